@@ -1,0 +1,218 @@
+#include "foundation/text/cp1251.h"
+
+namespace wb::cp1251 {
+namespace {
+
+// Reverse table for U+0000..U+04FF plus the few punctuation marks above.
+struct FromUnicode {
+  std::array<int16_t, 0x500> low{};
+  FromUnicode() {
+    low.fill(-1);
+    for (int b = 0; b < 256; ++b)
+      if (kToUnicode[b] < 0x500) low[kToUnicode[b]] = int16_t(b);
+  }
+  int operator()(char32_t c) const {
+    if (c < 0x500) return low[c];
+    if (c >= 0x2000 && c <= 0x2200) return byte_of(c);
+    return -1;
+  }
+};
+const FromUnicode kFrom;
+
+char byte_or_unmappable(char32_t c) {
+  int b = kFrom(c);
+  return b < 0 ? kUnmappable : char(b);
+}
+
+// Decodes one UTF-8 sequence at s[i]; malformed input yields U+FFFD, one byte.
+char32_t next_utf8(std::string_view s, size_t& i) {
+  uint8_t b = uint8_t(s[i]);
+  size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    uint8_t cb = uint8_t(s[i + k]);
+    if ((cb & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (cb & 0x3F);
+  }
+  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
+  }
+  i += n;
+  return c;
+}
+
+void put_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+void lower_in_place(std::string& s) {
+  for (char& c : s) c = to_lower(c);
+}
+void upper_in_place(std::string& s) {
+  for (char& c : s) c = to_upper(c);
+}
+void lower_in_place(char* s) {
+  for (; *s; ++s) *s = to_lower(*s);
+}
+void upper_in_place(char* s) {
+  for (; *s; ++s) *s = to_upper(*s);
+}
+std::string to_lower(std::string_view s) {
+  std::string r(s);
+  lower_in_place(r);
+  return r;
+}
+std::string to_upper(std::string_view s) {
+  std::string r(s);
+  upper_in_place(r);
+  return r;
+}
+
+int icmp(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t x = uint8_t(to_lower(a[i])), y = uint8_t(to_lower(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+int icmp(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    uint8_t x = uint8_t(to_lower(*a)), y = uint8_t(to_lower(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+}
+
+int icmp_n(const char* a, const char* b, size_t n) {
+  for (; n > 0; --n, ++a, ++b) {
+    uint8_t x = uint8_t(to_lower(*a)), y = uint8_t(to_lower(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+  return 0;
+}
+
+int cmp(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    uint8_t x = uint8_t(*a), y = uint8_t(*b);
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) return 0;
+  }
+}
+
+size_t ifind(std::string_view hay, std::string_view needle, size_t from) {
+  if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
+  if (needle.size() > hay.size()) return std::string_view::npos;
+  char first = to_lower(needle[0]);
+  for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
+    if (to_lower(hay[i]) != first) continue;
+    size_t k = 1;
+    while (k < needle.size() && to_lower(hay[i + k]) == to_lower(needle[k])) ++k;
+    if (k == needle.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+char16_t to_lower(char16_t c) {
+  int b = kFrom(c);
+  return b < 0 ? c : kToUnicode[uint8_t(to_lower(char(b)))];
+}
+char16_t to_upper(char16_t c) {
+  int b = kFrom(c);
+  return b < 0 ? c : kToUnicode[uint8_t(to_upper(char(b)))];
+}
+int icmp(std::u16string_view a, std::u16string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = to_lower(a[i]), y = to_lower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+std::u16string to_utf16(std::string_view s) {
+  std::u16string r(s.size(), u'\0');
+  for (size_t i = 0; i < s.size(); ++i) r[i] = kToUnicode[uint8_t(s[i])];
+  return r;
+}
+
+std::string from_utf16(std::u16string_view s) {
+  std::string r(s.size(), '\0');
+  for (size_t i = 0; i < s.size(); ++i) r[i] = byte_or_unmappable(s[i]);
+  return r;
+}
+
+std::string to_utf8(std::string_view s) {
+  std::string r;
+  r.reserve(s.size() * 2);
+  for (char c : s) put_utf8(r, kToUnicode[uint8_t(c)]);
+  return r;
+}
+
+std::string from_utf8(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) r += byte_or_unmappable(next_utf8(s, i));
+  return r;
+}
+
+std::u16string utf8_to_utf16(std::string_view s) {
+  std::u16string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = next_utf8(s, i);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      r += char16_t(0xD800 + (c >> 10));
+      r += char16_t(0xDC00 + (c & 0x3FF));
+    } else {
+      r += char16_t(c);
+    }
+  }
+  return r;
+}
+
+std::string utf16_to_utf8(std::u16string_view s) {
+  std::string r;
+  r.reserve(s.size() * 2);
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    put_utf8(r, c);
+  }
+  return r;
+}
+
+}  // namespace wb::cp1251

@@ -1,0 +1,61 @@
+#include "foundation/text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace wb::cp1251 {
+namespace {
+
+TEST(Cp1251, EveryByteRoundTripsThroughUtf16AndUtf8) {
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[i] = char(i);
+  EXPECT_EQ(from_utf16(to_utf16(all)), all);
+  EXPECT_EQ(from_utf8(to_utf8(all)), all);
+  EXPECT_EQ(to_utf16("\x98")[0], u'\x0098');
+}
+
+TEST(Cp1251, LiteralHelperYieldsCp1251Bytes) {
+  constexpr std::string_view s = "Ёжи №1 „а“"_cp;
+  EXPECT_EQ(s, std::string_view("\xA8\xE6\xE8 \xB9" "1 \x84\xE0\x93"));
+  EXPECT_EQ(s.data()[s.size()], '\0');
+}
+
+TEST(Cp1251, UnmappableUnitsKeepPositions) {
+  // One byte per UTF-16 unit: a surrogate pair stays two positions.
+  std::u16string in = u"a\u4E2Db\U0001F600c";
+  EXPECT_EQ(from_utf16(in), "a?b??c");
+  EXPECT_EQ(from_utf8("x\xE4\xB8\xADy"), "x?y");
+  EXPECT_EQ(from_utf8("bad\xC3"), "bad?");
+}
+
+TEST(Cp1251, Utf8AndUtf16Agree) {
+  std::string u8 = "Здравей, свят! \xF0\x9F\x98\x80";
+  EXPECT_EQ(utf16_to_utf8(utf8_to_utf16(u8)), u8);
+  EXPECT_EQ(to_utf8("\xC0\xE1"), "Аб");
+}
+
+TEST(Cp1251, CaseFoldsCyrillicAndOtherSlavLetters) {
+  struct Case { char up, lo; } cases[] = {
+      {'A', 'a'}, {'\xC0', '\xE0'}, {'\xDF', '\xFF'}, {'\xA8', '\xB8'}, {'\x80', '\x90'},
+      {'\x81', '\x83'}, {'\xA3', '\xBC'}, {'\xA5', '\xB4'}, {'\xB2', '\xB3'}, {'\xBD', '\xBE'}};
+  for (auto c : cases) {
+    SCOPED_TRACE(int(uint8_t(c.up)));
+    EXPECT_EQ(to_lower(c.up), c.lo);
+    EXPECT_EQ(to_upper(c.lo), c.up);
+  }
+  EXPECT_EQ(to_lower('_'), '_');
+  EXPECT_EQ(to_upper('\xB5'), '\xB5');  // micro sign has no capital here
+}
+
+TEST(Cp1251, IcmpOrdersFoldedBytesUnsigned) {
+  EXPECT_EQ(icmp("ЯБЪЛКА"_cp, "ябълка"_cp), 0);
+  EXPECT_LT(icmp("abc", "ABD"), 0);
+  EXPECT_LT(icmp("ab", "abc"), 0);
+  EXPECT_LT(icmp("z", "\xE0"), 0);   // Latin before Cyrillic
+  EXPECT_LT(icmp("a_b", "aab"), 0);  // '_' sorts before letters once folded
+  EXPECT_EQ(icmp_n("Абв", "АБг", 2), 0);
+  EXPECT_EQ(ifind("Добро УТРО"_cp, "утро"_cp), 6u);
+  EXPECT_EQ(icmp(u"Ёлха", u"ёЛХА"), 0);
+}
+
+}  // namespace
+}  // namespace wb::cp1251
