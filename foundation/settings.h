@@ -1,7 +1,12 @@
 // The two option tables read from settings_common.txt and settings.txt.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "foundation/word_pair.h"
 
 namespace wb {
 
@@ -15,6 +20,7 @@ struct OptionEntry {
 };
 
 // Set by init_settings; rows are addressed by the numbers in opt_row.
+// Both are null until then (and after reset_settings).
 extern OptionEntry* OPCOMMON;
 extern OptionEntry* OP;
 
@@ -281,5 +287,64 @@ inline constexpr int COPY_BAD_FILES = 252;
 inline constexpr int MAX_INVALID_PRINT = 253;
 inline constexpr int kCount = 254;
 }  // namespace opt_row
+
+// The two option tables: key, kind and default are fixed; init_settings
+// fills the found flags and values.
+extern std::array<OptionEntry, 3> opt_common;
+extern std::array<OptionEntry, opt_row::kCount> opt;
+
+// REGKEY holding this value switches on the maintainer mode.
+inline constexpr int32_t kMaintainerCode = 47;
+
+// The settings pair store: the pairs of settings_common.txt, then those of
+// settings.txt right behind them. Keys and values point into the file
+// texts, which the list reader keeps for the life of the process.
+inline constexpr size_t kSettingsPairs = 10000;
+extern std::array<WordPair, kSettingsPairs> arls;
+extern long arls_nd;  // pairs stored in arls
+
+// One row per settings file, in reading order.
+struct SettingsFileInfo {
+  const char* name;            // base name, without ".txt"
+  uint8_t sort_check;          // 1: the reader checks the order
+  const char* label;           // empty
+  long count = 0;              // pairs read
+  WordPair* first = nullptr;   // first pair of the file in arls
+};
+extern std::array<SettingsFileInfo, 2> settings_files;
+
+// Reads settings_common.txt, then settings.txt, from the start folder and
+// fills both tables. A missing file leaves its keys at their defaults. The
+// two files together hold at most kSettingsPairs key lines: the reader stops
+// at the end of the store and says so in an "Oops!" box; keys read so far
+// still count.
+void init_settings(const std::filesystem::path& start_folder);
+
+// Back to the state before init_settings: no values, null OP and OPCOMMON,
+// an empty pair store.
+void reset_settings();
+
+// Fills every row of a table from one file's pairs (the assignment step of
+// init_settings). Writes the PRINT_OPTIONS lines on standard error while
+// OP's PRINT_OPTIONS row holds a value above 0.
+void fill_option_table(std::span<OptionEntry> table, std::span<const WordPair> pairs);
+
+// Linear case-insensitive search for a key; stops at the first pair whose
+// key sorts after it. Index of the pair, or -1.
+long settings_inlist(std::span<const WordPair> pairs, const char* key);
+
+// Text to number as the C library's atol does: leading white space, an
+// optional sign, decimal digits up to the first other byte; no digits give
+// 0. Values beyond the 32-bit range are held at its ends.
+int32_t settings_atol(const char* text);
+
+// The integer value of a settings.txt row; the row's default while the
+// table is not filled (OP null).
+int32_t option_int(int row);
+// The text of a settings.txt text row; its default while OP is null.
+const char* option_text(int row);
+
+// 1 when REGKEY holds the maintainer code.
+bool is_maintainer_mode();
 
 }  // namespace wb
