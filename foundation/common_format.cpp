@@ -1,0 +1,281 @@
+// Bounded formatting into caller buffers and the shared scratch buffers,
+// including a UTF-16 printf.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/common.h"
+#include "foundation/text/cp1251.h"
+
+namespace wb {
+
+int vformat_into(char* out, size_t cap, const char* fmt, va_list ap) {
+  if (!out || cap == 0) return 0;
+  int n = std::vsnprintf(out, cap, fmt, ap);
+  if (n < 0) {
+    out[0] = '\0';
+    return 0;
+  }
+  return size_t(n) < cap ? n : int(cap - 1);
+}
+
+int format_into(char* out, size_t cap, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = vformat_into(out, cap, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+int format_glMsg(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = vformat_into(glMsg, sizeof glMsg, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+namespace {
+
+// Appends to a bounded UTF-16 buffer, dropping what does not fit.
+class U16Sink {
+ public:
+  U16Sink(char16_t* out, size_t cap) : out_(out), cap_(cap) {}
+  void put(char16_t c) {
+    if (len_ + 1 < cap_) out_[len_++] = c;
+  }
+  void put(std::u16string_view s) {
+    for (char16_t c : s) put(c);
+  }
+  void pad(int n, char16_t c = u' ') {
+    for (int i = 0; i < n; ++i) put(c);
+  }
+  int finish() {
+    if (cap_ > 0) out_[len_] = u'\0';
+    return int(len_);
+  }
+
+ private:
+  char16_t* out_;
+  size_t cap_;
+  size_t len_ = 0;
+};
+
+enum class Len { none, hh, h, l, ll, j, z, t, L };
+
+struct Spec {
+  std::string flags;
+  int width = -1;
+  int precision = -1;
+  bool left = false;
+  Len len = Len::none;
+};
+
+// Formats one numeric conversion with the narrow printf and widens it.
+template <typename T>
+std::u16string narrow_number(const Spec& s, const char* len_text, char conv, T value) {
+  std::string f = "%" + s.flags;
+  if (s.width >= 0) f += std::to_string(s.width);
+  if (s.precision >= 0) f += "." + std::to_string(s.precision);
+  f += len_text;
+  f += conv;
+  int n = std::snprintf(nullptr, 0, f.c_str(), value);
+  if (n <= 0) return {};
+  std::string buf(size_t(n) + 1, '\0');
+  std::snprintf(buf.data(), buf.size(), f.c_str(), value);
+  buf.resize(size_t(n));
+  return std::u16string(buf.begin(), buf.end());  // digits and signs are ASCII
+}
+
+void put_text(U16Sink& sink, const Spec& s, std::u16string_view text) {
+  if (s.precision >= 0 && size_t(s.precision) < text.size()) text = text.substr(0, size_t(s.precision));
+  int padding = s.width > int(text.size()) ? s.width - int(text.size()) : 0;
+  if (!s.left) sink.pad(padding);
+  sink.put(text);
+  if (s.left) sink.pad(padding);
+}
+
+}  // namespace
+
+int vformat_u16(char16_t* out, size_t cap, const char16_t* fmt, va_list ap) {
+  if (!out || cap == 0) return 0;
+  U16Sink sink(out, cap);
+  if (!fmt) return sink.finish();
+  for (const char16_t* p = fmt; *p; ++p) {
+    if (*p != u'%') {
+      sink.put(*p);
+      continue;
+    }
+    const char16_t* start = p++;
+    if (*p == u'%') {
+      sink.put(u'%');
+      continue;
+    }
+    Spec s;
+    for (; *p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos; ++p) {
+      if (*p == u'-') s.left = true;
+      s.flags += char(*p);
+    }
+    if (*p == u'*') {
+      s.width = va_arg(ap, int);
+      if (s.width < 0) {
+        s.left = true;
+        s.flags += '-';
+        s.width = -s.width;
+      }
+      ++p;
+    } else {
+      for (; *p >= u'0' && *p <= u'9'; ++p) s.width = (s.width < 0 ? 0 : s.width) * 10 + (*p - u'0');
+    }
+    if (*p == u'.') {
+      ++p;
+      s.precision = 0;
+      if (*p == u'*') {
+        s.precision = va_arg(ap, int);
+        ++p;
+      } else {
+        for (; *p >= u'0' && *p <= u'9'; ++p) s.precision = s.precision * 10 + (*p - u'0');
+      }
+    }
+    bool narrow_text = false;
+    switch (*p) {
+      case u'h':
+        ++p;
+        if (*p == u'h') {
+          s.len = Len::hh;
+          ++p;
+        } else {
+          s.len = Len::h;
+        }
+        break;
+      case u'l':
+        ++p;
+        if (*p == u'l') {
+          s.len = Len::ll;
+          ++p;
+        } else {
+          s.len = Len::l;
+        }
+        break;
+      case u'I':
+        if (p[1] == u'6' && p[2] == u'4') {
+          s.len = Len::ll;
+          p += 3;
+        }
+        break;
+      case u'j': s.len = Len::j; ++p; break;
+      case u'z': s.len = Len::z; ++p; break;
+      case u't': s.len = Len::t; ++p; break;
+      case u'L': s.len = Len::L; ++p; break;
+      default: break;
+    }
+    char16_t conv = *p;
+    switch (conv) {
+      case u'd':
+      case u'i': {
+        char c = char(conv);
+        switch (s.len) {
+          case Len::hh: sink.put(narrow_number(s, "hh", c, va_arg(ap, int))); break;
+          case Len::h: sink.put(narrow_number(s, "h", c, va_arg(ap, int))); break;
+          case Len::l: sink.put(narrow_number(s, "l", c, va_arg(ap, long))); break;
+          case Len::ll: sink.put(narrow_number(s, "ll", c, va_arg(ap, long long))); break;
+          case Len::j: sink.put(narrow_number(s, "j", c, va_arg(ap, intmax_t))); break;
+          case Len::z: sink.put(narrow_number(s, "z", c, va_arg(ap, size_t))); break;
+          case Len::t: sink.put(narrow_number(s, "t", c, va_arg(ap, ptrdiff_t))); break;
+          default: sink.put(narrow_number(s, "", c, va_arg(ap, int))); break;
+        }
+        break;
+      }
+      case u'u':
+      case u'x':
+      case u'X':
+      case u'o': {
+        char c = char(conv);
+        switch (s.len) {
+          case Len::hh: sink.put(narrow_number(s, "hh", c, va_arg(ap, unsigned))); break;
+          case Len::h: sink.put(narrow_number(s, "h", c, va_arg(ap, unsigned))); break;
+          case Len::l: sink.put(narrow_number(s, "l", c, va_arg(ap, unsigned long))); break;
+          case Len::ll: sink.put(narrow_number(s, "ll", c, va_arg(ap, unsigned long long))); break;
+          case Len::j: sink.put(narrow_number(s, "j", c, va_arg(ap, uintmax_t))); break;
+          case Len::z: sink.put(narrow_number(s, "z", c, va_arg(ap, size_t))); break;
+          case Len::t: sink.put(narrow_number(s, "t", c, va_arg(ap, ptrdiff_t))); break;
+          default: sink.put(narrow_number(s, "", c, va_arg(ap, unsigned))); break;
+        }
+        break;
+      }
+      case u'f':
+      case u'F':
+      case u'e':
+      case u'E':
+      case u'g':
+      case u'G':
+      case u'a':
+      case u'A':
+        if (s.len == Len::L)
+          sink.put(narrow_number(s, "L", char(conv), va_arg(ap, long double)));
+        else
+          sink.put(narrow_number(s, "", char(conv), va_arg(ap, double)));
+        break;
+      case u'p': sink.put(narrow_number(s, "", 'p', va_arg(ap, void*))); break;
+      case u'c':
+        if (s.len == Len::h) {
+          char b = char(va_arg(ap, int));
+          put_text(sink, s, cp1251::to_utf16(std::string_view(&b, 1)));
+        } else {
+          char16_t u = char16_t(va_arg(ap, int));
+          put_text(sink, s, std::u16string_view(&u, 1));
+        }
+        break;
+      case u'S':
+        narrow_text = true;
+        [[fallthrough]];
+      case u's': {
+        if (s.len == Len::h) narrow_text = true;
+        if (narrow_text) {
+          const char* t = va_arg(ap, const char*);
+          if (!t) {
+            put_text(sink, s, u"(null)");
+          } else {
+            // Convert only what the precision lets through.
+            size_t n = s.precision >= 0 ? strnlen(t, size_t(s.precision)) : std::strlen(t);
+            put_text(sink, s, cp1251::to_utf16(std::string_view(t, n)));
+          }
+        } else {
+          const char16_t* t = va_arg(ap, const char16_t*);
+          if (!t) {
+            put_text(sink, s, u"(null)");
+          } else {
+            size_t n = 0;
+            while (t[n] && (s.precision < 0 || n < size_t(s.precision))) ++n;
+            put_text(sink, s, std::u16string_view(t, n));
+          }
+        }
+        break;
+      }
+      default:
+        // Unknown or cut conversion: copy it as it stands.
+        for (const char16_t* q = start; q <= p && *q; ++q) sink.put(*q);
+        if (!*p) return sink.finish();
+        break;
+    }
+  }
+  return sink.finish();
+}
+
+int format_u16(char16_t* out, size_t cap, const char16_t* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = vformat_u16(out, cap, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+int format_glMsgW(const char16_t* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = vformat_u16(glMsgW, kGlMsgWSize, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+}  // namespace wb
