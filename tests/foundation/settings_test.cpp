@@ -1,0 +1,227 @@
+#include "foundation/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/text/cp1251.h"
+
+namespace wb {
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_settings(); }
+  void TearDown() override { reset_settings(); }
+};
+
+// ---- The compiled-in tables -------------------------------------------------
+
+TEST(OptionTable, RowsMatchTheirNamesAndKinds) {
+  ASSERT_EQ(opt.size(), 254u);
+  ASSERT_EQ(opt_common.size(), 3u);
+  std::set<std::string> keys;
+  int text_rows = 0;
+  for (const OptionEntry& e : opt) {
+    EXPECT_TRUE(keys.insert(e.key).second) << "repeated key " << e.key;
+    EXPECT_EQ(cp1251::to_upper(std::string_view(e.key)), e.key);
+    ASSERT_NE(e.default_text, nullptr) << e.key;
+    if (e.is_string) {
+      ++text_rows;
+    } else {
+      // Every number default is plain digits, so it converts exactly.
+      EXPECT_GT(std::strlen(e.default_text), 0u) << e.key;
+      EXPECT_EQ(std::strspn(e.default_text, "0123456789"), std::strlen(e.default_text)) << e.key;
+    }
+  }
+  EXPECT_EQ(text_rows, 43);
+
+  struct Row {
+    int row;
+    const char* key;
+    uint8_t is_string;
+    const char* def;
+  } rows[] = {
+      {opt_row::LITE_VERSION, "LITE_VERSION", 0, "0"},
+      {opt_row::CHARSET_ASCII, "CHARSET_ASCII", 1, "39 45 96 145 146"},
+      {opt_row::FOLDER, "FOLDER", 1, "c:\\texts\\"},
+      {opt_row::INPUT_FILE, "INPUT_FILE", 1, "c:\\texts\\translate.txt"},
+      {opt_row::RANK_RARE, "RANK_RARE", 0, "4996"},
+      {opt_row::FONT_NAME_INFO, "FONT_NAME_INFO", 1, "Microsoft Sans Serif"},
+      {opt_row::LOCALE, "LOCALE", 1, ""},
+      {opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES, "MAX_TOKENS_IN_ALL_DICTIONARIES", 0, "1340000"},
+      {opt_row::PRINT_OPTIONS, "PRINT_OPTIONS", 0, "0"},
+      {opt_row::PLAYER_PATH, "PLAYER_PATH", 1, "\\ffplay\\ffplay.exe"},
+      {opt_row::PLAYER_OPTIONS, "PLAYER_OPTIONS", 1,
+       "-autoexit -showmode waves -loglevel fatal -i -nodisp"},
+      {opt_row::LINKL3, "LINKL3", 1, "OX"},
+      {opt_row::LINKAUTO1, "LINKAUTO1", 1, ""},
+      {opt_row::MAX_UNIQUE_TOKENS4, "MAX_UNIQUE_TOKENS4", 0, "200000"},
+      {opt_row::MAX_INVALID_PRINT, "MAX_INVALID_PRINT", 0, "500"},
+  };
+  for (const Row& r : rows) {
+    const OptionEntry& e = opt[size_t(r.row)];
+    EXPECT_STREQ(e.key, r.key);
+    EXPECT_EQ(e.is_string, r.is_string) << r.key;
+    EXPECT_STREQ(e.default_text, r.def) << r.key;
+  }
+  EXPECT_STREQ(opt_common[opt_common_row::PRINT_TIME].key, "PRINT_TIME");
+  EXPECT_STREQ(opt_common[opt_common_row::WRITE_ZERO].key, "WRITE_ZERO");
+  EXPECT_STREQ(opt_common[opt_common_row::PRINT_TIME].default_text, "1");
+}
+
+TEST(OptionTable, WebAddressDefaultsAreTemplatesForTheWord) {
+  for (int row = opt_row::LINK1; row <= opt_row::LINKBACK10; ++row) {
+    const OptionEntry& e = opt[size_t(row)];
+    std::string key = e.key;
+    bool label = key.rfind("LINKL", 0) == 0 || key == "LINKAUTOL1";
+    if (label || key == "LINKAUTO1") continue;
+    std::string def = e.default_text;
+    EXPECT_EQ(def.rfind("https://", 0), 0u) << key;
+    EXPECT_NE(def.find("XXXXX"), std::string::npos) << key;
+  }
+  EXPECT_NE(std::string(opt[opt_row::LINK4].default_text).find("term=XXXXX"), std::string::npos);
+  EXPECT_NE(std::string(opt[opt_row::LINKBACK1].default_text).find("SWord=XXXXX"),
+            std::string::npos);
+  EXPECT_NE(std::string(opt[opt_row::LINKBACK3].default_text).find("XXXXX+interview"),
+            std::string::npos);
+}
+
+// ---- Conversion and search --------------------------------------------------
+
+TEST(SettingsAtol, ConvertsLikeTheCLibrary) {
+  struct Case {
+    const char* in;
+    int32_t out;
+  } cases[] = {
+      {"2000000x", 2000000}, {"x1", 0},         {"", 0},         {"  42", 42},
+      {"\t-17", -17},        {"+8", 8},         {"1 2", 1},      {"0x10", 0},
+      {"-", 0},              {"007", 7},        {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"99999999999999999999", INT32_MAX},  // held at the end, no wrap
+      {"-99999999999999999999", INT32_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(settings_atol(c.in), c.out) << '"' << c.in << '"';
+  EXPECT_EQ(settings_atol(nullptr), 0);
+}
+
+TEST(SettingsInlist, FindsWithoutRegardToCaseAndStopsAfterTheKey) {
+  std::vector<WordPair> pairs = {
+      {"alpha", "1"}, {"BETA", "2"}, {"delta", "4"}, {"gamma", "3"}, {"beta2", "x"}};
+  EXPECT_EQ(settings_inlist(pairs, "ALPHA"), 0);
+  EXPECT_EQ(settings_inlist(pairs, "beta"), 1);
+  EXPECT_EQ(settings_inlist(pairs, "Gamma"), 3);
+  // "beta2" sits after "delta": the search stops at "delta" and misses it.
+  EXPECT_EQ(settings_inlist(pairs, "beta2"), -1);
+  EXPECT_EQ(settings_inlist(pairs, "zeta"), -1);
+  EXPECT_EQ(settings_inlist({}, "alpha"), -1);
+
+  // Cyrillic folds like Latin.
+  std::string up = std::string("ЛОКАЛ"_cp), lo = std::string("локал"_cp);
+  std::vector<WordPair> cyr = {{lo.c_str(), "v"}};
+  EXPECT_EQ(settings_inlist(cyr, up.c_str()), 0);
+}
+
+// ---- Filling a table from pairs --------------------------------------------
+
+TEST_F(SettingsTest, FillsFoundValuesAndDefaults) {
+  OP = opt.data();
+  std::vector<WordPair> pairs = {
+      {"CHARSET_ASCII", "39 45"},
+      {"FONT_NAME", "Liberation Sans Narrow"},
+      {"FONT_SIZE", "12pt"},
+      {"LOCALE", nullptr},  // key alone: default
+      {"MAX_TOKENS_IN_ALL_DICTIONARIES", "2000000x"},
+      {"RANK_RARE", "x1"},
+      {"UNKNOWN_KEY", "5"},
+  };
+  fill_option_table(opt, pairs);
+
+  const OptionEntry& ascii = opt[opt_row::CHARSET_ASCII];
+  EXPECT_EQ(ascii.found, 1);
+  EXPECT_EQ(ascii.string_value, pairs[0].value);  // points into the loaded text
+  EXPECT_EQ(ascii.int_value, 0);
+
+  EXPECT_STREQ(opt[opt_row::FONT_NAME].string_value, "Liberation Sans Narrow");
+  EXPECT_EQ(opt[opt_row::FONT_SIZE].int_value, 12);
+  EXPECT_EQ(opt[opt_row::FONT_SIZE].string_value, nullptr);
+
+  EXPECT_EQ(opt[opt_row::LOCALE].found, 0);
+  EXPECT_STREQ(opt[opt_row::LOCALE].string_value, "");
+
+  EXPECT_EQ(opt[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].found, 1);
+  EXPECT_EQ(opt[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 2000000);
+  EXPECT_EQ(opt[opt_row::RANK_RARE].found, 1);
+  EXPECT_EQ(opt[opt_row::RANK_RARE].int_value, 0);
+
+  // Not in the pairs: default text, converted for number keys.
+  EXPECT_EQ(opt[opt_row::CORPUS_RANGE].found, 0);
+  EXPECT_EQ(opt[opt_row::CORPUS_RANGE].int_value, 2000);
+  EXPECT_STREQ(opt[opt_row::PLAYER_OPTIONS].string_value, opt[opt_row::PLAYER_OPTIONS].default_text);
+}
+
+TEST_F(SettingsTest, OptionAccessorsFallBackToDefaultsBeforeTheTableIsFilled) {
+  ASSERT_EQ(OP, nullptr);
+  EXPECT_EQ(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), 1340000);
+  EXPECT_STREQ(option_text(opt_row::FONT_NAME), "Microsoft Sans Serif");
+  EXPECT_EQ(option_text(opt_row::FONT_SIZE), nullptr);
+  EXPECT_FALSE(is_maintainer_mode());
+
+  OP = opt.data();
+  std::string code = std::to_string(kMaintainerCode);
+  std::vector<WordPair> pairs = {{"REGKEY", code.c_str()}};
+  fill_option_table(opt, pairs);
+  EXPECT_TRUE(is_maintainer_mode());
+  EXPECT_EQ(option_int(opt_row::REGKEY), kMaintainerCode);
+}
+
+TEST_F(SettingsTest, PrintOptionsWritesRowsFromItsOwnRowOn) {
+  OP = opt.data();
+  std::vector<WordPair> pairs = {
+      {"FONT_SIZE", "9"},
+      {"LINKL2", "AH2"},
+      {"PRINT_OPTIONS", "1"},
+  };
+  CaptureStderr();
+  fill_option_table(opt_common, {});
+  fill_option_table(opt, pairs);
+  std::vector<std::string> lines = lines_of(GetCapturedStderr());
+
+  ASSERT_EQ(lines.size(), 254u - 192u);
+  EXPECT_EQ(lines.front(), "Option 192: PRINT_OPTIONS 1     (default: 0)");
+  EXPECT_EQ(lines[1], "Option 193: REGKEY missing in the settings file. Default: REGKEY = 0");
+  EXPECT_EQ(lines[size_t(opt_row::LINKL2 - 192)], "Option 200: LINKL2 AH2     (default: AH)");
+  EXPECT_EQ(lines.back(),
+            "Option 253: MAX_INVALID_PRINT missing in the settings file. Default: "
+            "MAX_INVALID_PRINT = 500");
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].rfind("Option " + std::to_string(192 + i) + ": ", 0), 0u) << lines[i];
+}
+
+TEST_F(SettingsTest, PrintOptionsZeroOrNegativePrintsNothing) {
+  OP = opt.data();
+  for (const char* v : {"0", "-1", "no"}) {
+    std::vector<WordPair> pairs = {{"PRINT_OPTIONS", v}};
+    CaptureStderr();
+    fill_option_table(opt, pairs);
+    EXPECT_EQ(GetCapturedStderr(), "") << v;
+  }
+}
+
+}  // namespace
+}  // namespace wb
