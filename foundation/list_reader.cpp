@@ -1,0 +1,321 @@
+#include "foundation/list_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/common.h"
+#include "foundation/comparators.h"
+#include "foundation/list_store.h"
+#include "foundation/packed.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "platform/message_box.h"
+#include "shell/core/shell_state.h"
+
+namespace wb {
+
+namespace {
+
+constexpr const char* kOops = "Oops!";
+constexpr unsigned kErrorBox = platform::MB_OK | platform::MB_ICONERROR;
+
+struct TextPool {
+  std::vector<std::unique_ptr<char[]>> texts;
+  size_t bytes = 0;
+};
+TextPool& pool() {
+  static TextPool p;
+  return p;
+}
+
+// A loaded text: `len` bytes of content followed by CR, LF, NUL, NUL.
+struct LoadedText {
+  std::unique_ptr<char[]> data;
+  size_t len = 0;
+};
+
+std::unique_ptr<char[]> allocate_text(size_t content) {
+  auto p = std::make_unique_for_overwrite<char[]>(content + 4);
+  return p;
+}
+
+void terminate_text(LoadedText& t) {
+  std::memcpy(t.data.get() + t.len, "\r\n\0\0", 4);
+}
+
+template <class... Args>
+std::string format(const char* fmt, Args... args) {
+  int n = std::snprintf(nullptr, 0, fmt, args...);
+  std::string s(size_t(n > 0 ? n : 0), '\0');
+  std::snprintf(s.data(), s.size() + 1, fmt, args...);
+  return s;
+}
+
+int32_t common_option(int row) { return OPCOMMON ? OPCOMMON[row].int_value : 0; }
+int32_t option(int row) { return OP ? OP[row].int_value : 0; }
+
+std::filesystem::path path_of(const std::filesystem::path& folder, std::string_view name_1251) {
+  return folder / std::filesystem::path(cp1251::to_utf8(name_1251));
+}
+
+// Opens a regular file for binary reading; null when missing or not a file.
+FILE* open_regular(const std::filesystem::path& path, int64_t& size) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  struct stat st{};
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  size = st.st_size;
+  return f;
+}
+
+// Reads up to `size` bytes; returns how many were read.
+size_t read_all(FILE* f, char* out, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    size_t n = std::fread(out + got, 1, size - got, f);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+void close_list_file(FILE* f, const char* plain_name) {
+  if (std::fclose(f) != 0) std::fprintf(stderr, "ERROR: Can't close the %s file\n\n", plain_name);
+}
+
+// The decimal trailer of a packed file: digits, optionally followed by line
+// ends. `value` saturates; false when it is not such a number.
+bool parse_trailer(const char* p, size_t n, uint64_t& value) {
+  value = 0;
+  size_t i = 0;
+  bool overflow = false;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
+    unsigned d = unsigned(p[i] - '0');
+    if (value > (UINT64_MAX - d) / 10) {
+      overflow = true;
+      value = UINT64_MAX;
+    } else if (!overflow) {
+      value = value * 10 + d;
+    }
+  }
+  bool digits = i > 0;
+  for (; i < n && (p[i] == '\r' || p[i] == '\n'); ++i) {
+  }
+  return digits && i == n && !overflow;
+}
+
+uint64_t unpack_list(const char* in, uint64_t n, char* out, uint64_t cap, uint64_t* total) {
+  return malloc_de2(in, uint32_t(n), uint32_t(n >> 32), out, cap, total);
+}
+
+// Packed mode: reads and unpacks the file. False when it is missing or
+// empty.
+bool load_packed(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
+  int64_t size = 0;
+  FILE* f = open_regular(path_of(folder, packed_list_name(plain_name)), size);
+  if (!f) return false;
+  std::vector<char> raw(size_t(size) + 2, '\0');
+  size_t got = read_all(f, raw.data(), size_t(size));
+  close_list_file(f, plain_name);
+  if (got == 0) return false;
+
+  // Code bytes, the last blank, the decimal length. Without a blank the
+  // whole file is taken as code bytes.
+  size_t blank = got;
+  for (size_t i = got; i-- > 0;)
+    if (raw[i] == ' ') {
+      blank = i;
+      break;
+    }
+  uint64_t announced = 0;
+  bool trailer_ok = blank < got && parse_trailer(&raw[blank + 1], got - blank - 1, announced);
+  const uint64_t code_bytes = blank;
+  // Never allocate more than the code bytes can produce.
+  const uint64_t bound = unpacked_bound(code_bytes);
+  uint64_t cap = trailer_ok ? std::min(announced, bound) : bound;
+
+  text.data = allocate_text(size_t(cap));
+  uint64_t total = 0;
+  uint64_t written = unpack_list(raw.data(), code_bytes, text.data.get(), cap, &total);
+  if (total > written) {  // more than announced: keep all of it
+    text.data = allocate_text(size_t(total));
+    written = unpack_list(raw.data(), code_bytes, text.data.get(), total, &total);
+  }
+  text.len = size_t(written);
+  if (!trailer_ok || total != announced) {
+    std::string msg = format("|%s| |%" PRIu64 " %" PRIu64 "|", plain_name, total, announced);
+    platform::message_box_a(0, msg, kOops, kErrorBox);
+  }
+  terminate_text(text);
+  return true;
+}
+
+// Plain mode. False when the file is missing.
+bool load_plain(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
+  int64_t size = 0;
+  FILE* f = open_regular(path_of(folder, plain_name), size);
+  if (!f) return false;
+  text.data = allocate_text(size_t(size));
+  text.len = read_all(f, text.data.get(), size_t(size));
+  close_list_file(f, plain_name);
+  terminate_text(text);
+  return true;
+}
+
+// The missing-file rule: with WRITE_ZERO an empty plain file takes its
+// place.
+void missing_file(const std::filesystem::path& folder, const char* plain_name) {
+  if (common_option(opt_common_row::WRITE_ZERO) == 0) return;
+  FILE* f = std::fopen(path_of(folder, plain_name).c_str(), "wb");
+  open_check(f, plain_name);  // ends the process when it cannot be created
+  close_list_file(f, plain_name);
+}
+
+struct KeyChars {
+  std::array<bool, 256> is_key{};
+};
+KeyChars key_chars(bool digits) {
+  KeyChars k;
+  for (int b = 0x21; b <= 0xFF; ++b) k.is_key[size_t(b)] = true;
+  k.is_key[0x0C] = true;
+  if (!digits)
+    for (int b = '0'; b <= '9'; ++b) k.is_key[size_t(b)] = false;
+  return k;
+}
+
+inline bool is_skip(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
+
+[[noreturn]] void store_full(int32_t capacity) {
+  std::string msg = format(
+      "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" (%i) is not big enough. Put a bigger value in "
+      "settings.txt and try again. Now exiting...\r\n",
+      int(capacity));
+  platform::fatal_exit_a(hMain, msg, kOops, -1);
+}
+
+// Cuts the lines of the text in place into pairs.
+long parse_pairs(char* text, size_t len, std::span<WordPair> room, const char* plain_name,
+                 bool digits_in_key) {
+  static const KeyChars with_digits = key_chars(true), without_digits = key_chars(false);
+  const auto& is_key = (digits_in_key ? with_digits : without_digits).is_key;
+  const int32_t capacity = option(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
+
+  char* p = text;
+  char* const end = text + len + 2;  // the appended CR LF belongs to the text
+  long count = 0;
+  while (p < end && is_skip(*p)) ++p;
+  while (p < end) {
+    char* lf = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!lf) break;
+    if (*p != '/') {
+      char* q = lf;
+      if (q > p && q[-1] == '\r') --q;
+      while (q > p && (q[-1] == ' ' || q[-1] == '\t')) --q;
+      *q = '\0';
+      char* k = p;
+      while (k < q && is_key[uint8_t(*k)]) ++k;
+      const char* value = nullptr;
+      if (k < q) {
+        *k = '\0';
+        char* v = k + 1;
+        while (v < q && (*v == ' ' || *v == '\t')) ++v;
+        value = v;
+      }
+      if (size_t(count) == room.size()) {
+        std::string msg = format(
+            "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
+            plain_name, room.size(), room.size());
+        platform::message_box_a(0, msg, kOops, kErrorBox);
+        break;
+      }
+      room[size_t(count)] = WordPair{p, value};
+      ++count;
+      if (capacity != 0 && count + arl_nd >= capacity) store_full(capacity);
+    }
+    p = lf + 1;
+    while (p < end && is_skip(*p)) ++p;
+  }
+  return count;
+}
+
+// The first disorder of the slice gets its notice and the whole slice is
+// sorted. Equal keys where either value is missing are in order.
+void check_order(std::span<WordPair> pairs, const char* plain_name) {
+  if (pairs.size() < 2) return;
+  for (size_t i = 0; i + 1 < pairs.size(); ++i) {
+    const WordPair& a = pairs[i];
+    const WordPair& b = pairs[i + 1];
+    int c = cmp_key(a.key, b.key);
+    if (c > 0) {
+      std::fprintf(stderr, "%s NOT SORTED, sorting (%s > %s)\r\n", plain_name, a.key, b.key);
+    } else if (c == 0 && a.value && b.value && cmp_key(a.value, b.value) > 0) {
+      std::string msg = format("%s NOT SORTED\r\n|%s| |%s|\r\n|%s| |%s|", plain_name, a.key,
+                               a.value, b.key, b.value);
+      platform::message_box_a(0, msg, kOops, kErrorBox);
+      std::fprintf(stderr, "%s NOT SORTED, sorting\r\n", plain_name);
+    } else {
+      continue;
+    }
+    // Keys lie in one text in file order, so their addresses break ties
+    // as a stable sort would, without its scratch memory.
+    std::sort(pairs.begin(), pairs.end(), [](const WordPair& x, const WordPair& y) {
+      int r = cmp_alpha2(x, y);
+      return r != 0 ? r < 0 : std::less<const char*>()(x.key, y.key);
+    });
+    return;
+  }
+}
+
+}  // namespace
+
+std::string packed_list_name(std::string_view plain_name) {
+  std::string name = "_";
+  if (plain_name.size() > 3 && plain_name.ends_with(".txt")) {
+    name += plain_name.substr(0, plain_name.size() - 4);
+    name += ".d";
+  } else {
+    name += plain_name;
+  }
+  return name;
+}
+
+long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
+                const char* plain_name, uint8_t sort_check, uint8_t digits_in_key,
+                uint8_t packed) {
+  if (!plain_name) return 0;
+  LoadedText text;
+  bool found = packed ? load_packed(folder, plain_name, text) : load_plain(folder, plain_name, text);
+  if (!found) {
+    missing_file(folder, plain_name);
+    return 0;
+  }
+  char* data = text.data.get();
+  const size_t len = text.len;
+  pool().bytes += len + 4;
+  pool().texts.push_back(std::move(text.data));
+
+  long count = parse_pairs(data, len, room, plain_name, digits_in_key != 0);
+  if (sort_check == 1) check_order(room.first(size_t(count)), plain_name);
+  return count;
+}
+
+size_t list_text_count() { return pool().texts.size(); }
+size_t list_text_bytes() { return pool().bytes; }
+void reset_list_texts() {
+  pool().texts.clear();
+  pool().texts.shrink_to_fit();
+  pool().bytes = 0;
+}
+
+}  // namespace wb

@@ -1,0 +1,7 @@
+#include "foundation/list_store.h"
+
+namespace wb {
+
+long arl_nd = 0;
+
+}  // namespace wb

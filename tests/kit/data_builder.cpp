@@ -1,0 +1,92 @@
+#include "tests/kit/data_builder.h"
+
+#include <stdexcept>
+
+#include "foundation/packed.h"
+#include "foundation/text/cp1251.h"
+
+namespace wb::testkit {
+
+namespace {
+
+std::string settings_bytes(const std::vector<std::pair<std::string, std::optional<std::string>>>& pairs) {
+  std::string out;
+  for (const auto& [key, value] : pairs) {
+    out += cp1251::from_utf8(key);
+    if (value) out += " " + cp1251::from_utf8(*value);
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+void DataBuilder::put(Pairs& pairs, std::string_view key, std::optional<std::string_view> value) {
+  std::optional<std::string> v;
+  if (value) v = std::string(*value);
+  for (auto& p : pairs)
+    if (p.first == key) {
+      p.second = v;
+      return;
+    }
+  pairs.emplace_back(std::string(key), v);
+}
+
+DataBuilder& DataBuilder::setting(std::string_view key, std::optional<std::string_view> value) {
+  put(settings_, key, value);
+  return write_settings();
+}
+
+DataBuilder& DataBuilder::common_setting(std::string_view key,
+                                         std::optional<std::string_view> value) {
+  put(common_settings_, key, value);
+  return write_settings();
+}
+
+DataBuilder& DataBuilder::write_settings() {
+  dir_.write("settings.txt", settings_bytes(settings_));
+  dir_.write("settings_common.txt", settings_bytes(common_settings_));
+  return *this;
+}
+
+std::string DataBuilder::list_bytes(const ListRows& rows, const ListFileOptions& options) {
+  const char* eol = options.lf_only ? "\n" : "\r\n";
+  std::string out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    out += cp1251::from_utf8(rows[i].first);
+    if (rows[i].second) out += " " + cp1251::from_utf8(*rows[i].second);
+    if (i + 1 < rows.size() || options.final_line_end) out += eol;
+  }
+  return out;
+}
+
+std::string DataBuilder::packed_file(std::string_view text_1251) {
+  std::string out(packed_capacity(text_1251.size()), '\0');
+  uint64_t n = malloc_co2(text_1251.data(), uint32_t(text_1251.size()),
+                          uint32_t(uint64_t(text_1251.size()) >> 32), out.data(), out.size());
+  out.resize(size_t(n));
+  out += ' ';
+  out += std::to_string(text_1251.size());
+  return out;
+}
+
+std::filesystem::path DataBuilder::write_list(std::string_view name, std::string bytes_1251,
+                                              const ListFileOptions& options) {
+  std::filesystem::path rel = "alt";
+  if (!options.folder.empty()) rel /= options.folder;
+  std::string file = options.packed ? "_" + std::string(name) + ".d" : std::string(name) + ".txt";
+  rel /= file;
+  return dir_.write(rel, options.packed ? packed_file(bytes_1251) : bytes_1251);
+}
+
+std::filesystem::path DataBuilder::list(std::string_view name, const ListRows& rows,
+                                        const ListFileOptions& options) {
+  return write_list(name, list_bytes(rows, options), options);
+}
+
+std::filesystem::path DataBuilder::list_text(std::string_view name, std::string_view utf8_text,
+                                             const ListFileOptions& options) {
+  return write_list(name, cp1251::from_utf8(utf8_text), options);
+}
+
+}  // namespace wb::testkit
