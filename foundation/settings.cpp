@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/list_reader.h"
 #include "foundation/text/cp1251.h"
 
 namespace wb {
@@ -364,6 +365,25 @@ void fill_option_table(std::span<OptionEntry> table, std::span<const WordPair> p
     else
       std::fprintf(stderr, "Option %u: %s missing in the settings file. Default: %s = %s\n", n,
                    e.key, e.key, e.default_text);
+  }
+}
+
+void init_settings(const std::filesystem::path& start_folder) {
+  reset_settings();
+  OPCOMMON = opt_common.data();
+  OP = opt.data();
+  const std::array<std::span<OptionEntry>, 2> tables = {std::span<OptionEntry>(opt_common),
+                                                        std::span<OptionEntry>(opt)};
+  for (size_t i = 0; i < settings_files.size(); ++i) {
+    SettingsFileInfo& file = settings_files[i];
+    std::string plain = std::string(file.name) + ".txt";
+    // The reader stops at the end of the store with its own "Oops!" box.
+    std::span<WordPair> room = std::span<WordPair>(arls).subspan(size_t(arls_nd));
+    long n = fl_to_list(room, start_folder, plain.c_str(), file.sort_check, 1, 0);
+    file.first = room.data();
+    file.count = n;
+    arls_nd += n;
+    fill_option_table(tables[i], std::span<const WordPair>(file.first, size_t(n)));
   }
 }
 

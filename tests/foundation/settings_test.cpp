@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/text/cp1251.h"
+#include "platform/message_box.h"
+#include "tests/kit/temp_dir.h"
 
 namespace wb {
 namespace {
@@ -26,8 +28,30 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_settings(); }
-  void TearDown() override { reset_settings(); }
+  void SetUp() override {
+    reset_settings();
+    boxes().clear();
+  }
+  void TearDown() override {
+    reset_settings();
+    boxes().clear();
+  }
+  static platform::RecordingMessageBoxHost& boxes() { return platform::default_message_box_host(); }
+
+  // Writes a settings file from UTF-8 lines, as 1251 with CR LF line ends.
+  void write(const char* name, std::initializer_list<std::string_view> lines) {
+    std::string bytes;
+    for (std::string_view l : lines) bytes += cp1251::from_utf8(l) + "\r\n";
+    dir_.write(name, bytes);
+  }
+  // init_settings with standard error captured.
+  std::string init() {
+    CaptureStderr();
+    init_settings(dir_.path());
+    return GetCapturedStderr();
+  }
+
+  testkit::TempDir dir_;
 };
 
 // ---- The compiled-in tables -------------------------------------------------
@@ -221,6 +245,172 @@ TEST_F(SettingsTest, PrintOptionsZeroOrNegativePrintsNothing) {
     fill_option_table(opt, pairs);
     EXPECT_EQ(GetCapturedStderr(), "") << v;
   }
+}
+
+// ---- Reading the files ------------------------------------------------------
+
+TEST_F(SettingsTest, BothFilesMissingGiveTheDefaults) {
+  EXPECT_EQ(init(), "");
+  EXPECT_EQ(OP, opt.data());
+  EXPECT_EQ(OPCOMMON, opt_common.data());
+  EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 1340000);
+  EXPECT_EQ(OP[opt_row::PRINT_OPTIONS].int_value, 0);
+  EXPECT_EQ(OPCOMMON[opt_common_row::PRINT_TIME].int_value, 1);
+  for (const OptionEntry& e : opt) {
+    EXPECT_EQ(e.found, 0) << e.key;
+    if (e.is_string) {
+      EXPECT_EQ(e.string_value, e.default_text) << e.key;
+    } else {
+      EXPECT_EQ(e.int_value, settings_atol(e.default_text)) << e.key;
+    }
+  }
+  EXPECT_EQ(arls_nd, 0);
+  EXPECT_TRUE(boxes().calls.empty());
+  // Nothing is created while WRITE_ZERO is off.
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "settings.txt"));
+}
+
+TEST_F(SettingsTest, LinesFollowTheListFileRules) {
+  write("settings_common.txt", {"/ common", "WRITE_ZERO 0", "writesorted 1"});
+  write("settings.txt", {
+                            "/ comment before the keys",
+                            "charset_ascii 39 45",      // lower-case key
+                            "CORPUS_RANGE\t150",         // tab separator
+                            "/FONT_SIZE 20",            // a comment changes nothing
+                            "FONT_NAME   DejaVu Sans Mono  \t ",  // inner blanks kept
+                            "LOCALE",                   // key alone: default
+                            "MAX_TOKENS_IN_ALL_DICTIONARIES 2000000x",
+                            "PRINT_TIME 0",             // not a key of this file's table
+                            "RANK_RARE x1",
+                            "STRESS_MODE     ",         // blanks only: no value
+                            "TEXT_COLORING 0",
+                            "UNKNOWN_KEY 5",
+                            "ЮЗЪР стойност",            // Cyrillic key, ignored
+                        });
+  EXPECT_EQ(init(), "");  // sorted: no notice
+  EXPECT_TRUE(boxes().calls.empty());
+
+  EXPECT_EQ(OPCOMMON[opt_common_row::WRITESORTED].found, 1);
+  EXPECT_EQ(OPCOMMON[opt_common_row::WRITESORTED].int_value, 1);
+  EXPECT_EQ(OPCOMMON[opt_common_row::PRINT_TIME].int_value, 1);  // settings.txt has no say
+
+  EXPECT_STREQ(OP[opt_row::CHARSET_ASCII].string_value, "39 45");
+  EXPECT_EQ(OP[opt_row::CHARSET_ASCII].found, 1);
+  EXPECT_EQ(OP[opt_row::CORPUS_RANGE].int_value, 150);
+  EXPECT_EQ(OP[opt_row::FONT_SIZE].found, 0);
+  EXPECT_EQ(OP[opt_row::FONT_SIZE].int_value, 8);
+  EXPECT_STREQ(OP[opt_row::FONT_NAME].string_value, "DejaVu Sans Mono");
+  EXPECT_EQ(OP[opt_row::LOCALE].found, 0);
+  EXPECT_STREQ(OP[opt_row::LOCALE].string_value, "");
+  EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 2000000);
+  EXPECT_EQ(OP[opt_row::RANK_RARE].found, 1);
+  EXPECT_EQ(OP[opt_row::RANK_RARE].int_value, 0);
+  EXPECT_EQ(OP[opt_row::STRESS_MODE].found, 0);
+  EXPECT_EQ(OP[opt_row::TEXT_COLORING].int_value, 0);
+
+  EXPECT_EQ(settings_files[0].count, 2);
+  EXPECT_EQ(settings_files[1].count, 11);
+  EXPECT_EQ(settings_files[1].first, arls.data() + 2);
+  EXPECT_EQ(arls_nd, 13);
+}
+
+TEST_F(SettingsTest, PrintOptionsInTheFileListsRowsFrom192On) {
+  write("settings_common.txt", {"PRINT_TIME 1"});
+  write("settings.txt", {"FONT_SIZE 9", "PRINT_OPTIONS 1", "REGKEY 12"});
+  std::vector<std::string> lines = lines_of(init());
+  ASSERT_EQ(lines.size(), 62u);
+  EXPECT_EQ(lines[0], "Option 192: PRINT_OPTIONS 1     (default: 0)");
+  EXPECT_EQ(lines[1], "Option 193: REGKEY 12     (default: 0)");
+  EXPECT_EQ(lines[2],
+            "Option 194: PLAYER_PATH missing in the settings file. Default: PLAYER_PATH = "
+            "\\ffplay\\ffplay.exe");
+  EXPECT_EQ(lines[61].rfind("Option 253: MAX_INVALID_PRINT missing", 0), 0u);
+}
+
+TEST_F(SettingsTest, OfRepeatedKeysTheValueThatSortsFirstWins) {
+  // In order: the first line wins. Out of order: the file is re-sorted by
+  // value (a box and a notice), and again the smaller value wins.
+  write("settings.txt", {"FONT_NAME Arial", "FONT_NAME Courier", "FONT_SIZE 9", "FONT_SIZE 11"});
+  std::string err = init();
+  EXPECT_STREQ(OP[opt_row::FONT_NAME].string_value, "Arial");
+  EXPECT_EQ(OP[opt_row::FONT_SIZE].int_value, 11);  // "11" sorts before "9"
+  EXPECT_NE(err.find("settings.txt NOT SORTED"), std::string::npos) << err;
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].caption, u"Oops!");
+}
+
+TEST_F(SettingsTest, WriteZeroCreatesAnEmptySettingsFile) {
+  write("settings_common.txt", {"WRITE_ZERO 1"});
+  init();
+  EXPECT_EQ(OPCOMMON[opt_common_row::WRITE_ZERO].int_value, 1);
+  ASSERT_TRUE(std::filesystem::exists(dir_.path() / "settings.txt"));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "settings.txt"), 0u);
+  EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 1340000);
+}
+
+TEST_F(SettingsTest, MoreKeyLinesThanTheStoreHoldsStopAtItsEnd) {
+  write("settings_common.txt", {"PRINT_TIME 0", "WRITE_ZERO 0", "WRITESORTED 0"});
+  // Sorted: CORPUS_RANGE, 10,050 fillers, then MAX_TOKENS_IN_ALL_DICTIONARIES.
+  std::string bytes = "CORPUS_RANGE 77\r\n";
+  char line[64];
+  for (int i = 0; i < 10050; ++i) {
+    std::snprintf(line, sizeof line, "MAX_FILL_%05d %d\r\n", i, i);
+    bytes += line;
+  }
+  bytes += "MAX_TOKENS_IN_ALL_DICTIONARIES 5\r\n";
+  dir_.write("settings.txt", bytes);
+
+  std::string err = init();
+  EXPECT_EQ(arls_nd, long(kSettingsPairs));
+  EXPECT_EQ(settings_files[1].count, long(kSettingsPairs) - 3);
+  // The user is told, once, which file was cut.
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].caption, u"Oops!");
+  std::string text = cp1251::utf16_to_utf8(boxes().calls[0].text);
+  EXPECT_NE(text.find("settings.txt"), std::string::npos) << text;
+  EXPECT_NE(text.find("9997"), std::string::npos) << text;
+  // Keys read before the end still count; those past it take defaults.
+  EXPECT_EQ(OP[opt_row::CORPUS_RANGE].int_value, 77);
+  EXPECT_EQ(OPCOMMON[opt_common_row::PRINT_TIME].int_value, 0);
+  EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].found, 0);
+  EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 1340000);
+}
+
+TEST_F(SettingsTest, ReadingAgainStartsFromAClearTable) {
+  write("settings.txt", {"FONT_SIZE 9", "PRINT_OPTIONS 1"});
+  init();
+  EXPECT_EQ(OP[opt_row::FONT_SIZE].int_value, 9);
+  std::filesystem::remove(dir_.path() / "settings.txt");
+  EXPECT_EQ(init(), "");  // PRINT_OPTIONS of the earlier run prints nothing
+  EXPECT_EQ(OP[opt_row::FONT_SIZE].found, 0);
+  EXPECT_EQ(OP[opt_row::FONT_SIZE].int_value, 8);
+}
+
+TEST_F(SettingsTest, SampleSettingsAreSortedAndValid) {
+  auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                "data" / "sample";
+  ASSERT_TRUE(std::filesystem::exists(sample / "settings.txt")) << sample;
+  CaptureStderr();
+  init_settings(sample);
+  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_TRUE(boxes().calls.empty());
+  EXPECT_GT(settings_files[0].count, 0);
+  EXPECT_GT(settings_files[1].count, 5);
+  // Every key of the samples is a key of its table.
+  for (size_t f = 0; f < 2; ++f) {
+    std::span<const OptionEntry> table =
+        f == 0 ? std::span<const OptionEntry>(opt_common) : std::span<const OptionEntry>(opt);
+    for (long i = 0; i < settings_files[f].count; ++i) {
+      const char* key = settings_files[f].first[i].key;
+      bool known = false;
+      for (const OptionEntry& e : table) known = known || cp1251::icmp(e.key, key) == 0;
+      EXPECT_TRUE(known) << key;
+    }
+  }
+  EXPECT_EQ(OP[opt_row::SPELL_CHECKER].found, 1);
+  EXPECT_EQ(OP[opt_row::LOCALE].found, 0);
+  EXPECT_EQ(OP[opt_row::PRINT_OPTIONS].int_value, 0);
+  EXPECT_EQ(OP[opt_row::REGKEY].int_value, 0);
 }
 
 }  // namespace
