@@ -1,0 +1,81 @@
+// The window message queue as the message pumps see it: take one pending
+// message (any window), translate keyboard characters, dispatch it.
+//
+// Esc is the cancel key of long jobs: a dispatched Esc sets the cancel flag
+// that the running job named with set_cancel_flag, and the job tests it after
+// the pump returns. MemoryEventPump queues callbacks for tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/message_box.h"
+
+namespace wb::platform {
+
+enum : unsigned { WM_KEYDOWN = 0x0100, WM_CHAR = 0x0102, WM_CLOSE = 0x0010, WM_USER = 0x0400 };
+enum : unsigned { VK_ESCAPE = 0x1B };
+
+// The message record (MSG).
+struct Msg {
+  Window hwnd = 0;
+  unsigned message = 0;
+  std::uintptr_t wParam = 0;
+  std::intptr_t lParam = 0;
+  std::uint32_t time = 0;
+};
+
+class EventPump {
+ public:
+  virtual ~EventPump() = default;
+  // PeekMessage with PM_REMOVE (remove=true) or PM_NOREMOVE; false when empty.
+  virtual bool peek(Msg& out, bool remove) = 0;
+  virtual void translate(const Msg& m) = 0;  // TranslateMessage
+  virtual void dispatch(const Msg& m) = 0;   // DispatchMessage
+
+  // The flag an Esc sets while a job runs (nullptr: Esc cancels nothing).
+  void set_cancel_flag(std::uint8_t* flag) { cancel_flag_ = flag; }
+  std::uint8_t* cancel_flag() const { return cancel_flag_; }
+
+ protected:
+  // Implementations call this when they dispatch an Esc key press.
+  void raise_cancel() {
+    if (cancel_flag_) *cancel_flag_ = 1;
+  }
+
+ private:
+  std::uint8_t* cancel_flag_ = nullptr;
+};
+
+// Messages are queued with an action that runs when they are dispatched.
+class MemoryEventPump : public EventPump {
+ public:
+  bool peek(Msg& out, bool remove) override;
+  void translate(const Msg& m) override;
+  void dispatch(const Msg& m) override;
+
+  void post(Msg m, std::function<void()> action = {});
+  void post(std::function<void()> action) { post(Msg{0, WM_USER, 0, 0, 0}, std::move(action)); }
+  void post_esc(Window hwnd = 0) { post(Msg{hwnd, WM_KEYDOWN, VK_ESCAPE, 0, 0}); }
+  size_t pending() const { return queue_.size(); }
+  int dispatched() const { return dispatched_; }
+  int translated() const { return translated_; }
+  void clear() { queue_.clear(); }
+
+ private:
+  struct Entry {
+    Msg msg;
+    std::function<void()> action;
+  };
+  std::deque<Entry> queue_;
+  std::function<void()> current_;  // the action of the message just removed
+  int dispatched_ = 0, translated_ = 0;
+};
+
+// The installed pump: a process-wide MemoryEventPump until replaced.
+EventPump& event_pump();
+void set_event_pump(EventPump* p);  // nullptr restores the default
+MemoryEventPump& default_event_pump();
+
+}  // namespace wb::platform

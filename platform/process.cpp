@@ -1,0 +1,138 @@
+#include "platform/process.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/text/cp1251.h"
+
+namespace wb::platform {
+namespace {
+
+constexpr size_t kMaxBaseName = 259;
+constexpr int kCloseWaitMs = 1000;
+
+bool all_digits(const char* s) {
+  if (!*s) return false;
+  for (; *s; ++s)
+    if (*s < '0' || *s > '9') return false;
+  return true;
+}
+
+std::optional<std::vector<int>> list_proc() {
+  DIR* d = opendir("/proc");
+  if (!d) return std::nullopt;
+  std::vector<int> pids;
+  while (dirent* e = readdir(d))
+    if (all_digits(e->d_name)) {
+      long v = std::strtol(e->d_name, nullptr, 10);
+      if (v > 0 && v <= 0x7FFFFFFF) pids.push_back(int(v));
+    }
+  closedir(d);
+  std::sort(pids.begin(), pids.end());
+  return pids;
+}
+
+int pidfd_open_or_minus(int pid) {
+#ifdef SYS_pidfd_open
+  return int(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+bool gone_or_zombie(int pid) {
+  std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(stat.c_str(), "r");
+  if (!f) return true;
+  char buf[512] = {};
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  std::string_view s(buf, n);
+  size_t paren = s.rfind(')');  // the name may hold blanks and parentheses
+  return paren == std::string_view::npos || paren + 2 >= s.size() || s[paren + 2] == 'Z' ||
+         s[paren + 2] == 'X';
+}
+
+// SIGTERM, then wait (bounded) until the process has ended.
+void terminate_and_wait(int pid) {
+  int fd = pidfd_open_or_minus(pid);
+  if (fd >= 0) {
+#ifdef SYS_pidfd_send_signal
+    if (syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0) == 0) {
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, kCloseWaitMs);
+    }
+#endif
+    ::close(fd);
+    return;
+  }
+  if (::kill(pid, SIGTERM) != 0) return;
+  for (int waited = 0; waited < kCloseWaitMs && !gone_or_zombie(pid); waited += 10) ::usleep(10'000);
+}
+
+}  // namespace
+
+std::optional<std::string> process_base_name(int pid) {
+  if (pid <= 0) return std::nullopt;
+  std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  char target[4096];
+  ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (n <= 0) return std::nullopt;
+  std::string_view t(target, size_t(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (t.size() > kDeleted.size() && t.substr(t.size() - kDeleted.size()) == kDeleted)
+    t.remove_suffix(kDeleted.size());
+  size_t slash = t.rfind('/');
+  if (slash != std::string_view::npos) t.remove_prefix(slash + 1);
+  if (t.empty()) return std::nullopt;
+  std::string name = cp1251::from_utf8(t);
+  if (name.size() > kMaxBaseName) name.resize(kMaxBaseName);
+  return name;
+}
+
+ProcessTable system_process_table() {
+  ProcessTable t;
+  t.list = list_proc;
+  t.base_name = process_base_name;
+  t.close = terminate_and_wait;
+  t.self = int(::getpid());
+  return t;
+}
+
+int search_processes(const ProcessTable& table, const char* name, bool close) {
+  if (!name) return 0;
+  auto pids = table.list();
+  if (!pids) return kProcListUnreadable;
+  for (int pid : *pids) {
+    // A process whose name cannot be read is "Unknown" and matches nothing:
+    // a program that is not known must not be closed.
+    auto base = table.base_name(pid);
+    if (!base) continue;
+    bool match = close ? cp1251::icmp(*base, name) == 0 : cp1251::to_upper(*base) == name;
+    if (!match) continue;
+    if (close) {
+      if (pid == table.self) continue;  // never ourselves
+      table.close(pid);
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int kill_proc_by_name(const char* name) { return search_processes(system_process_table(), name, true); }
+
+int find_proc_by_name(const char* name_in_capitals) {
+  return search_processes(system_process_table(), name_in_capitals, false);
+}
+
+}  // namespace wb::platform

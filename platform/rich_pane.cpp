@@ -1,0 +1,624 @@
+#include "platform/rich_pane.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/text/cp1251.h"
+
+namespace wb::platform {
+namespace {
+
+RichPane* g_focus = nullptr;
+
+bool is_mouse_message(unsigned m) { return m >= 0x0200 && m <= 0x020E; }
+bool is_key_message(unsigned m) { return m >= 0x0100 && m <= 0x0109; }
+
+bool allowed(std::uint32_t mask, const PaneNotification& n) {
+  switch (n.code) {
+    case EN_SETFOCUS:
+    case EN_KILLFOCUS:
+      return true;
+    case EN_CHANGE:
+      return mask & ENM_CHANGE;
+    case EN_UPDATE:
+      return mask & ENM_UPDATE;
+    case EN_SELCHANGE:
+      return mask & ENM_SELCHANGE;
+    case EN_DROPFILES:
+      return mask & ENM_DROPFILES;
+    case EN_LINK:
+      return mask & ENM_LINK;
+    case EN_DRAGDROPDONE:
+      return mask & ENM_DRAGDROPDONE;
+    case EN_MSGFILTER:
+      if (is_mouse_message(n.message)) return mask & ENM_MOUSEEVENTS;
+      if (is_key_message(n.message)) return mask & ENM_KEYEVENTS;
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Letters (Latin, Cyrillic, accented), digits, the combining stress mark.
+bool is_word_unit(char16_t c) {
+  if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (c >= 0x00C0 && c <= 0x024F) return c != 0x00D7 && c != 0x00F7;
+  return (c >= 0x0400 && c <= 0x052F) || c == 0x0300 || c == 0x0301;
+}
+
+bool unit_eq(char16_t a, char16_t b, bool match_case) {
+  return match_case ? a == b : cp1251::to_lower(a) == cp1251::to_lower(b);
+}
+
+PaneNotification note(unsigned code, CHARRANGE sel) {
+  PaneNotification n;
+  n.code = code;
+  n.selection = sel;
+  return n;
+}
+
+long count_breaks(std::u16string_view s) { return long(std::count(s.begin(), s.end(), u'\r')); }
+
+}  // namespace
+
+std::u16string normalise_breaks(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\r') {
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += u'\r';
+    } else if (c == u'\n') {
+      out += u'\r';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string to_ansi(std::u16string_view text, char default_char) {
+  std::string out = cp1251::from_utf16(text);
+  if (default_char != cp1251::kUnmappable)
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i] == cp1251::kUnmappable && text[i] != u'?') out[i] = default_char;
+  return out;
+}
+
+std::intptr_t RichPane::notify(PaneNotification n) {
+  if (!listener_ || !allowed(event_mask(), n)) return 0;
+  return listener_->on_pane_notify(*this, n);
+}
+
+RichPane* focused_pane() { return g_focus; }
+
+// --- MemoryRichPane -------------------------------------------------------
+
+MemoryRichPane::MemoryRichPane() = default;
+
+MemoryRichPane::~MemoryRichPane() {
+  if (g_focus == this) g_focus = nullptr;
+}
+
+long MemoryRichPane::text_length() const { return long(text_.size()); }
+
+std::u16string MemoryRichPane::get_text(unsigned gt_flags) const {
+  std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax) : text_;
+  if (!(gt_flags & GT_USECRLF)) return t;
+  std::u16string out;
+  out.reserve(t.size() + size_t(count_breaks(t)));
+  for (char16_t c : t) {
+    out += c;
+    if (c == u'\r') out += u'\n';
+  }
+  return out;
+}
+
+std::u16string MemoryRichPane::get_text_range(long min, long max) const {
+  long len = text_length();
+  if (max < 0 || max > len) max = len;
+  if (min < 0) min = 0;
+  if (min >= max) return {};
+  return text_.substr(size_t(min), size_t(max - min));
+}
+
+CHARRANGE MemoryRichPane::normalise(CHARRANGE r) const {
+  long len = text_length();
+  if (r.cpMin < 0) return {len, len};
+  long max = (r.cpMax < 0 || r.cpMax > len) ? len : r.cpMax;
+  long min = std::min(r.cpMin, len);
+  if (min > max) std::swap(min, max);
+  return {min, max};
+}
+
+MemoryRichPane::Fmt MemoryRichPane::insertion_fmt() const {
+  if (sel_.cpMin < sel_.cpMax) return fmt_[size_t(sel_.cpMin)];
+  if (pending_fmt_) return *pending_fmt_;
+  if (sel_.cpMin > 0) return fmt_[size_t(sel_.cpMin - 1)];
+  if (!fmt_.empty()) return fmt_[0];
+  return default_fmt_;
+}
+
+CharFormat MemoryRichPane::insertion_format() const { return to_char_format(insertion_fmt()); }
+
+MemoryRichPane::Edit MemoryRichPane::splice(long pos, long len, const std::u16string& text,
+                                            const std::vector<Fmt>& fmt) {
+  Edit e;
+  e.pos = pos;
+  e.sel_before = sel_;
+  e.removed = text_.substr(size_t(pos), size_t(len));
+  e.removed_fmt.assign(fmt_.begin() + pos, fmt_.begin() + pos + len);
+  e.inserted = text;
+  e.inserted_fmt = fmt;
+  text_.replace(size_t(pos), size_t(len), text);
+  fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
+  fmt_.insert(fmt_.begin() + pos, fmt.begin(), fmt.end());
+  return e;
+}
+
+void MemoryRichPane::record(Edit e, bool can_undo) {
+  redo_.clear();
+  if (!can_undo || undo_limit_ <= 0) {
+    // A change that cannot be undone leaves no consistent history behind it.
+    undo_.clear();
+    return;
+  }
+  undo_.push_back(std::move(e));
+  if (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+}
+
+void MemoryRichPane::clamp_scroll() {
+  long max_first = std::max(0L, line_count() - visible_lines_);
+  first_line_ = std::clamp(first_line_, 0L, max_first);
+}
+
+void MemoryRichPane::after_text_change(CHARRANGE old_sel) {
+  pending_fmt_.reset();
+  clamp_scroll();
+  if (sel_ != old_sel) notify(note(EN_SELCHANGE, sel_));
+  notify(note(EN_CHANGE, sel_));
+}
+
+void MemoryRichPane::replace_selection(std::u16string_view text, bool can_undo) {
+  std::u16string t = normalise_breaks(text);
+  CHARRANGE old = sel_;
+  if (t.empty() && sel_.cpMin == sel_.cpMax) return;  // nothing changes
+  Fmt f = insertion_fmt();
+  Edit e = splice(sel_.cpMin, sel_.cpMax - sel_.cpMin, t, std::vector<Fmt>(t.size(), f));
+  long caret = sel_.cpMin + long(t.size());
+  sel_ = {caret, caret};
+  record(std::move(e), can_undo);
+  after_text_change(old);
+}
+
+void MemoryRichPane::set_text(std::u16string_view text, unsigned st_flags) {
+  bool keep_undo = st_flags & ST_KEEPUNDO;
+  if (st_flags & ST_SELECTION) {
+    replace_selection(text, keep_undo);
+    return;
+  }
+  std::u16string t = normalise_breaks(text);
+  CHARRANGE old = sel_;
+  // The new text takes the format the whole old text would pass on.
+  Fmt f = !fmt_.empty() ? fmt_[0] : (pending_fmt_ ? *pending_fmt_ : default_fmt_);
+  Edit e = splice(0, text_length(), t, std::vector<Fmt>(t.size(), f));
+  sel_ = {0, 0};
+  record(std::move(e), keep_undo);
+  after_text_change(old);
+}
+
+void MemoryRichPane::move_selection(CHARRANGE r) {
+  if (r == sel_) return;
+  sel_ = r;
+  pending_fmt_.reset();
+  notify(note(EN_SELCHANGE, sel_));
+}
+
+void MemoryRichPane::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
+
+MemoryRichPane::Fmt MemoryRichPane::apply(Fmt base, const CharFormat& f) {
+  std::uint32_t bits = f.mask & kEffectBits;
+  base.effects = (base.effects & ~bits) | (f.effects & bits);
+  if (f.mask & CFM_COLOR) {
+    base.color = f.color & 0xFFFFFF;
+    base.effects = (base.effects & ~CFE_AUTOCOLOR) | (f.effects & CFE_AUTOCOLOR);
+  }
+  if (f.mask & CFM_SIZE) base.height = f.height;
+  if (f.mask & CFM_OFFSET) base.offset = f.offset;
+  return base;
+}
+
+CharFormat MemoryRichPane::to_char_format(const Fmt& f) {
+  CharFormat c;
+  c.mask = kAllCharFormatMask;
+  c.effects = f.effects;
+  c.color = (f.effects & CFE_AUTOCOLOR) ? 0 : f.color;
+  c.height = f.height;
+  c.offset = f.offset;
+  return c;
+}
+
+bool MemoryRichPane::set_char_format(unsigned scf, const CharFormat& f) {
+  if (scf == SCF_DEFAULT) {
+    default_fmt_ = apply(default_fmt_, f);
+    return true;
+  }
+  long from = 0, to = text_length();
+  if (!(scf & SCF_ALL)) {
+    from = sel_.cpMin;
+    to = sel_.cpMax;
+    if (from == to) {  // only the next insertion at the caret
+      pending_fmt_ = apply(insertion_fmt(), f);
+      return true;
+    }
+  } else {
+    default_fmt_ = apply(default_fmt_, f);
+  }
+  bool changed = false;
+  for (long i = from; i < to; ++i) {
+    Fmt n = apply(fmt_[size_t(i)], f);
+    if (!(n == fmt_[size_t(i)])) {
+      fmt_[size_t(i)] = n;
+      changed = true;
+    }
+  }
+  if (changed) notify(note(EN_CHANGE, sel_));
+  return true;
+}
+
+CharFormat MemoryRichPane::get_char_format(unsigned scf) const {
+  if (scf == SCF_DEFAULT) return to_char_format(default_fmt_);
+  long from = 0, to = text_length();
+  if (!(scf & SCF_ALL)) {
+    from = sel_.cpMin;
+    to = sel_.cpMax;
+  }
+  if (from >= to) return insertion_format();
+  CharFormat c = to_char_format(fmt_[size_t(from)]);
+  const Fmt& first = fmt_[size_t(from)];
+  for (long i = from + 1; i < to; ++i) {
+    const Fmt& x = fmt_[size_t(i)];
+    std::uint32_t diff = (x.effects ^ first.effects) & kEffectBits;
+    c.mask &= ~diff;
+    if (x.color != first.color || ((x.effects ^ first.effects) & CFE_AUTOCOLOR)) c.mask &= ~CFM_COLOR;
+    if (x.height != first.height) c.mask &= ~CFM_SIZE;
+    if (x.offset != first.offset) c.mask &= ~CFM_OFFSET;
+  }
+  return c;
+}
+
+CharFormat MemoryRichPane::char_format_at(long pos) const {
+  if (pos >= 0 && pos < text_length()) return to_char_format(fmt_[size_t(pos)]);
+  return insertion_format();
+}
+
+std::uint32_t MemoryRichPane::set_event_mask(std::uint32_t mask) {
+  return std::exchange(event_mask_, mask);
+}
+
+bool MemoryRichPane::undo() {
+  if (undo_.empty()) return false;
+  Edit e = std::move(undo_.back());
+  undo_.pop_back();
+  CHARRANGE old = sel_;
+  splice(e.pos, long(e.inserted.size()), e.removed, e.removed_fmt);
+  sel_ = normalise(e.sel_before);
+  redo_.push_back(std::move(e));
+  after_text_change(old);
+  return true;
+}
+
+bool MemoryRichPane::redo() {
+  if (redo_.empty()) return false;
+  Edit e = std::move(redo_.back());
+  redo_.pop_back();
+  CHARRANGE old = sel_;
+  splice(e.pos, long(e.removed.size()), e.inserted, e.inserted_fmt);
+  long caret = e.pos + long(e.inserted.size());
+  sel_ = {caret, caret};
+  undo_.push_back(std::move(e));
+  after_text_change(old);
+  return true;
+}
+
+void MemoryRichPane::empty_undo_buffer() {
+  undo_.clear();
+  redo_.clear();
+}
+
+void MemoryRichPane::set_undo_limit(int limit) {
+  undo_limit_ = std::max(0, limit);
+  while (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+  if (undo_limit_ == 0) redo_.clear();
+}
+
+long MemoryRichPane::line_count() const { return count_breaks(text_) + 1; }
+
+long MemoryRichPane::line_from_char(long pos) const {
+  if (pos < 0) pos = sel_.cpMin;
+  pos = std::min(pos, text_length());
+  return long(std::count(text_.begin(), text_.begin() + pos, u'\r'));
+}
+
+long MemoryRichPane::line_index(long line) const {
+  if (line < 0) line = line_from_char(-1);
+  if (line == 0) return 0;
+  long seen = 0;
+  for (size_t i = 0; i < text_.size(); ++i)
+    if (text_[i] == u'\r' && ++seen == line) return long(i + 1);
+  return -1;
+}
+
+std::u16string MemoryRichPane::get_line(long line) const {
+  long start = line_index(line);
+  if (start < 0) return {};
+  size_t end = text_.find(u'\r', size_t(start));
+  return text_.substr(size_t(start), end == std::u16string::npos ? std::u16string::npos : end - size_t(start));
+}
+
+void MemoryRichPane::v_scroll(unsigned sb_code) {
+  switch (sb_code) {
+    case SB_TOP:
+      first_line_ = 0;
+      break;
+    case SB_BOTTOM:
+      first_line_ = line_count();
+      break;
+    case SB_LINEUP:
+      --first_line_;
+      break;
+    case SB_LINEDOWN:
+      ++first_line_;
+      break;
+    case SB_PAGEUP:
+      first_line_ -= visible_lines_;
+      break;
+    case SB_PAGEDOWN:
+      first_line_ += visible_lines_;
+      break;
+    default:
+      break;
+  }
+  clamp_scroll();
+}
+
+void MemoryRichPane::line_scroll(long lines) {
+  first_line_ += lines;
+  clamp_scroll();
+}
+
+void MemoryRichPane::scroll_caret() {
+  long line = line_from_char(sel_.cpMax);
+  if (line < first_line_) first_line_ = line;
+  if (line >= first_line_ + visible_lines_) first_line_ = line - visible_lines_ + 1;
+  clamp_scroll();
+}
+
+bool MemoryRichPane::scrolled_to_bottom() const {
+  return first_line_ >= std::max(0L, line_count() - visible_lines_);
+}
+
+long MemoryRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                               CHARRANGE* found) const {
+  std::u16string w = normalise_breaks(what);
+  long len = text_length(), n = long(w.size());
+  if (n == 0) return -1;
+  bool match_case = fr_flags & FR_MATCHCASE, whole = fr_flags & FR_WHOLEWORD;
+  auto hit = [&](long s) {
+    for (long k = 0; k < n; ++k)
+      if (!unit_eq(text_[size_t(s + k)], w[size_t(k)], match_case)) return false;
+    if (whole) {
+      if (s > 0 && is_word_unit(text_[size_t(s - 1)])) return false;
+      if (s + n < len && is_word_unit(text_[size_t(s + n)])) return false;
+    }
+    return true;
+  };
+  long lo, hi;  // matches lie inside [lo, hi)
+  if (fr_flags & FR_DOWN) {
+    lo = std::clamp(range.cpMin, 0L, len);
+    hi = (range.cpMax < 0 || range.cpMax > len) ? len : range.cpMax;
+    for (long s = lo; s + n <= hi; ++s)
+      if (hit(s)) {
+        if (found) *found = {s, s + n};
+        return s;
+      }
+  } else {  // backwards from cpMin down to cpMax
+    hi = (range.cpMin < 0 || range.cpMin > len) ? len : range.cpMin;
+    lo = std::clamp(range.cpMax, 0L, hi);
+    for (long s = hi - n; s >= lo; --s)
+      if (hit(s)) {
+        if (found) *found = {s, s + n};
+        return s;
+      }
+  }
+  return -1;
+}
+
+void MemoryRichPane::set_redraw(bool on) {
+  if (!on) ++redraw_off_count_;
+  redraw_ = on;
+}
+
+void MemoryRichPane::set_read_only(bool ro) {
+  set_options(ro ? ECOOP_OR : ECOOP_AND, ro ? ECO_READONLY : ~std::uint32_t(ECO_READONLY));
+}
+
+std::uint32_t MemoryRichPane::set_options(unsigned op, std::uint32_t options) {
+  switch (op) {
+    case ECOOP_SET:
+      options_ = options;
+      break;
+    case ECOOP_OR:
+      options_ |= options;
+      break;
+    case ECOOP_AND:
+      options_ &= options;
+      break;
+    case ECOOP_XOR:
+      options_ ^= options;
+      break;
+    default:
+      break;
+  }
+  return options_;
+}
+
+void MemoryRichPane::set_focus() {
+  RichPane* old = g_focus;
+  if (old == this) return;
+  g_focus = this;
+  if (old) old->notify(note(EN_KILLFOCUS, old->get_selection()));
+  notify(note(EN_SETFOCUS, sel_));
+}
+
+bool MemoryRichPane::type_text(std::u16string_view text) {
+  if (read_only()) return false;
+  std::u16string t = normalise_breaks(text);
+  long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
+  if (after > text_limit_) return false;
+  replace_selection(t, true);
+  return true;
+}
+
+bool MemoryRichPane::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  PaneNotification n = note(EN_MSGFILTER, sel_);
+  n.message = message;
+  n.wparam = wparam;
+  n.lparam = lparam;
+  return notify(std::move(n)) != 0;
+}
+
+void MemoryRichPane::drop_files(std::vector<std::u16string> files) {
+  PaneNotification n = note(EN_DROPFILES, sel_);
+  n.files = std::move(files);
+  notify(std::move(n));
+}
+
+// --- free functions ---------------------------------------------------------
+
+long get_text_length(RichPane* p) { return p ? p->text_length() : 0; }
+
+long get_text_length_ex(RichPane* p, unsigned gtl_flags, unsigned code_page) {
+  if (!p) return 0;
+  bool crlf = gtl_flags & GTL_USECRLF;
+  if ((gtl_flags & GTL_NUMBYTES) && code_page == CP_UTF8)
+    return long(cp1251::utf16_to_utf8(p->get_text(crlf ? GT_USECRLF : GT_DEFAULT)).size());
+  long n = p->text_length();
+  if (crlf) n += count_breaks(p->get_text());
+  if ((gtl_flags & GTL_NUMBYTES) && code_page == CP_UTF16) n *= 2;
+  return n;
+}
+
+long get_window_text_length(RichPane* p) { return get_text_length_ex(p, GTL_USECRLF, CP_UTF16); }
+
+std::u16string get_text(RichPane* p, unsigned gt_flags) { return p ? p->get_text(gt_flags) : std::u16string(); }
+
+std::string get_text_a(RichPane* p, unsigned gt_flags, unsigned code_page, char default_char) {
+  if (!p) return {};
+  std::u16string t = p->get_text(gt_flags);
+  return code_page == CP_UTF8 ? cp1251::utf16_to_utf8(t) : to_ansi(t, default_char);
+}
+
+std::u16string get_text_range(RichPane* p, long min, long max) {
+  return p ? p->get_text_range(min, max) : std::u16string();
+}
+
+std::string get_text_range_a(RichPane* p, long min, long max, char default_char) {
+  return p ? to_ansi(p->get_text_range(min, max), default_char) : std::string();
+}
+
+std::u16string get_sel_text(RichPane* p) { return get_text(p, GT_SELECTION); }
+std::string get_sel_text_a(RichPane* p, char default_char) {
+  return get_text_a(p, GT_SELECTION, CP_ACP, default_char);
+}
+
+void set_text_ex(RichPane* p, std::u16string_view text, unsigned st_flags) {
+  if (p) p->set_text(text, st_flags);
+}
+
+void set_text_ex_a(RichPane* p, std::string_view text, unsigned st_flags, unsigned code_page) {
+  if (!p) return;
+  p->set_text(code_page == CP_UTF8 ? cp1251::utf8_to_utf16(text) : cp1251::to_utf16(text), st_flags);
+}
+
+void set_window_text(RichPane* p, std::u16string_view text) { set_text_ex(p, text, ST_DEFAULT); }
+
+void replace_sel(RichPane* p, std::u16string_view text, bool can_undo) {
+  if (p) p->replace_selection(text, can_undo);
+}
+void replace_sel_a(RichPane* p, std::string_view text, bool can_undo) {
+  if (p) p->replace_selection(cp1251::to_utf16(text), can_undo);
+}
+
+CHARRANGE ex_get_sel(RichPane* p) { return p ? p->get_selection() : CHARRANGE{}; }
+void ex_set_sel(RichPane* p, long min, long max) { ex_set_sel(p, CHARRANGE{min, max}); }
+void ex_set_sel(RichPane* p, CHARRANGE r) {
+  if (p) p->set_selection(r);
+}
+void hide_selection(RichPane* p, bool hide) {
+  if (p) p->hide_selection(hide);
+}
+
+bool set_char_format(RichPane* p, unsigned scf, const CharFormat& f) {
+  return p ? p->set_char_format(scf, f) : false;
+}
+CharFormat get_char_format(RichPane* p, unsigned scf) { return p ? p->get_char_format(scf) : CharFormat{}; }
+
+std::uint32_t get_event_mask(RichPane* p) { return p ? p->event_mask() : 0; }
+std::uint32_t set_event_mask(RichPane* p, std::uint32_t mask) { return p ? p->set_event_mask(mask) : 0; }
+
+bool can_undo(RichPane* p) { return p && p->can_undo(); }
+bool undo(RichPane* p) { return p && p->undo(); }
+bool redo(RichPane* p) { return p && p->redo(); }
+void empty_undo_buffer(RichPane* p) {
+  if (p) p->empty_undo_buffer();
+}
+void set_undo_limit(RichPane* p, int limit) {
+  if (p) p->set_undo_limit(limit);
+}
+
+long line_from_char(RichPane* p, long pos) { return p ? p->line_from_char(pos) : 0; }
+long line_index(RichPane* p, long line) { return p ? p->line_index(line) : -1; }
+long get_line_count(RichPane* p) { return p ? p->line_count() : 0; }
+std::u16string get_line(RichPane* p, long line) { return p ? p->get_line(line) : std::u16string(); }
+long get_first_visible_line(RichPane* p) { return p ? p->first_visible_line() : 0; }
+void v_scroll(RichPane* p, unsigned sb_code) {
+  if (p) p->v_scroll(sb_code);
+}
+void line_scroll(RichPane* p, long lines) {
+  if (p) p->line_scroll(lines);
+}
+void scroll_caret(RichPane* p) {
+  if (p) p->scroll_caret();
+}
+long find_text(RichPane* p, CHARRANGE range, std::u16string_view what, unsigned fr_flags, CHARRANGE* found) {
+  return p ? p->find_text(range, what, fr_flags, found) : -1;
+}
+
+void set_redraw(RichPane* p, bool on) {
+  if (p) p->set_redraw(on);
+}
+void invalidate(RichPane* p) {
+  if (p) p->invalidate();
+}
+void set_read_only(RichPane* p, bool ro) {
+  if (p) p->set_read_only(ro);
+}
+void set_background_color(RichPane* p, COLORREF c) {
+  if (p) p->set_background_color(c);
+}
+void ex_limit_text(RichPane* p, long limit) {
+  if (p) p->set_text_limit(limit);
+}
+void set_target_device(RichPane* p, long line_width) {
+  if (p) p->set_target_device(line_width);
+}
+std::uint32_t set_options(RichPane* p, unsigned op, std::uint32_t options) {
+  return p ? p->set_options(op, options) : 0;
+}
+void set_focus(RichPane* p) {
+  if (p) p->set_focus();
+}
+
+}  // namespace wb::platform

@@ -1,0 +1,410 @@
+// Rich-text panes with RichEdit 2.0 semantics.
+//
+// A pane holds UTF-16 text in which every paragraph break is ONE position,
+// stored as '\r' ("\r\n", "\r" and "\n" all become one break on input).
+// Position i of the pane is unit i of its text and byte i of its 8-bit
+// (Windows-1251) text. Every character carries its own format: a 24-bit
+// COLORREF (0x00BBGGRR), effects (bold, italic, underline...), height and
+// offset.
+//
+// RichPane is the interface; MemoryRichPane keeps everything in memory (tests
+// and headless runs), the windowed program supplies its own implementation.
+// Notifications go to the pane's listener synchronously, inside the call that
+// caused them, when the event mask allows them.
+//
+// Code outside platform/ talks to panes through the free functions at the end
+// of this header: each accepts a null pane and then does nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace wb::platform {
+
+using COLORREF = std::uint32_t;
+constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b) {
+  return COLORREF((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+// A character range; cpMax is exclusive. -1 as cpMax means the end of the text.
+struct CHARRANGE {
+  long cpMin = 0;
+  long cpMax = 0;
+  bool operator==(const CHARRANGE&) const = default;
+};
+
+// Constants keep their Win32 values: callers store and combine them.
+enum : std::uint32_t {
+  ENM_NONE = 0x00000000,
+  ENM_CHANGE = 0x00000001,
+  ENM_UPDATE = 0x00000002,
+  ENM_SCROLL = 0x00000004,
+  ENM_DRAGDROPDONE = 0x00000010,
+  ENM_KEYEVENTS = 0x00010000,
+  ENM_MOUSEEVENTS = 0x00020000,
+  ENM_REQUESTRESIZE = 0x00040000,
+  ENM_SELCHANGE = 0x00080000,
+  ENM_DROPFILES = 0x00100000,
+  ENM_PROTECTED = 0x00200000,
+  ENM_LINK = 0x04000000,
+};
+
+enum : unsigned {
+  EN_SETFOCUS = 0x0100,
+  EN_KILLFOCUS = 0x0200,
+  EN_CHANGE = 0x0300,
+  EN_UPDATE = 0x0400,
+  EN_MSGFILTER = 0x0700,
+  EN_SELCHANGE = 0x0702,
+  EN_DROPFILES = 0x0703,
+  EN_LINK = 0x070B,
+  EN_DRAGDROPDONE = 0x070C,
+};
+
+// Character format mask bits and effects.
+enum : std::uint32_t {
+  CFM_BOLD = 0x00000001,
+  CFM_ITALIC = 0x00000002,
+  CFM_UNDERLINE = 0x00000004,
+  CFM_STRIKEOUT = 0x00000008,
+  CFM_PROTECTED = 0x00000010,
+  CFM_LINK = 0x00000020,
+  CFM_OFFSET = 0x10000000,
+  CFM_COLOR = 0x40000000,
+  CFM_SIZE = 0x80000000,
+  CFE_BOLD = 0x00000001,
+  CFE_ITALIC = 0x00000002,
+  CFE_UNDERLINE = 0x00000004,
+  CFE_STRIKEOUT = 0x00000008,
+  CFE_PROTECTED = 0x00000010,
+  CFE_LINK = 0x00000020,
+  CFE_AUTOCOLOR = 0x40000000,  // the window's text colour (black here)
+};
+// Every attribute a pane keeps.
+inline constexpr std::uint32_t kAllCharFormatMask =
+    CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK | CFM_OFFSET |
+    CFM_COLOR | CFM_SIZE;
+// The effect bits that travel with the mask bits of the same value.
+inline constexpr std::uint32_t kEffectBits =
+    CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_PROTECTED | CFE_LINK;
+
+enum : unsigned { SCF_DEFAULT = 0x0, SCF_SELECTION = 0x1, SCF_WORD = 0x2, SCF_ALL = 0x4 };
+enum : unsigned { ST_DEFAULT = 0, ST_KEEPUNDO = 1, ST_SELECTION = 2 };
+enum : unsigned { GT_DEFAULT = 0, GT_USECRLF = 1, GT_SELECTION = 2 };
+enum : unsigned { GTL_DEFAULT = 0, GTL_USECRLF = 1, GTL_NUMCHARS = 8, GTL_NUMBYTES = 16 };
+enum : unsigned { CP_ACP = 0, CP_UTF16 = 1200, CP_UTF8 = 65001 };
+enum : unsigned { SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_TOP = 6, SB_BOTTOM = 7 };
+enum : unsigned { FR_DOWN = 0x1, FR_WHOLEWORD = 0x2, FR_MATCHCASE = 0x4 };
+enum : unsigned { ECOOP_SET = 1, ECOOP_OR = 2, ECOOP_AND = 3, ECOOP_XOR = 4 };
+enum : unsigned { ECO_READONLY = 0x00000800, ECO_SAVESEL = 0x00008000 };
+
+// A character format as EM_SETCHARFORMAT / EM_GETCHARFORMAT carry it. On a
+// read of a range, a mask bit is cleared when the range is mixed in it.
+struct CharFormat {
+  std::uint32_t mask = 0;
+  std::uint32_t effects = 0;
+  COLORREF color = 0;
+  long height = 0;  // twips; 0 = the pane's default height
+  long offset = 0;  // twips
+  bool operator==(const CharFormat&) const = default;
+};
+
+// What a notification tells the pane's owner.
+struct PaneNotification {
+  unsigned code = 0;
+  CHARRANGE selection;               // the selection after the change
+  unsigned message = 0;              // EN_MSGFILTER: the filtered message
+  std::uintptr_t wparam = 0;
+  std::intptr_t lparam = 0;
+  std::vector<std::u16string> files;  // EN_DROPFILES
+};
+
+class RichPane;
+
+// The owner of a pane. A non-zero answer to EN_MSGFILTER swallows the message.
+class PaneListener {
+ public:
+  virtual ~PaneListener() = default;
+  virtual std::intptr_t on_pane_notify(RichPane& pane, const PaneNotification& n) = 0;
+};
+
+class RichPane {
+ public:
+  virtual ~RichPane() = default;
+
+  // --- text (UTF-16, one '\r' per paragraph break) ---
+  virtual long text_length() const = 0;
+  // Whole text or the selection (GT_SELECTION); GT_USECRLF gives "\r\n".
+  virtual std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const = 0;
+  // Positions [min, max); max -1 = end. Out-of-range parts are dropped.
+  virtual std::u16string get_text_range(long min, long max) const = 0;
+  // EM_SETTEXTEX: ST_SELECTION replaces the selection, else the whole text;
+  // ST_KEEPUNDO makes the change undoable, else the undo history is dropped.
+  virtual void set_text(std::u16string_view text, unsigned st_flags = ST_DEFAULT) = 0;
+  // EM_REPLACESEL.
+  virtual void replace_selection(std::u16string_view text, bool can_undo) = 0;
+
+  // --- selection ---
+  virtual CHARRANGE get_selection() const = 0;
+  // cpMax -1 (or past the end) means the end; cpMin -1 puts the caret at the end.
+  virtual void set_selection(CHARRANGE r) = 0;
+  virtual void hide_selection(bool hide) = 0;
+  virtual bool selection_hidden() const = 0;
+
+  // --- character formats ---
+  virtual bool set_char_format(unsigned scf, const CharFormat& f) = 0;
+  virtual CharFormat get_char_format(unsigned scf) const = 0;
+  // Format of one position (full mask); past the end: the insertion format.
+  virtual CharFormat char_format_at(long pos) const = 0;
+
+  // --- events ---
+  virtual std::uint32_t event_mask() const = 0;
+  virtual std::uint32_t set_event_mask(std::uint32_t mask) = 0;  // returns the old mask
+  void set_listener(PaneListener* l) { listener_ = l; }
+  PaneListener* listener() const { return listener_; }
+
+  // --- undo ---
+  virtual bool can_undo() const = 0;
+  virtual bool can_redo() const = 0;
+  virtual bool undo() = 0;
+  virtual bool redo() = 0;
+  virtual void empty_undo_buffer() = 0;
+  virtual void set_undo_limit(int limit) = 0;
+
+  // --- lines and scrolling (paragraphs; no wrapping is modelled) ---
+  virtual long line_count() const = 0;
+  virtual long line_from_char(long pos) const = 0;  // -1 = the caret's line
+  virtual long line_index(long line) const = 0;     // first position; -1 = no such line
+  virtual std::u16string get_line(long line) const = 0;  // without its break
+  virtual long first_visible_line() const = 0;
+  virtual void v_scroll(unsigned sb_code) = 0;   // WM_VSCROLL
+  virtual void line_scroll(long lines) = 0;      // EM_LINESCROLL
+  virtual void scroll_caret() = 0;               // EM_SCROLLCARET
+
+  // --- search (EM_FINDTEXTEXW); -1 when not found ---
+  virtual long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                         CHARRANGE* found = nullptr) const = 0;
+
+  // --- window state ---
+  virtual void set_redraw(bool on) = 0;  // WM_SETREDRAW
+  virtual bool redraw() const = 0;
+  virtual void invalidate() = 0;         // InvalidateRect
+  virtual void set_read_only(bool ro) = 0;
+  virtual bool read_only() const = 0;
+  virtual void set_background_color(COLORREF c) = 0;
+  virtual void set_text_limit(long limit) = 0;  // EM_EXLIMITTEXT (user typing)
+  virtual long text_limit() const = 0;
+  virtual void set_target_device(long line_width) = 0;  // 0 wraps at the window, 1 not
+  virtual std::uint32_t set_options(unsigned op, std::uint32_t options) = 0;
+  virtual void set_focus() = 0;
+  virtual bool has_focus() const = 0;
+
+  // Delivers a notification to the listener when the event mask allows it
+  // (EN_SETFOCUS and EN_KILLFOCUS always go); returns the listener's answer.
+  // Implementations call it; it is public so a focus change can reach the
+  // pane that loses the focus.
+  std::intptr_t notify(PaneNotification n);
+
+ private:
+  PaneListener* listener_ = nullptr;
+};
+
+// The pane that has the keyboard focus (null when none).
+RichPane* focused_pane();
+
+class MemoryRichPane : public RichPane {
+ public:
+  MemoryRichPane();
+  ~MemoryRichPane() override;
+
+  long text_length() const override;
+  std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const override;
+  std::u16string get_text_range(long min, long max) const override;
+  void set_text(std::u16string_view text, unsigned st_flags = ST_DEFAULT) override;
+  void replace_selection(std::u16string_view text, bool can_undo) override;
+
+  CHARRANGE get_selection() const override { return sel_; }
+  void set_selection(CHARRANGE r) override;
+  void hide_selection(bool hide) override { sel_hidden_ = hide; }
+  bool selection_hidden() const override { return sel_hidden_; }
+
+  bool set_char_format(unsigned scf, const CharFormat& f) override;
+  CharFormat get_char_format(unsigned scf) const override;
+  CharFormat char_format_at(long pos) const override;
+
+  std::uint32_t event_mask() const override { return event_mask_; }
+  std::uint32_t set_event_mask(std::uint32_t mask) override;
+
+  bool can_undo() const override { return !undo_.empty(); }
+  bool can_redo() const override { return !redo_.empty(); }
+  bool undo() override;
+  bool redo() override;
+  void empty_undo_buffer() override;
+  void set_undo_limit(int limit) override;
+
+  long line_count() const override;
+  long line_from_char(long pos) const override;
+  long line_index(long line) const override;
+  std::u16string get_line(long line) const override;
+  long first_visible_line() const override { return first_line_; }
+  void v_scroll(unsigned sb_code) override;
+  void line_scroll(long lines) override;
+  void scroll_caret() override;
+
+  long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                 CHARRANGE* found = nullptr) const override;
+
+  void set_redraw(bool on) override;
+  bool redraw() const override { return redraw_; }
+  void invalidate() override { ++invalidations_; }
+  void set_read_only(bool ro) override;
+  bool read_only() const override { return (options_ & ECO_READONLY) != 0; }
+  void set_background_color(COLORREF c) override { background_ = c; }
+  void set_text_limit(long limit) override { text_limit_ = limit > 0 ? limit : 0x7FFFFFFF; }
+  long text_limit() const override { return text_limit_; }
+  void set_target_device(long line_width) override { line_width_ = line_width; }
+  std::uint32_t set_options(unsigned op, std::uint32_t options) override;
+  void set_focus() override;
+  bool has_focus() const override { return focused_pane() == this; }
+
+  // --- what a window would show, for tests ---
+  int undo_limit() const { return undo_limit_; }
+  long visible_lines() const { return visible_lines_; }
+  void set_visible_lines(long n) { visible_lines_ = n > 0 ? n : 1; }
+  bool scrolled_to_bottom() const;  // the last line is in view
+  int redraw_off_count() const { return redraw_off_count_; }
+  int invalidations() const { return invalidations_; }
+  COLORREF background_color() const { return background_; }
+  long line_width() const { return line_width_; }
+  std::uint32_t options() const { return options_; }
+  // The format the next insertion at the caret takes.
+  CharFormat insertion_format() const;
+
+  // --- the user at the keyboard and mouse (drive a window in tests) ---
+  // Typing replaces the selection, undoably; refused while read-only or when
+  // the text limit would be passed (false then).
+  bool type_text(std::u16string_view text);
+  // A mouse or key message: EN_MSGFILTER when the mask has ENM_MOUSEEVENTS
+  // (mouse) or ENM_KEYEVENTS (key); true when the owner swallowed it.
+  bool send_input(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
+  void drop_files(std::vector<std::u16string> files);
+
+ private:
+  struct Fmt {
+    std::uint32_t effects = CFE_AUTOCOLOR;
+    COLORREF color = 0;
+    long height = 0;
+    long offset = 0;
+    bool operator==(const Fmt&) const = default;
+  };
+  struct Edit {  // one undo step: the text [pos, pos+inserted) replaced removed
+    long pos = 0;
+    std::u16string removed, inserted;
+    std::vector<Fmt> removed_fmt, inserted_fmt;
+    CHARRANGE sel_before;
+  };
+
+  static Fmt apply(Fmt base, const CharFormat& f);
+  static CharFormat to_char_format(const Fmt& f);
+  CHARRANGE normalise(CHARRANGE r) const;
+  Fmt insertion_fmt() const;
+  // Replaces [pos, pos+len) and returns the undo step for it.
+  Edit splice(long pos, long len, const std::u16string& text, const std::vector<Fmt>& fmt);
+  void record(Edit e, bool can_undo);
+  void after_text_change(CHARRANGE old_sel);
+  void move_selection(CHARRANGE r);  // sets and notifies
+  void clamp_scroll();
+
+  std::u16string text_;
+  std::vector<Fmt> fmt_;
+  Fmt default_fmt_;
+  std::optional<Fmt> pending_fmt_;  // set on an empty selection
+  CHARRANGE sel_;
+  bool sel_hidden_ = false;
+  std::uint32_t event_mask_ = 0;
+  std::vector<Edit> undo_, redo_;
+  int undo_limit_ = 100;
+  long first_line_ = 0;
+  long visible_lines_ = 20;
+  bool redraw_ = true;
+  int redraw_off_count_ = 0;
+  int invalidations_ = 0;
+  std::uint32_t options_ = 0;
+  COLORREF background_ = 0xFFFFFF;
+  long text_limit_ = 32767;
+  long line_width_ = 0;
+};
+
+// Turns "\r\n", "\n" and "\r" into one '\r' each.
+std::u16string normalise_breaks(std::u16string_view text);
+// One 1251 byte per unit; a unit 1251 lacks becomes default_char.
+std::string to_ansi(std::u16string_view text, char default_char = '?');
+
+// ---------------------------------------------------------------------------
+// Free functions: the operations the rest of the program sends to a pane.
+// A null pane makes each of them do nothing and answer 0 / empty.
+
+long get_text_length(RichPane* p);  // positions (breaks count once)
+// EM_GETTEXTLENGTHEX: GTL_USECRLF counts a break twice; GTL_NUMBYTES with
+// CP_UTF8 counts UTF-8 bytes. CP_ACP counts one byte per position.
+long get_text_length_ex(RichPane* p, unsigned gtl_flags, unsigned code_page);
+long get_window_text_length(RichPane* p);  // with "\r\n" breaks, as WM_GETTEXTLENGTH
+std::u16string get_text(RichPane* p, unsigned gt_flags = GT_DEFAULT);
+// 8-bit (Windows-1251, one byte per position) or UTF-8 read.
+std::string get_text_a(RichPane* p, unsigned gt_flags = GT_DEFAULT, unsigned code_page = CP_ACP,
+                       char default_char = '?');
+std::u16string get_text_range(RichPane* p, long min, long max);
+std::string get_text_range_a(RichPane* p, long min, long max, char default_char = '?');
+std::u16string get_sel_text(RichPane* p);
+std::string get_sel_text_a(RichPane* p, char default_char = '?');
+void set_text_ex(RichPane* p, std::u16string_view text, unsigned st_flags);
+// 8-bit text in the ANSI code page (CP_ACP = 1251) or UTF-8 (CP_UTF8).
+void set_text_ex_a(RichPane* p, std::string_view text, unsigned st_flags, unsigned code_page);
+void set_window_text(RichPane* p, std::u16string_view text);  // WM_SETTEXT
+void replace_sel(RichPane* p, std::u16string_view text, bool can_undo);
+void replace_sel_a(RichPane* p, std::string_view text, bool can_undo);  // 1251
+
+CHARRANGE ex_get_sel(RichPane* p);
+void ex_set_sel(RichPane* p, long min, long max);
+void ex_set_sel(RichPane* p, CHARRANGE r);
+void hide_selection(RichPane* p, bool hide);
+
+bool set_char_format(RichPane* p, unsigned scf, const CharFormat& f);
+CharFormat get_char_format(RichPane* p, unsigned scf);
+
+std::uint32_t get_event_mask(RichPane* p);
+std::uint32_t set_event_mask(RichPane* p, std::uint32_t mask);  // old mask
+
+bool can_undo(RichPane* p);
+bool undo(RichPane* p);
+bool redo(RichPane* p);
+void empty_undo_buffer(RichPane* p);
+void set_undo_limit(RichPane* p, int limit);
+
+long line_from_char(RichPane* p, long pos);
+long line_index(RichPane* p, long line);
+long get_line_count(RichPane* p);
+std::u16string get_line(RichPane* p, long line);
+long get_first_visible_line(RichPane* p);
+void v_scroll(RichPane* p, unsigned sb_code);
+void line_scroll(RichPane* p, long lines);
+void scroll_caret(RichPane* p);
+long find_text(RichPane* p, CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+               CHARRANGE* found = nullptr);
+
+void set_redraw(RichPane* p, bool on);
+void invalidate(RichPane* p);
+void set_read_only(RichPane* p, bool ro);
+void set_background_color(RichPane* p, COLORREF c);
+void ex_limit_text(RichPane* p, long limit);
+void set_target_device(RichPane* p, long line_width);
+std::uint32_t set_options(RichPane* p, unsigned op, std::uint32_t options);
+void set_focus(RichPane* p);
+
+}  // namespace wb::platform

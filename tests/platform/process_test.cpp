@@ -1,0 +1,136 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace wb::platform;
+
+namespace {
+
+// A copy of `sleep` under a mixed-case name in a private folder, run as a child.
+class NamedChild {
+ public:
+  explicit NamedChild(const std::string& name) {
+    char tmpl[] = "/tmp/wb_proc_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    exe_ = fs::path(dir_) / name;
+    fs::copy_file(find_sleep(), exe_);
+    fs::permissions(exe_, fs::perms::owner_all);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl(exe_.c_str(), exe_.c_str(), "30", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char b;
+    while (read(fds[0], &b, 1) > 0) {
+    }  // end of file: the exec happened
+    close(fds[0]);
+  }
+  ~NamedChild() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  pid_t pid() const { return pid_; }
+  // How the child ended: the signal that ended it, or -1 while it still runs.
+  int wait_signal(int ms) {
+    for (int i = 0; i < ms; i += 10) {
+      int st = 0;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        reaped_ = true;
+        return WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+ private:
+  static fs::path find_sleep() {
+    for (const char* p : {"/usr/bin/sleep", "/bin/sleep"})
+      if (fs::exists(p)) return p;
+    return "/usr/bin/sleep";
+  }
+  std::string dir_;
+  fs::path exe_;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+}  // namespace
+
+TEST(Process, BaseNameIsTheExecutablesFileName) {
+  NamedChild child("WbPlayer_Mixed");
+  ASSERT_GT(child.pid(), 0);
+  EXPECT_EQ(process_base_name(child.pid()), std::optional<std::string>("WbPlayer_Mixed"));
+  EXPECT_EQ(process_base_name(0), std::nullopt);
+  EXPECT_EQ(process_base_name(0x7FFFFFF0), std::nullopt);
+}
+
+TEST(Process, FindComparesCapitalsExactly) {
+  NamedChild child("WbFindMe_Mixed");
+  ASSERT_GT(child.pid(), 0);
+  EXPECT_EQ(find_proc_by_name("WBFINDME_MIXED"), 1);
+  EXPECT_EQ(find_proc_by_name("WbFindMe_Mixed"), 0) << "the given name must be in capitals";
+  EXPECT_EQ(find_proc_by_name("WBFINDME_MIXE"), 0);
+  EXPECT_EQ(child.wait_signal(0), -1) << "finding closes nothing";
+}
+
+TEST(Process, KillClosesTheNamedProgramWhateverTheCase) {
+  NamedChild child("WbKillMe_Mixed");
+  ASSERT_GT(child.pid(), 0);
+  EXPECT_EQ(kill_proc_by_name("wbkillme_MIXED"), 1);
+  EXPECT_EQ(child.wait_signal(5000), SIGTERM);
+  EXPECT_EQ(kill_proc_by_name("WbKillMe_Mixed"), 0) << "nothing left to close";
+}
+
+TEST(Process, NameNobodyHasClosesNothing) {
+  NamedChild child("WbInnocent_Mixed");
+  EXPECT_EQ(kill_proc_by_name("wb_no_such_program_here"), 0);
+  EXPECT_EQ(kill_proc_by_name(nullptr), 0);
+  EXPECT_EQ(child.wait_signal(0), -1);
+}
+
+TEST(Process, SearchRulesOverAGivenTable) {
+  std::map<int, std::string> names = {{10, "init"}, {20, "Player.exe"}, {30, "PLAYER.EXE"}};
+  std::vector<int> closed;
+  ProcessTable t;
+  t.list = [&] { return std::optional<std::vector<int>>({5, 10, 20, 30}); };
+  t.base_name = [&](int pid) -> std::optional<std::string> {
+    auto it = names.find(pid);
+    if (it == names.end()) return std::nullopt;  // pid 5 cannot be read
+    return it->second;
+  };
+  t.close = [&](int pid) { closed.push_back(pid); };
+  t.self = 20;
+
+  EXPECT_EQ(search_processes(t, "player.EXE", true), 1);
+  EXPECT_EQ(closed, std::vector<int>{30}) << "our own process is skipped, the next match closed";
+  closed.clear();
+  EXPECT_EQ(search_processes(t, "Unknown", true), 0) << "unreadable processes match nothing";
+  EXPECT_EQ(search_processes(t, "PLAYER.EXE", false), 1);
+  EXPECT_EQ(search_processes(t, "INIT", false), 1);
+  EXPECT_TRUE(closed.empty());
+  t.self = 0;
+  EXPECT_EQ(search_processes(t, "PLAYER.exe", true), 1);
+  EXPECT_EQ(closed, std::vector<int>{20}) << "only the first match";
+  t.list = [] { return std::optional<std::vector<int>>(); };
+  EXPECT_EQ(search_processes(t, "init", true), int(kProcListUnreadable));
+}
