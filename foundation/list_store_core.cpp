@@ -1,0 +1,190 @@
+// The store's globals, its reset and allocation, the checked writers into
+// spare slots and the look-ups over one slice.
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "foundation/common.h"
+#include "foundation/list_compare.h"
+#include "foundation/list_store_types.h"
+#include "foundation/sentence_pairs.h"
+#include "platform/message_box.h"
+#include "shell/core/shell_state.h"
+
+namespace wb {
+
+using namespace list_tables;
+
+std::vector<WordPair> arl;
+std::vector<SentencePair> arl3;
+long arl3_nd = 0;
+
+std::array<ListInfo, kBCount> b_glob;
+std::array<TranslationSetInfo, kCCount> c_glob;
+std::array<EnglishListInfo, kMCount> m_glob;
+SentenceFamilyTable cs_glob, csq_glob, cse_glob, csc_glob;
+SentenceFamilyTable cs_globC, csq_globC, cse_globC, csc_globC;
+SentenceFamilyTable cs_cust_glob, csq_cust_glob, cse_cust_glob, csc_cust_glob;
+std::array<SentenceSetInfo, kBulkCount> cs_glob_bulk;
+
+const std::array<SentenceFamilyTable*, kSentenceFamilies> sentence_families{
+    &cs_glob,   &csq_glob,   &cse_glob,   &csc_glob,   &cs_globC,      &csq_globC,
+    &cse_globC, &csc_globC,  &cs_cust_glob, &csq_cust_glob, &cse_cust_glob, &csc_cust_glob};
+
+int gl_bct = kBCount, gl_cct = kCCount, gl_mct = kMCount;
+int gl_csct = kSentencesPerFamily, gl_cs_bulk_ct = kBulkCount;
+uint8_t gl_fg_c_folder_missing = 0;
+int gl_ct_max_added_to_c = 100;
+
+namespace {
+
+void reset_rows() {
+  for (int i = 0; i < kBCount; ++i) b_glob[i] = ListInfo{kBRows[i].name, kBRows[i].sort_check};
+  for (int i = 0; i < kCCount; ++i) {
+    const CRow& r = kCRows[i];
+    c_glob[i] = TranslationSetInfo{r.name.c_str(), 1, r.label.c_str(), r.group, r.sense};
+  }
+  for (int i = 0; i < kMCount; ++i) {
+    const MRow& r = kMRows[i];
+    m_glob[i] = EnglishListInfo{r.name, r.sort_check, r.marker, r.category};
+  }
+  for (int f = 0; f < kSentenceFamilies; ++f)
+    for (int i = 0; i < kSentencesPerFamily; ++i) {
+      const SentenceRow& r = kSentenceRows[f][i];
+      (*sentence_families[f])[i] = SentenceSetInfo{r.name.c_str(), 1, r.label.c_str()};
+    }
+  for (int i = 0; i < kBulkCount; ++i)
+    cs_glob_bulk[i] = SentenceSetInfo{kBulkRows[i].name, 1, kBulkRows[i].label};
+}
+
+// Rows hold their names from program start.
+const bool rows_ready = (reset_rows(), true);
+
+template <class Row, class Pair>
+long append_into(Row& row, const Pair& pair) {
+  if (!row.first || row.count < 0 || row.count >= row.room) return -1;
+  row.first[row.count] = pair;
+  return row.count++;
+}
+
+template <class Row>
+long insert_into(Row& row, const WordPair& pair) {
+  if (!row.first || row.count < 0 || row.count >= row.room) return -1;
+  WordPair* begin = row.first;
+  WordPair* end = begin + row.count;
+  WordPair* at = std::upper_bound(begin, end, pair, LessAlpha2{});
+  std::copy_backward(at, end, end + 1);
+  *at = pair;
+  ++row.count;
+  return long(at - begin);
+}
+
+}  // namespace
+
+void reset_list_store() {
+  (void)rows_ready;
+  reset_rows();
+  arl = {};
+  arl3 = {};
+  arl_nd = 0;
+  arl3_nd = 0;
+  gl_fg_c_folder_missing = 0;
+  release_sentence_texts();
+}
+
+void allocate_list_store(long word_capacity, long sentence_capacity) {
+  try {
+    arl.assign(size_t(std::max(word_capacity, 0L)), WordPair{});
+    arl3.assign(size_t(std::max(sentence_capacity, 0L)), SentencePair{});
+  } catch (const std::bad_alloc&) {
+    mallocexit();
+  } catch (const std::length_error&) {
+    mallocexit();
+  }
+  arl_nd = 0;
+  arl3_nd = 0;
+}
+
+std::string capacity_message(std::string_view key, long capacity) {
+  char msg[512];
+  std::snprintf(msg, sizeof msg,
+                "The option \"%.*s\" (%i) is not big enough. Put a bigger value in settings.txt and try "
+                "again. Now exiting...\r\n",
+                int(key.size()), key.data(), int(capacity));
+  return msg;
+}
+
+void capacity_exit(std::string_view key, long capacity) {
+  platform::fatal_exit_a(hMain, capacity_message(key, capacity), "Oops!", -1);
+}
+
+long arl_append(ListInfo& list, const WordPair& pair) { return append_into(list, pair); }
+long arl_append(TranslationSetInfo& set, const WordPair& pair) { return append_into(set, pair); }
+long arl_append(EnglishListInfo& list, const WordPair& pair) { return append_into(list, pair); }
+long arl_append(int b_row, const WordPair& pair) {
+  if (b_row < 0 || b_row >= kBCount) return -1;
+  return append_into(b_glob[b_row], pair);
+}
+long arl_insert(ListInfo& list, const WordPair& pair) { return insert_into(list, pair); }
+long arl_insert(TranslationSetInfo& set, const WordPair& pair) { return insert_into(set, pair); }
+long arl_insert(EnglishListInfo& list, const WordPair& pair) { return insert_into(list, pair); }
+long arl_insert(int b_row, const WordPair& pair) {
+  if (b_row < 0 || b_row >= kBCount) return -1;
+  return insert_into(b_glob[b_row], pair);
+}
+long arl3_append(SentenceSetInfo& set, const SentencePair& pair) { return append_into(set, pair); }
+
+const WordPair* find_pair(const WordPair* first, long count, const char* key) {
+  if (!first || count <= 0 || !key) return nullptr;
+  long lo = 0, hi = count;
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_g(key, first[mid]);
+    if (c == 0) return first + mid;
+    if (c < 0) hi = mid;
+    else lo = mid + 1;
+  }
+  return nullptr;
+}
+
+const WordPair* find_in_b(int b_row, const char* key) {
+  if (b_row < 0 || b_row >= kBCount) return nullptr;
+  return find_pair(b_glob[b_row].first, b_glob[b_row].count, key);
+}
+const WordPair* find_in_c(int c_row, const char* key) {
+  if (c_row < 0 || c_row >= kCCount) return nullptr;
+  return find_pair(c_glob[c_row].first, c_glob[c_row].count, key);
+}
+const WordPair* find_in_m(int m_row, const char* key) {
+  if (m_row < 0 || m_row >= kMCount) return nullptr;
+  return find_pair(m_glob[m_row].first, m_glob[m_row].count, key);
+}
+
+const SentencePair* find_sentence(const SentenceSetInfo& set, const char* en) {
+  if (!set.first || set.count <= 0 || !en) return nullptr;
+  long lo = 0, hi = set.count;
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_3(en, set.first[mid]);
+    if (c == 0) return set.first + mid;
+    if (c < 0) hi = mid;
+    else lo = mid + 1;
+  }
+  return nullptr;
+}
+
+int inlist(long start, const WordPair* first, long count, const char* key, long* index) {
+  long i = std::max(start, 0L);
+  for (; first && i < count; ++i) {
+    int c = cmp_g(key, first[i]);
+    if (c == 0) {
+      if (index) *index = i;
+      return 1;
+    }
+    if (c < 0) break;
+  }
+  if (index) *index = std::min(std::max(i, 0L), std::max(count, 0L));
+  return 0;
+}
+
+}  // namespace wb

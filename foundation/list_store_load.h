@@ -1,0 +1,50 @@
+// Loading the word-list store at start-up: fill_arl_arrays and the start-up
+// steps around it (run state, allocation, loading, word forms, size advice).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace wb {
+
+// Loads every general list, translation set, sentence set and English list
+// from `data_folder` (the translation and sentence sets from its "__c"
+// subfolder when packed, else "c"; from the data folder itself when that
+// subfolder is missing). packed = 1 reads "_<name>.d", 0 (maintainer mode)
+// "<name>.txt". The stores must be allocated and empty. Returns 29.
+int fill_arl_arrays(int packed, const std::filesystem::path& data_folder);
+
+struct StoreStartup {
+  std::filesystem::path data_folder;  // dir_alt
+  bool maintainer = false;            // REGKEY holds the maintainer code
+  // Completes the inflection types and loads the word-form dictionary;
+  // returns the number of word forms (bgmul_ct). Optional.
+  std::function<long()> load_word_forms;
+  // Loads the scanned-page lists (and the maintainer clean-up). Optional.
+  std::function<void()> load_scanned_pages;
+};
+
+struct StoreStartupReport {
+  long lists_loaded = 0;      // general lists with pairs
+  long sets_loaded = 0;       // translation sets with pairs
+  long english_loaded = 0;    // English lists with pairs
+  long sentence_sets_loaded = 0;
+  long words = 0;             // arl_nd after loading
+  long sentences = 0;         // arl3_nd after loading
+  long word_forms = -1;       // bgmul_ct, -1 when no loader was given
+  uint8_t bulg_cut = 0;       // b_bulgarian count differs from the word forms
+  int64_t store_us = 0;       // time to allocate and fill the store
+  int64_t forms_us = 0;       // time of the word-form loader
+};
+
+// The store part of the start-up, in order: run state (isCopyTranslate_gl,
+// arl_nd, arl3_nd), allocation with the capacities of the settings keys,
+// fill_arl_arrays, the word-form loader, the size advice boxes, the
+// scanned-page loader. Writes progress and count lines to standard error.
+StoreStartupReport load_store(const StoreStartup& startup);
+
+// The size-advice boxes (start-up goes on after them).
+void show_size_advice(bool maintainer);
+
+}  // namespace wb

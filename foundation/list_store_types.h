@@ -1,0 +1,126 @@
+// The word-list store: the pair arrays arl / arl3, their descriptor tables,
+// the checked writers into spare slots and the look-ups over one slice.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/list_tables.h"
+#include "foundation/word_pair.h"
+
+namespace wb {
+
+// One sentence pair of a sentence set; the texts point into the loaded file.
+struct SentencePair {
+  const char* en = nullptr;  // without its final mark, '_' for each space
+  const char* bg = nullptr;  // without its final mark when it had one
+  uint8_t en_mark = 0;       // the English final mark
+  uint8_t bg_mark = 0;       // the Bulgarian final mark, 0 for none
+};
+
+// Every slice also records `room`: the slots reserved for it (its pairs at
+// load time plus its spare room). Writers never go past it.
+struct ListInfo {
+  const char* name = nullptr;
+  uint8_t sort_check = 0;
+  long count = 0;
+  WordPair* first = nullptr;
+  long room = 0;
+};
+
+struct TranslationSetInfo {
+  const char* name = nullptr;
+  uint8_t sort_check = 1;
+  const char* label = nullptr;
+  int group = 0;
+  int sense = 0;
+  long count = 0;
+  WordPair* first = nullptr;
+  long room = 0;
+};
+
+struct EnglishListInfo {
+  const char* name = nullptr;
+  uint8_t sort_check = 0;
+  const char* marker = nullptr;
+  const char* category = nullptr;
+  long count = 0;
+  WordPair* first = nullptr;
+  long room = 0;
+};
+
+struct SentenceSetInfo {
+  const char* name = nullptr;
+  uint8_t sort_check = 1;
+  const char* label = nullptr;
+  long count = 0;
+  SentencePair* first = nullptr;
+  long room = 0;
+};
+
+using SentenceFamilyTable = std::array<SentenceSetInfo, list_tables::kSentencesPerFamily>;
+
+// The pair stores. Their sizes are the capacities of the settings keys
+// MAX_TOKENS_IN_ALL_DICTIONARIES / MAX_TOKENS_IN_SENTENCE_DICTIONARIES; they
+// are sized once (allocate_list_store) and never reallocated, so slice
+// pointers stay valid.
+extern std::vector<WordPair> arl;
+extern long arl_nd;  // slots in use, pairs and spare slots
+extern std::vector<SentencePair> arl3;
+extern long arl3_nd;
+
+extern std::array<ListInfo, list_tables::kBCount> b_glob;
+extern std::array<TranslationSetInfo, list_tables::kCCount> c_glob;
+extern std::array<EnglishListInfo, list_tables::kMCount> m_glob;
+extern SentenceFamilyTable cs_glob, csq_glob, cse_glob, csc_glob;
+extern SentenceFamilyTable cs_globC, csq_globC, cse_globC, csc_globC;
+extern SentenceFamilyTable cs_cust_glob, csq_cust_glob, cse_cust_glob, csc_cust_glob;
+extern std::array<SentenceSetInfo, list_tables::kBulkCount> cs_glob_bulk;
+
+// The twelve families in load order.
+extern const std::array<SentenceFamilyTable*, list_tables::kSentenceFamilies> sentence_families;
+
+extern int gl_bct, gl_cct, gl_mct, gl_csct, gl_cs_bulk_ct;
+extern uint8_t gl_fg_c_folder_missing;
+extern int gl_ct_max_added_to_c;  // spare room of every set in maintainer mode
+
+// Empties the store: descriptor rows back to their names with count 0, no
+// slots, both stores released, the loaded sentence texts freed.
+void reset_list_store();
+// Sizes both stores (every slot empty) and sets arl_nd / arl3_nd to 0.
+void allocate_list_store(long word_capacity, long sentence_capacity);
+
+// The store-full messages (capacity formatted in).
+std::string capacity_message(std::string_view key, long capacity);
+[[noreturn]] void capacity_exit(std::string_view key, long capacity);
+
+// Checked writers into a slice's spare room. Each returns the index of the
+// new pair in the slice, or -1 when the slice has no spare slot left; the
+// next slice is never touched. `append` puts the pair last, `insert` at its
+// sorted place (after equal pairs, cmp_alpha2).
+long arl_append(ListInfo& list, const WordPair& pair);
+long arl_append(TranslationSetInfo& set, const WordPair& pair);
+long arl_append(EnglishListInfo& list, const WordPair& pair);
+long arl_append(int b_row, const WordPair& pair);
+long arl_insert(ListInfo& list, const WordPair& pair);
+long arl_insert(TranslationSetInfo& set, const WordPair& pair);
+long arl_insert(EnglishListInfo& list, const WordPair& pair);
+long arl_insert(int b_row, const WordPair& pair);
+long arl3_append(SentenceSetInfo& set, const SentencePair& pair);
+
+// Binary search of a key over one sorted slice (cmp_g); null when absent.
+const WordPair* find_pair(const WordPair* first, long count, const char* key);
+const WordPair* find_in_b(int b_row, const char* key);
+const WordPair* find_in_c(int c_row, const char* key);
+const WordPair* find_in_m(int m_row, const char* key);
+// Binary search of an English sentence (cmp_3).
+const SentencePair* find_sentence(const SentenceSetInfo& set, const char* en);
+
+// Linear search from `start` in a sorted slice: 1 and the index of the first
+// equal key; else 0 and the insertion point (first greater key or the end).
+int inlist(long start, const WordPair* first, long count, const char* key, long* index);
+
+}  // namespace wb
