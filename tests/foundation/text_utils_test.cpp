@@ -29,10 +29,7 @@ struct Guarded {
   size_t size;
 };
 
-platform::RecordingMessageBoxHost& boxes() {
-  auto& h = platform::default_message_box_host();
-  return h;
-}
+platform::RecordingMessageBoxHost& boxes() { return platform::default_message_box_host(); }
 
 // ------------------------------------------------------ characters and blanks
 
