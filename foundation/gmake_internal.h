@@ -1,0 +1,66 @@
+// The one counting algorithm behind the three families of gmake.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/gmake.h"
+
+namespace wb::gmake_detail {
+
+enum class Family { Single, Three, Four };
+
+// Memory of one set; the family's globals point into it.
+struct Storage {
+  std::unique_ptr<char*[]> tok;
+  size_t tok_cap = 0;  // pointers
+  std::unique_ptr<char[]> maltok;
+  size_t maltok_size = 0;
+  std::unique_ptr<TokenCounter[]> g;
+  size_t g_cap = 0;  // entries
+  std::unique_ptr<char[]> malg;
+  size_t malg_size = 0;
+  bool created() const { return tok != nullptr; }
+};
+
+// One set seen through its family's globals.
+struct SetRef {
+  Family family;
+  int index;
+  char**& tok_floor;
+  char**& tok_nd;
+  char*& maltok;
+  size_t& maltok_offset;
+  TokenCounter*& g_floor;
+  TokenCounter*& g_nd;
+  char*& malg;
+  size_t& malg_offset;
+  int64_t& malg_limit;
+  uint32_t& tok_loop;
+  uint32_t& tok_loop_save;
+  uint32_t& bigarray_base;
+  Storage& mem;
+};
+
+SetRef single_set();
+SetRef set3(int i);   // ends the program for a number out of range
+SetRef set4(int slot);
+
+enum class Finish { Exact, Case, Alpha, AlphaCase };
+
+void create(const SetRef& s);
+void reset(const SetRef& s);
+void release(const SetRef& s);
+void put(const SetRef& s, const char* token, bool digits_test);
+void merge_section(const SetRef& s);
+void compact(const SetRef& s, bool ignore_case);
+// The byte-exact compaction of the family; G4 writes its maintainer log
+// line first.
+void compact_exact(const SetRef& s);
+// Appends {copy of text, count}; compacts a full set first, ends the program
+// when that frees no room.
+void append_direct(const SetRef& s, const char* text, uint32_t count);
+void finish(const SetRef& s, Finish how);
+
+}  // namespace wb::gmake_detail
