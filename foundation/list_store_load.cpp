@@ -20,6 +20,8 @@ namespace wb {
 
 using namespace list_tables;
 
+uint8_t gl_fg_bulg_cut = 0;
+
 namespace {
 
 constexpr std::string_view kWordsKey = "MAX_TOKENS_IN_ALL_DICTIONARIES";
@@ -35,6 +37,7 @@ void advance(long& nd, size_t capacity, long used, std::string_view key) {
 
 template <class Row>
 void read_words(Row& row, const std::filesystem::path& folder, uint8_t packed, long spare) {
+  if (arl_nd < 0 || size_t(arl_nd) >= arl.size()) capacity_exit(kWordsKey, long(arl.size()));
   std::span<WordPair> room(arl.data() + arl_nd, arl.size() - size_t(arl_nd));
   const std::string plain = std::string(row.name) + ".txt";
   row.first = room.data();
@@ -48,6 +51,7 @@ void read_words(Row& row, const std::filesystem::path& folder, uint8_t packed, l
 
 void read_sentences(SentenceSetInfo& row, const std::filesystem::path& folder, uint8_t packed,
                     long spare) {
+  if (arl3_nd < 0 || size_t(arl3_nd) > arl3.size()) capacity_exit(kSentencesKey, long(arl3.size()));
   std::span<SentencePair> room(arl3.data() + arl3_nd, arl3.size() - size_t(arl3_nd));
   const std::string plain = std::string(row.name) + ".txt";
   row.first = room.data();
@@ -211,6 +215,7 @@ StoreStartupReport load_store(const StoreStartup& startup) {
     report.word_forms = startup.load_word_forms();
     report.forms_us = int64_t(wordbench_mdate()) - t1;
     report.bulg_cut = b_glob[b_row::b_bulgarian].count != report.word_forms ? 1 : 0;
+    gl_fg_bulg_cut = report.bulg_cut;
   }
   show_size_advice(startup.maintainer);
   if (startup.load_scanned_pages) startup.load_scanned_pages();

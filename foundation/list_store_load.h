@@ -8,6 +8,10 @@
 
 namespace wb {
 
+// 1 when the list b_bulgarian and the word-form dictionary differ in size
+// (set by load_store after the word-form loader).
+extern uint8_t gl_fg_bulg_cut;
+
 // Loads every general list, translation set, sentence set and English list
 // from `data_folder` (the translation and sentence sets from its "__c"
 // subfolder when packed, else "c"; from the data folder itself when that

@@ -560,6 +560,7 @@ TEST_F(ListStoreTest, LoadStoreRunsTheStartUpStepsInOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"forms 2", "pages 1"}));
   EXPECT_EQ(r.word_forms, 3);
   EXPECT_EQ(r.bulg_cut, 1);
+  EXPECT_EQ(gl_fg_bulg_cut, 1);
   EXPECT_EQ(r.words, arl_nd);
   EXPECT_EQ(long(arl.size()), 300000);
   EXPECT_EQ(long(arl3.size()), 40000);
