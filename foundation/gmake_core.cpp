@@ -7,10 +7,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake_internal.h"
-#if __has_include("foundation/pane_output.h")
 #include "foundation/pane_output.h"
-#define WB_HAVE_PANE_OUTPUT 1
-#endif
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
 #include "platform/message_box.h"
@@ -108,12 +105,8 @@ void log_big_array(const SetRef& s) {
                 "BIG ARRAY %d, loop %u, old perc %.2Lf%%, old base: %u, %u < %u (g - g_floor4) < "
                 "MAX_UNIQUE_TOKENS4\r\n",
                 slot, ++g_loop4[slot], perc, bigarray_base4[slot], saved, unsigned(MAX4[slot]));
-#ifdef WB_HAVE_PANE_OUTPUT
   WordbenchShowMessage(hBigReBot, line, 0);
-  unfreeze2(msg);
-#else
-  (void)line;
-#endif
+  unfreeze2();
 }
 
 bool byte_less(const char* a, const char* b) { return std::strcmp(a, b) < 0; }

@@ -16,6 +16,8 @@
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
 #include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "shell/core/shell_state.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb {
@@ -435,6 +437,27 @@ TEST_F(GmakeDeathTest, G4LoweringAnsweredNoOrTooSmallEndsTheProgram) {
 TEST_F(GmakeDeathTest, SetNumbersOutOfRangeAreAnError) {
   EXPECT_EXIT(PutInG4(100, "a"), ::testing::ExitedWithCode(255), "counting set 100 of G4 does not exist");
   EXPECT_EXIT(gmake3(-1), ::testing::ExitedWithCode(255), "counting set -1 of family 3 does not exist");
+}
+
+TEST_F(GmakeTest, MaintainerLogLineBeforeEachG4Compaction) {
+  platform::MemoryRichPane pane;
+  hBigReBot = &pane;
+  MAX4[9] = 400;
+  AVER4[9] = 100;
+  PutInG4(9, "a");
+  tok_to_g4(9);
+  g_to_g4(9);  // not in maintainer mode: no line
+  set(opt_row::REGKEY, kMaintainerCode);
+  g_to_g4(9);  // the main window does not exist: no line
+  hBig = 1;
+  g_to_g4(9);
+  g_to_g4(9);
+  hBig = 0;
+  hBigReBot = nullptr;
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::get_text(&pane, platform::GT_USECRLF)),
+            "BIG ARRAY 9, loop 1, old perc 0.25%, old base: 1, 0 < 400 (g - g_floor4) < MAX_UNIQUE_TOKENS4\r\n"
+            "BIG ARRAY 9, loop 2, old perc 0.25%, old base: 1, 0 < 400 (g - g_floor4) < MAX_UNIQUE_TOKENS4\r\n");
+  EXPECT_EQ(g_loop4[9], 2u);
 }
 
 // --------------------------------------------------------- comparators
