@@ -1,0 +1,103 @@
+#include "shell/startup/startup.h"
+
+#include <ctime>
+
+#include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "platform/message_box.h"
+#include "shell/core/live_settings.h"
+#include "shell/core/shell_state.h"
+#include "shell/startup/live_settings_copy.h"
+
+namespace wb {
+
+uint8_t gl_xSizing = 0, gl_ySizing = 0;
+long gl_start_time_prog3 = 0;
+std::string gl_locale_name;
+
+namespace {
+
+void progress(std::FILE* log, const char* what) {
+  if (!log) return;
+  char stamp[64];
+  format_clock(stamp, sizeof stamp, elapsed_since_start());
+  std::fprintf(log, "%s %s\n", stamp, what);
+}
+
+// A folder path with one trailing separator.
+std::filesystem::path with_separator(std::filesystem::path p) {
+  p = p.lexically_normal();
+  if (!p.empty() && !p.string().ends_with('/')) p += "/";
+  return p;
+}
+
+}  // namespace
+
+int check_code_page(const std::string& code_page) {
+  if (code_page == "1251") return 0;
+  std::u16string text =
+      u"Езикът за Non-unicode програми не е български. Променете го на \"български\" в езиковите "
+      u"настройки на Control Panel-a и опитайте пак. (" +
+      cp1251::utf8_to_utf16(code_page) +
+      u")\n\nЗа упътване стъпка по стъпка как се променя езикът, потърсете в Гугъл текста "
+      u"\"non-unicode programs\".";
+  platform::message_box(0, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  return 1;
+}
+
+StartupReport wordbench_startup(const StartupOptions& options) {
+  StartupReport report;
+  // Time bases.
+  i_start = wordbench_mdate();
+  gl_start_time_prog3 = long(std::clock());
+  std::FILE* log = options.log;
+
+  check_code_page(options.code_page);
+
+  std::error_code ec;
+  auto start = std::filesystem::absolute(options.start_folder, ec);
+  if (ec) start = options.start_folder;
+  init_settings(start);
+  gl_locale_name = option_text(opt_row::LOCALE);
+  progress(log, "settings read");
+
+  gl_xSizing = gl_ySizing = 0;
+  copy_live_settings();
+  init_gmake4_limits();
+  gl_ct_max_added_to_c = 100;
+  gl_ct_open_files = 0;
+  gl_SPELLING_MODE = 1;
+
+  init_ascii_LETTERS_arrays();
+  report.random_start = random_number(12100, 12600);
+  std::fill(std::begin(glZero), std::end(glZero), '\0');
+  std::fill(std::begin(glZeroW), std::end(glZeroW), u'\0');
+  progress(log, "character classes ready");
+
+  // Folders: the start folder and the data folder "alt" below it. Loaders
+  // take these paths; the process's current folder is left alone.
+  start_dir = with_separator(start);
+  dir_alt = start / "alt";
+  dir_altA = cp1251::from_utf8(dir_alt.string());
+
+  StoreStartup store;
+  store.data_folder = dir_alt;
+  store.maintainer = is_maintainer_mode();
+  report.store = load_store(store);
+  progress(log, "word lists loaded");
+
+  gmake1();
+  if (!gl_LITE_VERSION) gmake3(1);
+  gmake4(25);
+  fill_crc_table();
+  progress(log, "counting sets ready");
+
+  report.total_us = elapsed_since_start();
+  return report;
+}
+
+}  // namespace wb

@@ -1,0 +1,46 @@
+// The start-up sequence of wordbench up to (not including) the windows.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/list_store_load.h"
+
+namespace wb {
+
+struct StartupOptions {
+  std::filesystem::path start_folder;  // holds the settings files and alt/
+  std::FILE* log = stderr;             // progress lines; null for none
+  // The system ANSI code page. Our conversions use our own 1251 tables, so
+  // the machine's locale never changes text; the check stays for callers
+  // that want to warn about another code page.
+  std::string code_page = "1251";
+};
+
+struct StartupReport {
+  StoreStartupReport store;
+  int random_start = 0;     // the number drawn from 12,100 to 12,600
+  int64_t total_us = 0;     // elapsed time of the whole start-up
+};
+
+// Shows the code-page box when the code page is not 1251; start-up goes on.
+// Returns 1 when the box was shown.
+int check_code_page(const std::string& code_page);
+
+// Runs the start-up in its fixed order: time bases, code page, settings,
+// live copies and limits, character classes and codec tables, folders, the
+// word-list store, the counting sets and the CRC table. Capacity faults end
+// the process through the fatal path with the loaders' messages.
+StartupReport wordbench_startup(const StartupOptions& options);
+
+// Splitter drag state, cleared at start-up.
+extern uint8_t gl_xSizing, gl_ySizing;
+// The processor clock at entry.
+extern long gl_start_time_prog3;
+// The LOCALE key as read. Kept for callers that report it; case folding
+// uses our own Windows-1251 tables and never the C locale.
+extern std::string gl_locale_name;
+
+}  // namespace wb
