@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -74,35 +75,49 @@ class NamedChild {
   bool reaped_ = false;
 };
 
+// Names unique to this test process, so that test runs side by side never
+// see each other's children.
+std::string unique(const std::string& stem) { return stem + std::to_string(getpid()) + "_Mixed"; }
+
+std::string upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
 }  // namespace
 
 TEST(Process, BaseNameIsTheExecutablesFileName) {
-  NamedChild child("WbPlayer_Mixed");
+  NamedChild child(unique("WbPlayer"));
   ASSERT_GT(child.pid(), 0);
-  EXPECT_EQ(process_base_name(child.pid()), std::optional<std::string>("WbPlayer_Mixed"));
+  EXPECT_EQ(process_base_name(child.pid()), std::optional<std::string>(unique("WbPlayer")));
   EXPECT_EQ(process_base_name(0), std::nullopt);
   EXPECT_EQ(process_base_name(0x7FFFFFF0), std::nullopt);
 }
 
 TEST(Process, FindComparesCapitalsExactly) {
-  NamedChild child("WbFindMe_Mixed");
+  const std::string name = unique("WbFindMe");
+  NamedChild child(name);
   ASSERT_GT(child.pid(), 0);
-  EXPECT_EQ(find_proc_by_name("WBFINDME_MIXED"), 1);
-  EXPECT_EQ(find_proc_by_name("WbFindMe_Mixed"), 0) << "the given name must be in capitals";
-  EXPECT_EQ(find_proc_by_name("WBFINDME_MIXE"), 0);
+  EXPECT_EQ(find_proc_by_name(upper(name).c_str()), 1);
+  EXPECT_EQ(find_proc_by_name(name.c_str()), 0) << "the given name must be in capitals";
+  EXPECT_EQ(find_proc_by_name(upper(name).substr(1).c_str()), 0);
   EXPECT_EQ(child.wait_signal(0), -1) << "finding closes nothing";
 }
 
 TEST(Process, KillClosesTheNamedProgramWhateverTheCase) {
-  NamedChild child("WbKillMe_Mixed");
+  const std::string name = unique("WbKillMe");
+  NamedChild child(name);
   ASSERT_GT(child.pid(), 0);
-  EXPECT_EQ(kill_proc_by_name("wbkillme_MIXED"), 1);
+  std::string mixed = upper(name);
+  mixed[0] = 'w';
+  mixed[1] = 'b';
+  EXPECT_EQ(kill_proc_by_name(mixed.c_str()), 1);
   EXPECT_EQ(child.wait_signal(5000), SIGTERM);
-  EXPECT_EQ(kill_proc_by_name("WbKillMe_Mixed"), 0) << "nothing left to close";
+  EXPECT_EQ(kill_proc_by_name(name.c_str()), 0) << "nothing left to close";
 }
 
 TEST(Process, NameNobodyHasClosesNothing) {
-  NamedChild child("WbInnocent_Mixed");
+  NamedChild child(unique("WbInnocent"));
   EXPECT_EQ(kill_proc_by_name("wb_no_such_program_here"), 0);
   EXPECT_EQ(kill_proc_by_name(nullptr), 0);
   EXPECT_EQ(child.wait_signal(0), -1);
