@@ -1,0 +1,80 @@
+#include "shell/startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "platform/message_box.h"
+#include "shell/core/live_settings.h"
+#include "shell/core/shell_state.h"
+#include "tests/kit/data_builder.h"
+
+namespace wb {
+namespace {
+
+using testkit::DataBuilder;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::default_message_box_host().clear(); }
+  StartupReport start(const DataBuilder& d, std::string code_page = "1251") {
+    StartupOptions o;
+    o.start_folder = d.start_dir();
+    o.log = nullptr;
+    o.code_page = std::move(code_page);
+    return wordbench_startup(o);
+  }
+};
+
+TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
+  DataBuilder d;
+  d.setting("LITE_VERSION", "0").setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000");
+  d.list("b_capit", {{"Варна", std::nullopt}, {"София", std::nullopt}}, {.packed = true});
+  d.list("b_easy", {{"дом", "house"}}, {.packed = true});
+  d.list("b_en_bg", {{"plain", std::nullopt}});  // ordinary mode reads packed files only
+  d.write_settings();
+
+  StartupReport r = start(d);
+
+  EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 200000);
+  EXPECT_EQ(dir_alt, d.start_dir() / "alt");
+  EXPECT_TRUE(start_dir.string().ends_with('/'));
+  EXPECT_NE(find_in_b(0, "варна"_cp.data()), nullptr);  // packed list, case-insensitive
+  EXPECT_EQ(find_in_b(0, "Пловдив"_cp.data()), nullptr);
+  ASSERT_NE(find_in_b(1, "дом"_cp.data()), nullptr);
+  EXPECT_STREQ(find_in_b(1, "дом"_cp.data())->value, "house");
+  EXPECT_EQ(find_in_b(2, "plain"), nullptr);
+  EXPECT_GE(r.random_start, 12100);
+  EXPECT_LE(r.random_start, 12600);
+  EXPECT_EQ(gl_table_crc[128], 0xEDB88320u);
+  EXPECT_EQ(gl_fg_gmake4_created[25], 1);
+  EXPECT_EQ(ascii_cyrillic.count(), 60);
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+}
+
+TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {
+  DataBuilder d;
+  d.write_settings();
+  start(d, "1252");
+  auto& calls = platform::default_message_box_host().calls;
+  ASSERT_GE(calls.size(), 1u);  // the store's size advice may follow
+  EXPECT_EQ(calls[0].caption, u"Oops!");
+  EXPECT_EQ(calls[0].icon(), unsigned(platform::MB_ICONERROR));
+  EXPECT_NE(calls[0].text.find(u"опитайте пак. (1252)\n\n"), std::u16string::npos);
+  EXPECT_NE(OP, nullptr);
+}
+
+TEST_F(StartupTest, StoreTooSmallEndsWithTheOptionMessage) {
+  DataBuilder d;
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "5");
+  d.write_settings();
+  EXPECT_EXIT(start(d), ::testing::ExitedWithCode(255),
+              "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough");
+}
+
+}  // namespace
+}  // namespace wb
