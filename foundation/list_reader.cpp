@@ -249,6 +249,44 @@ long parse_pairs(char* text, size_t len, std::span<WordPair> room, const char* p
   return count;
 }
 
+// cmp_alpha2, with pairs equal under it in file order: their keys lie in
+// one text in file order, so the key address breaks the tie.
+bool file_order_less(const WordPair& x, const WordPair& y) {
+  int r = cmp_alpha2(x, y);
+  return r != 0 ? r < 0 : std::less<const char*>()(x.key, y.key);
+}
+
+// Lists that need a re-sort are as a rule a few sorted runs (say, capitals
+// first): those are merged run by run; many short runs are sorted in place.
+void resort_pairs(std::span<WordPair> pairs) {
+  auto less = file_order_less;
+  const size_t n = pairs.size();
+  std::vector<size_t> bounds{0};
+  for (size_t i = 1; i < n; ++i)
+    if (less(pairs[i], pairs[i - 1])) {
+      bounds.push_back(i);
+      if (bounds.size() > n / 16 + 1) {
+        std::sort(pairs.begin(), pairs.end(), less);
+        return;
+      }
+    }
+  bounds.push_back(n);
+  while (bounds.size() > 2) {
+    std::vector<size_t> merged{0};
+    for (size_t k = 0; k + 1 < bounds.size(); k += 2) {
+      if (k + 2 < bounds.size()) {
+        std::inplace_merge(pairs.begin() + ptrdiff_t(bounds[k]),
+                           pairs.begin() + ptrdiff_t(bounds[k + 1]),
+                           pairs.begin() + ptrdiff_t(bounds[k + 2]), less);
+        merged.push_back(bounds[k + 2]);
+      } else {
+        merged.push_back(bounds[k + 1]);
+      }
+    }
+    bounds = std::move(merged);
+  }
+}
+
 // The first disorder of the slice gets its notice and the whole slice is
 // sorted. Equal keys where either value is missing are in order.
 void check_order(std::span<WordPair> pairs, const char* plain_name) {
@@ -267,12 +305,7 @@ void check_order(std::span<WordPair> pairs, const char* plain_name) {
     } else {
       continue;
     }
-    // Keys lie in one text in file order, so their addresses break ties
-    // as a stable sort would, without its scratch memory.
-    std::sort(pairs.begin(), pairs.end(), [](const WordPair& x, const WordPair& y) {
-      int r = cmp_alpha2(x, y);
-      return r != 0 ? r < 0 : std::less<const char*>()(x.key, y.key);
-    });
+    resort_pairs(pairs);
     return;
   }
 }

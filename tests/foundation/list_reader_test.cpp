@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "foundation/comparators.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
@@ -337,6 +339,40 @@ TEST_F(ListReaderTest, ResortOrderIsPinned) {
   EXPECT_STREQ(room_[6].key, "B");
   EXPECT_LT(room_[5].key, room_[7].key);
   EXPECT_LT(room_[1].key, room_[2].key);
+}
+
+// A re-sort gives what a stable sort of the file order by cmp_alpha2 gives,
+// whether the file is a few sorted runs or in no order at all. Keys and
+// values differ in case only, so a pair out of its file order shows.
+TEST_F(ListReaderTest, ResortMatchesAStableSort) {
+  std::mt19937 rng(5);
+  auto word = [&] {
+    std::string w;
+    for (size_t i = 0, n = 1 + rng() % 3; i < n; ++i) w += char("aAbBzZ"[rng() % 6]);
+    return w;
+  };
+  ListRows random_rows;
+  for (int i = 0; i < 3000; ++i)
+    random_rows.emplace_back(word(), rng() % 3 ? std::optional(word()) : std::nullopt);
+  auto stable = [](ListRows rows, size_t from, size_t to) {
+    std::vector<WordPair> p;
+    for (auto& r : rows) p.push_back({r.first.c_str(), r.second ? r.second->c_str() : nullptr});
+    std::stable_sort(p.begin() + ptrdiff_t(from), p.begin() + ptrdiff_t(to), LessAlpha2());
+    ListRows out;
+    for (auto& x : p) out.emplace_back(x.key, x.value ? std::optional<std::string>(x.value) : std::nullopt);
+    return out;
+  };
+  ListRows two_runs = stable(stable(random_rows, 0, 1000), 1000, 3000);
+  ListRows one_swap = stable(random_rows, 0, 3000);
+  std::swap(one_swap[10], one_swap[2000]);
+  for (const ListRows& rows : {random_rows, two_runs, one_swap}) {
+    d_.list("l", rows);
+    ::testing::internal::CaptureStderr();
+    Pairs got = read("l.txt", 0, 1, rows.size());
+    ::testing::internal::GetCapturedStderr();
+    ListRows want = stable(rows, 0, rows.size());
+    EXPECT_EQ(got, Pairs(want.begin(), want.end()));
+  }
 }
 
 // The store-full test: pairs of this call plus arl_nd reaching the capacity

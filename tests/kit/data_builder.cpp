@@ -1,6 +1,9 @@
 #include "tests/kit/data_builder.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
 
 #include "foundation/packed.h"
 #include "foundation/text/cp1251.h"
@@ -13,7 +16,10 @@ std::string settings_bytes(const std::vector<std::pair<std::string, std::optiona
   std::string out;
   for (const auto& [key, value] : pairs) {
     out += cp1251::from_utf8(key);
-    if (value) out += " " + cp1251::from_utf8(*value);
+    if (value) {
+      out += ' ';
+      out += cp1251::from_utf8(*value);
+    }
     out += "\r\n";
   }
   return out;
@@ -54,7 +60,10 @@ std::string DataBuilder::list_bytes(const ListRows& rows, const ListFileOptions&
   std::string out;
   for (size_t i = 0; i < rows.size(); ++i) {
     out += cp1251::from_utf8(rows[i].first);
-    if (rows[i].second) out += " " + cp1251::from_utf8(*rows[i].second);
+    if (rows[i].second) {
+      out += ' ';
+      out += cp1251::from_utf8(*rows[i].second);
+    }
     if (i + 1 < rows.size() || options.final_line_end) out += eol;
   }
   return out;
@@ -74,7 +83,10 @@ std::filesystem::path DataBuilder::write_list(std::string_view name, std::string
                                               const ListFileOptions& options) {
   std::filesystem::path rel = "alt";
   if (!options.folder.empty()) rel /= options.folder;
-  std::string file = options.packed ? "_" + std::string(name) + ".d" : std::string(name) + ".txt";
+  std::string file;
+  if (options.packed) file += '_';
+  file += name;
+  file += options.packed ? ".d" : ".txt";
   rel /= file;
   return dir_.write(rel, options.packed ? packed_file(bytes_1251) : bytes_1251);
 }
@@ -87,6 +99,33 @@ std::filesystem::path DataBuilder::list(std::string_view name, const ListRows& r
 std::filesystem::path DataBuilder::list_text(std::string_view name, std::string_view utf8_text,
                                              const ListFileOptions& options) {
   return write_list(name, cp1251::from_utf8(utf8_text), options);
+}
+
+std::string bulgarian_word_list_1251(std::string* source, size_t synthetic_lines) {
+  const char* dict = "/usr/share/dict/bulgarian";
+  std::ifstream in(dict, std::ios::binary);
+  if (in) {
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (source) *source = dict;
+    return cp1251::from_utf8(s.str());
+  }
+  // Synthetic: Cyrillic words of 2 to 17 letters, one in eight capitalised.
+  std::mt19937 rng(1251);
+  std::vector<std::string> words(synthetic_lines);
+  for (std::string& w : words) {
+    size_t len = 2 + rng() % 8 + rng() % 9;
+    for (size_t i = 0; i < len; ++i) w += char(0xE0 + rng() % 32);
+    if (rng() % 8 == 0) w[0] = char(uint8_t(w[0]) - 0x20);
+  }
+  std::sort(words.begin(), words.end());
+  std::string out;
+  for (const std::string& w : words) {
+    out += w;
+    out += '\n';
+  }
+  if (source) *source = "synthetic list of " + std::to_string(synthetic_lines) + " words";
+  return out;
 }
 
 }  // namespace wb::testkit

@@ -73,4 +73,11 @@ class DataBuilder {
   Pairs settings_, common_settings_;
 };
 
+// A large Bulgarian word list as 1251 text, one word per line (LF): the
+// system's /usr/share/dict/bulgarian when installed (converted from UTF-8),
+// else a synthetic list of `synthetic_lines` words in byte order. `source`
+// receives which of the two it is.
+std::string bulgarian_word_list_1251(std::string* source = nullptr,
+                                     size_t synthetic_lines = 867000);
+
 }  // namespace wb::testkit
