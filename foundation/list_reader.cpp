@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "foundation/common.h"
@@ -328,7 +329,12 @@ long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
                 uint8_t packed) {
   if (!plain_name) return 0;
   LoadedText text;
-  bool found = packed ? load_packed(folder, plain_name, text) : load_plain(folder, plain_name, text);
+  bool found = false;
+  try {
+    found = packed ? load_packed(folder, plain_name, text) : load_plain(folder, plain_name, text);
+  } catch (const std::bad_alloc&) {
+    mallocexit();  // exhausted memory ends the program with its box
+  }
   if (!found) {
     missing_file(folder, plain_name);
     return 0;
