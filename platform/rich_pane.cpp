@@ -151,6 +151,7 @@ MemoryRichPane::Edit MemoryRichPane::splice(long pos, long len, const std::u16st
   e.removed_fmt.assign(fmt_.begin() + pos, fmt_.begin() + pos + len);
   e.inserted = text;
   e.inserted_fmt = fmt;
+  breaks_ += count_breaks(text) - count_breaks(e.removed);
   text_.replace(size_t(pos), size_t(len), text);
   fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
   fmt_.insert(fmt_.begin() + pos, fmt.begin(), fmt.end());
@@ -333,7 +334,7 @@ void MemoryRichPane::set_undo_limit(int limit) {
   if (undo_limit_ == 0) redo_.clear();
 }
 
-long MemoryRichPane::line_count() const { return count_breaks(text_) + 1; }
+long MemoryRichPane::line_count() const { return breaks_ + 1; }
 
 long MemoryRichPane::line_from_char(long pos) const {
   if (pos < 0) pos = sel_.cpMin;

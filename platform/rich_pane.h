@@ -323,6 +323,7 @@ class MemoryRichPane : public RichPane {
 
   std::u16string text_;
   std::vector<Fmt> fmt_;
+  long breaks_ = 0;  // paragraph breaks in text_
   Fmt default_fmt_;
   std::optional<Fmt> pending_fmt_;  // set on an empty selection
   CHARRANGE sel_;
