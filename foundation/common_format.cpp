@@ -74,9 +74,13 @@ struct Spec {
 // Formats one numeric conversion with the narrow printf and widens it.
 template <typename T>
 std::u16string narrow_number(const Spec& s, const char* len_text, char conv, T value) {
-  std::string f = "%" + s.flags;
+  std::string f = "%";
+  f += s.flags;
   if (s.width >= 0) f += std::to_string(s.width);
-  if (s.precision >= 0) f += "." + std::to_string(s.precision);
+  if (s.precision >= 0) {
+    f += '.';
+    f += std::to_string(s.precision);
+  }
   f += len_text;
   f += conv;
   int n = std::snprintf(nullptr, 0, f.c_str(), value);
