@@ -1,19 +1,40 @@
 // wordbench: starts up on a start folder (the current folder, or the one
-// named on the command line) and reports what it loaded.
+// named on the command line) and reports what it loaded. Until the windows
+// exist, message boxes are written to standard error.
 #include <cstdio>
 #include <filesystem>
 
 #include "foundation/common.h"
+#include "foundation/text/cp1251.h"
+#include "platform/message_box.h"
 #include "shell/startup/startup.h"
 
+namespace {
+
+class ConsoleMessageBoxHost : public wb::platform::MessageBoxHost {
+ public:
+  int show(const wb::platform::MessageBoxCall& call) override {
+    std::fprintf(stderr, "[%s] %s\n", wb::cp1251::utf16_to_utf8(call.caption).c_str(),
+                 wb::cp1251::utf16_to_utf8(call.text).c_str());
+    return (call.flags & 0xF) == wb::platform::MB_YESNO ? wb::platform::IDYES : wb::platform::IDOK;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  ConsoleMessageBoxHost boxes;
+  wb::platform::set_message_box_host(&boxes);
   wb::StartupOptions options;
   options.start_folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
   options.log = stdout;
   auto report = wb::wordbench_startup(options);
   const auto& s = report.store;
-  std::printf("Loaded %ld word pairs (%ld lists, %ld translation sets, %ld English lists) and %ld sentence pairs (%ld sets).\n",
-              s.words, s.lists_loaded, s.sets_loaded, s.english_loaded, s.sentences, s.sentence_sets_loaded);
+  std::printf(
+      "Loaded %ld word lists, %ld translation sets, %ld English lists and %ld sentence sets "
+      "(%ld word slots, %ld sentence slots in use).\n",
+      s.lists_loaded, s.sets_loaded, s.english_loaded, s.sentence_sets_loaded, s.words, s.sentences);
   char stamp[64];
   wb::format_clock(stamp, sizeof stamp, report.total_us);
   std::printf("Start-up done in %s.\n", stamp);

@@ -1,0 +1,52 @@
+// pack_list: writes the packed twin of each plain list file given:
+// "<folder>/name.txt" becomes "<folder>/_name.d" (packed text, a blank and
+// the length of the plain text in decimal).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "foundation/list_reader.h"
+#include "foundation/packed.h"
+
+namespace {
+
+int pack_file(const std::filesystem::path& plain) {
+  std::ifstream in(plain, std::ios::binary);
+  if (!in) {
+    std::printf("Error: cannot read %s\n", plain.string().c_str());
+    return 1;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.size() > 0xFFFFFFFFu) {
+    std::printf("Error: %s is too large\n", plain.string().c_str());
+    return 1;
+  }
+  std::vector<char> packed(wb::packed_capacity(text.size()));
+  uint64_t n = wb::malloc_co2(text.data(), uint32_t(text.size()), 0, packed.data(), packed.size());
+  auto out_path = plain.parent_path() / wb::packed_list_name(plain.filename().string().c_str());
+  std::ofstream out(out_path, std::ios::binary);
+  out.write(packed.data(), std::streamsize(n));
+  out << ' ' << text.size();
+  if (!out) {
+    std::printf("Error: cannot write %s\n", out_path.string().c_str());
+    return 1;
+  }
+  std::printf("%s: %zu bytes -> %s: %llu bytes\n", plain.string().c_str(), text.size(),
+              out_path.string().c_str(), static_cast<unsigned long long>(n));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::printf("usage: pack_list FILE.txt...\n");
+    return 1;
+  }
+  int rc = 0;
+  for (int i = 1; i < argc; ++i) rc |= pack_file(argv[i]);
+  return rc;
+}
