@@ -1,0 +1,28 @@
+// The seam to the stress service used by the translation lines: the stressed
+// form of a Bulgarian word with the name of the list that gave it. Until the
+// stress work installs its own, the hook answers "not known".
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace wb {
+
+inline constexpr size_t kStressSetnameSize = 128;  // the output of the hook
+
+// (1251 word, output of kStressSetnameSize bytes) -> length written. An
+// empty output (result 0) means that no stress list knows the word.
+using StressPlusSetnameFn = std::function<int(const char* word, char* out)>;
+
+// The installed service; empty means "not known" for every word.
+extern StressPlusSetnameFn stress_plus_setname_hook;
+
+// Puts back the default (no service).
+void reset_stress_plus_setname_hook();
+
+// Calls the hook: the output is emptied first, an empty or null word gives 0
+// without a call, and the result is the length of the terminated output
+// (never past kStressSetnameSize - 1 bytes, whatever the hook returned).
+int call_stress_plus_setname(const char* word, char* out);
+
+}  // namespace wb
