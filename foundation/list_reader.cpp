@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -28,8 +27,13 @@ namespace {
 constexpr const char* kOops = "Oops!";
 constexpr unsigned kErrorBox = platform::MB_OK | platform::MB_ICONERROR;
 
+struct PoolText {
+  std::unique_ptr<char[]> data;
+  size_t bytes = 0;
+  ListTextOwner owner = ListTextOwner::kWordList;
+};
 struct TextPool {
-  std::vector<std::unique_ptr<char[]>> texts;
+  std::vector<PoolText> texts;
   size_t bytes = 0;
 };
 TextPool& pool() {
@@ -120,16 +124,17 @@ uint64_t unpack_list(const char* in, uint64_t n, char* out, uint64_t cap, uint64
   return malloc_de2(in, uint32_t(n), uint32_t(n >> 32), out, cap, total);
 }
 
-// Packed mode: reads and unpacks the file. False when it is missing or
-// empty.
-bool load_packed(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
+enum class Found { kMissing, kEmpty, kLoaded };
+
+// Packed mode: reads and unpacks the file.
+Found load_packed(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
   int64_t size = 0;
   FILE* f = open_regular(path_of(folder, packed_list_name(plain_name)), size);
-  if (!f) return false;
+  if (!f) return Found::kMissing;
   std::vector<char> raw(size_t(size) + 2, '\0');
   size_t got = read_all(f, raw.data(), size_t(size));
   close_list_file(f, plain_name);
-  if (got == 0) return false;
+  if (got == 0) return Found::kEmpty;
 
   // Code bytes, the last blank, the decimal length. Without a blank the
   // whole file is taken as code bytes.
@@ -159,43 +164,31 @@ bool load_packed(const std::filesystem::path& folder, const char* plain_name, Lo
     platform::message_box_a(0, msg, kOops, kErrorBox);
   }
   terminate_text(text);
-  return true;
+  return Found::kLoaded;
 }
 
-// Plain mode. False when the file is missing.
-bool load_plain(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
+// Plain mode.
+Found load_plain(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
   int64_t size = 0;
   FILE* f = open_regular(path_of(folder, plain_name), size);
-  if (!f) return false;
+  if (!f) return Found::kMissing;
   text.data = allocate_text(size_t(size));
   text.len = read_all(f, text.data.get(), size_t(size));
   close_list_file(f, plain_name);
   terminate_text(text);
-  return true;
+  return Found::kLoaded;
 }
 
-// The missing-file rule: with WRITE_ZERO an empty plain file takes its
-// place.
-void missing_file(const std::filesystem::path& folder, const char* plain_name) {
+// The missing-file rule: with WRITE_ZERO an empty file takes the place of
+// `name`. Append mode creates it without emptying a file that is there
+// (say, the plain list behind a missing packed twin).
+void missing_file(const std::filesystem::path& folder, const std::string& name,
+                  const char* plain_name) {
   if (common_option(opt_common_row::WRITE_ZERO) == 0) return;
-  FILE* f = std::fopen(path_of(folder, plain_name).c_str(), "wb");
-  open_check(f, plain_name);  // ends the process when it cannot be created
+  FILE* f = std::fopen(path_of(folder, name).c_str(), "ab");
+  open_check(f, name.c_str());  // ends the process when it cannot be created
   close_list_file(f, plain_name);
 }
-
-struct KeyChars {
-  std::array<bool, 256> is_key{};
-};
-KeyChars key_chars(bool digits) {
-  KeyChars k;
-  for (int b = 0x21; b <= 0xFF; ++b) k.is_key[size_t(b)] = true;
-  k.is_key[0x0C] = true;
-  if (!digits)
-    for (int b = '0'; b <= '9'; ++b) k.is_key[size_t(b)] = false;
-  return k;
-}
-
-inline bool is_skip(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
 
 [[noreturn]] void store_full(int32_t capacity) {
   std::string msg = format(
@@ -206,47 +199,24 @@ inline bool is_skip(char c) { return c == '\r' || c == '\n' || c == ' ' || c == 
 }
 
 // Cuts the lines of the text in place into pairs.
-long parse_pairs(char* text, size_t len, std::span<WordPair> room, const char* plain_name,
+long parse_pairs(ListText text, std::span<WordPair> room, const char* plain_name,
                  bool digits_in_key) {
-  static const KeyChars with_digits = key_chars(true), without_digits = key_chars(false);
-  const auto& is_key = (digits_in_key ? with_digits : without_digits).is_key;
   const int32_t capacity = option(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
-
-  char* p = text;
-  char* const end = text + len + 2;  // the appended CR LF belongs to the text
   long count = 0;
-  while (p < end && is_skip(*p)) ++p;
-  while (p < end) {
-    char* lf = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!lf) break;
-    if (*p != '/') {
-      char* q = lf;
-      if (q > p && q[-1] == '\r') --q;
-      while (q > p && (q[-1] == ' ' || q[-1] == '\t')) --q;
-      *q = '\0';
-      char* k = p;
-      while (k < q && is_key[uint8_t(*k)]) ++k;
-      const char* value = nullptr;
-      if (k < q) {
-        *k = '\0';
-        char* v = k + 1;
-        while (v < q && (*v == ' ' || *v == '\t')) ++v;
-        value = v;
-      }
-      if (size_t(count) == room.size()) {
-        std::string msg = format(
-            "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
-            plain_name, room.size(), room.size());
-        platform::message_box_a(0, msg, kOops, kErrorBox);
-        break;
-      }
-      room[size_t(count)] = WordPair{p, value};
-      ++count;
-      if (capacity != 0 && count + arl_nd >= capacity) store_full(capacity);
+  for_each_list_line(text, [&](char* begin, char* end) {
+    WordPair pair = split_list_line(begin, end, digits_in_key);
+    if (size_t(count) == room.size()) {
+      std::string msg = format(
+          "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
+          plain_name, room.size(), room.size());
+      platform::message_box_a(0, msg, kOops, kErrorBox);
+      return false;
     }
-    p = lf + 1;
-    while (p < end && is_skip(*p)) ++p;
-  }
+    room[size_t(count)] = pair;
+    ++count;
+    if (capacity != 0 && count + arl_nd >= capacity) store_full(capacity);
+    return true;
+  });
   return count;
 }
 
@@ -324,33 +294,63 @@ std::string packed_list_name(std::string_view plain_name) {
   return name;
 }
 
-long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
-                const char* plain_name, uint8_t sort_check, uint8_t digits_in_key,
-                uint8_t packed) {
-  if (!plain_name) return 0;
+ListText load_list_text(const std::filesystem::path& folder, const char* plain_name,
+                        uint8_t packed, ListTextOwner owner) {
+  if (!plain_name) return {};
+  const bool sentences = owner == ListTextOwner::kSentenceSet;
   LoadedText text;
-  bool found = false;
+  Found found = Found::kMissing;
   try {
     found = packed ? load_packed(folder, plain_name, text) : load_plain(folder, plain_name, text);
+    if (found == Found::kEmpty && sentences) {  // an empty packed set, not a missing one
+      text.data = allocate_text(0);
+      text.len = 0;
+      terminate_text(text);
+      found = Found::kLoaded;
+    }
+    if (found == Found::kLoaded) {
+      ListText loaded{text.data.get(), text.len};
+      pool().texts.push_back(PoolText{std::move(text.data), text.len + 4, owner});
+      pool().bytes += text.len + 4;
+      return loaded;
+    }
   } catch (const std::bad_alloc&) {
     mallocexit();  // exhausted memory ends the program with its box
   }
-  if (!found) {
-    missing_file(folder, plain_name);
-    return 0;
-  }
-  char* data = text.data.get();
-  const size_t len = text.len;
-  pool().bytes += len + 4;
-  pool().texts.push_back(std::move(text.data));
+  missing_file(folder, sentences && packed ? packed_list_name(plain_name) : plain_name,
+               plain_name);
+  return {};
+}
 
-  long count = parse_pairs(data, len, room, plain_name, digits_in_key != 0);
+WordPair split_list_line(char* begin, char* end, bool digits_in_key) {
+  char* k = list_key_end(begin, end, digits_in_key);
+  if (k == end) return WordPair{begin, nullptr};
+  *k = '\0';
+  char* v = k + 1;
+  while (v < end && (*v == ' ' || *v == '\t')) ++v;
+  return WordPair{begin, v};
+}
+
+long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
+                const char* plain_name, uint8_t sort_check, uint8_t digits_in_key,
+                uint8_t packed) {
+  ListText text = load_list_text(folder, plain_name, packed);
+  if (!text.data) return 0;
+  long count = parse_pairs(text, room, plain_name, digits_in_key != 0);
   if (sort_check == 1) check_order(room.first(size_t(count)), plain_name);
   return count;
 }
 
 size_t list_text_count() { return pool().texts.size(); }
 size_t list_text_bytes() { return pool().bytes; }
+void release_list_texts(ListTextOwner owner) {
+  TextPool& p = pool();
+  std::erase_if(p.texts, [&](const PoolText& t) {
+    if (t.owner != owner) return false;
+    p.bytes -= t.bytes;
+    return true;
+  });
+}
 void reset_list_texts() {
   pool().texts.clear();
   pool().texts.shrink_to_fit();

@@ -12,8 +12,10 @@
 // values point into them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -49,9 +51,85 @@ long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
 // longer than three characters and ends in ".txt".
 std::string packed_list_name(std::string_view plain_name);
 
-// The pool of loaded texts.
-size_t list_text_count();        // texts held
-size_t list_text_bytes();        // bytes held, terminators included
-void reset_list_texts();         // tests only: frees every text
+// ---- Loading and line walking, shared with the sentence-pair reader ----
+
+// Who loads a text: the two readers differ in a few file rules, and
+// sentence texts can be released apart from the others.
+enum class ListTextOwner : uint8_t {
+  kWordList,     // an empty packed file is missing; WRITE_ZERO creates the plain name
+  kSentenceSet,  // an empty packed file is an empty set; WRITE_ZERO creates the name read
+};
+
+// A loaded text: `len` bytes, then CR, LF and two NULs, held in the pool.
+// Null `data`: the file is missing (or unreadable, or not a regular file).
+struct ListText {
+  char* data = nullptr;
+  size_t len = 0;
+};
+
+// Reads folder / plain_name, or its packed twin when `packed` is 1, into
+// the pool. A packed text is unpacked within the room its trailer announces
+// (capped by what the code bytes can hold), widened when more unpacks; a
+// missing or bad trailer or a length mismatch shows "|name| |unpacked
+// announced|" in an "Oops!" box and keeps what unpacked. A missing file,
+// with the common setting WRITE_ZERO on, is created empty (an existing file
+// of that name is left as it is); a file that cannot be created ends the
+// process. Exhausted memory ends the process through mallocexit.
+ListText load_list_text(const std::filesystem::path& folder, const char* plain_name,
+                        uint8_t packed, ListTextOwner owner = ListTextOwner::kWordList);
+
+// Key characters: 0x21..0xFF and form feed; digits only when digits_in_key.
+inline constexpr auto kListKeyChars = [] {
+  std::array<std::array<bool, 256>, 2> t{};  // [digits_in_key][byte]
+  for (int b = 0; b < 256; ++b)
+    for (int digits = 0; digits < 2; ++digits)
+      t[size_t(digits)][size_t(b)] =
+          (b >= '0' && b <= '9') ? digits != 0 : (b >= 0x21 || b == 0x0C);
+  return t;
+}();
+constexpr bool is_list_key_char(uint8_t c, bool digits_in_key) {
+  return kListKeyChars[digits_in_key ? 1 : 0][c];
+}
+constexpr bool is_list_gap(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
+
+// The end of the leading run of key characters in [p, end).
+inline char* list_key_end(char* p, char* end, bool digits_in_key) {
+  while (p < end && is_list_key_char(uint8_t(*p), digits_in_key)) ++p;
+  return p;
+}
+
+// Splits a cut line [begin, end) into key and value in place: the byte that
+// ends the key becomes NUL and the value starts after the blanks and tabs
+// behind it; a line that is only a key has no value.
+WordPair split_list_line(char* begin, char* end, bool digits_in_key);
+
+// Walks the lines of a loaded text: calls on_line(begin, end) for every
+// line that is not a comment, with its line end and trailing blanks and
+// tabs cut off (*end is NUL). Stops when on_line returns false.
+template <class OnLine>
+void for_each_list_line(ListText text, OnLine&& on_line) {
+  char* p = text.data;
+  char* const end = text.data + text.len + 2;  // the appended CR LF included
+  while (p < end && is_list_gap(*p)) ++p;
+  while (p < end) {
+    char* lf = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!lf) break;
+    if (*p != '/') {
+      char* q = lf;
+      if (q > p && q[-1] == '\r') --q;
+      while (q > p && (q[-1] == ' ' || q[-1] == '\t')) --q;
+      *q = '\0';
+      if (!on_line(p, q)) return;
+    }
+    p = lf + 1;
+    while (p < end && is_list_gap(*p)) ++p;
+  }
+}
+
+// The pool of loaded texts (word lists, settings and sentence sets).
+size_t list_text_count();                 // texts held
+size_t list_text_bytes();                 // bytes held, terminators included
+void release_list_texts(ListTextOwner owner);  // frees the texts of one owner
+void reset_list_texts();                  // tests only: frees every text
 
 }  // namespace wb
