@@ -174,17 +174,41 @@ const SentencePair* find_sentence(const SentenceSetInfo& set, const char* en) {
 }
 
 int inlist(long start, const WordPair* first, long count, const char* key, long* index) {
-  long i = std::max(start, 0L);
-  for (; first && i < count; ++i) {
-    int c = cmp_g(key, first[i]);
-    if (c == 0) {
-      if (index) *index = i;
-      return 1;
-    }
-    if (c < 0) break;
+  const long n = std::max(count, 0L);
+  long lo = std::max(start, 0L);
+  if (!first || lo >= n) {
+    if (index) *index = std::min(lo, n);
+    return 0;
   }
-  if (index) *index = std::min(std::max(i, 0L), std::max(count, 0L));
-  return 0;
+  // The first pair from `start` whose key is not below the key: in a sorted
+  // slice exactly where a walk pair by pair stops. A few galloping steps
+  // keep walks over a sorted table cheap (the next key is near); a far key
+  // costs one binary search over the rest.
+  constexpr int kGallopSteps = 4;
+  long hi = n;
+  int at_hi = 1;  // cmp_g at hi (1 while hi is the end)
+  for (long probe = lo, step = 1, k = 0; k < kGallopSteps && probe < n; ++k, step *= 2) {
+    int c = cmp_g(key, first[probe]);
+    if (c <= 0) {
+      hi = probe;
+      at_hi = c;
+      break;
+    }
+    lo = probe + 1;  // everything before lo is below the key
+    probe = lo + step;
+  }
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_g(key, first[mid]);
+    if (c > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+      at_hi = c;
+    }
+  }
+  if (index) *index = lo;
+  return lo < n && at_hi == 0 ? 1 : 0;
 }
 
 }  // namespace wb

@@ -119,8 +119,9 @@ const WordPair* find_in_m(int m_row, const char* key);
 // Binary search of an English sentence (cmp_3).
 const SentencePair* find_sentence(const SentenceSetInfo& set, const char* en);
 
-// Linear search from `start` in a sorted slice: 1 and the index of the first
-// equal key; else 0 and the insertion point (first greater key or the end).
+// Search from `start` in a sorted slice, stopping where a walk pair by pair
+// would: 1 and the index of the first equal key; else 0 and the insertion
+// point (first greater key or the end). Near keys cost O(log distance).
 int inlist(long start, const WordPair* first, long count, const char* key, long* index);
 
 }  // namespace wb

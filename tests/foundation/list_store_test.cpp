@@ -493,6 +493,42 @@ TEST(ListLookups, InlistFindsTheKeyOrItsInsertionPoint) {
   EXPECT_EQ(index, 0);
 }
 
+// inlist stops where a walk pair by pair stops, from every start, on a
+// sorted slice with runs of equal keys (also equal but for case).
+TEST(ListLookups, InlistAgreesWithAWalkPairByPair) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < 300; ++i) {
+    std::string k = "k" + std::to_string(1000 + (i / 3) * 2);  // runs of three, gaps between
+    if (i % 3 == 1) k[0] = 'K';
+    keys.push_back(k);
+  }
+  std::vector<WordPair> list;
+  for (const std::string& k : keys) list.push_back({k.c_str(), nullptr});
+  const long n = long(list.size());
+  auto walk = [&](long start, const char* key, long* index) {
+    long i = std::max(start, 0L);
+    for (; i < n; ++i) {
+      int c = cmp_g(key, list[size_t(i)]);
+      if (c == 0) {
+        *index = i;
+        return 1;
+      }
+      if (c < 0) break;
+    }
+    *index = std::min(i, n);
+    return 0;
+  };
+  std::vector<std::string> probes = {"a", "k1000", "K1000", "k1001", "k1100", "k1198", "k1199", "z"};
+  for (int i = 0; i < 200; i += 7) probes.push_back("k" + std::to_string(1000 + i));
+  for (long start = -1; start <= n + 1; ++start)
+    for (const std::string& key : probes) {
+      long want = -7, got = -7;
+      int found = walk(start, key.c_str(), &want);
+      ASSERT_EQ(inlist(start, list.data(), n, key.c_str(), &got), found) << start << " " << key;
+      ASSERT_EQ(got, want) << start << " " << key;
+    }
+}
+
 TEST(ListLookups, FindPairSearchesWithoutRegardToCase) {
   const std::string k1 = std::string("Ябълка"_cp), k0 = std::string("ёж"_cp);
   const WordPair list[] = {{"apple", "1"}, {"Bee", "2"}, {"cat", nullptr}, {k1.c_str(), "3"}};
