@@ -1,0 +1,584 @@
+#include "morphology/word_forms.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "foundation/common.h"
+#include "foundation/list_compare.h"
+#include "foundation/list_store.h"
+#include "foundation/packed.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "platform/message_box.h"
+#include "shell/core/shell_state.h"
+
+namespace wb {
+
+WordForm* bgmul_bottom = nullptr;
+long bgmul_ct = 0;
+long gl_a2_ct = 0;
+WordFormLoadStats gl_bgmul_stats;
+
+namespace {
+
+using platform::MB_ICONERROR;
+using platform::MB_OK;
+
+constexpr size_t kMinFileSize = 100;
+constexpr int kListEnglishTypes = 79;
+
+// Everything the table points into; kept until the next load or reset.
+struct WordFormStore {
+  std::unique_ptr<char[]> text;  // lemma text or expanded list, NUL-cut in place
+  std::unique_ptr<char[]> forms;  // form pool
+  std::string analyses;           // analyses pool
+  std::vector<WordForm> records;
+};
+WordFormStore g_store;
+
+void oops(std::string_view text) {
+  platform::message_box_a(0, text, "Oops!", MB_OK | MB_ICONERROR);
+}
+
+void load_bg_off() {
+  if (OP) OP[opt_row::LOAD_BG].int_value = 0;
+}
+
+bool read_file(const std::filesystem::path& p, std::string& out) {
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return true;
+}
+
+// A copy of `bytes` with two zero bytes after it.
+std::unique_ptr<char[]> with_two_zeros(std::string_view bytes) {
+  auto p = std::make_unique<char[]>(bytes.size() + 2);
+  std::memcpy(p.get(), bytes.data(), bytes.size());
+  p[bytes.size()] = p[bytes.size() + 1] = 0;
+  return p;
+}
+
+// The types' generated slots (not "-", flag not 2) and their ending bytes.
+struct TypePlan {
+  std::vector<uint16_t> slots;
+  size_t ending_bytes = 0;
+};
+std::vector<TypePlan> make_plans() {
+  ensure_bgtype_ar();
+  std::vector<TypePlan> plans(kTypeCount);
+  for (int id = 0; id < kTypeCount; ++id)
+    for (int k = 0; k < fixed_suff_ct(id); ++k)
+      if (!ending_is_none(id, k) && ending_flag(id, k) != 2) {
+        plans[id].slots.push_back(uint16_t(k));
+        plans[id].ending_bytes += std::strlen(bgtype_ar[id].endings[k].ending_a);
+      }
+  return plans;
+}
+
+struct LemmaLine {
+  const char* lemma;
+  size_t length;
+  uint16_t type;
+};
+
+// Splits the lemma text into lines, cutting lemma and code in place.
+// Unknown codes get type 503 (one "DDD" box per load when `report`).
+std::vector<LemmaLine> split_lemma_lines(char* text, size_t size, bool report) {
+  std::vector<LemmaLine> lines;
+  lines.reserve(size / 12 + 1);
+  bool ddd_shown = false;
+  size_t i = 0;
+  while (i < size) {
+    if (text[i] == '\n' || text[i] == '\r') {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < size && text[i] != '\n') ++i;
+    size_t end = i++;  // line without its LF; i goes past it
+    if (end > start && text[end - 1] == '\r') {
+      --end;
+      ++gl_bgmul_stats.crlf_lines;
+    }
+    size_t blank = start;
+    while (blank < end && text[blank] != ' ') ++blank;
+    if (blank == start) {
+      ++gl_bgmul_stats.damaged_lines;
+      continue;
+    }
+    text[blank < end ? blank : end] = 0;
+    text[end] = 0;  // the code ends here (the LF or CR, or the text's end)
+    const char* code = blank < end ? text + blank + 1 : "";
+    int id = type_id_of_code(code);
+    if (id < 0) {
+      id = kTypeUnclassified;
+      ++gl_bgmul_stats.unknown_codes;
+      if (report && !ddd_shown) oops("DDD");
+      ddd_shown = true;
+    }
+    lines.push_back({text + start, blank - start, uint16_t(id)});
+  }
+  return lines;
+}
+
+// Sizes of the generation over split lines.
+void count_generation(const std::vector<LemmaLine>& lines, const std::vector<TypePlan>& plans,
+                      size_t& records, size_t& pool) {
+  records = pool = 0;
+  for (const LemmaLine& l : lines) {
+    const TypePlan& p = plans[l.type];
+    int cut = bgtype_ar[l.type].cut;
+    size_t stem = l.length > size_t(cut) ? l.length - cut : 0;
+    records += p.slots.size();
+    pool += p.slots.size() * (stem + 1) + p.ending_bytes;
+  }
+}
+
+// Sorting keys: the form folded to lower case.
+struct SortItem {
+  const char* key;
+  uint32_t index;
+};
+
+void sort_records(std::vector<WordForm>& records) {
+  size_t pool = 0;
+  for (const WordForm& r : records) pool += std::strlen(r.form) + 1;
+  std::unique_ptr<char[]> folded(new char[pool + 1]);
+  std::vector<SortItem> items(records.size());
+  size_t o = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    items[i] = {folded.get() + o, uint32_t(i)};
+    for (const char* p = records[i].form; *p; ++p) folded[o++] = cp1251::to_lower(*p);
+    folded[o++] = 0;
+  }
+  std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+    int c = std::strcmp(a.key, b.key);
+    if (c) return c < 0;
+    const WordForm& x = records[a.index];
+    const WordForm& y = records[b.index];
+    if (x.type != y.type) return x.type < y.type;
+    return x.suf < y.suf;
+  });
+  std::vector<WordForm> sorted(records.size());
+  for (size_t i = 0; i < items.size(); ++i) sorted[i] = records[items[i].index];
+  records.swap(sorted);
+}
+
+const char* pos_of(int type) {
+  const char* p = type < kTypeCount ? bgtype_ar[type].pos : nullptr;
+  return p ? p : "";
+}
+
+void append_item(std::string& out, const WordForm& r) {
+  char num[16];
+  std::snprintf(num, sizeof num, "%d", int(r.suf));
+  out += '(';
+  out += r.lemma;
+  out += ' ';
+  out += r.type < kTypeCount ? bgtype_ar[r.type].code : "";
+  out += ' ';
+  out += pos_of(r.type);
+  out += " suf:";
+  out += num;
+  out += ')';
+}
+
+// Step 5: runs of equal forms become one record (the run's last) with the
+// analyses text of the whole run.
+void merge_runs(std::vector<WordForm>& records) {
+  std::string& pool = g_store.analyses;
+  pool.clear();
+  std::vector<std::pair<size_t, size_t>> texts;  // record -> pool offset
+  size_t out = 0, i = 0, n = records.size();
+  while (i < n) {
+    size_t j = i + 1;
+    while (j < n && cp1251::icmp(records[j].form, records[i].form) == 0) ++j;
+    WordForm last = records[j - 1];
+    last.analyses = nullptr;
+    last.analyses_ct = uint8_t(std::min<size_t>(j - i, 255));
+    if (j - i >= 2) {
+      size_t off = pool.size();
+      for (size_t k = i; k < j; ++k) {
+        if (k > i) pool += ", ";
+        append_item(pool, records[k]);
+      }
+      pool += '\0';
+      texts.push_back({out, off});
+    }
+    records[out++] = last;
+    i = j;
+  }
+  records.resize(out);
+  for (auto [rec, off] : texts) records[rec].analyses = pool.data() + off;
+}
+
+void publish() {
+  bgmul_bottom = g_store.records.empty() ? nullptr : g_store.records.data();
+  bgmul_ct = long(g_store.records.size());
+}
+
+// An early stop: a box and an empty table in maintainer mode; outside it
+// the program cannot work without its dictionary and ends with the reason.
+bool early_stop(bool maintainer, std::string_view maintainer_text, const std::string& reason) {
+  if (maintainer) {
+    oops(maintainer_text);
+    load_bg_off();
+    return false;
+  }
+  platform::fatal_exit_a(0, reason, "Oops!", -1);
+}
+
+bool parse_number(std::string_view s, uint64_t& v) {
+  if (s.empty() || s.size() > 19) return false;
+  v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + uint64_t(c - '0');
+  }
+  return true;
+}
+
+// make_bgmul_from_a3_or_a2: reads the lemma list and generates the sorted,
+// unmerged records into g_store. False when it stopped early.
+bool generate_from_lemma_list(const std::filesystem::path& folder, bool maintainer) {
+  std::string bytes;
+  std::filesystem::path a3 = folder / "_a3.d", a2 = folder / "_a2.txt";
+  std::string shown = cp1251::from_utf8(folder.string());
+  LemmaTrailer tr;
+  std::unique_ptr<char[]> text;
+  size_t text_size = 0;
+  if (read_file(a3, bytes)) {
+    gl_bgmul_stats.source = "_a3.d";
+    if (bytes.size() < kMinFileSize)
+      return early_stop(maintainer, "Stuff missing (size = 0)!",
+                        "The word-form dictionary " + shown + "/_a3.d is too small.");
+    if (!read_lemma_trailer(bytes, tr))
+      return early_stop(maintainer, "_a3.d: the four numbers at its end are damaged.",
+                        "The word-form dictionary " + shown +
+                            "/_a3.d is damaged: the four numbers at its end are missing.");
+    uint64_t packed_count = tr.text_end;
+    uint64_t cap = std::min<uint64_t>(tr.L, unpacked_bound(packed_count));
+    std::vector<char> out(cap + 1);
+    uint64_t total = 0;
+    uint64_t got = malloc_cd(bytes.data(), uint32_t(packed_count), uint32_t(packed_count >> 32),
+                             out.data(), cap, &total);
+    if (total > got) {  // the trailer's L is too small: unpack everything
+      out.assign(total + 1, 0);
+      got = malloc_cd(bytes.data(), uint32_t(packed_count), uint32_t(packed_count >> 32),
+                      out.data(), total, &total);
+    }
+    if (got != tr.L) {
+      format_glMsg("|%" PRIu64 " %" PRIu64 "|", got, tr.L);
+      oops(glMsg);
+    }
+    text = with_two_zeros(std::string_view(out.data(), got));
+    text_size = got;
+  } else if (read_file(a2, bytes)) {
+    gl_bgmul_stats.source = "_a2.txt";
+    if (bytes.size() < kMinFileSize)
+      return early_stop(maintainer, "Stuff missing (0)!",
+                        "The word-form dictionary " + shown + "/_a2.txt is too small.");
+    if (!read_lemma_trailer(bytes, tr))
+      return early_stop(maintainer, "_a2.txt: the four numbers at its end are damaged.",
+                        "The word-form dictionary " + shown +
+                            "/_a2.txt is damaged: the four numbers at its end are missing.");
+    text = with_two_zeros(std::string_view(bytes).substr(0, tr.text_end));
+    text_size = tr.text_end;
+  } else {
+    return early_stop(maintainer, "Short hex",
+                      "The word-form dictionary is missing: neither _a3.d nor _a2.txt in " +
+                          shown + ".");
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+
+  gl_a2_ct = 0;
+  std::vector<TypePlan> plans = make_plans();
+  std::vector<LemmaLine> lines = split_lemma_lines(text.get(), text_size, true);
+  size_t R = 0, P = 0;
+  count_generation(lines, plans, R, P);
+  gl_bgmul_stats.trailer_R = long(tr.R);
+  gl_bgmul_stats.trailer_P = long(tr.P);
+  gl_bgmul_stats.trailer_A = long(tr.A);
+  gl_bgmul_stats.trailer_differs = tr.R != R || tr.P != P;
+
+  // The blocks are sized from the lines themselves, never from the trailer.
+  g_store.forms = std::make_unique<char[]>(P + 1);
+  g_store.records.assign(R, WordForm{});
+  char* pool = g_store.forms.get();
+  size_t used = 0, r = 0;
+  for (const LemmaLine& l : lines) {
+    std::string_view lemma(l.lemma, l.length);
+    for (uint16_t k : plans[l.type].slots) {
+      int n = build_form(lemma, l.type, k, pool + used, P + 1 - used);
+      if (n < 0) continue;  // cannot happen: the pool was sized above
+      g_store.records[r++] = {pool + used, l.lemma, nullptr, 1, l.type, k};
+      used += size_t(n) + 1;
+    }
+    ++gl_a2_ct;
+  }
+  g_store.records.resize(r);
+  g_store.text = std::move(text);
+  gl_bgmul_stats.generated = long(r);
+  sort_records(g_store.records);
+  return true;
+}
+
+// Step 3 (maintainer mode): the expanded list. 1 loaded, 0 missing (go on
+// with the lemma list), -1 stopped.
+int load_expanded_list(const std::filesystem::path& folder) {
+  std::string bytes;
+  if (!read_file(folder / "_D2_ungrouped_sorted.txt", bytes)) {
+    oops("Stuff missing, loading from alternative!");
+    return 0;
+  }
+  if (bytes.size() < kMinFileSize) {
+    oops("Stuff missing!");
+    bgmul_ct = 0;
+    load_bg_off();
+    return -1;
+  }
+  gl_bgmul_stats.source = "_D2_ungrouped_sorted.txt";
+  size_t size = bytes.size();
+  g_store.text = with_two_zeros(bytes);
+  bytes.clear();
+  char* t = g_store.text.get();
+  gl_a2_ct = 0;
+  size_t i = 0;
+  while (i < size && t[i] != '\n') ++i;  // header "R P": sizes only
+  ++i;
+  std::vector<WordForm>& recs = g_store.records;
+  recs.clear();
+  while (i < size) {
+    size_t start = i;
+    while (i < size && t[i] != '\n') ++i;
+    size_t end = i++;
+    if (end > start && t[end - 1] == '\r') --end;
+    if (end == start) continue;
+    char* field[4];
+    size_t nf = 0, p = start;
+    while (nf < 4 && p < end) {
+      field[nf++] = t + p;
+      while (p < end && t[p] != ' ') ++p;
+      t[p++] = 0;
+    }
+    t[end] = 0;
+    uint64_t type = 0, suf = 0;
+    if (nf < 4 || !*field[0] || !parse_number(field[2], type) || !parse_number(field[3], suf)) {
+      ++gl_bgmul_stats.damaged_lines;
+      continue;
+    }
+    if (type >= uint64_t(bgtypesct) || suf >= uint64_t(fixed_suff_ct(int(type))))
+      platform::fatal_exit_a(platform::Window(hMain),
+                             "_D2_ungrouped_sorted is not from the same version, now exiting...",
+                             "Oops!", -1);
+    recs.push_back({field[0], field[1], nullptr, 1, uint16_t(type), uint16_t(suf)});
+    if (suf == 0 || int(suf) == get_first_valid_idsuff(uint16_t(type))) ++gl_a2_ct;
+  }
+  if (!std::is_sorted(recs.begin(), recs.end(), [](const WordForm& a, const WordForm& b) {
+        return cmp_alpha_bg(a, b) < 0;
+      }))
+    sort_records(recs);
+  gl_bgmul_stats.generated = long(recs.size());
+  return 1;
+}
+
+void put_bits(std::string& out, uint8_t& current, uint8_t& mask, bool bit) {
+  if (bit) current |= mask;
+  mask >>= 1;
+  if (!mask) {
+    out += char(current);
+    current = 0;
+    mask = 0x80;
+  }
+}
+
+std::string trailer_numbers(std::string_view lines, uint64_t L) {
+  long P = 0;
+  long R = make_bgmul_from_wordlist_FIRST_PASS(lines, &P);
+  // A: the analyses pool of the merged result.
+  auto text = with_two_zeros(lines);
+  std::vector<TypePlan> plans = make_plans();
+  WordFormLoadStats keep = gl_bgmul_stats;
+  std::vector<LemmaLine> split = split_lemma_lines(text.get(), lines.size(), false);
+  gl_bgmul_stats = keep;
+  std::vector<std::string> forms;
+  std::vector<WordForm> recs;
+  forms.reserve(size_t(R));
+  for (const LemmaLine& l : split)
+    for (uint16_t k : plans[l.type].slots) {
+      std::string f;
+      if (!build_form(std::string_view(l.lemma, l.length), l.type, k, f)) continue;
+      forms.push_back(std::move(f));
+      recs.push_back({forms.back().c_str(), l.lemma, nullptr, 1, l.type, k});
+    }
+  std::sort(recs.begin(), recs.end(),
+            [](const WordForm& a, const WordForm& b) { return cmp_alpha_bg(a, b) < 0; });
+  long A = calculate_bgmul_malloc(recs.data(), recs.data() + recs.size());
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " %ld %ld %" PRIu64 " %ld", R, P, L, A);
+  return buf;
+}
+
+}  // namespace
+
+bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out) {
+  uint64_t v[4];
+  size_t end = bytes.size();
+  for (int n = 3; n >= 0; --n) {
+    size_t blank = bytes.rfind(' ', end == 0 ? 0 : end - 1);
+    if (blank == std::string_view::npos || end == 0) return false;
+    if (!parse_number(bytes.substr(blank + 1, end - blank - 1), v[n])) return false;
+    end = blank;
+  }
+  out = {v[0], v[1], v[2], v[3], end};
+  return true;
+}
+
+int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
+  int c = cp1251::icmp(a.form, b.form);
+  if (c) return c;
+  if (a.type != b.type) return a.type < b.type ? -1 : 1;
+  if (a.suf != b.suf) return a.suf < b.suf ? -1 : 1;
+  return 0;
+}
+
+const WordForm* find_word_form(const char* form) {
+  if (!form || bgmul_ct <= 0) return nullptr;
+  long lo = 0, hi = bgmul_ct;
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_g_bg(form, &bgmul_bottom[mid]);
+    if (c == 0) return &bgmul_bottom[mid];
+    if (c < 0)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return nullptr;
+}
+
+void reset_bgmul() {
+  g_store = WordFormStore{};
+  bgmul_bottom = nullptr;
+  bgmul_ct = 0;
+  gl_a2_ct = 0;
+  gl_bgmul_stats = WordFormLoadStats{};
+}
+
+long load_bgmul(const std::filesystem::path& data_folder) {
+  reset_bgmul();
+  if (option_int(opt_row::LOAD_BG) == 0) return 0;
+  std::filesystem::path folder = data_folder / "bgtypes2";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    // No morphology installed with this data folder: the queries find
+    // nothing, as with LOAD_BG 0.
+    std::fprintf(stderr, "word forms: no folder %s, morphology off\n", folder.c_str());
+    load_bg_off();
+    return 0;
+  }
+  if (bgtype_ar[0].pos == nullptr) init_bgtype_pos();
+  if (slab_id_bot.empty()) build_slab_id_bot();
+  bool maintainer = is_maintainer_mode();
+  int expanded = maintainer ? load_expanded_list(folder) : 0;
+  if (expanded < 0) return 0;
+  if (expanded == 0 && !generate_from_lemma_list(folder, maintainer)) {
+    g_store.records.clear();
+    publish();
+    return 0;
+  }
+  merge_runs(g_store.records);
+  publish();
+  return bgmul_ct;
+}
+
+long make_bgmul_from_wordlist_FIRST_PASS(std::string_view lemma_text, long* P) {
+  auto text = with_two_zeros(lemma_text);
+  WordFormLoadStats keep = gl_bgmul_stats;
+  std::vector<LemmaLine> lines = split_lemma_lines(text.get(), lemma_text.size(), false);
+  gl_bgmul_stats = keep;
+  size_t R = 0, pool = 0;
+  count_generation(lines, make_plans(), R, pool);
+  if (P) *P = long(pool);
+  return long(R);
+}
+
+long calculate_bgmul_malloc(const WordForm* first, const WordForm* end) {
+  long A = 0;
+  std::string item;
+  while (first < end) {
+    const WordForm* j = first + 1;
+    while (j < end && cp1251::icmp(j->form, first->form) == 0) ++j;
+    if (j - first >= 2) {
+      size_t len = 0;
+      for (const WordForm* k = first; k < j; ++k) {
+        item.clear();
+        append_item(item, *k);
+        len += item.size() + (k > first ? 2 : 0);
+      }
+      A += long(len + 1);
+    }
+    first = j;
+  }
+  return A;
+}
+
+std::string make_lemma_file_a2(std::string_view lines) {
+  return std::string(lines) + trailer_numbers(lines, lines.size());
+}
+
+std::string make_lemma_file_a3(std::string_view lines) {
+  build_codec_tables();
+  std::string out;
+  uint8_t current = 0, mask = 0x80;
+  for (char c : lines) {
+    CodeEntry e = ascii_co[uint8_t(c)];
+    for (int b = 0; b < e.length; ++b) put_bits(out, current, mask, (e.code >> b) & 1);
+    if (e.length == 0) continue;
+    put_bits(out, current, mask, false);
+    put_bits(out, current, mask, false);
+  }
+  if (mask != 0x80) out += char(current);
+  return out + trailer_numbers(lines, lines.size());
+}
+
+void fix_english_types() {
+  if (option_int(opt_row::LOAD_BG) == 0) return;
+  static const std::array<std::string, kTypeCount> ids = [] {
+    std::array<std::string, kTypeCount> t;
+    for (int i = 0; i < kTypeCount; ++i) t[i] = std::to_string(i);
+    return t;
+  }();
+  ListInfo& list = b_glob[kListEnglishTypes];
+  for (long i = 0; i < list.count; ++i) {
+    WordPair& pair = list.first[i];
+    if (!pair.value) continue;
+    const char* blank = std::strchr(pair.value, ' ');
+    if (!blank) {
+      format_glMsg("english_types is broken for \"%s\" (%s is only one word). Now exiting",
+                   pair.key, pair.value);
+      platform::fatal_exit_a(0, glMsg, "Oops!", -1);
+    }
+    std::string code(pair.value, size_t(blank - pair.value));
+    int id = type_id_of_code(code);
+    if (id < 0) {
+      format_glMsg("english_types is broken for \"%s\" (%s \x97 type too big). Now exiting",
+                   pair.key, code.c_str());
+      platform::fatal_exit_a(0, glMsg, "Oops!", -1);
+    }
+    pair.value = ids[id].c_str();
+  }
+}
+
+}  // namespace wb

@@ -1,0 +1,85 @@
+// The word-form dictionary: every Bulgarian word form the system knows,
+// generated at start-up from the lemma list (lemma + type code) through the
+// inflection types, sorted by form without regard to case, equal forms
+// merged into one record whose analyses text lists every reading.
+//
+// Files (in the "bgtypes2" subfolder of the data folder):
+//   _a3.d   lemma lines packed with the dictionary alphabet + trailer
+//   _a2.txt lemma lines "<lemma> <type code>\n" + trailer " R P L A"
+//   _D2_ungrouped_sorted.txt (maintainer mode) the expanded, sorted list
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace wb {
+
+struct WordForm {
+  const char* form = nullptr;
+  const char* lemma = nullptr;     // of the last reading for a homograph
+  const char* analyses = nullptr;  // only for two or more readings
+  uint8_t analyses_ct = 1;         // readings (held at 255)
+  uint16_t type = 0;
+  uint16_t suf = 0;  // form index
+};
+
+extern WordForm* bgmul_bottom;
+extern long bgmul_ct;
+extern long gl_a2_ct;  // lemmas read
+
+// What the last load met (for the start-up report and tests).
+struct WordFormLoadStats {
+  std::string source;          // file read, empty when none
+  long unknown_codes = 0;      // lemmas given type 503
+  long damaged_lines = 0;      // lemma or record lines skipped
+  long crlf_lines = 0;         // lemma lines that ended with CR LF
+  bool trailer_differs = false;  // R, P or A not what the lines need
+  long trailer_R = 0, trailer_P = 0, trailer_A = 0;
+  long generated = 0;          // records before merging
+};
+extern WordFormLoadStats gl_bgmul_stats;
+
+// The four numbers at the end of a lemma list.
+struct LemmaTrailer {
+  uint64_t R = 0, P = 0, L = 0, A = 0;
+  size_t text_end = 0;  // where the lemma data ends (the blank before R)
+};
+// Reads the trailer from the end of the file bytes; false when the file
+// does not end in four blank-preceded decimal numbers.
+bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out);
+
+// Loads the dictionary from data_folder/bgtypes2 (nothing when the option
+// LOAD_BG is 0, or when that folder does not exist). Needs the inflection
+// types, their texts and code index. Returns bgmul_ct.
+long load_bgmul(const std::filesystem::path& data_folder);
+
+// Sizing pass over lemma lines (1251 text, lines "lemma code\n"): returns
+// the records the generation makes and stores the form-pool size in *P.
+long make_bgmul_from_wordlist_FIRST_PASS(std::string_view lemma_text, long* P);
+// Sizing of the analyses pool over sorted records [first, end).
+long calculate_bgmul_malloc(const WordForm* first, const WordForm* end);
+
+// The lemma text of "_a2.txt" and trailer numbers for a list of lines
+// (what the data tools write): "<lines> R P L A".
+std::string make_lemma_file_a2(std::string_view lemma_lines_1251);
+// The same packed with the dictionary alphabet ("_a3.d").
+std::string make_lemma_file_a3(std::string_view lemma_lines_1251);
+
+// Order of the generated records: form without regard to case, type id,
+// form index.
+int cmp_alpha_bg(const WordForm& a, const WordForm& b);
+
+// The record of a form (case-insensitive binary search with cmp_g_bg);
+// null when absent or nothing is loaded.
+const WordForm* find_word_form(const char* form);
+
+// Empties the dictionary (tests and reloads).
+void reset_bgmul();
+
+// Turns the type codes of list 79 (b_english_types) into decimal type ids,
+// in place; only when LOAD_BG is on. A broken value ends the program.
+void fix_english_types();
+
+}  // namespace wb
