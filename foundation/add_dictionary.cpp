@@ -13,6 +13,7 @@
 
 #include "foundation/common.h"
 #include "foundation/comparators.h"
+#include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
@@ -58,13 +59,6 @@ bool read_file(const std::filesystem::path& path, const char* name, std::string&
   bytes.resize(got);
   if (std::fclose(f) != 0) std::fprintf(stderr, "ERROR: Can't close the %s file\n\n", name);
   return true;
-}
-
-inline bool is_skip(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
-
-bool is_key_char(uint8_t b, bool digits) {
-  if (!digits && b >= '0' && b <= '9') return false;
-  return b >= 0x21 || b == 0x0C;
 }
 
 [[noreturn]] void add_store_full() {
@@ -154,35 +148,15 @@ long fl_to_list_plus(std::span<PlusPair> room, const std::filesystem::path& fold
 
   const long limit = option_int(opt_row::MAX_TOKENS_IN_ADD_DICTIONARIES);
   const bool digits = digits_in_key != 0;
-  char* p = text;
-  char* const end = text + len + 2;
   long count = 0;
-  while (p < end && is_skip(*p)) ++p;
-  while (p < end) {
-    char* lf = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
-    if (!lf) break;
-    if (*p != '/') {
-      char* q = lf;
-      if (q > p && q[-1] == '\r') --q;
-      while (q > p && (q[-1] == ' ' || q[-1] == '\t')) --q;
-      *q = '\0';
-      char* k = p;
-      while (k < q && is_key_char(uint8_t(*k), digits)) ++k;
-      const char* value = nullptr;
-      if (k < q) {
-        *k = '\0';
-        char* v = k + 1;
-        while (v < q && (*v == ' ' || *v == '\t')) ++v;
-        value = v;
-      }
-      if (size_t(count) >= room.size()) add_store_full();
-      room[size_t(count)] = PlusPair{p, value, file_number};
-      ++count;
-      if (limit != 0 && count + arl2_nd >= limit) add_store_full();
-    }
-    p = lf + 1;
-    while (p < end && is_skip(*p)) ++p;
-  }
+  for_each_list_line(ListText{text, len}, [&](char* begin, char* end) {
+    WordPair pair = split_list_line(begin, end, digits);
+    if (size_t(count) >= room.size()) add_store_full();
+    room[size_t(count)] = PlusPair{pair.key, pair.value, file_number};
+    ++count;
+    if (limit != 0 && count + arl2_nd >= limit) add_store_full();
+    return true;
+  });
   return count;
 }
 
