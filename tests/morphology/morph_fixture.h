@@ -3,8 +3,11 @@
 // compiled-in data, and a lemma-file writer.
 #pragma once
 
+#include <deque>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "morphology/inflection_types.h"
 
@@ -76,6 +79,8 @@ inline constexpr std::string_view kLemmaLines =
     "плетено 54\n"
     "плетена 41\n"
     "нов 76\n"
+    "плетен 76\n"
+    "чета 145az\n"
     "ново 188\n"
     "плета 145az\n"
     "плети 188\n"
@@ -99,5 +104,57 @@ inline long load_lemmas(testkit::DataBuilder& d, std::string_view lines_utf8,
     d.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(lines));
   return load_bgmul(d.alt_dir());
 }
+
+}  // namespace wb::morphtest
+
+namespace wb::morphtest {
+
+// A hand-made word-form table (rows sorted by form), installed in place of
+// the loaded one for as long as the object lives. Texts are UTF-8.
+class HandTable {
+ public:
+  struct Row {
+    const char* form;
+    const char* analyses;  // null: one reading (lemma, type, suf)
+    const char* lemma = "";
+    int type = 0;
+    int suf = 0;
+  };
+  explicit HandTable(std::initializer_list<Row> rows) {
+    for (const Row& r : rows) {
+      texts_.push_back(cp1251::from_utf8(r.form));
+      texts_.push_back(cp1251::from_utf8(r.analyses ? r.analyses : ""));
+      texts_.push_back(cp1251::from_utf8(r.lemma));
+    }
+    size_t i = 0;
+    for (const Row& r : rows) {
+      WordForm w;
+      w.form = texts_[i].c_str();
+      w.analyses = r.analyses ? texts_[i + 1].c_str() : nullptr;
+      w.lemma = texts_[i + 2].c_str();
+      w.analyses_ct = r.analyses ? 2 : 1;
+      w.type = uint16_t(r.type);
+      w.suf = uint16_t(r.suf);
+      records_.push_back(w);
+      i += 3;
+    }
+    saved_bottom_ = bgmul_bottom;
+    saved_ct_ = bgmul_ct;
+    bgmul_bottom = records_.data();
+    bgmul_ct = long(records_.size());
+  }
+  ~HandTable() {
+    bgmul_bottom = saved_bottom_;
+    bgmul_ct = saved_ct_;
+  }
+  HandTable(const HandTable&) = delete;
+  HandTable& operator=(const HandTable&) = delete;
+
+ private:
+  std::deque<std::string> texts_;
+  std::vector<WordForm> records_;
+  WordForm* saved_bottom_ = nullptr;
+  long saved_ct_ = 0;
+};
 
 }  // namespace wb::morphtest

@@ -48,7 +48,7 @@ TEST_F(WordFormsTest, GeneratesSortsAndMergesEveryForm) {
   DataBuilder d;
   long n = morphtest::load_lemmas(d, morphtest::kLemmaLines);
   EXPECT_EQ(n, bgmul_ct);
-  EXPECT_EQ(gl_a2_ct, 19);
+  EXPECT_EQ(gl_a2_ct, 21);
   EXPECT_EQ(gl_bgmul_stats.source, "_a2.txt");
   EXPECT_FALSE(gl_bgmul_stats.trailer_differs);
   for (long i = 1; i < bgmul_ct; ++i)
