@@ -8,6 +8,8 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "shell/core/live_settings.h"
 #include "shell/core/shell_state.h"
@@ -71,8 +73,10 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   gl_ct_max_added_to_c = 100;
   gl_ct_open_files = 0;
   gl_SPELLING_MODE = 1;
+  bgtypesct = kTypeCount;
 
   init_ascii_LETTERS_arrays();
+  init_ascii_POS_arrays();
   report.random_start = random_number(12100, 12600);
   std::fill(std::begin(glZero), std::end(glZero), '\0');
   std::fill(std::begin(glZeroW), std::end(glZeroW), u'\0');
@@ -87,8 +91,17 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   StoreStartup store;
   store.data_folder = dir_alt;
   store.maintainer = is_maintainer_mode();
+  // The inflection types are completed and the word forms generated right
+  // after the lists (the store compares their count with b_bulgarian).
+  store.load_word_forms = [folder = dir_alt]() -> long {
+    calculate_suff_ct();
+    init_bgtype_pos();
+    build_slab_id_bot();
+    return load_bgmul(folder);
+  };
   report.store = load_store(store);
   progress(log, "word lists loaded");
+  fix_english_types();
 
   gmake1();
   if (!gl_LITE_VERSION) gmake3(1);

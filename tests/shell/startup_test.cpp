@@ -8,6 +8,8 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "shell/core/live_settings.h"
 #include "shell/core/shell_state.h"
@@ -74,6 +76,32 @@ TEST_F(StartupTest, StoreTooSmallEndsWithTheOptionMessage) {
   d.write_settings();
   EXPECT_EXIT(start(d), ::testing::ExitedWithCode(255),
               "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough");
+}
+
+TEST_F(StartupTest, LemmaListInTheDataFolderLoadsTheWordForms) {
+  DataBuilder d;
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000");
+  d.list("b_english_types", {{"bread", "2 noun"}, {"plait", "145az verb"}}, {.packed = true});
+  d.write_settings();
+  init_inflection_types();
+  d.raw("alt/bgtypes2/_a2.txt",
+        make_lemma_file_a2(cp1251::from_utf8("хляб 2\nвяра 43\nплета 145az\nград 1\n"
+                                             "жена 41\nсело 54\nнов 76\nтук 188\n"
+                                             "преподавател 1\nучителка 41\n")));
+  StartupReport r = start(d);
+
+  EXPECT_GT(bgmul_ct, 50);
+  EXPECT_EQ(r.store.word_forms, bgmul_ct);
+  EXPECT_EQ(gl_a2_ct, 10);
+  ASSERT_NE(find_word_form("хлеба"_cp.data()), nullptr);
+  EXPECT_EQ(find_word_form("плел"_cp.data())->type, 253);
+  EXPECT_EQ(bgtypesct, 505);
+  EXPECT_EQ(ascii_verb_az[253], 1);
+  EXPECT_STREQ(bgtype_ar[0].pos, "същ. м.р."_cp.data());
+  EXPECT_STREQ(find_in_b(79, "bread")->value, "7");  // codes became type ids
+  EXPECT_STREQ(find_in_b(79, "plait")->value, "253");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  reset_bgmul();
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// check_forms: how many generated word forms a list of real Bulgarian word
+// forms knows.
+//
+//   check_forms [word-list [lemma-list]] [--all]
+//
+// word-list: one form per line, UTF-8 or Windows-1251 (default
+//   /usr/share/dict/bulgarian). Compared without regard to case.
+// lemma-list: "<code> <lemma> : <forms>" lines (type_samples.txt, the
+//   compiled-in default) or "<lemma> <code>" lines, UTF-8 or 1251.
+// Forms of slots with flag 0 or 1 are checked; every missing one is
+// printed (UTF-8) under its lemma, then the coverage figure. --all prints
+// the found forms too.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "foundation/text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "morphology/type_data.h"
+
+using namespace wb;
+
+namespace {
+
+bool valid_utf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = uint8_t(s[i]);
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// The file as 1251 text.
+bool read_1251(const char* path, std::string& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::stringstream ss;
+  ss << f.rdbuf();
+  out = ss.str();
+  if (valid_utf8(out)) out = cp1251::from_utf8(out);
+  return true;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(pos, nl - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+    pos = nl + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+struct LemmaEntry {
+  std::string lemma;
+  std::string code;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<const char*> args;
+  bool all = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--all") == 0)
+      all = true;
+    else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n");
+      return 0;
+    } else
+      args.push_back(argv[i]);
+  }
+  const char* word_path = args.size() > 0 ? args[0] : "/usr/share/dict/bulgarian";
+  std::string words_text;
+  if (!read_1251(word_path, words_text)) {
+    std::fprintf(stderr, "check_forms: cannot read the word list %s\n", word_path);
+    return 2;
+  }
+  std::unordered_set<std::string> known;
+  for (const std::string& w : lines_of(words_text))
+    if (!w.empty()) known.insert(cp1251::to_lower(w));
+
+  std::string lemma_text;
+  if (args.size() > 1) {
+    if (!read_1251(args[1], lemma_text)) {
+      std::fprintf(stderr, "check_forms: cannot read the lemma list %s\n", args[1]);
+      return 2;
+    }
+  } else {
+    lemma_text = cp1251::from_utf8(type_data::kSamplesText);
+  }
+
+  init_inflection_types();
+  std::vector<LemmaEntry> lemmas;
+  int line_no = 0;
+  for (const std::string& line : lines_of(lemma_text)) {
+    ++line_no;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> w = words_of(line);
+    if (w.size() >= 3 && w[2] == ":")
+      lemmas.push_back({w[1], w[0]});
+    else if (w.size() == 2)
+      lemmas.push_back({w[0], w[1]});
+    else
+      std::fprintf(stderr, "check_forms: line %d skipped\n", line_no);
+  }
+
+  long total = 0, found = 0, unknown_types = 0;
+  for (const LemmaEntry& e : lemmas) {
+    int id = type_id_of_code(e.code);
+    if (id < 0) {
+      std::printf("%s: unknown type %s\n", cp1251::to_utf8(e.lemma).c_str(), e.code.c_str());
+      ++unknown_types;
+      continue;
+    }
+    std::string missing, present;
+    for (int k = 0; k < fixed_suff_ct(id); ++k) {
+      if (ending_is_none(id, k) || ending_flag(id, k) == 2) continue;
+      std::string form;
+      if (!build_form(e.lemma, id, k, form)) continue;
+      ++total;
+      bool ok = known.count(cp1251::to_lower(form)) > 0;
+      found += ok;
+      std::string item = " " + std::to_string(k) + ":" + cp1251::to_utf8(form);
+      (ok ? present : missing) += item;
+    }
+    if (!missing.empty() || all)
+      std::printf("%s %s\n  missing:%s\n%s", e.code.c_str(), cp1251::to_utf8(e.lemma).c_str(),
+                  missing.empty() ? " none" : missing.c_str(),
+                  all ? ("  found:" + present + "\n").c_str() : "");
+  }
+  std::printf("\n%zu lemmas, %ld generated forms, %ld in the word list (%.1f%%), %ld missing",
+              lemmas.size(), total, found, total ? 100.0 * double(found) / double(total) : 0.0,
+              total - found);
+  if (unknown_types) std::printf(", %ld unknown types", unknown_types);
+  std::printf("\n");
+  return 0;
+}
