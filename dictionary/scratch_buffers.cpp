@@ -1,0 +1,8 @@
+#include "dictionary/scratch_buffers.h"
+
+namespace wb {
+
+char bF[kBFSize];
+char16_t bW[kBWSize];
+
+}  // namespace wb
