@@ -1,6 +1,7 @@
 #include "morphology/word_forms.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -144,36 +145,6 @@ void count_generation(const std::vector<LemmaLine>& lines, const std::vector<Typ
   }
 }
 
-// Sorting keys: the form folded to lower case.
-struct SortItem {
-  const char* key;
-  uint32_t index;
-};
-
-void sort_records(std::vector<WordForm>& records) {
-  size_t pool = 0;
-  for (const WordForm& r : records) pool += std::strlen(r.form) + 1;
-  std::unique_ptr<char[]> folded(new char[pool + 1]);
-  std::vector<SortItem> items(records.size());
-  size_t o = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    items[i] = {folded.get() + o, uint32_t(i)};
-    for (const char* p = records[i].form; *p; ++p) folded[o++] = cp1251::to_lower(*p);
-    folded[o++] = 0;
-  }
-  std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-    int c = std::strcmp(a.key, b.key);
-    if (c) return c < 0;
-    const WordForm& x = records[a.index];
-    const WordForm& y = records[b.index];
-    if (x.type != y.type) return x.type < y.type;
-    return x.suf < y.suf;
-  });
-  std::vector<WordForm> sorted(records.size());
-  for (size_t i = 0; i < items.size(); ++i) sorted[i] = records[items[i].index];
-  records.swap(sorted);
-}
-
 const char* pos_of(int type) {
   const char* p = type < kTypeCount ? bgtype_ar[type].pos : nullptr;
   return p ? p : "";
@@ -181,7 +152,7 @@ const char* pos_of(int type) {
 
 void append_item(std::string& out, const WordForm& r) {
   char num[16];
-  std::snprintf(num, sizeof num, "%d", int(r.suf));
+  *std::to_chars(num, num + sizeof num - 1, int(r.suf)).ptr = 0;
   out += '(';
   out += r.lemma;
   out += ' ';
@@ -193,38 +164,116 @@ void append_item(std::string& out, const WordForm& r) {
   out += ')';
 }
 
-// Step 5: runs of equal forms become one record (the run's last) with the
-// analyses text of the whole run.
-void merge_runs(std::vector<WordForm>& records) {
-  std::string& pool = g_store.analyses;
-  pool.clear();
-  std::vector<std::pair<size_t, size_t>> texts;  // record -> pool offset
-  size_t out = 0, i = 0, n = records.size();
+// Sorting keys: the first 16 bytes of the form folded to lower case,
+// packed big-endian, so that most comparisons never leave the item; the
+// type id and form index packed in 16 bits (type << 7 | index, both fit).
+struct SortItem {
+  uint64_t prefix[2];
+  uint32_t index;
+  uint16_t type_suf;
+};
+
+struct FoldedOrder {
+  const std::vector<WordForm>& records;
+  int operator()(const SortItem& a, const SortItem& b) const {
+    for (int k = 0; k < 2; ++k) {
+      if (a.prefix[k] != b.prefix[k]) return a.prefix[k] < b.prefix[k] ? -1 : 1;
+      if ((a.prefix[k] & 0xFF) == 0) return 0;  // both end within the prefix
+    }
+    return cp1251::icmp(records[a.index].form + 16, records[b.index].form + 16);
+  }
+};
+
+// Sorts the records (form without regard to case, type id, form index) and
+// merges runs of equal forms into one record, the run's last, with the
+// analyses text of the whole run (step 5 of the loader).
+void sort_and_merge(std::vector<WordForm>& records, std::string& text) {
+  std::vector<SortItem> items(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const char* form = records[i].form;
+    uint64_t prefix[2] = {0, 0};
+    bool ended = false;
+    for (int k = 0; k < 16; ++k) {
+      uint8_t c = ended ? 0 : uint8_t(cp1251::to_lower(form[k]));
+      ended = ended || c == 0;
+      prefix[k / 8] = (prefix[k / 8] << 8) | c;
+    }
+    items[i] = {{prefix[0], prefix[1]},
+                uint32_t(i),
+                uint16_t((records[i].type << 7) | (records[i].suf & 0x7F))};
+  }
+  FoldedOrder order{records};
+  std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+    int c = order(a, b);
+    return c ? c < 0 : a.type_suf < b.type_suf;
+  });
+  size_t runs = items.empty() ? 0 : 1;
+  for (size_t i = 1; i < items.size(); ++i) runs += order(items[i - 1], items[i]) != 0;
+
+  text.clear();
+  std::vector<WordForm> out;
+  out.reserve(runs);
+  std::vector<std::pair<size_t, size_t>> texts;  // output record -> pool offset
+  size_t i = 0, n = items.size();
   while (i < n) {
     size_t j = i + 1;
-    while (j < n && cp1251::icmp(records[j].form, records[i].form) == 0) ++j;
-    WordForm last = records[j - 1];
+    while (j < n && order(items[j], items[i]) == 0) ++j;
+    WordForm last = records[items[j - 1].index];
     last.analyses = nullptr;
     last.analyses_ct = uint8_t(std::min<size_t>(j - i, 255));
     if (j - i >= 2) {
-      size_t off = pool.size();
+      size_t off = text.size();
       for (size_t k = i; k < j; ++k) {
-        if (k > i) pool += ", ";
-        append_item(pool, records[k]);
+        if (k > i) text += ", ";
+        append_item(text, records[items[k].index]);
       }
-      pool += '\0';
-      texts.push_back({out, off});
+      text += '\0';
+      texts.push_back({out.size(), off});
     }
-    records[out++] = last;
+    out.push_back(last);
     i = j;
   }
-  records.resize(out);
-  for (auto [rec, off] : texts) records[rec].analyses = pool.data() + off;
+  for (auto [rec, off] : texts) out[rec].analyses = text.data() + off;
+  std::vector<SortItem>().swap(items);
+  records.swap(out);
+}
+
+// The look-up index: open addressing over the folded forms, record index
+// + 1 per slot. Valid only for the table it was built for; any other table
+// (set by hand) is searched by bisection.
+struct FormIndex {
+  std::vector<uint32_t> slots;
+  uint64_t mask = 0;
+  const WordForm* bottom = nullptr;
+  long ct = -1;
+};
+FormIndex g_index;
+
+uint64_t folded_hash(const char* s) {
+  uint64_t h = 1469598103934665603ull;
+  for (; *s; ++s) h = (h ^ uint8_t(cp1251::to_lower(*s))) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+void build_index() {
+  size_t n = g_store.records.size();
+  size_t size = 16;
+  while (size < 2 * n) size <<= 1;
+  g_index.slots.assign(size, 0);
+  g_index.mask = size - 1;
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t h = folded_hash(g_store.records[i].form) & g_index.mask;
+    while (g_index.slots[h]) h = (h + 1) & g_index.mask;
+    g_index.slots[h] = uint32_t(i + 1);
+  }
+  g_index.bottom = g_store.records.data();
+  g_index.ct = long(n);
 }
 
 void publish() {
   bgmul_bottom = g_store.records.empty() ? nullptr : g_store.records.data();
   bgmul_ct = long(g_store.records.size());
+  build_index();
 }
 
 // An early stop: a box and an empty table in maintainer mode; outside it
@@ -330,7 +379,6 @@ bool generate_from_lemma_list(const std::filesystem::path& folder, bool maintain
   g_store.records.resize(r);
   g_store.text = std::move(text);
   gl_bgmul_stats.generated = long(r);
-  sort_records(g_store.records);
   return true;
 }
 
@@ -385,10 +433,6 @@ int load_expanded_list(const std::filesystem::path& folder) {
     recs.push_back({field[0], field[1], nullptr, 1, uint16_t(type), uint16_t(suf)});
     if (suf == 0 || int(suf) == get_first_valid_idsuff(uint16_t(type))) ++gl_a2_ct;
   }
-  if (!std::is_sorted(recs.begin(), recs.end(), [](const WordForm& a, const WordForm& b) {
-        return cmp_alpha_bg(a, b) < 0;
-      }))
-    sort_records(recs);
   gl_bgmul_stats.generated = long(recs.size());
   return 1;
 }
@@ -406,27 +450,28 @@ void put_bits(std::string& out, uint8_t& current, uint8_t& mask, bool bit) {
 std::string trailer_numbers(std::string_view lines, uint64_t L) {
   long P = 0;
   long R = make_bgmul_from_wordlist_FIRST_PASS(lines, &P);
-  // A: the analyses pool of the merged result.
+  // A: the analyses pool of the merged result, from the same generation.
   auto text = with_two_zeros(lines);
   std::vector<TypePlan> plans = make_plans();
   WordFormLoadStats keep = gl_bgmul_stats;
   std::vector<LemmaLine> split = split_lemma_lines(text.get(), lines.size(), false);
   gl_bgmul_stats = keep;
-  std::vector<std::string> forms;
+  std::vector<char> pool(size_t(P) + 1);
   std::vector<WordForm> recs;
-  forms.reserve(size_t(R));
+  recs.reserve(size_t(R));
+  size_t used = 0;
   for (const LemmaLine& l : split)
     for (uint16_t k : plans[l.type].slots) {
-      std::string f;
-      if (!build_form(std::string_view(l.lemma, l.length), l.type, k, f)) continue;
-      forms.push_back(std::move(f));
-      recs.push_back({forms.back().c_str(), l.lemma, nullptr, 1, l.type, k});
+      int n = build_form(std::string_view(l.lemma, l.length), l.type, k, pool.data() + used,
+                         pool.size() - used);
+      if (n < 0) continue;
+      recs.push_back({pool.data() + used, l.lemma, nullptr, 1, l.type, k});
+      used += size_t(n) + 1;
     }
-  std::sort(recs.begin(), recs.end(),
-            [](const WordForm& a, const WordForm& b) { return cmp_alpha_bg(a, b) < 0; });
-  long A = calculate_bgmul_malloc(recs.data(), recs.data() + recs.size());
+  std::string analyses;
+  sort_and_merge(recs, analyses);
   char buf[96];
-  std::snprintf(buf, sizeof buf, " %ld %ld %" PRIu64 " %ld", R, P, L, A);
+  std::snprintf(buf, sizeof buf, " %ld %ld %" PRIu64 " %zu", R, P, L, analyses.size());
   return buf;
 }
 
@@ -455,6 +500,12 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
 
 const WordForm* find_word_form(const char* form) {
   if (!form || bgmul_ct <= 0) return nullptr;
+  if (g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct) {
+    uint64_t h = folded_hash(form) & g_index.mask;
+    for (uint32_t slot; (slot = g_index.slots[h]) != 0; h = (h + 1) & g_index.mask)
+      if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];
+    return nullptr;
+  }
   long lo = 0, hi = bgmul_ct;
   while (lo < hi) {
     long mid = lo + (hi - lo) / 2;
@@ -470,6 +521,7 @@ const WordForm* find_word_form(const char* form) {
 
 void reset_bgmul() {
   g_store = WordFormStore{};
+  g_index = FormIndex{};
   bgmul_bottom = nullptr;
   bgmul_ct = 0;
   gl_a2_ct = 0;
@@ -498,7 +550,7 @@ long load_bgmul(const std::filesystem::path& data_folder) {
     publish();
     return 0;
   }
-  merge_runs(g_store.records);
+  sort_and_merge(g_store.records, g_store.analyses);
   publish();
   return bgmul_ct;
 }
