@@ -1,0 +1,53 @@
+// Bulgarian suggestions: candidate words made by a fixed series of edits of
+// one word, kept when a chosen word list knows them, scored, sorted and
+// written into the suggestion results (suggestion_results.h).
+//
+// List argument: 11 searches b_bulgarian (and the word-form dictionary
+// while gl_fg_bulg_cut is set), 12 b_bulgarian_corpus, 0 the words of the
+// analysed text (the single counting set, compared with case). Scores are
+// frequency ranks on list 11 (small first) and counts elsewhere (large
+// first); some edits force a score.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/word_pair.h"
+
+namespace wb {
+
+// Longest word that gets suggestions.
+inline constexpr int kBgSuggestMaxWord = 63;
+// Working limits of one call; a full store stops adding candidates.
+inline constexpr int kBgCandidateMax = 1280;
+inline constexpr int kBgCandidatePool = 16384;
+
+namespace bg_list {
+inline constexpr int text = 0;
+inline constexpr int b_bulgarian = 11;
+inline constexpr int b_bulgarian_corpus = 12;
+}  // namespace bg_list
+
+// Stands in for the list entry of a candidate found outside the list (the
+// word-form dictionary, the counting set): value "5000".
+extern const WordPair gl_enrank_one;
+
+// Built-in short word pieces; a split whose second part is one of them goes
+// last. Sorted without regard to case by init_fixed_splitting (spellcheck_bg
+// calls it on first use).
+extern const char* gl_fixed_splitting[];
+extern const int gl_fixed_splitting_ct;
+void init_fixed_splitting();
+// 1 when the piece is in gl_fixed_splitting (case ignored), else 0.
+int in_fixed_splitting(const char* piece);
+
+// Suggestions for `word` (Windows-1251, NUL-terminated) from list `list`;
+// `flag` is passed by callers and has no effect. The word is not changed.
+// The outcome is spelling_sh / spelling_long / gl_suggest_ct.
+void spellcheck_bg(int list, char* word, uint8_t flag);
+
+// The deep pass's similarity test of a list key against a word (both
+// 1251): 1 when the key is accepted as an "EXTRA" candidate.
+int bg_deep_match(std::string_view word, std::string_view key);
+
+}  // namespace wb

@@ -1,0 +1,271 @@
+// The one-edit candidates: drops, additions, changes, swaps, rotations,
+// repeated syllables and repeated letters.
+#include <cstring>
+
+#include "foundation/char_classes.h"
+#include "foundation/text/cp1251.h"
+#include "spelling/bg_suggest_internal.h"
+
+namespace wb::bgs {
+
+namespace {
+
+using namespace wb;
+
+constexpr int kLetterFirst = 0xE0;  // а
+constexpr int kLetterLast = 0xFF;   // я
+
+// A candidate word under construction (room for the word plus one byte).
+struct Buf {
+  char s[kBgSuggestMaxWord + 2];
+  int len = 0;
+  void set(const char* w, int n) {
+    std::memcpy(s, w, size_t(n));
+    s[n] = 0;
+    len = n;
+  }
+};
+
+// Looks `look` up and adds `fmt` formatted with `shown` then the rest.
+template <class... Args>
+void offer(Context& c, const char* look, const char* shown, int forced, const char* fmt,
+           Args... args) {
+  Known k = c.known(look);
+  if (!k.found) return;
+  c.addf(forced ? forced : c.score_of(k), fmt, shown, args...);
+}
+
+// Letter pairs (new, replaced) of the usual confusions.
+bool confusion_pair(char added, char replaced) {
+  static constexpr std::string_view kPairs[] = {
+      "йи"_cp, "ьй"_cp, "ий"_cp, "щш"_cp, "шщ"_cp, "ъь"_cp, "ьъ"_cp,
+      "яе"_cp, "ея"_cp, "уо"_cp, "оу"_cp, "сз"_cp, "зс"_cp,
+  };
+  const char a = lc(added), r = lc(replaced);
+  for (std::string_view p : kPairs)
+    if (p[0] == a && p[1] == r) return true;
+  return false;
+}
+
+// Whether a letter put at (1-based) position p is upper-case: its
+// neighbour decides (byte p + 1, or p - 1 at the last byte); a two-byte
+// word at its last position keeps it small after a small letter.
+bool neighbour_upper(const Context& c, int p) {
+  const int n = c.n;
+  if (n == 2 && p == 2 && cyr_lower(c.w[1])) return false;
+  if (p < n) return cyr_upper(c.w[p]);
+  if (p >= 2) return cyr_upper(c.w[p - 2]);
+  return false;
+}
+
+void drops(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  Buf b, shown;
+  // 4. The first letter.
+  if (n >= 1 && !same_letter(w[0], w[1])) {
+    b.set(w + 1, n - 1);
+    shown = b;
+    if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
+    offer(c, b.s, shown.s, 0, "%s (drop %c 1)", w[0]);
+  }
+  // 5. An inner letter, once per run.
+  for (int k = 2; k <= n - 1; ++k) {
+    if (same_letter(w[k - 1], w[k])) continue;
+    std::memcpy(b.s, w, size_t(k - 1));
+    std::memcpy(b.s + k - 1, w + k, size_t(n - k));
+    b.s[n - 1] = 0;
+    offer(c, b.s, b.s, 0, "%s (drop %c %i)", w[k - 1], k);
+  }
+  // 6. The last letter; -име / -еме words prefer it.
+  if (n >= 1) {
+    b.set(w, n - 1);
+    int forced = 0;
+    if (n > 5 && (cp1251::icmp(c.w + n - 3, "име"_cp.data()) == 0 ||
+                  cp1251::icmp(c.w + n - 3, "еме"_cp.data()) == 0))
+      forced = -1;
+    offer(c, b.s, b.s, forced, "%s (drop last %c %i)", w[n - 1], n);
+  }
+}
+
+void additions(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  Buf b, shown;
+  // 7. A letter in front.
+  for (int L = kLetterFirst; L <= kLetterLast; ++L) {
+    const char letter = char(L);
+    b.s[0] = c.first_upper ? uc(letter) : letter;
+    std::memcpy(b.s + 1, w, size_t(n) + 1);
+    shown = b;
+    if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
+    offer(c, b.s, shown.s, 0, "%s (add %c 1)", letter);
+  }
+  // 8. After each byte.
+  for (int p = 1; p <= n; ++p) {
+    auto put = [&](char ch) {
+      std::memcpy(b.s, w, size_t(p));
+      b.s[p] = ch;
+      std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
+    };
+    const bool upper = neighbour_upper(c, p);
+    for (int L = kLetterFirst; L <= kLetterLast; ++L) {
+      const char letter = char(L);
+      if (lc(w[p - 1]) == letter) continue;
+      put(upper ? uc(letter) : letter);
+      offer(c, b.s, b.s, 0, "%s (add %c %i)", letter, p + 1);
+    }
+    if (c.list == bg_list::text)
+      for (char digit = '0'; digit <= '9'; ++digit) {
+        if (w[p - 1] == digit) continue;
+        put(digit);
+        offer(c, b.s, b.s, 0, "%s (add %c %i)", digit, p + 1);
+      }
+    if (p < n) {
+      put('-');
+      offer(c, b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
+      put('\'');
+      offer(c, b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
+    }
+  }
+}
+
+// 9. Each letter changed.
+void changes(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  Buf b;
+  b.set(w, n);
+  for (int p = 1; p <= n; ++p) {
+    const char old = w[p - 1];
+    const bool upper = (p == 1 && c.first_upper) || neighbour_upper(c, p);
+    for (int L = kLetterFirst; L <= kLetterLast; ++L) {
+      const char letter = char(L);
+      if (lc(old) == letter) continue;  // the word itself
+      b.s[p - 1] = upper ? uc(letter) : letter;
+      Known k = c.known(b.s);
+      if (k.found) {
+        int score = c.score_of(k);
+        if (c.list == bg_list::b_bulgarian && score != 500000 && confusion_pair(letter, old))
+          score = 1;
+        c.addf(score, "%s (change %c %i)", b.s, letter, p);
+      }
+    }
+    b.s[p - 1] = old;
+  }
+}
+
+// Swaps letters p and q (1-based) of the word into b; for a capitalised
+// word at p = 1 the capital stays first.
+void swapped(const Context& c, Buf& b, int p, int q, bool keep_capital) {
+  b.set(c.w, c.n);
+  std::swap(b.s[p - 1], b.s[q - 1]);
+  if (keep_capital && p == 1 && c.capitalised) {
+    b.s[0] = uc(b.s[0]);
+    b.s[q - 1] = lc(b.s[q - 1]);
+  }
+}
+
+void swaps(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  Buf b, shown;
+  // 10. Neighbours.
+  for (int p = 1; p <= n - 1; ++p) {
+    if (same_letter(w[p - 1], w[p])) continue;
+    swapped(c, b, p, p + 1, false);
+    swapped(c, shown, p, p + 1, true);
+    offer(c, b.s, shown.s, 0, "%s (swap %c-%c %i-%i)", w[p - 1], w[p], p, p + 1);
+  }
+  // 11. Three places apart: two vowels or two consonants.
+  if (n > 3)
+    for (int p = 1; p <= n - 3; ++p) {
+      const char x = w[p - 1], y = w[p + 2];
+      if (same_letter(x, y)) continue;
+      const bool vowels = ascii_cyrillic_vowel.has(x) && ascii_cyrillic_vowel.has(y);
+      const bool consonants = ascii_cyrillic_conson.has(x) && ascii_cyrillic_conson.has(y);
+      if (!vowels && !consonants) continue;
+      swapped(c, b, p, p + 3, true);
+      offer(c, b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 3);
+    }
+  // 12. Four places apart: two vowels around three consonants.
+  if (n > 4)
+    for (int p = 1; p <= n - 4; ++p) {
+      const char x = w[p - 1], y = w[p + 3];
+      if (same_letter(x, y) || !ascii_cyrillic_vowel.has(x) || !ascii_cyrillic_vowel.has(y))
+        continue;
+      if (!ascii_cyrillic_conson.has(w[p]) || !ascii_cyrillic_conson.has(w[p + 1]) ||
+          !ascii_cyrillic_conson.has(w[p + 2]))
+        continue;
+      swapped(c, b, p, p + 4, true);
+      offer(c, b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 4);
+    }
+}
+
+// 13. Three letters rotated.
+void rotations(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  if (n <= 2) return;
+  Buf b;
+  for (int p = 1; p <= n - 2; ++p) {
+    const char a = w[p - 1], bb = w[p], cc = w[p + 1];
+    if (same_letter(a, cc) || same_letter(bb, cc)) continue;
+    const char rot[3][3] = {{cc, a, bb}, {cc, bb, a}, {bb, cc, a}};
+    const int rot_ct = same_letter(a, bb) ? 1 : 3;
+    for (int r = 0; r < rot_ct; ++r) {
+      b.set(w, n);
+      std::memcpy(b.s + p - 1, rot[r], 3);
+      if (p == 1 && c.capitalised) {
+        b.s[0] = uc(b.s[0]);
+        b.s[1] = lc(b.s[1]);
+        b.s[2] = lc(b.s[2]);
+      }
+      offer(c, b.s, b.s, 0, "%s (triple %c%c%c->%c%c%c %i-%i)", a, bb, cc, rot[r][0], rot[r][1],
+            rot[r][2], p, p + 2);
+    }
+  }
+}
+
+// Length of the run of the letter at index i (either case).
+int run_at(const char* w, int i) {
+  int m = 1;
+  while (w[i + m] && same_letter(w[i + m], w[i])) ++m;
+  return m;
+}
+
+// 14. A syllable written twice; 15. a letter written three times or more.
+void repeats(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  Buf b;
+  if (n > 3)
+    for (int j = 2; j < n / 2; ++j)
+      for (int p = 1; p - 1 + 2 * j <= n; ++p) {
+        if (run_at(w, p - 1) > 2) continue;
+        if (cp1251::icmp_n(w + p - 1, w + p - 1 + j, size_t(j)) != 0) continue;
+        std::memcpy(b.s, w, size_t(p - 1 + j));
+        std::memcpy(b.s + p - 1 + j, w + p - 1 + 2 * j, size_t(n - (p - 1 + 2 * j)) + 1);
+        offer(c, b.s, b.s, 0, "%s (syllable %i-%i)", p, p + j - 1);
+      }
+  for (int p = 1; p <= n - 2; ++p) {
+    const int m = run_at(w, p - 1);
+    if (m <= 2) continue;
+    std::memcpy(b.s, w, size_t(p - 1));
+    std::memcpy(b.s + p - 1, w + p - 1 + m - 1, size_t(n - (p - 1 + m - 1)) + 1);
+    offer(c, b.s, b.s, 0, "%s (repeated \"%c\" %i-%i)", w[p - 1], p, p + m - 1);
+  }
+}
+
+}  // namespace
+
+void step_edits(Context& c) {
+  drops(c);
+  additions(c);
+  changes(c);
+  swaps(c);
+  rotations(c);
+  repeats(c);
+}
+
+}  // namespace wb::bgs

@@ -1,0 +1,84 @@
+// Working state of one spellcheck_bg call, shared by its step files.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/word_pair.h"
+#include "spelling/bg_suggest.h"
+
+namespace wb::bgs {
+
+inline unsigned char u(char c) { return static_cast<unsigned char>(c); }
+// Lower-case form of a byte: capitals 0xC0-0xDF get bit 0x20, others stay.
+inline char lc(char c) { return (u(c) >= 0xC0 && u(c) <= 0xDF) ? char(u(c) | 0x20) : c; }
+inline char uc(char c) { return (u(c) >= 0xE0) ? char(u(c) & ~0x20) : c; }
+inline bool same_letter(char a, char b) { return lc(a) == lc(b); }
+inline bool cyr_upper(char c) { return u(c) >= 0xC0 && u(c) <= 0xDF; }
+inline bool cyr_lower(char c) { return u(c) >= 0xE0; }
+
+// What the known test found.
+struct Known {
+  bool found = false;
+  const WordPair* entry = nullptr;  // the list entry, or &gl_enrank_one
+};
+
+struct Candidate {
+  uint32_t text = 0;  // offset of the text in the pool
+  int score = 0;
+  uint32_t order = 0;  // insertion order: ties keep it
+};
+
+class Context {
+ public:
+  Context(int list, const char* word, size_t len);
+
+  int list;
+  char w[kBgSuggestMaxWord + 1];  // the word
+  int n;                           // its length
+  char lw[kBgSuggestMaxWord + 1];  // lower-case copy
+  bool first_upper;                // first byte is a Cyrillic capital
+  bool capitalised;                // ... and no later byte is one
+
+  // The known test of a candidate word (list 0: counting set with case;
+  // else the list, then on list 11 while gl_fg_bulg_cut the word forms).
+  Known known(const char* text) const;
+  // Steps 2 and 3 of the known test only (the list, then the word forms).
+  Known known_list(const char* text) const;
+  // Integer value of an entry: its number, or 500000 on list 11 / 1
+  // elsewhere when it has no value.
+  int value_of(const WordPair* entry) const;
+  int score_of(const Known& k) const { return value_of(k.entry); }
+
+  // Appends a candidate (text copied into the pool). False when the store
+  // is full; then nothing more is added.
+  bool add(std::string_view text, int score);
+  // Formats the text first (cut at 1,023 bytes).
+  bool addf(int score, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  int count() const { return ct_; }
+  bool full() const { return full_; }
+  const char* text_of(const Candidate& c) const { return pool_.data() + c.text; }
+  Candidate* begin() { return cands_.data(); }
+  Candidate* end() { return cands_.data() + ct_; }
+
+ private:
+  std::array<Candidate, kBgCandidateMax> cands_;
+  std::array<char, kBgCandidatePool> pool_;
+  int ct_ = 0;
+  size_t pool_len_ = 0;
+  bool full_ = false;
+};
+
+// The steps, in call order.
+void step_one_letter(Context& c);
+void step_prefixes(Context& c);
+void step_digraphs(Context& c);
+void step_edits(Context& c);        // steps 4 to 15
+void step_splits(Context& c);
+void step_deep(Context& c);
+void write_results(Context& c);
+
+}  // namespace wb::bgs

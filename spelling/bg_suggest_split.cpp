@@ -1,0 +1,175 @@
+// Splits into two words and the deep "EXTRA" pass over the whole list.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "foundation/char_classes.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/queries_lemmas.h"
+#include "spelling/bg_suggest_internal.h"
+
+namespace wb::bgs {
+
+namespace {
+
+constexpr char kEmDash = '\x97';
+
+// Proper name only, or one analysis of type trans, cult or abbr.
+struct NameTest {
+  int trans = type_id_of_code("trans");
+  int cult = type_id_of_code("cult");
+  int abbr = type_id_of_code("abbr");
+  bool special(const char* part) const {
+    return (trans >= 0 && TypeHas(part, trans)) || (cult >= 0 && TypeHas(part, cult)) ||
+           (abbr >= 0 && TypeHas(part, abbr));
+  }
+  bool proper_or_special(const char* part) const { return IsTypeProperOnly(part) || special(part); }
+};
+
+bool small_first(const char* s) { return ascii_lower.has(s[0]); }
+bool capital_first(const char* s) { return ascii_upper.has(s[0]); }
+
+// The ordinary split's score: fixed pieces last, low ranks lifted into
+// 4501-5000 so that they follow real one-word corrections.
+int plain_split_score(int s, bool fixed) {
+  if (fixed) return 500001;
+  if (s > 4999) return s;
+  int64_t v = int64_t(s) + (45000 - 9 * int64_t(s)) / 10 + 1;
+  return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void step_splits(Context& c) {
+  const char* w = c.w;
+  const int n = c.n;
+  const NameTest names;
+  const int last_point = (n > 0 && w[n - 1] == '\xE0') ? n - 2 : n - 1;  // not before a final а
+  char left[kBgSuggestMaxWord + 1], right[kBgSuggestMaxWord + 1];
+  char joined[kBgSuggestMaxWord + 1];
+  for (int p = 1; p <= last_point; ++p) {
+    // (a) Around a hyphen at byte p + 1.
+    if (w[p] == '-' && p + 1 < n) {
+      std::memcpy(joined, w, size_t(p));
+      std::memcpy(joined + p, w + p + 1, size_t(n - p - 1) + 1);
+      std::memcpy(left, w, size_t(p));
+      left[p] = 0;
+      std::memcpy(right, w + p + 1, size_t(n - p - 1) + 1);
+      Known kl, kr;
+      if (!c.known_list(joined).found && (kl = c.known_list(left)).found &&
+          (kr = c.known_list(right)).found) {
+        const int L = c.score_of(kl), R = c.score_of(kr), s = std::max(L, R);
+        c.addf(s, "%s %s (split at %i, %i & %i)", left, right, p, L, R);
+        c.addf(500000, "%s %c %s (mdash at %i, %i & %i)", left, kEmDash, right, p, L, R);
+      }
+    }
+    // (b) Bytes 1..p and the rest.
+    std::memcpy(left, w, size_t(p));
+    left[p] = 0;
+    std::memcpy(right, w + p, size_t(n - p) + 1);
+    const Known kl = c.known_list(left);
+    if (!kl.found) continue;
+    const Known kr = c.known_list(right);
+    if (!kr.found) continue;
+    const int L = c.score_of(kl), R = c.score_of(kr), s = std::max(L, R);
+    const bool fixed = in_fixed_splitting(right) != 0;
+    const char ul = cp1251::to_upper(left[0]), ur = cp1251::to_upper(right[0]);
+    if (names.proper_or_special(left)) {
+      c.addf(small_first(left) && capital_first(right) ? s : (fixed ? 500005 : 500004),
+             "%s %s (split at %i, %i & %i)", left, right, p, L, R);
+      const bool right_name_small = IsTypeProperOnly(right) && small_first(right);
+      if (small_first(left)) {
+        c.addf(fixed ? 500005 : 500002, "%c%s %s (split at %i, %i & %i)", ul, left + 1, right, p,
+               L, R);
+        if (right_name_small)
+          c.addf(fixed ? 500005 : 500001, "%c%s %c%s (split at %i, %i & %i)", ul, left + 1, ur,
+                 right + 1, p, L, R);
+      }
+      if (right_name_small)
+        c.addf(fixed ? 500005 : 500003, "%s %c%s (split at %i, %i & %i)", left, ur, right + 1, p,
+               L, R);
+    } else {
+      const int score = plain_split_score(s, fixed);
+      c.addf(score, "%s %s (split at %i, %i & %i)", left, right, p, L, R);
+      if (names.proper_or_special(right) && small_first(right))
+        c.addf(score, "%s %c%s (split at %i, %i & %i)", left, ur, right + 1, p, L, R);
+    }
+  }
+}
+
+int bg_deep_match_impl(const char* word, int wn, const char* key, int kn) {
+  // S is the shorter, T the longer (the key on equal lengths).
+  const char* S = word;
+  const char* T = key;
+  int s = wn, t = kn;
+  if (kn < wn) {
+    std::swap(S, T);
+    std::swap(s, t);
+  }
+  const int d = t - s;
+  if (d > 2 || (s <= 8 && d > 1)) return 0;
+  if (s < 2) return 0;
+  int ends = same_letter(S[0], T[0]) + same_letter(S[1], T[1]) + same_letter(S[s - 1], T[t - 1]) +
+             same_letter(S[s - 2], T[t - 2]);
+  if (ends < 3) return 0;
+  int lo = d / 2 + d % 2 - 1;
+  int hi = (d % 2) ? lo + 1 : lo + 2;
+  hi = std::min(hi, t - 1);
+  int k = 0;
+  for (int i = 0; i < s; ++i) {
+    const char ch = lc(S[i]);
+    for (int j = std::max(lo, 0); j <= hi; ++j)
+      if (lc(T[j]) == ch) {
+        ++k;
+        break;
+      }
+    ++lo;
+    if (hi < t - 1) ++hi;
+  }
+  if (s == 6) return k >= 5 && same_letter(S[0], T[0]);
+  if (s == 7 || s == 8) return k >= s - 1;
+  if (s >= 9 && s <= 14) return k >= s - 2;
+  if (s >= 15) return k >= s - 3;
+  return 0;
+}
+
+void step_deep(Context& c) {
+  if (c.count() > 0 || c.n <= 5) return;
+  if (option_int(opt_row::DEEP_SPELL) == 0) return;
+  if (std::memchr(c.w, '\'', size_t(c.n)) || std::memchr(c.w, '-', size_t(c.n))) return;
+  if (c.list < 0 || c.list >= list_tables::kBCount) return;
+  const ListInfo& info = b_glob[size_t(c.list)];
+  if (!info.first) return;
+  const int wn = c.n;
+  for (long i = 0; i < info.count && !c.full(); ++i) {
+    const WordPair& e = info.first[i];
+    const char* key = e.key;
+    if (!key) continue;
+    // Keys of 6 bytes or more, at most 2 longer than the word (cheap tests
+    // first: most keys fail on length).
+    const void* z = std::memchr(key, 0, size_t(wn) + 3);
+    const int kn = z ? int(static_cast<const char*>(z) - key) : wn + 3;
+    if (kn < 6 || kn < wn - 2 || kn > wn + 2) continue;
+    if (bg_deep_match_impl(c.w, wn, key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", key);
+  }
+}
+
+}  // namespace wb::bgs
+
+namespace wb {
+
+int bg_deep_match(std::string_view word, std::string_view key) {
+  if (key.size() < 6 || word.size() > size_t(kBgSuggestMaxWord) || key.size() > 1024) return 0;
+  char wbuf[kBgSuggestMaxWord + 1];
+  std::memcpy(wbuf, word.data(), word.size());
+  wbuf[word.size()] = 0;
+  std::string kbuf(key);
+  return bgs::bg_deep_match_impl(wbuf, int(word.size()), kbuf.c_str(), int(key.size()));
+}
+
+}  // namespace wb

@@ -1,0 +1,97 @@
+#include "spelling/suggestion_results.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wb {
+
+char spelling_sh[kSuggestionTextSize];
+char spelling_long[kSuggestionTextSize];
+int gl_suggest_ct = 0;
+uint8_t false_positive = 0;
+
+namespace {
+
+// Fill lengths of put_suggestion; re-measured when someone else emptied or
+// overwrote a text since its last append.
+size_t sh_len = 0;
+size_t long_len = 0;
+bool refused = false;
+
+size_t checked_len(const char* text, size_t len) {
+  if (len < kSuggestionTextSize && text[len] == 0 && (len == 0 || text[0] != 0)) return len;
+  return strnlen(text, kSuggestionTextSize - 1);
+}
+
+// Room for `sep` (when the text is not empty) and `part` plus the terminator.
+bool fits(size_t len, std::string_view sep, std::string_view part) {
+  return len + (len ? sep.size() : 0) + part.size() < kSuggestionTextSize;
+}
+
+void append(char* text, size_t& len, std::string_view sep, std::string_view part) {
+  if (len) {
+    std::memcpy(text + len, sep.data(), sep.size());
+    len += sep.size();
+  }
+  std::memcpy(text + len, part.data(), part.size());
+  len += part.size();
+  text[len] = 0;
+}
+
+}  // namespace
+
+void clear_suggestion_results() {
+  spelling_sh[0] = '\0';
+  spelling_long[0] = '\0';
+  gl_suggest_ct = 0;
+  false_positive = 0;
+  sh_len = long_len = 0;
+  refused = false;
+}
+
+bool put_suggestion(std::optional<std::string_view> short_item,
+                    std::optional<std::string_view> long_entry) {
+  if (refused) return false;
+  sh_len = checked_len(spelling_sh, sh_len);
+  long_len = checked_len(spelling_long, long_len);
+  static constexpr std::string_view kBar = " | ";
+  static constexpr std::string_view kBlank = " ";
+  if ((short_item && !fits(sh_len, kBar, *short_item)) ||
+      (long_entry && !fits(long_len, kBlank, *long_entry))) {
+    refused = true;
+    return false;
+  }
+  if (short_item) append(spelling_sh, sh_len, kBar, *short_item);
+  if (long_entry) append(spelling_long, long_len, kBlank, *long_entry);
+  ++gl_suggest_ct;
+  return true;
+}
+
+bool suggestion_results_full() { return refused; }
+
+int cmp_lar(const void* a, const void* b) {
+  const auto* x = static_cast<const SuggestionCandidate*>(a);
+  const auto* y = static_cast<const SuggestionCandidate*>(b);
+  return x->score > y->score ? 1 : -1;
+}
+
+int cmp_lar_corpus(const void* a, const void* b) {
+  const auto* x = static_cast<const SuggestionCandidate*>(a);
+  const auto* y = static_cast<const SuggestionCandidate*>(b);
+  return y->score > x->score ? 1 : -1;
+}
+
+bool ResultText::append(std::string_view piece, size_t reserve) {
+  if (!fits(piece.size(), reserve)) return false;
+  std::memcpy(buf_ + len_, piece.data(), piece.size());
+  len_ += piece.size();
+  buf_[len_] = '\0';
+  return true;
+}
+
+void ResultText::drop_back(size_t n) {
+  len_ -= std::min(n, len_);
+  if (cap_) buf_[len_] = '\0';
+}
+
+}  // namespace wb

@@ -1,0 +1,84 @@
+// The one process-wide set of suggestion results that every checker writes
+// (English and Bulgarian) and its callers read right after their call, with
+// the candidate record and comparators the checkers share.
+//
+// Both texts hold at most kSuggestionTextSize bytes with the terminator. A
+// writer that runs out of room stops adding: later candidates are dropped
+// and only what was written is counted (put_suggestion does this).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wb {
+
+inline constexpr size_t kSuggestionTextSize = 16384;
+
+// The short list (candidate words joined by " | ") and the long list (one
+// numbered entry per candidate, with its annotation and score).
+extern char spelling_sh[kSuggestionTextSize];
+extern char spelling_long[kSuggestionTextSize];
+// Number of candidates written; 0 when there is none.
+extern int gl_suggest_ct;
+// 1 when the English checker found the word itself to be a regular
+// formation of a known word.
+extern uint8_t false_positive;
+
+// A writer's first step: both texts empty, the count and the flag 0.
+void clear_suggestion_results();
+
+// Appends one candidate: `short_item` to spelling_sh (after " | " unless the
+// short list is empty) and `long_entry` to spelling_long (after a blank
+// unless the long list is empty); either may be left out. Both parts go in
+// or neither; on success gl_suggest_ct grows by one. Returns false, and
+// refuses every later candidate until the next clear, when they do not fit.
+bool put_suggestion(std::optional<std::string_view> short_item,
+                    std::optional<std::string_view> long_entry);
+// True once put_suggestion refused a candidate for lack of room.
+bool suggestion_results_full();
+
+// One candidate: the suggested text with its annotation, and its score
+// (lower is better).
+struct SuggestionCandidate {
+  std::string text;
+  int32_t score = 0;
+};
+
+// qsort-shaped comparators over SuggestionCandidate. They never report
+// equality: cmp_lar is 1 when a's score is greater (ascending order),
+// cmp_lar_corpus is 1 when b's score is greater (descending order).
+int cmp_lar(const void* a, const void* b);
+int cmp_lar_corpus(const void* a, const void* b);
+// The same orders as strict comparisons, for std::stable_sort (equal scores
+// keep the order in which the candidates were found).
+inline bool lar_before(const SuggestionCandidate& a, const SuggestionCandidate& b) {
+  return a.score < b.score;
+}
+inline bool lar_corpus_before(const SuggestionCandidate& a, const SuggestionCandidate& b) {
+  return a.score > b.score;
+}
+
+// Appends pieces to a fixed result buffer. A piece that does not fit whole
+// (with room for the terminator and `reserve` more bytes) is refused and the
+// text stays as it was; the buffer is always terminated.
+class ResultText {
+ public:
+  ResultText(char* buffer, size_t capacity) : buf_(buffer), cap_(capacity) {
+    if (cap_) buf_[0] = '\0';
+  }
+  bool fits(size_t extra, size_t reserve = 0) const { return len_ + extra + reserve < cap_; }
+  bool append(std::string_view piece, size_t reserve = 0);
+  // Drops the last n bytes (no more than the text holds).
+  void drop_back(size_t n);
+  size_t size() const { return len_; }
+
+ private:
+  char* buf_;
+  size_t cap_;
+  size_t len_ = 0;
+};
+
+}  // namespace wb
