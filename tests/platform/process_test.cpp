@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <thread>
+
+#include "foundation/text/cp1251.h"
 
 namespace fs = std::filesystem;
 using namespace wb::platform;
@@ -79,10 +80,7 @@ class NamedChild {
 // see each other's children.
 std::string unique(const std::string& stem) { return stem + std::to_string(getpid()) + "_Mixed"; }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string upper(const std::string& s) { return wb::cp1251::to_upper(s); }
 
 }  // namespace
 
