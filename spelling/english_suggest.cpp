@@ -1,0 +1,323 @@
+#include "spelling/english_suggest.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "foundation/char_classes.h"
+#include "foundation/list_store_types.h"
+#include "foundation/rank_lookup.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "shell/core/live_settings.h"
+#include "spelling/english_suffix.h"
+#include "spelling/english_suggest_internal.h"
+
+namespace wb {
+
+namespace english_detail {
+
+bool same_letter(char a, char b) { return cp1251::to_lower(a) == cp1251::to_lower(b); }
+bool upper_latin(char c) { return ascii_latin_upper.has(c); }
+
+bool ends_in(std::string_view w, std::string_view tail) {
+  return w.size() >= tail.size() && cp1251::icmp(w.substr(w.size() - tail.size()), tail) == 0;
+}
+
+bool ch_or_sh_before(std::string_view w, size_t at) {
+  if (at < 2 || at > w.size()) return false;
+  const char a = cp1251::to_lower(w[at - 2]), b = cp1251::to_lower(w[at - 1]);
+  return (a == 'c' || a == 's') && b == 'h';
+}
+
+const WordPair* Checker::lookup(const std::string& variant) const {
+  return find_pair(list, count, variant.c_str());
+}
+
+int Checker::score_of(const WordPair& hit) const {
+  if (list_is_english) return hit.value ? int(settings_atol(hit.value)) : kRankNoValue;
+  int rank = GetRankInt(hit.key);
+  return rank == kRankAbsent ? GetCorpusRankInt(hit.key) : rank;
+}
+
+void Checker::add(int score, const char* fmt, ...) {
+  if (candidates.size() >= kEnglishMaxCandidates) return;
+  char text[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  vformat_into(text, sizeof text, fmt, ap);
+  va_end(ap);
+  candidates.push_back({text, score});
+}
+
+}  // namespace english_detail
+
+namespace {
+
+using english_detail::Checker;
+using english_detail::in_set;
+using english_detail::same_letter;
+
+constexpr const char* kPrefixes2[] = {"un", "re", "de", "co", "bi", "ex", "il", "im", "ir"};
+constexpr const char* kPrefixes3[] = {"dis", "non", "bio", "geo", "iso", "mal", "mis", "neo",
+                                      "out", "sub", "tri", "uni", "pro", "pre", "eco"};
+constexpr const char* kPrefixes4[] = {"anti", "over", "post", "self", "semi", "auto", "giga",
+                                      "mega", "hypo", "meta", "poly", "mono", "mini", "homo",
+                                      "kilo", "hexa", "quad", "afro", "nano", "aero", "agro",
+                                      "octo", "octa", "tele", "demi", "omni"};
+constexpr const char* kPrefixes5[] = {"extra", "macro", "micro", "multi", "inter", "intra", "hyper",
+                                      "super", "ultra", "intro", "infra", "trans", "proto", "hecto",
+                                      "quadr", "hydro", "photo", "quasi", "quint", "retro", "radio",
+                                      "socio", "sacro", "anglo", "chemo", "supra"};
+constexpr const char* kPrefixes6[] = {"contra", "pseudo", "hetero", "quadri", "quadra",
+                                      "quadru", "stereo", "centro", "thermo", "cardio"};
+constexpr const char* kPrefixes7[] = {"counter", "electro", "quinque"};
+
+bool is_prefix(std::string_view part) {
+  auto any = [&](const auto& table) {
+    for (const char* p : table)
+      if (cp1251::icmp(part, p) == 0) return true;
+    return false;
+  };
+  switch (part.size()) {
+    case 2: return any(kPrefixes2);
+    case 3: return any(kPrefixes3);
+    case 4: return any(kPrefixes4);
+    case 5: return any(kPrefixes5);
+    case 6: return any(kPrefixes6);
+    case 7: return any(kPrefixes7);
+    default: return false;
+  }
+}
+
+bool is_a(char c) { return c == 'a' || c == 'A'; }
+
+// The rank of a split part: English rank, else corpus rank.
+int part_rank(const WordPair& pair) {
+  int rank = GetRankInt(pair.key);
+  return rank == kRankAbsent ? GetCorpusRankInt(pair.key) : rank;
+}
+
+struct SuffixResult {
+  bool ok = false;
+  char stem[kSuffixTextSize];
+  char suffix[kSuffixTextSize];
+  const WordPair* entry = nullptr;
+};
+
+bool analyse(const std::string& part, SuffixResult& r) {
+  r.ok = issuffix(part.c_str(), r.stem, r.suffix, &r.entry) == 1 && r.entry;
+  return r.ok;
+}
+
+// Step 12: known prefixes, and splits into two words.
+void prefixes_and_splits(Checker& c) {
+  const std::string_view w = c.word;
+  const size_t n = c.n;
+  std::string first, second;
+  SuffixResult sr;
+  for (size_t g = 1; g < n; ++g) {
+    first.assign(w.substr(0, g));
+    second.assign(w.substr(g));
+    const size_t m = second.size();
+    if (m == 1 && !is_a(second[0])) continue;
+    if (m == 2 && !iscommontwo(second.c_str())) continue;
+    if (g == 1 && !is_a(first[0])) continue;
+    if (is_prefix(first)) {
+      if (m < 3) continue;
+      if (const WordPair* hit = c.lookup(second)) {
+        c.found_false_positive = true;
+        c.add(c.score_of(*hit) + kAffixBonus, "%s (FALSE POS, prefix %.*s + %s)", second.c_str(),
+              int(g), first.c_str(), second.c_str());
+      } else if (analyse(second, sr)) {
+        c.found_false_positive = true;
+        c.add(c.score_of(*sr.entry) + kAffixBonus,
+              "%s (FALSE POS, prefix %.*s + %s + common suffix %s)", sr.stem, int(g),
+              first.c_str(), sr.stem, sr.suffix);
+      }
+      continue;
+    }
+    if (g == 2 && !iscommontwo(first.c_str())) continue;
+    const WordPair* a = c.lookup(first);
+    const WordPair* b = nullptr;
+    const char* first_stem = nullptr;
+    const char* second_stem = nullptr;
+    int bonus = kSplitBonus;
+    if (a) {
+      b = c.lookup(second);
+      if (!b && analyse(second, sr)) {
+        b = sr.entry;
+        second_stem = sr.stem;
+        bonus = 0;
+      }
+    } else if (analyse(first, sr)) {
+      b = c.lookup(second);
+      if (b) {
+        a = sr.entry;
+        first_stem = sr.stem;
+      }
+    }
+    if (!a || !b) continue;
+    const int ra = part_rank(*a), rb = part_rank(*b);
+    const WordPair& rarer = ra > rb ? *a : *b;
+    const int score = c.score_of(rarer) + bonus;
+    if (second_stem) {
+      c.add(score, "%.*s %s (%i-letter word %.*s + %s + suffix %s, %i & %i)", int(g),
+            first.c_str(), second.c_str(), int(g), int(g), first.c_str(), second_stem, sr.suffix,
+            ra, rb);
+    } else if (first_stem) {
+      c.add(score, "%.*s %s (%s + suffix %s + %i-letter word %s, %i & %i)", int(g), first.c_str(),
+            second.c_str(), first_stem, sr.suffix, int(m), second.c_str(), ra, rb);
+    } else {
+      c.add(score, "%.*s %s (split, %i & %i)", int(g), first.c_str(), second.c_str(), ra, rb);
+    }
+  }
+}
+
+// Step 13: the whole word as a known stem and a common suffix.
+void whole_word_suffix(Checker& c) {
+  SuffixResult sr;
+  if (!analyse(std::string(c.word), sr) || cp1251::icmp(sr.suffix, "s") == 0) return;
+  c.found_false_positive = true;
+  c.add(c.score_of(*sr.entry) + kAffixBonus, "%s (FALSE POS, %s + suffix %s)", sr.stem, sr.stem,
+        sr.suffix);
+}
+
+// Matched letters of the shorter text B within the longer text A.
+int fuzzy_matches(std::string_view b, std::string_view a) {
+  const long d = long(a.size() - b.size());
+  const long h = d / 2, o = d % 2, w = o == 1 ? 1 : 2;
+  const long last = long(a.size()) - 1;
+  int j = 0;
+  for (long i = 0; i < long(b.size()); ++i) {
+    const long from = std::max(0L, i + h + o - 1);
+    const long to = std::min(last, i + h + o - 1 + w);
+    for (long k = from; k <= to; ++k) {
+      if (same_letter(b[size_t(i)], a[size_t(k)])) {
+        ++j;
+        break;
+      }
+    }
+  }
+  return j;
+}
+
+// The acceptance of the fuzzy pass by the shorter length S. An 8-letter
+// shorter word is held to the 7-letter rule (one unmatched letter).
+bool fuzzy_accepts(size_t s, int j, bool first_equal) {
+  const int si = int(s);
+  if (s == 6) return j >= 5 && first_equal;
+  if (s == 7 || s == 8) return j >= si - 1;
+  if (s <= 14) return j >= si - 2;
+  return j >= si - 3;
+}
+
+// Step 14: a walk over the whole list for near words.
+void fuzzy_pass(Checker& c) {
+  const std::string_view w = c.word;
+  const size_t n = c.n;
+  for (long i = 0; i < c.count; ++i) {
+    const WordPair& pair = c.list[i];
+    if (!pair.key) continue;
+    const std::string_view key(pair.key);
+    const size_t m = key.size();
+    if (m < 6) continue;
+    const size_t s = std::min(n, m), g = std::max(n, m);
+    if (g - s > 2 || (s <= 8 && g - s > 1)) continue;
+    const std::string_view b = n <= m ? w : key, a = n <= m ? key : w;
+    const bool first_equal = same_letter(b[0], a[0]);
+    const int ends = int(first_equal) + int(same_letter(b[1], a[1])) +
+                     int(same_letter(b[s - 1], a[g - 1])) + int(same_letter(b[s - 2], a[g - 2]));
+    if (ends < 3) continue;
+    if (!fuzzy_accepts(s, fuzzy_matches(b, a), first_equal)) continue;
+    c.add(c.score_of(pair), "%s (EXTRA)", pair.key);
+    if (c.candidates.size() >= kEnglishMaxCandidates) return;
+  }
+}
+
+// The short text of a candidate: the word(s) before the annotation; a
+// false-positive mark stays.
+std::string_view short_text(std::string_view text) {
+  size_t open = text.find('(');
+  if (open == std::string_view::npos) return text;
+  if (open + 1 < text.size() && text[open + 1] == 'F') {
+    open = text.find('(', open + 1);
+    if (open == std::string_view::npos) return text;
+  }
+  if (open > 0 && text[open - 1] == ' ') --open;
+  return text.substr(0, open);
+}
+
+constexpr std::string_view kSeparator = " | ";
+constexpr std::string_view kCutMark = " ...";
+
+// Step 15: the sorted candidates into the shared results.
+void write_results(Checker& c) {
+  std::stable_sort(c.candidates.begin(), c.candidates.end(), lar_before);
+  ResultText sh(spelling_sh, kSuggestionTextSize);
+  ResultText lg(spelling_long, kSuggestionTextSize);
+  int written = 0;
+  bool any_short = false;
+  bool cut = false;
+  char entry[1200];
+  for (size_t k = 0; k < c.candidates.size(); ++k) {
+    const SuggestionCandidate& cand = c.candidates[k];
+    const int len = format_into(entry, sizeof entry, "%i. %s (%i) ", int(k + 1), cand.text.c_str(),
+                                cand.score);
+    const std::string_view st = short_text(cand.text);
+    const bool omit = gl_ALLWAYS_SUGGEST && st.size() == c.n &&
+                      cp1251::icmp_n(cand.text.c_str(), c.word.data(), c.n) == 0;
+    // Each entry goes in whole, into both lists, or not at all.
+    const bool room = lg.fits(size_t(len), kCutMark.size()) &&
+                      (omit || sh.fits(st.size() + kSeparator.size()));
+    if (!room) {
+      cut = true;
+      break;
+    }
+    lg.append({entry, size_t(len)});
+    if (!omit) {
+      sh.append(st);
+      sh.append(kSeparator);
+      any_short = true;
+    }
+    ++written;
+  }
+  if (written) lg.drop_back(1);
+  if (cut) lg.append(kCutMark);
+  if (any_short) sh.drop_back(kSeparator.size());
+  gl_suggest_ct = written;
+}
+
+}  // namespace
+
+void spellcheck(const char* word, int /*second*/, int /*third*/, const WordPair* list, long count) {
+  clear_suggestion_results();
+  if (!word) return;
+  const size_t n = std::strlen(word);
+  if (n < kEnglishMinWord || n > kEnglishMaxWord) return;
+
+  Checker c;
+  c.word = std::string_view(word, n);
+  c.n = n;
+  c.capitalised = english_detail::upper_latin(word[0]);
+  for (size_t i = 1; c.capitalised && i < n; ++i)
+    if (english_detail::upper_latin(word[i])) c.capitalised = false;
+  c.list = list;
+  c.count = list ? count : 0;
+  c.list_is_english = list && list == m_glob[0].first;
+
+  english_detail::run_edit_generators(c);
+  prefixes_and_splits(c);
+  whole_word_suffix(c);
+  if (option_int(opt_row::DEEP_SPELL) != 0 && c.candidates.empty() && n > 5 &&
+      c.word.find('\'') == std::string_view::npos && c.word.find('-') == std::string_view::npos)
+    fuzzy_pass(c);
+
+  false_positive = c.found_false_positive ? 1 : 0;
+  if (!c.candidates.empty()) write_results(c);
+}
+
+}  // namespace wb
