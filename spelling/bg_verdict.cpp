@@ -1,0 +1,335 @@
+// The verdict's entry: list branches, the all-Bulgarian case with its
+// comparative prefixes, and the final suggestions.
+#include "spelling/bg_verdict.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "foundation/char_classes.h"
+#include "foundation/list_store.h"
+#include "foundation/text/cp1251.h"
+#include "foundation/text_utils.h"
+#include "morphology/queries_compare.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
+#include "shell/core/live_settings.h"
+#include "shell/core/shell_state.h"
+#include "spelling/bg_suggest.h"
+#include "spelling/bg_verdict_internal.h"
+#include "spelling/suggestion_results.h"
+
+namespace wb {
+
+char glSug[kGlSugSize];
+uint8_t gl_found_dialect = 0;
+uint8_t gl_found_risk = 0;
+uint8_t gl_found_synonym = 0;
+
+namespace verdict_detail {
+
+// ------------------------------------------------------------------ output
+
+void Out::put(std::string_view s) {
+  touched_ = true;
+  if (cap_ == 0) return;
+  size_t room = cap_ - 1 - len_;
+  if (s.size() > room) {
+    cut_ = true;
+    s = s.substr(0, room);
+  }
+  std::memcpy(buf_ + len_, s.data(), s.size());
+  len_ += s.size();
+}
+
+void Out::putf(const char* fmt, ...) {
+  char piece[2 * kCopySize + 64];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(piece, sizeof piece, fmt, ap);
+  va_end(ap);
+  if (n < 0) n = 0;
+  if (size_t(n) >= sizeof piece) {
+    cut_ = true;
+    n = int(sizeof piece - 1);
+  }
+  put(std::string_view(piece, size_t(n)));
+}
+
+int Out::finish() {
+  if (cap_ == 0) return 0;
+  if (cut_) {
+    // Drop the item the cut went through: the list ends at a whole item.
+    for (size_t i = len_; i >= 3 + 4; --i)
+      if (std::memcmp(buf_ + i - 3, " | ", 3) == 0) {
+        len_ = i - 3;
+        break;
+      }
+  }
+  buf_[len_] = '\0';
+  return int(len_);
+}
+
+// -------------------------------------------------------------- look-ups
+
+const WordPair* find_b(int b_row, const char* key) { return find_in_b(b_row, key); }
+
+bool in_forms(const char* key) {
+  if (bgmul_ct == b_glob[row::b_bulgarian].count) return false;
+  return find_word_form(key) != nullptr;
+}
+
+const WordPair* find_misspelling(const char* key) {
+  const WordPair* p = find_b(row::b_bulgarian_misspelling, key);
+  return p ? p : find_b(row::b_bulgarian_miss_fast, key);
+}
+
+void copy_word(const char* text, char* out) {
+  size_t n = std::strlen(text);
+  copy_prefix(text, n, out);
+}
+
+void copy_prefix(const char* text, size_t n, char* out) {
+  if (n > kCopySize - 1) n = kCopySize - 1;
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+bool ask_suggestions(const char* text, uint8_t mode) {
+  char copy[kCopySize];
+  copy_word(text, copy);
+  spellcheck_bg(row::b_bulgarian, copy, mode);
+  return gl_suggest_ct > 0 && !(gl_suggest_ct == 1 && false_positive);
+}
+
+namespace {
+
+// A list value in the capitalisation of the word.
+void show_value(const char* word, const char* value, char* out /* kCapitalizeMax + 1 */) {
+  if (is_all_upper(word)) capitalize_all(value, out);
+  else if (ascii_upper[uint8_t(word[0])]) capitalize_all_first(value, out);
+  else copy_prefix(value, std::min(std::strlen(value), kCapitalizeMax), out);
+}
+
+// Rows 2 to 5 of the list branches: a value list or "no suggestions".
+struct ValueRow {
+  int b_row;
+  COLORREF colour;
+  uint8_t* found_flag;  // null for none
+  const char* note;     // after the value
+};
+
+void write_value_row(Call& c, const ValueRow& r, const WordPair* hit) {
+  const char* note = r.note ? r.note : "";
+  if (r.b_row == row::b_bulgarian_dialect)
+    note = in_b(row::b_bulgarian, c.word) ? " (dialect, bg)" : " (dialect)";
+  if (hit->value) {
+    char shown[kCapitalizeMax + 1];
+    show_value(c.word, hit->value, shown);
+    c.out.putf(" -> %s%s", shown, note);
+  } else {
+    c.out.putf(" -> no suggestions%s", note);
+  }
+  c.colour = r.colour;
+  if (r.found_flag) *r.found_flag = 1;
+}
+
+// ------------------------------------------------------ final suggestions
+
+// Step 5: the suggestions for the word after its prefix of n bytes.
+void final_suggestions(Call& c, size_t n, bool wrong_kind) {
+  const char* stem = c.word + n;
+  if (!ask_suggestions(stem, c.mode)) {
+    c.out.put(" -> no suggestions");
+    c.colour = gl_col_nosug;
+    return;
+  }
+  if (n == 0) {
+    c.out.putf(" -> %s", spelling_sh);
+    c.colour = verdict_colour::kRepair;
+    return;
+  }
+  // A new list: the prefix kept with every candidate that takes it.
+  char list[kCopySize];
+  Out l(list, sizeof list);
+  const int bare = int(n - 1);  // the prefix without its final hyphen
+  if (wrong_kind) {
+    char joined[kJoinedSize];
+    std::snprintf(joined, sizeof joined, "%.*s%s", bare, c.word, stem);
+    if (in_b(row::b_bulgarian, joined) || in_forms(joined))
+      l.putf("%s | %.*s %s | ", joined, bare, c.word, stem);
+    else
+      l.putf("%.*s %s | ", bare, c.word, stem);
+  }
+  // Items end at " |"; each is tested by its text up to its first blank.
+  for (const char* p = spelling_sh; *p;) {
+    const char* bar = std::strstr(p, " |");
+    size_t item_len = bar ? size_t(bar - p) : std::strlen(p);
+    char item[kCopySize];
+    copy_prefix(p, item_len, item);
+    char head[kCopySize];
+    copy_prefix(item, std::strcspn(item, " "), head);
+    if (proper_comparative_rest(head) && !in_b(row::b_bulgarian_po_nai, head))
+      l.putf("%.*s%s | ", int(n), c.word, item);
+    if (!bar) break;
+    p = bar + 2;
+    while (*p == ' ') ++p;
+  }
+  int len = l.finish();
+  if (len == 0) {
+    c.out.put(" -> no suggestions");
+    c.colour = gl_col_nosug;
+    return;
+  }
+  // The final " | " goes; a list cut short ends at a whole item already.
+  if (len >= 3 && std::memcmp(list + len - 3, " | ", 3) == 0) list[len - 3] = '\0';
+  c.out.putf(" -> %s", list);
+  c.colour = verdict_colour::kRepair;
+}
+
+// "S value analyses", "S analyses" or "S" for a proper comparative stem.
+void write_stem(Call& c, const char* stem, const WordPair* entry) {
+  char analyses[kCopySize];
+  GetBgType_WithStress(stem, analyses, sizeof analyses);
+  if (!analyses[0]) c.out.putf(" -> %s", stem);
+  else if (entry && entry->value) c.out.putf(" -> %s %s %s", stem, entry->value, analyses);
+  else c.out.putf(" -> %s %s", stem, analyses);
+}
+
+// Case A, items 3 and 4: a "най-" or "по-" prefix of n bytes before stem S.
+void prefixed(Call& c, const char* lower, size_t n, bool po, const char** rank_text) {
+  const char* s = lower + n;
+  bool proper = proper_comparative_rest(s);
+  if (po) proper = proper && !in_b(row::b_bulgarian_po_nai, s);
+  if (const WordPair* e = find_b(row::b_bulgarian, s)) {
+    if (!proper) return final_suggestions(c, n, true);
+    c.known = 1;
+    *rank_text = e->value ? e->value : "";
+    return write_stem(c, s, e);
+  }
+  if (in_forms(s)) {
+    if (!proper) return final_suggestions(c, n, true);
+    c.known = 1;
+    return write_stem(c, s, nullptr);
+  }
+  final_suggestions(c, n, false);
+}
+
+// Case A: a word of Bulgarian letters, hyphens, apostrophes and marks.
+void all_bulgarian(Call& c, uint8_t& uppercase, const char** rank_text) {
+  const Tally& t = c.tally;
+  const char* w = c.word;
+  if (!gl_SPELL_UPPERCASE) {
+    bool first_cap = ascii_cyrillic_upper[uint8_t(w[0])];
+    bool one = t.cyr_upper == 1 && first_cap;
+    bool two = t.cyr_upper == 2 && first_cap && ascii_apos[uint8_t(w[1])] &&
+               ascii_cyrillic_upper[uint8_t(w[2])];
+    if (one || two) {
+      c.out.put(" (uppercase, no spell checking)");
+      uppercase = 1;
+      return;
+    }
+  }
+  if (t.total <= 4) return final_suggestions(c, 0, false);
+  char lower[kCopySize];
+  copy_word(w, lower);
+  cp1251::lower_in_place(lower);
+  if (int n = nai_ct(lower); n > 0) return prefixed(c, lower, size_t(n), false, rank_text);
+  if (std::strncmp(lower, "по-"_cp.data(), 3) == 0) return prefixed(c, lower, 3, true, rank_text);
+  final_suggestions(c, 0, false);
+}
+
+}  // namespace
+}  // namespace verdict_detail
+
+int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uint8_t* has_latin,
+               uint8_t* known, const char** rank_text, uint8_t* uppercase, uint8_t* user_listed,
+               size_t cap) {
+  using namespace verdict_detail;
+  COLORREF colour_local;
+  uint8_t latin_local, known_local, upper_local, user_local;
+  const char* rank_local = nullptr;
+  COLORREF& col = colour ? *colour : colour_local;
+  uint8_t& lat = has_latin ? *has_latin : latin_local;
+  uint8_t& kn = known ? *known : known_local;
+  uint8_t& up = uppercase ? *uppercase : upper_local;
+  uint8_t& user = user_listed ? *user_listed : user_local;
+  const char** rank = rank_text ? rank_text : &rank_local;
+
+  col = gl_col_nosug;
+  lat = kn = up = user = 0;
+  gl_found_risk = gl_found_synonym = gl_found_dialect = 0;
+  if (!word) word = "";
+  if (!text) cap = 0;
+
+  Call c{word, mode, Out(text, cap), col, kn, {}};
+
+  // Step 1: the lists, first hit wins.
+  if (gl_TREAT_AS_UNKNOWN) {
+    c.out.put(" -> ");
+    col = verdict_colour::kUnknownMode;
+    return c.out.finish();
+  }
+  if (const WordPair* e = find_misspelling(word)) {
+    write_value_row(c, {row::b_bulgarian_misspelling, verdict_colour::kMisspelling, nullptr, nullptr}, e);
+    return c.out.finish();
+  }
+  static const ValueRow kRows[] = {
+      {row::b_bulgarian_dialect, verdict_colour::kDialect, &gl_found_dialect, nullptr},
+      {row::b_bulgarian_synonym, verdict_colour::kSynonym, &gl_found_synonym, " (better)"},
+      {row::b_bulgarian_risk, verdict_colour::kRisk, &gl_found_risk, " (risk)"},
+  };
+  for (const ValueRow& r : kRows) {
+    if (r.b_row == row::b_bulgarian_risk && gl_DO_NOT_SHOW_RISKY_BG_WORDS) continue;
+    if (const WordPair* e = find_b(r.b_row, word)) {
+      write_value_row(c, r, e);
+      return c.out.finish();
+    }
+  }
+  for (auto [r, note] : {std::pair{row::b_bulgarian_custom, " (custom)"},
+                         std::pair{row::b_bulgarian_new, " (new)"}})
+    if (in_b(r, word)) {
+      kn = user = 1;
+      c.out.put(note);
+      return c.out.finish();
+    }
+  if (!gl_ALLWAYS_SUGGEST) {
+    const WordPair* main = find_b(row::b_bulgarian, word);
+    if (main || in_forms(word)) {
+      kn = 1;
+      if (main) *rank = main->value ? main->value : "";
+      if (gl_SPELLING_MODE) return 0;
+      char analyses[kCopySize];
+      GetBgType_WithStress(word, analyses, sizeof analyses);
+      if (analyses[0]) {
+        if (main && main->value) c.out.putf(" %s %s", main->value, analyses);
+        else c.out.putf(" %s", analyses);
+      } else {
+        c.out.put("");
+      }
+      return c.out.finish();
+    }
+  }
+
+  // Step 2: the character tally.
+  run_tally(word, c.tally, lat);
+
+  // Step 3: words run together across a mark or a comma.
+  if (punctuation_repairs(c)) return c.out.finish();
+
+  // Step 4: the analysis by script.
+  const Tally& t = c.tally;
+  const int cyr = t.cyrillic();
+  if (t.total == cyr + t.hyphens + t.apos + t.marks() + t.unicode)
+    all_bulgarian(c, up, rank);
+  else if (t.total == cyr + t.latin() + t.hyphens + t.unicode)
+    latin_lookalikes(c);
+  else if (t.total == cyr + t.digits + t.hyphens + t.dots + t.digit_commas + t.unicode)
+    digits_case(c);
+  else
+    mixed_case(c);
+  return c.out.finish();
+}
+
+}  // namespace wb

@@ -1,0 +1,54 @@
+// The spelling verdict of one Bulgarian token: a short text shown after the
+// token, its colour and a few flags. The word lists are tried in a fixed
+// order (first hit wins); a word no list holds is tallied by character
+// class, repaired where the tally shows a typing fault (two words run
+// together across a mark, Latin look-alike letters, digits for letters, a
+// number glued to a word) and finally handed to the Bulgarian suggestions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wb {
+
+using COLORREF = std::uint32_t;
+
+// The shared verdict buffer and its size.
+inline constexpr size_t kGlSugSize = 1024;
+extern char glSug[kGlSugSize];
+
+// Colours of the verdict.
+inline constexpr COLORREF gl_col_nosug = 0x080808;  // known words; "no suggestions"
+namespace verdict_colour {
+inline constexpr COLORREF kUnknownMode = 0xCDCDCD;  // gl_TREAT_AS_UNKNOWN
+inline constexpr COLORREF kMisspelling = 0xFF552A;
+inline constexpr COLORREF kDialect = 0xFF5555;
+inline constexpr COLORREF kSynonym = 0xFF2A55;
+inline constexpr COLORREF kRisk = 0xFA2A55;
+inline constexpr COLORREF kRepair = 0x007F00;       // punctuation repairs, suggestions
+inline constexpr COLORREF kAnalysis = 0x20C000;     // look-alikes, digits, mixed tokens
+}  // namespace verdict_colour
+
+// Set by the list branches of the last verdict, cleared at every call.
+extern uint8_t gl_found_dialect;
+extern uint8_t gl_found_risk;
+extern uint8_t gl_found_synonym;
+
+// The verdict of `word` (1251) written into `text` from its start; returns
+// its length. 0 with the buffer untouched for a known word while
+// gl_SPELLING_MODE is set. `cap` is the room of `text`: a verdict that would
+// not fit is cut at the last " | " that fits (or at cap - 1 bytes).
+//
+// Flags: has_latin, known, uppercase and user_listed are cleared at the
+// start and only ever set; rank_text (the b_bulgarian value of the word or
+// its stem) is only ever set, so callers set it first. Null flag pointers
+// are allowed. `mode` is handed to the suggestions unchanged.
+int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uint8_t* has_latin,
+               uint8_t* known, const char** rank_text, uint8_t* uppercase, uint8_t* user_listed,
+               size_t cap = kGlSugSize);
+
+// The Latin letter that looks like a Cyrillic one, replaced by it; other
+// bytes unchanged.
+char latin_lookalike_to_cyrillic(char c);
+
+}  // namespace wb

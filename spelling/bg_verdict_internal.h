@@ -1,0 +1,112 @@
+// Shared pieces of the Bulgarian verdict: the bounded output, the
+// character tally, the list tests and the call state the branches share.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/common.h"
+#include "foundation/word_pair.h"
+#include "spelling/bg_verdict.h"
+
+namespace wb::verdict_detail {
+
+inline constexpr size_t kCopySize = 1024;  // working copies of the word
+inline constexpr size_t kNoteSize = 128;   // the tally note
+inline constexpr size_t kJoinedSize = 128; // a prefix joined to its stem
+
+// Rows of b_glob the verdict reads.
+namespace row {
+inline constexpr int b_en_bg = 2;
+inline constexpr int b_bulgarian = 11;
+inline constexpr int b_bulgarian_custom = 13;
+inline constexpr int b_bulgarian_new = 15;
+inline constexpr int b_bulgarian_secondpart = 16;
+inline constexpr int b_bulgarian_dialect = 17;
+inline constexpr int b_bulgarian_synonym = 18;
+inline constexpr int b_bulgarian_misspelling = 19;
+inline constexpr int b_bulgarian_miss_fast = 20;
+inline constexpr int b_bulgarian_risk = 21;
+inline constexpr int b_bulgarian_po_nai = 22;
+inline constexpr int wl_english2 = 2;  // row of m_glob
+}  // namespace row
+
+// The verdict text: never more than cap - 1 bytes. The buffer is not
+// touched before the first write.
+class Out {
+ public:
+  Out(char* buf, size_t cap) : buf_(buf), cap_(cap) {}
+  void put(std::string_view s);
+  void putc(char c) { put(std::string_view(&c, 1)); }
+  void putf(const char* fmt, ...) WB_PRINTF(2, 3);
+  // Terminates the text (cut at the last " | " that fits when it overflowed)
+  // and returns its length.
+  int finish();
+  bool written() const { return touched_; }
+
+ private:
+  char* buf_;
+  size_t cap_;
+  size_t len_ = 0;
+  bool cut_ = false;
+  bool touched_ = false;
+};
+
+// Classes of the character tally.
+struct Tally {
+  int total = 0;
+  int cyr_lower = 0, cyr_upper = 0;
+  int lat_lower = 0, lat_upper = 0;
+  int digits = 0, apos = 0, hyphens = 0;
+  int digit_commas = 0, commas = 0;
+  int question = 0, exclamation = 0, semicolon = 0, colon = 0, dots = 0;
+  int russian = 0, slav = 0, unicode = 0, other = 0;
+  char last_mark = 0;  // 0: none recorded
+  char note[kNoteSize] = {};
+
+  int cyrillic() const { return cyr_lower + cyr_upper; }
+  int latin() const { return lat_lower + lat_upper; }
+  int marks() const { return dots + commas + question + exclamation + semicolon + colon; }
+};
+
+// Walks the word and fills the tally and its note; sets has_latin.
+void run_tally(const char* word, Tally& t, uint8_t& has_latin);
+
+// Look-ups (case-insensitive binary search of one b_glob row).
+const WordPair* find_b(int b_row, const char* key);
+inline bool in_b(int b_row, const char* key) { return find_b(b_row, key) != nullptr; }
+// The word-form table, consulted only while its size differs from that of
+// b_bulgarian.
+bool in_forms(const char* key);
+// b_bulgarian_misspelling, else b_bulgarian_miss_fast.
+const WordPair* find_misspelling(const char* key);
+
+// Copies at most kCopySize - 1 bytes of text into out (kCopySize bytes).
+void copy_word(const char* text, char* out);
+// Copies n bytes of text (cut to kCopySize - 1) into out.
+void copy_prefix(const char* text, size_t n, char* out);
+
+// The state of one call.
+struct Call {
+  const char* word;
+  uint8_t mode;
+  Out out;
+  COLORREF& colour;
+  uint8_t& known;
+  Tally tally;
+};
+
+// Asks the Bulgarian suggestions for a text (a copy is handed over); true
+// when there are some (spelling_sh then holds them).
+bool ask_suggestions(const char* text, uint8_t mode);
+
+// The punctuation repairs; true when one succeeded (text written).
+bool punctuation_repairs(Call& c);
+// Cases B (Latin look-alikes), C (digits) and D (mixed tokens).
+void latin_lookalikes(Call& c);
+void digits_case(Call& c);
+void mixed_case(Call& c);
+
+}  // namespace wb::verdict_detail
