@@ -1,0 +1,212 @@
+#include "stress/inflected_stress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "morphology/inflection_types.h"
+#include "morphology/stress_seam.h"
+#include "stress/inflected_stress_rules.h"
+#include "stress/inflected_stress_tables.h"
+#include "stress/stress_marks.h"
+#include "tests/stress/stress_fixture.h"
+
+namespace wb {
+namespace {
+
+using stresstest::a;
+using stresstest::boxes;
+using stresstest::u8;
+using stresstest::w;
+
+int id(const char* code) {
+  for (int i = 0; i < kTypeCount; ++i)
+    if (std::strcmp(kTypeCodes[i], code) == 0) return i;
+  ADD_FAILURE() << "no type " << code;
+  return 0;
+}
+
+TEST(InflectedStressTables, ListsAndRowsAreSound) {
+  EXPECT_EQ(gl_fixed_type_singles.size(), 106u);
+  EXPECT_EQ(gl_fixed_type_1_1.size(), 95u);
+  EXPECT_EQ(gl_fixed_type_1_2.size(), 110u);
+  EXPECT_EQ(gl_fixed_type_1_3.size(), 15u);
+  EXPECT_EQ(gl_fixed_type_41ab.size(), 9u);
+  EXPECT_EQ(gl_fixed_type_54.size(), 261u);
+  EXPECT_EQ(gl_fixed_type_66.size(), 36u);
+  EXPECT_TRUE(gl_fixed_type_1_1.contains(a("ГРАД")));
+  EXPECT_TRUE(gl_fixed_type_54.contains(a("ято")));  // the last entry
+  EXPECT_FALSE(gl_fixed_type_1_1.contains(a("стол")));
+  EXPECT_TRUE(shift_rule_errors().empty()) << shift_rule_errors().front();
+  EXPECT_EQ(shift_rules::table().rows.size(), 47u);
+  EXPECT_TRUE(shift_rules::table().gate.test(size_t(id("73"))));
+}
+
+TEST(InflectedStressTables, RowCompilerReportsBadRows) {
+  const ShiftRowText bad[] = {
+      {1, "zz: any", "1 > V"},
+      {2, "1: list gl_none", "1 > W"},
+      {3, "1 any", "1-x > V-1"},
+  };
+  shift_rules::Table t = shift_rules::compile(bad, "2 nosuch");
+  ASSERT_EQ(t.errors.size(), 6u);
+  EXPECT_EQ(t.errors[0], "stress/inflected_stress_tables.cpp: row 1: unknown type code \"zz\"");
+  EXPECT_NE(t.errors[5].find("\"nosuch\""), std::string::npos);
+}
+
+// ------------------------------------------------- forms of a dictionary
+
+class InflectedStressTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load(
+        "град 1\n"
+        "стол 1\nтелефон 1\nбог 1\nдим 1\nпоп 1\nхляб 2\nмях 2\nжена 41a\nсело 54\n"
+        "рог 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n",
+        {{"b_stress_file3",
+          {{"телефон_1", "телеф`он"},
+           {"жена_41a", "жен`а"},
+           {"село_54", "с`ело"},
+           {"плета_145az", "плет`а"},
+           {"бъда_143", "бъд`а"}}},
+         {"b_stress_file32", {{"град_1", "гр`ад"}, {"десет_138", "д`есет"}}}});
+  }
+  std::string form(const char* lemma, const char* code, int index, int expect = 1) {
+    char out[kStressWordSize] = "garbage";
+    EXPECT_EQ(stressed_form_of_lemma(w(lemma).c_str(), out, id(code), index), expect)
+        << lemma << " " << index;
+    return u8(out);
+  }
+};
+
+TEST_F(InflectedStressTest, ParadigmStressAndShiftRows) {
+  struct {
+    const char* lemma;
+    const char* code;
+    int index;
+    const char* out;
+  } cases[] = {
+      // Type 1 in gl_fixed_type_1_1: the plural takes the stress on its end.
+      {"град", "1", 0, "гр`ад"},         {"град", "1", 1, "град`а"},
+      {"град", "1", 2, "град`ът"},       {"град", "1", 3, "градов`е"},
+      {"град", "1", 4, "градов`ете"},    {"град", "1", 5, "гр`ада"},
+      // In no list: the lemma's stress stays in the stem.
+      {"стол", "1", 3, "ст`олове"},      {"телефон", "1", 4, "телеф`оновете"},
+      {"бог", "1", 2, "б`огът"},         {"бог", "1", 3, "богов`е"},  // gl_fixed_type_1_3
+      {"дим", "1", 1, "дим`а"},          {"дим", "1", 3, "д`имове"},  // gl_fixed_type_1_2
+      {"поп", "1", 3, "поп`ове"},        {"поп", "1", 4, "поп`овете"},  // a single: row 4
+      // Type 2: the ending is stressed (row 9); мях only in forms 1 and 2.
+      {"хляб", "2", 0, "хл`яб"},         {"хляб", "2", 1, "хлеб`а"},
+      {"хляб", "2", 3, "хлебов`е"},      {"хляб", "2", 4, "хлебов`ете"},
+      {"мях", "2", 1, "мех`а"},          {"мях", "2", 3, "м`ехове"},
+      // Stress on the cut part of the lemma lands on the ending.
+      {"жена", "41a", 0, "жен`а"},       {"жена", "41a", 2, "жен`и"},
+      {"жена", "41a", 4, "ж`ено"},       // row 18
+      {"село", "54", 0, "с`ело"},        {"село", "54", 2, "сел`а"},
+      {"село", "54", 3, "сел`ата"},      // row 26
+      {"сам", "76", 1, "сам`ия"},        {"сам", "76", 3, "сам`а"},  // row 27
+      // D = 2: the ending's second vowel, else its first; no vowel: the stem.
+      {"бъда", "143", 0, "бъд`а"},       {"бъда", "143", 6, "б`их"},
+      {"плета", "145az", 0, "плет`а"},   {"плета", "145az", 6, "пл`етох"},  // row 37
+      {"плета", "145az", 9, "пл`етохме"}, {"плета", "145az", 20, "пл`ел"},
+      {"десет", "138", 2, "дес`етима"},  // row 45
+      // Row 10 moves to V-3 of a three-vowel form: no mark, no message.
+      {"рог", "26", 1, "рог`а"},         {"рог", "26", 4, "рогата"},
+  };
+  for (auto c : cases) EXPECT_EQ(form(c.lemma, c.code, c.index), c.out) << c.lemma << c.index;
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(InflectedStressTest, FormsThatCannotBeBuilt) {
+  EXPECT_EQ(form("град", "1", 6, -1), "");    // "-"
+  EXPECT_EQ(form("град", "1", 99, -1), "");   // past the table
+  EXPECT_EQ(form("плета", "145az", 30, -1), "");  // never generated
+  // A lemma the dictionary does not know is given back as it is.
+  EXPECT_EQ(form("зъбер", "1", 3), "зъбер");
+  EXPECT_EQ(form("зъбер", "1", 6, -1), "");  // but a slot without a form still fails
+  char out[kStressWordSize];
+  EXPECT_EQ(stressed_form_of_lemma(nullptr, out, 0, 0), -1);
+  EXPECT_EQ(stressed_form_of_lemma(u"град", out, -1, 0), -1);
+  EXPECT_EQ(stressed_form_of_lemma(u"град", out, kTypeCount, 0), -1);
+}
+
+TEST_F(InflectedStressTest, LongLemmaIsCut) {
+  std::u16string lemma(300, u'т');
+  char out[kStressWordSize + 8];
+  std::memset(out, 'x', sizeof out);
+  EXPECT_EQ(stressed_form_of_lemma(lemma.c_str(), out, 0, 3), 1);
+  EXPECT_EQ(std::strlen(out), kStressWordSize - 1);
+  EXPECT_EQ(out[kStressWordSize], 'x');
+}
+
+TEST_F(InflectedStressTest, KnownWords) {
+  char out[kStressWordSize] = "keep";
+  EXPECT_EQ(get_stress_from_nonlemma(a("непознат"), out), -1);
+  EXPECT_STREQ(out, "keep");
+  EXPECT_EQ(get_stress_from_nonlemma(a("градове"), out), 1);
+  EXPECT_EQ(u8(out), "градов`е");
+  EXPECT_EQ(get_stress_from_nonlemma(a("ЖЕНИ"), out), 1);
+  EXPECT_EQ(u8(out), "жен`и");  // the lemma's spelling
+  EXPECT_EQ(get_stress_from_nonlemma(a("столовете"), out), 1);
+  EXPECT_EQ(u8(out), "ст`оловете");
+  EXPECT_EQ(get_stress_from_nonlemma("", out), -1);
+  EXPECT_TRUE(boxes().empty());
+
+  // An analysis in a slot without a form: "DDD", still 1.
+  morphtest::HandTable hand({{"xx", nullptr, "град", 0, 6}});
+  EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);
+  EXPECT_STREQ(out, "");
+  EXPECT_EQ(boxes(), std::vector<std::string>{"DDD"});
+}
+
+TEST_F(InflectedStressTest, ShiftRowsGateAndMessages) {
+  struct {
+    const char* lemma;
+    const char* code;
+    int index;
+    const char* in;
+    const char* out;
+    const char* box;
+  } cases[] = {
+      // Row 3 names type 40a with "any", but only singles pass the gate.
+      {"поп", "40a", 1, "п`опа", "поп`а", nullptr},
+      {"зет", "40a", 1, "з`ета", "з`ета", nullptr},
+      // Every type for кум.
+      {"кум", "1", 2, "к`умът", "кум`ът", nullptr},
+      // Row 45: V-2 of a one-vowel form does not exist.
+      {"пет", "138", 2, "п`ет", "пет", "DDD 1"},
+      {"пет", "138", 3, "п`етим", "петим", "DDD 2"},
+      // Row 32 needs a lemma with веза, греба or гриза.
+      {"превеза", "151az", 6, "превез`ах", "прев`езах", nullptr},
+      {"плета", "151az", 6, "плет`ох", "плет`ох", nullptr},
+      // Row 25: type 42 lemmas ending in a consonant.
+      {"мозък", "42", 1, "м`озъка", "мозък`а", nullptr},
+      {"море", "42", 1, "м`орето", "м`орето", nullptr},
+      // No mark: nothing to move.
+      {"кум", "1", 2, "кумът", "кумът", nullptr},
+  };
+  for (auto c : cases) {
+    platform::default_message_box_host().clear();
+    std::string f = a(c.in);
+    make_new_stress(a(c.lemma), f, id(c.code), c.index);
+    EXPECT_EQ(u8(f), c.out) << c.lemma << " " << c.in;
+    std::vector<std::string> want;
+    if (c.box) want.push_back(c.box);
+    EXPECT_EQ(boxes(), want) << c.lemma << " " << c.in;
+  }
+}
+
+TEST_F(InflectedStressTest, InstalledIntoTheMorphologySeam) {
+  reset_stress_from_lemma_hook();
+  char out[kStressFormSize];
+  get_stress_from_lemma_type_and_suff(u"град", out, 0, 3);
+  EXPECT_EQ(u8(out), "градове");  // the seam's own default
+  install_stress_services();
+  get_stress_from_lemma_type_and_suff(u"град", out, 0, 3);
+  EXPECT_EQ(u8(out), "градов`е");
+  reset_stress_from_lemma_hook();
+}
+
+}  // namespace
+}  // namespace wb
