@@ -14,6 +14,7 @@
 #include "shell/core/live_settings.h"
 #include "shell/core/shell_state.h"
 #include "shell/startup/live_settings_copy.h"
+#include "stress/inflected_stress.h"
 
 namespace wb {
 
@@ -102,6 +103,7 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   report.store = load_store(store);
   progress(log, "word lists loaded");
   fix_english_types();
+  install_stress_services();
 
   gmake1();
   if (!gl_LITE_VERSION) gmake3(1);
