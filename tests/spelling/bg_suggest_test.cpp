@@ -1,0 +1,208 @@
+#include "spelling/bg_suggest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/text/cp1251.h"
+#include "tests/spelling/bg_suggest_fixture.h"
+
+namespace wb {
+namespace {
+
+using spelltest::cp;
+using spelltest::u8;
+
+struct Got {
+  std::string sh, lng;
+  int ct;
+};
+
+Got suggest(int list, std::string_view utf8) {
+  std::string w = cp(utf8);
+  spellcheck_bg(list, w.data(), 1);
+  EXPECT_EQ(w, cp(utf8)) << "the word is given back unchanged";
+  return {u8(spelling_sh), u8(spelling_long), gl_suggest_ct};
+}
+
+class BgSuggestTest : public spelltest::SuggestFixture {};
+
+// Every behaviour on the one fixture: the short list, the long list and the
+// count, in the pinned order.
+TEST_F(BgSuggestTest, CasesOnTheFixture) {
+  struct Case {
+    const char* what;
+    int list;
+    const char* word;
+    const char* sh;
+    const char* lng;
+    int ct;
+  };
+  const Case cases[] = {
+      {"н: three forced replacements in order", 11, "н", "и | на | й",
+       "1. и (н -> и) (rank -5) 2. на (н -> на) (rank -4) 3. й (н -> й) (rank -3)", 3},
+      {"Н: the capitals", 11, "Н", "И | На | Й",
+       "1. И (Н -> И) (rank -5) 2. На (Н -> На) (rank -4) 3. Й (Н -> Й) (rank -3)", 3},
+      {"з: the list's rank", 11, "з", "в", "1. в (з -> в) (rank 3)", 1},
+      {"ж: no table row, nothing", 11, "ж", "", "", 0},
+      {"the empty word", 11, "", "", "", 0},
+      {"capital kept on the new first letter", 11, "Хвода", "Вода",
+       "1. Вода (drop Х 1) (rank 150)", 1},
+      {"inserted hyphen first on list 11", 11, "горедолу", "горе-долу | горе долу",
+       "1. горе-долу (add - 5) (rank -1) 2. горе долу (split at 4, 150 & 160) (rank 4517)", 2},
+      {"inserted hyphen last on list 12", 12, "горедолу", "горе долу | горе-долу",
+       "1. горе долу (split at 4, 900 & 800) (rank 4591) 2. горе-долу (add - 5) (rank -1)", 2},
+      {"known halves around a hyphen: split, em dash last", 11, "вода-котка",
+       "вода котка | вода — котка",
+       "1. вода котка (split at 4, 150 & 7000) (rank 7000) "
+       "2. вода — котка (mdash at 4, 150 & 7000) (rank 500000)",
+       2},
+      {"-име: the form without е first; a fixed piece last", 11, "четиме",
+       "четим | четите | четим е",
+       "1. четим (drop last е 6) (rank -1) 2. четите (change т 5) (rank 10) "
+       "3. четим е (split at 5, 900 & 5000) (rank 500001)",
+       3},
+      {"one word by two edits: offered once, the place skipped", 11, "нъй-добър",
+       "най-добър | нъй-добъ",
+       "1. най-добър (най?) (rank -1) 3. нъй-добъ (drop last р 9) (rank 9000)", 2},
+      {"confusion pair scores 1", 11, "шастие", "щастие", "1. щастие (change щ 1) (rank 1)", 1},
+      {"digraph position from 0, capital", 11, "Иабълка", "Ябълка", "1. Ябълка (я 0) (rank -1)",
+       1},
+      {"digraph in the middle", 11, "моиа", "моя", "1. моя (я 2) (rank -1)", 1},
+      {"two letters for a capital before a capital", 11, "ЧОБ", "ДЖОБ",
+       "1. ДЖОБ (дж 0) (rank 500000)", 1},
+      {"two letters for a capital before a small letter", 11, "Чоб", "Джоб",
+       "1. Джоб (дж 0) (rank 500000)", 1},
+      {"repeated letter", 11, "водааа", "вода", "1. вода (repeated \"а\" 4-6) (rank 150)", 1},
+      {"repeated syllable", 11, "водода", "вода", "1. вода (syllable 2-3) (rank 150)", 1},
+      {"swapped neighbours", 11, "вдоа", "вода", "1. вода (swap д-о 2-3) (rank 150)", 1},
+      {"letter added in front of a capitalised word", 11, "Ода", "Вода",
+       "1. Вода (add в 1) (rank 150)", 1},
+      {"proper-name split: capitalised first", 11, "иванказа", "Иван каза | иван каза",
+       "1. Иван каза (split at 4, 5000 & 100) (rank 500002) "
+       "2. иван каза (split at 4, 5000 & 100) (rank 500004)",
+       2},
+      {"no value: 500000 on list 11", 11, "рядкоо", "рядко",
+       "1. рядко (drop last о 6) (rank 500000)", 1},
+      {"list 0: text words with case, 5000", 0, "котк", "котка",
+       "1. котка (add а 5) (rank 5000)", 1},
+      {"list 0: the capital stays, and only that spelling is a text word", 0, "Воды", "Вода",
+       "1. Вода (change а 4) (rank 5000)", 1},
+      {"deep pass off: nothing two edits away", 11, "елекртичесвто", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Got g = suggest(c.list, c.word);
+    EXPECT_EQ(g.sh, c.sh);
+    EXPECT_EQ(g.lng, c.lng);
+    EXPECT_EQ(g.ct, c.ct);
+    EXPECT_EQ(false_positive, 0);
+  }
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+}
+
+TEST_F(BgSuggestTest, DeepPassFindsWhatOneEditMisses) {
+  deep(1);
+  Got g = suggest(11, "елекртичесвто");
+  EXPECT_EQ(g.sh, "електричество");
+  EXPECT_EQ(g.lng, "1. електричество (EXTRA) (rank 2000)");
+  // Not when an edit found something, nor for short or hyphenated words.
+  EXPECT_EQ(suggest(11, "вдоа").sh, "вода");
+  EXPECT_EQ(suggest(11, "елекр-ичесвто").ct, 0);
+}
+
+TEST_F(BgSuggestTest, AlwaysSuggestNeverOffersTheWordItself) {
+  deep(1);
+  gl_ALLWAYS_SUGGEST = 1;
+  Got g = suggest(11, "електричество");
+  EXPECT_EQ(g.ct, 0) << g.lng;
+  EXPECT_EQ(g.sh, "");
+  gl_ALLWAYS_SUGGEST = 0;
+  EXPECT_EQ(suggest(11, "електричество").sh, "електричество");
+}
+
+TEST_F(BgSuggestTest, LongWordsGetNothingAndClearTheResults) {
+  false_positive = 1;
+  gl_suggest_ct = 7;
+  std::strcpy(spelling_sh, "old");
+  std::string w(64, '\xE0');
+  spellcheck_bg(11, w.data(), 0);
+  EXPECT_EQ(gl_suggest_ct, 0);
+  EXPECT_STREQ(spelling_sh, "");
+  EXPECT_STREQ(spelling_long, "");
+  EXPECT_EQ(false_positive, 0);
+  // 63 bytes is still checked.
+  w.resize(63);
+  spellcheck_bg(11, w.data(), 0);
+  EXPECT_EQ(gl_suggest_ct, 0);
+}
+
+TEST_F(BgSuggestTest, FullStoresStopAddingAndNothingOverflows) {
+  // A text whose words are every one-letter change of a 45-letter word:
+  // more candidates than the pool and the results hold.
+  const std::string base(45, '\xEE');  // о
+  gmake_release_all();
+  gmake1();
+  for (size_t p = 0; p < base.size(); ++p)
+    for (int l = 0xE0; l <= 0xFF; ++l) {
+      if (l == 0xEE) continue;
+      std::string v = base;
+      v[p] = char(l);
+      PutInG(v.c_str());
+    }
+  FinishGmake();
+  std::string w = base;
+  spellcheck_bg(0, w.data(), 0);
+  ASSERT_GT(gl_suggest_ct, 100);
+  EXPECT_LT(std::strlen(spelling_sh), kSuggestionTextSize);
+  EXPECT_LT(std::strlen(spelling_long), kSuggestionTextSize);
+  // The count is exactly what the short list holds, all whole words.
+  int items = 1;
+  for (const char* p = spelling_sh; (p = std::strstr(p, " | ")); p += 3) ++items;
+  EXPECT_EQ(items, gl_suggest_ct);
+  EXPECT_EQ(std::strlen(spelling_sh), size_t(gl_suggest_ct) * 45 + size_t(gl_suggest_ct - 1) * 3);
+  EXPECT_NE(spelling_long[std::strlen(spelling_long) - 1], ' ');
+}
+
+TEST(BgDeepMatch, Table) {
+  struct Case {
+    const char* word;
+    const char* key;
+    int match;
+  };
+  const Case cases[] = {
+      {"електричество", "електричество", 1},
+      {"елекртичесвто", "електричество", 1},  // two swaps of neighbours
+      {"ялектричиство", "електричество", 1},  // two changes, 9..14: k >= s - 2
+      {"ялектрачиство", "електричество", 0},  // three changes
+      {"самолет", "самоллет", 1},             // one longer, s = 7
+      {"самолет", "самолети", 0},             // only two of the four ends agree
+      {"самолет", "самолетите", 0},           // three longer
+      {"самолет", "самолетът", 0},            // two longer needs s > 8
+      {"самолет", "сомалет", 0},              // s = 7 needs k >= 6
+      {"кафене", "кафана", 0},                // ends differ
+      {"кафене", "кафена", 1},                // 6 bytes: k = 5 with the same first letter
+      {"кафене", "кафеме", 1},
+      {"кафене", "хафене", 0},                // k = 5, first letters differ
+      {"кафе", "кафене", 0},                  // key under 6 or word too short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " / " + c.key);
+    EXPECT_EQ(bg_deep_match(cp(c.word), cp(c.key)), c.match);
+  }
+}
+
+TEST(FixedSplitting, SortedTableFoundWithoutCase) {
+  init_fixed_splitting();
+  EXPECT_EQ(gl_fixed_splitting_ct, 285);
+  for (int i = 1; i < gl_fixed_splitting_ct; ++i)
+    EXPECT_LE(cp1251::icmp(gl_fixed_splitting[i - 1], gl_fixed_splitting[i]), 0);
+  EXPECT_EQ(in_fixed_splitting(cp("ЯТА").c_str()), 1);
+  EXPECT_EQ(in_fixed_splitting(cp("инката").c_str()), 1);
+  EXPECT_EQ(in_fixed_splitting(cp("каза").c_str()), 0);
+}
+
+}  // namespace
+}  // namespace wb

@@ -1,0 +1,60 @@
+#include "spelling/suggestion_results.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace wb {
+namespace {
+
+TEST(SuggestionResults, ClearedStateAndJoinedEntries) {
+  false_positive = 1;
+  clear_suggestion_results();
+  EXPECT_STREQ(spelling_sh, "");
+  EXPECT_STREQ(spelling_long, "");
+  EXPECT_EQ(gl_suggest_ct, 0);
+  EXPECT_EQ(false_positive, 0);
+
+  // One candidate: no separator, no final blank.
+  ASSERT_TRUE(put_suggestion(std::string_view("A"), std::string_view("1. A (a) (rank 10)")));
+  EXPECT_STREQ(spelling_sh, "A");
+  EXPECT_STREQ(spelling_long, "1. A (a) (rank 10)");
+  ASSERT_TRUE(put_suggestion(std::string_view("B"), std::string_view("2. B (b) (rank 42)")));
+  EXPECT_STREQ(spelling_sh, "A | B");
+  EXPECT_STREQ(spelling_long, "1. A (a) (rank 10) 2. B (b) (rank 42)");
+  // A candidate kept out of the short list still counts.
+  ASSERT_TRUE(put_suggestion(std::nullopt, std::string_view("3. C (c) (7)")));
+  EXPECT_STREQ(spelling_sh, "A | B");
+  EXPECT_EQ(gl_suggest_ct, 3);
+}
+
+TEST(SuggestionResults, FullTextsRefuseWholeEntriesAndStop) {
+  clear_suggestion_results();
+  const std::string item(1000, 'x');
+  int put = 0;
+  while (put_suggestion(std::string_view(item), std::string_view(item))) ++put;
+  // 16 items of 1000 bytes with 15 separators of 3 bytes fit in 16,383.
+  EXPECT_EQ(put, 16);
+  EXPECT_EQ(gl_suggest_ct, 16);
+  EXPECT_EQ(std::strlen(spelling_sh), 16u * 1000 + 15 * 3);
+  EXPECT_TRUE(suggestion_results_full());
+  // Once full, even a small entry is refused, so no later candidate jumps
+  // ahead of a dropped one.
+  EXPECT_FALSE(put_suggestion(std::string_view("y"), std::nullopt));
+  EXPECT_EQ(gl_suggest_ct, 16);
+  clear_suggestion_results();
+  EXPECT_FALSE(suggestion_results_full());
+  EXPECT_TRUE(put_suggestion(std::string_view("y"), std::nullopt));
+}
+
+TEST(SuggestionResults, AReaderThatCutsTheTextDoesNotConfuseTheWriter) {
+  clear_suggestion_results();
+  put_suggestion(std::string_view("abc"), std::nullopt);
+  spelling_sh[0] = 0;  // emptied in place by a reader
+  put_suggestion(std::string_view("d"), std::nullopt);
+  EXPECT_STREQ(spelling_sh, "d");
+}
+
+}  // namespace
+}  // namespace wb
