@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "foundation/list_reader.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
+#include "platform/message_box.h"
+#include "shell/core/live_settings.h"
+#include "shell/core/shell_state.h"
+#include "spelling/bg_verdict.h"
+#include "spelling/stress_services_seam.h"
+#include "spelling/suggestion_results.h"
+#include "tests/kit/data_builder.h"
+#include "tests/morphology/morph_fixture.h"
+
+namespace wb {
+namespace {
+
+using testkit::DataBuilder;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
+std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+
+// Live settings a case switches on.
+enum Toggle : unsigned {
+  kNone = 0,
+  kTreatAsUnknown = 1,
+  kHideRisky = 2,
+  kAlwaysSuggest = 4,
+  kSpellingMode = 8,
+  kSpellUppercase = 16,
+};
+
+// One fixture folder: the Bulgarian lists the verdict reads and the
+// morphology tests' word-form dictionary (so the form table holds words
+// that b_bulgarian lacks).
+class BgVerdictTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clean();
+    morphtest::install_fixture_types();
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "400000");
+    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
+    d.list("b_bulgarian", {{"вода", "150"}, {"гювеч", "1200"}, {"град", "100"},
+                           {"дом", "300"}, {"дом,вода", "301"}, {"дома", "302"}, {"каша", "900"},
+                           {"котка", "7000"}, {"котка.дом", "7001"},
+                           {"къща", "200"}, {"нов", "90"}, {"нови", "91"},
+                           {"плетен", "1500"}, {"чедо", "5000"},
+                           {"шапка", "800"}, {"ябълка", std::nullopt}});
+    d.list("b_bulgarian_misspelling",
+           {{"бляк", std::nullopt}, {"ёжа", "таралеж"}, {"менте", "фалшификат | имитация"}});
+    d.list("b_bulgarian_miss_fast", {{"шофъор", "шофьор"}});
+    d.list("b_bulgarian_dialect", {{"кьоше", std::nullopt}, {"менте", "лъжа"}, {"чедо", "дете"}});
+    d.list("b_bulgarian_synonym", {{"окей", "добре"}});
+    d.list("b_bulgarian_risk", {{"гювеч", "яхния"}});
+    d.list("b_bulgarian_custom", {{"блогър", std::nullopt}});
+    d.list("b_bulgarian_new", {{"влогър", std::nullopt}});
+    d.list("b_bulgarian_secondpart", {{"ти", std::nullopt}, {"ми", std::nullopt}});
+    d.list("b_bulgarian_po_nai", {{"нов", std::nullopt}});
+    ASSERT_GT(morphtest::load_lemmas(d, morphtest::kLemmaLines), 0);
+    CaptureStderr();
+    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+    fill_arl_arrays(0, d.alt_dir());
+    GetCapturedStderr();
+    ASSERT_NE(bgmul_ct, b_glob[11].count);
+    platform::default_message_box_host().clear();
+  }
+  void TearDown() override {
+    set_toggles(kNone);
+    gl_SPELLING_MODE = 1;
+    clean();
+  }
+  static void clean() {
+    reset_bgmul();
+    reset_list_store();
+    reset_settings();
+    reset_list_texts();
+  }
+  static void set_toggles(unsigned t) {
+    gl_TREAT_AS_UNKNOWN = (t & kTreatAsUnknown) ? 1 : 0;
+    gl_DO_NOT_SHOW_RISKY_BG_WORDS = (t & kHideRisky) ? 1 : 0;
+    gl_ALLWAYS_SUGGEST = (t & kAlwaysSuggest) ? 1 : 0;
+    gl_SPELLING_MODE = (t & kSpellingMode) ? 1 : 0;
+    gl_SPELL_UPPERCASE = (t & kSpellUppercase) ? 1 : 0;
+  }
+
+  DataBuilder d;
+};
+
+// The analyses text of a word, as the verdict quotes it.
+std::string analyses_of(const char* utf8) {
+  char out[1024];
+  GetBgType_WithStress(cp(utf8).c_str(), out, sizeof out);
+  return u8(out);
+}
+
+constexpr COLORREF kNo = gl_col_nosug;
+constexpr COLORREF kAna = verdict_colour::kAnalysis;
+constexpr COLORREF kRep = verdict_colour::kRepair;
+
+TEST_F(BgVerdictTest, VerdictTable) {
+  struct Case {
+    const char* word;
+    unsigned toggles;
+    const char* text;      // "%A" stands for the analyses text of `analysed`
+    COLORREF colour;
+    const char* rank;      // the rank text afterwards; "?" = left as set
+    uint8_t known = 0, latin = 0, upper = 0, user = 0;
+    uint8_t dialect = 0, risk = 0, synonym = 0;
+    const char* analysed = nullptr;
+    int result = -1;       // -1: the length of the text
+  };
+  const Case cases[] = {
+      // The list branches, first hit wins.
+      {"котка", kTreatAsUnknown, " -> ", 0xCDCDCD, "?"},
+      {"менте", kNone, " -> фалшификат | имитация", 0xFF552A, "?"},  // not the dialect
+      {"МЕНТЕ", kNone, " -> ФАЛШИФИКАТ | ИМИТАЦИЯ", 0xFF552A, "?"},
+      {"Менте", kNone, " -> Фалшификат | Имитация", 0xFF552A, "?"},
+      {"бляк", kNone, " -> no suggestions", 0xFF552A, "?"},
+      {"шофъор", kNone, " -> шофьор", 0xFF552A, "?"},
+      {"чедо", kNone, " -> дете (dialect, bg)", 0xFF5555, "?", 0, 0, 0, 0, 1},
+      {"кьоше", kNone, " -> no suggestions (dialect)", 0xFF5555, "?", 0, 0, 0, 0, 1},
+      {"окей", kNone, " -> добре (better)", 0xFF2A55, "?", 0, 0, 0, 0, 0, 0, 1},
+      {"гювеч", kNone, " -> яхния (risk)", 0xFA2A55, "?", 0, 0, 0, 0, 0, 1},
+      // Risky words hidden: a known word whose analyses text is empty.
+      {"гювеч", kHideRisky, "", kNo, "1200", 1},
+      {"Блогър", kNone, " (custom)", kNo, "?", 1, 0, 0, 1},
+      {"влогър", kNone, " (new)", kNo, "?", 1, 0, 0, 1},
+      {"град", kNone, " 100 %A", kNo, "100", 1, 0, 0, 0, 0, 0, 0, "град"},
+      {"градът", kNone, " %A", kNo, "?", 1, 0, 0, 0, 0, 0, 0, "градът"},
+      {"ябълка", kNone, "", kNo, "", 1},
+      // While the main window is active a known word gets no text at all.
+      {"град", kSpellingMode, "sentinel", kNo, "100", 1, 0, 0, 0, 0, 0, 0, nullptr, 0},
+      // Words run together across a mark or a comma.
+      {"къща.дом", kNone, " -> къща дом | къща. Дом | къща. дом", kRep, "?"},
+      {"къща?дом", kNone, " -> къща дом | къща? Дом | къща? дом", kRep, "?"},
+      {"къща.Дом", kNone, " -> къща. Дом | къща Дом", kRep, "?"},
+      {"къща.5", kNone, " -> къща. 5 | къща 5 | къща, 5", kRep, "?"},
+      {"къща,дом", kNone, " -> къща, дом | къща. Дом | къща дом", kRep, "?"},
+      {"къща,Дом", kNone, " -> къща, Дом | къща. Дом | къща Дом", kRep, "?"},
+      {"къща,5", kNone, " -> къща, 5 | къща 5 | къща. 5", kRep, "?"},
+      // Both repairs succeed: the comma's stands.
+      {"котка.дом,вода", kNone, " -> котка.дом, вода | котка.дом. Вода | котка.дом вода", kRep,
+       "?"},
+      // Latin look-alikes (a Latin "a" in каша).
+      {"кaша", kNone, " -> каша (mixed Cyrillic 3 Latin 1)", kAna, "?", 0, 1},
+      // Digits: 6 for ш, ordinal endings, numbers glued to words.
+      {"6апка", kNone, " -> шапка", kAna, "?"},
+      {"6ти", kNone, " -> 6-ти", kAna, "?"},
+      {"5-ти", kNone, " (correct second part)", kAna, "?", 1},
+      {"5-дом", kNone, " -> no suggestions (incorrect second part)", kNo, "?"},
+      {"5дом", kNone, " -> 5 дом", kAna, "?"},
+      {"2010г", kNone, " -> 2010 г.", kAna, "?"},
+      // Mixed tokens.
+      {"5-кaша", kNone, " -> 5-каша (incorrect second part, mixed Cyrillic 3 Latin 1 digits 1)",
+       kAna, "?", 0, 1},
+      {"5-тu", kNone, " -> 5-ти (correct second part, mixed Cyrillic 1 Latin 1 digits 1)", kAna,
+       "?", 0, 1},
+      {"ёжa", kNone, " -> таралеж (mixed Cyrillic 1 Latin 1 Russian 1)", kAna, "?", 0, 1},
+      // Capitals: passed over unless SPELL_UPPERCASE.
+      {"Петко", kNone, " (uppercase, no spell checking)", kNo, "?", 0, 0, 1},
+      {"О'Нийл", kNone, " (uppercase, no spell checking)", kNo, "?", 0, 0, 1},
+      {"Петко", kSpellUppercase, " -> no suggestions", kNo, "?"},
+      // Comparative prefixes.
+      {"най-нов", kNone, " -> нов 90 %A", kNo, "90", 1, 0, 0, 0, 0, 0, 0, "нов"},
+      {"най-плетен", kNone, " -> плетен 1500 %A", kNo, "1500", 1, 0, 0, 0, 0, 0, 0, "плетен"},
+      {"най-плетена", kNone, " -> плетена %A", kNo, "?", 1, 0, 0, 0, 0, 0, 0, "плетена"},
+      // Suggestions for the stem keep the prefix where it makes a comparative.
+      {"най-плетн", kNone, " -> най-плетен", kRep, "?"},
+      {"по-нов", kNone, " -> по нов | по-нови", kRep, "?"},  // нов takes no "по-"
+      {"по-дом", kNone, " -> по дом", kRep, "?"},          // a noun: the split only
+      {"най-зелен", kNone, " -> no suggestions", kNo, "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " toggles " + std::to_string(c.toggles));
+    set_toggles(c.toggles);
+    std::string word = cp(c.word);
+    char text[kGlSugSize];
+    std::strcpy(text, "sentinel");
+    COLORREF colour = 1;
+    uint8_t latin = 7, known = 7, upper = 7, user = 7;
+    const char* rank = "?";
+    gl_found_dialect = gl_found_risk = gl_found_synonym = 9;
+    int n = get_lensug(word.c_str(), text, 0, &colour, &latin, &known, &rank, &upper, &user);
+
+    std::string expected = c.text;
+    if (c.analysed) {
+      std::string a = analyses_of(c.analysed);
+      ASSERT_FALSE(a.empty());
+      expected.replace(expected.find("%A"), 2, a);
+    }
+    EXPECT_EQ(u8(text), expected);
+    EXPECT_EQ(n, c.result >= 0 ? c.result : int(cp(expected).size()));
+    EXPECT_EQ(colour, c.colour);
+    EXPECT_EQ(u8(rank), c.rank);
+    EXPECT_EQ(known, c.known);
+    EXPECT_EQ(latin, c.latin);
+    EXPECT_EQ(upper, c.upper);
+    EXPECT_EQ(user, c.user);
+    EXPECT_EQ(gl_found_dialect, c.dialect);
+    EXPECT_EQ(gl_found_risk, c.risk);
+    EXPECT_EQ(gl_found_synonym, c.synonym);
+  }
+}
+
+// While every word is to get suggestions, a main-list word is not known: it
+// goes on to the suggestions like an unknown word.
+TEST_F(BgVerdictTest, AlwaysSuggestPassesKnownWordsOn) {
+  set_toggles(kAlwaysSuggest);
+  uint8_t known = 7;
+  COLORREF colour = 0;
+  std::string word = cp("котка");
+  get_lensug(word.c_str(), glSug, 1, &colour, nullptr, &known, nullptr, nullptr, nullptr);
+  EXPECT_EQ(known, 0);
+  EXPECT_EQ(std::strncmp(glSug, " -> ", 4), 0) << u8(glSug);
+}
+
+// The verdict never writes past its buffer; an overlong list ends at a
+// whole item.
+TEST_F(BgVerdictTest, OverlongVerdictIsCutAtAnItem) {
+  set_toggles(kNone);
+  const std::string l(400, '1'), r(400, '2');
+  const std::string word = l + "." + r;
+  char text[kGlSugSize + 8];
+  std::memset(text, 'x', sizeof text);
+  int n = get_lensug(word.c_str(), text, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(std::string(text, size_t(n)), " -> " + l + ". " + r);
+  EXPECT_EQ(text[n], '\0');
+  EXPECT_EQ(text[kGlSugSize], 'x');  // nothing past the buffer
+
+  char small[16];
+  std::memset(small, 'x', sizeof small);
+  n = get_lensug(cp("чедо").c_str(), small, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, 12);
+  EXPECT_EQ(n, 11);
+  EXPECT_EQ(u8(std::string(small, 11)), u8(cp(" -> дете (dialect, bg)").substr(0, 11)));
+  EXPECT_EQ(small[11], '\0');
+  EXPECT_EQ(small[12], 'x');
+}
+
+// ------------------------------------------------------------ stress seams
+
+TEST(StressServicesSeam, DefaultsWithoutStressLists) {
+  reset_stress_services_hooks();
+  char out[kExpandStressSize] = "x";
+  expand_stress(cp("вода").c_str(), out);
+  EXPECT_STREQ(out, "");
+
+  struct {
+    const char* word;
+    int result;
+  } reductions[] = {{"вода", -1}, {"вървят", -1}, {"четат", -1}, {"дом", 1}, {"да", 1}};
+  for (auto c : reductions) {
+    char w[128];
+    std::strcpy(w, cp(c.word).c_str());
+    EXPECT_EQ(reduction("", "", w, nullptr), c.result) << c.word;
+    EXPECT_EQ(u8(w), c.word);
+  }
+
+  // Hooks replace the defaults; the output is kept terminated.
+  expand_stress_hook = [](const char*, char* o) { std::memset(o, 'a', kExpandStressSize); };
+  expand_stress("x", out);
+  EXPECT_EQ(std::strlen(out), kExpandStressSize - 1);
+  reset_stress_services_hooks();
+}
+
+TEST(StressServicesSeam, FormOfAnInflectedWordFromTheMorphology) {
+  morphtest::install_fixture_types();
+  DataBuilder d;
+  ASSERT_GT(morphtest::load_lemmas(d, morphtest::kLemmaLines), 0);
+  char out[kNonlemmaStressSize];
+  EXPECT_EQ(get_stress_from_nonlemma(cp("градът").c_str(), out), 1);
+  EXPECT_EQ(u8(out), "градът");  // two vowels: no mark without the stress lists
+  EXPECT_EQ(get_stress_from_nonlemma(cp("град").c_str(), out), 1);
+  EXPECT_EQ(u8(out), "гр`ад");
+  EXPECT_EQ(get_stress_from_nonlemma(cp("няма").c_str(), out), -1);
+  EXPECT_STREQ(out, "");
+  reset_bgmul();
+  reset_settings();
+}
+
+TEST(StressServicesSeam, CapitalizeSuggestion) {
+  struct {
+    const char* model;
+    const char* source;
+    const char* out;
+  } cases[] = {
+      {"ВОДА", "в`ода", "В`ОДА"}, {"Вода", "в`ода", "В`ода"}, {"Вода", "`ами", "`Ами"},
+      {"вода", "в`ода", "в`ода"}, {"вОДА", "в`ода", "в`ода"}, {"", "вода", "вода"},
+  };
+  for (auto c : cases) {
+    char out[64];
+    capitalize_suggestion(cp(c.model).c_str(), cp(c.source).c_str(), out);
+    EXPECT_EQ(u8(out), c.out) << c.model << " " << c.source;
+  }
+  char tiny[4];
+  capitalize_suggestion("ABC", "abcdef", tiny);
+  EXPECT_STREQ(tiny, "ABC");
+}
+
+}  // namespace
+}  // namespace wb

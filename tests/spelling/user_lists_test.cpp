@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/list_reader.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "foundation/stress_seam.h"
+#include "foundation/text/cp1251.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "shell/core/live_settings.h"
+#include "shell/core/shell_state.h"
+#include "spelling/user_lists.h"
+#include "tests/kit/data_builder.h"
+
+namespace wb {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::IDNO;
+using platform::IDYES;
+using platform::MB_ICONERROR;
+using platform::MB_ICONINFORMATION;
+using testkit::DataBuilder;
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
+std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+std::u16string w16(std::string_view utf8) { return cp1251::utf8_to_utf16(utf8); }
+
+const char* const kSlots[] = {
+    "Речникът е празен.",
+    "Първо изберете дума.",
+    "вече съществува в потребителски списък. Няма нужда да се добавя отново.",
+    " е добавена успешно в потребителския списък с български думи.",
+    "Речникът е изпразнен успешно. Копие на предишния речник е запазено във файла",
+    "съществува в основния списък с български думи. Няма нужда да се добавя в потребителския.",
+    "Текстът е твърде дълъг, опитайте отново!",
+    "Текстът съдържа интервали, не може да го добавите!",
+};
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A data folder with the user lists (the new-word list packed, as ordinary
+// mode reads it), loaded into the store; dir_alt points at it.
+class UserListsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clean();
+    for (int i = 0; i < 8; ++i) gl_lang[size_t(31 + i)] = w16(kSlots[i]);
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "400000");
+    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
+    for (bool packed : {false, true})
+      d.list("b_bulgarian", {{"вода", "150"}, {"дом", "300"}}, {.packed = packed});
+    d.list("b_bulgarian_custom", {{"блогър", std::nullopt}});
+    d.list("b_bulgarian_new", {{"влогър", std::nullopt}}, {.packed = true});
+    d.list("b_bulgarian_custom2", {{"девет", "9"}, {"много", "999999"}, {"празно", std::nullopt}},
+           {.packed = true});
+    d.list("b_S_log2", {{"вода", "вод`а"}});
+    d.list("b_S_log_conc", {{"на_дом", "н`а_дом"}});
+    dir_alt = d.alt_dir();
+    load(1);
+  }
+  void TearDown() override {
+    hReFocus = nullptr;
+    gl_ENGLISH_VERSION = 0;
+    gl_ALLWAYS_SUGGEST = 0;
+    dir_alt.clear();
+    reset_stress_plus_setname_hook();
+    clean();
+  }
+  static void clean() {
+    reset_list_store();
+    reset_settings();
+    reset_list_texts();
+    reset_user_lists();
+    platform::default_message_box_host().clear();
+    platform::default_status_labels().clear();
+  }
+  // Loads the store as at start-up: packed 1 ordinary mode, 0 maintainer.
+  void load(int packed) {
+    reset_list_store();
+    d.write_settings();
+    init_settings(d.start_dir());
+    CaptureStderr();
+    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+    fill_arl_arrays(packed, d.alt_dir());
+    GetCapturedStderr();
+  }
+  bool listed(int row, const char* utf8) { return find_in_b(row, cp(utf8).c_str()) != nullptr; }
+  std::string file(const char* name) { return u8(read_file(d.alt_dir() / name)); }
+  bool exists(const char* name) { return fs::exists(d.alt_dir() / name); }
+  platform::RecordingMessageBoxHost& boxes() { return platform::default_message_box_host(); }
+  std::u16string last_box() { return boxes().calls.empty() ? u"" : boxes().calls.back().text; }
+
+  // Selects text in a pane that stands for the pane clicked last.
+  void select(const char* utf8, long from = 0, long to = -1) {
+    pane.set_text(w16(utf8));
+    long len = pane.text_length();
+    pane.set_selection({from, to < 0 ? len : to});
+    hReFocus = &pane;
+  }
+
+  DataBuilder d;
+  platform::MemoryRichPane pane;
+};
+
+constexpr int kCustom = 13, kCustom2 = 14, kNew = 15, kLog2 = 44, kConc = 46;
+
+// ------------------------------------------------------- user dictionary
+
+TEST_F(UserListsTest, AddCustomWordWritesTheListBack) {
+  select("  Подкаст\r");  // line ends and blanks around the word go
+  add_custom_word(7);
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].owner, 7u);
+  EXPECT_EQ(boxes().calls[0].caption, u"Done!");
+  EXPECT_EQ(boxes().calls[0].icon(), MB_ICONINFORMATION);
+  EXPECT_EQ(last_box(), w16("\"Подкаст\"  е добавена успешно в потребителския списък с български думи."));
+  EXPECT_TRUE(listed(kCustom, "подкаст"));
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "блогър\r\nПодкаст\r\n");
+
+  // The same word in other capitals is already there.
+  select("ПОДКАСТ");
+  add_custom_word(0);
+  EXPECT_EQ(last_box(), w16("\"ПОДКАСТ\" " + std::string(kSlots[2])));
+  EXPECT_EQ(boxes().calls.back().icon(), MB_ICONERROR);
+  EXPECT_EQ(b_glob[kCustom].count, 2);
+}
+
+TEST_F(UserListsTest, AddCustomWordRefusals) {
+  const std::string long_word(130, 'a');
+  struct {
+    const char* text;
+    long from, to;
+    std::string box;
+  } cases[] = {
+      {"дума", 0, 0, kSlots[1]},            // nothing selected
+      {"дума", 0, 1, kSlots[1]},            // one character
+      {"   ", 0, 3, kSlots[1]},             // nothing but blanks
+      {long_word.c_str(), 0, 128, kSlots[6]},
+      {"две думи", 0, -1, kSlots[7]},
+      {"дума\tдума", 0, -1, kSlots[7]},
+      {"Вода", 0, -1, "\"Вода\" " + std::string(kSlots[5])},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    boxes().clear();
+    select(c.text, c.from, c.to);
+    add_custom_word(0);
+    ASSERT_EQ(boxes().calls.size(), 1u);
+    EXPECT_EQ(boxes().calls[0].text, w16(c.box));
+    EXPECT_EQ(boxes().calls[0].caption, u"Oops!");
+    EXPECT_EQ(b_glob[kCustom].count, 1);
+  }
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "блогър\r\n");
+
+  // A word with non-Cyrillic letters needs a Yes.
+  boxes().clear();
+  boxes().answers = {IDNO};
+  select("blog");
+  add_custom_word(0);
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].caption, u"Warning!");
+  EXPECT_FALSE(listed(kCustom, "blog"));
+  boxes().answers = {IDYES};
+  add_custom_word(0);
+  EXPECT_TRUE(listed(kCustom, "blog"));
+
+  // The English edition asks nothing and checks the English lists.
+  gl_ENGLISH_VERSION = 1;
+  boxes().clear();
+  select("vlog");
+  add_custom_word(0);
+  EXPECT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].caption, u"Done!");
+}
+
+TEST_F(UserListsTest, FullListRefusesAndKeepsTheFile) {
+  b_glob[kCustom].room = b_glob[kCustom].count;  // no spare slot left
+  select("подкаст");
+  add_custom_word(0);
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_NE(u8(cp1251::from_utf16(last_box())).find("is full"), std::string::npos);
+  EXPECT_EQ(b_glob[kCustom].count, 1);
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "блогър\r\n");
+}
+
+TEST_F(UserListsTest, EraseCustomWordKeepsNumberedCopies) {
+  d.raw("alt/b_bulgarian_custom_000001.txt", "earlier copy");
+  erase_custom_word(3);
+  EXPECT_EQ(b_glob[kCustom].count, 0);
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "");
+  EXPECT_EQ(file("b_bulgarian_custom_000001.txt"), "earlier copy");  // never overwritten
+  EXPECT_EQ(file("b_bulgarian_custom_000002.txt"), "блогър\r\n");
+  EXPECT_EQ(last_box(), w16(std::string(kSlots[4]) + " b_bulgarian_custom_000002.txt"));
+  EXPECT_EQ(boxes().calls.back().caption, u"Done!");
+
+  // Once more: the dictionary is empty and no copy is made.
+  boxes().clear();
+  erase_custom_word(3);
+  EXPECT_EQ(last_box(), w16(kSlots[0]));
+  EXPECT_EQ(boxes().calls.back().icon(), MB_ICONERROR);
+  EXPECT_FALSE(exists("b_bulgarian_custom_000003.txt"));
+}
+
+// ---------------------------------------------------------- new words
+
+TEST_F(UserListsTest, AddMultiNew) {
+  EXPECT_EQ(add_multi_new(nullptr), 0);
+  EXPECT_EQ(add_multi_new(""), 0);
+  // First word of each line only; a main-list word is refused.
+  EXPECT_EQ(add_multi_new(cp("  стрийм второ\r\n\r\nВода\nподкаст\tтретo\n").c_str()), 1);
+  EXPECT_TRUE(listed(kNew, "стрийм"));
+  EXPECT_TRUE(listed(kNew, "подкаст"));
+  EXPECT_FALSE(listed(kNew, "второ"));
+  EXPECT_FALSE(listed(kNew, "вода"));
+  EXPECT_EQ(last_box(), w16("\"Вода\" " + std::string(kSlots[5])));
+  EXPECT_EQ(file("b_bulgarian_new.txt"), "влогър\r\nподкаст\r\nстрийм\r\n");
+  EXPECT_FALSE(exists("b_bulgarian_new_old.txt"));  // there was no plain file to keep
+
+  // A repeated word: refused, the result 0; a stress mark lets main-list
+  // words in.
+  EXPECT_EQ(add_multi_new(cp("СТРИЙМ\nв`ода\nдом\n").c_str()), 0);
+  EXPECT_TRUE(listed(kNew, "дом"));
+  EXPECT_EQ(file("b_bulgarian_new_old.txt"), "влогър\r\nподкаст\r\nстрийм\r\n");
+}
+
+TEST_F(UserListsTest, NewWordsSurviveARestartInBothModes) {
+  ASSERT_EQ(add_multi_new(cp("подкаст\n").c_str()), 1);
+  load(1);  // ordinary mode reads the packed twin
+  EXPECT_TRUE(listed(kNew, "подкаст"));
+  EXPECT_TRUE(listed(kNew, "влогър"));
+  load(0);  // maintainer mode reads the plain file
+  EXPECT_TRUE(listed(kNew, "подкаст"));
+  EXPECT_TRUE(listed(kNew, "влогър"));
+  EXPECT_EQ(b_glob[kNew].count, 2);
+}
+
+TEST_F(UserListsTest, CustomWordsSurviveARestart) {
+  select("подкаст");
+  add_custom_word(0);
+  load(1);
+  EXPECT_TRUE(listed(kCustom, "подкаст"));
+  EXPECT_TRUE(listed(kCustom, "блогър"));
+}
+
+// ----------------------------------------------------------- stress logs
+
+TEST_F(UserListsTest, AddToLog2AsksOncePerRunForNewWords) {
+  hBig = 5;
+  boxes().answers = {IDNO};
+  EXPECT_EQ(add_to_log2(cp("стрийм").c_str(), cp("стр`ийм").c_str(), 0), 0);
+  ASSERT_EQ(boxes().calls.size(), 1u);
+  EXPECT_EQ(boxes().calls[0].caption, u"Warning!");
+  EXPECT_EQ(boxes().calls[0].text,
+            w16("(ИЗВЕЖДА СЕ САМО ВЕДНЪЖ НА СЕСИЯ) Искате ли да добавите \"стрийм\" във файла с "
+                "потребителски ударения?\r\n\r\nБрой думи във файла: 1"));
+  EXPECT_FALSE(listed(kLog2, "стрийм"));
+
+  // The next new word goes in without a question, although the answer was No.
+  boxes().clear();
+  EXPECT_EQ(add_to_log2(cp("  подкаст още").c_str(), cp("подк`аст").c_str(), 1), 1);
+  EXPECT_TRUE(boxes().calls.empty());
+  EXPECT_TRUE(listed(kLog2, "подкаст"));
+  EXPECT_EQ(platform::default_status_labels().text(5, kBigStatusControl), w16("подкаст подк`аст 2"));
+  EXPECT_EQ(file("b_S_log2.txt"), "вода вод`а\r\nподкаст подк`аст\r\n");
+  EXPECT_EQ(file("b_S_log2_old.txt"), "вода вод`а\r\n");
+
+  // A known key is always asked about; the same form writes nothing.
+  boxes().answers = {IDYES};
+  EXPECT_EQ(add_to_log2(cp("ПОДКАСТ").c_str(), cp("подк`аст").c_str(), 0), 0);
+  EXPECT_EQ(boxes().calls.size(), 1u);
+  boxes().answers = {IDYES};
+  EXPECT_EQ(add_to_log2(cp("подкаст").c_str(), cp("п`одкаст").c_str(), 0), 1);
+  EXPECT_EQ(u8(find_in_b(kLog2, cp("подкаст").c_str())->value), "п`одкаст");
+  EXPECT_EQ(file("b_S_log2.txt"), "вода вод`а\r\nподкаст п`одкаст\r\n");
+  hBig = 0;
+}
+
+TEST_F(UserListsTest, AddToLog2RefusesWordsOfOtherStressSets) {
+  stress_plus_setname_hook = [](const char* word, char* out) {
+    std::snprintf(out, kStressSetnameSize, "%s (single)", word);
+    return int(std::strlen(out));
+  };
+  EXPECT_EQ(add_to_log2(cp("стрийм").c_str(), cp("стр`ийм").c_str(), 0), 0);
+  EXPECT_EQ(last_box(),
+            w16("Думата е открита в друг сет, не може да се добави към log2: стрийм (single)"));
+  EXPECT_EQ(add_to_log2("", "x", 0), 0);
+  // Offering corrections for every word skips the check.
+  gl_ALLWAYS_SUGGEST = 1;
+  EXPECT_EQ(add_to_log2(cp("стрийм").c_str(), cp("стр`ийм").c_str(), 0), 1);
+}
+
+TEST_F(UserListsTest, AddToLogConc) {
+  EXPECT_EQ(add_to_log_conc("na_dom", "n`a_dom", 1), 1);
+  EXPECT_EQ(file("b_S_log_conc_old.txt"), "на_дом н`а_дом\r\n");
+  EXPECT_EQ(file("b_S_log_conc.txt"), "na_dom n`a_dom\r\nна_дом н`а_дом\r\n");
+  EXPECT_EQ(add_to_log_conc(cp("НА_ДОМ").c_str(), cp("н`а_дом").c_str(), 0), 0);
+  EXPECT_EQ(last_box(), w16("\"НА_ДОМ\" Вече съществува в S_log_conc!"));
+  EXPECT_TRUE(boxes().calls.size() == 1u);  // no questions
+  EXPECT_EQ(add_to_log_conc("  ", "x", 0), 0);
+}
+
+// ---------------------------------------------------------- word counter
+
+TEST_F(UserListsTest, WordCounter) {
+  const char* pool_start = gl_custom2_off;
+  add_custom_word2(cp("нова").c_str());
+  add_custom_word2(cp("НОВА").c_str());
+  add_custom_word2(cp("девет").c_str());  // "9" from the file needs a longer text
+  add_custom_word2(cp("празно").c_str()); // no value: left alone
+  add_custom_word2("");
+  EXPECT_EQ(u8(find_in_b(kCustom2, cp("нова").c_str())->value), "2");
+  EXPECT_EQ(u8(find_in_b(kCustom2, cp("девет").c_str())->value), "10");
+  EXPECT_EQ(find_in_b(kCustom2, cp("празно").c_str())->value, nullptr);
+  EXPECT_EQ(gl_custom2_off - pool_start, long(5 + kCustom2CountSize + kCustom2CountSize));
+  EXPECT_FALSE(exists("b_bulgarian_custom2.txt"));  // nothing goes to disk
+
+  erase_custom2();
+  EXPECT_EQ(b_glob[kCustom2].count, 0);
+  EXPECT_EQ(gl_custom2_off, gl_custom2);
+}
+
+TEST_F(UserListsTest, WordCounterEndsTheProgramWhenItOverflows) {
+  EXPECT_EXIT(add_custom_word2(cp("много").c_str()), ::testing::ExitedWithCode(255), "");
+  gl_custom2_off = gl_custom2 + kCustom2PoolSize - kCustom2Reserve - 3;
+  EXPECT_EXIT(add_custom_word2("abc"), ::testing::ExitedWithCode(255), "");
+}
+
+}  // namespace
+}  // namespace wb
