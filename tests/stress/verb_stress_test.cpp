@@ -1,0 +1,91 @@
+#include "stress/verb_stress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stress/stress_marks.h"
+#include "tests/stress/stress_fixture.h"
+
+namespace wb {
+namespace {
+
+using stresstest::a;
+using stresstest::u8;
+
+// Homographs of verb forms: плети and чети are imperatives and adverbs,
+// чета and плета present forms and nouns, плете a present and an aorist
+// form stressed differently.
+class VerbStressTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("плета 145az\nчета 145az\nбера 145az\nчети 188\nплети 188\nчета 41\nплета 41\n",
+         {{"b_stress_file3",
+           {{"плета_145az", "плет`а"},
+            {"чета_145az", "чет`а"},
+            {"бера_145az", "бер`а"},
+            {"чети_188", "чет`и"},
+            {"чета_41", "чет`а"}}}});
+  }
+};
+
+TEST_F(VerbStressTest, Imperatives) {
+  struct {
+    const char* word;
+    int only;
+    const char* only_out;
+    int stress;
+    const char* stress_out;
+  } cases[] = {
+      {"бери", 1, "бер`и", 1, "бер`и"},    // one analysis
+      {"БЕРИ", 1, "бер`и", 1, "бер`и"},
+      {"береш", 0, "", 0, ""},             // one analysis, no imperative
+      {"плети", 0, "плет`и", 0, "плет`и"},  // and an adverb stressed otherwise
+      {"чети", 0, "чет`и", 1, "чет`и"},    // and an adverb stressed the same
+      {"непознато", 0, "", 0, ""},
+      {"", 0, "", 0, ""},
+  };
+  for (auto c : cases) {
+    char out[128] = "x", out2[128] = "x";
+    EXPECT_EQ(is_imperative_only(a(c.word), out, out2), c.only) << c.word;
+    if (c.only) {
+      EXPECT_EQ(u8(out), c.only_out) << c.word;
+    }
+    EXPECT_STREQ(out2, "");
+    EXPECT_EQ(get_imperative_stress(a(c.word), out, out2), c.stress) << c.word;
+    EXPECT_EQ(u8(out), c.stress_out) << c.word;
+    EXPECT_STREQ(out2, "");
+    EXPECT_EQ(get_imperative_stress(a(c.word), nullptr, nullptr), c.stress) << c.word;
+  }
+}
+
+TEST_F(VerbStressTest, VerbAnalysesThatAgree) {
+  struct {
+    const char* word;
+    int unique;
+    const char* unique_out;
+    int da;
+    int strict;
+    const char* da_out;
+  } cases[] = {
+      {"береш", 1, "бер`еш", 1, 1, "бер`еш"},
+      {"плете", 0, "", 1, 1, "плет`е"},   // present плет`е, aorist пл`ете
+      {"плети", 1, "плет`и", 0, 0, ""},   // an imperative: not a present form
+      {"чета", 1, "чет`а", 1, 1, "чет`а"},  // the noun is stressed the same
+      {"плета", 1, "плет`а", 1, 0, "плет`а"},  // the noun is not
+      {"тук", 0, "", 0, 0, ""},
+      {"непознато", 0, "", 0, 0, ""},
+  };
+  for (auto c : cases) {
+    char out[128] = "x";
+    EXPECT_EQ(is_verb_stress_unique(a(c.word), out), c.unique) << c.word;
+    EXPECT_EQ(u8(out), c.unique_out) << c.word;
+    EXPECT_EQ(is_verb_da(a(c.word), out), c.da) << c.word;
+    EXPECT_EQ(u8(out), c.da ? c.da_out : "") << c.word;
+    EXPECT_EQ(is_verb_da_strict(a(c.word), out), c.strict) << c.word;
+    EXPECT_EQ(is_verb_da_strict(a(c.word), nullptr), c.strict) << c.word;
+  }
+}
+
+}  // namespace
+}  // namespace wb
