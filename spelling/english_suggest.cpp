@@ -221,7 +221,9 @@ void fuzzy_pass(Checker& c) {
   const size_t n = c.n;
   for (long i = 0; i < c.count; ++i) {
     const WordPair& pair = c.list[i];
-    if (!pair.key) continue;
+    if (!pair.key || !pair.key[0]) continue;
+    // Three of the four end pairs must agree, so one of the first two does.
+    if (!same_letter(pair.key[0], w[0]) && !same_letter(pair.key[1], w[1])) continue;
     const std::string_view key(pair.key);
     const size_t m = key.size();
     if (m < 6) continue;
