@@ -8,6 +8,7 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
+#include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
@@ -79,6 +80,7 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   init_ascii_LETTERS_arrays();
   init_ascii_POS_arrays();
   report.random_start = random_number(12100, 12600);
+  init_gl_suf_tables();  // ends the run when MAX_UNIQUE_TOKENS4 is too small
   std::fill(std::begin(glZero), std::end(glZero), '\0');
   std::fill(std::begin(glZeroW), std::end(glZeroW), u'\0');
   progress(log, "character classes ready");
