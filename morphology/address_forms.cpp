@@ -1,6 +1,7 @@
 #include "morphology/address_forms.h"
 
 #include <cstdint>
+#include <iterator>
 
 #include "foundation/list_store.h"
 #include "foundation/text/cp1251.h"
@@ -17,6 +18,7 @@ constexpr int kMasculineVocativeTypes[] = {
     1,  2,  4,  12, 19, 20, 23, 24, 26, 28, 29, 31, 34, 35, 39, 40, 42, 45, 48, 52, 54,
     57, 58, 60, 61, 62, 63, 64, 70, 73, 76, 78, 80, 81, 83, 85, 86, 93, 94, 97, 98,
 };
+static_assert(std::size(kMasculineVocativeTypes) == 41);
 constexpr int kMasculineVocative = 6;
 // Feminine noun types whose form index 4 is the vocative.
 constexpr int kFeminineVocativeTypes[] = {104, 105, 115, 120, 121};

@@ -126,7 +126,8 @@ int match(const TextToken* t, const char* pattern, Variant v) {
       while (ae < pe && p[ae] != '|') ++ae;
       const std::string_view alt = p.substr(a, ae - a);
       if (is_wildcard(alt) || same_word(alt, tok.word)) {
-        if (ae + 1 < pe && p[ae] == '|' && p[ae + 1] == '|') pattern_box(p.substr(0, pe), cap.match_bars);
+        if (ae + 1 < pe && p[ae] == '|' && p[ae + 1] == '|')
+          pattern_box(p.substr(0, pe), cap.match_bars);
         break;
       }
       size_t bars = 0;
@@ -207,7 +208,8 @@ constexpr Row kImperativeRules[] = {
     {Op::rule, +1, L, "ли"_cp.data()},                                              // A1
     {Op::rule, -1, S, "да|д'а|д-да|ще|щ'е"_cp.data()},                              // A2
     {Op::rule, -1, S, kSum},                                                        // A3
-    {Op::rule, -2, S, "съм|сме|сте|са|бях|беше|бяхме|бяхте|бяха|бих|би|бихме|бихте|биха се"_cp.data()},  // A4
+    {Op::rule, -2, S,                                                               // A4
+     "съм|сме|сте|са|бях|беше|бяхме|бяхте|бяха|бих|би|бихме|бихте|биха се"_cp.data()},
     {Op::rule, -1, S, kBuda},                                                       // A5
     {Op::rule, -1, S,                                                               // A6
      "ако|дано|доколкото|как|какво|к’во|к'во|кога|кого|кой|коя|кое|къде|откъде|откога|"

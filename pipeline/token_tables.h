@@ -3,7 +3,7 @@
 //
 //   table       bounds                  pools                array      real at most  guards
 //   dictionary  sen_floor / sen_nd      malsen1, malsen1c    2,048      2,000         10 after
-//   main        sen_floorR / sen_ndR    malsenR, malsenRc    N + 1,024  N - 1,026     1,024 before and after
+//   main        sen_floorR / sen_ndR    malsenR, malsenRc    N + 1,024  N - 1,026     1,024 each side
 //   subtitle    sen_floorS / sen_ndS    (main's texts)       N          as main       1,024 after
 //   Bulgarian   sen_floor2 / sen_nd2    malsen2, malsen2c    N          N - 1,024     1,024 after
 //
