@@ -1,7 +1,8 @@
 // The word-list store at its real size: loading about 1,000 packed files
 // with 1.3 million entries (load_store / fill_arl_arrays) against a plain
 // read of the same files, with the peak heap relative to the data size; and
-// inlist look-ups in the 867,000-word Bulgarian list.
+// inlist look-ups in the 867,000-word Bulgarian list and the build of its
+// side index.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "foundation/common.h"
+#include "foundation/list_index.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
@@ -305,9 +307,21 @@ void BM_find_pair_random(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// The side index of the list: built by the first look-up of a large slice.
+void BM_list_index_build(benchmark::State& state) {
+  WordList& w = word_list_data();
+  for (auto _ : state) {
+    reset_list_indexes();
+    benchmark::DoNotOptimize(list_index_for(w.pairs.data(), long(w.pairs.size())));
+  }
+  state.counters["index_MB"] = double(list_index_bytes()) / 1e6;
+  state.counters["bytes_per_pair"] = double(list_index_bytes()) / double(w.pairs.size());
+}
+
 BENCHMARK(BM_inlist_random_from_start);
 BENCHMARK(BM_find_pair_random);
 BENCHMARK(BM_inlist_sorted_walk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_index_build)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/common.h"
+#include "foundation/list_index.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
@@ -68,6 +69,13 @@ long append_into(Row& row, const Pair& pair) {
 }
 
 template <class Row>
+long append_pair(Row& row, const WordPair& pair) {
+  long at = append_into(row, pair);
+  if (at >= 0) list_index_appended(row.first, row.count);
+  return at;
+}
+
+template <class Row>
 long insert_into(Row& row, const WordPair& pair) {
   if (!row.first || row.count < 0 || row.count >= row.room) return -1;
   WordPair* begin = row.first;
@@ -76,6 +84,7 @@ long insert_into(Row& row, const WordPair& pair) {
   std::copy_backward(at, end, end + 1);
   *at = pair;
   ++row.count;
+  list_index_inserted(row.first, row.count, long(at - begin));
   return long(at - begin);
 }
 
@@ -84,8 +93,10 @@ long insert_into(Row& row, const WordPair& pair) {
 void reset_list_store() {
   (void)rows_ready;
   reset_rows();
-  arl = {};
-  arl3 = {};
+  reset_list_indexes();
+  // Swapped with empty ones so the stores give their memory back.
+  std::vector<WordPair>().swap(arl);
+  std::vector<SentencePair>().swap(arl3);
   arl_nd = 0;
   arl3_nd = 0;
   gl_fg_c_folder_missing = 0;
@@ -93,6 +104,7 @@ void reset_list_store() {
 }
 
 void allocate_list_store(long word_capacity, long sentence_capacity) {
+  reset_list_indexes();
   try {
     arl.assign(size_t(std::max(word_capacity, 0L)), WordPair{});
     arl3.assign(size_t(std::max(sentence_capacity, 0L)), SentencePair{});
@@ -118,12 +130,12 @@ void capacity_exit(std::string_view key, long capacity) {
   platform::fatal_exit_a(hMain, capacity_message(key, capacity), "Oops!", -1);
 }
 
-long arl_append(ListInfo& list, const WordPair& pair) { return append_into(list, pair); }
-long arl_append(TranslationSetInfo& set, const WordPair& pair) { return append_into(set, pair); }
-long arl_append(EnglishListInfo& list, const WordPair& pair) { return append_into(list, pair); }
+long arl_append(ListInfo& list, const WordPair& pair) { return append_pair(list, pair); }
+long arl_append(TranslationSetInfo& set, const WordPair& pair) { return append_pair(set, pair); }
+long arl_append(EnglishListInfo& list, const WordPair& pair) { return append_pair(list, pair); }
 long arl_append(int b_row, const WordPair& pair) {
   if (b_row < 0 || b_row >= kBCount) return -1;
-  return append_into(b_glob[b_row], pair);
+  return append_pair(b_glob[b_row], pair);
 }
 long arl_insert(ListInfo& list, const WordPair& pair) { return insert_into(list, pair); }
 long arl_insert(TranslationSetInfo& set, const WordPair& pair) { return insert_into(set, pair); }
@@ -134,8 +146,47 @@ long arl_insert(int b_row, const WordPair& pair) {
 }
 long arl3_append(SentenceSetInfo& set, const SentencePair& pair) { return append_into(set, pair); }
 
+namespace {
+
+// End of the run of keys equal to the key at t (gallop, then bisect).
+long end_of_equal_run(const WordPair* first, long count, long t, const char* key) {
+  long known = t, probe = t + 1;
+  for (long step = 1; probe < count && cmp_g(key, first[probe]) == 0; step *= 2) {
+    known = probe;
+    probe = known + step;
+  }
+  long lo = known + 1, hi = std::min(probe, count);
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    if (cmp_g(key, first[mid]) == 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+}  // namespace
+
 const WordPair* find_pair(const WordPair* first, long count, const char* key) {
   if (!first || count <= 0 || !key) return nullptr;
+  if (ListIndex* ix = list_index_for(first, count)) {
+    // The equal run [t, u) found through the index; the plain bisection
+    // below would stop at the first of its midpoints inside the run, which
+    // needs no pair to find.
+    int c = 1;
+    long t = indexed_lower_bound(*ix, first, 0, count, 1, key, &c);
+    if (t >= count || c != 0) return nullptr;
+    long u = end_of_equal_run(first, count, t, key);
+    if (u - t == 1) return first + t;
+    long lo = 0, hi = count;
+    for (;;) {
+      long mid = lo + (hi - lo) / 2;
+      // In the run: reached while lo < hi (lo <= t and u <= hi throughout).
+      if (uint64_t(mid - t) < uint64_t(u - t)) return first + mid;
+      const long right = long(mid < t);  // without branches: the side is random
+      lo += right * (mid + 1 - lo);
+      hi -= (1 - right) * (hi - mid);
+    }
+  }
   long lo = 0, hi = count;
   while (lo < hi) {
     long mid = lo + (hi - lo) / 2;
@@ -183,19 +234,28 @@ int inlist(long start, const WordPair* first, long count, const char* key, long*
   // The first pair from `start` whose key is not below the key: in a sorted
   // slice exactly where a walk pair by pair stops. A few galloping steps
   // keep walks over a sorted table cheap (the next key is near); a far key
-  // costs one binary search over the rest.
+  // costs one search over the rest, through the slice's index when it is
+  // large (from the start the gallop would only delay it).
   constexpr int kGallopSteps = 4;
   long hi = n;
   int at_hi = 1;  // cmp_g at hi (1 while hi is the end)
-  for (long probe = lo, step = 1, k = 0; k < kGallopSteps && probe < n; ++k, step *= 2) {
-    int c = cmp_g(key, first[probe]);
-    if (c <= 0) {
-      hi = probe;
-      at_hi = c;
-      break;
+  ListIndex* ix = nullptr;
+  if (lo > 0 || n < kListIndexMinPairs || !(ix = list_index_for(first, n))) {
+    for (long probe = lo, step = 1, k = 0; k < kGallopSteps && probe < n; ++k, step *= 2) {
+      int c = cmp_g(key, first[probe]);
+      if (c <= 0) {
+        hi = probe;
+        at_hi = c;
+        break;
+      }
+      lo = probe + 1;  // everything before lo is below the key
+      probe = lo + step;
     }
-    lo = probe + 1;  // everything before lo is below the key
-    probe = lo + step;
+    if (hi == n && lo < n && start > 0 && n >= kListIndexMinPairs) ix = list_index_for(first, n);
+  }
+  if (ix) {
+    lo = indexed_lower_bound(*ix, first, lo, hi, at_hi, key, &at_hi);
+    hi = lo;
   }
   while (lo < hi) {
     long mid = lo + (hi - lo) / 2;

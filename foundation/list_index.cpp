@@ -1,0 +1,297 @@
+#include "foundation/list_index.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "foundation/list_compare.h"
+#include "foundation/text/cp1251.h"
+
+namespace wb {
+
+namespace {
+
+// Slices indexed at a time; the least recently used one makes room.
+constexpr size_t kMaxIndexes = 8;
+// An index is rebuilt once inserts have added this share of its pairs
+// (the gaps between samples grow with every insert).
+constexpr long kInsertShareForRebuild = 8;  // 1/8
+constexpr size_t kTopStep = 16;   // samples between two entries of `top`
+constexpr size_t kTop2Step = 8;   // entries of `top` between two of `top2`
+constexpr uintptr_t kLine = 64;
+constexpr uintptr_t kTextAhead = 1024;  // most text fetched ahead of a search
+
+constexpr int kUnknown = 2;  // not a cmp_g result
+
+std::vector<std::unique_ptr<ListIndex>> g_indexes;
+uint64_t g_tick = 0;
+long g_builds = 0;
+
+ListIndex* find_index(const WordPair* first) {
+  for (auto& ix : g_indexes)
+    if (ix->first == first) return ix.get();
+  return nullptr;
+}
+
+void drop_index(const ListIndex* ix) {
+  std::erase_if(g_indexes, [ix](const std::unique_ptr<ListIndex>& p) { return p.get() == ix; });
+}
+
+template <class T>
+void release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+void release_samples(ListIndex& ix) {
+  release(ix.head);
+  release(ix.tail);
+  release(ix.key);
+  release(ix.moved);
+  release(ix.top);
+  release(ix.top2);
+}
+
+void add_sample(ListIndex& ix, const char* key, long place) {
+  const FoldedPrefix p = folded_prefix16(key);
+  if (ix.head.size() % kTopStep == 0) {
+    if (ix.top.size() % kTop2Step == 0) ix.top2.push_back(p.head);
+    ix.top.push_back(p.head);
+  }
+  if (!ix.moved.empty()) ix.moved.push_back(uint32_t(place));
+  ix.head.push_back(p.head);
+  ix.tail.push_back(p.tail);
+  ix.key.push_back(key);
+}
+
+// One pass: checks the order and takes every kListIndexStep-th key.
+void build(ListIndex& ix, const WordPair* first, long n) {
+  ++g_builds;
+  ix.first = first;
+  ix.count = n;
+  ix.first_key = first[0].key;
+  ix.last_key = first[n - 1].key;
+  ix.stale = false;
+  ix.inserted = 0;
+  ix.sorted = true;
+  release_samples(ix);
+  const size_t samples = size_t(n / kListIndexStep + 1);
+  ix.head.reserve(samples);
+  ix.tail.reserve(samples);
+  ix.key.reserve(samples);
+  ix.top.reserve(samples / kTopStep + 1);
+  ix.top2.reserve(samples / kTopStep / kTop2Step + 1);
+  for (long i = 0; i < n; ++i) {
+    if (i > 0 && cmp_g(first[i - 1].key, first[i]) > 0) {
+      ix.sorted = false;
+      release_samples(ix);
+      return;
+    }
+    if (i % kListIndexStep == 0) add_sample(ix, first[i].key, i);
+  }
+}
+
+bool in_step(const ListIndex& ix, const WordPair* first, long n) {
+  return !ix.stale && ix.count == n && ix.first_key == first[0].key &&
+         ix.last_key == first[n - 1].key;
+}
+
+// Branch-free bound over rising integers.
+size_t prefix_lower_bound(const uint64_t* a, size_t n, uint64_t x) {
+  if (n == 0) return 0;
+  const uint64_t* base = a;
+  while (n > 1) {
+    size_t half = n / 2;
+    base += half * size_t(base[half - 1] < x);
+    n -= half;
+  }
+  return size_t(base - a) + (*base < x);
+}
+
+// Entries of `fine` below x, knowing that `t` entries of `coarse` (every
+// step-th of fine) are: a count over one block, without branches.
+size_t refine(const std::vector<uint64_t>& fine, size_t step, size_t t, uint64_t x) {
+  if (t == 0) return 0;
+  size_t a = (t - 1) * step + 1;
+  const size_t to = std::min(t * step, fine.size());
+  const uint64_t* v = fine.data();
+  for (size_t i = a; i < to; ++i) a += v[i] < x;
+  return a;
+}
+
+// Samples whose head is below x: a bisection of the small top level (it
+// stays in the cache), then a count within one block of each level below.
+size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
+  size_t t = prefix_lower_bound(ix.top2.data(), ix.top2.size(), x);
+  t = refine(ix.top, kTop2Step, t, x);
+  return refine(ix.head, kTopStep, t, x);
+}
+
+// First place in [lo, hi) not below the key; *c_hi is cmp_g at the result
+// (left as it came when the result is hi).
+long bisect(const WordPair* first, long lo, long hi, const char* key, int* c_hi) {
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_g(key, first[mid]);
+    if (c > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+      *c_hi = c;
+    }
+  }
+  return lo;
+}
+
+// Asks the cache for [from, to) ahead of use (a prefetch never faults).
+void prefetch(uintptr_t from, uintptr_t to) {
+  for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
+}  // namespace
+
+uint64_t folded_prefix(const char* text) { return folded_prefix16(text).head; }
+
+FoldedPrefix folded_prefix16(const char* text) {
+  uint8_t b[16] = {};
+  for (int i = 0; text && i < 16 && text[i]; ++i) b[i] = uint8_t(cp1251::to_lower(text[i]));
+  uint64_t head = 0, tail = 0;
+  for (int i = 0; i < 8; ++i) head = (head << 8) | b[i];
+  for (int i = 8; i < 16; ++i) tail = (tail << 8) | b[i];
+  return {head, tail};
+}
+
+size_t ListIndex::bytes() const {
+  return sizeof(ListIndex) +
+         (head.capacity() + tail.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
+         key.capacity() * sizeof(const char*) + moved.capacity() * sizeof(uint32_t);
+}
+
+ListIndex* list_index_for(const WordPair* first, long count) {
+  if (!first || count < kListIndexMinPairs || count > long(std::numeric_limits<uint32_t>::max()))
+    return nullptr;
+  ListIndex* ix = find_index(first);
+  if (!ix) {
+    if (g_indexes.size() >= kMaxIndexes) {
+      auto oldest = std::min_element(
+          g_indexes.begin(), g_indexes.end(),
+          [](const auto& a, const auto& b) { return a->last_use < b->last_use; });
+      g_indexes.erase(oldest);
+    }
+    g_indexes.push_back(std::make_unique<ListIndex>());
+    ix = g_indexes.back().get();
+    build(*ix, first, count);
+  } else if (!in_step(*ix, first, count)) {
+    build(*ix, first, count);
+  }
+  ix->last_use = ++g_tick;
+  return ix->sorted ? ix : nullptr;
+}
+
+long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi, int at_hi,
+                         const char* key, int* cmp) {
+  const long L = lo, H = hi;
+  const size_t samples = index.head.size();
+  const FoldedPrefix kp = folded_prefix16(key);
+  // Samples below the key's prefix, then those not above it: the pair
+  // after the last lower sample up to the first higher sample bound the
+  // answer. First by the heads, then by the tails among equal heads.
+  size_t a = head_lower_bound(index, kp.head);
+  size_t b = a;
+  while (b < samples && index.head[b] == kp.head) ++b;
+  if (b > a) {
+    a += prefix_lower_bound(index.tail.data() + a, b - a, kp.tail);
+    b = a;
+    while (b < samples && index.head[b] == kp.head && index.tail[b] == kp.tail) ++b;
+  }
+  const long from = a > 0 ? index.place(a - 1) + 1 : 0;
+  const long to = b < samples ? index.place(b) : index.count;
+  lo = std::clamp(from, L, H);
+  hi = std::clamp(to, lo, H);
+  if (hi - lo <= 2 * kListIndexStep && hi > lo) {
+    // The pairs of the range and, as a list's keys lie in order in its
+    // text, the texts between the two bounding samples, all at once.
+    prefetch(reinterpret_cast<uintptr_t>(first + lo), reinterpret_cast<uintptr_t>(first + hi));
+    const auto t0 = reinterpret_cast<uintptr_t>(index.key[a > 0 ? a - 1 : 0]);
+    const auto t1 = b < samples ? reinterpret_cast<uintptr_t>(index.key[b]) : t0 + kLine;
+    if (t0 && t0 < t1) prefetch(t0, std::min(t1, t0 + kTextAhead));
+  }
+
+  int c_hi = hi == H ? at_hi : kUnknown;
+  long p = bisect(first, lo, hi, key, &c_hi);
+  bool ok = true;
+  if (p == lo && lo > L) ok = cmp_g(key, first[lo - 1]) > 0;
+  if (ok && c_hi == kUnknown) {
+    c_hi = cmp_g(key, first[p]);  // p == hi < H
+    ok = c_hi <= 0;
+  }
+  if (!ok) {
+    // The slice changed behind the writers: answer without the index.
+    index.stale = true;
+    c_hi = at_hi;
+    p = bisect(first, L, H, key, &c_hi);
+  }
+  *cmp = c_hi;
+  return p;
+}
+
+void list_index_appended(const WordPair* first, long count) {
+  ListIndex* ix = first ? find_index(first) : nullptr;
+  if (!ix) return;
+  if (count < 2 || ix->count != count - 1 || ix->first_key != first[0].key ||
+      ix->last_key != first[count - 2].key) {
+    drop_index(ix);
+    return;
+  }
+  if (ix->sorted) {
+    if (cmp_g(first[count - 1].key, first[count - 2]) < 0) {
+      ix->sorted = false;
+      release_samples(*ix);
+    } else if (ix->head.empty() || count - 1 - ix->place(ix->head.size() - 1) >= kListIndexStep) {
+      add_sample(*ix, first[count - 1].key, count - 1);
+    }
+  }
+  ix->count = count;
+  ix->last_key = first[count - 1].key;
+}
+
+void list_index_inserted(const WordPair* first, long count, long at) {
+  ListIndex* ix = first ? find_index(first) : nullptr;
+  if (!ix) return;
+  if (count < 2 || at < 0 || at >= count || ix->count != count - 1 ||
+      ix->first_key != first[at == 0 ? 1 : 0].key ||
+      ix->last_key != first[at == count - 1 ? count - 2 : count - 1].key) {
+    drop_index(ix);
+    return;
+  }
+  if (ix->sorted) {
+    if (ix->moved.empty()) {
+      ix->moved.resize(ix->head.size());
+      for (size_t j = 0; j < ix->moved.size(); ++j) ix->moved[j] = uint32_t(j * kListIndexStep);
+    }
+    auto from = std::lower_bound(ix->moved.begin(), ix->moved.end(), uint32_t(at));
+    for (auto it = from; it != ix->moved.end(); ++it) ++*it;
+    if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
+  }
+  ix->count = count;
+  ix->first_key = first[0].key;
+  ix->last_key = first[count - 1].key;
+}
+
+void reset_list_indexes() {
+  std::vector<std::unique_ptr<ListIndex>>().swap(g_indexes);
+  g_tick = 0;
+}
+
+size_t list_index_count() { return g_indexes.size(); }
+
+size_t list_index_bytes() {
+  size_t n = 0;
+  for (const auto& ix : g_indexes) n += ix->bytes();
+  return n;
+}
+
+long list_index_builds() { return g_builds; }
+
+}  // namespace wb

@@ -1,0 +1,90 @@
+// A side index over a large sorted slice of word pairs: the case-folded first
+// sixteen bytes of every 16th key with its place and text. A look-up bisects these
+// integers (they fit the CPU cache) and then reads only the few pairs
+// between two samples, instead of bisecting the whole slice pair by pair.
+//
+// An index is built on the first look-up of a slice of at least
+// kListIndexMinPairs pairs, once the slice is seen to be sorted (cmp_g
+// order); an unsorted slice gets none and keeps the plain search. The
+// store's checked writers keep an index in step; a slice changed behind
+// their back is noticed by its count or its end keys and indexed anew, and
+// every answer is checked at the sample bounds, so a stale index costs time,
+// never a wrong result. One thread only, like the store itself.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/word_pair.h"
+
+namespace wb {
+
+inline constexpr long kListIndexMinPairs = 32768;
+inline constexpr long kListIndexStep = 16;  // pairs between two samples
+
+// The first eight bytes of a text folded to lower case (cp1251::to_lower),
+// big-endian, zero after the text's end; a null text counts as empty. If
+// cp1251::icmp(a, b) < 0 then folded_prefix(a) <= folded_prefix(b).
+uint64_t folded_prefix(const char* text);
+
+// The first sixteen folded bytes the same way: head bytes 0-7, tail 8-15.
+struct FoldedPrefix {
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  friend auto operator<=>(const FoldedPrefix&, const FoldedPrefix&) = default;
+};
+FoldedPrefix folded_prefix16(const char* text);
+
+struct ListIndex {
+  const WordPair* first = nullptr;
+  long count = 0;                    // pairs of the slice when last in step
+  const char* first_key = nullptr;   // first[0].key then
+  const char* last_key = nullptr;    // first[count - 1].key then
+  bool sorted = false;               // false: no samples, plain search
+  bool stale = false;                // rebuild at the next look-up
+  long inserted = 0;                 // pairs inserted since the build
+  uint64_t last_use = 0;
+  // Sample j is the pair at place(j): j * kListIndexStep until an insert
+  // moves the samples, then moved[j].
+  std::vector<uint64_t> head;        // folded_prefix16 of its key
+  std::vector<uint64_t> tail;
+  std::vector<const char*> key;      // its key text (fetched ahead of a search)
+  std::vector<uint32_t> moved;
+  std::vector<uint64_t> top;         // head of every 16th sample
+  std::vector<uint64_t> top2;        // every 8th of those
+
+  long place(size_t j) const {
+    return moved.empty() ? long(j) * kListIndexStep : long(moved[j]);
+  }
+  size_t bytes() const;
+};
+
+// The index of a slice in step with it, built or rebuilt when needed; null
+// for a slice below kListIndexMinPairs or one that is not sorted.
+ListIndex* list_index_for(const WordPair* first, long count);
+
+// The first place in [lo, hi) whose key is not below `key` (cmp_g), hi when
+// none, in a sorted slice; `at_hi` is cmp_g(key, first[hi]) when hi < the
+// slice's end and known, else 1. Stores cmp_g(key, first[result]) in *cmp,
+// or 1 when the result is hi and at_hi was 1. Uses the index between lo and
+// hi; checks the answer at the sample bounds and bisects [lo, hi) in full
+// when the index proves stale.
+long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi,
+                         int at_hi, const char* key, int* cmp);
+
+// The writers' hooks, called after a pair went into the slice: `count` is the
+// new count. An index not in step with the old count is dropped.
+void list_index_appended(const WordPair* first, long count);
+void list_index_inserted(const WordPair* first, long count, long at);
+
+// Drops every index and frees its memory.
+void reset_list_indexes();
+
+// For tests and benchmarks: indexes held, their bytes, builds so far.
+size_t list_index_count();
+size_t list_index_bytes();
+long list_index_builds();
+
+}  // namespace wb

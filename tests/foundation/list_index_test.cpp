@@ -1,0 +1,397 @@
+// The side index of large slices: inlist and find_pair answer exactly as the
+// plain searches do, on random and adversarial keys, through the writers and
+// after changes made behind their back.
+#include "foundation/list_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/comparators.h"
+#include "foundation/list_compare.h"
+#include "foundation/list_store_types.h"
+#include "foundation/text/cp1251.h"
+
+namespace wb {
+namespace {
+
+// ---- References: the searches without an index ---------------------------------
+
+int plain_inlist(long start, const WordPair* first, long count, const char* key, long* index) {
+  const long n = std::max(count, 0L);
+  long lo = std::max(start, 0L);
+  if (!first || lo >= n) {
+    *index = std::min(lo, n);
+    return 0;
+  }
+  long hi = n;
+  int at_hi = 1;
+  for (long probe = lo, step = 1, k = 0; k < 4 && probe < n; ++k, step *= 2) {
+    int c = cmp_g(key, first[probe]);
+    if (c <= 0) {
+      hi = probe;
+      at_hi = c;
+      break;
+    }
+    lo = probe + 1;
+    probe = lo + step;
+  }
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_g(key, first[mid]);
+    if (c > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+      at_hi = c;
+    }
+  }
+  *index = lo;
+  return lo < n && at_hi == 0 ? 1 : 0;
+}
+
+const WordPair* plain_find_pair(const WordPair* first, long count, const char* key) {
+  long lo = 0, hi = count;
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    int c = cmp_g(key, first[mid]);
+    if (c == 0) return first + mid;
+    if (c < 0) hi = mid;
+    else lo = mid + 1;
+  }
+  return nullptr;
+}
+
+// A walk pair by pair from the start.
+int walk(long start, const WordPair* first, long n, const char* key, long* index) {
+  long i = std::max(start, 0L);
+  for (; i < n; ++i) {
+    int c = cmp_g(key, first[i]);
+    if (c == 0) {
+      *index = i;
+      return 1;
+    }
+    if (c < 0) break;
+  }
+  *index = std::min(i, n);
+  return 0;
+}
+
+// ---- Slices -------------------------------------------------------------------
+
+constexpr long kBig = kListIndexMinPairs + 7000;
+
+// Key texts that stay where they are, and the pairs over them.
+struct Slice {
+  std::deque<std::string> texts;
+  std::vector<WordPair> pairs;
+
+  const char* text(std::string s) { return texts.emplace_back(std::move(s)).c_str(); }
+  void add(std::string key, const char* value = nullptr) { pairs.push_back({text(std::move(key)), value}); }
+  void sort() { std::stable_sort(pairs.begin(), pairs.end(), LessAlpha2{}); }
+  long n() const { return long(pairs.size()); }
+};
+
+// Bytes that fold (Latin, Cyrillic, the 0x80-0xBF pairs) and some that do not.
+char random_byte(std::mt19937& rng) {
+  static const std::string pool = [] {
+    std::string p = "aAbBzZ09 -'";
+    for (int c = 0x80; c <= 0xFF; ++c) p += char(c);
+    return p;
+  }();
+  return pool[rng() % pool.size()];
+}
+
+std::string random_key(std::mt19937& rng, size_t max_len) {
+  std::string k;
+  size_t len = 1 + rng() % max_len;
+  for (size_t i = 0; i < len; ++i) k += random_byte(rng);
+  return k;
+}
+
+// The key with its letters in random case.
+std::string recased(std::string k, std::mt19937& rng) {
+  for (char& c : k) c = rng() % 2 ? cp1251::to_upper(c) : cp1251::to_lower(c);
+  return k;
+}
+
+enum class Kind { mixed, same_two_bytes, same_sixteen_bytes, single_bytes };
+
+// A sorted slice of kBig pairs of the given kind.
+void fill(Slice& s, Kind kind, std::mt19937& rng) {
+  const std::string stem16 = std::string("непредсказуемос"_cp) + "T";  // 16 bytes
+  for (long i = 0; i < kBig; ++i) {
+    std::string k;
+    switch (kind) {
+      case Kind::mixed:
+        // Empty keys, short and long keys, many sharing long stems, runs
+        // equal but for case.
+        if (i % 997 == 0) k = "";
+        else if (i % 5 == 0 && !s.texts.empty()) k = recased(s.texts[size_t(rng() % s.texts.size())], rng);
+        else if (i % 3 == 0) k = stem16.substr(0, rng() % 17) + random_key(rng, 6);
+        else k = random_key(rng, 12);
+        break;
+      case Kind::same_two_bytes: k = std::string("Пр"_cp) + random_key(rng, 10); break;
+      case Kind::same_sixteen_bytes: k = recased(stem16, rng) + random_key(rng, 4); break;
+      case Kind::single_bytes: k = std::string(1, random_byte(rng)); break;
+    }
+    s.add(k, i % 2 ? "v" : nullptr);
+  }
+  s.sort();
+}
+
+// Keys to look for: present ones in other cases, just above and below them,
+// cut short, single bytes, the empty key and the extremes.
+std::vector<std::string> probes_for(const Slice& s, long n, std::mt19937& rng, size_t count) {
+  std::vector<std::string> p = {"", "\x01", "\xFF\xFF\xFF\xFF", "a", "A"};
+  for (int c = 1; c < 256; c += 7) p.push_back(std::string(1, char(c)));
+  while (p.size() < count) {
+    std::string k = s.pairs[rng() % size_t(n)].key;
+    switch (k.empty() ? 0 : rng() % 5) {
+      case 0: break;
+      case 1: k = recased(k, rng); break;
+      case 2: k += char(0xFF); break;
+      case 3: k.pop_back(); break;
+      case 4: {
+        const uint8_t b = uint8_t(k.back());
+        k.back() = char(b > 1 ? b - 1 : 1);
+        break;
+      }
+    }
+    p.push_back(k);
+  }
+  return p;
+}
+
+// inlist and find_pair agree with the plain searches for every probe from
+// several starts.
+void expect_same_answers(const Slice& s, long n, const std::vector<std::string>& probes,
+                         std::mt19937& rng) {
+  const WordPair* first = s.pairs.data();
+  for (const std::string& key : probes) {
+    const long starts[] = {0, -3, long(rng() % size_t(n)), long(rng() % 64), n - 1, n, n + 5};
+    for (long start : starts) {
+      long want = -7, got = -7;
+      int found = plain_inlist(start, first, n, key.c_str(), &want);
+      ASSERT_EQ(inlist(start, first, n, key.c_str(), &got), found)
+          << cp1251::to_utf8(key) << " from " << start;
+      ASSERT_EQ(got, want) << cp1251::to_utf8(key) << " from " << start;
+    }
+    ASSERT_EQ(find_pair(first, n, key.c_str()), plain_find_pair(first, n, key.c_str()))
+        << cp1251::to_utf8(key);
+  }
+}
+
+class ListIndexTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_list_indexes(); }
+  void TearDown() override { reset_list_indexes(); }
+  std::mt19937 rng{20240611};
+};
+
+// ---- The folded prefix -------------------------------------------------------------
+
+TEST(FoldedPrefix, KeepsTheCaseInsensitiveOrder) {
+  std::mt19937 rng(7);
+  std::vector<std::string> keys = {"", "a", "A", "ab", "\xFF", "\x80", "\x90",
+                                   std::string(20, 'x'), std::string(16, 'x') + "a",
+                                   std::string(16, 'x') + "b"};
+  for (int i = 0; i < 3000; ++i) keys.push_back(random_key(rng, 20));
+  for (int i = 0; i < 500; ++i) keys.push_back(recased(keys[rng() % keys.size()], rng));
+  for (const std::string& a : keys) {
+    const std::string& b = keys[rng() % keys.size()];
+    const FoldedPrefix pa = folded_prefix16(a.c_str()), pb = folded_prefix16(b.c_str());
+    const int c = cp1251::icmp(a.c_str(), b.c_str());
+    SCOPED_TRACE(cp1251::to_utf8(a) + " / " + cp1251::to_utf8(b));
+    if (c < 0) {
+      EXPECT_LE(pa, pb);
+    } else if (c == 0) {
+      EXPECT_EQ(pa, pb);
+    } else {
+      EXPECT_GE(pa, pb);
+    }
+  }
+  EXPECT_EQ(folded_prefix16(nullptr), folded_prefix16(""));
+  EXPECT_EQ(folded_prefix("Ab"), 0x6162000000000000ull);
+  const FoldedPrefix p = folded_prefix16("0123456789ABCDEFGH");
+  EXPECT_EQ(p.head, 0x3031323334353637ull);
+  EXPECT_EQ(p.tail, 0x3839616263646566ull);  // cut after 16 bytes, folded
+}
+
+// ---- Look-ups ---------------------------------------------------------------------
+
+TEST_F(ListIndexTest, AnswersAsTheSearchesWithoutIt) {
+  const struct {
+    Kind kind;
+    const char* name;
+  } kinds[] = {{Kind::mixed, "mixed"},
+               {Kind::same_two_bytes, "all keys share two bytes"},
+               {Kind::same_sixteen_bytes, "all keys share sixteen bytes"},
+               {Kind::single_bytes, "single-byte keys"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    reset_list_indexes();
+    Slice s;
+    fill(s, k.kind, rng);
+    const long builds = list_index_builds();
+    expect_same_answers(s, s.n(), probes_for(s, s.n(), rng, 1500), rng);
+    EXPECT_EQ(list_index_builds(), builds + 1);  // built once, then kept
+    const ListIndex* ix = list_index_for(s.pairs.data(), s.n());
+    ASSERT_NE(ix, nullptr);
+    EXPECT_LT(ix->bytes(), size_t(s.n()) * 2);  // under two bytes a pair
+    // A few probes against a walk pair by pair too.
+    for (int i = 0; i < 40; ++i) {
+      const std::string key = s.pairs[rng() % s.pairs.size()].key;
+      const long start = long(rng() % size_t(s.n()));
+      long want = -7, got = -7;
+      ASSERT_EQ(inlist(start, s.pairs.data(), s.n(), key.c_str(), &got),
+                walk(start, s.pairs.data(), s.n(), key.c_str(), &want));
+      ASSERT_EQ(got, want);
+    }
+  }
+}
+
+TEST_F(ListIndexTest, FindPairMeetsTheSamePairOfAnEqualRun) {
+  // Runs of keys equal but for case, with different values: the pair met
+  // must be the very one the plain bisection meets.
+  Slice s;
+  for (long i = 0; i < kBig; ++i) {
+    std::string k = "k" + std::to_string(1000000 + i / (1 + i % 40));
+    s.add(recased(k, rng), s.text(std::to_string(i)));
+  }
+  s.sort();
+  for (int i = 0; i < 3000; ++i) {
+    const std::string key = recased(s.pairs[rng() % s.pairs.size()].key, rng);
+    ASSERT_EQ(find_pair(s.pairs.data(), s.n(), key.c_str()),
+              plain_find_pair(s.pairs.data(), s.n(), key.c_str()))
+        << key;
+  }
+  ASSERT_NE(list_index_for(s.pairs.data(), s.n()), nullptr);
+}
+
+TEST_F(ListIndexTest, SmallAndUnsortedSlicesKeepThePlainSearch) {
+  Slice small;
+  for (int i = 0; i < 1000; ++i) small.add(random_key(rng, 8));
+  small.sort();
+  EXPECT_EQ(list_index_for(small.pairs.data(), small.n()), nullptr);
+  Slice unsorted;
+  fill(unsorted, Kind::mixed, rng);
+  std::swap(unsorted.pairs[100], unsorted.pairs[30000]);
+  EXPECT_EQ(list_index_for(unsorted.pairs.data(), unsorted.n()), nullptr);
+  const long builds = list_index_builds();
+  // Unsorted: the same answers as before, and no new attempt per look-up.
+  expect_same_answers(unsorted, unsorted.n(), probes_for(unsorted, unsorted.n(), rng, 300), rng);
+  EXPECT_EQ(list_index_builds(), builds);
+  EXPECT_EQ(list_index_count(), 1u);
+}
+
+TEST_F(ListIndexTest, ManySlicesShareAFewIndexes) {
+  Slice base;
+  fill(base, Kind::mixed, rng);
+  std::vector<std::vector<WordPair>> copies(12, base.pairs);
+  for (auto& c : copies) {
+    long index = -1;
+    const char* key = c[c.size() / 2].key;
+    ASSERT_EQ(inlist(0, c.data(), long(c.size()), key, &index), 1);
+    ASSERT_EQ(cp1251::icmp(c[size_t(index)].key, key), 0);
+  }
+  EXPECT_LE(list_index_count(), 8u);
+  EXPECT_GT(list_index_bytes(), 0u);
+  reset_list_indexes();
+  EXPECT_EQ(list_index_count(), 0u);
+  EXPECT_EQ(list_index_bytes(), 0u);
+}
+
+// ---- Writers and changes behind their back -------------------------------------------
+
+TEST_F(ListIndexTest, WritersKeepTheIndexInStep) {
+  Slice s;
+  fill(s, Kind::mixed, rng);
+  const long n0 = s.n();
+  s.pairs.resize(size_t(n0 + 6000));  // spare room; never reallocated below
+  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + 6000};
+  long index = 0;
+  inlist(0, row.first, row.count, "x", &index);
+  const long builds = list_index_builds();
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 100; ++i) {
+      // Inserts anywhere, including before the first and after the last pair.
+      std::string k = i == 0 ? std::string("\x01") : i == 1 ? std::string("\xFF\xFF\xFF") : random_key(rng, 12);
+      ASSERT_GE(arl_insert(row, WordPair{s.text(k), nullptr}), 0);
+    }
+    for (int i = 0; i < 50; ++i) {
+      char tail[16];
+      std::snprintf(tail, sizeof tail, "%03d%03d", round, i);
+      const long at = arl_append(row, WordPair{s.text(std::string("\xFF\xFF\xFF") + tail), nullptr});
+      ASSERT_EQ(at, row.count - 1);
+    }
+    ASSERT_TRUE(std::is_sorted(row.first, row.first + row.count, LessAlpha2{}));
+    std::vector<std::string> probes = probes_for(s, row.count, rng, 60);
+    for (int i = 0; i < 20; ++i) probes.push_back(row.first[row.count - 1 - i].key);
+    expect_same_answers(s, row.count, probes, rng);
+  }
+  EXPECT_EQ(list_index_builds(), builds);  // kept in step, never rebuilt
+  // An append out of order leaves the slice to the plain search.
+  ASSERT_GE(arl_append(row, WordPair{s.text("\x01\x01"), nullptr}), 0);
+  EXPECT_EQ(list_index_for(row.first, row.count), nullptr);
+  expect_same_answers(s, row.count, probes_for(s, row.count, rng, 200), rng);
+  EXPECT_EQ(list_index_builds(), builds);
+}
+
+TEST_F(ListIndexTest, ManyInsertsRebuildTheIndex) {
+  Slice s;
+  fill(s, Kind::same_two_bytes, rng);
+  const long n0 = s.n();
+  const long extra = n0 / 6;
+  s.pairs.resize(size_t(n0 + extra));
+  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + extra};
+  ASSERT_NE(list_index_for(row.first, row.count), nullptr);
+  const long builds = list_index_builds();
+  for (long i = 0; i < extra; ++i) ASSERT_GE(arl_insert(row, WordPair{s.text(random_key(rng, 6)), nullptr}), 0);
+  expect_same_answers(s, row.count, probes_for(s, row.count, rng, 300), rng);
+  EXPECT_EQ(list_index_builds(), builds + 1);
+}
+
+TEST_F(ListIndexTest, ChangesBehindTheWritersBackStillAnswerRight) {
+  Slice s;
+  fill(s, Kind::mixed, rng);
+  const long n = s.n();
+  ASSERT_NE(list_index_for(s.pairs.data(), n), nullptr);
+  // One pair taken out near the front and one added near the end: the count
+  // and both end keys stay, every sample after the change is one place off.
+  std::vector<WordPair>& p = s.pairs;
+  std::copy(p.begin() + 101, p.end() - 1, p.begin() + 100);
+  p[size_t(n - 2)] = WordPair{s.text(p[size_t(n - 1)].key), nullptr};
+  ASSERT_TRUE(std::is_sorted(p.begin(), p.end(), LessAlpha2{}));
+  std::vector<std::string> probes;
+  for (long i = 0; i < n; i += 3) probes.push_back(p[size_t(i)].key);
+  for (const std::string& key : probes) {
+    long want = -7, got = -7;
+    int found = plain_inlist(0, p.data(), n, key.c_str(), &want);
+    ASSERT_EQ(inlist(0, p.data(), n, key.c_str(), &got), found) << cp1251::to_utf8(key);
+    ASSERT_EQ(got, want) << cp1251::to_utf8(key);
+  }
+  // A count changed directly: indexed anew at the next look-up.
+  const long builds = list_index_builds();
+  p.push_back(WordPair{s.text("\xFF\xFF\xFF\xFF\xFF"), nullptr});
+  expect_same_answers(s, s.n(), probes_for(s, s.n(), rng, 200), rng);
+  EXPECT_EQ(list_index_builds(), builds + 1);
+}
+
+TEST(ListStoreMemory, ResetGivesTheMemoryBack) {
+  allocate_list_store(50000, 20000);
+  EXPECT_GE(arl.capacity(), 50000u);
+  EXPECT_GE(arl3.capacity(), 20000u);
+  reset_list_store();
+  EXPECT_EQ(arl.capacity(), 0u);
+  EXPECT_EQ(arl3.capacity(), 0u);
+  EXPECT_EQ(arl_nd, 0);
+  EXPECT_EQ(list_index_count(), 0u);
+}
+
+}  // namespace
+}  // namespace wb
