@@ -11,6 +11,7 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "pipeline/token_tables.h"
 #include "platform/message_box.h"
 #include "shell/core/live_settings.h"
 #include "shell/core/shell_state.h"
@@ -107,11 +108,15 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   fix_english_types();
   install_stress_services();
 
+  // Counting sets and token tables.
   gmake1();
   if (!gl_LITE_VERSION) gmake3(1);
+  smake();
+  if (option_int(opt_row::LOAD_SMAKE2)) smake2();
+  smakeR();
   gmake4(25);
   fill_crc_table();
-  progress(log, "counting sets ready");
+  progress(log, "counting sets and token tables ready");
 
   report.total_us = elapsed_since_start();
   return report;

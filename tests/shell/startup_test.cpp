@@ -7,6 +7,7 @@
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "foundation/token_bounds.h"
 #include "foundation/text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
@@ -54,6 +55,7 @@ TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
   EXPECT_LE(r.random_start, 12600);
   EXPECT_EQ(gl_table_crc[128], 0xEDB88320u);
   EXPECT_EQ(gl_fg_gmake4_created[25], 1);
+  EXPECT_NE(sen_floorR, nullptr);  // the main token table exists
   EXPECT_EQ(ascii_cyrillic.count(), 60);
   EXPECT_TRUE(platform::default_message_box_host().calls.empty());
 }
