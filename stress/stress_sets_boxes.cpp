@@ -1,0 +1,55 @@
+#include "stress/stress_sets_boxes.h"
+
+#include <set>
+
+#include "platform/message_box.h"
+
+namespace wb {
+
+namespace {
+
+struct BoxGate {
+  int runs = 0;  // nested runs alive
+  std::set<std::string, std::less<>> shown;
+  std::vector<std::string> log;
+  long suppressed = 0;
+  std::FILE* file = nullptr;
+};
+
+BoxGate& gate() {
+  static BoxGate g;
+  return g;
+}
+
+}  // namespace
+
+void stress_oops_box(std::string_view kind, std::string_view text) {
+  BoxGate& g = gate();
+  if (g.runs > 0) {
+    if (g.shown.count(kind)) {
+      ++g.suppressed;
+      if (g.log.size() < kStressBoxLogMax) g.log.emplace_back(text);
+      if (g.file) std::fprintf(g.file, "%.*s\n", int(text.size()), text.data());
+      return;
+    }
+    g.shown.emplace(kind);
+  }
+  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+StressBoxRun::StressBoxRun() {
+  BoxGate& g = gate();
+  if (g.runs++ == 0) {
+    g.shown.clear();
+    g.log.clear();
+    g.suppressed = 0;
+  }
+}
+
+StressBoxRun::~StressBoxRun() { --gate().runs; }
+
+const std::vector<std::string>& stress_box_log() { return gate().log; }
+long stress_box_suppressed() { return gate().suppressed; }
+void set_stress_box_log_file(std::FILE* file) { gate().file = file; }
+
+}  // namespace wb
