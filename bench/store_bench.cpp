@@ -159,13 +159,10 @@ StoreData& store_data() {
   return d;
 }
 
-// The store back to nothing; the stores' own memory is released too
-// (reset_list_store keeps their capacity).
+// The store back to nothing, its memory released.
 void empty_store() {
   reset_list_store();
   reset_list_texts();
-  std::vector<WordPair>().swap(arl);
-  std::vector<SentencePair>().swap(arl3);
 }
 
 void BM_load_store(benchmark::State& state) {

@@ -111,6 +111,8 @@ long arl_insert(EnglishListInfo& list, const WordPair& pair);
 long arl_insert(int b_row, const WordPair& pair);
 long arl3_append(SentenceSetInfo& set, const SentencePair& pair);
 
+// Slices of kListIndexMinPairs pairs or more start these searches from a
+// side index (list_index.h); the answers stay those of the plain searches.
 // Binary search of a key over one sorted slice (cmp_g); null when absent.
 const WordPair* find_pair(const WordPair* first, long count, const char* key);
 const WordPair* find_in_b(int b_row, const char* key);
