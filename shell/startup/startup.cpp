@@ -17,6 +17,7 @@
 #include "shell/core/shell_state.h"
 #include "shell/startup/live_settings_copy.h"
 #include "stress/inflected_stress.h"
+#include "stress/stress_sets.h"
 
 namespace wb {
 
@@ -107,6 +108,7 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   progress(log, "word lists loaded");
   fix_english_types();
   install_stress_services();
+  install_stress_sets_services();
 
   // Counting sets and token tables.
   gmake1();
