@@ -89,3 +89,64 @@ TEST_F(VerbStressTest, VerbAnalysesThatAgree) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+using stresstest::a;
+
+// Spoken endings: гор`я alone cannot be decided, к`ъща has nothing to
+// decide, чет`а is reduced by a decided rule.
+class StressAmbiguityTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("горя 167az_\nкъща 41\nчета 145az\nчета 41\nстол 1\n",
+         {{"b_stress_file3",
+           {{"горя_167az_", "гор`я"},
+            {"къща_41", "к`ъща"},
+            {"чета_145az", "чет`а"},
+            {"чета_41", "чет`а"}}},
+          {"b_S3_bulk", {{"вода", "вод`а"}, {"кума", "к`ум`а"}, {"горя", "гор`я"}}},
+          {"b_S3_manual", {{"река", "р`ек`а"}}},
+          {"b_S3_skip", {{"река", std::nullopt}}}});
+  }
+};
+
+TEST_F(StressAmbiguityTest, MovableAndUndecidable) {
+  struct {
+    const char* word;
+    int movable, reduction, only;
+  } cases[] = {
+      {"река", 0, 0, 0},       // variable, but skipped
+      {"вода", 1, 0, 0},       // variable
+      {"горя", 1, 1, 0},       // undecidable ending, but in b_S3_bulk
+      {"къща", 0, 0, 0},       {"чета", 0, 0, 0},
+      {"непознато", 0, 0, 0},  {"", 0, 0, 0},
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(is_stress_movable(a(c.word)), c.movable) << c.word;
+    EXPECT_EQ(is_stress_reduction(a(c.word)), c.reduction) << c.word;
+    EXPECT_EQ(is_stress_reduction_ONLY(a(c.word)), c.only) << c.word;
+  }
+}
+
+TEST_F(StressAmbiguityTest, SpokenEndingOfTheWord) {
+  struct {
+    const char* word;
+    int r2, three;
+  } cases[] = {
+      {"стол", 0, 0},     {"ст`ол", 0, 0},   // no reducible ending
+      {"дела", 2, 1},     {"ДЕЛА", 2, 1},    // always undecidable
+      {"горя", 2, 1},     {"гор`я", 2, 1},   // undecidable, in b_S3_bulk
+      {"къща", 0, 0},     {"к`ъща", 0, 0},   // nothing to decide
+      {"чета", 1, 0},     {"кума", 2, 1},
+      {"непознато", 0, 0}, {"", 0, 0},
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(is_stress_reduction2(a(c.word)), c.r2) << c.word;
+    EXPECT_EQ(is_stress_reduction_THREE(a(c.word)), c.three) << c.word;
+  }
+}
+
+}  // namespace
+}  // namespace wb
