@@ -1,0 +1,160 @@
+// Preferred stress and spoken spelling over a generated word-form
+// dictionary of 100,000 lemmas (the sample lemma of every inflection type
+// with distinct prefixes, as in the morphology benchmark) and over the
+// system's Bulgarian word list.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "morphology/type_data.h"
+#include "morphology/word_forms.h"
+#include "stress/inflected_stress.h"
+#include "stress/spoken_spelling.h"
+#include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
+#include "tests/kit/data_builder.h"
+#include "tests/kit/temp_dir.h"
+
+namespace wb {
+namespace {
+
+constexpr int kLemmas = 100000;
+
+// "<prefix><sample lemma> <code>\n" lines.
+std::string lemma_lines() {
+  struct Sample {
+    std::string code, lemma;
+  };
+  std::vector<Sample> samples;
+  std::string_view t = type_data::kSamplesText;
+  for (size_t pos = 0; pos < t.size();) {
+    size_t nl = t.find('\n', pos);
+    if (nl == std::string_view::npos) nl = t.size();
+    std::string_view line = t.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (line.empty() || line[0] == '#') continue;
+    size_t b1 = line.find(' ');
+    size_t b2 = line.find(' ', b1 + 1);
+    if (b1 == std::string_view::npos || b2 == std::string_view::npos) continue;
+    samples.push_back({std::string(line.substr(0, b1)),
+                       cp1251::from_utf8(line.substr(b1 + 1, b2 - b1 - 1))});
+  }
+  std::string letters = cp1251::from_utf8("бвгдзклмнпрстфхчш");
+  std::string vowels = cp1251::from_utf8("аеиоу");
+  std::string out;
+  for (int i = 0; i < kLemmas; ++i) {
+    const Sample& x = samples[size_t(i) % samples.size()];
+    std::string prefix;
+    for (int n = i / int(samples.size());;) {
+      prefix += letters[size_t(n) % letters.size()];
+      n /= int(letters.size());
+      prefix += vowels[size_t(n) % vowels.size()];
+      n /= int(vowels.size());
+      if (n == 0) break;
+    }
+    out += prefix + x.lemma + " " + x.code + "\n";
+  }
+  return out;
+}
+
+struct Fixture {
+  testkit::TempDir dir;
+  std::vector<std::string> forms;     // 4,096 known forms
+  std::vector<std::string> stressed;  // their preferred spellings
+  Fixture() {
+    init_inflection_types();
+    install_stress_services();
+    install_stress_sets_services();
+    dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(lemma_lines()));
+    load_bgmul(dir.path());
+    std::mt19937 rng(5);
+    for (int i = 0; i < 4096; ++i) {
+      forms.emplace_back(bgmul_bottom[rng() % uint32_t(bgmul_ct)].form);
+      char out[kPreferredStressSize];
+      get_preferred_stress(forms.back().c_str(), out);
+      stressed.emplace_back(out);
+    }
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_PreferredStressKnownForm(benchmark::State& state) {
+  Fixture& f = fixture();
+  size_t i = 0;
+  char out[kPreferredStressSize];
+  for (auto _ : state) {
+    get_preferred_stress(f.forms[i++ & 4095].c_str(), out);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_PreferredStressKnownForm);
+
+void BM_PreferredStressUnstressedWord(benchmark::State& state) {
+  fixture();
+  const std::string words[] = {cp1251::from_utf8("да"), cp1251::from_utf8("между"),
+                               cp1251::from_utf8("ще"), cp1251::from_utf8("към")};
+  size_t i = 0;
+  char out[kPreferredStressSize];
+  for (auto _ : state) {
+    get_preferred_stress(words[i++ & 3].c_str(), out);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_PreferredStressUnstressedWord);
+
+void BM_ReductionStressedForms(benchmark::State& state) {
+  Fixture& f = fixture();
+  size_t i = 0;
+  std::string w;
+  for (auto _ : state) {
+    w = f.stressed[i & 4095];
+    benchmark::DoNotOptimize(reduction("", f.forms[(i + 1) & 4095].c_str(), w));
+    ++i;
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ReductionStressedForms);
+
+// The system word list, each word stressed on its last vowel.
+void BM_ReductionWordList(benchmark::State& state) {
+  fixture();
+  static std::vector<std::string> words = [] {
+    std::string source;
+    std::string text = testkit::bulgarian_word_list_1251(&source);
+    std::vector<std::string> out;
+    for (size_t pos = 0; pos < text.size();) {
+      size_t nl = text.find('\n', pos);
+      if (nl == std::string::npos) nl = text.size();
+      std::string w = text.substr(pos, nl - pos);
+      pos = nl + 1;
+      int vowels = get_ct_stress(w.c_str());
+      if (vowels > 0) add_stress(w, vowels);
+      if (!w.empty()) out.push_back(std::move(w));
+    }
+    return out;
+  }();
+  size_t i = 0;
+  std::string w;
+  for (auto _ : state) {
+    w = words[i++ % words.size()];
+    benchmark::DoNotOptimize(reduction("", "", w));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["words"] = double(words.size());
+}
+BENCHMARK(BM_ReductionWordList);
+
+}  // namespace
+}  // namespace wb
+
+BENCHMARK_MAIN();
