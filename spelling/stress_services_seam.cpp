@@ -10,6 +10,7 @@
 #include "morphology/stress_seam.h"
 
 namespace wb {
+inline namespace spelling_seam {
 
 StressFromNonlemmaFn stress_from_nonlemma_hook;
 ExpandStressFn expand_stress_hook;
@@ -104,4 +105,5 @@ void capitalize_suggestion(const char* model, const char* source, char* out, siz
   }
 }
 
+}  // namespace spelling_seam
 }  // namespace wb

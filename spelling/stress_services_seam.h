@@ -11,6 +11,9 @@
 #include <functional>
 
 namespace wb {
+// Own namespace: the stress library defines services of the same names and
+// both libraries share a program.
+inline namespace spelling_seam {
 
 inline constexpr size_t kNonlemmaStressSize = 128;  // output of get_stress_from_nonlemma
 inline constexpr size_t kExpandStressSize = 1024;   // output of expand_stress
@@ -55,4 +58,5 @@ void capitalize_suggestion(const char* model, const char* source, char (&out)[N]
   capitalize_suggestion(model, source, out, N);
 }
 
+}  // namespace spelling_seam
 }  // namespace wb
