@@ -35,7 +35,8 @@ constexpr std::string_view kLemmas =
     "град 1\n"
     "чета 145az\n"
     "съм 142\n"
-    "хляб 2\n";
+    "хляб 2\n"
+    "пушка 41a\n";
 
 // Text of a pane in UTF-8, one entry per paragraph.
 std::vector<std::string> lines_of(MemoryRichPane& p) {
@@ -88,8 +89,10 @@ class ParadigmPrintTest : public stresstest::StressFixture {
     std::vector<stresstest::ListSpec> lists = {
         {"b_bulgarian", {{"бързо", "120"}, {"книга", "300"}, {"книгата", std::nullopt},
                          {"пера", "2000"}, {"перо", "2100"}, {"град", "100"}, {"чета", "500"},
-                         {"хляб", "700"}, {"те", "40"}}},
-        {"b_bulgarian_corpus", {{"книги", "1200"}, {"книгите", std::nullopt}}},
+                         {"хляб", "700"}, {"те", "40"}, {"жени", "60"}}},
+        {"b_bulgarian_corpus",
+         {{"книги", "1200"}, {"книгите", std::nullopt}, {"градх", "7"}}},
+        {"b_S_single", {{"градхл", "гр`адхл"}}},
     };
     lists.insert(lists.end(), extra.begin(), extra.end());
     load(kLemmas, lists);
@@ -259,11 +262,13 @@ TEST_F(ParadigmPrintTest, UnknownFormAndNullPanePrintNothing) {
 TEST_F(ParadigmPrintTest, TranslationsInMachineTranslationMode) {
   d_.setting("LOAD_B_BULGARIAN_ENGLISH", "1");
   d_.setting("LOAD_WL_ENGLISH2", "1");
+  ::testing::internal::CaptureStderr();  // the keys were added out of order
   load_with({{"b_bulgarian_english_unsorted",
               {{"книга", "book"}, {"книги", "the books"}, {"книгата", "tome"},
                {"книгите", "volumes"}}},
              {"wl_english", {{"book", "100"}}},
              {"wl_english2", {{"tome", "1"}}}});
+  ::testing::internal::GetCapturedStderr();
   ASSERT_GT(b_glob[77].count, 0);
   gl_MACHINE_TRANSLATION = 1;
   PrintBgTypeAuto(&pane_, a("книга"));
@@ -276,6 +281,202 @@ TEST_F(ParadigmPrintTest, TranslationsInMachineTranslationMode) {
   gl_MACHINE_TRANSLATION = 0;
   PrintBgTypeAuto(&pane_, a("книга"));
   EXPECT_EQ(find_in(pane_, "book"), -1);
+}
+
+// ------------------------------------------------------------ form lists
+
+std::u16string clipboard_text() {
+  const auto& s = platform::default_clipboard().stored();
+  auto it = s.find(platform::CF_UNICODETEXT);
+  return it == s.end() ? std::u16string() : platform::block_text_w(it->second);
+}
+
+class FormListTest : public ParadigmPrintTest {
+ protected:
+  void SetUp() override {
+    ParadigmPrintTest::SetUp();
+    platform::default_clipboard().reset();
+    hAddReShort = &short_;
+    hInputRe1 = &re1_;
+    hInputRe2 = &re2_;
+    hInputReDown = &down_;
+    hInput = 0x1234;
+  }
+  void TearDown() override {
+    platform::default_clipboard().reset();
+    ParadigmPrintTest::TearDown();
+  }
+  static std::string u8w(const std::u16string& t) { return cp1251::utf16_to_utf8(t); }
+  MemoryRichPane short_, re1_, re2_, down_;
+};
+
+TEST_F(FormListTest, PlainListThenListWithVerdicts) {
+  const int t41 = type_id_of_code("41");
+  re1_.set_text(u"  жена  и още");
+  PrintBgType(0, 0, t41);
+  // The citation form heads the list with the type code; "-" slots are left out.
+  EXPECT_EQ(u8w(re1_.get_text()), "жена 41\rжената\rжени\rжените");
+  EXPECT_EQ(u8w(short_.get_text()), u8w(re1_.get_text()));
+  EXPECT_EQ(hInputEdit1, "41");
+  EXPECT_EQ(hInputEdit2, "41");
+  EXPECT_TRUE(down_.get_text().empty());
+  EXPECT_TRUE(clipboard_text().empty());
+
+  // Verdicts: an unknown form gets its suggestions; a two-word split only
+  // when splits are kept.
+  PrintBgType(1, 0, t41);
+  std::string list = u8w(down_.get_text());
+  EXPECT_TRUE(list.starts_with("жена")) << list;
+  EXPECT_EQ(list.find("жени те"), std::string::npos) << list;
+  EXPECT_NE(list.find("\rжени\r"), std::string::npos) << list;  // known: no verdict text
+  EXPECT_EQ(u8w(clipboard_text()), cp1251::utf16_to_utf8(down_.get_text(platform::GT_USECRLF)));
+  EXPECT_FALSE(clipboard_text().ends_with(u"\r\n"));
+
+  PrintBgType(1, 1, t41);
+  list = u8w(down_.get_text());
+  EXPECT_NE(list.find("жените жени те"), std::string::npos) << list;
+
+  // The same list into a caller buffer (cut to fit).
+  char16_t buf[64];
+  char16_t* end = PrintBgTypeToBuffer(u"жена", 0, 0, t41, buf, 64);
+  EXPECT_EQ(cp1251::utf16_to_utf8(buf), "жена 41\r\nжената\r\nжени\r\nжените");
+  EXPECT_EQ(*end, 0);
+  end = PrintBgTypeToBuffer(u"жена", 0, 0, t41, buf, 5);
+  EXPECT_EQ(end - buf, 4);
+  EXPECT_EQ(cp1251::utf16_to_utf8(buf), "жена");
+}
+
+TEST_F(FormListTest, WithoutTheEntryWindowTheDictionaryEntryIsRead) {
+  hInput = 0;
+  short_.set_text(u"книга");
+  PrintBgType(0, 0, type_id_of_code("41"));
+  EXPECT_EQ(u8w(short_.get_text()), "книга 41\rкнигата\rкниги\rкнигите");
+  EXPECT_TRUE(re1_.get_text().empty());
+  EXPECT_TRUE(hInputEdit1.empty());
+
+  // An empty lemma changes nothing.
+  short_.set_text(u"   ");
+  PrintBgType(0, 0, type_id_of_code("1"));
+  EXPECT_EQ(u8w(short_.get_text()), "   ");
+  PrintBgType(0, 0, -1);
+  PrintBgType(0, 0, kTypeCount);
+}
+
+TEST_F(FormListTest, TypeWithoutListedFormsLeavesEmptyPanes) {
+  std::string nominal(morphtest::kNominal);
+  nominal += "41a 1 0 : - а/1 и/2 - -\n";
+  rebuild_bgtype_ar(nominal, morphtest::kVerbal);
+  init_inflection_types();
+  re1_.set_text(u"жена");
+  down_.set_text(u"old");
+  PrintBgType(1, 0, type_id_of_code("41a"));
+  EXPECT_TRUE(short_.get_text().empty());
+  EXPECT_TRUE(down_.get_text().empty());
+  morphtest::install_real_types();
+}
+
+TEST_F(FormListTest, TwoLemmasSideBySide) {
+  re1_.set_text(u"жена");
+  re2_.set_text(u"сестр`а");
+  hInputEdit1 = "41";
+  hInputEdit2 = "41";
+  PrintBgType2(0);
+  const char* expected = "жена сестр`а\rжената сестр`ата\rжени сестр`и\rжените сестр`ите";
+  EXPECT_EQ(u8w(re1_.get_text()), expected);  // the last second form is marked
+  EXPECT_EQ(u8w(short_.get_text()), expected);
+  EXPECT_EQ(u8w(clipboard_text()),
+            "жена сестр`а\r\nжената сестр`ата\r\nжени сестр`и\r\nжените сестр`ите");
+  EXPECT_TRUE(boxes().empty());
+
+  // An unmarked second lemma: the lower pane.
+  re1_.set_text(u"жена");
+  re2_.set_text(u"сестра");
+  PrintBgType2(0);
+  EXPECT_EQ(u8w(down_.get_text()), "жена сестра\rжената сестрата\rжени сестри\rжените сестрите");
+}
+
+TEST_F(FormListTest, TwoLemmasErrors) {
+  re1_.set_text(u"град");
+  re2_.set_text(u"жена");
+  hInputEdit1 = "zz";
+  hInputEdit2 = "yy";
+  PrintBgType2(0);
+  EXPECT_EQ(boxes(), (std::vector<std::string>{"Wrong type 1", "Wrong type 2"}));
+  EXPECT_TRUE(short_.get_text().empty());
+
+  platform::default_message_box_host().clear();
+  hInputEdit1 = "1";
+  hInputEdit2 = "41";
+  PrintBgType2(0);
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0], "Different suffix count: 7 5. Will be truncated");
+  EXPECT_EQ(boxes()[1],
+            "First wordform present, second missing (usually da-da_ or az-az_ pairs). "
+            "Printing \"?\" instead of wordform");
+  EXPECT_EQ(u8w(short_.get_text()), "град жена\rграда жената\rградът жени\rградове жените\r"
+                                    "градовете ?");
+
+  // An empty code does nothing at all.
+  platform::default_message_box_host().clear();
+  short_.set_text(u"");
+  hInputEdit2.clear();
+  PrintBgType2(0);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(short_.get_text().empty());
+}
+
+TEST_F(FormListTest, TwoLemmasWithVerdictsLeaveOutTheSecondForm) {
+  re1_.set_text(u"жена");
+  re2_.set_text(u"жени");
+  hInputEdit1 = "41";
+  hInputEdit2 = "188";
+  PrintBgType2(1);
+  std::string t = u8w(short_.get_text());
+  EXPECT_TRUE(t.starts_with("жена жени")) << t;
+  EXPECT_EQ(t.find("| жени"), std::string::npos) << t;
+}
+
+// ------------------------------------------------------------ word parts
+
+TEST_F(FormListTest, WordPartsListTailsAndHeads) {
+  EXPECT_EQ(PrintWordParts(&pane_, a("кон")), 0);
+  EXPECT_EQ(PrintWordParts(&pane_, a("кон-як")), 0);
+  EXPECT_TRUE(pane_.get_text().empty());
+
+  EXPECT_EQ(PrintWordParts(&down_, a("градхляб")), 1);
+  EXPECT_EQ(hInputEdit2, "2");
+  EXPECT_EQ(hInputEdit1, "2");
+  std::vector<std::string> l = lines_of(down_);
+  ASSERT_GE(l.size(), 7u);
+  EXPECT_EQ(l[0], "");
+  EXPECT_TRUE(l[1].starts_with("хл`яб 700 (")) << l[1];
+  EXPECT_EQ(l[2], "");
+  // Heads: градхля has no type and no list entry; градхл has a stress
+  // line; градх a corpus line; град its information line.
+  EXPECT_EQ(l[3], "градхл гр`адхл (single) (гр`атхл)");
+  EXPECT_EQ(l[4], "градх 7 (корпус)");
+  EXPECT_TRUE(l[5].starts_with("гр`ад")) << l[5];
+  EXPECT_EQ(l[6], "");
+  // Information lines: violet up to "(", grey after.
+  long p = find_in(down_, l[1].c_str());
+  long paren = long(cp1251::utf8_to_utf16(l[1]).find(u'('));
+  ASSERT_GT(paren, 0);
+  EXPECT_TRUE(coloured(down_, p, paren, col::kInfoViolet, false));
+  EXPECT_TRUE(coloured(down_, p + paren, long(cp1251::utf8_to_utf16(l[1]).size()) - paren,
+                       col::kGrey, false));
+  EXPECT_TRUE(coloured(down_, find_in(down_, "градх 7"), 16, col::kNearBlack, false));
+}
+
+TEST_F(FormListTest, WordPartsRelatedTypeAndSkippedTails) {
+  EXPECT_EQ(PrintWordParts(&down_, a("градпушка")), 1);
+  EXPECT_EQ(hInputEdit2, "41a");
+  EXPECT_EQ(hInputEdit1, "41");
+
+  // Another pane leaves the fields alone; a skipped tail lists nothing.
+  hInputEdit1 = hInputEdit2 = "x";
+  EXPECT_EQ(PrintWordParts(&pane_, a("градтук")), 0);
+  EXPECT_EQ(hInputEdit1, "x");
+  EXPECT_TRUE(text_of(pane_).starts_with("\r")) << text_of(pane_);
 }
 
 }  // namespace
