@@ -189,6 +189,25 @@ TEST_F(ParadigmPrintTest, StressMarksFromTheLemmaStressAndTheService) {
   EXPECT_TRUE(coloured(pane_, p + 3, 2, col::kViolet, true));
 }
 
+TEST_F(ParadigmPrintTest, MaintainerModeAddsTheSpokenSpellingOfTheStressedForm) {
+  opt[opt_row::REGKEY].int_value = kMaintainerCode;
+  PrintBgTypeAuto(&pane_, a("книга"));  // no lemma stress: nothing to add
+  EXPECT_EQ(lines_of(pane_)[0], "0. книга  - ед.ч. тип 41, същ. ж.р., ранг 300");
+
+  load_with({{"b_stress_file3", {{"книга_41", "кн`ига"}}}});
+  opt[opt_row::REGKEY].int_value = kMaintainerCode;
+  pane_.set_text(u"");
+  PrintBgTypeAuto(&pane_, a("книга"));
+  std::string first = lines_of(pane_)[0];
+  const std::string head = "0. кн`ига  - ед.ч. тип 41, същ. ж.р., ранг 300 ";
+  ASSERT_TRUE(first.starts_with(head)) << first;
+  std::string note = first.substr(head.size());
+  EXPECT_NE(note.find("кн`ига"), std::string::npos) << note;
+  long p = find_in(pane_, note.c_str());
+  EXPECT_TRUE(coloured(pane_, p - 1, long(cp1251::utf8_to_utf16(note).size()) + 1, col::kGrey,
+                       false));
+}
+
 TEST_F(ParadigmPrintTest, TwoReadingsOfOneParadigmPrintOneTable) {
   PrintBgTypeAuto(&pane_, a("града"));
   std::string t = text_of(pane_);
