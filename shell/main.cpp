@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   const auto& s = report.store;
   std::printf(
       "Loaded %ld word lists, %ld translation sets, %ld English lists and %ld sentence sets "
-      "(%ld word slots, %ld sentence slots in use).\n",
-      s.lists_loaded, s.sets_loaded, s.english_loaded, s.sentence_sets_loaded, s.words, s.sentences);
+      "(%ld word slots, %ld sentence slots in use), %ld Bulgarian word forms.\n",
+      s.lists_loaded, s.sets_loaded, s.english_loaded, s.sentence_sets_loaded, s.words, s.sentences,
+      s.word_forms < 0 ? 0L : s.word_forms);
   char stamp[64];
   wb::format_clock(stamp, sizeof stamp, report.total_us);
   std::printf("Start-up done in %s.\n", stamp);
