@@ -1,6 +1,8 @@
-// The seam to the stress service used by the translation lines: the stressed
-// form of a Bulgarian word with the name of the list that gave it. Until the
-// stress work installs its own, the hook answers "not known".
+// The stress service used by the translation lines and the user lists: the
+// stressed form of a Bulgarian word with the name of the list that gave it
+// (stress_plus_setname). The stress library lies above foundation and
+// installs it at start-up (install_stress_sets_services); before that every
+// word is "not known".
 #pragma once
 
 #include <cstddef>

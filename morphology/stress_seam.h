@@ -1,6 +1,9 @@
-// The seam to the stress service: the stressed form of a lemma for a type
-// and form index. The stress work installs its own hook; until then the
-// default builds the form and marks only what needs no stress list.
+// get_stress_from_lemma_type_and_suff: the stressed form of a lemma for a
+// type and form index, as the stress library builds it. The stress library
+// lies above morphology, so its service (stressed_form_of_lemma) is
+// installed here at start-up by install_stress_services(); every caller
+// uses this one name. Before that, the default builds the form and marks
+// only what needs no stress list.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +29,8 @@ void reset_stress_from_lemma_hook();
 // vowel when it has exactly one (the only place its stress can be), and 1.
 int8_t default_stress_from_lemma(const char16_t* lemma, char* out, int type_id, int form_index);
 
-// Empties the output, then calls the hook (or the default). The output is
-// always terminated within kStressFormSize bytes.
+// Empties the output, then calls the installed stress service (or the
+// default). The output is always terminated within kStressFormSize bytes.
 int8_t get_stress_from_lemma_type_and_suff(const char16_t* lemma, char* out, int type_id,
                                            int form_index);
 

@@ -2,9 +2,10 @@
 // its only vowel) carried into a form of its paradigm, then moved by the
 // stress-shift rows for the paradigms whose stress moves between forms.
 //
-// The form-building service is what morphology's stress seam calls
-// (get_stress_from_lemma_type_and_suff in morphology/stress_seam.h):
-// install_stress_services() puts it there at start-up.
+// stressed_form_of_lemma is the implementation behind the public service
+// get_stress_from_lemma_type_and_suff (morphology/stress_seam.h), which
+// morphology and everything above call: install_stress_services() puts it
+// there at start-up.
 #pragma once
 
 #include <cstddef>

@@ -14,8 +14,10 @@
 #include "shell/core/live_settings.h"
 #include "shell/core/shell_state.h"
 #include "spelling/bg_verdict.h"
-#include "spelling/stress_services_seam.h"
 #include "spelling/suggestion_results.h"
+#include "stress/inflected_stress.h"
+#include "stress/spoken_spelling.h"
+#include "stress/stress_marks.h"
 #include "tests/kit/data_builder.h"
 #include "tests/morphology/morph_fixture.h"
 
@@ -247,55 +249,58 @@ TEST_F(BgVerdictTest, OverlongVerdictIsCutAtAnItem) {
   EXPECT_EQ(small[12], 'x');
 }
 
-// ------------------------------------------------------------ stress seams
+// ----------------------------------------------- stress services on the fixture
 
-TEST(StressServicesSeam, DefaultsWithoutStressLists) {
-  reset_stress_services_hooks();
-  char out[kExpandStressSize] = "x";
-  expand_stress(cp("вода").c_str(), out);
-  EXPECT_STREQ(out, "");
+// The stress services the stress-mode verdict calls, on the verdict's lists
+// and word forms (no stress lists loaded).
+TEST_F(BgVerdictTest, StressServicesWithoutStressLists) {
+  char variants[1024] = "x";
+  EXPECT_EQ(expand_stress(cp("вода").c_str(), variants), 0);
+  EXPECT_STREQ(variants, "");
 
+  // Unmarked words take the unstressed-ending rewrites; a marked final
+  // vowel is decided by the word's own rules and the previous word.
   struct {
+    const char* prev;
     const char* word;
     int result;
-  } reductions[] = {{"вода", -1}, {"вървят", -1}, {"четат", -1}, {"дом", 1}, {"да", 1}};
+    const char* spoken;
+  } reductions[] = {
+      {"", "вода", 1, "водЪ"},       {"", "вървят", 1, "вървЙЪТ"}, {"", "четат", 1, "четЪТ"},
+      {"", "дом", 1, "дом"},         {"", "да", 1, "дЪ"},          {"", "плет`а", 2, "плет`Ъ"},
+      {"", "върв`я", -1, "върв`я"},  {"да", "върв`я", 1, "вървЙ`Ъ"},
+  };
   for (auto c : reductions) {
     char w[128];
     std::strcpy(w, cp(c.word).c_str());
-    EXPECT_EQ(reduction("", "", w, nullptr), c.result) << c.word;
-    EXPECT_EQ(u8(w), c.word);
+    EXPECT_EQ(reduction(cp(c.prev).c_str(), "", w), c.result) << c.prev << " " << c.word;
+    EXPECT_EQ(u8(w), c.spoken) << c.prev << " " << c.word;
   }
-
-  // Hooks replace the defaults; the output is kept terminated.
-  expand_stress_hook = [](const char*, char* o) { std::memset(o, 'a', kExpandStressSize); };
-  expand_stress("x", out);
-  EXPECT_EQ(std::strlen(out), kExpandStressSize - 1);
-  reset_stress_services_hooks();
 }
 
-TEST(StressServicesSeam, FormOfAnInflectedWordFromTheMorphology) {
-  morphtest::install_fixture_types();
-  DataBuilder d;
-  ASSERT_GT(morphtest::load_lemmas(d, morphtest::kLemmaLines), 0);
-  char out[kNonlemmaStressSize];
+TEST_F(BgVerdictTest, StressedFormOfAnInflectedWord) {
+  char out[kStressWordSize];
   EXPECT_EQ(get_stress_from_nonlemma(cp("градът").c_str(), out), 1);
-  EXPECT_EQ(u8(out), "градът");  // two vowels: no mark without the stress lists
+  EXPECT_EQ(u8(out), "град`ът");  // the lemma's only vowel, moved by the type's shift rows
   EXPECT_EQ(get_stress_from_nonlemma(cp("град").c_str(), out), 1);
   EXPECT_EQ(u8(out), "гр`ад");
+  std::strcpy(out, "x");
   EXPECT_EQ(get_stress_from_nonlemma(cp("няма").c_str(), out), -1);
-  EXPECT_STREQ(out, "");
-  reset_bgmul();
-  reset_settings();
+  EXPECT_STREQ(out, "x");  // left untouched
 }
 
-TEST(StressServicesSeam, CapitalizeSuggestion) {
+TEST(StressServices, CapitalizeSuggestion) {
   struct {
     const char* model;
     const char* source;
     const char* out;
   } cases[] = {
-      {"ВОДА", "в`ода", "В`ОДА"}, {"Вода", "в`ода", "В`ода"}, {"Вода", "`ами", "`Ами"},
-      {"вода", "в`ода", "в`ода"}, {"вОДА", "в`ода", "в`ода"}, {"", "вода", "вода"},
+      {"ВОДА", "в`ода", "В`ОДА"},
+      {"Вода", "в`ода", "В`ода"},
+      {"Вода", "`ами", "`ами"},  // the first byte only: a leading mark stays
+      {"вода", "в`ода", "в`ода"},
+      {"вОДА", "в`ода", "в`ода"},
+      {"", "вода", "ВОДА"},  // a model without small letters
   };
   for (auto c : cases) {
     char out[64];
