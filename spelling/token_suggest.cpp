@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/entry_text.h"
-#include "dictionary/scratch_buffers.h"
+#include "dictionary/text/entry_text.h"
+#include "dictionary/text/scratch_buffers.h"
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/text/cp1251.h"

@@ -1,4 +1,4 @@
-#include "dictionary/entry_text.h"
+#include "dictionary/text/entry_text.h"
 
 #include <gtest/gtest.h>
 

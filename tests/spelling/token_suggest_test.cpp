@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/scratch_buffers.h"
+#include "dictionary/text/scratch_buffers.h"
 #include "foundation/common.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_load.h"

@@ -1,4 +1,4 @@
-#include "dictionary/scratch_buffers.h"
+#include "dictionary/text/scratch_buffers.h"
 
 namespace wb {
 
