@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -283,6 +284,18 @@ void put_cut(int slot, std::string_view stem, std::string_view ending) {
   PutInG4(slot, c.c_str());
 }
 
+// For every row the word ends in (leaving a stem of 2 bytes or more), puts
+// the stem with each other row of the list into the slot.
+void swap_endings(int slot, std::string_view w, const SuffixRow* rows, int count) {
+  for (int r = 0; r < count; ++r) {
+    const std::string_view er(rows[r].text);
+    if (er.size() + 2 > w.size() || !ends_with_icase(w, er)) continue;
+    const std::string_view stem = w.substr(0, w.size() - er.size());
+    for (int s = 0; s < count; ++s)
+      if (s != r) put_cut(slot, stem, rows[s].text);
+  }
+}
+
 // The ids step 4 of the same-type generation leaves out (inclusive ranges).
 constexpr int kSameTypeSkipped[][2] = {
     {4, 4},     {9, 9},     {12, 13},   {27, 27},   {39, 39},   {43, 43},   {51, 51},
@@ -312,6 +325,16 @@ bool stem_letter_ok_163(char16_t c) {
 
 bool valid_type(int t) { return t >= 0 && t < kTypeCount && t < bgtypesct; }
 
+// The ending of a slot that generation produces; none for a "-" slot and
+// for flags 1 and 2.
+std::optional<std::u16string_view> generated_ending(const InflectionEnding& e) {
+  if (!e.ending) return std::nullopt;
+  const std::u16string_view end(e.ending);
+  const int flag = e.flag & 0xFF;
+  if (end == u"-" || flag == 1 || flag == 2) return std::nullopt;
+  return end;
+}
+
 // Form index of the longest matching ending of type t for a UTF-16 word.
 int wordform_index(std::u16string_view w, int t) {
   const InflectionType& ty = bgtype_ar[size_t(t)];
@@ -321,11 +344,9 @@ int wordform_index(std::u16string_view w, int t) {
   int answer = -1;
   long longest = -1;
   for (int i = first; i < ty.suff_ct; ++i) {
-    const InflectionEnding& e = ty.endings[i];
-    if (!e.ending) continue;
-    const std::u16string_view end(e.ending);
-    const int flag = e.flag & 0xFF;
-    if (end == u"-" || flag == 1 || flag == 2) continue;
+    const std::optional<std::u16string_view> ending = generated_ending(ty.endings[i]);
+    if (!ending) continue;
+    const std::u16string_view end = *ending;
     const size_t len = end.size();
     if (i == first && len == 0) continue;
     if (n < len) continue;
@@ -402,12 +423,9 @@ int get_all_possible_forms_SAMETYPE(const char* word, uint8_t skip_verbs) {
     }
 
     for (int j = 0; j < ty.suff_ct; ++j) {
-      const InflectionEnding& e = ty.endings[j];
-      if (!e.ending) continue;
-      const std::u16string_view end(e.ending);
-      const int flag = e.flag & 0xFF;
-      if (end == u"-" || flag == 1 || flag == 2) continue;
-      candidate.assign(stem).append(end);
+      const std::optional<std::u16string_view> end = generated_ending(ty.endings[j]);
+      if (!end) continue;
+      candidate.assign(stem).append(*end);
       if (ty.alt) {
         const size_t q = candidate.find(u'?', stem.size());
         if (q != std::u16string::npos) candidate[q] = alt_letter;
@@ -421,14 +439,7 @@ int get_all_possible_forms_SAMETYPE(const char* word, uint8_t skip_verbs) {
 int get_all_possible_forms_MULTITYPES(const char* word) {
   if (!word || !*word) return 0;
   prepare_slot(kSlotMultiTypes);
-  const std::string_view w(word);
-  for (int r = 0; r < gl_suf_all_ct; ++r) {
-    const std::string_view er(gl_suf_all[r].text);
-    if (er.size() + 2 > w.size() || !ends_with_icase(w, er)) continue;
-    const std::string_view stem = w.substr(0, w.size() - er.size());
-    for (int s = 0; s < gl_suf_all_ct; ++s)
-      if (s != r) put_cut(kSlotMultiTypes, stem, gl_suf_all[s].text);
-  }
+  swap_endings(kSlotMultiTypes, word, gl_suf_all, gl_suf_all_ct);
   return finish_slot(kSlotMultiTypes);
 }
 
@@ -440,16 +451,9 @@ template <size_t N>
 int alternatives(const char* word, const SuffixList (&lists)[N]) {
   if (!word || !*word) return 0;
   prepare_slot(kSlotSameType);
-  const std::string_view w(word);
   int entries = 0;
   for (const SuffixList& l : lists) {
-    for (int r = 0; r < *l.count; ++r) {
-      const std::string_view er(l.rows[r].text);
-      if (er.size() + 2 > w.size() || !ends_with_icase(w, er)) continue;
-      const std::string_view stem = w.substr(0, w.size() - er.size());
-      for (int s = 0; s < *l.count; ++s)
-        if (s != r) put_cut(kSlotSameType, stem, l.rows[s].text);
-    }
+    swap_endings(kSlotSameType, word, l.rows, *l.count);
     entries = finish_slot(kSlotSameType);
     if (entries > 0) break;
   }

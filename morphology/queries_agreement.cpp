@@ -51,6 +51,34 @@ int fill_adj(AgreementInfo* out, int type, int suf) {
 }
 
 bool adj_or_verb(int type) { return ascii_adj[type] || ascii_verb[type]; }
+bool is_noun(int type) { return ascii_noun[type] != 0; }
+
+int fill_noun(AgreementInfo* out, int type, int suf) {
+  *out = noun_info(type, suf);
+  return 1;
+}
+
+// The info of the readings whose type `accepts`: the only one, else the
+// first of type_id (of any type for -1), else the first. 0 when the form
+// has none, or when `fill` finds a reading with no agreement form.
+int reading_info(AgreementInfo* out, int type_id, const char* form, bool (*accepts)(int),
+                 int (*fill)(AgreementInfo*, int, int)) {
+  const WordForm* r = find_word_form(form);
+  if (!r) return 0;
+  AnalysisWalk w(r);
+  Analysis a;
+  bool have_first = false;
+  AgreementInfo first;
+  while (w.next(a)) {
+    if (!accepts(a.type)) continue;
+    if (!fill(out, a.type, a.suf)) return 0;
+    if (!w.several() || a.type == type_id || type_id == -1) return 1;
+    if (!have_first) first = *out, have_first = true;
+  }
+  if (!have_first) return 0;
+  *out = first;
+  return 1;
+}
 
 // The first noun reading: its type id (or -1) and info.
 int first_noun(const char* form, AgreementInfo& info) {
@@ -63,40 +91,11 @@ int first_noun(const char* form, AgreementInfo& info) {
 }  // namespace
 
 int GetNounInfo(AgreementInfo* out, int type_id, const char* form) {
-  const WordForm* r = find_word_form(form);
-  if (!r) return 0;
-  AnalysisWalk w(r);
-  Analysis a;
-  bool have_first = false;
-  AgreementInfo first;
-  while (w.next(a)) {
-    if (!ascii_noun[a.type]) continue;
-    AgreementInfo i = noun_info(a.type, a.suf);
-    *out = i;
-    if (!w.several() || a.type == type_id || type_id == -1) return 1;
-    if (!have_first) first = i, have_first = true;
-  }
-  if (!have_first) return 0;
-  *out = first;
-  return 1;
+  return reading_info(out, type_id, form, is_noun, fill_noun);
 }
 
 int GetAdjInfo(AgreementInfo* out, int type_id, const char* form) {
-  const WordForm* r = find_word_form(form);
-  if (!r) return 0;
-  AnalysisWalk w(r);
-  Analysis a;
-  bool have_first = false;
-  AgreementInfo first;
-  while (w.next(a)) {
-    if (!adj_or_verb(a.type)) continue;
-    if (!fill_adj(out, a.type, a.suf)) return 0;
-    if (!w.several() || a.type == type_id || type_id == -1) return 1;
-    if (!have_first) first = *out, have_first = true;
-  }
-  if (!have_first) return 0;
-  *out = first;
-  return 1;
+  return reading_info(out, type_id, form, adj_or_verb, fill_adj);
 }
 
 int GetNechlenuvanNoun(const char* form, char* out) {

@@ -29,9 +29,12 @@ void put_slot(LemmaSlot* slots, int i, std::string_view text) { copy_cut(text, s
 
 int limit(int slot_ct) { return std::clamp(slot_ct, 0, kMaxCollected); }
 
-// Distinct lemmas (of flagged analyses when table is given).
-int collect_lemmas(const char* form, const TypeFlagTable* table, LemmaSlot* slots, int slot_ct,
-                   bool form_when_missing) {
+// The lemmas of a form's analyses (of the flagged ones when table is
+// given), each left out that repeats the pair just before it; with
+// distinct also each lemma already collected. types (optional) gets the
+// type of each slot. A form not found gives itself when form_when_missing.
+int collect(const char* form, const TypeFlagTable* table, bool distinct, LemmaSlot* slots,
+            int32_t* types, int slot_ct, bool form_when_missing) {
   int cap = limit(slot_ct), n = 0;
   Analysis prev;
   bool first = true;
@@ -39,31 +42,7 @@ int collect_lemmas(const char* form, const TypeFlagTable* table, LemmaSlot* slot
     bool differs = first || !same_pair(a, prev);
     first = false;
     prev = a;
-    if (differs && (!table || (*table)[a.type]) && !slots_hold(slots, n, a.lemma)) {
-      if (n == cap) return true;
-      put_slot(slots, n++, a.lemma);
-    }
-    return false;
-  });
-  if (!found && form_when_missing) {
-    if (cap == 0) return 0;
-    put_slot(slots, 0, form);
-    return 1;
-  }
-  return n;
-}
-
-// Pairs, each left out that equals the pair just before it.
-int collect_pairs(const char* form, const TypeFlagTable* table, LemmaSlot* slots, int32_t* types,
-                  int slot_ct, bool form_when_missing) {
-  int cap = limit(slot_ct), n = 0;
-  Analysis prev;
-  bool first = true;
-  bool found = walk_analyses(form, [&](const Analysis& a) {
-    bool differs = first || !same_pair(a, prev);
-    first = false;
-    prev = a;
-    if (differs && (!table || (*table)[a.type])) {
+    if (differs && (!table || (*table)[a.type]) && !(distinct && slots_hold(slots, n, a.lemma))) {
       if (n == cap) return true;
       put_slot(slots, n, a.lemma);
       if (types) types[n] = a.type;
@@ -133,21 +112,21 @@ bool participle_slot(int suf) { return (suf >= 20 && suf <= 28) || (suf >= 38 &&
 }  // namespace
 
 int GetLemmasAll(const char* form, LemmaSlot* slots, int slot_ct) {
-  return collect_lemmas(form, nullptr, slots, slot_ct, true);
+  return collect(form, nullptr, true, slots, nullptr, slot_ct, true);
 }
 
 int GetLemmasAllExclusive(const char* form, LemmaSlot* slots, int32_t* types, int slot_ct) {
-  return collect_pairs(form, nullptr, slots, types, slot_ct, true);
+  return collect(form, nullptr, false, slots, types, slot_ct, true);
 }
 
 int GetLemmasSamePos(const char* form, const TypeFlagTable& table, LemmaSlot* slots,
                      int slot_ct) {
-  return collect_lemmas(form, &table, slots, slot_ct, false);
+  return collect(form, &table, true, slots, nullptr, slot_ct, false);
 }
 
 int GetLemmasSamePosExclusive(const char* form, const TypeFlagTable& table, LemmaSlot* slots,
                               int32_t* types, int slot_ct) {
-  return collect_pairs(form, &table, slots, types, slot_ct, false);
+  return collect(form, &table, false, slots, types, slot_ct, false);
 }
 
 int GetLemmasAdjAdvPairs(const char* form, LemmaSlot* slots, int slot_ct) {
