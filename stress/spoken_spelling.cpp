@@ -111,6 +111,14 @@ void rw_by_ending(std::string& w) {
     rw_ya(w);
 }
 
+// Й`Ъ for a final я (ya) or Ъ for a final а; false when the word does not
+// end so.
+bool rewrite_final(std::string& w, bool ya) {
+  if (ya ? !ends_ya(w) : !ends_a(w)) return false;
+  ya ? rw_ya(w) : rw_yer(w);
+  return true;
+}
+
 enum class Flag { none, reduced, undecidable };
 
 struct Reduction {
@@ -175,22 +183,15 @@ void verb_pair_rules(Reduction& r, int t1, int t2) {
     switch (rule.action) {
       case PairAction::ya_reduced:
       case PairAction::ya_only_reduced:
-        if (ends_ya(w)) rw_ya(w), r.reduced();
-        break;
       case PairAction::yer_reduced:
-        if (ends_a(w)) rw_yer(w), r.reduced();
+        if (rewrite_final(w, rule.action != PairAction::yer_reduced)) r.reduced();
         break;
       case PairAction::particle_ya:
-        if (!r.particle)
-          r.undecidable();
-        else if (ends_ya(w))
-          rw_ya(w);
-        break;
       case PairAction::particle_yer:
         if (!r.particle)
           r.undecidable();
-        else if (ends_a(w))
-          rw_yer(w);
+        else
+          rewrite_final(w, rule.action == PairAction::particle_ya);
         break;
       case PairAction::nothing:
         break;

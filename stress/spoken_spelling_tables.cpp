@@ -29,8 +29,20 @@ bool less_folded(std::string_view a, std::string_view b) { return cp1251::icmp(a
 
 WordTable::WordTable(std::string_view utf8_words) {
   for (std::string_view w : split_word_list(utf8_words)) words_.push_back(cp1251::from_utf8(w));
+  sort_words();
+}
+
+void WordTable::sort_words() {
   sorted_.assign(words_.begin(), words_.end());
   std::sort(sorted_.begin(), sorted_.end(), less_folded);
+}
+
+WordTable WordTable::without(const WordTable& left_out) const {
+  WordTable t;
+  for (const std::string& w : words_)
+    if (!left_out.contains(w)) t.words_.push_back(w);
+  t.sort_words();
+  return t;
 }
 
 bool WordTable::contains(std::string_view word) const {

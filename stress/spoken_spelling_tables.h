@@ -29,8 +29,13 @@ class WordTable {
   size_t size() const { return sorted_.size(); }
   // The words in the order given (1251).
   const std::vector<std::string>& words() const { return words_; }
+  // The words of this table that `left_out` does not hold, in order.
+  WordTable without(const WordTable& left_out) const;
 
  private:
+  WordTable() = default;
+  void sort_words();
+
   std::vector<std::string> words_;
   std::vector<std::string_view> sorted_;
 };

@@ -72,6 +72,18 @@ int morphology_form(const char* word, char* form) {
 
 bool has_grave(const char* s) { return std::strchr(s, '`') != nullptr; }
 
+// The first set-name row whose list holds the word, and the entry's value
+// (the word itself for an entry without a comment); null when none holds it.
+const SetName* find_set_name(const char* word, const char*& value) {
+  for (const SetName& row : kSetNames) {
+    const WordPair* e = find_in_b(row.list, word);
+    if (!e) continue;
+    value = e->value ? e->value : e->key;
+    return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int stress_plus_setname(const char* word, char* out) {
@@ -93,12 +105,9 @@ int stress_plus_setname(const char* word, char* out) {
     put(out, "%s (бг без у-е)", word);
     return word_len;
   }
-  for (const SetName& row : kSetNames) {
-    const WordPair* e = find_in_b(row.list, word);
-    if (!e) continue;
-    // An entry without a comment still names its set, with the word.
-    const char* value = e->value ? e->value : e->key;
-    const char* format = row.list == kAlt && is_maintainer_mode() ? "%s (alt)" : row.format;
+  const char* value = nullptr;
+  if (const SetName* row = find_set_name(word, value)) {
+    const char* format = row->list == kAlt && is_maintainer_mode() ? "%s (alt)" : row->format;
     put(out, format, value);
     if (is_in_fixed_without_stress(word)) append(out, kSetnameSize, " клитика"_cp);
     return int(std::strlen(value));
@@ -122,11 +131,9 @@ int stress_plus_setname2(const char* word, char* out) {
     copy_text("БГ без у-е"_cp, out, kSetnameSize);
     return word_len;
   }
-  for (const SetName& row : kSetNames) {
-    const WordPair* e = find_in_b(row.list, word);
-    if (!e) continue;
-    const char* value = e->value ? e->value : e->key;
-    put(out, row.format2, value);
+  const char* value = nullptr;
+  if (const SetName* row = find_set_name(word, value)) {
+    put(out, row->format2, value);
     return int(std::strlen(value));
   }
   for (auto [list, name] : {std::pair{kAudioReplace, "audio_replace"},

@@ -93,54 +93,81 @@ int single_reading(const Readings& r, char* out, Take take) {
   return 1;
 }
 
+// What a walk over the readings does with one reading.
+enum class Pick { take, skip, fail };
+
+struct Spellings {
+  const std::string* first = nullptr;  // the first spelling taken
+  bool other = false;                  // a different spelling was taken
+  bool failed = false;                 // a reading failed the walk
+};
+
+// Walks the readings: the first spelling taken goes to out, the first one
+// that differs from it to out2 (the walk ends there with stop_at_other).
+template <class PickFn>
+Spellings take_spellings(const Readings& r, char* out, char* out2, PickFn pick,
+                         bool stop_at_other) {
+  Spellings s;
+  for (const Reading& x : r.list) {
+    const Pick p = pick(x);
+    if (p == Pick::skip) continue;
+    if (p == Pick::fail) {
+      s.failed = true;
+      break;
+    }
+    if (!s.first) {
+      s.first = &x.stressed;
+      put(out, x.stressed);
+    } else if (!s.other && !same(*s.first, x.stressed)) {
+      s.other = true;
+      put(out2, x.stressed);
+      if (stop_at_other) break;
+    }
+  }
+  return s;
+}
+
+// The imperative tests: the outputs are cleared; a word of one reading
+// gives its imperative form (1) or 0; the readings of any other word are
+// walked with `pick` and `finish` gives the answer.
+template <class PickFn, class Finish>
+int imperative_test(const char* word, char* out, char* out2, PickFn pick, bool stop_at_other,
+                    Finish finish) {
+  clear(out);
+  clear(out2);
+  Readings r = readings_of(word);
+  if (!r.known || r.list.empty()) return 0;
+  if (!r.several) return single_reading(r, out, [](const Reading& x) { return x.imperative(); });
+  return finish(r, take_spellings(r, out, out2, pick, stop_at_other));
+}
+
 }  // namespace
 
 int is_imperative_only(const char* word, char* out, char* out2) {
-  clear(out);
-  clear(out2);
-  Readings r = readings_of(word);
-  if (!r.known || r.list.empty()) return 0;
-  if (!r.several) return single_reading(r, out, [](const Reading& x) { return x.imperative(); });
-  const std::string* first = nullptr;
-  bool second = false;
-  for (const Reading& x : r.list) {
-    if (!x.built) continue;
-    if (!x.imperative()) return 0;
-    if (!first) {
-      first = &x.stressed;
-      put(out, x.stressed);
-    } else if (!second && !same(*first, x.stressed)) {
-      second = true;
-      put(out2, x.stressed);
-    }
-  }
-  return first ? 1 : 0;
+  // Every built reading must be an imperative.
+  return imperative_test(
+      word, out, out2,
+      [](const Reading& x) {
+        return !x.built ? Pick::skip : x.imperative() ? Pick::take : Pick::fail;
+      },
+      false, [](const Readings&, const Spellings& s) { return !s.failed && s.first ? 1 : 0; });
 }
 
 int get_imperative_stress(const char* word, char* out, char* out2) {
-  clear(out);
-  clear(out2);
-  Readings r = readings_of(word);
-  if (!r.known || r.list.empty()) return 0;
-  if (!r.several) return single_reading(r, out, [](const Reading& x) { return x.imperative(); });
-  const std::string* first = nullptr;
-  bool second = false;
-  for (const Reading& x : r.list) {
-    if (!x.imperative()) continue;
-    if (!x.built) return 0;
-    if (!first) {
-      first = &x.stressed;
-      put(out, x.stressed);
-    } else if (!second && !same(*first, x.stressed)) {
-      second = true;
-      put(out2, x.stressed);
-      if (out2) return 0;
-    }
-  }
-  if (!first) return 0;
-  for (const Reading& x : r.list)
-    if (!x.imperative() && !x.verb() && !(x.built && same(*first, x.stressed))) return 0;
-  return 1;
+  // Every imperative reading must be built; a second spelling asked for in
+  // out2 makes the stress ambiguous; the other readings must be verbs or
+  // spelt as the imperative.
+  return imperative_test(
+      word, out, out2,
+      [](const Reading& x) {
+        return !x.imperative() ? Pick::skip : x.built ? Pick::take : Pick::fail;
+      },
+      out2 != nullptr, [out2](const Readings& r, const Spellings& s) {
+        if (s.failed || (s.other && out2) || !s.first) return 0;
+        for (const Reading& x : r.list)
+          if (!x.imperative() && !x.verb() && !(x.built && same(*s.first, x.stressed))) return 0;
+        return 1;
+      });
 }
 
 int is_verb_stress_unique(const char* word, char* out) {

@@ -12,7 +12,9 @@
 #include "shell/core/live_settings.h"
 #include "stress/inflected_stress.h"
 #include "stress/stress_sets.h"
+#include "stress/spoken_spelling.h"
 #include "stress/stress_sets_boxes.h"
+#include "stress/stress_sets_tables.h"
 #include "tests/stress/stress_fixture.h"
 
 namespace wb {
@@ -110,6 +112,18 @@ TEST(FixedStressTables, SizesOrderAndLookups) {
   EXPECT_EQ(is_in_fixed_without_stress(nullptr), 0);
   init_fixed_stress_tables();  // a rebuild keeps the same tables
   EXPECT_EQ(gl_fixed_without_stress_ct, 453);
+}
+
+TEST(FixedStressTables, SpokenFormsTurnedBack) {
+  const spoken::WordTable& forms = stress_tables::spoken_forms();
+  EXPECT_EQ(forms.size(), 170u);
+  EXPECT_TRUE(forms.contains(a("вратъ")));
+  EXPECT_TRUE(forms.contains(a("ДИМЙЪТ")));
+  for (const char* w : {"истървъ", "истърпйъ", "раззвънйъ", "прозвънйъ"}) {
+    EXPECT_FALSE(forms.contains(a(w))) << w;
+    EXPECT_TRUE(spoken::for_unreduction_words().contains(a(w))) << w;
+  }
+  for (const std::string& f : forms.words()) EXPECT_TRUE(is_for_unreduction(f.c_str())) << u8(f);
 }
 
 TEST(FixedStressTables, PhaseVerbs) {
