@@ -127,9 +127,15 @@ size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
   return refine(ix.head, kTopStep, t, x);
 }
 
-// First place in [lo, hi) not below the key; *c_hi is cmp_g at the result
-// (left as it came when the result is hi).
-long bisect(const WordPair* first, long lo, long hi, const char* key, int* c_hi) {
+// Asks the cache for [from, to) ahead of use (a prefetch never faults).
+void prefetch(uintptr_t from, uintptr_t to) {
+  for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
+}  // namespace
+
+long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int* c_hi) {
   while (lo < hi) {
     long mid = lo + (hi - lo) / 2;
     int c = cmp_g(key, first[mid]);
@@ -142,14 +148,6 @@ long bisect(const WordPair* first, long lo, long hi, const char* key, int* c_hi)
   }
   return lo;
 }
-
-// Asks the cache for [from, to) ahead of use (a prefetch never faults).
-void prefetch(uintptr_t from, uintptr_t to) {
-  for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(p));
-}
-
-}  // namespace
 
 uint64_t folded_prefix(const char* text) { return folded_prefix16(text).head; }
 
@@ -219,7 +217,7 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   }
 
   int c_hi = hi == H ? at_hi : kUnknown;
-  long p = bisect(first, lo, hi, key, &c_hi);
+  long p = bisect_pairs(first, lo, hi, key, &c_hi);
   bool ok = true;
   if (p == lo && lo > L) ok = cmp_g(key, first[lo - 1]) > 0;
   if (ok && c_hi == kUnknown) {
@@ -230,7 +228,7 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
     // The slice changed behind the writers: answer without the index.
     index.stale = true;
     c_hi = at_hi;
-    p = bisect(first, L, H, key, &c_hi);
+    p = bisect_pairs(first, L, H, key, &c_hi);
   }
   *cmp = c_hi;
   return p;

@@ -74,6 +74,11 @@ ListIndex* list_index_for(const WordPair* first, long count);
 long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi,
                          int at_hi, const char* key, int* cmp);
 
+// The first place in [lo, hi) whose key is not below `key` (cmp_g) in a
+// sorted slice, by plain bisection; *c_hi gets cmp_g(key, first[result]),
+// or keeps its value when the result is hi.
+long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int* c_hi);
+
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.
 void list_index_appended(const WordPair* first, long count);

@@ -257,16 +257,7 @@ int inlist(long start, const WordPair* first, long count, const char* key, long*
     lo = indexed_lower_bound(*ix, first, lo, hi, at_hi, key, &at_hi);
     hi = lo;
   }
-  while (lo < hi) {
-    long mid = lo + (hi - lo) / 2;
-    int c = cmp_g(key, first[mid]);
-    if (c > 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-      at_hi = c;
-    }
-  }
+  lo = bisect_pairs(first, lo, hi, key, &at_hi);
   if (index) *index = lo;
   return lo < n && at_hi == 0 ? 1 : 0;
 }
