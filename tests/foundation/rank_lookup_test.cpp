@@ -10,23 +10,20 @@
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 
 namespace wb {
 namespace {
 
 using testkit::DataBuilder;
-using ::testing::internal::CaptureStderr;
-using ::testing::internal::GetCapturedStderr;
-
-std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+using testkit::cp;
+using testkit::u8;
 
 class RankLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clean();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "300000");
-    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "40000");
+    testkit::store_size_settings(d);
     d.list("wl_english", {{"long", "123456789012345678901234567890123456789"},
                           {"rare", std::nullopt},
                           {"the", "1"},
@@ -41,20 +38,8 @@ class RankLookupTest : public ::testing::Test {
     d.list("hard3", {{"obscure", "неясен"}}, {.folder = "c"});
   }
   void TearDown() override { clean(); }
-  static void clean() {
-    reset_list_store();
-    reset_settings();
-    reset_list_texts();
-  }
-  void load() {
-    d.write_settings();
-    init_settings(d.start_dir());
-    CaptureStderr();
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(0, d.alt_dir());
-    GetCapturedStderr();
-  }
+  static void clean() { testkit::reset_store(); }
+  void load() { testkit::load_store_from(d); }
 
   DataBuilder d;
 };

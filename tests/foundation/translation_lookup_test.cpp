@@ -12,17 +12,15 @@
 #include "foundation/translation_lookup.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 
 namespace wb {
 namespace {
 
 using testkit::DataBuilder;
 using testkit::ListRows;
-using ::testing::internal::CaptureStderr;
-using ::testing::internal::GetCapturedStderr;
-
-std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+using testkit::cp;
+using testkit::u8;
 
 // A small data folder: translation sets in alt/c (plain files), English
 // ranks and Bulgarian frequencies in alt.
@@ -30,8 +28,7 @@ class TranslationLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clean();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "300000");
-    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "40000");
+    testkit::store_size_settings(d);
     set("c_c11", {{"Cat", "котка"}, {"dup", std::nullopt}, {"dup", "двойно"}, {"go", "ходя"},
                   {"nov", std::nullopt}, {"slot", "а1"}});
     set("c_c12", {{"two", "две"}, {"two", "едно"}});
@@ -60,23 +57,13 @@ class TranslationLookupTest : public ::testing::Test {
   }
   void TearDown() override { clean(); }
   static void clean() {
-    reset_list_store();
-    reset_settings();
-    reset_list_texts();
+    testkit::reset_store();
     reset_stress_plus_setname_hook();
     platform::default_message_box_host().clear();
   }
   void set(const char* name, const ListRows& rows) { d.list(name, rows, {.folder = "c"}); }
   void load() { load(d); }
-  static void load(DataBuilder& d) {
-    d.write_settings();
-    init_settings(d.start_dir());
-    CaptureStderr();
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(0, d.alt_dir());
-    GetCapturedStderr();
-  }
+  static void load(DataBuilder& d) { testkit::load_store_from(d); }
 
   DataBuilder d;
 };

@@ -20,6 +20,7 @@
 #include "shell/core/live_settings.h"
 #include "spelling/suggestion_results.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 #include "tests/morphology/morph_fixture.h"
 
 namespace wb::spelltest {
@@ -66,16 +67,11 @@ class SuggestFixture : public ::testing::Test {
   void SetUp() override {
     clean();
     morphtest::install_fixture_types();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "300000");
-    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "40000");
+    testkit::store_size_settings(d);
     d.list("b_bulgarian", main_list());
     d.list("b_bulgarian_corpus", corpus_list());
-    ::testing::internal::CaptureStderr();
     ASSERT_GT(morphtest::load_lemmas(d, morphtest::kLemmaLines), 0);
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(0, d.alt_dir());
-    ::testing::internal::GetCapturedStderr();
+    testkit::fill_store_from(d);  // the settings were read with the lemmas
     gl_fg_bulg_cut = 1;
     gmake1();
     for (const char* w : kTextWords) PutInG(cp1251::from_utf8(w).c_str());
@@ -88,9 +84,7 @@ class SuggestFixture : public ::testing::Test {
     gl_fg_bulg_cut = 0;
     gmake_release_all();
     reset_bgmul();
-    reset_list_store();
-    reset_settings();
-    reset_list_texts();
+    testkit::reset_store();
     clear_suggestion_results();
   }
   static void deep(int on) { opt[opt_row::DEEP_SPELL].int_value = on; }

@@ -19,17 +19,16 @@
 #include "stress/spoken_spelling.h"
 #include "stress/stress_marks.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 #include "tests/morphology/morph_fixture.h"
 
 namespace wb {
 namespace {
 
 using testkit::DataBuilder;
-using ::testing::internal::CaptureStderr;
-using ::testing::internal::GetCapturedStderr;
 
-std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+using testkit::cp;
+using testkit::u8;
 
 // Live settings a case switches on.
 enum Toggle : unsigned {
@@ -49,8 +48,7 @@ class BgVerdictTest : public ::testing::Test {
   void SetUp() override {
     clean();
     morphtest::install_fixture_types();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "400000");
-    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
+    testkit::store_size_settings(d, "400000", "1000");
     d.list("b_bulgarian", {{"вода", "150"}, {"гювеч", "1200"}, {"град", "100"},
                            {"дом", "300"}, {"дом,вода", "301"}, {"дома", "302"}, {"каша", "900"},
                            {"котка", "7000"}, {"котка.дом", "7001"},
@@ -68,11 +66,7 @@ class BgVerdictTest : public ::testing::Test {
     d.list("b_bulgarian_secondpart", {{"ти", std::nullopt}, {"ми", std::nullopt}});
     d.list("b_bulgarian_po_nai", {{"нов", std::nullopt}});
     ASSERT_GT(morphtest::load_lemmas(d, morphtest::kLemmaLines), 0);
-    CaptureStderr();
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(0, d.alt_dir());
-    GetCapturedStderr();
+    testkit::fill_store_from(d);  // the settings were read with the lemmas
     ASSERT_NE(bgmul_ct, b_glob[11].count);
     platform::default_message_box_host().clear();
   }
@@ -83,9 +77,7 @@ class BgVerdictTest : public ::testing::Test {
   }
   static void clean() {
     reset_bgmul();
-    reset_list_store();
-    reset_settings();
-    reset_list_texts();
+    testkit::reset_store();
   }
   static void set_toggles(unsigned t) {
     gl_TREAT_AS_UNKNOWN = (t & kTreatAsUnknown) ? 1 : 0;

@@ -17,15 +17,13 @@
 #include "spelling/english_suggest.h"
 #include "spelling/suggestion_results.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 
 namespace wb {
 namespace {
 
 using testkit::DataBuilder;
-using ::testing::internal::CaptureStderr;
-using ::testing::internal::GetCapturedStderr;
-
-std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+using testkit::cp;
 
 // A value of exactly n bytes for the definition cut.
 std::string value_of(size_t n) {
@@ -39,8 +37,7 @@ class TokenSuggestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clean();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "300000");
-    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "40000");
+    testkit::store_size_settings(d);
     d.list("wl_english", {{"a", "5"},
                           {"cat", "900"},
                           {"going", "300"},
@@ -62,22 +59,14 @@ class TokenSuggestTest : public ::testing::Test {
   }
   void TearDown() override { clean(); }
   static void clean() {
-    reset_list_store();
-    reset_settings();
-    reset_list_texts();
+    testkit::reset_store();
     clear_suggestion_results();
     gl_ENGLIST_ALLWAYS_SUGGEST = 0;
     gl_ENGLISH_VERSION = 0;
     gl_ALLWAYS_SUGGEST = 0;
   }
   void load() {
-    d.write_settings();
-    init_settings(d.start_dir());
-    CaptureStderr();
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(0, d.alt_dir());
-    GetCapturedStderr();
+    testkit::load_store_from(d);
     ASSERT_GT(m_glob[0].count, 0);
   }
   // Runs token_suggest on a writable copy; checks that the token comes back.

@@ -18,6 +18,7 @@
 #include "shell/core/shell_state.h"
 #include "spelling/user_lists.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 
 namespace wb {
 namespace {
@@ -28,11 +29,9 @@ using platform::IDYES;
 using platform::MB_ICONERROR;
 using platform::MB_ICONINFORMATION;
 using testkit::DataBuilder;
-using ::testing::internal::CaptureStderr;
-using ::testing::internal::GetCapturedStderr;
 
-std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+using testkit::cp;
+using testkit::u8;
 std::u16string w16(std::string_view utf8) { return cp1251::utf8_to_utf16(utf8); }
 
 const char* const kSlots[] = {
@@ -60,8 +59,7 @@ class UserListsTest : public ::testing::Test {
   void SetUp() override {
     clean();
     for (int i = 0; i < 8; ++i) gl_lang[size_t(31 + i)] = w16(kSlots[i]);
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "400000");
-    d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
+    testkit::store_size_settings(d, "400000", "1000");
     for (bool packed : {false, true})
       d.list("b_bulgarian", {{"вода", "150"}, {"дом", "300"}}, {.packed = packed});
     d.list("b_bulgarian_custom", {{"блогър", std::nullopt}});
@@ -82,9 +80,7 @@ class UserListsTest : public ::testing::Test {
     clean();
   }
   static void clean() {
-    reset_list_store();
-    reset_settings();
-    reset_list_texts();
+    testkit::reset_store();
     reset_user_lists();
     platform::default_message_box_host().clear();
     platform::default_status_labels().clear();
@@ -92,13 +88,7 @@ class UserListsTest : public ::testing::Test {
   // Loads the store as at start-up: packed 1 ordinary mode, 0 maintainer.
   void load(int packed) {
     reset_list_store();
-    d.write_settings();
-    init_settings(d.start_dir());
-    CaptureStderr();
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(packed, d.alt_dir());
-    GetCapturedStderr();
+    testkit::load_store_from(d, packed);
   }
   bool listed(int row, const char* utf8) { return find_in_b(row, cp(utf8).c_str()) != nullptr; }
   std::string file(const char* name) { return u8(read_file(d.alt_dir() / name)); }
