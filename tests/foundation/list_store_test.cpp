@@ -15,6 +15,7 @@
 #include "shell/core/live_settings.h"
 #include "shell/core/shell_state.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 
 namespace wb {
 namespace {
@@ -127,14 +128,7 @@ class ListStoreTest : public ::testing::Test {
     init_settings(d.start_dir());
   }
   // Death tests pass capture = false (only one capturer may exist).
-  void load(int packed, bool capture = true) {
-    if (capture) CaptureStderr();
-    settings();
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(packed, d.alt_dir());
-    if (capture) GetCapturedStderr();
-  }
+  void load(int packed, bool capture = true) { testkit::load_store_from(d, packed, capture); }
   // One pair "w<row>" in every general list and every English list.
   void write_every_list(bool packed) {
     for (int i = 0; i < kBCount; ++i)

@@ -30,19 +30,21 @@ inline void store_size_settings(DataBuilder& d, std::string_view words = "300000
 
 // Sizes the store from the settings already read and loads the lists of
 // the builder's data folder (packed: 1 the ordinary mode, 0 maintainer).
-inline void fill_store_from(const DataBuilder& d, int packed = 0) {
-  ::testing::internal::CaptureStderr();
+// capture swallows the loader's stderr; pass false where the caller
+// captures it itself or runs a death test (only one capture may exist).
+inline void fill_store_from(const DataBuilder& d, int packed = 0, bool capture = true) {
+  if (capture) ::testing::internal::CaptureStderr();
   allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
                       option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
   fill_arl_arrays(packed, d.alt_dir());
-  ::testing::internal::GetCapturedStderr();
+  if (capture) ::testing::internal::GetCapturedStderr();
 }
 
 // Writes and reads the settings, then loads the store.
-inline void load_store_from(DataBuilder& d, int packed = 0) {
+inline void load_store_from(DataBuilder& d, int packed = 0, bool capture = true) {
   d.write_settings();
   init_settings(d.start_dir());
-  fill_store_from(d, packed);
+  fill_store_from(d, packed, capture);
 }
 
 // An empty store, default settings, no list texts.

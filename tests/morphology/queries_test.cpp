@@ -14,6 +14,7 @@
 #include "morphology/stress_seam.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 #include "tests/morphology/morph_fixture.h"
 
 namespace wb {
@@ -459,8 +460,7 @@ class QueriesWithListsTest : public QueriesTest {
  protected:
   void SetUp() override {
     QueriesTest::SetUp();
-    d_.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "1000000");
-    d_.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "100000");
+    testkit::store_size_settings(d_, "1000000", "100000");
     d_.setting("LOAD_B_BULGARIAN", "1");
     auto list = [&](const char* name, testkit::ListRows rows) {
       d_.list(name, rows, {.packed = true});
@@ -473,11 +473,8 @@ class QueriesWithListsTest : public QueriesTest {
     list("b_S3_bulk", {{"вяра", "вя`ра"}});
     list("b_bulgarian_n", {{"Вяра", std::nullopt}, {"град", std::nullopt}});
     list("b_bulgarian_nolam", {{"град", std::nullopt}});
-    d_.write_settings();
-    init_settings(d_.start_dir());
     reset_list_store();
-    allocate_list_store(1000000, 100000);
-    fill_arl_arrays(1, d_.alt_dir());
+    testkit::load_store_from(d_, 1);
   }
   void TearDown() override {
     reset_list_store();

@@ -10,6 +10,7 @@
 #include "foundation/text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 #include "tests/morphology/morph_fixture.h"
 
 namespace wb {
@@ -322,14 +323,10 @@ TEST_F(WordFormsTest, ExpandedListFromAnotherVersionEndsTheProgram) {
 class EnglishTypesTest : public WordFormsTest {
  protected:
   void load(const testkit::ListRows& rows) {
-    d_.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "1000000");
-    d_.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "100000");
+    testkit::store_size_settings(d_, "1000000", "100000");
     d_.list("b_english_types", rows, {.packed = true});
-    d_.write_settings();
-    init_settings(d_.start_dir());
     reset_list_store();
-    allocate_list_store(1000000, 100000);
-    fill_arl_arrays(1, d_.alt_dir());
+    testkit::load_store_from(d_, 1);
   }
   void TearDown() override {
     reset_list_store();

@@ -16,6 +16,7 @@
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/store_fixture.h"
 #include "tests/morphology/morph_fixture.h"
 
 namespace wb::stresstest {
@@ -54,8 +55,7 @@ class StressFixture : public ::testing::Test {
     reset_list_store();
     platform::default_message_box_host().clear();
     d_.setting("LOAD_B_BULGARIAN", "1");
-    d_.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "1000000");
-    d_.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "100000");
+    testkit::store_size_settings(d_, "1000000", "100000");
     for (const ListSpec& l : lists) {
       testkit::ListRows rows = l.rows;  // lists are stored sorted
       std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) {
@@ -66,8 +66,8 @@ class StressFixture : public ::testing::Test {
     std::string lines(lemma_lines);
     lines += kFillerLemmas;  // the loader wants a file of some size
     ASSERT_GT(morphtest::load_lemmas(d_, lines), 0);
-    allocate_list_store(1000000, 100000);
-    fill_arl_arrays(1, d_.alt_dir());
+    // The settings were read with the lemmas; some callers capture stderr.
+    testkit::fill_store_from(d_, 1, false);
     platform::default_message_box_host().clear();
   }
   void TearDown() override {
