@@ -1,9 +1,7 @@
 // Word-form dictionary: generation of 100,000 lemmas at start-up and the
 // look-up that every morphological query makes.
 //
-// The lemmas come from the sample lemma of every inflection type
-// (type_samples.txt), each given distinct two-letter prefixes, the types
-// taken in turn (so verbs, with 57 slots, weigh as much as in the table).
+// The lemmas are generated from the type samples (bench/sample_lemmas.h).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -11,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_lemmas.h"
 #include "foundation/text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
-#include "morphology/type_data.h"
 #include "morphology/word_forms.h"
 #include "tests/kit/temp_dir.h"
 
@@ -22,51 +20,6 @@ namespace wb {
 namespace {
 
 constexpr int kLemmas = 100000;
-
-struct Sample {
-  std::string code;
-  std::string lemma;  // 1251
-};
-
-std::vector<Sample> samples() {
-  std::vector<Sample> out;
-  std::string_view t = type_data::kSamplesText;
-  size_t pos = 0;
-  while (pos < t.size()) {
-    size_t nl = t.find('\n', pos);
-    if (nl == std::string_view::npos) nl = t.size();
-    std::string_view line = t.substr(pos, nl - pos);
-    pos = nl + 1;
-    if (line.empty() || line[0] == '#') continue;
-    size_t b1 = line.find(' ');
-    size_t b2 = line.find(' ', b1 + 1);
-    if (b1 == std::string_view::npos || b2 == std::string_view::npos) continue;
-    out.push_back({std::string(line.substr(0, b1)),
-                   cp1251::from_utf8(line.substr(b1 + 1, b2 - b1 - 1))});
-  }
-  return out;
-}
-
-// "<prefix><lemma> <code>\n" lines.
-std::string lemma_lines() {
-  std::vector<Sample> s = samples();
-  std::string letters = cp1251::from_utf8("бвгдзклмнпрстфхчш");
-  std::string vowels = cp1251::from_utf8("аеиоу");
-  std::string out;
-  for (int i = 0; i < kLemmas; ++i) {
-    const Sample& x = s[size_t(i) % s.size()];
-    int n = i / int(s.size());
-    std::string prefix;
-    do {
-      prefix += letters[size_t(n) % letters.size()];
-      n /= int(letters.size());
-      prefix += vowels[size_t(n) % vowels.size()];
-      n /= int(vowels.size());
-    } while (n > 0);
-    out += prefix + x.lemma + " " + x.code + "\n";
-  }
-  return out;
-}
 
 long max_rss_kb() {
   rusage u{};
@@ -78,7 +31,7 @@ struct Fixture {
   testkit::TempDir dir;
   Fixture() {
     init_inflection_types();
-    dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(lemma_lines()));
+    dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(benchkit::sample_lemma_lines(kLemmas)));
   }
 };
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_lemmas.h"
 #include "foundation/text/cp1251.h"
 #include "morphology/inflection_types.h"
-#include "morphology/type_data.h"
 #include "morphology/word_forms.h"
 #include "stress/inflected_stress.h"
 #include "stress/spoken_spelling.h"
@@ -24,43 +24,6 @@ namespace {
 
 constexpr int kLemmas = 100000;
 
-// "<prefix><sample lemma> <code>\n" lines.
-std::string lemma_lines() {
-  struct Sample {
-    std::string code, lemma;
-  };
-  std::vector<Sample> samples;
-  std::string_view t = type_data::kSamplesText;
-  for (size_t pos = 0; pos < t.size();) {
-    size_t nl = t.find('\n', pos);
-    if (nl == std::string_view::npos) nl = t.size();
-    std::string_view line = t.substr(pos, nl - pos);
-    pos = nl + 1;
-    if (line.empty() || line[0] == '#') continue;
-    size_t b1 = line.find(' ');
-    size_t b2 = line.find(' ', b1 + 1);
-    if (b1 == std::string_view::npos || b2 == std::string_view::npos) continue;
-    samples.push_back({std::string(line.substr(0, b1)),
-                       cp1251::from_utf8(line.substr(b1 + 1, b2 - b1 - 1))});
-  }
-  std::string letters = cp1251::from_utf8("бвгдзклмнпрстфхчш");
-  std::string vowels = cp1251::from_utf8("аеиоу");
-  std::string out;
-  for (int i = 0; i < kLemmas; ++i) {
-    const Sample& x = samples[size_t(i) % samples.size()];
-    std::string prefix;
-    for (int n = i / int(samples.size());;) {
-      prefix += letters[size_t(n) % letters.size()];
-      n /= int(letters.size());
-      prefix += vowels[size_t(n) % vowels.size()];
-      n /= int(vowels.size());
-      if (n == 0) break;
-    }
-    out += prefix + x.lemma + " " + x.code + "\n";
-  }
-  return out;
-}
-
 struct Fixture {
   testkit::TempDir dir;
   std::vector<std::string> forms;     // 4,096 known forms
@@ -69,7 +32,7 @@ struct Fixture {
     init_inflection_types();
     install_stress_services();
     install_stress_sets_services();
-    dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(lemma_lines()));
+    dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(benchkit::sample_lemma_lines(kLemmas)));
     load_bgmul(dir.path());
     std::mt19937 rng(5);
     for (int i = 0; i < 4096; ++i) {
