@@ -160,10 +160,12 @@ uint64_t malloc_cd(const char* packed, uint32_t count, uint32_t count_high, char
                      join_count(count, count_high), out, out_capacity, decoded_total);
 }
 
-uint64_t malloc_co2(const char* text, uint32_t count, uint32_t count_high, char* out,
-                    uint64_t out_capacity) {
-  build_codec_tables();
-  const uint64_t n = join_count(count, count_high);
+namespace {
+
+// Packs with one encoding table; a byte outside the alphabet shows "Error"
+// and is left out.
+uint64_t pack_with(const std::array<CodeEntry, 256>& table, const char* text, uint64_t n,
+                   char* out, uint64_t out_capacity) {
   uint64_t written = 0;
   uint8_t current = 0, mask = 0x80;
   bool full = out_capacity == 0;
@@ -178,7 +180,7 @@ uint64_t malloc_co2(const char* text, uint32_t count, uint32_t count_high, char*
     }
   };
   for (uint64_t i = 0; i < n && !full; ++i) {
-    CodeEntry e = ascii_co2[uint8_t(text[i])];
+    CodeEntry e = table[uint8_t(text[i])];
     if (e.length == 0) {
       platform::message_box_a(0, "Error", "Oops!", platform::MB_OK | platform::MB_ICONERROR);
       continue;
@@ -189,6 +191,20 @@ uint64_t malloc_co2(const char* text, uint32_t count, uint32_t count_high, char*
   }
   if (mask != 0x80 && written < out_capacity) out[written++] = char(current);
   return written;
+}
+
+}  // namespace
+
+uint64_t malloc_co2(const char* text, uint32_t count, uint32_t count_high, char* out,
+                    uint64_t out_capacity) {
+  build_codec_tables();
+  return pack_with(ascii_co2, text, join_count(count, count_high), out, out_capacity);
+}
+
+uint64_t malloc_co(const char* text, uint32_t count, uint32_t count_high, char* out,
+                   uint64_t out_capacity) {
+  build_codec_tables();
+  return pack_with(ascii_co, text, join_count(count, count_high), out, out_capacity);
 }
 
 namespace packed_detail {

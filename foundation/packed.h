@@ -127,6 +127,9 @@ uint64_t malloc_cd(const char* packed, uint32_t count, uint32_t count_high, char
 // stops when the output is full); the result is the number written.
 uint64_t malloc_co2(const char* text, uint32_t count, uint32_t count_high, char* out,
                     uint64_t out_capacity);
+// The same with the dictionary table (the word-form dictionary's lemma file).
+uint64_t malloc_co(const char* text, uint32_t count, uint32_t count_high, char* out,
+                   uint64_t out_capacity);
 
 // Output room that always suffices for packing `count` bytes (12 bits per
 // byte at most).

@@ -437,16 +437,6 @@ int load_expanded_list(const std::filesystem::path& folder) {
   return 1;
 }
 
-void put_bits(std::string& out, uint8_t& current, uint8_t& mask, bool bit) {
-  if (bit) current |= mask;
-  mask >>= 1;
-  if (!mask) {
-    out += char(current);
-    current = 0;
-    mask = 0x80;
-  }
-}
-
 std::string trailer_numbers(std::string_view lines, uint64_t L) {
   long P = 0;
   long R = make_bgmul_from_wordlist_FIRST_PASS(lines, &P);
@@ -591,17 +581,9 @@ std::string make_lemma_file_a2(std::string_view lines) {
 }
 
 std::string make_lemma_file_a3(std::string_view lines) {
-  build_codec_tables();
-  std::string out;
-  uint8_t current = 0, mask = 0x80;
-  for (char c : lines) {
-    CodeEntry e = ascii_co[uint8_t(c)];
-    for (int b = 0; b < e.length; ++b) put_bits(out, current, mask, (e.code >> b) & 1);
-    if (e.length == 0) continue;
-    put_bits(out, current, mask, false);
-    put_bits(out, current, mask, false);
-  }
-  if (mask != 0x80) out += char(current);
+  std::string out(packed_capacity(lines.size()), '\0');
+  out.resize(malloc_co(lines.data(), uint32_t(lines.size()), uint32_t(uint64_t(lines.size()) >> 32),
+                       out.data(), out.size()));
   return out + trailer_numbers(lines, lines.size());
 }
 

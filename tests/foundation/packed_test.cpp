@@ -139,26 +139,11 @@ TEST_F(PackedTest, TrailingZeroBitsProduceNothing) {
 }
 
 TEST_F(PackedTest, DictionaryTableRoundTrip) {
-  // The program has no dictionary packer; pack by hand from ascii_co.
   std::string text(kDictAlphabet.begin(), kDictAlphabet.end());
-  std::string packed;
-  uint8_t cur = 0, mask = 0x80;
-  auto bit = [&](bool b) {
-    if (b) cur |= mask;
-    if (!(mask >>= 1)) {
-      packed += char(cur);
-      cur = 0;
-      mask = 0x80;
-    }
-  };
-  for (char c : text + text) {
-    CodeEntry e = ascii_co[uint8_t(c)];
-    ASSERT_NE(e.length, 0);
-    for (int i = 0; i < e.length; ++i) bit((e.code >> i) & 1);
-    bit(false);
-    bit(false);
-  }
-  if (mask != 0x80) packed += char(cur);
+  text += text;
+  std::string packed(packed_capacity(text.size()), '\0');
+  packed.resize(size_t(malloc_co(text.data(), uint32_t(text.size()), 0, packed.data(), packed.size())));
+  text = text.substr(0, text.size() / 2);
   std::string out(2 * text.size(), '\0');
   out.resize(size_t(malloc_cd(packed.data(), uint32_t(packed.size()), 0, out.data(), out.size())));
   EXPECT_EQ(out, text + text);
@@ -167,6 +152,18 @@ TEST_F(PackedTest, DictionaryTableRoundTrip) {
   out.assign(4, 'x');
   EXPECT_EQ(malloc_cd(hi.data(), uint32_t(hi.size()), 0, out.data(), 4), 1u);
   EXPECT_EQ(out[0], '\0');
+}
+
+TEST_F(PackedTest, DictionaryPackerLeavesOutBytesOutsideItsAlphabet) {
+  platform::default_message_box_host().clear();
+  const std::string text = "SMS 7c\n";  // Latin capitals are not in the dictionary alphabet
+  std::string packed(packed_capacity(text.size()), '\0');
+  packed.resize(size_t(malloc_co(text.data(), uint32_t(text.size()), 0, packed.data(), packed.size())));
+  std::string out(16, '\0');
+  out.resize(size_t(malloc_cd(packed.data(), uint32_t(packed.size()), 0, out.data(), out.size())));
+  EXPECT_EQ(out, " 7c\n");
+  ASSERT_EQ(platform::default_message_box_host().calls.size(), 3u);
+  EXPECT_EQ(platform::default_message_box_host().calls[0].text, u"Error");
 }
 
 // The table-driven decoder against the bit-by-bit one, on packed texts and
