@@ -8,17 +8,17 @@
 #include "morphology/queries_core.h"
 #include "morphology/stress_seam.h"
 #include "morphology/word_forms.h"
-#include "platform/message_box.h"
 #include "stress/inflected_stress_rules.h"
 #include "stress/stress_marks.h"
+#include "stress/stress_sets_boxes.h"
 
 namespace wb {
 
 namespace {
 
-void oops(const char* text) {
-  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
-}
+// During a text run the same box would come for every word: shown once,
+// the rest logged.
+void oops(const char* text) { stress_oops_box(text, text); }
 
 // The 1251 text of at most kStressWordSize - 1 units of a UTF-16 lemma.
 std::string narrow_lemma(const char16_t* w) {

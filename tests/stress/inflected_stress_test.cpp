@@ -10,6 +10,7 @@
 #include "stress/inflected_stress_rules.h"
 #include "stress/inflected_stress_tables.h"
 #include "stress/stress_marks.h"
+#include "stress/stress_sets_boxes.h"
 #include "tests/stress/stress_fixture.h"
 
 namespace wb {
@@ -195,6 +196,29 @@ TEST_F(InflectedStressTest, ShiftRowsGateAndMessages) {
     if (c.box) want.push_back(c.box);
     EXPECT_EQ(boxes(), want) << c.lemma << " " << c.in;
   }
+}
+
+// A text run asks for the same form of every word: each box shows once,
+// the rest are logged.
+TEST_F(InflectedStressTest, BoxesShownOncePerRun) {
+  morphtest::HandTable hand({{"xx", nullptr, "град", 0, 6}, {"yy", nullptr, "град", 0, 6}});
+  char out[kStressWordSize];
+  {
+    StressBoxRun run;
+    EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);
+    EXPECT_EQ(get_stress_from_nonlemma("yy", out), 1);
+    for (int i = 0; i < 3; ++i) {
+      std::string f = a("п`ет");
+      make_new_stress(a("пет"), f, id("138"), 2);
+      EXPECT_EQ(u8(f), "пет");
+    }
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"DDD", "DDD 1"}));
+    EXPECT_EQ(stress_box_suppressed(), 3);
+    EXPECT_EQ(stress_box_log(), (std::vector<std::string>{"DDD", "DDD 1", "DDD 1"}));
+  }
+  platform::default_message_box_host().clear();
+  EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);  // outside a run: shown again
+  EXPECT_EQ(boxes(), std::vector<std::string>{"DDD"});
 }
 
 TEST_F(InflectedStressTest, InstalledIntoTheMorphologySeam) {
