@@ -90,6 +90,8 @@ int is_stress_reduction2(const char* word) {
   if (!reducible) return 0;
   std::string S;
   if (!E.empty()) {
+    // A single variant is taken as it is: it carries the list's mark, which
+    // the word may lack.
     size_t bar = E.rfind('|');
     S = bar == std::string::npos ? E : E.substr(std::min(E.size(), bar + 2));
   } else if (W.find(kGrave) != std::string_view::npos) {

@@ -106,7 +106,8 @@ class StressAmbiguityTest : public stresstest::StressFixture {
             {"къща_41", "к`ъща"},
             {"чета_145az", "чет`а"},
             {"чета_41", "чет`а"}}},
-          {"b_S3_bulk", {{"вода", "вод`а"}, {"кума", "к`ум`а"}, {"горя", "гор`я"}}},
+          {"b_S3_bulk",
+           {{"вода", "вод`а"}, {"кума", "к`ум`а"}, {"горя", "гор`я"}, {"дела", "д`ел`а"}}},
           {"b_S3_manual", {{"река", "р`ек`а"}}},
           {"b_S3_skip", {{"река", std::nullopt}}}});
   }
@@ -141,6 +142,10 @@ TEST_F(StressAmbiguityTest, SpokenEndingOfTheWord) {
       {"къща", 0, 0},     {"к`ъща", 0, 0},   // nothing to decide
       {"чета", 1, 0},     {"кума", 2, 1},
       {"непознато", 0, 0}, {"", 0, 0},
+      // Half-stress spellings are read through the unmarked word: дел'а
+      // takes the last variant of дела (дел`а, undecidable); п'от is read
+      // as под, which has no reducible ending anyway; та has no variants.
+      {"дел'а", 2, 0},    {"п'от", 0, 0},    {"П'ОТ", 0, 0},   {"т'а", 0, 0},
   };
   for (auto c : cases) {
     EXPECT_EQ(is_stress_reduction2(a(c.word)), c.r2) << c.word;
