@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
 #include "foundation/text/cp1251.h"
+#include "morphology/queries_compare.h"
 #include "shell/core/live_settings.h"
 #include "spelling/bg_verdict.h"
 
@@ -195,6 +197,73 @@ int IsBulgarianExtra(const char* word) {
   for (int row : {11, 33, 34, 38})
     if (find_in_b(row, word)) return 1;
   return 0;
+}
+
+int fix_sugg_start_end(const char* list, int pad_start, int pad_end, char* out, size_t cap) {
+  if (!out || cap == 0) return 0;
+  size_t len = 0;
+  bool full = false;
+  auto put = [&](char c) {
+    if (full || len + 1 >= cap) {
+      full = true;
+      return;
+    }
+    out[len++] = c;
+  };
+  const char* p = list ? list : "";
+  if (pad_start) put(' ');
+  for (size_t i = 0; p[i]; ++i) {
+    const char c = p[i];
+    if (pad_end && c == '(') put(' ');
+    if (pad_end && c == '|' && !(i >= 2 && p[i - 2] == ')' && p[i - 1] == ' ')) put(' ');
+    put(c);
+    if (pad_start && c == ' ' && i >= 1 && p[i - 1] == '|') put(' ');
+  }
+  const size_t n = std::strlen(p);
+  if (pad_end && (n == 0 || p[n - 1] != ')')) put(' ');
+  out[len] = 0;
+  return int(len);
+}
+
+int check_missing_bg_in_sugg(const char* list, const char* word, char* out, size_t cap) {
+  if (!out || cap == 0) return 0;
+  out[0] = 0;
+  if (!list || !*list || std::strcmp(list, "no suggestions") == 0) return 0;
+  size_t len = 0;
+  auto append = [&](const char* piece, int n) {
+    if (n > 0 && len + size_t(n) < cap) {
+      std::memcpy(out + len, piece, size_t(n) + 1);
+      len += size_t(n);
+    }
+  };
+  const bool by_word = word && std::strchr(word, '_');
+  char piece[kSuggestionItemMax + 64];
+  ResetGmake4(kMissingBgSlot);
+  SuggestionItemWalk walk(list);
+  std::string_view item;
+  while (walk.next(item)) {
+    const std::string text(item);
+    PutInG4(kMissingBgSlot, text.c_str());
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+      const size_t blank = std::min(text.find(' ', at), text.size());
+      if (blank > at) words.push_back(text.substr(at, blank - at));
+      at = blank + 1;
+    }
+    size_t tested = words.size();
+    if (words.size() >= 3 && !by_word) tested = 1;
+    for (size_t i = 0; i < tested; ++i)
+      if (!IsBulgarianExtra(po_nai(words[i].c_str())))
+        append(piece, format_into(piece, sizeof piece, "%s ", words[i].c_str()));
+    if (tested < words.size()) {
+      const size_t rest = text.find_first_not_of(' ', text.find(words[0]) + words[0].size());
+      append(piece, format_into(piece, sizeof piece, "%s ", text.c_str() + rest));
+    }
+  }
+  FinishGmake4(kMissingBgSlot);
+  for (const TokenCounter* e = g_floor4[kMissingBgSlot]; e && e < g_nd4[kMissingBgSlot]; ++e)
+    if (e->count > 1) append(piece, format_into(piece, sizeof piece, "(%s  %d) ", e->text, int(e->count)));
+  return int(len);
 }
 
 }  // namespace wb

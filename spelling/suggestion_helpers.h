@@ -57,4 +57,23 @@ void remove_split_from_suggestionW(char16_t* list);
 // 1 when the word is in b_bulgarian, b_S_single, b_S_risk or b_S_unsorted.
 int IsBulgarianExtra(const char* word);
 
+// Copies a list into `out` (cap bytes) with blanks added: pad_start puts
+// one before the first item and after every "| "; pad_end puts one before
+// every "(" of a note, before every "|" that does not follow ") ", and at
+// the end unless the list ends with ")". A copy that does not fit stops at
+// the last whole byte that does. Returns the length written.
+int fix_sugg_start_end(const char* list, int pad_start, int pad_end, char* out, size_t cap);
+
+// Slot of the G4 counting sets that check_missing_bg_in_sugg counts in.
+inline constexpr int kMissingBgSlot = 98;
+// Writes into `out` (cap bytes) "%s " for each word of the list's items
+// that IsBulgarianExtra does not know once a leading "най-"/"по-" is dropped,
+// then "(%s  %d) " for every item listed more than once (counted in G4
+// slot kMissingBgSlot, reset first). Items of three or more words are
+// tested word by word only when `word` contains "_"; otherwise everything
+// after their first word is written untested. An empty list or the list
+// "no suggestions" leaves out empty. Pieces that do not fit whole are
+// dropped. Returns the length written.
+int check_missing_bg_in_sugg(const char* list, const char* word, char* out, size_t cap);
+
 }  // namespace wb

@@ -75,7 +75,60 @@ TEST(SuggestionHelpers, RemoveSplitsFromWideList) {
   }
 }
 
+TEST(SuggestionHelpers, FixSuggStartEndPadsItemsAndNotes) {
+  struct {
+    const char* list;
+    int start, end;
+    const char* out;
+  } cases[] = {
+      {"a | b", 1, 0, " a |  b"},
+      {"a | b", 0, 1, "a  | b "},
+      {"a (x) | b", 0, 1, "a  (x) | b "},  // no blank before a bar after ") "
+      {"a | b (x)", 1, 1, " a  |  b  (x)"},
+      {"a | b", 0, 0, "a | b"},
+      {"", 1, 1, "  "},
+  };
+  for (auto c : cases) {
+    char out[64];
+    const int n = fix_sugg_start_end(c.list, c.start, c.end, out, sizeof out);
+    EXPECT_STREQ(out, c.out) << c.list << " " << c.start << c.end;
+    EXPECT_EQ(n, int(std::strlen(c.out)));
+  }
+  char small[6];
+  EXPECT_EQ(fix_sugg_start_end("abc | def", 1, 1, small, sizeof small), 5);
+  EXPECT_STREQ(small, " abc ");
+}
+
 class SuggestionHelpersData : public spelltest::SuggestFixture {};
+
+TEST_F(SuggestionHelpersData, CheckMissingBgInSugg) {
+  init_gmake4_limits();
+  struct {
+    const char* list;
+    const char* word;
+    const char* out;
+  } cases[] = {
+      {"", "x", ""},
+      {"no suggestions", "x", ""},
+      {"вода | вдоа", "x", "вдоа "},
+      {"най-добър | по-вдоа", "x", "по-вдоа "},  // the prefix is dropped for the test only
+      {"вода вдоа | котка (split at 5)", "x", "вдоа "},
+      {"вдоа котка ааа", "x", "вдоа котка ааа "},  // three words: the rest untested
+      {"вода котка ааа", "x", "котка ааа "},
+      {"вода котка ааа", "a_b", "ааа "},            // "_": each word tested
+      {"вода | вдоа | вода | вдоа | вода", "x", "вдоа вдоа (вода  3) (вдоа  2) "},  // by count
+  };
+  for (auto c : cases) {
+    char out[256] = "junk";
+    const int n = check_missing_bg_in_sugg(cp(c.list).c_str(), c.word, out, sizeof out);
+    EXPECT_EQ(u8(out), c.out) << c.list;
+    EXPECT_EQ(n, int(std::strlen(out)));
+  }
+  // Only whole pieces that fit.
+  char small[8];
+  check_missing_bg_in_sugg(cp("вдоа | ддд | жжж").c_str(), "x", small, sizeof small);
+  EXPECT_EQ(u8(small), "вдоа ");
+}
 
 TEST_F(SuggestionHelpersData, FirstSuggestionThroughTheVerdict) {
   char out[kFirstSuggestionSize];
