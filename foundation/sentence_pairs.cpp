@@ -18,6 +18,8 @@ namespace wb {
 
 namespace {
 
+// A fatal message quotes the faulty line alone (not the rest of the file
+// after it), so the box stays readable whatever follows.
 constexpr size_t kMaxQuotedLine = 30000;  // keeps a fatal message bounded
 
 [[noreturn]] void sentence_fatal(const char* format, std::string_view arg) {

@@ -215,6 +215,38 @@ TEST_F(FormGenerationTest, SameTypeLeavesOutVerbsWhenAsked) {
   for (const std::string& w : without) EXPECT_TRUE(with_verbs.count(w)) << w;
 }
 
+TEST_F(FormGenerationTest, AlternatingVerbTypesNeverBuildFromAMatchedForm) {
+  // "пекох" ends like slot 6 ("?ох") of the alternating verb type 145az:
+  // the type is left out, while the nominal types still take the word.
+  ASSERT_EQ(is_wordform_of_type(cp("пекох").c_str(), id("145az")), 6);
+  get_all_possible_forms_SAMETYPE(cp("пекох").c_str(), 0);
+  const std::set<std::string> got = slot_texts(kSlotSameType);
+  for (const char* w : {"пека", "пекеш", "пекл"}) EXPECT_FALSE(got.count(w)) << w;
+  EXPECT_TRUE(got.count("пекохът"));  // type 1 takes it as a citation form
+}
+
+TEST_F(FormGenerationTest, Class163StemsMustEndInAVowelOfTheClass) {
+  // The fixture verbs plus the class 163az as the compiled-in data has it.
+  const std::string verbal =
+      std::string(morphtest::kVerbal) +
+      "163az 1 0 : я еш е ем ете ят х _ _/1 хме хте ха ех еше еше/1 ехме ехте еха й йте л лия "
+      "лият ла лата ло лото ли лите ел елия/2 елият/2 ела елата/2 ело елото/2 ели елите/2 т тия "
+      "тият та тата то тото ти тите ещ ещия ещият еща ещата ещо ещото ещи ещите ейки\n";
+  rebuild_bgtype_ar(morphtest::kNominal, verbal);
+  init_inflection_types();
+  const int t = id("163az");
+  ASSERT_EQ(is_wordform_of_type(cp("чуеш").c_str(), t), 1);
+  ASSERT_EQ(is_wordform_of_type(cp("стоеш").c_str(), t), 1);
+  // Stem "чу": the class contributes its forms.
+  get_all_possible_forms_SAMETYPE(cp("чуеш").c_str(), 0);
+  EXPECT_TRUE(slot_texts(kSlotSameType).count("чуйте"));
+  // Stem "сто": it is left out.
+  get_all_possible_forms_SAMETYPE(cp("стоеш").c_str(), 0);
+  const std::set<std::string> got = slot_texts(kSlotSameType);
+  for (const char* w : {"стойте", "стоя", "стох"}) EXPECT_FALSE(got.count(w)) << w;
+  EXPECT_TRUE(got.count("стоешът"));  // the nominal types still take the word
+}
+
 // ------------------------------------------------------- ending swaps
 
 TEST_F(FormGenerationTest, MultiTypesSwapsEveryEndingOfTheList) {
