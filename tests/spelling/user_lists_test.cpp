@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +304,33 @@ TEST_F(UserListsTest, AddToLogConc) {
   EXPECT_EQ(last_box(), w16("\"НА_ДОМ\" Вече съществува в S_log_conc!"));
   EXPECT_TRUE(boxes().calls.size() == 1u);  // no questions
   EXPECT_EQ(add_to_log_conc("  ", "x", 0), 0);
+}
+
+// Past 49,900 entries each log warns and keeps the pair.
+TEST_F(UserListsTest, StressLogsWarnNearTheirLimit) {
+  testkit::ListRows rows;
+  for (int i = 0; i < 49900; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "k%05d", i);
+    rows.push_back({key, std::string(key) + "`"});
+  }
+  d.list("b_S_log2", rows);
+  d.list("b_S_log_conc", rows);
+  load(1);
+  ASSERT_EQ(b_glob[kLog2].count, 49900);
+  boxes().answers = {IDYES};
+  EXPECT_EQ(add_to_log2("zz", "z`z", 0), 1);
+  EXPECT_EQ(last_box(), w16("\"zz\" Вече 49900 думи с ударение! Увеличи твърдия лимит от 50000 "
+                            "думи на stress_log в кода!"));
+  EXPECT_EQ(boxes().calls.back().caption, u"Oops!");
+  EXPECT_TRUE(listed(kLog2, "zz"));
+  EXPECT_EQ(b_glob[kLog2].count, 49901);
+
+  EXPECT_EQ(add_to_log_conc("zz_y", "z`z_y", 0), 1);
+  EXPECT_EQ(last_box(), w16("\"zz_y\" Вече 49900 конкатенации! Увеличи твърдия лимит от 50000 "
+                            "думи на stress_log_conc в кода!"));
+  EXPECT_TRUE(listed(kConc, "zz_y"));
+  EXPECT_NE(file("b_S_log_conc.txt").find("zz_y z`z_y\r\n"), std::string::npos);
 }
 
 // ---------------------------------------------------------- word counter
