@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -283,6 +284,71 @@ TEST(RealTypeDataTest, TellingRowsAsTheTableGivesThem) {
   std::string f;
   ASSERT_TRUE(build_form(cp1251::from_utf8("Шон"), e, 2, f));
   EXPECT_NE(f.find('-'), std::string::npos) << cp1251::to_utf8(f);
+  morphtest::install_fixture_types();
+}
+
+// The ten telling rows, slot by slot: ending, flag, cut and alternation as
+// the fixture (written from the fixed rows) has them.
+TEST(RealTypeDataTest, TellingRowsMatchSlotBySlot) {
+  auto nominal = parse_type_data(morphtest::kNominal, "fixture", is_nominal_type_id);
+  auto verbal = parse_type_data(morphtest::kVerbal, "fixture", is_verbal_type_id);
+  ASSERT_TRUE(nominal.errors.empty() && verbal.errors.empty());
+  morphtest::install_real_types();
+  const char* telling[] = {"1", "1c", "2", "41", "43", "54", "76", "145az", "142", "143"};
+  int rows = 0;
+  for (auto* p : {&nominal, &verbal})
+    for (const ParsedType& want : p->types) {
+      if (std::find_if(std::begin(telling), std::end(telling), [&](const char* c) {
+            return want.code == c;
+          }) == std::end(telling))
+        continue;
+      ++rows;
+      const InflectionType& got = bgtype_ar[size_t(want.id)];
+      EXPECT_EQ(got.cut, want.cut) << want.code;
+      EXPECT_EQ(got.alt, want.alt) << want.code;
+      ASSERT_EQ(int(want.slots.size()), fixed_suff_ct(want.id)) << want.code;
+      for (size_t k = 0; k < want.slots.size(); ++k) {
+        EXPECT_EQ(cp1251::utf16_to_utf8(got.endings[k].ending),
+                  cp1251::utf16_to_utf8(want.slots[k].ending))
+            << want.code << " slot " << k;
+        EXPECT_EQ(ending_flag(want.id, int(k)), want.slots[k].flag) << want.code << " slot " << k;
+      }
+    }
+  EXPECT_EQ(rows, 10);
+  morphtest::install_fixture_types();
+}
+
+// The fixed rules of the tables: a "-" slot is never flagged; every verb
+// type leaves the articled past imperfect participle unused; every
+// perfective type but "143" has no present participle; the invariable
+// classes have one empty slot of flag 0.
+TEST(RealTypeDataTest, RulesEveryTableFollows) {
+  morphtest::install_real_types();
+  for (int id = 0; id < kTypeCount; ++id)
+    for (int k = 0; k < fixed_suff_ct(id); ++k)
+      if (ending_is_none(id, k)) {
+        EXPECT_EQ(ending_flag(id, k), 0) << kTypeCodes[id] << " " << k;
+      }
+  for (int id = 250; id <= 479; ++id)
+    for (int k : {30, 31, 33, 35, 37})
+      if (!ending_is_none(id, k)) {
+        EXPECT_EQ(ending_flag(id, k), 2) << kTypeCodes[id] << " " << k;
+      }
+  for (int id = 250; id <= 479; ++id) {
+    if (!ascii_verb_da[id] || std::strcmp(kTypeCodes[id], "143") == 0) continue;
+    for (int k = 47; k <= 56; ++k)
+      EXPECT_EQ(ending_flag(id, k), 2) << kTypeCodes[id] << " " << k;
+  }
+  for (const char* code : {"188", "189", "190", "191", "192", "203", "204", "206", "207", "304",
+                           "305", "306", "abbr", "place", "cult", "name", "name_place", "propr",
+                           "trans", "alltowns", "unclassified", "new"}) {
+    int id = id_of(code);
+    ASSERT_GE(id, 0) << code;
+    ASSERT_EQ(fixed_suff_ct(id), 1) << code;
+    EXPECT_EQ(cp1251::utf16_to_utf8(bgtype_ar[size_t(id)].endings[0].ending), "") << code;
+    EXPECT_EQ(ending_flag(id, 0), 0) << code;
+    EXPECT_EQ(form_of("тук", id, 0), "тук") << code;
+  }
   morphtest::install_fixture_types();
 }
 
