@@ -175,6 +175,47 @@ TEST_F(QueriesTest, UnknownCodeInAnAnalysesTextIsReportedAndWalkGoesOn) {
   EXPECT_STREQ(out, "y");
 }
 
+// Homographs whose order of readings matters to the queries that stop at
+// the first qualifying or failing reading.
+TEST_F(QueriesTest, HomographReadingOrder) {
+  morphtest::HandTable t({
+      {"ааа", "(x 1 същ. м.р. suf:0), (x 76 прил. suf:0)"},
+      {"ббб", "(x 1 същ. м.р. suf:0), (y 145az глагол suf:28)"},
+      {"ввв", "(y 145az глагол suf:2), (y 145az глагол suf:20)"},
+      {"ггг", "(x 76 прил. suf:0), (y 145az глагол suf:2), (z 145az_ глагол suf:38)"},
+      {"ддд", "(x 1 същ. м.р. suf:0), (y 145az глагол suf:41)"},
+      {"еее", "(y 145az глагол suf:18), (z 188 наречие suf:0)"},
+  });
+  // A lemma first met in an unflagged reading is collected at the flagged one.
+  LemmaSlot s[4];
+  int32_t types[4] = {};
+  EXPECT_EQ(GetLemmasSamePos(a("ааа"), ascii_adj, s, 4), 1);
+  EXPECT_STREQ(s[0], "x");
+  EXPECT_EQ(GetLemmasSamePosExclusive(a("ааа"), ascii_adj, s, types, 4), 1);
+  EXPECT_EQ(types[0], 160);
+  EXPECT_EQ(GetLemmasAllExclusive(a("ааа"), s, types, 4), 2);
+  // An articled aorist participle after a noun reading.
+  EXPECT_EQ(TypeVerb_CHLEN_IL(a("ббб")), 1);
+  EXPECT_EQ(TypeVerb28_55(a("ббб")), 1);
+  EXPECT_EQ(TypeVerb38_55_NE_SEGASHNO(a("ббб")), 0);
+  // Finite forms of one verb, then a participle: not finite only.
+  EXPECT_EQ(TypeVerb_NO_PRICH_Only(a("ввв")), 0);
+  EXPECT_EQ(TypeVerb_NO_PRICH(a("ввв")), 1);
+  // A feminine passive participle after a non-verb reading.
+  EXPECT_EQ(TypeVerbANAT_NECHLENUVANO(a("ддд")), 2);
+  EXPECT_EQ(TypeVerbAN(a("ддд")), 1);
+  // An imperative among two readings: only the "some" member says yes.
+  EXPECT_EQ(TypeVerbImperative(a("еее")), 1);
+  EXPECT_EQ(TypeVerbImperativeOnly(a("еее")), 0);
+  // A finite verb reading met before the requested participle ends the walk.
+  AgreementInfo i{1, 1, 1, 1, 1};
+  EXPECT_EQ(GetAdjInfo(&i, 254, a("ггг")), 0);
+  EXPECT_EQ(i.gender, 255);
+  EXPECT_EQ(GetAdjInfo(&i, 160, a("ггг")), 1);
+  EXPECT_EQ(i.gender, 0);
+  EXPECT_EQ(i.type, 160);
+}
+
 // ------------------------------------------------ Part: lemma lists
 
 TEST_F(QueriesTest, LemmaLists) {
@@ -505,6 +546,17 @@ TEST_F(QueriesWithListsTest, DisplayTextWithStressedLemmasAndMarkers) {
   };
   GetBgType_WithStress(a("вяра"), out, sizeof out);
   EXPECT_EQ(u8(out), "(2) (s: вя`ра 43 същ. ж.р. suf:0 X), ");
+}
+
+TEST_F(QueriesWithListsTest, DisplayTextOfThreeReadingsEndsCleanly) {
+  // Two readings of one lemma and type, then another: "(2) ", three items,
+  // no trailing ", ", and the risk marker of a risky form.
+  morphtest::HandTable t(
+      {{"по-тук", "(x 1 същ. м.р. suf:0), (x 1 същ. м.р. suf:1), (y 41 същ. ж.р. suf:0)"}});
+  char out[512];
+  GetBgType_WithStress(a("по-тук"), out, sizeof out);
+  EXPECT_EQ(u8(out),
+            "(2) (x 1 същ. м.р. suf:0), (x 1 същ. м.р. suf:1), (y 41 същ. ж.р. suf:0) риск");
 }
 
 TEST_F(QueriesWithListsTest, ProperComparativesWithLists) {
