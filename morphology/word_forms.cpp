@@ -297,9 +297,9 @@ bool parse_number(std::string_view s, uint64_t& v) {
   return true;
 }
 
-// make_bgmul_from_a3_or_a2: reads the lemma list and generates the sorted,
-// unmerged records into g_store. False when it stopped early.
-bool generate_from_lemma_list(const std::filesystem::path& folder, bool maintainer) {
+// Reads the lemma list and generates the unmerged records into g_store
+// (sort_and_merge orders them). False when it stopped early.
+bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintainer) {
   std::string bytes;
   std::filesystem::path a3 = folder / "_a3.d", a2 = folder / "_a2.txt";
   std::string shown = cp1251::from_utf8(folder.string());
@@ -535,7 +535,7 @@ long load_bgmul(const std::filesystem::path& data_folder) {
   bool maintainer = is_maintainer_mode();
   int expanded = maintainer ? load_expanded_list(folder) : 0;
   if (expanded < 0) return 0;
-  if (expanded == 0 && !generate_from_lemma_list(folder, maintainer)) {
+  if (expanded == 0 && !make_bgmul_from_a3_or_a2(folder, maintainer)) {
     g_store.records.clear();
     publish();
     return 0;
