@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/list_store.h"
+#include "foundation/run_boxes.h"
 #include "foundation/text/cp1251.h"
 #include "morphology/stress_seam.h"
-#include "platform/message_box.h"
 
 namespace wb {
 
@@ -57,8 +57,7 @@ bool AnalysisWalk::next(Analysis& a) {
   a.code = std::string_view(c, size_t(q - c));
   int id = type_id_of_code(a.code);
   if (id < 0) {
-    platform::message_box_a(0, "Broken database", "Oops!",
-                            platform::MB_OK | platform::MB_ICONERROR);
+    oops_box_once_per_run("Broken database", "Broken database");
     id = prev_type_;
   }
   a.type = prev_type_ = id;

@@ -10,7 +10,7 @@
 #include "morphology/word_forms.h"
 #include "stress/inflected_stress_rules.h"
 #include "stress/stress_marks.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 
 namespace wb {
 
@@ -18,7 +18,7 @@ namespace {
 
 // During a text run the same box would come for every word: shown once,
 // the rest logged.
-void oops(const char* text) { stress_oops_box(text, text); }
+void oops(const char* text) { oops_box_once_per_run(text, text); }
 
 // The 1251 text of at most kStressWordSize - 1 units of a UTF-16 lemma.
 std::string narrow_lemma(const char16_t* w) {

@@ -12,7 +12,7 @@
 #include "stress/spoken_spelling_internal.h"
 #include "stress/spoken_spelling_tables.h"
 #include "stress/stress_marks.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 
 namespace wb {
 
@@ -472,7 +472,7 @@ int reduction(const char* prev, const char* next, std::string& word) {
 
 int force_reduction(char* word, size_t cap) {
   if (!word || cap == 0 || !word[0]) {
-    stress_oops_box("DDD", "DDD");
+    oops_box_once_per_run("DDD", "DDD");
     return -1;
   }
   size_t n = strnlen(word, cap);

@@ -14,7 +14,7 @@
 #include "stress/spoken_spelling_tables.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 
 namespace wb {
 
@@ -93,7 +93,7 @@ void PrintReductionInfo(Pane pane, const char* word) {
     if (!e->value) {
       char text[kReductionLineMax + 1];
       format_into(text, sizeof text, "Comment missing in audio_reduction! %s", e->key);
-      stress_oops_box("Comment missing in audio_reduction!", text);
+      oops_box_once_per_run("Comment missing in audio_reduction!", text);
       return;
     }
     std::string r;

@@ -17,7 +17,7 @@
 #include "stress/spoken_spelling_internal.h"
 #include "stress/spoken_spelling_tables.h"
 #include "stress/stress_marks.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 #include "stress/stress_sets_internal.h"
 #include "stress/stress_sets_tables.h"
 
@@ -110,7 +110,7 @@ int offset_from_marks(const char* marked, size_t len, int* second) {
 void broken_prefer_box(const char* word, const char* value) {
   char text[512];
   format_into(text, sizeof text, "Broken S3_prefer: %s %s", word, value);
-  stress_oops_box("Broken S3_prefer", text);
+  oops_box_once_per_run("Broken S3_prefer", text);
 }
 
 void missing_stress_box(const char* word, const char* value) {
@@ -119,7 +119,7 @@ void missing_stress_box(const char* word, const char* value) {
               "Missing stress! If correct, add the word (not the comment) to "
               "gl_fixed_without_stress!\r\n\r\n%s %s",
               word, value);
-  stress_oops_box("Missing stress!", text);
+  oops_box_once_per_run("Missing stress!", text);
 }
 
 // The built form of the morphology: -1 when the dictionary lacks the word.
@@ -147,7 +147,7 @@ void preferred(const char* word, char* out, bool again) {
     if (!e->value) {
       char text[512];
       format_into(text, sizeof text, "Missing comment! %s", word);
-      stress_oops_box("Missing comment!", text);
+      oops_box_once_per_run("Missing comment!", text);
     } else if (has_grave(e->value)) {
       return copy_out(e->value, out);
     } else {
@@ -170,7 +170,7 @@ void preferred(const char* word, char* out, bool again) {
   char text[512];
   format_into(text, sizeof text, "(2) Липсваща ексклузивна дума в MANUAL, допълни кода! |%s|"_cp.data(),
               word);
-  stress_oops_box("(2) MANUAL", text);
+  oops_box_once_per_run("(2) MANUAL", text);
 }
 
 }  // namespace
@@ -227,7 +227,7 @@ void get_preferred_stress(const char* word, char* out) {
   if (!out) return;
   out[0] = 0;
   if (!word) {
-    stress_oops_box("get_preferred_stress: key is NULL", "get_preferred_stress: key is NULL");
+    oops_box_once_per_run("get_preferred_stress: key is NULL", "get_preferred_stress: key is NULL");
     return;
   }
   preferred(word, out, false);
@@ -296,7 +296,7 @@ void get_char_color_and_offset(const char* word, platform::COLORREF* colour, int
       if (!e->value) {
         char text[512];
         format_into(text, sizeof text, "Comment missing in b_stress_XXX! %s", word);
-        stress_oops_box("Comment missing in b_stress_XXX!", text);
+        oops_box_once_per_run("Comment missing in b_stress_XXX!", text);
         break;
       }
       MarkOffsets m = mark_offsets(e->value);

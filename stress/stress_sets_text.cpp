@@ -15,7 +15,7 @@
 #include "stress/spoken_spelling.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 #include "stress/stress_sets_internal.h"
 
 namespace wb {
@@ -95,7 +95,7 @@ int stress_plus_setname(const char* word, char* out) {
   if (find_in_b(kBulgarian, word)) {
     char form[kStressWordSize];
     if (morphology_form(word, form) == -1) {
-      stress_oops_box("DDD 8", "DDD 8");
+      oops_box_once_per_run("DDD 8", "DDD 8");
       return word_len;
     }
     if (has_grave(form)) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/list_store.h"
+#include "foundation/run_boxes.h"
 #include "foundation/settings.h"
 #include "foundation/text/cp1251.h"
 #include "morphology/queries_agreement.h"
@@ -173,6 +174,20 @@ TEST_F(QueriesTest, UnknownCodeInAnAnalysesTextIsReportedAndWalkGoesOn) {
   char out[128];
   GetBgLemma(a("ааа"), 7, out);
   EXPECT_STREQ(out, "y");
+}
+
+TEST_F(QueriesTest, BrokenDatabaseShowsOncePerTextRun) {
+  morphtest::HandTable t({{"ааа", "(x zz същ. м.р. suf:3), (y 2 същ. м.р. suf:2)"}});
+  auto& calls = platform::default_message_box_host().calls;
+  calls.clear();
+  {
+    OopsBoxRun run;
+    for (int i = 0; i < 5; ++i) GetType(a("ааа"));
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(oops_box_suppressed(), 4);
+  }
+  GetType(a("ааа"));  // outside a run every box shows
+  EXPECT_EQ(calls.size(), 2u);
 }
 
 // Homographs whose order of readings matters to the queries that stop at

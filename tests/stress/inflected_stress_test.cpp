@@ -10,7 +10,7 @@
 #include "stress/inflected_stress_rules.h"
 #include "stress/inflected_stress_tables.h"
 #include "stress/stress_marks.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 #include "tests/stress/stress_fixture.h"
 
 namespace wb {
@@ -204,7 +204,7 @@ TEST_F(InflectedStressTest, BoxesShownOncePerRun) {
   morphtest::HandTable hand({{"xx", nullptr, "град", 0, 6}, {"yy", nullptr, "град", 0, 6}});
   char out[kStressWordSize];
   {
-    StressBoxRun run;
+    OopsBoxRun run;
     EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);
     EXPECT_EQ(get_stress_from_nonlemma("yy", out), 1);
     for (int i = 0; i < 3; ++i) {
@@ -213,8 +213,8 @@ TEST_F(InflectedStressTest, BoxesShownOncePerRun) {
       EXPECT_EQ(u8(f), "пет");
     }
     EXPECT_EQ(boxes(), (std::vector<std::string>{"DDD", "DDD 1"}));
-    EXPECT_EQ(stress_box_suppressed(), 3);
-    EXPECT_EQ(stress_box_log(), (std::vector<std::string>{"DDD", "DDD 1", "DDD 1"}));
+    EXPECT_EQ(oops_box_suppressed(), 3);
+    EXPECT_EQ(oops_box_log(), (std::vector<std::string>{"DDD", "DDD 1", "DDD 1"}));
   }
   platform::default_message_box_host().clear();
   EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);  // outside a run: shown again

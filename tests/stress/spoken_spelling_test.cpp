@@ -7,7 +7,7 @@
 #include "platform/rich_pane.h"
 #include "stress/spoken_spelling.h"
 #include "stress/spoken_spelling_tables.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 #include "tests/stress/stress_fixture.h"
 
 namespace wb {

@@ -13,7 +13,7 @@
 #include "stress/inflected_stress.h"
 #include "stress/stress_sets.h"
 #include "stress/spoken_spelling.h"
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 #include "stress/stress_sets_tables.h"
 #include "tests/stress/stress_fixture.h"
 
@@ -209,13 +209,13 @@ TEST_F(StressSetsTest, PreferredStressBoxes) {
 
 TEST_F(StressSetsTest, OneBoxOfAKindPerRun) {
   {
-    StressBoxRun run;
+    OopsBoxRun run;
     for (const char* w : {"непознато", "незнайно", "нечувано"}) preferred(w);
     preferred("кон");
     EXPECT_EQ(boxes().size(), 2u);  // one "(2) ..." box and the broken preference
-    EXPECT_EQ(stress_box_suppressed(), 2);
-    ASSERT_EQ(stress_box_log().size(), 2u);
-    EXPECT_EQ(u8(stress_box_log()[1]),
+    EXPECT_EQ(oops_box_suppressed(), 2);
+    ASSERT_EQ(oops_box_log().size(), 2u);
+    EXPECT_EQ(u8(oops_box_log()[1]),
               "(2) Липсваща ексклузивна дума в MANUAL, допълни кода! |нечувано|");
   }
   platform::default_message_box_host().clear();

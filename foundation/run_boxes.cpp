@@ -1,4 +1,4 @@
-#include "stress/stress_sets_boxes.h"
+#include "foundation/run_boxes.h"
 
 #include <set>
 
@@ -23,12 +23,12 @@ BoxGate& gate() {
 
 }  // namespace
 
-void stress_oops_box(std::string_view kind, std::string_view text) {
+void oops_box_once_per_run(std::string_view kind, std::string_view text) {
   BoxGate& g = gate();
   if (g.runs > 0) {
     if (g.shown.count(kind)) {
       ++g.suppressed;
-      if (g.log.size() < kStressBoxLogMax) g.log.emplace_back(text);
+      if (g.log.size() < kOopsBoxLogMax) g.log.emplace_back(text);
       if (g.file) std::fprintf(g.file, "%.*s\n", int(text.size()), text.data());
       return;
     }
@@ -37,7 +37,7 @@ void stress_oops_box(std::string_view kind, std::string_view text) {
   platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
 }
 
-StressBoxRun::StressBoxRun() {
+OopsBoxRun::OopsBoxRun() {
   BoxGate& g = gate();
   if (g.runs++ == 0) {
     g.shown.clear();
@@ -46,10 +46,10 @@ StressBoxRun::StressBoxRun() {
   }
 }
 
-StressBoxRun::~StressBoxRun() { --gate().runs; }
+OopsBoxRun::~OopsBoxRun() { --gate().runs; }
 
-const std::vector<std::string>& stress_box_log() { return gate().log; }
-long stress_box_suppressed() { return gate().suppressed; }
-void set_stress_box_log_file(std::FILE* file) { gate().file = file; }
+const std::vector<std::string>& oops_box_log() { return gate().log; }
+long oops_box_suppressed() { return gate().suppressed; }
+void set_oops_box_log_file(std::FILE* file) { gate().file = file; }
 
 }  // namespace wb

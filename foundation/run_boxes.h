@@ -1,11 +1,10 @@
-// The "Oops!" boxes of the stress lists and rules (inconsistent list data:
-// a missing comment, a value without a stress mark, a word the code does
-// not know).
+// "Oops!" boxes that data faults raise word by word (a missing comment, a
+// value without a stress mark, a type code the tables do not know).
 //
-// Outside a text run every box is shown. A text run (StressBoxRun alive)
+// Outside a text run every box is shown. A text run (an OopsBoxRun alive)
 // asks for the same box for every word of a long text, so there each kind
 // of box is shown once and the later ones are only logged: kept in
-// stress_box_log() (at most kStressBoxLogMax lines) and written to the log
+// oops_box_log() (at most kOopsBoxLogMax lines) and written to the log
 // file when one is set.
 #pragma once
 
@@ -17,27 +16,27 @@
 
 namespace wb {
 
-inline constexpr size_t kStressBoxLogMax = 1000;
+inline constexpr size_t kOopsBoxLogMax = 1000;
 
 // Shows the 1251 text in an "Oops!" box with the error icon, or logs it
 // when a box of the same kind was already shown during the current run.
 // `kind` names the box (its format, without the word).
-void stress_oops_box(std::string_view kind, std::string_view text);
+void oops_box_once_per_run(std::string_view kind, std::string_view text);
 
 // Marks one text run: boxes of a kind are shown once while it lives.
-class StressBoxRun {
+class OopsBoxRun {
  public:
-  StressBoxRun();
-  ~StressBoxRun();
-  StressBoxRun(const StressBoxRun&) = delete;
-  StressBoxRun& operator=(const StressBoxRun&) = delete;
+  OopsBoxRun();
+  ~OopsBoxRun();
+  OopsBoxRun(const OopsBoxRun&) = delete;
+  OopsBoxRun& operator=(const OopsBoxRun&) = delete;
 };
 
 // The boxes logged instead of shown since the current (or last) run began,
 // and their number (counted past the kept lines).
-const std::vector<std::string>& stress_box_log();
-long stress_box_suppressed();
+const std::vector<std::string>& oops_box_log();
+long oops_box_suppressed();
 // A file that receives every logged box as a line ("%s\n"); null for none.
-void set_stress_box_log_file(std::FILE* file);
+void set_oops_box_log_file(std::FILE* file);
 
 }  // namespace wb
