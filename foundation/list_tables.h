@@ -143,6 +143,7 @@ inline constexpr std::array<BRow, kBCount> kBRows{{
 
 // Fixed list numbers that code outside the store names.
 namespace b_row {
+inline constexpr int b_en_bg = 2;
 inline constexpr int b_trans = 7;
 inline constexpr int b_bulgarian = 11;
 inline constexpr int b_bulgarian_custom = 13;

@@ -11,6 +11,22 @@ Pane hBigReBot = nullptr;
 Pane hAddReShort = nullptr, hAddReLong = nullptr, hAddReBg = nullptr, hAddReHyphen = nullptr;
 Pane hInputRe1 = nullptr, hInputRe2 = nullptr, hInputReDown = nullptr;
 std::string hInputEdit1, hInputEdit2;
+Pane hBigReRight = nullptr, hBigReLeft = nullptr;
+Pane hAddReShortCopy = nullptr, hAddReDictionary = nullptr, hAddReSaved = nullptr,
+     hAddReShort3 = nullptr;
+Window hBigLabel = 0, hAddLabel = 0;
+CheckBox hAddSentence, hBigColoring;
+Window hMachine = 0;
+
+uint8_t fg_from_add = 0;
+uint8_t gl_isFromClipboard = 0;
+uint8_t gl_isFromFile = 0;
+uint8_t fg_from_dropped = 0;
+uint8_t fg_from_clipboard = 0;
+uint8_t gl_from_audio_button = 0;
+uint8_t gl_cancel = 0;
+uint64_t gl_start_time_text3 = 0;
+long double gl_start_time_text = 0;
 
 std::filesystem::path dir_alt;
 std::string dir_altA;

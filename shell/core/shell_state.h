@@ -28,6 +28,38 @@ extern Pane hReFocus;  // the pane the user clicked last
 extern Pane hBigReBot;
 extern Pane hAddReShort, hAddReLong, hAddReBg, hAddReHyphen;
 extern Pane hInputRe1, hInputRe2, hInputReDown;
+// Main window: the text pane and the result list.
+extern Pane hBigReRight, hBigReLeft;
+// Dictionary window: the copy field, the dictionary neighbourhood, the trace
+// pane and the third information pane.
+extern Pane hAddReShortCopy, hAddReDictionary, hAddReSaved, hAddReShort3;
+// Status labels (shown through platform::status_labels with control 0).
+extern Window hBigLabel, hAddLabel;
+// Status lines of the main window (controls of hBig).
+inline constexpr int kBigStatusLine = 1179;
+inline constexpr int kBigCodeLabel = 1276;
+
+// A check box as the program reads and sets it.
+struct CheckBox {
+  uint8_t checked = 0;
+};
+extern CheckBox hAddSentence;  // dictionary window: analyse as a sentence
+extern CheckBox hBigColoring;  // main window: colour the text
+// The machine-translation window (0 while it does not exist).
+extern Window hMachine;
+
+// Where the text of the next run comes from and how it was started.
+extern uint8_t fg_from_add;          // the dictionary's edit commands fill its fields
+extern uint8_t gl_isFromClipboard;   // the text came from the clipboard
+extern uint8_t gl_isFromFile;        // the text came from a file
+extern uint8_t fg_from_dropped;      // a dropped or opened file
+extern uint8_t fg_from_clipboard;
+extern uint8_t gl_from_audio_button;
+extern uint8_t gl_cancel;            // Esc was pressed
+// Start of the current run as the main window set it: wordbench_mdate
+// microseconds and processor seconds.
+extern uint64_t gl_start_time_text3;
+extern long double gl_start_time_text;
 // The two type-code edit fields of the word-entry window (1251 text).
 extern std::string hInputEdit1, hInputEdit2;
 
