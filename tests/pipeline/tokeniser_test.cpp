@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pipeline/tokeniser.h"
+#include "stress/stress_sets.h"
+#include "tests/pipeline/run_fixture.h"
+
+namespace wb {
+namespace {
+
+using testkit::cp;
+using testkit::u8;
+using Tokens = std::vector<std::pair<std::string, std::string>>;  // separator, word (UTF-8)
+
+class TokeniserTest : public testkit::RunWorld {
+ protected:
+  // Tokenises 1251 text into the dictionary table; the steps as UTF-8.
+  Tokens cut_1251(std::string& text, bool stress_context = false) {
+    smake();
+    TokeniserOptions opt;
+    opt.table = &dictionary_token_table;
+    opt.stress_context = stress_context;
+    Tokeniser tok(text, opt, states_);
+    Tokens out;
+    TokenStep step;
+    while (tok.next(step) == TokenResult::token) {
+      out.emplace_back(u8(step.separator), u8(step.word));
+      steps_.push_back(step);
+    }
+    return out;
+  }
+  Tokens cut(std::string_view utf8, bool stress_context = false) {
+    text_ = cp(utf8);
+    return cut_1251(text_, stress_context);
+  }
+  std::string text_;
+  std::vector<TokenStep> steps_;
+  TokeniserStates states_;
+};
+
+// The cases that decide what a word is, each with the words the counter finds.
+TEST_F(TokeniserTest, WordBoundaries) {
+  english_keys({"e.g.", "'tis"});
+  bulgarian_keys({"ул."});
+  const std::string long_word(600, 'a');
+  struct Case {
+    std::string text;
+    Tokens tokens;
+    uint64_t counted;
+  };
+  const std::vector<Case> cases = {
+      {"don't", {{"", "don't"}}, 1},
+      {"the boys' toys", {{"", "the"}, {" ", "boys'"}, {" ", "toys"}}, 3},
+      {"goin' home", {{"", "goin'"}, {" ", "home"}}, 2},
+      {"word- x", {{"", "word"}, {"- ", "x"}}, 2},
+      {"cats- x", {{"", "cats-"}, {" ", "x"}}, 2},
+      {"12,5 and 3.14", {{"", "12,5"}, {" ", "and"}, {" ", "3.14"}}, 3},
+      {"12, x", {{"", "12"}, {", ", "x"}}, 2},
+      {"e.g. x", {{"", "e.g."}, {" ", "x"}}, 3},
+      {"i.e. x", {{"", "i.e"}, {". ", "x"}}, 3},
+      {"1999г. x", {{"", "1999г."}, {" ", "x"}}, 2},
+      {"град. x", {{"", "град"}, {". ", "x"}}, 2},
+      {"ул. x", {{"", "ул."}, {" ", "x"}}, 2},
+      {"a:b a,b", {{"", "a:b"}, {" ", "a,b"}}, 4},
+      {"a: b", {{"", "a"}, {": ", "b"}}, 2},
+      {"<i>дума</i> x", {{"<i>", "дума"}, {"</i> ", "x"}}, 4},  // the counter knows no tags
+      {"'tis x", {{"", "'tis"}, {" ", "x"}}, 2},
+      {"'twas x", {{"'", "twas"}, {" ", "x"}}, 2},
+      {"-дума", {{"-", "дума"}}, 1},
+      {"x--y", {{"", "x"}, {"--", "y"}}, 2},
+      {"U.S.A. x", {{"", "U.S.A"}, {". ", "x"}}, 2},
+      {"!?", {{"!?", ""}}, 0},
+      {"дума!", {{"", "дума"}, {"!", ""}}, 1},
+      {long_word + " x", {{"", long_word}, {" ", "x"}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(cut(c.text), c.tokens);
+    EXPECT_EQ(get_token_count_in_string(cp(c.text).c_str()), c.counted);
+  }
+}
+
+TEST_F(TokeniserTest, TypographicApostropheComesBackPlainWhenTheKeyIsKnown) {
+  english_keys({"'tis"});
+  text_ = "\x92tis x";
+  EXPECT_EQ(cut_1251(text_), (Tokens{{"", "'tis"}, {" ", "x"}}));
+  EXPECT_EQ(text_[0], '\'');  // made plain in the run's copy
+  // The counter looks the key up as written: the typographic one is unknown.
+  EXPECT_EQ(get_token_count_in_string("\x92tis x"), 2u);
+}
+
+TEST_F(TokeniserTest, StressContextKeepsLeadingGraveAndHalfStressSpellings) {
+  EXPECT_EQ(cut("`ами x", true), (Tokens{{"", "`ами"}, {" ", "x"}}));
+  EXPECT_EQ(cut("`ами x", false), (Tokens{{"`", "ами"}, {" ", "x"}}));
+  // A half-stress spelling of the fixed table keeps its plain apostrophe.
+  ASSERT_FALSE(gl_fixed_drop_stress.empty() && (init_fixed_stress_tables(), gl_fixed_drop_stress.empty()));
+  std::string half;
+  for (const char* w : gl_fixed_drop_stress)
+    if (w[0] == '\'' && w[1] != 0) {
+      half = w;
+      break;
+    }
+  ASSERT_FALSE(half.empty());
+  std::string text = half + " x";
+  Tokens kept = cut_1251(text, true);
+  EXPECT_EQ(kept.front(), (std::pair<std::string, std::string>{"", u8(half)}));
+  // A grave at the end of a Bulgarian word stays; the stressed hyphen pair is inside a word.
+  EXPECT_EQ(cut("дума` x"), (Tokens{{"", "дума`"}, {" ", "x"}}));
+  EXPECT_EQ(cut("Ана-`Мария"), (Tokens{{"", "Ана-`Мария"}}));
+}
+
+TEST_F(TokeniserTest, StoresOffsetsCutTextsAndGuards) {
+  const std::string long_word(600, 'b');
+  cut("  ab, " + long_word + " cd.");
+  ASSERT_EQ(dictionary_token_table.count(), 4);
+  const TextToken* t = sen_floor;
+  EXPECT_STREQ(t[0].separator, "  ");
+  EXPECT_STREQ(t[0].word, "ab");
+  EXPECT_EQ(t[0].offset, 2);
+  EXPECT_EQ(std::string(t[1].word), std::string(511, 'b'));
+  EXPECT_EQ(t[1].offset, 6);
+  EXPECT_STREQ(t[2].word, "cd");
+  EXPECT_EQ(t[2].offset, 607);  // after the whole long word
+  EXPECT_STREQ(t[3].separator, ".");
+  EXPECT_STREQ(t[3].word, "");
+  EXPECT_EQ(t[3].offset, 610);
+  for (int i = 0; i < kDictionaryTrailGuards; ++i) {
+    EXPECT_EQ(sen_nd[i].word[0], 0);
+    EXPECT_EQ(sen_nd[i].separator[0], 0);
+    EXPECT_EQ(sen_nd[i].offset, 610) << i;
+  }
+  // The step gives the word whole; the table keeps 511 bytes.
+  EXPECT_EQ(steps_[1].word.size(), 600u);
+}
+
+TEST_F(TokeniserTest, WordProfileCountsTheKindsOfBytes) {
+  cut("Дума-Word12,5 ёЫ:a x");
+  ASSERT_GE(steps_.size(), 1u);
+  WordProfile p = steps_[0].profile;
+  EXPECT_EQ(p.bg_capital, 1);
+  EXPECT_EQ(p.bg_small, 3);
+  EXPECT_EQ(p.latin_capital, 1);
+  EXPECT_EQ(p.latin_small, 3);
+  EXPECT_EQ(p.digits, 3);
+  EXPECT_EQ(p.digit_commas, 1);
+  EXPECT_EQ(p.hyphens, 1);
+  EXPECT_EQ(u8(steps_[0].word), "Дума-Word12,5");
+  WordProfile q = steps_[1].profile;
+  EXPECT_EQ(q.russian, 2);
+  EXPECT_EQ(q.inner_marks, 1);
+  EXPECT_EQ(q.length, 4);
+}
+
+TEST_F(TokeniserTest, DictionaryTableStopsStoringAt2000Tokens) {
+  std::string text;
+  for (int i = 0; i < 2100; ++i) text += "w ";
+  Tokens all = cut_1251(text);
+  EXPECT_EQ(all.size(), 2101u);  // the word pass still sees every word
+  EXPECT_EQ(dictionary_token_table.count(), kDictionaryRealTokens);
+  EXPECT_EQ(sen_nd[0].word[0], 0);  // guards follow the last stored token
+}
+
+TEST_F(TokeniserTest, SoftHyphenWarnsOncePerRun) {
+  cut("a\xAD" "b c\x1F" "d");
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].caption, u"Oops!");
+  EXPECT_EQ(boxes()[0].icon(), platform::MB_ICONERROR);
+  EXPECT_EQ(states_.soft_hyphen_warned, 1);
+}
+
+TEST_F(TokeniserTest, CounterTreatsTypographicQuotesAsSeparators) {
+  for (char q : {'\x93', '\x94'}) ascii_valid[uint8_t(q)] = 1;
+  EXPECT_EQ(get_token_count_in_string(cp("\x84" "дума\x93 и\x94" "x").c_str()), 3u);
+  EXPECT_EQ(get_token_count_in_string(nullptr), 0u);
+  EXPECT_EQ(get_token_count_in_string("   "), 0u);
+}
+
+}  // namespace
+}  // namespace wb
