@@ -191,7 +191,8 @@ bool tokenise(TextRun& run) {
   opt.table = run.table;
   opt.offset_shift = run.leading_blanks;
   opt.stress_context = gl_STRESS_MODE || run.stress_out || run.fast;
-  opt.count_words = main_table;
+  // Only the reports read the counting sets: fast and stress runs skip them.
+  opt.count_words = main_table && run.mode() == RunMode::report;
   opt.wide = run.wtext;
   opt.track_states = main_table && gl_STRESS_MODE;
   Tokeniser tok(run.text, opt, run.states);

@@ -13,9 +13,9 @@
 // ones too except the one of "boys'", "cats-" and "goin'".
 //
 // Stored words and separators are cut to 511 bytes; the step itself gives
-// them whole. The table is filled through TokenFiller; the main table also
-// counts every word in counting set 29, and, given the UTF-16 copy of the
-// text, the UTF-8 form of each word that holds 0x7F in set 9. A full main
+// them whole. The table is filled through TokenFiller. With count_words
+// every word is also counted in counting set 29 and, given the UTF-16 copy
+// of the text, the UTF-8 form of each word that holds 0x7F in set 9. A full main
 // table ends the tokenising with TokenResult::table_full (nothing is
 // stored past its capacity; the guards are written after the last token).
 //
@@ -60,7 +60,7 @@ struct TokeniserOptions {
   int32_t offset_shift = 0;     // leading blanks removed from the pane's text
   // STRESS_MODE on, a stress output asked for, or fast mode.
   bool stress_context = false;
-  // Main table: words into counting set 29, 0x7F words into set 9.
+  // Words into counting set 29, 0x7F words into set 9 (main table, report runs).
   bool count_words = false;
   const std::u16string* wide = nullptr;  // the pane's text in UTF-16, or null
   bool track_states = false;             // quote and direct-speech states

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "foundation/common.h"
+#include "foundation/gmake.h"
 #include "pipeline/text_run.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/run_fixture.h"
@@ -321,6 +323,27 @@ TEST_F(TextRunTest, CharactersOutsideTheCodePageAreMarkedAndCounted) {
   report_run("plain", &wide);
   EXPECT_EQ(pane_text(bottom_), "No Unicode chars\r");
   EXPECT_EQ(u8(cp1251::from_utf16(platform::default_status_labels().text(hBig, kBigCodeLabel))), "ANSI");
+}
+
+// The entries of a G4 counting set after finishing it: text and count.
+std::map<std::string, uint32_t> g4_entries(int slot) {
+  FinishGmake4(slot);
+  std::map<std::string, uint32_t> out;
+  for (TokenCounter* e = g_floor4[slot]; e && e < g_nd4[slot]; ++e) out[e->text] = e->count;
+  return out;
+}
+
+TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
+  std::u16string wide;
+  report_run("да да ŝx не", &wide);
+  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
+                                {cp("да"), 2}, {cp("не"), 1}, {"\x7Fx", 1}}));
+  EXPECT_EQ(g4_entries(9), (std::map<std::string, uint32_t>{{"ŝx", 1}}));
+  // A fast run only fills the table; the sets are emptied for it.
+  std::string text = cp("да да");
+  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, nullptr, 1, kTagMainFast);
+  EXPECT_TRUE(g4_entries(29).empty());
+  EXPECT_EQ(main_token_table.count(), 2);
 }
 
 TEST_F(TextRunTest, SpellCheckerLogsGoToTheResultFolder) {

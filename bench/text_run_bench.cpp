@@ -1,0 +1,155 @@
+// Fast-mode text run (tokenise and fill the main table) over a Bulgarian
+// text built from the fortunes-bg files, converted to 1251 and repeated to
+// the word count asked for. Reports MB/s, nanoseconds per word (compare the
+// two sizes for linearity) and the peak memory of one run against three
+// times the text plus the table. Without fortunes-bg the benchmark says so
+// and skips.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "foundation/settings.h"
+#include "foundation/text/cp1251.h"
+#include "pipeline/text_run.h"
+#include "pipeline/token_tables.h"
+#include "platform/rich_pane.h"
+#include "tests/kit/data_builder.h"
+
+using namespace wb;
+
+namespace {
+
+const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+
+// The fortunes as 1251 text (without the "%" separator lines).
+std::string fortunes_1251() {
+  std::string all;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
+    if (e.path().has_extension() || !e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
+  }
+  return all;
+}
+
+// The corpus repeated line by line until it holds `words` words by the
+// run's own counter.
+std::string text_of(long words) {
+  static const std::string corpus = fortunes_1251();
+  if (corpus.empty()) return {};
+  static std::vector<std::pair<std::string, uint64_t>> lines = [] {
+    std::vector<std::pair<std::string, uint64_t>> out;
+    size_t from = 0;
+    while (from < corpus.size()) {
+      size_t to = corpus.find('\n', from);
+      to = to == std::string::npos ? corpus.size() : to + 1;
+      std::string line = corpus.substr(from, to - from);
+      uint64_t n = get_token_count_in_string(line.c_str());
+      if (n > 0) out.emplace_back(std::move(line), n);
+      from = to;
+    }
+    return out;
+  }();
+  std::string text;
+  uint64_t n = 0;
+  for (size_t i = 0; n < uint64_t(words); i = (i + 1) % lines.size()) {
+    text += lines[i].first;
+    n += lines[i].second;
+  }
+  return text;
+}
+
+// Resident memory of the process (kB): current and the peak since the last reset.
+long proc_status_kb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+  return -1;
+}
+void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct World {
+  World() {
+    d.setting("MAX_WORDS_IN_FILE", "1100000");
+    d.write_settings();
+    init_settings(d.start_dir());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    hBigReRight = &pane;
+    base_kb = proc_status_kb("VmRSS:");
+  }
+  long base_kb = 0;
+  testkit::DataBuilder d;
+  platform::MemoryRichPane pane;
+};
+
+void BM_FastRun(benchmark::State& state) {
+  static World world;
+  const long words = state.range(0);
+  const std::string text = text_of(words);
+  if (text.empty()) {
+    state.SkipWithError("fortunes-bg is not installed");
+    return;
+  }
+  std::string run_text;
+  // The first run creates the table; measure the runs after it.
+  run_text = text;
+  translate_text(&world.pane, nullptr, 0, run_text, 1, nullptr, nullptr, 1, kTagMainFast);
+  const size_t table_bytes = main_token_table.slots.size() * sizeof(TextToken) + malsenR.size() +
+                             malsenRc.size();
+  long peak_kb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run_text = text;
+    reset_peak_rss();
+    state.ResumeTiming();
+    translate_text(&world.pane, nullptr, 0, run_text, 1, nullptr, nullptr, 1, kTagMainFast);
+    state.PauseTiming();
+    peak_kb = std::max(peak_kb, proc_status_kb("VmHWM:"));
+    state.ResumeTiming();
+  }
+  if (main_token_table.count() < words / 2) state.SkipWithError("table holds fewer tokens than words");
+  state.counters["tokens"] = double(main_token_table.count());
+  state.counters["words"] = double(get_token_count_in_string(text.c_str()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["ns_per_word"] = benchmark::Counter(
+      double(words) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["text_MB"] = double(text.size()) / 1e6;
+  state.counters["table_MB"] = double(table_bytes) / 1e6;
+  // The process's peak during a run above its size before the text existed.
+  const double peak = double(peak_kb - world.base_kb) * 1024.0;
+  state.counters["run_peak_MB"] = peak / 1e6;
+  state.counters["peak_vs_3text_plus_table"] = peak / double(3 * text.size() + table_bytes);
+}
+BENCHMARK(BM_FastRun)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The word counter alone over the same text.
+void BM_WordCount(benchmark::State& state) {
+  static World world;
+  const std::string text = text_of(state.range(0));
+  if (text.empty()) {
+    state.SkipWithError("fortunes-bg is not installed");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(get_token_count_in_string(text.c_str()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_WordCount)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
