@@ -233,14 +233,14 @@ size_t Tokeniser::cut_trailing_marks(size_t start, size_t end) {
   return e;
 }
 
-void Tokeniser::count_word(std::string_view word, int32_t offset) {
+void Tokeniser::count_word(std::string_view word, int32_t pane_offset) {
   size_t at = size_t(word.data() - p_);
   char saved = text_[at + word.size()];
   text_[at + word.size()] = 0;
   PutInG4(kSlotWords, p_ + at);
   text_[at + word.size()] = saved;
   if (opt_.wide != nullptr && word.find(kReplacement) != std::string_view::npos) {
-    size_t from = size_t(offset);
+    size_t from = size_t(pane_offset);
     if (from < opt_.wide->size()) {
       std::u16string_view span = std::u16string_view(*opt_.wide).substr(from, word.size());
       std::string utf8 = cp1251::utf16_to_utf8(span);
@@ -308,7 +308,7 @@ TokenResult Tokeniser::next(TokenStep& out) {
       return TokenResult::table_full;
     }
     filler_->add(out.separator, out.word, out.offset);
-    if (opt_.count_words && !out.word.empty()) count_word(out.word, out.offset - opt_.offset_shift);
+    if (opt_.count_words && !out.word.empty()) count_word(out.word, out.offset);
   }
   if (opt_.track_states) track_states(out.separator);
   ++tokens_;

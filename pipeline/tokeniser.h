@@ -93,7 +93,7 @@ class Tokeniser {
   bool final_full_stop_taken(size_t start, size_t dot);
   size_t move_leading_marks(size_t start, size_t end);
   size_t cut_trailing_marks(size_t start, size_t end);
-  void count_word(std::string_view word, int32_t offset);
+  void count_word(std::string_view word, int32_t pane_offset);
   void track_states(std::string_view separator);
   void finish_table();
 

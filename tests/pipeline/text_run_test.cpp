@@ -335,7 +335,7 @@ std::map<std::string, uint32_t> g4_entries(int slot) {
 
 TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
   std::u16string wide;
-  report_run("да да ŝx не", &wide);
+  report_run("  да да ŝx не", &wide);  // offsets in the pane count the leading blanks
   EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
                                 {cp("да"), 2}, {cp("не"), 1}, {"\x7Fx", 1}}));
   EXPECT_EQ(g4_entries(9), (std::map<std::string, uint32_t>{{"ŝx", 1}}));
