@@ -19,7 +19,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
 #include "platform/rich_pane.h"

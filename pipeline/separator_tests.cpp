@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/char_classes.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/token_bounds.h"
 
 namespace wb {

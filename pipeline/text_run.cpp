@@ -12,13 +12,13 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/pane_helpers.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
 
 namespace wb {
 

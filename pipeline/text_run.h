@@ -35,7 +35,7 @@
 #include <string_view>
 
 #include "pipeline/tokeniser.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

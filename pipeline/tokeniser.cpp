@@ -7,10 +7,10 @@
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "pipeline/separator_tests.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 #include "stress/stress_sets.h"
 
 namespace wb {

@@ -19,14 +19,14 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb::testkit {
