@@ -238,6 +238,7 @@ TEST_F(TextRunTest, QuotesAreRestoredAsTheyWereAndReplacementStaysAToken) {
 
 TEST_F(TextRunTest, TextTooLargeForTheMainTableStopsWithAMessage) {
   add_all_phases();
+  use_settings({{"CHARSET_UTF8", "1"}});  // the quotes are token characters before the run
   std::string words;
   for (int i = 0; i < 1100; ++i) words += "w ";
   right_.set_text(cp1251::to_utf16(words));
@@ -253,7 +254,7 @@ TEST_F(TextRunTest, TextTooLargeForTheMainTableStopsWithAMessage) {
   EXPECT_EQ(main_token_table.count(), main_token_table.max_real);
   EXPECT_EQ(sen_ndR[0].word[0], 0);  // guards after the last stored token
   EXPECT_EQ(gl_translate_text_running, 0);
-  EXPECT_FALSE(ascii_valid.has('\x93'));
+  for (char q : {'\x84', '\x93', '\x94'}) EXPECT_TRUE(ascii_valid.has(q)) << int(uint8_t(q));
   EXPECT_TRUE(status_history(kBigStatusLine).empty());  // no "done" line
   // The next run works.
   boxes().clear();
