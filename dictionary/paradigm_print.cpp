@@ -15,7 +15,7 @@
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
-#include "morphology/stress_seam.h"
+#include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
@@ -196,7 +196,7 @@ PrintedForm citation_form(const std::string& lemma, const std::string& key, cons
 PrintedForm slot_form(const std::u16string& citation16, const Stem& st, int type_id, int i,
                       std::string ending) {
   PrintedForm f{st.stem, ending, ""};
-  char M[kStressFormSize];
+  char M[kStressWordSize];
   if (get_stress_from_lemma_type_and_suff(citation16.c_str(), M, type_id, i) < 0) return f;
   std::string m = M;
   int s = get_last_stress(M) - (get_ct_stress(M) - get_ct_stress(ending.c_str()));

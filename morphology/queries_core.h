@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "morphology/inflection_types.h"
@@ -94,7 +95,6 @@ void GetBgForm(const char* lemma, int type_id, int form_index, char* out);
 // The analyses as display text into out (cap bytes, cut to fit); returns
 // the length written, 0 for a form not found.
 int GetBgType(const char* form, char* out, size_t cap);
-void GetBgType_WithStress(const char* form, char* out, size_t cap);
 int PrintBgTypeAuto_CtOnly(const char* form);
 
 // The lemma as shown: its stressed form from b_stress_file3 / _file32
@@ -102,5 +102,8 @@ int PrintBgTypeAuto_CtOnly(const char* form);
 void shown_lemma(std::string_view lemma, std::string_view code, char* out, size_t cap);
 // " N" for b_bulgarian_nolam, " X" for b_bulgarian_n, else "".
 const char* lemma_marker(std::string_view lemma);
+// One reading as display text: "(" [stressed ": "] lemma code part-of-speech
+// " suf:" index marker ")", appended to text.
+void append_bg_reading(std::string& text, const Analysis& a, const char* stressed);
 
 }  // namespace wb

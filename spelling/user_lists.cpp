@@ -15,8 +15,9 @@
 #include "foundation/comparators.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
+#include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
 #include "foundation/packed.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/rich_pane.h"
@@ -391,8 +392,9 @@ int add_to_log2(const char* word, const char* stressed, int backup) {
   if (!word || !*word) return 0;
   const ListInfo& list = b_glob[b_S_log2];
   if (!gl_ALLWAYS_SUGGEST && !find_in_b(b_S_log2, word)) {
-    char known[kStressSetnameSize];
-    if (call_stress_plus_setname(word, known) > 0) {
+    char known[kStressWordSize] = "";
+    stress_plus_setname(word, known);
+    if (known[0]) {
       message_box(0,
                   std::u16string(u"Думата е открита в друг сет, не може да се добави към log2: ") +
                       w(known),

@@ -107,8 +107,7 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   report.store = load_store(store);
   progress(log, "word lists loaded");
   fix_english_types();
-  install_stress_services();
-  install_stress_sets_services();
+  init_fixed_stress_tables();
 
   // Counting sets and token tables.
   gmake1();
