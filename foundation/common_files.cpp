@@ -6,6 +6,7 @@
 
 #include "foundation/common.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -77,7 +78,7 @@ void open_check(FILE* f, const char* name) {
   int err = errno;
   format_glMsg("\r\nCannot open %s, reason: %s, (errno = %d). Exiting..\r\n", name ? name : "",
                error_text_a(err).c_str(), err);
-  platform::fatal_exit_a(0, glMsg, kOops, -1);
+  platform::raise_fatal_a(0, glMsg, kOops, -1);
 }
 
 void open_checkw(FILE* f, const char16_t* name) {
@@ -86,7 +87,7 @@ void open_checkw(FILE* f, const char16_t* name) {
   std::u16string reason = error_text_w(err);
   format_glMsgW(u"\r\nCannot open %s, reason: %s, (errno = %d). Exiting..\r\n", name ? name : u"",
                 reason.c_str(), err);
-  platform::fatal_exit(0, glMsgW, kOopsW, -1);
+  platform::raise_fatal(0, glMsgW, kOopsW, -1);
 }
 
 int closefile(FILE* f, const char* name) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/common.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -40,7 +41,7 @@ void wordbench_free(void* p) {
 }
 
 void mallocexit() {
-  platform::fatal_exit_a(
+  platform::raise_fatal_a(
       0,
       "Insufficient memory, do one of the following and try again:\r\n"
       "1. Decrease \"unique tokens count\" (recommended).\r\n"

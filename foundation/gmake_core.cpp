@@ -10,6 +10,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -91,7 +92,7 @@ std::unique_ptr<T[]> alloc_or_exit(uint64_t n) {
                   "option (%u)\r\nPlease increase \"Max unique tokens\" and start again\r\n",
                   unsigned(capacity(s)));
   }
-  platform::fatal_exit_a(0, text, "Oops!", 1);
+  platform::raise_fatal_a(0, text, "Oops!", 1);
 }
 
 // Maintainer log line of g_to_g4, written before it compacts.

@@ -17,6 +17,7 @@
 #include "foundation/packed.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -195,7 +196,7 @@ void missing_file(const std::filesystem::path& folder, const std::string& name,
       "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" (%i) is not big enough. Put a bigger value in "
       "settings.txt and try again. Now exiting...\r\n",
       int(capacity));
-  platform::fatal_exit_a(hMain, msg, kOops, -1);
+  platform::raise_fatal_a(hMain, msg, kOops, -1);
 }
 
 // Cuts the lines of the text in place into pairs.

@@ -14,6 +14,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -277,7 +278,7 @@ std::string shown(const fs::path& p) { return cp1251::from_utf8(p.string()); }
 [[noreturn]] void cannot_enter(const fs::path& folder, const std::error_code& ec) {
   format_glMsg("Cannot change to folder %s, reason: %s, (errno = %d)\n", shown(folder).c_str(),
                error_text(ec.value()).c_str(), ec.value());
-  platform::fatal_exit_a(hMain, glMsg, kOops, -1);
+  platform::raise_fatal_a(hMain, glMsg, kOops, -1);
 }
 
 // Removes what lies below a real folder (never a link), then the folder. A

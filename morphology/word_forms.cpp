@@ -15,6 +15,7 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -284,7 +285,7 @@ bool early_stop(bool maintainer, std::string_view maintainer_text, const std::st
     load_bg_off();
     return false;
   }
-  platform::fatal_exit_a(0, reason, "Oops!", -1);
+  platform::raise_fatal_a(0, reason, "Oops!", -1);
 }
 
 bool parse_number(std::string_view s, uint64_t& v) {
@@ -427,7 +428,7 @@ int load_expanded_list(const std::filesystem::path& folder) {
       continue;
     }
     if (type >= uint64_t(bgtypesct) || suf >= uint64_t(fixed_suff_ct(int(type))))
-      platform::fatal_exit_a(platform::Window(hMain),
+      platform::raise_fatal_a(platform::Window(hMain),
                              "_D2_ungrouped_sorted is not from the same version, now exiting...",
                              "Oops!", -1);
     recs.push_back({field[0], field[1], nullptr, 1, uint16_t(type), uint16_t(suf)});
@@ -602,14 +603,14 @@ void fix_english_types() {
     if (!blank) {
       format_glMsg("english_types is broken for \"%s\" (%s is only one word). Now exiting",
                    pair.key, pair.value);
-      platform::fatal_exit_a(0, glMsg, "Oops!", -1);
+      platform::raise_fatal_a(0, glMsg, "Oops!", -1);
     }
     std::string code(pair.value, size_t(blank - pair.value));
     int id = type_id_of_code(code);
     if (id < 0) {
       format_glMsg("english_types is broken for \"%s\" (%s \x97 type too big). Now exiting",
                    pair.key, code.c_str());
-      platform::fatal_exit_a(0, glMsg, "Oops!", -1);
+      platform::raise_fatal_a(0, glMsg, "Oops!", -1);
     }
     pair.value = ids[id].c_str();
   }

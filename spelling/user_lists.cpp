@@ -15,6 +15,7 @@
 #include "foundation/comparators.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
+#include "platform/fatal_error.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
 #include "foundation/packed.h"
@@ -420,7 +421,7 @@ int add_to_log_conc(const char* key, const char* stressed, int backup) {
 
 namespace {
 
-[[noreturn]] void custom2_exit(const char* text) { fatal_exit_a(0, text, "Oops!", -1); }
+[[noreturn]] void custom2_exit(const char* text) { raise_fatal_a(0, text, "Oops!", -1); }
 
 size_t pool_left() { return kCustom2PoolSize - size_t(gl_custom2_off - gl_custom2); }
 

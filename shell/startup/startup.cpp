@@ -12,6 +12,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/token_tables.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
@@ -55,7 +56,9 @@ int check_code_page(const std::string& code_page) {
   return 1;
 }
 
-StartupReport wordbench_startup(const StartupOptions& options) {
+namespace {
+
+StartupReport run_startup(const StartupOptions& options) {
   StartupReport report;
   // Time bases.
   i_start = wordbench_mdate();
@@ -121,6 +124,18 @@ StartupReport wordbench_startup(const StartupOptions& options) {
 
   report.total_us = elapsed_since_start();
   return report;
+}
+
+}  // namespace
+
+StartupReport wordbench_startup(const StartupOptions& options) {
+  // The loaders hand their fatal errors up; here the box is shown and the
+  // process ends.
+  try {
+    return run_startup(options);
+  } catch (const platform::FatalError& e) {
+    platform::fatal_exit(e);
+  }
 }
 
 }  // namespace wb

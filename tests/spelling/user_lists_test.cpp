@@ -10,6 +10,7 @@
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -349,9 +350,9 @@ TEST_F(UserListsTest, WordCounter) {
 }
 
 TEST_F(UserListsTest, WordCounterEndsTheProgramWhenItOverflows) {
-  EXPECT_EXIT(add_custom_word2(cp("много").c_str()), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(add_custom_word2(cp("много").c_str()), 255, "");
   gl_custom2_off = gl_custom2 + kCustom2PoolSize - kCustom2Reserve - 3;
-  EXPECT_EXIT(add_custom_word2("abc"), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(add_custom_word2("abc"), 255, "");
 }
 
 }  // namespace
