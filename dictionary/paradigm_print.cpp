@@ -9,6 +9,7 @@
 
 #include "dictionary/print_stress_setname.h"
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
@@ -36,14 +37,14 @@ namespace p = platform;
 
 // Lists of the store the printers read.
 namespace row {
-constexpr int b_bulgarian = 11;
-constexpr int b_bulgarian_corpus = 12;
-constexpr int b_bulgarian_risk = 21;
-constexpr int b_stress_file3 = 31;
-constexpr int b_stress_file32 = 32;
-constexpr int b_bulgarian_n = 72;
-constexpr int b_bulgarian_nolam = 73;
-constexpr int b_bulgarian_english = 77;
+constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+constexpr int b_bulgarian_corpus = list_tables::b_list_row("b_bulgarian_corpus");
+constexpr int b_bulgarian_risk = list_tables::b_list_row("b_bulgarian_risk");
+constexpr int b_stress_file3 = list_tables::b_list_row("b_stress_file3");
+constexpr int b_stress_file32 = list_tables::b_list_row("b_stress_file32");
+constexpr int b_bulgarian_n = list_tables::b_list_row("b_bulgarian_n");
+constexpr int b_bulgarian_nolam = list_tables::b_list_row("b_bulgarian_nolam");
+constexpr int b_bulgarian_english = list_tables::b_list_row("b_bulgarian_english");
 constexpr int wl_english = 0;   // m_glob
 constexpr int wl_english2 = 2;  // m_glob
 }  // namespace row

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
@@ -20,9 +21,9 @@ namespace wb {
 namespace {
 
 // Lists of the store.
-constexpr int kDialect = 17;
-constexpr int kSynonym = 18;
-constexpr int kObrasht = 30;
+constexpr int kDialect = list_tables::b_list_row("b_bulgarian_dialect");
+constexpr int kSynonym = list_tables::b_list_row("b_bulgarian_synonym");
+constexpr int kObrasht = list_tables::b_list_row("b_bulgarian_obrasht");
 
 constexpr COLORREF kWordColour = 0x020202;
 constexpr COLORREF kLabelColour = 0x2A00FF;

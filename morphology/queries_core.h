@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/list_tables.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 
@@ -17,16 +18,16 @@ namespace wb {
 
 // Fixed list numbers the queries read.
 namespace morph_list {
-inline constexpr int b_bulgarian = 11;
-inline constexpr int b_bulgarian_risk = 21;
-inline constexpr int b_bulgarian_po_nai = 22;
-inline constexpr int b_stress_file3 = 31;
-inline constexpr int b_stress_file32 = 32;
-inline constexpr int b_S3_bulk = 47;
-inline constexpr int b_S3_manual = 48;
-inline constexpr int b_bulgarian_n = 72;
-inline constexpr int b_bulgarian_nolam = 73;
-inline constexpr int b_english_types = 79;
+inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+inline constexpr int b_bulgarian_risk = list_tables::b_list_row("b_bulgarian_risk");
+inline constexpr int b_bulgarian_po_nai = list_tables::b_list_row("b_bulgarian_po_nai");
+inline constexpr int b_stress_file3 = list_tables::b_list_row("b_stress_file3");
+inline constexpr int b_stress_file32 = list_tables::b_list_row("b_stress_file32");
+inline constexpr int b_S3_bulk = list_tables::b_list_row("b_S3_bulk");
+inline constexpr int b_S3_manual = list_tables::b_list_row("b_S3_manual");
+inline constexpr int b_bulgarian_n = list_tables::b_list_row("b_bulgarian_n");
+inline constexpr int b_bulgarian_nolam = list_tables::b_list_row("b_bulgarian_nolam");
+inline constexpr int b_english_types = list_tables::b_list_row("b_english_types");
 }  // namespace morph_list
 
 // The list marker of a lemma of b_bulgarian_nolam.

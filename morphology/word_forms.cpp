@@ -11,6 +11,7 @@
 #include "foundation/common.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "foundation/packed.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
@@ -32,7 +33,7 @@ using platform::MB_ICONERROR;
 using platform::MB_OK;
 
 constexpr size_t kMinFileSize = 100;
-constexpr int kListEnglishTypes = 79;
+constexpr int kListEnglishTypes = list_tables::b_list_row("b_english_types");
 
 // Everything the table points into; kept until the next load or reset.
 struct WordFormStore {
