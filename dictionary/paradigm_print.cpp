@@ -13,6 +13,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
@@ -277,12 +278,6 @@ std::u16string form_list(const std::u16string& lemma16, uint8_t with_verdicts,
   return text;
 }
 
-void oops(const char* text) {
-  p::message_box_a(0, text, "Oops!", p::MB_OK | p::MB_ICONERROR);
-}
-void oops_w(const std::u16string& text) {
-  p::message_box(0, text, u"Oops!", p::MB_OK | p::MB_ICONERROR);
-}
 
 // ------------------------------------------------------------ word parts
 
@@ -510,14 +505,14 @@ void PrintBgType2(int mode) {
   if (code1.empty() || code2.empty()) return;
 
   const int t1 = type_id_of_code(code1), t2 = type_id_of_code(code2);
-  if (t1 < 0) oops("Wrong type 1");
-  if (t2 < 0) oops("Wrong type 2");
+  if (t1 < 0) platform::oops_box(0, "Wrong type 1");
+  if (t2 < 0) platform::oops_box(0, "Wrong type 2");
   if (t1 < 0 || t2 < 0 || !valid_type(t1) || !valid_type(t2)) return;
 
   const InflectionType& a = bgtype_ar[size_t(t1)];
   const InflectionType& b = bgtype_ar[size_t(t2)];
   if (a.suff_ct != b.suff_ct) {
-    oops_w(w16("Different suffix count: " + std::to_string(a.suff_ct) + " " +
+    platform::oops_box_w(0, w16("Different suffix count: " + std::to_string(a.suff_ct) + " " +
                std::to_string(b.suff_ct) + ". Will be truncated"));
   }
   if (lemma1.empty()) return;
@@ -535,7 +530,7 @@ void PrintBgType2(int mode) {
     text += w16(form1) + u" ";
     std::string form2;
     if (is_none(b, i) || ending_flag(t2, i) == 2 || !build_form(l2, t2, i, form2)) {
-      oops_w(u"First wordform present, second missing (usually da-da_ or az-az_ pairs). "
+      platform::oops_box_w(0, u"First wordform present, second missing (usually da-da_ or az-az_ pairs). "
              u"Printing \"?\" instead of wordform");
       text += u"?\r\n";
       last_marked = false;

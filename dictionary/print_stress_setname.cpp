@@ -9,6 +9,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/pane_helpers.h"
@@ -69,7 +70,7 @@ int8_t print_stress_setname(Pane pane, const char* word) {
 
   if (!entry->value) {
     std::string msg = "Comment missing in " + label + "! " + entry->key;
-    platform::message_box_a(0, msg.c_str(), "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    platform::message_box_a(0, msg.c_str(), platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
     return 0;
   }
 

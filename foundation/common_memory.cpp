@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/common.h"
+#include "platform/box_title.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 
@@ -47,7 +48,7 @@ void mallocexit() {
       "1. Decrease \"unique tokens count\" (recommended).\r\n"
       "2. Increase the virtual memory.\r\n"
       "3. Close other running programs if any.",
-      "Oops!", 1);
+      platform::kOopsTitle, 1);
 }
 
 int zero(int32_t* words, int count) {

@@ -10,6 +10,7 @@
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "platform/fatal_error.h"
@@ -245,7 +246,7 @@ void init_gl_suf_tables() {
         "gl_suf_all_ct ^ 2 is bigger than MAX_UNIQUE_TOKENS4 (%d > %d), fix MAX_UNIQUE_TOKENS4, "
         "now exiting...",
         gl_suf_all_ct * gl_suf_all_ct, int(max4));
-    platform::raise_fatal_a(0, glMsg, "Oops!", 1);
+    platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, 1);
   }
   for_each_list([](const SuffixList& l) {
     for (int i = 0; i < *l.count; ++i) l.rows[i].len = int32_t(std::strlen(l.rows[i].text));

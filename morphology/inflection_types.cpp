@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "foundation/list_compare.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/type_data.h"
 #include "morphology/type_tables.h"
@@ -114,7 +115,7 @@ TypeStore& store() {
 }
 
 [[noreturn]] void data_error(const std::string& what) {
-  platform::raise_fatal_a(0, what, "Oops!", -1);
+  platform::raise_fatal_a(0, what, platform::kOopsTitle, -1);
 }
 
 void fill_table(std::string_view nominal_text, std::string_view verbal_text) {

@@ -7,6 +7,7 @@
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
@@ -52,7 +53,7 @@ int check_code_page(const std::string& code_page) {
       cp1251::utf8_to_utf16(code_page) +
       u")\n\nЗа упътване стъпка по стъпка как се променя езикът, потърсете в Гугъл текста "
       u"\"non-unicode programs\".";
-  platform::message_box(0, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
   return 1;
 }
 
