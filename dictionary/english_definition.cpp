@@ -44,10 +44,11 @@ const WordPair* in_en2(const char* word) { return find_in_m(kWlEnglish2, word); 
 
 bool latin(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Every whole-word occurrence of the word, case ignored.
+// Every whole-word occurrence of the word in the definition (after the
+// headword, which keeps its own colour), case ignored.
 void colour_self(Pane pane, const std::string& line, long at, const std::string& word) {
   if (word.empty()) return;
-  for (size_t i = cp1251::ifind(line, word); i != std::string::npos;
+  for (size_t i = cp1251::ifind(line, word, word.size()); i != std::string::npos;
        i = cp1251::ifind(line, word, i + 1)) {
     size_t end = i + word.size();
     bool before = i > 0 && latin(line[i - 1]);
