@@ -187,6 +187,22 @@ TEST_F(WriterTest, UnknownWordGetsItsLineAndSuggestions) {
   }
 }
 
+TEST_F(WriterTest, MaintainerModeAddsSimilarWords) {
+  settings({{"REGKEY", "47"}});
+  set_m(mrow::wl_english2, {{"cast", "(k) v to throw"}});
+  set_m(mrow::wl_english, {{"cat", "1234"}, {"cut", "5"}});
+  WriteCompleteToken(&pane, "cat", 1);
+  std::string t = text_of(pane);
+  size_t similar = t.find("similar: ");
+  ASSERT_NE(similar, std::string::npos) << t;
+  EXPECT_TRUE(looks(pane, find_in(pane, "similar: "), 9, {col::kSimilar, false}));
+  size_t similar2 = t.find("\nsimilar2: cast\n\n");
+  ASSERT_NE(similar2, std::string::npos) << t;
+  EXPECT_GT(similar2, similar);
+  EXPECT_TRUE(looks(pane, find_in(pane, "similar2: ") + 10, 4, {col::kMaintainerList, false}));
+  EXPECT_NE(t.find("cast (k) v to throw", similar2), std::string::npos);
+}
+
 TEST_F(WriterTest, BalloonNeverPassesItsSize) {
   for (int i = 0; i < 20; ++i) WriteCompleteToken(&pane, "set", 3);
   EXPECT_EQ(balloon.size(), kBalloonMax);
