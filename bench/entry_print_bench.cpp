@@ -21,7 +21,7 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "platform/rich_pane.h"
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 #include "tests/kit/data_builder.h"
 
 namespace {

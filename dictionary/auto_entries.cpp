@@ -8,7 +8,7 @@
 #include "dictionary/dictionary_state.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/list_store_types.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 
 namespace wb {

@@ -10,9 +10,9 @@
 #include "foundation/common.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/rich_pane.h"
-#include "shell/core/pane_helpers.h"
+#include "base/pane_helpers.h"
 #include "spelling/english_sets.h"
 #include "spelling/token_suggest.h"
 

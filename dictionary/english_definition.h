@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -13,10 +13,10 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/rich_pane.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/pane_helpers.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
 #include "spelling/english_sets.h"
 
 namespace wb {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/word_pair.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

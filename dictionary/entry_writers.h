@@ -14,7 +14,7 @@
 
 #include "foundation/word_pair.h"
 #include "platform/rich_pane.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -9,7 +9,7 @@
 #include "dictionary/text/entry_text.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 

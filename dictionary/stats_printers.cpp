@@ -11,10 +11,10 @@
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/translation_lookup.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/pane_helpers.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
 
 namespace wb {
 

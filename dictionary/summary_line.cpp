@@ -10,8 +10,8 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
-#include "foundation/text/cp1251.h"
-#include "shell/core/live_settings.h"
+#include "text/cp1251.h"
+#include "base/live_settings.h"
 #include "spelling/english_sets.h"
 
 namespace wb {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace {
 

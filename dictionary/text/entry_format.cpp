@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "foundation/list_store_types.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 
 namespace wb {
 
