@@ -29,16 +29,18 @@ std::string lower_extension(const std::string& name) {
   return ext;
 }
 
+constexpr size_t kFilterBits = size_t(1) << 21;
+
 // The word entries that occur in a chunk, taken in sorted order; a change of
-// the text queues the entries that the changed stretch may now hold.
+// the text queues the entries that the changed stretch, or its neighbours,
+// may now hold.
 class WordPass {
  public:
   WordPass(const Dictionaries& d, std::u16string& text, std::u16string& shadow)
-      : d_(d), text_(text), shadow_(shadow), queued_(d.DicItems.size(), false) {}
+      : d_(d), index_(d.word_index), text_(text), shadow_(shadow), queued_(d.DicItems.size(), false) {}
 
   void run() {
-    scan(d_.word_index.folded, shadow_, 0, shadow_.size(), 0);
-    scan(d_.word_index.sensitive, text_, 0, text_.size(), 0);
+    if (!text_.empty()) scan(0, text_.size() - 1, 0, 0);
     while (!queue_.empty()) {
       current_ = queue_.top();
       queue_.pop();
@@ -50,49 +52,55 @@ class WordPass {
 
  private:
   static void changed(void* self, size_t pos, size_t, size_t new_len) {
-    auto* p = static_cast<WordPass*>(self);
-    p->rescan(pos, new_len);
+    static_cast<WordPass*>(self)->rescan(pos, new_len);
   }
 
-  // Occurrences whose text or neighbours overlap [pos - 1, pos + new_len].
+  // Occurrences whose text or neighbours overlap the changed stretch
+  // [pos, pos + new_len) or touch it.
   void rescan(size_t pos, size_t new_len) {
-    for (const auto* t : {&d_.word_index.folded, &d_.word_index.sensitive}) {
-      const std::u16string& hay = t == &d_.word_index.folded ? shadow_ : text_;
-      for (size_t n : t->lengths) {
-        size_t from = pos > n + 1 ? pos - n - 1 : 0;
-        size_t to = std::min(hay.size(), pos + new_len + 1 + n);
-        scan_length(*t, hay, from, to, n, current_ + 1);
+    if (text_.empty()) return;
+    const size_t lo = pos > index_.max_length + 1 ? pos - index_.max_length - 1 : 0;
+    const size_t hi = std::min(text_.size() - 1, pos + new_len + 1);
+    scan(lo, hi, current_ + 1, pos > 0 ? pos - 1 : 0);
+  }
+
+  // Queues the entries (from min_id on) with an occurrence that starts in
+  // [lo, hi], ends at or after min_end, and passes its boundary tests now.
+  void scan(size_t lo, size_t hi, uint32_t min_id, size_t min_end) {
+    const size_t size = text_.size();
+    for (size_t s = lo; s <= hi; ++s) {
+      const bool left_ok = s == 0 || !is_boundary_char(text_[s - 1]);
+      const size_t longest = std::min(left_ok ? index_.max_length : index_.max_open_start_length, size - s);
+      uint64_t ht = 0, hs = 0;
+      for (size_t n = 1; n <= longest; ++n) {
+        ht = ht * kHashBase + text_[s + n - 1];
+        hs = hs * kHashBase + shadow_[s + n - 1];
+        if (s + n < min_end) continue;
+        const bool right_ok = s + n == size || !is_boundary_char(text_[s + n]);
+        for (const auto& t : index_.tables) {
+          if ((!left_ok && !t.open_start) || (!right_ok && !t.open_end)) continue;
+          if (n >= t.has_length.size() || !t.has_length[n]) continue;
+          queue(t, table_key(t.sensitive ? ht : hs, n), s, n, min_id);
+        }
       }
     }
   }
 
-  // Queues the entries whose keys occur within hay[from, to).
-  void scan(const WordIndex::Table& t, const std::u16string& hay, size_t from, size_t to, uint32_t min_id) {
-    for (size_t n : t.lengths) scan_length(t, hay, from, to, n, min_id);
-  }
-
-  void scan_length(const WordIndex::Table& t, const std::u16string& hay, size_t from, size_t to, size_t n,
-                   uint32_t min_id) {
-    if (to - from < n || to > hay.size()) return;
-    uint64_t power = 1;
-    for (size_t i = 1; i < n; ++i) power *= kHashBase;
-    uint64_t h = hash_of(std::u16string_view(hay).substr(from, n));
-    for (size_t s = from;; ++s) {
-      auto it = t.ids.find(table_key(h, n));
-      if (it != t.ids.end()) {
-        for (uint32_t id : it->second) {
-          if (id < min_id || queued_[id]) continue;
-          if (std::u16string_view(hay).substr(s, n) != d_.DicItems[id].Key) continue;
-          queued_[id] = true;
-          queue_.push(id);
-        }
-      }
-      if (s + n >= to) break;
-      h = (h - hay[s] * power) * kHashBase + hay[s + n];
+  void queue(const WordIndex::Table& t, uint64_t key, size_t s, size_t n, uint32_t min_id) {
+    if (!index_.may_hold(key)) return;
+    auto it = t.ids.find(key);
+    if (it == t.ids.end()) return;
+    const std::u16string& hay = t.sensitive ? text_ : shadow_;
+    for (uint32_t id : it->second) {
+      if (id < min_id || queued_[id]) continue;
+      if (std::u16string_view(hay).substr(s, n) != d_.DicItems[id].Key) continue;
+      queued_[id] = true;
+      queue_.push(id);
     }
   }
 
   const Dictionaries& d_;
+  const WordIndex& index_;
   std::u16string& text_;
   std::u16string& shadow_;
   std::vector<bool> queued_;
@@ -161,18 +169,36 @@ bool TREXItem::Create(std::u16string_view line, TREXItem& item) {
 }
 
 void WordIndex::clear() {
-  folded = {};
-  sensitive = {};
+  tables.clear();
+  filter.clear();
+  max_length = max_open_start_length = 0;
+}
+
+bool WordIndex::may_hold(uint64_t key) const {
+  const size_t bit = (key >> 20) & (kFilterBits - 1);
+  return filter[bit / 64] >> (bit % 64) & 1;
 }
 
 void WordIndex::build(const std::vector<TDICItem>& items) {
   clear();
+  filter.assign(kFilterBits / 64, 0);
   for (size_t id = 0; id < items.size(); ++id) {
     const auto& e = items[id];
-    Table& t = e.CaseSensitive ? sensitive : folded;
-    t.ids[table_key(hash_of(e.Key), e.Key.size())].push_back(static_cast<uint32_t>(id));
-    if (std::find(t.lengths.begin(), t.lengths.end(), e.Key.size()) == t.lengths.end())
-      t.lengths.push_back(e.Key.size());
+    auto t = std::find_if(tables.begin(), tables.end(), [&](const Table& x) {
+      return x.sensitive == e.CaseSensitive && x.open_start == e.OpenStart && x.open_end == e.OpenEnd;
+    });
+    if (t == tables.end()) {
+      tables.push_back({e.CaseSensitive, e.OpenStart, e.OpenEnd, {}, {}});
+      t = tables.end() - 1;
+    }
+    const uint64_t key = table_key(hash_of(e.Key), e.Key.size());
+    t->ids[key].push_back(static_cast<uint32_t>(id));
+    const size_t bit = (key >> 20) & (kFilterBits - 1);
+    filter[bit / 64] |= uint64_t(1) << (bit % 64);
+    if (t->has_length.size() <= e.Key.size()) t->has_length.resize(e.Key.size() + 1, false);
+    t->has_length[e.Key.size()] = true;
+    max_length = std::max(max_length, e.Key.size());
+    if (e.OpenStart) max_open_start_length = std::max(max_open_start_length, e.Key.size());
   }
 }
 

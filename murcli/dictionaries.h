@@ -54,12 +54,18 @@ class WordIndex {
   void build(const std::vector<TDICItem>& items);
   void clear();
 
+  // Entries of one kind: case-sensitive or not, each side tested or open.
   struct Table {
-    std::vector<size_t> lengths;  // distinct key lengths
+    bool sensitive = false, open_start = false, open_end = false;
+    std::vector<bool> has_length;                             // by key length
     std::unordered_map<uint64_t, std::vector<uint32_t>> ids;  // by hash of key and length
   };
-  Table folded;     // keys of case-insensitive entries, sought in the shadow
-  Table sensitive;  // keys of case-sensitive entries, sought in the text
+  std::vector<Table> tables;
+  std::vector<uint64_t> filter;  // one bit per hash slot of every key
+  size_t max_length = 0;
+  size_t max_open_start_length = 0;  // longest key without the left test
+
+  bool may_hold(uint64_t key) const;
 };
 
 struct Dictionaries {

@@ -167,7 +167,6 @@ bool replace_plain(std::u16string& text, std::u16string& shadow, const PlainRepl
   const size_t n = how.key.size();
   if (n == 0) return false;
   bool changed = false;
-  std::u16string lowered;  // the replacement in the shadow
   size_t from = 0;
   for (;;) {
     const std::u16string& hay = how.case_sensitive ? text : shadow;
@@ -185,9 +184,9 @@ bool replace_plain(std::u16string& text, std::u16string& shadow, const PlainRepl
       capital = CapitalizeFirst(std::u16string(r));
       r = capital;
     }
-    lowered = lower_units(r);
     text.replace(s, n, r);
-    shadow.replace(s, n, lowered);
+    shadow.replace(s, n, r);
+    for (size_t i = s; i < s + r.size(); ++i) shadow[i] = lower_unit(shadow[i]);
     if (listener) listener(context, s, n, r.size());
     changed = true;
     from = s + r.size();

@@ -69,13 +69,24 @@ std::u16string utf16_bytes(std::string_view b, bool big_endian) {
   return out;
 }
 
+// Simple lower-case mapping of every BMP code unit, built once.
+const std::vector<char16_t>& lower_table() {
+  static const std::vector<char16_t> table = [] {
+    std::vector<char16_t> t(0x10000);
+    for (uint32_t c = 0; c < 0x10000; ++c) {
+      UChar32 m = U16_IS_SURROGATE(c) ? static_cast<UChar32>(c) : u_tolower(static_cast<UChar32>(c));
+      t[c] = static_cast<char16_t>(m > 0xFFFF ? c : static_cast<uint32_t>(m));
+    }
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 char16_t lower_unit(char16_t c) {
   if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-  if (U16_IS_SURROGATE(c)) return c;
-  UChar32 m = u_tolower(c);
-  return m > 0xFFFF ? c : static_cast<char16_t>(m);
+  return lower_table()[c];
 }
 
 char16_t upper_unit(char16_t c) {
@@ -87,7 +98,8 @@ char16_t upper_unit(char16_t c) {
 
 std::u16string lower_units(std::u16string_view s) {
   std::u16string out(s);
-  for (auto& c : out) c = lower_unit(c);
+  const char16_t* table = lower_table().data();
+  for (auto& c : out) c = table[c];
   return out;
 }
 
