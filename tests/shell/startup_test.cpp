@@ -25,7 +25,10 @@ using testkit::DataBuilder;
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::default_message_box_host().clear(); }
+  void SetUp() override {
+    platform::default_message_box_host().clear();
+    reset_word_forms_notice();
+  }
   StartupReport start(const DataBuilder& d, std::string code_page = "1251") {
     StartupOptions o;
     o.start_folder = d.start_dir();
@@ -59,7 +62,11 @@ TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
   EXPECT_EQ(gl_fg_gmake4_created[25], 1);
   EXPECT_NE(sen_floorR, nullptr);  // the main token table exists
   EXPECT_EQ(ascii_cyrillic.count(), 60);
-  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  // The only box: this start folder has no word-form dictionary.
+  const auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, u"Bulgarian word forms");
+  EXPECT_EQ(calls[0].icon(), unsigned(platform::MB_ICONWARNING));
 }
 
 TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {
