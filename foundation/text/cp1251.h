@@ -118,7 +118,7 @@ struct Utf8Literal {
       ++out_len;
     }
   }
-  static consteval size_t seq_len(uint8_t b) {
+  static constexpr size_t seq_len(uint8_t b) {
     if (b < 0x80) return 1;
     if ((b & 0xE0) == 0xC0) return 2;
     if ((b & 0xF0) == 0xE0) return 3;
@@ -127,8 +127,10 @@ struct Utf8Literal {
   }
 };
 
+// constexpr, not consteval: kEncoded forces the evaluation at compile time,
+// and clang 14 refuses consteval calls with arguments computed in a loop.
 template <Utf8Literal L>
-consteval std::array<char, L.out_len + 1> encode_literal() {
+constexpr std::array<char, L.out_len + 1> encode_literal() {
   std::array<char, L.out_len + 1> out{};
   size_t o = 0;
   for (size_t i = 0; i + 1 < sizeof(L.bytes);) {

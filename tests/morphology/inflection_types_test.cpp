@@ -58,6 +58,15 @@ TEST(TypeTablesTest, CodesCountsAndTextsFollowTheTypeList) {
                {250, "глагол"},       {495, ""},                {503, ""},
                {504, "??"}};
   for (auto t : texts) EXPECT_EQ(cp1251::to_utf8(bgtype_ar[t.id].pos), t.pos) << t.id;
+
+  // The paradigm captions name the texts of the types whose labels they pick.
+  struct {
+    int id;
+    std::u16string_view caption;
+  } captions[] = {{0, pos_nmW},      {103, pos_nfW},      {489, pos_nnW},
+                  {250, pos_vW},     {160, pos_adjW},     {167, pos_toponymW},
+                  {161, pos_toponymW2}};
+  for (auto c : captions) EXPECT_EQ(cp1251::to_utf16(bgtype_ar[c.id].pos), c.caption) << c.id;
 }
 
 TEST(TypeTablesTest, FlagTablesHoldExactlyTheirMembers) {
