@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace wb;

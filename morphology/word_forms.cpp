@@ -13,10 +13,10 @@
 #include "foundation/list_store.h"
 #include "foundation/packed.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/type_data.h"
 

@@ -8,12 +8,12 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/token_bounds.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {
