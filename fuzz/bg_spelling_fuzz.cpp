@@ -33,6 +33,10 @@ std::string verdict(const std::string& word, size_t cap, std::string_view input)
   const int n = get_lensug(word.c_str(), text.data(), 0, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, cap);
   fuzz::check(n >= 0 && size_t(n) < cap, "the verdict fits its room", input);
+  if (n == 0 && text[0] == '#') {  // a known word in spelling mode: buffer untouched
+    for (char c : text) fuzz::check(c == '#', "an untouched buffer stays untouched", input);
+    return "";
+  }
   fuzz::check(text[size_t(n)] == '\0' && std::strlen(text.data()) == size_t(n),
               "the result is the text's length", input);
   for (size_t i = cap; i < text.size(); ++i)

@@ -34,6 +34,13 @@ struct Outcome {
   std::vector<Pair> pairs;
   std::optional<std::string> fatal;  // the box text (1251)
   bool operator==(const Outcome&) const = default;
+  std::string shown() const {
+    if (fatal) return "box: ..." + fatal->substr(fatal->size() > 60 ? fatal->size() - 60 : 0);
+    std::string s = std::to_string(pairs.size()) + " pairs:";
+    for (const Pair& p : pairs)
+      s += " [" + p.en + "|" + char(p.en_mark) + "|" + p.bg + "|" + std::to_string(p.bg_mark) + "]";
+    return s;
+  }
 };
 
 // The box ends the reading here instead of the process.
@@ -83,10 +90,7 @@ Outcome model(std::string_view file) {
       while (!fatal && bg < line.size() && (line[bg] == ' ' || line[bg] == '\t')) ++bg;
       if (!fatal && bg + 1 >= line.size())
         fatal = sentence_messages::kBulgarianTooShort, arg = "s.txt";
-      if (fatal) {
-        o.fatal = message(fatal, arg);
-        return o;
-      }
+      if (fatal) return {{}, message(fatal, arg)};  // the run ends: nothing is kept
       Pair pair{c_string(line.substr(0, q - 1)), "", uint8_t(line[q - 1]), 0};
       std::string_view b = line.substr(bg);
       if (ascii_punct[uint8_t(b.back())]) pair.bg_mark = uint8_t(b.back()), b.remove_suffix(1);
@@ -138,11 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::clear_scratch();
   fuzz::put("s.txt", in);
-  fuzz::check(read(0) == expected, "plain sentence file as the model reads it", in);
+  const Outcome plain = read(0);
+  fuzz::check(plain == expected, "plain sentence file as the model reads it",
+              "model " + expected.shown() + " / reader " + plain.shown());
 
   std::string packed(packed_capacity(size), '\0');
   packed.resize(malloc_co2(in.data(), uint32_t(size), 0, packed.data(), packed.size()));
   fuzz::put("_s.d", packed + " " + std::to_string(size));
-  fuzz::check(read(1) == expected, "packed sentence file as the model reads it", in);
+  const Outcome twin = read(1);
+  fuzz::check(twin == expected, "packed sentence file as the model reads it",
+              "model " + expected.shown() + " / reader " + twin.shown());
   return 0;
 }

@@ -96,8 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Lemma lines as the data tools write them: plain and packed agree.
   std::string lines;
   for (char c : in) lines += char(kDictAlphabet[uint8_t(c) % kDictAlphabet.size()]);
-  lines += "\n" + cp1251::from_utf8("тук 188\nтам 188\nсега 188\nвчера 188\nднес 188\nутре "
-                                    "188\nгоре 188\nдолу 188\nнапред 188\nназад 188\n");
+  // Both files must reach the loader's minimum size.
+  lines += "\n" + cp1251::from_utf8(
+                      "тук 188\nтам 188\nсега 188\nвчера 188\nднес 188\nутре 188\nгоре 188\n"
+                      "долу 188\nнапред 188\nназад 188\nвътре 188\nвън 188\nблизо 188\n"
+                      "далеч 188\nрано 188\nкъсно 188\nвинаги 188\nникога 188\nпонякога 188\n"
+                      "често 188\nрядко 188\nбързо 188\nбавно 188\nтихо 188\nсилно 188\n");
   fuzz::clear_scratch();
   fuzz::put("bgtypes2/_a2.txt", make_lemma_file_a2(lines));
   Host plain_host;
@@ -106,7 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::put("bgtypes2/_a3.d", make_lemma_file_a3(lines));
   Host packed_host;
   const auto packed = load(packed_host, in);
-  fuzz::check(plain && packed && *plain == *packed, "plain and packed lists load alike", in);
+  fuzz::check(plain && packed && *plain == *packed, "plain and packed lists load alike",
+              std::to_string(plain ? long(plain->size()) : -1) + " and " +
+                  std::to_string(packed ? long(packed->size()) : -1) + " records; boxes " +
+                  std::to_string(plain_host.boxes.size()) + " and " +
+                  std::to_string(packed_host.boxes.size()) +
+                  (packed_host.boxes.empty() ? "" : ": " + packed_host.boxes.front()));
   fuzz::check(plain_host.boxes == packed_host.boxes, "plain and packed show the same boxes", in);
   for (const std::string& b : plain_host.boxes)
     fuzz::check(b == "DDD", "a sound list shows only unknown-code boxes", in);
