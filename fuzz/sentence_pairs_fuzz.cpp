@@ -17,6 +17,7 @@
 #include "foundation/packed.h"
 #include "foundation/sentence_pairs.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
 
@@ -40,17 +41,6 @@ struct Outcome {
     for (const Pair& p : pairs)
       s += " [" + p.en + "|" + char(p.en_mark) + "|" + p.bg + "|" + std::to_string(p.bg_mark) + "]";
     return s;
-  }
-};
-
-// The box ends the reading here instead of the process.
-struct Fatal {
-  std::string text;
-};
-class ThrowingHost : public platform::MessageBoxHost {
- public:
-  int show(const platform::MessageBoxCall& call) override {
-    throw Fatal{cp1251::from_utf16(call.text)};
   }
 };
 
@@ -106,18 +96,18 @@ Outcome model(std::string_view file) {
 Outcome read(uint8_t packed) {
   Outcome o;
   std::vector<SentencePair> room(4096);
-  ThrowingHost host;
-  platform::set_message_box_host(&host);
+  platform::default_message_box_host().clear();
   try {
     const long n = fl_to_list3(room, fuzz::scratch(), "s.txt", 1, 1, packed);
     for (long i = 0; i < n; ++i) {
       const SentencePair& s = room[size_t(i)];
       o.pairs.push_back({s.en, s.bg, s.en_mark, s.bg_mark});
     }
-  } catch (const Fatal& f) {
-    o.fatal = f.text;
+  } catch (const platform::FatalError& f) {
+    o.fatal = cp1251::from_utf16(f.text());
   }
-  platform::set_message_box_host(nullptr);
+  fuzz::check(platform::default_message_box_host().calls.empty(), "the reader shows no box",
+              o.shown());
   release_sentence_texts();
   return o;
 }

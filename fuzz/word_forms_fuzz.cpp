@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
 
@@ -21,15 +22,11 @@ using namespace wb;
 
 namespace {
 
-// The loader's early stop ends the run through the fatal path after its
-// box; here the box ends the load instead.
-struct Fatal {};
 class Host : public platform::MessageBoxHost {
  public:
   std::vector<std::string> boxes;
   int show(const platform::MessageBoxCall& call) override {
     boxes.push_back(cp1251::from_utf16(call.text));
-    if (boxes.back().starts_with("The word-form dictionary ")) throw Fatal{};
     return platform::IDOK;
   }
 };
@@ -40,7 +37,7 @@ struct Record {
   bool operator==(const Record&) const = default;
 };
 
-// Loads the folder; the records, or nothing when the loader ended the run.
+// Loads the folder; the records, or nothing when the loader stopped early.
 std::optional<std::vector<Record>> load(Host& host, std::string_view input) {
   platform::set_message_box_host(&host);
   std::optional<std::vector<Record>> out;
@@ -56,8 +53,10 @@ std::optional<std::vector<Record>> load(Host& host, std::string_view input) {
       out->push_back({w.form, w.lemma ? w.lemma : "", w.analyses ? w.analyses : "",
                       w.analyses_ct, w.type, w.suf});
     }
-  } catch (const Fatal&) {
+  } catch (const platform::FatalError& e) {
     out.reset();
+    fuzz::check(cp1251::from_utf16(e.text()).starts_with("The word-form dictionary "),
+                "an early stop names the dictionary", input);
   }
   platform::set_message_box_host(nullptr);
   reset_bgmul();

@@ -8,6 +8,7 @@
 
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
@@ -260,12 +261,31 @@ TEST_F(WordFormsTest, LoadBgOffOrNoMorphologyFolderReadsNothing) {
   EXPECT_EQ(bgmul_ct, 0);
   EXPECT_EQ(find("град"), nullptr);
 
+  EXPECT_TRUE(box_texts().empty());  // switched off on purpose: nothing to tell
+}
+
+// Without the word-form folder every Bulgarian result is poorer: the user is
+// told once in the process, however often the dictionary is loaded.
+TEST_F(WordFormsTest, MissingMorphologyFolderIsToldOnce) {
+  reset_word_forms_notice();
   DataBuilder none;
   none.write_settings();
   init_settings(none.start_dir());
   EXPECT_EQ(load_bgmul(none.alt_dir()), 0);
   EXPECT_EQ(option_int(opt_row::LOAD_BG), 0);
-  EXPECT_TRUE(box_texts().empty());
+  EXPECT_EQ(find("град"), nullptr);
+  init_settings(none.start_dir());
+  EXPECT_EQ(load_bgmul(none.alt_dir()), 0);
+  const auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, u"Bulgarian word forms");
+  std::u16string want =
+      u"The word-form dictionary is not installed, so Bulgarian spelling, stress and grammar "
+      u"results will be poorer. Missing folder: " +
+      cp1251::to_utf16(cp1251::from_utf8((none.alt_dir() / "bgtypes2").string()));
+  EXPECT_EQ(calls[0].text, want);
+  EXPECT_EQ(calls[0].flags, unsigned(platform::MB_OK | platform::MB_ICONWARNING));
+  reset_word_forms_notice();
 }
 
 TEST_F(WordFormsTest, MissingOrTooSmallListsInMaintainerMode) {
@@ -299,21 +319,23 @@ TEST_F(WordFormsTest, MissingListEndsAnOrdinaryRunWithTheReason) {
   DataBuilder d;
   d.write_settings();
   d.raw("alt/bgtypes2/readme.txt", "x");
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         init_settings(d.start_dir());
         load_bgmul(d.alt_dir());
       },
-      ::testing::ExitedWithCode(255), "");
+      255, "^Oops!: The word-form dictionary is missing: neither _a3\\.d nor _a2\\.txt in .*bgtypes2\\.$");
   DataBuilder t;
   t.write_settings();
   t.raw("alt/bgtypes2/_a2.txt", std::string(150, 'a'));  // no trailer
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         init_settings(t.start_dir());
         load_bgmul(t.alt_dir());
       },
-      ::testing::ExitedWithCode(255), "");
+      255,
+      "^Oops!: The word-form dictionary .*bgtypes2/_a2\\.txt is damaged: the four numbers at "
+      "its end are missing\\.$");
 }
 
 TEST_F(WordFormsTest, ExpandedListOfTheMaintainer) {
@@ -355,13 +377,13 @@ TEST_F(WordFormsTest, ExpandedListFromAnotherVersionEndsTheProgram) {
     d.write_settings();
     d.raw("alt/bgtypes2/_D2_ungrouped_sorted.txt", std::string("1 1\n") + line +
                                                        std::string(100, '\n'));
-    EXPECT_EXIT(
+    SCOPED_TRACE(line);
+    EXPECT_FATAL(
         {
           init_settings(d.start_dir());
           load_bgmul(d.alt_dir());
         },
-        ::testing::ExitedWithCode(255), "")
-        << line;
+        255, "^Oops!: _D2_ungrouped_sorted is not from the same version, now exiting\\.\\.\\.$");
   }
 }
 
@@ -393,10 +415,12 @@ TEST_F(EnglishTypesTest, CodesBecomeDecimalTypeIds) {
 
 TEST_F(EnglishTypesTest, BrokenValuesEndTheProgram) {
   load({{"dog", "1"}});
-  EXPECT_EXIT(fix_english_types(), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(fix_english_types(), 255,
+               "^Oops!: english_types is broken for \"dog\" \\(1 is only one word\\)\\. Now exiting$");
   reset_list_store();
   load({{"cat", "zz1 x"}});
-  EXPECT_EXIT(fix_english_types(), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(fix_english_types(), 255,
+               "^Oops!: english_types is broken for \"cat\" \\(zz1 — type too big\\)\\. Now exiting$");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -23,7 +25,10 @@ using testkit::DataBuilder;
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::default_message_box_host().clear(); }
+  void SetUp() override {
+    platform::default_message_box_host().clear();
+    reset_word_forms_notice();
+  }
   StartupReport start(const DataBuilder& d, std::string code_page = "1251") {
     StartupOptions o;
     o.start_folder = d.start_dir();
@@ -57,7 +62,11 @@ TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
   EXPECT_EQ(gl_fg_gmake4_created[25], 1);
   EXPECT_NE(sen_floorR, nullptr);  // the main token table exists
   EXPECT_EQ(ascii_cyrillic.count(), 60);
-  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  // The only box: this start folder has no word-form dictionary.
+  const auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, u"Bulgarian word forms");
+  EXPECT_EQ(calls[0].icon(), unsigned(platform::MB_ICONWARNING));
 }
 
 TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {
@@ -72,12 +81,31 @@ TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {
   EXPECT_NE(OP, nullptr);
 }
 
+// Writes every box as "box <caption> <icon>: <text>" to standard error.
+class BoxEcho : public platform::MessageBoxHost {
+ public:
+  int show(const platform::MessageBoxCall& call) override {
+    std::fprintf(stderr, "box %s %u: %s\n", cp1251::utf16_to_utf8(call.caption).c_str(),
+                 call.icon(), cp1251::utf16_to_utf8(call.text).c_str());
+    return platform::IDOK;
+  }
+};
+
 TEST_F(StartupTest, StoreTooSmallEndsWithTheOptionMessage) {
   DataBuilder d;
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "5");
   d.write_settings();
-  EXPECT_EXIT(start(d), ::testing::ExitedWithCode(255),
-              "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough");
+  // The loader hands the error up; the start-up shows the box (echoed on
+  // standard error by this host) and ends the process with -1.
+  EXPECT_EXIT(
+      {
+        BoxEcho host;
+        platform::set_message_box_host(&host);
+        start(d);
+      },
+      ::testing::ExitedWithCode(255),
+      "box Oops! 16: The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough\\. "
+      "Put a bigger value in settings\\.txt and try again\\. Now exiting\\.\\.\\.");
 }
 
 TEST_F(StartupTest, LemmaListInTheDataFolderLoadsTheWordForms) {

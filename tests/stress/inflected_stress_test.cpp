@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "morphology/inflection_types.h"
-#include "morphology/stress_seam.h"
 #include "stress/inflected_stress_rules.h"
 #include "stress/inflected_stress_tables.h"
 #include "stress/stress_marks.h"
@@ -67,7 +66,7 @@ class InflectedStressTest : public stresstest::StressFixture {
     load(
         "град 1\n"
         "стол 1\nтелефон 1\nбог 1\nдим 1\nпоп 1\nхляб 2\nмях 2\nжена 41a\nсело 54\n"
-        "рог 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n",
+        "път 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n",
         {{"b_stress_file3",
           {{"телефон_1", "телеф`он"},
            {"жена_41a", "жен`а"},
@@ -136,8 +135,9 @@ TEST_F(InflectedStressTest, ParadigmStressAndShiftRows) {
       {"плета", "145az", 0, "плет`а"},   {"плета", "145az", 6, "пл`етох"},  // row 37
       {"плета", "145az", 9, "пл`етохме"}, {"плета", "145az", 20, "пл`ел"},
       {"десет", "138", 2, "дес`етима"},  // row 45
-      // Row 10 moves to V-3 of a three-vowel form: no mark, no message.
-      {"рог", "26", 1, "рог`а"},         {"рог", "26", 4, "рогата"},
+      // Row 10: the short article on its end, the plural back to the stem.
+      {"път", "26", 1, "път`я"},         {"път", "26", 3, "п`ътища"},
+      {"път", "26", 4, "п`ътищата"},
   };
   for (auto c : cases) EXPECT_EQ(form(c.lemma, c.code, c.index), c.out) << c.lemma << c.index;
   EXPECT_TRUE(boxes().empty());
@@ -243,17 +243,6 @@ TEST_F(InflectedStressTest, BoxesShownOncePerRun) {
   platform::default_message_box_host().clear();
   EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);  // outside a run: shown again
   EXPECT_EQ(boxes(), std::vector<std::string>{"DDD"});
-}
-
-TEST_F(InflectedStressTest, InstalledIntoTheMorphologySeam) {
-  reset_stress_from_lemma_hook();
-  char out[kStressFormSize];
-  get_stress_from_lemma_type_and_suff(u"град", out, 0, 3);
-  EXPECT_EQ(u8(out), "градове");  // the seam's own default
-  install_stress_services();
-  get_stress_from_lemma_type_and_suff(u"град", out, 0, 3);
-  EXPECT_EQ(u8(out), "градов`е");
-  reset_stress_from_lemma_hook();
 }
 
 }  // namespace
