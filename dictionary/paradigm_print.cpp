@@ -139,12 +139,12 @@ std::u16string label_from(const std::array<const char16_t*, N>& table, int i) {
 }
 
 std::u16string slot_label(std::string_view pos, int i) {
-  if (pos == "същ. м.р."_cp) return label_from(formlabel_nm, i);
-  if (pos == "същ. ж.р."_cp) return label_from(formlabel_nf, i);
-  if (pos == "същ. ср.р."_cp) return label_from(formlabel_nn, i);
-  if (pos == "глагол"_cp) return label_from(formlabel_v, i);
-  if (pos == "прил."_cp || pos == "прил., топоним"_cp || pos == "прил., епоним"_cp)
-    return label_from(formlabel_adj, i);
+  const std::u16string p = w16(pos);
+  if (p == pos_nmW) return label_from(formlabel_nm, i);
+  if (p == pos_nfW) return label_from(formlabel_nf, i);
+  if (p == pos_nnW) return label_from(formlabel_nn, i);
+  if (p == pos_vW) return label_from(formlabel_v, i);
+  if (p == pos_adjW || p == pos_toponymW || p == pos_toponymW2) return label_from(formlabel_adj, i);
   return u"  - ";
 }
 
@@ -345,7 +345,7 @@ void PrintTypeFormsToRe(const char16_t* lemma16, int type_id, const char* code, 
   const std::u16string citation16 = w16(citation);
   const std::string key = lemma + "_" + code_a;
   const std::string_view pos = t.pos ? t.pos : "";
-  const bool verb = pos == "глагол"_cp;
+  const bool verb = w16(pos) == pos_vW;
   const bool stress = has_entries(row::b_stress_file3);
   const bool machine = gl_MACHINE_TRANSLATION == 1 && has_entries(row::b_bulgarian_english);
   const bool maintainer = is_maintainer_mode();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -329,7 +330,11 @@ inline constexpr CGroup kCGroups[] = {
 struct ShortName {
   char text[24]{};
   constexpr const char* c_str() const { return text; }
-  constexpr std::string_view view() const { return text; }
+  constexpr std::string_view view() const {
+    size_t n = 0;  // bounded by the array: no strlen past its end
+    while (n < sizeof text && text[n]) ++n;
+    return {text, n};
+  }
 };
 
 struct CRow {

@@ -79,6 +79,15 @@ extern const std::array<const char16_t*, 9> vremeW;
 // First slot of each verb group of vremeW.
 extern const std::array<int, 9> vremeW_first_slot;
 
+// Part-of-speech captions (UTF-16) of the paradigm table's label columns.
+inline constexpr std::u16string_view pos_nmW = u"същ. м.р.";
+inline constexpr std::u16string_view pos_nfW = u"същ. ж.р.";
+inline constexpr std::u16string_view pos_nnW = u"същ. ср.р.";
+inline constexpr std::u16string_view pos_vW = u"глагол";
+inline constexpr std::u16string_view pos_adjW = u"прил.";
+inline constexpr std::u16string_view pos_toponymW = u"прил., топоним";
+inline constexpr std::u16string_view pos_toponymW2 = u"прил., епоним";
+
 // --------------------------------------------------------------- start-up
 
 // Parses the compiled-in data into bgtype_ar once (codes, endings, cut,

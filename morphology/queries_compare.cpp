@@ -77,14 +77,16 @@ int nai_many_po_once_CONCAT(const char* word) {
   int n = count_nai(word);
   if (n >= 1) {
     const char* rest = word + 4 * n;
-    std::string j = std::string("най"_cp).append(rest);
+    std::string j("най"_cp);
+    j.append(rest);
     copy_cut(j, joined, sizeof joined);
     if (!in_b(morph_list::b_bulgarian, joined)) return -2;
     return proper_comparative_rest(rest) ? rank5000Int(joined) : -2;
   }
   if (std::strlen(word) < 5 || !po_at(word)) return -3;
   const char* rest = word + 3;
-  std::string j = std::string("по"_cp).append(rest);
+  std::string j("по"_cp);
+  j.append(rest);
   copy_cut(j, joined, sizeof joined);
   if (!in_b(morph_list::b_bulgarian, joined) || in_b(morph_list::b_bulgarian_po_nai, rest) ||
       in_b(morph_list::b_bulgarian_risk, word))

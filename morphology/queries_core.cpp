@@ -1,6 +1,7 @@
 #include "morphology/queries_core.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,19 @@ constexpr size_t kWorkSize = 128;  // lemma, code and form buffers
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool in_b(int row, const char* key) { return find_in_b(row, key) != nullptr; }
+
+// Reads the decimal digits at p and moves p past them; a number too large
+// for an int counts as absent (0).
+int read_bounded(const char*& p) {
+  int v = 0;
+  bool fits = true;
+  for (; is_digit(*p); ++p) {
+    const int d = *p - '0';
+    if (fits && v > (INT_MAX - d) / 10) fits = false;
+    if (fits) v = v * 10 + d;
+  }
+  return fits ? v : 0;
+}
 
 const char* code_of(int type) { return type >= 0 && type < kTypeCount ? bgtype_ar[type].code : ""; }
 const char* pos_of(int type) {
@@ -61,9 +75,7 @@ bool AnalysisWalk::next(Analysis& a) {
   }
   a.type = prev_type_ = id;
   while (*q && !is_digit(*q)) ++q;
-  int suf = 0;
-  while (is_digit(*q)) suf = suf * 10 + (*q++ - '0');
-  a.suf = suf;
+  a.suf = read_bounded(q);
   while (*q && *q != '(') ++q;
   p_ = q;
   return true;
@@ -115,9 +127,8 @@ int GetFirstTypeSuf(const char* form) {
   if (!r->analyses) return r->suf;
   const char* colon = std::strchr(r->analyses, ':');
   if (!colon) return 0;
-  int v = 0;
-  for (const char* p = colon + 1; is_digit(*p); ++p) v = v * 10 + (*p - '0');
-  return v;
+  const char* p = colon + 1;
+  return read_bounded(p);
 }
 
 int GetBgLemma(const char* form, int type_id, char* out) {

@@ -300,6 +300,14 @@ bool parse_number(std::string_view s, uint64_t& v) {
   return true;
 }
 
+// A lemma text whose length differs from the trailer's L: a box, and loading
+// goes on.
+void report_length_mismatch(uint64_t length, uint64_t L) {
+  if (length == L) return;
+  format_glMsg("|%" PRIu64 " %" PRIu64 "|", length, L);
+  platform::oops_box(0, glMsg);
+}
+
 // Reads the lemma list and generates the unmerged records into g_store
 // (sort_and_merge orders them). False when it stopped early.
 bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintainer) {
@@ -329,10 +337,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
       got = malloc_cd(bytes.data(), uint32_t(packed_count), uint32_t(packed_count >> 32),
                       out.data(), total, &total);
     }
-    if (got != tr.L) {
-      format_glMsg("|%" PRIu64 " %" PRIu64 "|", got, tr.L);
-      platform::oops_box(0, glMsg);
-    }
+    report_length_mismatch(got, tr.L);
     text = with_two_zeros(std::string_view(out.data(), got));
     text_size = got;
   } else if (read_file(a2, bytes)) {
@@ -344,6 +349,8 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
       return early_stop(maintainer, "_a2.txt: the four numbers at its end are damaged.",
                         "The word-form dictionary " + shown +
                             "/_a2.txt is damaged: the four numbers at its end are missing.");
+    // Lost or added lines under an intact trailer show as in the packed form.
+    report_length_mismatch(tr.text_end, tr.L);
     text = with_two_zeros(std::string_view(bytes).substr(0, tr.text_end));
     text_size = tr.text_end;
   } else {

@@ -137,6 +137,8 @@ bool split_known(const char* word, char mark, char* l, char* r) {
   return known_or_number(l) && known_or_number(r);
 }
 
+// The mark repair treats a number that is also a listed word as a word; the
+// comma repair does not.
 bool is_bare_number(const char* r) { return !in_b(row::b_bulgarian, r) && IsNumber(r); }
 
 }  // namespace
@@ -154,7 +156,7 @@ bool punctuation_repairs(Call& c) {
   c.out.put(" -> ");
   if (comma_ok) {  // the comma repair stands when both succeed
     const char *l = cl, *r = cr;
-    if (is_bare_number(r))
+    if (IsNumber(r))
       c.out.putf("%s, %s | %s %s | %s. %s", l, r, l, r, l, r);
     else if (ascii_cyrillic_upper[uint8_t(r[0])])
       c.out.putf("%s, %s | %s. %s | %s %s", l, r, l, r, l, r);

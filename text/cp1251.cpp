@@ -179,7 +179,12 @@ std::string to_utf8(std::string_view s) {
 std::string from_utf8(std::string_view s) {
   std::string r;
   r.reserve(s.size());
-  for (size_t i = 0; i < s.size();) r += byte_or_unmappable(next_utf8(s, i));
+  for (size_t i = 0; i < s.size();) {
+    const char32_t c = next_utf8(s, i);
+    // Beyond the 16-bit range: two positions, as its surrogate pair in a pane.
+    if (c >= 0x10000) r += kUnmappable;
+    r += byte_or_unmappable(c);
+  }
   return r;
 }
 

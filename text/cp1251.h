@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace wb::cp1251 {
 
@@ -118,7 +119,7 @@ struct Utf8Literal {
       ++out_len;
     }
   }
-  static consteval size_t seq_len(uint8_t b) {
+  static constexpr size_t seq_len(uint8_t b) {
     if (b < 0x80) return 1;
     if ((b & 0xE0) == 0xC0) return 2;
     if ((b & 0xF0) == 0xE0) return 3;
@@ -127,8 +128,10 @@ struct Utf8Literal {
   }
 };
 
+// constexpr, not consteval: kEncoded forces the evaluation at compile time,
+// and clang 14 refuses consteval calls with arguments computed in a loop.
 template <Utf8Literal L>
-consteval std::array<char, L.out_len + 1> encode_literal() {
+constexpr std::array<char, L.out_len + 1> encode_literal() {
   std::array<char, L.out_len + 1> out{};
   size_t o = 0;
   for (size_t i = 0; i + 1 < sizeof(L.bytes);) {
@@ -147,13 +150,26 @@ consteval std::array<char, L.out_len + 1> encode_literal() {
 
 template <Utf8Literal L>
 inline constexpr auto kEncoded = encode_literal<L>();
+
+// The bytes and their view live in a template over the bytes, and the
+// literal yields a reference to that view, never a temporary: clang 14
+// crashes when it has to print a literal with a class template argument.
+template <char... C>
+struct Bytes {
+  static constexpr char data[sizeof...(C) + 1] = {C..., '\0'};
+  static constexpr std::string_view view{data, sizeof...(C)};
+};
+template <Utf8Literal L, size_t... I>
+constexpr const std::string_view& literal_view(std::index_sequence<I...>) {
+  return Bytes<kEncoded<L>[I]...>::view;
+}
 }  // namespace detail
 
 }  // namespace wb::cp1251
 
 namespace wb {
 template <cp1251::detail::Utf8Literal L>
-constexpr std::string_view operator""_cp() {
-  return {cp1251::detail::kEncoded<L>.data(), L.out_len};
+constexpr const std::string_view& operator""_cp() {
+  return cp1251::detail::literal_view<L>(std::make_index_sequence<L.out_len>{});
 }
 }  // namespace wb

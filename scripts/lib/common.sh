@@ -3,10 +3,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre2-dev pkg-config zlib1g-dev dict-freedict-eng-bul)
+# The clang build and the fuzz targets (libFuzzer is in the runtime package).
+CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
+# install_missing [packages...]: the given packages, else PACKAGES.
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  ((${#wanted[@]})) || wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -30,6 +34,12 @@ build() {
   fi
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$ROOT/$dir" -j "$(nproc)"
+}
+
+# The clang build with the sanitizers and the fuzz targets.
+build_clang() {
+  build build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWB_FUZZ=ON -DWB_BENCH=OFF
 }
 
 # shuffled_run DIR: every test program of DIR/tests once more, in one process

@@ -193,8 +193,12 @@ TEST_F(GmakeTest, ManySmallSectionsCountLikeAMap) {
   set(opt_row::AVER_LEN, 400);  // a pool limit well above the texts
   for (int& m : MAX4) m = 60;
   for (int& a : AVER4) a = 400;
-  const std::vector<std::string> words = {"a", "A", "b", "B", "ab", "Ab", "c", std::string("дом"_cp),
-                                          std::string("Дом"_cp), std::string("ДОМ"_cp), "z", "zz"};
+  const std::vector<std::string> words = {"a",  "A",
+                                          "b",  "B",
+                                          "ab", "Ab",
+                                          "c",  cp1251::from_utf8("дом"),
+                                          cp1251::from_utf8("Дом"), cp1251::from_utf8("ДОМ"),
+                                          "z",  "zz"};
   std::mt19937 rng(7);
   std::vector<std::string> stream;
   for (int i = 0; i < 2000; ++i) stream.push_back(words[rng() % words.size()]);
@@ -483,7 +487,9 @@ TEST_F(GmakeTest, ComparatorsAreStrictWeakOrders) {
       {"strcasecmp_ct_nm", cmp_g_strcasecmp_ct_nm}, {"strcasecmp_nm_ct2", cmp_g_strcasecmp_nm_ct2},
       {"strcasecmp_nm_ct", cmp_g_strcasecmp_nm_ct},
   };
-  for (auto& [name, cmp] : cmps) {
+  for (const auto& entry : cmps) {
+    const char* name = entry.first;
+    const Cmp cmp = entry.second;
     auto less = [cmp](const TokenCounter& a, const TokenCounter& b) { return cmp(&a, &b) < 0; };
     for (auto& a : items) {
       EXPECT_FALSE(less(a, a)) << name;

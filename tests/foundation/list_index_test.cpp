@@ -123,7 +123,8 @@ enum class Kind { mixed, same_two_bytes, same_sixteen_bytes, single_bytes };
 
 // A sorted slice of kBig pairs of the given kind.
 void fill(Slice& s, Kind kind, std::mt19937& rng) {
-  const std::string stem16 = std::string("непредсказуемос"_cp) + "T";  // 16 bytes
+  std::string stem16("непредсказуемос"_cp);  // 16 bytes with the T
+  stem16 += "T";
   for (long i = 0; i < kBig; ++i) {
     std::string k;
     switch (kind) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,34 +50,25 @@ std::string capacity_regex(const char* key, long capacity) {
 
 // ---- Row tables ---------------------------------------------------------------
 
+// Every translation set against the table of the sets (translation_sets.inc).
 TEST(ListTables, TranslationSetRowsFollowTheirGroups) {
-  struct Case {
-    int row;
+  struct Listed {
     const char* name;
     const char* label;
     int group;
     int sense;
   };
-  const Case cases[] = {
-      {0, "c_c11", "11", 0, 1},          {41, "c_c83", "83", 0, 8},
-      {42, "c_c2", "n2", 1, 1},          {45, "c_c5", "n5", 4, 1},
-      {46, "c_two11", "two11", 5, 1},    {79, "c_adj1a", "a1a", 7, 1},
-      {84, "c_adj1f", "a1f", 7, 1},      {108, "c_adj53", "a53", 7, 5},
-      {331, "c_abbm11", "abbm11", 18, 1}, {346, "c_num24", "num24", 23, 1},
-      {393, "c_interj22", "interj22", 27, 2}, {423, "c_notreal11", "not_real11", 62, 1},
-      {433, "c_notreal31", "not_real31", 62, 3}, {434, "z_name1", "name", 30, 1},
-      {441, "z_name8", "name8", 30, 1},  {477, "z_candidateM1", "candidateM1", 38, 1},
-      {481, "all_fem", "all_fem", 39, 1}, {581, "cs_1start11", "start", 58, 1},
-      {584, "cs_1end12", "end+", 59, 1}, {601, "c_notnot11", "not_1", 61, 1},
-      {609, "c_error_bg11", "error_bg11", 63, 1}, {625, "c_error_en32", "error_en32", 64, 3},
-      {634, "hard3", "hard3", 68, 1},
+  static constexpr Listed kListed[] = {
+#include "tests/foundation/translation_sets.inc"
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
-    EXPECT_EQ(kCRows[c.row].name.view(), c.name);
-    EXPECT_EQ(kCRows[c.row].label.view(), c.label);
-    EXPECT_EQ(kCRows[c.row].group, c.group);
-    EXPECT_EQ(kCRows[c.row].sense, c.sense);
+  static_assert(std::size(kListed) == size_t(kCCount));
+  for (int row = 0; row < kCCount; ++row) {
+    const Listed& c = kListed[row];
+    SCOPED_TRACE(std::to_string(row) + " " + c.name);
+    EXPECT_EQ(kCRows[row].name.view(), c.name);
+    EXPECT_EQ(kCRows[row].label.view(), c.label);
+    EXPECT_EQ(kCRows[row].group, c.group);
+    EXPECT_EQ(kCRows[row].sense, c.sense);
   }
   std::set<std::string_view> names;
   for (const CRow& r : kCRows) names.insert(r.name.view());

@@ -127,7 +127,7 @@ TEST_F(SentencePairsTest, PackedTwinGivesTheSamePairs) {
 }
 
 TEST_F(SentencePairsTest, PackedFileWithAWrongTrailerKeepsWhatUnpacked) {
-  std::string packed = DataBuilder::packed_file(std::string("Go. Иди.\r\n"_cp));
+  std::string packed = DataBuilder::packed_file("Go. Иди.\r\n"_cp);
   packed = packed.substr(0, packed.rfind(' ')) + " 999";
   d.raw("alt/_cs_11.d", packed);
   long n = fl_to_list3(room, d.alt_dir(), "cs_11.txt", 1, 1, 1);

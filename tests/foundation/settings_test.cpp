@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/cp1251.h"
@@ -75,38 +77,36 @@ TEST(OptionTable, RowsMatchTheirNamesAndKinds) {
   }
   EXPECT_EQ(text_rows, 43);
 
+  EXPECT_EQ(opt_common[opt_common_row::WRITE_ZERO].key, std::string_view("WRITE_ZERO"));
+}
+
+// Every row of both tables against the settings table's own listing
+// (option_rows.inc): file, row, key, kind and default.
+TEST(OptionTable, EveryRowAsListed) {
   struct Row {
-    int row;
+    int file, row;
     const char* key;
-    uint8_t is_string;
-    const char* def;
-  } rows[] = {
-      {opt_row::LITE_VERSION, "LITE_VERSION", 0, "0"},
-      {opt_row::CHARSET_ASCII, "CHARSET_ASCII", 1, "39 45 96 145 146"},
-      {opt_row::FOLDER, "FOLDER", 1, "c:\\texts\\"},
-      {opt_row::INPUT_FILE, "INPUT_FILE", 1, "c:\\texts\\translate.txt"},
-      {opt_row::RANK_RARE, "RANK_RARE", 0, "4996"},
-      {opt_row::FONT_NAME_INFO, "FONT_NAME_INFO", 1, "Microsoft Sans Serif"},
-      {opt_row::LOCALE, "LOCALE", 1, ""},
-      {opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES, "MAX_TOKENS_IN_ALL_DICTIONARIES", 0, "1340000"},
-      {opt_row::PRINT_OPTIONS, "PRINT_OPTIONS", 0, "0"},
-      {opt_row::PLAYER_PATH, "PLAYER_PATH", 1, "\\ffplay\\ffplay.exe"},
-      {opt_row::PLAYER_OPTIONS, "PLAYER_OPTIONS", 1,
-       "-autoexit -showmode waves -loglevel fatal -i -nodisp"},
-      {opt_row::LINKL3, "LINKL3", 1, "OX"},
-      {opt_row::LINKAUTO1, "LINKAUTO1", 1, ""},
-      {opt_row::MAX_UNIQUE_TOKENS4, "MAX_UNIQUE_TOKENS4", 0, "200000"},
-      {opt_row::MAX_INVALID_PRINT, "MAX_INVALID_PRINT", 0, "500"},
+    bool is_string;
+    const char* def;  // nullptr: an address template (checked below)
   };
-  for (const Row& r : rows) {
-    const OptionEntry& e = opt[size_t(r.row)];
+  static constexpr Row kListed[] = {
+#include "tests/foundation/option_rows.inc"
+  };
+  size_t counts[2] = {0, 0};
+  for (const Row& r : kListed) {
+    SCOPED_TRACE(std::string(r.key) + " row " + std::to_string(r.row));
+    const std::span<const OptionEntry> table =
+        r.file == 0 ? std::span<const OptionEntry>(opt_common) : std::span<const OptionEntry>(opt);
+    ASSERT_EQ(size_t(r.row), counts[r.file]++);  // the listing has every row, in order
+    ASSERT_LT(size_t(r.row), table.size());
+    const OptionEntry& e = table[size_t(r.row)];
     EXPECT_STREQ(e.key, r.key);
-    EXPECT_EQ(e.is_string, r.is_string) << r.key;
-    EXPECT_STREQ(e.default_text, r.def) << r.key;
+    EXPECT_EQ(e.is_string != 0, r.is_string);
+    if (r.def) EXPECT_STREQ(e.default_text, r.def);
+    else EXPECT_NE(std::string_view(e.default_text).find("XXXXX"), std::string_view::npos);
   }
-  EXPECT_STREQ(opt_common[opt_common_row::PRINT_TIME].key, "PRINT_TIME");
-  EXPECT_STREQ(opt_common[opt_common_row::WRITE_ZERO].key, "WRITE_ZERO");
-  EXPECT_STREQ(opt_common[opt_common_row::PRINT_TIME].default_text, "1");
+  EXPECT_EQ(counts[0], opt_common.size());
+  EXPECT_EQ(counts[1], opt.size());
 }
 
 TEST(OptionTable, WebAddressDefaultsAreTemplatesForTheWord) {

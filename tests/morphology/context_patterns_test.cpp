@@ -21,8 +21,7 @@ namespace {
 class Sentence {
  public:
   enum Table { dictionary, subtitle, main, bgtext };
-  explicit Sentence(const char* utf8, Table table = dictionary, size_t lead = 0, size_t trail = 2)
-      : table_(table) {
+  explicit Sentence(const char* utf8, Table table = dictionary, size_t lead = 0, size_t trail = 2) {
     save();
     const std::string text = cp1251::from_utf8(utf8);
     tokens_.assign(lead, TextToken{glZero, glZero, 0});
@@ -80,7 +79,6 @@ class Sentence {
     sen_floor = saved_[0], sen_nd = saved_[1], sen_floorS = saved_[2], sen_ndS = saved_[3];
     sen_floorR = saved_[4], sen_ndR = saved_[5], sen_floor2 = saved_[6], sen_nd2 = saved_[7];
   }
-  Table table_;
   std::deque<std::string> texts_;
   std::vector<TextToken> tokens_;
   std::vector<TextToken*> saved_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,41 @@ TEST(TypeTablesTest, CodesCountsAndTextsFollowTheTypeList) {
                {250, "глагол"},       {495, ""},                {503, ""},
                {504, "??"}};
   for (auto t : texts) EXPECT_EQ(cp1251::to_utf8(bgtype_ar[t.id].pos), t.pos) << t.id;
+
+  // The paradigm captions name the texts of the types whose labels they pick.
+  struct {
+    int id;
+    std::u16string_view caption;
+  } captions[] = {{0, pos_nmW},      {103, pos_nfW},      {489, pos_nnW},
+                  {250, pos_vW},     {160, pos_adjW},     {167, pos_toponymW},
+                  {161, pos_toponymW2}};
+  for (auto c : captions) EXPECT_EQ(cp1251::to_utf16(bgtype_ar[c.id].pos), c.caption) << c.id;
+}
+
+// Every type against the type list: code, form count, part-of-speech
+// text, and the code index finding it (type_codes.inc).
+TEST(TypeTablesTest, EveryTypeAsListed) {
+  struct Listed {
+    const char* code;
+    int forms;
+    const char* pos;  // UTF-8
+  };
+  static constexpr Listed kListed[] = {
+#include "tests/morphology/type_codes.inc"
+  };
+  static_assert(std::size(kListed) == kTypeCount);
+  morphtest::install_real_types();
+  for (int id = 0; id < kTypeCount; ++id) {
+    const Listed& t = kListed[id];
+    SCOPED_TRACE(std::to_string(id) + " " + t.code);
+    EXPECT_STREQ(kTypeCodes[size_t(id)], t.code);
+    EXPECT_STREQ(bgtype_ar[size_t(id)].code, t.code);
+    EXPECT_EQ(fixed_suff_ct(id), t.forms);
+    EXPECT_EQ(bgtype_ar[size_t(id)].suff_ct, t.forms);
+    EXPECT_EQ(cp1251::to_utf8(bgtype_ar[size_t(id)].pos ? bgtype_ar[size_t(id)].pos : "<null>"),
+              t.pos);
+    EXPECT_EQ(type_id_of_code(t.code), id);
+  }
 }
 
 TEST(TypeTablesTest, FlagTablesHoldExactlyTheirMembers) {

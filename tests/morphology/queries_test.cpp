@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/list_store.h"
 #include "foundation/run_boxes.h"
@@ -149,6 +150,33 @@ TEST_F(QueriesTest, DistinctReadings) {
   // counts again.
   morphtest::HandTable t({{"ааа", "(x 1 същ. м.р. suf:0), (y 1 същ. м.р. suf:1), (x 1 същ. м.р. suf:2)"}});
   EXPECT_EQ(PrintBgTypeAuto_CtOnly(a("ааа")), 3);
+}
+
+// The form index is read after the first ":" of the analyses text, which a
+// lemma may hold; a number too large for an int counts as absent.
+TEST_F(QueriesTest, FormIndexAfterTheFirstColonIsReadBounded) {
+  const struct {
+    const char* analyses;
+    int suf;
+  } cases[] = {
+      {"(x 1 същ. м.р. suf:4), (y 1 същ. м.р. suf:5)", 4},
+      {"(x:12 1 същ. м.р. suf:4), (y 1 същ. м.р. suf:5)", 12},
+      {"(x:2147483647 1 същ. м.р. suf:4), (y 1 същ. м.р. suf:5)", 2147483647},
+      {"(x:2147483648 1 същ. м.р. suf:4), (y 1 същ. м.р. suf:5)", 0},
+      {"(x:99999999999999999999 1 същ. м.р. suf:4), (y 1 същ. м.р. suf:5)", 0},
+      {"(x: 1 същ. м.р. suf:4), (y 1 същ. м.р. suf:5)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.analyses);
+    morphtest::HandTable t({{"ааа", c.analyses}});
+    EXPECT_EQ(GetFirstTypeSuf(a("ааа")), c.suf);
+  }
+  // The walk reads the form index of each analysis the same way.
+  morphtest::HandTable t({{"ааа", "(x 1 същ. м.р. suf:99999999999), (y 1 същ. м.р. suf:3)"}});
+  std::vector<int> sufs;
+  AnalysisWalk w(find_word_form(a("ааа")));
+  for (Analysis an; w.next(an);) sufs.push_back(an.suf);
+  EXPECT_EQ(sufs, (std::vector<int>{0, 3}));
 }
 
 TEST_F(QueriesTest, UnknownCodeInAnAnalysesTextIsReportedAndWalkGoesOn) {

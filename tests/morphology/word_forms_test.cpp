@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
@@ -166,6 +167,52 @@ TEST_F(WordFormsTest, PackedLengthMismatchIsShownAndEverythingLoads) {
     EXPECT_EQ(boxes[0], cp1251::to_utf16("|" + std::to_string(lines.size()) + " " +
                                          std::to_string(L) + "|"));
   }
+}
+
+// A plain list that lost a line (or gained one) under its old trailer is
+// reported as the packed form is; what is there still loads.
+TEST_F(WordFormsTest, PlainListLengthMismatchIsShownAndTheLinesLoad) {
+  const std::string full = cp1251::from_utf8(padded("град 1\n"));
+  const std::string file = make_lemma_file_a2(full);
+  LemmaTrailer tr;
+  ASSERT_TRUE(read_lemma_trailer(file, tr));
+  ASSERT_EQ(tr.L, full.size());
+  const std::string trailer = file.substr(tr.text_end);
+  const std::string lost = full.substr(full.find('\n') + 1);  // "град 1" gone
+  const std::string added = full + cp1251::from_utf8("котка 41\n");
+  struct {
+    const char* name;
+    std::string lines;
+    const char* gone;     // a form the lost line took with it
+    const char* present;  // a form of the lines still there
+  } cases[] = {
+      {"a line lost", lost, "градът", "жената"},
+      {"a line added", added, "няма", "котката"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::default_message_box_host().clear();
+    DataBuilder d;
+    d.write_settings();
+    init_settings(d.start_dir());
+    d.raw("alt/bgtypes2/_a2.txt", c.lines + trailer);
+    EXPECT_GT(load_bgmul(d.alt_dir()), 0);
+    EXPECT_EQ(box_texts(), std::vector<std::u16string>{cp1251::to_utf16(
+                               "|" + std::to_string(c.lines.size()) + " " +
+                               std::to_string(tr.L) + "|")});
+    EXPECT_EQ(platform::default_message_box_host().calls.at(0).caption, u"Oops!");
+    EXPECT_EQ(find(c.gone), nullptr);
+    EXPECT_NE(find(c.present), nullptr);
+  }
+  // The intact file: no box.
+  platform::default_message_box_host().clear();
+  DataBuilder d;
+  d.write_settings();
+  init_settings(d.start_dir());
+  d.raw("alt/bgtypes2/_a2.txt", file);
+  EXPECT_GT(load_bgmul(d.alt_dir()), 0);
+  EXPECT_TRUE(box_texts().empty());
+  EXPECT_NE(find("градът"), nullptr);
 }
 
 TEST_F(WordFormsTest, CrlfLinesKeepTheirTypes) {

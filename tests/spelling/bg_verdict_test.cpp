@@ -207,6 +207,33 @@ TEST_F(BgVerdictTest, VerdictTable) {
   }
 }
 
+// A number that b_bulgarian also lists: the comma repair still offers it as
+// a number (comma first, full stop last); the mark repair takes it as a word.
+TEST_F(BgVerdictTest, ListedNumberAfterACommaIsStillANumber) {
+  d.list("b_bulgarian", {{"къща", "200"}, {"5", std::nullopt}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  set_toggles(kNone);
+  const struct {
+    const char* word;
+    const char* text;
+  } cases[] = {
+      {"къща,5", " -> къща, 5 | къща 5 | къща. 5"},
+      {"къща.5", " -> къща 5 | къща. 5 | къща. 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    char text[kGlSugSize];
+    COLORREF colour = 0;
+    const int n = get_lensug(cp(c.word).c_str(), text, 0, &colour, nullptr, nullptr, nullptr,
+                             nullptr, nullptr);
+    EXPECT_EQ(u8(text), c.text);
+    EXPECT_EQ(n, int(cp(c.text).size()));
+    EXPECT_EQ(colour, kRep);
+  }
+}
+
 // While every word is to get suggestions, a main-list word is not known: it
 // goes on to the suggestions like an unknown word.
 TEST_F(BgVerdictTest, AlwaysSuggestPassesKnownWordsOn) {

@@ -29,7 +29,8 @@ constexpr std::string_view kLemmas =
     "пера 188\n"
     "сера 41\n"
     "вода 41\n"
-    "майка 41\n";
+    "майка 41\n"
+    "бера 145az\n";
 
 struct Verdict {
   std::string text;  // UTF-8
@@ -42,7 +43,7 @@ class StressVerdictsTest : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     load(kLemmas, {{"b_S3_bulk", {{"пара", "п`ар`а"}, {"сега", "с`ег`а"}, {"садя", "сад`я"}}},
-                   {"b_stress_file3", {{"майка_41", "м`айка"}}},
+                   {"b_stress_file3", {{"майка_41", "м`айка"}, {"бера_145az", "бер`а"}}},
                    {"b_bulgarian_new", {{"вода_41", std::nullopt}}},
                    {"b_audio_replace", {{"сера", "с`ера"}, {"пера", std::nullopt}}}});
   }
@@ -109,11 +110,24 @@ TEST_F(StressVerdictsTest, StressModeTable) {
 }
 
 TEST_F(StressVerdictsTest, UnmarkedKnownWordTakesItsFormFromTheDictionary) {
-  // One vowel: the dictionary form is stressed by the one-vowel rule and has
-  // nothing to reduce; the shown text is the guessed ending.
-  Verdict v = stress("жена");
-  EXPECT_EQ(v.text, " -> жен`А");
-  EXPECT_EQ(v.colour, col::kGuessed);
+  // The shown text is always the guessed ending; what follows it comes from
+  // the dictionary's stressed form. бер`а (a present form stressed on its
+  // ending) is reduced; м`айка is stressed on its stem, so the guessed
+  // майк`А must not be; an unknown word of the same shape as бера has no
+  // dictionary form and nothing to reduce.
+  const struct {
+    const char* word;
+    const char* text;
+  } cases[] = {
+      {"бера", " -> бер`А (става бер`Ъ)"},
+      {"майка", " -> майк`А"},
+      {"зера", " -> зер`А"},
+  };
+  for (const auto& c : cases) {
+    Verdict v = stress(c.word);
+    EXPECT_EQ(v.text, c.text) << c.word;
+    EXPECT_EQ(v.colour, col::kGuessed) << c.word;
+  }
 }
 
 TEST_F(StressVerdictsTest, SingleVariableStressVariantIsTheStressedForm) {

@@ -103,13 +103,8 @@ TEST_F(TokenSuggestTest, KnownTokenGetsNothingUnlessAlwaysSuggest) {
   EXPECT_EQ(false_positive, 0);
 
   gl_ENGLIST_ALLWAYS_SUGGEST = 1;
-  Results direct = check("cat");
-  std::string r = report("cat");
-  ASSERT_EQ(r.rfind("cat (CORRECT! similar: ", 0), 0u) << r;
-  if (direct.lg.empty())
-    EXPECT_EQ(r, "cat (CORRECT! similar: no suggestions)\r\n");
-  else
-    EXPECT_EQ(r, "cat (CORRECT! similar: " + direct.sh + ") (suggest extra: " + direct.lg + ")\r\n");
+  EXPECT_EQ(report("cat"), "cat (CORRECT! similar: no suggestions)\r\n");
+  EXPECT_EQ(report("in"), "in (CORRECT! similar: it) (suggest extra: 1. it (ch t 2) (9))\r\n");
 }
 
 TEST_F(TokenSuggestTest, SingleWordLines) {
@@ -159,18 +154,11 @@ TEST_F(TokenSuggestTest, HyphenatedTokenPartByPartThenWhole) {
 
 TEST_F(TokenSuggestTest, ApostropheLastPartHasNoSub) {
   load();
-  Results mother = check("mother");
-  Results in = check("in");
-  auto suggest_line = [](const char* part, const Results& r) {
-    std::string state = "CORRECT! similar: ";
-    if (r.lg.empty()) return "   sub->" + std::string(part) + " (" + state + "no suggestions)\r\n";
-    return "   sub->" + std::string(part) + " (" + state + r.sh + ") (suggest extra: " + r.lg +
-           ")\r\n";
-  };
   Results whole = check("mother-in-law's");
   EXPECT_EQ(report("mother-in-law's"),
-            suggest_line("mother", mother) + suggest_line("in", in) +
-                "law's (law is Eng, !name) no sets\r\n");
+            "   sub->mother (CORRECT! similar: no suggestions)\r\n"
+            "   sub->in (CORRECT! similar: it) (suggest extra: 1. it (ch t 2) (9))\r\n"
+            "law's (law is Eng, !name) no sets\r\n");
   EXPECT_EQ(results().sh, whole.sh);
   EXPECT_EQ(results().ct, whole.ct);
 

@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "morphology/inflection_types.h"
 #include "stress/inflected_stress_rules.h"
 #include "stress/inflected_stress_tables.h"
 #include "stress/stress_marks.h"
+#include "text/cp1251.h"
 #include "foundation/run_boxes.h"
 #include "tests/stress/stress_fixture.h"
 
@@ -79,6 +82,27 @@ class InflectedStressTest : public stresstest::StressFixture {
     return u8(out);
   }
 };
+
+// The lemma lists of the shift rows, word for word and in their order
+// (shift_lemma_lists.inc).
+TEST(ShiftLemmaLists, EveryWordAsListed) {
+  struct Listed {
+    const char* name;
+    std::vector<const char*> words;  // UTF-8
+  };
+  const Listed listed[] = {
+#include "tests/stress/shift_lemma_lists.inc"
+  };
+  for (const Listed& l : listed) {
+    SCOPED_TRACE(l.name);
+    const FixedWordList* list = fixed_type_list(l.name);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> have, want;
+    for (std::string_view w : list->words()) have.push_back(cp1251::to_utf8(w));
+    for (const char* w : l.words) want.push_back(w);
+    EXPECT_EQ(have, want);
+  }
+}
 
 TEST_F(InflectedStressTest, ParadigmStressAndShiftRows) {
   struct {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "text/cp1251.h"
 #include "platform/rich_pane.h"
@@ -353,6 +355,40 @@ TEST(SpokenTables, SizesAsListed) {
   EXPECT_EQ(spoken::mixed_reduced_words().size(), 60u);
   EXPECT_EQ(spoken::mixed_undecided_words().size(), 26u);
   EXPECT_EQ(spoken::type151_words().size(), 34u);
+}
+
+// The tables of the stressed-ending rules word for word and in order, and
+// every fixed spelling with its spoken form (spoken_*.inc).
+TEST(SpokenTables, EveryWordAsListed) {
+  struct Listed {
+    const char* name;
+    const spoken::WordTable& (*table)();
+    std::vector<const char*> words;  // UTF-8
+  };
+  const Listed listed[] = {
+#include "tests/stress/spoken_word_tables.inc"
+  };
+  for (const Listed& l : listed) {
+    SCOPED_TRACE(l.name);
+    std::vector<std::string> have, want;
+    for (const std::string& w : l.table().words()) have.push_back(u8(w));
+    for (const char* w : l.words) want.push_back(w);
+    EXPECT_EQ(have, want);
+  }
+
+  struct Spelling {
+    const char* word;
+    const char* spoken;
+  };
+  static constexpr Spelling kFixed[] = {
+#include "tests/stress/spoken_fixed_spellings.inc"
+  };
+  EXPECT_EQ(spoken::fixed_spellings().size(), std::size(kFixed));
+  for (const Spelling& f : kFixed) {
+    const std::string* got = spoken::fixed_spellings().find(cp1251::from_utf8(f.word));
+    ASSERT_NE(got, nullptr) << f.word;
+    EXPECT_EQ(u8(*got), f.spoken) << f.word;
+  }
 }
 
 // ------------------------------------------------------------ information texts

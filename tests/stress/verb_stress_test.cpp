@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "stress/stress_marks.h"
@@ -85,6 +86,34 @@ TEST_F(VerbStressTest, VerbAnalysesThatAgree) {
     EXPECT_EQ(is_verb_da_strict(a(c.word), out), c.strict) << c.word;
     EXPECT_EQ(is_verb_da_strict(a(c.word), nullptr), c.strict) << c.word;
   }
+}
+
+// Two imperative readings stressed apart: one lemma in two verb types whose
+// imperative is spelt alike, with the lemma stressed differently in each.
+class ImperativeHomographTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("бера 145az\nбера 145da\n",
+         {{"b_stress_file3", {{"бера_145az", "бер`а"}, {"бера_145da", "б`ера"}}}});
+  }
+};
+
+TEST_F(ImperativeHomographTest, SecondImperativeSpellingGoesToOut2) {
+  char out[128] = "x", out2[128] = "x";
+  EXPECT_EQ(is_imperative_only(a("бери"), out, out2), 1);
+  EXPECT_EQ(u8(out), "бер`и");
+  EXPECT_EQ(u8(out2), "б`ери");
+
+  // Asked for the second spelling, the imperative stress is ambiguous.
+  std::memset(out, 'x', sizeof out);
+  std::memset(out2, 'x', sizeof out2);
+  out[127] = out2[127] = 0;
+  EXPECT_EQ(get_imperative_stress(a("бери"), out, out2), 0);
+  EXPECT_EQ(u8(out), "бер`и");
+  EXPECT_EQ(u8(out2), "б`ери");
+  // Not asked, the first spelling stands: every reading is an imperative.
+  EXPECT_EQ(get_imperative_stress(a("бери"), out, nullptr), 1);
+  EXPECT_EQ(u8(out), "бер`и");
 }
 
 }  // namespace

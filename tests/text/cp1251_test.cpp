@@ -25,6 +25,9 @@ TEST(Cp1251, UnmappableUnitsKeepPositions) {
   EXPECT_EQ(from_utf16(in), "a?b??c");
   EXPECT_EQ(from_utf8("x\xE4\xB8\xADy"), "x?y");
   EXPECT_EQ(from_utf8("bad\xC3"), "bad?");
+  // A character beyond the 16-bit range read from UTF-8 takes the two
+  // positions of its surrogate pair, as the same text read from a pane.
+  EXPECT_EQ(from_utf8("a\xF0\x9F\x98\x80" "b"), "a??b");
 }
 
 TEST(Cp1251, Utf8AndUtf16Agree) {
