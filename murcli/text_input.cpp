@@ -60,10 +60,10 @@ int utf16_order(std::string_view b) {
 }
 
 bool read_file(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  auto read = read_file_bytes(path);
+  if (!read) return false;
+  bytes = std::move(*read);
+  return true;
 }
 
 ReadStatus finish(std::u16string decoded, std::u16string& text) {
