@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace wb::murcli {
@@ -32,13 +33,32 @@ std::string comm_of(pid_t pid) {
   return lower(name);
 }
 
+// Real and effective user of the process are ours (the owner of its /proc
+// folder is not enough: it is root for a process that changed its user).
 bool owned_by_us(pid_t pid) {
-  struct stat st{};
-  return stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0 && st.st_uid == getuid();
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Uid:", 0) != 0) continue;
+    std::istringstream ids(line.substr(4));
+    long real = -1, effective = -1;
+    ids >> real >> effective;
+    return real == static_cast<long>(getuid()) && effective == static_cast<long>(getuid());
+  }
+  return false;
+}
+
+// A process that has ended but is not yet reaped is no running copy.
+bool running(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
 bool is_copy(pid_t pid, const std::string& name) {
-  return pid != getpid() && owned_by_us(pid) && comm_of(pid) == name;
+  return pid != getpid() && owned_by_us(pid) && comm_of(pid) == name && running(pid);
 }
 
 std::vector<pid_t> process_ids() {

@@ -36,19 +36,21 @@ constexpr CharsetCode kCharsets[] = {
 
 // UTF-16 without a mark: in the right byte order, the high bytes of nearly
 // all units fall on one or two values (a script's block and the blanks and
-// punctuation below 0x100); read the other way they scatter.
+// punctuation below 0x100), and blanks or line breaks occur; read the other
+// way the high bytes scatter.
 int utf16_order(std::string_view b) {
   if (b.size() < 4 || b.size() % 2 != 0) return 0;
   auto coverage = [&](bool big_endian) {
     std::array<size_t, 256> high{};
-    size_t units = b.size() / 2, bad = 0;
+    size_t units = b.size() / 2, bad = 0, spaces = 0;
     for (size_t i = 0; i + 1 < b.size(); i += 2) {
       auto hi = static_cast<unsigned char>(b[big_endian ? i : i + 1]);
       auto lo = static_cast<unsigned char>(b[big_endian ? i + 1 : i]);
       ++high[hi];
       if (hi == 0 && (lo == 0 || (lo < 0x20 && lo != '\t' && lo != '\n' && lo != '\r'))) ++bad;
+      if (hi == 0 && (lo == ' ' || lo == '\n' || lo == '\r' || lo == '\t')) ++spaces;
     }
-    if (bad > 0) return 0.0;
+    if (bad > 0 || spaces == 0 || (units >= 16 && spaces * 50 < units)) return 0.0;
     std::array<size_t, 256> sorted = high;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
     return static_cast<double>(sorted[0] + sorted[1]) / static_cast<double>(units);

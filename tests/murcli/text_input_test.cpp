@@ -104,6 +104,7 @@ TEST(TextInput, FilesInEveryEncodingDecodeRight) {
       {"KOI8-R", koi8r(kRussian), without_extras(kRussian)},
       {"ASCII", utf8(ascii), ascii},
       {"short unknown text is UTF-8", "\xC3\xA9t\xC3\xA9", u"été"},
+      {"short lines are no UTF-16", "1\n2\n3\n4\n5\n", u"1\n2\n3\n4\n5\n"},
   };
   testkit::TempDir dir;
   for (const auto& c : cases) {
