@@ -79,17 +79,7 @@ std::string code_page_converter(int cp) {
 std::u16string AnsiBytesToText(std::string_view bytes, int code_page) {
   bytes = bytes.substr(0, bytes.find('\0'));
   const std::string name = code_page_converter(code_page);
-  if (name.empty()) return ansi_to_utf16(bytes);
-  UErrorCode err = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(ucnv_open(name.c_str(), &err), ucnv_close);
-  if (U_FAILURE(err)) return ansi_to_utf16(bytes);
-  std::u16string out(bytes.size() * 2 + 4, u'\0');
-  err = U_ZERO_ERROR;
-  int32_t n = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                            bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-  if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return name.empty() ? ansi_to_utf16(bytes) : decode_with(name, bytes);
 }
 
 std::string text_to_code_page(std::u16string_view text, const std::string& converter) {

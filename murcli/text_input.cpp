@@ -16,6 +16,10 @@
 namespace wb::murcli {
 namespace {
 
+// The detector decides on the start of a long file; reading further only
+// costs time.
+constexpr size_t kDetectorSample = 256 * 1024;
+
 bool starts(std::string_view b, std::string_view mark) { return b.substr(0, mark.size()) == mark; }
 
 struct CharsetCode {
@@ -84,7 +88,8 @@ Encoding GetStreamEncoding(std::string_view b) {
 }
 
 int detect_code_page(std::string_view bytes) {
-  if (int order = utf16_order(bytes)) return order;
+  if (int order = utf16_order(bytes.substr(0, kDetectorSample))) return order;
+  bytes = bytes.substr(0, kDetectorSample);
   std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> ud(uchardet_new(), uchardet_delete);
   if (!ud || uchardet_handle_data(ud.get(), bytes.data(), bytes.size()) != 0) return -1;
   uchardet_data_end(ud.get());
@@ -182,10 +187,11 @@ ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std:
   if (enc.webvtt) return finish(decode_bytes(bytes, Encoding::utf8), text);
   const Detection d = DetectEncoding(bytes, true);
   if (d.by_mark == Encoding::ansi && d.detected != Encoding::ansi) return finish(decode_bytes(bytes, d.detected), text);
-  std::u16string decoded = decode_bytes(bytes, d.by_mark);
+  // Text in a code page that the ANSI decoding does not serve is decoded
+  // with the detected one (the same as decoding as ANSI and re-decoding).
   if (d.by_mark == Encoding::ansi && d.code_page > 0 && NeedsCodePageDecoding(static_cast<uint16_t>(d.code_page)))
-    decoded = AnsiBytesToText(bytes, d.code_page);
-  return finish(std::move(decoded), text);
+    return finish(AnsiBytesToText(bytes, d.code_page), text);
+  return finish(decode_bytes(bytes, d.by_mark), text);
 }
 
 ReadStatus decode_stdin_bytes(std::string_view bytes, const InputEncoding& enc, std::u16string& text) {

@@ -40,6 +40,9 @@ const std::string& ansi_code_page();
 // single-byte code pages).
 std::u16string ansi_to_utf16(std::string_view bytes);
 
+// Bytes through an ICU converter; empty when the converter is unknown.
+std::u16string decode_with(const std::string& converter, std::string_view bytes);
+
 // Splits decoded text into lines at CR LF, CR or LF; a break at the very end
 // does not start another line.
 std::vector<std::u16string> split_lines(std::u16string_view text);
