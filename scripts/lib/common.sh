@@ -2,7 +2,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev libpcre2-dev libuchardet-dev pkg-config)
+  libicu-dev libpcre2-dev libuchardet-dev pkg-config zlib1g-dev dict-freedict-eng-bul)
 
 install_missing() {
   local missing=()
