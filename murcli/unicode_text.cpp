@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -49,10 +50,18 @@ std::u16string convert_with(const char* name, std::string_view bytes) {
   UErrorCode err = U_ZERO_ERROR;
   std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(ucnv_open(name, &err), ucnv_close);
   if (U_FAILURE(err)) return {};
-  std::u16string out(bytes.size() * 2 + 4, u'\0');
+  // No code page gives more UTF-16 units than it has bytes.
+  std::u16string out(bytes.size() + 4, u'\0');
   err = U_ZERO_ERROR;
   int32_t n = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
                             bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+  if (err == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(static_cast<size_t>(n) + 4, u'\0');
+    err = U_ZERO_ERROR;
+    ucnv_reset(cnv.get());
+    n = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &err);
+  }
   if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
   out.resize(static_cast<size_t>(n));
   return out;
@@ -166,6 +175,10 @@ const std::string& ansi_code_page() { return ansi_name(); }
 
 std::u16string ansi_to_utf16(std::string_view bytes) { return convert_with(ansi_name().c_str(), bytes); }
 
+std::u16string decode_with(const std::string& converter, std::string_view bytes) {
+  return convert_with(converter.c_str(), bytes);
+}
+
 std::vector<std::u16string> split_lines(std::u16string_view text) {
   std::vector<std::u16string> lines;
   size_t start = 0;
@@ -187,12 +200,26 @@ std::vector<std::u16string> decode_text_lines(std::string_view b) {
   return split_lines(ansi_to_utf16(b));
 }
 
-std::optional<std::vector<std::u16string>> read_text_lines(const std::string& path) {
+std::optional<std::string> read_file_bytes(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return decode_text_lines(bytes);
+  try {
+    std::string bytes;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<std::u16string>> read_text_lines(const std::string& path) {
+  auto bytes = read_file_bytes(path);
+  if (!bytes) return std::nullopt;
+  return decode_text_lines(*bytes);
 }
 
 }  // namespace wb::murcli

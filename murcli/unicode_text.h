@@ -40,6 +40,9 @@ const std::string& ansi_code_page();
 // single-byte code pages).
 std::u16string ansi_to_utf16(std::string_view bytes);
 
+// Bytes through an ICU converter; empty when the converter is unknown.
+std::u16string decode_with(const std::string& converter, std::string_view bytes);
+
 // Splits decoded text into lines at CR LF, CR or LF; a break at the very end
 // does not start another line.
 std::vector<std::u16string> split_lines(std::u16string_view text);
@@ -47,6 +50,9 @@ std::vector<std::u16string> split_lines(std::u16string_view text);
 // A text file's bytes as lines: a byte-order mark selects UTF-8 or UTF-16
 // (either byte order); without one the ANSI code page is used.
 std::vector<std::u16string> decode_text_lines(std::string_view bytes);
+// The whole file; nothing when it cannot be read (missing, a folder, an
+// error while reading).
+std::optional<std::string> read_file_bytes(const std::string& path);
 // The file's lines; nothing when it cannot be read.
 std::optional<std::vector<std::u16string>> read_text_lines(const std::string& path);
 

@@ -136,19 +136,21 @@ TEST(Dictionaries, LoadingFilesByExtension) {
   auto ansi = dir.write("ansi.dic", "\xEB\xE5\xF1=\xE3\xE0\xE9\n");  // 1251: лес=гай
   auto exprs = dir.write("e.rex", "(\\d+) kg=$1 kilograms\n");
   auto other = dir.write("notes.txt", "x=y\n");
+  auto folder = dir.write("folder.dic/x", "").parent_path();
   Dictionaries d;
   d.DictionaryFiles = {rules.string(), "", (dir.path() / "missing.dic").string(), words.string(), ansi.string(),
-                       exprs.string(), other.string()};
+                       exprs.string(), other.string(), folder.string()};
   DictionaryIssues issues;
   LoadDictionaries(d, &issues);
   EXPECT_TRUE(d.DictionariesLoaded);
   EXPECT_EQ(d.QVDRules.rules.size(), 1u);
   EXPECT_EQ(d.DicItems.size(), 2u);
   EXPECT_EQ(ApplyDictionaries(d, u"кот, дом, лес: 5 kg"), u"пёс, хата, гай: 5 kilograms");
-  ASSERT_EQ(issues.size(), 3u);
+  ASSERT_EQ(issues.size(), 4u);
   EXPECT_EQ(issues[0].text(), (dir.path() / "missing.dic").string() + ": dictionary not found");
   EXPECT_EQ(issues[1].text(), words.string() + ":3: no \"=\" between word and replacement");
   EXPECT_EQ(issues[2].file, other.string());
+  EXPECT_EQ(issues[3].text(), folder.string() + ": cannot be read");  // a folder named like a dictionary
 
   Dictionaries only_other;
   only_other.DictionaryFiles = {other.string()};

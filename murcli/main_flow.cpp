@@ -1,0 +1,298 @@
+#include "murcli/main_flow.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+#include "murcli/input_checks.h"
+#include "murcli/text_input.h"
+#include "murcli/unicode_text.h"
+#include "platform/clipboard.h"
+
+namespace wb::murcli {
+namespace {
+
+Encoding forced_encoding(int choice) {
+  return choice == kUtf8 ? Encoding::utf8 : choice == kUtf16le ? Encoding::utf16le : Encoding::ansi;
+}
+
+std::string path_of(const std::u16string& name) { return utf16_to_utf8(name); }
+
+std::u16string with_extension(const std::u16string& name, const char* ext) {
+  std::filesystem::path p(path_of(name));
+  p.replace_extension(ext);
+  return utf8_to_utf16(p.string());
+}
+
+void append_lines(std::vector<std::u16string>& lines, std::u16string_view text) {
+  for (auto& l : split_lines(text)) lines.push_back(std::move(l));
+}
+
+class Run {
+ public:
+  explicit Run(RunContext& c) : c_(c), out_(*c.out), errors_(*c.out) {}
+
+  int main() {
+    steps();
+    return errors_.exit_code();
+  }
+
+ private:
+  void steps() {
+    // Options: the configuration file first, then the command line.
+    std::vector<std::u16string> args;
+    for (const auto& a : c_.args) args.push_back(utf8_to_utf16(a));
+    const std::string config = GetConfigFileName(c_.program_path, c_.args);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(config, ec))
+      if (auto lines = read_text_lines(config)) ParseConfigFile(o_, *lines);
+    ParseCommandLine(o_, args);
+    if (o_.KillAll) o_.KillOne = false;
+
+    if (o_.InputSource == Source::clipboard) read_clipboard();
+    if (o_.SentencePause < 0) o_.SentencePause = 0;
+    if (o_.ParagraphPause < 0) o_.ParagraphPause = 0;
+    if (o_.Voice.VolumeGiven && (o_.Voice.Volume < 0 || o_.Voice.Volume > 100)) o_.Voice.VolumeGiven = false;
+
+    if (o_.PauseResume && c_.copies) c_.copies->PostPause();
+    if (c_.copies) {
+      if (o_.KillAll) {
+        c_.copies->KillOtherCopies(false);
+      } else {
+        if (o_.KillOne) c_.copies->KillOtherCopies(true);
+        if (o_.Queue) {
+          c_.copies->WaitInQueue(flags_);
+          if (flags_.StopRequested) return;
+        }
+      }
+    }
+
+    bool nothing_to_read = false;
+    if (o_.InputSource == Source::files)
+      nothing_to_read = o_.InputFileList.empty() || o_.InputFileList.front().empty();
+    else if (o_.InputSource == Source::command_line)
+      nothing_to_read = o_.Text.empty();
+    if (o_.Help) return ShowUsage(out_);
+    if (nothing_to_read) return listings_only();
+
+    for (const auto& slot : o_.ForeignSlots)
+      if (auto code = FindUnsupportedLangId(slot))
+        return errors_.PrintError("Language ID [" + utf16_to_utf8(*code) + "] not supported for foreign text");
+
+    struct Release {
+      SpeechEngines& e;
+      ~Release() { e.FreeEngines(); }
+    } release{*c_.engines};
+    if (!c_.engines->SelectVoice(o_.VoiceNameOption, o_.LanguageId, o_.ListVoices || o_.ListDevices))
+      return errors_.PrintError("Voice not selected");
+    print_listings();
+
+    if (!read_input()) return;
+    if (!o_.LineSelection.empty()) SelectLines(lines_, o_.LineSelection);
+    FilterTextLines(lines_, o_.Filters);
+    for (const auto& slot : o_.ForeignSlots)
+      if (!slot.VoiceName.empty() && slot.Scripts != 0) WrapForeignRuns(slot, lines_);
+    if (lines_.empty()) return;
+
+    load_dictionaries();
+    if (o_.DeviceNameGiven) o_.DeviceIndex = find_device(o_.DeviceName);
+    if (!c_.engines->InitVoice(o_.Voice)) return errors_.PrintError("Voice not initialized");
+    if (o_.VoiceParams) c_.engines->PrintVoiceParams(out_);
+    if (o_.ToStdout && c_.engines->SpeechEngine() == 0)
+      return errors_.PrintError("Output to stdout not supported for SAPI 4");
+    if (o_.ToStdout && o_.ListVoices) return;
+    if (o_.SubtitleMode) {
+      if (o_.SubtitleFormat == 0) return errors_.PrintError("Unknown format of subtitles");
+      if (o_.OutputFileName.empty() && !o_.ToStdout) return errors_.PrintError("Output file name not defined");
+    }
+    if (!o_.OutputFileName.empty() && !o_.ToStdout) {
+      std::filesystem::path folder = std::filesystem::path(path_of(o_.OutputFileName)).parent_path();
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return errors_.PrintError("Output folder not found");
+    }
+    timed_text_settings();
+    if (o_.RawOutput) o_.IgnoreLength = false;
+    if (o_.TimeStretch) o_.SubtitleFitMode = 2;
+    if (o_.SubtitleMode) {
+      if (o_.SubtitleFitMode == 1) o_.SubtitleMaxRate = std::clamp(o_.SubtitleMaxRate, -10, 10);
+      if (o_.SubtitleFitMode == 2) {
+        if (o_.SubtitleMaxRate == 10) o_.SubtitleMaxRate = 200;
+        o_.SubtitleMaxRate = std::clamp(o_.SubtitleMaxRate, 110, 200);
+      }
+    }
+
+    RenderRequest request;
+    request.lines = &lines_;
+    request.options = &o_;
+    request.dictionaries = &dictionaries_;
+    request.flags = &flags_;
+    if (!o_.OutputFileName.empty() || o_.ToStdout) {
+      request.road = o_.ToStdout ? OutputRoad::standard_output : OutputRoad::file;
+      if (!c_.engines->Render(request)) errors_.set_failed();
+    } else {
+      o_.SilenceBegin.clear();
+      o_.SilenceEnd.clear();
+      PauseReceiver receiver;
+      request.road = OutputRoad::device;
+      request.pause = &receiver;
+      if (!c_.engines->Render(request)) errors_.set_failed();
+    }
+    if (o_.DeleteFiles && o_.InputSource == Source::files)
+      for (const auto& name : o_.InputFileList)
+        if (!name.empty()) std::filesystem::remove(path_of(name), ec);
+  }
+
+  void read_clipboard() {
+    if (!c_.clipboard) return;
+    platform::Clipboard& cb = *c_.clipboard;
+    if (!cb.open(0)) return;
+    if (cb.is_format_available(platform::CF_TEXT))
+      if (auto block = cb.get_data(platform::CF_UNICODETEXT)) append_lines(lines_, platform::block_text_w(*block));
+    cb.close();
+  }
+
+  void listings_only() {
+    if (o_.ListVoices || o_.ListDevices || o_.VoiceParams) {
+      struct Release {
+        SpeechEngines& e;
+        ~Release() { e.FreeEngines(); }
+      } release{*c_.engines};
+      if (o_.VoiceParams) {
+        if (!c_.engines->SelectVoice(o_.VoiceNameOption, o_.LanguageId, true))
+          return errors_.PrintError("Voice not selected");
+      } else {
+        c_.engines->SelectVoice(u"", 0, true);
+      }
+      print_listings();
+      if (o_.VoiceParams) {
+        if (!c_.engines->InitVoice(o_.Voice)) return errors_.PrintError("Voice not initialized");
+        c_.engines->PrintVoiceParams(out_);
+      }
+      return;
+    }
+    if (!o_.KillAll && !o_.KillOne && !o_.PauseResume) ShowUsage(out_);
+  }
+
+  void print_listings() {
+    if (o_.ListVoices) PrintVoiceList(out_, c_.engines->voices());
+    if (o_.ListDevices) PrintDeviceList(out_, c_.engines->ListAudioOutputs());
+  }
+
+  int find_device(const std::u16string& name) {
+    const auto devices = c_.engines->ListAudioOutputs();
+    auto it = std::find(devices.begin(), devices.end(), name);
+    return it == devices.end() ? 0 : static_cast<int>(it - devices.begin());
+  }
+
+  InputEncoding input_encoding() const {
+    InputEncoding e;
+    e.given = o_.EncodingGiven;
+    e.forced = forced_encoding(o_.Encoding);
+    e.webvtt = o_.SubtitleMode && o_.SubtitleFormat == 5;
+    return e;
+  }
+
+  bool read_input() {
+    switch (o_.InputSource) {
+      case Source::files: {
+        if (CheckInputFiles(o_.InputFileList, errors_)) return false;
+        const std::string first = path_of(o_.InputFileList.front());
+        if (!o_.SubtitleMode && IsSubtitleFileName(first)) o_.SubtitleMode = true;
+        if (o_.SubtitleMode && o_.SubtitleFormat == 0)
+          o_.SubtitleFormat = static_cast<uint8_t>(SubtitleFormatOfFileName(first));
+        bool first_file = true;
+        for (const auto& name : o_.InputFileList) {
+          if (name.empty()) continue;
+          if (o_.SubtitleMode && !first_file) break;
+          first_file = false;
+          if (!lines_.empty()) lines_.insert(lines_.end(), 2, std::u16string());
+          std::u16string text;
+          switch (ReadInputFile(path_of(name), input_encoding(), text)) {
+            case ReadStatus::ok: break;
+            case ReadStatus::unreadable: errors_.PrintError("File reading error"); return false;
+            case ReadStatus::not_text:
+              errors_.PrintError("Input file is not text: " +
+                                 std::filesystem::path(path_of(name)).filename().string());
+              return false;
+          }
+          append_lines(lines_, text);
+        }
+        return true;
+      }
+      case Source::standard_input: {
+        std::string bytes;
+        if (c_.in) bytes.assign(std::istreambuf_iterator<char>(*c_.in), std::istreambuf_iterator<char>());
+        if (!c_.in || c_.in->bad()) {
+          errors_.PrintError("STDIN reading error");
+          return false;
+        }
+        std::u16string text;
+        if (decode_stdin_bytes(bytes, input_encoding(), text) != ReadStatus::ok) {
+          errors_.PrintError("Standard input is not text");
+          return false;
+        }
+        lines_ = split_lines(text);
+        return true;
+      }
+      case Source::command_line:
+        lines_ = split_lines(o_.TextFromCommandLine && o_.EncodingGiven && o_.Encoding == kUtf8
+                                 ? RedecodeAsUtf8(o_.Text)
+                                 : o_.Text);
+        return true;
+      case Source::clipboard:
+        return true;
+    }
+    return true;
+  }
+
+  void load_dictionaries() {
+    for (const auto& name : o_.DictionaryFiles) dictionaries_.DictionaryFiles.push_back(path_of(name));
+    DictionaryIssues issues;
+    LoadDictionaries(dictionaries_, &issues);
+    std::ostream& to = o_.ToStdout && c_.warnings ? *c_.warnings : out_;
+    if (o_.ToStdout && !c_.warnings) return;
+    for (const auto& issue : issues) to << "[Warning] " << issue.text() << "\n";
+  }
+
+  void timed_text_settings() {
+    auto settle = [&](bool& wanted, int32_t& length, std::u16string& file, const char* ext) {
+      if (wanted && o_.OutputFileName.empty() && file.empty()) wanted = false;
+      if (!wanted) return;
+      if (length < 15) length = 15;
+      if (file.empty()) file = with_extension(o_.OutputFileName, ext);
+    };
+    settle(o_.LrcWanted, o_.LrcSettings.MaxLength, o_.LrcSettings.FileName, ".lrc");
+    settle(o_.SrtWanted, o_.SrtSettings.MaxLength, o_.SrtSettings.FileName, ".srt");
+  }
+
+  RunContext& c_;
+  std::ostream& out_;
+  ErrorPrinter errors_;
+  Options o_;
+  RunFlags flags_;
+  std::vector<std::u16string> lines_;  // TextLines
+  Dictionaries dictionaries_;
+};
+
+}  // namespace
+
+int SubtitleFormatOfFileName(const std::string& name) {
+  std::string ext = std::filesystem::path(name).extension().string();
+  for (auto& ch : ext)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  if (ext == ".srt") return 1;
+  if (ext == ".ssa") return 2;
+  if (ext == ".ass") return 3;
+  if (ext == ".smi" || ext == ".sami") return 4;
+  if (ext == ".vtt") return 5;
+  if (ext == ".lrc") return 6;
+  return 0;
+}
+
+int Main(RunContext& context) {
+  NoEngines none;
+  if (!context.engines) context.engines = &none;
+  return Run(context).main();
+}
+
+}  // namespace wb::murcli

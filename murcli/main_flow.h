@@ -1,0 +1,85 @@
+// The run of the console speech tool: options, other copies, usage and
+// listings, voice choice, input, text preparation, dictionaries, output
+// checks, then one output road, and the clean-up. The speech engines and
+// everything that touches the system come in through RunContext, so a run
+// can be driven whole by a test.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "murcli/copies.h"
+#include "murcli/dictionaries.h"
+#include "murcli/options.h"
+#include "murcli/usage.h"
+
+namespace wb::platform {
+class Clipboard;
+}
+
+namespace wb::murcli {
+
+enum class OutputRoad { device, file, standard_output };
+
+// What the engines receive to speak or write.
+struct RenderRequest {
+  OutputRoad road = OutputRoad::device;
+  const std::vector<std::u16string>* lines = nullptr;  // TextLines
+  const Options* options = nullptr;
+  Dictionaries* dictionaries = nullptr;  // applied per chunk when loaded
+  RunFlags* flags = nullptr;
+  PauseReceiver* pause = nullptr;  // device road only
+};
+
+// The speech engines behind one interface.
+class SpeechEngines {
+ public:
+  virtual ~SpeechEngines() = default;
+  // Chooses a voice by name or language code; with listing every engine is
+  // enumerated completely. False when no voice was chosen.
+  virtual bool SelectVoice(const std::u16string& name, int32_t language_id, bool listing) = 0;
+  virtual VoiceLists voices() const = 0;
+  virtual std::vector<std::u16string> ListAudioOutputs() = 0;
+  virtual int SpeechEngine() const = 0;  // 0 SAPI 4, 1 SAPI 5, 2 Speech Platform
+  virtual bool InitVoice(const TVoiceSettings& voice) = 0;
+  virtual void PrintVoiceParams(std::ostream& out) = 0;
+  // Speaks or writes the text; false when the render loop reported an error.
+  virtual bool Render(const RenderRequest& request) = 0;
+  virtual void FreeEngines() = 0;
+};
+
+// Engines for a system without any: no voices, no outputs.
+class NoEngines : public SpeechEngines {
+ public:
+  bool SelectVoice(const std::u16string&, int32_t, bool) override { return false; }
+  VoiceLists voices() const override { return {}; }
+  std::vector<std::u16string> ListAudioOutputs() override { return {}; }
+  int SpeechEngine() const override { return 1; }
+  bool InitVoice(const TVoiceSettings&) override { return false; }
+  void PrintVoiceParams(std::ostream&) override {}
+  bool Render(const RenderRequest&) override { return false; }
+  void FreeEngines() override {}
+};
+
+struct RunContext {
+  std::vector<std::string> args;  // without the program name, as given (UTF-8)
+  std::string program_path;
+  std::ostream* out = nullptr;    // standard output
+  std::ostream* warnings = nullptr;  // where dictionary problems go while standard output carries audio
+  std::istream* in = nullptr;     // standard input
+  SpeechEngines* engines = nullptr;
+  CopyControl* copies = nullptr;
+  platform::Clipboard* clipboard = nullptr;
+};
+
+// The whole run; returns the exit code.
+int Main(RunContext& context);
+
+// Subtitle format by extension: 1 srt, 2 ssa, 3 ass, 4 smi/sami, 5 vtt,
+// 6 lrc; 0 for any other.
+int SubtitleFormatOfFileName(const std::string& name);
+inline bool IsSubtitleFileName(const std::string& name) { return SubtitleFormatOfFileName(name) != 0; }
+
+}  // namespace wb::murcli

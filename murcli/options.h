@@ -1,0 +1,108 @@
+// The option variables of a run and the two sources that set them: the
+// configuration file (one option per line) and the command line. The
+// command line is read second: its values replace single values of the
+// file, and repeatable options (-f, -fl, -t, -d, -ln, --voiceN-langid) add
+// to what the file added. No option produces a message; a missing or
+// malformed value is ignored or resets the value, option by option.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "murcli/foreign_text.h"
+#include "murcli/text_filters.h"
+
+namespace wb::murcli {
+
+enum class Source : uint8_t { files = 0, clipboard = 1, command_line = 2, standard_input = 3 };
+enum TextEncoding : int { kAnsi = 0, kUtf8 = 1, kUtf16le = 2 };
+
+struct TVoiceSettings {
+  std::u16string Name;  // display name of the chosen voice
+  int32_t Rate = 0, Pitch = 0, Volume = 0;
+  bool RateGiven = false, PitchGiven = false, VolumeGiven = false;
+};
+
+struct TLRCData {
+  bool LengthGiven = false;
+  int32_t MaxLength = 0;
+  int32_t Offset = 0;
+  int Encoding = kAnsi;
+  std::u16string FileName, Artist, Album, Title, Author, Creator;
+};
+
+struct TSRTData {
+  bool LengthGiven = false;
+  int32_t MaxLength = 0;
+  int Encoding = kAnsi;
+  std::u16string FileName;
+};
+
+struct Options {
+  Source InputSource = Source::command_line;
+  std::vector<std::u16string> InputFileList;
+  std::u16string OutputFileName;  // -w
+  TVoiceSettings Voice;
+  int32_t DeviceIndex = 0;
+  int32_t SentencePause = 0, ParagraphPause = 0;  // -e, -a (milliseconds)
+  std::vector<std::u16string> DictionaryFiles;
+  std::vector<std::u16string> LineSelection;
+  int32_t SampleRateKHz = -1, BitDepth = -1, ChannelMode = -1;
+  bool RawOutput = false, IgnoreLength = false;
+  bool LrcWanted = false, SrtWanted = false;
+  TLRCData LrcSettings;
+  TSRTData SrtSettings;
+  uint8_t LrcBlankLines = 0;  // 1 after sentences, 2 after paragraphs
+  bool VisemesWanted = false;
+  std::u16string VisemeFileName;
+  bool SubtitleMode = false;
+  uint8_t SubtitleFormat = 0;   // 1 srt, 2 ssa, 3 ass, 4 smi, 5 vtt, 6 lrc
+  uint8_t SubtitleFitMode = 0;  // 1 speech rate, 2 time stretch
+  int32_t SubtitleMaxRate = 10;
+  std::u16string SilenceBegin, SilenceEnd;  // "{{pause=N}}" or empty
+  bool ShowTray = false, DisplayProgress = false;
+  TextFilterSwitches Filters;
+  ForeignSlotArray ForeignSlots;
+
+  // Run options of the main flow.
+  std::u16string VoiceNameOption;  // -n
+  int32_t LanguageId = 0;          // -id
+  std::u16string DeviceName;       // -r
+  bool DeviceNameGiven = false;
+  std::u16string Text;  // -t values joined by CR LF
+  bool TextGiven = false;
+  bool TextFromCommandLine = false;
+  bool EncodingGiven = false;
+  int Encoding = kAnsi;  // -enc
+  bool ListVoices = false;      // -l
+  bool ListDevices = false;     // -g
+  bool VoiceParams = false;     // -m
+  bool ToStdout = false;        // -o
+  bool KillAll = false;         // -k
+  bool KillOne = false;         // -ka
+  bool PauseResume = false;     // -pr
+  bool Queue = false;           // -q
+  bool DeleteFiles = false;     // -df
+  bool Help = false;            // -h, -?
+  bool TimeStretch = false;     // -sfl
+};
+
+// The configuration file: "-cfg NAME" on the command line (the first one),
+// else the program path with its extension replaced by ".cfg".
+std::string GetConfigFileName(const std::string& program_path, const std::vector<std::string>& args);
+
+// The lines of a configuration file, in order.
+void ParseConfigFile(Options& o, const std::vector<std::u16string>& lines);
+// The command-line arguments (without the program name).
+void ParseCommandLine(Options& o, const std::vector<std::u16string>& args);
+
+// One -ln value: "n" or "a-b" with whole numbers above 0; anything else adds
+// nothing.
+void AddLineSelection(Options& o, std::u16string_view value);
+
+// "ansi" 0, "utf8" or "utf-8" 1, "unicode" 2 (any case); -1 otherwise.
+int read_encoding_name(std::u16string_view value);
+
+}  // namespace wb::murcli

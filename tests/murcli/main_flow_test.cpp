@@ -1,0 +1,281 @@
+#include "murcli/main_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "murcli/unicode_text.h"
+#include "platform/clipboard.h"
+#include "tests/kit/temp_dir.h"
+
+namespace wb::murcli {
+namespace {
+
+// Engines that record what the run asks of them.
+class FakeEngines : public SpeechEngines {
+ public:
+  VoiceLists lists{{}, {u"Anna", u"Boris"}, {}};
+  std::vector<std::u16string> outputs{u"Speakers", u"Headphones"};
+  int engine = 1;
+  bool init_ok = true;
+  bool render_ok = true;
+  // Recorded.
+  std::u16string selected_name;
+  int selected_id = -1;
+  bool freed = false;
+  int renders = 0;
+  OutputRoad road = OutputRoad::device;
+  std::vector<std::u16string> spoken;
+  Options seen;
+  bool dictionaries_loaded = false;
+
+  bool SelectVoice(const std::u16string& name, int32_t id, bool) override {
+    selected_name = name;
+    selected_id = id;
+    if (name.empty()) return true;
+    for (const auto& v : lists.Sapi5Voices)
+      if (lower_units(v) == lower_units(name)) return true;
+    return false;
+  }
+  VoiceLists voices() const override { return lists; }
+  std::vector<std::u16string> ListAudioOutputs() override { return outputs; }
+  int SpeechEngine() const override { return engine; }
+  bool InitVoice(const TVoiceSettings&) override { return init_ok; }
+  void PrintVoiceParams(std::ostream& out) override { out << "params\n"; }
+  bool Render(const RenderRequest& r) override {
+    ++renders;
+    road = r.road;
+    spoken = *r.lines;
+    seen = *r.options;
+    dictionaries_loaded = r.dictionaries->DictionariesLoaded;
+    return render_ok;
+  }
+  void FreeEngines() override { freed = true; }
+};
+
+class FakeCopies : public CopyControl {
+ public:
+  std::vector<std::string> calls;
+  bool stop_in_queue = false;
+  bool KillOtherCopies(bool only_one) override {
+    calls.push_back(only_one ? "kill one" : "kill all");
+    return true;
+  }
+  void WaitInQueue(RunFlags& flags) override {
+    calls.push_back("queue");
+    flags.StopRequested = stop_in_queue;
+  }
+  void PostPause() override { calls.push_back("pause"); }
+};
+
+struct Harness {
+  testkit::TempDir dir;
+  FakeEngines engines;
+  FakeCopies copies;
+  platform::MemoryClipboard clipboard;
+  std::ostringstream out, warnings;
+  std::istringstream in;
+  int exit_code = -1;
+
+  int run(std::vector<std::string> args) {
+    RunContext c;
+    c.args = std::move(args);
+    c.program_path = (dir.path() / "murcli").string();
+    c.out = &out;
+    c.warnings = &warnings;
+    c.in = &in;
+    c.engines = &engines;
+    c.copies = &copies;
+    c.clipboard = &clipboard;
+    return exit_code = Main(c);
+  }
+  std::string file(const std::string& name, const std::string& bytes) { return dir.write(name, bytes).string(); }
+};
+
+std::string usage_text() {
+  std::ostringstream u;
+  ShowUsage(u);
+  return u.str();
+}
+
+TEST(MainFlow, UsageAndListings) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int exit_code;
+  };
+  const std::string usage = usage_text();
+  const Case cases[] = {
+      {"no arguments", {}, usage, 0},
+      {"help with text", {"-t", "hello", "-h"}, usage, 0},
+      {"-?", {"-?"}, usage, 0},
+      {"-l alone", {"-l"}, "\nSAPI 5:\n  Anna\n  Boris\n", 0},
+      {"-g alone", {"-g"}, "\n1: Speakers\n2: Headphones\n", 0},
+      {"-k alone", {"-k"}, "", 0},
+      {"-pr alone", {"-pr"}, "", 0},
+      {"-q alone", {"-q"}, usage, 0},
+      {"-m with an unknown voice", {"-m", "-n", "Nobody"}, "\n[Error] Voice not selected\n", 1},
+      {"-m", {"-m", "-n", "anna"}, "params\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    EXPECT_EQ(h.run(c.args), c.exit_code);
+    EXPECT_EQ(h.out.str(), c.out);
+    EXPECT_EQ(h.engines.renders, 0);
+  }
+}
+
+TEST(MainFlow, SpeaksPreparedText) {
+  Harness h;
+  EXPECT_EQ(h.run({"-t", "раз [note] два", "-t", "", "-t", "Hello мир", "-isb", "--voice1-name", "Eng",
+                   "--voice1-langid", "en", "-e", "-5", "-v", "150"}),
+            0);
+  EXPECT_EQ(h.out.str(), "");
+  ASSERT_EQ(h.engines.renders, 1);
+  EXPECT_EQ(h.engines.road, OutputRoad::device);
+  EXPECT_EQ(h.engines.spoken,
+            (std::vector<std::u16string>{u"раз два", u"", u"{{Voice=eng}}Hello{{Voice=}} мир"}));
+  EXPECT_EQ(h.engines.seen.SentencePause, 0);
+  EXPECT_FALSE(h.engines.seen.Voice.VolumeGiven);
+  EXPECT_TRUE(h.engines.freed);
+}
+
+TEST(MainFlow, FilesLineSelectionAndDictionaries) {
+  Harness h;
+  const std::string a = h.file("a.txt", "first\r\nsecond\r\nthird\r\n");
+  const std::string b = h.file("b.txt", "\xEF\xBB\xBF" "fourth");
+  const std::string dic = h.file("w.dic", "second=2nd\nbroken\n");
+  EXPECT_EQ(h.run({"-f", a, "-f", b, "-d", dic, "-w", (h.dir.path() / "out.wav").string(), "-lrc"}), 0);
+  EXPECT_EQ(h.engines.road, OutputRoad::file);
+  EXPECT_EQ(h.engines.spoken, (std::vector<std::u16string>{u"first", u"second", u"third", u"", u"", u"fourth"}));
+  EXPECT_TRUE(h.engines.dictionaries_loaded);
+  EXPECT_EQ(h.out.str(), "[Warning] " + dic + ":2: no \"=\" between word and replacement\n");
+  EXPECT_EQ(h.engines.seen.LrcSettings.FileName, utf8_to_utf16((h.dir.path() / "out.lrc").string()));
+  EXPECT_EQ(h.engines.seen.LrcSettings.MaxLength, 15);
+
+  Harness lines;
+  const std::string five = lines.file("five.txt", "1\n2\n3\n4\n5\n");
+  EXPECT_EQ(lines.run({"-f", five, "-ln", "3", "-ln", "1-2"}), 0);
+  EXPECT_EQ(lines.engines.spoken, (std::vector<std::u16string>{u"3", u"1", u"2"}));
+}
+
+TEST(MainFlow, ErrorsEndTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"unsupported language", {"-t", "x", "--voice2-name", "v", "--voice2-langid", "en,xx"},
+       "Language ID [xx] not supported for foreign text"},
+      {"unknown voice", {"-t", "x", "-n", "Nobody"}, "Voice not selected"},
+      {"missing file", {"-f", "/no/such/file.txt"}, "Input file not found: file.txt"},
+      {"stdout with SAPI 4", {"-t", "x", "-o", "-n", "anna", "--sapi4"}, "Output to stdout not supported for SAPI 4"},
+      {"subtitles without a format", {"-t", "x", "-sub", "-w", "out.wav"}, "Unknown format of subtitles"},
+      {"subtitles without output", {"-t", "x", "-sub", "--sub-format", "srt"}, "Output file name not defined"},
+      {"output folder missing", {"-t", "x", "-w", "/no/such/folder/out.wav"}, "Output folder not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    if (std::string(c.name) == "stdout with SAPI 4") h.engines.engine = 0;
+    EXPECT_EQ(h.run(c.args), 1);
+    EXPECT_EQ(h.out.str(), "\n[Error] " + c.message + "\n");
+    EXPECT_EQ(h.engines.renders, 0);
+  }
+  Harness init;
+  init.engines.init_ok = false;
+  EXPECT_EQ(init.run({"-t", "x"}), 1);
+  EXPECT_EQ(init.out.str(), "\n[Error] Voice not initialized\n");
+  EXPECT_TRUE(init.engines.freed);
+}
+
+TEST(MainFlow, BinaryAndUnreadableInput) {
+  Harness h;
+  std::string binary(300, '\0');
+  const std::string bin = h.file("data.txt", binary);
+  EXPECT_EQ(h.run({"-f", bin}), 1);
+  EXPECT_EQ(h.out.str(), "\n[Error] Input file is not text: data.txt\n");
+  EXPECT_EQ(h.engines.renders, 0);
+  Harness folder;
+  const std::string dir = folder.file("sub/x", "") ;
+  EXPECT_EQ(folder.run({"-f", (folder.dir.path() / "sub").string()}), 1);
+  EXPECT_EQ(folder.out.str(), "\n[Error] Input file not found: sub\n");
+}
+
+TEST(MainFlow, OtherInputs) {
+  Harness stdin_run;
+  stdin_run.in.str("\xEF\xBB\xBF" "from stdin\nline 2");
+  EXPECT_EQ(stdin_run.run({"-i", "-o"}), 0);
+  EXPECT_EQ(stdin_run.engines.road, OutputRoad::standard_output);
+  EXPECT_EQ(stdin_run.engines.spoken, (std::vector<std::u16string>{u"from stdin", u"line 2"}));
+
+  Harness clip;
+  clip.clipboard.put_text_w(u"Клипборд\r\nтекст");
+  EXPECT_EQ(clip.run({"-c"}), 0);
+  EXPECT_EQ(clip.engines.spoken, (std::vector<std::u16string>{u"Клипборд", u"текст"}));
+
+  Harness empty_clip;  // no display, nothing on the clipboard: nothing to say
+  EXPECT_EQ(empty_clip.run({"-c"}), 0);
+  EXPECT_EQ(empty_clip.engines.renders, 0);
+  EXPECT_EQ(empty_clip.out.str(), "");
+
+  Harness filtered;  // a text that the filters empty ends the run quietly
+  EXPECT_EQ(filtered.run({"-t", "[all of it]", "-isb"}), 0);
+  EXPECT_EQ(filtered.engines.renders, 0);
+  EXPECT_EQ(filtered.out.str(), "");
+}
+
+TEST(MainFlow, ConfigurationFileAndCommandLine) {
+  Harness h;
+  h.file("murcli.cfg", "-t from the file\n-s 3\n-isb\n");
+  EXPECT_EQ(h.run({"-s", "-2"}), 0);
+  EXPECT_EQ(h.engines.spoken, (std::vector<std::u16string>{u"from the file"}));
+  EXPECT_EQ(h.engines.seen.Voice.Rate, -2);
+
+  Harness other;
+  const std::string cfg = other.file("my.cfg", "-t configured\n");
+  EXPECT_EQ(other.run({"-cfg", cfg}), 0);
+  EXPECT_EQ(other.engines.spoken, (std::vector<std::u16string>{u"configured"}));
+}
+
+TEST(MainFlow, OtherCopies) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {{"-k"}, {"kill all"}},
+      {{"-ka"}, {"kill one"}},
+      {{"-k", "-ka"}, {"kill all"}},
+      {{"-k", "-q"}, {"kill all"}},
+      {{"-ka", "-q"}, {"kill one", "queue"}},
+      {{"-pr", "-q"}, {"pause", "queue"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    Harness h;
+    h.run(c.args);
+    EXPECT_EQ(h.copies.calls, c.calls);
+  }
+  Harness stopped;
+  stopped.copies.stop_in_queue = true;
+  EXPECT_EQ(stopped.run({"-q", "-t", "text"}), 0);
+  EXPECT_EQ(stopped.engines.renders, 0);
+}
+
+TEST(MainFlow, DeleteInputFiles) {
+  Harness h;
+  const std::string a = h.file("a.txt", "text");
+  EXPECT_EQ(h.run({"-f", a, "-df"}), 0);
+  EXPECT_FALSE(std::filesystem::exists(a));
+  Harness t;
+  const std::string kept = t.file("kept.txt", "text");
+  EXPECT_EQ(t.run({"-t", kept, "-df"}), 0);  // -df with -t text deletes nothing
+  EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+}  // namespace
+}  // namespace wb::murcli
