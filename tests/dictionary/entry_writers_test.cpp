@@ -71,6 +71,27 @@ TEST_F(WriterTest, RankShownOnlyWhenAsked) {
   EXPECT_EQ(u8(WriteOneColoredLine(&p, entry("colour"), u"", kNoRank, true, 0)), "colour ['kʌlә] n цвят");
 }
 
+TEST_F(WriterTest, EverySubstituteLetterIsShownAsItsSign) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"thing", "thing [θiŋ] n нещо"},
+      {"measure", "measure ['mɛʒә] n 1. мярка 2. мерка (in: the sky)"},
+      {"this", "this [ðis] pron този"},
+      {"shut", "shut [ʃʌt] v затварям"},
+      {"law", "law [lɔ:] n закон"},
+      {"role", "role [ròl] n роля"},
+      {"voila", "voila [vwàlà] interj ето"},
+      {"fiance", "fiance [fi'ansè] n годеник"},
+      {"cat", "cat [kæt] n 1. котка 2. котарак I. v 1. вдигам котва"},
+      {"bird", "bird [bә:d] n пти\u0300ца, пу\u0300йка, пъ\u0300т, обю\u0300т, земя\u0300"},
+  };
+  for (auto& [key, shown] : cases) {
+    SCOPED_TRACE(key);
+    MemoryRichPane p;
+    EXPECT_EQ(u8(WriteOneColoredLine(&p, entry(key), u"", kNoRank, true, 0)), shown);
+    EXPECT_EQ(text_of(p), std::string(shown) + "\n");
+  }
+}
+
 TEST_F(WriterTest, OneLineGoesToTheLivePaneToo) {
   MemoryRichPane live;
   live.set_text(u"x");
