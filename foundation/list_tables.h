@@ -509,4 +509,15 @@ inline constexpr std::array<BulkRow, kBulkCount> kBulkRows{{
 inline constexpr long kSpareSetMissingFolder = 1;
 inline constexpr long kSpareSet = 20;
 
+// Tables written out by hand: every row is filled (a short list would leave
+// rows without a name).
+template <class Rows>
+consteval bool all_rows_named(const Rows& rows) {
+  for (const auto& r : rows)
+    if (!r.name) return false;
+  return true;
+}
+static_assert(all_rows_named(kMRows), "kMRows: fewer rows than kMCount");
+static_assert(all_rows_named(kBulkRows), "kBulkRows: fewer rows than kBulkCount");
+
 }  // namespace wb::list_tables

@@ -31,28 +31,28 @@ SuffixRow gl_suf_noun1[] = {
     S("ие"_cp), S("ност"_cp), S("ство"_cp), S("изъм"_cp), S("ливост"_cp), S("ица"_cp),
     S("ичка"_cp),
 };
-const int gl_suf_noun1_ct = 7;
+const int gl_suf_noun1_ct = int(std::size(gl_suf_noun1));
 
 SuffixRow gl_suf_noun2[] = {
     S("ието"_cp), S("ността"_cp), S("ството"_cp), S("изма"_cp), S("изъма"_cp), S("измът"_cp),
     S("ливостта"_cp), S("ицата"_cp), S("ичката"_cp),
 };
-const int gl_suf_noun2_ct = 9;
+const int gl_suf_noun2_ct = int(std::size(gl_suf_noun2));
 
 SuffixRow gl_suf_noun3[] = {
     S("ия"_cp), S("ности"_cp), S("ства"_cp), S("зми"_cp), S("ливости"_cp),
 };
-const int gl_suf_noun3_ct = 5;
+const int gl_suf_noun3_ct = int(std::size(gl_suf_noun3));
 
 SuffixRow gl_suf_noun4[] = {
     S("ията"_cp), S("ностите"_cp), S("ствата"_cp), S("змите"_cp), S("ливостите"_cp),
 };
-const int gl_suf_noun4_ct = 5;
+const int gl_suf_noun4_ct = int(std::size(gl_suf_noun4));
 
 SuffixRow gl_suf_noun5[] = {
     S("ий"_cp), S("иус"_cp),
 };
-const int gl_suf_noun5_ct = 2;
+const int gl_suf_noun5_ct = int(std::size(gl_suf_noun5));
 
 SuffixRow gl_suf_adj1[] = {
     S("ионалистки"_cp), S("ионистичен"_cp), S("истически"_cp), S("ионистки"_cp), S("истичен"_cp),
@@ -61,7 +61,7 @@ SuffixRow gl_suf_adj1[] = {
     S("ивен"_cp), S("ичен"_cp), S("итен"_cp), S("ески"_cp), S("стки"_cp), S("ски"_cp),
     S("тен"_cp), S("иен"_cp), S("шки"_cp), S("чен"_cp), S("ен"_cp), S("ов"_cp), S("ки"_cp),
 };
-const int gl_suf_adj1_ct = 30;
+const int gl_suf_adj1_ct = int(std::size(gl_suf_adj1));
 
 SuffixRow gl_suf_adj2[] = {
     S("ионалисткия"_cp), S("ионистичния"_cp), S("истическия"_cp), S("ионисткия"_cp),
@@ -71,7 +71,7 @@ SuffixRow gl_suf_adj2[] = {
     S("еския"_cp), S("сткия"_cp), S("тения"_cp), S("ския"_cp), S("тния"_cp), S("иения"_cp),
     S("шкия"_cp), S("чния"_cp), S("ения"_cp), S("ния"_cp), S("овия"_cp), S("кия"_cp),
 };
-const int gl_suf_adj2_ct = 32;
+const int gl_suf_adj2_ct = int(std::size(gl_suf_adj2));
 
 SuffixRow gl_suf_adj3[] = {
     S("ионалисткият"_cp), S("ионистичният"_cp), S("истическият"_cp), S("ионисткият"_cp),
@@ -82,7 +82,7 @@ SuffixRow gl_suf_adj3[] = {
     S("иеният"_cp), S("шкият"_cp), S("чният"_cp), S("еният"_cp), S("ният"_cp), S("овият"_cp),
     S("кият"_cp),
 };
-const int gl_suf_adj3_ct = 32;
+const int gl_suf_adj3_ct = int(std::size(gl_suf_adj3));
 
 SuffixRow gl_suf_adj4[] = {
     S("ионалистка"_cp), S("ионистична"_cp), S("истическа"_cp), S("ионистка"_cp), S("истична"_cp),
@@ -92,7 +92,7 @@ SuffixRow gl_suf_adj4[] = {
     S("ска"_cp), S("тна"_cp), S("иена"_cp), S("шка"_cp), S("чна"_cp), S("ена"_cp), S("на"_cp),
     S("ова"_cp), S("ка"_cp),
 };
-const int gl_suf_adj4_ct = 32;
+const int gl_suf_adj4_ct = int(std::size(gl_suf_adj4));
 
 SuffixRow gl_suf_adj5[] = {
     S("ионалистката"_cp), S("ионистичната"_cp), S("истическата"_cp), S("ионистката"_cp),
@@ -103,7 +103,7 @@ SuffixRow gl_suf_adj5[] = {
     S("иената"_cp), S("шката"_cp), S("чната"_cp), S("ената"_cp), S("ната"_cp), S("овата"_cp),
     S("ката"_cp),
 };
-const int gl_suf_adj5_ct = 32;
+const int gl_suf_adj5_ct = int(std::size(gl_suf_adj5));
 
 SuffixRow gl_suf_adj6[] = {
     S("ионалистко"_cp), S("ионистично"_cp), S("истическо"_cp), S("ионистко"_cp), S("истично"_cp),
@@ -113,7 +113,7 @@ SuffixRow gl_suf_adj6[] = {
     S("ско"_cp), S("тно"_cp), S("иено"_cp), S("шко"_cp), S("чно"_cp), S("ено"_cp), S("но"_cp),
     S("ово"_cp), S("ко"_cp),
 };
-const int gl_suf_adj6_ct = 32;
+const int gl_suf_adj6_ct = int(std::size(gl_suf_adj6));
 
 SuffixRow gl_suf_adj7[] = {
     S("ионалисткото"_cp), S("ионистичното"_cp), S("истическото"_cp), S("ионисткото"_cp),
@@ -124,14 +124,14 @@ SuffixRow gl_suf_adj7[] = {
     S("иеното"_cp), S("шкото"_cp), S("чното"_cp), S("еното"_cp), S("ното"_cp), S("овото"_cp),
     S("кото"_cp),
 };
-const int gl_suf_adj7_ct = 32;
+const int gl_suf_adj7_ct = int(std::size(gl_suf_adj7));
 
 SuffixRow gl_suf_adj8[] = {
     S("ионистични"_cp), S("истични"_cp), S("ционни"_cp), S("торни"_cp), S("иални"_cp),
     S("тивни"_cp), S("ионни"_cp), S("ивни"_cp), S("ични"_cp), S("итни"_cp), S("тени"_cp),
     S("тни"_cp), S("иени"_cp), S("ени"_cp), S("ни"_cp), S("ови"_cp),
 };
-const int gl_suf_adj8_ct = 16;
+const int gl_suf_adj8_ct = int(std::size(gl_suf_adj8));
 
 SuffixRow gl_suf_adj9[] = {
     S("ионалистките"_cp), S("ионистичните"_cp), S("истическите"_cp), S("ионистките"_cp),
@@ -142,7 +142,7 @@ SuffixRow gl_suf_adj9[] = {
     S("иените"_cp), S("шките"_cp), S("чните"_cp), S("ените"_cp), S("ните"_cp), S("овите"_cp),
     S("ките"_cp),
 };
-const int gl_suf_adj9_ct = 32;
+const int gl_suf_adj9_ct = int(std::size(gl_suf_adj9));
 
 SuffixRow gl_suf_all[] = {
     S(""_cp), S("к"_cp), S("ка"_cp), S("ът"_cp), S("ци"_cp), S("ците"_cp), S("ко"_cp), S("я"_cp),
@@ -181,7 +181,7 @@ SuffixRow gl_suf_all[] = {
     S("ост"_cp), S("остта"_cp), S("ости"_cp), S("остите"_cp), S("ство"_cp), S("ството"_cp),
     S("ства"_cp), S("ствата"_cp),
 };
-const int gl_suf_all_ct = 207;
+const int gl_suf_all_ct = int(std::size(gl_suf_all));
 
 SuffixRow* gl_suf_top_noun1 = nullptr;
 SuffixRow* gl_suf_top_noun2 = nullptr;
