@@ -88,6 +88,7 @@ PaneEdit::PaneEdit(QtRichPane& pane, QWidget* parent) : QTextEdit(parent), pane_
 }
 
 void PaneEdit::keyPressEvent(QKeyEvent* e) {
+  pane_.sync_widget();
   unsigned vk = e->key() == Qt::Key_Escape ? 0x1B : unsigned(e->nativeVirtualKey());
   if (pane_.send_input(WM_KEYDOWN, vk)) return;
   CHARRANGE sel = pane_.get_selection();
@@ -118,18 +119,21 @@ void PaneEdit::keyPressEvent(QKeyEvent* e) {
 }
 
 void PaneEdit::mousePressEvent(QMouseEvent* e) {
+  pane_.sync_widget();
   unsigned m = e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
   if (pane_.send_input(m)) return;
   QTextEdit::mousePressEvent(e);
 }
 
 void PaneEdit::mouseReleaseEvent(QMouseEvent* e) {
+  pane_.sync_widget();
   unsigned m = e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
   QTextEdit::mouseReleaseEvent(e);
   pane_.send_input(m);
 }
 
 void PaneEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  pane_.sync_widget();
   if (pane_.send_input(WM_LBUTTONDBLCLK)) return;
   QTextEdit::mouseDoubleClickEvent(e);
 }
@@ -144,6 +148,7 @@ bool PaneEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void PaneEdit::insertFromMimeData(const QMimeData* source) {
+  pane_.sync_widget();
   if (source->hasText()) pane_.type_text(from_q(source->text()));
 }
 
@@ -155,6 +160,7 @@ void PaneEdit::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void PaneEdit::dropEvent(QDropEvent* e) {
+  pane_.sync_widget();
   if (e->mimeData()->hasUrls()) {
     std::vector<std::u16string> files;
     for (const QUrl& u : e->mimeData()->urls())
@@ -248,6 +254,23 @@ std::vector<QtRichPane::Run> QtRichPane::runs_of(long min, long max) const {
     if (b.next().isValid() && brk >= min && brk < max) add(u"\r", from_qt(b.next().charFormat()));
   }
   return runs;
+}
+
+bool QtRichPane::changes_any(long from, long to, const CharFormat& f) const {
+  QTextDocument* doc = edit_->document();
+  auto differs = [&](const QTextCharFormat& q) {
+    Fmt x = from_qt(q);
+    return !(x.apply(f) == x);
+  };
+  for (QTextBlock b = doc->findBlock(int(from)); b.isValid() && b.position() < to; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      QTextFragment fr = it.fragment();
+      if (fr.position() < to && fr.position() + fr.length() > from && differs(fr.charFormat())) return true;
+    }
+    long brk = b.position() + b.length() - 1;
+    if (b.next().isValid() && brk >= from && brk < to && differs(b.next().charFormat())) return true;
+  }
+  return false;
 }
 
 long QtRichPane::runs_length(const std::vector<Run>& runs) {
@@ -355,7 +378,7 @@ void QtRichPane::replace_selection(std::u16string_view text, bool can_undo) {
   splice(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
   long caret = sel_.cpMin + long(t.size());
   sel_ = {caret, caret};
-  select_in_widget(sel_);
+  schedule_sync();
   record(std::move(e), can_undo);
   after_text_change(old);
 }
@@ -377,26 +400,61 @@ void QtRichPane::set_text(std::u16string_view text, unsigned st_flags) {
   e.inserted.push_back({t, f});
   splice(0, text_length(), e.inserted);
   sel_ = {0, 0};
-  select_in_widget(sel_);
+  schedule_sync();
   record(std::move(e), keep_undo);
   after_text_change(old);
 }
 
 CHARRANGE QtRichPane::get_selection() const { return sel_; }
 
-void QtRichPane::select_in_widget(CHARRANGE r) {
+void QtRichPane::schedule_sync() {
+  if (sync_pending_) return;
+  sync_pending_ = true;
+  // Queued on the widget: dropped if the widget goes first.
+  QMetaObject::invokeMethod(edit_, [this] { sync_widget(); }, Qt::QueuedConnection);
+}
+
+void QtRichPane::sync_widget() {
+  if (!sync_pending_) return;
+  sync_pending_ = false;
   ++busy_;
   QTextCursor c = edit_->textCursor();
-  c.setPosition(int(r.cpMin));
-  c.setPosition(int(r.cpMax), QTextCursor::KeepAnchor);
+  c.setPosition(int(sel_.cpMin));
+  c.setPosition(int(sel_.cpMax), QTextCursor::KeepAnchor);
   edit_->setTextCursor(c);
   --busy_;
+  if (pending_scroll_) {
+    unsigned code = *std::exchange(pending_scroll_, std::nullopt);
+    QScrollBar* s = edit_->verticalScrollBar();
+    switch (code) {
+      case SB_TOP:
+        s->setValue(s->minimum());
+        break;
+      case SB_BOTTOM:
+        s->setValue(s->maximum());
+        break;
+      case SB_LINEUP:
+        s->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+      case SB_LINEDOWN:
+        s->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+      case SB_PAGEUP:
+        s->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+      case SB_PAGEDOWN:
+        s->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 void QtRichPane::move_selection(CHARRANGE r) {
   if (r == sel_) return;
   sel_ = r;
-  select_in_widget(r);
+  schedule_sync();
   pending_fmt_.reset();
   notify(note(EN_SELCHANGE, sel_));
 }
@@ -404,7 +462,7 @@ void QtRichPane::move_selection(CHARRANGE r) {
 void QtRichPane::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
 
 void QtRichPane::user_selection_changed() {
-  if (busy_) return;
+  if (busy_ || sync_pending_) return;
   QTextCursor c = edit_->textCursor();
   CHARRANGE r{c.selectionStart(), c.selectionEnd()};
   if (r == sel_) return;
@@ -446,13 +504,7 @@ bool QtRichPane::set_char_format(unsigned scf, const CharFormat& f) {
   } else {
     default_fmt_ = default_fmt_.apply(f);
   }
-  bool changed = false;
-  for (const Run& r : runs_of(from, to))
-    if (!(r.fmt.apply(f) == r.fmt)) {
-      changed = true;
-      break;
-    }
-  if (!changed) return true;
+  if (!changes_any(from, to, f)) return true;
   ++busy_;
   QTextCursor c(edit_->document());
   c.beginEditBlock();
@@ -517,7 +569,7 @@ bool QtRichPane::undo() {
   CHARRANGE old = sel_;
   splice(e.pos, runs_length(e.inserted), e.removed);
   sel_ = normalise(e.sel_before);
-  select_in_widget(sel_);
+  schedule_sync();
   redo_.push_back(std::move(e));
   after_text_change(old);
   return true;
@@ -531,7 +583,7 @@ bool QtRichPane::redo() {
   splice(e.pos, runs_length(e.removed), e.inserted);
   long caret = e.pos + runs_length(e.inserted);
   sel_ = {caret, caret};
-  select_in_widget(sel_);
+  schedule_sync();
   undo_.push_back(std::move(e));
   after_text_change(old);
   return true;
@@ -569,41 +621,25 @@ std::u16string QtRichPane::get_line(long line) const {
 }
 
 long QtRichPane::first_visible_line() const {
+  const_cast<QtRichPane*>(this)->sync_widget();
   return edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
 }
 
 void QtRichPane::v_scroll(unsigned sb_code) {
-  QScrollBar* s = edit_->verticalScrollBar();
-  switch (sb_code) {
-    case SB_TOP:
-      s->setValue(s->minimum());
-      break;
-    case SB_BOTTOM:
-      s->setValue(s->maximum());
-      break;
-    case SB_LINEUP:
-      s->triggerAction(QAbstractSlider::SliderSingleStepSub);
-      break;
-    case SB_LINEDOWN:
-      s->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-      break;
-    case SB_PAGEUP:
-      s->triggerAction(QAbstractSlider::SliderPageStepSub);
-      break;
-    case SB_PAGEDOWN:
-      s->triggerAction(QAbstractSlider::SliderPageStepAdd);
-      break;
-    default:
-      break;
-  }
+  pending_scroll_ = sb_code;
+  schedule_sync();
 }
 
 void QtRichPane::line_scroll(long lines) {
+  sync_widget();
   QScrollBar* s = edit_->verticalScrollBar();
   s->setValue(s->value() + int(lines) * edit_->fontMetrics().lineSpacing());
 }
 
-void QtRichPane::scroll_caret() { edit_->ensureCursorVisible(); }
+void QtRichPane::scroll_caret() {
+  sync_widget();
+  edit_->ensureCursorVisible();
+}
 
 long QtRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
                            CHARRANGE* found) const {

@@ -141,12 +141,18 @@ class QtRichPane : public RichPane {
   void record(Edit e, bool can_undo);
   void after_text_change(CHARRANGE old_sel);
   void move_selection(CHARRANGE r);
-  void select_in_widget(CHARRANGE r);
+  bool changes_any(long from, long to, const CharFormat& f) const;
+  // The widget's caret and scroll follow the pane lazily: once per turn of
+  // the event loop, or at once before the user's input is handled.
+  void schedule_sync();
+  void sync_widget();
   void user_selection_changed();
   void apply_selection_look();
 
   QPointer<detail::PaneEdit> edit_;  // owned by the pane (a parent window may delete it first)
-  int busy_ = 0;                      // >0 while the pane itself edits the document
+  int busy_ = 0;  // >0 while the pane itself edits the document
+  bool sync_pending_ = false;
+  std::optional<unsigned> pending_scroll_;  // an SB_ code not applied yet
   CHARRANGE sel_;                     // the selection as last notified
   Fmt default_fmt_;
   std::optional<Fmt> pending_fmt_;
