@@ -9,6 +9,7 @@
 #include "foundation/text/cp1251.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"
+#include "platform/rtf.h"
 #include "tests/platform_qt/qt_app.h"
 
 using namespace wb;
@@ -386,6 +387,34 @@ TYPED_TEST(PaneContract, FindTextFollowsFlags) {
   EXPECT_EQ(p.find_text({1, -1}, u16("дума"), FR_DOWN | FR_MATCHCASE, &found), 14);
   EXPECT_EQ(p.find_text({1, -1}, u16("ДУМА"), FR_DOWN | FR_MATCHCASE, &found), 7);
   EXPECT_EQ(found, (CHARRANGE{7, 11}));
+}
+
+}  // namespace
+
+namespace {
+
+TYPED_TEST(PaneContract, RtfWriteThenReadIntoASecondPaneKeepsEverything) {
+  RichPane& a = *this->pane;
+  a.set_text(u16("Червено {и} \\ bold\r\nitalic ɔ подчертано\r\n"));
+  struct Mark {
+    long from, to;
+    CharFormat f;
+  } marks[] = {
+      {0, 7, CharFormat{CFM_COLOR, 0, 0x2A00FF, 0, 0}},
+      {14, 22, CharFormat{CFM_BOLD | CFM_COLOR, CFE_BOLD, 0x010101, 0, 0}},
+      {20, 28, CharFormat{CFM_ITALIC, CFE_ITALIC, 0, 0, 0}},
+      {31, 42, CharFormat{CFM_UNDERLINE | CFM_COLOR, CFE_UNDERLINE, 0xFF3800, 0, 0}},
+  };
+  for (const Mark& m : marks) {
+    a.set_selection({m.from, m.to});
+    a.set_char_format(SCF_SELECTION, m.f);
+  }
+  auto b = this->make();
+  rtf::ReadResult r = rtf::stream_in(*b, rtf::stream_out(a));
+  EXPECT_TRUE(r.complete) << r.error;
+  EXPECT_EQ(b->get_text(), a.get_text());
+  EXPECT_EQ(b->format_runs(0, -1), a.format_runs(0, -1));
+  EXPECT_EQ(b->char_format_at(15).color, 0x010101u);
 }
 
 }  // namespace
