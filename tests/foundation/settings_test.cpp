@@ -387,8 +387,8 @@ TEST_F(SettingsTest, ReadingAgainStartsFromAClearTable) {
 }
 
 TEST_F(SettingsTest, SampleSettingsAreSortedAndValid) {
-  auto sample = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                "data" / "sample";
+  // The source folder comes from the build: __FILE__ is relative under ccache.
+  auto sample = std::filesystem::path(WB_SOURCE_DIR) / "data" / "sample";
   ASSERT_TRUE(std::filesystem::exists(sample / "settings.txt")) << sample;
   CaptureStderr();
   init_settings(sample);
