@@ -43,8 +43,8 @@ extern std::u16string gl_droppedW;
 extern uint8_t isCopyTranslate_gl;  // clipboard capture flag
 extern uint8_t gl_SPELLING_MODE;    // 1 while the main text window is active
 
-// Interface texts, filled at start-up (Bulgarian unless the English edition).
-inline constexpr int kLangSlots = 1024;
+// Interface texts by number (interface_texts.h fills them at start-up).
+inline constexpr int kLangSlots = 200;
 extern std::array<std::u16string, kLangSlots> gl_lang;
 
 }  // namespace wb

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "foundation/char_classes.h"
+#include "shell/core/interface_texts.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
@@ -85,6 +86,9 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   init_gl_suf_tables();  // ends the run when MAX_UNIQUE_TOKENS4 is too small
   std::fill(std::begin(glZero), std::end(glZero), '\0');
   std::fill(std::begin(glZeroW), std::end(glZeroW), u'\0');
+  // Interface texts right after the character classes, before any window.
+  reset_interface_texts();
+  init_messages();
   progress(log, "character classes ready");
 
   // Folders: the start folder and the data folder "alt" below it. Loaders
