@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,7 +155,11 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
   return from_q(dir);
 }
 
+bool QtWebOpener::open(Window, const std::u16string& url) { return QDesktopServices::openUrl(QUrl(to_q(url))); }
+
 void install_qt_services() {
+  static QtWebOpener web;
+  set_web_opener(&web);
   static QtMessageBoxHost boxes;
   static QtClipboard clip;
   static QtEventPump pump;

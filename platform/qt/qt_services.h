@@ -15,6 +15,7 @@
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 
 class QLabel;
 class QWidget;
@@ -85,6 +86,11 @@ class QtStatusLabels : public StatusLabels {
 class QtFolderChooser : public FolderChooser {
  public:
   std::optional<std::u16string> choose_folder(Window owner) override;
+};
+
+class QtWebOpener : public WebOpener {
+ public:
+  bool open(Window owner, const std::u16string& url) override;
 };
 
 // Installs the Qt forms (kept for the life of the process).
