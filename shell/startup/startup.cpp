@@ -4,6 +4,7 @@
 
 #include "foundation/char_classes.h"
 #include "shell/core/interface_texts.h"
+#include "shell/files/run_counter.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
@@ -123,6 +124,9 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");
+
+  // The run counter (the audio packs it follows are not loaded yet).
+  update_counter_file();
 
   report.total_us = elapsed_since_start();
   return report;
