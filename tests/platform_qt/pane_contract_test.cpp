@@ -1,6 +1,8 @@
 // The pane contract, run against the in-memory pane and the Qt pane alike.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <functional>
 #include <memory>
 #include <string>
@@ -418,3 +420,43 @@ TYPED_TEST(PaneContract, RtfWriteThenReadIntoASecondPaneKeepsEverything) {
 }
 
 }  // namespace
+
+// Where the Qt form differs: its document cannot hold U+2029 as a character
+// (Qt's own paragraph separator), so the pane stores it as a break. The
+// position count stays the same.
+TEST(QtPaneOnly, ParagraphSeparatorBecomesABreak) {
+  wb::testing::qt_app();
+  QtRichPane qt;
+  MemoryRichPane mem;
+  for (RichPane* p : {static_cast<RichPane*>(&qt), static_cast<RichPane*>(&mem)}) p->set_text(u"a\u2029b");
+  EXPECT_EQ(qt.get_text(), u"a\rb");
+  EXPECT_EQ(mem.get_text(), u"a\u2029b");
+  EXPECT_EQ(qt.text_length(), mem.text_length());
+}
+
+// The user's keys go through the pane: the owner may swallow them first,
+// typing is one undo step each, and the caret keys move the selection.
+TEST(QtPaneOnly, KeysFromTheWidget) {
+  wb::testing::qt_app();
+  QtRichPane p;
+  struct Swallow : PaneListener {
+    int keys = 0;
+    std::intptr_t on_pane_notify(RichPane&, const PaneNotification& n) override {
+      if (n.code != EN_MSGFILTER) return 0;
+      ++keys;
+      return n.wparam == 0x1B;  // Esc is the owner's
+    }
+  } owner;
+  p.set_listener(&owner);
+  p.set_event_mask(ENM_KEYEVENTS);
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  for (QKeyEvent* e : {&a, &enter, &a, &esc, &back}) QCoreApplication::sendEvent(p.widget(), e);
+  EXPECT_EQ(owner.keys, 5);
+  EXPECT_EQ(p.get_text(), u"a\r");
+  EXPECT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"a\ra");
+  p.set_listener(nullptr);
+}
