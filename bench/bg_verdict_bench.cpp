@@ -12,8 +12,8 @@
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "spelling/bg_verdict.h"
 #include "tests/kit/data_builder.h"
 

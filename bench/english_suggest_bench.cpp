@@ -17,7 +17,7 @@
 
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "spelling/english_suggest.h"
 #include "tests/kit/data_builder.h"
 

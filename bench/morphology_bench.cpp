@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/sample_lemmas.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/word_forms.h"

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/pane_output.h"
-#include "foundation/text/cp1251.h"
-#include "shell/core/pane_helpers.h"
+#include "text/cp1251.h"
+#include "base/pane_helpers.h"
 
 using namespace wb;
 

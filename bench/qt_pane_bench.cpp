@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "foundation/pane_output.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/qt/qt_rich_pane.h"
 
 using namespace wb;

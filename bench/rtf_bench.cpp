@@ -1,7 +1,7 @@
 // RTF write and read speed on a coloured report-like text (bytes of RTF per second).
 #include <benchmark/benchmark.h>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/rtf.h"
 
 using namespace wb;

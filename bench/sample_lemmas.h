@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/type_data.h"
 
 namespace wb::benchkit {

@@ -24,7 +24,7 @@
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "bench/alloc_counter.h"
 #include "tests/kit/data_builder.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/sample_lemmas.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "stress/inflected_stress.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/rich_pane.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

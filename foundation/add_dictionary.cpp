@@ -17,10 +17,10 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

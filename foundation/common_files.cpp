@@ -5,9 +5,9 @@
 #include <sys/types.h>
 
 #include "foundation/common.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

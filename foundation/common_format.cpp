@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/common.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

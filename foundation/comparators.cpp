@@ -1,6 +1,6 @@
 #include "foundation/comparators.h"
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

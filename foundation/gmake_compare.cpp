@@ -6,7 +6,7 @@
 
 #include "foundation/common.h"
 #include "foundation/gmake.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

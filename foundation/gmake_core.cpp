@@ -9,9 +9,9 @@
 #include "foundation/gmake_internal.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

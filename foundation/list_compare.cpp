@@ -1,6 +1,6 @@
 #include "foundation/list_compare.h"
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/list_compare.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

@@ -16,9 +16,9 @@
 #include "foundation/list_store.h"
 #include "foundation/packed.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -10,7 +10,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

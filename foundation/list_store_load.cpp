@@ -13,8 +13,8 @@
 #include "foundation/sentence_pairs.h"
 #include "foundation/settings.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/text/cp1251.h"
-#include "shell/core/pane_helpers.h"
+#include "text/cp1251.h"
+#include "base/pane_helpers.h"
 
 namespace wb {
 namespace p = platform;

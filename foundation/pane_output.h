@@ -13,7 +13,7 @@
 
 #include "platform/event_pump.h"
 #include "platform/rich_pane.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/dialog_items.h"
 #include "platform/folder_chooser.h"
-#include "shell/core/pane_helpers.h"
+#include "base/pane_helpers.h"
 
 namespace wb {
 namespace p = platform;

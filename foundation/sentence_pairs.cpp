@@ -12,7 +12,7 @@
 #include "foundation/list_reader.h"
 #include "foundation/settings.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

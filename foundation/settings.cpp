@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/list_reader.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

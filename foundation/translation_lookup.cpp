@@ -11,7 +11,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/stress_seam.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

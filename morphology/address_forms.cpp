@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"

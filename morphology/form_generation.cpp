@@ -10,7 +10,7 @@
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "platform/message_box.h"
 

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "foundation/list_compare.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/type_data.h"
 #include "morphology/type_tables.h"
 #include "platform/message_box.h"

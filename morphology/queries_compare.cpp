@@ -4,7 +4,7 @@
 
 #include "foundation/list_store.h"
 #include "foundation/rank_lookup.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_verb.h"
 

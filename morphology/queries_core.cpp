@@ -7,7 +7,7 @@
 
 #include "foundation/list_store.h"
 #include "foundation/run_boxes.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/stress_seam.h"
 
 namespace wb {

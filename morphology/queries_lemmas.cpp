@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_core.h"
 
 namespace wb {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 
 namespace wb {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/type_tables.h"
 

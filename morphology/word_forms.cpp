@@ -13,10 +13,10 @@
 #include "foundation/list_store.h"
 #include "foundation/packed.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 
@@ -45,6 +45,9 @@ WordFormStore g_store;
 void oops(std::string_view text) {
   platform::message_box_a(0, text, "Oops!", MB_OK | MB_ICONERROR);
 }
+
+// Whether the box about a missing word-form folder was shown.
+bool g_missing_folder_told = false;
 
 void load_bg_off() {
   if (OP) OP[opt_row::LOAD_BG].int_value = 0;
@@ -509,6 +512,8 @@ const WordForm* find_word_form(const char* form) {
   return nullptr;
 }
 
+void reset_word_forms_notice() { g_missing_folder_told = false; }
+
 void reset_bgmul() {
   g_store = WordFormStore{};
   g_index = FormIndex{};
@@ -525,8 +530,14 @@ long load_bgmul(const std::filesystem::path& data_folder) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     // No morphology installed with this data folder: the queries find
-    // nothing, as with LOAD_BG 0.
+    // nothing, as with LOAD_BG 0. Every Bulgarian result is poorer for it,
+    // so the user hears of it once per process, not only on standard error.
     std::fprintf(stderr, "word forms: no folder %s, morphology off\n", folder.c_str());
+    if (!g_missing_folder_told) {
+      g_missing_folder_told = true;
+      platform::message_box_a(0, kNoWordFormsText + cp1251::from_utf8(folder.string()),
+                              kNoWordFormsCaption, platform::MB_OK | platform::MB_ICONWARNING);
+    }
     load_bg_off();
     return 0;
   }

@@ -53,6 +53,15 @@ bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out);
 // Loads the dictionary from data_folder/bgtypes2 (nothing when the option
 // LOAD_BG is 0, or when that folder does not exist). Needs the inflection
 // types, their texts and code index. Returns bgmul_ct.
+// A missing folder turns morphology off with a line on standard error and,
+// the first time in the process, a warning box (kNoWordFormsCaption; the
+// text is kNoWordFormsText followed by the folder).
+inline constexpr const char* kNoWordFormsCaption = "Bulgarian word forms";
+inline constexpr const char* kNoWordFormsText =
+    "The word-form dictionary is not installed, so Bulgarian spelling, stress and grammar "
+    "results will be poorer. Missing folder: ";
+// Lets the next missing folder show its box again (tests).
+void reset_word_forms_notice();
 long load_bgmul(const std::filesystem::path& data_folder);
 
 // Sizing pass over lemma lines (1251 text, lines "lemma code\n"): returns

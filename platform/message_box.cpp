@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {

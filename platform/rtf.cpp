@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::platform::rtf {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/status_label.h"
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "foundation/common.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "shell/startup/startup.h"
 

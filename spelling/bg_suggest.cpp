@@ -9,11 +9,11 @@
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/gmake.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 #include "spelling/bg_suggest_internal.h"
 #include "spelling/suggestion_results.h"
 

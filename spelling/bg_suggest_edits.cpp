@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/char_classes.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "spelling/bg_suggest_internal.h"
 
 namespace wb::bgs {

@@ -7,7 +7,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"

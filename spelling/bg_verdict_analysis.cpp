@@ -7,7 +7,7 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "spelling/bg_verdict.h"
 #include "spelling/bg_verdict_internal.h"

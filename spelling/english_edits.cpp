@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/char_classes.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "spelling/english_suggest_internal.h"
 
 namespace wb::english_detail {

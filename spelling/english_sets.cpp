@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/list_store_types.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

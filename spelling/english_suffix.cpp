@@ -7,7 +7,7 @@
 
 #include "foundation/common.h"
 #include "foundation/list_store_types.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 

@@ -11,8 +11,8 @@
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
-#include "shell/core/live_settings.h"
+#include "text/cp1251.h"
+#include "base/live_settings.h"
 #include "spelling/english_suffix.h"
 #include "spelling/english_suggest_internal.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"

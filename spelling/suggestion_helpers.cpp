@@ -8,9 +8,9 @@
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_compare.h"
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 #include "spelling/bg_verdict.h"
 
 namespace wb {

@@ -17,12 +17,12 @@
 #include "foundation/list_store.h"
 #include "foundation/packed.h"
 #include "foundation/stress_seam.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/stress_seam.h"

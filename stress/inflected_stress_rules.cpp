@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "foundation/char_classes.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::shift_rules {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

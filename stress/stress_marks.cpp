@@ -6,7 +6,7 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_lemmas.h"
 
 namespace wb {

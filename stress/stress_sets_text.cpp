@@ -7,7 +7,7 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/stress_seam.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_core.h"
 #include "morphology/stress_seam.h"
 #include "morphology/word_forms.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/word_forms.h"

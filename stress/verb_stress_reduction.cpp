@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "stress/inflected_stress.h"
 #include "stress/spoken_spelling.h"
 #include "stress/stress_marks.h"

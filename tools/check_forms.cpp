@@ -2,6 +2,7 @@
 // forms knows.
 //
 //   check_forms [word-list [lemma-list]] [--all]
+//   check_forms --support [N] [word-list]
 //
 // word-list: one form per line, UTF-8 or Windows-1251 (default
 //   /usr/share/dict/bulgarian). Compared without regard to case.
@@ -10,15 +11,23 @@
 // Forms of slots with flag 0 or 1 are checked; every missing one is
 // printed (UTF-8) under its lemma, then the coverage figure. --all prints
 // the found forms too.
+//
+// --support takes every word of the list as a lemma of every type whose
+// citation form it is, and counts the words whose flag-0 forms are all in
+// the list: a class no real word fits points at a rare class or a wrong
+// table. The N types with the least support are printed (default 50).
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/type_data.h"
 
@@ -82,16 +91,83 @@ struct LemmaEntry {
   std::string code;
 };
 
+struct Support {
+  int id = 0;
+  long candidates = 0, supported = 0;
+  std::string example;  // the first supported word, or the first candidate
+};
+
+// Every type with more than one slot, against every word of the list.
+int report_support(const std::vector<std::string>& words,
+                   const std::unordered_set<std::string>& known, size_t shown) {
+  // Words by their last letter: a citation ending that ends in a fixed
+  // letter only needs the words that end in it.
+  std::map<char, std::vector<const std::string*>> by_last;
+  for (const std::string& w : words) by_last[w.back()].push_back(&w);
+  std::vector<Support> rows;
+  std::string form;
+  for (int id = 0; id < kTypeCount; ++id) {
+    if (fixed_suff_ct(id) < 2) continue;
+    int first = get_first_valid_idsuff(uint16_t(id));
+    if (first >= fixed_suff_ct(id)) continue;
+    std::string_view e0 = bgtype_ar[size_t(id)].endings[first].ending_a;
+    std::vector<const std::string*> all;
+    const std::vector<const std::string*>* pool = nullptr;
+    if (!e0.empty() && e0.back() != '?') {
+      auto it = by_last.find(e0.back());
+      if (it == by_last.end()) continue;
+      pool = &it->second;
+    } else {
+      for (const std::string& w : words) all.push_back(&w);
+      pool = &all;
+    }
+    Support row;
+    row.id = id;
+    for (const std::string* w : *pool) {
+      if (!build_form(*w, id, first, form) || form != *w) continue;
+      ++row.candidates;
+      bool every = true;
+      for (int k = 0; k < fixed_suff_ct(id) && every; ++k) {
+        if (ending_is_none(id, k) || ending_flag(id, k) != 0) continue;
+        every = build_form(*w, id, k, form) && known.count(form) > 0;
+      }
+      if (every && (row.supported++ == 0 || row.example.empty())) row.example = *w;
+      if (row.example.empty()) row.example = *w;
+    }
+    rows.push_back(row);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Support& a, const Support& b) {
+    return a.supported != b.supported ? a.supported < b.supported : a.candidates < b.candidates;
+  });
+  std::printf("support: words of the list whose every flag-0 form is in the list,\n"
+              "taken as lemmas of each type (least supported first)\n");
+  std::printf("%-10s %10s %10s  %s\n", "type", "supported", "lemmas", "example");
+  for (size_t i = 0; i < rows.size() && i < shown; ++i)
+    std::printf("%-10s %10ld %10ld  %s\n", kTypeCodes[rows[i].id], rows[i].supported,
+                rows[i].candidates, cp1251::to_utf8(rows[i].example).c_str());
+  long zero = std::count_if(rows.begin(), rows.end(), [](const Support& r) { return r.supported == 0; });
+  std::printf("\n%zu types with more than one slot, %ld without any supported word\n", rows.size(),
+              zero);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<const char*> args;
-  bool all = false;
+  bool all = false, support = false;
+  size_t shown = 50;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--all") == 0)
       all = true;
+    else if (std::strcmp(argv[i], "--support") == 0) {
+      support = true;
+      if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
+        shown = size_t(std::strtoul(argv[++i], nullptr, 10));
+    }
     else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n");
+      std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n"
+                  "       check_forms --support [N] [word-list]\n");
       return 0;
     } else
       args.push_back(argv[i]);
@@ -105,6 +181,12 @@ int main(int argc, char** argv) {
   std::unordered_set<std::string> known;
   for (const std::string& w : lines_of(words_text))
     if (!w.empty()) known.insert(cp1251::to_lower(w));
+  if (support) {
+    init_inflection_types();
+    std::vector<std::string> words(known.begin(), known.end());
+    std::sort(words.begin(), words.end());
+    return report_support(words, known, shown);
+  }
 
   std::string lemma_text;
   if (args.size() > 1) {

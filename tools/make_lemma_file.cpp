@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/packed.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/word_forms.h"
 
 namespace {

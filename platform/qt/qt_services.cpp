@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {

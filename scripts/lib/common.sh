@@ -1,7 +1,9 @@
 # Shared by scripts/run and scripts/test: install what is missing, then build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb unrtf)
+PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev libpcre2-dev pkg-config zlib1g-dev dict-freedict-eng-bul
+  qt6-base-dev xvfb unrtf)
 
 install_missing() {
   local missing=()

@@ -8,13 +8,13 @@
 
 #include "foundation/common.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"
 #include "platform/status_label.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/pane_helpers.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
 #include "shell/files/pane_streams.h"
 
 namespace wb {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

@@ -6,12 +6,12 @@
 
 #include "dictionary/text/entry_text.h"
 #include "foundation/common.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/dialog_items.h"
 #include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "platform/status_label.h"
-#include "shell/core/pane_helpers.h"
+#include "base/pane_helpers.h"
 
 namespace wb {
 namespace p = platform;

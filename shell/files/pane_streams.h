@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

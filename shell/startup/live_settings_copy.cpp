@@ -3,7 +3,7 @@
 #include <array>
 
 #include "foundation/settings.h"
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 
 namespace wb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {

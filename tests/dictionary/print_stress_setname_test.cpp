@@ -4,7 +4,7 @@
 
 #include "dictionary/print_stress_setname.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "tests/stress/stress_fixture.h"

@@ -7,10 +7,10 @@
 
 #include "foundation/add_dictionary.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {

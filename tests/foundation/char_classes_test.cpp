@@ -8,7 +8,7 @@
 
 #include "foundation/packed.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;

@@ -14,7 +14,7 @@
 #include "foundation/comparators.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_store_types.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {

@@ -12,9 +12,9 @@
 #include "foundation/comparators.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {

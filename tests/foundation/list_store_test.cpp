@@ -10,10 +10,10 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/store_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/list_store.h"
 #include "foundation/sentence_pairs.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialog_items.h"

@@ -8,7 +8,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/store_fixture.h"
 

@@ -9,9 +9,9 @@
 
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb {

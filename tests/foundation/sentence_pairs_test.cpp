@@ -9,7 +9,7 @@
 
 #include "foundation/list_reader.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
 

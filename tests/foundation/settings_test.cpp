@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/temp_dir.h"
 
@@ -387,8 +387,7 @@ TEST_F(SettingsTest, ReadingAgainStartsFromAClearTable) {
 }
 
 TEST_F(SettingsTest, SampleSettingsAreSortedAndValid) {
-  // The source folder comes from the build: __FILE__ is relative under ccache.
-  auto sample = std::filesystem::path(WB_SOURCE_DIR) / "data" / "sample";
+  const std::filesystem::path sample = WB_SAMPLE_DIR;
   ASSERT_TRUE(std::filesystem::exists(sample / "settings.txt")) << sample;
   CaptureStderr();
   init_settings(sample);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/char_classes.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 
 namespace wb {

@@ -8,7 +8,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "foundation/stress_seam.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/translation_lookup.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "foundation/packed.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::testkit {
 

@@ -12,7 +12,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb::testkit {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/list_store.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/address_forms.h"
 #include "morphology/inflection_types.h"
 #include "tests/morphology/morph_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "foundation/token_bounds.h"
 #include "morphology/context_patterns.h"
 #include "platform/message_box.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "tests/kit/data_builder.h"

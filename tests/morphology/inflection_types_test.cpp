@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/type_data.h"
 #include "tests/morphology/morph_fixture.h"
 

@@ -60,7 +60,7 @@ inline void install_real_types() { install_real_types_status(); }
 }  // namespace wb::morphtest
 
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/word_forms.h"
 #include "tests/kit/data_builder.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/list_store.h"
 #include "foundation/run_boxes.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_compare.h"
 #include "morphology/queries_core.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/store_fixture.h"
@@ -213,12 +213,31 @@ TEST_F(WordFormsTest, LoadBgOffOrNoMorphologyFolderReadsNothing) {
   EXPECT_EQ(bgmul_ct, 0);
   EXPECT_EQ(find("град"), nullptr);
 
+  EXPECT_TRUE(box_texts().empty());  // switched off on purpose: nothing to tell
+}
+
+// Without the word-form folder every Bulgarian result is poorer: the user is
+// told once in the process, however often the dictionary is loaded.
+TEST_F(WordFormsTest, MissingMorphologyFolderIsToldOnce) {
+  reset_word_forms_notice();
   DataBuilder none;
   none.write_settings();
   init_settings(none.start_dir());
   EXPECT_EQ(load_bgmul(none.alt_dir()), 0);
   EXPECT_EQ(option_int(opt_row::LOAD_BG), 0);
-  EXPECT_TRUE(box_texts().empty());
+  EXPECT_EQ(find("град"), nullptr);
+  init_settings(none.start_dir());
+  EXPECT_EQ(load_bgmul(none.alt_dir()), 0);
+  const auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, u"Bulgarian word forms");
+  std::u16string want =
+      u"The word-form dictionary is not installed, so Bulgarian spelling, stress and grammar "
+      u"results will be poorer. Missing folder: " +
+      cp1251::to_utf16(cp1251::from_utf8((none.alt_dir() / "bgtypes2").string()));
+  EXPECT_EQ(calls[0].text, want);
+  EXPECT_EQ(calls[0].flags, unsigned(platform::MB_OK | platform::MB_ICONWARNING));
+  reset_word_forms_notice();
 }
 
 TEST_F(WordFormsTest, MissingOrTooSmallListsInMaintainerMode) {

@@ -5,7 +5,7 @@
 
 #include "foundation/common.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "pipeline/token_tables.h"
 #include "tests/kit/data_builder.h"
 

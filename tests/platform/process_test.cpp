@@ -13,7 +13,7 @@
 #include <map>
 #include <thread>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace fs = std::filesystem;
 using namespace wb::platform;

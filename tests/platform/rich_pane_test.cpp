@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 using namespace wb;
 using namespace wb::platform;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 using namespace wb;
 using namespace wb::platform;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"

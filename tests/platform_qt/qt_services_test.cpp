@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QLabel>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "tests/platform_qt/qt_app.h"
 
 using namespace wb;

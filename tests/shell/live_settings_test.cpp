@@ -1,4 +1,4 @@
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "shell/startup/live_settings_copy.h"
 
 namespace wb {

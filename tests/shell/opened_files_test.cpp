@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
-#include "shell/core/interface_texts.h"
-#include "shell/core/live_settings.h"
+#include "base/interface_texts.h"
+#include "base/live_settings.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/dialog_items.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"

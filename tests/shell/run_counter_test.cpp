@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/web_opener.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;

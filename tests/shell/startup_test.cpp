@@ -8,12 +8,12 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/token_bounds.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {
@@ -23,7 +23,10 @@ using testkit::DataBuilder;
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::default_message_box_host().clear(); }
+  void SetUp() override {
+    platform::default_message_box_host().clear();
+    reset_word_forms_notice();
+  }
   StartupReport start(const DataBuilder& d, std::string code_page = "1251") {
     StartupOptions o;
     o.start_folder = d.start_dir();
@@ -57,7 +60,11 @@ TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
   EXPECT_EQ(gl_fg_gmake4_created[25], 1);
   EXPECT_NE(sen_floorR, nullptr);  // the main token table exists
   EXPECT_EQ(ascii_cyrillic.count(), 60);
-  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  // The only box: this start folder has no word-form dictionary.
+  const auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, u"Bulgarian word forms");
+  EXPECT_EQ(calls[0].icon(), unsigned(platform::MB_ICONWARNING));
 }
 
 TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {

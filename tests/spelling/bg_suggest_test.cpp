@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "tests/spelling/bg_suggest_fixture.h"
 
 namespace wb {

@@ -15,8 +15,8 @@
 
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
-#include "shell/core/live_settings.h"
+#include "text/cp1251.h"
+#include "base/live_settings.h"
 #include "spelling/suggestion_results.h"
 #include "tests/kit/data_builder.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "spelling/stress_verdicts.h"
 #include "stress/stress_sets.h"
 #include "tests/stress/stress_fixture.h"

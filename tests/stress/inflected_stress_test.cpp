@@ -64,7 +64,7 @@ class InflectedStressTest : public stresstest::StressFixture {
     load(
         "град 1\n"
         "стол 1\nтелефон 1\nбог 1\nдим 1\nпоп 1\nхляб 2\nмях 2\nжена 41a\nсело 54\n"
-        "рог 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n",
+        "път 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n",
         {{"b_stress_file3",
           {{"телефон_1", "телеф`он"},
            {"жена_41a", "жен`а"},
@@ -112,8 +112,9 @@ TEST_F(InflectedStressTest, ParadigmStressAndShiftRows) {
       {"плета", "145az", 0, "плет`а"},   {"плета", "145az", 6, "пл`етох"},  // row 37
       {"плета", "145az", 9, "пл`етохме"}, {"плета", "145az", 20, "пл`ел"},
       {"десет", "138", 2, "дес`етима"},  // row 45
-      // Row 10 moves to V-3 of a three-vowel form: no mark, no message.
-      {"рог", "26", 1, "рог`а"},         {"рог", "26", 4, "рогата"},
+      // Row 10: the short article on its end, the plural back to the stem.
+      {"път", "26", 1, "път`я"},         {"път", "26", 3, "п`ътища"},
+      {"път", "26", 4, "п`ътищата"},
   };
   for (auto c : cases) EXPECT_EQ(form(c.lemma, c.code, c.index), c.out) << c.lemma << c.index;
   EXPECT_TRUE(boxes().empty());

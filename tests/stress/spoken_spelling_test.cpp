@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/rich_pane.h"
 #include "stress/spoken_spelling.h"
 #include "stress/spoken_spelling_tables.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"

@@ -1,10 +1,10 @@
-#include "shell/core/pane_helpers.h"
+#include "base/pane_helpers.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "foundation/text/cp1251.h"
-#include "shell/core/live_settings.h"
+#include "text/cp1251.h"
+#include "base/live_settings.h"
 
 namespace wb {
 namespace p = platform;

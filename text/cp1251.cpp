@@ -1,4 +1,4 @@
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 
 namespace wb::cp1251 {
 namespace {

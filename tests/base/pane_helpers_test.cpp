@@ -1,4 +1,4 @@
-#include "shell/core/pane_helpers.h"
+#include "base/pane_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/core/live_settings.h"
+#include "base/live_settings.h"
 
 namespace wb {
 

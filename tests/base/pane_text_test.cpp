@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/pane_helpers.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
 
 using namespace wb;
 using namespace wb::platform;

@@ -1,8 +1,8 @@
-#include "shell/core/interface_texts.h"
+#include "base/interface_texts.h"
 
-#include "foundation/text/cp1251.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "text/cp1251.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 
 namespace wb {
 namespace {

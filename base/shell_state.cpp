@@ -1,4 +1,4 @@
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

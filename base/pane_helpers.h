@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/rich_pane.h"
-#include "shell/core/shell_state.h"
+#include "base/shell_state.h"
 
 namespace wb {
 

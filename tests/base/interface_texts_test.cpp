@@ -1,10 +1,10 @@
-#include "shell/core/interface_texts.h"
+#include "base/interface_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/text/cp1251.h"
-#include "shell/core/live_settings.h"
-#include "shell/core/shell_state.h"
+#include "text/cp1251.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 
 using namespace wb;
 

@@ -1,0 +1,48 @@
+#include "dictionary/dictionary_state.h"
+
+#include <algorithm>
+
+#include "dictionary/text/entry_format.h"
+
+namespace wb {
+
+Window hInfo = 0;
+Pane hInfoReTop = nullptr;
+Pane hAddReShort3 = nullptr;
+Pane hLiveRe = nullptr;
+uint8_t fg_from_add = 0;
+uint8_t hAddUpdateDefAfterAdd_checked = 0;
+std::u16string balloon;
+std::string corpusaccrue;
+std::string harddelaccrue;
+std::u16string glob_word_printed_bgW;
+std::u16string glob_word_printed_enW;
+int gl_aposcase = 2;
+std::string gl_transcription;
+
+void balloon_append(std::u16string_view text) {
+  size_t room = kBalloonMax - std::min(balloon.size(), kBalloonMax);
+  balloon.append(text.substr(0, room));
+}
+
+void accrue(std::string& to, std::string_view text) {
+  size_t room = kAccrueMax - std::min(to.size(), kAccrueMax);
+  to.append(text.substr(0, room));
+}
+
+void reset_dictionary_state() {
+  hInfo = 0;
+  hInfoReTop = hAddReShort3 = hLiveRe = nullptr;
+  fg_from_add = 0;
+  hAddUpdateDefAfterAdd_checked = 0;
+  balloon.clear();
+  corpusaccrue.clear();
+  harddelaccrue.clear();
+  glob_word_printed_bgW.clear();
+  glob_word_printed_enW.clear();
+  gl_aposcase = 2;
+  gl_transcription.clear();
+  defcut = DefinitionCut{};
+}
+
+}  // namespace wb

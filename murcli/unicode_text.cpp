@@ -1,0 +1,198 @@
+#include "murcli/unicode_text.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace wb::murcli {
+namespace {
+
+std::string& ansi_name() {
+  static std::string name = "windows-1251";
+  return name;
+}
+
+using SpanMapper = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::u16string map_span(std::u16string_view s, SpanMapper fn) {
+  if (s.empty()) return {};
+  std::u16string out(s.size() + 8, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                   reinterpret_cast<const UChar*>(s.data()), static_cast<int32_t>(s.size()), "", &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<size_t>(n), u'\0');
+      continue;
+    }
+    if (U_FAILURE(err)) return std::u16string(s);
+    out.resize(static_cast<size_t>(n));
+    return out;
+  }
+  return std::u16string(s);
+}
+
+int hex_value(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+std::u16string convert_with(const char* name, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  UErrorCode err = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(ucnv_open(name, &err), ucnv_close);
+  if (U_FAILURE(err)) return {};
+  std::u16string out(bytes.size() * 2 + 4, u'\0');
+  err = U_ZERO_ERROR;
+  int32_t n = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                            bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+  if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::u16string utf16_bytes(std::string_view b, bool big_endian) {
+  std::u16string out;
+  out.reserve(b.size() / 2);
+  for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    auto hi = static_cast<unsigned char>(b[big_endian ? i : i + 1]);
+    auto lo = static_cast<unsigned char>(b[big_endian ? i + 1 : i]);
+    out.push_back(static_cast<char16_t>(hi << 8 | lo));
+  }
+  return out;
+}
+
+// Simple lower-case mapping of every BMP code unit, built once.
+const std::vector<char16_t>& lower_table() {
+  static const std::vector<char16_t> table = [] {
+    std::vector<char16_t> t(0x10000);
+    for (uint32_t c = 0; c < 0x10000; ++c) {
+      UChar32 m = U16_IS_SURROGATE(c) ? static_cast<UChar32>(c) : u_tolower(static_cast<UChar32>(c));
+      t[c] = static_cast<char16_t>(m > 0xFFFF ? c : static_cast<uint32_t>(m));
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+char16_t lower_unit(char16_t c) {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  return lower_table()[c];
+}
+
+char16_t upper_unit(char16_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  if (U16_IS_SURROGATE(c)) return c;
+  UChar32 m = u_toupper(c);
+  return m > 0xFFFF ? c : static_cast<char16_t>(m);
+}
+
+std::u16string lower_units(std::u16string_view s) {
+  std::u16string out(s);
+  const char16_t* table = lower_table().data();
+  for (auto& c : out) c = table[c];
+  return out;
+}
+
+std::u16string upper_span(std::u16string_view s) { return map_span(s, u_strToUpper); }
+std::u16string lower_span(std::u16string_view s) { return map_span(s, u_strToLower); }
+
+std::optional<int32_t> read_integer(std::u16string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+  int base = 10;
+  if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i >= s.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < s.size(); ++i) {
+    int d = hex_value(s[i]);
+    if (d < 0 || d >= base) return std::nullopt;
+    value = value * base + d;
+    if (value > 0xFFFFFFFFLL) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (base == 16 && !negative && value > INT32_MAX) value -= 0x100000000LL;  // hex reads as 32-bit
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+std::u16string utf8_to_utf16(std::string_view s) { return convert_with("UTF-8", s); }
+
+std::string utf16_to_utf8(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t c = s[i];
+    if (U16_IS_LEAD(c) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) c = U16_GET_SUPPLEMENTARY(c, s[++i]);
+    else if (U16_IS_SURROGATE(c)) c = 0xFFFD;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | c >> 6));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | c >> 12));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | c >> 18));
+      out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+void set_ansi_code_page(std::string name) { ansi_name() = std::move(name); }
+const std::string& ansi_code_page() { return ansi_name(); }
+
+std::u16string ansi_to_utf16(std::string_view bytes) { return convert_with(ansi_name().c_str(), bytes); }
+
+std::vector<std::u16string> split_lines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::u16string> decode_text_lines(std::string_view b) {
+  auto starts = [&](std::string_view bom) { return b.substr(0, bom.size()) == bom; };
+  if (starts("\xEF\xBB\xBF")) return split_lines(utf8_to_utf16(b.substr(3)));
+  if (starts("\xFF\xFE")) return split_lines(utf16_bytes(b.substr(2), false));
+  if (starts("\xFE\xFF")) return split_lines(utf16_bytes(b.substr(2), true));
+  return split_lines(ansi_to_utf16(b));
+}
+
+std::optional<std::vector<std::u16string>> read_text_lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return decode_text_lines(bytes);
+}
+
+}  // namespace wb::murcli

@@ -1,0 +1,253 @@
+// Every statement the system's own texts make about an inflection type
+// (tests/morphology/data/type_statements.txt), checked against the tables.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "text/cp1251.h"
+#include "morphology/inflection_types.h"
+#include "tests/morphology/morph_fixture.h"
+
+#ifndef WB_MORPH_TEST_DATA
+#error "WB_MORPH_TEST_DATA must name tests/morphology/data"
+#endif
+
+namespace wb {
+namespace {
+
+struct Statement {
+  std::string where, code, lemma;
+  std::vector<std::string> items;
+};
+
+struct Statements {
+  std::vector<Statement> lines;
+  std::vector<std::vector<std::string>> same;
+  std::vector<std::vector<std::string>> unresolved;
+  int alternations = -1;
+};
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+Statements read_statements() {
+  Statements st;
+  std::ifstream in(WB_MORPH_TEST_DATA "/type_statements.txt");
+  EXPECT_TRUE(in) << "cannot read type_statements.txt";
+  int no = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++no;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    auto w = words(line);
+    if (w.empty()) continue;
+    std::string where = "type_statements.txt:" + std::to_string(no);
+    if (w[0] == "same") {
+      st.same.emplace_back(w.begin() + 1, w.end());
+    } else if (w[0] == "unresolved") {
+      st.unresolved.emplace_back(w.begin() + 1, w.end());
+    } else if (w[0] == "alternations" && w.size() == 2) {
+      st.alternations = std::stoi(w[1]);
+    } else if (w.size() >= 3 && w[2] == ":") {
+      st.lines.push_back({where, w[0], w[1], {w.begin() + 3, w.end()}});
+    } else {
+      ADD_FAILURE() << where << ": cannot read the line";
+    }
+  }
+  return st;
+}
+
+// "152*" stands for the codes of class 152: 152az, 152az_, 152da, 152da_.
+std::vector<int> ids_of(const std::string& code) {
+  std::vector<int> ids;
+  if (code.empty() || code.back() != '*') {
+    int id = type_id_of_code(code);
+    if (id >= 0) ids.push_back(id);
+    return ids;
+  }
+  std::string stem = code.substr(0, code.size() - 1);
+  for (int id = 0; id < kTypeCount; ++id) {
+    std::string c = kTypeCodes[id];
+    if (c.size() > stem.size() && c.compare(0, stem.size(), stem) == 0 &&
+        (c.compare(stem.size(), 2, "az") == 0 || c.compare(stem.size(), 2, "da") == 0))
+      ids.push_back(id);
+  }
+  return ids;
+}
+
+bool generated(int id, int k) {
+  return k < fixed_suff_ct(id) && !ending_is_none(id, k) && ending_flag(id, k) != 2;
+}
+
+std::string ending_of(int id, int k) {
+  return cp1251::utf16_to_utf8(bgtype_ar[size_t(id)].endings[k].ending);
+}
+
+std::string form(const std::string& lemma, int id, int k) {
+  std::string out;
+  if (k >= fixed_suff_ct(id) || !build_form(cp1251::from_utf8(lemma), id, k, out))
+    return "<none>";
+  return cp1251::to_utf8(out);
+}
+
+// One item of a line; failures name the line, the code and the item.
+void check_item(const Statement& s, int id, const std::string& item) {
+  SCOPED_TRACE(s.where + ": " + s.code + " " + s.lemma + " " + item);
+  const bool table = s.lemma == "-";
+  size_t eq2 = item.find("==");
+  size_t eq = item.find('=');
+  size_t dash = item.find('-');
+  if (eq2 != std::string::npos) {
+    int a = std::stoi(item.substr(0, eq2)), b = std::stoi(item.substr(eq2 + 2));
+    if (table) {
+      if (ending_of(id, a) != ending_of(id, b))
+        ADD_FAILURE() << ending_of(id, a) << " != " << ending_of(id, b);
+    } else {
+      EXPECT_NE(form(s.lemma, id, a), "<none>");
+      if (form(s.lemma, id, a) != form(s.lemma, id, b))
+        ADD_FAILURE() << form(s.lemma, id, a) << " != " << form(s.lemma, id, b);
+    }
+  } else if (eq != std::string::npos) {
+    ASSERT_FALSE(table) << "a form needs a lemma";
+    int k = std::stoi(item.substr(0, eq));
+    std::string want = item.substr(eq + 1);
+    if (size_t gt = want.find('>'); gt != std::string::npos) want = want.substr(gt + 1);
+    std::string got = form(s.lemma, id, k);
+    if (got != want) ADD_FAILURE() << "form " << k << " is " << got << ", not " << want;
+    EXPECT_TRUE(generated(id, k)) << "the form is never generated";
+  } else if (item.back() == '!') {
+    int k = std::stoi(item.substr(0, item.size() - 1));
+    EXPECT_FALSE(generated(id, k)) << "slot " << k << " is \"" << ending_of(id, k) << "\"";
+  } else {
+    int from = std::stoi(item), to = from;
+    if (dash != std::string::npos) to = std::stoi(item.substr(dash + 1));
+    for (int k = from; k <= to; ++k) {
+      EXPECT_TRUE(generated(id, k)) << "no form " << k;
+      if (!table && generated(id, k)) {
+        EXPECT_NE(form(s.lemma, id, k), "<none>") << k;
+      }
+    }
+  }
+}
+
+TEST(TypeStatementsTest, EveryTableAgreesWithEveryStatement) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  ASSERT_GT(st.lines.size(), 200u);
+  int checked = 0;
+  for (const Statement& s : st.lines) {
+    std::vector<int> ids = ids_of(s.code);
+    if (ids.empty()) {
+      ADD_FAILURE() << s.where << ": unknown type code " << s.code;
+      continue;
+    }
+    for (int id : ids) {
+      if (s.lemma != "-") {
+        // The lemma is its own citation form.
+        int first = get_first_valid_idsuff(uint16_t(id));
+        std::string got = form(s.lemma, id, first);
+        if (got != s.lemma)
+          ADD_FAILURE() << s.where << ": " << kTypeCodes[id] << " " << s.lemma
+                        << ": the citation form " << first << " is " << got;
+      }
+      for (const std::string& item : s.items) check_item(s, id, item);
+      ++checked;
+    }
+  }
+  std::printf("type statements: %d checked\n", checked);
+  morphtest::install_fixture_types();
+}
+
+std::string table_key(int id) {
+  const InflectionType& t = bgtype_ar[size_t(id)];
+  std::string key = std::to_string(t.cut) + " " + std::to_string(t.alt) + " :";
+  for (int k = 0; k < fixed_suff_ct(id); ++k)
+    key += " " + ending_of(id, k) + "/" + std::to_string(ending_flag(id, k));
+  return key;
+}
+
+// Each code is its own class: two codes share a table only where the
+// statements say they may.
+TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  // Codes of one "same" line, and codes joined by "unresolved" lines, form
+  // one group each (a union of both kinds).
+  std::map<std::string, int> group_of;
+  std::vector<int> parent;
+  auto find = [&](int g) {
+    while (parent[size_t(g)] != g) g = parent[size_t(g)];
+    return g;
+  };
+  auto join = [&](const std::vector<std::string>& codes) {
+    int g = int(parent.size());
+    parent.push_back(g);
+    for (const std::string& c : codes) {
+      auto it = group_of.find(c);
+      if (it != group_of.end()) parent[size_t(find(it->second))] = g;
+      group_of[c] = g;
+    }
+  };
+  // A verb class "150*" stands for each of its four variants in turn.
+  auto join_each = [&](const std::vector<std::string>& codes) {
+    bool classes = false;
+    for (const auto& c : codes) classes |= !c.empty() && c.back() == '*';
+    if (!classes) return join(codes);
+    for (const char* variant : {"az", "az_", "da", "da_"}) {
+      std::vector<std::string> one;
+      for (const auto& c : codes) one.push_back(c.substr(0, c.size() - 1) + variant);
+      join(one);
+    }
+  };
+  for (const auto& codes : st.same) join_each(codes);
+  for (const auto& codes : st.unresolved) {
+    join_each(codes);
+    std::string list;
+    for (const auto& c : codes) list += c + " ";
+    std::printf("shared without a known difference: %s\n", list.c_str());
+  }
+  std::map<std::string, std::vector<int>> by_table;
+  for (int id = 0; id < kTypeCount; ++id) by_table[table_key(id)].push_back(id);
+  for (const auto& [key, ids] : by_table) {
+    if (ids.size() < 2) continue;
+    std::set<int> groups;
+    std::string codes;
+    for (int id : ids) {
+      auto it = group_of.find(kTypeCodes[id]);
+      groups.insert(it == group_of.end() ? -1 - id : find(it->second));
+      codes += std::string(kTypeCodes[id]) + " ";
+    }
+    EXPECT_EQ(groups.size(), 1u) << "one table under " << codes << ": " << key;
+  }
+  morphtest::install_fixture_types();
+}
+
+// The alternation position: as many types as stated have one, never past
+// the letters the type cuts, and each uses it in some ending.
+TEST(TypeStatementsTest, AlternationPositions) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  int with_alt = 0;
+  for (int id = 0; id < kTypeCount; ++id) {
+    const InflectionType& t = bgtype_ar[size_t(id)];
+    if (t.alt == 0) continue;
+    ++with_alt;
+    EXPECT_LE(t.alt, t.cut) << kTypeCodes[id];
+    bool used = false;
+    for (int k = 0; k < fixed_suff_ct(id); ++k) used |= ending_of(id, k).find('?') != std::string::npos;
+    EXPECT_TRUE(used) << kTypeCodes[id] << " has an alternation position and no \"?\"";
+  }
+  EXPECT_EQ(with_alt, st.alternations);
+  morphtest::install_fixture_types();
+}
+
+}  // namespace
+}  // namespace wb
