@@ -12,8 +12,10 @@ inline QApplication& qt_app() {
   static char name[] = "wb_qt_tests";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt's own globals go first at exit, and an application
+  // object torn down after them crashes.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace wb::testing
