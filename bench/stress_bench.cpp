@@ -30,8 +30,7 @@ struct Fixture {
   std::vector<std::string> stressed;  // their preferred spellings
   Fixture() {
     init_inflection_types();
-    install_stress_services();
-    install_stress_sets_services();
+    init_fixed_stress_tables();
     dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(benchkit::sample_lemma_lines(kLemmas)));
     load_bgmul(dir.path());
     std::mt19937 rng(5);

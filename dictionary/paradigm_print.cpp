@@ -9,13 +9,15 @@
 
 #include "dictionary/print_stress_setname.h"
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
-#include "morphology/stress_seam.h"
+#include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
@@ -36,14 +38,14 @@ namespace p = platform;
 
 // Lists of the store the printers read.
 namespace row {
-constexpr int b_bulgarian = 11;
-constexpr int b_bulgarian_corpus = 12;
-constexpr int b_bulgarian_risk = 21;
-constexpr int b_stress_file3 = 31;
-constexpr int b_stress_file32 = 32;
-constexpr int b_bulgarian_n = 72;
-constexpr int b_bulgarian_nolam = 73;
-constexpr int b_bulgarian_english = 77;
+constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+constexpr int b_bulgarian_corpus = list_tables::b_list_row("b_bulgarian_corpus");
+constexpr int b_bulgarian_risk = list_tables::b_list_row("b_bulgarian_risk");
+constexpr int b_stress_file3 = list_tables::b_list_row("b_stress_file3");
+constexpr int b_stress_file32 = list_tables::b_list_row("b_stress_file32");
+constexpr int b_bulgarian_n = list_tables::b_list_row("b_bulgarian_n");
+constexpr int b_bulgarian_nolam = list_tables::b_list_row("b_bulgarian_nolam");
+constexpr int b_bulgarian_english = list_tables::b_list_row("b_bulgarian_english");
 constexpr int wl_english = 0;   // m_glob
 constexpr int wl_english2 = 2;  // m_glob
 }  // namespace row
@@ -196,7 +198,7 @@ PrintedForm citation_form(const std::string& lemma, const std::string& key, cons
 PrintedForm slot_form(const std::u16string& citation16, const Stem& st, int type_id, int i,
                       std::string ending) {
   PrintedForm f{st.stem, ending, ""};
-  char M[kStressFormSize];
+  char M[kStressWordSize];
   if (get_stress_from_lemma_type_and_suff(citation16.c_str(), M, type_id, i) < 0) return f;
   std::string m = M;
   int s = get_last_stress(M) - (get_ct_stress(M) - get_ct_stress(ending.c_str()));
@@ -276,12 +278,6 @@ std::u16string form_list(const std::u16string& lemma16, uint8_t with_verdicts,
   return text;
 }
 
-void oops(const char* text) {
-  p::message_box_a(0, text, "Oops!", p::MB_OK | p::MB_ICONERROR);
-}
-void oops_w(const std::u16string& text) {
-  p::message_box(0, text, u"Oops!", p::MB_OK | p::MB_ICONERROR);
-}
 
 // ------------------------------------------------------------ word parts
 
@@ -509,14 +505,14 @@ void PrintBgType2(int mode) {
   if (code1.empty() || code2.empty()) return;
 
   const int t1 = type_id_of_code(code1), t2 = type_id_of_code(code2);
-  if (t1 < 0) oops("Wrong type 1");
-  if (t2 < 0) oops("Wrong type 2");
+  if (t1 < 0) platform::oops_box(0, "Wrong type 1");
+  if (t2 < 0) platform::oops_box(0, "Wrong type 2");
   if (t1 < 0 || t2 < 0 || !valid_type(t1) || !valid_type(t2)) return;
 
   const InflectionType& a = bgtype_ar[size_t(t1)];
   const InflectionType& b = bgtype_ar[size_t(t2)];
   if (a.suff_ct != b.suff_ct) {
-    oops_w(w16("Different suffix count: " + std::to_string(a.suff_ct) + " " +
+    platform::oops_box_w(0, w16("Different suffix count: " + std::to_string(a.suff_ct) + " " +
                std::to_string(b.suff_ct) + ". Will be truncated"));
   }
   if (lemma1.empty()) return;
@@ -534,7 +530,7 @@ void PrintBgType2(int mode) {
     text += w16(form1) + u" ";
     std::string form2;
     if (is_none(b, i) || ending_flag(t2, i) == 2 || !build_form(l2, t2, i, form2)) {
-      oops_w(u"First wordform present, second missing (usually da-da_ or az-az_ pairs). "
+      platform::oops_box_w(0, u"First wordform present, second missing (usually da-da_ or az-az_ pairs). "
              u"Printing \"?\" instead of wordform");
       text += u"?\r\n";
       last_marked = false;

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/pane_helpers.h"
@@ -20,9 +22,9 @@ namespace wb {
 namespace {
 
 // Lists of the store.
-constexpr int kDialect = 17;
-constexpr int kSynonym = 18;
-constexpr int kObrasht = 30;
+constexpr int kDialect = list_tables::b_list_row("b_bulgarian_dialect");
+constexpr int kSynonym = list_tables::b_list_row("b_bulgarian_synonym");
+constexpr int kObrasht = list_tables::b_list_row("b_bulgarian_obrasht");
 
 constexpr COLORREF kWordColour = 0x020202;
 constexpr COLORREF kLabelColour = 0x2A00FF;
@@ -68,7 +70,7 @@ int8_t print_stress_setname(Pane pane, const char* word) {
 
   if (!entry->value) {
     std::string msg = "Comment missing in " + label + "! " + entry->key;
-    platform::message_box_a(0, msg.c_str(), "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    platform::message_box_a(0, msg.c_str(), platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
     return 0;
   }
 

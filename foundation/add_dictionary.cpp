@@ -17,6 +17,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -204,7 +205,7 @@ long a_plus_b_replace(PlusPair* first, PlusPair* end, const char* out_name, uint
   progress.show(number);
   if (write_failed || close_failed) {
     format_glMsg("ERROR: Can't write the %s file", file_name.c_str());
-    platform::message_box_a(hMain, glMsg, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    platform::message_box_a(hMain, glMsg, platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
     return -1;
   }
   format_glMsg("Total words in the new file: %i\r\n\r\n", lines);
@@ -232,7 +233,7 @@ long export_add_dictionary(const std::filesystem::path& folder) {
                             "Done!", platform::MB_OK | platform::MB_ICONINFORMATION);
   } else if (result == 0) {
     platform::message_box_a(hMain, "Nothing to merge: b_en_bg.txt and file1.txt hold no entries.",
-                            "Oops!", platform::MB_OK | platform::MB_ICONWARNING);
+                            platform::kOopsTitle, platform::MB_OK | platform::MB_ICONWARNING);
   }
   free_arl_plus();
   return result;

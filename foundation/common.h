@@ -36,7 +36,8 @@ void wordbench_free(void* p);
 inline const WordbenchBlockHeader* wordbench_header(const void* p) {
   return static_cast<const WordbenchBlockHeader*>(p) - 1;
 }
-// Shows the "Insufficient memory" box and ends the process with exit code 1.
+// Raises the "Insufficient memory" fatal error with exit code 1 (what "ends
+// the program" means throughout the libraries: platform/fatal_error.h).
 [[noreturn]] void mallocexit();
 // Sets `count` words to 0; returns count.
 int zero(int32_t* words, int count);

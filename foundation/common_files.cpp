@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include "foundation/common.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -15,8 +17,6 @@ int32_t gl_ct_open_files = 0;
 
 namespace {
 
-constexpr std::string_view kOops = "Oops!";
-constexpr std::u16string_view kOopsW = u"Oops!";
 constexpr unsigned kErrorBox = platform::MB_OK | platform::MB_ICONERROR;
 
 // The C library's error text (UTF-8 on this system) as 1251 and UTF-16.
@@ -35,7 +35,7 @@ bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
 void close_failure_box(const char* name, int err) {
   format_into(bF1024, sizeof bF1024, "ERROR: Can't close the %s file, reason: %s, (errno = %d)\r\n",
               name ? name : "", error_text_a(err).c_str(), err);
-  platform::message_box_a(0, bF1024, kOops, kErrorBox);
+  platform::message_box_a(0, bF1024, platform::kOopsTitle, kErrorBox);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void open_check(FILE* f, const char* name) {
   int err = errno;
   format_glMsg("\r\nCannot open %s, reason: %s, (errno = %d). Exiting..\r\n", name ? name : "",
                error_text_a(err).c_str(), err);
-  platform::fatal_exit_a(0, glMsg, kOops, -1);
+  platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, -1);
 }
 
 void open_checkw(FILE* f, const char16_t* name) {
@@ -86,13 +86,13 @@ void open_checkw(FILE* f, const char16_t* name) {
   std::u16string reason = error_text_w(err);
   format_glMsgW(u"\r\nCannot open %s, reason: %s, (errno = %d). Exiting..\r\n", name ? name : u"",
                 reason.c_str(), err);
-  platform::fatal_exit(0, glMsgW, kOopsW, -1);
+  platform::raise_fatal(0, glMsgW, platform::kOopsTitleW, -1);
 }
 
 int closefile(FILE* f, const char* name) {
   if (!f) {
     format_glMsg("fclose NULL pointer: %s", name ? name : "");
-    platform::message_box_a(0, glMsg, kOops, kErrorBox);
+    platform::message_box_a(0, glMsg, platform::kOopsTitle, kErrorBox);
     return -1;
   }
   if (std::fclose(f) != 0) {
@@ -105,7 +105,7 @@ int closefile(FILE* f, const char* name) {
 void closefilew(FILE* f, const char16_t* name) {
   if (!f) {
     format_glMsgW(u"fclose NULL pointer: %s\r\n", name ? name : u"");
-    platform::message_box(hMain, glMsgW, kOopsW, kErrorBox);
+    platform::message_box(hMain, glMsgW, platform::kOopsTitleW, kErrorBox);
     return;
   }
   if (std::fclose(f) != 0) {
@@ -113,7 +113,7 @@ void closefilew(FILE* f, const char16_t* name) {
     std::u16string reason = error_text_w(err);
     format_glMsgW(u"ERROR: Can't close the %ls file, reason: %s, (errno = %d)\r\n", name ? name : u"",
                   reason.c_str(), err);
-    platform::message_box(hMain, glMsgW, kOopsW, kErrorBox);
+    platform::message_box(hMain, glMsgW, platform::kOopsTitleW, kErrorBox);
   }
 }
 
@@ -180,7 +180,7 @@ int IsValidPathW(const char16_t* path, const char16_t* kind) {
     if (is_separator(c)) return 1;
   format_glMsgW(u"\r\n%s is not a valid %s. Specify a full path and try again.\r\n", copy.c_str(),
                 kind ? kind : u"");
-  platform::message_box(0, glMsgW, kOopsW, kErrorBox);
+  platform::message_box(0, glMsgW, platform::kOopsTitleW, kErrorBox);
   return 0;
 }
 

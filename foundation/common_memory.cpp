@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "foundation/common.h"
+#include "platform/box_title.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -40,13 +42,13 @@ void wordbench_free(void* p) {
 }
 
 void mallocexit() {
-  platform::fatal_exit_a(
+  platform::raise_fatal_a(
       0,
       "Insufficient memory, do one of the following and try again:\r\n"
       "1. Decrease \"unique tokens count\" (recommended).\r\n"
       "2. Increase the virtual memory.\r\n"
       "3. Close other running programs if any.",
-      "Oops!", 1);
+      platform::kOopsTitle, 1);
 }
 
 int zero(int32_t* words, int count) {

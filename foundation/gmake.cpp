@@ -6,6 +6,8 @@
 #include "foundation/common.h"
 #include "foundation/gmake_internal.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -61,7 +63,7 @@ Storage mem4[kGmake4Slots];
   char text[160];
   std::snprintf(text, sizeof text, "%s:%d: counting set %d of %s does not exist\r\n", __FILE__, __LINE__, i,
                 family);
-  platform::fatal_exit_a(0, text, "Oops!", -1);
+  platform::raise_fatal_a(0, text, platform::kOopsTitle, -1);
 }
 }  // namespace
 

@@ -9,7 +9,9 @@
 #include "foundation/gmake_internal.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -91,7 +93,7 @@ std::unique_ptr<T[]> alloc_or_exit(uint64_t n) {
                   "option (%u)\r\nPlease increase \"Max unique tokens\" and start again\r\n",
                   unsigned(capacity(s)));
   }
-  platform::fatal_exit_a(0, text, "Oops!", 1);
+  platform::raise_fatal_a(0, text, platform::kOopsTitle, 1);
 }
 
 // Maintainer log line of g_to_g4, written before it compacts.
@@ -192,7 +194,7 @@ void create(const SetRef& s) {
         char q[200];
         std::snprintf(q, sizeof q, "(%s) MAX_UNIQUE_TOKENS4 (%d) reduced to: %d. Continue?", what, slot,
                       MAX4[slot]);
-        if (platform::message_box_a(0, q, "Oops!", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+        if (platform::message_box_a(0, q, platform::kOopsTitle, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
             platform::IDNO)
           mallocexit();
       }

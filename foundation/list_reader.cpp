@@ -16,7 +16,9 @@
 #include "foundation/list_store.h"
 #include "foundation/packed.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -24,7 +26,6 @@ namespace wb {
 
 namespace {
 
-constexpr const char* kOops = "Oops!";
 constexpr unsigned kErrorBox = platform::MB_OK | platform::MB_ICONERROR;
 
 struct PoolText {
@@ -161,7 +162,7 @@ Found load_packed(const std::filesystem::path& folder, const char* plain_name, L
   text.len = size_t(written);
   if (!trailer_ok || total != announced) {
     std::string msg = format("|%s| |%" PRIu64 " %" PRIu64 "|", plain_name, total, announced);
-    platform::message_box_a(0, msg, kOops, kErrorBox);
+    platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
   }
   terminate_text(text);
   return Found::kLoaded;
@@ -195,7 +196,7 @@ void missing_file(const std::filesystem::path& folder, const std::string& name,
       "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" (%i) is not big enough. Put a bigger value in "
       "settings.txt and try again. Now exiting...\r\n",
       int(capacity));
-  platform::fatal_exit_a(hMain, msg, kOops, -1);
+  platform::raise_fatal_a(hMain, msg, platform::kOopsTitle, -1);
 }
 
 // Cuts the lines of the text in place into pairs.
@@ -209,7 +210,7 @@ long parse_pairs(ListText text, std::span<WordPair> room, const char* plain_name
       std::string msg = format(
           "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
           plain_name, room.size(), room.size());
-      platform::message_box_a(0, msg, kOops, kErrorBox);
+      platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
       return false;
     }
     room[size_t(count)] = pair;
@@ -271,7 +272,7 @@ void check_order(std::span<WordPair> pairs, const char* plain_name) {
     } else if (c == 0 && a.value && b.value && cmp_key(a.value, b.value) > 0) {
       std::string msg = format("%s NOT SORTED\r\n|%s| |%s|\r\n|%s| |%s|", plain_name, a.key,
                                a.value, b.key, b.value);
-      platform::message_box_a(0, msg, kOops, kErrorBox);
+      platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
       std::fprintf(stderr, "%s NOT SORTED, sorting\r\n", plain_name);
     } else {
       continue;

@@ -9,6 +9,8 @@
 #include "foundation/list_compare.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
+#include "platform/box_title.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -127,7 +129,7 @@ std::string capacity_message(std::string_view key, long capacity) {
 }
 
 void capacity_exit(std::string_view key, long capacity) {
-  platform::fatal_exit_a(hMain, capacity_message(key, capacity), "Oops!", -1);
+  platform::raise_fatal_a(hMain, capacity_message(key, capacity), platform::kOopsTitle, -1);
 }
 
 long arl_append(ListInfo& list, const WordPair& pair) { return append_pair(list, pair); }

@@ -12,6 +12,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
@@ -164,14 +165,14 @@ void show_size_advice(bool maintainer) {
   if ((unsigned long long)(unsigned int)capacity > (unsigned long long)arl_nd + margin) {
     std::snprintf(msg, sizeof msg, "Option MAX_TOKENS_IN_ALL_DICTIONARIES too big: %d, needed: %d",
                   int(capacity), int(arl_nd + 1));
-    platform::message_box_a(0, msg, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    platform::message_box_a(0, msg, platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
   }
   if (maintainer && option_int(opt_row::MAX_WORDS_IN_FILE) > 850000) {
     std::snprintf(msg, sizeof msg,
                   "Option MAX_WORDS_IN_FILE too big (%d), unless you generate STRESS_CONTEXT_SINGLE; "
                   "needed ~671K",
                   int(option_int(opt_row::MAX_WORDS_IN_FILE)));
-    platform::message_box_a(0, msg, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    platform::message_box_a(0, msg, platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
   }
 }
 

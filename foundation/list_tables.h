@@ -141,19 +141,37 @@ inline constexpr std::array<BRow, kBCount> kBRows{{
     {"b_bg_corpus_phrases", 1},  // 112
 }};
 
+// Number of a general list by its name, at compile time: a name that is not
+// in kBRows does not compile. Code outside the store names its lists so.
+consteval int b_list_row(std::string_view name) {
+  for (int i = 0; i < kBCount; ++i)
+    if (kBRows[size_t(i)].name && std::string_view(kBRows[size_t(i)].name) == name) return i;
+  throw "no such list";
+}
+
+// Every row is named, and no name is used twice.
+consteval bool b_rows_sound() {
+  for (int i = 0; i < kBCount; ++i) {
+    if (!kBRows[size_t(i)].name) return false;
+    if (b_list_row(kBRows[size_t(i)].name) != i) return false;
+  }
+  return true;
+}
+static_assert(b_rows_sound(), "kBRows: a row without a name, or a name used twice");
+
 // Fixed list numbers that code outside the store names.
 namespace b_row {
-inline constexpr int b_trans = 7;
-inline constexpr int b_bulgarian = 11;
-inline constexpr int b_bulgarian_custom = 13;
-inline constexpr int b_bulgarian_custom2 = 14;
-inline constexpr int b_bulgarian_new = 15;
-inline constexpr int b_S_log2 = 44;
-inline constexpr int b_S_log_conc = 46;
-inline constexpr int b_bulgarian_english_unsorted = 76;
-inline constexpr int b_bulgarian_english = 77;
-inline constexpr int b_web_skip = 100;
-inline constexpr int b_english_grouped = 102;
+inline constexpr int b_trans = b_list_row("b_trans");
+inline constexpr int b_bulgarian = b_list_row("b_bulgarian");
+inline constexpr int b_bulgarian_custom = b_list_row("b_bulgarian_custom");
+inline constexpr int b_bulgarian_custom2 = b_list_row("b_bulgarian_custom2");
+inline constexpr int b_bulgarian_new = b_list_row("b_bulgarian_new");
+inline constexpr int b_S_log2 = b_list_row("b_S_log2");
+inline constexpr int b_S_log_conc = b_list_row("b_S_log_conc");
+inline constexpr int b_bulgarian_english_unsorted = b_list_row("b_bulgarian_english_unsorted");
+inline constexpr int b_bulgarian_english = b_list_row("b_bulgarian_english");
+inline constexpr int b_web_skip = b_list_row("b_web_skip");
+inline constexpr int b_english_grouped = b_list_row("b_english_grouped");
 }  // namespace b_row
 
 // How a general list loads. Rows without an entry in kBRules load always

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -182,7 +183,7 @@ uint64_t pack_with(const std::array<CodeEntry, 256>& table, const char* text, ui
   for (uint64_t i = 0; i < n && !full; ++i) {
     CodeEntry e = table[uint8_t(text[i])];
     if (e.length == 0) {
-      platform::message_box_a(0, "Error", "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+      platform::message_box_a(0, "Error", platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
       continue;
     }
     for (int b = 0; b < e.length; ++b) put_bit((e.code >> b) & 1);

@@ -6,6 +6,7 @@
 
 #include "foundation/common.h"
 #include "foundation/pane_output.h"
+#include "platform/box_title.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/dialog_items.h"
@@ -23,7 +24,7 @@ p::Window WB_GetDlgItem(p::Window dialog, int control_id, const char* name) {
   if (h == 0) {
     format_into(bF256, sizeof bF256, "Creating handle of %s failed, error code: %d", name ? name : "",
                 items.last_error());
-    p::message_box_a(0, bF256, "Oops!", p::MB_OK | p::MB_ICONERROR);
+    p::message_box_a(0, bF256, platform::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
   }
   return h;
 }

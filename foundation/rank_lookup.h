@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "foundation/list_tables.h"
 #include "foundation/word_pair.h"
 
 namespace wb {
@@ -13,9 +14,9 @@ namespace wb {
 // Rows of the store these look-ups read.
 namespace rank_rows {
 inline constexpr int wl_english = 0;           // m_glob
-inline constexpr int b_corpus = 3;             // b_glob
-inline constexpr int b_bulgarian = 11;         // b_glob
-inline constexpr int b_bulgarian_corpus = 12;  // b_glob
+inline constexpr int b_corpus = list_tables::b_list_row("b_corpus");
+inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+inline constexpr int b_bulgarian_corpus = list_tables::b_list_row("b_bulgarian_corpus");
 inline constexpr int hard = 632;               // c_glob, group 66
 inline constexpr int hard3 = 634;              // c_glob, group 68
 }  // namespace rank_rows

@@ -13,7 +13,9 @@
 #include "foundation/common.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -23,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kOops = "Oops!";
 constexpr unsigned kErrorBox = platform::MB_OK | platform::MB_ICONERROR;
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -106,7 +107,7 @@ void enter_loaded_folder(FolderScope& scope, const LoadedPath& p) {
   if (err == 0) return;
   format_glMsg("Cannot change to folder %s, reason: %s, (errno = %d)\n", gl_dropped.c_str(), error_text(err).c_str(),
                err);
-  platform::message_box_a(hMain, glMsg, kOops, kErrorBox);
+  platform::message_box_a(hMain, glMsg, platform::kOopsTitle, kErrorBox);
 }
 
 FILE* create_here(const std::string& name, char* out, size_t out_size) {
@@ -277,7 +278,7 @@ std::string shown(const fs::path& p) { return cp1251::from_utf8(p.string()); }
 [[noreturn]] void cannot_enter(const fs::path& folder, const std::error_code& ec) {
   format_glMsg("Cannot change to folder %s, reason: %s, (errno = %d)\n", shown(folder).c_str(),
                error_text(ec.value()).c_str(), ec.value());
-  platform::fatal_exit_a(hMain, glMsg, kOops, -1);
+  platform::raise_fatal_a(hMain, glMsg, platform::kOopsTitle, -1);
 }
 
 // Removes what lies below a real folder (never a link), then the folder. A
@@ -304,7 +305,7 @@ void remove_tree(const fs::path& folder, bool top) {
   if (!fs::remove(folder, ec) && ec && is_maintainer_mode()) {
     format_glMsg("Cannot remove %s, reason: %s, (errno = %d)\r\n", shown(folder).c_str(),
                  error_text(ec.value()).c_str(), ec.value());
-    platform::message_box_a(hMain, glMsg, kOops, kErrorBox);
+    platform::message_box_a(hMain, glMsg, platform::kOopsTitle, kErrorBox);
   }
 }
 
@@ -333,7 +334,7 @@ void delete_folder(const fs::path& folder) {
   if (!audio_lists_loaded()) return;
   if (delete_folder_refuses(folder)) {
     format_glMsg("Refusing to remove the folder \"%s\"\r\n", shown(folder).c_str());
-    platform::message_box_a(hMain, glMsg, kOops, kErrorBox);
+    platform::message_box_a(hMain, glMsg, platform::kOopsTitle, kErrorBox);
     return;
   }
   const fs::path full = full_folder(folder);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -34,7 +35,7 @@ void oops_box_once_per_run(std::string_view kind, std::string_view text) {
     }
     g.shown.emplace(kind);
   }
-  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 OopsBoxRun::OopsBoxRun() {

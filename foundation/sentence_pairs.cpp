@@ -11,6 +11,8 @@
 #include "foundation/list_compare.h"
 #include "foundation/list_reader.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -26,7 +28,7 @@ constexpr size_t kMaxQuotedLine = 30000;  // keeps a fatal message bounded
   std::string a(arg.substr(0, kMaxQuotedLine));
   std::vector<char> msg(std::strlen(format) + a.size() + 1);
   std::snprintf(msg.data(), msg.size(), format, a.c_str());
-  platform::fatal_exit_a(hMain, msg.data(), "Oops!", -1);
+  platform::raise_fatal_a(hMain, msg.data(), platform::kOopsTitle, -1);
 }
 
 long sentence_capacity() { return option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES); }

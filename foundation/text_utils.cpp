@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/char_classes.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 
@@ -107,7 +108,7 @@ size_t search_folded(const char* text, const char* needle, WordRule rule) {
 }
 
 void show_oops(std::u16string_view text) {
-  platform::message_box(0, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 constexpr char kHex[] = "0123456789ABCDEF";

@@ -10,7 +10,6 @@
 #include "foundation/list_compare.h"
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -351,8 +350,8 @@ void concatenate_c_words(const char* key, std::string& out, uint8_t no_labels,
   }
 }
 
-void concatenate_c_words_stress(const char* key, std::string& out, uint8_t no_labels,
-                                uint8_t with_stress, uint8_t rank_at_end, uint8_t /*unused*/) {
+void concatenate_c_words_stressed_by(const char* key, std::string& out, uint8_t no_labels,
+                                     uint8_t rank_at_end, const StressedFormFn& stressed_form) {
   out.clear();
   auto include = [](int g) { return !in(g, {39, 40, 41, 63, 64, 66, 67, 68}); };
   walk_groups(key, include, false, [&](const GroupHit& hit) {
@@ -365,9 +364,8 @@ void concatenate_c_words_stress(const char* key, std::string& out, uint8_t no_la
         out += kNoValue;
         continue;
       }
-      char stressed[kStressSetnameSize];
-      if (with_stress && call_stress_plus_setname(it.value, stressed) > 0) out += stressed;
-      else out += it.value;
+      std::string stressed = stressed_form ? stressed_form(it.value) : std::string();
+      out += stressed.empty() ? std::string_view(it.value) : std::string_view(stressed);
       char rank[kRankTextSize];
       if (rank5000(it.value, rank) == 1) {
         out += ' ';
@@ -485,10 +483,11 @@ void concatenate_c_words(const char* key, char* out, size_t out_size, uint8_t no
   to_buffer(line, out, out_size);
 }
 
-void concatenate_c_words_stress(const char* key, char* out, size_t out_size, uint8_t no_labels,
-                                uint8_t with_stress, uint8_t rank_at_end, uint8_t unused) {
+void concatenate_c_words_stressed_by(const char* key, char* out, size_t out_size,
+                                     uint8_t no_labels, uint8_t rank_at_end,
+                                     const StressedFormFn& stressed_form) {
   std::string line;
-  concatenate_c_words_stress(key, line, no_labels, with_stress, rank_at_end, unused);
+  concatenate_c_words_stressed_by(key, line, no_labels, rank_at_end, stressed_form);
   to_buffer(line, out, out_size);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/word_pair.h"
@@ -46,13 +47,16 @@ void concatenate_c_words(const char* key, std::string& out, uint8_t no_labels,
 void concatenate_c_words(const char* key, char* out, size_t out_size, uint8_t no_labels,
                          uint8_t rank_at_end, uint8_t with_negatives);
 
-// The same with groups 60 and 61 always; each value replaced by its stressed
-// form (stress_plus_setname) when with_stress and one is known, and followed
-// by its Bulgarian rank (rank5000). `unused` has no effect.
-void concatenate_c_words_stress(const char* key, std::string& out, uint8_t no_labels,
-                                uint8_t with_stress, uint8_t rank_at_end, uint8_t unused);
-void concatenate_c_words_stress(const char* key, char* out, size_t out_size, uint8_t no_labels,
-                                uint8_t with_stress, uint8_t rank_at_end, uint8_t unused);
+// The same with groups 60 and 61 always; each value replaced by
+// stressed_form(value) when that is not empty (a null function keeps every
+// value), and followed by its Bulgarian rank (rank5000). The stress library
+// builds concatenate_c_words_stress on it.
+using StressedFormFn = std::function<std::string(const char* word)>;
+void concatenate_c_words_stressed_by(const char* key, std::string& out, uint8_t no_labels,
+                                     uint8_t rank_at_end, const StressedFormFn& stressed_form);
+void concatenate_c_words_stressed_by(const char* key, char* out, size_t out_size,
+                                     uint8_t no_labels, uint8_t rank_at_end,
+                                     const StressedFormFn& stressed_form);
 
 // Short line: the hard-word mark "!" (key in `hard`), the rank in thousands
 // (GetRankInt), no marks but "`" on the first value of group 62.

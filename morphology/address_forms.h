@@ -3,10 +3,12 @@
 // state.
 #pragma once
 
+#include "foundation/list_tables.h"
+
 namespace wb {
 
 // The b_glob row of the curated address words.
-inline constexpr int kListObrasht = 30;  // b_bulgarian_obrasht
+inline constexpr int kListObrasht = list_tables::b_list_row("b_bulgarian_obrasht");
 
 // A form used to address someone: listed in b_bulgarian_obrasht, the
 // vocative of a masculine or feminine noun type that has one, a word of

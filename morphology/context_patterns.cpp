@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/char_classes.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 
@@ -103,7 +104,7 @@ int match(const TextToken* t, const char* pattern, Variant v) {
   std::string_view p(pattern);
   if (p.size() > size_t(kPatternMax)) {
     p = p.substr(0, kPatternMax);
-    pattern_box(p, "Oops!");
+    pattern_box(p, platform::kOopsTitle.data());
   }
   if (p.empty() || p[0] == ' ' || p[0] == '|') pattern_box(p, cap.bad_start);
 

@@ -10,8 +10,10 @@
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -244,7 +246,7 @@ void init_gl_suf_tables() {
         "gl_suf_all_ct ^ 2 is bigger than MAX_UNIQUE_TOKENS4 (%d > %d), fix MAX_UNIQUE_TOKENS4, "
         "now exiting...",
         gl_suf_all_ct * gl_suf_all_ct, int(max4));
-    platform::fatal_exit_a(0, glMsg, "Oops!", 1);
+    platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, 1);
   }
   for_each_list([](const SuffixList& l) {
     for (int i = 0; i < *l.count; ++i) l.rows[i].len = int32_t(std::strlen(l.rows[i].text));

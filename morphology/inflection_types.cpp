@@ -7,9 +7,11 @@
 #include <deque>
 
 #include "foundation/list_compare.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/type_data.h"
 #include "morphology/type_tables.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -113,7 +115,7 @@ TypeStore& store() {
 }
 
 [[noreturn]] void data_error(const std::string& what) {
-  platform::fatal_exit_a(0, what, "Oops!", -1);
+  platform::raise_fatal_a(0, what, platform::kOopsTitle, -1);
 }
 
 void fill_table(std::string_view nominal_text, std::string_view verbal_text) {

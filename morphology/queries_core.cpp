@@ -8,7 +8,6 @@
 #include "foundation/list_store.h"
 #include "foundation/run_boxes.h"
 #include "text/cp1251.h"
-#include "morphology/stress_seam.h"
 
 namespace wb {
 
@@ -187,56 +186,13 @@ int GetBgType(const char* form, char* out, size_t cap) {
   return int(std::strlen(out));
 }
 
-namespace {
-
-void append_reading(std::string& text, const Analysis& a, const char* stressed) {
+void append_bg_reading(std::string& text, const Analysis& a, const char* stressed) {
   char lemma[kWorkSize];
   shown_lemma(a.lemma, a.code, lemma, sizeof lemma);
   text += '(';
   if (stressed) text.append(stressed).append(": ");
   text.append(lemma).append(" ").append(a.code).append(" ").append(pos_of(a.type));
   text.append(" suf:").append(std::to_string(a.suf)).append(lemma_marker(a.lemma)).append(")");
-}
-
-}  // namespace
-
-void GetBgType_WithStress(const char* form, char* out, size_t cap) {
-  if (cap) out[0] = 0;
-  const WordForm* r = find_word_form(form);
-  if (!r || cap == 0) return;
-  std::string text;
-  AnalysisWalk w(r);
-  Analysis a;
-  if (!r->analyses) {
-    w.next(a);
-    append_reading(text, a, nullptr);
-  } else {
-    int n = PrintBgTypeAuto_CtOnly(form);
-    if (b_glob[morph_list::b_stress_file3].count <= 0) {
-      if (n > 1) text.append("(").append(std::to_string(n)).append(") ");
-      text.append(r->analyses).append(" ");
-    } else {
-      if (n > 1) text.append("(").append(std::to_string(n)).append(") ");
-      bool variable = in_b(morph_list::b_S3_bulk, form) || in_b(morph_list::b_S3_manual, form);
-      while (w.next(a)) {
-        if (variable) {
-          char stressed[kStressFormSize];
-          std::u16string lemma16 = cp1251::to_utf16(a.lemma);
-          if (get_stress_from_lemma_type_and_suff(lemma16.c_str(), stressed, a.type, a.suf) < 0) {
-            copy_cut(text, out, cap);  // stops here: no ", " removal, no " риск"
-            return;
-          }
-          append_reading(text, a, stressed);
-        } else {
-          append_reading(text, a, nullptr);
-        }
-        text += ", ";
-      }
-      if (text.size() >= 2 && text[text.size() - 2] == ',') text.resize(text.size() - 2);
-    }
-  }
-  if (in_b(morph_list::b_bulgarian_risk, form)) text.append(" риск"_cp);
-  copy_cut(text, out, cap);
 }
 
 int PrintBgTypeAuto_CtOnly(const char* form) {

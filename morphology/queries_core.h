@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "foundation/list_tables.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 
@@ -16,16 +18,16 @@ namespace wb {
 
 // Fixed list numbers the queries read.
 namespace morph_list {
-inline constexpr int b_bulgarian = 11;
-inline constexpr int b_bulgarian_risk = 21;
-inline constexpr int b_bulgarian_po_nai = 22;
-inline constexpr int b_stress_file3 = 31;
-inline constexpr int b_stress_file32 = 32;
-inline constexpr int b_S3_bulk = 47;
-inline constexpr int b_S3_manual = 48;
-inline constexpr int b_bulgarian_n = 72;
-inline constexpr int b_bulgarian_nolam = 73;
-inline constexpr int b_english_types = 79;
+inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+inline constexpr int b_bulgarian_risk = list_tables::b_list_row("b_bulgarian_risk");
+inline constexpr int b_bulgarian_po_nai = list_tables::b_list_row("b_bulgarian_po_nai");
+inline constexpr int b_stress_file3 = list_tables::b_list_row("b_stress_file3");
+inline constexpr int b_stress_file32 = list_tables::b_list_row("b_stress_file32");
+inline constexpr int b_S3_bulk = list_tables::b_list_row("b_S3_bulk");
+inline constexpr int b_S3_manual = list_tables::b_list_row("b_S3_manual");
+inline constexpr int b_bulgarian_n = list_tables::b_list_row("b_bulgarian_n");
+inline constexpr int b_bulgarian_nolam = list_tables::b_list_row("b_bulgarian_nolam");
+inline constexpr int b_english_types = list_tables::b_list_row("b_english_types");
 }  // namespace morph_list
 
 // The list marker of a lemma of b_bulgarian_nolam.
@@ -94,7 +96,6 @@ void GetBgForm(const char* lemma, int type_id, int form_index, char* out);
 // The analyses as display text into out (cap bytes, cut to fit); returns
 // the length written, 0 for a form not found.
 int GetBgType(const char* form, char* out, size_t cap);
-void GetBgType_WithStress(const char* form, char* out, size_t cap);
 int PrintBgTypeAuto_CtOnly(const char* form);
 
 // The lemma as shown: its stressed form from b_stress_file3 / _file32
@@ -102,5 +103,8 @@ int PrintBgTypeAuto_CtOnly(const char* form);
 void shown_lemma(std::string_view lemma, std::string_view code, char* out, size_t cap);
 // " N" for b_bulgarian_nolam, " X" for b_bulgarian_n, else "".
 const char* lemma_marker(std::string_view lemma);
+// One reading as display text: "(" [stressed ": "] lemma code part-of-speech
+// " suf:" index marker ")", appended to text.
+void append_bg_reading(std::string& text, const Analysis& a, const char* stressed);
 
 }  // namespace wb

@@ -11,10 +11,13 @@
 #include "foundation/common.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "foundation/packed.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -31,7 +34,7 @@ using platform::MB_ICONERROR;
 using platform::MB_OK;
 
 constexpr size_t kMinFileSize = 100;
-constexpr int kListEnglishTypes = 79;
+constexpr int kListEnglishTypes = list_tables::b_list_row("b_english_types");
 
 // Everything the table points into; kept until the next load or reset.
 struct WordFormStore {
@@ -42,9 +45,6 @@ struct WordFormStore {
 };
 WordFormStore g_store;
 
-void oops(std::string_view text) {
-  platform::message_box_a(0, text, "Oops!", MB_OK | MB_ICONERROR);
-}
 
 // Whether the box about a missing word-form folder was shown.
 bool g_missing_folder_told = false;
@@ -127,7 +127,7 @@ std::vector<LemmaLine> split_lemma_lines(char* text, size_t size, bool report) {
     if (id < 0) {
       id = kTypeUnclassified;
       ++gl_bgmul_stats.unknown_codes;
-      if (report && !ddd_shown) oops("DDD");
+      if (report && !ddd_shown) platform::oops_box(0, "DDD");
       ddd_shown = true;
     }
     lines.push_back({text + start, blank - start, uint16_t(id)});
@@ -283,11 +283,11 @@ void publish() {
 // the program cannot work without its dictionary and ends with the reason.
 bool early_stop(bool maintainer, std::string_view maintainer_text, const std::string& reason) {
   if (maintainer) {
-    oops(maintainer_text);
+    platform::oops_box(0, maintainer_text);
     load_bg_off();
     return false;
   }
-  platform::fatal_exit_a(0, reason, "Oops!", -1);
+  platform::raise_fatal_a(0, reason, platform::kOopsTitle, -1);
 }
 
 bool parse_number(std::string_view s, uint64_t& v) {
@@ -331,7 +331,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
     }
     if (got != tr.L) {
       format_glMsg("|%" PRIu64 " %" PRIu64 "|", got, tr.L);
-      oops(glMsg);
+      platform::oops_box(0, glMsg);
     }
     text = with_two_zeros(std::string_view(out.data(), got));
     text_size = got;
@@ -390,11 +390,11 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
 int load_expanded_list(const std::filesystem::path& folder) {
   std::string bytes;
   if (!read_file(folder / "_D2_ungrouped_sorted.txt", bytes)) {
-    oops("Stuff missing, loading from alternative!");
+    platform::oops_box(0, "Stuff missing, loading from alternative!");
     return 0;
   }
   if (bytes.size() < kMinFileSize) {
-    oops("Stuff missing!");
+    platform::oops_box(0, "Stuff missing!");
     bgmul_ct = 0;
     load_bg_off();
     return -1;
@@ -430,9 +430,9 @@ int load_expanded_list(const std::filesystem::path& folder) {
       continue;
     }
     if (type >= uint64_t(bgtypesct) || suf >= uint64_t(fixed_suff_ct(int(type))))
-      platform::fatal_exit_a(platform::Window(hMain),
+      platform::raise_fatal_a(platform::Window(hMain),
                              "_D2_ungrouped_sorted is not from the same version, now exiting...",
-                             "Oops!", -1);
+                             platform::kOopsTitle, -1);
     recs.push_back({field[0], field[1], nullptr, 1, uint16_t(type), uint16_t(suf)});
     if (suf == 0 || int(suf) == get_first_valid_idsuff(uint16_t(type))) ++gl_a2_ct;
   }
@@ -613,14 +613,14 @@ void fix_english_types() {
     if (!blank) {
       format_glMsg("english_types is broken for \"%s\" (%s is only one word). Now exiting",
                    pair.key, pair.value);
-      platform::fatal_exit_a(0, glMsg, "Oops!", -1);
+      platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, -1);
     }
     std::string code(pair.value, size_t(blank - pair.value));
     int id = type_id_of_code(code);
     if (id < 0) {
       format_glMsg("english_types is broken for \"%s\" (%s \x97 type too big). Now exiting",
                    pair.key, code.c_str());
-      platform::fatal_exit_a(0, glMsg, "Oops!", -1);
+      platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, -1);
     }
     pair.value = ids[id].c_str();
   }

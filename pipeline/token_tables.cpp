@@ -7,6 +7,8 @@
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 
@@ -48,7 +50,7 @@ void create_array(TokenTable& t, long slots) {
       "The option \"MAX_WORDS_IN_FILE\" (%li) is not big enough. Put a bigger value in "
       "settings.txt and try again. Now exiting...\r\n",
       n);
-  platform::fatal_exit_a(hMain, glMsg, "Oops!", -1);
+  platform::raise_fatal_a(hMain, glMsg, platform::kOopsTitle, -1);
 }
 
 void release_table(TokenTable& t) {

@@ -6,6 +6,7 @@
 
 #include "foundation/common.h"
 #include "text/cp1251.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "shell/startup/startup.h"
 
@@ -26,18 +27,21 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   ConsoleMessageBoxHost boxes;
   wb::platform::set_message_box_host(&boxes);
-  wb::StartupOptions options;
-  options.start_folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
-  options.log = stdout;
-  auto report = wb::wordbench_startup(options);
-  const auto& s = report.store;
-  std::printf(
-      "Loaded %ld word lists, %ld translation sets, %ld English lists and %ld sentence sets "
-      "(%ld word slots, %ld sentence slots in use), %ld Bulgarian word forms.\n",
-      s.lists_loaded, s.sets_loaded, s.english_loaded, s.sentence_sets_loaded, s.words, s.sentences,
-      s.word_forms < 0 ? 0L : s.word_forms);
-  char stamp[64];
-  wb::format_clock(stamp, sizeof stamp, report.total_us);
-  std::printf("Start-up done in %s.\n", stamp);
-  return 0;
+  return wb::platform::run_or_exit([&] {
+    wb::StartupOptions options;
+    options.start_folder =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
+    options.log = stdout;
+    auto report = wb::wordbench_startup(options);
+    const auto& s = report.store;
+    std::printf(
+        "Loaded %ld word lists, %ld translation sets, %ld English lists and %ld sentence sets "
+        "(%ld word slots, %ld sentence slots in use), %ld Bulgarian word forms.\n",
+        s.lists_loaded, s.sets_loaded, s.english_loaded, s.sentence_sets_loaded, s.words,
+        s.sentences, s.word_forms < 0 ? 0L : s.word_forms);
+    char stamp[64];
+    wb::format_clock(stamp, sizeof stamp, report.total_us);
+    std::printf("Start-up done in %s.\n", stamp);
+    return 0;
+  });
 }

@@ -9,6 +9,7 @@
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "foundation/gmake.h"
 #include "morphology/word_forms.h"
@@ -153,9 +154,6 @@ bool Context::addf(int score, const char* fmt, ...) {
 
 namespace {
 
-void oops(const char* text) {
-  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
-}
 
 uint64_t folded_hash(std::string_view s) {
   uint64_t h = 1469598103934665603ULL;
@@ -192,13 +190,13 @@ void write_results(Context& c) {
     if (text[0] == '(') {
       char box[1200];
       format_into(box, sizeof box, "|%s| |%s|", c.w, text);
-      oops(box);
+      platform::oops_box(0, box);
       put_suggestion(std::string_view("(FALSE POS)"), std::nullopt);
       continue;
     }
     const char* blank = std::strchr(text, ' ');
     if (!blank) {
-      oops("DDD 2");
+      platform::oops_box(0, "DDD 2");
       continue;
     }
     size_t part_len;
@@ -207,7 +205,7 @@ void write_results(Context& c) {
     } else {
       const char* paren = std::strchr(blank + 1, '(');
       if (!paren) {
-        oops("DDD 3");
+        platform::oops_box(0, "DDD 3");
         continue;
       }
       part_len = size_t(paren - 1 - text);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/list_tables.h"
 #include "foundation/word_pair.h"
 
 namespace wb {
@@ -24,8 +25,8 @@ inline constexpr int kBgCandidatePool = 16384;
 
 namespace bg_list {
 inline constexpr int text = 0;
-inline constexpr int b_bulgarian = 11;
-inline constexpr int b_bulgarian_corpus = 12;
+inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+inline constexpr int b_bulgarian_corpus = list_tables::b_list_row("b_bulgarian_corpus");
 }  // namespace bg_list
 
 // Stands in for the list entry of a candidate found outside the list (the

@@ -13,6 +13,7 @@
 #include "foundation/text_utils.h"
 #include "morphology/queries_compare.h"
 #include "morphology/queries_core.h"
+#include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"

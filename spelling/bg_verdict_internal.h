@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/common.h"
+#include "foundation/list_tables.h"
 #include "foundation/word_pair.h"
 #include "spelling/bg_verdict.h"
 
@@ -19,17 +20,17 @@ inline constexpr size_t kJoinedSize = 128; // a prefix joined to its stem
 
 // Rows of b_glob the verdict reads.
 namespace row {
-inline constexpr int b_en_bg = 2;
-inline constexpr int b_bulgarian = 11;
-inline constexpr int b_bulgarian_custom = 13;
-inline constexpr int b_bulgarian_new = 15;
-inline constexpr int b_bulgarian_secondpart = 16;
-inline constexpr int b_bulgarian_dialect = 17;
-inline constexpr int b_bulgarian_synonym = 18;
-inline constexpr int b_bulgarian_misspelling = 19;
-inline constexpr int b_bulgarian_miss_fast = 20;
-inline constexpr int b_bulgarian_risk = 21;
-inline constexpr int b_bulgarian_po_nai = 22;
+inline constexpr int b_en_bg = list_tables::b_list_row("b_en_bg");
+inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+inline constexpr int b_bulgarian_custom = list_tables::b_list_row("b_bulgarian_custom");
+inline constexpr int b_bulgarian_new = list_tables::b_list_row("b_bulgarian_new");
+inline constexpr int b_bulgarian_secondpart = list_tables::b_list_row("b_bulgarian_secondpart");
+inline constexpr int b_bulgarian_dialect = list_tables::b_list_row("b_bulgarian_dialect");
+inline constexpr int b_bulgarian_synonym = list_tables::b_list_row("b_bulgarian_synonym");
+inline constexpr int b_bulgarian_misspelling = list_tables::b_list_row("b_bulgarian_misspelling");
+inline constexpr int b_bulgarian_miss_fast = list_tables::b_list_row("b_bulgarian_miss_fast");
+inline constexpr int b_bulgarian_risk = list_tables::b_list_row("b_bulgarian_risk");
+inline constexpr int b_bulgarian_po_nai = list_tables::b_list_row("b_bulgarian_po_nai");
 inline constexpr int wl_english2 = 2;  // row of m_glob
 }  // namespace row
 

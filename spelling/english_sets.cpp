@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -11,7 +12,7 @@ namespace wb {
 namespace {
 
 constexpr int kWlEnglish = 0;
-constexpr int kBCapit = 0;  // b_glob
+constexpr int kBCapit = list_tables::b_list_row("b_capit");  // b_glob
 
 bool in_set(std::string_view set, char c) { return c && set.find(c) != std::string_view::npos; }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
@@ -22,9 +23,9 @@ namespace {
 namespace col = stress_verdict_colour;
 
 // Lists of the store the verdicts read.
-constexpr int kBulgarianNew = 15;
-constexpr int kStressFile3 = 31;
-constexpr int kAudioReplace = 94;
+constexpr int kBulgarianNew = list_tables::b_list_row("b_bulgarian_new");
+constexpr int kStressFile3 = list_tables::b_list_row("b_stress_file3");
+constexpr int kAudioReplace = list_tables::b_list_row("b_audio_replace");
 
 constexpr std::string_view kArrow = " -> ";
 

@@ -15,8 +15,11 @@
 #include "foundation/comparators.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
+#include "platform/box_title.h"
+#include "platform/fatal_error.h"
+#include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
 #include "foundation/packed.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/rich_pane.h"
@@ -42,7 +45,6 @@ using list_tables::b_row::b_S_log2;
 using list_tables::b_row::b_S_log_conc;
 
 constexpr int kWlEnglish = 0, kWlEnglish2 = 2;  // rows of m_glob
-constexpr const char16_t* kOops = u"Oops!";
 
 // Keys and values added at run time, owned for the life of the process.
 std::deque<std::string> g_owned;
@@ -76,7 +78,7 @@ void list_full_box(const ListInfo& list, std::string_view word) {
   format_into(msg, sizeof msg, "The list %s is full (%ld words); \"%.*s\" was not added.",
               list.name ? list.name : "", list.count, int(std::min<size_t>(word.size(), 200)),
               word.data());
-  message_box_a(0, msg, "Oops!", MB_OK | MB_ICONERROR);
+  message_box_a(0, msg, platform::kOopsTitle, MB_OK | MB_ICONERROR);
 }
 
 // Inserts key (copied) with value (copied, null for none) at its sorted
@@ -124,7 +126,7 @@ bool write_data_file(std::string_view name, std::string_view bytes) {
   }
   if (!ok) {
     fs::remove(tmp, ec);
-    message_box_a(0, error_line("Cannot write to", name, err), "Oops!", MB_OK | MB_ICONERROR);
+    message_box_a(0, error_line("Cannot write to", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
   }
   return ok;
 }
@@ -140,7 +142,7 @@ void backup_file(std::string_view from, std::string_view to) {
   int r = copyfile(in, out);
   std::fclose(in);
   if (std::fclose(out) != 0 || r != 0)
-    message_box_a(0, error_line("Cannot write to", to, errno), "Oops!", MB_OK | MB_ICONERROR);
+    message_box_a(0, error_line("Cannot write to", to, errno), platform::kOopsTitle, MB_OK | MB_ICONERROR);
 }
 
 bool write_list(const ListInfo& list, bool keys_only) {
@@ -202,11 +204,11 @@ void add_custom_word(Window owner) {
   if (sel.cpMax < 0) sel.cpMax = get_text_length(hReFocus);
   const long chars = sel.cpMax - sel.cpMin;
   if (chars <= 1) {
-    message_box(owner, slot(lang_slot::kSelectWordFirst), kOops, MB_OK | MB_ICONERROR);
+    message_box(owner, slot(lang_slot::kSelectWordFirst), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
     return;
   }
   if (chars >= kCustomWordMaxChars) {
-    message_box(owner, slot(lang_slot::kTextTooLong), kOops, MB_OK | MB_ICONERROR);
+    message_box(owner, slot(lang_slot::kTextTooLong), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
     return;
   }
   char word[kCustomWordBytes];
@@ -214,15 +216,15 @@ void add_custom_word(Window owner) {
   format_into(word, sizeof word, "%s", selected.c_str());
   replace_EOLs_with_spaces(word);
   if (!word[0]) {  // nothing but line ends and blanks
-    message_box(owner, slot(lang_slot::kSelectWordFirst), kOops, MB_OK | MB_ICONERROR);
+    message_box(owner, slot(lang_slot::kSelectWordFirst), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
     return;
   }
   if (std::any_of(word, word + std::strlen(word), blank_byte)) {
-    message_box(owner, slot(lang_slot::kTextHasBlanks), kOops, MB_OK | MB_ICONERROR);
+    message_box(owner, slot(lang_slot::kTextHasBlanks), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
     return;
   }
   if (find_in_b(b_bulgarian_custom, word)) {
-    message_box(owner, quoted(word, slot(lang_slot::kAlreadyInUserList)), kOops,
+    message_box(owner, quoted(word, slot(lang_slot::kAlreadyInUserList)), platform::kOopsTitleW,
                 MB_OK | MB_ICONERROR);
     return;
   }
@@ -230,7 +232,7 @@ void add_custom_word(Window owner) {
                          ? find_in_m(kWlEnglish, word) || find_in_m(kWlEnglish2, word)
                          : find_in_b(b_bulgarian, word) != nullptr;
   if (known) {
-    message_box(owner, quoted(word, slot(lang_slot::kInMainList)), kOops, MB_OK | MB_ICONERROR);
+    message_box(owner, quoted(word, slot(lang_slot::kInMainList)), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
     return;
   }
   if (!gl_ENGLISH_VERSION) {
@@ -239,7 +241,7 @@ void add_custom_word(Window owner) {
     if (foreign &&
         message_box(owner,
                     quoted(word, u"съдържа некирилски символи. Наистина ли искате да я добавите?"),
-                    u"Warning!", MB_YESNO | MB_ICONQUESTION) == IDNO)
+                    platform::kWarningTitleW, MB_YESNO | MB_ICONQUESTION) == IDNO)
       return;
   }
   if (insert_pair(b_bulgarian_custom, word, nullptr) < 0) return;
@@ -255,14 +257,14 @@ void erase_custom_word(Window owner) {
   FILE* f = std::fopen(file.c_str(), "ab");
   if (!f) {
     int err = errno;
-    message_box_a(owner, error_line("Cannot empty", name, err), "Oops!", MB_OK | MB_ICONERROR);
+    message_box_a(owner, error_line("Cannot empty", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
     return;
   }
   int64_t size = flsz(f);
   std::fclose(f);
   if (size == 0) {
     list.count = 0;
-    message_box(owner, slot(lang_slot::kDictionaryEmpty), kOops, MB_OK | MB_ICONERROR);
+    message_box(owner, slot(lang_slot::kDictionaryEmpty), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
     return;
   }
   // The next free number: a copy made earlier is never overwritten.
@@ -280,13 +282,13 @@ void erase_custom_word(Window owner) {
   if (in) std::fclose(in);
   if (std::fclose(out) != 0 || r != 0) {
     // The dictionary stays as it was while no whole copy exists.
-    message_box_a(owner, error_line("Cannot write to", copy_name, errno), "Oops!",
+    message_box_a(owner, error_line("Cannot write to", copy_name, errno), platform::kOopsTitle,
                   MB_OK | MB_ICONERROR);
     return;
   }
   FILE* t = std::fopen(file.c_str(), "wb");
   if (!t) {
-    message_box_a(owner, error_line("Cannot write to", name, errno), "Oops!", MB_OK | MB_ICONERROR);
+    message_box_a(owner, error_line("Cannot write to", name, errno), platform::kOopsTitle, MB_OK | MB_ICONERROR);
     return;
   }
   std::fclose(t);
@@ -306,11 +308,11 @@ int add_multi_new(const char* text) {
     std::string word(first_word(line));
     if (!word.empty()) {
       if (find_in_b(b_bulgarian_new, word.c_str())) {
-        message_box(0, quoted(word, slot(lang_slot::kAlreadyInUserList)), kOops,
+        message_box(0, quoted(word, slot(lang_slot::kAlreadyInUserList)), platform::kOopsTitleW,
                     MB_OK | MB_ICONERROR);
         result = 0;
       } else if (!stressed && find_in_b(b_bulgarian, word.c_str())) {
-        message_box(0, quoted(word, slot(lang_slot::kInMainList)), kOops, MB_OK | MB_ICONERROR);
+        message_box(0, quoted(word, slot(lang_slot::kInMainList)), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
       } else if (insert_pair(b_bulgarian_new, word, nullptr) >= 0) {
         added = true;
       }
@@ -357,7 +359,7 @@ bool ask_log2(std::string_view key, bool present, long count) {
   std::u16string q = std::u16string(lead) + u" \"" + w(key) +
                      u"\" във файла с потребителски ударения?\r\n\r\nБрой думи във файла: " +
                      w(std::to_string(count));
-  return message_box(0, q, u"Warning!", MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return message_box(0, q, platform::kWarningTitleW, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // Steps shared by both logs once the key is known and accepted.
@@ -367,7 +369,7 @@ int store_log(const LogKind& kind, std::string_view key, const char* stressed, i
   if (WordPair* p = find_mutable(list, k.c_str())) {
     if (same_value(p->value, stressed)) {
       if (kind.same_value)
-        message_box(0, quoted(key, kind.same_value), kOops, MB_OK | MB_ICONERROR);
+        message_box(0, quoted(key, kind.same_value), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
       return 0;
     }
     p->value = stressed && *stressed ? own(stressed) : nullptr;
@@ -375,7 +377,7 @@ int store_log(const LogKind& kind, std::string_view key, const char* stressed, i
   } else {
     if (insert_pair(kind.row, key, stressed) < 0) return 0;
     if (list.count > kStressLogWarnCount)
-      message_box(0, quoted(key, kind.limit_warning), kOops, MB_OK | MB_ICONERROR);
+      message_box(0, quoted(key, kind.limit_warning), platform::kOopsTitleW, MB_OK | MB_ICONERROR);
   }
   char line[1024];
   format_into(line, sizeof line, "%s %s %ld", k.c_str(), stressed ? stressed : "", list.count);
@@ -391,12 +393,13 @@ int add_to_log2(const char* word, const char* stressed, int backup) {
   if (!word || !*word) return 0;
   const ListInfo& list = b_glob[b_S_log2];
   if (!gl_ALLWAYS_SUGGEST && !find_in_b(b_S_log2, word)) {
-    char known[kStressSetnameSize];
-    if (call_stress_plus_setname(word, known) > 0) {
+    char known[kStressWordSize] = "";
+    stress_plus_setname(word, known);
+    if (known[0]) {
       message_box(0,
                   std::u16string(u"Думата е открита в друг сет, не може да се добави към log2: ") +
                       w(known),
-                  kOops, MB_OK | MB_ICONERROR);
+                  platform::kOopsTitleW, MB_OK | MB_ICONERROR);
       return 0;
     }
   }
@@ -418,7 +421,7 @@ int add_to_log_conc(const char* key, const char* stressed, int backup) {
 
 namespace {
 
-[[noreturn]] void custom2_exit(const char* text) { fatal_exit_a(0, text, "Oops!", -1); }
+[[noreturn]] void custom2_exit(const char* text) { raise_fatal_a(0, text, platform::kOopsTitle, -1); }
 
 size_t pool_left() { return kCustom2PoolSize - size_t(gl_custom2_off - gl_custom2); }
 

@@ -6,7 +6,6 @@
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
-#include "morphology/stress_seam.h"
 #include "morphology/word_forms.h"
 #include "stress/inflected_stress_rules.h"
 #include "stress/stress_marks.h"
@@ -140,11 +139,5 @@ void make_new_stress(const char* lemma, char* form, int type_id, int form_index)
 }
 
 const std::vector<std::string>& shift_rule_errors() { return shift_rules::table().errors; }
-
-void install_stress_services() {
-  stress_from_lemma_hook = [](const char16_t* lemma, char* out, int type_id, int form_index) {
-    return stressed_form_of_lemma(lemma, out, type_id, form_index);
-  };
-}
 
 }  // namespace wb

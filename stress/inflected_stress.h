@@ -2,10 +2,8 @@
 // its only vowel) carried into a form of its paradigm, then moved by the
 // stress-shift rows for the paradigms whose stress moves between forms.
 //
-// stressed_form_of_lemma is the implementation behind the public service
-// get_stress_from_lemma_type_and_suff (morphology/stress_seam.h), which
-// morphology and everything above call: install_stress_services() puts it
-// there at start-up.
+// stressed_form_of_lemma is the implementation behind
+// get_stress_from_lemma_type_and_suff (stress/stressed_queries.h).
 #pragma once
 
 #include <cstddef>
@@ -39,8 +37,5 @@ void make_new_stress(const char* lemma, char* form, int type_id, int form_index)
 // Problems met while compiling the shift rows ("<file>: row <n>: ...");
 // empty when the table is sound.
 const std::vector<std::string>& shift_rule_errors();
-
-// Puts the stress services into the seams other subsystems call through.
-void install_stress_services();
 
 }  // namespace wb

@@ -15,12 +15,7 @@
 
 namespace wb::spoken {
 
-// Number of a general list of the store by its name (at compile time).
-consteval int b_list_row(std::string_view name) {
-  for (int i = 0; i < list_tables::kBCount; ++i)
-    if (std::string_view(list_tables::kBRows[size_t(i)].name) == name) return i;
-  throw "no such list";
-}
+using list_tables::b_list_row;
 
 class WordTable {
  public:

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/list_tables.h"
+
 namespace wb {
 
 inline constexpr char kGrave = '`';
@@ -28,15 +30,15 @@ inline constexpr size_t kSoftSignTestMax = 39;    // bytes of the soft-sign test
 
 // Lists of the store that the stress operations read.
 namespace stress_list {
-inline constexpr int b_bulgarian = 11;
-inline constexpr int b_stress_file3 = 31;
-inline constexpr int b_stress_file32 = 32;
-inline constexpr int b_S_log = 43;
-inline constexpr int b_S_log2 = 44;
-inline constexpr int b_S_log3 = 45;
-inline constexpr int b_S3_bulk = 47;
-inline constexpr int b_S3_manual = 48;
-inline constexpr int b_S3_skip = 49;
+inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
+inline constexpr int b_stress_file3 = list_tables::b_list_row("b_stress_file3");
+inline constexpr int b_stress_file32 = list_tables::b_list_row("b_stress_file32");
+inline constexpr int b_S_log = list_tables::b_list_row("b_S_log");
+inline constexpr int b_S_log2 = list_tables::b_list_row("b_S_log2");
+inline constexpr int b_S_log3 = list_tables::b_list_row("b_S_log3");
+inline constexpr int b_S3_bulk = list_tables::b_list_row("b_S3_bulk");
+inline constexpr int b_S3_manual = list_tables::b_list_row("b_S3_manual");
+inline constexpr int b_S3_skip = list_tables::b_list_row("b_S3_skip");
 }  // namespace stress_list
 
 // Variants of a variable-stress word are joined by this text.

@@ -9,7 +9,6 @@
 #include "foundation/list_compare.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 #include "base/live_settings.h"
 #include "stress/inflected_stress.h"

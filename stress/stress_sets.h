@@ -16,11 +16,11 @@
 
 #include "foundation/word_pair.h"
 #include "platform/rich_pane.h"
+#include "stress/stress_marks.h"
 
 namespace wb {
 
 inline constexpr size_t kPreferredStressSize = 64;   // out of get_preferred_stress
-inline constexpr size_t kSetnameSize = 128;          // out of stress_plus_setname(2)
 inline constexpr size_t kWordInfoLineSize = 1024;    // out of word_PLUS_rank_PLUS_type_string
 
 // Default colour of a stressed vowel and of "no colour".
@@ -82,11 +82,11 @@ void get_char_color_and_offset(const char* word, platform::COLORREF* colour, int
 
 // ------------------------------------------------ texts
 
-// out (128 bytes) = the stressed spelling and its source in parentheses,
+// out (kStressWordSize bytes) = the stressed spelling and its source in parentheses,
 // or "". Returns the length of the spelling shown (the word's length when
 // nothing was found), 0 for an empty word.
 int stress_plus_setname(const char* word, char* out);
-// out (128 bytes) = the source name and the stressed spelling (the text
+// out (kStressWordSize bytes) = the source name and the stressed spelling (the text
 // pipeline's report), or "". Same result as stress_plus_setname.
 int stress_plus_setname2(const char* word, char* out);
 // out (1,024 bytes) = the word-information line: shown form, b_bulgarian
@@ -94,11 +94,5 @@ int stress_plus_setname2(const char* word, char* out);
 // unverified lemma stress, "; " and the spoken spelling. 1, or 0 when out
 // is null or the word empty.
 int word_PLUS_rank_PLUS_type_string(const char* word, char* out);
-
-// ------------------------------------------------ start-up
-
-// Builds the compiled-in tables and installs stress_plus_setname into the
-// foundation's seam.
-void install_stress_sets_services();
 
 }  // namespace wb

@@ -1,15 +1,14 @@
 // The one-line texts that name where a stress comes from, the
-// word-information line, and the installer of the stress-set services.
+// word-information line.
 #include <cstring>
 #include <string>
 
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 #include "morphology/queries_core.h"
-#include "morphology/stress_seam.h"
+#include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "stress/inflected_stress.h"
 #include "stress/spoken_spelling.h"
@@ -52,7 +51,7 @@ int put(char* out, const char* format_utf8, const char* text) {
   std::string f = cp1251::from_utf8(format_utf8);
   size_t at = f.find("%s");
   std::string s = f.substr(0, at) + text + f.substr(at + 2);
-  copy_text(s, out, kSetnameSize);
+  copy_text(s, out, kStressWordSize);
   return int(std::strlen(out));
 }
 
@@ -109,7 +108,7 @@ int stress_plus_setname(const char* word, char* out) {
   if (const SetName* row = find_set_name(word, value)) {
     const char* format = row->list == kAlt && is_maintainer_mode() ? "%s (alt)" : row->format;
     put(out, format, value);
-    if (is_in_fixed_without_stress(word)) append(out, kSetnameSize, " клитика"_cp);
+    if (is_in_fixed_without_stress(word)) append(out, kStressWordSize, " клитика"_cp);
     return int(std::strlen(value));
   }
   return word_len;
@@ -128,7 +127,7 @@ int stress_plus_setname2(const char* word, char* out) {
       put(out, "БГ %s", form);
       return int(std::strlen(form));
     }
-    copy_text("БГ без у-е"_cp, out, kSetnameSize);
+    copy_text("БГ без у-е"_cp, out, kStressWordSize);
     return word_len;
   }
   const char* value = nullptr;
@@ -145,7 +144,7 @@ int stress_plus_setname2(const char* word, char* out) {
     put(out, format.c_str(), e->value);
     return int(std::strlen(e->value));
   }
-  if (find_in_b(kBulgarianNew, word)) copy_text("new", out, kSetnameSize);
+  if (find_in_b(kBulgarianNew, word)) copy_text("new", out, kStressWordSize);
   return word_len;
 }
 
@@ -182,7 +181,7 @@ int word_PLUS_rank_PLUS_type_string(const char* word, char* out) {
         built = true;
     } else if (first) {
       std::u16string lemma_w = cp1251::to_utf16(a.lemma);
-      char buf[kStressFormSize];
+      char buf[kStressWordSize];
       if (get_stress_from_lemma_type_and_suff(lemma_w.c_str(), buf, a.type, a.suf) != -1 &&
           buf[0]) {
         copy_text(buf, out_form, sizeof out_form);
@@ -207,13 +206,6 @@ int word_PLUS_rank_PLUS_type_string(const char* word, char* out) {
   if (GetReductionInfo(form.c_str(), info) > 0) line += std::string("; ") + info;
   copy_text(line, out, kWordInfoLineSize);
   return 1;
-}
-
-void install_stress_sets_services() {
-  init_fixed_stress_tables();
-  stress_plus_setname_hook = [](const char* word, char* out) {
-    return stress_plus_setname(word, out);
-  };
 }
 
 }  // namespace wb

@@ -27,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/fatal_error.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/type_data.h"
@@ -153,7 +154,9 @@ int report_support(const std::vector<std::string>& words,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_tool(int argc, char** argv) {
   std::vector<const char*> args;
   bool all = false, support = false;
   size_t shown = 50;
@@ -243,4 +246,11 @@ int main(int argc, char** argv) {
   if (unknown_types) std::printf(", %ld unknown types", unknown_types);
   std::printf("\n");
   return 0;
+}
+
+}  // namespace
+
+// A fatal error of the libraries shows its box and ends the tool.
+int main(int argc, char** argv) {
+  return wb::platform::run_or_exit([&] { return run_tool(argc, argv); });
 }

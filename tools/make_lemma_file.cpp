@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/packed.h"
+#include "platform/fatal_error.h"
 #include "text/cp1251.h"
 #include "morphology/word_forms.h"
 
@@ -28,7 +29,9 @@ bool write(const std::filesystem::path& p, const std::string& bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_tool(int argc, char** argv) {
   if (argc != 3) {
     std::printf("usage: make_lemma_file LEMMAS.txt OUTPUT_FOLDER\n");
     return 1;
@@ -69,4 +72,11 @@ int main(int argc, char** argv) {
   bool ok = write(folder / "_a2.txt", wb::make_lemma_file_a2(lines)) &&
             write(folder / "_a3.d", wb::make_lemma_file_a3(lines));
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+// A fatal error of the libraries shows its box and ends the tool.
+int main(int argc, char** argv) {
+  return wb::platform::run_or_exit([&] { return run_tool(argc, argv); });
 }

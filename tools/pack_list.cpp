@@ -10,6 +10,7 @@
 
 #include "foundation/list_reader.h"
 #include "foundation/packed.h"
+#include "platform/fatal_error.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ int pack_file(const std::filesystem::path& plain) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_tool(int argc, char** argv) {
   if (argc < 2) {
     std::printf("usage: pack_list FILE.txt...\n");
     return 1;
@@ -49,4 +52,11 @@ int main(int argc, char** argv) {
   int rc = 0;
   for (int i = 1; i < argc; ++i) rc |= pack_file(argv[i]);
   return rc;
+}
+
+}  // namespace
+
+// A fatal error of the libraries shows its box and ends the tool.
+int main(int argc, char** argv) {
+  return wb::platform::run_or_exit([&] { return run_tool(argc, argv); });
 }

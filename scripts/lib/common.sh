@@ -32,3 +32,33 @@ build() {
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$ROOT/$dir" -j "$(nproc)"
 }
+
+# shuffled_run DIR: every test program of DIR/tests once more, in one process
+# each, with its tests in a shuffled order (an order dependence between tests
+# shows here, not in ctest's one-process-per-test run). WB_TEST_SEED picks the
+# seed (printed, so that a failing order can be repeated).
+shuffled_run() {
+  local dir="$ROOT/$1/tests"
+  local seed="${WB_TEST_SEED:-$(( $(date +%s) % 100000 ))}"
+  echo "Shuffled run of every test program, seed $seed (WB_TEST_SEED=$seed repeats it)"
+  local logs
+  logs="$(mktemp -d)"
+  local failed=0
+  local progs=()
+  for p in "$dir"/*_tests; do [ -x "$p" ] && progs+=("$p"); done
+  printf '%s\n' "${progs[@]}" |
+    xargs -P "$(nproc)" -I{} sh -c \
+      '"$1" --gtest_shuffle --gtest_random_seed="$2" >"$3/$(basename "$1").log" 2>&1 || echo "$1" >>"$3/failed"' \
+      _ {} "$seed" "$logs"
+  if [ -s "$logs/failed" ]; then
+    failed=1
+    while read -r p; do
+      echo "FAILED in shuffled order: $(basename "$p") (seed $seed)"
+      grep -E '^\[  FAILED  \]|Failure' "$logs/$(basename "$p").log" | head -20
+    done <"$logs/failed"
+  else
+    echo "Shuffled run: ${#progs[@]} test programs passed"
+  fi
+  rm -rf "$logs"
+  return $failed
+}

@@ -24,7 +24,4 @@ std::span<const LiveSetting> live_setting_table();
 // defaults when the table is not filled yet.
 void copy_live_settings();
 
-// Every live copy, _save copy and gl_SHOW_CONTROLS back to 0 (for tests).
-void reset_live_settings();
-
 }  // namespace wb

@@ -9,11 +9,13 @@
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/token_tables.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
@@ -53,11 +55,13 @@ int check_code_page(const std::string& code_page) {
       cp1251::utf8_to_utf16(code_page) +
       u")\n\nЗа упътване стъпка по стъпка как се променя езикът, потърсете в Гугъл текста "
       u"\"non-unicode programs\".";
-  platform::message_box(0, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
   return 1;
 }
 
-StartupReport wordbench_startup(const StartupOptions& options) {
+namespace {
+
+StartupReport run_startup(const StartupOptions& options) {
   StartupReport report;
   // Time bases.
   i_start = wordbench_mdate();
@@ -112,8 +116,7 @@ StartupReport wordbench_startup(const StartupOptions& options) {
   report.store = load_store(store);
   progress(log, "word lists loaded");
   fix_english_types();
-  install_stress_services();
-  install_stress_sets_services();
+  init_fixed_stress_tables();
 
   // Counting sets and token tables.
   gmake1();
@@ -130,6 +133,18 @@ StartupReport wordbench_startup(const StartupOptions& options) {
 
   report.total_us = elapsed_since_start();
   return report;
+}
+
+}  // namespace
+
+StartupReport wordbench_startup(const StartupOptions& options) {
+  // The loaders hand their fatal errors up; here the box is shown and the
+  // process ends.
+  try {
+    return run_startup(options);
+  } catch (const platform::FatalError& e) {
+    platform::fatal_exit(e);
+  }
 }
 
 }  // namespace wb

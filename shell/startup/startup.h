@@ -31,8 +31,9 @@ int check_code_page(const std::string& code_page);
 
 // Runs the start-up in its fixed order: time bases, code page, settings,
 // live copies and limits, character classes and codec tables, folders, the
-// word-list store, the counting sets and the CRC table. Capacity faults end
-// the process through the fatal path with the loaders' messages.
+// word-list store, the counting sets and the CRC table. A fatal error of a
+// loader (a capacity fault, a missing or damaged file) comes back here: its
+// box is shown and the process ends with its exit code.
 StartupReport wordbench_startup(const StartupOptions& options);
 
 // Splitter drag state, cleared at start-up.

@@ -1,4 +1,5 @@
 #include "base/pane_helpers.h"
+#include "base/shell_state.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +120,20 @@ TEST(MoveCarretToTheStart, CaretAtZeroAndScrolledToTheTop) {
   EXPECT_FALSE(pane.has_focus());
 }
 
-TEST(PaneHelpers, NullPaneDoesNothing) {
+TEST(PaneHelpers, NullPaneDoesNothingNotEvenToTheFocusedPane) {
+  MemoryRichPane pane;
+  Counter c;
+  pane.set_text(u"focused text");
+  pane.set_selection({3, 5});
+  pane.set_listener(&c);
+  pane.set_event_mask(ENM_CHANGE | ENM_SELCHANGE);
+  hReFocus = &pane;
   ColorRangeOn(nullptr, 0, 5, CFM_COLOR, 0xFF, 0);
   WideToREdef(nullptr, u"x");
   move_carret_to_the_start(nullptr);
-  SUCCEED();
+  hReFocus = nullptr;
+  EXPECT_EQ(pane.get_text(), u"focused text");
+  EXPECT_EQ(pane.get_selection(), (CHARRANGE{3, 5}));
+  EXPECT_EQ(pane.char_format_at(0).color, 0u);
+  EXPECT_TRUE(c.codes.empty());
 }

@@ -9,7 +9,6 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
-#include "morphology/stress_seam.h"
 #include "platform/clipboard.h"
 #include "platform/rich_pane.h"
 #include "base/live_settings.h"
@@ -96,12 +95,10 @@ class ParadigmPrintTest : public stresstest::StressFixture {
     };
     lists.insert(lists.end(), extra.begin(), extra.end());
     load(kLemmas, lists);
-    install_stress_services();
     hAddReLong = &long_;
     hAddReHyphen = &hyphen_;
   }
   void TearDown() override {
-    reset_stress_from_lemma_hook();
     hAddReLong = hAddReHyphen = hAddReShort = nullptr;
     hInputRe1 = hInputRe2 = hInputReDown = nullptr;
     hInput = 0;

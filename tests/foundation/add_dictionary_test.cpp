@@ -7,6 +7,7 @@
 
 #include "foundation/add_dictionary.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -184,7 +185,7 @@ TEST_F(AddDictionaryTest, TooManyPairsEndTheProgram) {
   EXPECT_EQ(run(), 2);
   d.list("file1", {{"b", "2"}, {"c", "3"}});
   settings();
-  EXPECT_EXIT(export_add_dictionary(d.alt_dir()), ::testing::ExitedWithCode(255), msg);
+  EXPECT_FATAL(export_add_dictionary(d.alt_dir()), 255, msg);
 }
 
 TEST_F(AddDictionaryTest, NoCapacityKeyStillNeverWritesPastTheArray) {
@@ -192,7 +193,7 @@ TEST_F(AddDictionaryTest, NoCapacityKeyStillNeverWritesPastTheArray) {
   d.list("b_en_bg", {{"a", "1"}});
   d.list("file1", {});
   settings();
-  EXPECT_EXIT(export_add_dictionary(d.alt_dir()), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(export_add_dictionary(d.alt_dir()), 255,
               "MAX_TOKENS_IN_ADD_DICTIONARIES");
 }
 
@@ -201,7 +202,7 @@ TEST_F(AddDictionaryTest, AnOutputThatCannotBeCreatedEndsTheProgram) {
   d.list("file1", {});
   std::filesystem::create_directories(d.alt_dir() / "b_en_bg0.txt");
   settings();
-  EXPECT_EXIT(export_add_dictionary(d.alt_dir()), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(export_add_dictionary(d.alt_dir()), 255,
               "Cannot open b_en_bg0.txt");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
@@ -98,7 +99,7 @@ TEST(WordbenchMalloc, NullAndNegativeSizes) {
 }
 
 TEST(WordbenchMalloc, MallocexitEndsWithCodeOne) {
-  EXPECT_EXIT(mallocexit(), ::testing::ExitedWithCode(1),
+  EXPECT_FATAL(mallocexit(), 1,
               "Oops!: Insufficient memory, do one of the following and try again:\r\n"
               "1\\. Decrease \"unique tokens count\" \\(recommended\\)\\.");
 }
@@ -348,14 +349,14 @@ TEST_F(CommonTest, CyrillicNamesBecomeUtf8Paths) {
   EXPECT_TRUE(boxes().calls.empty());
 }
 
-TEST(CommonDeathTest, FailedOpenEndsWithMinusOne) {
-  EXPECT_EXIT(make_fl("/nonexistent-folder-wb/x", ".txt"), ::testing::ExitedWithCode(255),
+TEST(CommonFatalTest, FailedOpenEndsWithMinusOne) {
+  EXPECT_FATAL(make_fl("/nonexistent-folder-wb/x", ".txt"), 255,
               "\r\nCannot open /nonexistent-folder-wb/x.txt, reason: No such file or directory, "
               "\\(errno = 2\\)\\. Exiting\\.\\.");
-  EXPECT_EXIT(make_flw(u"/nonexistent-folder-wb/y", u".txt"), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(make_flw(u"/nonexistent-folder-wb/y", u".txt"), 255,
               "Cannot open /nonexistent-folder-wb/y.txt, reason: No such file or directory, \\(errno = 2\\)");
   errno = ENOENT;
-  EXPECT_EXIT(open_check(nullptr, "z"), ::testing::ExitedWithCode(255), "Cannot open z");
+  EXPECT_FATAL(open_check(nullptr, "z"), 255, "Cannot open z");
 }
 
 TEST(CommonFiles, OpenCheckOnAnOpenStreamDoesNothing) {

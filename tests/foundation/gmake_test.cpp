@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -286,70 +287,70 @@ TEST_F(GmakeTest, SectionThatFillsTheArrayExactlyIsCompactedAtOnce) {
   EXPECT_EQ(read(g_floor4[kSlot], g_nd4[kSlot]), (Entries{{"a", 2}, {"b", 2}}));
 }
 
-using GmakeDeathTest = GmakeTest;
+using GmakeFatalTest = GmakeTest;
 
-TEST_F(GmakeDeathTest, OverflowInTheFirstSectionEndsTheProgram) {
+TEST_F(GmakeFatalTest, OverflowInTheFirstSectionEndsTheProgram) {
   set(opt_row::MAX_UNIQUE_TOKENS, 5);
   set(opt_row::AVER_LEN, 400);
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         gmake1();
         for (const char* t : {"a", "b", "c", "d", "e", "f"}) PutInG(t);
         FinishGmake();
       },
-      ::testing::ExitedWithCode(1),
+      1,
       "Oops!: \r\nThe available tokens excede the number specified by the \"Max unique tokens\" option \\(5\\)");
 }
 
-TEST_F(GmakeDeathTest, SecondOverflowOfACompactedSectionEndsTheProgram) {
+TEST_F(GmakeFatalTest, SecondOverflowOfACompactedSectionEndsTheProgram) {
   set(opt_row::MAX_UNIQUE_TOKENS, 5);
   set(opt_row::AVER_LEN, 400);
   set(opt_row::TOKENS_IN_SECTION, 3);
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         gmake3(1);
         for (const char* t : {"a", "b", "c"}) PutInG3(1, t);  // fine
         for (const char* t : {"d", "e", "f"}) PutInG3(1, t);  // 6 distinct: compaction cannot help
       },
-      ::testing::ExitedWithCode(1), "Max unique tokens\" option \\(5\\)");
+      1, "Max unique tokens\" option \\(5\\)");
 }
 
-TEST_F(GmakeDeathTest, G4OverflowNamesSlotCapacityAndPoolRoom) {
+TEST_F(GmakeFatalTest, G4OverflowNamesSlotCapacityAndPoolRoom) {
   MAX4[7] = 3;
   AVER4[7] = 500;  // pool 1,500 bytes, limit 1,500 - 235 - 1,000 = 265
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         for (const char* t : {"a", "b", "c", "d"}) PutInG4(7, t);
         FinishGmake4(7);
       },
-      ::testing::ExitedWithCode(1),
+      1,
       "\\(SHORT 4 only!\\) The available tokens excede the number specified by the \"Max unique tokens 4\" "
       "option \\(7: 3\\) \\(malg_offset4 to malg_limit4 = 259\\)");
 }
 
-TEST_F(GmakeDeathTest, EntryPoolLimitOverflowsBeforeTheCapacity) {
+TEST_F(GmakeFatalTest, EntryPoolLimitOverflowsBeforeTheCapacity) {
   set(opt_row::MAX_UNIQUE_TOKENS, 1000);
   set(opt_row::AVER_LEN, 2);  // pool 2,000 bytes; limit 2,000 - 235 - 1,000 = 765
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         std::vector<std::string> toks;
         for (int i = 0; i < 100; ++i) toks.push_back("token" + std::to_string(i));
         for (auto& t : toks) PutInG(t.c_str());
         FinishGmake();
       },
-      ::testing::ExitedWithCode(1), "option \\(1000\\)");
+      1, "option \\(1000\\)");
 }
 
-TEST_F(GmakeDeathTest, DirectAppendBeyondTheArrayEndsInsteadOfOverrunning) {
+TEST_F(GmakeFatalTest, DirectAppendBeyondTheArrayEndsInsteadOfOverrunning) {
   MAX4[8] = 2;
   AVER4[8] = 400;
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         PutInG4_ct(8, "a", 5);
         PutInG4_ct(8, "b", 5);
         PutInG4_ct(8, "c", 5);
       },
-      ::testing::ExitedWithCode(1), "option \\(8: 2\\)");
+      1, "option \\(8: 2\\)");
 }
 
 TEST_F(GmakeTest, DirectAppendCompactsDuplicatesWhenFull) {
@@ -413,10 +414,11 @@ TEST_F(GmakeTest, G4LoweringAsksInMaintainerMode) {
   EXPECT_EQ(calls[0].flags, unsigned(platform::MB_YESNO | platform::MB_ICONQUESTION));
 }
 
-TEST_F(GmakeDeathTest, G4LoweringAnsweredNoOrTooSmallEndsTheProgram) {
+TEST_F(GmakeFatalTest, G4LoweringAnsweredNoOrTooSmallEndsTheProgram) {
   set(opt_row::TOKENS_IN_SECTION4, 10);
   AVER4[5] = 1;
-  EXPECT_EXIT(
+  const auto ordinary = option_int(opt_row::REGKEY);
+  EXPECT_FATAL(
       {
         set(opt_row::REGKEY, kMaintainerCode);
         platform::default_message_box_host().answers.push_back(platform::IDNO);
@@ -424,19 +426,24 @@ TEST_F(GmakeDeathTest, G4LoweringAnsweredNoOrTooSmallEndsTheProgram) {
         set_gmake_alloc_limit(37500 * sizeof(TokenCounter));
         gmake4(5);
       },
-      ::testing::ExitedWithCode(1), "Insufficient memory");
-  EXPECT_EXIT(
+      1, "Insufficient memory");
+  // Outside maintainer mode nothing is asked; the sets start afresh.
+  set(opt_row::REGKEY, ordinary);
+  platform::default_message_box_host().clear();
+  gmake_release_all();
+  AVER4[5] = 1;
+  EXPECT_FATAL(
       {
         MAX4[5] = 20000;
         set_gmake_alloc_limit(70000);
         gmake4(5);
       },
-      ::testing::ExitedWithCode(1), "Insufficient memory");
+      1, "Insufficient memory");
 }
 
-TEST_F(GmakeDeathTest, SetNumbersOutOfRangeAreAnError) {
-  EXPECT_EXIT(PutInG4(100, "a"), ::testing::ExitedWithCode(255), "counting set 100 of G4 does not exist");
-  EXPECT_EXIT(gmake3(-1), ::testing::ExitedWithCode(255), "counting set -1 of family 3 does not exist");
+TEST_F(GmakeFatalTest, SetNumbersOutOfRangeAreAnError) {
+  EXPECT_FATAL(PutInG4(100, "a"), 255, "counting set 100 of G4 does not exist");
+  EXPECT_FATAL(gmake3(-1), 255, "counting set -1 of family 3 does not exist");
 }
 
 TEST_F(GmakeTest, MaintainerLogLineBeforeEachG4Compaction) {

@@ -12,6 +12,7 @@
 #include "foundation/comparators.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
@@ -201,7 +202,7 @@ TEST_F(ListReaderTest, WriteZeroInAFolderThatCannotTakeTheFileEndsTheProgram) {
   common_[opt_common_row::WRITE_ZERO].int_value = 1;
   auto folder = d_.start_dir() / "no" / "such";
   std::vector<WordPair> room(2);
-  EXPECT_EXIT(fl_to_list(room, folder, "x.txt", 1, 1, 0), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(fl_to_list(room, folder, "x.txt", 1, 1, 0), 255,
               "Cannot open x.txt");
 }
 
@@ -377,14 +378,6 @@ TEST_F(ListReaderTest, ResortMatchesAStableSort) {
 
 // The store-full test: pairs of this call plus arl_nd reaching the capacity
 // end the program; the box is owned by the dictionary window.
-class OwnerEchoHost : public platform::MessageBoxHost {
- public:
-  int show(const platform::MessageBoxCall& call) override {
-    std::fprintf(stderr, "owner=%lu\n", static_cast<unsigned long>(call.owner));
-    return platform::IDOK;
-  }
-};
-
 TEST_F(ListReaderTest, StoreFullEndsTheProgram) {
   d_.list("l", {{"a", "1"}, {"b", "2"}});
   op_[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value = 4;
@@ -396,16 +389,15 @@ TEST_F(ListReaderTest, StoreFullEndsTheProgram) {
 
   op_[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value = 3;
   arl_nd = 1;
-  EXPECT_EXIT(
-      {
-        OwnerEchoHost host;
-        platform::set_message_box_host(&host);
-        hMain = 4242;
-        read("l.txt", 0);
-      },
-      ::testing::ExitedWithCode(255),
-      "owner=4242\nOops!: The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(3\\) is not big enough. "
-      "Put a bigger value in settings.txt and try again. Now exiting...");
+  hMain = 4242;
+  const testkit::FatalCatch f = testkit::catch_fatal([&] { read("l.txt", 0); });
+  hMain = 0;
+  EXPECT_TRUE(f.raised);
+  EXPECT_EQ(f.status, 255);
+  EXPECT_EQ(f.owner, platform::Window(4242));
+  EXPECT_EQ(f.line,
+            "Oops!: The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" (3) is not big enough. Put a "
+            "bigger value in settings.txt and try again. Now exiting...\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
@@ -377,7 +378,7 @@ TEST_F(ListStoreTest, TheExactNumberOfSlotsNeededIsStillTooSmall) {
   EXPECT_EQ(arl_nd, needed);
   clean();
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(needed));
-  EXPECT_EXIT(load(0, false), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(load(0, false), 255,
               capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", needed));
 }
 
@@ -386,14 +387,14 @@ TEST_F(ListStoreTest, AListLargerThanTheStoreEndsTheStartUp) {
   for (int i = 0; i < 50; ++i) rows.push_back({"k" + std::to_string(100 + i), std::nullopt});
   d.list("b_easy", rows);
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "40");
-  EXPECT_EXIT(load(0, false), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(load(0, false), 255,
               capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", 40));
 }
 
 TEST_F(ListStoreTest, SpareRoomBeyondTheStoreEndsTheStartUp) {
   // b_bulgarian_custom always keeps 5,000 spare slots.
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "4000");
-  EXPECT_EXIT(load(0, false), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(load(0, false), 255,
               capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", 4000));
 }
 
@@ -403,12 +404,12 @@ TEST_F(ListStoreTest, TheSortedCopyCountsAgainstTheStore) {
   d.list("b_bulgarian_english_unsorted", rows);
   d.setting("LOAD_B_BULGARIAN_ENGLISH", "1");
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(5000 + 5000 + 50000 + 50000 + 50000 + 45));
-  EXPECT_EXIT(load(0, false), ::testing::ExitedWithCode(255), "MAX_TOKENS_IN_ALL_DICTIONARIES");
+  EXPECT_FATAL(load(0, false), 255, "MAX_TOKENS_IN_ALL_DICTIONARIES");
 }
 
 TEST_F(ListStoreTest, SentenceSpareRoomCountsAgainstTheSentenceStore) {
   d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "100");
-  EXPECT_EXIT(load(1, false), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(load(1, false), 255,
               capacity_regex("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", 100));
 }
 
@@ -641,7 +642,7 @@ TEST_F(ListStoreTest, LoadStoreWithoutAStoreEndsTheStartUp) {
   settings();
   StoreStartup s;
   s.data_folder = d.alt_dir();
-  EXPECT_EXIT(load_store(s), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(load_store(s), 255,
               capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", 0));
 }
 

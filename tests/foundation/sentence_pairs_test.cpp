@@ -9,6 +9,7 @@
 
 #include "foundation/list_reader.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
@@ -198,7 +199,7 @@ TEST_F(SentencePairsTest, MalformedLinesEndTheStartUpNamingTheFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    EXPECT_EXIT(read_and_die(c.text), ::testing::ExitedWithCode(255),
+    EXPECT_FATAL(read_and_die(c.text), 255,
                 literal_regex("Oops!: " + c.message));
   }
 }
@@ -210,7 +211,7 @@ TEST_F(SentencePairsTest, FullSentenceStoreEndsTheStartUp) {
   const std::string msg =
       "The option \"MAX_TOKENS_IN_SENTENCE_DICTIONARIES\" (10) is not big enough. Put a bigger value "
       "in settings.txt and try again. Now exiting...";
-  EXPECT_EXIT(read_and_die("A. Б.\r\nB. В.\r\nC. Г.\r\n"), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(read_and_die("A. Б.\r\nB. В.\r\nC. Г.\r\n"), 255,
               literal_regex(msg));
   // Two pairs fit.
   EXPECT_EQ(read("A. Бв.\r\nB. Вг.\r\n"), 2);
@@ -221,7 +222,7 @@ TEST_F(SentencePairsTest, RoomIsNeverOverrun) {
   d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "0");
   settings();
   room.resize(2);
-  EXPECT_EXIT(read_and_die("A. Бв.\r\nB. Вг.\r\nC. Гд.\r\n"), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(read_and_die("A. Бв.\r\nB. Вг.\r\nC. Гд.\r\n"), 255,
               "MAX_TOKENS_IN_SENTENCE_DICTIONARIES");
   EXPECT_EQ(read("A. Бв.\r\nB. Вг.\r\n"), 2);
 }

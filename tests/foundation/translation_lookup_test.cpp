@@ -7,7 +7,6 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 #include "foundation/translation_lookup.h"
 #include "platform/message_box.h"
@@ -58,7 +57,6 @@ class TranslationLookupTest : public ::testing::Test {
   void TearDown() override { clean(); }
   static void clean() {
     testkit::reset_store();
-    reset_stress_plus_setname_hook();
     platform::default_message_box_host().clear();
   }
   void set(const char* name, const ListRows& rows) { d.list(name, rows, {.folder = "c"}); }
@@ -164,31 +162,34 @@ TEST_F(TranslationLookupTest, ModelLine) {
   }
 }
 
-TEST_F(TranslationLookupTest, StressLineUsesTheStressServiceAndBulgarianRanks) {
+TEST_F(TranslationLookupTest, StressLineUsesTheGivenStressedFormsAndBulgarianRanks) {
   load();
-  stress_plus_setname_hook = [](const char* word, char* out) {
-    if (std::string_view(word) != cp("ходя")) return 0;
-    return int(std::strlen(std::strcpy(out, cp("хо`дя (бг)").c_str())));
+  const StressedFormFn stressed = [](const char* word) {
+    return std::string_view(word) == cp("ходя") ? cp("хо`дя (бг)") : std::string();
   };
-  const LineCase cases[] = {
-      {"stress, ranks and negatives", "go", {0, 1, 0, 0},
+  struct Case {
+    const char* title;
+    const char* key;
+    int flags[2];  // no_labels, rank_at_end
+    bool with_stress;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"stress, ranks and negatives", "go", {0, 0}, true,
        "хо`дя (бг) -2000; отивам n; вървя 345 v; отида v; `гоу (NOREAL); +не (NO); -нене (NONO)"},
-      {"without stress", "go", {1, 0, 1, 0},
+      {"without stress", "go", {1, 1}, false,
        "ходя -2000; отивам; вървя 345; отида; `гоу; +не; -нене 120"},
-      {"rank at the end follows labels too", "slot", {0, 1, 1, 1}, "а1, (), а3 n (-en)"},
+      {"no stressed form known keeps the word", "go", {1, 0}, true,
+       "хо`дя (бг) -2000; отивам; вървя 345; отида; `гоу; +не; -нене"},
+      {"rank at the end follows labels too", "slot", {0, 1}, true, "а1, (), а3 n (-en)"},
   };
-  for (const LineCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    std::string out;
-    concatenate_c_words_stress(c.key, out, uint8_t(c.flags[0]), uint8_t(c.flags[1]),
-                               uint8_t(c.flags[2]), uint8_t(c.flags[3]));
+    std::string out = "old";
+    concatenate_c_words_stressed_by(c.key, out, uint8_t(c.flags[0]), uint8_t(c.flags[1]),
+                                    c.with_stress ? stressed : StressedFormFn());
     EXPECT_EQ(u8(out), c.expected);
   }
-  // The default seam knows no stress.
-  reset_stress_plus_setname_hook();
-  std::string out;
-  concatenate_c_words_stress("go", out, 1, 1, 0, 0);
-  EXPECT_EQ(u8(out), "ходя -2000; отивам; вървя 345; отида; `гоу; +не; -нене");
 }
 
 TEST_F(TranslationLookupTest, ShortRankLine) {
@@ -261,7 +262,7 @@ TEST_F(TranslationLookupTest, BufferFormsCutAtTheirSize) {
   EXPECT_EQ(std::strlen(small), 7u);
   concatenate_c_words_ALL_SETS("absent", small, sizeof small, 0, 0, 0, 0);
   EXPECT_STREQ(small, "");
-  concatenate_c_words_stress(nullptr, small, sizeof small, 0, 0, 1, 0);
+  concatenate_c_words_stressed_by(nullptr, small, sizeof small, 0, 1, nullptr);
   EXPECT_STREQ(small, "");
 }
 

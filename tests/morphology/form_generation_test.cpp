@@ -7,6 +7,7 @@
 
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
@@ -108,7 +109,7 @@ TEST_F(FormGenerationTest, CapacityCheckNeedsTheSquareOfTheEndingCount) {
   d_.setting("MAX_UNIQUE_TOKENS4", "42848");
   d_.write_settings();
   init_settings(d_.start_dir());
-  EXPECT_EXIT(init_gl_suf_tables(), ::testing::ExitedWithCode(1),
+  EXPECT_FATAL(init_gl_suf_tables(), 1,
               "Oops!: gl_suf_all_ct \\^ 2 is bigger than MAX_UNIQUE_TOKENS4 \\(42849 > 42848\\), "
               "fix MAX_UNIQUE_TOKENS4, now exiting\\.\\.\\.");
 }

@@ -251,7 +251,7 @@ TEST(RealTypeDataTest, EveryTypeIsThereWithItsSlotCount) {
   std::string missing;
   for (int id : s.missing) missing += std::string(kTypeCodes[id]) + " ";
   EXPECT_TRUE(s.missing.empty()) << s.missing.size() << " types missing: " << missing;
-  EXPECT_EQ(s.slots, s.missing.empty() ? 14724 : s.slots);
+  EXPECT_EQ(s.slots, 14724);
   std::printf("type data: %ld slots: %ld flag 0, %ld flag 1, %ld flag 2, %ld \"-\"\n", s.slots,
               s.flag0, s.flag1, s.flag2, s.none);
   for (auto* p : {&nominal, &verbal})

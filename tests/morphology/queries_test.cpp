@@ -12,7 +12,6 @@
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
 #include "morphology/queries_verb.h"
-#include "morphology/stress_seam.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/store_fixture.h"
@@ -137,15 +136,6 @@ TEST_F(QueriesTest, AnalysesAsDisplayText) {
   EXPECT_EQ(GetBgType(a("няма"), out, sizeof out), 0);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(GetBgType(a("вяра"), out, 6), 5);  // cut to the buffer
-
-  GetBgType_WithStress(a("градът"), out, sizeof out);
-  EXPECT_EQ(u8(out), "(град 1 същ. м.р. suf:2)");
-  GetBgType_WithStress(a("вяра"), out, sizeof out);
-  EXPECT_EQ(u8(out), "(2) (вяра 43 същ. ж.р. suf:0), (Вяра name  suf:0) ");
-  GetBgType_WithStress(a("града"), out, sizeof out);
-  EXPECT_EQ(u8(out), "(град 1 същ. м.р. suf:1), (град 1 същ. м.р. suf:5) ");
-  GetBgType_WithStress(a("няма"), out, sizeof out);
-  EXPECT_STREQ(out, "");
 }
 
 TEST_F(QueriesTest, DistinctReadings) {
@@ -534,44 +524,15 @@ class QueriesWithListsTest : public QueriesTest {
   }
   void TearDown() override {
     reset_list_store();
-    reset_stress_from_lemma_hook();
     QueriesTest::TearDown();
   }
   DataBuilder d_;
 };
 
-TEST_F(QueriesWithListsTest, DisplayTextWithStressedLemmasAndMarkers) {
+TEST_F(QueriesWithListsTest, DisplayTextWithStressedLemmas) {
   char out[512];
   GetBgType(a("градът"), out, sizeof out);
   EXPECT_EQ(u8(out), "(гра`д 1 същ. м.р. suf:2)");
-  GetBgType_WithStress(a("градът"), out, sizeof out);
-  EXPECT_EQ(u8(out), "(гра`д 1 същ. м.р. suf:2 N)");  // nolam wins over " X"
-  // Variable stress: each reading with its stressed form; then " риск".
-  // The list look-ups ignore case, so both readings get " X".
-  GetBgType_WithStress(a("вяра"), out, sizeof out);
-  EXPECT_EQ(u8(out),
-            "(2) (вяра: вя`ра 43 същ. ж.р. suf:0 X), (Вяра: Вяра name  suf:0 X) риск");
-  GetBgType_WithStress(a("града"), out, sizeof out);
-  EXPECT_EQ(u8(out), "(гра`д 1 същ. м.р. suf:1 N), (гра`д 1 същ. м.р. suf:5 N)");
-  // A stressed form that cannot be built stops the text where it is.
-  stress_from_lemma_hook = [](const char16_t*, char* o, int type, int) -> int8_t {
-    if (type == 498) return -1;
-    std::strcpy(o, "s");
-    return 1;
-  };
-  GetBgType_WithStress(a("вяра"), out, sizeof out);
-  EXPECT_EQ(u8(out), "(2) (s: вя`ра 43 същ. ж.р. suf:0 X), ");
-}
-
-TEST_F(QueriesWithListsTest, DisplayTextOfThreeReadingsEndsCleanly) {
-  // Two readings of one lemma and type, then another: "(2) ", three items,
-  // no trailing ", ", and the risk marker of a risky form.
-  morphtest::HandTable t(
-      {{"по-тук", "(x 1 същ. м.р. suf:0), (x 1 същ. м.р. suf:1), (y 41 същ. ж.р. suf:0)"}});
-  char out[512];
-  GetBgType_WithStress(a("по-тук"), out, sizeof out);
-  EXPECT_EQ(u8(out),
-            "(2) (x 1 същ. м.р. suf:0), (x 1 същ. м.р. suf:1), (y 41 същ. ж.р. suf:0) риск");
 }
 
 TEST_F(QueriesWithListsTest, ProperComparativesWithLists) {
@@ -582,27 +543,6 @@ TEST_F(QueriesWithListsTest, ProperComparativesWithLists) {
   EXPECT_EQ(nai_many_po_once_CONCAT(a("по-плетен")), -2);  // rest listed in po_nai
   EXPECT_EQ(nai_many_po_once_WITH_CHECKS(a("по-плетен")), 0);
   EXPECT_EQ(nai_many_po_once_WITH_CHECKS(a("най-плетен")), 4);  // the list is for "по-" only
-}
-
-// ---------------------------------------------------------- stress seam
-
-TEST_F(QueriesTest, StressSeamDefault) {
-  char out[kStressFormSize];
-  EXPECT_EQ(get_stress_from_lemma_type_and_suff(u"град", out, 0, 6), -1);  // "-"
-  EXPECT_STREQ(out, "");
-  EXPECT_EQ(get_stress_from_lemma_type_and_suff(u"плета", out, 253, 30), -1);  // flag 2
-  EXPECT_EQ(get_stress_from_lemma_type_and_suff(u"град", out, 0, 0), 1);
-  EXPECT_EQ(u8(out), "гр`ад");  // one vowel: the only place for the stress
-  EXPECT_EQ(get_stress_from_lemma_type_and_suff(u"град", out, 0, 3), 1);
-  EXPECT_EQ(u8(out), "градове");
-  EXPECT_EQ(get_stress_from_lemma_type_and_suff(u"град", out, 0, 99), -1);
-  stress_from_lemma_hook = [](const char16_t*, char* o, int, int) -> int8_t {
-    std::memset(o, 'x', kStressFormSize);  // a careless hook: still terminated
-    return 1;
-  };
-  EXPECT_EQ(get_stress_from_lemma_type_and_suff(u"град", out, 0, 0), 1);
-  EXPECT_EQ(std::strlen(out), kStressFormSize - 1);
-  reset_stress_from_lemma_hook();
 }
 
 }  // namespace

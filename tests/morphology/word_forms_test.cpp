@@ -7,6 +7,7 @@
 
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
@@ -271,21 +272,23 @@ TEST_F(WordFormsTest, MissingListEndsAnOrdinaryRunWithTheReason) {
   DataBuilder d;
   d.write_settings();
   d.raw("alt/bgtypes2/readme.txt", "x");
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         init_settings(d.start_dir());
         load_bgmul(d.alt_dir());
       },
-      ::testing::ExitedWithCode(255), "");
+      255, "^Oops!: The word-form dictionary is missing: neither _a3\\.d nor _a2\\.txt in .*bgtypes2\\.$");
   DataBuilder t;
   t.write_settings();
   t.raw("alt/bgtypes2/_a2.txt", std::string(150, 'a'));  // no trailer
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         init_settings(t.start_dir());
         load_bgmul(t.alt_dir());
       },
-      ::testing::ExitedWithCode(255), "");
+      255,
+      "^Oops!: The word-form dictionary .*bgtypes2/_a2\\.txt is damaged: the four numbers at "
+      "its end are missing\\.$");
 }
 
 TEST_F(WordFormsTest, ExpandedListOfTheMaintainer) {
@@ -327,13 +330,13 @@ TEST_F(WordFormsTest, ExpandedListFromAnotherVersionEndsTheProgram) {
     d.write_settings();
     d.raw("alt/bgtypes2/_D2_ungrouped_sorted.txt", std::string("1 1\n") + line +
                                                        std::string(100, '\n'));
-    EXPECT_EXIT(
+    SCOPED_TRACE(line);
+    EXPECT_FATAL(
         {
           init_settings(d.start_dir());
           load_bgmul(d.alt_dir());
         },
-        ::testing::ExitedWithCode(255), "")
-        << line;
+        255, "^Oops!: _D2_ungrouped_sorted is not from the same version, now exiting\\.\\.\\.$");
   }
 }
 
@@ -365,10 +368,12 @@ TEST_F(EnglishTypesTest, CodesBecomeDecimalTypeIds) {
 
 TEST_F(EnglishTypesTest, BrokenValuesEndTheProgram) {
   load({{"dog", "1"}});
-  EXPECT_EXIT(fix_english_types(), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(fix_english_types(), 255,
+               "^Oops!: english_types is broken for \"dog\" \\(1 is only one word\\)\\. Now exiting$");
   reset_list_store();
   load({{"cat", "zz1 x"}});
-  EXPECT_EXIT(fix_english_types(), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(fix_english_types(), 255,
+               "^Oops!: english_types is broken for \"cat\" \\(zz1 — type too big\\)\\. Now exiting$");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "foundation/common.h"
 #include "foundation/settings.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "pipeline/token_tables.h"
 #include "tests/kit/data_builder.h"
@@ -217,7 +218,7 @@ TEST_F(TokenTablesTest, MainTableAcceptsNMinus1026TokensAndGuardsThem) {
 TEST_F(TokenTablesTest, MainTableFullEndsTheProcess) {
   smakeR();
   std::vector<SeparatorWord> words(5000 - 1025, SeparatorWord{" ", "w"});
-  EXPECT_EXIT(fill_token_table(main_token_table, words), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(fill_token_table(main_token_table, words), 255,
               "Oops!: The option \"MAX_WORDS_IN_FILE\" \\(5000\\) is not big enough\\. Put a "
               "bigger value in settings\\.txt and try again\\. Now exiting\\.\\.\\.");
 }
@@ -229,7 +230,7 @@ TEST_F(TokenTablesTest, MainTableAtTheDefaultSize) {
   EXPECT_EQ(fill_token_table(main_token_table, words), 998974);
   EXPECT_TRUE(is_guard(sen_ndR[1023]));
   words.emplace_back(" ", "w");
-  EXPECT_EXIT(fill_token_table(main_token_table, words), ::testing::ExitedWithCode(255),
+  EXPECT_FATAL(fill_token_table(main_token_table, words), 255,
               "\\(1000000\\)");
 }
 

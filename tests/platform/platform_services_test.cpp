@@ -95,10 +95,20 @@ TEST(Clock, FakeMovesOnlyWhenTold) {
   set_clock(&f);
   EXPECT_EQ(&active_clock(), static_cast<Clock*>(&f));
   set_clock(nullptr);
+  EXPECT_NE(dynamic_cast<SystemClock*>(&active_clock()), nullptr);
+}
+
+TEST(Clock, SystemClockMovesWithRealTimeAndWork) {
   SystemClock s;
   auto a = s.now_us();
-  EXPECT_GE(s.now_us(), a);
-  EXPECT_GE(s.cpu_time_us(), 0);
+  s.sleep_ms(20);
+  EXPECT_GE(s.now_us() - a, 20'000u);  // a sleep lasts at least as long as asked
+  auto cpu = s.cpu_time_us();
+  ASSERT_GE(cpu, 0);
+  // Work until the processor time moves (it must, long before the bound).
+  volatile std::uint64_t sink = 0;
+  for (std::uint64_t i = 0; i < 4'000'000'000ull && s.cpu_time_us() == cpu; ++i) sink = sink + i;
+  EXPECT_GT(s.cpu_time_us(), cpu);
 }
 
 TEST(StatusLabels, TextPerWindowAndControl) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -79,12 +81,31 @@ TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {
   EXPECT_NE(OP, nullptr);
 }
 
+// Writes every box as "box <caption> <icon>: <text>" to standard error.
+class BoxEcho : public platform::MessageBoxHost {
+ public:
+  int show(const platform::MessageBoxCall& call) override {
+    std::fprintf(stderr, "box %s %u: %s\n", cp1251::utf16_to_utf8(call.caption).c_str(),
+                 call.icon(), cp1251::utf16_to_utf8(call.text).c_str());
+    return platform::IDOK;
+  }
+};
+
 TEST_F(StartupTest, StoreTooSmallEndsWithTheOptionMessage) {
   DataBuilder d;
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "5");
   d.write_settings();
-  EXPECT_EXIT(start(d), ::testing::ExitedWithCode(255),
-              "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough");
+  // The loader hands the error up; the start-up shows the box (echoed on
+  // standard error by this host) and ends the process with -1.
+  EXPECT_EXIT(
+      {
+        BoxEcho host;
+        platform::set_message_box_host(&host);
+        start(d);
+      },
+      ::testing::ExitedWithCode(255),
+      "box Oops! 16: The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough\\. "
+      "Put a bigger value in settings\\.txt and try again\\. Now exiting\\.\\.\\.");
 }
 
 TEST_F(StartupTest, LemmaListInTheDataFolderLoadsTheWordForms) {

@@ -9,6 +9,7 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "morphology/queries_core.h"
+#include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"

@@ -10,7 +10,7 @@
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "foundation/stress_seam.h"
+#include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -69,6 +69,7 @@ class UserListsTest : public ::testing::Test {
            {.packed = true});
     d.list("b_S_log2", {{"вода", "вод`а"}});
     d.list("b_S_log_conc", {{"на_дом", "н`а_дом"}});
+    d.list("b_S_single", {{"мишок", "миш`ок"}}, {.packed = true});
     dir_alt = d.alt_dir();
     load(1);
   }
@@ -77,7 +78,6 @@ class UserListsTest : public ::testing::Test {
     gl_ENGLISH_VERSION = 0;
     gl_ALLWAYS_SUGGEST = 0;
     dir_alt.clear();
-    reset_stress_plus_setname_hook();
     clean();
   }
   static void clean() {
@@ -283,17 +283,13 @@ TEST_F(UserListsTest, AddToLog2AsksOncePerRunForNewWords) {
 }
 
 TEST_F(UserListsTest, AddToLog2RefusesWordsOfOtherStressSets) {
-  stress_plus_setname_hook = [](const char* word, char* out) {
-    std::snprintf(out, kStressSetnameSize, "%s (single)", word);
-    return int(std::strlen(out));
-  };
-  EXPECT_EQ(add_to_log2(cp("стрийм").c_str(), cp("стр`ийм").c_str(), 0), 0);
+  EXPECT_EQ(add_to_log2(cp("мишок").c_str(), cp("м`ишок").c_str(), 0), 0);
   EXPECT_EQ(last_box(),
-            w16("Думата е открита в друг сет, не може да се добави към log2: стрийм (single)"));
+            w16("Думата е открита в друг сет, не може да се добави към log2: миш`ок (single)"));
   EXPECT_EQ(add_to_log2("", "x", 0), 0);
   // Offering corrections for every word skips the check.
   gl_ALLWAYS_SUGGEST = 1;
-  EXPECT_EQ(add_to_log2(cp("стрийм").c_str(), cp("стр`ийм").c_str(), 0), 1);
+  EXPECT_EQ(add_to_log2(cp("мишок").c_str(), cp("м`ишок").c_str(), 0), 1);
 }
 
 TEST_F(UserListsTest, AddToLogConc) {
@@ -354,9 +350,9 @@ TEST_F(UserListsTest, WordCounter) {
 }
 
 TEST_F(UserListsTest, WordCounterEndsTheProgramWhenItOverflows) {
-  EXPECT_EXIT(add_custom_word2(cp("много").c_str()), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(add_custom_word2(cp("много").c_str()), 255, "");
   gl_custom2_off = gl_custom2 + kCustom2PoolSize - kCustom2Reserve - 3;
-  EXPECT_EXIT(add_custom_word2("abc"), ::testing::ExitedWithCode(255), "");
+  EXPECT_FATAL(add_custom_word2("abc"), 255, "");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "morphology/inflection_types.h"
-#include "morphology/stress_seam.h"
 #include "stress/inflected_stress_rules.h"
 #include "stress/inflected_stress_tables.h"
 #include "stress/stress_marks.h"
@@ -220,17 +219,6 @@ TEST_F(InflectedStressTest, BoxesShownOncePerRun) {
   platform::default_message_box_host().clear();
   EXPECT_EQ(get_stress_from_nonlemma("xx", out), 1);  // outside a run: shown again
   EXPECT_EQ(boxes(), std::vector<std::string>{"DDD"});
-}
-
-TEST_F(InflectedStressTest, InstalledIntoTheMorphologySeam) {
-  reset_stress_from_lemma_hook();
-  char out[kStressFormSize];
-  get_stress_from_lemma_type_and_suff(u"град", out, 0, 3);
-  EXPECT_EQ(u8(out), "градове");  // the seam's own default
-  install_stress_services();
-  get_stress_from_lemma_type_and_suff(u"град", out, 0, 3);
-  EXPECT_EQ(u8(out), "градов`е");
-  reset_stress_from_lemma_hook();
 }
 
 }  // namespace

@@ -6,12 +6,13 @@
 
 #include "foundation/list_compare.h"
 #include "foundation/settings.h"
-#include "foundation/stress_seam.h"
 #include "text/cp1251.h"
 #include "morphology/queries_core.h"
 #include "base/live_settings.h"
 #include "stress/inflected_stress.h"
 #include "stress/stress_sets.h"
+#include "stress/stressed_queries.h"
+#include "stress/translation_stress.h"
 #include "stress/spoken_spelling.h"
 #include "foundation/run_boxes.h"
 #include "stress/stress_sets_tables.h"
@@ -65,12 +66,10 @@ const std::vector<stresstest::ListSpec>& lists() {
 class StressSetsTest : public stresstest::StressFixture {
  protected:
   void SetUp() override {
-    install_stress_services();
     load(kLemmas, lists());
   }
   void TearDown() override {
     gl_COLOR_STRESSED_VOWELS = 0;
-    reset_stress_plus_setname_hook();
     StressFixture::TearDown();
   }
   std::string preferred(const char* word) {
@@ -302,7 +301,7 @@ TEST_F(StressSetsMaintainerTest, MaintainerColoursAndNames) {
   get_char_color_and_offset(a("ххх"), &colour, &first, &second);
   EXPECT_EQ(colour, 0x2AAAFFu);
   EXPECT_EQ(boxes(), Boxes{"Comment missing in b_stress_XXX! ххх"});
-  char out[kSetnameSize];
+  char out[kStressWordSize];
   stress_plus_setname(a("бор"), out);
   EXPECT_EQ(u8(out), "б`ор (alt)");
 }
@@ -327,12 +326,12 @@ TEST_F(StressSetsTest, StressPlusSetname) {
       {"", "", 0},
   };
   for (auto c : cases) {
-    char out[kSetnameSize] = "x";
+    char out[kStressWordSize] = "x";
     EXPECT_EQ(stress_plus_setname(a(c.word), out), c.result) << c.word;
     EXPECT_EQ(u8(out), c.out);
   }
   EXPECT_EQ(boxes(), Boxes{});
-  char out[kSetnameSize] = "x";
+  char out[kStressWordSize] = "x";
   EXPECT_EQ(stress_plus_setname(a("неизвестно"), out), 10);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(boxes(), Boxes{"DDD 8"});
@@ -349,21 +348,34 @@ TEST_F(StressSetsTest, StressPlusSetname2) {
       {"новост", "new"},           {"нищо", ""},
   };
   for (auto c : cases) {
-    char out[kSetnameSize] = "x";
+    char out[kStressWordSize] = "x";
     stress_plus_setname2(a(c.word), out);
     EXPECT_EQ(u8(out), c.out) << c.word;
   }
   EXPECT_EQ(boxes(), Boxes{});
 }
 
-TEST_F(StressSetsTest, SeamInstalled) {
-  char out[kStressSetnameSize];
-  EXPECT_EQ(call_stress_plus_setname(a("мишок"), out), 0);  // nothing installed yet
-  install_stress_sets_services();
-  int n = call_stress_plus_setname(a("мишок"), out);
-  EXPECT_EQ(n, int(std::strlen(out)));
+// The translation line with the stress lists: known values show their
+// stressed spelling and list, the rest stay as they are.
+class StressTranslationLineTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    d_.list("c_c11", {{"cat", "котка"}, {"mouse", "мишок"}}, {.packed = true, .folder = "__c"});
+    load(kLemmas, lists());
+  }
+};
+
+TEST_F(StressTranslationLineTest, ValuesTakeTheirStressedForms) {
+  std::string out;
+  concatenate_c_words_stress("mouse", out, 1, 1, 0, 0);
   EXPECT_EQ(u8(out), "миш`ок (single)");
-  EXPECT_EQ(call_stress_plus_setname(a("нищо"), out), 0);
+  concatenate_c_words_stress("mouse", out, 1, 0, 0, 0);
+  EXPECT_EQ(u8(out), "мишок");
+  concatenate_c_words_stress("cat", out, 1, 1, 0, 0);
+  EXPECT_EQ(u8(out), "котка");
+  char small[8];
+  concatenate_c_words_stress("mouse", small, sizeof small, 1, 1, 0, 0);
+  EXPECT_EQ(std::strlen(small), 7u);  // cut to the buffer
 }
 
 TEST_F(StressSetsTest, WordInformationLine) {

@@ -1,0 +1,26 @@
+#include "base/base_state.h"
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+
+namespace wb {
+
+void reset_base_state() {
+  reset_live_settings();
+  hMain = hBig = hInput = 0;
+  hReFocus = hBigReBot = nullptr;
+  hAddReShort = hAddReLong = hAddReBg = hAddReHyphen = nullptr;
+  hInputRe1 = hInputRe2 = hInputReDown = nullptr;
+  hInputEdit1.clear();
+  hInputEdit2.clear();
+  dir_alt.clear();
+  dir_altA.clear();
+  start_dir.clear();
+  gl_dropped.clear();
+  gl_droppedW.clear();
+  isCopyTranslate_gl = 0;
+  gl_SPELLING_MODE = 1;
+  for (auto& text : gl_lang) text.clear();
+}
+
+}  // namespace wb

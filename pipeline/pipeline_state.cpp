@@ -1,0 +1,9 @@
+#include "pipeline/pipeline_state.h"
+
+#include "pipeline/token_tables.h"
+
+namespace wb {
+
+void reset_pipeline_state() { reset_token_tables(); }
+
+}  // namespace wb

@@ -1,0 +1,8 @@
+// The process-wide state of this library back to its start.
+#pragma once
+
+namespace wb {
+
+void reset_pipeline_state();
+
+}  // namespace wb

@@ -1,0 +1,24 @@
+#include "platform/platform_state.h"
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/dialog_items.h"
+#include "platform/event_pump.h"
+#include "platform/folder_chooser.h"
+#include "platform/message_box.h"
+#include "platform/status_label.h"
+
+namespace wb::platform {
+
+void reset_platform_state() {
+  default_message_box_host().clear();
+  set_clipboard(nullptr);
+  default_clipboard().reset();
+  default_status_labels().clear();
+  default_dialog_items().clear();
+  default_event_pump().clear();
+  default_folder_chooser().clear();
+  set_clock(nullptr);
+}
+
+}  // namespace wb::platform
