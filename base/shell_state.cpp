@@ -5,9 +5,15 @@ namespace wb {
 Window hMain = 0;
 Window hBig = 0;
 Window hInput = 0;
+Window hBgText = 0;
+Window hStart = 0;
 
 Pane hReFocus = nullptr;
 Pane hBigReBot = nullptr;
+Pane hBigReRight = nullptr;
+Pane hBigReLeft = nullptr;
+Pane hBgTextRe = nullptr;
+Pane hAddReDictionary = nullptr;
 Pane hAddReShort = nullptr, hAddReLong = nullptr, hAddReBg = nullptr, hAddReHyphen = nullptr;
 Pane hInputRe1 = nullptr, hInputRe2 = nullptr, hInputReDown = nullptr;
 std::string hInputEdit1, hInputEdit2;
@@ -34,6 +40,21 @@ std::filesystem::path start_dir;
 
 std::string gl_dropped;
 std::u16string gl_droppedW;
+std::string gl_dropped_folder;
+std::u16string gl_dropped_folderW;
+uint8_t fg_from_dropped = 0, gl_isFromFile = 0;
+uint8_t gl_0D0A = 0, gl_0A = 0, gl_0D = 0;
+uint8_t gl_fg_utf8header = 0, gl_fg_ansi = 0;
+
+int gl_search_start = 0, gl_word_start = 0;
+std::string gl_log;
+int gl_log_ct = 0, gl_log_ct2 = 0;
+
+uint8_t gl_corpus_search_on = 0;
+
+const std::u16string wordbench_version = u"2026.12";
+const std::u16string wordbench_versionS = u"2026.12";
+const std::u16string wordbench_versionEnglish = u"2026.12";
 
 uint8_t isCopyTranslate_gl = 0;
 uint8_t gl_SPELLING_MODE = 1;

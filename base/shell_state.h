@@ -22,10 +22,16 @@ using Pane = platform::RichPane*;
 extern Window hMain;  // the dictionary window; also known as hAdd
 extern Window hBig;   // the main text window
 extern Window hInput; // the word-entry window
+extern Window hBgText; // the Bulgarian text window
+extern Window hStart;  // the loading splash
 
 // Panes (null while they do not exist; a null pane ignores every call).
 extern Pane hReFocus;  // the pane the user clicked last
 extern Pane hBigReBot;
+extern Pane hBigReRight;  // the main window's text pane
+extern Pane hBigReLeft;   // the main window's result list
+extern Pane hBgTextRe;    // the Bulgarian text window's pane
+extern Pane hAddReDictionary;
 extern Pane hAddReShort, hAddReLong, hAddReBg, hAddReHyphen;
 extern Pane hInputRe1, hInputRe2, hInputReDown;
 // Main window: the text pane and the result list.
@@ -71,12 +77,31 @@ extern std::filesystem::path start_dir;   // the folder current at start
 // The last opened or dropped file: 1251 path and UTF-16 path (empty if none).
 extern std::string gl_dropped;
 extern std::u16string gl_droppedW;
+// Its folder with the trailing separator (set only when the path has one).
+extern std::string gl_dropped_folder;
+extern std::u16string gl_dropped_folderW;
+// Facts about it: a file reached the main text or the entry field, its line
+// ends (at most one set), a UTF-8 byte-order mark, plain 8-bit text.
+extern uint8_t fg_from_dropped, gl_isFromFile;
+extern uint8_t gl_0D0A, gl_0A, gl_0D;
+extern uint8_t gl_fg_utf8header, gl_fg_ansi;
+
+// The state of the text in the main window, reset when a new text arrives.
+extern int gl_search_start, gl_word_start;
+extern std::string gl_log;  // the correction log of the main text
+extern int gl_log_ct, gl_log_ct2;
+
+// Item 8225 of the main window's Modules menu: the corpus search is on.
+extern uint8_t gl_corpus_search_on;
+
+// Version texts of the editions (dictionary, spell checker, English interface).
+extern const std::u16string wordbench_version, wordbench_versionS, wordbench_versionEnglish;
 
 extern uint8_t isCopyTranslate_gl;  // clipboard capture flag
 extern uint8_t gl_SPELLING_MODE;    // 1 while the main text window is active
 
-// Interface texts, filled at start-up (Bulgarian unless the English edition).
-inline constexpr int kLangSlots = 1024;
+// Interface texts by number (interface_texts.h fills them at start-up).
+inline constexpr int kLangSlots = 200;
 extern std::array<std::u16string, kLangSlots> gl_lang;
 
 }  // namespace wb

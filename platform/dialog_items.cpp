@@ -20,6 +20,16 @@ Window MemoryDialogItems::get_dlg_item(Window dialog, int control_id) {
   return c->second;
 }
 
+Window MemoryDialogItems::dialog_of(const RichPane* pane) {
+  if (!pane) return 0;
+  for (auto& [dialog, controls] : dialogs_)
+    for (auto& [id, h] : controls) {
+      auto it = panes_.find(h);
+      if (it != panes_.end() && it->second == pane) return dialog;
+    }
+  return 0;
+}
+
 RichPane* MemoryDialogItems::pane_of(Window control) {
   auto it = panes_.find(control);
   return it == panes_.end() ? nullptr : it->second;

@@ -21,6 +21,8 @@ class DialogItems {
   // The control's handle, or 0 with last_error() telling why.
   virtual Window get_dlg_item(Window dialog, int control_id) = 0;
   virtual RichPane* pane_of(Window control) = 0;  // null when not a pane
+  // The dialog that holds the pane (GetParent); 0 when none.
+  virtual Window dialog_of(const RichPane* pane) = 0;
   virtual int last_error() const = 0;
 };
 
@@ -28,6 +30,7 @@ class MemoryDialogItems : public DialogItems {
  public:
   Window get_dlg_item(Window dialog, int control_id) override;
   RichPane* pane_of(Window control) override;
+  Window dialog_of(const RichPane* pane) override;
   int last_error() const override { return last_error_; }
 
   void add_dialog(Window dialog) { dialogs_[dialog]; }

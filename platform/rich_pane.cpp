@@ -93,13 +93,38 @@ std::intptr_t RichPane::notify(PaneNotification n) {
 
 RichPane* focused_pane() { return g_focus; }
 
+void RichPane::take_focus() {
+  RichPane* old = g_focus;
+  if (old == this) return;
+  g_focus = this;
+  if (old) old->notify(note(EN_KILLFOCUS, old->get_selection()));
+  notify(note(EN_SETFOCUS, get_selection()));
+}
+
+void RichPane::drop_focus() {
+  if (g_focus == this) g_focus = nullptr;
+}
+
+std::vector<FormatRun> RichPane::format_runs(long min, long max) const {
+  long len = text_length();
+  if (max < 0 || max > len) max = len;
+  min = std::max(min, 0L);
+  std::vector<FormatRun> runs;
+  for (long i = min; i < max; ++i) {
+    CharFormat f = char_format_at(i);
+    if (!runs.empty() && runs.back().format == f)
+      ++runs.back().length;
+    else
+      runs.push_back({i, 1, f});
+  }
+  return runs;
+}
+
 // --- MemoryRichPane -------------------------------------------------------
 
 MemoryRichPane::MemoryRichPane() = default;
 
-MemoryRichPane::~MemoryRichPane() {
-  if (g_focus == this) g_focus = nullptr;
-}
+MemoryRichPane::~MemoryRichPane() { drop_focus(); }
 
 long MemoryRichPane::text_length() const { return long(text_.size()); }
 
@@ -140,7 +165,7 @@ MemoryRichPane::Fmt MemoryRichPane::insertion_fmt() const {
   return default_fmt_;
 }
 
-CharFormat MemoryRichPane::insertion_format() const { return to_char_format(insertion_fmt()); }
+CharFormat MemoryRichPane::insertion_format() const { return insertion_fmt().to_char_format(); }
 
 MemoryRichPane::Edit MemoryRichPane::splice(long pos, long len, const std::u16string& text,
                                             const std::vector<Fmt>& fmt) {
@@ -218,31 +243,32 @@ void MemoryRichPane::move_selection(CHARRANGE r) {
 
 void MemoryRichPane::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
 
-MemoryRichPane::Fmt MemoryRichPane::apply(Fmt base, const CharFormat& f) {
+PaneCharFmt PaneCharFmt::apply(const CharFormat& f) const {
+  PaneCharFmt out = *this;
   std::uint32_t bits = f.mask & kEffectBits;
-  base.effects = (base.effects & ~bits) | (f.effects & bits);
+  out.effects = (out.effects & ~bits) | (f.effects & bits);
   if (f.mask & CFM_COLOR) {
-    base.color = f.color & 0xFFFFFF;
-    base.effects = (base.effects & ~CFE_AUTOCOLOR) | (f.effects & CFE_AUTOCOLOR);
+    out.color = f.color & 0xFFFFFF;
+    out.effects = (out.effects & ~CFE_AUTOCOLOR) | (f.effects & CFE_AUTOCOLOR);
   }
-  if (f.mask & CFM_SIZE) base.height = f.height;
-  if (f.mask & CFM_OFFSET) base.offset = f.offset;
-  return base;
+  if (f.mask & CFM_SIZE) out.height = f.height;
+  if (f.mask & CFM_OFFSET) out.offset = f.offset;
+  return out;
 }
 
-CharFormat MemoryRichPane::to_char_format(const Fmt& f) {
+CharFormat PaneCharFmt::to_char_format() const {
   CharFormat c;
   c.mask = kAllCharFormatMask;
-  c.effects = f.effects;
-  c.color = (f.effects & CFE_AUTOCOLOR) ? 0 : f.color;
-  c.height = f.height;
-  c.offset = f.offset;
+  c.effects = effects;
+  c.color = (effects & CFE_AUTOCOLOR) ? 0 : color;
+  c.height = height;
+  c.offset = offset;
   return c;
 }
 
 bool MemoryRichPane::set_char_format(unsigned scf, const CharFormat& f) {
   if (scf == SCF_DEFAULT) {
-    default_fmt_ = apply(default_fmt_, f);
+    default_fmt_ = default_fmt_.apply(f);
     return true;
   }
   long from = 0, to = text_length();
@@ -250,15 +276,15 @@ bool MemoryRichPane::set_char_format(unsigned scf, const CharFormat& f) {
     from = sel_.cpMin;
     to = sel_.cpMax;
     if (from == to) {  // only the next insertion at the caret
-      pending_fmt_ = apply(insertion_fmt(), f);
+      pending_fmt_ = insertion_fmt().apply(f);
       return true;
     }
   } else {
-    default_fmt_ = apply(default_fmt_, f);
+    default_fmt_ = default_fmt_.apply(f);
   }
   bool changed = false;
   for (long i = from; i < to; ++i) {
-    Fmt n = apply(fmt_[size_t(i)], f);
+    Fmt n = fmt_[size_t(i)].apply(f);
     if (!(n == fmt_[size_t(i)])) {
       fmt_[size_t(i)] = n;
       changed = true;
@@ -269,14 +295,14 @@ bool MemoryRichPane::set_char_format(unsigned scf, const CharFormat& f) {
 }
 
 CharFormat MemoryRichPane::get_char_format(unsigned scf) const {
-  if (scf == SCF_DEFAULT) return to_char_format(default_fmt_);
+  if (scf == SCF_DEFAULT) return default_fmt_.to_char_format();
   long from = 0, to = text_length();
   if (!(scf & SCF_ALL)) {
     from = sel_.cpMin;
     to = sel_.cpMax;
   }
   if (from >= to) return insertion_format();
-  CharFormat c = to_char_format(fmt_[size_t(from)]);
+  CharFormat c = fmt_[size_t(from)].to_char_format();
   const Fmt& first = fmt_[size_t(from)];
   for (long i = from + 1; i < to; ++i) {
     const Fmt& x = fmt_[size_t(i)];
@@ -290,8 +316,22 @@ CharFormat MemoryRichPane::get_char_format(unsigned scf) const {
 }
 
 CharFormat MemoryRichPane::char_format_at(long pos) const {
-  if (pos >= 0 && pos < text_length()) return to_char_format(fmt_[size_t(pos)]);
+  if (pos >= 0 && pos < text_length()) return fmt_[size_t(pos)].to_char_format();
   return insertion_format();
+}
+
+std::vector<FormatRun> MemoryRichPane::format_runs(long min, long max) const {
+  long len = text_length();
+  if (max < 0 || max > len) max = len;
+  min = std::max(min, 0L);
+  std::vector<FormatRun> runs;
+  for (long i = min; i < max;) {
+    long j = i + 1;
+    while (j < max && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
+    runs.push_back({i, j - i, fmt_[size_t(i)].to_char_format()});
+    i = j;
+  }
+  return runs;
 }
 
 std::uint32_t MemoryRichPane::set_event_mask(std::uint32_t mask) {
@@ -400,18 +440,18 @@ bool MemoryRichPane::scrolled_to_bottom() const {
   return first_line_ >= std::max(0L, line_count() - visible_lines_);
 }
 
-long MemoryRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
-                               CHARRANGE* found) const {
+long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view what,
+                  unsigned fr_flags, CHARRANGE* found) {
   std::u16string w = normalise_breaks(what);
-  long len = text_length(), n = long(w.size());
+  long len = long(text.size()), n = long(w.size());
   if (n == 0) return -1;
   bool match_case = fr_flags & FR_MATCHCASE, whole = fr_flags & FR_WHOLEWORD;
   auto hit = [&](long s) {
     for (long k = 0; k < n; ++k)
-      if (!unit_eq(text_[size_t(s + k)], w[size_t(k)], match_case)) return false;
+      if (!unit_eq(text[size_t(s + k)], w[size_t(k)], match_case)) return false;
     if (whole) {
-      if (s > 0 && is_word_unit(text_[size_t(s - 1)])) return false;
-      if (s + n < len && is_word_unit(text_[size_t(s + n)])) return false;
+      if (s > 0 && is_word_unit(text[size_t(s - 1)])) return false;
+      if (s + n < len && is_word_unit(text[size_t(s + n)])) return false;
     }
     return true;
   };
@@ -434,6 +474,11 @@ long MemoryRichPane::find_text(CHARRANGE range, std::u16string_view what, unsign
       }
   }
   return -1;
+}
+
+long MemoryRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                               CHARRANGE* found) const {
+  return find_in_text(text_, range, what, fr_flags, found);
 }
 
 void MemoryRichPane::set_redraw(bool on) {
@@ -465,13 +510,7 @@ std::uint32_t MemoryRichPane::set_options(unsigned op, std::uint32_t options) {
   return options_;
 }
 
-void MemoryRichPane::set_focus() {
-  RichPane* old = g_focus;
-  if (old == this) return;
-  g_focus = this;
-  if (old) old->notify(note(EN_KILLFOCUS, old->get_selection()));
-  notify(note(EN_SETFOCUS, sel_));
-}
+void MemoryRichPane::set_focus() { take_focus(); }
 
 bool MemoryRichPane::type_text(std::u16string_view text) {
   if (read_only()) return false;

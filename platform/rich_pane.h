@@ -115,6 +115,26 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
+// One character's format as a pane keeps it.
+struct PaneCharFmt {
+  std::uint32_t effects = CFE_AUTOCOLOR;
+  COLORREF color = 0;
+  long height = 0;
+  long offset = 0;
+  bool operator==(const PaneCharFmt&) const = default;
+  // This format with the masked parts of f applied.
+  PaneCharFmt apply(const CharFormat& f) const;
+  CharFormat to_char_format() const;  // full mask
+};
+
+// A stretch of positions that share one format.
+struct FormatRun {
+  long start = 0;
+  long length = 0;
+  CharFormat format;
+  bool operator==(const FormatRun&) const = default;
+};
+
 // What a notification tells the pane's owner.
 struct PaneNotification {
   unsigned code = 0;
@@ -162,6 +182,8 @@ class RichPane {
   virtual CharFormat get_char_format(unsigned scf) const = 0;
   // Format of one position (full mask); past the end: the insertion format.
   virtual CharFormat char_format_at(long pos) const = 0;
+  // The formats of [min, max) (max -1 = end) as maximal runs of equal format.
+  virtual std::vector<FormatRun> format_runs(long min, long max) const;
 
   // --- events ---
   virtual std::uint32_t event_mask() const = 0;
@@ -211,9 +233,20 @@ class RichPane {
   // pane that loses the focus.
   std::intptr_t notify(PaneNotification n);
 
+ protected:
+  // Makes this the focused pane: EN_KILLFOCUS to the pane that had it, then
+  // EN_SETFOCUS here. Nothing happens when it already has the focus.
+  void take_focus();
+  // A pane going away stops being the focused pane.
+  void drop_focus();
+
  private:
   PaneListener* listener_ = nullptr;
 };
+
+// EM_FINDTEXTEXW over a pane's text (one '\r' per break); -1 when not found.
+long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view what,
+                  unsigned fr_flags, CHARRANGE* found);
 
 // The pane that has the keyboard focus (null when none).
 RichPane* focused_pane();
@@ -237,6 +270,7 @@ class MemoryRichPane : public RichPane {
   bool set_char_format(unsigned scf, const CharFormat& f) override;
   CharFormat get_char_format(unsigned scf) const override;
   CharFormat char_format_at(long pos) const override;
+  std::vector<FormatRun> format_runs(long min, long max) const override;
 
   std::uint32_t event_mask() const override { return event_mask_; }
   std::uint32_t set_event_mask(std::uint32_t mask) override;
@@ -296,13 +330,7 @@ class MemoryRichPane : public RichPane {
   void drop_files(std::vector<std::u16string> files);
 
  private:
-  struct Fmt {
-    std::uint32_t effects = CFE_AUTOCOLOR;
-    COLORREF color = 0;
-    long height = 0;
-    long offset = 0;
-    bool operator==(const Fmt&) const = default;
-  };
+  using Fmt = PaneCharFmt;
   struct Edit {  // one undo step: the text [pos, pos+inserted) replaced removed
     long pos = 0;
     std::u16string removed, inserted;
@@ -310,8 +338,6 @@ class MemoryRichPane : public RichPane {
     CHARRANGE sel_before;
   };
 
-  static Fmt apply(Fmt base, const CharFormat& f);
-  static CharFormat to_char_format(const Fmt& f);
   CHARRANGE normalise(CHARRANGE r) const;
   Fmt insertion_fmt() const;
   // Replaces [pos, pos+len) and returns the undo step for it.

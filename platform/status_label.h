@@ -11,6 +11,9 @@
 
 namespace wb::platform {
 
+// Control id 0 stands for the window itself: its text is the window title.
+inline constexpr int kWindowTitle = 0;
+
 class StatusLabels {
  public:
   virtual ~StatusLabels() = default;

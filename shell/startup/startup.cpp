@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "foundation/char_classes.h"
+#include "base/interface_texts.h"
+#include "shell/files/run_counter.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
@@ -89,6 +91,9 @@ StartupReport run_startup(const StartupOptions& options) {
   init_gl_suf_tables();  // ends the run when MAX_UNIQUE_TOKENS4 is too small
   std::fill(std::begin(glZero), std::end(glZero), '\0');
   std::fill(std::begin(glZeroW), std::end(glZeroW), u'\0');
+  // Interface texts right after the character classes, before any window.
+  reset_interface_texts();
+  init_messages();
   progress(log, "character classes ready");
 
   // Folders: the start folder and the data folder "alt" below it. Loaders
@@ -122,6 +127,9 @@ StartupReport run_startup(const StartupOptions& options) {
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");
+
+  // The run counter (the audio packs it follows are not loaded yet).
+  update_counter_file();
 
   report.total_us = elapsed_since_start();
   return report;

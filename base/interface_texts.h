@@ -1,0 +1,19 @@
+// The numbered interface texts (gl_lang, declared in shell_state.h): every
+// slot starts as the placeholder "-"; init_messages fills the used slots
+// with their Bulgarian texts, except in the English-interface edition,
+// which keeps "-" everywhere. Filled once at start-up, then only read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wb {
+
+inline constexpr char16_t gl_LH[] = u"-";
+
+// Points every slot at the placeholder.
+void reset_interface_texts();
+// Fills the used slots unless gl_ENGLISH_VERSION is on.
+void init_messages();
+
+}  // namespace wb

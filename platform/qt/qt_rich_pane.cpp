@@ -1,0 +1,720 @@
+#include "platform/qt/qt_rich_pane.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+#include <utility>
+
+namespace wb::platform {
+namespace {
+
+// Character-format properties of our own: the exact values a pane keeps.
+constexpr int kAutoColor = QTextFormat::UserProperty + 1;
+constexpr int kColorValue = QTextFormat::UserProperty + 2;
+constexpr int kProtected = QTextFormat::UserProperty + 3;
+constexpr int kLink = QTextFormat::UserProperty + 4;
+constexpr int kHeight = QTextFormat::UserProperty + 5;
+constexpr int kOffset = QTextFormat::UserProperty + 6;
+
+constexpr unsigned WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
+                   WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_KEYDOWN = 0x0100;
+
+QString to_q(std::u16string_view s) { return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size())); }
+
+std::u16string from_q(const QString& s) {
+  std::u16string out(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+  // Paragraph separators (and a stray line feed) are the pane's breaks.
+  for (char16_t& c : out)
+    if (c == 0x2029) c = u'\r';
+  return out;
+}
+
+QColor to_qcolor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+COLORREF from_qcolor(const QColor& c) { return RGB(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue())); }
+
+PaneNotification note(unsigned code, CHARRANGE sel) {
+  PaneNotification n;
+  n.code = code;
+  n.selection = sel;
+  return n;
+}
+
+// The format change that `f` asks for, as properties to merge.
+QTextCharFormat delta_of(const CharFormat& f, double base_point_size) {
+  QTextCharFormat d;
+  if (f.mask & CFM_BOLD) d.setFontWeight((f.effects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
+  if (f.mask & CFM_ITALIC) d.setFontItalic(f.effects & CFE_ITALIC);
+  if (f.mask & CFM_UNDERLINE) d.setFontUnderline(f.effects & CFE_UNDERLINE);
+  if (f.mask & CFM_STRIKEOUT) d.setFontStrikeOut(f.effects & CFE_STRIKEOUT);
+  if (f.mask & CFM_PROTECTED) d.setProperty(kProtected, bool(f.effects & CFE_PROTECTED));
+  if (f.mask & CFM_LINK) d.setProperty(kLink, bool(f.effects & CFE_LINK));
+  if (f.mask & CFM_COLOR) {
+    bool autocolor = f.effects & CFE_AUTOCOLOR;
+    d.setProperty(kAutoColor, autocolor);
+    d.setProperty(kColorValue, int(f.color & 0xFFFFFF));
+    d.setForeground(autocolor ? QColor(0, 0, 0) : to_qcolor(f.color));
+  }
+  if (f.mask & CFM_SIZE) {
+    d.setProperty(kHeight, int(f.height));
+    d.setFontPointSize(f.height > 0 ? double(f.height) / 20.0 : base_point_size);
+  }
+  if (f.mask & CFM_OFFSET) {
+    d.setProperty(kOffset, int(f.offset));
+    d.setVerticalAlignment(f.offset > 0   ? QTextCharFormat::AlignSuperScript
+                           : f.offset < 0 ? QTextCharFormat::AlignSubScript
+                                          : QTextCharFormat::AlignNormal);
+  }
+  return d;
+}
+
+}  // namespace
+
+// --- the widget -----------------------------------------------------------
+
+namespace detail {
+
+PaneEdit::PaneEdit(QtRichPane& pane, QWidget* parent) : QTextEdit(parent), pane_(pane) {
+  setAcceptRichText(false);
+  setAcceptDrops(true);
+}
+
+void PaneEdit::keyPressEvent(QKeyEvent* e) {
+  pane_.sync_widget();
+  unsigned vk = e->key() == Qt::Key_Escape ? 0x1B : unsigned(e->nativeVirtualKey());
+  if (pane_.send_input(WM_KEYDOWN, vk)) return;
+  CHARRANGE sel = pane_.get_selection();
+  if (e->matches(QKeySequence::Undo)) {
+    pane_.undo();
+  } else if (e->matches(QKeySequence::Redo)) {
+    pane_.redo();
+  } else if (e->matches(QKeySequence::Cut)) {
+    copy();
+    pane_.type_text(u"");
+  } else if (e->matches(QKeySequence::Paste)) {
+    paste();
+  } else if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
+    if (sel.cpMin == sel.cpMax) {
+      long at = e->key() == Qt::Key_Backspace ? sel.cpMin - 1 : sel.cpMin;
+      if (at < 0 || at >= pane_.text_length()) return;
+      pane_.set_selection({at, at + 1});
+    }
+    pane_.type_text(u"");
+  } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    pane_.type_text(u"\r");
+  } else if (!e->text().isEmpty() && (e->text().at(0).isPrint() || e->text().at(0) == u'\t') &&
+             !(e->modifiers() & Qt::ControlModifier)) {
+    pane_.type_text(from_q(e->text()));
+  } else {
+    QTextEdit::keyPressEvent(e);  // caret movement and selection keys
+  }
+}
+
+void PaneEdit::mousePressEvent(QMouseEvent* e) {
+  pane_.sync_widget();
+  unsigned m = e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  if (pane_.send_input(m)) return;
+  QTextEdit::mousePressEvent(e);
+}
+
+void PaneEdit::mouseReleaseEvent(QMouseEvent* e) {
+  pane_.sync_widget();
+  unsigned m = e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
+  QTextEdit::mouseReleaseEvent(e);
+  pane_.send_input(m);
+}
+
+void PaneEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  pane_.sync_widget();
+  if (pane_.send_input(WM_LBUTTONDBLCLK)) return;
+  QTextEdit::mouseDoubleClickEvent(e);
+}
+
+void PaneEdit::focusInEvent(QFocusEvent* e) {
+  QTextEdit::focusInEvent(e);
+  pane_.take_focus();
+}
+
+bool PaneEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasText() || source->hasUrls();
+}
+
+void PaneEdit::insertFromMimeData(const QMimeData* source) {
+  pane_.sync_widget();
+  if (source->hasText()) pane_.type_text(from_q(source->text()));
+}
+
+void PaneEdit::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls())
+    e->acceptProposedAction();
+  else
+    QTextEdit::dragEnterEvent(e);
+}
+
+void PaneEdit::dropEvent(QDropEvent* e) {
+  pane_.sync_widget();
+  if (e->mimeData()->hasUrls()) {
+    std::vector<std::u16string> files;
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) files.push_back(from_q(u.toLocalFile()));
+    if (!files.empty()) {
+      pane_.drop_files(std::move(files));
+      e->acceptProposedAction();
+      return;
+    }
+  }
+  QTextEdit::dropEvent(e);
+}
+
+}  // namespace detail
+
+// --- the pane -------------------------------------------------------------
+
+QtRichPane::QtRichPane(QWidget* parent) : edit_(new detail::PaneEdit(*this, parent)) {
+  edit_->document()->setUndoRedoEnabled(false);
+  double pt = edit_->font().pointSizeF();
+  if (pt > 0) base_point_size_ = pt;
+  QObject::connect(edit_, &QTextEdit::cursorPositionChanged, [this] { user_selection_changed(); });
+  QObject::connect(edit_, &QTextEdit::selectionChanged, [this] { user_selection_changed(); });
+}
+
+QtRichPane::~QtRichPane() {
+  drop_focus();
+  if (edit_) {
+    QObject::disconnect(edit_, nullptr, nullptr, nullptr);
+    delete edit_.data();
+  }
+}
+
+QTextCharFormat QtRichPane::to_qt(const Fmt& f) const {
+  CharFormat all = f.to_char_format();
+  all.color = f.color;  // kept also while the colour is automatic
+  return delta_of(all, base_point_size_);
+}
+
+QtRichPane::Fmt QtRichPane::from_qt(const QTextCharFormat& q) {
+  Fmt f;
+  f.effects = 0;
+  if (q.fontWeight() > QFont::Medium) f.effects |= CFE_BOLD;
+  if (q.fontItalic()) f.effects |= CFE_ITALIC;
+  if (q.fontUnderline()) f.effects |= CFE_UNDERLINE;
+  if (q.fontStrikeOut()) f.effects |= CFE_STRIKEOUT;
+  if (q.boolProperty(kProtected)) f.effects |= CFE_PROTECTED;
+  if (q.boolProperty(kLink)) f.effects |= CFE_LINK;
+  bool autocolor = q.hasProperty(kAutoColor) ? q.boolProperty(kAutoColor) : !q.hasProperty(QTextFormat::ForegroundBrush);
+  if (autocolor) {
+    f.effects |= CFE_AUTOCOLOR;
+    f.color = COLORREF(q.intProperty(kColorValue));
+  } else {
+    f.color = from_qcolor(q.foreground().color());
+  }
+  f.height = q.intProperty(kHeight);
+  f.offset = q.intProperty(kOffset);
+  return f;
+}
+
+QtRichPane::Fmt QtRichPane::fmt_at(long pos) const {
+  QTextBlock b = edit_->document()->findBlock(int(pos));
+  if (!b.isValid()) return default_fmt_;
+  // A block's closing break carries the format of the block it opens.
+  if (pos == b.position() + b.length() - 1) return b.next().isValid() ? from_qt(b.next().charFormat()) : default_fmt_;
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    QTextFragment fr = it.fragment();
+    if (pos >= fr.position() && pos < fr.position() + fr.length()) return from_qt(fr.charFormat());
+  }
+  return default_fmt_;
+}
+
+std::vector<QtRichPane::Run> QtRichPane::runs_of(long min, long max) const {
+  std::vector<Run> runs;
+  auto add = [&](std::u16string text, const Fmt& f) {
+    if (text.empty()) return;
+    if (!runs.empty() && runs.back().fmt == f)
+      runs.back().text += text;
+    else
+      runs.push_back({std::move(text), f});
+  };
+  if (min >= max) return runs;
+  QTextDocument* doc = edit_->document();
+  for (QTextBlock b = doc->findBlock(int(min)); b.isValid() && b.position() < max; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      QTextFragment fr = it.fragment();
+      long a = std::max<long>(min, fr.position()), z = std::min<long>(max, fr.position() + fr.length());
+      if (a < z) add(from_q(fr.text().mid(int(a - fr.position()), int(z - a))), from_qt(fr.charFormat()));
+    }
+    long brk = b.position() + b.length() - 1;
+    if (b.next().isValid() && brk >= min && brk < max) add(u"\r", from_qt(b.next().charFormat()));
+  }
+  return runs;
+}
+
+bool QtRichPane::changes_any(long from, long to, const CharFormat& f) const {
+  QTextDocument* doc = edit_->document();
+  auto differs = [&](const QTextCharFormat& q) {
+    Fmt x = from_qt(q);
+    return !(x.apply(f) == x);
+  };
+  for (QTextBlock b = doc->findBlock(int(from)); b.isValid() && b.position() < to; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      QTextFragment fr = it.fragment();
+      if (fr.position() < to && fr.position() + fr.length() > from && differs(fr.charFormat())) return true;
+    }
+    long brk = b.position() + b.length() - 1;
+    if (b.next().isValid() && brk >= from && brk < to && differs(b.next().charFormat())) return true;
+  }
+  return false;
+}
+
+long QtRichPane::runs_length(const std::vector<Run>& runs) {
+  long n = 0;
+  for (const Run& r : runs) n += long(r.text.size());
+  return n;
+}
+
+long QtRichPane::text_length() const { return long(edit_->document()->characterCount()) - 1; }
+
+std::u16string QtRichPane::get_text(unsigned gt_flags) const {
+  std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax)
+                                               : from_q(edit_->document()->toRawText());
+  if (!(gt_flags & GT_USECRLF)) return t;
+  std::u16string out;
+  out.reserve(t.size() + t.size() / 8);
+  for (char16_t c : t) {
+    out += c;
+    if (c == u'\r') out += u'\n';
+  }
+  return out;
+}
+
+std::u16string QtRichPane::get_text_range(long min, long max) const {
+  long len = text_length();
+  if (max < 0 || max > len) max = len;
+  if (min < 0) min = 0;
+  if (min >= max) return {};
+  QTextCursor c(edit_->document());
+  c.setPosition(int(min));
+  c.setPosition(int(max), QTextCursor::KeepAnchor);
+  return from_q(c.selectedText());
+}
+
+CHARRANGE QtRichPane::normalise(CHARRANGE r) const {
+  long len = text_length();
+  if (r.cpMin < 0) return {len, len};
+  long max = (r.cpMax < 0 || r.cpMax > len) ? len : r.cpMax;
+  long min = std::min(r.cpMin, len);
+  if (min > max) std::swap(min, max);
+  return {min, max};
+}
+
+QtRichPane::Fmt QtRichPane::insertion_fmt() const {
+  if (sel_.cpMin < sel_.cpMax) return fmt_at(sel_.cpMin);
+  if (pending_fmt_) return *pending_fmt_;
+  if (sel_.cpMin > 0) return fmt_at(sel_.cpMin - 1);
+  if (text_length() > 0) return fmt_at(0);
+  return default_fmt_;
+}
+
+void QtRichPane::splice(long pos, long len, const std::vector<Run>& runs) {
+  ++busy_;
+  QTextCursor c(edit_->document());
+  c.beginEditBlock();
+  c.setPosition(int(pos));
+  if (len > 0) {
+    c.setPosition(int(pos + len), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+  }
+  for (const Run& r : runs) {
+    QTextCharFormat q = to_qt(r.fmt);
+    size_t start = 0;
+    while (start <= r.text.size()) {
+      size_t brk = r.text.find(u'\r', start);
+      size_t end = brk == std::u16string::npos ? r.text.size() : brk;
+      if (end > start) c.insertText(to_q(std::u16string_view(r.text).substr(start, end - start)), q);
+      if (brk == std::u16string::npos) break;
+      c.insertBlock(QTextBlockFormat(), q);
+      start = brk + 1;
+    }
+  }
+  c.endEditBlock();
+  --busy_;
+}
+
+void QtRichPane::record(Edit e, bool can_undo) {
+  redo_.clear();
+  if (!can_undo || undo_limit_ <= 0) {
+    undo_.clear();
+    return;
+  }
+  undo_.push_back(std::move(e));
+  if (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+}
+
+void QtRichPane::after_text_change(CHARRANGE old_sel) {
+  pending_fmt_.reset();
+  if (sel_ != old_sel) notify(note(EN_SELCHANGE, sel_));
+  notify(note(EN_CHANGE, sel_));
+}
+
+void QtRichPane::replace_selection(std::u16string_view text, bool can_undo) {
+  std::u16string t = normalise_breaks(text);
+  for (char16_t& c : t)
+    if (c == 0x2029) c = u'\r';
+  CHARRANGE old = sel_;
+  if (t.empty() && sel_.cpMin == sel_.cpMax) return;
+  Fmt f = insertion_fmt();
+  Edit e;
+  e.pos = sel_.cpMin;
+  e.sel_before = sel_;
+  if (can_undo) e.removed = runs_of(sel_.cpMin, sel_.cpMax);
+  e.inserted.push_back({t, f});
+  splice(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
+  long caret = sel_.cpMin + long(t.size());
+  sel_ = {caret, caret};
+  schedule_sync();
+  record(std::move(e), can_undo);
+  after_text_change(old);
+}
+
+void QtRichPane::set_text(std::u16string_view text, unsigned st_flags) {
+  bool keep_undo = st_flags & ST_KEEPUNDO;
+  if (st_flags & ST_SELECTION) {
+    replace_selection(text, keep_undo);
+    return;
+  }
+  std::u16string t = normalise_breaks(text);
+  for (char16_t& c : t)
+    if (c == 0x2029) c = u'\r';
+  CHARRANGE old = sel_;
+  Fmt f = text_length() > 0 ? fmt_at(0) : (pending_fmt_ ? *pending_fmt_ : default_fmt_);
+  Edit e;
+  e.sel_before = sel_;
+  if (keep_undo) e.removed = runs_of(0, text_length());
+  e.inserted.push_back({t, f});
+  splice(0, text_length(), e.inserted);
+  sel_ = {0, 0};
+  schedule_sync();
+  record(std::move(e), keep_undo);
+  after_text_change(old);
+}
+
+CHARRANGE QtRichPane::get_selection() const { return sel_; }
+
+void QtRichPane::schedule_sync() {
+  if (sync_pending_) return;
+  sync_pending_ = true;
+  // Queued on the widget: dropped if the widget goes first.
+  QMetaObject::invokeMethod(edit_, [this] { sync_widget(); }, Qt::QueuedConnection);
+}
+
+void QtRichPane::sync_widget() {
+  if (!sync_pending_) return;
+  sync_pending_ = false;
+  ++busy_;
+  QTextCursor c = edit_->textCursor();
+  c.setPosition(int(sel_.cpMin));
+  c.setPosition(int(sel_.cpMax), QTextCursor::KeepAnchor);
+  edit_->setTextCursor(c);
+  --busy_;
+  if (pending_scroll_) {
+    unsigned code = *std::exchange(pending_scroll_, std::nullopt);
+    QScrollBar* s = edit_->verticalScrollBar();
+    switch (code) {
+      case SB_TOP:
+        s->setValue(s->minimum());
+        break;
+      case SB_BOTTOM:
+        s->setValue(s->maximum());
+        break;
+      case SB_LINEUP:
+        s->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+      case SB_LINEDOWN:
+        s->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+      case SB_PAGEUP:
+        s->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+      case SB_PAGEDOWN:
+        s->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void QtRichPane::move_selection(CHARRANGE r) {
+  if (r == sel_) return;
+  sel_ = r;
+  schedule_sync();
+  pending_fmt_.reset();
+  notify(note(EN_SELCHANGE, sel_));
+}
+
+void QtRichPane::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
+
+void QtRichPane::user_selection_changed() {
+  if (busy_ || sync_pending_) return;
+  QTextCursor c = edit_->textCursor();
+  CHARRANGE r{c.selectionStart(), c.selectionEnd()};
+  if (r == sel_) return;
+  sel_ = r;
+  pending_fmt_.reset();
+  notify(note(EN_SELCHANGE, sel_));
+}
+
+void QtRichPane::hide_selection(bool hide) {
+  if (hide == sel_hidden_) return;
+  sel_hidden_ = hide;
+  apply_selection_look();
+}
+
+void QtRichPane::apply_selection_look() {
+  QPalette p = edit_->palette();
+  QPalette def = edit_->style() ? edit_->style()->standardPalette() : QPalette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    p.setBrush(group, QPalette::Highlight, sel_hidden_ ? QBrush(Qt::transparent) : def.brush(group, QPalette::Highlight));
+    p.setBrush(group, QPalette::HighlightedText,
+               sel_hidden_ ? QBrush(Qt::NoBrush) : def.brush(group, QPalette::HighlightedText));
+  }
+  edit_->setPalette(p);
+}
+
+bool QtRichPane::set_char_format(unsigned scf, const CharFormat& f) {
+  if (scf == SCF_DEFAULT) {
+    default_fmt_ = default_fmt_.apply(f);
+    return true;
+  }
+  long from = 0, to = text_length();
+  if (!(scf & SCF_ALL)) {
+    from = sel_.cpMin;
+    to = sel_.cpMax;
+    if (from == to) {
+      pending_fmt_ = insertion_fmt().apply(f);
+      return true;
+    }
+  } else {
+    default_fmt_ = default_fmt_.apply(f);
+  }
+  if (!changes_any(from, to, f)) return true;
+  ++busy_;
+  QTextCursor c(edit_->document());
+  c.beginEditBlock();
+  c.setPosition(int(from));
+  c.setPosition(int(to), QTextCursor::KeepAnchor);
+  c.mergeCharFormat(delta_of(f, base_point_size_));
+  c.endEditBlock();
+  --busy_;
+  notify(note(EN_CHANGE, sel_));
+  return true;
+}
+
+CharFormat QtRichPane::get_char_format(unsigned scf) const {
+  if (scf == SCF_DEFAULT) return default_fmt_.to_char_format();
+  long from = 0, to = text_length();
+  if (!(scf & SCF_ALL)) {
+    from = sel_.cpMin;
+    to = sel_.cpMax;
+  }
+  if (from >= to) return insertion_fmt().to_char_format();
+  std::vector<Run> runs = runs_of(from, to);
+  const Fmt& first = runs.front().fmt;
+  CharFormat c = first.to_char_format();
+  for (const Run& r : runs) {
+    const Fmt& x = r.fmt;
+    c.mask &= ~((x.effects ^ first.effects) & kEffectBits);
+    if (x.color != first.color || ((x.effects ^ first.effects) & CFE_AUTOCOLOR)) c.mask &= ~CFM_COLOR;
+    if (x.height != first.height) c.mask &= ~CFM_SIZE;
+    if (x.offset != first.offset) c.mask &= ~CFM_OFFSET;
+  }
+  return c;
+}
+
+CharFormat QtRichPane::char_format_at(long pos) const {
+  if (pos >= 0 && pos < text_length()) return fmt_at(pos).to_char_format();
+  return insertion_fmt().to_char_format();
+}
+
+std::vector<FormatRun> QtRichPane::format_runs(long min, long max) const {
+  long len = text_length();
+  if (max < 0 || max > len) max = len;
+  min = std::max(min, 0L);
+  std::vector<FormatRun> out;
+  long pos = min;
+  for (const Run& r : runs_of(min, max)) {
+    CharFormat f = r.fmt.to_char_format();
+    if (!out.empty() && out.back().format == f)
+      out.back().length += long(r.text.size());
+    else
+      out.push_back({pos, long(r.text.size()), f});
+    pos += long(r.text.size());
+  }
+  return out;
+}
+
+std::uint32_t QtRichPane::set_event_mask(std::uint32_t mask) { return std::exchange(event_mask_, mask); }
+
+bool QtRichPane::undo() {
+  if (undo_.empty()) return false;
+  Edit e = std::move(undo_.back());
+  undo_.pop_back();
+  CHARRANGE old = sel_;
+  splice(e.pos, runs_length(e.inserted), e.removed);
+  sel_ = normalise(e.sel_before);
+  schedule_sync();
+  redo_.push_back(std::move(e));
+  after_text_change(old);
+  return true;
+}
+
+bool QtRichPane::redo() {
+  if (redo_.empty()) return false;
+  Edit e = std::move(redo_.back());
+  redo_.pop_back();
+  CHARRANGE old = sel_;
+  splice(e.pos, runs_length(e.removed), e.inserted);
+  long caret = e.pos + runs_length(e.inserted);
+  sel_ = {caret, caret};
+  schedule_sync();
+  undo_.push_back(std::move(e));
+  after_text_change(old);
+  return true;
+}
+
+void QtRichPane::empty_undo_buffer() {
+  undo_.clear();
+  redo_.clear();
+}
+
+void QtRichPane::set_undo_limit(int limit) {
+  undo_limit_ = std::max(0, limit);
+  while (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+  if (undo_limit_ == 0) redo_.clear();
+}
+
+long QtRichPane::line_count() const { return edit_->document()->blockCount(); }
+
+long QtRichPane::line_from_char(long pos) const {
+  if (pos < 0) pos = sel_.cpMin;
+  pos = std::min(pos, text_length());
+  return edit_->document()->findBlock(int(pos)).blockNumber();
+}
+
+long QtRichPane::line_index(long line) const {
+  if (line < 0) line = line_from_char(-1);
+  QTextBlock b = edit_->document()->findBlockByNumber(int(line));
+  return b.isValid() ? b.position() : -1;
+}
+
+std::u16string QtRichPane::get_line(long line) const {
+  if (line < 0) line = line_from_char(-1);
+  QTextBlock b = edit_->document()->findBlockByNumber(int(line));
+  return b.isValid() ? from_q(b.text()) : std::u16string();
+}
+
+long QtRichPane::first_visible_line() const {
+  const_cast<QtRichPane*>(this)->sync_widget();
+  return edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+void QtRichPane::v_scroll(unsigned sb_code) {
+  pending_scroll_ = sb_code;
+  schedule_sync();
+}
+
+void QtRichPane::line_scroll(long lines) {
+  sync_widget();
+  QScrollBar* s = edit_->verticalScrollBar();
+  s->setValue(s->value() + int(lines) * edit_->fontMetrics().lineSpacing());
+}
+
+void QtRichPane::scroll_caret() {
+  sync_widget();
+  edit_->ensureCursorVisible();
+}
+
+long QtRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                           CHARRANGE* found) const {
+  return find_in_text(get_text(), range, what, fr_flags, found);
+}
+
+void QtRichPane::set_redraw(bool on) {
+  redraw_ = on;
+  edit_->setUpdatesEnabled(on);
+  if (on) edit_->viewport()->update();
+}
+
+void QtRichPane::invalidate() { edit_->viewport()->update(); }
+
+void QtRichPane::set_read_only(bool ro) {
+  set_options(ro ? ECOOP_OR : ECOOP_AND, ro ? ECO_READONLY : ~std::uint32_t(ECO_READONLY));
+}
+
+void QtRichPane::set_background_color(COLORREF c) {
+  QPalette p = edit_->palette();
+  p.setColor(QPalette::Base, to_qcolor(c));
+  edit_->setPalette(p);
+}
+
+void QtRichPane::set_target_device(long line_width) {
+  edit_->setLineWrapMode(line_width == 0 ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+std::uint32_t QtRichPane::set_options(unsigned op, std::uint32_t options) {
+  switch (op) {
+    case ECOOP_SET:
+      options_ = options;
+      break;
+    case ECOOP_OR:
+      options_ |= options;
+      break;
+    case ECOOP_AND:
+      options_ &= options;
+      break;
+    case ECOOP_XOR:
+      options_ ^= options;
+      break;
+    default:
+      break;
+  }
+  edit_->setReadOnly(read_only());
+  return options_;
+}
+
+void QtRichPane::set_focus() {
+  take_focus();
+  edit_->setFocus();
+}
+
+bool QtRichPane::type_text(std::u16string_view text) {
+  if (read_only()) return false;
+  std::u16string t = normalise_breaks(text);
+  long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
+  if (after > text_limit_) return false;
+  replace_selection(t, true);
+  return true;
+}
+
+bool QtRichPane::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  PaneNotification n = note(EN_MSGFILTER, sel_);
+  n.message = message;
+  n.wparam = wparam;
+  n.lparam = lparam;
+  return notify(std::move(n)) != 0;
+}
+
+void QtRichPane::drop_files(std::vector<std::u16string> files) {
+  PaneNotification n = note(EN_DROPFILES, sel_);
+  n.files = std::move(files);
+  notify(std::move(n));
+}
+
+}  // namespace wb::platform

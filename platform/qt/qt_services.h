@@ -1,0 +1,99 @@
+// The Qt forms of the platform services: message boxes, the clipboard, the
+// event pump, status labels and the folder chooser. install_qt_services()
+// puts them in place of the in-memory forms for a windowed run.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/folder_chooser.h"
+#include "platform/message_box.h"
+#include "platform/status_label.h"
+#include "platform/web_opener.h"
+
+class QLabel;
+class QWidget;
+
+namespace wb::platform {
+
+// A window handle is the address of its widget.
+inline Window window_of(const QWidget* w) { return reinterpret_cast<Window>(w); }
+inline QWidget* widget_of(Window w) { return reinterpret_cast<QWidget*>(w); }
+
+// The buttons of a box for its MB_ flags, and the answer a button gives.
+QMessageBox::StandardButtons buttons_for(unsigned flags);
+QMessageBox::Icon icon_for(unsigned flags);
+int answer_of(QMessageBox::StandardButton b);
+
+class QtMessageBoxHost : public MessageBoxHost {
+ public:
+  int show(const MessageBoxCall& call) override;
+};
+
+// The system clipboard holds text; CF_TEXT is its Windows-1251 form. Opening
+// never fails (nothing else locks it).
+class QtClipboard : public Clipboard {
+ public:
+  bool open(Window owner) override;
+  void close() override { open_ = false; }
+  bool empty() override;
+  bool is_format_available(unsigned format) override;
+  bool set_data(unsigned format, std::string block) override;
+  std::optional<std::string> get_data(unsigned format) override;
+  Window open_owner() const override { return owner_; }
+
+ private:
+  bool open_ = false;
+  Window owner_ = 0;
+};
+
+// A peek runs the application's pending events itself and then reports the
+// queue empty, so every pump of the program lets the windows breathe once.
+// An Esc key press seen meanwhile raises the running job's cancel flag.
+class QtEventPump : public EventPump {
+ public:
+  QtEventPump();
+  ~QtEventPump() override;
+  bool peek(Msg& out, bool remove) override;
+  void translate(const Msg&) override {}
+  void dispatch(const Msg&) override {}
+
+ private:
+  class EscFilter;
+  void esc() { raise_cancel(); }
+  EscFilter* filter_;
+};
+
+// Labels are attached to (window, control id); a set reaches the attached
+// label and is remembered either way.
+class QtStatusLabels : public StatusLabels {
+ public:
+  void attach(Window window, int control_id, QLabel* label);
+  void set_text(Window window, int control_id, std::u16string_view text) override;
+  std::u16string text(Window window, int control_id) const override;
+
+ private:
+  std::map<std::pair<Window, int>, QPointer<QLabel>> labels_;
+  std::map<std::pair<Window, int>, std::u16string> texts_;
+};
+
+class QtFolderChooser : public FolderChooser {
+ public:
+  std::optional<std::u16string> choose_folder(Window owner) override;
+};
+
+class QtWebOpener : public WebOpener {
+ public:
+  bool open(Window owner, const std::u16string& url) override;
+};
+
+// Installs the Qt forms (kept for the life of the process).
+void install_qt_services();
+
+}  // namespace wb::platform

@@ -1,0 +1,287 @@
+#include "shell/files/opened_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "foundation/common.h"
+#include "foundation/settings.h"
+#include "text/cp1251.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/rtf.h"
+#include "platform/status_label.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
+#include "shell/files/pane_streams.h"
+
+namespace wb {
+namespace p = platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string reason_of(int err) { return cp1251::to_utf16(cp1251::from_utf8(std::strerror(err))); }
+
+void error_box(Window owner, const std::u16string& text) {
+  p::message_box(owner, text, u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
+std::string utf16le_bytes(std::u16string_view t) {
+  std::string out;
+  out.reserve(t.size() * 2);
+  for (char16_t u : t) {
+    out += char(u & 0xFF);
+    out += char(u >> 8);
+  }
+  return out;
+}
+
+std::u16string from_utf16le(std::string_view b) {
+  std::u16string out;
+  out.reserve(b.size() / 2);
+  for (std::size_t i = 0; i + 1 < b.size(); i += 2)
+    out += char16_t(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8));
+  return out;
+}
+
+// Writes the whole file through a temporary one and a rename. On failure
+// the old file stays as it was and a box says what went wrong.
+bool save_whole(const fs::path& file, std::string_view bytes) {
+  fs::path tmp = file;
+  tmp += ".tmp";
+  errno = 0;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (out) out.flush();
+    if (!out) {
+      int err = errno ? errno : EIO;
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      format_glMsgW(u"Cannot open %s, reason: %s, (errno = %d).", cp1251::utf8_to_utf16(file.string()).c_str(),
+                    reason_of(err).c_str(), err);
+      error_box(0, glMsgW);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    format_glMsgW(u"Cannot open %s, reason: %s, (errno = %d).", cp1251::utf8_to_utf16(file.string()).c_str(),
+                  cp1251::utf8_to_utf16(ec.message()).c_str(), ec.value());
+    error_box(0, glMsgW);
+    return false;
+  }
+  return true;
+}
+
+bool holds_pairs(std::string_view b, const char* const pairs[4]) {
+  for (int k = 0; k < 4; ++k)
+    if (b.find(pairs[k]) == std::string_view::npos) return false;
+  return true;
+}
+
+bool utf8_cyrillic(std::string_view b) {
+  static const char* const small[4] = {"\xD0\xB0", "\xD0\xB5", "\xD0\xBE", "\xD0\xB8"};  // а е о и
+  static const char* const capital[4] = {"\xD0\x90", "\xD0\x95", "\xD0\x9E", "\xD0\x98"};  // А Е О И
+  return holds_pairs(b, small) || holds_pairs(b, capital);
+}
+
+bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+// "off-<number>" in the file name sets the aligner's range.
+void aligner_range(Pane target) {
+  if (!gl_corpus_search_on || target != hBigReRight) {
+    gl_CORPUS_RANGE = option_int(opt_row::CORPUS_RANGE);
+    return;
+  }
+  std::size_t at = gl_dropped.find("off-");
+  if (at == std::string::npos) {
+    gl_CORPUS_RANGE = option_int(opt_row::CORPUS_RANGE);
+    return;
+  }
+  long n = 0;
+  for (std::size_t i = at + 4; i < gl_dropped.size() && gl_dropped[i] >= '0' && gl_dropped[i] <= '9' && n < 100'000'000; ++i)
+    n = n * 10 + (gl_dropped[i] - '0');
+  if (n > 0) gl_CORPUS_RANGE = int32_t(n);
+}
+
+}  // namespace
+
+void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {
+  fg_from_dropped = 1;
+  bool main_target = target && (target == hBigReRight || target == hAddReShort);
+  if (main_target) {
+    gl_search_start = gl_word_start = 0;
+    gl_log.clear();
+    gl_log_ct = gl_log_ct2 = 0;
+    gl_0D0A = gl_0A = gl_0D = 0;
+    gl_fg_ansi = gl_fg_utf8header = 0;
+    p::set_event_mask(hBigReRight, p::get_event_mask(hBigReRight) | p::ENM_CHANGE);
+  }
+  std::u16string name;
+  if (path)
+    name = path;
+  else if (drop && !drop->empty())
+    name = drop->front();
+  if (name.empty()) return;
+  if (name.size() > kDroppedPathMax) name.resize(kDroppedPathMax);
+
+  // Read only: a path that is not there is reported, never created.
+  std::FILE* f = fopen_w(name.c_str(), "rb");
+  if (!f) {
+    int err = errno;
+    format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", name.c_str(), reason_of(err).c_str(), err);
+    error_box(0, glMsgW);
+    return;
+  }
+  gl_droppedW = name;
+  while (!gl_droppedW.empty() && is_separator(gl_droppedW.back())) gl_droppedW.pop_back();
+  gl_dropped = cp1251::from_utf16(gl_droppedW);
+  if (gl_dropped.size() > kDroppedPathMax) gl_dropped.resize(kDroppedPathMax);
+  std::size_t sep = gl_droppedW.find_last_of(u"\\/");
+  if (sep != std::u16string::npos) {
+    gl_dropped_folderW = gl_droppedW.substr(0, sep + 1);
+    gl_dropped_folder = cp1251::from_utf16(gl_dropped_folderW);
+  }
+
+  std::int64_t size = flsz(f);
+  if (size > kDroppedFileLimit) {
+    bool go_on = false;
+    if (gl_SHOW_CONTROLS)
+      go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
+                             p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
+    else
+      error_box(0, u"The file is too large");
+    if (!go_on) {
+      std::fclose(f);
+      return;
+    }
+  }
+
+  std::u16string title = u" " + gl_droppedW;
+  if (main_target)
+    p::status_labels().set_text(hBig, p::kWindowTitle, title);
+  else if (target && target == hBgTextRe)
+    p::status_labels().set_text(hBgText, p::kWindowTitle, title);
+
+  std::string bytes;
+  bytes.resize(size > 0 ? std::size_t(size) : 0);
+  std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  bytes.resize(got);
+  std::fclose(f);
+
+  bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  bool cyr = utf8_cyrillic(bytes);
+  bool rtf = !bom && !cyr && p::rtf::looks_like_rtf(bytes);
+  bool ansi = !cyr && !rtf;
+
+  if (target && target == hBigReLeft && !rtf) {
+    error_box(0, cp1251::to_utf16("В левия панел може да отваряте само RTF файлове!"_cp));
+    return;
+  }
+  if (bom || cyr) {
+    WideToREdef(target, cp1251::utf8_to_utf16(std::string_view(bytes).substr(bom ? 3 : 0)));
+  } else if (rtf) {
+    StreamRtfStringIntoRichEdit(std::string_view(bytes), target);
+  } else {
+    p::set_text_ex_a(target, bytes, p::ST_DEFAULT, p::CP_ACP);  // one break per CR LF, LF or CR
+  }
+
+  aligner_range(target);
+
+  if (main_target) {
+    gl_isFromFile = 1;
+    if (bytes.find("\r\n") != std::string::npos)
+      gl_0D0A = 1;
+    else if (bytes.find('\n') != std::string::npos)
+      gl_0A = 1;
+    else if (bytes.find('\r') != std::string::npos)
+      gl_0D = 1;
+    gl_fg_utf8header = bom ? 1 : 0;
+    gl_fg_ansi = ansi ? 1 : 0;
+  }
+}
+
+void save_recent_file() { save_whole(dir_alt / "recent_fileW.txt", utf16le_bytes(gl_droppedW)); }
+
+std::u16string read_recent_file() {
+  std::ifstream in(dir_alt / "recent_fileW.txt", std::ios::binary);
+  if (!in) return {};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return from_utf16le(bytes);
+}
+
+void save_bookmark() {
+  Pane pane = hReFocus;
+  p::CHARRANGE sel = p::ex_get_sel(pane);
+  long len = sel.cpMax - sel.cpMin;
+  if (len >= 256) {
+    char16_t q[256];
+    format_u16(q, 256, u"%s (%d), %s", cp1251::to_utf16("Текстът е твърде дълъг"_cp).c_str(), int(len),
+               cp1251::to_utf16(", да го запиша ли?"_cp).c_str());
+    if (p::message_box(0, q, u"?", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDNO) return;
+  }
+  if (len <= 1) {
+    error_box(0, gl_lang[32]);
+    return;
+  }
+  std::u16string wide = p::get_sel_text(pane);
+  std::string ansi = p::get_sel_text_a(pane);
+  save_whole(dir_alt / "bookmarkW.txt", utf16le_bytes(wide));
+  if (gl_SHOW_CONTROLS) {
+    if (gl_0A) {
+      for (char16_t& c : wide)
+        if (c == u'\r') c = u'\n';
+      for (char& c : ansi)
+        if (c == '\r') c = '\n';
+    }
+    save_whole(dir_alt / "bookmarkA.txt", ansi);
+    save_whole(dir_alt / "bookmark8.txt", cp1251::utf16_to_utf8(wide));
+  }
+}
+
+void load_bookmark() {
+  p::set_window_text(hBigReBot, u"");
+  fs::path file = dir_alt / "bookmarkW.txt";
+  std::string bytes;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {  // a missing bookmark reads as empty and is not created
+    std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
+    if (!f) {
+      int err = errno;
+      format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", u"bookmark.txt", reason_of(err).c_str(), err);
+      error_box(0, glMsgW);
+      return;
+    }
+    bool failed = false;
+    char buf[kStreamChunk];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    failed = std::ferror(f);
+    std::fclose(f);
+    (void)failed;
+  }
+  std::u16string mark = from_utf16le(bytes);
+  WideToREdef(hBigReBot, mark);
+
+  std::uint32_t mask = p::get_event_mask(hBigReRight);
+  p::set_event_mask(hBigReRight, mask & ~std::uint32_t(p::ENM_SELCHANGE));
+  p::CHARRANGE hit{};
+  if (hBigReRight && p::find_text(hBigReRight, {0, -1}, mark, p::FR_DOWN, &hit) >= 0) {
+    p::ex_set_sel(hBigReRight, hit);
+    p::hide_selection(hBigReRight, false);
+    p::v_scroll(hBigReRight, p::SB_TOP);
+    long line = p::line_from_char(hBigReRight, hit.cpMin);
+    if (line > 10) p::line_scroll(hBigReRight, line - 10);
+  } else if (!fg_from_dropped) {
+    error_box(0, cp1251::to_utf16(
+                     "Маркерът не е открит в десния панел (вероятно е от друг текст или текстът е променен)!"_cp));
+  }
+  p::set_event_mask(hBigReRight, mask);
+}
+
+}  // namespace wb

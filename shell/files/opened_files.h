@@ -1,0 +1,38 @@
+// Opened and dropped files, the recent file and the bookmark.
+//
+// dropped_file loads a text file into a pane: UTF-8 (with a byte-order mark,
+// or holding the UTF-8 forms of а, е, о, и or of А, Е, О, И), RTF ("{\rtf"
+// or "{rtf" at the start) or else Windows-1251 text with any line ends. A
+// file over kDroppedFileLimit bytes is refused and nothing is loaded; a path
+// that cannot be opened for reading stops it with a box (and is never
+// created). The main window's result list takes RTF only.
+//
+// The recent file and the bookmark live in the data folder dir_alt as raw
+// little-endian UTF-16 without byte-order mark; each is written to a
+// temporary file first and renamed over the old one, so a failed write
+// leaves the old file whole (and says so in a box; the program goes on).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/shell_state.h"
+
+namespace wb {
+
+inline constexpr std::int64_t kDroppedFileLimit = 52'428'800;  // 50 MiB; exactly this much is accepted
+inline constexpr std::size_t kDroppedPathMax = 260;
+
+// With a path that file is loaded; without one the first of `drop` (the
+// dropped files) is. Nothing happens when neither names a file.
+void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path);
+
+void save_recent_file();
+// The recent file's path; empty when there is none.
+std::u16string read_recent_file();
+
+void save_bookmark();
+void load_bookmark();
+
+}  // namespace wb

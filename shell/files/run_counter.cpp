@@ -1,0 +1,103 @@
+#include "shell/files/run_counter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/common.h"
+#include "foundation/settings.h"
+#include "text/cp1251.h"
+#include "platform/message_box.h"
+#include "platform/web_opener.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+
+namespace wb {
+namespace p = platform;
+namespace fs = std::filesystem;
+
+std::int64_t encode_run_count(std::int64_t count) {
+  return kCounterBase + (count * kCounterStep + kCounterSalt) * kCounterCheck;
+}
+
+std::optional<std::int64_t> decode_run_count(std::int64_t stored) {
+  std::int64_t v = stored - kCounterBase;
+  if (v <= 0 || v % kCounterCheck) return std::nullopt;
+  v /= kCounterCheck;
+  if (v < kCounterSalt || (v - kCounterSalt) % kCounterStep) return std::nullopt;
+  return (v - kCounterSalt) / kCounterStep;
+}
+
+namespace {
+
+void write_count(const fs::path& file, std::int64_t count) {
+  // The whole file is the number: an old longer text cannot trail behind it.
+  std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "wb");
+  if (!f) return;
+  std::string s = std::to_string(encode_run_count(count));
+  std::fwrite(s.data(), 1, s.size(), f);
+  std::fclose(f);
+}
+
+void ask_for_update() {
+  struct Edition {
+    std::u16string first, version, third, fourth, url;
+  };
+  Edition e;
+  if (gl_ENGLISH_VERSION) {
+    e = {u"Your revision", wordbench_versionEnglish, u"of Wordbench English is old.",
+         u" Do you want to check for updates?", u"https://duckduckgo.com/?q=%22Wordbench+English%22"};
+  } else if (option_int(opt_row::SPELL_CHECKER)) {
+    e = {cp1251::to_utf16("Вашата версия"_cp), wordbench_versionS,
+         cp1251::to_utf16("на Wordbench Spell Checker е стара."_cp),
+         cp1251::to_utf16("Искате ли да проверите за нова версия?"_cp), u"https://wordbench.example.org/spellchecker"};
+  } else {
+    e = {cp1251::to_utf16("Вашата версия"_cp), wordbench_version,
+         cp1251::to_utf16("на Wordbench Dictionary е стара."_cp),
+         cp1251::to_utf16("Искате ли да проверите за нова версия?"_cp),
+         u"https://duckduckgo.com/?q=%22Wordbench+Dictionary%22"};
+  }
+  format_glMsgW(u"\n\n%s %s %s\n\n%s\n\n\n", e.first.c_str(), e.version.c_str(), e.third.c_str(), e.fourth.c_str());
+  if (p::message_box(0, glMsgW, u"", p::MB_YESNO) == p::IDYES) p::web_opener().open(hMain, e.url);
+}
+
+}  // namespace
+
+void update_counter_file() {
+  fs::path file = dir_alt / "set.txt";
+  std::error_code ec;
+  bool maintainer = gl_SHOW_CONTROLS;
+  if (!fs::exists(file, ec)) {
+    if (!maintainer) return;
+    write_count(file, 0);
+  }
+  std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
+  if (!f) return;
+  std::int64_t size = flsz(f);
+  if (size < 0 || size > kCounterFileMax) {
+    std::fclose(f);
+    return;
+  }
+  char buf[1024] = {};
+  std::size_t n = std::fread(buf, 1, std::size_t(size), f);
+  std::fclose(f);
+  std::size_t i = 0;
+  while (i < n && (buf[i] == '\r' || buf[i] == '\n' || buf[i] == ' ' || buf[i] == '\t')) ++i;
+  std::int64_t stored = 0;
+  std::size_t digits = 0;
+  while (i < n && digits < 9 && buf[i] >= '0' && buf[i] <= '9') {
+    stored = stored * 10 + (buf[i++] - '0');
+    ++digits;
+  }
+  std::int64_t count = 0;
+  if (digits > 0)
+    if (std::optional<std::int64_t> c = decode_run_count(stored)) count = *c;
+  ++count;
+  write_count(file, count);
+  if (count % kCounterQuestionEvery == 0 && !maintainer) {
+    hStart = 0;  // the splash goes before the question
+    ask_for_update();
+  }
+}
+
+}  // namespace wb

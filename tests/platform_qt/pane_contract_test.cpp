@@ -1,0 +1,462 @@
+// The pane contract, run against the in-memory pane and the Qt pane alike.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/cp1251.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/rich_pane.h"
+#include "platform/rtf.h"
+#include "tests/platform_qt/qt_app.h"
+
+using namespace wb;
+using namespace wb::platform;
+
+namespace {
+
+struct Recorder : PaneListener {
+  struct Seen {
+    unsigned code;
+    std::u16string text;  // the pane's text while the notification runs
+    CHARRANGE sel;
+  };
+  std::vector<Seen> seen;
+  std::function<std::intptr_t(RichPane&, const PaneNotification&)> also;
+  std::intptr_t on_pane_notify(RichPane& p, const PaneNotification& n) override {
+    seen.push_back({n.code, p.get_text(), n.selection});
+    return also ? also(p, n) : 0;
+  }
+  int count(unsigned code) const {
+    int c = 0;
+    for (auto& s : seen) c += s.code == code;
+    return c;
+  }
+};
+
+CharFormat colour(COLORREF c) { return CharFormat{CFM_COLOR, 0, c, 0, 0}; }
+
+void colour_range(RichPane& p, long a, long b, COLORREF c) {
+  p.set_selection({a, b});
+  p.set_char_format(SCF_SELECTION, colour(c));
+}
+
+std::u16string u16(const char* utf8) { return cp1251::utf8_to_utf16(utf8); }
+
+template <typename P>
+class PaneContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if constexpr (std::is_same_v<P, QtRichPane>) wb::testing::qt_app();
+    pane = std::make_unique<P>();
+  }
+  std::unique_ptr<P> make() { return std::make_unique<P>(); }
+  std::unique_ptr<P> pane;
+};
+
+using PaneForms = ::testing::Types<MemoryRichPane, QtRichPane>;
+class FormName {
+ public:
+  template <typename T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, QtRichPane> ? "Qt" : "Memory";
+  }
+};
+TYPED_TEST_SUITE(PaneContract, PaneForms, FormName);
+
+TYPED_TEST(PaneContract, ParagraphBreakIsOnePositionAndByteIMatchesPositionI) {
+  struct Case {
+    const char* in;
+    const char* stored;
+    long lines;
+  } cases[] = {
+      {"Аз съм\r\nтук", "Аз съм\rтук", 2},
+      {"а\nб\rв", "а\rб\rв", 3},
+      {"\r\n\r\n", "\r\r", 3},
+      {"край\r\n", "край\r", 2},
+      {"", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    RichPane& p = *this->pane;
+    p.set_text(u16(c.in));
+    std::u16string stored = u16(c.stored);
+    EXPECT_EQ(p.get_text(), stored);
+    EXPECT_EQ(p.text_length(), long(stored.size()));
+    EXPECT_EQ(p.line_count(), c.lines);
+    std::string bytes = get_text_a(&p);
+    ASSERT_EQ(bytes.size(), stored.size());
+    for (long i = 0; i < long(stored.size()); ++i) {
+      EXPECT_EQ(p.get_text_range(i, i + 1), stored.substr(size_t(i), 1)) << "position " << i;
+      EXPECT_EQ(cp1251::to_utf16(bytes.substr(size_t(i), 1)), stored.substr(size_t(i), 1)) << "byte " << i;
+    }
+  }
+}
+
+TYPED_TEST(PaneContract, LinesAndCrLfReads) {
+  RichPane& p = *this->pane;
+  p.set_text(u"one\r\ntwo\nthree");
+  EXPECT_EQ(p.get_text(GT_USECRLF), u"one\r\ntwo\r\nthree");
+  EXPECT_EQ(p.line_index(1), 4);
+  EXPECT_EQ(p.line_index(2), 8);
+  EXPECT_EQ(p.line_index(3), -1);
+  EXPECT_EQ(p.line_from_char(7), 1);
+  EXPECT_EQ(p.line_from_char(8), 2);
+  EXPECT_EQ(p.get_line(2), u"three");
+  EXPECT_EQ(get_window_text_length(&p), 15);
+}
+
+TYPED_TEST(PaneContract, EightBitReadKeepsNoBreakSpaceAndMarksWhat1251Lacks) {
+  RichPane& p = *this->pane;
+  p.set_text(u"a\u00A0b\u0254c");
+  EXPECT_EQ(get_text_a(&p), std::string("a\xA0" "b?c"));
+  EXPECT_EQ(get_text_a(&p, GT_DEFAULT, CP_ACP, '#'), std::string("a\xA0" "b#c"));
+  EXPECT_EQ(p.get_text(), u"a\u00A0b\u0254c");
+  EXPECT_EQ(get_text_a(&p, GT_DEFAULT, CP_UTF8), "a\xC2\xA0" "b\xC9\x94" "c");
+}
+
+TYPED_TEST(PaneContract, ColoursReadBackExactly) {
+  const COLORREF colours[] = {0x000000, 0x010101, 0xFFFFFF, 0xFF3800, 0x2A00FF, 0x878787, 0x00FEFF, 0xFEFFFE};
+  RichPane& p = *this->pane;
+  p.set_text(u"abc\r\ndef");
+  for (COLORREF c : colours) {
+    SCOPED_TRACE(c);
+    colour_range(p, 2, 5, c);  // across the break
+    for (long i = 2; i < 5; ++i) {
+      CharFormat f = p.char_format_at(i);
+      EXPECT_EQ(f.color, c) << "position " << i;
+      EXPECT_FALSE(f.effects & CFE_AUTOCOLOR) << "position " << i;
+    }
+    CharFormat before = p.char_format_at(1), after = p.char_format_at(5);
+    EXPECT_TRUE(before.effects & CFE_AUTOCOLOR);
+    EXPECT_TRUE(after.effects & CFE_AUTOCOLOR);
+    CharFormat sel = p.get_char_format(SCF_SELECTION);
+    EXPECT_TRUE(sel.mask & CFM_COLOR);
+    EXPECT_EQ(sel.color, c);
+  }
+  // Back to the window's colour.
+  p.set_selection({2, 5});
+  p.set_char_format(SCF_SELECTION, CharFormat{CFM_COLOR, CFE_AUTOCOLOR, 0, 0, 0});
+  EXPECT_TRUE(p.char_format_at(3).effects & CFE_AUTOCOLOR);
+  EXPECT_EQ(p.char_format_at(3).color, 0u);
+}
+
+TYPED_TEST(PaneContract, EffectsAndMixedRangeMasks) {
+  struct Case {
+    std::uint32_t mask, effect;
+  } cases[] = {{CFM_BOLD, CFE_BOLD}, {CFM_ITALIC, CFE_ITALIC}, {CFM_UNDERLINE, CFE_UNDERLINE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    RichPane& p = *this->pane;
+    p.set_text(u"plain text");
+    p.set_selection({0, 5});
+    p.set_char_format(SCF_SELECTION, CharFormat{c.mask, c.effect, 0, 0, 0});
+    EXPECT_EQ(p.char_format_at(4).effects & kEffectBits, c.effect);
+    EXPECT_EQ(p.char_format_at(5).effects & kEffectBits, 0u);
+    p.set_selection({3, 8});
+    CharFormat mixed = p.get_char_format(SCF_SELECTION);
+    EXPECT_FALSE(mixed.mask & c.mask);
+    EXPECT_TRUE(mixed.mask & CFM_COLOR);  // colour is the same throughout
+    // Turning the effect off leaves the colour alone.
+    colour_range(p, 0, 5, 0x010101);
+    p.set_char_format(SCF_SELECTION, CharFormat{c.mask, 0, 0, 0, 0});
+    EXPECT_EQ(p.char_format_at(1).effects & kEffectBits, 0u);
+    EXPECT_EQ(p.char_format_at(1).color, 0x010101u);
+  }
+}
+
+TYPED_TEST(PaneContract, SizeAndOffsetKeepTheirTwips) {
+  RichPane& p = *this->pane;
+  p.set_text(u"xyz");
+  p.set_selection({1, 2});
+  p.set_char_format(SCF_SELECTION, CharFormat{CFM_SIZE | CFM_OFFSET, 0, 0, 290, -60});
+  EXPECT_EQ(p.char_format_at(1).height, 290);
+  EXPECT_EQ(p.char_format_at(1).offset, -60);
+  EXPECT_EQ(p.char_format_at(0).height, 0);
+}
+
+TYPED_TEST(PaneContract, InsertionTakesTheFormatBeforeTheCaretOrThePendingOne) {
+  RichPane& p = *this->pane;
+  p.set_text(u"ab");
+  colour_range(p, 0, 2, 0xFF3800);
+  p.set_selection({2, 2});
+  p.replace_selection(u"c", false);
+  EXPECT_EQ(p.char_format_at(2).color, 0xFF3800u);
+  p.set_char_format(SCF_SELECTION, CharFormat{CFM_COLOR | CFM_BOLD, CFE_BOLD, 0x2A00FF, 0, 0});
+  p.replace_selection(u"d\re", false);
+  for (long i = 3; i < 6; ++i) {
+    EXPECT_EQ(p.char_format_at(i).color, 0x2A00FFu) << i;
+    EXPECT_TRUE(p.char_format_at(i).effects & CFE_BOLD) << i;
+  }
+  EXPECT_EQ(p.get_text(), u"abcd\re");
+}
+
+TYPED_TEST(PaneContract, SelectionIsNormalisedAndReplacedAtTheCaret) {
+  struct Case {
+    CHARRANGE in, out;
+  } cases[] = {
+      {{1, 3}, {1, 3}}, {{3, 1}, {1, 3}}, {{2, -1}, {2, 6}}, {{-1, 2}, {6, 6}}, {{4, 99}, {4, 6}}, {{9, 9}, {6, 6}},
+  };
+  RichPane& p = *this->pane;
+  p.set_text(u"ab\r\ncde");
+  ASSERT_EQ(p.text_length(), 6);
+  for (const Case& c : cases) {
+    p.set_selection(c.in);
+    EXPECT_EQ(p.get_selection(), c.out) << c.in.cpMin << "," << c.in.cpMax;
+  }
+  p.set_selection({1, 4});
+  EXPECT_EQ(p.get_text(GT_SELECTION), u"b\rc");
+  EXPECT_EQ(p.get_text(GT_SELECTION | GT_USECRLF), u"b\r\nc");
+  p.replace_selection(u"XY", false);
+  EXPECT_EQ(p.get_text(), u"aXYde");
+  EXPECT_EQ(p.get_selection(), (CHARRANGE{3, 3}));
+  p.set_selection({-1, -1});
+  p.replace_selection(u"!", false);
+  EXPECT_EQ(p.get_text(), u"aXYde!");
+}
+
+TYPED_TEST(PaneContract, HiddenSelectionAndRedrawFreeze) {
+  RichPane& p = *this->pane;
+  Recorder r;
+  p.set_listener(&r);
+  p.set_event_mask(ENM_CHANGE);
+  p.hide_selection(true);
+  EXPECT_TRUE(p.selection_hidden());
+  p.set_redraw(false);
+  EXPECT_FALSE(p.redraw());
+  p.set_text(u"frozen");  // a frozen pane still changes and still notifies
+  EXPECT_EQ(p.get_text(), u"frozen");
+  EXPECT_EQ(r.count(EN_CHANGE), 1);
+  p.set_redraw(true);
+  EXPECT_TRUE(p.redraw());
+  p.hide_selection(false);
+  EXPECT_FALSE(p.selection_hidden());
+  p.set_listener(nullptr);
+}
+
+TYPED_TEST(PaneContract, UndoRestoresTextAndFormatsInOneStep) {
+  RichPane& p = *this->pane;
+  p.set_text(u"red blue");
+  colour_range(p, 0, 3, 0x0000FF);
+  EXPECT_FALSE(p.can_undo());  // a whole-text set drops the history; colouring adds none
+  p.set_selection({0, 3});
+  p.set_text(u"green", ST_SELECTION | ST_KEEPUNDO);
+  EXPECT_EQ(p.get_text(), u"green blue");
+  ASSERT_TRUE(p.can_undo());
+  EXPECT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"red blue");
+  EXPECT_EQ(p.char_format_at(0).color, 0x0000FFu);
+  EXPECT_TRUE(p.char_format_at(3).effects & CFE_AUTOCOLOR);
+  EXPECT_EQ(p.get_selection(), (CHARRANGE{0, 3}));
+  EXPECT_TRUE(p.can_redo());
+  EXPECT_TRUE(p.redo());
+  EXPECT_EQ(p.get_text(), u"green blue");
+  // A change that cannot be undone drops the history.
+  p.set_selection({-1, -1});
+  p.replace_selection(u"!", false);
+  EXPECT_FALSE(p.can_undo());
+  p.set_text(u"x", ST_KEEPUNDO);
+  p.set_text(u"y");
+  EXPECT_FALSE(p.can_undo());
+}
+
+TYPED_TEST(PaneContract, UndoLimitKeepsTheNewestSteps) {
+  struct Case {
+    int limit;
+    int steps;
+    std::u16string after_all_undos;
+  } cases[] = {{2, 2, u"a"}, {1, 1, u"ab"}, {0, 0, u"abc"}, {100, 3, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    auto fresh = this->make();
+    RichPane& p = *fresh;
+    p.set_undo_limit(c.limit);
+    for (const char16_t* s : {u"a", u"b", u"c"}) {
+      p.set_selection({-1, -1});
+      p.replace_selection(s, true);
+    }
+    int undone = 0;
+    while (p.undo()) ++undone;
+    EXPECT_EQ(undone, c.steps);
+    EXPECT_EQ(p.get_text(), c.after_all_undos);
+  }
+  // Lowering the limit drops the oldest steps at once.
+  RichPane& p = *this->pane;
+  for (const char16_t* s : {u"1", u"2", u"3"}) p.replace_selection(s, true);
+  p.set_undo_limit(1);
+  EXPECT_TRUE(p.undo());
+  EXPECT_FALSE(p.undo());
+  EXPECT_EQ(p.get_text(), u"12");
+}
+
+TYPED_TEST(PaneContract, NotificationsRunInsideTheCallAndFollowTheMask) {
+  RichPane& p = *this->pane;
+  Recorder r;
+  p.set_listener(&r);
+  p.set_text(u"quiet");
+  EXPECT_TRUE(r.seen.empty());  // mask 0: nothing
+  p.set_event_mask(ENM_CHANGE);
+  p.set_text(u"loud");
+  ASSERT_EQ(r.seen.size(), 1u);
+  EXPECT_EQ(r.seen[0].code, unsigned(EN_CHANGE));
+  EXPECT_EQ(r.seen[0].text, u"loud");  // the handler already sees the new text
+  p.set_selection({0, 2});
+  EXPECT_EQ(r.seen.size(), 1u);  // no selection changes without ENM_SELCHANGE
+  p.set_event_mask(ENM_CHANGE | ENM_SELCHANGE);
+  p.set_selection({1, 2});
+  ASSERT_EQ(r.seen.size(), 2u);
+  EXPECT_EQ(r.seen[1].code, unsigned(EN_SELCHANGE));
+  EXPECT_EQ(r.seen[1].sel, (CHARRANGE{1, 2}));
+  // A format change notifies only when something changes.
+  r.seen.clear();
+  p.set_char_format(SCF_SELECTION, colour(0x010101));
+  p.set_char_format(SCF_SELECTION, colour(0x010101));
+  EXPECT_EQ(r.count(EN_CHANGE), 1);
+  // Writing with the mask cleared around the call, as the quiet setters do.
+  r.seen.clear();
+  std::uint32_t saved = p.set_event_mask(0);
+  p.set_text(u"silent");
+  p.set_event_mask(saved);
+  EXPECT_TRUE(r.seen.empty());
+  // A handler that writes into the pane during the notification.
+  r.also = [](RichPane& pane, const PaneNotification& n) -> std::intptr_t {
+    if (n.code == EN_CHANGE && pane.get_text() == u"ping") {
+      std::uint32_t m = pane.set_event_mask(0);
+      pane.set_text(u"pong");
+      pane.set_event_mask(m);
+    }
+    return 0;
+  };
+  p.set_text(u"ping");
+  EXPECT_EQ(p.get_text(), u"pong");
+  p.set_listener(nullptr);
+}
+
+TYPED_TEST(PaneContract, MessageFilterCanSwallowInput) {
+  RichPane& p = *this->pane;
+  Recorder r;
+  r.also = [](RichPane&, const PaneNotification& n) -> std::intptr_t { return n.message == 0x0201; };
+  p.set_listener(&r);
+  auto& typed = static_cast<TypeParam&>(p);
+  EXPECT_FALSE(typed.send_input(0x0201));  // mask without mouse events: not even asked
+  EXPECT_TRUE(r.seen.empty());
+  p.set_event_mask(ENM_MOUSEEVENTS);
+  EXPECT_TRUE(typed.send_input(0x0201));
+  EXPECT_FALSE(typed.send_input(0x0202));
+  EXPECT_FALSE(typed.send_input(0x0100));  // a key: ENM_KEYEVENTS is off
+  EXPECT_EQ(r.count(EN_MSGFILTER), 2);
+  p.set_listener(nullptr);
+}
+
+TYPED_TEST(PaneContract, TypingRespectsReadOnlyAndTheLimitAndIsUndoable) {
+  auto& p = *this->pane;
+  p.set_text_limit(5);
+  EXPECT_TRUE(p.type_text(u"abc"));
+  EXPECT_FALSE(p.type_text(u"def"));
+  EXPECT_EQ(p.get_text(), u"abc");
+  p.set_read_only(true);
+  EXPECT_FALSE(p.type_text(u"d"));
+  p.set_read_only(false);
+  EXPECT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"");
+}
+
+TYPED_TEST(PaneContract, FormatRunsCoverTheRangeInOrder) {
+  RichPane& p = *this->pane;
+  p.set_text(u"aa\rbb");
+  colour_range(p, 1, 4, 0x010101);
+  std::vector<FormatRun> runs = p.format_runs(0, -1);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].start, 0);
+  EXPECT_EQ(runs[0].length, 1);
+  EXPECT_EQ(runs[1].start, 1);
+  EXPECT_EQ(runs[1].length, 3);
+  EXPECT_EQ(runs[1].format.color, 0x010101u);
+  EXPECT_EQ(runs[2].length, 1);
+  EXPECT_TRUE(runs[2].format.effects & CFE_AUTOCOLOR);
+}
+
+TYPED_TEST(PaneContract, FindTextFollowsFlags) {
+  RichPane& p = *this->pane;
+  p.set_text(u16("Дума и ДУМАта\r\nдума"));
+  CHARRANGE found;
+  EXPECT_EQ(p.find_text({0, -1}, u16("дума"), FR_DOWN, &found), 0);
+  EXPECT_EQ(p.find_text({1, -1}, u16("дума"), FR_DOWN | FR_WHOLEWORD, &found), 14);
+  EXPECT_EQ(p.find_text({1, -1}, u16("дума"), FR_DOWN | FR_MATCHCASE, &found), 14);
+  EXPECT_EQ(p.find_text({1, -1}, u16("ДУМА"), FR_DOWN | FR_MATCHCASE, &found), 7);
+  EXPECT_EQ(found, (CHARRANGE{7, 11}));
+}
+
+}  // namespace
+
+namespace {
+
+TYPED_TEST(PaneContract, RtfWriteThenReadIntoASecondPaneKeepsEverything) {
+  RichPane& a = *this->pane;
+  a.set_text(u16("Червено {и} \\ bold\r\nitalic ɔ подчертано\r\n"));
+  struct Mark {
+    long from, to;
+    CharFormat f;
+  } marks[] = {
+      {0, 7, CharFormat{CFM_COLOR, 0, 0x2A00FF, 0, 0}},
+      {14, 22, CharFormat{CFM_BOLD | CFM_COLOR, CFE_BOLD, 0x010101, 0, 0}},
+      {20, 28, CharFormat{CFM_ITALIC, CFE_ITALIC, 0, 0, 0}},
+      {31, 42, CharFormat{CFM_UNDERLINE | CFM_COLOR, CFE_UNDERLINE, 0xFF3800, 0, 0}},
+  };
+  for (const Mark& m : marks) {
+    a.set_selection({m.from, m.to});
+    a.set_char_format(SCF_SELECTION, m.f);
+  }
+  auto b = this->make();
+  rtf::ReadResult r = rtf::stream_in(*b, rtf::stream_out(a));
+  EXPECT_TRUE(r.complete) << r.error;
+  EXPECT_EQ(b->get_text(), a.get_text());
+  EXPECT_EQ(b->format_runs(0, -1), a.format_runs(0, -1));
+  EXPECT_EQ(b->char_format_at(15).color, 0x010101u);
+}
+
+}  // namespace
+
+// Where the Qt form differs: its document cannot hold U+2029 as a character
+// (Qt's own paragraph separator), so the pane stores it as a break. The
+// position count stays the same.
+TEST(QtPaneOnly, ParagraphSeparatorBecomesABreak) {
+  wb::testing::qt_app();
+  QtRichPane qt;
+  MemoryRichPane mem;
+  for (RichPane* p : {static_cast<RichPane*>(&qt), static_cast<RichPane*>(&mem)}) p->set_text(u"a\u2029b");
+  EXPECT_EQ(qt.get_text(), u"a\rb");
+  EXPECT_EQ(mem.get_text(), u"a\u2029b");
+  EXPECT_EQ(qt.text_length(), mem.text_length());
+}
+
+// The user's keys go through the pane: the owner may swallow them first,
+// typing is one undo step each, and the caret keys move the selection.
+TEST(QtPaneOnly, KeysFromTheWidget) {
+  wb::testing::qt_app();
+  QtRichPane p;
+  struct Swallow : PaneListener {
+    int keys = 0;
+    std::intptr_t on_pane_notify(RichPane&, const PaneNotification& n) override {
+      if (n.code != EN_MSGFILTER) return 0;
+      ++keys;
+      return n.wparam == 0x1B;  // Esc is the owner's
+    }
+  } owner;
+  p.set_listener(&owner);
+  p.set_event_mask(ENM_KEYEVENTS);
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  for (QKeyEvent* e : {&a, &enter, &a, &esc, &back}) QCoreApplication::sendEvent(p.widget(), e);
+  EXPECT_EQ(owner.keys, 5);
+  EXPECT_EQ(p.get_text(), u"a\r");
+  EXPECT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"a\ra");
+  p.set_listener(nullptr);
+}
