@@ -17,9 +17,7 @@ Pane hAddReDictionary = nullptr;
 Pane hAddReShort = nullptr, hAddReLong = nullptr, hAddReBg = nullptr, hAddReHyphen = nullptr;
 Pane hInputRe1 = nullptr, hInputRe2 = nullptr, hInputReDown = nullptr;
 std::string hInputEdit1, hInputEdit2;
-Pane hBigReRight = nullptr, hBigReLeft = nullptr;
-Pane hAddReShortCopy = nullptr, hAddReDictionary = nullptr, hAddReSaved = nullptr,
-     hAddReShort3 = nullptr;
+Pane hAddReShortCopy = nullptr, hAddReSaved = nullptr, hAddReShort3 = nullptr;
 Window hBigLabel = 0, hAddLabel = 0;
 CheckBox hAddSentence, hBigColoring;
 Window hMachine = 0;
@@ -42,7 +40,6 @@ std::string gl_dropped;
 std::u16string gl_droppedW;
 std::string gl_dropped_folder;
 std::u16string gl_dropped_folderW;
-uint8_t fg_from_dropped = 0, gl_isFromFile = 0;
 uint8_t gl_0D0A = 0, gl_0A = 0, gl_0D = 0;
 uint8_t gl_fg_utf8header = 0, gl_fg_ansi = 0;
 

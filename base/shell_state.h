@@ -34,11 +34,9 @@ extern Pane hBgTextRe;    // the Bulgarian text window's pane
 extern Pane hAddReDictionary;
 extern Pane hAddReShort, hAddReLong, hAddReBg, hAddReHyphen;
 extern Pane hInputRe1, hInputRe2, hInputReDown;
-// Main window: the text pane and the result list.
-extern Pane hBigReRight, hBigReLeft;
 // Dictionary window: the copy field, the dictionary neighbourhood, the trace
 // pane and the third information pane.
-extern Pane hAddReShortCopy, hAddReDictionary, hAddReSaved, hAddReShort3;
+extern Pane hAddReShortCopy, hAddReSaved, hAddReShort3;
 // Status labels (shown through platform::status_labels with control 0).
 extern Window hBigLabel, hAddLabel;
 // Status lines of the main window (controls of hBig).
@@ -81,8 +79,8 @@ extern std::u16string gl_droppedW;
 extern std::string gl_dropped_folder;
 extern std::u16string gl_dropped_folderW;
 // Facts about it: a file reached the main text or the entry field, its line
-// ends (at most one set), a UTF-8 byte-order mark, plain 8-bit text.
-extern uint8_t fg_from_dropped, gl_isFromFile;
+// ends (at most one set), a UTF-8 byte-order mark, plain 8-bit text
+// (with gl_isFromFile and fg_from_dropped above).
 extern uint8_t gl_0D0A, gl_0A, gl_0D;
 extern uint8_t gl_fg_utf8header, gl_fg_ansi;
 
