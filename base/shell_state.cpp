@@ -12,13 +12,11 @@ Pane hAddReShort = nullptr, hAddReLong = nullptr, hAddReBg = nullptr, hAddReHyph
 Pane hInputRe1 = nullptr, hInputRe2 = nullptr, hInputReDown = nullptr;
 std::string hInputEdit1, hInputEdit2;
 Pane hBigReRight = nullptr, hBigReLeft = nullptr;
-Pane hAddReShortCopy = nullptr, hAddReDictionary = nullptr, hAddReSaved = nullptr,
-     hAddReShort3 = nullptr;
+Pane hAddReShortCopy = nullptr, hAddReDictionary = nullptr, hAddReSaved = nullptr;
 Window hBigLabel = 0, hAddLabel = 0;
 CheckBox hAddSentence, hBigColoring;
 Window hMachine = 0;
 
-uint8_t fg_from_add = 0;
 uint8_t gl_isFromClipboard = 0;
 uint8_t gl_isFromFile = 0;
 uint8_t fg_from_dropped = 0;

@@ -30,9 +30,9 @@ extern Pane hAddReShort, hAddReLong, hAddReBg, hAddReHyphen;
 extern Pane hInputRe1, hInputRe2, hInputReDown;
 // Main window: the text pane and the result list.
 extern Pane hBigReRight, hBigReLeft;
-// Dictionary window: the copy field, the dictionary neighbourhood, the trace
-// pane and the third information pane.
-extern Pane hAddReShortCopy, hAddReDictionary, hAddReSaved, hAddReShort3;
+// Dictionary window: the copy field, the dictionary neighbourhood and the
+// trace pane.
+extern Pane hAddReShortCopy, hAddReDictionary, hAddReSaved;
 // Status labels (shown through platform::status_labels with control 0).
 extern Window hBigLabel, hAddLabel;
 // Status lines of the main window (controls of hBig).
@@ -49,7 +49,6 @@ extern CheckBox hBigColoring;  // main window: colour the text
 extern Window hMachine;
 
 // Where the text of the next run comes from and how it was started.
-extern uint8_t fg_from_add;          // the dictionary's edit commands fill its fields
 extern uint8_t gl_isFromClipboard;   // the text came from the clipboard
 extern uint8_t gl_isFromFile;        // the text came from a file
 extern uint8_t fg_from_dropped;      // a dropped or opened file
