@@ -22,7 +22,6 @@ Window hBigLabel = 0, hAddLabel = 0;
 CheckBox hAddSentence, hBigColoring;
 Window hMachine = 0;
 
-uint8_t fg_from_add = 0;
 uint8_t gl_isFromClipboard = 0;
 uint8_t gl_isFromFile = 0;
 uint8_t fg_from_dropped = 0;

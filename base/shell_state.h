@@ -53,7 +53,6 @@ extern CheckBox hBigColoring;  // main window: colour the text
 extern Window hMachine;
 
 // Where the text of the next run comes from and how it was started.
-extern uint8_t fg_from_add;          // the dictionary's edit commands fill its fields
 extern uint8_t gl_isFromClipboard;   // the text came from the clipboard
 extern uint8_t gl_isFromFile;        // the text came from a file
 extern uint8_t fg_from_dropped;      // a dropped or opened file

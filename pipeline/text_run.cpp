@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "dictionary/dictionary_state.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -25,7 +26,6 @@ namespace wb {
 namespace p = platform;
 
 uint8_t gl_translate_text_running = 0;
-std::string balloon, corpusaccrue, harddelaccrue;
 
 namespace {
 

@@ -186,8 +186,6 @@ std::span<const RunPhase> run_phases();
 // ------------------------------------------------------------ the run
 
 extern uint8_t gl_translate_text_running;
-// The look-up display's accumulators, emptied at the start of every run.
-extern std::string balloon, corpusaccrue, harddelaccrue;
 
 void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
                     std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag);

@@ -27,6 +27,7 @@
 #include "platform/status_label.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "dictionary/dictionary_state.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb::testkit {
