@@ -8,7 +8,6 @@ namespace wb {
 
 Window hInfo = 0;
 Pane hInfoReTop = nullptr;
-Pane hAddReShort3 = nullptr;
 Pane hLiveRe = nullptr;
 uint8_t fg_from_add = 0;
 uint8_t hAddUpdateDefAfterAdd_checked = 0;

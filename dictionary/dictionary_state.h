@@ -18,7 +18,7 @@ namespace wb {
 // and the live-clipboard window's pane.
 extern Window hInfo;
 extern Pane hInfoReTop;
-extern Pane hAddReShort3;
+// hAddReShort3, the dictionary window's output pane, is one of the shell handles.
 extern Pane hLiveRe;
 
 // The dictionary window's run flag (a look-up from its own fields) and the
