@@ -58,7 +58,7 @@ bool running(pid_t pid) {
 }
 
 bool is_copy(pid_t pid, const std::string& name) {
-  return pid != getpid() && owned_by_us(pid) && comm_of(pid) == name && running(pid);
+  return pid != getpid() && comm_of(pid) == name && owned_by_us(pid) && running(pid);
 }
 
 std::vector<pid_t> process_ids() {

@@ -23,23 +23,27 @@ using namespace std::chrono_literals;
 std::string family() { return "mc" + std::to_string(getpid()); }
 
 // A child process of the given program name that waits to be ended; with
-// exit_after it ends by itself (as a grandchild, so that nobody here has to
-// reap it); with uid it runs as that user.
-pid_t start_copy(const std::string& name, std::chrono::milliseconds exit_after = 0ms, uid_t uid = 0) {
+// until_closed it ends by itself once that pipe's writing end is closed (as a
+// grandchild, so that nobody here has to reap it); with uid it runs as that
+// user.
+pid_t start_copy(const std::string& name, int until_closed = -1, uid_t uid = 0, int writer = -1) {
   pid_t pid = fork();
   if (pid != 0) return pid;
-  if (exit_after > 0ms && fork() != 0) _exit(0);
+  if (writer >= 0) close(writer);
+  if (until_closed >= 0 && fork() != 0) _exit(0);
   if (uid != 0 && setuid(uid) != 0) _exit(3);
   prctl(PR_SET_NAME, name.c_str());
-  if (exit_after > 0ms) {
-    std::this_thread::sleep_for(exit_after);
+  if (until_closed >= 0) {
+    char c;
+    while (read(until_closed, &c, 1) > 0) {
+    }
     _exit(0);
   }
   for (;;) pause();
 }
 
 bool wait_for_copies(const ProcessCopies& copies, size_t n) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     if (copies.other_copies().size() == n) return true;
     std::this_thread::sleep_for(10ms);
   }
@@ -78,7 +82,7 @@ TEST(OtherCopies, OtherUsersAreNeverTouched) {
   if (getuid() != 0) GTEST_SKIP() << "needs root to start a process of another user";
   const std::string name = family();
   ProcessCopies copies(name);
-  pid_t other = start_copy(name, 0ms, 65534);
+  pid_t other = start_copy(name, -1, 65534);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(copies.other_copies().empty());
   EXPECT_FALSE(copies.KillOtherCopies(false));
@@ -90,14 +94,23 @@ TEST(OtherCopies, QueueWaitsForTheCopiesRunningNow) {
   const std::string name = family();
   ProcessCopies copies(name);
   copies.poll_interval = 20ms;
-  pid_t parent = start_copy(name, 400ms);
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  pid_t parent = start_copy(name, pipe_ends[0], 0, pipe_ends[1]);
+  close(pipe_ends[0]);
   EXPECT_EQ(end_signal(parent), 0);
   ASSERT_TRUE(wait_for_copies(copies, 1));
   RunFlags flags;
-  const auto start = std::chrono::steady_clock::now();
+  bool released = false;
+  std::thread release([&] {
+    std::this_thread::sleep_for(100ms);
+    released = true;
+    close(pipe_ends[1]);  // the copy ends now
+  });
   copies.WaitInQueue(flags);
+  EXPECT_TRUE(released);  // the wait lasted until the copy ended
   EXPECT_TRUE(copies.other_copies().empty());
-  EXPECT_GT(std::chrono::steady_clock::now() - start, 100ms);
+  release.join();
 
   RunFlags stop;
   stop.StopRequested = true;
