@@ -14,7 +14,6 @@ namespace wb::entrytest {
 namespace {
 
 namespace col = writer_colour;
-constexpr Look kBlue{entry_colour::kNumber, false};
 constexpr Look kTranscriptionBlue{entry_colour::kTranscription, false};
 
 class WriterTest : public EntryTest {
