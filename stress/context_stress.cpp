@@ -420,6 +420,7 @@ namespace {
 
 bool is_koito(const char* word) {
   if (!word || !*word) return false;
+  if (gl_fixed_koito.empty()) init_fixed_koito();
   for (const char* k : gl_fixed_koito)
     if (ieq(k, word)) return true;
   return false;
@@ -433,7 +434,7 @@ constexpr std::string_view kAnd = "и;или;ил`и;ил'и"_cp;
 }  // namespace
 
 int is_clause_end(const TextToken* token, int previous_class) {
-  if (!token || !sen_floorR || token < sen_floorR || token >= sen_ndR) return -1;
+  if (owning_token_table(token).kind != TokenTableKind::main) return -1;
   std::string_view s = view(token->separator);
   if (contains(s, ",,") || contains(s, ",-,") || contains(s, ",;") || contains(s, ",:")) return 1;
   if (contains(s, ",-") || contains(s, ",/") || contains(s, ",+")) return 2;
