@@ -1,0 +1,206 @@
+// Stress of unknown words and context stress over real Bulgarian text (the
+// fortunes-bg files, converted to 1251).
+//
+// Unknown words: the words of the text that the word-form dictionary (a
+// generated one of 100,000 lemmas) does not know, stressed by the guess
+// with and without the suggestion step (suggestions from the system's
+// Bulgarian word list as b_bulgarian) and listed by make_all_stress.
+// Context stress: get_stress_from_conc for every token of a 100,000-token
+// main table with a 10,000-entry b_str_concat made of word pairs of the
+// text. Without fortunes-bg the benchmarks say so and skip.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/sample_lemmas.h"
+#include "foundation/char_classes.h"
+#include "foundation/list_reader.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
+#include "pipeline/token_tables.h"
+#include "spelling/stress_guess_source.h"
+#include "stress/context_stress.h"
+#include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
+#include "stress/unknown_stress.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+constexpr int kLemmas = 100000;
+constexpr long kTextTokens = 100000;
+constexpr size_t kConcEntries = 10000;
+const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+
+std::string fortunes_1251() {
+  std::string all;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
+    if (e.path().has_extension() || !e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
+  }
+  return all;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t p = 0; p < text.size();) {
+    while (p < text.size() && !ascii_word.has(text[p])) ++p;
+    size_t e = p;
+    while (e < text.size() && ascii_word.has(text[e])) ++e;
+    if (e > p) words.push_back(text.substr(p, e - p));
+    p = e;
+  }
+  return words;
+}
+
+bool cyrillic_word(const std::string& w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return ascii_cyrillic.has(c); });
+}
+
+std::string list_text(std::vector<std::pair<std::string, std::string>> rows) {
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return cp1251::icmp(a.first, b.first) < 0; });
+  std::string t;
+  for (const auto& [k, v] : rows) t += k + " " + v + "\r\n";
+  return t;
+}
+
+struct World {
+  testkit::DataBuilder data;
+  std::string text;                  // the corpus repeated to kTextTokens tokens
+  std::vector<std::string> unknown;  // Cyrillic words of the text the dictionary lacks
+  long concat_entries = 0;
+
+  World() {
+    const std::string corpus = fortunes_1251();
+    if (corpus.empty()) return;
+    init_ascii_LETTERS_arrays();
+
+    // b_bulgarian from the system word list; b_str_concat from word pairs.
+    const std::string words = testkit::bulgarian_word_list_1251();
+    std::string bulgarian;
+    long lines = 0;
+    for (size_t at = 0; at < words.size();) {
+      size_t lf = words.find('\n', at);
+      if (lf == std::string::npos) lf = words.size();
+      if (lf > at) bulgarian.append(words, at, lf - at).append(" ").append(std::to_string(++lines)).append("\r\n");
+      at = lf + 1;
+    }
+    const std::vector<std::string> corpus_words = words_of(corpus);
+    std::map<std::string, std::string> pairs;  // key (lower case) -> value
+    for (size_t i = 1; i < corpus_words.size() && pairs.size() < kConcEntries; ++i) {
+      std::string second = corpus_words[i];
+      if (!cyrillic_word(second) || !cyrillic_word(corpus_words[i - 1])) continue;
+      std::string value = second;
+      add_stress(value, (get_ct_stress(value.c_str()) + 1) / 2);
+      pairs.emplace(cp1251::to_lower("2" + corpus_words[i - 1] + "_" + second), value);
+    }
+    concat_entries = long(pairs.size());
+    data.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(lines + 500000));
+    data.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
+    data.setting("MAX_WORDS_IN_FILE", std::to_string(kTextTokens * 2 + 4096));
+    data.setting("LOAD_B_BULGARIAN", "1");
+    data.raw("alt/b_bulgarian.txt", bulgarian);
+    data.raw("alt/b_str_concat.txt",
+             list_text(std::vector<std::pair<std::string, std::string>>(pairs.begin(), pairs.end())));
+    data.write_settings();
+    init_settings(data.start_dir());
+    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+    fill_arl_arrays(0, data.alt_dir());
+
+    init_inflection_types();
+    init_fixed_stress_tables();
+    data.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(benchkit::sample_lemma_lines(kLemmas)));
+    load_bgmul(data.alt_dir());
+
+    std::set<std::string> seen;
+    for (const std::string& w : corpus_words)
+      if (cyrillic_word(w) && w.size() < 64 && GetType(w.c_str()) < 0 && seen.insert(w).second)
+        unknown.push_back(w);
+
+    for (size_t n = 0; n < size_t(kTextTokens) && !corpus_words.empty(); n += corpus_words.size())
+      text += corpus;
+    std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld, b_str_concat: %ld\n",
+                 unknown.size(), lines, concat_entries);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_GuessUnknownWithoutSuggestions(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  set_stress_suggestion_source(nullptr);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown[i++ % w.unknown.size()].c_str()));
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["words"] = double(w.unknown.size());
+}
+BENCHMARK(BM_GuessUnknownWithoutSuggestions);
+
+void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown[i++ % w.unknown.size()].c_str()));
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_GuessUnknownWithSuggestions);
+
+void BM_MakeAllStressUnknown(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  size_t i = 0;
+  std::string out;
+  for (auto _ : state) benchmark::DoNotOptimize(make_all_stress(w.unknown[i++ % w.unknown.size()].c_str(), out, 1));
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_MakeAllStressUnknown);
+
+void BM_ContextStressEveryToken(benchmark::State& state) {
+  World& w = world();
+  if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  smakeR();
+  const long tokens = fill_token_table_plain(main_token_table, w.text);
+  std::string out;
+  long decided = 0;
+  for (auto _ : state) {
+    decided = 0;
+    for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) {
+      char risk = 0;
+      decided += get_stress_from_conc(t, out, &risk, 0) != nullptr;
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * tokens);
+  state.counters["tokens"] = double(tokens);
+  state.counters["decided"] = double(decided);
+  state.counters["entries"] = double(w.concat_entries);
+}
+BENCHMARK(BM_ContextStressEveryToken)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wb
+
+BENCHMARK_MAIN();
