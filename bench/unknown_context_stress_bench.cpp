@@ -111,6 +111,14 @@ struct World {
       add_stress(value, (get_ct_stress(value.c_str()) + 1) / 2);
       pairs.emplace(cp1251::to_lower("2" + corpus_words[i - 1] + "_" + second), value);
     }
+    // Then keys that decide the first word of a pair, up to the entry count.
+    for (size_t i = 1; i < corpus_words.size() && pairs.size() < kConcEntries; ++i) {
+      std::string first = corpus_words[i - 1];
+      if (!cyrillic_word(first) || !cyrillic_word(corpus_words[i])) continue;
+      std::string value = first;
+      add_stress(value, 1);
+      pairs.emplace(cp1251::to_lower("1" + first + "_" + corpus_words[i]), value);
+    }
     concat_entries = long(pairs.size());
     data.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(lines + 500000));
     data.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
