@@ -85,7 +85,6 @@ struct World {
   testkit::DataBuilder data;
   std::string text;                  // the corpus repeated to kTextTokens tokens
   std::vector<std::string> unknown;  // Cyrillic words of the text the dictionary lacks
-  long concat_entries = 0;
 
   World() {
     const std::string corpus = fortunes_1251();
@@ -103,35 +102,16 @@ struct World {
       at = lf + 1;
     }
     const std::vector<std::string> corpus_words = words_of(corpus);
-    std::map<std::string, std::string> pairs;  // key (lower case) -> value
-    for (size_t i = 1; i < corpus_words.size() && pairs.size() < kConcEntries; ++i) {
-      std::string second = corpus_words[i];
-      if (!cyrillic_word(second) || !cyrillic_word(corpus_words[i - 1])) continue;
-      std::string value = second;
-      add_stress(value, (get_ct_stress(value.c_str()) + 1) / 2);
-      pairs.emplace(cp1251::to_lower("2" + corpus_words[i - 1] + "_" + second), value);
-    }
-    // Then keys that decide the first word of a pair, up to the entry count.
-    for (size_t i = 1; i < corpus_words.size() && pairs.size() < kConcEntries; ++i) {
-      std::string first = corpus_words[i - 1];
-      if (!cyrillic_word(first) || !cyrillic_word(corpus_words[i])) continue;
-      std::string value = first;
-      add_stress(value, 1);
-      pairs.emplace(cp1251::to_lower("1" + first + "_" + corpus_words[i]), value);
-    }
-    concat_entries = long(pairs.size());
+    pair_list = pair_entries(corpus_words);
+    homograph_list = homograph_entries(corpus_words);
     data.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(lines + 500000));
     data.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
     data.setting("MAX_WORDS_IN_FILE", std::to_string(kTextTokens * 2 + 4096));
     data.setting("LOAD_B_BULGARIAN", "1");
     data.raw("alt/b_bulgarian.txt", bulgarian);
-    data.raw("alt/b_str_concat.txt",
-             list_text(std::vector<std::pair<std::string, std::string>>(pairs.begin(), pairs.end())));
     data.write_settings();
     init_settings(data.start_dir());
-    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
-                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
-    fill_arl_arrays(0, data.alt_dir());
+    load_concat(pair_list);
 
     init_inflection_types();
     init_fixed_stress_tables();
@@ -145,8 +125,61 @@ struct World {
 
     for (size_t n = 0; n < size_t(kTextTokens) && !corpus_words.empty(); n += corpus_words.size())
       text += corpus;
-    std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld, b_str_concat: %ld\n",
-                 unknown.size(), lines, concat_entries);
+    std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld\n", unknown.size(), lines);
+  }
+
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  Rows pair_list, homograph_list;
+  const Rows* loaded = nullptr;
+
+  // Every pair of neighbouring words decides its second word, then its
+  // first: nearly every token of the text is a decided word.
+  static Rows pair_entries(const std::vector<std::string>& words) {
+    std::map<std::string, std::string> rows;
+    for (int digit = 2; digit >= 1; --digit)
+      for (size_t i = 1; i < words.size() && rows.size() < kConcEntries; ++i) {
+        const std::string& decided = digit == 2 ? words[i] : words[i - 1];
+        if (!cyrillic_word(words[i]) || !cyrillic_word(words[i - 1])) continue;
+        std::string value = decided;
+        add_stress(value, (get_ct_stress(value.c_str()) + 1) / 2);
+        rows.emplace(cp1251::to_lower(std::to_string(digit) + words[i - 1] + "_" + words[i]), value);
+      }
+    return Rows(rows.begin(), rows.end());
+  }
+
+  // A list as curated ones are: the contexts of chosen words (the 201st to
+  // 2,200th most frequent words of two or more syllables of the text, as
+  // homographs): the word before, the word after, and both.
+  static Rows homograph_entries(const std::vector<std::string>& words) {
+    std::map<std::string, long> counts;
+    for (const std::string& w : words)
+      if (cyrillic_word(w) && get_ct_stress(w.c_str()) >= 2) ++counts[cp1251::to_lower(w)];
+    std::vector<std::pair<long, std::string>> by_count;
+    for (const auto& [w, n] : counts) by_count.emplace_back(-n, w);
+    std::sort(by_count.begin(), by_count.end());
+    std::set<std::string> chosen;
+    for (size_t i = 200; i < by_count.size() && i < 2200; ++i) chosen.insert(by_count[i].second);
+    std::map<std::string, std::string> rows;
+    for (size_t i = 1; i + 1 < words.size() && rows.size() < kConcEntries; ++i) {
+      const std::string w = cp1251::to_lower(words[i]);
+      if (!chosen.count(w) || !cyrillic_word(words[i - 1]) || !cyrillic_word(words[i + 1])) continue;
+      std::string value = words[i];
+      add_stress(value, 1);
+      rows.emplace(cp1251::to_lower("2" + words[i - 1] + "_" + words[i]), value);
+      rows.emplace(cp1251::to_lower("1" + words[i] + "_" + words[i + 1]), value);
+      rows.emplace(cp1251::to_lower("2" + words[i - 1] + "_" + words[i] + "_" + words[i + 1]), value);
+    }
+    return Rows(rows.begin(), rows.end());
+  }
+
+  void load_concat(const Rows& rows) {
+    if (loaded == &rows) return;
+    data.raw("alt/b_str_concat.txt", list_text(rows));
+    reset_list_store();
+    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+    fill_arl_arrays(0, data.alt_dir());
+    loaded = &rows;
   }
 };
 
@@ -187,9 +220,10 @@ void BM_MakeAllStressUnknown(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeAllStressUnknown);
 
-void BM_ContextStressEveryToken(benchmark::State& state) {
+void context_every_token(benchmark::State& state, bool homographs) {
   World& w = world();
   if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  w.load_concat(homographs ? w.homograph_list : w.pair_list);
   smakeR();
   const long tokens = fill_token_table_plain(main_token_table, w.text);
   std::string out;
@@ -204,9 +238,16 @@ void BM_ContextStressEveryToken(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * tokens);
   state.counters["tokens"] = double(tokens);
   state.counters["decided"] = double(decided);
-  state.counters["entries"] = double(w.concat_entries);
+  state.counters["entries"] = double(b_glob[size_t(conc_list::b_str_concat)].count);
 }
-BENCHMARK(BM_ContextStressEveryToken)->Unit(benchmark::kMillisecond);
+
+// Worst case: a list made of the text's own word pairs.
+void BM_ContextStressPairList(benchmark::State& state) { context_every_token(state, false); }
+BENCHMARK(BM_ContextStressPairList)->Unit(benchmark::kMillisecond);
+
+// The contexts of 2,000 words of the text.
+void BM_ContextStressHomographList(benchmark::State& state) { context_every_token(state, true); }
+BENCHMARK(BM_ContextStressHomographList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wb
