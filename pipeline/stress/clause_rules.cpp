@@ -631,9 +631,8 @@ class Parser {
       b_.groups.emplace(name, std::move(g));
       chain_ = nullptr;
     } else if (kw == "chain") {
-      const std::string name = ident("a chain name");
-      if (b_.chains.count(name)) fail("chain given twice: " + name);
-      chain_ = &b_.chains[name];
+      // A chain may be continued by a later text: its targets follow.
+      chain_ = &b_.chains[ident("a chain name")];
     } else if (kw == "target") {
       if (!chain_) fail("target outside a chain");
       Target tg;

@@ -11,7 +11,8 @@
 //                                 later form overwriting an earlier one;
 //                                 "ends": a rule that holds also ends the
 //                                 verb groups of the pass for the token)
-//   chain NAME                    targets follow; the first target that
+//   chain NAME                    targets follow (a chain named again is
+//                                 continued); the first target that
 //   target "w1|w2"                matches W (any case; "target exact" for
 //   target exact "Аби"            case-sensitive) ends the chain, whether
 //                                 or not one of its rules holds

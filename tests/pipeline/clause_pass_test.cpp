@@ -32,9 +32,17 @@ std::vector<ListSpec> example_lists() {
         {"разкрещя", "разкрещ`я"}, {"замоли", "зам`оли"}, {"чети", "ч`ети"}, {"да", "д`а"},
         {"вратата", "вр`атата"}, {"е", "`е"}, {"отворена", "отв`орена"}, {"не", "н`е"},
         {"Аги", "`Аги"}, {"Попи", "П`опи"}, {"каза", "к`аза"}, {"дойде", "д`ойде"},
-        {"виж", "в`иж"}, {"т.н.", "т.н."}, {"Следващият", "Сл`едващият"}, {"ден", "д`ен"}}},
+        {"виж", "в`иж"}, {"т.н.", "т.н."}, {"Следващият", "Сл`едващият"}, {"ден", "д`ен"},
+        {"стоя", "ст`оя"}, {"било", "б`ило"}, {"видя", "в`идя"}, {"тая", "т`ая"}, {"чета", "ч`ета"},
+        {"пиши", "п`иши"}, {"отговори", "отг`овори"}, {"повика", "п`овика"}}},
+      {"b_str_auto_da", {{"видя", "в`идя"}, {"тая", "т`ая"}}},
+      {"b_str_auto_da_strict", {{"чета", "чет`а"}}},
+      {"b_str_verb_forbidden", {{"коса", "кос`а"}, {"чета", "ч`ета"}}},
+      {"b_str_verb_nonimperative", {{"чети", "ч`ети"}}},
+      {"b_str_verb_imperative_only", {{"плети", std::nullopt}}},
+      {"b_str_verb_unique", {{"пиши", "п`иши"}}},
       {"b_str_adj_noun_fem", {{"коса", "кос`а"}}},
-      {"b_str_verb_imperative", {{"чети", "чет`и"}}},
+      {"b_str_verb_imperative", {{"чети", "чет`и"}, {"пиши", "пиш`и"}}},
   };
 }
 
@@ -42,7 +50,7 @@ class ClausePass : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     d_.setting("MAX_WORDS_IN_FILE", "2048");
-    load("нов 76\nград 1\n", example_lists());
+    load("нов 76\nград 1\nплета 145az\n", example_lists());
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     register_clause_stress_phase();
@@ -106,6 +114,87 @@ TEST_F(ClausePass, WorkedExamples) {
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
 }
 
+TEST_F(ClausePass, VerbConstructions) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      // After да and ще the present tense; the first person in spoken spelling.
+      {"да стоя", "да стоЙ`Ъ"},
+      {"ще стоя", "ще стоЙ`Ъ"},
+      {"да не го стоя", "да не го стоЙ`Ъ"},
+      {"макар да стоя", "макар да стоя"},
+      {"макар да било", "макар да бил`о"},  // a word for which да counts after макар too
+      {"да видя", "да в`идя"},
+      {"да се видя", "да се видя"},
+      {"да тая", "да т`ая"},
+      {"не ще тая", "не ще тая"},
+      // After нека only the strict list decides, and nothing after it.
+      {"нека чета", "нека чет`а"},
+      {"нека го чета", "нека го чет`а"},
+      {"нека го коса", "нека го коса"},
+      // A clause opener and a clitic.
+      {"и ме пиши", "и ме п`иши"},
+      // A word governed by the verb right before it; not when capitalised.
+      {"плете коса", "плете кос`а"},
+      {"плете Коса", "плете Коса"},
+      {"плете КОСА", "плете Кос`а"},
+      {"плете, коса", "плете, коса"},
+      // Another finite verb of the clause: not an imperative.
+      {"плете и чети", "плете и ч`ети"},
+      {"да плете и чети", "да плете и чети"},
+      // An imperative joined by и to a verb that can only be one.
+      {"плети и пиши", "плети и пиш`и"},
+      {"пиши и плети", "пиш`и и плети"},
+      {"пиши ли и плети", "пиши ли и плети"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+}
+
+// Speech verbs that a homograph rule deferred take their form where the
+// narration around direct speech shows the speaker.
+TEST_F(ClausePass, DeferredSpeechVerbs) {
+  RuleBook book;
+  std::string error;
+  ASSERT_TRUE(book.add(cp1251::from_utf8(clause_rules_source()), clause_rule_hooks(), &error)) << error;
+  ASSERT_TRUE(book.add(cp("chain homographs\n"
+                          "target \"отговори\"\n  otherwise -> defer speech 3 \"отгов`ори\"\n"
+                          "target \"повика\"\n  otherwise -> defer speech 5 \"пов`ика\"\n"),
+                       clause_rule_hooks(), &error))
+      << error;
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Да — отговори той.", "Да — отгов`ори той."},
+      {"Да — отговори Иван.", "Да — отгов`ори Иван."},
+      {"Да — отговори му тя.", "Да — отгов`ори му тя."},
+      {"Да, отговори той.", "Да, отговори той."},
+      {"Да — тук отговори.", "Да — тук отговори."},
+      {"Да — повика го Иван.", "Да — пов`ика го Иван."},
+      {"Да — повика го куче.", "Да — повика го куче."},
+      {"Да — повика той.", "Да — пов`ика той."},
+  };
+  for (const Case& c : cases) {
+    std::vector<SeparatorWord> pairs;
+    std::string text = cp(c.in);
+    smake();
+    fill_token_table_plain(dictionary_token_table, text);
+    std::string out;
+    ClausePassOptions opt;
+    opt.book = &book;
+    run_clause_stress(dictionary_token_table.first(), dictionary_token_table.end(),
+                      [&](std::string_view s, std::string_view w) {
+                        out.append(s).append(w);
+                        return true;
+                      },
+                      opt);
+    EXPECT_EQ(u8(out), c.out) << c.in;
+  }
+}
+
 TEST_F(ClausePass, DialogueImperativeWithTheAggressiveSetting) {
   gl_AUTO_STRESS_AGGRESSIVE = 1;
   struct Case {
@@ -116,7 +205,9 @@ TEST_F(ClausePass, DialogueImperativeWithTheAggressiveSetting) {
       {"Да.\r— Чети!", "Да.\r— Чет`и!"},
       {"Да.\r\t— чети!", "Да.\r\t— чет`и!"},
       {"Да.\r\n— Чети!", "Да.\r\n— Чети!"},  // a line feed before the dash
-      {"Да.\r— Чети ли?", "Да.\r— Чети ли?"},
+      // ли leaves the dialogue rule out; ли after the verb rules out the
+      // imperative, so the non-imperative form is taken.
+      {"Да.\r— Чети ли?", "Да.\r— Ч`ети ли?"},
   };
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
 }
