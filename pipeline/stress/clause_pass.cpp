@@ -57,6 +57,10 @@ constexpr std::string_view kVerbGroups[] = {"verb_unique", "after_da", "after_ne
 constexpr std::string_view kImperativeGroups[] = {"bih_mogal", "nonimperative", "imperative_before",
                                                   "imperative_after"};
 
+// A 1251 literal as a string (a plain call: static strings built from
+// literals are then not tried as constants).
+std::string owned(std::string_view literal) { return std::string(literal); }
+
 bool in_list(int row, std::string_view w) { return clause_list_value(row, w) != nullptr; }
 
 bool is_space(char c) { return ascii_space.has(c); }
@@ -113,9 +117,9 @@ void generate(ClauseWindow& w) {
 
 const std::string& adj_exclusions() {
   static const std::string s =
-      std::string("сам|самия|самият|задължения|оплаквания|сведения|чест|указания|приключения|"_cp) +
-      std::string("намерения|разочарования|наказания|изпитания|настроения|увлечения|"_cp) +
-      std::string("тълкувания|попълнения|почитания|предания|възвишения|уверения|гонения"_cp);
+      owned("сам|самия|самият|задължения|оплаквания|сведения|чест|указания|приключения|"_cp) +
+      owned("намерения|разочарования|наказания|изпитания|настроения|увлечения|"_cp) +
+      owned("тълкувания|попълнения|почитания|предания|възвишения|уверения|гонения"_cp);
   return s;
 }
 
@@ -304,8 +308,8 @@ bool name_guard(const ClauseWindow& w, int k) {
 
 bool noun_veto(const ClauseWindow& w) {
   static const std::string kExceptions =
-      std::string("под|край|доста|малко|стана|била|май|имам|става|направи|досега|говори|"_cp) +
-      std::string("предусети|хвали|усети"_cp);
+      owned("под|край|доста|малко|стана|била|май|имам|става|направи|досега|говори|"_cp) +
+      owned("предусети|хвали|усети"_cp);
   if (w.after < 1 || w.barep[1].empty()) return false;
   if (TypeHasAscii(w.barep[1].c_str(), ascii_noun) == -1) return false;
   std::string_view ex = kExceptions;
@@ -336,11 +340,11 @@ bool context_veto(const ClauseWindow& w, int row) {
 // "макар" d places before the "да" at T-d, with up to four words between.
 bool makar(const ClauseWindow& w, int d) {
   if (d < 1 || d > 4) return false;
-  const std::string mak = std::string("макар"_cp);
-  const std::string da = std::string("да|д'а|д-да"_cp);
-  const std::string da_che = std::string("да|д'а|д-да|че"_cp);
-  const std::string za = std::string("за"_cp);
-  const std::string za_che = std::string("за|че"_cp);
+  const std::string mak = owned("макар"_cp);
+  const std::string da = owned("да|д'а|д-да"_cp);
+  const std::string da_che = owned("да|д'а|д-да|че"_cp);
+  const std::string za = owned("за"_cp);
+  const std::string za_che = owned("за|че"_cp);
   auto test = [&](int at, const std::string& pattern, bool strict) {
     const TextToken* t = w.at(-at);
     return (strict ? iz3(t, pattern.c_str()) : iz2(t, pattern.c_str())) != 0;
@@ -384,7 +388,7 @@ void aorist(ClauseWindow& w) {
   if (GetLemmasSamePosExclusive(w.W.c_str(), ascii_verb, slots, types, 4) != 1) return;
   const std::string lemma = slots[0];
   static const std::string kNot =
-      std::string("нужда|пари|жени|яка|бая|откоси|разговори|куми|роси|наши|народи|стена|държа"_cp);
+      owned("нужда|пари|жени|яка|бая|откоси|разговори|куми|роси|наши|народи|стена|държа"_cp);
   for (size_t p = 0;;) {
     const size_t q = kNot.find('|', p);
     if (cp1251::icmp(std::string_view(kNot).substr(p, q == std::string::npos ? q : q - p), w.W) == 0)
@@ -442,7 +446,7 @@ RuleHooks make_hooks() {
 // ------------------------------------------------------------ output
 
 const std::string& i_mark() {
-  static const std::string s = std::string("и`"_cp);
+  static const std::string s = owned("и`"_cp);
   return s;
 }
 
@@ -611,7 +615,7 @@ class Walk {
 
   void count_names() {
     const auto names = clause_names();
-    static const std::string popi = std::string("Попи"_cp);
+    static const std::string popi = owned("Попи"_cp);
     for (const TextToken* t = first_; t <= end_; ++t) {
       const std::string_view sep = t->separator ? t->separator : "";
       if (!((sep.size() == 1 && is_space(sep[0])) || (sep.size() == 2 && sep[0] == ',' && is_space(sep[1]))))
@@ -628,20 +632,20 @@ class Walk {
 
   static bool popi_object(const TextToken* t) {
     static const std::array<std::string, 11> kPatterns = {
-        std::string("потта|сълзите|кръвта|устни|устните|устата|очи|очите|лицето|лице|водата|течността|челото|чело|капчиците|капките|соса|капката|раната|влагата|мокрите|устната|потното|мокрото|мастилото|ъгълчетата|носа|влажните|избилата|разлятото|бузите|капката|разлятата|разляното"_cp),
-        std::string("бликналите|брадичката|влажното|дланите|запотеното|избилите|мустаците|насълзените|ъгълчети|сълзата|изпотеното|локвата|кожата|лъсналото|разлетия|крайчетата|мазнината|млякото|овлажнелите|слепоочията|разлялото|соления|соса"_cp),
-        std::string("червилото|ъгъла|остатъка|остатъците|брадата"_cp),
-        std::string("с кърпичка|кърпа|кърпата|кърпичката|очи|поглед|устни|носната|носна|ръкав|ръкава|хавлиена|хартиена|края|парче|попивателната"_cp),
-        std::string("в дрехите|кожата|земята|себе"_cp),
-        std::string("със салфетка|салфетката|суха"_cp),
-        std::string("една сълза"_cp),
-        std::string("като гъба"_cp),
-        std::string("всяка подробност|дума"_cp),
-        std::string("внимателно кръвта"_cp),
-        std::string("врата си"_cp),
+        owned("потта|сълзите|кръвта|устни|устните|устата|очи|очите|лицето|лице|водата|течността|челото|чело|капчиците|капките|соса|капката|раната|влагата|мокрите|устната|потното|мокрото|мастилото|ъгълчетата|носа|влажните|избилата|разлятото|бузите|капката|разлятата|разляното"_cp),
+        owned("бликналите|брадичката|влажното|дланите|запотеното|избилите|мустаците|насълзените|ъгълчети|сълзата|изпотеното|локвата|кожата|лъсналото|разлетия|крайчетата|мазнината|млякото|овлажнелите|слепоочията|разлялото|соления|соса"_cp),
+        owned("червилото|ъгъла|остатъка|остатъците|брадата"_cp),
+        owned("с кърпичка|кърпа|кърпата|кърпичката|очи|поглед|устни|носната|носна|ръкав|ръкава|хавлиена|хартиена|края|парче|попивателната"_cp),
+        owned("в дрехите|кожата|земята|себе"_cp),
+        owned("със салфетка|салфетката|суха"_cp),
+        owned("една сълза"_cp),
+        owned("като гъба"_cp),
+        owned("всяка подробност|дума"_cp),
+        owned("внимателно кръвта"_cp),
+        owned("врата си"_cp),
     };
-    static const std::array<std::string, 2> kMore = {std::string("ги|я|го с"_cp),
-                                                     std::string("горната си"_cp)};
+    static const std::array<std::string, 2> kMore = {owned("ги|я|го с"_cp),
+                                                     owned("горната си"_cp)};
     for (const std::string& p : kPatterns)
       if (iz1(t, p.c_str())) return true;
     for (const std::string& p : kMore)
