@@ -59,7 +59,7 @@ class ClausePass : public stresstest::StressFixture {
     clear_run_phases();
     reset_token_tables();
     gmake_release_all();
-    clause_context_hooks() = {};
+    clause_context_hooks() = default_context_hooks();
     gl_AUTO_STRESS_AGGRESSIVE = 0;
     gl_translate_text_running = 0;
     platform::default_status_labels().clear();
