@@ -7,6 +7,7 @@
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_tables.h"
+#include "foundation/settings.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "morphology/inflection_types.h"
@@ -16,6 +17,7 @@
 #include "morphology/queries_lemmas.h"
 #include "morphology/word_forms.h"
 #include "pipeline/stress/clause_governed.h"
+#include "platform/message_box.h"
 #include "pipeline/stress/clause_imperatives.h"
 #include "pipeline/stress/clause_rules_data.h"
 #include "stress/clause_word_tables.h"
@@ -605,7 +607,10 @@ class Walk {
       }
       if (kind != none) {
         ends[size_t(ccount++)] = S;
-        if (ccount == kClausesPerSentence) kind = sentence_end;
+        if (ccount == kClausesPerSentence) {
+          if (is_maintainer_mode()) too_many_clauses(S);
+          kind = sentence_end;
+        }
       }
       if (kind == sentence_end) {
         sentence(sstart, ends, ccount);
@@ -627,6 +632,22 @@ class Walk {
     if (end_ - S >= 3 && nw.size() <= 2 && next[1].separator && next[1].separator[0] == '.')
       return false;
     return true;
+  }
+
+  // Where a sentence was cut (maintainer mode).
+  void too_many_clauses(const TextToken* S) const {
+    std::string text = "|More than 100 clauses: ";
+    auto add = [&](const char* t) { text += t ? t : ""; };
+    add(S->word);
+    if (S < end_) {
+      add(S[1].separator);
+      add(S[1].word);
+    }
+    if (S + 1 < end_) {
+      add(S[2].separator);
+      add(S[2].word);
+    }
+    platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
   }
 
   void count_names() {
@@ -671,8 +692,11 @@ class Walk {
 
   void sentence(const TextToken* sstart, const std::array<const TextToken*, kClausesPerSentence>& ends,
                 int ccount) {
+    w_.ni = {};
     for (int i = 0; i < ccount && ok_; ++i) {
       const TextToken* cstart = i == 0 ? sstart : ends[size_t(i - 1)];
+      w_.ni.prevcount = w_.ni.count;
+      w_.ni.count = 0;
       for (const TextToken* t = cstart; t < ends[size_t(i)] && ok_; ++t)
         token(t, cstart, ends[size_t(i)], sstart, i, ccount);
       const long index = long(ends[size_t(ccount - 1)] - first_);

@@ -11,6 +11,7 @@
 #include "pipeline/clause_stress_phase.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
+#include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "tests/stress/stress_fixture.h"
 #include "text/cp1251.h"
@@ -390,6 +391,22 @@ TEST_F(ClauseWalk, AHundredClausesEndASentence) {
   EXPECT_EQ(seen_[100].ccount, 50);
   EXPECT_EQ(seen_[149].cidx, 49);
   EXPECT_EQ(out.substr(out.size() - 7), ", да.");
+}
+
+TEST_F(ClauseWalk, MaintainersAreToldWhereASentenceWasCut) {
+  std::vector<std::pair<std::string, std::string>> tokens;
+  for (int i = 0; i < 102; ++i) tokens.push_back({i ? ", " : "", i == 100 ? "тук" : "да"});
+  platform::default_message_box_host().clear();
+  walk(tokens, ".");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  d_.setting("REGKEY", "47");
+  d_.write_settings();
+  init_settings(d_.start_dir());
+  walk(tokens, ".");
+  ASSERT_EQ(platform::default_message_box_host().calls.size(), 1u);
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].text),
+            "|More than 100 clauses: тук, да.");
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].caption), "Oops!");
 }
 
 TEST_F(ClauseWalk, NamesAreCountedInsideSentences) {
