@@ -52,8 +52,8 @@ constexpr int kSkiTypes[] = {163, 167, 168};
 
 // The later groups, tried in this order while the chosen form is empty;
 // a group that the rule tables lack is skipped.
-constexpr std::string_view kSlotGroups[] = {"phase_slot", "speech_slot_12", "speech_slot_34",
-                                            "speech_slot_5"};
+constexpr std::string_view kSlotGroups[] = {"phase_slot_first", "phase_slot", "speech_slot_12",
+                                            "speech_slot_34", "speech_slot_5"};
 // The verb groups (a rule of an "ends" group stops them), then the
 // imperative groups.
 constexpr std::string_view kVerbGroups[] = {"verb_unique", "after_da", "after_neka"};

@@ -582,16 +582,29 @@ class Parser {
     if (peek().kind != Tok::ident) fail(std::string("expected ") + what);
     return next().text;
   }
-  std::string text() {
-    if (peek().kind == Tok::text) return next().text;
+  // One text, or (join) several written side by side: their pattern
+  // positions one after another, a blank between.
+  std::string text(bool join = true) {
+    std::string out;
+    if (!text_piece(out)) fail("expected a text in double quotes or a let name");
+    std::string more;
+    while (join && text_piece(more)) out += " " + more;
+    return out;
+  }
+  bool text_piece(std::string& out) {
+    if (peek().kind == Tok::text) {
+      out = next().text;
+      return true;
+    }
     if (peek().kind == Tok::ident) {
       auto it = b_.lets.find(peek().text);
       if (it != b_.lets.end()) {
         next();
-        return it->second;
+        out = it->second;
+        return true;
       }
     }
-    fail("expected a text in double quotes or a let name");
+    return false;
   }
   int number() {
     if (peek().kind != Tok::number) fail("expected a number");
@@ -703,11 +716,11 @@ class Parser {
       r.kind = number();
       if (which == "phase") {
         r.act = Act::defer_phase;
-        r.form = text();
-        r.form2 = text();
+        r.form = text(false);
+        r.form2 = peek().kind == Tok::text ? text(false) : std::string();
       } else if (which == "speech") {
         r.act = Act::defer_speech;
-        r.form = text();
+        r.form = text(false);
       } else {
         fail("defer phase or defer speech");
       }

@@ -3,7 +3,9 @@
 //
 // A rule text (1251) is a sequence of declarations; '#' starts a comment.
 //
-//   let NAME = "pattern"          a named text, usable wherever a text is
+//   let NAME = "pattern"          a named text, usable wherever a text is;
+//                                 texts written side by side (ABLE "да")
+//                                 join as pattern positions
 //   cond NAME = CONDITION         a named condition, usable as a flag
 //   group NAME [all] [ends]       rules tried in order; the first whose
 //                                 condition holds acts and ends the group
@@ -39,7 +41,7 @@
 // lem+k, sep0, sep-k, sep+k, gen (the generated form), chosen.
 // Actions: "form"; none (no choice); pass (leave the group as if no rule
 // held); generated; list b_name (the list's value for W, no choice when W
-// is not in it); defer phase K "A" "B"; defer speech K "C"; speech,
+// is not in it); defer phase K "A" ["B"]; defer speech K "C"; speech,
 // phase a, phase b (the slot's form); call NAME (an action the pass
 // registers).
 #pragma once

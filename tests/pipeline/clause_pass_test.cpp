@@ -35,7 +35,8 @@ std::vector<ListSpec> example_lists() {
         {"Аги", "`Аги"}, {"Попи", "П`опи"}, {"каза", "к`аза"}, {"дойде", "д`ойде"},
         {"виж", "в`иж"}, {"т.н.", "т.н."}, {"Следващият", "Сл`едващият"}, {"ден", "д`ен"},
         {"стоя", "ст`оя"}, {"било", "б`ило"}, {"видя", "в`идя"}, {"тая", "т`ая"}, {"чета", "ч`ета"},
-        {"пиши", "п`иши"}, {"отговори", "отг`овори"}, {"повика", "п`овика"}}},
+        {"пиши", "п`иши"}, {"отговори", "отг`овори"}, {"повика", "п`овика"},
+        {"обменя", "обм`еня"}, {"обменят", "обм`енят"}, {"настоя", "наст`оя"}}},
       {"b_str_auto_da", {{"видя", "в`идя"}, {"тая", "т`ая"}}},
       {"b_str_auto_da_strict", {{"чета", "чет`а"}}},
       {"b_str_verb_forbidden", {{"коса", "кос`а"}, {"чета", "ч`ета"}}},
@@ -180,6 +181,52 @@ TEST_F(ClausePass, DeferredSpeechVerbs) {
   };
   for (const Case& c : cases) {
     std::vector<SeparatorWord> pairs;
+    std::string text = cp(c.in);
+    smake();
+    fill_token_table_plain(dictionary_token_table, text);
+    std::string out;
+    ClausePassOptions opt;
+    opt.book = &book;
+    run_clause_stress(dictionary_token_table.first(), dictionary_token_table.end(),
+                      [&](std::string_view s, std::string_view w) {
+                        out.append(s).append(w);
+                        return true;
+                      },
+                      opt);
+    EXPECT_EQ(u8(out), c.out) << c.in;
+  }
+}
+
+// A verb deferred by its homograph row takes form B after a first person,
+// form A after a verb of beginning or going on with да.
+TEST_F(ClausePass, DeferredPhaseVerbs) {
+  RuleBook book;
+  std::string error;
+  ASSERT_TRUE(book.add(cp1251::from_utf8(clause_rules_source()), clause_rule_hooks(), &error)) << error;
+  ASSERT_TRUE(book.add(cp("chain homographs\n"
+                          "target \"обменя\"\n  otherwise -> defer phase 1 \"обм`еня\" \"обмен`я\"\n"
+                          "target \"обменят\"\n  otherwise -> defer phase 3 \"обм`енят\"\n"
+                          "target \"настоя\"\n  otherwise -> defer speech 1 \"насто`Я\"\n"),
+                       clause_rule_hooks(), &error))
+      << error;
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"започна да обменя", "започна да обм`еня"},
+      {"продължава да не го обменя", "продължава да не го обм`еня"},
+      {"аз ще обменя", "аз ще обмен`я"},
+      {"аз не го обменя", "аз не го обмен`я"},
+      {"успях да обменя", "успях да обмен`я"},
+      {"недей обменя", "недей обм`еня"},
+      {"обменя", "обменя"},
+      {"започнаха да обменят", "започнаха да обм`енят"},
+      {"аз ще обменят", "аз ще обменят"},
+      {"тук — настоя той", "тук — насто`Я той"},
+      {"тук настоя той", "тук настоя той"},
+  };
+  for (const Case& c : cases) {
     std::string text = cp(c.in);
     smake();
     fill_token_table_plain(dictionary_token_table, text);

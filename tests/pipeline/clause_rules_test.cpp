@@ -203,6 +203,27 @@ TEST_F(RuleWindow, HooksAndEscapes) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(RuleWindow, TextsSideBySideJoinAsPositions) {
+  add(R"(
+let ABLE = "мога|успях"
+let DA = "да|д'а"
+group g
+  iz3(T-2, ABLE DA) -> "joined"
+group p
+  otherwise -> defer phase 3 "A"
+)");
+  window("успях да видя всичко", 2);
+  EXPECT_TRUE(book_.run_group("g", w_));
+  EXPECT_EQ(chosen(), "joined");
+  window("успях ли да видя", 3);
+  w_.chosen.clear();
+  EXPECT_FALSE(book_.run_group("g", w_));
+  book_.run_group("p", w_);
+  EXPECT_EQ(w_.phase.kind, 3);
+  EXPECT_EQ(w_.phase.a, "A");
+  EXPECT_EQ(w_.phase.b, "");
+}
+
 TEST_F(RuleWindow, FormsAreCutToTheirBuffers) {
   const std::string longform(300, 'a');
   add("group g\n  otherwise -> \"" + longform + "\"\ngroup s\n  otherwise -> defer speech 4 \"" +
@@ -220,7 +241,8 @@ TEST_F(RuleWindow, MistakesAreReportedWithTheirLineAndNothingIsKept) {
     const char* error;
   };
   const Case cases[] = {
-      {"group g\n  W is \"а\" \"б\"", "line 2: expected '->'"},
+      {"group g\n  W is \"а\" б", "line 2: unexpected character '\xe1'"},
+      {"group g\n  W is \"а\" W", "line 2: expected '->'"},
       {"group g\n  W is \"а -> none", "line 2: text without its closing quote"},
       {"group g\n\n  W was \"а\" -> none", "line 3: expected 'is' or 'upper' after a word"},
       {"group g\n  w-13 is \"а\" -> none", "line 2: unknown condition: w-13"},
