@@ -435,6 +435,10 @@ RuleHooks make_hooks() {
     const int k = a[0].word_offset;
     return k < 0 && -k <= w.before && unknown_capitalised(w.word(k));
   };
+  // The separator before W ends a sentence.
+  h.predicates["sentence_end_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return IsEndOfSentence(w.sepm[0].c_str()) != 0;
+  };
   h.actions["aorist"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { aorist(w); };
   add_imperative_hooks(h);
   h.actions["governed"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { governed_by_verb(w); };

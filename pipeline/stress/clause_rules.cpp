@@ -290,6 +290,9 @@ constexpr Pred1 kPred1[] = {
     {"TypeVerbImperative", TypeVerbImperative},
     {"TypeVerbImperativeOnly", TypeVerbImperativeOnly},
     {"IsLemma", IsLemma},
+    {"TypeVerbDA", TypeVerbDA},
+    {"TypeVerbSH", TypeVerbSH},
+    {"TypeVerbLI27", TypeVerbLI27},
 };
 
 const TypeFlagTable* class_table(std::string_view name) {
