@@ -435,6 +435,18 @@ RuleHooks make_hooks() {
     const int k = a[0].word_offset;
     return k < 0 && -k <= w.before && unknown_capitalised(w.word(k));
   };
+  // The word begins with "по-" or "най-".
+  h.predicates["po_nai_prefix"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& x = w.word(a[0].word_offset);
+    const int k = a[0].word_offset;
+    const std::string& b = k < 0 && -k <= kBareBefore ? w.barem[size_t(-k)]
+                           : k > 0 && k <= kWindowAfter ? w.barep[size_t(k)] : x;
+    return !b.empty() && po_nai(b.c_str()) != b.c_str();
+  };
+  h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return w.t0 == w.cstart;
+  };
   // The separator before W ends a sentence.
   h.predicates["sentence_end_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return IsEndOfSentence(w.sepm[0].c_str()) != 0;

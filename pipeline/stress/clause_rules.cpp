@@ -8,6 +8,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
+#include "morphology/address_forms.h"
 #include "morphology/context_patterns.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
@@ -293,6 +294,12 @@ constexpr Pred1 kPred1[] = {
     {"TypeVerbDA", TypeVerbDA},
     {"TypeVerbSH", TypeVerbSH},
     {"TypeVerbLI27", TypeVerbLI27},
+    {"TypeVerb_0_37", TypeVerb_0_37},
+    {"TypeVerb_0_46", TypeVerb_0_46},
+    {"TypeVerb_nechlen_prich", TypeVerb_nechlen_prich},
+    {"TypeVerb38_55_NE_SEGASHNO", TypeVerb38_55_NE_SEGASHNO},
+    {"is_obrasht", is_obrasht},
+    {"is_obrasht2", is_obrasht2},
 };
 
 const TypeFlagTable* class_table(std::string_view name) {
