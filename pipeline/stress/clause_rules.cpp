@@ -395,6 +395,7 @@ struct RuleBook::Impl {
   std::vector<Node> nodes;
   std::map<std::string, std::string, std::less<>> lets;
   std::map<std::string, int, std::less<>> conds;
+  std::vector<std::pair<std::string, std::string>> rewrites;
   std::map<std::string, Group, std::less<>> groups;
   std::map<std::string, Chain, std::less<>> chains;
 
@@ -634,6 +635,9 @@ class Parser {
       if (peek().kind != Tok::cmp || peek().text != "=") fail("expected '='");
       next();
       b_.lets[name] = text();
+    } else if (kw == "rewrite") {
+      std::string word = text(false);
+      b_.rewrites.emplace_back(std::move(word), text(false));
     } else if (kw == "cond") {
       const std::string name = ident("a name");
       if (peek().kind != Tok::cmp || peek().text != "=") fail("expected '='");
@@ -682,7 +686,8 @@ class Parser {
     if (peek().kind == Tok::end) return true;
     if (peek().kind != Tok::ident) return false;
     const std::string& s = peek().text;
-    return s == "let" || s == "cond" || s == "group" || s == "chain" || s == "target";
+    return s == "let" || s == "cond" || s == "rewrite" || s == "group" || s == "chain" ||
+           s == "target";
   }
 
   void rules(Group& g) {
@@ -1026,6 +1031,23 @@ bool RuleBook::run_chain(std::string_view name, ClauseWindow& w) const {
     return true;
   }
   return false;
+}
+
+const std::vector<std::pair<std::string, std::string>>& RuleBook::letter_rewrites() const {
+  return impl_->rewrites;
+}
+
+std::vector<RuleBook::TargetForm> RuleBook::chain_forms(std::string_view chain) const {
+  std::vector<TargetForm> out;
+  auto it = impl_->chains.find(chain);
+  if (it == impl_->chains.end()) return out;
+  for (const Target& t : it->second.targets)
+    for (const Rule& r : t.rules.rules) {
+      if (r.act == Act::form || r.act == Act::defer_phase || r.act == Act::defer_speech)
+        out.push_back({t.words, r.form});
+      if (r.act == Act::defer_phase && !r.form2.empty()) out.push_back({t.words, r.form2});
+    }
+  return out;
 }
 
 bool RuleBook::evaluate(std::string_view condition, const RuleHooks& hooks, const ClauseWindow& w,

@@ -18,6 +18,8 @@
 //   target "w1|w2"                matches W (any case; "target exact" for
 //   target exact "Аби"            case-sensitive) ends the chain, whether
 //                                 or not one of its rules holds
+//   rewrite "word" "form"         a form of the rules that changes the
+//                                 word's letters (kept for the restore)
 //
 // A rule is CONDITION -> ACTION, or "otherwise -> ACTION".
 // Conditions: and, or, not, brackets and
@@ -91,6 +93,17 @@ class RuleBook {
   bool run_group(std::string_view name, ClauseWindow& w) const;
   // Runs a chain; true when a target matched W.
   bool run_chain(std::string_view name, ClauseWindow& w) const;
+
+  // The forms that change a word's letters (beyond stress marks and the
+  // spoken-spelling capitals), declared as `rewrite "word" "form"` so that
+  // the unstressed text can be restored.
+  const std::vector<std::pair<std::string, std::string>>& letter_rewrites() const;
+  // Every form a chain's targets may write, with the target's words.
+  struct TargetForm {
+    std::vector<std::string> words;
+    std::string form;
+  };
+  std::vector<TargetForm> chain_forms(std::string_view chain) const;
 
   // Evaluates one condition text (tests and tools).
   bool evaluate(std::string_view condition, const RuleHooks& hooks, const ClauseWindow& w,

@@ -211,7 +211,10 @@ group g
   iz3(T-2, ABLE DA) -> "joined"
 group p
   otherwise -> defer phase 3 "A"
+rewrite "под" "п`от"
 )");
+  ASSERT_EQ(book_.letter_rewrites().size(), 1u);
+  EXPECT_EQ(cp1251::to_utf8(book_.letter_rewrites()[0].second), "п`от");
   window("успях да видя всичко", 2);
   EXPECT_TRUE(book_.run_group("g", w_));
   EXPECT_EQ(chosen(), "joined");
@@ -269,6 +272,32 @@ TEST_F(RuleWindow, MistakesAreReportedWithTheirLineAndNothingIsKept) {
 
 namespace wb {
 namespace {
+
+// A chain form is its target word with stress marks and spoken-spelling
+// capitals, unless it is declared as a rewrite.
+std::string written_spelling(std::string form) {
+  std::string out;
+  for (char c : form)
+    if (c != '`' && c != '\'') out.push_back(c);
+  for (auto [spoken, written] : {std::pair{"ЙЪ", "я"}, std::pair{"Ъ", "а"}, std::pair{"Я", "я"}}) {
+    const std::string from = cp1251::from_utf8(spoken), to = cp1251::from_utf8(written);
+    for (size_t p; (p = out.find(from)) != std::string::npos;) out.replace(p, from.size(), to);
+  }
+  return out;
+}
+
+TEST(ClauseRuleTables, ChainFormsKeepTheirLettersOrAreDeclared) {
+  const RuleBook& book = clause_rule_book();
+  const auto forms = book.chain_forms("homographs");
+  ASSERT_GT(forms.size(), 150u);
+  for (const auto& f : forms) {
+    bool same = false;
+    for (const std::string& w : f.words) same = same || cp1251::icmp(written_spelling(f.form), w) == 0;
+    bool declared = false;
+    for (const auto& [w, form] : book.letter_rewrites()) declared = declared || (form == f.form);
+    EXPECT_TRUE(same || declared) << cp1251::to_utf8(f.words[0]) << " -> " << cp1251::to_utf8(f.form);
+  }
+}
 
 TEST(ClauseRuleTables, TheBuiltInRulesCompile) {
   EXPECT_EQ(clause_rule_errors(), "");
