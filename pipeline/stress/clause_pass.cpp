@@ -18,6 +18,9 @@
 #include "morphology/word_forms.h"
 #include "pipeline/stress/clause_governed.h"
 #include "platform/message_box.h"
+#include "platform/web_opener.h"
+#include "base/shell_state.h"
+#include "stress/verb_stress.h"
 #include "pipeline/stress/clause_imperatives.h"
 #include "pipeline/stress/clause_rules_data.h"
 #include "stress/clause_word_tables.h"
@@ -543,6 +546,32 @@ std::string clause_progress_bar(double percent) {
   return std::string(size_t(n < 0 ? 0 : n), kBullet);
 }
 
+namespace {
+
+// The maintainer's check of a chosen form: a form that differs from its
+// word in more than its marks and is no known respelling rings and shows
+// where it was made. The form is kept either way.
+void check_chosen_form(const ClauseWindow& w, const RuleBook& book) {
+  if (w.chosen.empty() || w.conc_decided || !is_maintainer_mode() ||
+      is_stress_movable(w.W.c_str()) != 1)
+    return;
+  const bool marked = has_mark(w.chosen);
+  if (marked) {
+    std::string copy = w.chosen.substr(0, 63);
+    std::erase_if(copy, [](char c) { return c == '`' || c == '\''; });
+    if (cp1251::icmp(w.W, copy) == 0) return;
+  }
+  for (const auto& [word, form] : book.letter_rewrites())
+    if (cp1251::icmp(word, w.W) == 0 && cp1251::icmp(form, w.chosen) == 0) return;
+  // The sound is opened by its full path: the current folder stays.
+  platform::web_opener().open(hMain, cp1251::utf8_to_utf16((dir_alt / "rainbow.opus").string()));
+  const std::string text = (marked ? "2 rp |" : "1 rp |") + w.chosen + (marked ? "| |" : "| p0 |") +
+                           w.wm[1] + " " + w.W + " " + w.wp[1] + "|";
+  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+}  // namespace
+
 void decide_clause_token(ClauseWindow& w, const RuleBook& book) {
   auto empty = [&] { return w.chosen.empty(); };
   // Agreement through a clitic.
@@ -568,6 +597,7 @@ void decide_clause_token(ClauseWindow& w, const RuleBook& book) {
   if (empty()) book.run_chain("homographs", w);
   for (std::string_view g : kSlotGroups)
     if (empty()) book.run_group(g, w);
+  check_chosen_form(w, book);
   for (std::string_view g : kVerbGroups)
     if (empty() && !w.verbs_ended) book.run_group(g, w);
   for (std::string_view g : kImperativeGroups)

@@ -13,6 +13,7 @@
 #include "pipeline/token_tables.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "tests/stress/stress_fixture.h"
 #include "text/cp1251.h"
 
@@ -538,6 +539,39 @@ TEST_F(ClauseWalk, MaintainersAreToldWhereASentenceWasCut) {
   EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].text),
             "|More than 100 clauses: тук, да.");
   EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].caption), "Oops!");
+}
+
+// In maintainer mode a chosen form that changes the word's letters and is
+// no known respelling rings and is shown; the form is written anyway.
+TEST_F(ClauseWalk, MaintainersCheckChosenForms) {
+  RuleHooks hooks;
+  std::string error;
+  RuleBook b;
+  ASSERT_TRUE(b.add(cp("chain homographs\n"
+                       "target \"вратата\"\n  otherwise -> \"вр`атата\"\n"
+                       "target \"да\"\n  otherwise -> \"н'е\"\n"
+                       "target \"ден\"\n  otherwise -> \"д`ом\"\n"
+                       "rewrite \"да\" \"н'е\"\n"),
+                    hooks, &error))
+      << error;
+  book_ = std::move(b);
+  platform::RecordingWebOpener opener;
+  platform::set_web_opener(&opener);
+  const std::vector<std::pair<std::string, std::string>> tokens = {
+      {"", "вратата"}, {" ", "да"}, {" ", "ден"}};
+  platform::default_message_box_host().clear();
+  EXPECT_EQ(walk(tokens), "вр`атата н'е д`ом");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  d_.setting("REGKEY", "47");
+  d_.write_settings();
+  init_settings(d_.start_dir());
+  EXPECT_EQ(walk(tokens), "вр`атата н'е д`ом");
+  platform::set_web_opener(nullptr);
+  ASSERT_EQ(platform::default_message_box_host().calls.size(), 1u);
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].text),
+            "2 rp |д`ом| |да ден |");
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_NE(cp1251::utf16_to_utf8(opener.opened[0].url).find("rainbow.opus"), std::string::npos);
 }
 
 TEST_F(ClauseWalk, NamesAreCountedInsideSentences) {
