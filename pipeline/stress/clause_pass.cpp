@@ -447,12 +447,37 @@ RuleHooks make_hooks() {
                            : k > 0 && k <= kWindowAfter ? w.barep[size_t(k)] : x;
     return !b.empty() && po_nai(b.c_str()) != b.c_str();
   };
+  // w-1 turned back from spoken spelling, when it holds a mark and the
+  // turn changed it: "prev_unreduced(verb)" some analysis is a verb,
+  // "prev_unreduced(only)" every analysis is.
+  h.predicates["prev_unreduced"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (w.before < 1 || w.wm[1].find('`') == std::string::npos) return false;
+    std::string copy = w.wm[1].substr(0, 63);
+    if (!unreduction(copy.data())) return false;
+    copy.resize(std::strlen(copy.c_str()));
+    std::erase_if(copy, [](char c) { return c == '`'; });
+    const bool only = !a.empty() && a[0].text == "only";
+    return only ? IsOnlyAsciiType(copy.c_str(), ascii_verb) != 0
+                : TypeHasAscii(copy.c_str(), ascii_verb) != -1;
+  };
+  // The word after a leading "по-" or "най-" is an adverb.
+  h.predicates["adverb_po_nai"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& x = w.word(a[0].word_offset);
+    return !x.empty() && TypeHas(po_nai(x.c_str()), 480) != 0;
+  };
   h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.cstart;
   };
   // The separator before W ends a sentence.
-  h.predicates["sentence_end_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
-    return IsEndOfSentence(w.sepm[0].c_str()) != 0;
+  // (or, given k, the separator before w+k).
+  h.predicates["sentence_end_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    const int k = word_arg(a, 0);
+    if (k < 0 || k > kWindowAfter) return false;
+    return IsEndOfSentence(k == 0 ? w.sepm[0].c_str() : w.sepp[size_t(k)].c_str()) != 0;
+  };
+  h.predicates["T0_is_sstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return w.t0 == w.sstart;
   };
   h.actions["aorist"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { aorist(w); };
   add_imperative_hooks(h);
