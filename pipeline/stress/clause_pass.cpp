@@ -476,6 +476,12 @@ RuleHooks make_hooks() {
     if (k < 0 || k > kWindowAfter) return false;
     return IsEndOfSentence(k == 0 ? w.sepm[0].c_str() : w.sepp[size_t(k)].c_str()) != 0;
   };
+  // W opens the second clause, the first clause is the sentence's first
+  // word alone, and that word is no imperative.
+  h.predicates["after_one_word_clause"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return w.cidx == 1 && w.t0 == w.cstart && w.sstart && w.cstart - w.sstart == 1 &&
+           !(w.sstart->word && w.sstart->word[0] && TypeVerbImperative(w.sstart->word));
+  };
   h.predicates["T0_is_sstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.sstart;
   };
