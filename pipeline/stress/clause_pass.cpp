@@ -466,6 +466,23 @@ RuleHooks make_hooks() {
     const std::string& x = w.word(a[0].word_offset);
     return !x.empty() && TypeHas(po_nai(x.c_str()), 480) != 0;
   };
+  // One of the k tokens before T0 (table positions) is one of the words:
+  // a quick test that longer patterns need.
+  h.predicates["near_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.size() < 2 || a[1].kind != RuleArg::Kind::text) return false;
+    const std::string_view alts = a[1].text;
+    for (int k = 1; k <= a[0].number && k <= kWindowBefore; ++k) {
+      const TextToken* t = w.at(-k);
+      if (!t || !t->word || !t->word[0]) continue;
+      for (size_t p = 0;;) {
+        const size_t q = alts.find('|', p);
+        if (cp1251::icmp(alts.substr(p, q == alts.npos ? q : q - p), t->word) == 0) return true;
+        if (q == alts.npos) break;
+        p = q + 1;
+      }
+    }
+    return false;
+  };
   h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.cstart;
   };

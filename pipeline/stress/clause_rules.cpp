@@ -4,6 +4,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
@@ -259,6 +260,7 @@ struct Node {
   WordRef ref;
   std::string text;
   std::vector<std::string> alts;
+  std::unordered_set<std::string> lower_alts;  // alts in lower case (is)
   int row = -1;
   ClauseTable table{};
   const TypeFlagTable* cls = nullptr;
@@ -451,7 +453,13 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       const char* p = x.text.c_str();
       return (x.iz_kind == 1 ? iz1(t, p) : x.iz_kind == 2 ? iz2(t, p) : iz3(t, p)) != 0;
     }
-    case Op::is: return is_in(x.alts, word_of(w, x.ref));
+    case Op::is: {
+      const std::string& v = word_of(w, x.ref);
+      if (x.lower_alts.empty()) return is_in(x.alts, v);
+      std::string low = v;
+      cp1251::lower_in_place(low);
+      return x.lower_alts.count(low) != 0;
+    }
     case Op::is_exact: {
       const std::string& v = word_of(w, x.ref);
       for (const std::string& a : x.alts)
@@ -914,6 +922,11 @@ class Parser {
         n.op = Op::is_exact;
       }
       n.alts = split_alts(text());
+      if (n.op == Op::is && n.alts.size() > 3)
+        for (std::string a : n.alts) {
+          cp1251::lower_in_place(a);
+          n.lower_alts.insert(std::move(a));
+        }
       return add(std::move(n));
     }
     if (peek().kind != Tok::lpar) fail("unknown condition: " + name);
