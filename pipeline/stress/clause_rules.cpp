@@ -233,7 +233,7 @@ bool lex(std::string_view s, std::vector<Token>& out, std::string* error) {
 // ------------------------------------------------------------ conditions
 
 enum class Op : uint8_t {
-  all, any, negate, always, iz, is, is_exact, upper, has, in_list, in_table, type, cls,
+  all, any, negate, always, iz, is, is_exact, upper, has, starts, in_list, in_table, type, cls,
   pred1, pred2, flag, agree_flag, cmp, hook
 };
 enum class ClsMode : uint8_t { some, only, none };
@@ -297,6 +297,7 @@ constexpr Pred1 kPred1[] = {
     {"TypeVerbSH", TypeVerbSH},
     {"TypeVerbLI27", TypeVerbLI27},
     {"TypeVerb_0_37", TypeVerb_0_37},
+    {"TypeVerb27_36_45_54", TypeVerb27_36_45_54},
     {"TypeVerb_0_46", TypeVerb_0_46},
     {"TypeVerb_nechlen_prich", TypeVerb_nechlen_prich},
     {"TypeVerb38_55_NE_SEGASHNO", TypeVerb38_55_NE_SEGASHNO},
@@ -471,6 +472,7 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       return !v.empty() && ascii_upper.has(v[0]);
     }
     case Op::has: return word_of(w, x.ref).find(x.text) != std::string::npos;
+    case Op::starts: return word_of(w, x.ref).rfind(x.text, 0) == 0;
     case Op::in_list: return clause_list_value(x.row, word_of(w, x.ref)) != nullptr;
     case Op::in_table: return in_clause_table(x.table, std::string_view(word_of(w, x.ref)));
     case Op::type: {
@@ -941,13 +943,13 @@ class Parser {
       expect(Tok::rpar, "')'");
       return add(std::move(n));
     }
-    if (name == "has" || name == "in" || name == "type" || name == "some" || name == "only" ||
+    if (name == "has" || name == "starts" || name == "in" || name == "type" || name == "some" || name == "only" ||
         name == "none") {
       next();
       n.ref = word();
       expect(Tok::comma, "','");
-      if (name == "has") {
-        n.op = Op::has;
+      if (name == "has" || name == "starts") {
+        n.op = name == "has" ? Op::has : Op::starts;
         n.text = text();
       } else if (name == "in") {
         const std::string list = ident("a list or table name");
