@@ -1,5 +1,6 @@
 #include "pipeline/stress/clause_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -482,6 +483,35 @@ RuleHooks make_hooks() {
       }
     }
     return false;
+  };
+  // w+1 holds a mark and, turned back from spoken spelling, is a present
+  // tense form.
+  h.predicates["next_unreduced_present"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    if (w.after < 1 || w.wp[1].find('`') == std::string::npos) return false;
+    std::string copy = w.wp[1].substr(0, 63);
+    if (!unreduction(copy.data())) return false;
+    copy.resize(std::strlen(copy.c_str()));
+    return TypeVerbDA(copy.c_str()) != 0;
+  };
+  // Some token from the clause start up to T-2 starts one of the patterns
+  // (iz3).
+  h.predicates["clause_start_has"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (!w.cstart || !w.t0) return false;
+    for (const TextToken* t = w.cstart; t - w.cstart <= (w.t0 - w.cstart) - 2; ++t)
+      for (const RuleArg& p : a)
+        if (p.kind == RuleArg::Kind::text && iz3(t, p.text.c_str())) return true;
+    return false;
+  };
+  // The separator ends with an opening quote / begins with a closing one.
+  h.predicates["left_quote_last"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
+    return !s.empty() && ascii_left_quote.has(s.back());
+  };
+  h.predicates["right_quote_first"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
+    return !s.empty() && ascii_right_quote.has(s.front());
   };
   h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.cstart;

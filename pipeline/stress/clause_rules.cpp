@@ -297,6 +297,7 @@ constexpr Pred1 kPred1[] = {
     {"TypeVerbSH", TypeVerbSH},
     {"TypeVerbLI27", TypeVerbLI27},
     {"TypeVerb_0_37", TypeVerb_0_37},
+    {"TypeVerb_minal_vr_nechlen_prich", TypeVerb_minal_vr_nechlen_prich},
     {"TypeVerb27_36_45_54", TypeVerb27_36_45_54},
     {"TypeVerb_0_46", TypeVerb_0_46},
     {"TypeVerb_nechlen_prich", TypeVerb_nechlen_prich},

@@ -31,7 +31,7 @@ std::vector<ListSpec> example_lists() {
   return {
       {"b_S3_bulk",
        {{"коса", "кос`а"}, {"носим", "н`осим"}, {"прости", "пр`ости"}, {"учуди", "уч`уди"},
-        {"разкрещя", "разкрещ`я"}, {"замоли", "зам`оли"}, {"чети", "ч`ети"}, {"да", "д`а"},
+        {"разкрещя", "разкрещ`я"}, {"замоли", "зам`оли"}, {"чети", "ч`ети"},
         {"вратата", "вр`атата"}, {"е", "`е"}, {"отворена", "отв`орена"}, {"не", "н`е"},
         {"Аги", "`Аги"}, {"Попи", "П`опи"}, {"каза", "к`аза"}, {"дойде", "д`ойде"},
         {"виж", "в`иж"}, {"т.н.", "т.н."}, {"Следващият", "Сл`едващият"}, {"ден", "д`ен"},
@@ -59,11 +59,13 @@ class ClausePass : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     d_.setting("MAX_WORDS_IN_FILE", "2048");
-    load("нов 76\nград 1\nплета 145az\nна 191\n", example_lists());
+    load("нов 76\nград 1\nплета 145az\nна 191\n", lists());
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     register_clause_stress_phase();
   }
+  virtual std::vector<ListSpec> lists() const { return example_lists(); }
+
   void TearDown() override {
     clear_run_phases();
     reset_token_tables();
@@ -230,6 +232,38 @@ TEST_F(ClausePass, HomographsFromAToVrata) {
       {"власта", "властт`а"},
       {"видоизменя", "видоизменя"},
       {"аз ще видоизменя", "аз ще видоизмен`я"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+}
+
+// да as a word of variable stress: the answer or the particle.
+class ClausePassDa : public ClausePass {
+ protected:
+  std::vector<ListSpec> lists() const override {
+    std::vector<ListSpec> l = example_lists();
+    l[0].rows.push_back({"да", "д`а"});
+    l[0].rows.push_back({"де", "д`е"});
+    l[0].rows.push_back({"гости", "г`ости"});
+    return l;
+  }
+};
+
+TEST_F(ClausePassDa, HomographsFromVToZ) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Да.", "Д`а."},
+      {"Добре, да.", "Добре, д`а."},
+      {"да го", "д'а го"},
+      {"да не", "д'а н`е"},
+      {"да плета", "д'а плета"},
+      {"да кола", "да кола"},
+      {"хайде де", "хайде д'е"},
+      {"де да", "д`е д`а"},
+      {"идват гости", "идват г`ости"},
+      {"да гости", "да гост`и"},  // an unknown word after да: no choice for да
   };
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
 }
@@ -479,10 +513,10 @@ struct Seen {
   int cidx, ccount, before, after, agi;
 };
 
-class ClauseWalk : public ClausePass {
+class ClauseWalk : public ClausePassDa {
  protected:
   void SetUp() override {
-    ClausePass::SetUp();
+    ClausePassDa::SetUp();
     RuleHooks hooks;
     hooks.actions["record"] = [this](ClauseWindow& w, const std::vector<RuleArg>&) {
       seen_.push_back({u8(w.W), w.cidx, w.ccount, w.before, w.after,
