@@ -14,6 +14,7 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "pipeline/clause_stress_phase.h"
 #include "pipeline/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
@@ -124,6 +125,7 @@ StartupReport run_startup(const StartupOptions& options) {
   smake();
   if (option_int(opt_row::LOAD_SMAKE2)) smake2();
   smakeR();
+  register_clause_stress_phase();
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");
