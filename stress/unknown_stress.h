@@ -67,6 +67,6 @@ int is_an_en(const char* word);  // 2-5 by the length of the -ан / -ен ... e
 // The compiled-in ending and piece tables (sorted with cmp_simple).
 extern std::vector<const char*> gl_fixed_foreign_suffix;
 extern std::vector<const char*> gl_fixed_foreign_suffix_always;
-extern std::vector<const char*> gl_fixed_splitting;
+extern std::vector<const char*> gl_fixed_splitting_unknown;
 
 }  // namespace wb

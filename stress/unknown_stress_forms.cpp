@@ -25,7 +25,7 @@ namespace wb {
 
 std::vector<const char*> gl_fixed_foreign_suffix;
 std::vector<const char*> gl_fixed_foreign_suffix_always;
-std::vector<const char*> gl_fixed_splitting;
+std::vector<const char*> gl_fixed_splitting_unknown;
 
 namespace {
 
@@ -90,7 +90,7 @@ void build_pointer_tables() {
   };
   fill(t.foreign, gl_fixed_foreign_suffix);
   fill(t.always, gl_fixed_foreign_suffix_always);
-  fill(t.splitting, gl_fixed_splitting);
+  fill(t.splitting, gl_fixed_splitting_unknown);
 }
 
 bool in_sorted(const std::vector<const char*>& table, const std::string& word) {
@@ -237,7 +237,7 @@ std::string first_part_spelling(const std::string& part) {
 std::string second_part_spelling(const std::string& part) {
   std::string form;
   if (nonlemma_form(part.c_str(), form) == -1 || !has_grave(form)) return {};
-  if (in_sorted(gl_fixed_splitting, part) || one_of(part, kNeverSecond)) return {};
+  if (in_sorted(gl_fixed_splitting_unknown, part) || one_of(part, kNeverSecond)) return {};
   return form;
 }
 
