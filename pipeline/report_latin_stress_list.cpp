@@ -11,6 +11,7 @@
 #include "pipeline/report_internal.h"
 #include "pipeline/report_list.h"
 #include "stress/stress_marks.h"
+#include "stress/unknown_stress.h"
 #include "text/cp1251.h"
 
 namespace wb::report_detail {
@@ -57,9 +58,9 @@ const char* replacement(const char* w) {
 }
 
 std::string spoken_tail(const char* model, const std::string& spelling) {
-  char forms[2048] = "";
-  make_all_stress_NO_FIX(spelling.c_str(), forms);
-  const std::string joined = forms[0] ? spelling + " | " + forms : spelling;
+  std::string forms;
+  make_all_stress(spelling.c_str(), forms, 1);
+  const std::string joined = forms.empty() ? spelling : spelling + " | " + forms;
   char out[2048];
   capitalize_suggestion(model, joined.c_str(), out);
   return std::string(" -> ") + out;

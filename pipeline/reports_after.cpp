@@ -20,6 +20,9 @@
 #include "pipeline/report_list.h"
 #include "pipeline/token_export.h"
 #include "pipeline/token_tables.h"
+#include "morphology/context_patterns.h"
+#include "stress/clause_word_tables.h"
+#include "stress/context_stress.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "text/cp1251.h"
@@ -36,6 +39,67 @@ namespace {
 
 constexpr long kNeighbourHalf = 110;
 constexpr size_t kNeighbourMax = 0x200000;
+
+// ------------------------------------------------------------ concatenation colouring
+
+bool one_of(const char* w, std::initializer_list<std::string_view> words) {
+  for (std::string_view x : words)
+    if (cp1251::icmp(w, x) == 0) return true;
+  return false;
+}
+
+bool number_like(const char* w) {
+  if (in_clause_table(ClauseTable::gl_fx_num0_chlen, w) || in_clause_table(ClauseTable::gl_fx_num1, w) ||
+      in_clause_table(ClauseTable::gl_fx_num_sina, w) || ascii_digit.has(w[0]))
+    return true;
+  return one_of(w, {"нула"_cp, "една"_cp, "две"_cp, "двете"_cp, "няколко"_cp, "няколкото"_cp,
+                    "средния"_cp, "средната"_cp, "средното"_cp});
+}
+
+// Phrases after "над"/"под" that are not numbers of things.
+constexpr std::string_view kNotNumberPhrases[] = {
+    "един от|или|ил'и|покрив|храст|навес|дъб|камък|мост|чадър|знаменател|свод|стол|прозорец|бор|бряст|"
+    "фенер|кестен|хълм|чинар|надлез|ъгъл|балкон|бук|балдахин|чаршаф|кипарис|водопад|клен|сенник|брезент|"
+    "шкаф|смърч|камион"_cp,
+    "един голям|стар|огромен|висок|общ|уличен|грамаден|скален|гигантски|вековен|гъст"_cp,
+    "един и същ"_cp,
+    "една от|или|ил'и|улична|скала|арка|маса|палма|лампа|мишница|върба|пейка|стряха|възглавница|купчина|"
+    "завивка|акация|сянка|ябълка|врата|смокиня|круша|греда|ела|липа|шапка|седалка|издатина|саксия|плоча|"
+    "снимка|тента|бреза|каруца|шатра|маслина|скамейка"_cp,
+    "една голяма|стара|огромна|висока|надвиснала|скална|дебела|издадена|разхлабена|плачеща|дива|каменна|"
+    "ниска"_cp};
+
+void concatenation_colouring(const TextRun& run) {
+  const TextToken* first = run.first_token;
+  const TextToken* end = run.end_token;
+  if (!first) return;
+  for (const TextToken* t = first; t <= end; ++t) {
+    std::string result;
+    char risk = 0;
+    get_stress_from_conc(t, result, &risk, 0);
+    if (result.empty()) continue;
+    const long n = long(std::strlen(t->word));
+    const long length = result.size() < 2 || (result.size() == 2 && result[0] == '`') ? n : n - 1;
+    if (risk == '@') {
+      colour_source(run, t->offset, length, colour::kStressConcatPreposition, true);
+    } else if (gl_STRESS_COLORING_CONCAT) {
+      const bool roman = one_of(t->word, {"I", "V", "X"});
+      colour_source(run, t->offset, roman ? n : length, colour::kStressConcat, true);
+    }
+  }
+  for (const TextToken* t = first; t + 1 < end; ++t) {
+    if (!one_of(t->word, {"над"_cp, "под"_cp, "п'од"_cp, "п'от"_cp, "п`од"_cp, "п`от"_cp})) continue;
+    if (!number_like(t[1].word)) continue;
+    bool phrase = false;
+    for (std::string_view pattern : kNotNumberPhrases)
+      phrase = phrase || iz1(t + 1, std::string(pattern).c_str()) == 1;
+    if (phrase) continue;
+    std::string result;
+    get_stress_from_conc(t, result, nullptr, 0);
+    colour_source(run, t->offset, long(std::strlen(t->word)) - 1,
+                  result.empty() ? colour::kReported : colour::kStressConcat, true);
+  }
+}
 
 bool main_pane(const TextRun& run) { return run.src != nullptr && run.src == hBigReRight; }
 
@@ -146,6 +210,7 @@ std::string statistics_line(uint64_t tokens, uint64_t word_count, size_t word_by
 }
 
 void reports_after_word_pass(TextRun& run) {
+  if (!gl_from_audio_button && gl_STRESS_MODE && gl_TEXT_COLORING) concatenation_colouring(run);
   if (main_pane(run)) {
     main_pane_counts(run);
     text_kind(run);
