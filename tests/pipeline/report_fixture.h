@@ -67,6 +67,13 @@ class ReportWorld : public RunWorld {
     buf_.clear();
     translate_text(&right_, &left_, hBigLabel, buf_, 0, nullptr, nullptr, 0, kTagMainReport);
   }
+  // The same with the pane's UTF-16 copy (characters outside 1251 counted).
+  void run_wide(std::string_view utf8) {
+    right_.set_text(cp1251::utf8_to_utf16(utf8));
+    buf_.clear();
+    wide_.clear();
+    translate_text(&right_, &left_, hBigLabel, buf_, 0, &wide_, nullptr, 0, kTagMainReport);
+  }
   void dictionary_in_front() {
     gl_SPELLING_MODE = 0;
     gl_PRINT_FILTERED = 1;
@@ -107,6 +114,7 @@ class ReportWorld : public RunWorld {
 
   platform::MemoryRichPane saved_;
   std::string buf_;
+  std::u16string wide_;
 
  private:
   std::map<int, std::vector<WordPair>> pairs_;
