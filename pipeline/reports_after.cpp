@@ -227,13 +227,14 @@ void reports_after_word_pass(TextRun& run) {
                             (unsigned long long)run.tokens_seen, run.pane_length)
                            .c_str(),
                        1);
-  if (run.tokens_seen >= 2 && sen_floorR) {
-    const bool first_empty = run.table == &main_token_table && run.first_token &&
-                             run.first_token->separator[0] == 0;
+  // The pools of the run's own table: a run over the dictionary window says
+  // nothing about the main text.
+  if (run.tokens_seen >= 2 && run.table && run.table->words && run.table->words->created()) {
+    const bool first_empty = run.first_token && run.first_token->separator[0] == 0;
     p::status_labels().set_text(
         run.label, 0,
-        cp1251::to_utf16(statistics_line(run.tokens_seen, run.word_count, malsenR.used(),
-                                         malsenRc.used(), first_empty)));
+        cp1251::to_utf16(statistics_line(run.tokens_seen, run.word_count, run.table->words->used(),
+                                         run.table->separators->used(), first_empty)));
   }
 }
 

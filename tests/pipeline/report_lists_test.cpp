@@ -156,6 +156,16 @@ TEST(ReportStatistics, AverageLengthsFromThePools) {
             "100.00%  2 / ~ 3, average word length: 2.500; aver. space length: 1.000");
 }
 
+TEST_F(ReportListsTest, StatisticsLineOfARun) {
+  platform::default_status_labels().clear();
+  run("ab");
+  for (const auto& l : status_history(0)) EXPECT_EQ(l.find("average word length"), std::string::npos);
+  run("ab cde");
+  ASSERT_FALSE(status_history(0).empty());
+  EXPECT_EQ(status_history(0).back(),
+            "100.00%  2 / ~ 2, average word length: 2.500; aver. space length: 1.000");
+}
+
 TEST_F(ReportListsTest, ArticlesAndSubtitleKind) {
   run("The cat and THE dog of a man, an owl");
   EXPECT_EQ(gl_the_ct, 2);
