@@ -16,6 +16,7 @@
 #include "pipeline/report_internal.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
+#include "pipeline/separator_inventory.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "spelling/bg_verdict.h"
@@ -448,6 +449,7 @@ void register_report_phases() {
   add_run_phase({PhaseId::word_pass, "word pass", report_word_pass});
   add_run_phase({PhaseId::reports, "reports after the word pass", reports_after_word_pass});
   add_run_phase({PhaseId::reports, "Latin and English words", latin_word_lists});
+  add_run_phase({PhaseId::reports, "separator inventory", separator_inventory});
   add_run_phase({PhaseId::reports, "unknown words", unknown_word_lists});
 }
 
