@@ -80,6 +80,7 @@ TEST_F(RealTextReport, EveryReportColourBelongsToTheVocabulary) {
   load(true, kEnglish);
   gl_PARSE_LATIN_WORDS = 1;
   gl_SHOW_SUGGESTIONS_FROM_TEXT = 1;
+  gl_MEZHDUDUMIE_LIST = 1;
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(kFortunes)) {
     if (e.path().has_extension() || !e.is_regular_file()) continue;
