@@ -41,117 +41,117 @@ bool one_of(std::string_view w, Words words) {
 }
 
 // Homograph spellings whose marks are underlined (duplicates as listed).
-const std::vector<std::string>& fixed_last_phase() {
-  static const std::vector<std::string> table = [] {
-    std::vector<std::string> t;
-    for (std::string_view w :
-         {"пропуска"_cp, "злоупотреби"_cp, "пролива"_cp, "скърби"_cp, "породи"_cp, "лъжа"_cp,
-          "канела"_cp, "храните"_cp, "бода"_cp, "боят"_cp, "броят"_cp, "споделя"_cp, "роят"_cp,
-          "залежи"_cp, "заеми"_cp, "изроди"_cp, "побоя"_cp, "побоят"_cp, "съюзи"_cp, "съюзите"_cp,
-          "съпротиви"_cp, "простуди"_cp, "простудите"_cp, "прояви"_cp, "проявите"_cp, "пазари"_cp,
-          "пазарите"_cp, "спомена"_cp, "укори"_cp, "укорите"_cp, "разходи"_cp, "разходите"_cp,
-          "крила"_cp, "запаси"_cp, "засади"_cp, "горещи"_cp, "горещите"_cp, "пробива"_cp,
-          "натиска"_cp, "подгъва"_cp, "обира"_cp, "навика"_cp, "зида"_cp, "съблазни"_cp,
-          "наслади"_cp, "обрива"_cp, "покривала"_cp, "покривало"_cp, "спирала"_cp, "трупа"_cp,
-          "примеси"_cp, "катерите"_cp, "допира"_cp, "заема"_cp, "строя"_cp, "бода"_cp, "кахъри"_cp,
-          "кахърите"_cp, "прилепи"_cp, "прилепите"_cp, "скъпи"_cp, "скъпите"_cp, "диви"_cp,
-          "дивите"_cp, "огради"_cp, "корени"_cp, "весели"_cp, "твърдите"_cp, "разпра"_cp,
-          "огледала"_cp, "огледало"_cp, "плашила"_cp, "плашило"_cp, "стаи"_cp, "ударите"_cp,
-          "загубите"_cp, "промените"_cp, "премени"_cp, "премените"_cp, "накити"_cp, "накитите"_cp,
-          "разписка"_cp, "стрелка"_cp, "залети"_cp, "залетите"_cp, "презаписа"_cp, "окопа"_cp,
-          "ската"_cp, "изходи"_cp, "отделите"_cp, "договори"_cp, "договорите"_cp, "свети"_cp,
-          "пеша"_cp, "записа"_cp, "разпита"_cp, "подписа"_cp, "обсади"_cp, "основа"_cp, "победи"_cp,
-          "покрива"_cp, "наема"_cp, "уреди"_cp, "проби"_cp, "рани"_cp, "провали"_cp, "ужаси"_cp,
-          "причини"_cp, "мига"_cp, "отпуска"_cp, "подгъва"_cp})
-      t.emplace_back(w);
+constexpr std::string_view gl_fixed_last_phase[] = {
+    "пропуска"_cp, "злоупотреби"_cp, "пролива"_cp, "скърби"_cp, "породи"_cp, "лъжа"_cp,
+    "канела"_cp, "храните"_cp, "бода"_cp, "боят"_cp, "броят"_cp, "споделя"_cp, "роят"_cp,
+    "залежи"_cp, "заеми"_cp, "изроди"_cp, "побоя"_cp, "побоят"_cp, "съюзи"_cp, "съюзите"_cp,
+    "съпротиви"_cp, "простуди"_cp, "простудите"_cp, "прояви"_cp, "проявите"_cp, "пазари"_cp,
+    "пазарите"_cp, "спомена"_cp, "укори"_cp, "укорите"_cp, "разходи"_cp, "разходите"_cp,
+    "крила"_cp, "запаси"_cp, "засади"_cp, "горещи"_cp, "горещите"_cp, "пробива"_cp,
+    "натиска"_cp, "подгъва"_cp, "обира"_cp, "навика"_cp, "зида"_cp, "съблазни"_cp,
+    "наслади"_cp, "обрива"_cp, "покривала"_cp, "покривало"_cp, "спирала"_cp, "трупа"_cp,
+    "примеси"_cp, "катерите"_cp, "допира"_cp, "заема"_cp, "строя"_cp, "бода"_cp, "кахъри"_cp,
+    "кахърите"_cp, "прилепи"_cp, "прилепите"_cp, "скъпи"_cp, "скъпите"_cp, "диви"_cp,
+    "дивите"_cp, "огради"_cp, "корени"_cp, "весели"_cp, "твърдите"_cp, "разпра"_cp,
+    "огледала"_cp, "огледало"_cp, "плашила"_cp, "плашило"_cp, "стаи"_cp, "ударите"_cp,
+    "загубите"_cp, "промените"_cp, "премени"_cp, "премените"_cp, "накити"_cp, "накитите"_cp,
+    "разписка"_cp, "стрелка"_cp, "залети"_cp, "залетите"_cp, "презаписа"_cp, "окопа"_cp,
+    "ската"_cp, "изходи"_cp, "отделите"_cp, "договори"_cp, "договорите"_cp, "свети"_cp,
+    "пеша"_cp, "записа"_cp, "разпита"_cp, "подписа"_cp, "обсади"_cp, "основа"_cp, "победи"_cp,
+    "покрива"_cp, "наема"_cp, "уреди"_cp, "проби"_cp, "рани"_cp, "провали"_cp, "ужаси"_cp,
+    "причини"_cp, "мига"_cp, "отпуска"_cp, "подгъва"_cp};
+    
+    const std::vector<std::string>& fixed_last_phase() {
+    static const std::vector<std::string> table = [] {
+    std::vector<std::string> t(std::begin(gl_fixed_last_phase), std::end(gl_fixed_last_phase));
     std::sort(t.begin(), t.end(), [](const std::string& a, const std::string& b) {
-      return cp1251::icmp(a, b) < 0;
+    return cp1251::icmp(a, b) < 0;
     });
     return t;
-  }();
-  return table;
-}
-
-bool in_fixed_last_phase(const std::string& w) {
-  const auto& t = fixed_last_phase();
-  return std::binary_search(t.begin(), t.end(), w, [](const std::string& a, const std::string& b) {
+    }();
+    return table;
+    }
+    
+    bool in_fixed_last_phase(const std::string& w) {
+    const auto& t = fixed_last_phase();
+    return std::binary_search(t.begin(), t.end(), w, [](const std::string& a, const std::string& b) {
     return cp1251::icmp(a, b) < 0;
-  });
-}
-
-bool ends_with_i(const std::string& w, std::string_view end, size_t min_len) {
-  return w.size() >= min_len && w.size() >= end.size() &&
-         cp1251::icmp(std::string_view(w).substr(w.size() - end.size()), end) == 0;
-}
-
-// Step 1: the word needs its stress checked.
-bool needs_check(const std::string& w) {
-  const bool mark = w.find('`') != std::string::npos || is_in_fixed_drop_stress(w.c_str()) == 1;
-  const bool bulk_or_manual = in_b(row::b_S3_bulk, w.c_str()) || in_b(row::b_S3_manual, w.c_str());
-  bool undecidable = false;
-  if (!mark && !bulk_or_manual &&
-      (ends_with_i(w, "ят"_cp, 4) || ends_with_i(w, "ат"_cp, 3) || ends_with_i(w, "я"_cp, 1) ||
-       ends_with_i(w, "а"_cp, 1))) {
+    });
+    }
+    
+    bool ends_with_i(const std::string& w, std::string_view end, size_t min_len) {
+    return w.size() >= min_len && w.size() >= end.size() &&
+    cp1251::icmp(std::string_view(w).substr(w.size() - end.size()), end) == 0;
+    }
+    
+    // Step 1: the word needs its stress checked.
+    bool needs_check(const std::string& w) {
+    const bool mark = w.find('`') != std::string::npos || is_in_fixed_drop_stress(w.c_str()) == 1;
+    const bool bulk_or_manual = in_b(row::b_S3_bulk, w.c_str()) || in_b(row::b_S3_manual, w.c_str());
+    bool undecidable = false;
+    if (!mark && !bulk_or_manual &&
+    (ends_with_i(w, "ят"_cp, 4) || ends_with_i(w, "ат"_cp, 3) || ends_with_i(w, "я"_cp, 1) ||
+    ends_with_i(w, "а"_cp, 1))) {
     char form[512] = "";
     get_stress_from_nonlemma(w.c_str(), form);
     if (std::strchr(form, '`')) undecidable = reduction("", "", form, sizeof form) == -1;
-  }
-  if (!mark && !undecidable && !bulk_or_manual) return false;
-  return !(in_b(row::b_S3_skip, w.c_str()) && cp1251::icmp(w, "досаден"_cp) != 0);
-}
-
-const TextToken* current_token(const TextRun& run) {
-  if (!run.table || !run.table->exists()) return nullptr;
-  const TextToken* end = run.table->end();
-  const TextToken* first = run.table->first();
-  if (end <= first || end[-1].offset != run.step.offset) return nullptr;
-  return end - 1;
-}
-
-// Step 7: an imperative at the start of a clause.
-bool imperative_at_clause_start(const TextRun& run, const TextToken* t, const std::string& w) {
-  const std::string_view sep = run.step.separator;
-  const TextToken* first = run.table ? run.table->first() : nullptr;
-  const TextToken* prev = t && first && t - 1 >= first ? t - 1 : nullptr;
-  const TextToken* prev2 = prev && prev - 1 >= first ? prev - 1 : nullptr;
-  auto starts = [](const TextToken* x) { return x && IsEndOfSentence(x->separator) == 1; };
-  bool tested = IsEndOfSentence(std::string(sep).c_str()) == 1;
-  tested = tested || (starts(prev) && one_of(prev->word, {"веднага"_cp, "незабавно"_cp, "непременно"_cp,
-                                                         "сега"_cp, "после"_cp, "бързо"_cp, "тогава"_cp,
-                                                         "вие"_cp, "хайде"_cp, "затова"_cp, "затуй"_cp}));
-  tested = tested || (starts(prev2) && prev && one_of(prev->word, {"се"_cp, "си"_cp}) &&
-                      one_of(prev2->word, {"веднага"_cp, "незабавно"_cp, "непременно"_cp, "сега"_cp,
-                                           "после"_cp, "бързо"_cp, "тогава"_cp, "вие"_cp}));
-  if (!tested) return false;
-  if (w == "Прости"_cp) return true;
-  const bool shape = (w.size() >= 4 && ends_with_i(w, "ете"_cp, 4)) ||
-                     one_of(w, {"отбележи"_cp, "забележи"_cp});
-  return shape && in_b(row::b_str_verb_imperative, w.c_str()) &&
-         !one_of(w, {"лъжете"_cp, "сучете"_cp}) &&
-         !(starts(prev) && cp1251::icmp(w, "плачете"_cp) == 0);
-}
-
-// Step 8: the word may be an imperative.
-bool possible_imperative(const TextRun& run, const std::string& w) {
-  if (run.states.quote || run.states.direct_speech) return false;
-  const WordPair* imp = find_in_b(row::b_str_verb_imperative, w.c_str());
-  bool on = imp || in_b(row::b_str_verb_nonimperative_nonverb, w.c_str());
-  if (imp && imp->value && is_preferred_stress(imp->value) == 1) on = false;
-  if (!on) return one_of(w, {"отстъпи"_cp, "направи"_cp, "говори"_cp, "хвали"_cp, "усети"_cp, "предусети"_cp});
-  static const Words kOff = {
-      "води"_cp, "души"_cp, "свети"_cp, "куми"_cp, "кърми"_cp, "храни"_cp, "пили"_cp, "приеми"_cp,
-      "бучи"_cp, "влети"_cp, "вледени"_cp, "долети"_cp, "дореши"_cp, "забучи"_cp, "завари"_cp,
-      "завири"_cp, "зависи"_cp, "задуши"_cp, "залети"_cp, "засени"_cp, "избучи"_cp, "извърви"_cp,
-      "изклини"_cp, "изпили"_cp, "изреши"_cp, "навърви"_cp, "надвиси"_cp, "нажали"_cp, "насвари"_cp,
-      "облети"_cp, "ограждани"_cp, "опечали"_cp, "определи"_cp, "осени"_cp, "осмели"_cp, "отболи"_cp,
-      "отлети"_cp, "отсени"_cp, "повесели"_cp, "подели"_cp, "поизлети"_cp, "поосмели"_cp,
-      "попревари"_cp, "попрелети"_cp, "посвети"_cp, "посети"_cp, "приболи"_cp, "прилети"_cp,
-      "развърви"_cp, "разпредели"_cp, "разреши"_cp, "реши"_cp, "свари"_cp, "смили"_cp, "увесели"_cp,
-      "умили"_cp};
-  return !one_of(w, kOff);
-}
-
-const Words kRuleF = {
+    }
+    if (!mark && !undecidable && !bulk_or_manual) return false;
+    return !(in_b(row::b_S3_skip, w.c_str()) && cp1251::icmp(w, "досаден"_cp) != 0);
+    }
+    
+    const TextToken* current_token(const TextRun& run) {
+    if (!run.table || !run.table->exists()) return nullptr;
+    const TextToken* end = run.table->end();
+    const TextToken* first = run.table->first();
+    if (end <= first || end[-1].offset != run.step.offset) return nullptr;
+    return end - 1;
+    }
+    
+    // Step 7: an imperative at the start of a clause.
+    bool imperative_at_clause_start(const TextRun& run, const TextToken* t, const std::string& w) {
+    const std::string_view sep = run.step.separator;
+    const TextToken* first = run.table ? run.table->first() : nullptr;
+    const TextToken* prev = t && first && t - 1 >= first ? t - 1 : nullptr;
+    const TextToken* prev2 = prev && prev - 1 >= first ? prev - 1 : nullptr;
+    auto starts = [](const TextToken* x) { return x && IsEndOfSentence(x->separator) == 1; };
+    bool tested = IsEndOfSentence(std::string(sep).c_str()) == 1;
+    tested = tested || (starts(prev) && one_of(prev->word, {"веднага"_cp, "незабавно"_cp, "непременно"_cp,
+    "сега"_cp, "после"_cp, "бързо"_cp, "тогава"_cp,
+    "вие"_cp, "хайде"_cp, "затова"_cp, "затуй"_cp}));
+    tested = tested || (starts(prev2) && prev && one_of(prev->word, {"се"_cp, "си"_cp}) &&
+    one_of(prev2->word, {"веднага"_cp, "незабавно"_cp, "непременно"_cp, "сега"_cp,
+    "после"_cp, "бързо"_cp, "тогава"_cp, "вие"_cp}));
+    if (!tested) return false;
+    if (w == "Прости"_cp) return true;
+    const bool shape = (w.size() >= 4 && ends_with_i(w, "ете"_cp, 4)) ||
+    one_of(w, {"отбележи"_cp, "забележи"_cp});
+    return shape && in_b(row::b_str_verb_imperative, w.c_str()) &&
+    !one_of(w, {"лъжете"_cp, "сучете"_cp}) &&
+    !(starts(prev) && cp1251::icmp(w, "плачете"_cp) == 0);
+    }
+    
+    // Step 8: the word may be an imperative.
+    bool possible_imperative(const TextRun& run, const std::string& w) {
+    if (run.states.quote || run.states.direct_speech) return false;
+    const WordPair* imp = find_in_b(row::b_str_verb_imperative, w.c_str());
+    bool on = imp || in_b(row::b_str_verb_nonimperative_nonverb, w.c_str());
+    if (imp && imp->value && is_preferred_stress(imp->value) == 1) on = false;
+    if (!on) return one_of(w, {"отстъпи"_cp, "направи"_cp, "говори"_cp, "хвали"_cp, "усети"_cp, "предусети"_cp});
+    static const Words kOff = {
+    "води"_cp, "души"_cp, "свети"_cp, "куми"_cp, "кърми"_cp, "храни"_cp, "пили"_cp, "приеми"_cp,
+    "бучи"_cp, "влети"_cp, "вледени"_cp, "долети"_cp, "дореши"_cp, "забучи"_cp, "завари"_cp,
+    "завири"_cp, "зависи"_cp, "задуши"_cp, "залети"_cp, "засени"_cp, "избучи"_cp, "извърви"_cp,
+    "изклини"_cp, "изпили"_cp, "изреши"_cp, "навърви"_cp, "надвиси"_cp, "нажали"_cp, "насвари"_cp,
+    "облети"_cp, "ограждани"_cp, "опечали"_cp, "определи"_cp, "осени"_cp, "осмели"_cp, "отболи"_cp,
+    "отлети"_cp, "отсени"_cp, "повесели"_cp, "подели"_cp, "поизлети"_cp, "поосмели"_cp,
+    "попревари"_cp, "попрелети"_cp, "посвети"_cp, "посети"_cp, "приболи"_cp, "прилети"_cp,
+    "развърви"_cp, "разпредели"_cp, "разреши"_cp, "реши"_cp, "свари"_cp, "смили"_cp, "увесели"_cp,
+    "умили"_cp};
+    return !one_of(w, kOff);
+    }
+    
+    const Words kRuleF = {
     "не"_cp, "да"_cp, "ще"_cp, "или"_cp, "ами"_cp, "вървя"_cp, "скъпя"_cp, "лежа"_cp, "дължа"_cp,
     "държа"_cp, "мълча"_cp, "стоя"_cp, "твърдя"_cp, "седя"_cp, "бдя"_cp, "вися"_cp, "звъня"_cp,
     "позвъня"_cp, "търпя"_cp, "простя"_cp, "летя"_cp, "пълзя"_cp, "горя"_cp, "крещя"_cp, "въртя"_cp,
@@ -160,16 +160,16 @@ const Words kRuleF = {
     "леса"_cp, "врата"_cp, "рода"_cp, "отърва"_cp, "плата"_cp, "крака"_cp, "мита"_cp, "лика"_cp,
     "зова"_cp, "рида"_cp, "изтърва"_cp, "споменат"_cp, "пасат"_cp, "димят"_cp, "прокълна"_cp,
     "редя"_cp, "цъфтя"_cp};
-const Words kNoMarksF = {"те"_cp, "ти"_cp, "край"_cp, "не"_cp, "да"_cp, "ще"_cp,
-                         "или"_cp, "ами"_cp, "о"_cp, "без"_cp};
-
-// ------------------------------------------------------------ context step
-
-struct Context {
-  int count = 0;
-  const TextToken* w[5] = {};     // w[1] .. w[4]: the words before
-  int position[3] = {-1, -1, -1};  // context stress offset of w2, w1, the word
-  bool agrees[3] = {};
+    const Words kNoMarksF = {"те"_cp, "ти"_cp, "край"_cp, "не"_cp, "да"_cp, "ще"_cp,
+    "или"_cp, "ами"_cp, "о"_cp, "без"_cp};
+    
+    // ------------------------------------------------------------ context step
+    
+    struct Context {
+    int count = 0;
+    const TextToken* w[5] = {};     // w[1] .. w[4]: the words before
+    int position[3] = {-1, -1, -1};  // context stress offset of w2, w1, the word
+    bool agrees[3] = {};
 };
 enum { kW2 = 0, kW1 = 1, kWord = 2 };
 
