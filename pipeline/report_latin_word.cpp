@@ -1,5 +1,6 @@
 // The word pass for words without Cyrillic letters: speech counts in
 // stress mode, the English spell check of the text otherwise.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -102,20 +103,28 @@ void count_for_list(const std::string& w) {
   count_latin(w.c_str());
 }
 
-void english_list_count(const std::string& word, const std::string& counted) {
+// Counted for the full English word list. `word` has its written
+// apostrophe made plain, `counted` carries it back. With the short endings
+// skipped the word is cut at its last plain apostrophe before "s", "d",
+// "ll", "ve" or "re" (the unchanged copy is cut when the word had more than
+// one apostrophe and one was replaced).
+void english_list_count(const std::string& word, const std::string& counted, const std::string& unchanged,
+                        char written) {
   if (!gl_ENGLIST_ALL) return;
-  const size_t apos = word.rfind('\'');
-  if (apos != std::string::npos && gl_ENGLIST_SKIP_APOS1) {
-    std::string cut = counted;
+  const bool has_apos = counted.find_first_of("'`\x91\x92") != std::string::npos;
+  if (has_apos && gl_ENGLIST_SKIP_APOS1) {
+    const size_t apostrophes =
+        size_t(std::count_if(unchanged.begin(), unchanged.end(), [](char ch) { return ascii_apos.has(ch); }));
+    std::string cut = written && apostrophes > 1 ? unchanged : word;
     const size_t last = cut.rfind('\'');
     if (last != std::string::npos) {
-      std::string end = cp1251::to_lower(std::string_view(cut).substr(last + 1));
+      const std::string end = cp1251::to_lower(std::string_view(cut).substr(last + 1));
       if (end == "s" || end == "d" || end == "ll" || end == "ve" || end == "re") cut.resize(last);
     }
     count_latin(cut.c_str());
     return;
   }
-  if (apos != std::string::npos && gl_ENGLIST_SKIP_APOS2) return;
+  if (has_apos && gl_ENGLIST_SKIP_APOS2) return;
   count_latin(counted.c_str());
 }
 
@@ -170,11 +179,7 @@ void latin_word(TextRun& run, std::string& word, char written, size_t apostrophe
   }
   if (!gl_PARSE_LATIN_WORDS) return;
 
-  english_list_count(word, word.find('\'') != std::string::npos && !unchanged.empty() &&
-                                   std::count(unchanged.begin(), unchanged.end(), '\'') +
-                                           (written ? 1 : 0) > 1
-                               ? unchanged
-                               : counted);
+  english_list_count(word, counted, unchanged, written);
 
   const int rank = GetRankInt(w);
   const std::string rank_str = std::to_string(rank);

@@ -118,6 +118,18 @@ TEST_F(ReportListsTest, EnglishHeadingRules) {
   }
 }
 
+TEST_F(ReportListsTest, ShortEndingsCutForTheFullList) {
+  gl_ENGLIST_ALL = 1;
+  gl_ENGLIST_NO_BG = 1;
+  gl_ENGLIST_SKIP_APOS1 = 1;
+  gl_ENGLIST_ALPHABETICALLY = 1;
+  run("cat's cat’s they'll rock'n'roll cat");
+  std::vector<std::string> entries;
+  for (const auto& l : lines(left_))
+    if (l.find(" -> ") != std::string::npos) entries.push_back(l.substr(0, l.find(" -> ")));
+  EXPECT_EQ(entries, (std::vector<std::string>{"cat  3", "rock'n'roll  1", "they  1"}));
+}
+
 TEST_F(ReportListsTest, OneLetterLatinWordAndCorrectWords) {
   set_english(wl_english, {{"cat", "100"}});
   run("x cat");
