@@ -51,6 +51,26 @@ TEST_F(StressModeTest, WordsColouredByTheirStressLists) {
   EXPECT_EQ(counted(), (std::vector<std::string>{"вълна", "е", "к`ъща", "помежду", "ръка", "хора"}));
 }
 
+TEST_F(StressModeTest, ContextListGivesTheStressOfAWordBefore) {
+  set_pairs(list_tables::b_list_row("b_str_concat_NO"),
+            {{"2_на_ръка", "@@р`ъка"}, {"1_под_ръка", "@@п`од"}});
+  run("на ръка и под ръка");
+  // "на ръка": the current word's stress from the context.
+  EXPECT_EQ(colour_at(right_, 3), c::kSuggestion);  // ръка is a manual word
+  EXPECT_EQ(colour_at(right_, 4), c::kLogEntry);    // its stressed vowel
+  EXPECT_EQ(colour_at(right_, 5), c::kSuggestion);
+  // "под ръка": the stress of the word before.
+  EXPECT_EQ(colour_at(right_, 10), c::kCapitalUnknown);
+  EXPECT_EQ(colour_at(right_, 11), c::kLogEntry);
+  EXPECT_EQ(colour_at(right_, 12), c::kCapitalUnknown);
+}
+
+TEST_F(StressModeTest, TwoBlanksBreakTheContext) {
+  set_pairs(list_tables::b_list_row("b_str_concat_NO"), {{"2_на_ръка", "@@р`ъка"}});
+  run("на  ръка");
+  EXPECT_EQ(colour_at(right_, 5), c::kReported);  // coloured as a manual word, no context mark
+}
+
 TEST_F(StressModeTest, WithoutTextColouringWordsAreOnlyCounted) {
   gl_TEXT_COLORING = 0;
   run("ръка котка");
