@@ -256,6 +256,13 @@ void put_apostrophe_back(std::string& s, char written) {
   if (at != std::string::npos) s[at] = written;
 }
 
+// A skipped word is traced in the colour of the last reported word of the
+// run (the known-word colour before the first).
+c::Colour last_reported = c::kTraceKnown;
+
+c::Colour last_reported_colour(const TextRun&) { return last_reported; }
+void remember_reported_colour(const TextRun&, c::Colour colour) { last_reported = colour; }
+
 void bulgarian_verdict(TextRun& run, std::string& word, char written, const std::string& unchanged) {
   c::Colour verdict = 0;
   uint8_t has_latin = 0, known = 0, capital = 0, is_new = 0;
@@ -296,9 +303,11 @@ void bulgarian_verdict(TextRun& run, std::string& word, char written, const std:
       }
     } else if (known || capital) {
     } else if (verdict_skips(word.c_str())) {
+      word_colour = last_reported_colour(run);
     } else {
       reported = true;
       word_colour = reported_colour(word, verdict);
+      remember_reported_colour(run, word_colour);
       if (gl_TEXT_COLORING && !gl_TREAT_AS_UNKNOWN && !gl_ALLWAYS_SUGGEST && source_colourable(run)) {
         colour_source(run, at, n, word_colour, true);
         c::Colour stress = 0x020202;
@@ -400,6 +409,7 @@ std::string trace_separator(std::string_view separator) {
 void report_word_pass(TextRun& run) {
   // The run counted this token already; the progress line goes by the count before it.
   const uint64_t before = run.tokens_seen - 1;
+  if (before == 0) last_reported = c::kTraceKnown;
   const std::string progress = word_pass_progress(before, run.word_count);
   if (!progress.empty()) p::status_labels().set_text(run.label, 0, cp1251::to_utf16(progress));
   if (run.tokens_seen % kRespondEvery == 0 && !gl_REAL_TIME) unfreeze2();

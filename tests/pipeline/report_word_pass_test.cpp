@@ -132,6 +132,24 @@ TEST_F(WordPassTest, TreatAsUnknownLeavesTheTextUncolouredButTraces) {
   EXPECT_EQ(word_colour(saved_, "кучета"), c::kReported);
 }
 
+TEST_F(WordPassTest, SkippedWordsAreNotReportedButTraced) {
+  dictionary_in_front();
+  gl_LAZY_MODE = 1;
+  gl_SPELL_UPPERCASE = 1;
+  set_pairs(list_tables::b_list_row("b_S_log"), {{"пилета", std::nullopt}, {"агнета", std::nullopt}});
+  set_pairs(list_tables::b_list_row("b_S_misspelling"), {{"агнета", std::nullopt}});
+  run("пилета Кучета пилета агнета");
+  EXPECT_EQ(word_colour(right_, "пилета"), c::kPlain);
+  EXPECT_EQ(word_colour(right_, "агнета"), c::kReported);  // logged, but a listed misspelling
+  // In the trace a skipped word takes the colour of the last reported one.
+  const std::u16string trace = saved_.get_text();
+  const auto first = trace.find(cp1251::utf8_to_utf16("пилета"));
+  const auto second = trace.find(cp1251::utf8_to_utf16("пилета"), first + 1);
+  ASSERT_NE(second, std::u16string::npos);
+  EXPECT_EQ(colour_at(saved_, long(first)), c::kTraceKnown);
+  EXPECT_EQ(colour_at(saved_, long(second)), c::kCapitalUnknown);
+}
+
 TEST_F(WordPassTest, RareKnownWordsColouredByRank) {
   set_pairs(row::b_bulgarian, {{"едно", "4995"}, {"две", "4996"}, {"три", "4997"}, {"четири", "4998"},
                                 {"пет", "4999"}, {"шест", "5000"}, {"седем", "100"}, {"осем", std::nullopt}});
