@@ -22,6 +22,9 @@
 #include "base/shell_state.h"
 #include "shell/startup/live_settings_copy.h"
 #include "stress/inflected_stress.h"
+#include "spelling/stress_guess_source.h"
+#include "stress/clitic_tables.h"
+#include "stress/context_stress.h"
 #include "stress/stress_sets.h"
 
 namespace wb {
@@ -118,6 +121,9 @@ StartupReport run_startup(const StartupOptions& options) {
   progress(log, "word lists loaded");
   fix_english_types();
   init_fixed_stress_tables();
+  init_fixed_without_stress_ne();
+  init_fixed_koito();
+  install_stress_suggestion_source();
 
   // Counting sets and token tables.
   gmake1();
