@@ -1,0 +1,128 @@
+// The real engine: espeak-ng with its data, as scripts/test installs them.
+#include "murcli/espeak_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "murcli/voice_choice.h"
+#include "murcli/write_loop.h"
+#include "tests/kit/temp_dir.h"
+
+namespace wb::murcli {
+namespace {
+
+struct Rendered {
+  std::vector<uint8_t> bytes;
+  std::vector<std::u16string> chunks;
+  double seconds = 0;
+  int peak = 0;
+};
+
+Rendered render(const std::u16string& voice, const std::u16string& text) {
+  EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+  Rendered r;
+  if (!engines.SelectVoice(voice, 0, false)) return r;
+  Options o;
+  if (!engines.InitVoice(o)) return r;
+  std::vector<std::u16string> lines{text};
+  RunFlags flags;
+  WriteLoopSetup s;
+  s.engine = engines.engine();
+  s.voice_infos = &engines.voice_infos();
+  s.format = engines.EngineFormat;
+  s.lines = &lines;
+  s.options = &o;
+  s.flags = &flags;
+  s.spoken = &r.chunks;
+  MemoryTarget target;
+  std::string error;
+  EXPECT_TRUE(RunWriteLoop(s, target, error)) << error;
+  r.bytes = target.data;
+  r.seconds = static_cast<double>(r.bytes.size()) / engines.EngineFormat.AvgBytesPerSec;
+  for (size_t i = 0; i + 1 < r.bytes.size(); i += 2) {
+    const int sample = static_cast<int16_t>(r.bytes[i] | r.bytes[i + 1] << 8);
+    r.peak = std::max(r.peak, std::abs(sample));
+  }
+  return r;
+}
+
+TEST(Espeak, ListsBulgarianAndEnglishVoices) {
+  EspeakEngine engine;
+  ASSERT_TRUE(engine.Start());
+  const auto voices = engine.Voices();
+  auto has = [&](std::u16string name, std::u16string language) {
+    return std::any_of(voices.begin(), voices.end(),
+                       [&](const VoiceToken& t) { return t.Name == name && t.Language == language; });
+  };
+  EXPECT_TRUE(has(u"Bulgarian", u"402"));
+  EXPECT_TRUE(has(u"English (America)", u"409"));
+  EXPECT_EQ(engine.Format().SamplesPerSec, 22050u);
+}
+
+TEST(Espeak, SpeaksBulgarianAndEnglishToMemory) {
+  const Rendered bg = render(u"bulgarian", u"Добър ден, това е кратко изречение на български език.");
+  EXPECT_GT(bg.seconds, 2.0);
+  EXPECT_LT(bg.seconds, 8.0);
+  EXPECT_GT(bg.peak, 3000) << "not silence";
+  const Rendered en = render(u"english (america)", u"Good morning, this is a short English sentence.");
+  EXPECT_GT(en.seconds, 1.5);
+  EXPECT_LT(en.seconds, 7.0);
+  EXPECT_GT(en.peak, 3000);
+}
+
+TEST(Espeak, TagsReachTheEngineAsSsml) {
+  const Rendered plain = render(u"english (america)", u"One two three four five six.");
+  const Rendered fast = render(u"english (america)", u"{{voice=;10}}One two three four five six.");
+  const Rendered paused = render(u"english (america)", u"One two three.{{pause=1000}}Four five six.");
+  EXPECT_LT(fast.seconds, plain.seconds * 0.6);
+  EXPECT_NEAR(paused.seconds - plain.seconds, 1.0, 0.4);
+  const Rendered markup = render(u"english (america)", u"A <b> & </c> C.");
+  ASSERT_EQ(markup.chunks.size(), 1u);
+  EXPECT_EQ(markup.chunks[0], u"A &lt;b&gt; &amp; &lt;/c&gt; C.");
+  EXPECT_GT(markup.peak, 3000);
+}
+
+TEST(Espeak, ProgramListsVoicesAndWritesWav) {
+  testkit::TempDir dir;
+  auto run = [&](std::vector<std::string> args, std::string& out) {
+    EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+    std::ostringstream o;
+    RunContext c;
+    c.args = std::move(args);
+    c.program_path = (dir.path() / "murcli").string();
+    c.out = &o;
+    c.engines = &engines;
+    const int code = Main(c);
+    out = o.str();
+    return code;
+  };
+  std::string out;
+  EXPECT_EQ(run({"-l"}, out), 0);
+  EXPECT_EQ(out.rfind("\nSAPI 5:\n", 0), 0u);
+  EXPECT_NE(out.find("\n  Bulgarian\n"), std::string::npos);
+
+  EXPECT_EQ(run({"-n", "No Such Voice", "-t", "text"}, out), 1);
+  EXPECT_EQ(out, "\n[Error] Voice not selected\n");
+
+  const std::string wav = (dir.path() / "out.wav").string();
+  EXPECT_EQ(run({"-n", "bulgarian", "-w", wav, "-t", "Здравей, свят."}, out), 0);
+  EXPECT_EQ(out, "");
+  std::ifstream in(wav, std::ios::binary);
+  const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(b.size(), 44u + 22050u);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+  const uint32_t data = b[40] | b[41] << 8 | b[42] << 16 | static_cast<uint32_t>(b[43]) << 24;
+  EXPECT_EQ(data, b.size() - 44);
+
+  EXPECT_EQ(run({"-n", "bulgarian", "-t", "Здравей."}, out), 1);
+  EXPECT_EQ(out, "\nError: no sound output device\n");
+}
+
+}  // namespace
+}  // namespace wb::murcli
