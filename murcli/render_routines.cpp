@@ -272,8 +272,14 @@ int32_t LanguageIdOfTag(const std::string& tag) {
     char full[128] = {};
     err = U_ZERO_ERROR;
     uloc_addLikelySubtags(locale, full, sizeof full - 1, &err);
-    if (U_SUCCESS(err))
-      if (uint32_t likely = uloc_getLCID(full)) id = likely;
+    char language[32] = {}, country[32] = {};
+    UErrorCode e1 = U_ZERO_ERROR, e2 = U_ZERO_ERROR;
+    uloc_getLanguage(full, language, sizeof language - 1, &e1);
+    uloc_getCountry(full, country, sizeof country - 1, &e2);
+    if (U_SUCCESS(err) && U_SUCCESS(e1) && U_SUCCESS(e2) && *country) {
+      const std::string plain = std::string(language) + "_" + country;
+      if (uint32_t likely = uloc_getLCID(plain.c_str())) id = likely;
+    }
   }
   return static_cast<int32_t>(id);
 }

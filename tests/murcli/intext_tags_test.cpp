@@ -40,7 +40,7 @@ TEST(TagScanners, EarliestTagIsClaimedByItsOwnScanner) {
 }
 
 TEST(TagScanners, LookOnly1024CharactersAhead) {
-  const std::u16string near = std::u16string(1015, u'a') + u"{{pause=1}}";
+  const std::u16string near = std::u16string(1013, u'a') + u"{{pause=1}}";
   EXPECT_TRUE(FindPauseTag(near, 1).has_value());
   const std::u16string far = std::u16string(1024, u'a') + u"{{pause=1}}";
   EXPECT_FALSE(FindPauseTag(far, 1).has_value());

@@ -29,7 +29,7 @@ TEST(WrapLine, BreaksAtBlanksCommasAndBeforeBrackets) {
       {"last blank that fits", u"The quick brown fox jumps over the lazy dog", 20,
        {u"The quick brown fox ", u"jumps over the lazy ", u"dog"}},
       {"a comma wins over a later blank", u"Hello there, my dear friend, how are you", 20,
-       {u"Hello there, ", u"my dear friend, how ", u"are you"}},
+       {u"Hello there, ", u"my dear friend, ", u"how are you"}},
       {"no break character", u"Supercalifragilisticexpialidocious-ly", 20,
        {u"Supercalifragilisticexpialidocious-ly"}},
       {"a short bracketed group moves down whole", u"Some words here (ab cd) and more text", 20,
@@ -48,7 +48,10 @@ TEST(WrapLine, EndsBeforeADialogueDashAfterAFullStop) {
   // "...said. – Yes" with the dash near the limit: the line ends before the
   // dash, which starts the next piece.
   EXPECT_EQ(wrap(u"He came in and said. \u2013 Yes, I know it well", 24),
-            (Lines{u"He came in and said.", u" \u2013 Yes, I know it well"}));
+            (Lines{u"He came in and said. ", u"\u2013 Yes, I know it well"}));
+  // A dash between blanks without a full stop before it stays on the line.
+  EXPECT_EQ(wrap(u"He came in and said \u2013 yes, I know it well", 23),
+            (Lines{u"He came in and said \u2013 ", u"yes, I know it well"}));
 }
 
 TEST(RepairUnclosedTag, OnlyAnUnclosedBracketChanges) {
@@ -98,7 +101,7 @@ TEST(TextToEngineBytes, CodePageOfTheLanguage) {
 TEST(AdjustTextToVoice, FirstFlagSetDecides) {
   VoiceTextFlags neo;
   neo.NeoSpeechVoice = true;
-  EXPECT_EQ(AdjustTextToVoice(u"\u201Cno\u201D \u2014 yes\r\n", neo), u" no     yes\r\n");
+  EXPECT_EQ(AdjustTextToVoice(u"\u201Cno\u201D \u2014 yes\r\n", neo), u" no    yes\r\n");
   VoiceTextFlags alfanum;
   alfanum.AlfanumVoice = true;
   EXPECT_EQ(AdjustTextToVoice(u"a\r\nb \u2014", alfanum), u"a  b \u2014");

@@ -48,8 +48,6 @@ struct Loop {
   }
 };
 
-constexpr size_t kBytesPerMs22k = 2205 * 2 / 100;  // 44.1 bytes per ms at 22,050 Hz, 16-bit mono
-
 TEST(WriteLoop, PauseTagsBecomeSilenceBetweenEscapedChunks) {
   Loop l;
   ASSERT_TRUE(l.run({u"Hello world.{{pause=100}}Again & again."}));
@@ -86,7 +84,7 @@ TEST(WriteLoop, SentencePauseIsSilenceForTheDefaultFamily) {
   ASSERT_TRUE(l.run({u"One. Two.", u"", u"Three."}));
   ASSERT_EQ(l.engine.chunks.size(), 3u);
   EXPECT_EQ(l.engine.chunks[0], u"One.");
-  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 300 * kBytesPerMs22k + 900 * kBytesPerMs22k + 2 * 0)
+  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 6615 * 2 + 19845 * 2)
       << "a sentence pause, then a paragraph pause, none after the last chunk";
 }
 
@@ -113,7 +111,7 @@ TEST(WriteLoop, SilencesAtBothEnds) {
   l.options.SilenceEnd = u"{{pause=20}}";
   ASSERT_TRUE(l.run({u"  Word  "}));
   EXPECT_EQ(l.engine.chunks, (Chunks{u" Word"}));
-  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 2205 + 882);
+  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 1102 * 2 + 441 * 2) << "whole frames";
 }
 
 TEST(WriteLoop, StopAndEngineErrorsEndTheLoop) {
