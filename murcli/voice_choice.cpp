@@ -313,7 +313,6 @@ bool EngineSet::Render(const RenderRequest& r) {
   };
   if (!e || !r.lines || !r.options) return false;
   if (family_ == EngineFamily::modes) return report("Error: file saving error (voice modes write no audio here)");
-  if (r.road == OutputRoad::device) return report("Error: no sound output device");
 
   ProgressDisplay progress(r.options->DisplayProgress ? r.progress : nullptr, nullptr);
   RunFlags no_flags;
@@ -328,6 +327,15 @@ bool EngineSet::Render(const RenderRequest& r) {
   setup.flags = r.flags ? r.flags : &no_flags;
   setup.progress = &progress;
   std::string error;
+  if (r.road == OutputRoad::device) {
+    auto device = make_device ? make_device() : nullptr;
+    if (!device) return report("Error: no sound output device");
+    if (!device->Open(EngineFormat, error)) return report("Error: " + error);
+    DeviceTarget target(*device, EngineFormat, *setup.flags, r.pause);
+    if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
+    if (!setup.flags->StopRequested) device->Drain();
+    return true;
+  }
   if (r.road == OutputRoad::standard_output) {
     if (!out) return false;
     StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);

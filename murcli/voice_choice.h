@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "murcli/main_flow.h"
 #include "murcli/render_routines.h"
+#include "murcli/sound_device.h"
 #include "murcli/speech_engine.h"
 #include "murcli/voice_tags.h"
 
@@ -64,6 +66,8 @@ class EngineSet : public SpeechEngines {
   WaveFormat EngineFormat;
   int32_t AudioFormatType = -1;
   std::u16string ChosenName;
+  // The sound device of the device road.
+  std::function<std::unique_ptr<SoundDevice>()> make_device = MakePulseDevice;
 
  private:
   void start_voices();

@@ -120,8 +120,11 @@ TEST(Espeak, ProgramListsVoicesAndWritesWav) {
   const uint32_t data = b[40] | b[41] << 8 | b[42] << 16 | static_cast<uint32_t>(b[43]) << 24;
   EXPECT_EQ(data, b.size() - 44);
 
+  // No sound server: the device road fails at once with the server's message.
+  ::setenv("PULSE_SERVER", (dir.path() / "no-server").c_str(), 1);
   EXPECT_EQ(run({"-n", "bulgarian", "-t", "Здравей."}, out), 1);
-  EXPECT_EQ(out, "\nError: no sound output device\n");
+  ::unsetenv("PULSE_SERVER");
+  EXPECT_EQ(out, "\nError: Connection refused\n");
 }
 
 }  // namespace
