@@ -1,9 +1,12 @@
 #include "murcli/write_loop.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "murcli/audio_clips.h"
 #include "murcli/intext_tags.h"
 #include "murcli/sentence_end.h"
+#include "murcli/unicode_text.h"
 
 namespace wb::murcli {
 namespace {
@@ -86,9 +89,9 @@ class WriteLoop {
           malformed = true;
         } else {
           if (auto a = ParseAudioTag(text_, tag)) {
-            // Clips are not inserted into the audio here; the tag is passed over.
             pos = a->end + 1;
             if (s_.progress) s_.progress->ShowProgress(pos);
+            if (!insert_clip(utf16_to_utf8(a->file_name), error)) return false;
             continue;
           }
           malformed = true;
@@ -209,6 +212,19 @@ class WriteLoop {
       return false;
     }
     return target_.EndOfChunk(error);
+  }
+
+  // A WAV or MP3 clip that exists and decodes goes into the audio; any
+  // other is left out without a message.
+  bool insert_clip(const std::string& file, std::string& error) {
+    const std::string ext = std::filesystem::path(file).extension().string();
+    std::string lower;
+    for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    std::error_code ec;
+    if ((lower != ".wav" && lower != ".mp3") || !std::filesystem::is_regular_file(file, ec)) return true;
+    std::vector<uint8_t> samples;
+    if (!LoadClip(file, s_.format, samples)) return true;
+    return target_.Write(samples, error) && target_.EndOfChunk(error);
   }
 
   bool silence(int64_t ms, std::string& error) {

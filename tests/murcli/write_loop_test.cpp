@@ -99,7 +99,7 @@ TEST(WriteLoop, MalformedTagsAreSpokenAsText) {
   }
 }
 
-TEST(WriteLoop, AudioTagsArePassedOver) {
+TEST(WriteLoop, MissingClipsAreLeftOutSilently) {
   Loop l;
   ASSERT_TRUE(l.run({u"A.{{audio=clip.wav}}B."}));
   EXPECT_EQ(l.engine.chunks, (Chunks{u"A.", u"B."}));
