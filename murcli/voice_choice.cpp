@@ -314,8 +314,23 @@ bool EngineSet::Render(const RenderRequest& r) {
   if (!e || !r.lines || !r.options) return false;
   if (family_ == EngineFamily::modes) return report("Error: file saving error (voice modes write no audio here)");
 
-  ProgressDisplay progress(r.options->DisplayProgress ? r.progress : nullptr, nullptr);
   RunFlags no_flags;
+  RunFlags& flags = r.flags ? *r.flags : no_flags;
+  const bool show_tray = r.options->ShowTray;
+  tray = std::make_unique<TrayControl>(flags, show_tray, tray_icon);
+  if (show_tray) {
+    tray->SetCaptions(UserLocaleId());
+    tray->SetHint(tray->TrayTitle + u" [0%]");
+    tray->Show();
+  }
+  struct HideTray {
+    TrayControl& t;
+    ~HideTray() {
+      t.ShowDeviceItems(false);
+      t.Hide();
+    }
+  } hide{*tray};
+  ProgressDisplay progress(r.options->DisplayProgress ? r.progress : nullptr, show_tray ? tray.get() : nullptr);
   WriteLoopSetup setup;
   setup.engine = e;
   setup.voice_infos = &voice_infos();
@@ -324,14 +339,15 @@ bool EngineSet::Render(const RenderRequest& r) {
   setup.lines = r.lines;
   setup.options = r.options;
   setup.dictionaries = r.dictionaries;
-  setup.flags = r.flags ? r.flags : &no_flags;
+  setup.flags = &flags;
   setup.progress = &progress;
   std::string error;
   if (r.road == OutputRoad::device) {
     auto device = make_device ? make_device() : nullptr;
     if (!device) return report("Error: no sound output device");
     if (!device->Open(EngineFormat, error)) return report("Error: " + error);
-    DeviceTarget target(*device, EngineFormat, *setup.flags, r.pause);
+    tray->ShowDeviceItems(true);
+    DeviceTarget target(*device, EngineFormat, flags, r.pause, tray.get());
     if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
     if (!setup.flags->StopRequested) device->Drain();
     return true;

@@ -68,6 +68,10 @@ class EngineSet : public SpeechEngines {
   std::u16string ChosenName;
   // The sound device of the device road.
   std::function<std::unique_ptr<SoundDevice>()> make_device = MakePulseDevice;
+  // The notification-area icon of -tray; this system has none.
+  TrayIcon* tray_icon = nullptr;
+  // The tray state of the last render (captions, hint, items).
+  std::unique_ptr<TrayControl> tray;
 
  private:
   void start_voices();
