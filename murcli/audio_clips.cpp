@@ -41,11 +41,11 @@ bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uin
   std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> in(sf_open(file.c_str(), SFM_READ, &info), sf_close);
   if (!in || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) return false;
 
-  // The whole clip as interleaved floats.
-  std::vector<float> data(static_cast<size_t>(info.frames > 0 ? info.frames : 0) * static_cast<size_t>(info.channels));
-  sf_count_t frames = data.empty() ? 0 : sf_readf_float(in.get(), data.data(), info.frames);
+  // The whole clip as interleaved 16-bit samples (8-bit ones shifted up).
+  std::vector<int16_t> pcm(static_cast<size_t>(info.frames > 0 ? info.frames : 0) * static_cast<size_t>(info.channels));
+  const sf_count_t frames = pcm.empty() ? 0 : sf_readf_short(in.get(), pcm.data(), info.frames);
   if (frames < 0) return false;
-  data.resize(static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
+  pcm.resize(static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
 
   const WaveFormat own = PcmFormat(static_cast<uint32_t>(info.samplerate), bits_of(info.format),
                                    static_cast<uint16_t>(info.channels));
@@ -53,6 +53,23 @@ bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uin
   const WaveFormat target = wanted.SamplesPerSec == 0 ? own : wanted;
   if (target.Channels < 1 || target.Channels > 2 || (target.BitsPerSample != 8 && target.BitsPerSample != 16))
     return false;
+
+  auto put = [&](int16_t v) {
+    if (target.BitsPerSample == 8) {
+      samples.push_back(static_cast<uint8_t>((v >> 8) + 128));
+    } else {
+      samples.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF));
+      samples.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+    }
+  };
+  if (target.Channels == own.Channels && target.SamplesPerSec == own.SamplesPerSec) {
+    // Same rate and channels: the samples as they are.
+    samples.reserve(pcm.size() * (target.BitsPerSample / 8));
+    for (int16_t v : pcm) put(v);
+    return true;
+  }
+  std::vector<float> data(pcm.size());
+  std::transform(pcm.begin(), pcm.end(), data.begin(), [](int16_t v) { return static_cast<float>(v) / 32768.0f; });
 
   // Channels: mono to both channels, stereo to their mean.
   std::vector<float> mixed;
@@ -79,19 +96,8 @@ bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uin
     out.resize(static_cast<size_t>(src.output_frames_gen) * target.Channels);
     mixed = std::move(out);
   }
-  // Sample size.
   samples.reserve(mixed.size() * (target.BitsPerSample / 8));
-  // The same scale as the reading (1/128, 1/32768), so that a clip already
-  // in the output format keeps its exact samples.
-  for (float s : mixed) {
-    if (target.BitsPerSample == 8) {
-      samples.push_back(static_cast<uint8_t>(std::clamp<long>(std::lround(s * 128.0f), -128, 127) + 128));
-    } else {
-      const auto v = static_cast<uint16_t>(std::clamp<long>(std::lround(s * 32768.0f), -32768, 32767));
-      samples.push_back(static_cast<uint8_t>(v & 0xFF));
-      samples.push_back(static_cast<uint8_t>(v >> 8));
-    }
-  }
+  for (float v : mixed) put(static_cast<int16_t>(std::clamp<long>(std::lround(v * 32768.0f), -32768, 32767)));
   return true;
 }
 
