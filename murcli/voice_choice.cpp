@@ -352,15 +352,20 @@ bool EngineSet::Render(const RenderRequest& r) {
     if (!setup.flags->StopRequested) device->Drain();
     return true;
   }
+  TimedText timed(*r.options);
+  setup.timed = &timed;
   if (r.road == OutputRoad::standard_output) {
     if (!out) return false;
     StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);
-    return RunWriteLoop(setup, target, error) && target.finish(error);
+    if (!RunWriteLoop(setup, target, error) || !target.finish(error)) return false;
+    timed.Save();
+    return true;
   }
   WavFileTarget target(utf16_to_utf8(r.options->OutputFileName), EngineFormat);
   if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
   if (!RunWriteLoop(setup, target, error) || !target.close(error))
     return report("Error: file saving error (" + error + ")");
+  timed.Save();
   return true;
 }
 

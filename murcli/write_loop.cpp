@@ -16,7 +16,11 @@ bool is_white(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c ==
 // Passes engine audio on to the target.
 class TargetOutput : public SpeechOutput {
  public:
-  explicit TargetOutput(AudioTarget& target) : target_(target) {}
+  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words)
+      : target_(target), words_(words), base_(target.size()) {}
+  void Word(uint64_t audio_byte, int32_t, int32_t) override {
+    if (words_) words_->push_back(base_ + audio_byte);
+  }
   bool Audio(std::span<const uint8_t> bytes) override {
     if (failed_) return false;
     if (!target_.Write(bytes, error_)) failed_ = true;
@@ -27,6 +31,8 @@ class TargetOutput : public SpeechOutput {
 
  private:
   AudioTarget& target_;
+  std::vector<uint64_t>* words_;
+  uint64_t base_;
   bool failed_ = false;
   std::string error_;
 };
@@ -45,7 +51,8 @@ class WriteLoop {
     tags_.DefaultPitchGiven = o_.Voice.PitchGiven;
     tags_.DefaultPitch = o_.Voice.Pitch;
     const bool voices = s_.engine->family() == EngineFamily::voices;
-    stop_at_first_ = !voices || o_.SentencePause > 0;
+    timed_ = s_.timed && s_.timed->wanted() ? s_.timed : nullptr;
+    stop_at_first_ = !voices || o_.SentencePause > 0 || timed_;
     window_ = stop_at_first_ ? kFirstSentenceWindow : kSentenceWindow;
     if (!s_.flags) return false;
 
@@ -57,11 +64,14 @@ class WriteLoop {
         const int64_t ms = pending_silence;
         pending_silence = 0;
         if (!silence(ms, error)) return false;
+        // The next chunk's lines start after the pause.
+        if (timed_) timed_->Emit(false, u"", output_ms(), 0);
         continue;
       }
       bool paragraph_break = false;
       long chunk_end = 0;
-      std::u16string chunk;
+      std::u16string chunk, subtitle;
+      int64_t chunk_silence = 0;
       const auto voice = FindVoiceTag(text_, pos);
       const auto pause = voice ? std::nullopt : FindPauseTag(text_, pos);
       const auto audio = voice || pause ? std::nullopt : FindAudioTag(text_, pos);
@@ -82,8 +92,14 @@ class WriteLoop {
         } else if (pause) {
           if (auto p = ParsePauseTag(text_, tag, s_.engine->markup())) {
             pos = p->end + 1;
+            if (timed_) {
+              timed_->blank_pending = timed_->blank_next = false;
+              if (pos <= length_ && text_[static_cast<size_t>(pos - 1)] == u'\r' && o_.LrcBlankLines == 2)
+                timed_->blank_pending = true;
+            }
             if (s_.progress) s_.progress->ShowProgress(pos);
             if (!silence(p->milliseconds, error)) return false;
+            if (timed_) timed_->Emit(false, u"", output_ms(), 0);
             continue;
           }
           malformed = true;
@@ -91,7 +107,10 @@ class WriteLoop {
           if (auto a = ParseAudioTag(text_, tag)) {
             pos = a->end + 1;
             if (s_.progress) s_.progress->ShowProgress(pos);
-            if (!insert_clip(utf16_to_utf8(a->file_name), error)) return false;
+            if (timed_) timed_->blank_pending = timed_->blank_next = false;
+            bool inserted = false;
+            if (!insert_clip(utf16_to_utf8(a->file_name), inserted, error)) return false;
+            if (inserted && timed_) timed_->Emit(true, u"", output_ms(), 0);
             continue;
           }
           malformed = true;
@@ -104,21 +123,22 @@ class WriteLoop {
         const SentenceEnd se = FindSentenceEnd(pos + 2, pos + window_, text_, sentence_options());
         chunk_end = std::clamp<long>(se.End, pos + 1, length_);
         paragraph_break = se.ParagraphBreak;
-        chunk = slice(pos, chunk_end);
+        chunk = subtitle = slice(pos, chunk_end);
         if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
       } else if (hit) {
         const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
         chunk_end = std::min(hit->tag_end, std::min(se.End, length_));
         paragraph_break = hit->tag_end < se.End ? false : se.ParagraphBreak;
-        chunk = slice(pos, chunk_end);
+        chunk = subtitle = slice(pos, chunk_end);
         if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
-      } else if (loaded()) {
+      } else if (loaded() && !timed_) {
         chunk = gather(pos, chunk_end, paragraph_break);
       } else {
         const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
         chunk_end = std::min(se.End, length_);
         paragraph_break = se.ParagraphBreak;
-        chunk = slice(pos, chunk_end);
+        chunk = subtitle = slice(pos, chunk_end);
+        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
       }
       pos = chunk_end + 1;
       if (chunk.empty()) break;
@@ -130,21 +150,32 @@ class WriteLoop {
                               : o_.SentencePause > 0                  ? o_.SentencePause
                                                                       : 0;
         if (after > 0) {
-          if (voices)
-            pending_silence = after;
-          else
+          if (voices) {
+            pending_silence = after;  // written after this chunk's lines
+          } else {
             pause_markup = PauseMarkup(static_cast<int32_t>(after), s_.engine->markup());
+            chunk_silence += after;
+          }
         }
+        if (timed_) timed_->blank_next = o_.LrcBlankLines == 2 ? paragraph_break : o_.LrcBlankLines == 1;
       }
       if (!speak(prepare(chunk, pause_markup), error)) return false;
+      if (timed_) timed_->Emit(false, subtitle, output_ms(), chunk_silence);
     } while (pos < length_);
     return true;
   }
 
  private:
+  // The playing time of everything written so far.
+  int64_t output_ms() const {
+    const double per_ms = static_cast<double>(s_.format.SamplesPerSec) * s_.format.BitsPerSample * s_.format.Channels;
+    return per_ms > 0 ? static_cast<int64_t>(static_cast<double>(target_.size()) * 8000.0 / per_ms) : 0;
+  }
+
   SentenceOptions sentence_options() const {
     SentenceOptions so;
     so.StopAtFirst = stop_at_first_;
+    so.LineMode = timed_ != nullptr;
     so.SentencePause = o_.SentencePause;
     return so;
   }
@@ -201,7 +232,7 @@ class WriteLoop {
 
   bool speak(const std::u16string& prepared, std::string& error) {
     if (s_.spoken) s_.spoken->push_back(prepared);
-    TargetOutput out(target_);
+    TargetOutput out(target_, s_.word_bytes);
     std::string engine_error;
     if (!s_.engine->Speak(prepared, out, engine_error)) {
       error = engine_error;
@@ -216,7 +247,7 @@ class WriteLoop {
 
   // A WAV or MP3 clip that exists and decodes goes into the audio; any
   // other is left out without a message.
-  bool insert_clip(const std::string& file, std::string& error) {
+  bool insert_clip(const std::string& file, bool& inserted, std::string& error) {
     const std::string ext = std::filesystem::path(file).extension().string();
     std::string lower;
     for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -224,6 +255,7 @@ class WriteLoop {
     if ((lower != ".wav" && lower != ".mp3") || !std::filesystem::is_regular_file(file, ec)) return true;
     std::vector<uint8_t> samples;
     if (!LoadClip(file, s_.format, samples)) return true;
+    inserted = true;
     return target_.Write(samples, error) && target_.EndOfChunk(error);
   }
 
@@ -239,6 +271,7 @@ class WriteLoop {
   std::u16string text_;
   long length_ = 0;
   bool stop_at_first_ = false;
+  TimedText* timed_ = nullptr;
   long window_ = kSentenceWindow;
 };
 

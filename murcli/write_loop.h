@@ -20,6 +20,7 @@
 #include "murcli/progress.h"
 #include "murcli/render_routines.h"
 #include "murcli/speech_engine.h"
+#include "murcli/timed_text.h"
 #include "murcli/voice_tags.h"
 
 namespace wb::murcli {
@@ -67,8 +68,12 @@ struct WriteLoopSetup {
   Dictionaries* dictionaries = nullptr;
   RunFlags* flags = nullptr;
   ProgressDisplay* progress = nullptr;
-  // Every chunk handed to the engine, prepared (for tests).
+  // LRC and SRT lines of the chunks (null or not wanted: none).
+  TimedText* timed = nullptr;
+  // Every chunk handed to the engine, prepared, and the output byte at which
+  // each of its words starts, by the engine's word events (for tests).
   std::vector<std::u16string>* spoken = nullptr;
+  std::vector<uint64_t>* word_bytes = nullptr;
 };
 
 // Runs the loop; false with the engine's or the target's message on an
