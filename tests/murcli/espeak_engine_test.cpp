@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "murcli/timed_text.h"
 #include "murcli/voice_choice.h"
 #include "murcli/write_loop.h"
 #include "tests/kit/temp_dir.h"
@@ -86,6 +87,45 @@ TEST(Espeak, TagsReachTheEngineAsSsml) {
   ASSERT_EQ(markup.chunks.size(), 1u);
   EXPECT_EQ(markup.chunks[0], u"A &lt;b&gt; &amp; &lt;/c&gt; C.");
   EXPECT_GT(markup.peak, 3000);
+}
+
+TEST(Espeak, SubtitleTimesMeetTheWordsTheyShow) {
+  EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+  ASSERT_TRUE(engines.SelectVoice(u"bulgarian", 0, false));
+  Options o;
+  ASSERT_TRUE(engines.InitVoice(o));
+  o.SrtWanted = o.LrcWanted = true;
+  o.SentencePause = 200;
+  std::vector<std::u16string> lines{u"Първо изречение е тук.", u"Второто идва след него.",
+                                    u"{{pause=400}}Трето, след пауза."};
+  RunFlags flags;
+  TimedText timed(o);
+  std::vector<uint64_t> words;
+  WriteLoopSetup s;
+  s.engine = engines.engine();
+  s.voice_infos = &engines.voice_infos();
+  s.format = engines.EngineFormat;
+  s.lines = &lines;
+  s.options = &o;
+  s.flags = &flags;
+  s.timed = &timed;
+  s.word_bytes = &words;
+  MemoryTarget target;
+  std::string error;
+  ASSERT_TRUE(RunWriteLoop(s, target, error)) << error;
+  ASSERT_EQ(timed.srt().size(), 12u);
+  const double bytes_per_ms = engines.EngineFormat.AvgBytesPerSec / 1000.0;
+  for (size_t entry = 0; entry < 3; ++entry) {
+    const std::string stamp(timed.srt()[entry * 4 + 1].begin(), timed.srt()[entry * 4 + 1].begin() + 12);
+    const int64_t start = std::stoll(stamp.substr(6, 2)) * 1000 + std::stoll(stamp.substr(9, 3)) +
+                          std::stoll(stamp.substr(3, 2)) * 60000;
+    // The first word at or after the entry's start.
+    double first = 1e12;
+    for (uint64_t b : words)
+      if (b / bytes_per_ms + 1 >= static_cast<double>(start)) first = std::min(first, b / bytes_per_ms);
+    SCOPED_TRACE(stamp);
+    EXPECT_LT(std::abs(first - static_cast<double>(start)), 20.0);
+  }
 }
 
 TEST(Espeak, ProgramListsVoicesAndWritesWav) {
