@@ -313,6 +313,7 @@ bool EngineSet::Render(const RenderRequest& r) {
   };
   if (!e || !r.lines || !r.options) return false;
   if (family_ == EngineFamily::modes) return report("Error: file saving error (voice modes write no audio here)");
+  if (r.options->SubtitleMode) return report("Error: file saving error (subtitle rendering is not available)");
 
   RunFlags no_flags;
   RunFlags& flags = r.flags ? *r.flags : no_flags;

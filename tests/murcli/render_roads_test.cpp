@@ -112,6 +112,16 @@ TEST(RenderRoads, EngineErrorWhileWritingRemovesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
 }
 
+TEST(RenderRoads, SubtitleInputIsRefusedNotSpokenAsText) {
+  testkit::TempDir dir;
+  Road run;
+  run.o.SubtitleMode = true;
+  run.o.OutputFileName = (dir.path() / "out.wav").u16string();
+  EXPECT_FALSE(run.render(OutputRoad::file));
+  EXPECT_EQ(run.out.str(), "\nError: file saving error (subtitle rendering is not available)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
+}
+
 TEST(RenderRoads, StandardOutputCarriesOnlyTheAudio) {
   Road run;
   run.o.ToStdout = true;
