@@ -21,4 +21,9 @@ bool IsClipFileName(const std::string& name);
 bool LoadClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples,
               WaveFormat* clip_format = nullptr);
 
+// PCM samples (8-bit unsigned or 16-bit signed, interleaved) from one
+// format into another: channels mixed or doubled, rate converted, sample
+// size changed. The same format gives the same bytes.
+std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to);
+
 }  // namespace wb::murcli

@@ -260,7 +260,7 @@ bool EngineSet::init_voice_family(VoiceEngine& engine, const std::vector<ListedV
     v.PitchGiven = false;
     v.Pitch = 0;
   }
-  EngineFormat = engine.Format();
+  EngineFormat = SpokenFormat = engine.Format();
   if (o.SampleRateKHz != -1 || o.BitDepth != -1 || o.ChannelMode != -1) {
     if (o.SampleRateKHz == -1) o.SampleRateKHz = static_cast<int32_t>(EngineFormat.SamplesPerSec / 1000);
     if (o.BitDepth == -1) o.BitDepth = EngineFormat.BitsPerSample;
@@ -273,7 +273,9 @@ bool EngineSet::init_voice_family(VoiceEngine& engine, const std::vector<ListedV
       if (rate == 44000) rate = 44100;
       const WaveFormat wanted =
           PcmFormat(rate, static_cast<uint16_t>(o.BitDepth), static_cast<uint16_t>(o.ChannelMode));
-      if (engine.SetFormat(wanted)) EngineFormat = wanted;
+      // The engine's audio is converted when it cannot speak this format.
+      if (engine.SetFormat(wanted)) SpokenFormat = wanted;
+      EngineFormat = wanted;
     }
   }
   return true;
@@ -288,7 +290,7 @@ bool EngineSet::init_modes(Options& o) {
     if (auto range = modes_->SpeedRange()) modes_->SetSpeed(scaled(*range, v.Rate));
   if (v.PitchGiven && (features & kFeaturePitch))
     if (auto range = modes_->PitchRange()) modes_->SetPitch(scaled(*range, v.Pitch) & 0xFFFF);
-  EngineFormat = modes_->Format();
+  EngineFormat = SpokenFormat = modes_->Format();
   return true;
 }
 
@@ -337,6 +339,7 @@ bool EngineSet::Render(const RenderRequest& r) {
   setup.voice_infos = &voice_infos();
   setup.voice_flags = VoiceFlags;
   setup.format = EngineFormat;
+  setup.engine_format = SpokenFormat;
   setup.lines = r.lines;
   setup.options = r.options;
   setup.dictionaries = r.dictionaries;

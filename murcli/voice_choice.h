@@ -63,7 +63,8 @@ class EngineSet : public SpeechEngines {
   std::vector<std::u16string> AcapelaSapi4Voices;
   TVoiceInfoList Sapi5VoiceInfos, PlatformVoiceInfos;
   VoiceTextFlags VoiceFlags;
-  WaveFormat EngineFormat;
+  WaveFormat EngineFormat;  // the output's format
+  WaveFormat SpokenFormat;  // the format the engine itself speaks in
   int32_t AudioFormatType = -1;
   std::u16string ChosenName;
   // The sound device of the device road.

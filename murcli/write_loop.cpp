@@ -13,17 +13,36 @@ namespace {
 
 bool is_white(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-// Passes engine audio on to the target.
+// Passes engine audio on to the target, converted to the target's format
+// chunk by chunk when the engine speaks another.
 class TargetOutput : public SpeechOutput {
  public:
-  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words)
-      : target_(target), words_(words), base_(target.size()) {}
+  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words, const WaveFormat& from, const WaveFormat& to)
+      : target_(target), words_(words), base_(target.size()), from_(from), to_(to),
+        converting_(from.SamplesPerSec != 0 && (from.SamplesPerSec != to.SamplesPerSec ||
+                                                from.Channels != to.Channels || from.BitsPerSample != to.BitsPerSample)) {}
   void Word(uint64_t audio_byte, int32_t, int32_t) override {
-    if (words_) words_->push_back(base_ + audio_byte);
+    if (!words_) return;
+    if (converting_ && from_.AvgBytesPerSec && to_.BlockAlign) {
+      const uint64_t frames = audio_byte * to_.AvgBytesPerSec / from_.AvgBytesPerSec / to_.BlockAlign;
+      audio_byte = frames * to_.BlockAlign;
+    }
+    words_->push_back(base_ + audio_byte);
   }
   bool Audio(std::span<const uint8_t> bytes) override {
     if (failed_) return false;
+    if (converting_) {
+      buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+      return true;
+    }
     if (!target_.Write(bytes, error_)) failed_ = true;
+    return !failed_;
+  }
+  // The converted audio of the chunk goes out.
+  bool finish() {
+    if (failed_ || !converting_ || buffer_.empty()) return !failed_;
+    const std::vector<uint8_t> converted = ConvertPcm(buffer_, from_, to_);
+    if (!target_.Write(converted, error_)) failed_ = true;
     return !failed_;
   }
   bool failed() const { return failed_; }
@@ -33,6 +52,9 @@ class TargetOutput : public SpeechOutput {
   AudioTarget& target_;
   std::vector<uint64_t>* words_;
   uint64_t base_;
+  WaveFormat from_, to_;
+  bool converting_;
+  std::vector<uint8_t> buffer_;
   bool failed_ = false;
   std::string error_;
 };
@@ -232,13 +254,13 @@ class WriteLoop {
 
   bool speak(const std::u16string& prepared, std::string& error) {
     if (s_.spoken) s_.spoken->push_back(prepared);
-    TargetOutput out(target_, s_.word_bytes);
+    TargetOutput out(target_, s_.word_bytes, s_.engine_format, s_.format);
     std::string engine_error;
     if (!s_.engine->Speak(prepared, out, engine_error)) {
       error = engine_error;
       return false;
     }
-    if (out.failed()) {
+    if (!out.finish()) {
       error = out.error();
       return false;
     }

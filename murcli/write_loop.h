@@ -63,6 +63,9 @@ struct WriteLoopSetup {
   const TVoiceInfoList* voice_infos = nullptr;  // for voice tags
   VoiceTextFlags voice_flags;
   WaveFormat format;  // the format the target receives
+  // The format the engine speaks in (SamplesPerSec 0: the same); its audio
+  // is converted chunk by chunk when they differ.
+  WaveFormat engine_format{0, 0, 0, 0, 0, 1};
   const std::vector<std::u16string>* lines = nullptr;
   const Options* options = nullptr;
   Dictionaries* dictionaries = nullptr;

@@ -160,6 +160,18 @@ TEST(Espeak, ProgramListsVoicesAndWritesWav) {
   const uint32_t data = b[40] | b[41] << 8 | b[42] << 16 | static_cast<uint32_t>(b[43]) << 24;
   EXPECT_EQ(data, b.size() - 44);
 
+  // An output format the engine does not speak is converted.
+  const std::string low = (dir.path() / "low.wav").string();
+  EXPECT_EQ(run({"-n", "bulgarian", "-w", low, "-fr", "8", "-bt", "8", "-ch", "2", "-t", "Здравей, свят."}, out), 0);
+  std::ifstream low_in(low, std::ios::binary);
+  const std::vector<uint8_t> l{std::istreambuf_iterator<char>(low_in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(l.size(), 44u);
+  EXPECT_EQ(l[22], 2);                    // channels
+  EXPECT_EQ(l[24] | l[25] << 8, 8000);    // samples per second
+  EXPECT_EQ(l[34], 8);                    // bits
+  const double seconds_22k = (b.size() - 44) / 44100.0, seconds_8k = (l.size() - 44) / 16000.0;
+  EXPECT_NEAR(seconds_8k, seconds_22k, 0.05);
+
   // No sound server: the device road fails at once with the server's message.
   ::setenv("PULSE_SERVER", (dir.path() / "no-server").c_str(), 1);
   EXPECT_EQ(run({"-n", "bulgarian", "-t", "Здравей."}, out), 1);

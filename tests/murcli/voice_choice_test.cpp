@@ -195,6 +195,17 @@ TEST(InitVoice, OutputFormatFromTheOptions) {
   EXPECT_EQ(e.set->EngineFormat.SamplesPerSec, 44100u);
   EXPECT_EQ(e.set->EngineFormat.AvgBytesPerSec, 88200u);
 
+  auto fixed = make({token(u"Anna")});
+  fixed.voices->formats_settable = false;
+  ASSERT_TRUE(fixed.set->SelectVoice(u"anna", 0, false));
+  Options o8;
+  o8.SampleRateKHz = 8;
+  o8.BitDepth = 8;
+  ASSERT_TRUE(fixed.set->InitVoice(o8));
+  EXPECT_EQ(fixed.set->EngineFormat.SamplesPerSec, 8000u) << "the output's format";
+  EXPECT_EQ(fixed.set->EngineFormat.BitsPerSample, 8);
+  EXPECT_EQ(fixed.set->SpokenFormat.SamplesPerSec, 22050u) << "converted from the engine's own";
+
   auto odd = make({token(u"Anna")});
   ASSERT_TRUE(odd.set->SelectVoice(u"anna", 0, false));
   Options o23;

@@ -127,6 +127,33 @@ TEST(WriteLoop, StopAndEngineErrorsEndTheLoop) {
   EXPECT_EQ(failing.engine.chunks.size(), 1u);
 }
 
+TEST(WriteLoop, EngineAudioConvertedToTheOutputFormat) {
+  Loop l;
+  l.engine.format = PcmFormat(2000, 16, 1);
+  l.lines = {std::u16string(400, u'a') + u"."};
+  WriteLoopSetup s;
+  s.engine = &l.engine;
+  s.voice_infos = &kInfos;
+  s.engine_format = l.engine.format;
+  s.format = PcmFormat(1000, 8, 2);
+  s.lines = &l.lines;
+  s.options = &l.options;
+  s.flags = &l.flags;
+  std::vector<uint64_t> words;
+  s.word_bytes = &words;
+  l.options.SentencePause = 100;
+  l.lines.push_back(u"b.");
+  ASSERT_TRUE(RunWriteLoop(s, l.target, l.error)) << l.error;
+  // 401 samples at 2 kHz become about 200 frames of two 8-bit samples; the
+  // pause is written in the output's format: 100 frames of two.
+  ASSERT_EQ(l.engine.chunks.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(l.target.data.size()), 402 + 200 + 4, 6);
+  EXPECT_NEAR(l.target.data[200], 129, 1) << "16-bit 0x0101 as an unsigned 8-bit sample";
+  EXPECT_EQ(l.target.data[410], 0x80) << "silence";
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(words[1]), 402 + 200, 6) << "word positions in output bytes";
+}
+
 TEST(PrepareText, TrimsAndAddsSilences) {
   EXPECT_EQ(PrepareText(u"  word  ", u"", u""), u" word");
   EXPECT_EQ(PrepareText(u"word", u"", u""), u"word");
