@@ -25,6 +25,7 @@
 #include "shell/files/opened_files.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/first_run_texts.h"
+#include "shell/startup/maintainer_checks.h"
 #include "shell/startup/shell_windows.h"
 #include "text/cp1251.h"
 
@@ -177,6 +178,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   } catch (const p::FatalError& e) {
     p::fatal_exit(e);
   }
+  if (is_maintainer_mode()) run_maintainer_checks();
   label_show_hide();
   add_tray_icon();
   // Without a tray the program must not run unseen: the live window, with

@@ -413,3 +413,75 @@ TEST(SaveFileReplacing, ReplacesWholeKeepsModeAndFailsCleanly) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+class MaintainerChecksTest : public LifecycleTest {
+ protected:
+  void SetUp() override {
+    LifecycleTest::SetUp();
+    d.setting("REGKEY", std::to_string(kMaintainerCode)).setting("SPELL_CHECKER", "1");
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "2000000").setting("MAX_WORDS_IN_FILE", "800000");
+  }
+  std::vector<std::string> findings() const {
+    std::vector<std::string> out;
+    for (const auto& c : boxes.calls)
+      if (c.caption == u"Oops!" && c.icon() == p::MB_ICONERROR) out.push_back(cp1251::utf16_to_utf8(c.text));
+    return out;
+  }
+};
+
+TEST_F(MaintainerChecksTest, StressConcatenationListFindings) {
+  // A key is the words joined by "_"; the value is the stressed word.
+  d.list("b_str_concat_NO", {{"1добре", "добре"},               // one word
+                             {"1под_масата", "пот"},            // a pair that counts as one word
+                             {"2за_mama", "mama"},              // Latin in the key and value
+                             {"2на_изпита_SAT", std::nullopt},  // allowed Latin, no comment
+                             {"2НА_изпита_SAT", "#изпи`та"},    // a duplicate (case aside)
+                             {"2с_мама", "#мам`а"},             // fits once the accent goes
+                             {"3две_думи", "#@думи"},           // index past the words
+                             {"над_нас", "над"}});              // no digit
+  d.list("b_str_concat", {{"1а_б", std::nullopt}, {"а_б", "x"}});
+  start();
+  EXPECT_EQ(findings(), (std::vector<std::string>{
+                            "Latin in COMMENT in stress_concat_NO! 2за_mama",
+                            "Latin in TOKEN in stress_concat_NO! 2за_mama",
+                            "Missing comment in stress_concat_NO! 2на_изпита_SAT",
+                            "DUPL in same file B_STR_CONCAT_NO.TXT 2НА_изпита_SAT\r\n",
+                            "Token not starting with number in stress_concat_NO над_нас\r\n",
+                            "Single word is in stress_concat_NO! 1добре добре",
+                            "Wrong index or word in stress_concat_NO! 3две_думи",
+                            "Token not starting with number in stress_concat_NO над_нас\r\n",
+                            "Missing comment in stress_concat 1а_б\r\n",
+                            "Token not starting with number in stress_concat а_б\r\n",
+                        }));
+}
+
+TEST_F(MaintainerChecksTest, AudioReplaceLatinFindings) {
+  d.list("b_audio_replace_latin", {{"bonjour", "бонж`ур"},   // good
+                                   {"de", "дъ"},             // allowed without stress
+                                   {"merci", "мерси"},       // no stress
+                                   {"Merci", "мерси`"},      // duplicate; mark ends the word: fine
+                                   {"pa`s", "па_"},          // stress in key, underscore
+                                   {"zut", std::nullopt}});
+  start();
+  EXPECT_EQ(findings(), (std::vector<std::string>{
+                            "missing stress in audio_replace_latin merci мерси\r\n",
+                            "DUPL in same file audio_replace_latin Merci\r\n",
+                            "missing stress in audio_replace_latin pa`s па_\r\n",
+                            "stress in word in audio_replace_latin pa`s\r\n",
+                            "UNDERSCORE in comment in audio_replace_latin pa`s\r\n",
+                            "missing comment in audio_replace_latin zut\r\n",
+                        }));
+}
+
+TEST_F(LifecycleTest, OutsideMaintainerModeNoListIsChecked) {
+  d.list("b_str_concat_NO", {{"над", std::nullopt}}, {.packed = true});
+  start();
+  EXPECT_TRUE(boxes_captioned(u"Oops!").size() <= 1u);  // at most the store's size advice
+  for (const auto& t : boxes_captioned(u"Oops!")) EXPECT_EQ(t.find(u"stress_concat"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace wb
