@@ -136,9 +136,13 @@ std::optional<std::filesystem::path> private_socket_folder(const std::string& na
   return folder;
 }
 
+InstanceServer::InstanceServer(int fd, std::filesystem::path path)
+    : fd_(fd), path_(std::move(path)), owner_pid_(int(::getpid())) {}
+
 InstanceServer::~InstanceServer() {
   if (fd_ >= 0) {
     ::close(fd_);
+    if (int(::getpid()) != owner_pid_) return;
     // Only our own socket is removed: a later copy may have replaced it.
     struct stat st{};
     if (::lstat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid())

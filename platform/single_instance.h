@@ -32,7 +32,9 @@ bool folder_is_private(const std::filesystem::path& folder, std::string* why = n
 class InstanceServer {
  public:
   // Takes over a listening socket (claim_instance makes it).
-  InstanceServer(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  InstanceServer(int fd, std::filesystem::path path);
+  // Closes the socket; the socket file goes too, but only in the process
+  // that made it (a forked child never removes its parent's socket).
   ~InstanceServer();
   InstanceServer(const InstanceServer&) = delete;
   InstanceServer& operator=(const InstanceServer&) = delete;
@@ -51,6 +53,7 @@ class InstanceServer {
  private:
   int fd_;
   std::filesystem::path path_;
+  int owner_pid_;
 };
 
 enum class InstanceRole {

@@ -1,7 +1,10 @@
 #include "shell/startup/lifecycle.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <csignal>
+#include <chrono>
 #include <unistd.h>
 
 #include <fstream>
@@ -482,6 +485,127 @@ TEST_F(LifecycleTest, OutsideMaintainerModeNoListIsChecked) {
   EXPECT_TRUE(boxes_captioned(u"Oops!").size() <= 1u);  // at most the store's size advice
   for (const auto& t : boxes_captioned(u"Oops!")) EXPECT_EQ(t.find(u"stress_concat"), std::u16string::npos);
 }
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+class SingleInstanceStartTest : public LifecycleTest {
+ protected:
+  testkit::TempDir run;
+  LifecycleOptions options(std::u16string file = {}) {
+    std::filesystem::permissions(run.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    d.write_settings();
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.socket_path = run.path() / "instance";
+    o.file = std::move(file);
+    return o;
+  }
+};
+
+TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  LifecycleState& first = start_wordbench(options());
+  ASSERT_TRUE(first.server);
+  auto file = d.raw("text.txt", "hello from the second start");
+  LifecycleOptions second = options(cp1251::utf8_to_utf16(file.string()));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 3;
+    try {
+      start_wordbench(second);
+    } catch (const InstanceHandedOver&) {
+      code = 0;
+    }
+    ::_exit(code);
+  }
+  // The second start probes the socket once, then sends its request.
+  for (int i = 0; i < 2 && p::get_text(hBigReRight).empty(); ++i) {
+    pollfd pfd{first.server->fd(), POLLIN, 0};
+    ASSERT_GT(::poll(&pfd, 1, 10000), 0);
+    serve_instance_requests();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(p::get_text(hBigReRight), u"hello from the second start");
+  EXPECT_EQ(windows.foreground(), hBig);
+  EXPECT_TRUE(std::filesystem::exists(run.path() / "instance"));  // still the first copy's
+}
+
+TEST_F(SingleInstanceStartTest, ASecondStartWithoutAFileSaysItIsRunning) {
+  LifecycleState& first = start_wordbench(options());
+  ASSERT_TRUE(first.server);
+  LifecycleOptions second = options();
+  EXPECT_EXIT(
+      {
+        class Echo : public p::MessageBoxHost {
+          int show(const p::MessageBoxCall& c) override {
+            std::fprintf(stderr, "box %s %u: %s\n", cp1251::utf16_to_utf8(c.caption).c_str(), c.icon(),
+                         cp1251::utf16_to_utf8(c.text).c_str());
+            return p::IDOK;
+          }
+        } echo;
+        p::set_message_box_host(&echo);
+        start_wordbench(second);
+      },
+      ::testing::ExitedWithCode(1), "box Oops! 16: It's already running!");
+}
+
+#ifdef WB_WORDBENCH
+// Two real wordbench processes on the offscreen platform.
+TEST_F(SingleInstanceStartTest, TwoRealProcesses) {
+  d.setting("SPELL_CHECKER", "1").write_settings();
+  auto file = d.raw("text.txt", "hello");
+  std::filesystem::permissions(run.path(), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  auto spawn = [&](std::vector<std::string> args, const std::filesystem::path& err) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("XDG_RUNTIME_DIR", run.path().c_str(), 1);
+      std::FILE* e = std::freopen(err.c_str(), "w", stderr);
+      (void)e;
+      std::vector<char*> argv{const_cast<char*>(WB_WORDBENCH)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(WB_WORDBENCH, argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  };
+  auto wait_exit = [](pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const std::string folder = d.start_dir().string();
+  pid_t first = spawn({folder, "--boxes-to-stderr"}, run.path() / "first.err");
+  ASSERT_GT(first, 0);
+  auto socket = run.path() / "wordbench" / "instance";
+  for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::filesystem::is_socket(socket));
+
+  EXPECT_EQ(wait_exit(spawn({folder, "--boxes-to-stderr"}, run.path() / "second.err")), 1);
+  EXPECT_NE(read_file(run.path() / "second.err").find("[Oops!] It's already running!"), std::string::npos);
+  EXPECT_EQ(wait_exit(spawn({folder, file.string(), "--boxes-to-stderr"}, run.path() / "third.err")), 0);
+  EXPECT_EQ(read_file(run.path() / "third.err").find("already running"), std::string::npos);
+
+  int status = 0;
+  EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);  // the first copy still runs
+  ::kill(first, SIGTERM);
+  ::waitpid(first, &status, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace wb
