@@ -53,8 +53,8 @@ void print_steps(const LifecycleState& s) {
   for (const StepTime& t : s.steps)
     std::printf("step %-40s %9.3f ms %5.1f%%\n", t.step, double(t.us) / 1000.0,
                 total ? 100.0 * double(t.us) / double(total) : 0.0);
-  std::printf("first window shown after %.3f ms; start-up %.3f ms\n",
-              double(s.first_window_us) / 1000.0, double(total) / 1000.0);
+  std::printf("first window shown after %.3f ms; windows shown after %.3f ms; start-up %.3f ms\n",
+              double(s.first_window_us) / 1000.0, double(s.windows_us) / 1000.0, double(total) / 1000.0);
   std::fflush(stdout);
 }
 

@@ -151,7 +151,7 @@ LifecycleState& lifecycle_state() { return g_state; }
 LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_state.server.reset();
   g_state.steps.clear();
-  g_state.first_window_us = 0;
+  g_state.first_window_us = g_state.windows_us = 0;
   g_ending = false;
 
   StartupOptions so = o.startup;
@@ -194,8 +194,10 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     host().to_foreground(hBig);
   }
   record_step("windows");
-  if (g_state.first_window_us == 0 && any_window_visible())
-    g_state.first_window_us = elapsed_since_start();
+  if (any_window_visible()) {
+    g_state.windows_us = elapsed_since_start();
+    if (g_state.first_window_us == 0) g_state.first_window_us = g_state.windows_us;
+  }
   show_first_run_message();
   if (!o.file.empty() && hBigReRight != nullptr)
     dropped_file(nullptr, hBigReRight, o.file.c_str());
@@ -365,7 +367,7 @@ void end_program() {
 void reset_lifecycle_state() {
   g_state.server.reset();
   g_state.steps.clear();
-  g_state.first_window_us = 0;
+  g_state.first_window_us = g_state.windows_us = 0;
   g_state.report = {};
   g_ending = false;
   previous_exact.clear();

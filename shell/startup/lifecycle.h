@@ -39,7 +39,8 @@ struct StepTime {
 struct LifecycleState {
   std::unique_ptr<platform::InstanceServer> server;  // while we are the running copy
   std::vector<StepTime> steps;
-  int64_t first_window_us = 0;  // from entry to the first window shown
+  int64_t first_window_us = 0;  // from entry to the first window shown (the splash)
+  int64_t windows_us = 0;       // from entry to the edition's windows shown
   StartupReport report;
 };
 
