@@ -14,6 +14,7 @@ struct MemoryWindowHost::Win {
   bool ended = false;
   Rect rect;
   std::map<int, std::u16string> texts;
+  std::map<int, Rect> item_rects;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
 };
@@ -38,6 +39,12 @@ Window MemoryWindowHost::create_dialog(const DialogTemplate& t, DialogProc proc)
   Window h = next_++;
   for (const DialogItem& item : t.items) {
     w->texts[item.id] = item.caption;
+    w->item_rects[item.id] = {item.x * 6 / 4, item.y * 13 / 8, (item.x + item.cx) * 6 / 4,
+                              (item.y + item.cy) * 13 / 8};
+    if (item.kind == ItemKind::label) {
+      Window label = default_dialog_items().add(h, item.id);
+      status_labels().set_text(label, kWindowTitle, item.caption);
+    }
     if (item.kind == ItemKind::pane) {
       auto pane = std::make_unique<MemoryRichPane>();
       w->forwarders.push_back(std::make_unique<PaneForwarder>(*this, h, item.id));
@@ -106,7 +113,9 @@ void MemoryWindowHost::move_window(Window w, int x, int y, int cx, int cy) {
   Rect& r = it->second->rect;
   if (cx < 0) cx = r.width();
   if (cy < 0) cy = r.height();
+  const bool resized = cx != r.width() || cy != r.height();
   r = {x, y, x + cx, y + cy};
+  if (resized) send(w, WM_SIZE, 0, std::intptr_t((cy << 16) | (cx & 0xFFFF)));
 }
 
 Rect MemoryWindowHost::window_rect(Window w) const {
@@ -114,14 +123,40 @@ Rect MemoryWindowHost::window_rect(Window w) const {
   return it == windows_.end() ? Rect{} : it->second->rect;
 }
 
+Rect MemoryWindowHost::client_rect(Window w) const {
+  Rect r = window_rect(w);
+  return {0, 0, r.width(), r.height()};
+}
+
+void MemoryWindowHost::move_item(Window w, int item, int x, int y, int cx, int cy) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->item_rects[item] = {x, y, x + cx, y + cy};
+}
+
+Rect MemoryWindowHost::item_rect(Window w, int item) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  auto r = it->second->item_rects.find(item);
+  return r == it->second->item_rects.end() ? Rect{} : r->second;
+}
+
 void MemoryWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
   auto it = windows_.find(w);
-  if (it != windows_.end()) it->second->texts[item] = std::u16string(text);
+  if (it == windows_.end()) return;
+  it->second->texts[item] = std::u16string(text);
+  if (item != 0 && it->second->panes.count(item) == 0) {
+    if (Window label = default_dialog_items().get_dlg_item(w, item))
+      status_labels().set_text(label, kWindowTitle, text);
+  }
 }
 
 std::u16string MemoryWindowHost::item_text(Window w, int item) const {
   auto it = windows_.find(w);
   if (it == windows_.end()) return {};
+  if (item != 0 && it->second->panes.count(item) == 0) {
+    if (Window label = default_dialog_items().get_dlg_item(w, item))
+      return status_labels().text(label, kWindowTitle);
+  }
   auto t = it->second->texts.find(item);
   return t == it->second->texts.end() ? std::u16string() : t->second;
 }

@@ -116,7 +116,14 @@ class WindowHost {
   virtual Rect window_rect(Window w) const = 0;
   virtual Rect desktop_rect() const = 0;
 
-  // Item 0 is the title.
+  // The client area's size (left and top 0).
+  virtual Rect client_rect(Window w) const = 0;
+  // Places a control in pixels of the client area.
+  virtual void move_item(Window w, int item, int x, int y, int cx, int cy) = 0;
+  virtual Rect item_rect(Window w, int item) const = 0;
+
+  // Item 0 is the title. Labels are also status labels: their handle is the
+  // control's (dialog_items().get_dlg_item) with control id 0.
   virtual void set_item_text(Window w, int item, std::u16string_view text) = 0;
   virtual std::u16string item_text(Window w, int item) const = 0;
   virtual RichPane* item_pane(Window w, int item) = 0;
@@ -153,6 +160,9 @@ class MemoryWindowHost : public WindowHost {
   void move_window(Window w, int x, int y, int cx, int cy) override;
   Rect window_rect(Window w) const override;
   Rect desktop_rect() const override { return desktop_; }
+  Rect client_rect(Window w) const override;
+  void move_item(Window w, int item, int x, int y, int cx, int cy) override;
+  Rect item_rect(Window w, int item) const override;
   void set_item_text(Window w, int item, std::u16string_view text) override;
   std::u16string item_text(Window w, int item) const override;
   RichPane* item_pane(Window w, int item) override;

@@ -12,6 +12,8 @@
 
 #include "platform/dialog_items.h"
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
+#include "platform/status_label.h"
 
 namespace wb::platform {
 namespace {
@@ -50,9 +52,13 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
         w = b;
         break;
       }
-      case ItemKind::label:
-        w = new QLabel(to_q(it.caption), this);
+      case ItemKind::label: {
+        auto* label = new QLabel(to_q(it.caption), this);
+        Window h = default_dialog_items().add(handle(), it.id);
+        if (auto* labels = dynamic_cast<QtStatusLabels*>(&status_labels())) labels->attach(h, kWindowTitle, label);
+        w = label;
         break;
+      }
       case ItemKind::pane: {
         auto pane = std::make_unique<QtRichPane>(this);
         w = pane->widget();
@@ -200,14 +206,36 @@ Rect QtWindowHost::desktop_rect() const {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+Rect QtWindowHost::client_rect(Window w) const {
+  QtDialog* d = dialog(w);
+  return d ? Rect{0, 0, d->width(), d->height()} : Rect{};
+}
+
+void QtWindowHost::move_item(Window w, int item, int x, int y, int cx, int cy) {
+  QtDialog* d = dialog(w);
+  if (QWidget* it = d ? d->item(item) : nullptr) it->setGeometry(x, y, cx, cy);
+}
+
+Rect QtWindowHost::item_rect(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  QWidget* it = d ? d->item(item) : nullptr;
+  if (!it) return {};
+  QRect r = it->geometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
   QtDialog* d = dialog(w);
   if (!d) return;
   if (item == 0) return d->setWindowTitle(to_q(text));
   if (RichPane* p = d->pane(item)) return p->set_text(text);
   QWidget* it = d->item(item);
-  if (auto* b = qobject_cast<QPushButton*>(it)) b->setText(to_q(text));
-  else if (auto* l = qobject_cast<QLabel*>(it)) l->setText(to_q(text));
+  if (auto* b = qobject_cast<QPushButton*>(it)) {
+    b->setText(to_q(text));
+  } else if (auto* l = qobject_cast<QLabel*>(it)) {
+    l->setText(to_q(text));
+    if (Window h = default_dialog_items().get_dlg_item(w, item)) status_labels().set_text(h, kWindowTitle, text);
+  }
 }
 
 std::u16string QtWindowHost::item_text(Window w, int item) const {

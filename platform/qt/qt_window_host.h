@@ -62,6 +62,9 @@ class QtWindowHost : public WindowHost {
   void move_window(Window w, int x, int y, int cx, int cy) override;
   Rect window_rect(Window w) const override;
   Rect desktop_rect() const override;
+  Rect client_rect(Window w) const override;
+  void move_item(Window w, int item, int x, int y, int cx, int cy) override;
+  Rect item_rect(Window w, int item) const override;
   void set_item_text(Window w, int item, std::u16string_view text) override;
   std::u16string item_text(Window w, int item) const override;
   RichPane* item_pane(Window w, int item) override;

@@ -11,6 +11,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/windows/main_window.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -69,6 +70,7 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   platform::QtWindowHost windows;
   platform::set_window_host(&windows);
 
+  register_main_window();
   LifecycleOptions o;
   o.startup.start_folder = cl.start_folder;
   o.startup.log = nullptr;

@@ -1,0 +1,176 @@
+#include "shell/windows/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include "base/shell_state.h"
+#include "pipeline/text_run.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "platform/window_host.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/startup/shell_windows.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+
+// What the run's phases saw.
+struct Seen {
+  int runs = 0;
+  int depth = 0, max_depth = 0;
+  std::string text;
+  std::function<void()> during;
+};
+Seen* g_seen = nullptr;
+
+void watch(TextRun& run) {
+  if (!g_seen) return;
+  ++g_seen->runs;
+  g_seen->max_depth = std::max(g_seen->max_depth, ++g_seen->depth);
+  g_seen->text = run.text;
+  if (g_seen->during) {
+    auto during = std::move(g_seen->during);
+    g_seen->during = nullptr;
+    during();
+  }
+  --g_seen->depth;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  p::MemoryWindowHost& windows = p::default_window_host();
+  testkit::DataBuilder d;
+  Seen seen;
+
+  void SetUp() override {
+    g_seen = &seen;
+    add_run_phase({PhaseId::report_end, "watch", watch});
+    register_main_window();
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+    ASSERT_NE(hBig, 0u);
+    ASSERT_NE(hBigReRight, nullptr);
+  }
+  void TearDown() override {
+    clear_run_phases();
+    reset_main_window_state();
+    g_seen = nullptr;
+  }
+  void type(std::u16string_view text) { hBigReRight->replace_selection(text, true); }
+};
+
+TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
+  EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"(status)");
+  const std::uint32_t mask = hBigReRight->event_mask();
+  EXPECT_EQ(mask, 0x41A0011u);
+  type(u"Добър ден");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(bf_GL, "Добър ден"_cp);
+  type(u", свят");
+  EXPECT_EQ(gl_main_runs, 2);
+  EXPECT_EQ(bf_GL, "Добър ден, свят"_cp);
+  EXPECT_EQ(hBigReRight->event_mask(), mask);  // restored after each run
+  // A typed text keeps its caret.
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 15);
+}
+
+TEST_F(MainWindowTest, AChangeDuringARunRunsOnceAfterIt) {
+  type(u"първи");
+  seen.during = [] {
+    // The run lets events through: two requests for a run arrive meanwhile.
+    p::window_host().send(hBig, p::WM_COMMAND, kRunAgain, 0);
+    p::default_window_host().command(hBig, kBigRefresh);
+  };
+  type(u" втори");
+  EXPECT_EQ(seen.max_depth, 1);  // never nested
+  EXPECT_EQ(gl_main_runs, 3);    // the first, the edit, one deferred run
+  EXPECT_EQ(bf_GL, "първи втори"_cp);
+}
+
+TEST_F(MainWindowTest, SwallowedAndEmptyChangesStartNoRun) {
+  gl_info_printed = 1;
+  type(u"а");
+  EXPECT_EQ(gl_main_runs, 0);
+  EXPECT_EQ(gl_info_printed, 0);
+  type(u"б");
+  EXPECT_EQ(gl_main_runs, 1);
+  hBigReRight->set_selection({0, -1});
+  type(u"");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_TRUE(bf_GL.empty());  // the last run's text is released
+}
+
+TEST_F(MainWindowTest, TextFromAFileStartsAtTheTop) {
+  type(u"ред едно\rред две");
+  fg_from_dropped = 1;
+  hBigReRight->set_selection({3, 5});
+  p::default_window_host().command(hBig, kBigRefresh);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 0);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 0);
+  EXPECT_EQ(fg_from_dropped, 0);
+}
+
+TEST_F(MainWindowTest, ClearEmptiesThePanesWithoutARun) {
+  type(u"текст");
+  hBigReLeft->set_text(u"report");
+  hBigReBot->set_text(u"info");
+  p::default_window_host().command(hBig, kBigClear);
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
+  EXPECT_EQ(p::get_text(hBigReBot), u"");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
+}
+
+TEST_F(MainWindowTest, PanesFollowTheWindowSize) {
+  p::window_host().move_window(hBig, 0, 0, 1000, 646);  // client 1000 x 646
+  p::Rect left = windows.item_rect(hBig, kBigReLeft);
+  p::Rect text = windows.item_rect(hBig, kBigReRight);
+  p::Rect bottom = windows.item_rect(hBig, kBigReBot);
+  EXPECT_EQ(left.width(), 400);
+  EXPECT_EQ(text.left, 403);
+  EXPECT_EQ(text.right, 1000);
+  EXPECT_EQ(text.height(), int(0.93 * (646 - 26 - 20)));
+  EXPECT_EQ(bottom.bottom, left.bottom);
+  gl_big_right_ratio = 2.0;  // out of range: kept at the largest share
+  size_big(hBig);
+  EXPECT_DOUBLE_EQ(gl_big_right_ratio, 0.97);
+}
+
+TEST_F(MainWindowTest, ClosingItEndsTheProgramOnlyWhenNoDictionaryWindowShows) {
+  p::DialogTemplate repl;
+  repl.id = 120;
+  // A visible dictionary window keeps the program running.
+  p::DialogTemplate add;
+  add.id = 106;
+  hMain = windows.create_dialog(add, [](Window, unsigned m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+    if (m == p::WM_CLOSE) close_dictionary_window();
+    return m == p::WM_CLOSE;
+  });
+  windows.show_window(hMain, p::SW_SHOW);
+  hRepl = windows.create_dialog(repl, nullptr);
+  Window big = hBig;
+  windows.send(big, p::WM_CLOSE);
+  EXPECT_FALSE(windows.is_window(big));
+  EXPECT_EQ(hBig, 0u);
+  EXPECT_EQ(hBigReRight, nullptr);
+  EXPECT_NE(hRepl, 0u);
+  EXPECT_NE(hMain, 0u);
+  // Without it, the shutdown runs: the satellites go.
+  hBig = create_main_window();
+  windows.show_window(hMain, p::SW_HIDE);
+  windows.send(hBig, p::WM_CLOSE);
+  EXPECT_EQ(hRepl, 0u);
+  EXPECT_EQ(hMain, 0u);
+}
+
+}  // namespace
+}  // namespace wb
