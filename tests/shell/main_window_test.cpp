@@ -71,6 +71,7 @@ TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
   const std::uint32_t mask = hBigReRight->event_mask();
   EXPECT_EQ(mask, 0x41A0011u);
   type(u"Добър ден");
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 9);
   EXPECT_EQ(gl_main_runs, 1);
   EXPECT_EQ(seen.runs, 1);
   EXPECT_EQ(bf_GL, "Добър ден"_cp);
