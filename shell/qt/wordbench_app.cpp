@@ -1,6 +1,7 @@
 #include "shell/qt/wordbench_app.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
+#include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main_window.h"
 #include "text/cp1251.h"
@@ -83,6 +85,9 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
       requests = std::make_unique<QSocketNotifier>(state.server->fd(), QSocketNotifier::Read);
       QObject::connect(requests.get(), &QSocketNotifier::activated, [] { serve_instance_requests(); });
     }
+    // Join the clipboard watch; the text on the clipboard now is taken too.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { on_clipboard_change(); });
+    if (!cl.quit_after_start) on_clipboard_change();
     if (cl.quit_after_start) {
       print_steps(state);
       QTimer::singleShot(0, [] { end_program(); });

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "pipeline/text_run.h"
+#include "platform/clipboard.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
 #include "tests/kit/data_builder.h"
@@ -171,6 +174,71 @@ TEST_F(MainWindowTest, ClosingItEndsTheProgramOnlyWhenNoDictionaryWindowShows) {
   windows.send(hBig, p::WM_CLOSE);
   EXPECT_EQ(hRepl, 0u);
   EXPECT_EQ(hMain, 0u);
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+using ClipboardCaptureTest = MainWindowTest;
+
+TEST_F(ClipboardCaptureTest, ACopyFillsTheMainWindowAndSwitchesCapturingOff) {
+  ASSERT_EQ(isCopyTranslate_gl, 1);
+  gl_AUTO_CLIPBOARD_DISABLE = 1;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  fg_run_first = 0;
+  gl_log = "old log";
+  p::default_clipboard().put_text_w(u"копиран текст");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"копиран текст");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(bf_GL, "копиран текст"_cp);
+  EXPECT_EQ(gl_isFromClipboard, 1);
+  EXPECT_EQ(fg_from_clipboard, 0);  // the run used and cleared it
+  EXPECT_TRUE(gl_log.empty());
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+  p::default_clipboard().put_text_w(u"втори");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"копиран текст");  // the next copy is not taken
+}
+
+TEST_F(ClipboardCaptureTest, OnTheFirstRunTheSecondCaptureSwitchesItOff) {
+  gl_AUTO_CLIPBOARD_DISABLE = 1;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  fg_run_first = 1;
+  p::default_clipboard().put_text_w(u"едно");
+  on_clipboard_change();
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 1);
+  p::default_clipboard().put_text_w(u"две");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"две");
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+}
+
+TEST_F(ClipboardCaptureTest, OwnCopiesBusyClipboardAndDictionaryMode) {
+  gl_AUTO_CLIPBOARD_DISABLE = 0;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  // The program's own copy is skipped once.
+  isCopyTranslate_gl = 0;
+  p::default_clipboard().put_text_w(u"own");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(isCopyTranslate_gl, 1);
+  // Another program holds the clipboard: nothing is taken.
+  p::default_clipboard().set_held_by_other(true);
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  p::default_clipboard().set_held_by_other(false);
+  // The dictionary window was active last: its look-up field takes it.
+  p::MemoryRichPane lookup;
+  hAddReShort = &lookup;
+  gl_SPELLING_MODE = 0;
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(&lookup), u"own");
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  hAddReShort = nullptr;
 }
 
 }  // namespace
