@@ -15,6 +15,7 @@ struct MemoryWindowHost::Win {
   Rect rect;
   std::map<int, std::u16string> texts;
   std::map<int, Rect> item_rects;
+  std::vector<MenuItem> menus;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
 };
@@ -24,6 +25,20 @@ std::intptr_t PaneForwarder::on_pane_notify(RichPane& pane, const PaneNotificati
     return host_.send(dialog_, WM_COMMAND, (std::uintptr_t(n.code) << 16) | unsigned(id_), 0);
   PaneNotice notice{id_, &pane, &n};
   return host_.send(dialog_, WM_NOTIFY, std::uintptr_t(id_), reinterpret_cast<std::intptr_t>(&notice));
+}
+
+MenuItem menu_separator() { return MenuItem{}; }
+
+MenuItem* find_menu_item(std::vector<MenuItem>& menus, int id) {
+  for (MenuItem& m : menus) {
+    if (m.id == id && id != 0) return &m;
+    if (MenuItem* in = find_menu_item(m.items, id)) return in;
+  }
+  return nullptr;
+}
+
+const MenuItem* find_menu_item(const std::vector<MenuItem>& menus, int id) {
+  return find_menu_item(const_cast<std::vector<MenuItem>&>(menus), id);
 }
 
 MemoryWindowHost::MemoryWindowHost() = default;
@@ -173,6 +188,48 @@ std::intptr_t MemoryWindowHost::send(Window w, unsigned msg, std::uintptr_t wp, 
   if (it == windows_.end() || !it->second->proc) return 0;
   DialogProc proc = it->second->proc;  // the window may go while it runs
   return proc(w, msg, wp, lp);
+}
+
+void MemoryWindowHost::set_menu_bar(Window w, std::vector<MenuItem> menus) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->menus = std::move(menus);
+}
+
+void MemoryWindowHost::check_menu_item(Window w, int id, bool checked) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (MenuItem* m = find_menu_item(it->second->menus, id)) m->checked = checked;
+}
+
+void MemoryWindowHost::enable_menu_item(Window w, int id, bool enabled) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (MenuItem* m = find_menu_item(it->second->menus, id)) m->enabled = enabled;
+}
+
+void MemoryWindowHost::set_menu_item_text(Window w, int id, std::u16string_view text) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (MenuItem* m = find_menu_item(it->second->menus, id)) m->caption = std::u16string(text);
+}
+
+MenuItem MemoryWindowHost::menu_item(Window w, int id) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  const MenuItem* m = find_menu_item(it->second->menus, id);
+  return m ? *m : MenuItem{};
+}
+
+std::vector<MenuItem> MemoryWindowHost::menu_bar(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? std::vector<MenuItem>{} : it->second->menus;
+}
+
+bool MemoryWindowHost::choose(Window w, int id) {
+  MenuItem m = menu_item(w, id);
+  if (m.id == 0 || !m.enabled || !m.items.empty()) return false;
+  send(w, WM_COMMAND, std::uintptr_t(id), 0);
+  return true;
 }
 
 bool MemoryWindowHost::add_tray_icon(Window owner, int id, unsigned callback_message) {

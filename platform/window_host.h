@@ -73,6 +73,20 @@ struct DialogTemplate {
   std::vector<DialogItem> items;
 };
 
+// A menu item; an item with `items` is a submenu, one with id 0 and no
+// caption a separator. Items are found by id anywhere in the bar.
+struct MenuItem {
+  int id = 0;
+  std::u16string caption;
+  bool checked = false;
+  bool enabled = true;
+  std::vector<MenuItem> items;
+};
+MenuItem menu_separator();
+// The item with the id in the tree (null when none).
+MenuItem* find_menu_item(std::vector<MenuItem>& menus, int id);
+const MenuItem* find_menu_item(const std::vector<MenuItem>& menus, int id);
+
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   int width() const { return right - left; }
@@ -128,6 +142,14 @@ class WindowHost {
   virtual std::u16string item_text(Window w, int item) const = 0;
   virtual RichPane* item_pane(Window w, int item) = 0;
 
+  // The menu bar; a chosen item comes as WM_COMMAND with its id.
+  virtual void set_menu_bar(Window w, std::vector<MenuItem> menus) = 0;
+  virtual void check_menu_item(Window w, int id, bool checked) = 0;
+  virtual void enable_menu_item(Window w, int id, bool enabled) = 0;
+  virtual void set_menu_item_text(Window w, int id, std::u16string_view text) = 0;
+  // A copy of the item (id 0 when there is none).
+  virtual MenuItem menu_item(Window w, int id) const = 0;
+
   // SendMessage: the procedure's answer; 0 for no window.
   virtual std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) = 0;
 
@@ -167,6 +189,15 @@ class MemoryWindowHost : public WindowHost {
   std::u16string item_text(Window w, int item) const override;
   RichPane* item_pane(Window w, int item) override;
   std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
+  void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
+  void check_menu_item(Window w, int id, bool checked) override;
+  void enable_menu_item(Window w, int id, bool enabled) override;
+  void set_menu_item_text(Window w, int id, std::u16string_view text) override;
+  MenuItem menu_item(Window w, int id) const override;
+  // The whole bar (empty when none).
+  std::vector<MenuItem> menu_bar(Window w) const;
+  // A click on an item: WM_COMMAND with its id when it exists and is enabled.
+  bool choose(Window w, int id);
   bool tray_available() const override { return tray_available_; }
   bool add_tray_icon(Window owner, int id, unsigned callback_message) override;
   bool remove_tray_icon(Window owner, int id) override;

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -101,6 +104,52 @@ QtRichPane* QtDialog::pane(int id) const {
   return it == panes_.end() ? nullptr : it->second.get();
 }
 
+void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
+  for (const MenuItem& m : items) {
+    if (!m.items.empty()) {
+      add_items(to->addMenu(to_q(m.caption)), m.items);
+    } else if (m.id == 0 && m.caption.empty()) {
+      to->addSeparator();
+    } else {
+      QAction* a = to->addAction(to_q(m.caption));
+      a->setCheckable(m.checked);
+      a->setChecked(m.checked);
+      a->setEnabled(m.enabled);
+      const int id = m.id;
+      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      actions_[id] = a;
+    }
+  }
+}
+
+void QtDialog::set_menus(const std::vector<MenuItem>& menus) {
+  delete menu_bar_;
+  actions_.clear();
+  menus_ = menus;
+  menu_bar_ = new QMenuBar(this);
+  for (const MenuItem& m : menus) {
+    if (!m.items.empty()) {
+      add_items(menu_bar_->addMenu(to_q(m.caption)), m.items);
+    } else if (m.id != 0) {
+      QAction* a = menu_bar_->addAction(to_q(m.caption));
+      a->setEnabled(m.enabled);
+      const int id = m.id;
+      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      actions_[id] = a;
+    }
+  }
+  menu_bar_->setGeometry(0, 0, width(), menu_bar_->sizeHint().height());
+  menu_bar_->show();
+  call(WM_SIZE, 0, std::intptr_t(((height() - top()) << 16) | (width() & 0xFFFF)));
+}
+
+QAction* QtDialog::action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second.data();
+}
+
+int QtDialog::top() const { return menu_bar_ ? menu_bar_->sizeHint().height() : 0; }
+
 void QtDialog::closeEvent(QCloseEvent* e) {
   e->ignore();  // the procedure decides
   call(WM_CLOSE);
@@ -110,6 +159,7 @@ void QtDialog::reject() { call(WM_CLOSE); }
 
 void QtDialog::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
+  if (menu_bar_) menu_bar_->setGeometry(0, 0, width(), top());
   call(WM_SIZE, 0, std::intptr_t((height() << 16) | (width() & 0xFFFF)));
 }
 
@@ -208,20 +258,55 @@ Rect QtWindowHost::desktop_rect() const {
 
 Rect QtWindowHost::client_rect(Window w) const {
   QtDialog* d = dialog(w);
-  return d ? Rect{0, 0, d->width(), d->height()} : Rect{};
+  return d ? Rect{0, 0, d->width(), d->height() - d->top()} : Rect{};
 }
 
 void QtWindowHost::move_item(Window w, int item, int x, int y, int cx, int cy) {
   QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setGeometry(x, y, cx, cy);
+  if (QWidget* it = d ? d->item(item) : nullptr) it->setGeometry(x, y + d->top(), cx, cy);
 }
 
 Rect QtWindowHost::item_rect(Window w, int item) const {
   QtDialog* d = dialog(w);
   QWidget* it = d ? d->item(item) : nullptr;
   if (!it) return {};
-  QRect r = it->geometry();
+  QRect r = it->geometry().translated(0, -d->top());
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void QtWindowHost::set_menu_bar(Window w, std::vector<MenuItem> menus) {
+  if (QtDialog* d = dialog(w)) d->set_menus(menus);
+}
+
+void QtWindowHost::check_menu_item(Window w, int id, bool checked) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (MenuItem* m = find_menu_item(d->menus(), id)) m->checked = checked;
+  if (QAction* a = d->action(id)) {
+    a->setCheckable(a->isCheckable() || checked);
+    a->setChecked(checked);
+  }
+}
+
+void QtWindowHost::enable_menu_item(Window w, int id, bool enabled) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (MenuItem* m = find_menu_item(d->menus(), id)) m->enabled = enabled;
+  if (QAction* a = d->action(id)) a->setEnabled(enabled);
+}
+
+void QtWindowHost::set_menu_item_text(Window w, int id, std::u16string_view text) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (MenuItem* m = find_menu_item(d->menus(), id)) m->caption = std::u16string(text);
+  if (QAction* a = d->action(id)) a->setText(to_q(text));
+}
+
+MenuItem QtWindowHost::menu_item(Window w, int id) const {
+  QtDialog* d = dialog(w);
+  if (!d) return {};
+  const MenuItem* m = find_menu_item(d->menus(), id);
+  return m ? *m : MenuItem{};
 }
 
 void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {

@@ -15,6 +15,9 @@
 
 #include "platform/window_host.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QSystemTrayIcon;
 
 namespace wb::platform {
@@ -30,6 +33,12 @@ class QtDialog : public QDialog {
   QWidget* item(int id) const;
   QtRichPane* pane(int id) const;
   const DialogTemplate& tmpl() const { return tmpl_; }
+  // The menu bar (replacing any earlier one) and its actions by id.
+  void set_menus(const std::vector<MenuItem>& menus);
+  QAction* action(int id) const;
+  std::vector<MenuItem>& menus() { return menus_; }
+  // The height the menu bar takes above the controls.
+  int top() const;
   bool gone = false;  // destroyed, deletion pending
 
  protected:
@@ -43,6 +52,10 @@ class QtDialog : public QDialog {
   std::map<int, QPointer<QWidget>> items_;
   std::map<int, std::unique_ptr<QtRichPane>> panes_;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders_;
+  QMenuBar* menu_bar_ = nullptr;
+  std::vector<MenuItem> menus_;
+  std::map<int, QPointer<QAction>> actions_;
+  void add_items(QMenu* to, const std::vector<MenuItem>& items);
 };
 
 class QtWindowHost : public WindowHost {
@@ -69,6 +82,11 @@ class QtWindowHost : public WindowHost {
   std::u16string item_text(Window w, int item) const override;
   RichPane* item_pane(Window w, int item) override;
   std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
+  void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
+  void check_menu_item(Window w, int id, bool checked) override;
+  void enable_menu_item(Window w, int id, bool enabled) override;
+  void set_menu_item_text(Window w, int id, std::u16string_view text) override;
+  MenuItem menu_item(Window w, int id) const override;
   bool tray_available() const override;
   bool add_tray_icon(Window owner, int id, unsigned callback_message) override;
   bool remove_tray_icon(Window owner, int id) override;

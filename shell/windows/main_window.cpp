@@ -1,6 +1,7 @@
 #include "shell/windows/main_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ctime>
 
 #include "base/live_settings.h"
@@ -11,6 +12,7 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "shell/files/opened_files.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
 
@@ -90,6 +92,69 @@ void init_panes(Window w) {
   gl_0A = gl_0D = gl_0D0A = 0;
 }
 
+p::MenuItem menu_item(int id, std::u16string caption, bool enabled = true) {
+  p::MenuItem m;
+  m.id = id;
+  m.caption = std::move(caption);
+  m.enabled = enabled;
+  return m;
+}
+
+p::MenuItem submenu(std::u16string caption, std::vector<p::MenuItem> items) {
+  p::MenuItem m;
+  m.caption = std::move(caption);
+  m.items = std::move(items);
+  return m;
+}
+
+// The File and Format menus. Commands whose handlers are not built are
+// shown greyed.
+std::vector<p::MenuItem> main_menus() {
+  const bool english = gl_ENGLISH_VERSION != 0;
+  const bool maintainer = is_maintainer_mode();
+  std::vector<p::MenuItem> file;
+  if (english) {
+    file = {menu_item(kItemOpen, u"Open\tCtrl+O", false), menu_item(kItemSave, u"Save\tCtrl+S", false),
+            menu_item(kItemSaveUtf8, u"Save as UTF-8", false)};
+    if (maintainer) file.push_back(menu_item(kItemSaveUtf16, u"Save as UTF-16", false));
+  } else {
+    file = {menu_item(kItemOpen, u"Отвори\tCtrl+O", false), menu_item(kItemSave, u"Запиши\tCtrl+S", false),
+            menu_item(kItemSaveUtf8, u"Запиши като UTF-8 файл", false)};
+    if (maintainer) file.push_back(menu_item(kItemSaveUtf16, u"Запиши като UTF-16 файл", false));
+    file.push_back(p::menu_separator());
+    std::u16string recent = read_recent_file();
+    std::error_code ec;
+    if (!recent.empty() && std::filesystem::exists(std::filesystem::path(recent), ec)) {
+      file.push_back(menu_item(kItemRecent, recent));
+      file.push_back(p::menu_separator());
+    }
+    file.push_back(menu_item(kItemSaveBookmark, u"Запомни избрания текст като маркер"));
+    file.push_back(menu_item(kItemLoadBookmark, u"Отиди на запомнения маркер"));
+  }
+  std::vector<p::MenuItem> format;
+  if (english) {
+    format = {menu_item(9794, u"Font", false), menu_item(9795, u"Font (current panel)", false)};
+  } else {
+    format = {menu_item(9794, u"Шрифт", false), menu_item(9795, u"Шрифт на текущия панел", false),
+              menu_item(9796, u"Размер 8 на долния панел", false), p::menu_separator(),
+              menu_item(9797, u"Превърни в малки букви", false),
+              menu_item(9798, u"Превърни в ГЛАВНИ БУКВИ", false)};
+  }
+  return {submenu(english ? u"File" : u"Файл", std::move(file)),
+          submenu(english ? u"Format" : u"Формат", std::move(format))};
+}
+
+void focus_current_pane() {
+  if (hReFocus) hReFocus->set_focus();
+}
+
+void open_recent_file() {
+  std::u16string recent = read_recent_file();
+  std::error_code ec;
+  if (recent.empty() || !std::filesystem::exists(std::filesystem::path(recent), ec)) return;
+  if (hBigReRight) dropped_file(nullptr, hBigReRight, recent.c_str());
+}
+
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 // One run over the whole text of the text pane.
@@ -122,6 +187,7 @@ void run_text(Window w) {
   gl_start_time_text = cpu_seconds();
   gl_start_time_text3 = wordbench_mdate();
   std::string text;
+  const bool from_file = fg_from_dropped && !gl_droppedW.empty();
   if (gl_cancel) {
     gl_cancel = 0;
     host().set_item_text(w, kLabelUp, u"");
@@ -131,6 +197,11 @@ void run_text(Window w) {
     translate_text(pane, hBigReLeft, hBigLabel, text, 0, &wide, nullptr, 0, kTagMainReport);
   }
   bf_GL = std::move(text);
+  // A run over an opened file makes it the recent file.
+  if (from_file) {
+    host().set_menu_item_text(w, kItemRecent, gl_droppedW);
+    save_recent_file();
+  }
   // The window may be gone: the run lets events through while it works.
   if (hBigReRight == pane) {
     pane->set_redraw(true);
@@ -179,6 +250,7 @@ void close_main_window(Window w) {
 std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t) {
   switch (msg) {
     case p::WM_INITDIALOG:
+      host().set_menu_bar(w, main_menus());
       init_panes(w);
       size_big(w);
       return 0;
@@ -193,6 +265,14 @@ std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
         clear_panes();
       } else if (id == unsigned(kBigRefresh) && code == 0) {
         host().send(w, p::WM_COMMAND, kRunAgain, 0);
+      } else if (id == unsigned(kItemRecent)) {
+        open_recent_file();
+      } else if (id == unsigned(kItemSaveBookmark)) {
+        save_bookmark();
+        focus_current_pane();
+      } else if (id == unsigned(kItemLoadBookmark)) {
+        load_bookmark();
+        focus_current_pane();
       }
       return 0;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "pipeline/text_run.h"
@@ -9,6 +11,7 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "shell/files/opened_files.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
@@ -53,6 +56,7 @@ class MainWindowTest : public ::testing::Test {
     add_run_phase({PhaseId::report_end, "watch", watch});
     register_main_window();
     d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
+    std::filesystem::create_directories(d.alt_dir());
     LifecycleOptions o;
     o.startup.start_folder = d.start_dir();
     o.startup.log = nullptr;
@@ -239,6 +243,66 @@ TEST_F(ClipboardCaptureTest, OwnCopiesBusyClipboardAndDictionaryMode) {
   EXPECT_EQ(p::get_text(&lookup), u"own");
   EXPECT_EQ(p::get_text(hBigReRight), u"");
   hAddReShort = nullptr;
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+std::vector<std::pair<int, std::u16string>> items_of(const p::MenuItem& menu) {
+  std::vector<std::pair<int, std::u16string>> out;
+  for (const auto& m : menu.items) out.push_back({m.id, m.caption});
+  return out;
+}
+
+TEST_F(MainWindowTest, FileAndFormatMenusWithTheirIds) {
+  auto bar = windows.menu_bar(hBig);
+  ASSERT_EQ(bar.size(), 2u);
+  EXPECT_EQ(bar[0].caption, u"Файл");
+  EXPECT_EQ(items_of(bar[0]), (std::vector<std::pair<int, std::u16string>>{
+                                  {9787, u"Отвори\tCtrl+O"},
+                                  {9788, u"Запиши\tCtrl+S"},
+                                  {9789, u"Запиши като UTF-8 файл"},
+                                  {0, u""},
+                                  {9792, u"Запомни избрания текст като маркер"},
+                                  {9793, u"Отиди на запомнения маркер"}}));  // no recent file yet
+  EXPECT_EQ(bar[1].caption, u"Формат");
+  EXPECT_EQ(bar[1].items.size(), 6u);
+  // Commands whose handlers do not exist yet are greyed, never silent.
+  for (int id : {9787, 9788, 9789, 9794, 9798}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
+    EXPECT_FALSE(windows.choose(hBig, id));
+  }
+  EXPECT_TRUE(windows.menu_item(hBig, 9793).enabled);
+}
+
+TEST_F(MainWindowTest, BookmarkCommandsSaveAndFindTheSelection) {
+  type(u"едно две три две");
+  hBigReRight->set_selection({5, 8});
+  hReFocus = hBigReRight;
+  ASSERT_TRUE(windows.choose(hBig, kItemSaveBookmark));
+  ASSERT_TRUE(std::filesystem::exists(dir_alt / "bookmarkW.txt"));
+  hBigReRight->set_selection({0, 0});
+  ASSERT_TRUE(windows.choose(hBig, kItemLoadBookmark));
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 5);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 8);
+}
+
+TEST_F(MainWindowTest, ARunOverAFileMakesItTheRecentFile) {
+  auto file = d.raw("story.txt", "Имало едно време"_cp);
+  dropped_file(nullptr, hBigReRight, cp1251::utf8_to_utf16(file.string()).c_str());
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(read_recent_file(), cp1251::utf8_to_utf16(file.string()));
+  // A window made now offers it, and the item opens it again.
+  Window big = hBig;
+  hBig = create_main_window();
+  windows.destroy_window(big);
+  EXPECT_EQ(windows.menu_item(hBig, kItemRecent).caption, cp1251::utf8_to_utf16(file.string()));
+  ASSERT_TRUE(windows.choose(hBig, kItemRecent));
+  EXPECT_EQ(p::get_text(hBigReRight), u"Имало едно време");
 }
 
 }  // namespace
