@@ -147,6 +147,10 @@ TEST(Espeak, ProgramListsVoicesAndWritesWav) {
   EXPECT_EQ(out.rfind("\nSAPI 5:\n", 0), 0u);
   EXPECT_NE(out.find("\n  Bulgarian\n"), std::string::npos);
 
+  EXPECT_EQ(run({"-m", "-n", "bulgarian"}, out), 0);
+  EXPECT_EQ(out.rfind("\nName: Bulgarian\nDescription: Bulgarian\nVendor: eSpeak NG\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\nLanguage: Bulgarian\nNumber of channels: 1\nSamples per second: 22050\n"), std::string::npos);
+
   EXPECT_EQ(run({"-n", "No Such Voice", "-t", "text"}, out), 1);
   EXPECT_EQ(out, "\n[Error] Voice not selected\n");
 
