@@ -81,8 +81,9 @@ TEST(Espeak, TagsReachTheEngineAsSsml) {
   const Rendered plain = render(u"english (america)", u"One two three four five six.");
   const Rendered fast = render(u"english (america)", u"{{voice=;10}}One two three four five six.");
   const Rendered paused = render(u"english (america)", u"One two three.{{pause=1000}}Four five six.");
+  const Rendered short_pause = render(u"english (america)", u"One two three.{{pause=20}}Four five six.");
   EXPECT_LT(fast.seconds, plain.seconds * 0.6);
-  EXPECT_NEAR(paused.seconds - plain.seconds, 1.0, 0.4);
+  EXPECT_NEAR(paused.seconds - short_pause.seconds, 0.98, 0.05);
   const Rendered markup = render(u"english (america)", u"A <b> & </c> C.");
   ASSERT_EQ(markup.chunks.size(), 1u);
   EXPECT_EQ(markup.chunks[0], u"A &lt;b&gt; &amp; &lt;/c&gt; C.");
