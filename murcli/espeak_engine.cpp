@@ -97,7 +97,7 @@ bool EspeakEngine::Start() {
       if (std::string_view(v->identifier).substr(0, 3) == "mb/") continue;  // needs mbrola
       auto languages = languages_of(v->languages);
       std::string first = languages.empty() ? std::string() : languages.front().second;
-      voices_.push_back({v->name, v->identifier, std::move(first), std::move(languages)});
+      voices_.push_back({v->name, v->identifier, std::move(first), std::move(languages), v->gender, v->age});
     }
   }
   return true;
@@ -111,6 +111,9 @@ std::vector<VoiceToken> EspeakEngine::Voices() {
     t.Name = t.Description;
     t.Vendor = u"eSpeak NG";
     if (int32_t id = LanguageIdOfTag(v.language)) t.Language = hex(id);
+    t.Gender = v.gender == 2 ? u"Female" : v.gender == 1 ? u"Male" : u"";
+    if (v.age) t.Age = utf8_to_utf16(std::to_string(v.age));
+    t.Version = utf8_to_utf16(espeak_Info(nullptr));
     tokens.push_back(std::move(t));
   }
   return tokens;

@@ -35,6 +35,7 @@ class EspeakEngine : public VoiceEngine {
   struct Voice {
     std::string name, identifier, language;
     std::vector<std::pair<int, std::string>> languages;  // priority, language
+    int gender = 0, age = 0;
   };
   std::vector<Voice> voices_;
   size_t chosen_ = 0;

@@ -38,9 +38,11 @@ struct VoiceToken {
   std::u16string Name;      // "Name" attribute
   std::u16string Vendor;    // "Vendor" attribute (voice families)
   std::u16string Language;  // "Language" attribute: hexadecimal ids, ";"-separated
+  std::u16string Age, Gender, Version;  // attributes of the same names
   // Voice modes only.
-  std::u16string Speaker, ModeName, Manufacturer;
+  std::u16string Speaker, ModeName, Manufacturer, Product, Style;
   int32_t LanguageId = 0;
+  int32_t AgeCode = 0, GenderCode = 0;  // 1 baby ... 70 elderly; 0 neutral, 1 female, 2 male
   uint32_t Features = 0;  // 2 volume, 4 speed, 8 pitch
 };
 

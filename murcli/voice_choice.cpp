@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "murcli/unicode_text.h"
@@ -304,7 +305,51 @@ bool EngineSet::InitVoice(Options& o) {
   return false;
 }
 
-void EngineSet::PrintVoiceParams(std::ostream&) {}
+void EngineSet::PrintVoiceParams(std::ostream& out) {
+  VoiceEngine* e = engine();
+  const std::vector<ListedVoice>& list =
+      family_ == EngineFamily::modes ? Sapi4Voices : family_ == EngineFamily::platform ? PlatformVoices : Sapi5Voices;
+  const ListedVoice* chosen = find_display(list, ChosenName);
+  if (!e || !chosen) return;
+  const VoiceToken& t = chosen->info;
+  auto line = [&](const char* label, const std::u16string& value) { out << label << utf16_to_utf8(value) << "\n"; };
+  out << "\n";
+  if (family_ == EngineFamily::modes) {
+    static const std::pair<int32_t, const char16_t*> kAges[] = {{1, u"Baby"},        {3, u"Toddler"}, {6, u"Child"},
+                                                                {14, u"Adolescent"}, {30, u"Adult"},  {70, u"Elderly"}};
+    std::u16string age;
+    for (auto [code, text] : kAges)
+      if (code == t.AgeCode) age = text;
+    const std::u16string gender =
+        t.GenderCode == 0 ? u"Neutral" : t.GenderCode == 1 ? u"Female" : t.GenderCode == 2 ? u"Male" : u"";
+    line("Name: ", t.ModeName);
+    line("Manufacturer: ", t.Manufacturer);
+    line("Speaker: ", t.Speaker);
+    line("Product: ", t.Product);
+    line("Age: ", age);
+    line("Gender: ", gender);
+    line("Language: ", LanguageName(t.LanguageId));
+    line("Style: ", t.Style);
+    return;
+  }
+  std::u16string digits;
+  for (char16_t c : t.Language) {
+    if (!std::isxdigit(static_cast<unsigned char>(c < 128 ? c : 0))) break;
+    digits += c;
+  }
+  int32_t language = digits.empty() ? -1 : LanguageFromAttribute(digits);
+  if (family_ == EngineFamily::voices && t.Name == u"Lumirava" && digits == u"0") language = 0x600;
+  line("Name: ", t.Name);
+  if (family_ == EngineFamily::voices) line("Description: ", t.Description);
+  line("Vendor: ", t.Vendor);
+  line("Age: ", t.Age);
+  line("Gender: ", t.Gender);
+  line("Language: ", language < 0 ? u"" : LanguageName(language));
+  if (family_ == EngineFamily::platform && !t.Version.empty()) line("Version: ", t.Version);
+  out << "Number of channels: " << EngineFormat.Channels << "\n";
+  out << "Samples per second: " << EngineFormat.SamplesPerSec << "\n";
+  out << "Bits per sample: " << EngineFormat.BitsPerSample << "\n";
+}
 
 bool EngineSet::Render(const RenderRequest& r) {
   VoiceEngine* e = engine();

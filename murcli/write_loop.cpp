@@ -1,6 +1,7 @@
 #include "murcli/write_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "murcli/audio_clips.h"
@@ -301,8 +302,10 @@ class WriteLoop {
 
 std::vector<uint8_t> SilenceBytes(const WaveFormat& f, int64_t ms) {
   if (ms <= 0 || f.BlockAlign == 0) return {};
-  const uint64_t frames = static_cast<uint64_t>(ms) * f.SamplesPerSec / 1000;
-  return std::vector<uint8_t>(frames * f.BlockAlign, f.BitsPerSample == 8 ? 0x80 : 0x00);
+  // Rounded to the nearest byte (halves to even), then down to whole frames.
+  auto n = static_cast<uint64_t>(std::nearbyint(static_cast<double>(ms) / 1000.0 * f.SamplesPerSec * f.BlockAlign));
+  n -= n % f.BlockAlign;
+  return std::vector<uint8_t>(n, f.BitsPerSample == 8 ? 0x80 : 0x00);
 }
 
 std::u16string PrepareText(std::u16string_view text, const std::u16string& silence_begin,

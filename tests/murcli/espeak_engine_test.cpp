@@ -81,8 +81,9 @@ TEST(Espeak, TagsReachTheEngineAsSsml) {
   const Rendered plain = render(u"english (america)", u"One two three four five six.");
   const Rendered fast = render(u"english (america)", u"{{voice=;10}}One two three four five six.");
   const Rendered paused = render(u"english (america)", u"One two three.{{pause=1000}}Four five six.");
+  const Rendered short_pause = render(u"english (america)", u"One two three.{{pause=20}}Four five six.");
   EXPECT_LT(fast.seconds, plain.seconds * 0.6);
-  EXPECT_NEAR(paused.seconds - plain.seconds, 1.0, 0.4);
+  EXPECT_NEAR(paused.seconds - short_pause.seconds, 0.98, 0.05);
   const Rendered markup = render(u"english (america)", u"A <b> & </c> C.");
   ASSERT_EQ(markup.chunks.size(), 1u);
   EXPECT_EQ(markup.chunks[0], u"A &lt;b&gt; &amp; &lt;/c&gt; C.");
@@ -146,6 +147,10 @@ TEST(Espeak, ProgramListsVoicesAndWritesWav) {
   EXPECT_EQ(run({"-l"}, out), 0);
   EXPECT_EQ(out.rfind("\nSAPI 5:\n", 0), 0u);
   EXPECT_NE(out.find("\n  Bulgarian\n"), std::string::npos);
+
+  EXPECT_EQ(run({"-m", "-n", "bulgarian"}, out), 0);
+  EXPECT_EQ(out.rfind("\nName: Bulgarian\nDescription: Bulgarian\nVendor: eSpeak NG\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\nLanguage: Bulgarian\nNumber of channels: 1\nSamples per second: 22050\n"), std::string::npos);
 
   EXPECT_EQ(run({"-n", "No Such Voice", "-t", "text"}, out), 1);
   EXPECT_EQ(out, "\n[Error] Voice not selected\n");

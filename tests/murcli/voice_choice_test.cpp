@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/murcli/fake_engine.h"
 
 namespace wb::murcli {
@@ -257,6 +259,45 @@ TEST(MatchWholeWord, LettersAroundTheMatchCount) {
   EXPECT_FALSE(MatchWholeWord(u"vela", u"vel"));
   EXPECT_TRUE(MatchWholeWord(u"вела", u"вела-2"));
   EXPECT_FALSE(MatchWholeWord(u"вела", u"веланд"));
+}
+
+}  // namespace
+}  // namespace wb::murcli
+
+namespace wb::murcli {
+namespace {
+
+std::string params(Engines& e, const std::u16string& name) {
+  EXPECT_TRUE(e.set->SelectVoice(name, 0, false));
+  Options o;
+  EXPECT_TRUE(e.set->InitVoice(o));
+  std::ostringstream out;
+  e.set->PrintVoiceParams(out);
+  return out.str();
+}
+
+TEST(PrintVoiceParams, EachFamilyItsOwnLines) {
+  VoiceToken lumi = token(u"Lumirava", u"Vendor X", u"0", u"Lumirava voice");
+  lumi.Gender = u"Female";
+  auto v = make({lumi});
+  EXPECT_EQ(params(v, u"lumirava"),
+            "\nName: Lumirava\nDescription: Lumirava voice\nVendor: Vendor X\nAge: \nGender: Female\n"
+            "Language: Esperanto\nNumber of channels: 1\nSamples per second: 22050\nBits per sample: 16\n");
+
+  auto p = make({}, {token(u"Pia", u"", u"402;9")});
+  EXPECT_EQ(params(p, u"pia"),
+            "\nName: Pia\nVendor: \nAge: \nGender: \nLanguage: Bulgarian\nNumber of channels: 1\n"
+            "Samples per second: 22050\nBits per sample: 16\n")
+      << "no Version line without the attribute";
+
+  VoiceToken m = testing::mode(u"Ivan", u"Standard", 1026, u"Maker Ltd");
+  m.AgeCode = 30;
+  m.GenderCode = 2;
+  m.Product = u"Talker";
+  auto modes = make({}, {}, {m});
+  EXPECT_EQ(params(modes, u"ivan"),
+            "\nName: Standard\nManufacturer: Maker Ltd\nSpeaker: Ivan\nProduct: Talker\nAge: Adult\nGender: Male\n"
+            "Language: Bulgarian\nStyle: \n");
 }
 
 }  // namespace
