@@ -131,18 +131,21 @@ void read_cues(const SubtitleLines& lines, size_t first, Cues kind, TSubtitleLis
   const size_t n = lines.size();
   bool expecting_header = true;
   std::u16string pending;
+  // An entry is open from its time line until its text is finished.
+  bool open = false;
+  const auto finish = [&] {
+    finish_entry(list, pending, voice);
+    open = false;
+    expecting_header = true;
+  };
   size_t i = first;
   while (i < n) {
     const std::u16string_view line = lines[i];
     if (line.empty()) {
       if (i + 1 == n) {
-        finish_entry(list, pending, voice);
-        expecting_header = true;
+        finish();
       } else if (kind == Cues::srt) {
-        if (whole_number_line(lines[i + 1])) {
-          finish_entry(list, pending, voice);
-          expecting_header = true;
-        }
+        if (whole_number_line(lines[i + 1])) finish();
       } else {
         const std::u16string_view next = lines[i + 1];
         if (starts_with(next, u"NOTE") || starts_with(next, u"STYLE")) {
@@ -152,10 +155,7 @@ void read_cues(const SubtitleLines& lines, size_t first, Cues kind, TSubtitleLis
           i = k;
           continue;
         }
-        if (!next.empty() && is_digit(next.front()) && read_integer(next.substr(0, next.find(u' ')))) {
-          finish_entry(list, pending, voice);
-          expecting_header = true;
-        }
+        if (!next.empty() && is_digit(next.front()) && read_integer(next.substr(0, next.find(u' ')))) finish();
       }
     } else if (expecting_header) {
       expecting_header = false;
@@ -183,13 +183,16 @@ void read_cues(const SubtitleLines& lines, size_t first, Cues kind, TSubtitleLis
         list.back().StartMs = ParseVttTime(times.substr(0, arrow));
         list.back().EndMs = ParseVttTime(end);
       }
+      open = true;
     } else {
       if (!pending.empty()) pending += u' ';
       pending += trim(line);
     }
     ++i;
   }
-  if (!pending.empty()) finish_entry(list, pending, voice);
+  // An entry still open at the end is finished too, so that one without
+  // any text does not stay.
+  if (open) finish();
 }
 
 constexpr std::array<std::u16string_view, 13> kEngineTags = {

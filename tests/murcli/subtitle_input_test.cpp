@@ -147,6 +147,8 @@ TEST(SubtitleInput, SrtShapes) {
        {{1000, 2000, u"<silence msec=\"200\"/>A <silence msec=\"300\"/>B"}}},
       {"header without lines after", u"1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n\n", {{1000, 2000, u"A"}}},
       {"leading blank lines", u"\n\n1\n\n00:00:01,000 --> 00:00:02,000\nA\n", {{1000, 2000, u"A"}}},
+      {"time line without text at the end", u"1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000",
+       {{1000, 2000, u"A"}}},
       {"empty", u"", {}},
   };
   for (const auto& c : cases) {
