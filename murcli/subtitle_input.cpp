@@ -253,21 +253,29 @@ void DeleteLastEntry(TSubtitleList& list) {
 
 std::u16string ConvertPauseTags(std::u16string_view text) {
   static constexpr std::u16string_view kOpen = u"{{pause=";
-  std::u16string t(text);
+  // Each element is written after the search position, so reading on in
+  // the original text is the same as reading the text after its
+  // replacements.
+  const auto find_open = [&](size_t from) {
+    for (size_t k = text.find(u"{{", from); k != std::u16string_view::npos; k = text.find(u"{{", k + 1))
+      if (lower_units(text.substr(k, kOpen.size())) == kOpen) return k;
+    return std::u16string_view::npos;
+  };
+  std::u16string out;
+  out.reserve(text.size());
   size_t from = 0;
   for (;;) {
-    const size_t found = lower_units(std::u16string_view(t).substr(from)).find(kOpen);
-    if (found == std::u16string::npos) break;
-    const size_t open = from + found;
-    const size_t close = t.find(u"}}", open + kOpen.size());
-    if (close == std::u16string::npos) break;
-    const auto n = read_integer(std::u16string_view(t).substr(open + kOpen.size(), close - open - kOpen.size()));
-    std::u16string element;
-    if (n && *n != 0) element = u"<silence msec=\"" + utf8_to_utf16(std::to_string(*n)) + u"\"/>";
-    t.replace(open, close + 2 - open, element);
-    from = open + element.size();
+    const size_t open = find_open(from);
+    if (open == std::u16string_view::npos) break;
+    const size_t close = text.find(u"}}", open + kOpen.size());
+    if (close == std::u16string_view::npos) break;
+    out.append(text.substr(from, open - from));
+    const auto n = read_integer(text.substr(open + kOpen.size(), close - open - kOpen.size()));
+    if (n && *n != 0) out += u"<silence msec=\"" + utf8_to_utf16(std::to_string(*n)) + u"\"/>";
+    from = close + 2;
   }
-  return t;
+  out.append(text.substr(from));
+  return out;
 }
 
 std::u16string StripForeignTags(std::u16string_view text) {

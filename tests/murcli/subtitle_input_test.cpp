@@ -103,6 +103,8 @@ TEST(SubtitleInput, TextPreparationSteps) {
             u"a<silence msec=\"200\"/>b<silence msec=\"300\"/>c");
   EXPECT_EQ(ConvertPauseTags(u"a{{pause=0}}b{{pause=x}}c"), u"abc");
   EXPECT_EQ(ConvertPauseTags(u"a{{pause=5}}b{{pause=7"), u"a<silence msec=\"5\"/>b{{pause=7");
+  EXPECT_EQ(ConvertPauseTags(u"{{{pause=5}}}"), u"{<silence msec=\"5\"/>}");
+  EXPECT_EQ(ConvertPauseTags(u"{{pause={{pause=4}}}}"), u"}}");  // the first "}}" closes the first tag
 
   // Engine tags are kept, even inside a skipped tag; other tags go.
   EXPECT_EQ(StripForeignTags(u"<i>a</i> <silence msec=\"5\"/> <b>b</b>"), u"a <silence msec=\"5\"/> b");
