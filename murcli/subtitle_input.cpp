@@ -134,7 +134,7 @@ void read_cues(const SubtitleLines& lines, size_t first, Cues kind, TSubtitleLis
   // An entry is open from its time line until its text is finished.
   bool open = false;
   const auto finish = [&] {
-    finish_entry(list, pending, voice);
+    if (open) finish_entry(list, pending, voice);
     open = false;
     expecting_header = true;
   };
