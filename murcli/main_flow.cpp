@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "murcli/input_checks.h"
+#include "murcli/subtitle_input.h"
+#include "murcli/subtitle_slots.h"
 #include "murcli/text_input.h"
 #include "murcli/unicode_text.h"
 #include "platform/clipboard.h"
@@ -103,7 +105,12 @@ class Run {
     if (o_.ToStdout && o_.ListVoices) return;
     if (o_.SubtitleMode) {
       if (o_.SubtitleFormat == 0) return errors_.PrintError("Unknown format of subtitles");
+      ResetSubtitles();
+      ReadSubtitles(o_.SubtitleFormat, lines_, SubtitleList());
+      if (SubtitleList().empty()) return errors_.PrintError("No text in subtitles");
       if (o_.OutputFileName.empty() && !o_.ToStdout) return errors_.PrintError("Output file name not defined");
+      MergeContinuedEntries();
+      AddTimingMargins();
     }
     if (!o_.OutputFileName.empty() && !o_.ToStdout) {
       std::filesystem::path folder = std::filesystem::path(path_of(o_.OutputFileName)).parent_path();

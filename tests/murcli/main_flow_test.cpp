@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "murcli/subtitle_input.h"
 #include "murcli/unicode_text.h"
 #include "platform/clipboard.h"
 #include "tests/kit/temp_dir.h"
@@ -174,7 +175,8 @@ TEST(MainFlow, ErrorsEndTheRun) {
       {"missing file", {"-f", "/no/such/file.txt"}, "Input file not found: file.txt"},
       {"stdout with SAPI 4", {"-t", "x", "-o", "-n", "anna", "--sapi4"}, "Output to stdout not supported for SAPI 4"},
       {"subtitles without a format", {"-t", "x", "-sub", "-w", "out.wav"}, "Unknown format of subtitles"},
-      {"subtitles without output", {"-t", "x", "-sub", "--sub-format", "srt"}, "Output file name not defined"},
+      {"subtitles without entries", {"-t", "x", "-sub", "--sub-format", "srt", "-w", "out.wav"},
+       "No text in subtitles"},
       {"output folder missing", {"-t", "x", "-w", "/no/such/folder/out.wav"}, "Output folder not found"},
   };
   for (const auto& c : cases) {
@@ -190,6 +192,24 @@ TEST(MainFlow, ErrorsEndTheRun) {
   EXPECT_EQ(init.run({"-t", "x"}), 1);
   EXPECT_EQ(init.out.str(), "\n[Error] Voice not initialized\n");
   EXPECT_TRUE(init.engines.freed);
+}
+
+TEST(MainFlow, SubtitleFileIsReadJoinedAndWidened) {
+  Harness h;
+  const std::string srt = h.file("a.srt",
+                                 "1\n00:00:01,000 --> 00:00:02,000\nI went to the\n\n"
+                                 "2\n00:00:02,500 --> 00:00:04,000\nmarket today.\n");
+  EXPECT_EQ(h.run({"-f", srt, "-w", (h.dir.path() / "out.wav").string()}), 0);
+  EXPECT_EQ(h.engines.renders, 1);
+  ASSERT_EQ(SubtitleList().size(), 1u);
+  EXPECT_EQ(SubtitleList()[0].StartMs, 950);
+  EXPECT_EQ(SubtitleList()[0].EndMs, 4050);
+  EXPECT_EQ(SubtitleList()[0].Text, u"I went to the market today.");
+
+  Harness no_output;
+  EXPECT_EQ(no_output.run({"-f", no_output.file("b.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n")}), 1);
+  EXPECT_EQ(no_output.out.str(), "\n[Error] Output file name not defined\n");
+  ResetSubtitles();
 }
 
 TEST(MainFlow, BinaryAndUnreadableInput) {
