@@ -92,6 +92,7 @@ bool encodable(std::string_view w) {
 
 struct Candidate {
   int found = 0, forms = 0, type = 0, menu = 2;
+  bool attested_noun = false;
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
 };
@@ -192,6 +193,7 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
 }
 
 bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
+  if (a.attested_noun != b.attested_noun) return a.attested_noun;
   if (a.found != b.found) return a.found > b.found;
   if (a.forms != b.forms) return a.forms < b.forms;
   if (a.menu != b.menu) return a.menu < b.menu;
@@ -253,31 +255,34 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   result.candidates = long(kept.size());
 
   // Steps 3 and 4.
+  if (options.attested)
+    for (Candidate& c : kept)
+      c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]);
   std::sort(kept.begin(), kept.end(),
             [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
   std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
   for (uint32_t i = 0; i < kept.size(); ++i)
     by_word[kept[i].word][size_t(kind_of(kept[i].type))].push_back(i);
-  std::vector<char> explained(known.size(), 0);
+  // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
+  std::vector<uint8_t> explained(known.size(), 0);
   auto found_ids = [&](const Candidate& c) {
     return std::span<const uint32_t>(ids.data() + c.first_id, size_t(c.found));
   };
-  for (const Candidate& c : kept) {
-    std::vector<uint32_t>& group = by_word[c.word][size_t(kind_of(c.type))];
-    if (group.empty()) continue;  // settled
+  // The candidate of a group with the most found forms that no chosen
+  // lemma of the kinds in `mask` has; ties as step 4 says.
+  auto choose = [&](const std::vector<uint32_t>& group, uint8_t mask, int& best_fresh) {
     const Candidate* best = nullptr;
-    int best_fresh = -1;
+    best_fresh = -1;
     for (uint32_t i : group) {
       const Candidate& o = kept[i];
       int fresh = 0;
-      for (uint32_t id : found_ids(o)) fresh += !explained[id];
-      // Of two with as many new forms: fewer forms claimed; of two that
-      // give the word the same forms, the common class; else the lower id.
+      for (uint32_t id : found_ids(o)) fresh += (explained[id] & mask) == 0;
       bool better = fresh > best_fresh;
       if (!better && fresh == best_fresh) {
-        if (o.forms != best->forms) better = o.forms < best->forms;
-        else if (o.found == best->found && std::ranges::equal(found_ids(o), found_ids(*best)) &&
-                 o.menu != best->menu) better = o.menu < best->menu;
+        if (o.found != best->found) better = o.found > best->found;
+        else if (o.forms != best->forms) better = o.forms < best->forms;
+        else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
+          better = o.menu < best->menu;
         else better = o.type < best->type;
       }
       if (better) {
@@ -285,12 +290,24 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
         best_fresh = fresh;
       }
     }
+    return best;
+  };
+  auto enough = [&](const Candidate& c, int fresh) {
+    return fresh >= options.min_new && fresh >= options.min_new_share * c.found;
+  };
+  constexpr uint8_t kAllKinds = 0x0F;
+  for (const Candidate& c : kept) {
+    const Kind kind = kind_of(c.type);
+    std::vector<uint32_t>& group = by_word[c.word][size_t(kind)];
+    if (group.empty()) continue;  // settled
+    int fresh = 0;
+    const Candidate* best = choose(group, kAllKinds, fresh);
     group.clear();
-    if (best_fresh < options.min_new) continue;
-    for (uint32_t id : found_ids(*best)) explained[id] = 1;
+    if (!enough(*best, fresh)) continue;
+    for (uint32_t id : found_ids(*best)) explained[id] |= uint8_t(1u << unsigned(kind));
     result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
   }
-  result.explained = long(std::count(explained.begin(), explained.end(), 1));
+  result.explained = long(std::count_if(explained.begin(), explained.end(), [](uint8_t k) { return k != 0; }));
   std::sort(result.lemmas.begin(), result.lemmas.end(), [](const InducedLemma& a, const InducedLemma& b) {
     int c = cp1251::icmp(a.lemma, b.lemma);
     if (c != 0) return c < 0;
