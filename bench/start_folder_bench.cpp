@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
 #include "foundation/list_tables.h"
