@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "foundation/packed.h"
 #include "morphology/inflection_types.h"
@@ -192,6 +193,39 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
   }
 }
 
+// Aspect. A list that holds present participles of perfective verbs too
+// (дочетящ) cannot tell the aspect by the forms. A verb of the first or
+// second conjugation (not one in -м) made of a prefix and another verb of
+// the list (до + чета) is perfective: its imperfective partner carries a
+// suffix (дочитам).
+constexpr std::string_view kPrefixes[] = {"въз", "вз", "въ", "в",   "до", "за",  "из",
+                                          "на",  "над", "о",  "об", "от", "пре", "пред",
+                                          "при", "про", "раз", "с",  "съ", "у",   "под", "по"};
+
+bool prefixed_verb(const std::string& word, const std::unordered_set<std::string_view>& lemmas) {
+  if (word.empty() || word.back() == cp1251::from_utf8("м")[0]) return false;
+  for (std::string_view p : kPrefixes) {
+    const std::string prefix = cp1251::from_utf8(p);
+    if (word.size() >= prefix.size() + 3 && word.compare(0, prefix.size(), prefix) == 0 &&
+        lemmas.count(std::string_view(word).substr(prefix.size())))
+      return true;
+  }
+  return false;
+}
+
+// The perfective type of the same class as an imperfective candidate's
+// ("145az_" -> "145da_"), when the word's group holds it.
+const Candidate* perfective_twin(const Candidate& best, const std::vector<uint32_t>& group,
+                                 const std::vector<Candidate>& kept) {
+  std::string code = kTypeCodes[size_t(best.type)];
+  const size_t az = code.find("az");
+  if (az == std::string::npos) return nullptr;
+  code.replace(az, 2, "da");
+  for (uint32_t i : group)
+    if (code == kTypeCodes[size_t(kept[i].type)]) return &kept[i];
+  return nullptr;
+}
+
 bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
   if (a.attested_noun != b.attested_noun) return a.attested_noun;
   if (a.found != b.found) return a.found > b.found;
@@ -263,6 +297,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
   for (uint32_t i = 0; i < kept.size(); ++i)
     by_word[kept[i].word][size_t(kind_of(kept[i].type))].push_back(i);
+  const std::unordered_set<std::string_view> lemma_set(lemma_words.begin(), lemma_words.end());
   // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
   std::vector<uint8_t> explained(known.size(), 0);
   auto found_ids = [&](const Candidate& c) {
@@ -302,9 +337,13 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (group.empty()) continue;  // settled
     int fresh = 0;
     const Candidate* best = choose(group, kAllKinds, fresh);
+    // The forms the list holds of the verb, whichever aspect it takes.
+    const Candidate* held = best;
+    if (kind == Kind::verb && prefixed_verb(lemma_words[c.word], lemma_set))
+      if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
     group.clear();
-    if (!enough(*best, fresh)) continue;
-    for (uint32_t id : found_ids(*best)) explained[id] |= uint8_t(1u << unsigned(kind));
+    if (!enough(*held, fresh)) continue;
+    for (uint32_t id : found_ids(*held)) explained[id] |= uint8_t(1u << unsigned(kind));
     result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
   }
   result.explained = long(std::count_if(explained.begin(), explained.end(), [](uint8_t k) { return k != 0; }));

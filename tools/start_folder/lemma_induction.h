@@ -31,6 +31,10 @@
 //     better lemma (нова of нов, четен and писани of their verbs) is no
 //     lemma; a homograph of another kind that brings forms of its own (the
 //     verbal noun писане beside the participles of пиша) is a lemma too.
+//     Aspect: a verb of the first or second conjugation made of a prefix
+//     and another word of the list (до + чета) takes the perfective type
+//     of its class when that one fits too, since a list that holds the
+//     present participles of perfective verbs (дочетящ) cannot tell.
 #pragma once
 
 #include <cstdint>
