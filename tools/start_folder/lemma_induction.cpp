@@ -67,6 +67,7 @@ struct TypeShape {
   int citation = 0;
   int menu = 2;
   std::vector<int> slots;  // generated slots
+  std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
 };
 
 // The types that generate two or more forms, by their cut.
@@ -76,7 +77,7 @@ std::vector<std::vector<TypeShape>> shapes_by_cut() {
     TypeShape s;
     s.id = id;
     for (int k = 0; k < fixed_suff_ct(id); ++k)
-      if (!ending_is_none(id, k) && ending_flag(id, k) != 2) s.slots.push_back(k);
+      if (!ending_is_none(id, k)) (ending_flag(id, k) != 2 ? s.slots : s.kept_slots).push_back(k);
     if (s.slots.size() < 2) continue;
     s.cut = bgtype_ar[size_t(id)].cut;
     s.citation = get_first_valid_idsuff(uint16_t(id));
@@ -93,6 +94,7 @@ bool encodable(std::string_view w) {
 
 struct Candidate {
   int found = 0, forms = 0, type = 0, menu = 2;
+  int kept_found = 0;  // forms of never generated slots in the list (after the found ones)
   bool attested_noun = false;
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
@@ -167,6 +169,21 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
     ids.resize(start);
     return false;
   }
+  // Forms the paradigm keeps without generating them (the articled forms
+  // of a participle): in the list they are this lemma's forms all the
+  // same, and no lemma of their own.
+  const size_t kept_start = ids.size();
+  for (int k : t.kept_slots) {
+    n = build_form(word, t.id, k, buf, sizeof buf);
+    if (n <= 0) continue;
+    cp1251::lower_in_place(buf);
+    const std::string_view form(buf, size_t(n));
+    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
+    if (id >= 0) ids.push_back(uint32_t(id));
+  }
+  std::sort(ids.begin() + long(kept_start), ids.end());
+  ids.erase(std::unique(ids.begin() + long(kept_start), ids.end()), ids.end());
+  c.kept_found = int(ids.size() - kept_start);
   c.found = found;
   c.forms = total;
   c.first_id = start;
@@ -343,7 +360,9 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
     group.clear();
     if (!enough(*held, fresh)) continue;
-    for (uint32_t id : found_ids(*held)) explained[id] |= uint8_t(1u << unsigned(kind));
+    for (uint32_t id : std::span<const uint32_t>(ids.data() + held->first_id,
+                                                 size_t(held->found + held->kept_found)))
+      explained[id] |= uint8_t(1u << unsigned(kind));
     result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
   }
   result.explained = long(std::count_if(explained.begin(), explained.end(), [](uint8_t k) { return k != 0; }));

@@ -26,7 +26,10 @@
 //     вода, води), then fewer forms generated; of classes that give the
 //     word the same found forms, the one the menus offer; else the lower
 //     type id. It becomes a lemma when at least `min_new` of its found
-//     forms, and at least `min_new_share` of them, are new. So overlapping
+//     forms, and at least `min_new_share` of them, are new; a chosen
+//     lemma's forms include those of slots the loader never generates
+//     (flag 2) that the list holds, such as a participle's articled forms.
+//     So overlapping
 //     classes of one word leave one type; a word that is only a form of a
 //     better lemma (нова of нов, четен and писани of their verbs) is no
 //     lemma; a homograph of another kind that brings forms of its own (the
