@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "text/cp1251.h"
@@ -25,9 +26,9 @@ std::string as_utf8(const InductionResult& r) {
 
 // The traditional classes of common words: nouns of each gender, an
 // adjective, an imperfective and a perfective verb of one class, and a
-// homograph (the noun чета beside the verb). Forms of a better lemma make
-// no lemma of their own (нова, ново, нови, чел, четен), and кон has too few
-// forms to be placed.
+// verbal noun beside its verb's participles. Forms of a
+// better lemma make no lemma of their own (нова, ново, нови, чел, четен,
+// писани), and кон has too few forms to be placed.
 TEST(LemmaInduction, CommonWordsGetTheirClasses) {
   InductionResult r = induce_lemmas(to_1251(fixture::common_words()));
   EXPECT_EQ(as_utf8(r),
@@ -35,10 +36,33 @@ TEST(LemmaInduction, CommonWordsGetTheirClasses) {
             "дочета 145da\n"
             "жена 41a\n"
             "нов 76\n"
+            "писане 71\n"
             "пиша 159az\n"
             "село 54\n"
-            "чета 41\n"
             "чета 145az\n");
+}
+
+// Without the share of new forms, the participle would be a lemma of its own.
+TEST(LemmaInduction, ShareOfNewFormsKeepsParticiplesOut) {
+  InductionOptions any_two_new;
+  any_two_new.min_new_share = 0;
+  const std::string lines = as_utf8(induce_lemmas(to_1251(fixture::common_words()), any_two_new));
+  EXPECT_NE(lines.find("писани 87\n"), std::string::npos) << lines;
+}
+
+// чела, челата, чели, челите and чело are all forms of the verb чета: no
+// noun of its own, unless the word is known to be one; a known verb makes
+// no noun.
+TEST(LemmaInduction, AttestedNounsSurviveAVerbsForms) {
+  const std::vector<std::string> words = to_1251(fixture::common_words());
+  EXPECT_EQ(as_utf8(induce_lemmas(words)).find("чела "), std::string::npos);
+  const std::unordered_set<std::string> attested = {cp1251::from_utf8("чела"),
+                                                    cp1251::from_utf8("пиша")};
+  InductionOptions with_attested;
+  with_attested.attested = &attested;
+  const std::string lines = as_utf8(induce_lemmas(words, with_attested));
+  EXPECT_NE(lines.find("чела 41a\n"), std::string::npos) << lines;  // чело as its vocative
+  EXPECT_EQ(lines.find("нова "), std::string::npos) << lines;
 }
 
 TEST(LemmaInduction, ResultDoesNotDependOnInputOrderOrDuplicates) {
@@ -77,8 +101,8 @@ TEST(LemmaInduction, ThresholdsDecideTheFit) {
       {{"жена", "жената", "жени", "жените"}, {}, "жена 41\n"},
       {{"жена", "жената"}, {}, "жена 42\n"},
       {{"град", "града", "градове"}, {}, ""},
-      {{"град", "града", "градове"}, {0.6, 2, 2}, "град 1\n"},
-      {{"жена", "жената", "жени", "жените"}, {0.85, 2, 5}, ""},  // too few new forms
+      {{"град", "града", "градове"}, {0.6, 2, 2, 0.5}, "град 1\n"},
+      {{"жена", "жената", "жени", "жените"}, {0.85, 2, 5, 0.5}, ""},  // too few new forms
       {{"Жена", "Жената"}, {}, ""},
   };
   for (const Case& c : cases) {

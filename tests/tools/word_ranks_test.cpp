@@ -52,6 +52,18 @@ TEST(WordRanks, FrequentFirstTiesShareARank) {
                                  {"и", 1}, {"на", 2}, {"се", 2}, {"да", 4}, {"не", 4}}));
 }
 
+TEST(OneWordTranslations, ItemsOfOneCyrillicWord) {
+  const auto words = one_word_translations(cp1251::from_utf8(
+      "village [v'ilidZ] n село (a small town)\r\n"
+      "new adj # нов, нова година (of recent origin) # пресен\r\n"
+      "x n [[крадец]] на добитък; жена\r\n"
+      "nothing\r\n"));
+  std::map<std::string, long> got;
+  for (const std::string& w : words) got[cp1251::to_utf8(w)] = 1;
+  EXPECT_EQ(got, (std::map<std::string, long>{{"село", 1}, {"нов", 1}, {"пресен", 1}, {"крадец", 1},
+                                               {"жена", 1}}));
+}
+
 TEST(PoTranslations, KeepsTranslationsOnly) {
   const char* po =
       "# comment\n"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "foundation/packed.h"
 #include "morphology/inflection_types.h"
@@ -66,6 +67,7 @@ struct TypeShape {
   int citation = 0;
   int menu = 2;
   std::vector<int> slots;  // generated slots
+  std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
 };
 
 // The types that generate two or more forms, by their cut.
@@ -75,7 +77,7 @@ std::vector<std::vector<TypeShape>> shapes_by_cut() {
     TypeShape s;
     s.id = id;
     for (int k = 0; k < fixed_suff_ct(id); ++k)
-      if (!ending_is_none(id, k) && ending_flag(id, k) != 2) s.slots.push_back(k);
+      if (!ending_is_none(id, k)) (ending_flag(id, k) != 2 ? s.slots : s.kept_slots).push_back(k);
     if (s.slots.size() < 2) continue;
     s.cut = bgtype_ar[size_t(id)].cut;
     s.citation = get_first_valid_idsuff(uint16_t(id));
@@ -92,6 +94,8 @@ bool encodable(std::string_view w) {
 
 struct Candidate {
   int found = 0, forms = 0, type = 0, menu = 2;
+  int kept_found = 0;  // forms of never generated slots in the list (after the found ones)
+  bool attested_noun = false;
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
 };
@@ -165,6 +169,21 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
     ids.resize(start);
     return false;
   }
+  // Forms the paradigm keeps without generating them (the articled forms
+  // of a participle): in the list they are this lemma's forms all the
+  // same, and no lemma of their own.
+  const size_t kept_start = ids.size();
+  for (int k : t.kept_slots) {
+    n = build_form(word, t.id, k, buf, sizeof buf);
+    if (n <= 0) continue;
+    cp1251::lower_in_place(buf);
+    const std::string_view form(buf, size_t(n));
+    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
+    if (id >= 0) ids.push_back(uint32_t(id));
+  }
+  std::sort(ids.begin() + long(kept_start), ids.end());
+  ids.erase(std::unique(ids.begin() + long(kept_start), ids.end()), ids.end());
+  c.kept_found = int(ids.size() - kept_start);
   c.found = found;
   c.forms = total;
   c.first_id = start;
@@ -191,7 +210,41 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
   }
 }
 
+// Aspect. A list that holds present participles of perfective verbs too
+// (дочетящ) cannot tell the aspect by the forms. A verb of the first or
+// second conjugation (not one in -м) made of a prefix and another verb of
+// the list (до + чета) is perfective: its imperfective partner carries a
+// suffix (дочитам).
+constexpr std::string_view kPrefixes[] = {"въз", "вз", "въ", "в",   "до", "за",  "из",
+                                          "на",  "над", "о",  "об", "от", "пре", "пред",
+                                          "при", "про", "раз", "с",  "съ", "у",   "под", "по"};
+
+bool prefixed_verb(const std::string& word, const std::unordered_set<std::string_view>& lemmas) {
+  if (word.empty() || word.back() == cp1251::from_utf8("м")[0]) return false;
+  for (std::string_view p : kPrefixes) {
+    const std::string prefix = cp1251::from_utf8(p);
+    if (word.size() >= prefix.size() + 3 && word.compare(0, prefix.size(), prefix) == 0 &&
+        lemmas.count(std::string_view(word).substr(prefix.size())))
+      return true;
+  }
+  return false;
+}
+
+// The perfective type of the same class as an imperfective candidate's
+// ("145az_" -> "145da_"), when the word's group holds it.
+const Candidate* perfective_twin(const Candidate& best, const std::vector<uint32_t>& group,
+                                 const std::vector<Candidate>& kept) {
+  std::string code = kTypeCodes[size_t(best.type)];
+  const size_t az = code.find("az");
+  if (az == std::string::npos) return nullptr;
+  code.replace(az, 2, "da");
+  for (uint32_t i : group)
+    if (code == kTypeCodes[size_t(kept[i].type)]) return &kept[i];
+  return nullptr;
+}
+
 bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
+  if (a.attested_noun != b.attested_noun) return a.attested_noun;
   if (a.found != b.found) return a.found > b.found;
   if (a.forms != b.forms) return a.forms < b.forms;
   if (a.menu != b.menu) return a.menu < b.menu;
@@ -253,31 +306,35 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   result.candidates = long(kept.size());
 
   // Steps 3 and 4.
+  if (options.attested)
+    for (Candidate& c : kept)
+      c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]);
   std::sort(kept.begin(), kept.end(),
             [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
   std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
   for (uint32_t i = 0; i < kept.size(); ++i)
     by_word[kept[i].word][size_t(kind_of(kept[i].type))].push_back(i);
-  std::vector<char> explained(known.size(), 0);
+  const std::unordered_set<std::string_view> lemma_set(lemma_words.begin(), lemma_words.end());
+  // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
+  std::vector<uint8_t> explained(known.size(), 0);
   auto found_ids = [&](const Candidate& c) {
     return std::span<const uint32_t>(ids.data() + c.first_id, size_t(c.found));
   };
-  for (const Candidate& c : kept) {
-    std::vector<uint32_t>& group = by_word[c.word][size_t(kind_of(c.type))];
-    if (group.empty()) continue;  // settled
+  // The candidate of a group with the most found forms that no chosen
+  // lemma of the kinds in `mask` has; ties as step 4 says.
+  auto choose = [&](const std::vector<uint32_t>& group, uint8_t mask, int& best_fresh) {
     const Candidate* best = nullptr;
-    int best_fresh = -1;
+    best_fresh = -1;
     for (uint32_t i : group) {
       const Candidate& o = kept[i];
       int fresh = 0;
-      for (uint32_t id : found_ids(o)) fresh += !explained[id];
-      // Of two with as many new forms: fewer forms claimed; of two that
-      // give the word the same forms, the common class; else the lower id.
+      for (uint32_t id : found_ids(o)) fresh += (explained[id] & mask) == 0;
       bool better = fresh > best_fresh;
       if (!better && fresh == best_fresh) {
-        if (o.forms != best->forms) better = o.forms < best->forms;
-        else if (o.found == best->found && std::ranges::equal(found_ids(o), found_ids(*best)) &&
-                 o.menu != best->menu) better = o.menu < best->menu;
+        if (o.found != best->found) better = o.found > best->found;
+        else if (o.forms != best->forms) better = o.forms < best->forms;
+        else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
+          better = o.menu < best->menu;
         else better = o.type < best->type;
       }
       if (better) {
@@ -285,12 +342,30 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
         best_fresh = fresh;
       }
     }
+    return best;
+  };
+  auto enough = [&](const Candidate& c, int fresh) {
+    return fresh >= options.min_new && fresh >= options.min_new_share * c.found;
+  };
+  constexpr uint8_t kAllKinds = 0x0F;
+  for (const Candidate& c : kept) {
+    const Kind kind = kind_of(c.type);
+    std::vector<uint32_t>& group = by_word[c.word][size_t(kind)];
+    if (group.empty()) continue;  // settled
+    int fresh = 0;
+    const Candidate* best = choose(group, kAllKinds, fresh);
+    // The forms the list holds of the verb, whichever aspect it takes.
+    const Candidate* held = best;
+    if (kind == Kind::verb && prefixed_verb(lemma_words[c.word], lemma_set))
+      if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
     group.clear();
-    if (best_fresh < options.min_new) continue;
-    for (uint32_t id : found_ids(*best)) explained[id] = 1;
+    if (!enough(*held, fresh)) continue;
+    for (uint32_t id : std::span<const uint32_t>(ids.data() + held->first_id,
+                                                 size_t(held->found + held->kept_found)))
+      explained[id] |= uint8_t(1u << unsigned(kind));
     result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
   }
-  result.explained = long(std::count(explained.begin(), explained.end(), 1));
+  result.explained = long(std::count_if(explained.begin(), explained.end(), [](uint8_t k) { return k != 0; }));
   std::sort(result.lemmas.begin(), result.lemmas.end(), [](const InducedLemma& a, const InducedLemma& b) {
     int c = cp1251::icmp(a.lemma, b.lemma);
     if (c != 0) return c < 0;

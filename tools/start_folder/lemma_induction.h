@@ -8,30 +8,41 @@
 //     lower case) of every slot the loader generates (not "-", flag not 2).
 //  2. Fit. A candidate is kept when at least `min_found` of its forms, and
 //     at least `min_share` of them, are in the list.
-//  3. Order. Kept candidates are taken by found forms (more first), then by
-//     forms generated (fewer first: of two classes that both fit, the one
-//     that predicts no missing form), then by the type menus (classes that
-//     give a word the same forms cannot be told apart by a list; the
-//     common class, one the menus offer, wins), then by type id, then by
-//     the lemma's bytes. The order is total, so the result never depends
-//     on the input order.
+//  3. Order. Nouns `attested` as lemmas (words the English-Bulgarian
+//     dictionary gives as a translation) come first: a noun all of whose
+//     forms other lemmas have too (село and the participles of a verb)
+//     cannot be told apart by the list alone. Then candidates are taken by
+//     found forms (more first), then by forms generated (fewer first: of
+//     two classes that both fit, the one that predicts no missing form),
+//     then by the type menus (classes that give a word the same forms
+//     cannot be told apart by a list; the common class, one the menus
+//     offer, wins), then by type id, then by the lemma's bytes. The order
+//     is total, so the result never depends on the input order.
 //  4. Choice. In that order, the first candidate of a word for a kind of
 //     type (noun, adjective, verb, other) settles the word's type of that
-//     kind: of the word's candidates of that kind, the one with the most
-//     new forms (found forms that no lemma chosen before has), then fewer
-//     forms generated; of classes that give the word the same found forms,
-//     the one the menus offer; else the lower type id. It
-//     becomes a lemma when it has at least `min_new` new forms; the other
-//     candidates of that word and kind are dropped. So overlapping classes
-//     of one word leave one type; a word that is only a form of a better
-//     lemma (нова of нов, четен of чета) is no lemma; a homograph of
-//     another kind that brings forms of its own (the noun чета beside the
-//     verb) is a second lemma, and forms of the first (чете) do not choose
-//     its class.
+//     kind. Of the word's candidates of that kind the one with the most
+//     new forms (found forms that no lemma chosen before has) wins, then
+//     the one with more found (a plural that a verb has too still counts:
+//     вода, води), then fewer forms generated; of classes that give the
+//     word the same found forms, the one the menus offer; else the lower
+//     type id. It becomes a lemma when at least `min_new` of its found
+//     forms, and at least `min_new_share` of them, are new; a chosen
+//     lemma's forms include those of slots the loader never generates
+//     (flag 2) that the list holds, such as a participle's articled forms.
+//     So overlapping
+//     classes of one word leave one type; a word that is only a form of a
+//     better lemma (нова of нов, четен and писани of their verbs) is no
+//     lemma; a homograph of another kind that brings forms of its own (the
+//     verbal noun писане beside the participles of пиша) is a lemma too.
+//     Aspect: a verb of the first or second conjugation made of a prefix
+//     and another word of the list (до + чета) takes the perfective type
+//     of its class when that one fits too, since a list that holds the
+//     present participles of perfective verbs (дочетящ) cannot tell.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace wb::start_folder {
@@ -40,6 +51,9 @@ struct InductionOptions {
   double min_share = 0.85;  // of a candidate's forms, in the list
   int min_found = 2;        // forms in the list, the citation form included
   int min_new = 2;          // found forms no chosen lemma has yet
+  double min_new_share = 0.5;  // of the found forms, new ones
+  // Words known to be lemmas (as the list writes them), or null.
+  const std::unordered_set<std::string>* attested = nullptr;
 };
 
 struct InducedLemma {

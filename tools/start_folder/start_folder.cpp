@@ -160,7 +160,11 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   pairs += report.bulgarian_words;
   write_file(alt / "_b_bulgarian.d", packed_list(list_text(lines)));
 
-  report.induction = induce_lemmas(bulgarian, options);
+  // The English-Bulgarian dictionary's one-word translations are lemmas.
+  const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
+  InductionOptions with_attested = options;
+  if (!with_attested.attested) with_attested.attested = &attested;
+  report.induction = induce_lemmas(bulgarian, with_attested);
   const std::string lemma_text = lemma_lines(report.induction.lemmas);
   write_file(alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));
   write_file(alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));

@@ -134,4 +134,45 @@ std::unordered_map<std::string, long> rank_words(
   return ranks;
 }
 
+std::unordered_set<std::string> one_word_translations(std::string_view list) {
+  std::unordered_set<std::string> out;
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) continue;
+    std::string item;
+    int depth = 0;
+    // An item's words after the part-of-speech word ("n", "adj").
+    auto flush = [&] {
+      std::vector<std::string_view> words;
+      for (size_t a = 0; a < item.size();) {
+        size_t b = item.find(' ', a);
+        if (b == std::string::npos) b = item.size();
+        if (b > a) words.push_back(std::string_view(item).substr(a, b - a));
+        a = b + 1;
+      }
+      size_t first = 0;
+      while (first < words.size() &&
+             std::all_of(words[first].begin(), words[first].end(), [](char c) { return ascii_alnum(uint8_t(c)); }))
+        ++first;
+      if (words.size() == first + 1 &&
+          std::all_of(words[first].begin(), words[first].end(), [](char c) { return cyrillic(uint8_t(c)); }))
+        out.insert(std::string(words[first]));
+      item.clear();
+    };
+    for (char c : line.substr(blank + 1)) {
+      if (c == '(') ++depth;
+      else if (c == ')') depth = std::max(depth - 1, 0);
+      else if (depth == 0 && (c == ',' || c == ';' || c == '#' || c == '[' || c == ']' || c == '\r')) flush();
+      else if (depth == 0) item += c;
+    }
+    flush();
+  }
+  return out;
+}
+
 }  // namespace wb::start_folder

@@ -37,4 +37,9 @@ void count_words(std::string_view text_1251, WordCounts& into,
 std::unordered_map<std::string, long> rank_words(
     const WordCounts& counts, const std::unordered_set<std::string>& known);
 
+// The one-word translations of a b_en_bg list text (1251): the items of
+// the values between ',', ';', '#', '[' and ']', glosses in parentheses
+// left out, that are one Cyrillic word. Dictionaries give lemmas there.
+std::unordered_set<std::string> one_word_translations(std::string_view list_1251);
+
 }  // namespace wb::start_folder

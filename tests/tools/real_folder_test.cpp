@@ -1,0 +1,36 @@
+// The start folder the build made from Debian's language data: checks that
+// run only where the build made it (the packages are installed).
+#ifdef WB_REAL_START_DIR
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "text/cp1251.h"
+
+namespace {
+
+// Common words get the classes the traditional classification gives them.
+TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
+  std::ifstream in(std::string(WB_REAL_START_DIR) + "/alt/bgtypes2/_a2.txt", std::ios::binary);
+  ASSERT_TRUE(in) << WB_REAL_START_DIR;
+  const std::string text = wb::cp1251::to_utf8(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  std::set<std::string> lines;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) break;  // the trailer
+    lines.insert(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  for (const char* expected : {"град 1", "жена 41a", "село 54", "нов 76", "чета 145az", "пиша 159az"})
+    EXPECT_TRUE(lines.count(expected)) << expected;
+  EXPECT_GT(lines.size(), 50000u);
+}
+
+}  // namespace
+
+#endif
