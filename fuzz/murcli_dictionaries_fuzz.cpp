@@ -14,20 +14,16 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/murcli_lines.h"
 #include "murcli/dictionaries.h"
 #include "murcli/unicode_text.h"
 #include "murcli/word_classes.h"
+#include "tests/murcli/plain_words.h"
 
 using namespace wb;
 using namespace wb::murcli;
 
 namespace {
-
-std::vector<std::u16string> lines_of(std::string_view s) {
-  std::vector<std::u16string> out;
-  for (std::string_view line : fuzz::split_lines(s)) out.push_back(utf8_to_utf16(line));
-  return out;
-}
 
 std::vector<std::string_view> parts_of(std::string_view in) {
   std::vector<std::string_view> parts;
@@ -49,40 +45,6 @@ bool collapses(const std::u16string& text) {
   return false;
 }
 
-// Every sorted entry searched over the whole text, one after the other.
-std::u16string plain_words(const std::vector<TDICItem>& sorted, std::u16string text) {
-  auto boundary = [](char16_t c) {
-    return IsWordChar(c) || c == u'\'' || c == u'-' || c == u'<' || c == u'>' || c == u'^' || c == u'`';
-  };
-  for (const auto& e : sorted) {
-    size_t from = 0;
-    for (;;) {
-      const std::u16string hay = e.CaseSensitive ? text : lower_units(text);
-      const size_t s = hay.find(e.Key, from);
-      if (s == std::u16string::npos) break;
-      const size_t n = e.Key.size();
-      if ((!e.OpenStart && s > 0 && boundary(text[s - 1])) ||
-          (!e.OpenEnd && s + n < text.size() && boundary(text[s + n]))) {
-        from = s + n;
-        continue;
-      }
-      std::u16string r = e.Replace;
-      const bool after = s > 0 && is_letter_or_digit(text[s - 1]);
-      size_t first = 0;
-      while (first < n && !IsWordLetter(text[s + first])) ++first;
-      if (first < n && !(first == 0 && after) && is_upper_case(text[s + first]))
-        for (auto& c : r)
-          if (IsWordLetter(c)) {
-            c = upper_unit(c);
-            break;
-          }
-      text.replace(s, n, r);
-      from = s + r.size();
-    }
-  }
-  return text;
-}
-
 void check_lines(const DictionaryIssues& issues, size_t line_count, std::string_view file, std::string_view in) {
   long last = 0;
   for (const DictionaryIssue& i : issues) {
@@ -99,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   if (size > 4096) return 0;
   const std::vector<std::string_view> parts = parts_of(in);
-  const auto qvd = lines_of(parts[0]), dic = lines_of(parts[1]), rex = lines_of(parts[2]);
+  const auto qvd = fuzz::utf16_lines(parts[0]), dic = fuzz::utf16_lines(parts[1]),
+             rex = fuzz::utf16_lines(parts[2]);
   const std::u16string text = utf8_to_utf16(parts[3]);
 
   Dictionaries d;
@@ -141,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Dictionaries words;
     words.DicItems = d.DicItems;
     words.word_index.build(words.DicItems);
-    fuzz::check(ApplyDictionaries(words, text) == plain_words(words.DicItems, text),
+    fuzz::check(ApplyDictionaries(words, text) == reference::plain_words(words.DicItems, text),
                 "indexed word pass = plain algorithm", in);
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/murcli_lines.h"
 #include "murcli/options.h"
 #include "murcli/unicode_text.h"
 
@@ -18,12 +19,6 @@ using namespace wb;
 using namespace wb::murcli;
 
 namespace {
-
-std::vector<std::u16string> lines_of(std::string_view s) {
-  std::vector<std::u16string> out;
-  for (std::string_view line : fuzz::split_lines(s)) out.push_back(utf8_to_utf16(line));
-  return out;
-}
 
 // A list file would be read from the disk: no such option here.
 bool names_list_file(const std::u16string& line) {
@@ -53,9 +48,9 @@ std::vector<T> joined(const std::vector<T>& a, const std::vector<T>& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   const size_t split = in.find("\n\n");
-  std::vector<std::u16string> file = lines_of(in.substr(0, split));
+  std::vector<std::u16string> file = fuzz::utf16_lines(in.substr(0, split));
   std::vector<std::u16string> args =
-      split == std::string_view::npos ? std::vector<std::u16string>() : lines_of(in.substr(split + 2));
+      split == std::string_view::npos ? std::vector<std::u16string>() : fuzz::utf16_lines(in.substr(split + 2));
   for (const auto& l : file)
     if (names_list_file(l)) return 0;
   for (const auto& a : args)
