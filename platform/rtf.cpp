@@ -328,7 +328,7 @@ class Reader {
         f.effects |= CFE_AUTOCOLOR;
       }
     } else if (w == "fs" && has_param) {
-      f.height = param * 10;
+      f.height = param > 0 ? param * 10 : 0;  // no size of zero or below: the default
     } else if (w == "up") {
       f.offset = (has_param ? param : 6) * 10;
     } else if (w == "dn") {
@@ -480,7 +480,7 @@ std::string write(const Document& doc) {
     PaneCharFmt p;
     p.effects = f.effects;
     p.color = f.color;
-    p.height = f.height;
+    p.height = f.height > 0 ? f.height : 0;  // zero or below: the default size
     p.offset = f.offset;
     return p;
   };

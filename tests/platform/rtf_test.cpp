@@ -174,6 +174,28 @@ TEST(RtfWrite, EscapesAndCodePage) {
   EXPECT_EQ(back.doc.text, d.text);
 }
 
+// A size of zero or below is the default size, in the reader and in the
+// writer: it must not leave the size before it in force.
+TEST(RtfWrite, SizeOfZeroOrBelowIsTheDefaultSize) {
+  rtf::Document d;
+  d.text = u"abc";
+  d.runs = {{0, 1, CharFormat{kAllCharFormatMask, CFE_AUTOCOLOR, 0, 400, 0}},
+            {1, 1, CharFormat{kAllCharFormatMask, CFE_AUTOCOLOR, 0, -400, 0}},
+            {2, 1, CharFormat{kAllCharFormatMask, CFE_AUTOCOLOR, 0, 0, 0}}};
+  rtf::ReadResult back = rtf::read(rtf::write(d));
+  ASSERT_TRUE(back.complete) << back.error;
+  EXPECT_EQ(format_at(back.doc, 0).height, 400);
+  EXPECT_EQ(format_at(back.doc, 1).height, 0);
+  EXPECT_EQ(format_at(back.doc, 2).height, 0);
+
+  rtf::ReadResult r = rtf::read("{\\rtf1 {\\fs40 a}{\\fs-40 b}{\\fs0 c}}");
+  ASSERT_TRUE(r.complete) << r.error;
+  EXPECT_EQ(r.doc.text, u"abc");
+  EXPECT_EQ(format_at(r.doc, 0).height, 400);
+  EXPECT_EQ(format_at(r.doc, 1).height, 0);
+  EXPECT_EQ(format_at(r.doc, 2).height, 0);
+}
+
 // The pane round trip (write a pane, read it into another) runs on both
 // pane forms in tests/platform_qt/pane_contract_test.cpp.
 
