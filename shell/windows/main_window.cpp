@@ -308,7 +308,12 @@ void size_big(Window w) {
 
 Window create_main_window() { return host().create_dialog(main_template(), main_proc); }
 
-void register_main_window() { window_makers().main_window = create_main_window; }
+void register_main_window() {
+  window_makers().main_window = create_main_window;
+  window_makers().main_menu_check = [](int item, bool checked) {
+    if (hBig != 0) host().check_menu_item(hBig, item, checked);
+  };
+}
 
 void reset_main_window_state() {
   gl_info_printed = 0;
