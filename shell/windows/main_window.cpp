@@ -26,6 +26,7 @@ std::string bf_GL;
 double gl_big_left_ratio = 0.0;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
+uint8_t gl_fg_Poveche_ot_edna_tabulacia = 0;
 
 namespace {
 
@@ -239,6 +240,7 @@ void clear_panes(Window w) {
   clear_main_token_table();
   bf_GL.clear();
   if (hBigReRight) hBigReRight->set_focus();
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
 }
 
 // 1212 "Undo" and 1213 "Redo" in the text pane; neither starts a run.
@@ -348,6 +350,7 @@ void reset_main_window_state() {
   bf_GL.clear();
   gl_big_left_ratio = gl_big_right_ratio = 0.0;
   gl_main_runs = 0;
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
   g_running = g_pending = false;
 }
 

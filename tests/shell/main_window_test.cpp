@@ -130,7 +130,9 @@ TEST_F(MainWindowTest, ClearEmptiesThePanesWithoutARun) {
   type(u"текст");
   hBigReLeft->set_text(u"report");
   hBigReBot->set_text(u"info");
+  gl_fg_Poveche_ot_edna_tabulacia = 1;
   p::default_window_host().command(hBig, kBigClear);
+  EXPECT_EQ(gl_fg_Poveche_ot_edna_tabulacia, 0);  // the two-tabs message may show again
   EXPECT_EQ(p::get_text(hBigReRight), u"");
   EXPECT_EQ(p::get_text(hBigReLeft), u"");
   EXPECT_EQ(p::get_text(hBigReBot), u"");
