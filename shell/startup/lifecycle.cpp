@@ -1,6 +1,5 @@
 #include "shell/startup/lifecycle.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,11 +164,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
       g_state.first_window_us = elapsed_since_start();
     record_step("splash");
   };
-  try {
-    g_state.report = wordbench_startup(so);
-  } catch (const InstanceHandedOver&) {
-    throw;
-  }
+  g_state.report = wordbench_startup(so);  // InstanceHandedOver passes through
   fg_run_first = run_counter == 1;
   isCopyTranslate_gl = 1;
 

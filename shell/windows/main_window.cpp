@@ -8,6 +8,7 @@
 #include "foundation/common.h"
 #include "foundation/settings.h"
 #include "pipeline/text_run.h"
+#include "pipeline/token_tables.h"
 #include "platform/dialog_items.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -25,6 +26,7 @@ std::string bf_GL;
 double gl_big_left_ratio = 0.0;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
+uint8_t gl_fg_Poveche_ot_edna_tabulacia = 0;
 
 namespace {
 
@@ -56,7 +58,9 @@ p::DialogTemplate main_template() {
   t.style = p::kDialogCaption;
   t.items = {item(kBigClear, p::ItemKind::button, u"clr", 2, 2, 20, 12),
              item(kBigRefresh, p::ItemKind::button, u"Refresh", 24, 2, 40, 12),
-             item(kLabelUp, p::ItemKind::label, u"lab2", 70, 4, 200, 10),
+             item(kBigUndo, p::ItemKind::button, u"Undo", 66, 2, 30, 12),
+             item(kBigRedo, p::ItemKind::button, u"Redo", 98, 2, 30, 12),
+             item(kLabelUp, p::ItemKind::label, u"lab2", 132, 4, 200, 10),
              item(kBigReLeft, p::ItemKind::pane, u"", 0, 16, 257, 350),
              item(kBigReRight, p::ItemKind::pane, u"", 260, 16, 383, 320),
              item(kBigReBot, p::ItemKind::pane, u"", 260, 340, 383, 26),
@@ -221,14 +225,33 @@ void run_text(Window w) {
   g_pending = false;
 }
 
-void clear_panes() {
-  bf_GL.clear();
+// 1172 "clr": the three panes emptied without a run, the title, status
+// line and label back, the main token table and the last text released.
+void clear_panes(Window w) {
   for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot}) {
     if (!pane) continue;
     std::uint32_t mask = pane->set_event_mask(0);
     pane->set_text(u"");
     pane->set_event_mask(mask);
   }
+  host().set_item_text(w, p::kWindowTitle, WBtitleCurrentBig);
+  host().set_item_text(w, kLabel, u"");
+  host().set_item_text(w, kLabelUp, u"");
+  clear_main_token_table();
+  bf_GL.clear();
+  if (hBigReRight) hBigReRight->set_focus();
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
+}
+
+// 1212 "Undo" and 1213 "Redo" in the text pane; neither starts a run.
+void undo_redo(bool undo) {
+  Pane pane = hBigReRight;
+  if (!pane) return;
+  std::uint32_t mask = pane->set_event_mask(0);
+  if (undo) pane->undo();
+  else pane->redo();
+  pane->set_event_mask(mask);
+  pane->set_focus();
 }
 
 void close_main_window(Window w) {
@@ -262,9 +285,14 @@ std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
       if (id == unsigned(kBigReRight)) {
         if (code == p::EN_CHANGE) run_text(w);
       } else if (id == unsigned(kBigClear) && code == 0) {
-        clear_panes();
+        clear_panes(w);
+      } else if ((id == unsigned(kBigUndo) || id == unsigned(kBigRedo)) && code == 0) {
+        undo_redo(id == unsigned(kBigUndo));
+        return 1;
       } else if (id == unsigned(kBigRefresh) && code == 0) {
         host().send(w, p::WM_COMMAND, kRunAgain, 0);
+        if (hBigReLeft) hBigReLeft->set_focus();
+        return 1;
       } else if (id == unsigned(kItemRecent)) {
         open_recent_file();
       } else if (id == unsigned(kItemSaveBookmark)) {
@@ -303,18 +331,26 @@ void size_big(Window w) {
   host().move_item(w, kLabel, 4, bottom + 2, c.width() - 8, kStatusBar - 4);
   host().move_item(w, kBigClear, 2, 2, 40, kTopBar - 4);
   host().move_item(w, kBigRefresh, 46, 2, 70, kTopBar - 4);
-  host().move_item(w, kLabelUp, 124, 4, c.width() - 128, kTopBar - 8);
+  host().move_item(w, kBigUndo, 120, 2, 60, kTopBar - 4);
+  host().move_item(w, kBigRedo, 184, 2, 60, kTopBar - 4);
+  host().move_item(w, kLabelUp, 252, 4, c.width() - 256, kTopBar - 8);
 }
 
 Window create_main_window() { return host().create_dialog(main_template(), main_proc); }
 
-void register_main_window() { window_makers().main_window = create_main_window; }
+void register_main_window() {
+  window_makers().main_window = create_main_window;
+  window_makers().main_menu_check = [](int item, bool checked) {
+    if (hBig != 0) host().check_menu_item(hBig, item, checked);
+  };
+}
 
 void reset_main_window_state() {
   gl_info_printed = 0;
   bf_GL.clear();
   gl_big_left_ratio = gl_big_right_ratio = 0.0;
   gl_main_runs = 0;
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
   g_running = g_pending = false;
 }
 

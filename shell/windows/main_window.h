@@ -1,6 +1,7 @@
 // The main text window (dialog 117, hBig): the result list (1170), the
 // user's text (1171) and the bottom pane (1173), the status line (1179) and
-// second label (1276), the clear (1172) and Refresh (1263) buttons; the File
+// second label (1276), the clear (1172), Refresh (1263), Undo (1212) and
+// Redo (1213) buttons; the File
 // menu (the recent file and the bookmark) and the Format menu.
 //
 // Every change of the text pane starts an analysis run of the whole text
@@ -19,7 +20,7 @@ namespace wb {
 
 inline constexpr int kMainDialog = 117;
 inline constexpr int kBigReLeft = 1170, kBigReRight = 1171, kBigReBot = 1173;
-inline constexpr int kBigClear = 1172, kBigRefresh = 1263;
+inline constexpr int kBigClear = 1172, kBigRefresh = 1263, kBigUndo = 1212, kBigRedo = 1213;
 // Items of the File menu.
 inline constexpr int kItemOpen = 9787, kItemSave = 9788, kItemSaveUtf8 = 9789, kItemSaveUtf16 = 9790;
 inline constexpr int kItemRecent = 9791, kItemSaveBookmark = 9792, kItemLoadBookmark = 9793;
@@ -31,6 +32,9 @@ extern std::string bf_GL;         // the text of the last run
 extern double gl_big_left_ratio;   // the left pane's share of the width (0: 0.4)
 extern double gl_big_right_ratio;  // the text pane's share of the right height (0: 0.93)
 extern int gl_main_runs;           // runs started so far
+// The two-tabs message of the context menu was shown; the clear command
+// lets it show again.
+extern uint8_t gl_fg_Poveche_ot_edna_tabulacia;
 
 // Creates the main window hidden; registers its panes. 0 when it cannot.
 Window create_main_window();

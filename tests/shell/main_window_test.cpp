@@ -130,11 +130,28 @@ TEST_F(MainWindowTest, ClearEmptiesThePanesWithoutARun) {
   type(u"текст");
   hBigReLeft->set_text(u"report");
   hBigReBot->set_text(u"info");
+  gl_fg_Poveche_ot_edna_tabulacia = 1;
   p::default_window_host().command(hBig, kBigClear);
+  EXPECT_EQ(gl_fg_Poveche_ot_edna_tabulacia, 0);  // the two-tabs message may show again
   EXPECT_EQ(p::get_text(hBigReRight), u"");
   EXPECT_EQ(p::get_text(hBigReLeft), u"");
   EXPECT_EQ(p::get_text(hBigReBot), u"");
   EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
+  EXPECT_TRUE(bf_GL.empty());
+  EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"");
+  EXPECT_EQ(windows.item_text(hBig, 0), WBtitleCurrentBig);
+}
+
+TEST_F(MainWindowTest, UndoAndRedoStartNoRun) {
+  type(u"едно");
+  type(u" две");
+  ASSERT_EQ(gl_main_runs, 2);
+  p::default_window_host().command(hBig, kBigUndo);
+  EXPECT_EQ(p::get_text(hBigReRight), u"едно");
+  p::default_window_host().command(hBig, kBigRedo);
+  EXPECT_EQ(p::get_text(hBigReRight), u"едно две");
+  EXPECT_EQ(gl_main_runs, 2);
   EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
 }
 

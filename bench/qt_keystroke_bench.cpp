@@ -1,0 +1,97 @@
+// A keystroke in the main window's text pane (Qt, offscreen) up to the
+// analysed, repainted pane: the whole text runs again on every edit. Pages
+// of 500 and 100,000 words drawn from the system's Bulgarian word list
+// (a synthetic list when it is not installed).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/shell_state.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_window_host.h"
+#include "platform/rich_pane.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/windows/main_window.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+using namespace wb;
+
+namespace {
+
+// `words` words in sentences of twelve, one paragraph per ten sentences.
+std::u16string page(long words) {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> out;
+    std::string all = testkit::bulgarian_word_list_1251(nullptr, 50000);
+    size_t from = 0;
+    while (from < all.size() && out.size() < 200000) {
+      size_t to = all.find('\n', from);
+      if (to == std::string::npos) to = all.size();
+      if (to > from) out.push_back(all.substr(from, to - from));
+      from = to + 1;
+    }
+    return out;
+  }();
+  std::mt19937 rng(503);
+  std::string text;
+  for (long i = 0; i < words; ++i) {
+    text += list[rng() % list.size()];
+    text += (i + 1) % 120 == 0 ? ".\r" : (i + 1) % 12 == 0 ? ". " : " ";
+  }
+  return cp1251::to_utf16(text);
+}
+
+struct Window {
+  testkit::DataBuilder d;
+  platform::QtWindowHost host;
+  Window() {
+    platform::set_window_host(&host);
+    d.setting("MAX_WORDS_IN_FILE", "1100000").setting("SPELL_CHECKER", "1").write_settings();
+    register_main_window();
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+  }
+};
+
+void BM_Keystroke(benchmark::State& state) {
+  static Window window;
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  if (!pane) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(page(state.range(0)));
+  pane->set_event_mask(mask);
+  QApplication::processEvents();
+  const int runs_before = gl_main_runs;
+  for (auto _ : state) {
+    long end = pane->text_length();
+    pane->set_selection({end, end});
+    pane->type_text(u"а");
+    QApplication::processEvents();
+  }
+  state.counters["runs"] = double(gl_main_runs - runs_before) / double(state.iterations());
+  state.counters["bytes"] = double(bf_GL.size());
+}
+BENCHMARK(BM_Keystroke)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Keystroke)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
