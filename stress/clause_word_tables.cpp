@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stress/clause_word_tables_data.h"
+#include "stress/clitic_tables.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -23,6 +24,9 @@ constexpr std::array<std::string_view, kClauseTableCount> kNames = {
 };
 
 // Tables kept in their written order, which must already be ascending.
+// Kept by the phrase stress, not in this text.
+bool shared(size_t i) { return ClauseTable(i) == ClauseTable::gl_fixed_without_stress_ne; }
+
 bool kept_as_written(ClauseTable t) { return t == ClauseTable::gl_fx_months || t == ClauseTable::gl_fx_moite; }
 
 bool icmp_less(const char* a, const char* b) { return cp1251::icmp(a, b) < 0; }
@@ -93,6 +97,10 @@ bool parse(std::string_view text, Parsed& out, std::string* error) {
   }
   if (!close()) return false;
   for (size_t i = 0; i < kClauseTableCount; ++i) {
+    if (shared(i)) {
+      if (out.seen[i]) return fail("table kept elsewhere: " + std::string(kNames[i]));
+      continue;
+    }
     if (!out.seen[i]) return fail("table missing: " + std::string(kNames[i]));
     if (!kept_as_written(ClauseTable(i))) continue;
     const auto& l = out.entries[i];
@@ -134,7 +142,13 @@ bool check_clause_tables_text(std::string_view utf8, std::string* error) {
   return parse(utf8, p, error);
 }
 
-std::span<const char* const> clause_table(ClauseTable table) { return tables().sorted[size_t(table)]; }
+std::span<const char* const> clause_table(ClauseTable table) {
+  if (table == ClauseTable::gl_fixed_without_stress_ne) {
+    if (gl_fixed_without_stress_ne.empty()) init_fixed_without_stress_ne();
+    return gl_fixed_without_stress_ne;
+  }
+  return tables().sorted[size_t(table)];
+}
 
 std::string_view clause_table_name(ClauseTable table) { return kNames[size_t(table)]; }
 
@@ -149,6 +163,8 @@ bool find_clause_table(std::string_view name, ClauseTable& out) {
 
 bool in_clause_table(ClauseTable table, std::string_view word) {
   if (word.empty()) return false;
+  if (table == ClauseTable::gl_fixed_without_stress_ne)
+    return is_in_fixed_without_stress_ne(std::string(word).c_str()) != 0;
   const auto list = clause_table(table);
   auto it = std::lower_bound(list.begin(), list.end(), word,
                              [](const char* e, std::string_view w) { return cp1251::icmp(e, w) < 0; });

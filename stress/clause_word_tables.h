@@ -1,9 +1,11 @@
 // The built-in word tables of the clause stress pass (numerals, count forms,
 // question words, verb forms that are also names, months, possessives and
-// the unstressed clitics). They live here because the phrase stress reads
-// gl_fixed_without_stress_ne as well. The contents are the readable file
-// stress/data/clause_word_tables.txt, compiled in and converted to 1251
-// on first use; nothing adds to them at run time.
+// the unstressed clitics). They live here, beside the phrase stress, which
+// reads some of them too; gl_fixed_without_stress_ne is the phrase stress's
+// own table (stress/clitic_tables.h), reached through the same calls. The
+// others are the readable file stress/data/clause_word_tables.txt,
+// compiled in and converted to 1251 on first use; nothing adds to them at
+// run time.
 //
 // Membership ignores case (cp1251::icmp, the order of cmp_simple); a stress
 // mark or an apostrophe in an entry must stand in the word too.

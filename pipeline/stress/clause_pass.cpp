@@ -1,5 +1,6 @@
 #include "pipeline/stress/clause_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_tables.h"
+#include "foundation/settings.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "morphology/inflection_types.h"
@@ -16,9 +18,14 @@
 #include "morphology/queries_lemmas.h"
 #include "morphology/word_forms.h"
 #include "pipeline/stress/clause_governed.h"
+#include "platform/message_box.h"
+#include "platform/web_opener.h"
+#include "base/shell_state.h"
+#include "stress/verb_stress.h"
 #include "pipeline/stress/clause_imperatives.h"
 #include "pipeline/stress/clause_rules_data.h"
 #include "stress/clause_word_tables.h"
+#include "stress/context_stress.h"
 #include "stress/inflected_stress.h"
 #include "morphology/queries_verb.h"
 #include "stress/spoken_spelling.h"
@@ -49,8 +56,8 @@ constexpr int kSkiTypes[] = {163, 167, 168};
 
 // The later groups, tried in this order while the chosen form is empty;
 // a group that the rule tables lack is skipped.
-constexpr std::string_view kSlotGroups[] = {"phase_slot", "speech_slot_12", "speech_slot_34",
-                                            "speech_slot_5"};
+constexpr std::string_view kSlotGroups[] = {"phase_slot_first", "phase_slot", "speech_slot_12",
+                                            "speech_slot_34", "speech_slot_5"};
 // The verb groups (a rule of an "ends" group stops them), then the
 // imperative groups.
 constexpr std::string_view kVerbGroups[] = {"verb_unique", "after_da", "after_neka"};
@@ -432,6 +439,99 @@ RuleHooks make_hooks() {
     const int k = a[0].word_offset;
     return k < 0 && -k <= w.before && unknown_capitalised(w.word(k));
   };
+  // The word begins with "по-" or "най-".
+  h.predicates["po_nai_prefix"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& x = w.word(a[0].word_offset);
+    const int k = a[0].word_offset;
+    const std::string& b = k < 0 && -k <= kBareBefore ? w.barem[size_t(-k)]
+                           : k > 0 && k <= kWindowAfter ? w.barep[size_t(k)] : x;
+    return !b.empty() && po_nai(b.c_str()) != b.c_str();
+  };
+  // w-1 turned back from spoken spelling, when it holds a mark and the
+  // turn changed it: "prev_unreduced(verb)" some analysis is a verb,
+  // "prev_unreduced(only)" every analysis is.
+  h.predicates["prev_unreduced"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (w.before < 1 || w.wm[1].find('`') == std::string::npos) return false;
+    std::string copy = w.wm[1].substr(0, 63);
+    if (!unreduction(copy.data())) return false;
+    copy.resize(std::strlen(copy.c_str()));
+    std::erase_if(copy, [](char c) { return c == '`'; });
+    const bool only = !a.empty() && a[0].text == "only";
+    return only ? IsOnlyAsciiType(copy.c_str(), ascii_verb) != 0
+                : TypeHasAscii(copy.c_str(), ascii_verb) != -1;
+  };
+  // The word after a leading "по-" or "най-" is an adverb.
+  h.predicates["adverb_po_nai"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& x = w.word(a[0].word_offset);
+    return !x.empty() && TypeHas(po_nai(x.c_str()), 480) != 0;
+  };
+  // One of the k tokens before T0 (table positions) is one of the words:
+  // a quick test that longer patterns need.
+  h.predicates["near_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.size() < 2 || a[1].kind != RuleArg::Kind::text) return false;
+    const std::string_view alts = a[1].text;
+    for (int k = 1; k <= a[0].number && k <= kWindowBefore; ++k) {
+      const TextToken* t = w.at(-k);
+      if (!t || !t->word || !t->word[0]) continue;
+      for (size_t p = 0;;) {
+        const size_t q = alts.find('|', p);
+        if (cp1251::icmp(alts.substr(p, q == alts.npos ? q : q - p), t->word) == 0) return true;
+        if (q == alts.npos) break;
+        p = q + 1;
+      }
+    }
+    return false;
+  };
+  // w+1 holds a mark and, turned back from spoken spelling, is a present
+  // tense form.
+  h.predicates["next_unreduced_present"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    if (w.after < 1 || w.wp[1].find('`') == std::string::npos) return false;
+    std::string copy = w.wp[1].substr(0, 63);
+    if (!unreduction(copy.data())) return false;
+    copy.resize(std::strlen(copy.c_str()));
+    return TypeVerbDA(copy.c_str()) != 0;
+  };
+  // Some token from the clause start up to T-2 starts one of the patterns
+  // (iz3).
+  h.predicates["clause_start_has"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (!w.cstart || !w.t0) return false;
+    for (const TextToken* t = w.cstart; t - w.cstart <= (w.t0 - w.cstart) - 2; ++t)
+      for (const RuleArg& p : a)
+        if (p.kind == RuleArg::Kind::text && iz3(t, p.text.c_str())) return true;
+    return false;
+  };
+  // The separator ends with an opening quote / begins with a closing one.
+  h.predicates["left_quote_last"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
+    return !s.empty() && ascii_left_quote.has(s.back());
+  };
+  h.predicates["right_quote_first"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::word) return false;
+    const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
+    return !s.empty() && ascii_right_quote.has(s.front());
+  };
+  h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return w.t0 == w.cstart;
+  };
+  // The separator before W ends a sentence.
+  // (or, given k, the separator before w+k).
+  h.predicates["sentence_end_before"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    const int k = word_arg(a, 0);
+    if (k < 0 || k > kWindowAfter) return false;
+    return IsEndOfSentence(k == 0 ? w.sepm[0].c_str() : w.sepp[size_t(k)].c_str()) != 0;
+  };
+  // W opens the second clause, the first clause is the sentence's first
+  // word alone, and that word is no imperative.
+  h.predicates["after_one_word_clause"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return w.cidx == 1 && w.t0 == w.cstart && w.sstart && w.cstart - w.sstart == 1 &&
+           !(w.sstart->word && w.sstart->word[0] && TypeVerbImperative(w.sstart->word));
+  };
+  h.predicates["T0_is_sstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
+    return w.t0 == w.sstart;
+  };
   h.actions["aorist"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { aorist(w); };
   add_imperative_hooks(h);
   h.actions["governed"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { governed_by_verb(w); };
@@ -452,8 +552,23 @@ const std::string& i_mark() {
 
 }  // namespace
 
+ContextListHooks default_context_hooks() {
+  ContextListHooks h;
+  h.stress_from_conc = [](const TextToken* token, std::string& form) {
+    return get_stress_from_conc(token, form, nullptr, 1) != nullptr;
+  };
+  h.concat_no = [](int before, int after, const char* b2, const char* b1, const char* w,
+                   const char* a1, const char* a2, std::string& value) {
+    const WordPair* p = is_tsen_in_concat_NO(before, after, b2, b1, w, a1, a2);
+    if (!p) return false;
+    value = p->value ? p->value : "";
+    return true;
+  };
+  return h;
+}
+
 ContextListHooks& clause_context_hooks() {
-  static ContextListHooks h;
+  static ContextListHooks h = default_context_hooks();
   return h;
 }
 
@@ -509,6 +624,32 @@ std::string clause_progress_bar(double percent) {
   return std::string(size_t(n < 0 ? 0 : n), kBullet);
 }
 
+namespace {
+
+// The maintainer's check of a chosen form: a form that differs from its
+// word in more than its marks and is no known respelling rings and shows
+// where it was made. The form is kept either way.
+void check_chosen_form(const ClauseWindow& w, const RuleBook& book) {
+  if (w.chosen.empty() || w.conc_decided || !is_maintainer_mode() ||
+      is_stress_movable(w.W.c_str()) != 1)
+    return;
+  const bool marked = has_mark(w.chosen);
+  if (marked) {
+    std::string copy = w.chosen.substr(0, 63);
+    std::erase_if(copy, [](char c) { return c == '`' || c == '\''; });
+    if (cp1251::icmp(w.W, copy) == 0) return;
+  }
+  for (const auto& [word, form] : book.letter_rewrites())
+    if (cp1251::icmp(word, w.W) == 0 && cp1251::icmp(form, w.chosen) == 0) return;
+  // The sound is opened by its full path: the current folder stays.
+  platform::web_opener().open(hMain, cp1251::utf8_to_utf16((dir_alt / "rainbow.opus").string()));
+  const std::string text = (marked ? "2 rp |" : "1 rp |") + w.chosen + (marked ? "| |" : "| p0 |") +
+                           w.wm[1] + " " + w.W + " " + w.wp[1] + "|";
+  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+}  // namespace
+
 void decide_clause_token(ClauseWindow& w, const RuleBook& book) {
   auto empty = [&] { return w.chosen.empty(); };
   // Agreement through a clitic.
@@ -534,6 +675,7 @@ void decide_clause_token(ClauseWindow& w, const RuleBook& book) {
   if (empty()) book.run_chain("homographs", w);
   for (std::string_view g : kSlotGroups)
     if (empty()) book.run_group(g, w);
+  check_chosen_form(w, book);
   for (std::string_view g : kVerbGroups)
     if (empty() && !w.verbs_ended) book.run_group(g, w);
   for (std::string_view g : kImperativeGroups)
@@ -589,7 +731,10 @@ class Walk {
       }
       if (kind != none) {
         ends[size_t(ccount++)] = S;
-        if (ccount == kClausesPerSentence) kind = sentence_end;
+        if (ccount == kClausesPerSentence) {
+          if (is_maintainer_mode()) too_many_clauses(S);
+          kind = sentence_end;
+        }
       }
       if (kind == sentence_end) {
         sentence(sstart, ends, ccount);
@@ -611,6 +756,22 @@ class Walk {
     if (end_ - S >= 3 && nw.size() <= 2 && next[1].separator && next[1].separator[0] == '.')
       return false;
     return true;
+  }
+
+  // Where a sentence was cut (maintainer mode).
+  void too_many_clauses(const TextToken* S) const {
+    std::string text = "|More than 100 clauses: ";
+    auto add = [&](const char* t) { text += t ? t : ""; };
+    add(S->word);
+    if (S < end_) {
+      add(S[1].separator);
+      add(S[1].word);
+    }
+    if (S + 1 < end_) {
+      add(S[2].separator);
+      add(S[2].word);
+    }
+    platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
   }
 
   void count_names() {
@@ -655,8 +816,11 @@ class Walk {
 
   void sentence(const TextToken* sstart, const std::array<const TextToken*, kClausesPerSentence>& ends,
                 int ccount) {
+    w_.ni = {};
     for (int i = 0; i < ccount && ok_; ++i) {
       const TextToken* cstart = i == 0 ? sstart : ends[size_t(i - 1)];
+      w_.ni.prevcount = w_.ni.count;
+      w_.ni.count = 0;
       for (const TextToken* t = cstart; t < ends[size_t(i)] && ok_; ++t)
         token(t, cstart, ends[size_t(i)], sstart, i, ccount);
       const long index = long(ends[size_t(ccount - 1)] - first_);

@@ -28,8 +28,9 @@ using StressSink = std::function<bool(std::string_view separator, std::string_vi
 using ProgressSink =
     std::function<void(double percent, long index, long count, std::string_view bar)>;
 
-// The context-list services the pass calls (they belong to the stress
-// library's context stress). Unset members answer "nothing".
+// The context-list services the pass calls: by default the stress
+// library's context stress (get_stress_from_conc, is_tsen_in_concat_NO);
+// tests put their own in. Unset members answer "nothing".
 struct ContextListHooks {
   // The chosen form from the concatenation lists for the token, or false.
   std::function<bool(const TextToken* token, std::string& form)> stress_from_conc;
@@ -43,6 +44,7 @@ struct ContextListHooks {
   std::function<bool(const char* word)> unknown_adj;
 };
 ContextListHooks& clause_context_hooks();
+ContextListHooks default_context_hooks();
 
 // The hooks the rule tables of the pass may name (predicates name_guard,
 // noun_veto, context_veto, ...; actions comparative, ...).

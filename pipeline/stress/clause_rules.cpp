@@ -4,10 +4,12 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
+#include "morphology/address_forms.h"
 #include "morphology/context_patterns.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
@@ -231,7 +233,7 @@ bool lex(std::string_view s, std::vector<Token>& out, std::string* error) {
 // ------------------------------------------------------------ conditions
 
 enum class Op : uint8_t {
-  all, any, negate, always, iz, is, is_exact, upper, has, in_list, in_table, type, cls,
+  all, any, negate, always, iz, is, is_exact, upper, has, starts, in_list, in_table, type, cls,
   pred1, pred2, flag, agree_flag, cmp, hook
 };
 enum class ClsMode : uint8_t { some, only, none };
@@ -258,6 +260,7 @@ struct Node {
   WordRef ref;
   std::string text;
   std::vector<std::string> alts;
+  std::unordered_set<std::string> lower_alts;  // alts in lower case (is)
   int row = -1;
   ClauseTable table{};
   const TypeFlagTable* cls = nullptr;
@@ -290,6 +293,17 @@ constexpr Pred1 kPred1[] = {
     {"TypeVerbImperative", TypeVerbImperative},
     {"TypeVerbImperativeOnly", TypeVerbImperativeOnly},
     {"IsLemma", IsLemma},
+    {"TypeVerbDA", TypeVerbDA},
+    {"TypeVerbSH", TypeVerbSH},
+    {"TypeVerbLI27", TypeVerbLI27},
+    {"TypeVerb_0_37", TypeVerb_0_37},
+    {"TypeVerb_minal_vr_nechlen_prich", TypeVerb_minal_vr_nechlen_prich},
+    {"TypeVerb27_36_45_54", TypeVerb27_36_45_54},
+    {"TypeVerb_0_46", TypeVerb_0_46},
+    {"TypeVerb_nechlen_prich", TypeVerb_nechlen_prich},
+    {"TypeVerb38_55_NE_SEGASHNO", TypeVerb38_55_NE_SEGASHNO},
+    {"is_obrasht", is_obrasht},
+    {"is_obrasht2", is_obrasht2},
 };
 
 const TypeFlagTable* class_table(std::string_view name) {
@@ -385,6 +399,7 @@ struct RuleBook::Impl {
   std::vector<Node> nodes;
   std::map<std::string, std::string, std::less<>> lets;
   std::map<std::string, int, std::less<>> conds;
+  std::vector<std::pair<std::string, std::string>> rewrites;
   std::map<std::string, Group, std::less<>> groups;
   std::map<std::string, Chain, std::less<>> chains;
 
@@ -440,7 +455,13 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       const char* p = x.text.c_str();
       return (x.iz_kind == 1 ? iz1(t, p) : x.iz_kind == 2 ? iz2(t, p) : iz3(t, p)) != 0;
     }
-    case Op::is: return is_in(x.alts, word_of(w, x.ref));
+    case Op::is: {
+      const std::string& v = word_of(w, x.ref);
+      if (x.lower_alts.empty()) return is_in(x.alts, v);
+      std::string low = v;
+      cp1251::lower_in_place(low);
+      return x.lower_alts.count(low) != 0;
+    }
     case Op::is_exact: {
       const std::string& v = word_of(w, x.ref);
       for (const std::string& a : x.alts)
@@ -452,6 +473,7 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       return !v.empty() && ascii_upper.has(v[0]);
     }
     case Op::has: return word_of(w, x.ref).find(x.text) != std::string::npos;
+    case Op::starts: return word_of(w, x.ref).rfind(x.text, 0) == 0;
     case Op::in_list: return clause_list_value(x.row, word_of(w, x.ref)) != nullptr;
     case Op::in_table: return in_clause_table(x.table, std::string_view(word_of(w, x.ref)));
     case Op::type: {
@@ -582,16 +604,29 @@ class Parser {
     if (peek().kind != Tok::ident) fail(std::string("expected ") + what);
     return next().text;
   }
-  std::string text() {
-    if (peek().kind == Tok::text) return next().text;
+  // One text, or (join) several written side by side: their pattern
+  // positions one after another, a blank between.
+  std::string text(bool join = true) {
+    std::string out;
+    if (!text_piece(out)) fail("expected a text in double quotes or a let name");
+    std::string more;
+    while (join && text_piece(more)) out += " " + more;
+    return out;
+  }
+  bool text_piece(std::string& out) {
+    if (peek().kind == Tok::text) {
+      out = next().text;
+      return true;
+    }
     if (peek().kind == Tok::ident) {
       auto it = b_.lets.find(peek().text);
       if (it != b_.lets.end()) {
         next();
-        return it->second;
+        out = it->second;
+        return true;
       }
     }
-    fail("expected a text in double quotes or a let name");
+    return false;
   }
   int number() {
     if (peek().kind != Tok::number) fail("expected a number");
@@ -611,6 +646,9 @@ class Parser {
       if (peek().kind != Tok::cmp || peek().text != "=") fail("expected '='");
       next();
       b_.lets[name] = text();
+    } else if (kw == "rewrite") {
+      std::string word = text(false);
+      b_.rewrites.emplace_back(std::move(word), text(false));
     } else if (kw == "cond") {
       const std::string name = ident("a name");
       if (peek().kind != Tok::cmp || peek().text != "=") fail("expected '='");
@@ -659,7 +697,8 @@ class Parser {
     if (peek().kind == Tok::end) return true;
     if (peek().kind != Tok::ident) return false;
     const std::string& s = peek().text;
-    return s == "let" || s == "cond" || s == "group" || s == "chain" || s == "target";
+    return s == "let" || s == "cond" || s == "rewrite" || s == "group" || s == "chain" ||
+           s == "target";
   }
 
   void rules(Group& g) {
@@ -703,11 +742,11 @@ class Parser {
       r.kind = number();
       if (which == "phase") {
         r.act = Act::defer_phase;
-        r.form = text();
-        r.form2 = text();
+        r.form = text(false);
+        r.form2 = peek().kind == Tok::text ? text(false) : std::string();
       } else if (which == "speech") {
         r.act = Act::defer_speech;
-        r.form = text();
+        r.form = text(false);
       } else {
         fail("defer phase or defer speech");
       }
@@ -886,6 +925,11 @@ class Parser {
         n.op = Op::is_exact;
       }
       n.alts = split_alts(text());
+      if (n.op == Op::is && n.alts.size() > 3)
+        for (std::string a : n.alts) {
+          cp1251::lower_in_place(a);
+          n.lower_alts.insert(std::move(a));
+        }
       return add(std::move(n));
     }
     if (peek().kind != Tok::lpar) fail("unknown condition: " + name);
@@ -900,13 +944,13 @@ class Parser {
       expect(Tok::rpar, "')'");
       return add(std::move(n));
     }
-    if (name == "has" || name == "in" || name == "type" || name == "some" || name == "only" ||
+    if (name == "has" || name == "starts" || name == "in" || name == "type" || name == "some" || name == "only" ||
         name == "none") {
       next();
       n.ref = word();
       expect(Tok::comma, "','");
-      if (name == "has") {
-        n.op = Op::has;
+      if (name == "has" || name == "starts") {
+        n.op = name == "has" ? Op::has : Op::starts;
         n.text = text();
       } else if (name == "in") {
         const std::string list = ident("a list or table name");
@@ -1003,6 +1047,23 @@ bool RuleBook::run_chain(std::string_view name, ClauseWindow& w) const {
     return true;
   }
   return false;
+}
+
+const std::vector<std::pair<std::string, std::string>>& RuleBook::letter_rewrites() const {
+  return impl_->rewrites;
+}
+
+std::vector<RuleBook::TargetForm> RuleBook::chain_forms(std::string_view chain) const {
+  std::vector<TargetForm> out;
+  auto it = impl_->chains.find(chain);
+  if (it == impl_->chains.end()) return out;
+  for (const Target& t : it->second.targets)
+    for (const Rule& r : t.rules.rules) {
+      if (r.act == Act::form || r.act == Act::defer_phase || r.act == Act::defer_speech)
+        out.push_back({t.words, r.form});
+      if (r.act == Act::defer_phase && !r.form2.empty()) out.push_back({t.words, r.form2});
+    }
+  return out;
 }
 
 bool RuleBook::evaluate(std::string_view condition, const RuleHooks& hooks, const ClauseWindow& w,

@@ -3,7 +3,9 @@
 //
 // A rule text (1251) is a sequence of declarations; '#' starts a comment.
 //
-//   let NAME = "pattern"          a named text, usable wherever a text is
+//   let NAME = "pattern"          a named text, usable wherever a text is;
+//                                 texts written side by side (ABLE "да")
+//                                 join as pattern positions
 //   cond NAME = CONDITION         a named condition, usable as a flag
 //   group NAME [all] [ends]       rules tried in order; the first whose
 //                                 condition holds acts and ends the group
@@ -16,13 +18,15 @@
 //   target "w1|w2"                matches W (any case; "target exact" for
 //   target exact "Аби"            case-sensitive) ends the chain, whether
 //                                 or not one of its rules holds
+//   rewrite "word" "form"         a form of the rules that changes the
+//                                 word's letters (kept for the restore)
 //
 // A rule is CONDITION -> ACTION, or "otherwise -> ACTION".
 // Conditions: and, or, not, brackets and
 //   iz1(T-2, "pat") iz2(..) iz3(..)   token patterns (morphology)
 //   X is "a|b"   X is exactly "A"     equality without / with case
 //   X upper                           first byte in ascii_upper
-//   has(X, "text")                    X contains the text
+//   has(X, "text")  starts(X, "text") X contains / begins with the text
 //   in(X, b_list)  in(X, gl_table)    list or built-in table membership
 //   type(X, 480)  some(X, noun)  only(X, verb)  none(X, adj)
 //   PREDICATE(X) PREDICATE(X, n)      morphology predicates by name
@@ -39,7 +43,7 @@
 // lem+k, sep0, sep-k, sep+k, gen (the generated form), chosen.
 // Actions: "form"; none (no choice); pass (leave the group as if no rule
 // held); generated; list b_name (the list's value for W, no choice when W
-// is not in it); defer phase K "A" "B"; defer speech K "C"; speech,
+// is not in it); defer phase K "A" ["B"]; defer speech K "C"; speech,
 // phase a, phase b (the slot's form); call NAME (an action the pass
 // registers).
 #pragma once
@@ -89,6 +93,17 @@ class RuleBook {
   bool run_group(std::string_view name, ClauseWindow& w) const;
   // Runs a chain; true when a target matched W.
   bool run_chain(std::string_view name, ClauseWindow& w) const;
+
+  // The forms that change a word's letters (beyond stress marks and the
+  // spoken-spelling capitals), declared as `rewrite "word" "form"` so that
+  // the unstressed text can be restored.
+  const std::vector<std::pair<std::string, std::string>>& letter_rewrites() const;
+  // Every form a chain's targets may write, with the target's words.
+  struct TargetForm {
+    std::vector<std::string> words;
+    std::string form;
+  };
+  std::vector<TargetForm> chain_forms(std::string_view chain) const;
 
   // Evaluates one condition text (tests and tools).
   bool evaluate(std::string_view condition, const RuleHooks& hooks, const ClauseWindow& w,

@@ -93,6 +93,13 @@ struct ClauseWindow {
   SpeechSlot speech;
   bool verbs_ended = false;  // the verb groups are over for this token
 
+  // The "ни" state, kept across the tokens of a sentence (cleared when it
+  // starts; the count moves to prevcount when a clause starts).
+  struct NiState {
+    bool later = false;
+    int count = 0, prevcount = 0;
+  } ni;
+
   // The token k places from T0, or null outside the table (before its
   // first token, or more than the guard after its end).
   const TextToken* at(int k) const;

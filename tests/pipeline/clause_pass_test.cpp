@@ -11,7 +11,9 @@
 #include "pipeline/clause_stress_phase.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
+#include "platform/message_box.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "tests/stress/stress_fixture.h"
 #include "text/cp1251.h"
 
@@ -29,12 +31,19 @@ std::vector<ListSpec> example_lists() {
   return {
       {"b_S3_bulk",
        {{"коса", "кос`а"}, {"носим", "н`осим"}, {"прости", "пр`ости"}, {"учуди", "уч`уди"},
-        {"разкрещя", "разкрещ`я"}, {"замоли", "зам`оли"}, {"чети", "ч`ети"}, {"да", "д`а"},
+        {"разкрещя", "разкрещ`я"}, {"замоли", "зам`оли"}, {"чети", "ч`ети"},
         {"вратата", "вр`атата"}, {"е", "`е"}, {"отворена", "отв`орена"}, {"не", "н`е"},
         {"Аги", "`Аги"}, {"Попи", "П`опи"}, {"каза", "к`аза"}, {"дойде", "д`ойде"},
         {"виж", "в`иж"}, {"т.н.", "т.н."}, {"Следващият", "Сл`едващият"}, {"ден", "д`ен"},
         {"стоя", "ст`оя"}, {"било", "б`ило"}, {"видя", "в`идя"}, {"тая", "т`ая"}, {"чета", "ч`ета"},
-        {"пиши", "п`иши"}, {"отговори", "отг`овори"}, {"повика", "п`овика"}}},
+        {"пиши", "п`иши"}, {"отговори", "отг`овори"}, {"повика", "п`овика"},
+        {"обменя", "обм`еня"}, {"обменят", "обм`енят"}, {"настоя", "наст`оя"}, {"ще", "щ`е"},
+        {"часа", "ч`аса"}, {"угася", "уг`ася"}, {"я", "`я"}, {"тима", "т`има"}, {"тома", "т`ома"},
+        {"цели", "ц`ели"}, {"о", "`о"}, {"наши", "н`аши"}, {"нужда", "н`ужда"}, {"муха", "м`уха"},
+        {"мърси", "м`ърси"}, {"наглася", "нагл`ася"}, {"огради", "огр`ади"}, {"те", "т`е"}, {"ти", "т`и"}, {"а", "`а"}, {"аби", "аб`и"},
+        {"Аби", "`Аби"}, {"бика", "б`ика"}, {"без", "б`ез"}, {"врата", "вр`ата"}, {"вали", "в`али"},
+        {"валя", "в`аля"}, {"власта", "вл`аста"}, {"видоизменя", "видоизм`еня"}}},
+      {"b_bulgarian_192_verb", {{"видях", std::nullopt}}},
       {"b_str_auto_da", {{"видя", "в`идя"}, {"тая", "т`ая"}}},
       {"b_str_auto_da_strict", {{"чета", "чет`а"}}},
       {"b_str_verb_forbidden", {{"коса", "кос`а"}, {"чета", "ч`ета"}}},
@@ -50,16 +59,18 @@ class ClausePass : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     d_.setting("MAX_WORDS_IN_FILE", "2048");
-    load("нов 76\nград 1\nплета 145az\n", example_lists());
+    load("нов 76\nград 1\nплета 145az\nна 191\n", lists());
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     register_clause_stress_phase();
   }
+  virtual std::vector<ListSpec> lists() const { return example_lists(); }
+
   void TearDown() override {
     clear_run_phases();
     reset_token_tables();
     gmake_release_all();
-    clause_context_hooks() = {};
+    clause_context_hooks() = default_context_hooks();
     gl_AUTO_STRESS_AGGRESSIVE = 0;
     gl_translate_text_running = 0;
     platform::default_status_labels().clear();
@@ -123,13 +134,13 @@ TEST_F(ClausePass, VerbConstructions) {
       // After да and ще the present tense; the first person in spoken spelling.
       {"да стоя", "да стоЙ`Ъ"},
       {"ще стоя", "ще стоЙ`Ъ"},
-      {"да не го стоя", "да не го стоЙ`Ъ"},
+      {"да не го стоя", "да н'е го стоЙ`Ъ"},
       {"макар да стоя", "макар да стоя"},
       {"макар да било", "макар да бил`о"},  // a word for which да counts after макар too
       {"да видя", "да в`идя"},
       {"да се видя", "да се видя"},
       {"да тая", "да т`ая"},
-      {"не ще тая", "не ще тая"},
+      {"не ще тая", "н'е ще тая"},
       // After нека only the strict list decides, and nothing after it.
       {"нека чета", "нека чет`а"},
       {"нека го чета", "нека го чет`а"},
@@ -179,6 +190,204 @@ TEST_F(ClausePass, DeferredSpeechVerbs) {
   };
   for (const Case& c : cases) {
     std::vector<SeparatorWord> pairs;
+    std::string text = cp(c.in);
+    smake();
+    fill_token_table_plain(dictionary_token_table, text);
+    std::string out;
+    ClausePassOptions opt;
+    opt.book = &book;
+    run_clause_stress(dictionary_token_table.first(), dictionary_token_table.end(),
+                      [&](std::string_view s, std::string_view w) {
+                        out.append(s).append(w);
+                        return true;
+                      },
+                      opt);
+    EXPECT_EQ(u8(out), c.out) << c.in;
+  }
+}
+
+// The homograph chain from а to врата: the examples of its rows.
+TEST_F(ClausePass, HomographsFromAToVrata) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"на а", "на `а"},
+      {"а да", "а да"},
+      {"аби", "аб`и"},
+      {"Аби дойде", "Аби дойде"},
+      {"на бика", "на бик`а"},
+      {"два бика", "два б`ика"},
+      {"бика", "бика"},
+      {"без да", "б`ез да"},
+      {"без на", "б`ез на"},
+      {"пет без десет", "пет б'ез десет"},
+      {"около врата", "около врат`Ъ"},
+      {"вратата", "вратата"},
+      {"вали", "вали"},
+      {"Вали сняг", "Вал`и сняг"},
+      {"валя", "валя"},
+      {"и Валя дойде", "и В`аля дойде"},
+      {"власта", "властт`а"},
+      {"видоизменя", "видоизменя"},
+      {"аз ще видоизменя", "аз ще видоизмен`я"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+}
+
+// да as a word of variable stress: the answer or the particle.
+class ClausePassDa : public ClausePass {
+ protected:
+  std::vector<ListSpec> lists() const override {
+    std::vector<ListSpec> l = example_lists();
+    l[0].rows.push_back({"да", "д`а"});
+    l[0].rows.push_back({"де", "д`е"});
+    l[0].rows.push_back({"гости", "г`ости"});
+    return l;
+  }
+};
+
+TEST_F(ClausePassDa, HomographsFromVToZ) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Да.", "Д`а."},
+      {"Добре, да.", "Добре, д`а."},
+      {"да го", "д'а го"},
+      {"да не", "д'а н`е"},
+      {"да плета", "д'а плета"},
+      {"да кола", "да кола"},
+      {"хайде де", "хайде д'е"},
+      {"де да", "д`е д`а"},
+      {"идват гости", "идват г`ости"},
+      {"да гости", "да гост`и"},  // an unknown word after да: no choice for да
+  };
+  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+}
+
+// The homograph chain from м to о: the examples of its rows.
+TEST_F(ClausePass, HomographsFromMToO) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      // не: stressed at the end of a sentence, half stressed before a clitic.
+      {"Да, не.", "Да, н`е."},
+      {"не го виж", "н'е го виж"},
+      {"едва ли не го виж", "едва ли не го виж"},
+      {"не", "н`е"},
+      // о: the interjection.
+      {"О боже", "`О боже"},
+      {"о, да", "`о, да"},
+      {"о да", "о да"},
+      // Rows with fixed context words.
+      {"са наши", "са н`аши"},
+      {"наши", "наши"},
+      {"имам нужда", "имам н`ужда"},
+      {"тази муха", "тази мух`а"},
+      // A lower-case word and its capitalised name.
+      {"мърси", "мърс`и"},
+      {"и Мърси каза", "и М`ърси каза"},
+      {"Мърси каза.", "Мърси каза."},
+      {"Мърси каза, и Мърси, и Мърси.", "М`ърси каза, и М`ърси, и М`ърси."},
+      // A deferred verb: nothing alone, form B after the first person.
+      {"наглася", "наглася"},
+      {"започна да наглася", "започна да нагл`ася"},
+      {"аз ще наглася", "аз ще наглас`я"},
+      {"тук — настоя той", "тук — насто`Я той"},
+      // A row without rules leaves the word alone.
+      {"огради", "огради"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+}
+
+// The homograph chain, its last stretch (т to я): the examples of its rows.
+TEST_F(ClausePass, HomographsFromTToYa) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      // те: they or the object clitic.
+      {"Те дойдоха.", "Т`е дойдоха."},
+      {"и те ще дойдат", "и т`е ще дойдат"},
+      {"да те видя", "да т'е в`идя"},  // and видя after да and a clitic
+      {"и те се смеят", "и т`е се смеят"},
+      // ти: you or to you.
+      {"Ти дойде.", "Т`и дойде."},
+      {"благодаря ти", "благодаря т'и"},
+      {"да ти кажа", "да т'и кажа"},
+      {"не ти", "не т`и"},
+      // ще: the verb of wanting or the future particle.
+      {"не ще", "н'е ще"},
+      {"ще ми се да", "щ`е ми се да"},
+      {"да ще", "да щ`е"},
+      {"ще плета", "щ'е плета"},
+      {"ще го", "щ'е го"},
+      // часа: counted or the hour.
+      {"цели два часа", "цели два ч`аса"},
+      {"в два часа", "в два час`а"},
+      {"два часа на ден", "два ч`аса на ден"},
+      {"два часа", "два часа"},
+      {"няколко часа", "няколко ч`аса"},
+      // A verb deferred by its row: form A, form B, or nothing.
+      {"започна да угася", "започна да уг`ася"},
+      {"аз ще угася", "аз ще угас`я"},
+      {"угася", "угася"},
+      // я
+      {"Да. Я виж", "Да. `Я виж"},
+      {"Да.\r\nя виж", "Да.\r\n`я виж"},
+      {"без я", "без `я"},
+      {"да я виж", "да я виж"},
+      // Definite or counted masculine forms.
+      {"два тима", "два т`има"},
+      {"новия тима", "новия тим`а"},
+      {"тима", "тима"},
+      // A lower-case word and its capitalised name.
+      {"тома", "т`ома"},
+      {"и Тома дойде", "и Том`а дойде"},
+      {"Тома дойде", "Тома дойде"},
+      // After a verb of b_bulgarian_192_verb.
+      {"видях цели", "видях ц`ели"},
+      {"цели", "цели"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+}
+
+// A verb deferred by its homograph row takes form B after a first person,
+// form A after a verb of beginning or going on with да.
+TEST_F(ClausePass, DeferredPhaseVerbs) {
+  RuleBook book;
+  std::string error;
+  ASSERT_TRUE(book.add(cp1251::from_utf8(clause_rules_source()), clause_rule_hooks(), &error)) << error;
+  ASSERT_TRUE(book.add(cp("chain homographs\n"
+                          "target \"обменя\"\n  otherwise -> defer phase 1 \"обм`еня\" \"обмен`я\"\n"
+                          "target \"обменят\"\n  otherwise -> defer phase 3 \"обм`енят\"\n"
+                          "target \"настоя\"\n  otherwise -> defer speech 1 \"насто`Я\"\n"),
+                       clause_rule_hooks(), &error))
+      << error;
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"започна да обменя", "започна да обм`еня"},
+      {"продължава да не го обменя", "продължава да н'е го обм`еня"},
+      {"аз ще обменя", "аз ще обмен`я"},
+      {"аз не го обменя", "аз н'е го обмен`я"},
+      {"успях да обменя", "успях да обмен`я"},
+      {"недей обменя", "недей обм`еня"},
+      {"обменя", "обменя"},
+      {"започнаха да обменят", "започнаха да обм`енят"},
+      {"аз ще обменят", "аз ще обменят"},
+      {"тук — настоя той", "тук — насто`Я той"},
+      {"тук настоя той", "тук настоя той"},
+  };
+  for (const Case& c : cases) {
     std::string text = cp(c.in);
     smake();
     fill_token_table_plain(dictionary_token_table, text);
@@ -304,10 +513,10 @@ struct Seen {
   int cidx, ccount, before, after, agi;
 };
 
-class ClauseWalk : public ClausePass {
+class ClauseWalk : public ClausePassDa {
  protected:
   void SetUp() override {
-    ClausePass::SetUp();
+    ClausePassDa::SetUp();
     RuleHooks hooks;
     hooks.actions["record"] = [this](ClauseWindow& w, const std::vector<RuleArg>&) {
       seen_.push_back({u8(w.W), w.cidx, w.ccount, w.before, w.after,
@@ -390,6 +599,55 @@ TEST_F(ClauseWalk, AHundredClausesEndASentence) {
   EXPECT_EQ(seen_[100].ccount, 50);
   EXPECT_EQ(seen_[149].cidx, 49);
   EXPECT_EQ(out.substr(out.size() - 7), ", да.");
+}
+
+TEST_F(ClauseWalk, MaintainersAreToldWhereASentenceWasCut) {
+  std::vector<std::pair<std::string, std::string>> tokens;
+  for (int i = 0; i < 102; ++i) tokens.push_back({i ? ", " : "", i == 100 ? "тук" : "да"});
+  platform::default_message_box_host().clear();
+  walk(tokens, ".");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  d_.setting("REGKEY", "47");
+  d_.write_settings();
+  init_settings(d_.start_dir());
+  walk(tokens, ".");
+  ASSERT_EQ(platform::default_message_box_host().calls.size(), 1u);
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].text),
+            "|More than 100 clauses: тук, да.");
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].caption), "Oops!");
+}
+
+// In maintainer mode a chosen form that changes the word's letters and is
+// no known respelling rings and is shown; the form is written anyway.
+TEST_F(ClauseWalk, MaintainersCheckChosenForms) {
+  RuleHooks hooks;
+  std::string error;
+  RuleBook b;
+  ASSERT_TRUE(b.add(cp("chain homographs\n"
+                       "target \"вратата\"\n  otherwise -> \"вр`атата\"\n"
+                       "target \"да\"\n  otherwise -> \"н'е\"\n"
+                       "target \"ден\"\n  otherwise -> \"д`ом\"\n"
+                       "rewrite \"да\" \"н'е\"\n"),
+                    hooks, &error))
+      << error;
+  book_ = std::move(b);
+  platform::RecordingWebOpener opener;
+  platform::set_web_opener(&opener);
+  const std::vector<std::pair<std::string, std::string>> tokens = {
+      {"", "вратата"}, {" ", "да"}, {" ", "ден"}};
+  platform::default_message_box_host().clear();
+  EXPECT_EQ(walk(tokens), "вр`атата н'е д`ом");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  d_.setting("REGKEY", "47");
+  d_.write_settings();
+  init_settings(d_.start_dir());
+  EXPECT_EQ(walk(tokens), "вр`атата н'е д`ом");
+  platform::set_web_opener(nullptr);
+  ASSERT_EQ(platform::default_message_box_host().calls.size(), 1u);
+  EXPECT_EQ(cp1251::utf16_to_utf8(platform::default_message_box_host().calls[0].text),
+            "2 rp |д`ом| |да ден |");
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_NE(cp1251::utf16_to_utf8(opener.opened[0].url).find("rainbow.opus"), std::string::npos);
 }
 
 TEST_F(ClauseWalk, NamesAreCountedInsideSentences) {

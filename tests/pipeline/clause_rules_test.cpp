@@ -203,6 +203,30 @@ TEST_F(RuleWindow, HooksAndEscapes) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(RuleWindow, TextsSideBySideJoinAsPositions) {
+  add(R"(
+let ABLE = "мога|успях"
+let DA = "да|д'а"
+group g
+  iz3(T-2, ABLE DA) -> "joined"
+group p
+  otherwise -> defer phase 3 "A"
+rewrite "под" "п`от"
+)");
+  ASSERT_EQ(book_.letter_rewrites().size(), 1u);
+  EXPECT_EQ(cp1251::to_utf8(book_.letter_rewrites()[0].second), "п`от");
+  window("успях да видя всичко", 2);
+  EXPECT_TRUE(book_.run_group("g", w_));
+  EXPECT_EQ(chosen(), "joined");
+  window("успях ли да видя", 3);
+  w_.chosen.clear();
+  EXPECT_FALSE(book_.run_group("g", w_));
+  book_.run_group("p", w_);
+  EXPECT_EQ(w_.phase.kind, 3);
+  EXPECT_EQ(w_.phase.a, "A");
+  EXPECT_EQ(w_.phase.b, "");
+}
+
 TEST_F(RuleWindow, FormsAreCutToTheirBuffers) {
   const std::string longform(300, 'a');
   add("group g\n  otherwise -> \"" + longform + "\"\ngroup s\n  otherwise -> defer speech 4 \"" +
@@ -220,7 +244,8 @@ TEST_F(RuleWindow, MistakesAreReportedWithTheirLineAndNothingIsKept) {
     const char* error;
   };
   const Case cases[] = {
-      {"group g\n  W is \"а\" \"б\"", "line 2: expected '->'"},
+      {"group g\n  W is \"а\" б", "line 2: unexpected character '\xe1'"},
+      {"group g\n  W is \"а\" W", "line 2: expected '->'"},
       {"group g\n  W is \"а -> none", "line 2: text without its closing quote"},
       {"group g\n\n  W was \"а\" -> none", "line 3: expected 'is' or 'upper' after a word"},
       {"group g\n  w-13 is \"а\" -> none", "line 2: unknown condition: w-13"},
@@ -247,6 +272,32 @@ TEST_F(RuleWindow, MistakesAreReportedWithTheirLineAndNothingIsKept) {
 
 namespace wb {
 namespace {
+
+// A chain form is its target word with stress marks and spoken-spelling
+// capitals, unless it is declared as a rewrite.
+std::string written_spelling(std::string form) {
+  std::string out;
+  for (char c : form)
+    if (c != '`' && c != '\'') out.push_back(c);
+  for (auto [spoken, written] : {std::pair{"ЙЪ", "я"}, std::pair{"Ъ", "а"}, std::pair{"Я", "я"}}) {
+    const std::string from = cp1251::from_utf8(spoken), to = cp1251::from_utf8(written);
+    for (size_t p; (p = out.find(from)) != std::string::npos;) out.replace(p, from.size(), to);
+  }
+  return out;
+}
+
+TEST(ClauseRuleTables, ChainFormsKeepTheirLettersOrAreDeclared) {
+  const RuleBook& book = clause_rule_book();
+  const auto forms = book.chain_forms("homographs");
+  ASSERT_GT(forms.size(), 150u);
+  for (const auto& f : forms) {
+    bool same = false;
+    for (const std::string& w : f.words) same = same || cp1251::icmp(written_spelling(f.form), w) == 0;
+    bool declared = false;
+    for (const auto& [w, form] : book.letter_rewrites()) declared = declared || (form == f.form);
+    EXPECT_TRUE(same || declared) << cp1251::to_utf8(f.words[0]) << " -> " << cp1251::to_utf8(f.form);
+  }
+}
 
 TEST(ClauseRuleTables, TheBuiltInRulesCompile) {
   EXPECT_EQ(clause_rule_errors(), "");

@@ -114,7 +114,8 @@ TEST(ClauseWordTables, MalformedTextsAreRefused) {
   const Case cases[] = {
       {"count", replace("gl_fx_num_dec 24", "gl_fx_num_dec 25"), "gl_fx_num_dec: 24 entries"},
       {"unknown", replace("gl_fx_num_dec 24", "gl_fx_dec 24"), "unknown table line"},
-      {"missing", good.substr(0, good.find("\ngl_fixed_without_stress_ne")), "table missing"},
+      {"missing", good.substr(0, good.find("\ngl_fx_moite")), "table missing: gl_fx_moite"},
+      {"shared", good + "\ngl_fixed_without_stress_ne 1\nви\n", "table kept elsewhere"},
       {"order", replace("август, април", "април, август"), "not in ascending order"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "stress/stress_marks.h"
 #include "tests/stress/stress_fixture.h"
 
 namespace wb {
@@ -244,6 +245,35 @@ TEST_F(UnknownStressTest, EndingClasses) {
     EXPECT_EQ(is_ov(a(c.word)), c.ov) << c.word;
     EXPECT_EQ(is_ovets(a(c.word)), c.ovets) << c.word;
     EXPECT_EQ(is_an_en(a(c.word)), c.an_en) << c.word;
+  }
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// Whatever the word, every output stays within its stated size.
+TEST_F(UnknownStressTest, OddWordsStayWithinBounds) {
+  const std::string cyrillic600(600, stresstest::a("ш")[0]);
+  std::string vowels600;
+  for (int i = 0; i < 300; ++i) vowels600 += stresstest::a("ба");
+  const std::string words[] = {cyrillic600,           vowels600,         std::string(600, '-'),
+                               std::string(600, '5'), std::string("-"),  std::string("--5--"),
+                               std::string(a("бург")) + std::string(590, 'x')};
+  for (const std::string& w : words) {
+    std::string out, ending;
+    EXPECT_GE(fix_stress(w.c_str(), 300), 1);
+    if (has_foreign_suffix(w.c_str(), &ending)) {
+      EXPECT_LT(ending.size(), kForeignEndingSize);
+      make_word_with_foreign_siffix_with_stress(w.c_str(), ending.c_str(), out);
+      EXPECT_LT(out.size(), kStressWordSize);
+    }
+    make_complex_word_with_stress(w.c_str(), out);
+    EXPECT_EQ(out, "");  // longer than 64 bytes, or no known parts
+    make_all_stress(w.c_str(), out, 1);
+    EXPECT_LE(out.size(), 512u + 130u);
   }
 }
 
