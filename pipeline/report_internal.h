@@ -1,4 +1,4 @@
-// Shared pieces of the report-mode files: list rows by name, source-pane
+// What the report-mode files share: list rows by name, source-pane
 // colouring and the per-word state of the word pass.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +64,21 @@ TEST_F(ReportFilesTest, SpellCheckerLogsSortReportedWordsByCase) {
   // Every line ends with CR LF.
   const std::string all = read(dir_.path() / "cyr_all.txt");
   EXPECT_EQ(all.substr(all.size() - 2), "\r\n");
+}
+
+TEST_F(ReportFilesTest, EnglishListIntoTheFrequencyFiles) {
+  gl_PARSE_LATIN_WORDS = 1;
+  gl_ENGLIST_ALL = 1;
+  gl_ENGLIST_NO_BG = 1;
+  gl_ENGLIST_GENARATE_FILE = 1;
+  run("zebra cat zebra dog");
+  EXPECT_EQ(read(dir_.path() / "FREQ.txt"), "zebra 2\r\ncat 1\r\ndog 1\r\n");
+  EXPECT_EQ(read(dir_.path() / "FREQ2.txt"), "zebra  2 -> \r\ncat  1 -> \r\ndog  1 -> \r\n");
+  // The report keeps the heading and the closing empty line only.
+  const auto report = lines(left_);
+  const auto heading = std::find(report.begin(), report.end(), "3 РАЗЛИЧНИ ДУМИ НА ЛАТИНИЦА (4 срещания):");
+  ASSERT_NE(heading, report.end());
+  for (auto it = heading + 1; it != report.end(); ++it) EXPECT_EQ(it->find(" -> "), std::string::npos) << *it;
 }
 
 TEST_F(ReportFilesTest, RepeatedPassageWrittenWithItsPositions) {
