@@ -233,7 +233,7 @@ bool lex(std::string_view s, std::vector<Token>& out, std::string* error) {
 // ------------------------------------------------------------ conditions
 
 enum class Op : uint8_t {
-  all, any, negate, always, iz, is, is_exact, upper, has, starts, in_list, in_table, type, cls,
+  all, any, negate, always, iz, is, is_exact, upper, white, has, starts, in_list, in_table, type, cls,
   pred1, pred2, flag, agree_flag, cmp, hook
 };
 enum class ClsMode : uint8_t { some, only, none };
@@ -472,6 +472,7 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       const std::string& v = word_of(w, x.ref);
       return !v.empty() && ascii_upper.has(v[0]);
     }
+    case Op::white: return white_only_plus(word_of(w, x.ref).c_str()) != 0;
     case Op::has: return word_of(w, x.ref).find(x.text) != std::string::npos;
     case Op::starts: return word_of(w, x.ref).rfind(x.text, 0) == 0;
     case Op::in_list: return clause_list_value(x.row, word_of(w, x.ref)) != nullptr;
@@ -933,6 +934,13 @@ class Parser {
       return add(std::move(n));
     }
     if (peek().kind != Tok::lpar) fail("unknown condition: " + name);
+    if (name == "white") {
+      next();
+      n.op = Op::white;
+      n.ref = word();
+      expect(Tok::rpar, "')'");
+      return add(std::move(n));
+    }
     if (name == "iz1" || name == "iz2" || name == "iz3") {
       next();
       n.op = Op::iz;

@@ -244,6 +244,7 @@ class ClausePassDa : public ClausePass {
     l[0].rows.push_back({"да", "д`а"});
     l[0].rows.push_back({"де", "д`е"});
     l[0].rows.push_back({"гости", "г`ости"});
+    l[0].rows.push_back({"дали", "д`али"});
     return l;
   }
 };
@@ -263,6 +264,11 @@ TEST_F(ClausePassDa, HomographsFromVToZ) {
       {"хайде де", "хайде д'е"},
       {"де да", "д`е д`а"},
       {"идват гости", "идват г`ости"},
+      {"дали ще", "дал`и ще"},
+      {"дали плета", "дал`и плета"},
+      {"му го дали", "му го д`али"},
+      {"дали ли", "д`али ли"},
+      {"дали", "дали"},
       {"да гости", "да гост`и"},  // an unknown word after да: no choice for да
   };
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
