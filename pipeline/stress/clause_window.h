@@ -59,6 +59,7 @@ struct ClauseWindow {
   const TextToken* cstart = nullptr;
   const TextToken* sstart = nullptr;
   const TextToken* cend = nullptr;
+  const TextToken* const* ends = nullptr;  // the clause ends of the sentence (ccount of them)
   int before = 0, after = 0, clen = 0, cidx = 0, ccount = 0;
   bool last_in_clause = false, last_in_sentence = false;
 

@@ -245,6 +245,7 @@ class ClausePassDa : public ClausePass {
     l[0].rows.push_back({"де", "д`е"});
     l[0].rows.push_back({"гости", "г`ости"});
     l[0].rows.push_back({"дали", "д`али"});
+    l[0].rows.push_back({"ни", "н`и"});
     return l;
   }
 };
@@ -269,6 +270,9 @@ TEST_F(ClausePassDa, HomographsFromVToZ) {
       {"му го дали", "му го д`али"},
       {"дали ли", "д`али ли"},
       {"дали", "дали"},
+      // ни: the correlative ни ... ни is stressed, the clitic half stressed.
+      {"ни той, ни тя", "н`и той, н`и тя"},
+      {"да ни каже", "д'а н'и каже"},
       {"да гости", "да гост`и"},  // an unknown word after да: no choice for да
   };
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
