@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -517,6 +518,43 @@ TEST_F(ClausePass, ProgressCaptionOnLongTexts) {
   for (int i = 0; i < 30; ++i) shorter += "да да да да да да да да да да. ";
   stress(shorter);  // 301 tokens: no caption
   EXPECT_TRUE(platform::default_status_labels().history().empty());
+}
+
+// Whatever the rules choose, the pass changes only stress marks (and the
+// spoken-spelling capitals): every separator and every word comes back.
+TEST_F(ClausePassDa, ATextOfManyRuleWordsKeepsItsLetters) {
+  const char* const words[] = {"да", "не", "ни", "те", "ти", "ще", "я", "о", "дали", "де", "часа",
+                               "коса", "тази", "ми", "и", "той", "два", "на", "без", "бика",
+                               "врата", "около", "плета", "чети", "пиши", "плети", "нека", "го",
+                               "Аги", "Тома", "угася", "аз", "започна", "по-коса", "прости", "наши"};
+  const char* const seps[] = {" ", " ", " ", ", ", ". ", " — ", "\r\n— ", "... ", "? ", " „", "“ ", "; "};
+  std::mt19937 rng(18);
+  std::string text;
+  for (int i = 0; i < 1800; ++i) {  // within the small table's 2,000 tokens
+    if (i) text += seps[rng() % std::size(seps)];
+    std::string w = words[rng() % std::size(words)];
+    if (rng() % 5 == 0) w = u8(std::string(1, cp1251::to_upper(cp(w)[0])) + cp(w).substr(1));
+    text += w;
+  }
+  text += ".";
+  const std::string out = stress(text);
+  auto plain = [](const std::string& utf8) {
+    std::string s = cp(utf8);
+    std::erase_if(s, [](char c) { return c == '`' || c == '\''; });
+    for (auto [spoken, written] : {std::pair{"ЙЪ", "я"}, std::pair{"Ъ", "а"}, std::pair{"Я", "я"}}) {
+      const std::string from = cp(spoken), to = cp(written);
+      for (size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, from.size(), to);
+    }
+    cp1251::lower_in_place(s);
+    return s;
+  };
+  const std::string a = plain(out), b = plain(text);
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  EXPECT_EQ(at, b.size()) << u8(a.substr(at > 40 ? at - 40 : 0, 80)) << "\n"
+                          << u8(b.substr(at > 40 ? at - 40 : 0, 80));
+  EXPECT_EQ(a.size(), b.size());
+  EXPECT_NE(out, text);  // and the rules did choose forms
 }
 
 // ------------------------------------------------------------ the walk
