@@ -605,6 +605,19 @@ RuleHooks make_hooks() {
     const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
     return !s.empty() && ascii_right_quote.has(s.front());
   };
+  // The word of the clause end (the first of the next clause) is one of.
+  h.predicates["cend_word"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    return !a.empty() && a[0].kind == RuleArg::Kind::text && word_is(w.cend, a[0].text);
+  };
+  // A later token of the sentence (T+1 up to its last clause end) starts
+  // the pattern (iz2).
+  h.predicates["later_in_sentence"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::text || !w.ends || w.ccount < 1) return false;
+    const TextToken* last = w.ends[w.ccount - 1];
+    for (const TextToken* t = w.t0 + 1; t < last; ++t)
+      if (iz2(t, a[0].text.c_str())) return true;
+    return false;
+  };
   h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.cstart;
   };
