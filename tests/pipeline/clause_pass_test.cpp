@@ -248,7 +248,8 @@ class ClausePassDa : public ClausePass {
     l[0].rows.push_back({"гости", "г`ости"});
     l[0].rows.push_back({"дали", "д`али"});
     l[0].rows.push_back({"ни", "н`и"});
-    for (const char* w : {"заговори", "изменят", "или", "казах"}) l[0].rows.push_back({w, w});
+    for (const char* w : {"заговори", "изменят", "или", "казах", "класа", "кръга", "кола"})
+      l[0].rows.push_back({w, w});
     return l;
   }
 };
@@ -283,6 +284,11 @@ TEST_F(ClausePassDa, HomographsFromVToZ) {
       {"или пък", "ил'и пък"},
       {"тук — казах му", "тук — к`азах му"},
       {"казах", "казах"},
+      // From каленик to лъжа.
+      {"тази класа", "тази кл`аса"},
+      {"два кръга", "два кр`ъга"},
+      {"пепси кола", "пепси к`ола"},
+      {"кичур коса", "кичур кос`а"},
       // ни: the correlative ни ... ни is stressed, the clitic half stressed.
       {"ни той, ни тя", "н`и той, н`и тя"},
       {"да ни каже", "д'а н'и каже"},
