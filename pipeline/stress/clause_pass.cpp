@@ -255,13 +255,6 @@ bool count_trigger(const ClauseWindow& w) {
 
 // ------------------------------------------------------------ the window
 
-std::string lemma_of(const std::string& word) {
-  if (word.empty() || word.size() > kBareMax) return {};
-  char out[2 * (kFormMax + 1)];
-  if (GetBgLemma(word.c_str(), -1, out) < 0) return {};
-  return out;
-}
-
 std::string text_of(const char* s, size_t max = kBareMax) {
   if (!s) return {};
   std::string t(s);
@@ -283,9 +276,7 @@ void build_window(ClauseWindow& w) {
     w.sepp[size_t(k)] = t ? text_of(t->separator) : std::string();
     w.barep[size_t(k)] = bare_copy(w.wp[size_t(k)]);
   }
-  w.lemW = lemma_of(w.W);
-  for (int k = 1; k <= 4; ++k) w.lemm[size_t(k)] = lemma_of(w.wm[size_t(k)]);
-  for (int k = 1; k <= 2; ++k) w.lemp[size_t(k)] = lemma_of(w.wp[size_t(k)]);
+  w.forget_lemmas();
 
   const std::string& s0 = w.sepm[0];
   w.midsentence = (s0.size() == 1 && is_space(s0[0])) ||

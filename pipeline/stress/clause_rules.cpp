@@ -63,10 +63,7 @@ const std::string& word_of(const ClauseWindow& w, WordRef r) {
       if (k > 0 && k <= kWindowAfter) return w.barep[size_t(k)];
       return k == 0 ? w.W : empty_text();
     case WordKind::lem:
-      if (k == 0) return w.lemW;
-      if (k < 0 && -k <= 4) return w.lemm[size_t(-k)];
-      if (k > 0 && k <= 2) return w.lemp[size_t(k)];
-      return empty_text();
+      return w.lemma(k);
     case WordKind::sep:
       if (k <= 0 && -k <= kWordsBefore) return w.sepm[size_t(-k)];
       if (k > 0 && k <= kWindowAfter) return w.sepp[size_t(k)];
