@@ -22,7 +22,7 @@ namespace {
 class FirstCallEngines : public NoEngines {
  public:
   bool SelectVoice(const std::u16string&, int32_t, bool) override { return true; }
-  bool InitVoice(const TVoiceSettings&) override { return true; }
+  bool InitVoice(Options&) override { return true; }
   bool Render(const RenderRequest& r) override { return !r.lines->empty(); }
 };
 

@@ -96,7 +96,7 @@ class Run {
 
     load_dictionaries();
     if (o_.DeviceNameGiven) o_.DeviceIndex = find_device(o_.DeviceName);
-    if (!c_.engines->InitVoice(o_.Voice)) return errors_.PrintError("Voice not initialized");
+    if (!c_.engines->InitVoice(o_)) return errors_.PrintError("Voice not initialized");
     if (o_.VoiceParams) c_.engines->PrintVoiceParams(out_);
     if (o_.ToStdout && c_.engines->SpeechEngine() == 0)
       return errors_.PrintError("Output to stdout not supported for SAPI 4");
@@ -126,6 +126,8 @@ class Run {
     request.options = &o_;
     request.dictionaries = &dictionaries_;
     request.flags = &flags_;
+    request.out = &out_;
+    request.progress = o_.ToStdout ? c_.progress_with_audio : c_.progress;
     if (!o_.OutputFileName.empty() || o_.ToStdout) {
       request.road = o_.ToStdout ? OutputRoad::standard_output : OutputRoad::file;
       if (!c_.engines->Render(request)) errors_.set_failed();
@@ -165,7 +167,7 @@ class Run {
       }
       print_listings();
       if (o_.VoiceParams) {
-        if (!c_.engines->InitVoice(o_.Voice)) return errors_.PrintError("Voice not initialized");
+        if (!c_.engines->InitVoice(o_)) return errors_.PrintError("Voice not initialized");
         c_.engines->PrintVoiceParams(out_);
       }
       return;

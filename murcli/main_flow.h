@@ -31,6 +31,8 @@ struct RenderRequest {
   Dictionaries* dictionaries = nullptr;  // applied per chunk when loaded
   RunFlags* flags = nullptr;
   PauseReceiver* pause = nullptr;  // device road only
+  std::ostream* out = nullptr;       // standard output (messages; the audio with -o)
+  std::ostream* progress = nullptr;  // where a -dp bar may go (a terminal); null for none
 };
 
 // The speech engines behind one interface.
@@ -43,7 +45,9 @@ class SpeechEngines {
   virtual VoiceLists voices() const = 0;
   virtual std::vector<std::u16string> ListAudioOutputs() = 0;
   virtual int SpeechEngine() const = 0;  // 0 SAPI 4, 1 SAPI 5, 2 Speech Platform
-  virtual bool InitVoice(const TVoiceSettings& voice) = 0;
+  // Starts the chosen voice: fills Voice.Name, drops unusable rate and
+  // pitch values, fills the missing output format values.
+  virtual bool InitVoice(Options& options) = 0;
   virtual void PrintVoiceParams(std::ostream& out) = 0;
   // Speaks or writes the text; false when the render loop reported an error.
   virtual bool Render(const RenderRequest& request) = 0;
@@ -57,7 +61,7 @@ class NoEngines : public SpeechEngines {
   VoiceLists voices() const override { return {}; }
   std::vector<std::u16string> ListAudioOutputs() override { return {}; }
   int SpeechEngine() const override { return 1; }
-  bool InitVoice(const TVoiceSettings&) override { return false; }
+  bool InitVoice(Options&) override { return false; }
   void PrintVoiceParams(std::ostream&) override {}
   bool Render(const RenderRequest&) override { return false; }
   void FreeEngines() override {}
@@ -69,6 +73,8 @@ struct RunContext {
   std::ostream* out = nullptr;    // standard output
   std::ostream* warnings = nullptr;  // where dictionary problems go while standard output carries audio
   std::istream* in = nullptr;     // standard input
+  std::ostream* progress = nullptr;  // a terminal for the -dp bar, or null
+  std::ostream* progress_with_audio = nullptr;  // the same while standard output carries audio
   SpeechEngines* engines = nullptr;
   CopyControl* copies = nullptr;
   platform::Clipboard* clipboard = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -64,42 +65,80 @@ int indexed_word(std::string_view key_text, int n, std::string_view& word) {
   return count;
 }
 
-// ------------------------------------------------ the decided-word filter
+// ------------------------------------------------ the key index
 
-// The decided words of every positive entry, lower case: a token whose word
-// is none of them cannot be decided, which spares the span search for most
-// tokens of a text. Rebuilt when a list changes its slots or size.
-struct DecidedWords {
+// What the positive lists hold, in lower case: the decided word of every
+// entry (a token whose word is none of them cannot be decided, which spares
+// the span search for most tokens of a text), every key (a span key that is
+// none of them needs no list search) and the longest key. Rebuilt when a
+// list changes its slots or size.
+struct KeyIndex {
   std::array<const WordPair*, 3> first{};
   std::array<long, 3> count{};
-  std::unordered_set<std::string> words;
+  std::vector<std::string> texts;  // owns what the sets point into
+  std::unordered_set<std::string_view> words, keys;
+  size_t longest = 0;
   bool built = false;
+  // A bit per (length, first and last bytes) of the keys: a candidate whose
+  // bit is clear is no key, found out without hashing the whole text.
+  static constexpr size_t kSketchBits = size_t(1) << 18;
+  std::vector<uint64_t> sketch = std::vector<uint64_t>(kSketchBits / 64);
+  static size_t sketch_bit(std::string_view k) {
+    const auto b = [&](size_t i) { return uint64_t(uint8_t(k[i])); };
+    const size_t n = k.size();
+    uint64_t h = n;
+    h = h * 0x100000001B3ULL ^ b(0);
+    h = h * 0x100000001B3ULL ^ (n > 1 ? b(1) : 0);
+    h = h * 0x100000001B3ULL ^ (n > 2 ? b(2) : 0);
+    h = h * 0x100000001B3ULL ^ b(n - 1);
+    h = h * 0x100000001B3ULL ^ (n > 1 ? b(n - 2) : 0);
+    h ^= h >> 29;
+    return size_t(h * 0x9E3779B97F4A7C15ULL >> 46) & (kSketchBits - 1);
+  }
+  bool may_hold(std::string_view k) const {
+    const size_t bit = sketch_bit(k);
+    return (sketch[bit / 64] >> (bit % 64)) & 1;
+  }
+  void add(std::string_view k) {
+    const size_t bit = sketch_bit(k);
+    sketch[bit / 64] |= uint64_t(1) << (bit % 64);
+    keys.insert(k);
+  }
 };
 
-DecidedWords& decided_words() {
-  static DecidedWords d;
+KeyIndex& key_index() {
+  static KeyIndex d;
   return d;
 }
 
-const DecidedWords& current_decided_words() {
-  DecidedWords& d = decided_words();
+const KeyIndex& current_key_index() {
+  KeyIndex& d = key_index();
   bool same = d.built;
   for (int i = 0; i < 3 && same; ++i) {
     const ListInfo& l = b_glob[size_t(kPositiveLists[i])];
     same = d.first[size_t(i)] == l.first && d.count[size_t(i)] == l.count;
   }
   if (same) return d;
-  d.words.clear();
+  d = KeyIndex{};
+  long total = 0;
+  for (int row : kPositiveLists) total += b_glob[size_t(row)].count;
+  d.texts.reserve(size_t(total) * 2);  // no reallocation: the sets keep views
   for (int i = 0; i < 3; ++i) {
     const ListInfo& l = b_glob[size_t(kPositiveLists[i])];
     d.first[size_t(i)] = l.first;
     d.count[size_t(i)] = l.count;
     for (long j = 0; j < l.count; ++j) {
       const char* key = l.first[j].key;
-      if (!key || !ascii_digit.has(key[0])) continue;
+      if (!key || !*key) continue;
+      d.texts.push_back(cp1251::to_lower(key));
+      d.add(d.texts.back());
+      d.longest = std::max(d.longest, d.texts.back().size());
+      if (!ascii_digit.has(key[0])) continue;
       std::string_view w;
       indexed_word(std::string_view(key + 1), key[0] - '0', w);
-      if (!w.empty()) d.words.insert(cp1251::to_lower(w));
+      if (w.empty()) continue;
+      d.texts.push_back(cp1251::to_lower(w));
+      d.words.insert(d.texts.back());
     }
   }
   d.built = true;
@@ -141,6 +180,9 @@ std::string replace_all(std::string_view s, std::string_view from, std::string_v
 
 // The separator as a key writes it (blanks are made "_" later).
 std::string key_separator(std::string_view s) {
+  if (s.size() == 1 && s[0] != '\r' && s[0] != '\n' && s[0] != '\t' && s[0] != '\x94' &&
+      s[0] != '\xA0')
+    return std::string(s);
   std::string t(s);
   if (t.size() > 1) {
     for (const SeparatorRule& r : kSeparatorRules) {
@@ -207,6 +249,9 @@ void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
 }
 
 bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWindow& w) {
+  w.text.clear();
+  w.pieces.clear();
+  w.target_cut = false;
   const long before = std::min<long>(kSideTokens, long(target - table.first));
   const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
   for (long i = -before; i <= after; ++i) {
@@ -230,9 +275,11 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
     if (sep.size() > kFinalPieceMax) sep.resize(kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
-  for (char& c : w.text)
-    if (c == ' ') c = '_';
-  w.lower = cp1251::to_lower(w.text);
+  w.lower.resize(w.text.size());
+  for (size_t i = 0; i < w.text.size(); ++i) {
+    if (w.text[i] == ' ') w.text[i] = '_';
+    w.lower[i] = cp1251::to_lower(w.text[i]);
+  }
   return true;
 }
 
@@ -318,7 +365,13 @@ std::string conc_key_word(std::string_view word) {
   w.reserve(word.size());
   for (char c : word)
     if (c != kGrave) w += c;
-  if (w.size() < kStressWordSize && is_for_unreduction(w.c_str())) {
+  // Spoken forms end in ъ, ът (either case); only those are looked up.
+  const size_t n = w.size();
+  const char er = "ъ"_cp[0];
+  const bool spoken_ending =
+      n > 0 && (cp1251::to_lower(w[n - 1]) == er ||
+                (n > 1 && cp1251::to_lower(w[n - 2]) == er && cp1251::to_lower(w[n - 1]) == "т"_cp[0]));
+  if (spoken_ending && n < kStressWordSize && is_for_unreduction(w.c_str())) {
     unreduction2(w.data());
     w.resize(std::strlen(w.c_str()));
   }
@@ -333,20 +386,23 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   const TokenTableBounds table = owning_token_table(token);
   if (table.kind == TokenTableKind::none) return nullptr;
 
-  const DecidedWords& decided = current_decided_words();
-  if (decided.words.empty()) return nullptr;
-  KeyWindow w;
-  build_window(token, table, w);
+  const KeyIndex& index = current_key_index();
+  if (index.keys.empty()) return nullptr;
   {
-    const Piece& t = w.pieces[w.target];
-    std::string_view tw(w.lower.data() + t.begin, t.end - t.begin);
-    bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
-    if (!w.target_cut && plain && !decided.words.count(std::string(tw))) return nullptr;
+    // The target's word must be a decided word (unless the window cuts it).
+    std::string tw = cp1251::to_lower(conc_key_word(token->word));
+    const size_t sep = std::min(key_separator(view(token->separator)).size(), kTokenPieceMax);
+    const bool cut = sep + tw.size() > kTokenPieceMax;
+    const bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
+    if (!cut && plain && !index.words.count(tw)) return nullptr;
   }
+  static KeyWindow w;  // reused: its buffers keep their room between calls
+  build_window(token, table, w);
 
   const size_t pieces = w.pieces.size();
   const size_t longest = std::min<size_t>(kSpanPiecesMax, pieces);
   std::string key;
+  key.reserve(index.longest + 1);
   for (size_t len = longest; len >= 2; --len) {
     const size_t s_lo = w.target + 1 >= len ? w.target + 1 - len : 0;
     for (size_t s = s_lo; s <= w.target && s + len <= pieces; ++s) {
@@ -354,6 +410,18 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
       const Piece& last = w.pieces[s + len - 1];
       if (first.blank && !first.word) continue;
       if (s + len < pieces && w.pieces[s + len].blank && !w.pieces[s + len].word) continue;
+      const size_t b = first.begin, e = last.end;
+      if (e <= b) continue;
+
+      // The trims: starts after leading non-word bytes of a first separator,
+      // ends before trailing ones of a last separator.
+      size_t start_trims = 0, end_trims = 0;
+      if (!first.word)
+        while (b + start_trims + 1 < e && non_word_start(w.text[b + start_trims])) ++start_trims;
+      if (!last.word)
+        while (e - end_trims > b + 1 && non_word_start(w.text[e - end_trims - 1])) ++end_trims;
+      // Even the shortest candidate is longer than every key.
+      if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
 
       int n = 0;
       const TextToken* first_word = nullptr;
@@ -365,29 +433,18 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
         if (q <= w.target) ++n;
       }
       if (n < 1 || n > 9) continue;
-      const size_t b = first.begin, e = last.end;
-      if (e <= b) continue;
-
-      // Starts and ends to try, longest first.
-      std::vector<size_t> starts{b}, ends{e};
-      if (!first.word)
-        for (size_t p = b; p + 1 < e && non_word_start(w.text[p]); ++p) starts.push_back(p + 1);
-      if (!last.word)
-        for (size_t p = e; p > b + 1 && non_word_start(w.text[p - 1]); --p) ends.push_back(p - 1);
 
       const WordPair* found = nullptr;
-      for (size_t end : ends) {
-        for (size_t start : starts) {
-          if (end <= start) continue;
+      for (size_t et = 0; et <= end_trims && !found; ++et) {
+        for (size_t st = 0; st <= start_trims && !found; ++st) {
+          const size_t start = b + st, end = e - et;
+          if (end <= start || end - start + 1 > index.longest) continue;
           key.assign(1, char('0' + n));
           key.append(w.lower, start, end - start);
-          for (int row : kPositiveLists) {
-            found = find_in_b(row, key.c_str());
-            if (found) break;
-          }
-          if (found) break;
+          if (!index.may_hold(key) || !index.keys.count(key)) continue;
+          for (int row : kPositiveLists)
+            if ((found = find_in_b(row, key.c_str()))) break;
         }
-        if (found) break;
       }
       if (!found || !found->value) continue;
 
@@ -420,6 +477,7 @@ namespace {
 
 bool is_koito(const char* word) {
   if (!word || !*word) return false;
+  if (gl_fixed_koito.empty()) init_fixed_koito();
   for (const char* k : gl_fixed_koito)
     if (ieq(k, word)) return true;
   return false;
@@ -433,7 +491,7 @@ constexpr std::string_view kAnd = "и;или;ил`и;ил'и"_cp;
 }  // namespace
 
 int is_clause_end(const TextToken* token, int previous_class) {
-  if (!token || !sen_floorR || token < sen_floorR || token >= sen_ndR) return -1;
+  if (owning_token_table(token).kind != TokenTableKind::main) return -1;
   std::string_view s = view(token->separator);
   if (contains(s, ",,") || contains(s, ",-,") || contains(s, ",;") || contains(s, ",:")) return 1;
   if (contains(s, ",-") || contains(s, ",/") || contains(s, ",+")) return 2;
@@ -575,7 +633,7 @@ int get_indexed_word(const char* key, std::string& out) {
 
 void reset_context_stress_state() {
   gl_conc_logs = ConcLogs{};
-  decided_words() = DecidedWords{};
+  key_index() = KeyIndex{};
 }
 
 }  // namespace wb

@@ -73,8 +73,10 @@ int print_stress_concat_stat(const char* word, int show, std::string* out);
 // list held the word, else 0.
 int print_stress_prefer_problem_skip_manual(const char* word, std::string& out);
 
-// The relative words that may follow и at a clause boundary.
-extern const std::vector<const char*> gl_fixed_koito;
+// The relative words that may follow и at a clause boundary (31), filled
+// by init_fixed_koito; is_clause_end fills it on first use.
+extern std::vector<const char*> gl_fixed_koito;
+void init_fixed_koito();
 
 // ------------------------------------------------ log mode
 

@@ -18,7 +18,7 @@ std::string conc_key_word(std::string_view word);
 void write_conc_log(const WordPair& entry, const TextToken* token);
 
 // 1 when the name may stand as one folder or file name below the log
-// folder: not empty, no "..", no separator, no control byte.
+// folder: not empty, not ".", no "..", no separator, no control byte.
 bool conc_log_name_allowed(std::string_view name);
 
 }  // namespace wb

@@ -22,7 +22,7 @@ namespace wb {
 namespace fs = std::filesystem;
 
 bool conc_log_name_allowed(std::string_view name) {
-  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
   for (char c : name) {
     const unsigned char b = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) return false;

@@ -18,23 +18,21 @@ constexpr std::string_view kKoitoText =
     "дето; докъдето; додето; откъдето; отдето; накъдето; "
     "закъдето; когато; колчем";
 
-const std::vector<std::string>& koito_store() {
-  static const std::vector<std::string> words = [] {
-    std::vector<std::string> v;
-    for (std::string_view w : spoken::split_word_list(kKoitoText)) v.push_back(cp1251::from_utf8(w));
-    return v;
-  }();
+std::vector<std::string>& koito_store() {
+  static std::vector<std::string> words;
   return words;
-}
-
-std::vector<const char*> koito_pointers() {
-  std::vector<const char*> p;
-  for (const std::string& w : koito_store()) p.push_back(w.c_str());
-  return p;
 }
 
 }  // namespace
 
-const std::vector<const char*> gl_fixed_koito = koito_pointers();
+std::vector<const char*> gl_fixed_koito;
+
+void init_fixed_koito() {
+  std::vector<std::string>& store = koito_store();
+  store.clear();
+  for (std::string_view w : spoken::split_word_list(kKoitoText)) store.push_back(cp1251::from_utf8(w));
+  gl_fixed_koito.clear();
+  for (const std::string& w : store) gl_fixed_koito.push_back(w.c_str());
+}
 
 }  // namespace wb

@@ -87,7 +87,9 @@ bool whole_word_spelling(const char* k, std::string& s) {
 bool spoken_whole_word(const char* k, std::string& out) {
   std::string s;
   if (!whole_word_spelling(k, s)) return false;
-  reduction("", "", s);
+  // An unstressed word (да) keeps its letters: only a stressed one is
+  // said otherwise than written.
+  if (has_grave(s)) reduction("", "", s);
   if (!HasCyrrilicVowel(s.c_str())) return false;
   out = s;
   return true;
@@ -112,17 +114,19 @@ int hyphenated_parts_with_stress(const char* word, std::string& out, int spoken,
     const char* k = part.c_str();
     const bool last = i + 1 == parts.size();
 
-    if (last && i > 0 && is_listed_tail(part, first_is_po_nai && i == 1)) {
-      if (!keep_tail) return 0;
-      out += part;
-      return 1;
-    }
+    if (part.empty()) return 0;  // a leading, trailing or doubled hyphen
+    // A drawn-out vowel (да-а) or a repeated letter is no tail.
     if (i > 0 && part.size() == 1) {
       const char c = cp1251::to_lower(part[0]);
       if (kRepeatVowels.find(c) != std::string_view::npos && !previous.empty() &&
           cp1251::to_lower(previous.back()) == c)
         return 0;
       if (ieq(part, previous)) return 0;
+    }
+    if (last && i > 0 && is_listed_tail(part, first_is_po_nai && i == 1)) {
+      if (!keep_tail) return 0;
+      out += part;
+      return 1;
     }
 
     char folded[kStressWordSize];

@@ -64,9 +64,10 @@ int is_ov(const char* word);     // 2-5 by the length of the -ов ending, else 
 int is_ovets(const char* word);  // 1 for -ец, -ек and their forms
 int is_an_en(const char* word);  // 2-5 by the length of the -ан / -ен ... ending, else 0
 
-// The compiled-in ending and piece tables (sorted with cmp_simple).
+// The compiled-in foreign name endings (478) and those of them that take a
+// half stress in every word, sorted with cmp_simple; filled on first use.
+// The pieces never taken as a second part are in splitting_table.h.
 extern std::vector<const char*> gl_fixed_foreign_suffix;
 extern std::vector<const char*> gl_fixed_foreign_suffix_always;
-extern std::vector<const char*> gl_fixed_splitting;
 
 }  // namespace wb

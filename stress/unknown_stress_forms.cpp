@@ -11,6 +11,7 @@
 #include "foundation/run_boxes.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
+#include "stress/splitting_table.h"
 #include "stress/spoken_spelling_tables.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
@@ -25,7 +26,6 @@ namespace wb {
 
 std::vector<const char*> gl_fixed_foreign_suffix;
 std::vector<const char*> gl_fixed_foreign_suffix_always;
-std::vector<const char*> gl_fixed_splitting;
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr size_t kCompoundMin = 6;
 // ------------------------------------------------ tables
 
 struct Tables {
-  std::vector<std::string> foreign, always, splitting;
+  std::vector<std::string> foreign, always;
   std::vector<std::pair<std::string, std::string>> prefixes;  // in the order tried
 };
 
@@ -70,7 +70,6 @@ const Tables& tables() {
         }
       }
     }
-    t.splitting = words_of(unknown_tables::splitting_text());
     for (const std::string& row : words_of(unknown_tables::prefix_text())) {
       size_t blank = row.find(' ');
       t.prefixes.emplace_back(row.substr(0, blank), row.substr(blank + 1));
@@ -90,7 +89,6 @@ void build_pointer_tables() {
   };
   fill(t.foreign, gl_fixed_foreign_suffix);
   fill(t.always, gl_fixed_foreign_suffix_always);
-  fill(t.splitting, gl_fixed_splitting);
 }
 
 bool in_sorted(const std::vector<const char*>& table, const std::string& word) {
@@ -237,7 +235,7 @@ std::string first_part_spelling(const std::string& part) {
 std::string second_part_spelling(const std::string& part) {
   std::string form;
   if (nonlemma_form(part.c_str(), form) == -1 || !has_grave(form)) return {};
-  if (in_sorted(gl_fixed_splitting, part) || one_of(part, kNeverSecond)) return {};
+  if (in_fixed_splitting(part.c_str()) || one_of(part, kNeverSecond)) return {};
   return form;
 }
 

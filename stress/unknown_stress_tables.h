@@ -9,7 +9,6 @@ namespace wb::unknown_tables {
 // ";"-separated UTF-8 words.
 std::string_view foreign_bases();
 std::string_view foreign_always_bases();
-std::string_view splitting_text();
 // "prefix stressed" pairs separated by ";".
 std::string_view prefix_text();
 

@@ -2,11 +2,14 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "murcli/copies.h"
+#include "murcli/espeak_engine.h"
 #include "murcli/main_flow.h"
+#include "murcli/voice_choice.h"
 #include "platform/clipboard.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
   context.out = &std::cout;
   context.warnings = &std::cerr;
   context.in = &std::cin;
+  // The progress bar only where a person watches.
+  if (isatty(STDOUT_FILENO)) context.progress = &std::cout;
+  if (isatty(STDERR_FILENO)) context.progress_with_audio = &std::cerr;
+  wb::murcli::EngineSet engines(std::make_unique<wb::murcli::EspeakEngine>(), nullptr, nullptr);
+  context.engines = &engines;
   wb::murcli::ProcessCopies copies;
   context.copies = &copies;
   context.clipboard = &wb::platform::clipboard();

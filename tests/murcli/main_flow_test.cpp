@@ -40,7 +40,7 @@ class FakeEngines : public SpeechEngines {
   VoiceLists voices() const override { return lists; }
   std::vector<std::u16string> ListAudioOutputs() override { return outputs; }
   int SpeechEngine() const override { return engine; }
-  bool InitVoice(const TVoiceSettings&) override { return init_ok; }
+  bool InitVoice(Options&) override { return init_ok; }
   void PrintVoiceParams(std::ostream& out) override { out << "params\n"; }
   bool Render(const RenderRequest& r) override {
     ++renders;

@@ -1,0 +1,29 @@
+// Sound clips named by "{{audio=FILE}}" tags: decoded (WAV, MP3, Ogg
+// Vorbis through libsndfile), resampled (libsamplerate) and converted to
+// the output's channels and sample size. The result is samples only: a
+// clip's own header, whatever chunks it holds, never reaches the output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "murcli/speech_engine.h"
+
+namespace wb::murcli {
+
+// ".wav", ".mp3" or ".ogg", in any letter case.
+bool IsClipFileName(const std::string& name);
+
+// The clip's samples in format (format.SamplesPerSec 0: the clip's own rate,
+// channels and sample size; clip_format then tells them). False for another
+// extension or a file that cannot be decoded; samples stay empty then.
+bool LoadClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples,
+              WaveFormat* clip_format = nullptr);
+
+// PCM samples (8-bit unsigned or 16-bit signed, interleaved) from one
+// format into another: channels mixed or doubled, rate converted, sample
+// size changed. The same format gives the same bytes.
+std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to);
+
+}  // namespace wb::murcli

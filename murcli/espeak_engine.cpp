@@ -1,0 +1,198 @@
+#include "murcli/espeak_engine.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+
+#include "murcli/render_routines.h"
+#include "murcli/unicode_text.h"
+
+namespace wb::murcli {
+namespace {
+
+int g_sample_rate = 0;  // 0: not tried yet; -1: failed
+
+struct SynthContext {
+  SpeechOutput* out = nullptr;
+  uint64_t bytes = 0;
+  bool stopped = false;
+  // Code-point index to UTF-16 index of the chunk.
+  const std::vector<int32_t>* units = nullptr;
+};
+
+int synth_callback(short* samples, int count, espeak_EVENT* events) {
+  auto* ctx = static_cast<SynthContext*>(events ? events->user_data : nullptr);
+  if (!ctx || ctx->stopped) return 1;
+  for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    if (e->type != espeakEVENT_WORD) continue;
+    const uint64_t sample = static_cast<uint64_t>(e->audio_position) * static_cast<uint64_t>(g_sample_rate) / 1000;
+    const auto& units = *ctx->units;
+    const size_t cp = e->text_position > 0 ? static_cast<size_t>(e->text_position - 1) : 0;
+    const size_t cp_end = cp + static_cast<size_t>(std::max(e->length, 0));
+    const int32_t start = units[std::min(cp, units.size() - 1)];
+    const int32_t end = units[std::min(cp_end, units.size() - 1)];
+    ctx->out->Word(sample * 2, start, end - start);
+  }
+  if (samples && count > 0) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(samples);
+    if (!ctx->out->Audio({bytes, static_cast<size_t>(count) * 2})) {
+      ctx->stopped = true;
+      return 1;
+    }
+    ctx->bytes += static_cast<uint64_t>(count) * 2;
+  }
+  return 0;
+}
+
+std::mutex& engine_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The languages of an espeak voice: priority byte, name, zero; a zero
+// priority ends the list.
+std::vector<std::pair<int, std::string>> languages_of(const char* p) {
+  std::vector<std::pair<int, std::string>> out;
+  while (p && *p) {
+    const int priority = static_cast<unsigned char>(*p++);
+    std::string name(p);
+    p += name.size() + 1;
+    out.emplace_back(priority, std::move(name));
+  }
+  return out;
+}
+
+std::u16string hex(int32_t id) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (uint32_t v = static_cast<uint32_t>(id); v; v >>= 4) s.insert(s.begin(), digits[v & 15]);
+  return utf8_to_utf16(s.empty() ? "0" : s);
+}
+
+}  // namespace
+
+int EspeakEngine::WordsPerMinute(int32_t rate) {
+  const double r = std::clamp(rate, -10, 10);
+  return std::clamp(static_cast<int>(std::lround(espeakRATE_NORMAL * std::pow(3.0, r / 10.0))), espeakRATE_MINIMUM,
+                    espeakRATE_MAXIMUM);
+}
+
+bool EspeakEngine::Start() {
+  std::lock_guard lock(engine_mutex());
+  if (g_sample_rate == 0) {
+    g_sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (g_sample_rate <= 0) g_sample_rate = -1;
+    else espeak_SetSynthCallback(synth_callback);
+  }
+  if (g_sample_rate < 0) return false;
+  if (voices_.empty()) {
+    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    for (; list && *list; ++list) {
+      const espeak_VOICE* v = *list;
+      if (!v->name || !v->identifier) continue;
+      if (std::string_view(v->identifier).substr(0, 3) == "mb/") continue;  // needs mbrola
+      auto languages = languages_of(v->languages);
+      std::string first = languages.empty() ? std::string() : languages.front().second;
+      voices_.push_back({v->name, v->identifier, std::move(first), std::move(languages), v->gender, v->age});
+    }
+  }
+  return true;
+}
+
+std::vector<VoiceToken> EspeakEngine::Voices() {
+  std::vector<VoiceToken> tokens;
+  for (const auto& v : voices_) {
+    VoiceToken t;
+    t.Description = utf8_to_utf16(v.name);
+    t.Name = t.Description;
+    t.Vendor = u"eSpeak NG";
+    if (int32_t id = LanguageIdOfTag(v.language)) t.Language = hex(id);
+    t.Gender = v.gender == 2 ? u"Female" : v.gender == 1 ? u"Male" : u"";
+    if (v.age) t.Age = utf8_to_utf16(std::to_string(v.age));
+    t.Version = utf8_to_utf16(espeak_Info(nullptr));
+    tokens.push_back(std::move(t));
+  }
+  return tokens;
+}
+
+std::u16string EspeakEngine::DefaultVoiceDescription() {
+  // The voice whose language is the user's, then any of the user's
+  // language, then English.
+  std::string wanted;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) {
+      wanted = value;
+      break;
+    }
+  wanted = wanted.substr(0, wanted.find_first_of(".@"));
+  std::replace(wanted.begin(), wanted.end(), '_', '-');
+  for (auto& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (wanted.empty() || wanted == "c" || wanted == "posix") wanted = "en";
+  const std::string base = wanted.substr(0, wanted.find('-'));
+  for (const std::string& tag : {wanted, base, std::string("en")}) {
+    const Voice* best = nullptr;
+    int best_priority = 0;
+    for (const auto& v : voices_)
+      for (const auto& [priority, language] : v.languages)
+        if (language == tag && (!best || priority < best_priority)) {
+          best = &v;
+          best_priority = priority;
+        }
+    if (best) return utf8_to_utf16(best->name);
+  }
+  return {};
+}
+
+bool EspeakEngine::UseVoice(size_t index) {
+  if (index >= voices_.size()) return false;
+  std::lock_guard lock(engine_mutex());
+  if (espeak_SetVoiceByName(voices_[index].name.c_str()) != EE_OK &&
+      espeak_SetVoiceByName(voices_[index].language.c_str()) != EE_OK)
+    return false;
+  chosen_ = index;
+  have_voice_ = true;
+  return true;
+}
+
+void EspeakEngine::SetRate(int32_t rate) { rate_ = rate; }
+void EspeakEngine::SetVolume(int32_t volume) { volume_ = std::clamp(volume, 0, 100); }
+
+WaveFormat EspeakEngine::Format() const {
+  return PcmFormat(g_sample_rate > 0 ? static_cast<uint32_t>(g_sample_rate) : 22050, 16, 1);
+}
+
+bool EspeakEngine::Speak(std::u16string_view chunk, SpeechOutput& out, std::string& error) {
+  if (g_sample_rate <= 0) {
+    error = "speech engine not started";
+    return false;
+  }
+  std::lock_guard lock(engine_mutex());
+  espeak_SetSynthCallback(synth_callback);
+  if (have_voice_) espeak_SetVoiceByName(voices_[chosen_].name.c_str());
+  espeak_SetParameter(espeakRATE, WordsPerMinute(rate_), 0);
+  espeak_SetParameter(espeakVOLUME, volume_, 0);
+  const std::string text = utf16_to_utf8(chunk);
+  // UTF-16 index of every code point (and of the end).
+  std::vector<int32_t> units;
+  for (size_t i = 0; i < chunk.size(); ++i) {
+    units.push_back(static_cast<int32_t>(i));
+    if (chunk[i] >= 0xD800 && chunk[i] < 0xDC00 && i + 1 < chunk.size()) ++i;
+  }
+  units.push_back(static_cast<int32_t>(chunk.size()));
+  SynthContext ctx;
+  ctx.out = &out;
+  ctx.units = &units;
+  const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                           espeakCHARS_UTF8 | espeakSSML | espeakENDPAUSE, nullptr, &ctx);
+  if (result != EE_OK) {
+    error = "speech synthesis failed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace wb::murcli

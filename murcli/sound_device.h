@@ -1,0 +1,64 @@
+// Speaking to the sound device: a SoundDevice plays samples (PulseAudio on
+// this system), and DeviceTarget feeds it from the write loop in short
+// blocks, between which it acts on the run-control flags: stop drops the
+// rest, pause waits until resume, next drops the rest of the chunk.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "murcli/copies.h"
+#include "murcli/progress.h"
+#include "murcli/speech_engine.h"
+#include "murcli/write_loop.h"
+
+namespace wb::murcli {
+
+class SoundDevice {
+ public:
+  virtual ~SoundDevice() = default;
+  // False with a message when there is no device to play on.
+  virtual bool Open(const WaveFormat& format, std::string& error) = 0;
+  // Blocks until the samples are queued.
+  virtual bool Play(std::span<const uint8_t> bytes, std::string& error) = 0;
+  // Waits until everything queued has been heard.
+  virtual void Drain() = 0;
+  // Drops what is queued.
+  virtual void Flush() = 0;
+};
+
+// The PulseAudio server of the session (fails at once when there is none).
+std::unique_ptr<SoundDevice> MakePulseDevice();
+
+class DeviceTarget : public AudioTarget {
+ public:
+  DeviceTarget(SoundDevice& device, const WaveFormat& format, RunFlags& flags, PauseReceiver* pause = nullptr,
+               TrayControl* tray = nullptr)
+      : device_(device), format_(format), flags_(flags), pause_(pause), tray_(tray) {}
+
+  bool Write(std::span<const uint8_t> bytes, std::string& error) override;
+  bool EndOfChunk(std::string& error) override;
+  uint64_t size() const override { return played_; }
+
+  std::chrono::milliseconds pause_poll{20};
+  // Called at every round of waiting while paused (tests resume from here).
+  std::function<void()> on_wait;
+
+ private:
+  // Acts on the flags; false when the rest of the chunk is to be dropped.
+  bool keep_playing();
+  void poll();
+
+  SoundDevice& device_;
+  WaveFormat format_;
+  RunFlags& flags_;
+  PauseReceiver* pause_;
+  TrayControl* tray_;
+  bool skipping_ = false;
+  uint64_t played_ = 0;
+};
+
+}  // namespace wb::murcli

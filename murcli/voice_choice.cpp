@@ -1,0 +1,421 @@
+#include "murcli/voice_choice.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "murcli/unicode_text.h"
+#include "murcli/wav_output.h"
+
+namespace wb::murcli {
+namespace {
+
+bool contains(std::u16string_view haystack, std::u16string_view needle) {
+  return haystack.find(needle) != std::u16string_view::npos;
+}
+
+void sort_listed(std::vector<ListedVoice>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const ListedVoice& a, const ListedVoice& b) {
+    return lower_span(a.display) < lower_span(b.display);
+  });
+}
+
+enum class Search { exact, whole_word, language };
+
+int32_t language_of(const ListedVoice& v, EngineFamily family) {
+  return family == EngineFamily::modes ? v.info.LanguageId : LanguageFromAttribute(v.info.Language);
+}
+
+// The search of one family's list; the index of the hit or -1.
+long search(const std::vector<ListedVoice>& list, EngineFamily family, const std::u16string& name, int32_t language) {
+  if (!name.empty()) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (lower_units(list[i].display) == name) return static_cast<long>(i);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (MatchWholeWord(name, lower_units(list[i].display))) return static_cast<long>(i);
+    if (language != 0)
+      for (size_t i = 0; i < list.size(); ++i)
+        if (contains(lower_units(list[i].display), name) && language_of(list[i], family) == language)
+          return static_cast<long>(i);
+    return -1;
+  }
+  if (language != 0)
+    for (size_t i = 0; i < list.size(); ++i)
+      if (language_of(list[i], family) == language) return static_cast<long>(i);
+  return -1;
+}
+
+long search_contained(const std::vector<ListedVoice>& list, const std::u16string& name) {
+  if (name.empty()) return -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (contains(lower_units(list[i].display), name)) return static_cast<long>(i);
+  return -1;
+}
+
+const ListedVoice* find_display(const std::vector<ListedVoice>& list, const std::u16string& name) {
+  for (const auto& v : list)
+    if (v.display == name) return &v;
+  return nullptr;
+}
+
+// (maximum - minimum) x value / 100, rounded to the nearest, halves to even.
+uint32_t scaled(const VoiceEngine::Range& r, int32_t value) {
+  const double x = (static_cast<double>(r.maximum) - static_cast<double>(r.minimum)) * value / 100.0;
+  return static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(x)));
+}
+
+std::vector<std::u16string> displays(const std::vector<ListedVoice>& list) {
+  std::vector<std::u16string> out;
+  for (const auto& v : list) out.push_back(v.display);
+  return out;
+}
+
+}  // namespace
+
+bool MatchWholeWord(std::u16string_view needle, std::u16string_view haystack) {
+  if (needle.empty() || needle.size() > haystack.size()) return false;
+  for (size_t at = haystack.find(needle); at != std::u16string_view::npos; at = haystack.find(needle, at + 1)) {
+    const bool before_ok = at == 0 || !u_isalpha(haystack[at - 1]);
+    const size_t after = at + needle.size();
+    const bool after_ok = after >= haystack.size() || !u_isalpha(haystack[after]);
+    if (before_ok && after_ok) return true;
+  }
+  return false;
+}
+
+int32_t LanguageFromAttribute(std::u16string_view text) {
+  uint64_t value = 0;
+  size_t n = 0;
+  for (; n < text.size(); ++n) {
+    const char16_t c = text[n];
+    int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                                   : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+    if (digit < 0) break;
+    value = value * 16 + static_cast<uint64_t>(digit);
+    if (value > 0x7FFFFFFF) return 0;
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::u16string VoiceDisplayName(const VoiceToken& t, bool vendor_words) {
+  const std::u16string description = t.Description.empty() ? t.Name : t.Description;
+  if (t.Name.empty()) return description;
+  if (!vendor_words || t.Vendor.empty()) return t.Name;
+  const std::u16string vendor = lower_span(t.Vendor);
+  if (contains(vendor, u"acapela")) return u"Acapela " + t.Name;
+  if (contains(vendor, u"at&t")) return u"ATT " + t.Name;
+  if (vendor.rfind(u"krevo", 0) == 0) return u"Krevo " + t.Name;
+  if (contains(vendor, u"loquendo")) return u"Loquendo " + t.Name;
+  if (contains(vendor, u"zelomira")) return u"RHVoice " + t.Name;
+  if (t.Vendor == u"TC") return u"TC " + t.Name;
+  return t.Name;
+}
+
+int32_t AudioFormatTypeOf(int32_t khz, int32_t bits, int32_t channels, int32_t current) {
+  static constexpr int32_t kRates[] = {8, 11, 12, 16, 22, 24, 32, 44, 48};
+  if (khz == -1 || bits == -1 || channels == -1) return current;
+  const auto* it = std::find(std::begin(kRates), std::end(kRates), khz);
+  if (it == std::end(kRates) || (bits != 8 && bits != 16) || (channels != 1 && channels != 2)) return current;
+  return 4 + 4 * static_cast<int32_t>(it - std::begin(kRates)) + (bits == 16 ? 2 : 0) + (channels == 2 ? 1 : 0);
+}
+
+EngineSet::EngineSet(std::unique_ptr<VoiceEngine> voices, std::unique_ptr<VoiceEngine> platform,
+                     std::unique_ptr<VoiceEngine> modes)
+    : voices_(std::move(voices)), platform_(std::move(platform)), modes_(std::move(modes)) {}
+
+VoiceEngine* EngineSet::engine() const {
+  switch (family_) {
+    case EngineFamily::voices: return voices_.get();
+    case EngineFamily::platform: return platform_.get();
+    case EngineFamily::modes: return modes_.get();
+  }
+  return nullptr;
+}
+
+void EngineSet::start_voices() {
+  if (voices_started_) return;
+  voices_started_ = true;
+  if (!voices_ || !voices_->Start()) return;
+  const auto tokens = voices_->Voices();
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const VoiceToken& t = tokens[i];
+    const std::u16string description = t.Description.empty() ? t.Name : t.Description;
+    const std::u16string display = VoiceDisplayName(t, true);
+    descriptions_.push_back(description);
+    displays_.push_back(display);
+    Sapi5Voices.push_back({display, i, t});
+    Sapi5VoiceInfos.push_back({display, t.Name});
+  }
+  sort_listed(Sapi5Voices);
+}
+
+void EngineSet::start_platform() {
+  if (platform_started_) return;
+  platform_started_ = true;
+  if (!platform_ || !platform_->Start()) return;
+  const auto tokens = platform_->Voices();
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::u16string display = VoiceDisplayName(tokens[i], false);
+    PlatformVoices.push_back({display, i, tokens[i]});
+    PlatformVoiceInfos.push_back({display, tokens[i].Name});
+  }
+  sort_listed(PlatformVoices);
+}
+
+void EngineSet::start_modes() {
+  if (modes_started_) return;
+  modes_started_ = true;
+  if (!modes_ || !modes_->Start()) return;
+  const auto tokens = modes_->Voices();
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const VoiceToken& t = tokens[i];
+    const std::u16string display = t.Speaker + u" :: " + t.ModeName;
+    if (contains(display, u" 8000 ") && contains(display, u" voice ")) continue;
+    Sapi4Voices.push_back({display, i, t});
+    if (contains(upper_span(t.Manufacturer), u"ACAPELA GROUP SA")) AcapelaSapi4Voices.push_back(display);
+  }
+  sort_listed(Sapi4Voices);
+}
+
+std::u16string EngineSet::default_voice_name() const {
+  if (!voices_) return {};
+  const std::u16string description = voices_->DefaultVoiceDescription();
+  if (description.empty()) return {};
+  for (size_t i = 0; i < descriptions_.size(); ++i)
+    if (descriptions_[i] == description) return displays_[i];
+  return {};
+}
+
+bool EngineSet::SelectVoice(const std::u16string& wanted, int32_t language, bool listing) {
+  family_ = EngineFamily::voices;
+  std::u16string name = lower_units(wanted);
+  const ListedVoice* hit = nullptr;
+
+  start_voices();
+  if (name.empty() && language == 0) name = lower_units(default_voice_name());
+  if (long i = search(Sapi5Voices, EngineFamily::voices, name, language); i >= 0) {
+    hit = &Sapi5Voices[static_cast<size_t>(i)];
+    family_ = EngineFamily::voices;
+  }
+  if (!hit || listing) {
+    start_platform();
+    if (!hit)
+      if (long i = search(PlatformVoices, EngineFamily::platform, name, language); i >= 0) {
+        hit = &PlatformVoices[static_cast<size_t>(i)];
+        family_ = EngineFamily::platform;
+      }
+  }
+  if (!hit || listing) {
+    start_modes();
+    if (!hit)
+      if (long i = search(Sapi4Voices, EngineFamily::modes, name, language); i >= 0) {
+        hit = &Sapi4Voices[static_cast<size_t>(i)];
+        family_ = EngineFamily::modes;
+      }
+  }
+  if (!hit) {
+    const std::pair<std::vector<ListedVoice>*, EngineFamily> order[] = {
+        {&Sapi5Voices, EngineFamily::voices}, {&PlatformVoices, EngineFamily::platform},
+        {&Sapi4Voices, EngineFamily::modes}};
+    for (auto [list, family] : order)
+      if (long i = search_contained(*list, name); i >= 0) {
+        hit = &(*list)[static_cast<size_t>(i)];
+        family_ = family;
+        break;
+      }
+  }
+  if (!hit) return false;
+  ChosenName = hit->display;
+  return true;
+}
+
+VoiceLists EngineSet::voices() const {
+  return VoiceLists{displays(Sapi4Voices), displays(Sapi5Voices), displays(PlatformVoices)};
+}
+
+std::vector<std::u16string> EngineSet::ListAudioOutputs() {
+  start_voices();
+  return voices_ && voices_started_ ? voices_->AudioOutputs() : std::vector<std::u16string>{};
+}
+
+bool EngineSet::init_voice_family(VoiceEngine& engine, const std::vector<ListedVoice>& list, bool name_flags,
+                                  Options& o) {
+  TVoiceSettings& v = o.Voice;
+  const ListedVoice* chosen = find_display(list, v.Name);
+  if (!chosen || !engine.UseVoice(chosen->token)) return false;
+  if (name_flags) {
+    const std::u16string upper = upper_span(chosen->display);
+    VoiceFlags.OzreliaVoice = contains(upper, u"OZRELIA") && ansi_code_page() != "windows-1252";
+    VoiceFlags.NeoSpeechVoice = upper.rfind(u"VW ", 0) == 0 || contains(upper, u"NEOSPEECH");
+    VoiceFlags.AlfanumVoice = contains(upper, u"ALFANUM");
+  }
+  if (v.RateGiven && (v.Rate == 0 || v.Rate < -10 || v.Rate > 10)) {
+    v.RateGiven = false;
+    v.Rate = 0;
+  }
+  engine.SetRate(v.RateGiven ? v.Rate : 0);
+  engine.SetVolume(v.VolumeGiven ? v.Volume : 100);
+  if (v.PitchGiven && (v.Pitch == 0 || v.Pitch < -10 || v.Pitch > 10)) {
+    v.PitchGiven = false;
+    v.Pitch = 0;
+  }
+  EngineFormat = SpokenFormat = engine.Format();
+  if (o.SampleRateKHz != -1 || o.BitDepth != -1 || o.ChannelMode != -1) {
+    if (o.SampleRateKHz == -1) o.SampleRateKHz = static_cast<int32_t>(EngineFormat.SamplesPerSec / 1000);
+    if (o.BitDepth == -1) o.BitDepth = EngineFormat.BitsPerSample;
+    if (o.ChannelMode == -1) o.ChannelMode = EngineFormat.Channels;
+    AudioFormatType = AudioFormatTypeOf(o.SampleRateKHz, o.BitDepth, o.ChannelMode, AudioFormatType);
+    if (AudioFormatType != -1) {
+      uint32_t rate = static_cast<uint32_t>(o.SampleRateKHz) * 1000;
+      if (rate == 11000) rate = 11025;
+      if (rate == 22000) rate = 22050;
+      if (rate == 44000) rate = 44100;
+      const WaveFormat wanted =
+          PcmFormat(rate, static_cast<uint16_t>(o.BitDepth), static_cast<uint16_t>(o.ChannelMode));
+      // The engine's audio is converted when it cannot speak this format.
+      if (engine.SetFormat(wanted)) SpokenFormat = wanted;
+      EngineFormat = wanted;
+    }
+  }
+  return true;
+}
+
+bool EngineSet::init_modes(Options& o) {
+  TVoiceSettings& v = o.Voice;
+  const ListedVoice* chosen = find_display(Sapi4Voices, v.Name);
+  if (!chosen || !modes_->UseVoice(chosen->token)) return false;
+  const uint32_t features = chosen->info.Features;
+  if (v.RateGiven && (features & kFeatureSpeed))
+    if (auto range = modes_->SpeedRange()) modes_->SetSpeed(scaled(*range, v.Rate));
+  if (v.PitchGiven && (features & kFeaturePitch))
+    if (auto range = modes_->PitchRange()) modes_->SetPitch(scaled(*range, v.Pitch) & 0xFFFF);
+  EngineFormat = SpokenFormat = modes_->Format();
+  return true;
+}
+
+bool EngineSet::InitVoice(Options& o) {
+  o.Voice.Name = ChosenName;
+  switch (family_) {
+    case EngineFamily::voices: return voices_ && init_voice_family(*voices_, Sapi5Voices, true, o);
+    case EngineFamily::platform: return platform_ && init_voice_family(*platform_, PlatformVoices, false, o);
+    case EngineFamily::modes: return modes_ && init_modes(o);
+  }
+  return false;
+}
+
+void EngineSet::PrintVoiceParams(std::ostream& out) {
+  VoiceEngine* e = engine();
+  const std::vector<ListedVoice>& list =
+      family_ == EngineFamily::modes ? Sapi4Voices : family_ == EngineFamily::platform ? PlatformVoices : Sapi5Voices;
+  const ListedVoice* chosen = find_display(list, ChosenName);
+  if (!e || !chosen) return;
+  const VoiceToken& t = chosen->info;
+  auto line = [&](const char* label, const std::u16string& value) { out << label << utf16_to_utf8(value) << "\n"; };
+  out << "\n";
+  if (family_ == EngineFamily::modes) {
+    static const std::pair<int32_t, const char16_t*> kAges[] = {{1, u"Baby"},        {3, u"Toddler"}, {6, u"Child"},
+                                                                {14, u"Adolescent"}, {30, u"Adult"},  {70, u"Elderly"}};
+    std::u16string age;
+    for (auto [code, text] : kAges)
+      if (code == t.AgeCode) age = text;
+    const std::u16string gender =
+        t.GenderCode == 0 ? u"Neutral" : t.GenderCode == 1 ? u"Female" : t.GenderCode == 2 ? u"Male" : u"";
+    line("Name: ", t.ModeName);
+    line("Manufacturer: ", t.Manufacturer);
+    line("Speaker: ", t.Speaker);
+    line("Product: ", t.Product);
+    line("Age: ", age);
+    line("Gender: ", gender);
+    line("Language: ", LanguageName(t.LanguageId));
+    line("Style: ", t.Style);
+    return;
+  }
+  std::u16string digits;
+  for (char16_t c : t.Language) {
+    if (!std::isxdigit(static_cast<unsigned char>(c < 128 ? c : 0))) break;
+    digits += c;
+  }
+  int32_t language = digits.empty() ? -1 : LanguageFromAttribute(digits);
+  if (family_ == EngineFamily::voices && t.Name == u"Lumirava" && digits == u"0") language = 0x600;
+  line("Name: ", t.Name);
+  if (family_ == EngineFamily::voices) line("Description: ", t.Description);
+  line("Vendor: ", t.Vendor);
+  line("Age: ", t.Age);
+  line("Gender: ", t.Gender);
+  line("Language: ", language < 0 ? u"" : LanguageName(language));
+  if (family_ == EngineFamily::platform && !t.Version.empty()) line("Version: ", t.Version);
+  out << "Number of channels: " << EngineFormat.Channels << "\n";
+  out << "Samples per second: " << EngineFormat.SamplesPerSec << "\n";
+  out << "Bits per sample: " << EngineFormat.BitsPerSample << "\n";
+}
+
+bool EngineSet::Render(const RenderRequest& r) {
+  VoiceEngine* e = engine();
+  std::ostream* out = r.out;
+  auto report = [&](const std::string& line) {
+    if (out && r.road != OutputRoad::standard_output) *out << "\n" << line << "\n";
+    return false;
+  };
+  if (!e || !r.lines || !r.options) return false;
+  if (family_ == EngineFamily::modes) return report("Error: file saving error (voice modes write no audio here)");
+  if (r.options->SubtitleMode) return report("Error: file saving error (subtitle rendering is not available)");
+
+  RunFlags no_flags;
+  RunFlags& flags = r.flags ? *r.flags : no_flags;
+  const bool show_tray = r.options->ShowTray;
+  tray = std::make_unique<TrayControl>(flags, show_tray, tray_icon);
+  if (show_tray) {
+    tray->SetCaptions(UserLocaleId());
+    tray->SetHint(tray->TrayTitle + u" [0%]");
+    tray->Show();
+  }
+  struct HideTray {
+    TrayControl& t;
+    ~HideTray() {
+      t.ShowDeviceItems(false);
+      t.Hide();
+    }
+  } hide{*tray};
+  ProgressDisplay progress(r.options->DisplayProgress ? r.progress : nullptr, show_tray ? tray.get() : nullptr);
+  WriteLoopSetup setup;
+  setup.engine = e;
+  setup.voice_infos = &voice_infos();
+  setup.voice_flags = VoiceFlags;
+  setup.format = EngineFormat;
+  setup.engine_format = SpokenFormat;
+  setup.lines = r.lines;
+  setup.options = r.options;
+  setup.dictionaries = r.dictionaries;
+  setup.flags = &flags;
+  setup.progress = &progress;
+  std::string error;
+  if (r.road == OutputRoad::device) {
+    auto device = make_device ? make_device() : nullptr;
+    if (!device) return report("Error: no sound output device");
+    if (!device->Open(EngineFormat, error)) return report("Error: " + error);
+    tray->ShowDeviceItems(true);
+    DeviceTarget target(*device, EngineFormat, flags, r.pause, tray.get());
+    if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
+    if (!setup.flags->StopRequested) device->Drain();
+    return true;
+  }
+  TimedText timed(*r.options);
+  setup.timed = &timed;
+  if (r.road == OutputRoad::standard_output) {
+    if (!out) return false;
+    StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);
+    if (!RunWriteLoop(setup, target, error) || !target.finish(error)) return false;
+    timed.Save();
+    return true;
+  }
+  WavFileTarget target(utf16_to_utf8(r.options->OutputFileName), EngineFormat);
+  if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
+  if (!RunWriteLoop(setup, target, error) || !target.close(error))
+    return report("Error: file saving error (" + error + ")");
+  timed.Save();
+  return true;
+}
+
+}  // namespace wb::murcli

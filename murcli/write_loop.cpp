@@ -1,0 +1,325 @@
+#include "murcli/write_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "murcli/audio_clips.h"
+#include "murcli/intext_tags.h"
+#include "murcli/sentence_end.h"
+#include "murcli/unicode_text.h"
+
+namespace wb::murcli {
+namespace {
+
+bool is_white(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// Passes engine audio on to the target, converted to the target's format
+// chunk by chunk when the engine speaks another.
+class TargetOutput : public SpeechOutput {
+ public:
+  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words, const WaveFormat& from, const WaveFormat& to)
+      : target_(target), words_(words), base_(target.size()), from_(from), to_(to),
+        converting_(from.SamplesPerSec != 0 && (from.SamplesPerSec != to.SamplesPerSec ||
+                                                from.Channels != to.Channels || from.BitsPerSample != to.BitsPerSample)) {}
+  void Word(uint64_t audio_byte, int32_t, int32_t) override {
+    if (!words_) return;
+    if (converting_ && from_.AvgBytesPerSec && to_.BlockAlign) {
+      const uint64_t frames = audio_byte * to_.AvgBytesPerSec / from_.AvgBytesPerSec / to_.BlockAlign;
+      audio_byte = frames * to_.BlockAlign;
+    }
+    words_->push_back(base_ + audio_byte);
+  }
+  bool Audio(std::span<const uint8_t> bytes) override {
+    if (failed_) return false;
+    if (converting_) {
+      buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+      return true;
+    }
+    if (!target_.Write(bytes, error_)) failed_ = true;
+    return !failed_;
+  }
+  // The converted audio of the chunk goes out.
+  bool finish() {
+    if (failed_ || !converting_ || buffer_.empty()) return !failed_;
+    const std::vector<uint8_t> converted = ConvertPcm(buffer_, from_, to_);
+    if (!target_.Write(converted, error_)) failed_ = true;
+    return !failed_;
+  }
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  AudioTarget& target_;
+  std::vector<uint64_t>* words_;
+  uint64_t base_;
+  WaveFormat from_, to_;
+  bool converting_;
+  std::vector<uint8_t> buffer_;
+  bool failed_ = false;
+  std::string error_;
+};
+
+class WriteLoop {
+ public:
+  WriteLoop(const WriteLoopSetup& s, AudioTarget& target)
+      : s_(s), o_(*s.options), target_(target), tags_(s.engine->markup()) {}
+
+  bool run(std::string& error) {
+    std::u16string joined;
+    for (const auto& line : *s_.lines) joined += line + u"\r\n";
+    text_ = PrepareText(joined, o_.SilenceBegin, o_.SilenceEnd);
+    length_ = static_cast<long>(text_.size());
+    if (s_.progress) s_.progress->set_length(length_);
+    tags_.DefaultPitchGiven = o_.Voice.PitchGiven;
+    tags_.DefaultPitch = o_.Voice.Pitch;
+    const bool voices = s_.engine->family() == EngineFamily::voices;
+    timed_ = s_.timed && s_.timed->wanted() ? s_.timed : nullptr;
+    stop_at_first_ = !voices || o_.SentencePause > 0 || timed_;
+    window_ = stop_at_first_ ? kFirstSentenceWindow : kSentenceWindow;
+    if (!s_.flags) return false;
+
+    long pos = 1;
+    int64_t pending_silence = 0;
+    do {
+      if (s_.flags->StopRequested) break;
+      if (voices && pending_silence > 0) {
+        const int64_t ms = pending_silence;
+        pending_silence = 0;
+        if (!silence(ms, error)) return false;
+        // The next chunk's lines start after the pause.
+        if (timed_) timed_->Emit(false, u"", output_ms(), 0);
+        continue;
+      }
+      bool paragraph_break = false;
+      long chunk_end = 0;
+      std::u16string chunk, subtitle;
+      int64_t chunk_silence = 0;
+      const auto voice = FindVoiceTag(text_, pos);
+      const auto pause = voice ? std::nullopt : FindPauseTag(text_, pos);
+      const auto audio = voice || pause ? std::nullopt : FindAudioTag(text_, pos);
+      const std::optional<TagHit> hit = voice ? voice : pause ? pause : audio;
+      // A tag head at the position that no scanner claims cannot be read.
+      bool malformed = !hit && IsTagStart(text_, pos);
+      if (hit && !hit->text_before) {
+        const long tag = hit->tag_end + 1;  // the first "{"
+        if (voice) {
+          const size_t close = text_.find(u"}}", static_cast<size_t>(tag + 1));
+          if (close != std::u16string::npos) {
+            tags_.ParseTag(std::u16string_view(text_).substr(static_cast<size_t>(tag + 1), close - static_cast<size_t>(tag + 1)),
+                           *s_.voice_infos);
+            pos = static_cast<long>(close) + 3;
+            continue;
+          }
+          malformed = true;
+        } else if (pause) {
+          if (auto p = ParsePauseTag(text_, tag, s_.engine->markup())) {
+            pos = p->end + 1;
+            if (timed_) {
+              timed_->blank_pending = timed_->blank_next = false;
+              if (pos <= length_ && text_[static_cast<size_t>(pos - 1)] == u'\r' && o_.LrcBlankLines == 2)
+                timed_->blank_pending = true;
+            }
+            if (s_.progress) s_.progress->ShowProgress(pos);
+            if (!silence(p->milliseconds, error)) return false;
+            if (timed_) timed_->Emit(false, u"", output_ms(), 0);
+            continue;
+          }
+          malformed = true;
+        } else {
+          if (auto a = ParseAudioTag(text_, tag)) {
+            pos = a->end + 1;
+            if (s_.progress) s_.progress->ShowProgress(pos);
+            if (timed_) timed_->blank_pending = timed_->blank_next = false;
+            bool inserted = false;
+            if (!insert_clip(utf16_to_utf8(a->file_name), inserted, error)) return false;
+            if (inserted && timed_) timed_->Emit(true, u"", output_ms(), 0);
+            continue;
+          }
+          malformed = true;
+        }
+        if (malformed) pos = tag;
+      }
+      if (malformed) {
+        // A tag that cannot be read is spoken as text: the chunk runs from
+        // its braces to the next sentence end.
+        const SentenceEnd se = FindSentenceEnd(pos + 2, pos + window_, text_, sentence_options());
+        chunk_end = std::clamp<long>(se.End, pos + 1, length_);
+        paragraph_break = se.ParagraphBreak;
+        chunk = subtitle = slice(pos, chunk_end);
+        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
+      } else if (hit) {
+        const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
+        chunk_end = std::min(hit->tag_end, std::min(se.End, length_));
+        paragraph_break = hit->tag_end < se.End ? false : se.ParagraphBreak;
+        chunk = subtitle = slice(pos, chunk_end);
+        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
+      } else if (loaded() && !timed_) {
+        chunk = gather(pos, chunk_end, paragraph_break);
+      } else {
+        const SentenceEnd se = FindSentenceEnd(pos, pos + window_, text_, sentence_options());
+        chunk_end = std::min(se.End, length_);
+        paragraph_break = se.ParagraphBreak;
+        chunk = subtitle = slice(pos, chunk_end);
+        if (loaded()) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
+      }
+      pos = chunk_end + 1;
+      if (chunk.empty()) break;
+      if (s_.progress) s_.progress->ShowProgress(pos);
+
+      std::u16string pause_markup;
+      if (pos < length_) {
+        const int64_t after = o_.ParagraphPause > 0 && paragraph_break ? o_.ParagraphPause
+                              : o_.SentencePause > 0                  ? o_.SentencePause
+                                                                      : 0;
+        if (after > 0) {
+          if (voices) {
+            pending_silence = after;  // written after this chunk's lines
+          } else {
+            pause_markup = PauseMarkup(static_cast<int32_t>(after), s_.engine->markup());
+            chunk_silence += after;
+          }
+        }
+        if (timed_) timed_->blank_next = o_.LrcBlankLines == 2 ? paragraph_break : o_.LrcBlankLines == 1;
+      }
+      if (!speak(prepare(chunk, pause_markup), error)) return false;
+      if (timed_) timed_->Emit(false, subtitle, output_ms(), chunk_silence);
+    } while (pos < length_);
+    return true;
+  }
+
+ private:
+  // The playing time of everything written so far.
+  int64_t output_ms() const {
+    const double per_ms = static_cast<double>(s_.format.SamplesPerSec) * s_.format.BitsPerSample * s_.format.Channels;
+    return per_ms > 0 ? static_cast<int64_t>(static_cast<double>(target_.size()) * 8000.0 / per_ms) : 0;
+  }
+
+  SentenceOptions sentence_options() const {
+    SentenceOptions so;
+    so.StopAtFirst = stop_at_first_;
+    so.LineMode = timed_ != nullptr;
+    so.SentencePause = o_.SentencePause;
+    return so;
+  }
+  bool loaded() const { return s_.dictionaries && s_.dictionaries->DictionariesLoaded; }
+
+  std::u16string slice(long from, long to) const {
+    if (to < from || from < 1) return {};
+    return text_.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1));
+  }
+
+  // Whole sentences gathered into one chunk while dictionaries are loaded.
+  std::u16string gather(long pos, long& chunk_end, bool& paragraph_break) {
+    std::u16string chunk;
+    long s = pos;
+    bool paragraph_seen = false;
+    auto at = [&](long i) { return i >= 1 && i <= length_ ? text_[static_cast<size_t>(i - 1)] : u'\0'; };
+    SentenceOptions so = sentence_options();
+    so.StopAtFirst = true;
+    while (true) {
+      const SentenceEnd se = FindSentenceEnd(s, s + kFirstSentenceWindow, text_, so);
+      const long e = std::min(se.End, length_);
+      paragraph_break = se.ParagraphBreak;
+      if (!chunk.empty()) {
+        if (o_.SentencePause > 0) chunk += PauseMarkup(o_.SentencePause, s_.engine->markup());
+        chunk += u' ';
+      }
+      std::u16string sentence = slice(s, e);
+      if (o_.SentencePause > 0) sentence = ApplyDictionaries(*s_.dictionaries, sentence);
+      chunk += sentence;
+      if (se.ParagraphBreak) paragraph_seen = true;
+      chunk_end = e;
+      if (e >= length_ || e < s) break;
+      s = e + 1;
+      if (TagStartsAt(text_, s)) break;
+      if (se.ParagraphBreak && at(e + 3) == u'\r') break;
+      if (se.ParagraphBreak && e + 1 > 2 && e + 1 <= length_ && at(e - 1) == u'\r' && at(e + 1) == u'\r') break;
+      if (chunk.size() > 225 && se.ParagraphBreak && paragraph_seen) break;
+      if (chunk.size() > 1200 && LongChunkBreakAllowed(s, text_, se.ParagraphBreak)) break;
+      if (chunk.size() > 1500) break;
+    }
+    if (o_.SentencePause == 0) chunk = ApplyDictionaries(*s_.dictionaries, chunk);
+    return chunk;
+  }
+
+  std::u16string prepare(std::u16string chunk, const std::u16string& pause_markup) {
+    RepairUnclosedTag(chunk);
+    tags_.BuildTags();
+    std::u16string text = tags_.markup() == Markup::ssml ? EscapeMarkupText(chunk) : chunk;
+    text = tags_.OpenTags + text + pause_markup + tags_.CloseTags;
+    if (s_.engine->family() == EngineFamily::voices && s_.voice_flags.any())
+      text = AdjustTextToVoice(text, s_.voice_flags);
+    return text;
+  }
+
+  bool speak(const std::u16string& prepared, std::string& error) {
+    if (s_.spoken) s_.spoken->push_back(prepared);
+    TargetOutput out(target_, s_.word_bytes, s_.engine_format, s_.format);
+    std::string engine_error;
+    if (!s_.engine->Speak(prepared, out, engine_error)) {
+      error = engine_error;
+      return false;
+    }
+    if (!out.finish()) {
+      error = out.error();
+      return false;
+    }
+    return target_.EndOfChunk(error);
+  }
+
+  // A WAV or MP3 clip that exists and decodes goes into the audio; any
+  // other is left out without a message.
+  bool insert_clip(const std::string& file, bool& inserted, std::string& error) {
+    const std::string ext = std::filesystem::path(file).extension().string();
+    std::string lower;
+    for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    std::error_code ec;
+    if ((lower != ".wav" && lower != ".mp3") || !std::filesystem::is_regular_file(file, ec)) return true;
+    std::vector<uint8_t> samples;
+    if (!LoadClip(file, s_.format, samples)) return true;
+    inserted = true;
+    return target_.Write(samples, error) && target_.EndOfChunk(error);
+  }
+
+  bool silence(int64_t ms, std::string& error) {
+    const auto bytes = SilenceBytes(s_.format, ms);
+    return target_.Write(bytes, error) && target_.EndOfChunk(error);
+  }
+
+  const WriteLoopSetup& s_;
+  const Options& o_;
+  AudioTarget& target_;
+  TExtraSpeechTags tags_;
+  std::u16string text_;
+  long length_ = 0;
+  bool stop_at_first_ = false;
+  TimedText* timed_ = nullptr;
+  long window_ = kSentenceWindow;
+};
+
+}  // namespace
+
+std::vector<uint8_t> SilenceBytes(const WaveFormat& f, int64_t ms) {
+  if (ms <= 0 || f.BlockAlign == 0) return {};
+  // Rounded to the nearest byte (halves to even), then down to whole frames.
+  auto n = static_cast<uint64_t>(std::nearbyint(static_cast<double>(ms) / 1000.0 * f.SamplesPerSec * f.BlockAlign));
+  n -= n % f.BlockAlign;
+  return std::vector<uint8_t>(n, f.BitsPerSample == 8 ? 0x80 : 0x00);
+}
+
+std::u16string PrepareText(std::u16string_view text, const std::u16string& silence_begin,
+                           const std::u16string& silence_end) {
+  size_t b = 0;
+  while (b + 1 < text.size() && is_white(text[b]) && is_white(text[b + 1])) ++b;
+  size_t e = text.size();
+  while (e > b && is_white(text[e - 1])) --e;
+  return silence_begin + std::u16string(text.substr(b, e - b)) + silence_end;
+}
+
+bool RunWriteLoop(const WriteLoopSetup& setup, AudioTarget& target, std::string& error) {
+  if (!setup.engine || !setup.lines || !setup.options || !setup.voice_infos) return false;
+  return WriteLoop(setup, target).run(error);
+}
+
+}  // namespace wb::murcli

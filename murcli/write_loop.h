@@ -1,0 +1,86 @@
+// The write loop: the prepared text cut into chunks at tags and sentence
+// ends, passed through the dictionaries, wrapped in the voice markup of the
+// tags in force, and spoken by the chosen engine into an audio target, with
+// pauses and silences written between the chunks as samples.
+//
+// Chunks follow the engine family: the default family takes up to 3,500
+// characters of whole sentences (1,024 and one sentence with -e), writes
+// pauses as silence between chunks; the second family takes one sentence
+// of at most 1,024 and appends pauses as markup.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "murcli/copies.h"
+#include "murcli/dictionaries.h"
+#include "murcli/options.h"
+#include "murcli/progress.h"
+#include "murcli/render_routines.h"
+#include "murcli/speech_engine.h"
+#include "murcli/timed_text.h"
+#include "murcli/voice_tags.h"
+
+namespace wb::murcli {
+
+// Where the audio of a write loop goes. Chunk boundaries let a streaming
+// target hand its audio on.
+class AudioTarget {
+ public:
+  virtual ~AudioTarget() = default;
+  // False with a message when the bytes could not be kept.
+  virtual bool Write(std::span<const uint8_t> bytes, std::string& error) = 0;
+  virtual bool EndOfChunk(std::string& error) {
+    (void)error;
+    return true;
+  }
+  virtual uint64_t size() const = 0;
+};
+
+// Audio kept in memory.
+class MemoryTarget : public AudioTarget {
+ public:
+  bool Write(std::span<const uint8_t> bytes, std::string&) override {
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+  uint64_t size() const override { return data.size(); }
+  std::vector<uint8_t> data;
+};
+
+// ms of silence in a format: whole frames, 0x80 for 8-bit samples.
+std::vector<uint8_t> SilenceBytes(const WaveFormat& format, int64_t milliseconds);
+
+// The trimmed text with the begin and end silences (-sb, -se) around it:
+// leading white space cut to one character, trailing white space removed.
+std::u16string PrepareText(std::u16string_view text, const std::u16string& silence_begin,
+                           const std::u16string& silence_end);
+
+struct WriteLoopSetup {
+  VoiceEngine* engine = nullptr;
+  const TVoiceInfoList* voice_infos = nullptr;  // for voice tags
+  VoiceTextFlags voice_flags;
+  WaveFormat format;  // the format the target receives
+  // The format the engine speaks in (SamplesPerSec 0: the same); its audio
+  // is converted chunk by chunk when they differ.
+  WaveFormat engine_format{0, 0, 0, 0, 0, 1};
+  const std::vector<std::u16string>* lines = nullptr;
+  const Options* options = nullptr;
+  Dictionaries* dictionaries = nullptr;
+  RunFlags* flags = nullptr;
+  ProgressDisplay* progress = nullptr;
+  // LRC and SRT lines of the chunks (null or not wanted: none).
+  TimedText* timed = nullptr;
+  // Every chunk handed to the engine, prepared, and the output byte at which
+  // each of its words starts, by the engine's word events (for tests).
+  std::vector<std::u16string>* spoken = nullptr;
+  std::vector<uint64_t>* word_bytes = nullptr;
+};
+
+// Runs the loop; false with the engine's or the target's message on an
+// error (the loop ends there).
+bool RunWriteLoop(const WriteLoopSetup& setup, AudioTarget& target, std::string& error);
+
+}  // namespace wb::murcli

@@ -1,0 +1,188 @@
+// The real engine: espeak-ng with its data, as scripts/test installs them.
+#include "murcli/espeak_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "murcli/timed_text.h"
+#include "murcli/voice_choice.h"
+#include "murcli/write_loop.h"
+#include "tests/kit/temp_dir.h"
+
+namespace wb::murcli {
+namespace {
+
+struct Rendered {
+  std::vector<uint8_t> bytes;
+  std::vector<std::u16string> chunks;
+  double seconds = 0;
+  int peak = 0;
+};
+
+Rendered render(const std::u16string& voice, const std::u16string& text) {
+  EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+  Rendered r;
+  if (!engines.SelectVoice(voice, 0, false)) return r;
+  Options o;
+  if (!engines.InitVoice(o)) return r;
+  std::vector<std::u16string> lines{text};
+  RunFlags flags;
+  WriteLoopSetup s;
+  s.engine = engines.engine();
+  s.voice_infos = &engines.voice_infos();
+  s.format = engines.EngineFormat;
+  s.lines = &lines;
+  s.options = &o;
+  s.flags = &flags;
+  s.spoken = &r.chunks;
+  MemoryTarget target;
+  std::string error;
+  EXPECT_TRUE(RunWriteLoop(s, target, error)) << error;
+  r.bytes = target.data;
+  r.seconds = static_cast<double>(r.bytes.size()) / engines.EngineFormat.AvgBytesPerSec;
+  for (size_t i = 0; i + 1 < r.bytes.size(); i += 2) {
+    const int sample = static_cast<int16_t>(r.bytes[i] | r.bytes[i + 1] << 8);
+    r.peak = std::max(r.peak, std::abs(sample));
+  }
+  return r;
+}
+
+TEST(Espeak, ListsBulgarianAndEnglishVoices) {
+  EspeakEngine engine;
+  ASSERT_TRUE(engine.Start());
+  const auto voices = engine.Voices();
+  auto has = [&](std::u16string name, std::u16string language) {
+    return std::any_of(voices.begin(), voices.end(),
+                       [&](const VoiceToken& t) { return t.Name == name && t.Language == language; });
+  };
+  EXPECT_TRUE(has(u"Bulgarian", u"402"));
+  EXPECT_TRUE(has(u"English (America)", u"409"));
+  EXPECT_EQ(engine.Format().SamplesPerSec, 22050u);
+}
+
+TEST(Espeak, SpeaksBulgarianAndEnglishToMemory) {
+  const Rendered bg = render(u"bulgarian", u"Добър ден, това е кратко изречение на български език.");
+  EXPECT_GT(bg.seconds, 2.0);
+  EXPECT_LT(bg.seconds, 8.0);
+  EXPECT_GT(bg.peak, 3000) << "not silence";
+  const Rendered en = render(u"english (america)", u"Good morning, this is a short English sentence.");
+  EXPECT_GT(en.seconds, 1.5);
+  EXPECT_LT(en.seconds, 7.0);
+  EXPECT_GT(en.peak, 3000);
+}
+
+TEST(Espeak, TagsReachTheEngineAsSsml) {
+  const Rendered plain = render(u"english (america)", u"One two three four five six.");
+  const Rendered fast = render(u"english (america)", u"{{voice=;10}}One two three four five six.");
+  const Rendered paused = render(u"english (america)", u"One two three.{{pause=1000}}Four five six.");
+  const Rendered short_pause = render(u"english (america)", u"One two three.{{pause=20}}Four five six.");
+  EXPECT_LT(fast.seconds, plain.seconds * 0.6);
+  EXPECT_NEAR(paused.seconds - short_pause.seconds, 0.98, 0.05);
+  const Rendered markup = render(u"english (america)", u"A <b> & </c> C.");
+  ASSERT_EQ(markup.chunks.size(), 1u);
+  EXPECT_EQ(markup.chunks[0], u"A &lt;b&gt; &amp; &lt;/c&gt; C.");
+  EXPECT_GT(markup.peak, 3000);
+}
+
+TEST(Espeak, SubtitleTimesMeetTheWordsTheyShow) {
+  EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+  ASSERT_TRUE(engines.SelectVoice(u"bulgarian", 0, false));
+  Options o;
+  ASSERT_TRUE(engines.InitVoice(o));
+  o.SrtWanted = o.LrcWanted = true;
+  o.SentencePause = 200;
+  std::vector<std::u16string> lines{u"Първо изречение е тук.", u"Второто идва след него.",
+                                    u"{{pause=400}}Трето, след пауза."};
+  RunFlags flags;
+  TimedText timed(o);
+  std::vector<uint64_t> words;
+  WriteLoopSetup s;
+  s.engine = engines.engine();
+  s.voice_infos = &engines.voice_infos();
+  s.format = engines.EngineFormat;
+  s.lines = &lines;
+  s.options = &o;
+  s.flags = &flags;
+  s.timed = &timed;
+  s.word_bytes = &words;
+  MemoryTarget target;
+  std::string error;
+  ASSERT_TRUE(RunWriteLoop(s, target, error)) << error;
+  ASSERT_EQ(timed.srt().size(), 12u);
+  const double bytes_per_ms = engines.EngineFormat.AvgBytesPerSec / 1000.0;
+  for (size_t entry = 0; entry < 3; ++entry) {
+    const std::string stamp(timed.srt()[entry * 4 + 1].begin(), timed.srt()[entry * 4 + 1].begin() + 12);
+    const int64_t start = std::stoll(stamp.substr(6, 2)) * 1000 + std::stoll(stamp.substr(9, 3)) +
+                          std::stoll(stamp.substr(3, 2)) * 60000;
+    // The first word at or after the entry's start.
+    double first = 1e12;
+    for (uint64_t b : words)
+      if (b / bytes_per_ms + 1 >= static_cast<double>(start)) first = std::min(first, b / bytes_per_ms);
+    SCOPED_TRACE(stamp);
+    EXPECT_LT(std::abs(first - static_cast<double>(start)), 20.0);
+  }
+}
+
+TEST(Espeak, ProgramListsVoicesAndWritesWav) {
+  testkit::TempDir dir;
+  auto run = [&](std::vector<std::string> args, std::string& out) {
+    EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+    std::ostringstream o;
+    RunContext c;
+    c.args = std::move(args);
+    c.program_path = (dir.path() / "murcli").string();
+    c.out = &o;
+    c.engines = &engines;
+    const int code = Main(c);
+    out = o.str();
+    return code;
+  };
+  std::string out;
+  EXPECT_EQ(run({"-l"}, out), 0);
+  EXPECT_EQ(out.rfind("\nSAPI 5:\n", 0), 0u);
+  EXPECT_NE(out.find("\n  Bulgarian\n"), std::string::npos);
+
+  EXPECT_EQ(run({"-m", "-n", "bulgarian"}, out), 0);
+  EXPECT_EQ(out.rfind("\nName: Bulgarian\nDescription: Bulgarian\nVendor: eSpeak NG\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\nLanguage: Bulgarian\nNumber of channels: 1\nSamples per second: 22050\n"), std::string::npos);
+
+  EXPECT_EQ(run({"-n", "No Such Voice", "-t", "text"}, out), 1);
+  EXPECT_EQ(out, "\n[Error] Voice not selected\n");
+
+  const std::string wav = (dir.path() / "out.wav").string();
+  EXPECT_EQ(run({"-n", "bulgarian", "-w", wav, "-t", "Здравей, свят."}, out), 0);
+  EXPECT_EQ(out, "");
+  std::ifstream in(wav, std::ios::binary);
+  const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(b.size(), 44u + 22050u);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+  const uint32_t data = b[40] | b[41] << 8 | b[42] << 16 | static_cast<uint32_t>(b[43]) << 24;
+  EXPECT_EQ(data, b.size() - 44);
+
+  // An output format the engine does not speak is converted.
+  const std::string low = (dir.path() / "low.wav").string();
+  EXPECT_EQ(run({"-n", "bulgarian", "-w", low, "-fr", "8", "-bt", "8", "-ch", "2", "-t", "Здравей, свят."}, out), 0);
+  std::ifstream low_in(low, std::ios::binary);
+  const std::vector<uint8_t> l{std::istreambuf_iterator<char>(low_in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(l.size(), 44u);
+  EXPECT_EQ(l[22], 2);                    // channels
+  EXPECT_EQ(l[24] | l[25] << 8, 8000);    // samples per second
+  EXPECT_EQ(l[34], 8);                    // bits
+  const double seconds_22k = (b.size() - 44) / 44100.0, seconds_8k = (l.size() - 44) / 16000.0;
+  EXPECT_NEAR(seconds_8k, seconds_22k, 0.05);
+
+  // No sound server: the device road fails at once with the server's message.
+  ::setenv("PULSE_SERVER", (dir.path() / "no-server").c_str(), 1);
+  EXPECT_EQ(run({"-n", "bulgarian", "-t", "Здравей."}, out), 1);
+  ::unsetenv("PULSE_SERVER");
+  EXPECT_EQ(out, "\nError: Connection refused\n");
+}
+
+}  // namespace
+}  // namespace wb::murcli

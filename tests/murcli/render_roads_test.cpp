@@ -1,0 +1,138 @@
+// The three output roads of a run with the chosen voice: the sound device,
+// a WAV file and standard output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "murcli/voice_choice.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/murcli/fake_engine.h"
+
+namespace wb::murcli {
+namespace {
+
+using testing::FakeEngine;
+using testing::token;
+
+class FakeDevice : public SoundDevice {
+ public:
+  explicit FakeDevice(std::string open_error, std::function<void()> on_play = {})
+      : open_error_(std::move(open_error)), on_play_(std::move(on_play)) {}
+  bool Open(const WaveFormat&, std::string& error) override {
+    error = open_error_;
+    return open_error_.empty();
+  }
+  bool Play(std::span<const uint8_t> bytes, std::string&) override {
+    played += bytes.size();
+    if (on_play_) on_play_();
+    return true;
+  }
+  void Drain() override { drained = true; }
+  void Flush() override {}
+  static inline size_t played = 0;
+  static inline bool drained = false;
+
+ private:
+  std::string open_error_;
+  std::function<void()> on_play_;
+};
+
+struct Road {
+  std::unique_ptr<EngineSet> set;
+  Options o;
+  RunFlags flags;
+  std::vector<std::u16string> lines{u"One. Two."};
+  std::ostringstream out;
+
+  Road() {
+    set = std::make_unique<EngineSet>(
+        std::make_unique<FakeEngine>(EngineFamily::voices, Markup::ssml, std::vector<VoiceToken>{token(u"Anna")}),
+        nullptr, nullptr);
+    EXPECT_TRUE(set->SelectVoice(u"anna", 0, false));
+    EXPECT_TRUE(set->InitVoice(o));
+    FakeDevice::played = 0;
+    FakeDevice::drained = false;
+  }
+  bool render(OutputRoad road) {
+    RenderRequest r;
+    r.road = road;
+    r.lines = &lines;
+    r.options = &o;
+    r.flags = &flags;
+    r.out = &out;
+    return set->Render(r);
+  }
+};
+
+TEST(RenderRoads, DeviceWithoutServerReportsItsMessage) {
+  Road run;
+  run.set->make_device = [] { return std::make_unique<FakeDevice>("Connection refused"); };
+  EXPECT_FALSE(run.render(OutputRoad::device));
+  EXPECT_EQ(run.out.str(), "\nError: Connection refused\n");
+  EXPECT_EQ(FakeDevice::played, 0u);
+}
+
+TEST(RenderRoads, DeviceShowsPauseAndNextWhileSpeaking) {
+  Road run;
+  bool items_seen = false;
+  EngineSet* set = run.set.get();
+  run.set->make_device = [&] {
+    return std::make_unique<FakeDevice>("", [&] { items_seen = set->tray->PauseItemVisible && set->tray->NextItemVisible; });
+  };
+  run.o.ShowTray = true;
+  ::setenv("LC_ALL", "bg_BG.UTF-8", 1);
+  EXPECT_TRUE(run.render(OutputRoad::device));
+  ::unsetenv("LC_ALL");
+  EXPECT_EQ(run.out.str(), "");
+  EXPECT_EQ(FakeDevice::played, 9u * 2);
+  EXPECT_TRUE(FakeDevice::drained);
+  EXPECT_TRUE(items_seen);
+  EXPECT_FALSE(set->tray->PauseItemVisible);
+  EXPECT_FALSE(set->tray->Active) << "hidden at the end";
+  EXPECT_EQ(set->tray->StopCaption, u"Спри");
+  EXPECT_EQ(set->tray->Hint, u"Murmex [100%]");
+}
+
+TEST(RenderRoads, FileThatCannotBeCreated) {
+  testkit::TempDir dir;
+  Road run;
+  run.o.OutputFileName = (dir.path() / "no" / "out.wav").u16string();
+  EXPECT_FALSE(run.render(OutputRoad::file));
+  EXPECT_EQ(run.out.str(), "\nError: wave file stream opening error (No such file or directory)\n");
+}
+
+TEST(RenderRoads, EngineErrorWhileWritingRemovesTheFile) {
+  testkit::TempDir dir;
+  Road run;
+  static_cast<FakeEngine*>(run.set->engine())->fail_speaking = true;
+  run.o.OutputFileName = (dir.path() / "out.wav").u16string();
+  EXPECT_FALSE(run.render(OutputRoad::file));
+  EXPECT_EQ(run.out.str(), "\nError: file saving error (engine failure)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
+}
+
+TEST(RenderRoads, SubtitleInputIsRefusedNotSpokenAsText) {
+  testkit::TempDir dir;
+  Road run;
+  run.o.SubtitleMode = true;
+  run.o.OutputFileName = (dir.path() / "out.wav").u16string();
+  EXPECT_FALSE(run.render(OutputRoad::file));
+  EXPECT_EQ(run.out.str(), "\nError: file saving error (subtitle rendering is not available)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
+}
+
+TEST(RenderRoads, StandardOutputCarriesOnlyTheAudio) {
+  Road run;
+  run.o.ToStdout = true;
+  EXPECT_TRUE(run.render(OutputRoad::standard_output));
+  EXPECT_EQ(run.out.str().size(), 46u + 9 * 2);
+  EXPECT_EQ(run.out.str().substr(0, 4), "RIFF");
+  Road failing;
+  static_cast<FakeEngine*>(failing.set->engine())->fail_speaking = true;
+  EXPECT_FALSE(failing.render(OutputRoad::standard_output));
+  EXPECT_EQ(failing.out.str(), "") << "no message where the audio goes";
+}
+
+}  // namespace
+}  // namespace wb::murcli

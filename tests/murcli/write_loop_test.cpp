@@ -1,0 +1,279 @@
+#include "murcli/write_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "murcli/wav_output.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/murcli/fake_engine.h"
+
+namespace wb::murcli {
+namespace {
+
+using testing::FakeEngine;
+using Chunks = std::vector<std::u16string>;
+
+const TVoiceInfoList kInfos = {{u"Acapela Vela", u"Vela"}};
+
+struct Loop {
+  FakeEngine engine;
+  Options options;
+  RunFlags flags;
+  std::vector<std::u16string> lines;
+  MemoryTarget target;
+  std::string error;
+
+  explicit Loop(EngineFamily family = EngineFamily::voices)
+      : engine(family, family == EngineFamily::voices ? Markup::ssml : Markup::sapi_xml, {}) {}
+
+  bool run(std::vector<std::u16string> text) {
+    lines = std::move(text);
+    WriteLoopSetup s;
+    s.engine = &engine;
+    s.voice_infos = &kInfos;
+    s.format = engine.Format();
+    s.lines = &lines;
+    s.options = &options;
+    s.flags = &flags;
+    return RunWriteLoop(s, target, error);
+  }
+  size_t spoken_bytes() const {
+    size_t n = 0;
+    for (const auto& c : engine.chunks) n += c.size() * 2;
+    return n;
+  }
+};
+
+TEST(WriteLoop, PauseTagsBecomeSilenceBetweenEscapedChunks) {
+  Loop l;
+  ASSERT_TRUE(l.run({u"Hello world.{{pause=100}}Again & again."}));
+  EXPECT_EQ(l.engine.chunks, (Chunks{u"Hello world.", u"Again &amp; again."}));
+  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 4410);
+  // The silence stands between the two chunks, as zero samples.
+  EXPECT_EQ(l.target.data[24], 0);
+  EXPECT_EQ(l.target.data[24 + 4409], 0);
+  EXPECT_EQ(l.target.data[24 + 4410], 1);
+}
+
+TEST(WriteLoop, VoiceTagsWrapTheChunksThatFollow) {
+  Loop l;
+  ASSERT_TRUE(l.run({u"{{voice=vela;2}}Hi there.", u"{{Voice=}}Back."}));
+  EXPECT_EQ(l.engine.chunks,
+            (Chunks{u"<voice name=\"Vela\"><prosody rate=\"125%\">Hi there.\r\n</prosody></voice>", u"Back."}));
+}
+
+TEST(WriteLoop, PitchOptionWrapsEveryChunk) {
+  Loop l(EngineFamily::platform);
+  l.options.Voice.PitchGiven = true;
+  l.options.Voice.Pitch = 4;
+  l.options.SentencePause = 300;
+  ASSERT_TRUE(l.run({u"One. Two."}));
+  EXPECT_EQ(l.engine.chunks, (Chunks{u"<pitch absmiddle=\"4\">One.<silence msec=\"300\"/></pitch>",
+                                     u"<pitch absmiddle=\"4\"> Two.</pitch>"}));
+  EXPECT_EQ(l.target.data.size(), l.spoken_bytes()) << "markup pauses are the engine's";
+}
+
+TEST(WriteLoop, SentencePauseIsSilenceForTheDefaultFamily) {
+  Loop l;
+  l.options.SentencePause = 300;
+  l.options.ParagraphPause = 900;
+  ASSERT_TRUE(l.run({u"One. Two.", u"", u"Three."}));
+  ASSERT_EQ(l.engine.chunks.size(), 3u);
+  EXPECT_EQ(l.engine.chunks[0], u"One.");
+  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 6615 * 2 + 19845 * 2)
+      << "a sentence pause, then a paragraph pause, none after the last chunk";
+}
+
+TEST(WriteLoop, MalformedTagsAreSpokenAsText) {
+  for (std::u16string text : {u"Before {{pause=abc}} after.", u"Before {{pause=12 after.", u"{{audio=x after. More."}) {
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    Loop l;
+    ASSERT_TRUE(l.run({text}));
+    std::u16string all;
+    for (const auto& c : l.engine.chunks) all += c;
+    EXPECT_NE(all.find(u"after."), std::u16string::npos);
+  }
+}
+
+TEST(WriteLoop, MissingClipsAreLeftOutSilently) {
+  Loop l;
+  ASSERT_TRUE(l.run({u"A.{{audio=clip.wav}}B."}));
+  EXPECT_EQ(l.engine.chunks, (Chunks{u"A.", u"B."}));
+}
+
+TEST(WriteLoop, SilencesAtBothEnds) {
+  Loop l;
+  l.options.SilenceBegin = u"{{pause=50}}";
+  l.options.SilenceEnd = u"{{pause=20}}";
+  ASSERT_TRUE(l.run({u"  Word  "}));
+  EXPECT_EQ(l.engine.chunks, (Chunks{u" Word"}));
+  EXPECT_EQ(l.target.data.size(), l.spoken_bytes() + 1102 * 2 + 441 * 2) << "whole frames";
+}
+
+TEST(WriteLoop, StopAndEngineErrorsEndTheLoop) {
+  Loop stopped;
+  stopped.flags.StopRequested = true;
+  EXPECT_TRUE(stopped.run({u"Text."}));
+  EXPECT_TRUE(stopped.engine.chunks.empty());
+
+  Loop failing;
+  failing.engine.fail_speaking = true;
+  EXPECT_FALSE(failing.run({u"One. Two."}));
+  EXPECT_EQ(failing.error, "engine failure");
+  EXPECT_EQ(failing.engine.chunks.size(), 1u);
+}
+
+TEST(WriteLoop, EngineAudioConvertedToTheOutputFormat) {
+  Loop l;
+  l.engine.format = PcmFormat(2000, 16, 1);
+  l.lines = {std::u16string(400, u'a') + u"."};
+  WriteLoopSetup s;
+  s.engine = &l.engine;
+  s.voice_infos = &kInfos;
+  s.engine_format = l.engine.format;
+  s.format = PcmFormat(1000, 8, 2);
+  s.lines = &l.lines;
+  s.options = &l.options;
+  s.flags = &l.flags;
+  std::vector<uint64_t> words;
+  s.word_bytes = &words;
+  l.options.SentencePause = 100;
+  l.lines.push_back(u"b.");
+  ASSERT_TRUE(RunWriteLoop(s, l.target, l.error)) << l.error;
+  // 401 samples at 2 kHz become about 200 frames of two 8-bit samples; the
+  // pause is written in the output's format: 100 frames of two.
+  ASSERT_EQ(l.engine.chunks.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(l.target.data.size()), 402 + 200 + 4, 6);
+  EXPECT_NEAR(l.target.data[200], 129, 1) << "16-bit 0x0101 as an unsigned 8-bit sample";
+  EXPECT_EQ(l.target.data[410], 0x80) << "silence";
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(words[1]), 402 + 200, 6) << "word positions in output bytes";
+}
+
+TEST(PrepareText, TrimsAndAddsSilences) {
+  EXPECT_EQ(PrepareText(u"  word  ", u"", u""), u" word");
+  EXPECT_EQ(PrepareText(u"word", u"", u""), u"word");
+  EXPECT_EQ(PrepareText(u" \r\n ", u"", u""), u"");
+  EXPECT_EQ(PrepareText(u" \r\n ", u"<b>", u"<e>"), u"<b><e>");
+  EXPECT_EQ(PrepareText(u"\r\n\tx\r\n", u"<b>", u"<e>"), u"<b>\tx<e>");
+}
+
+TEST(SilenceBytes, WholeFramesInTheFormat) {
+  EXPECT_EQ(SilenceBytes(PcmFormat(22050, 16, 1), 100).size(), 4410u);
+  EXPECT_EQ(SilenceBytes(PcmFormat(8000, 8, 2), 10), std::vector<uint8_t>(160, 0x80));
+  EXPECT_TRUE(SilenceBytes(PcmFormat(8000, 8, 2), -5).empty());
+}
+
+uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint16_t u16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+std::string id(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4); }
+
+TEST(WavHeader, FieldsOfBothForms) {
+  const auto h = WavHeader(PcmFormat(22050, 16, 2), 1000);
+  ASSERT_EQ(h.size(), 44u);
+  EXPECT_EQ(id(h, 0), "RIFF");
+  EXPECT_EQ(u32(h, 4), 1036u);
+  EXPECT_EQ(id(h, 8), "WAVE");
+  EXPECT_EQ(id(h, 12), "fmt ");
+  EXPECT_EQ(u32(h, 16), 16u);
+  EXPECT_EQ(u16(h, 20), 1);
+  EXPECT_EQ(u16(h, 22), 2);
+  EXPECT_EQ(u32(h, 24), 22050u);
+  EXPECT_EQ(u32(h, 28), 88200u);
+  EXPECT_EQ(u16(h, 32), 4);
+  EXPECT_EQ(u16(h, 34), 16);
+  EXPECT_EQ(id(h, 36), "data");
+  EXPECT_EQ(u32(h, 40), 1000u);
+
+  const auto s = StdoutWavHeader(PcmFormat(8000, 8, 1), 500);
+  ASSERT_EQ(s.size(), 46u);
+  EXPECT_EQ(u32(s, 4), 538u);
+  EXPECT_EQ(u32(s, 16), 18u);
+  EXPECT_EQ(u32(s, 24), 8000u);
+  EXPECT_EQ(u16(s, 34), 8);
+  EXPECT_EQ(u16(s, 36), 0);
+  EXPECT_EQ(id(s, 38), "data");
+  EXPECT_EQ(u32(s, 42), 500u);
+}
+
+std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(StdoutTarget, HeaderOnceOrNone) {
+  const WaveFormat f = PcmFormat(22050, 16, 1);
+  const std::vector<uint8_t> block(10, 7);
+  std::string error;
+  struct Case {
+    bool raw, ignore_length;
+    size_t total;
+    uint32_t data_field;  // at 42, when there is a header
+  };
+  for (const Case c : {Case{false, false, 46 + 20, 20}, Case{false, true, 46 + 20, 0}, Case{true, true, 20, 0},
+                       Case{true, false, 20, 0}}) {
+    std::ostringstream out;
+    StdoutTarget t(out, f, c.raw, c.ignore_length);
+    ASSERT_TRUE(t.Write(block, error));
+    ASSERT_TRUE(t.EndOfChunk(error));
+    if (c.raw || c.ignore_length) {
+      EXPECT_EQ(out.str().size(), c.raw ? 10u : 56u) << "streamed per chunk";
+    }
+    ASSERT_TRUE(t.Write(block, error));
+    ASSERT_TRUE(t.finish(error));
+    const auto b = bytes_of(out.str());
+    ASSERT_EQ(b.size(), c.total);
+    if (!c.raw) {
+      EXPECT_EQ(u32(b, 42), c.data_field);
+      EXPECT_EQ(u32(b, 4), 38 + c.data_field);
+    }
+  }
+}
+
+TEST(StdoutTarget, ClosedOutputIsAnError) {
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  StdoutTarget t(out, PcmFormat(22050, 16, 1), true, false);
+  std::string error;
+  ASSERT_TRUE(t.Write(std::vector<uint8_t>(4, 1), error));
+  EXPECT_FALSE(t.EndOfChunk(error));
+  EXPECT_FALSE(error.empty());
+}
+
+std::vector<uint8_t> read_all(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WavFileTarget, SizesWrittenAtCloseAndUnfinishedFilesRemoved) {
+  testkit::TempDir dir;
+  const auto path = dir.path() / "out.wav";
+  std::string error;
+  {
+    WavFileTarget t(path.string(), PcmFormat(22050, 16, 1));
+    ASSERT_TRUE(t.open(error));
+    ASSERT_TRUE(t.Write(std::vector<uint8_t>(100, 3), error));
+    EXPECT_EQ(u32(read_all(path), 40), 0u) << "sizes stay 0 until the file is closed";
+    ASSERT_TRUE(t.close(error));
+  }
+  auto b = read_all(path);
+  ASSERT_EQ(b.size(), 144u);
+  EXPECT_EQ(u32(b, 4), 136u);
+  EXPECT_EQ(u32(b, 40), 100u);
+  EXPECT_EQ(b[44], 3);
+  {
+    WavFileTarget t(path.string(), PcmFormat(22050, 16, 1));
+    ASSERT_TRUE(t.open(error));
+    ASSERT_TRUE(t.Write(std::vector<uint8_t>(10, 3), error));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path)) << "an unfinished file does not stay";
+  WavFileTarget missing((dir.path() / "no" / "such.wav").string(), PcmFormat(22050, 16, 1));
+  EXPECT_FALSE(missing.open(error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace wb::murcli
