@@ -30,6 +30,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/clause_stress_phase.h"
+#include "pipeline/stress/clause_pass.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
 #include "platform/rich_pane.h"
@@ -76,6 +77,8 @@ const char* const kDense[] = {
     "Не ще тая, макар да било рано — учуди се той и плете коса.",
     "Плети и пиши, пиши и плети, и ме пиши, всички ваши врати са отворени.",
     "Тези ми коси, някои врати, няколко града и двата бика на полето.",
+    "Да, не ще те видя ни днес, ни утре, дали ти си тук в два часа без десет?",
+    "Те ще ни кажат, че я видяха около врата на кулата, а ти не ги чу.",
 };
 
 std::string dense_text() {
@@ -188,6 +191,54 @@ void run(benchmark::State& state, const std::string& text) {
       benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
+
+// The pass alone over a tokenised text, with the homograph chain (arg 1)
+// or with a book whose chain is renamed away (arg 0): the chain's cost.
+const RuleBook& book_without_chain() {
+  static const RuleBook book = [] {
+    std::string text = cp1251::from_utf8(clause_rules_source());
+    const std::string from = "chain homographs", to = "chain unused_here";
+    for (size_t p; (p = text.find(from)) != std::string::npos;) text.replace(p, from.size(), to);
+    RuleBook b;
+    b.add(text, clause_rule_hooks(), nullptr);
+    return b;
+  }();
+  return book;
+}
+
+void pass_only(benchmark::State& state, const std::string& text) {
+  World& w = world();
+  std::string run_text = text;
+  translate_text(&w.pane, nullptr, 0, run_text, 1, nullptr, nullptr, 1, kTagMainFast);
+  ClausePassOptions opt;
+  opt.book = state.range(0) ? &clause_rule_book() : &book_without_chain();
+  size_t bytes = 0;
+  const StressSink sink = [&bytes](std::string_view s, std::string_view word) {
+    bytes += s.size() + word.size();
+    return true;
+  };
+  for (auto _ : state) {
+    bytes = 0;
+    run_clause_stress(main_token_table.first(), main_token_table.end(), sink, opt);
+    benchmark::DoNotOptimize(bytes);
+  }
+  const long tokens = main_token_table.count();
+  state.counters["tokens_per_s"] =
+      benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_Pass_Prose(benchmark::State& state) {
+  const std::string text = prose();
+  if (text.empty()) {
+    state.SkipWithError("fortunes-bg is not installed");
+    return;
+  }
+  pass_only(state, text);
+}
+BENCHMARK(BM_Pass_Prose)->ArgName("chain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Pass_Homographs(benchmark::State& state) { pass_only(state, dense_text()); }
+BENCHMARK(BM_Pass_Homographs)->ArgName("chain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StressOutput_Prose(benchmark::State& state) {
   const std::string text = prose();

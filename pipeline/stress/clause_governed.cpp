@@ -41,7 +41,7 @@ class View {
     return t && t->word ? std::string(t->word) : std::string();
   }
   const std::string& bare(int j) const { return w_.barem[size_t(j)]; }
-  const std::string& lem(int j) const { return w_.lemm[size_t(j)]; }
+  const std::string& lem(int j) const { return w_.lemma(-j); }
   bool is(int j, std::string_view alts) const {
     const std::string x = word(j);
     for (size_t p = 0;;) {

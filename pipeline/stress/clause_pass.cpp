@@ -255,13 +255,6 @@ bool count_trigger(const ClauseWindow& w) {
 
 // ------------------------------------------------------------ the window
 
-std::string lemma_of(const std::string& word) {
-  if (word.empty() || word.size() > kBareMax) return {};
-  char out[2 * (kFormMax + 1)];
-  if (GetBgLemma(word.c_str(), -1, out) < 0) return {};
-  return out;
-}
-
 std::string text_of(const char* s, size_t max = kBareMax) {
   if (!s) return {};
   std::string t(s);
@@ -283,9 +276,7 @@ void build_window(ClauseWindow& w) {
     w.sepp[size_t(k)] = t ? text_of(t->separator) : std::string();
     w.barep[size_t(k)] = bare_copy(w.wp[size_t(k)]);
   }
-  w.lemW = lemma_of(w.W);
-  for (int k = 1; k <= 4; ++k) w.lemm[size_t(k)] = lemma_of(w.wm[size_t(k)]);
-  for (int k = 1; k <= 2; ++k) w.lemp[size_t(k)] = lemma_of(w.wp[size_t(k)]);
+  w.forget_lemmas();
 
   const std::string& s0 = w.sepm[0];
   w.midsentence = (s0.size() == 1 && is_space(s0[0])) ||
@@ -420,6 +411,98 @@ void aorist(ClauseWindow& w) {
   w.chosen = sa;
 }
 
+// ни: the stressed negative particle (н`и) or the clitic (н'и). The row
+// keeps the sentence's ни state.
+bool word_is(const TextToken* t, std::string_view alts) {
+  if (!t || !t->word || !t->word[0]) return false;
+  for (size_t p = 0;;) {
+    const size_t q = alts.find('|', p);
+    if (cp1251::icmp(alts.substr(p, q == alts.npos ? q : q - p), t->word) == 0) return true;
+    if (q == alts.npos) return false;
+    p = q + 1;
+  }
+}
+
+bool verb_at(const std::string& bare) {
+  return !bare.empty() && TypeHasAscii(bare.c_str(), ascii_verb) != -1;
+}
+
+bool aux_type(const std::string& bare) {
+  return !bare.empty() && (TypeHas(bare.c_str(), 250) || TypeHas(bare.c_str(), 251) || TypeHas(bare.c_str(), 252));
+}
+
+void ni_row(ClauseWindow& w) {
+  auto T = [&](int k) { return w.at(k); };
+  auto iz2s = [&](int k, std::string_view p) { return iz2(T(k), std::string(p).c_str()) != 0; };
+  auto iz3s = [&](int k, std::string_view p) { return iz3(T(k), std::string(p).c_str()) != 0; };
+  auto iz1s = [&](int k, std::string_view p) { return iz1(T(k), std::string(p).c_str()) != 0; };
+  const std::string_view one =
+      "веднъж|най-малко|най-малкото|най-малка|най-малката|най-малък|най-малки|най-малкия|един|една|едно|едничък|едничка|едничко"_cp;
+  const std::string_view one2 =
+      "веднъж|най-малко|най-малкото|най-малка|най-малката|най-малък|най-малкия|един|една|едно|едничък|едничка|едничко"_cp;
+  const std::string_view neg =
+      "не|н'е|нямам|нямаш|няма|нямаме|нямате|нямат|нямаше|нямал|нямала|нямало|нямали|нямаха|нямахме|нямахте"_cp;
+  const std::string_view da = "да|д'а|д-да"_cp;
+  const std::string_view half = "н'и"_cp, full = "н`и"_cp;
+  // 1. A later clause of the sentence opens with ни or нито.
+  if (w.ends)
+    for (int i = w.cidx; i < w.ccount; ++i)
+      if (word_is(w.ends[i], "ни|нито"_cp)) w.ni.later = true;
+  std::string form;
+  // 2.
+  if (w.ni.later) {
+    if (iz3s(-1, da)) form = half;
+  } else if (!iz1s(1, one) &&
+             (w.after < 1 || TypeHasAscii(w.barep[1].c_str(), ascii_noun) == -1) && !iz3s(-1, neg) &&
+             (w.before < 2 || iz2s(-1, da) || !iz2s(-2, neg)) &&
+             (w.before < 3 || iz2s(-1, da) || !iz2s(-3, neg)) && w.t0 != w.cstart) {
+    form = half;
+  }
+  // 3.
+  if (iz3s(-1, "н'е"_cp) || (iz3s(-1, "не"_cp) && !iz3s(-3, "едва ли"_cp)) ||
+      iz3s(-1, "без|на|в|с|от|за|към|до|при|у|пред|над|според|със|след"_cp) ||
+      iz2s(-1, "по ни един|една|едно|едничък|едничка|едничко"_cp) || iz1s(1, "в клин|ръкав"_cp) ||
+      (w.t0 == w.sstart && w.W == "Ни"_cp && IsEndOfSentence(w.sepm[0].c_str())))
+    form = full;
+  // 4.
+  const std::string& b1 = w.barem[1];
+  const bool M = aux_type(b1) || iz2s(-1, "могат|можеш|може"_cp);
+  const bool VM = verb_at(b1) && !aux_type(b1) && !iz2s(-1, "могат|можеш|може"_cp);
+  const std::string clitics = std::string("се|си|те|т'е|го|му|я|'я|й|и`|ме|ми|ти|т'и|ни|н'и|ви|им|ги"_cp);
+  bool stressed =
+      ((w.before < 1 || !verb_at(b1)) && iz1s(1, "веднъж|най-малко"_cp)) ||
+      iz2s(-1, std::string("няма|но|че ни "_cp) + std::string(one2)) ||
+      iz2s(-1, "нямаше|но ни следа|помен|намек|капка"_cp) ||
+      (iz3s(-1, "няма"_cp) && w.after >= 1 && IsOnlyAsciiType(w.barep[1].c_str(), ascii_noun)) ||
+      iz3s(-1, "нямам|нямах|нямаме|нямахме"_cp) ||
+      (w.before >= 2 && iz2s(-2, "не|н'е"_cp) && M && iz2s(1, one2)) ||
+      (w.before >= 3 && TypeVerb_0_46(b1.c_str()) && iz2s(-3, "не|н'е"_cp) && aux_type(w.barem[2]) &&
+       iz2s(1, one2)) ||
+      (w.before >= 3 && iz2s(-3, "без да|д'а|д-да"_cp) && !M) ||
+      (w.before >= 4 && iz2s(-4, std::string("без да|д'а|д-да "_cp) + clitics)) ||
+      (w.before >= 2 && VM &&
+       (iz2s(-2, "не|н'е"_cp) ||
+        (w.before >= 3 &&
+         iz2s(-3, "не|н'е се|си|те|т`е|го|му|я|`я|й|и`|ме|ми|ти|т`и|ни|н`и|ви|им|ги"_cp)) ||
+        iz2s(-2, std::string("да|д'а|д-да XXX XXX "_cp) + std::string(one2)) ||
+        iz2s(-3, std::string("да|д'а|д-да "_cp) + clitics + std::string(" XXX XXX "_cp) +
+                     std::string(one2)))) ||
+      (w.before >= 4 && TypeVerb_0_46(b1.c_str()) && !M &&
+       iz2s(-2, "се|си|те|т'е|го|му|я|'я|й|и`|ме|ми|ти|т'и|ни|н'и|ви|им|ги|е|бе|беше|бях|бяха|бил|били|била|било|ли"_cp) &&
+       iz2s(-3, "бе|беше|бях|бяха|бил|били|била|било|би|бих|биха|са|сме|сте|съм|е|ще|щ`е|се|си|те|т`е|го|му|я|`я|й|и`|ме|ми|ти|т`и|ни|н`и|ви|им|ги"_cp));
+  if (stressed) form = full;
+  // 5. The correlative ни ... ни of the clause.
+  if (w.ni.count == 0 && !iz3s(-1, "не|н'е"_cp)) {
+    int count = 1;
+    for (const TextToken* x = w.t0 + 1; x < w.cend; ++x)
+      if (word_is(x, "ни"_cp) && !word_is(x - 1, "не"_cp)) ++count;
+    w.ni.count = count;
+    if (count == 1 && word_is(w.cend, "ни"_cp)) form = full;
+    if (w.t0 == w.cstart && w.ni.prevcount == 1) form = full;
+  }
+  if (!form.empty()) w.chosen = form;
+}
+
 RuleHooks make_hooks() {
   RuleHooks h;
   h.predicates["name_guard"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
@@ -513,6 +596,19 @@ RuleHooks make_hooks() {
     const std::string& s = a[0].word_offset == 0 ? w.sepm[0] : w.sepp[size_t(std::clamp<int>(a[0].word_offset, 0, kWindowAfter))];
     return !s.empty() && ascii_right_quote.has(s.front());
   };
+  // The word of the clause end (the first of the next clause) is one of.
+  h.predicates["cend_word"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    return !a.empty() && a[0].kind == RuleArg::Kind::text && word_is(w.cend, a[0].text);
+  };
+  // A later token of the sentence (T+1 up to its last clause end) starts
+  // the pattern (iz2).
+  h.predicates["later_in_sentence"] = [](const ClauseWindow& w, const std::vector<RuleArg>& a) {
+    if (a.empty() || a[0].kind != RuleArg::Kind::text || !w.ends || w.ccount < 1) return false;
+    const TextToken* last = w.ends[w.ccount - 1];
+    for (const TextToken* t = w.t0 + 1; t < last; ++t)
+      if (iz2(t, a[0].text.c_str())) return true;
+    return false;
+  };
   h.predicates["T0_is_cstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.cstart;
   };
@@ -532,6 +628,7 @@ RuleHooks make_hooks() {
   h.predicates["T0_is_sstart"] = [](const ClauseWindow& w, const std::vector<RuleArg>&) {
     return w.t0 == w.sstart;
   };
+  h.actions["ni_row"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { ni_row(w); };
   h.actions["aorist"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { aorist(w); };
   add_imperative_hooks(h);
   h.actions["governed"] = [](ClauseWindow& w, const std::vector<RuleArg>&) { governed_by_verb(w); };
@@ -822,7 +919,7 @@ class Walk {
       w_.ni.prevcount = w_.ni.count;
       w_.ni.count = 0;
       for (const TextToken* t = cstart; t < ends[size_t(i)] && ok_; ++t)
-        token(t, cstart, ends[size_t(i)], sstart, i, ccount);
+        token(t, cstart, ends, sstart, i, ccount);
       const long index = long(ends[size_t(ccount - 1)] - first_);
       if (opt_.progress && clause_progress_due(index, count_)) {
         const double p = double(index) * 100.0 / double(count_);
@@ -831,8 +928,10 @@ class Walk {
     }
   }
 
-  void token(const TextToken* t, const TextToken* cstart, const TextToken* cend,
-             const TextToken* sstart, int cidx, int ccount) {
+  void token(const TextToken* t, const TextToken* cstart,
+             const std::array<const TextToken*, kClausesPerSentence>& ends, const TextToken* sstart,
+             int cidx, int ccount) {
+    const TextToken* cend = ends[size_t(cidx)];
     const char* sep = t->separator ? t->separator : "";
     if (!t->word || !t->word[0]) {
       ok_ = sink_(sep, {});
@@ -844,6 +943,7 @@ class Walk {
     w.t0 = t;
     w.cstart = cstart;
     w.cend = cend;
+    w.ends = ends.data();
     w.sstart = sstart;
     w.before = int(t - cstart);
     w.after = int(cend - t - 1);

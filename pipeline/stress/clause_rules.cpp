@@ -63,10 +63,7 @@ const std::string& word_of(const ClauseWindow& w, WordRef r) {
       if (k > 0 && k <= kWindowAfter) return w.barep[size_t(k)];
       return k == 0 ? w.W : empty_text();
     case WordKind::lem:
-      if (k == 0) return w.lemW;
-      if (k < 0 && -k <= 4) return w.lemm[size_t(-k)];
-      if (k > 0 && k <= 2) return w.lemp[size_t(k)];
-      return empty_text();
+      return w.lemma(k);
     case WordKind::sep:
       if (k <= 0 && -k <= kWordsBefore) return w.sepm[size_t(-k)];
       if (k > 0 && k <= kWindowAfter) return w.sepp[size_t(k)];
@@ -233,7 +230,7 @@ bool lex(std::string_view s, std::vector<Token>& out, std::string* error) {
 // ------------------------------------------------------------ conditions
 
 enum class Op : uint8_t {
-  all, any, negate, always, iz, is, is_exact, upper, has, starts, in_list, in_table, type, cls,
+  all, any, negate, always, iz, is, is_exact, upper, white, has, starts, in_list, in_table, type, cls,
   pred1, pred2, flag, agree_flag, cmp, hook
 };
 enum class ClsMode : uint8_t { some, only, none };
@@ -472,6 +469,7 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       const std::string& v = word_of(w, x.ref);
       return !v.empty() && ascii_upper.has(v[0]);
     }
+    case Op::white: return white_only_plus(word_of(w, x.ref).c_str()) != 0;
     case Op::has: return word_of(w, x.ref).find(x.text) != std::string::npos;
     case Op::starts: return word_of(w, x.ref).rfind(x.text, 0) == 0;
     case Op::in_list: return clause_list_value(x.row, word_of(w, x.ref)) != nullptr;
@@ -933,6 +931,13 @@ class Parser {
       return add(std::move(n));
     }
     if (peek().kind != Tok::lpar) fail("unknown condition: " + name);
+    if (name == "white") {
+      next();
+      n.op = Op::white;
+      n.ref = word();
+      expect(Tok::rpar, "')'");
+      return add(std::move(n));
+    }
     if (name == "iz1" || name == "iz2" || name == "iz3") {
       next();
       n.op = Op::iz;

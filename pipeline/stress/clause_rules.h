@@ -26,6 +26,7 @@
 //   iz1(T-2, "pat") iz2(..) iz3(..)   token patterns (morphology)
 //   X is "a|b"   X is exactly "A"     equality without / with case
 //   X upper                           first byte in ascii_upper
+//   white(X)                          X is white (white_only_plus)
 //   has(X, "text")  starts(X, "text") X contains / begins with the text
 //   in(X, b_list)  in(X, gl_table)    list or built-in table membership
 //   type(X, 480)  some(X, noun)  only(X, verb)  none(X, adj)

@@ -1,5 +1,6 @@
 #include "pipeline/stress/clause_window.h"
 
+#include "morphology/queries_core.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -80,6 +81,22 @@ const std::string& ClauseWindow::word(int k) const {
   if (k < 0 && -k <= kWordsBefore) return wm[size_t(-k)];
   if (k > 0 && k <= kWindowAfter) return wp[size_t(k)];
   return empty_word();
+}
+
+const std::string& ClauseWindow::lemma(int k) const {
+  if (k < -4 || k > 2) return empty_word();
+  const size_t i = size_t(k + 4);
+  if (!lemma_ready_[i]) {
+    lemma_ready_[i] = true;
+    std::string& out = lemma_cache_[i];
+    out.clear();
+    const std::string& x = word(k);
+    if (!x.empty() && x.size() <= kBareMax) {
+      char buf[2 * (kFormMax + 1)];
+      if (GetBgLemma(x.c_str(), -1, buf) >= 0) out = buf;
+    }
+  }
+  return lemma_cache_[i];
 }
 
 std::string bare_copy(std::string_view word, size_t max) {

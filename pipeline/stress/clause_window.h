@@ -59,6 +59,7 @@ struct ClauseWindow {
   const TextToken* cstart = nullptr;
   const TextToken* sstart = nullptr;
   const TextToken* cend = nullptr;
+  const TextToken* const* ends = nullptr;  // the clause ends of the sentence (ccount of them)
   int before = 0, after = 0, clen = 0, cidx = 0, ccount = 0;
   bool last_in_clause = false, last_in_sentence = false;
 
@@ -70,9 +71,10 @@ struct ClauseWindow {
   std::array<std::string, kWindowAfter + 1> sepp;   // sepp[k] = sep+k
   std::array<std::string, kBareBefore + 1> barem;   // barem[k] = bare-k
   std::array<std::string, kWindowAfter + 1> barep;  // barep[k] = bare+k
-  std::string lemW;
-  std::array<std::string, 5> lemm;  // lem-1 .. lem-4
-  std::array<std::string, 3> lemp;  // lem+1, lem+2
+  // The lemmas lemW, lem-1 .. lem-4, lem+1, lem+2 of the words as written:
+  // looked up when a rule first reads them (k = 0 for W).
+  const std::string& lemma(int k) const;
+  void forget_lemmas() { lemma_ready_ = {}; }
 
   std::string generated;  // W stressed and in spoken spelling; empty when unknown
   int reduction_kind = 0;
@@ -99,6 +101,10 @@ struct ClauseWindow {
     bool later = false;
     int count = 0, prevcount = 0;
   } ni;
+
+  // (the lemma cache; index k + 4)
+  mutable std::array<std::string, 7> lemma_cache_;
+  mutable std::array<bool, 7> lemma_ready_{};
 
   // The token k places from T0, or null outside the table (before its
   // first token, or more than the guard after its end).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ std::vector<ListSpec> example_lists() {
         {"цели", "ц`ели"}, {"о", "`о"}, {"наши", "н`аши"}, {"нужда", "н`ужда"}, {"муха", "м`уха"},
         {"мърси", "м`ърси"}, {"наглася", "нагл`ася"}, {"огради", "огр`ади"}, {"те", "т`е"}, {"ти", "т`и"}, {"а", "`а"}, {"аби", "аб`и"},
         {"Аби", "`Аби"}, {"бика", "б`ика"}, {"без", "б`ез"}, {"врата", "вр`ата"}, {"вали", "в`али"},
-        {"валя", "в`аля"}, {"власта", "вл`аста"}, {"видоизменя", "видоизм`еня"}}},
+        {"валя", "в`аля"}, {"власта", "вл`аста"}, {"видоизменя", "видоизм`еня"}, {"яка", "`яка"},
+        {"яки", "`яки"}}},
       {"b_bulgarian_192_verb", {{"видях", std::nullopt}}},
       {"b_str_auto_da", {{"видя", "в`идя"}, {"тая", "т`ая"}}},
       {"b_str_auto_da_strict", {{"чета", "чет`а"}}},
@@ -244,6 +246,10 @@ class ClausePassDa : public ClausePass {
     l[0].rows.push_back({"да", "д`а"});
     l[0].rows.push_back({"де", "д`е"});
     l[0].rows.push_back({"гости", "г`ости"});
+    l[0].rows.push_back({"дали", "д`али"});
+    l[0].rows.push_back({"ни", "н`и"});
+    for (const char* w : {"заговори", "изменят", "или", "казах", "класа", "кръга", "кола", "край"})
+      l[0].rows.push_back({w, w});
     return l;
   }
 };
@@ -263,6 +269,32 @@ TEST_F(ClausePassDa, HomographsFromVToZ) {
       {"хайде де", "хайде д'е"},
       {"де да", "д`е д`а"},
       {"идват гости", "идват г`ости"},
+      {"дали ще", "дал`и ще"},
+      {"дали плета", "дал`и плета"},
+      {"му го дали", "му го д`али"},
+      {"дали ли", "д`али ли"},
+      {"дали", "дали"},
+      // From заведения to казах.
+      {"много заговори", "много з`аговори"},
+      {"тук — заговори той", "тук — загов`ори той"},
+      {"заговори", "заговори"},
+      {"започнаха да изменят", "започнаха да изм`енят"},
+      {"изменят", "изменят"},
+      {"или тук, или там", "или тук, ил'и там"},
+      {"или пък", "ил'и пък"},
+      {"тук — казах му", "тук — к`азах му"},
+      {"казах", "казах"},
+      // From каленик to лъжа.
+      {"тази класа", "тази кл`аса"},
+      {"два кръга", "два кр`ъга"},
+      {"пепси кола", "пепси к`ола"},
+      {"кичур коса", "кичур кос`а"},
+      {"до края, този край.", "до края, този кр`ай."},
+      {"от край", "от кр`ай"},
+      {"град край него", "град кр'ай него"},
+      // ни: the correlative ни ... ни is stressed, the clitic half stressed.
+      {"ни той, ни тя", "н`и той, н`и тя"},
+      {"да ни каже", "д'а н'и каже"},
       {"да гости", "да гост`и"},  // an unknown word after да: no choice for да
   };
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
@@ -353,6 +385,8 @@ TEST_F(ClausePass, HomographsFromTToYa) {
       {"Тома дойде", "Тома дойде"},
       // After a verb of b_bulgarian_192_verb.
       {"видях цели", "видях ц`ели"},
+      {"колосаната яка", "колосаната як`а"},
+      {"бели яки", "бели як`и"},
       {"цели", "цели"},
   };
   for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
@@ -504,6 +538,43 @@ TEST_F(ClausePass, ProgressCaptionOnLongTexts) {
   for (int i = 0; i < 30; ++i) shorter += "да да да да да да да да да да. ";
   stress(shorter);  // 301 tokens: no caption
   EXPECT_TRUE(platform::default_status_labels().history().empty());
+}
+
+// Whatever the rules choose, the pass changes only stress marks (and the
+// spoken-spelling capitals): every separator and every word comes back.
+TEST_F(ClausePassDa, ATextOfManyRuleWordsKeepsItsLetters) {
+  const char* const words[] = {"да", "не", "ни", "те", "ти", "ще", "я", "о", "дали", "де", "часа",
+                               "коса", "тази", "ми", "и", "той", "два", "на", "без", "бика",
+                               "врата", "около", "плета", "чети", "пиши", "плети", "нека", "го",
+                               "Аги", "Тома", "угася", "аз", "започна", "по-коса", "прости", "наши"};
+  const char* const seps[] = {" ", " ", " ", ", ", ". ", " — ", "\r\n— ", "... ", "? ", " „", "“ ", "; "};
+  std::mt19937 rng(18);
+  std::string text;
+  for (int i = 0; i < 1800; ++i) {  // within the small table's 2,000 tokens
+    if (i) text += seps[rng() % std::size(seps)];
+    std::string w = words[rng() % std::size(words)];
+    if (rng() % 5 == 0) w = u8(std::string(1, cp1251::to_upper(cp(w)[0])) + cp(w).substr(1));
+    text += w;
+  }
+  text += ".";
+  const std::string out = stress(text);
+  auto plain = [](const std::string& utf8) {
+    std::string s = cp(utf8);
+    std::erase_if(s, [](char c) { return c == '`' || c == '\''; });
+    for (auto [spoken, written] : {std::pair{"ЙЪ", "я"}, std::pair{"Ъ", "а"}, std::pair{"Я", "я"}}) {
+      const std::string from = cp(spoken), to = cp(written);
+      for (size_t p; (p = s.find(from)) != std::string::npos;) s.replace(p, from.size(), to);
+    }
+    cp1251::lower_in_place(s);
+    return s;
+  };
+  const std::string a = plain(out), b = plain(text);
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  EXPECT_EQ(at, b.size()) << u8(a.substr(at > 40 ? at - 40 : 0, 80)) << "\n"
+                          << u8(b.substr(at > 40 ? at - 40 : 0, 80));
+  EXPECT_EQ(a.size(), b.size());
+  EXPECT_NE(out, text);  // and the rules did choose forms
 }
 
 // ------------------------------------------------------------ the walk

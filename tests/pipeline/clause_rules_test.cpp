@@ -227,6 +227,32 @@ rewrite "под" "п`от"
   EXPECT_EQ(w_.phase.b, "");
 }
 
+TEST_F(RuleWindow, NamedConditionsPassAndEnds) {
+  add(R"(
+cond AFTER_SE = w-1 is "се" and starts(W, "ви")
+group g ends
+  not AFTER_SE -> pass
+  white(sep0) -> phase a
+  otherwise -> speech
+)");
+  window("да се види", 2);
+  w_.sepm[0] = " ";
+  w_.phase.a = "A";
+  w_.speech.c = "C";
+  EXPECT_TRUE(book_.run_group("g", w_));
+  EXPECT_EQ(w_.chosen, "A");
+  EXPECT_TRUE(w_.verbs_ended);
+  w_.chosen.clear();
+  w_.sepm[0] = ",";
+  EXPECT_TRUE(book_.run_group("g", w_));
+  EXPECT_EQ(w_.chosen, "C");
+  // pass leaves the group as if nothing held: the verb groups go on.
+  window("да не види", 2);
+  EXPECT_FALSE(book_.run_group("g", w_));
+  EXPECT_FALSE(w_.verbs_ended);
+  EXPECT_EQ(w_.chosen, "");
+}
+
 TEST_F(RuleWindow, FormsAreCutToTheirBuffers) {
   const std::string longform(300, 'a');
   add("group g\n  otherwise -> \"" + longform + "\"\ngroup s\n  otherwise -> defer speech 4 \"" +
