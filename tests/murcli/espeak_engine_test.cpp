@@ -180,8 +180,10 @@ TEST(Espeak, ProgramListsVoicesAndWritesWav) {
   // No sound server: the device road fails at once with the server's message.
   ::setenv("PULSE_SERVER", (dir.path() / "no-server").c_str(), 1);
   EXPECT_EQ(run({"-n", "bulgarian", "-t", "Здравей."}, out), 1);
-  ::unsetenv("PULSE_SERVER");
   EXPECT_EQ(out, "\nError: Connection refused\n");
+  EXPECT_EQ(run({"-g"}, out), 0);
+  ::unsetenv("PULSE_SERVER");
+  EXPECT_EQ(out, "\n") << "no outputs without a server";
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ struct Road {
 
 TEST(RenderRoads, DeviceWithoutServerReportsItsMessage) {
   Road run;
-  run.set->make_device = [] { return std::make_unique<FakeDevice>("Connection refused"); };
+  run.set->make_device = [](const std::string&) { return std::make_unique<FakeDevice>("Connection refused"); };
   EXPECT_FALSE(run.render(OutputRoad::device));
   EXPECT_EQ(run.out.str(), "\nError: Connection refused\n");
   EXPECT_EQ(FakeDevice::played, 0u);
@@ -77,7 +77,11 @@ TEST(RenderRoads, DeviceShowsPauseAndNextWhileSpeaking) {
   Road run;
   bool items_seen = false;
   EngineSet* set = run.set.get();
-  run.set->make_device = [&] {
+  std::string chosen = "none";
+  run.set->list_outputs = [] { return std::vector<AudioOutput>{{"sink.a", u"Speakers"}, {"sink.b", u"Headphones"}}; };
+  run.o.DeviceIndex = 2;
+  run.set->make_device = [&](const std::string& output) {
+    chosen = output;
     return std::make_unique<FakeDevice>("", [&] { items_seen = set->tray->PauseItemVisible && set->tray->NextItemVisible; });
   };
   run.o.ShowTray = true;
@@ -88,6 +92,8 @@ TEST(RenderRoads, DeviceShowsPauseAndNextWhileSpeaking) {
   EXPECT_EQ(FakeDevice::played, 9u * 2);
   EXPECT_TRUE(FakeDevice::drained);
   EXPECT_TRUE(items_seen);
+  EXPECT_EQ(chosen, "sink.b") << "-b 2: the second output";
+  EXPECT_EQ(set->ListAudioOutputs(), (std::vector<std::u16string>{u"Speakers", u"Headphones"}));
   EXPECT_FALSE(set->tray->PauseItemVisible);
   EXPECT_FALSE(set->tray->Active) << "hidden at the end";
   EXPECT_EQ(set->tray->StopCaption, u"Спри");
