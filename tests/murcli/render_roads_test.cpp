@@ -8,6 +8,7 @@
 #include "murcli/voice_choice.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
+#include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
 namespace {
@@ -85,9 +86,10 @@ TEST(RenderRoads, DeviceShowsPauseAndNextWhileSpeaking) {
     return std::make_unique<FakeDevice>("", [&] { items_seen = set->tray->PauseItemVisible && set->tray->NextItemVisible; });
   };
   run.o.ShowTray = true;
-  ::setenv("LC_ALL", "bg_BG.UTF-8", 1);
-  EXPECT_TRUE(run.render(OutputRoad::device));
-  ::unsetenv("LC_ALL");
+  {
+    testing::ScopedEnv locale("LC_ALL", "bg_BG.UTF-8");
+    EXPECT_TRUE(run.render(OutputRoad::device));
+  }
   EXPECT_EQ(run.out.str(), "");
   EXPECT_EQ(FakeDevice::played, 9u * 2);
   EXPECT_TRUE(FakeDevice::drained);
