@@ -102,6 +102,36 @@ TEST(RenderRoads, DeviceShowsPauseAndNextWhileSpeaking) {
   EXPECT_EQ(set->tray->Hint, u"Murmex [100%]");
 }
 
+TEST(RenderRoads, OutputChosenByNameFromTheProgram) {
+  struct Case {
+    const char* name;
+    std::string output;
+  };
+  for (const Case& c : {Case{"HEADPHONES", "sink.c"}, Case{"phones", "sink.b"}, Case{"nothing", ""}}) {
+    SCOPED_TRACE(c.name);
+    EngineSet set(
+        std::make_unique<FakeEngine>(EngineFamily::voices, Markup::ssml, std::vector<VoiceToken>{token(u"Anna")}),
+        nullptr, nullptr);
+    // An equal name wins over an earlier one that only holds it.
+    set.list_outputs = [] {
+      return std::vector<AudioOutput>{{"sink.a", u"Speakers"}, {"sink.b", u"Big headphones"}, {"sink.c", u"Headphones"}};
+    };
+    std::string chosen = "none";
+    set.make_device = [&](const std::string& output) {
+      chosen = output;
+      return std::make_unique<FakeDevice>("");
+    };
+    std::ostringstream out;
+    RunContext context;
+    context.args = {"-n", "anna", "-r", c.name, "-t", "Hello."};
+    context.program_path = "/nonexistent/murcli";
+    context.out = &out;
+    context.engines = &set;
+    EXPECT_EQ(Main(context), 0) << out.str();
+    EXPECT_EQ(chosen, c.output);
+  }
+}
+
 TEST(RenderRoads, FileThatCannotBeCreated) {
   testkit::TempDir dir;
   Road run;
