@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "murcli/str_replace.h"
 #include "murcli/unicode_text.h"
 
 namespace wb::murcli {
@@ -184,6 +185,32 @@ int64_t ParseVttTime(std::u16string_view text) {
 
 int64_t ParseLrcTime(std::u16string_view text) { return parse_time(text, u'.', false); }
 
+int64_t ParseSsaTime(std::u16string_view text) { return parse_time(text, u'.', true); }
+
+std::u16string RemoveOverrideBlocks(std::u16string_view text) {
+  std::u16string out;
+  bool inside = false;
+  auto at = [&](size_t i, long d) {
+    const long j = static_cast<long>(i) + d;
+    return j >= 0 && j < static_cast<long>(text.size()) ? text[static_cast<size_t>(j)] : u'\0';
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'{' && at(i, -1) != u'{' && at(i, 1) != u'{') {
+      inside = true;
+      continue;
+    }
+    if (c == u'}' && at(i, -1) != u'}' && at(i, 1) != u'}') {
+      if (inside) {
+        inside = false;
+        continue;
+      }
+    }
+    if (!inside) out += c;
+  }
+  return out;
+}
+
 std::u16string ConvertPauseTags(std::u16string_view text) {
   std::u16string s(text);
   size_t from = 0;
@@ -243,6 +270,99 @@ void ReadVtt(const std::vector<std::u16string>& lines, SubtitleList& list, const
              Markup markup) {
   if (lines.empty() || lines[0].rfind(u"WEBVTT", 0) != 0) return;
   Reader{lines, list, voices, markup, true}.read(1);
+}
+
+void ReadSsa(const std::vector<std::u16string>& lines, SubtitleList& list, const TVoiceInfoList& voices,
+             Markup markup) {
+  auto lower_head = [](const std::u16string& line, size_t n) { return lower_units(line.substr(0, n)); };
+  // The lines of the [Events] section.
+  std::vector<const std::u16string*> events;
+  bool in_events = false;
+  for (const auto& line : lines) {
+    if (!line.empty() && line[0] == u'[') {
+      in_events = lower_head(line, 8) == u"[events]";
+      continue;
+    }
+    if (in_events) events.push_back(&line);
+  }
+  std::vector<std::u16string> columns;
+  for (const auto* line : events)
+    if (lower_head(*line, 7) == u"format:") {
+      const std::u16string rest = lower_units(line->substr(7));
+      if (trimmed(rest).empty()) return;
+      size_t from = 0;
+      for (size_t comma = rest.find(u','); ; comma = rest.find(u',', from)) {
+        columns.push_back(trimmed(rest.substr(from, comma == std::u16string::npos ? std::u16string::npos : comma - from)));
+        if (comma == std::u16string::npos) break;
+        from = comma + 1;
+      }
+      break;
+    }
+  auto column = [&](const char16_t* name) {
+    const auto it = std::find(columns.begin(), columns.end(), name);
+    return it == columns.end() ? -1L : static_cast<long>(it - columns.begin());
+  };
+  const long start = column(u"start"), end = column(u"end"), text = column(u"text");
+  if (start < 0 || end < 0 || text < 0) return;
+  for (const auto* line : events) {
+    if (lower_head(*line, 9) != u"dialogue:") continue;
+    const std::u16string rest = line->substr(9);
+    if (rest.empty()) continue;
+    std::vector<std::u16string> values;
+    size_t from = 0;
+    while (values.size() + 1 < columns.size()) {
+      const size_t comma = rest.find(u',', from);
+      if (comma == std::u16string::npos) break;
+      values.push_back(rest.substr(from, comma - from));
+      from = comma + 1;
+    }
+    values.push_back(rest.substr(from));
+    auto value = [&](long i) { return i < static_cast<long>(values.size()) ? values[static_cast<size_t>(i)] : u""; };
+    TSubtitle entry;
+    entry.StartMs = ParseSsaTime(value(start));
+    entry.EndMs = ParseSsaTime(value(end));
+    std::u16string t = RemoveOverrideBlocks(value(text));
+    t = prepare(t, voices, markup);
+    t = trimmed(StrReplace(t, u"\\N", u" ", ReplaceAll | IgnoreCase));
+    entry.Text = t;
+    if (!entry.Text.empty()) list.push_back(std::move(entry));
+  }
+}
+
+void ReadSami(const std::vector<std::u16string>& lines, SubtitleList& list, const TVoiceInfoList& voices,
+              Markup markup) {
+  std::u16string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? u"\r\n" : u"") + lines[i];
+  if (text.empty()) return;
+  for (const char16_t* br : {u"<br>", u"<br/>", u"<br />"}) text = StrReplace(text, br, u" ", ReplaceAll | IgnoreCase);
+  text = StrReplace(text, u"\r\n", u" ", ReplaceAll);
+  while (text.find(u"  ") != std::u16string::npos) text = StrReplace(text, u"  ", u" ", ReplaceAll);
+  std::vector<std::pair<int64_t, std::u16string>> syncs;
+  constexpr std::u16string_view kSync = u"<sync start=";
+  while (true) {
+    const size_t at = lower_units(text).find(kSync);
+    if (at == std::u16string::npos) break;
+    text.erase(0, at + 1);
+    const size_t close = text.find(u'>');
+    if (close == std::u16string::npos) return;  // the whole file yields nothing
+    std::string digits;
+    for (size_t i = 0; i <= close; ++i)
+      if (text[i] >= u'0' && text[i] <= u'9') digits += static_cast<char>(text[i]);
+    if (digits.empty()) return;
+    text.erase(0, close + 1);
+    const size_t next = lower_units(text).find(kSync);
+    std::u16string body = text.substr(0, next);
+    body = prepare(body, voices, markup);
+    body = trimmed(StrReplace(body, u"&nbsp;", u" ", ReplaceAll | IgnoreCase));
+    if (digits.size() > 18) continue;  // a time beyond any file's length: skipped
+    syncs.emplace_back(std::stoll(digits), std::move(body));
+  }
+  for (auto& [time, body] : syncs) {
+    if (!body.empty())
+      list.push_back({time, 0, std::move(body)});
+    else if (!list.empty())
+      list.back().EndMs = time;
+  }
 }
 
 void ReadLrc(const std::vector<std::u16string>& lines, SubtitleList& list) {

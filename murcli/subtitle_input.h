@@ -1,5 +1,5 @@
-// Subtitle input: timed entries read from the lines of an SRT, WebVTT or
-// LRC file, with each entry's text prepared for speaking (the system's pause
+// Subtitle input: timed entries read from the lines of an SRT, WebVTT,
+// SSA/ASS, SAMI or LRC file, with each entry's text prepared for speaking (the system's pause
 // and voice tags turned into engine markup, the format's own markup removed).
 #pragma once
 
@@ -24,11 +24,14 @@ using SubtitleList = std::vector<TSubtitle>;
 int64_t ParseSrtTime(std::u16string_view text);
 int64_t ParseVttTime(std::u16string_view text);
 int64_t ParseLrcTime(std::u16string_view text);
+int64_t ParseSsaTime(std::u16string_view text);
 
 // Text preparation steps.
 std::u16string ConvertPauseTags(std::u16string_view text);
 std::u16string StripForeignTags(std::u16string_view text);
 std::u16string RemoveDoubleBraceBlocks(std::u16string_view text);
+// SSA/ASS "{...}" override blocks; doubled braces stay.
+std::u16string RemoveOverrideBlocks(std::u16string_view text);
 
 // The readers append to list. voices: for the voice tags; markup: the
 // engine's.
@@ -37,5 +40,10 @@ void ReadSrt(const std::vector<std::u16string>& lines, SubtitleList& list, const
 void ReadVtt(const std::vector<std::u16string>& lines, SubtitleList& list, const TVoiceInfoList& voices,
              Markup markup);
 void ReadLrc(const std::vector<std::u16string>& lines, SubtitleList& list);
+// SSA and ASS: the [Events] section's Format and Dialogue lines.
+void ReadSsa(const std::vector<std::u16string>& lines, SubtitleList& list, const TVoiceInfoList& voices,
+             Markup markup);
+void ReadSami(const std::vector<std::u16string>& lines, SubtitleList& list, const TVoiceInfoList& voices,
+              Markup markup);
 
 }  // namespace wb::murcli

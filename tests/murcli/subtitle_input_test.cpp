@@ -90,5 +90,33 @@ TEST(ReadLrc, StampsSortedAndEmptyLinesEndEntries) {
   EXPECT_TRUE(same(list, {{1000, 0, u"Twice"}, {3000, 4000, u"Twice"}, {5000, 0, u"Later"}})) << show(list);
 }
 
+TEST(ReadSsa, DialogueLinesByTheFormatLine) {
+  SubtitleList list;
+  ReadSsa({u"[Script Info]", u"Format: not, this, one", u"[Events]",
+           u"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
+           u"Dialogue: 0,0:00:01.50,0:00:04.00,Default,,0,0,0,,Hello, world",
+           u"Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,{\\i1}Line{\\i0}\\Ntwo{{pause=300}}",
+           u"Dialogue: 0,0:00:07.00,0:00:08.00,Default,,0,0,0,,{\\b1}", u"Dialogue:"},
+          list, {}, Markup::sapi_xml);
+  EXPECT_TRUE(same(list, {{1500, 4000, u"Hello, world"}, {5000, 6000, u"Line two<silence msec=\"300\"/>"}}))
+      << show(list);
+  SubtitleList none;
+  ReadSsa({u"[Events]", u"Format: Layer, Start, Text", u"Dialogue: 0,0:00:01.00,Hi"}, none, {}, Markup::sapi_xml);
+  EXPECT_TRUE(none.empty()) << "no End column";
+}
+
+TEST(ReadSami, SyncsAndClearingSyncs) {
+  const Lines file = {u"<SAMI><BODY>", u"<SYNC Start=1000><P Class=ENCC>Hello<br>there", u"<SYNC Start=3000><P>&nbsp;",
+                      u"</BODY></SAMI>"};
+  SubtitleList list;
+  ReadSami(file, list, {}, Markup::sapi_xml);
+  EXPECT_TRUE(same(list, {{1000, 3000, u"Hello there"}})) << show(list);
+  Lines broken = file;
+  broken.push_back(u"<SYNC Start=5000");
+  SubtitleList none;
+  ReadSami(broken, none, {}, Markup::sapi_xml);
+  EXPECT_TRUE(none.empty()) << "a sync without its > spoils the whole file";
+}
+
 }  // namespace
 }  // namespace wb::murcli
