@@ -18,6 +18,11 @@ void reset_base_state() {
   start_dir.clear();
   gl_dropped.clear();
   gl_droppedW.clear();
+  hBgText = hStart = hMachine = 0;
+  hBigReRight = hBigReLeft = hBgTextRe = nullptr;
+  hBigLabel = hAddLabel = 0;
+  gl_isFromClipboard = gl_isFromFile = fg_from_dropped = fg_from_clipboard = 0;
+  gl_from_audio_button = gl_cancel = 0;
   isCopyTranslate_gl = 0;
   gl_SPELLING_MODE = 1;
   for (auto& text : gl_lang) text.clear();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +46,16 @@ void clear_scratch() {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(scratch(), ec))
     std::filesystem::remove_all(e.path(), ec);
+}
+
+std::vector<std::string_view> split_lines(std::string_view bytes) {
+  std::vector<std::string_view> out;
+  while (!bytes.empty()) {
+    size_t end = std::min(bytes.find('\n'), bytes.size());
+    out.push_back(bytes.substr(0, end));
+    bytes.remove_prefix(std::min(bytes.size(), end + 1));
+  }
+  return out;
 }
 
 std::string shown(std::string_view bytes) {

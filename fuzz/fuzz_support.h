@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wb::fuzz {
 
@@ -24,6 +25,9 @@ const std::filesystem::path& scratch();
 std::filesystem::path put(const std::filesystem::path& rel, std::string_view bytes);
 // Removes everything below scratch().
 void clear_scratch();
+
+// The lines of bytes split at '\n' (a last line without one counts).
+std::vector<std::string_view> split_lines(std::string_view bytes);
 
 // Printable form of bytes for messages.
 std::string shown(std::string_view bytes);

@@ -81,6 +81,21 @@ inline constexpr Colour kStressConcatPreposition = 0x007FFF;
 inline constexpr Colour kMissingEnglishFirst = 0x0000E1;
 inline constexpr Colour kMissingEnglishFirst2 = 0x277ABD;
 
+// ------------------------------------------------------- English word list
+// Rank bands of the list's entries. Every band is an active colour, so the
+// band of ranks 28,008 to 40,419 is 0xB24517: one unit from the inert
+// kRareGuessed (0xB34517), on which a click would do nothing.
+inline constexpr Colour kEnglishKnownShort = 0x005000;  // known entry, base colour
+inline constexpr Colour kEnglishBand8000 = 0x007F00;
+inline constexpr Colour kEnglishBand18005 = 0x319F71;
+inline constexpr Colour kEnglishBand28008 = 0xB24517;
+inline constexpr Colour kEnglishBand40420 = 0xFF9800;
+inline constexpr Colour kEnglishBand57843 = 0xFFE600;
+inline constexpr Colour kEnglishBand78724 = 0xFF0099;
+inline constexpr Colour kEnglishBand97243 = 0x6699CC;
+// Suggestions from the text: a frequent word whose close word is rare.
+inline constexpr Colour kFrequentOfPair = 0x807F7F;
+
 // ------------------------------------------------------- machine translation
 inline constexpr Colour kMtEnglish = 0xFF5500;
 inline constexpr Colour kMtMemory = 0xFF2AAA;

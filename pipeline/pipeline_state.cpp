@@ -1,9 +1,13 @@
 #include "pipeline/pipeline_state.h"
 
+#include "pipeline/reports_after.h"
 #include "pipeline/token_tables.h"
 
 namespace wb {
 
-void reset_pipeline_state() { reset_token_tables(); }
+void reset_pipeline_state() {
+  reset_token_tables();
+  reset_report_state();
+}
 
 }  // namespace wb

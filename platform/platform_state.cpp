@@ -7,6 +7,7 @@
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
+#include "platform/window_host.h"
 
 namespace wb::platform {
 
@@ -19,6 +20,8 @@ void reset_platform_state() {
   default_event_pump().clear();
   default_folder_chooser().clear();
   set_clock(nullptr);
+  set_window_host(nullptr);
+  default_window_host().reset();
 }
 
 }  // namespace wb::platform

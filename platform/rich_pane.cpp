@@ -120,16 +120,49 @@ std::vector<FormatRun> RichPane::format_runs(long min, long max) const {
   return runs;
 }
 
-// --- MemoryRichPane -------------------------------------------------------
+long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view what,
+                  unsigned fr_flags, CHARRANGE* found) {
+  std::u16string w = normalise_breaks(what);
+  long len = long(text.size()), n = long(w.size());
+  if (n == 0) return -1;
+  bool match_case = fr_flags & FR_MATCHCASE, whole = fr_flags & FR_WHOLEWORD;
+  auto hit = [&](long s) {
+    for (long k = 0; k < n; ++k)
+      if (!unit_eq(text[size_t(s + k)], w[size_t(k)], match_case)) return false;
+    if (whole) {
+      if (s > 0 && is_word_unit(text[size_t(s - 1)])) return false;
+      if (s + n < len && is_word_unit(text[size_t(s + n)])) return false;
+    }
+    return true;
+  };
+  long lo, hi;  // matches lie inside [lo, hi)
+  if (fr_flags & FR_DOWN) {
+    lo = std::clamp(range.cpMin, 0L, len);
+    hi = (range.cpMax < 0 || range.cpMax > len) ? len : range.cpMax;
+    for (long s = lo; s + n <= hi; ++s)
+      if (hit(s)) {
+        if (found) *found = {s, s + n};
+        return s;
+      }
+  } else {  // backwards from cpMin down to cpMax
+    hi = (range.cpMin < 0 || range.cpMin > len) ? len : range.cpMin;
+    lo = std::clamp(range.cpMax, 0L, hi);
+    for (long s = hi - n; s >= lo; --s)
+      if (hit(s)) {
+        if (found) *found = {s, s + n};
+        return s;
+      }
+  }
+  return -1;
+}
 
-MemoryRichPane::MemoryRichPane() = default;
+// --- PaneCore ---------------------------------------------------------------
 
-MemoryRichPane::~MemoryRichPane() { drop_focus(); }
+std::u16string PaneCore::prepared(std::u16string_view text) const { return normalise_breaks(text); }
 
-long MemoryRichPane::text_length() const { return long(text_.size()); }
-
-std::u16string MemoryRichPane::get_text(unsigned gt_flags) const {
-  std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax) : text_;
+std::u16string PaneCore::get_text(unsigned gt_flags) const {
+  std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax)
+                                               : stored_text(0, text_length());
   if (!(gt_flags & GT_USECRLF)) return t;
   std::u16string out;
   out.reserve(t.size() + size_t(count_breaks(t)));
@@ -140,15 +173,15 @@ std::u16string MemoryRichPane::get_text(unsigned gt_flags) const {
   return out;
 }
 
-std::u16string MemoryRichPane::get_text_range(long min, long max) const {
+std::u16string PaneCore::get_text_range(long min, long max) const {
   long len = text_length();
   if (max < 0 || max > len) max = len;
   if (min < 0) min = 0;
   if (min >= max) return {};
-  return text_.substr(size_t(min), size_t(max - min));
+  return stored_text(min, max);
 }
 
-CHARRANGE MemoryRichPane::normalise(CHARRANGE r) const {
+CHARRANGE PaneCore::normalise(CHARRANGE r) const {
   long len = text_length();
   if (r.cpMin < 0) return {len, len};
   long max = (r.cpMax < 0 || r.cpMax > len) ? len : r.cpMax;
@@ -157,33 +190,23 @@ CHARRANGE MemoryRichPane::normalise(CHARRANGE r) const {
   return {min, max};
 }
 
-MemoryRichPane::Fmt MemoryRichPane::insertion_fmt() const {
-  if (sel_.cpMin < sel_.cpMax) return fmt_[size_t(sel_.cpMin)];
+PaneCore::Fmt PaneCore::insertion_fmt() const {
+  if (sel_.cpMin < sel_.cpMax) return stored_fmt(sel_.cpMin);
   if (pending_fmt_) return *pending_fmt_;
-  if (sel_.cpMin > 0) return fmt_[size_t(sel_.cpMin - 1)];
-  if (!fmt_.empty()) return fmt_[0];
+  if (sel_.cpMin > 0) return stored_fmt(sel_.cpMin - 1);
+  if (text_length() > 0) return stored_fmt(0);
   return default_fmt_;
 }
 
-CharFormat MemoryRichPane::insertion_format() const { return insertion_fmt().to_char_format(); }
+CharFormat PaneCore::insertion_format() const { return insertion_fmt().to_char_format(); }
 
-MemoryRichPane::Edit MemoryRichPane::splice(long pos, long len, const std::u16string& text,
-                                            const std::vector<Fmt>& fmt) {
-  Edit e;
-  e.pos = pos;
-  e.sel_before = sel_;
-  e.removed = text_.substr(size_t(pos), size_t(len));
-  e.removed_fmt.assign(fmt_.begin() + pos, fmt_.begin() + pos + len);
-  e.inserted = text;
-  e.inserted_fmt = fmt;
-  breaks_ += count_breaks(text) - count_breaks(e.removed);
-  text_.replace(size_t(pos), size_t(len), text);
-  fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
-  fmt_.insert(fmt_.begin() + pos, fmt.begin(), fmt.end());
-  return e;
+long PaneCore::runs_length(const std::vector<Run>& runs) {
+  long n = 0;
+  for (const Run& r : runs) n += long(r.text.size());
+  return n;
 }
 
-void MemoryRichPane::record(Edit e, bool can_undo) {
+void PaneCore::record(Edit e, bool can_undo) {
   redo_.clear();
   if (!can_undo || undo_limit_ <= 0) {
     // A change that cannot be undone leaves no consistent history behind it.
@@ -194,54 +217,287 @@ void MemoryRichPane::record(Edit e, bool can_undo) {
   if (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
 }
 
-void MemoryRichPane::clamp_scroll() {
-  long max_first = std::max(0L, line_count() - visible_lines_);
-  first_line_ = std::clamp(first_line_, 0L, max_first);
-}
-
-void MemoryRichPane::after_text_change(CHARRANGE old_sel) {
+void PaneCore::after_text_change(CHARRANGE old_sel) {
   pending_fmt_.reset();
-  clamp_scroll();
+  text_changed();
   if (sel_ != old_sel) notify(note(EN_SELCHANGE, sel_));
   notify(note(EN_CHANGE, sel_));
 }
 
-void MemoryRichPane::replace_selection(std::u16string_view text, bool can_undo) {
-  std::u16string t = normalise_breaks(text);
+void PaneCore::replace_selection(std::u16string_view text, bool can_undo) {
+  std::u16string t = prepared(text);
   CHARRANGE old = sel_;
   if (t.empty() && sel_.cpMin == sel_.cpMax) return;  // nothing changes
-  Fmt f = insertion_fmt();
-  Edit e = splice(sel_.cpMin, sel_.cpMax - sel_.cpMin, t, std::vector<Fmt>(t.size(), f));
+  Edit e;
+  e.pos = sel_.cpMin;
+  e.sel_before = sel_;
+  if (can_undo) e.removed = stored_runs(sel_.cpMin, sel_.cpMax);
+  if (!t.empty()) e.inserted.push_back({t, insertion_fmt()});
+  store(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
   long caret = sel_.cpMin + long(t.size());
   sel_ = {caret, caret};
+  selection_moved();
   record(std::move(e), can_undo);
   after_text_change(old);
 }
 
-void MemoryRichPane::set_text(std::u16string_view text, unsigned st_flags) {
+void PaneCore::set_text(std::u16string_view text, unsigned st_flags) {
   bool keep_undo = st_flags & ST_KEEPUNDO;
   if (st_flags & ST_SELECTION) {
     replace_selection(text, keep_undo);
     return;
   }
-  std::u16string t = normalise_breaks(text);
+  std::u16string t = prepared(text);
   CHARRANGE old = sel_;
   // The new text takes the format the whole old text would pass on.
-  Fmt f = !fmt_.empty() ? fmt_[0] : (pending_fmt_ ? *pending_fmt_ : default_fmt_);
-  Edit e = splice(0, text_length(), t, std::vector<Fmt>(t.size(), f));
+  long len = text_length();
+  Fmt f = len > 0 ? stored_fmt(0) : (pending_fmt_ ? *pending_fmt_ : default_fmt_);
+  Edit e;
+  e.sel_before = sel_;
+  if (keep_undo) e.removed = stored_runs(0, len);
+  if (!t.empty()) e.inserted.push_back({t, f});
+  store(0, len, e.inserted);
   sel_ = {0, 0};
+  selection_moved();
   record(std::move(e), keep_undo);
   after_text_change(old);
 }
 
-void MemoryRichPane::move_selection(CHARRANGE r) {
+void PaneCore::move_selection(CHARRANGE r) {
+  if (r == sel_) return;
+  sel_ = r;
+  selection_moved();
+  pending_fmt_.reset();
+  notify(note(EN_SELCHANGE, sel_));
+}
+
+void PaneCore::adopt_selection(CHARRANGE r) {
   if (r == sel_) return;
   sel_ = r;
   pending_fmt_.reset();
   notify(note(EN_SELCHANGE, sel_));
 }
 
-void MemoryRichPane::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
+void PaneCore::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
+
+void PaneCore::hide_selection(bool hide) {
+  if (hide == sel_hidden_) return;
+  sel_hidden_ = hide;
+  selection_look_changed();
+}
+
+bool PaneCore::set_char_format(unsigned scf, const CharFormat& f) {
+  if (scf == SCF_DEFAULT) {
+    default_fmt_ = default_fmt_.apply(f);
+    return true;
+  }
+  long from = 0, to = text_length();
+  if (!(scf & SCF_ALL)) {
+    from = sel_.cpMin;
+    to = sel_.cpMax;
+    if (from == to) {  // only the next insertion at the caret
+      pending_fmt_ = insertion_fmt().apply(f);
+      return true;
+    }
+  } else {
+    default_fmt_ = default_fmt_.apply(f);
+  }
+  if (restyle(from, to, f)) notify(note(EN_CHANGE, sel_));
+  return true;
+}
+
+CharFormat PaneCore::get_char_format(unsigned scf) const {
+  if (scf == SCF_DEFAULT) return default_fmt_.to_char_format();
+  long from = 0, to = text_length();
+  if (!(scf & SCF_ALL)) {
+    from = sel_.cpMin;
+    to = sel_.cpMax;
+  }
+  if (from >= to) return insertion_format();
+  std::vector<Run> runs = stored_runs(from, to);
+  const Fmt first = runs.front().fmt;
+  CharFormat c = first.to_char_format();
+  for (const Run& r : runs) {
+    const Fmt& x = r.fmt;
+    c.mask &= ~((x.effects ^ first.effects) & kEffectBits);
+    if (x.color != first.color || ((x.effects ^ first.effects) & CFE_AUTOCOLOR)) c.mask &= ~CFM_COLOR;
+    if (x.height != first.height) c.mask &= ~CFM_SIZE;
+    if (x.offset != first.offset) c.mask &= ~CFM_OFFSET;
+  }
+  return c;
+}
+
+CharFormat PaneCore::char_format_at(long pos) const {
+  if (pos >= 0 && pos < text_length()) return stored_fmt(pos).to_char_format();
+  return insertion_format();
+}
+
+std::vector<FormatRun> PaneCore::format_runs(long min, long max) const {
+  long len = text_length();
+  if (max < 0 || max > len) max = len;
+  min = std::max(min, 0L);
+  std::vector<FormatRun> out;
+  if (min >= max) return out;
+  long pos = min;
+  for (const Run& r : stored_runs(min, max)) {
+    CharFormat f = r.fmt.to_char_format();
+    if (!out.empty() && out.back().format == f)
+      out.back().length += long(r.text.size());
+    else
+      out.push_back({pos, long(r.text.size()), f});
+    pos += long(r.text.size());
+  }
+  return out;
+}
+
+std::uint32_t PaneCore::set_event_mask(std::uint32_t mask) { return std::exchange(event_mask_, mask); }
+
+bool PaneCore::undo() {
+  if (undo_.empty()) return false;
+  Edit e = std::move(undo_.back());
+  undo_.pop_back();
+  CHARRANGE old = sel_;
+  store(e.pos, runs_length(e.inserted), e.removed);
+  sel_ = normalise(e.sel_before);
+  selection_moved();
+  redo_.push_back(std::move(e));
+  after_text_change(old);
+  return true;
+}
+
+bool PaneCore::redo() {
+  if (redo_.empty()) return false;
+  Edit e = std::move(redo_.back());
+  redo_.pop_back();
+  CHARRANGE old = sel_;
+  store(e.pos, runs_length(e.removed), e.inserted);
+  long caret = e.pos + runs_length(e.inserted);
+  sel_ = {caret, caret};
+  selection_moved();
+  undo_.push_back(std::move(e));
+  after_text_change(old);
+  return true;
+}
+
+void PaneCore::empty_undo_buffer() {
+  undo_.clear();
+  redo_.clear();
+}
+
+void PaneCore::set_undo_limit(int limit) {
+  undo_limit_ = std::max(0, limit);
+  while (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+  if (undo_limit_ == 0) redo_.clear();
+}
+
+long PaneCore::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                         CHARRANGE* found) const {
+  return find_in_text(get_text(), range, what, fr_flags, found);
+}
+
+void PaneCore::set_read_only(bool ro) {
+  set_options(ro ? ECOOP_OR : ECOOP_AND, ro ? ECO_READONLY : ~std::uint32_t(ECO_READONLY));
+}
+
+std::uint32_t PaneCore::set_options(unsigned op, std::uint32_t options) {
+  switch (op) {
+    case ECOOP_SET:
+      options_ = options;
+      break;
+    case ECOOP_OR:
+      options_ |= options;
+      break;
+    case ECOOP_AND:
+      options_ &= options;
+      break;
+    case ECOOP_XOR:
+      options_ ^= options;
+      break;
+    default:
+      break;
+  }
+  options_changed();
+  return options_;
+}
+
+bool PaneCore::type_text(std::u16string_view text) {
+  if (read_only()) return false;
+  std::u16string t = prepared(text);
+  long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
+  if (after > text_limit_) return false;
+  replace_selection(t, true);
+  return true;
+}
+
+bool PaneCore::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  PaneNotification n = note(EN_MSGFILTER, sel_);
+  n.message = message;
+  n.wparam = wparam;
+  n.lparam = lparam;
+  return notify(std::move(n)) != 0;
+}
+
+void PaneCore::drop_files(std::vector<std::u16string> files) {
+  PaneNotification n = note(EN_DROPFILES, sel_);
+  n.files = std::move(files);
+  notify(std::move(n));
+}
+
+// --- MemoryRichPane -------------------------------------------------------
+
+MemoryRichPane::MemoryRichPane() = default;
+
+MemoryRichPane::~MemoryRichPane() { drop_focus(); }
+
+std::u16string MemoryRichPane::get_text(unsigned gt_flags) const {
+  if (gt_flags == GT_DEFAULT) return text_;
+  return PaneCore::get_text(gt_flags);
+}
+
+std::u16string MemoryRichPane::stored_text(long min, long max) const {
+  return text_.substr(size_t(min), size_t(max - min));
+}
+
+std::vector<PaneCore::Run> MemoryRichPane::stored_runs(long min, long max) const {
+  std::vector<Run> runs;
+  for (long i = min; i < max;) {
+    long j = i + 1;
+    while (j < max && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
+    runs.push_back({text_.substr(size_t(i), size_t(j - i)), fmt_[size_t(i)]});
+    i = j;
+  }
+  return runs;
+}
+
+void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
+  std::u16string text;
+  std::vector<Fmt> fmt;
+  for (const Run& r : runs) {
+    text += r.text;
+    fmt.insert(fmt.end(), r.text.size(), r.fmt);
+  }
+  breaks_ += count_breaks(text) - count_breaks(std::u16string_view(text_).substr(size_t(pos), size_t(len)));
+  text_.replace(size_t(pos), size_t(len), text);
+  fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
+  fmt_.insert(fmt_.begin() + pos, fmt.begin(), fmt.end());
+}
+
+bool MemoryRichPane::restyle(long from, long to, const CharFormat& f) {
+  bool changed = false;
+  for (long i = from; i < to; ++i) {
+    Fmt n = fmt_[size_t(i)].apply(f);
+    if (!(n == fmt_[size_t(i)])) {
+      fmt_[size_t(i)] = n;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void MemoryRichPane::clamp_scroll() {
+  long max_first = std::max(0L, line_count() - visible_lines_);
+  first_line_ = std::clamp(first_line_, 0L, max_first);
+}
 
 PaneCharFmt PaneCharFmt::apply(const CharFormat& f) const {
   PaneCharFmt out = *this;
@@ -266,118 +522,10 @@ CharFormat PaneCharFmt::to_char_format() const {
   return c;
 }
 
-bool MemoryRichPane::set_char_format(unsigned scf, const CharFormat& f) {
-  if (scf == SCF_DEFAULT) {
-    default_fmt_ = default_fmt_.apply(f);
-    return true;
-  }
-  long from = 0, to = text_length();
-  if (!(scf & SCF_ALL)) {
-    from = sel_.cpMin;
-    to = sel_.cpMax;
-    if (from == to) {  // only the next insertion at the caret
-      pending_fmt_ = insertion_fmt().apply(f);
-      return true;
-    }
-  } else {
-    default_fmt_ = default_fmt_.apply(f);
-  }
-  bool changed = false;
-  for (long i = from; i < to; ++i) {
-    Fmt n = fmt_[size_t(i)].apply(f);
-    if (!(n == fmt_[size_t(i)])) {
-      fmt_[size_t(i)] = n;
-      changed = true;
-    }
-  }
-  if (changed) notify(note(EN_CHANGE, sel_));
-  return true;
-}
-
-CharFormat MemoryRichPane::get_char_format(unsigned scf) const {
-  if (scf == SCF_DEFAULT) return default_fmt_.to_char_format();
-  long from = 0, to = text_length();
-  if (!(scf & SCF_ALL)) {
-    from = sel_.cpMin;
-    to = sel_.cpMax;
-  }
-  if (from >= to) return insertion_format();
-  CharFormat c = fmt_[size_t(from)].to_char_format();
-  const Fmt& first = fmt_[size_t(from)];
-  for (long i = from + 1; i < to; ++i) {
-    const Fmt& x = fmt_[size_t(i)];
-    std::uint32_t diff = (x.effects ^ first.effects) & kEffectBits;
-    c.mask &= ~diff;
-    if (x.color != first.color || ((x.effects ^ first.effects) & CFE_AUTOCOLOR)) c.mask &= ~CFM_COLOR;
-    if (x.height != first.height) c.mask &= ~CFM_SIZE;
-    if (x.offset != first.offset) c.mask &= ~CFM_OFFSET;
-  }
-  return c;
-}
-
-CharFormat MemoryRichPane::char_format_at(long pos) const {
-  if (pos >= 0 && pos < text_length()) return fmt_[size_t(pos)].to_char_format();
-  return insertion_format();
-}
-
-std::vector<FormatRun> MemoryRichPane::format_runs(long min, long max) const {
-  long len = text_length();
-  if (max < 0 || max > len) max = len;
-  min = std::max(min, 0L);
-  std::vector<FormatRun> runs;
-  for (long i = min; i < max;) {
-    long j = i + 1;
-    while (j < max && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
-    runs.push_back({i, j - i, fmt_[size_t(i)].to_char_format()});
-    i = j;
-  }
-  return runs;
-}
-
-std::uint32_t MemoryRichPane::set_event_mask(std::uint32_t mask) {
-  return std::exchange(event_mask_, mask);
-}
-
-bool MemoryRichPane::undo() {
-  if (undo_.empty()) return false;
-  Edit e = std::move(undo_.back());
-  undo_.pop_back();
-  CHARRANGE old = sel_;
-  splice(e.pos, long(e.inserted.size()), e.removed, e.removed_fmt);
-  sel_ = normalise(e.sel_before);
-  redo_.push_back(std::move(e));
-  after_text_change(old);
-  return true;
-}
-
-bool MemoryRichPane::redo() {
-  if (redo_.empty()) return false;
-  Edit e = std::move(redo_.back());
-  redo_.pop_back();
-  CHARRANGE old = sel_;
-  splice(e.pos, long(e.removed.size()), e.inserted, e.inserted_fmt);
-  long caret = e.pos + long(e.inserted.size());
-  sel_ = {caret, caret};
-  undo_.push_back(std::move(e));
-  after_text_change(old);
-  return true;
-}
-
-void MemoryRichPane::empty_undo_buffer() {
-  undo_.clear();
-  redo_.clear();
-}
-
-void MemoryRichPane::set_undo_limit(int limit) {
-  undo_limit_ = std::max(0, limit);
-  while (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
-  if (undo_limit_ == 0) redo_.clear();
-}
-
 long MemoryRichPane::line_count() const { return breaks_ + 1; }
 
 long MemoryRichPane::line_from_char(long pos) const {
-  if (pos < 0) pos = sel_.cpMin;
+  if (pos < 0) pos = get_selection().cpMin;
   pos = std::min(pos, text_length());
   return long(std::count(text_.begin(), text_.begin() + pos, u'\r'));
 }
@@ -430,7 +578,7 @@ void MemoryRichPane::line_scroll(long lines) {
 }
 
 void MemoryRichPane::scroll_caret() {
-  long line = line_from_char(sel_.cpMax);
+  long line = line_from_char(get_selection().cpMax);
   if (line < first_line_) first_line_ = line;
   if (line >= first_line_ + visible_lines_) first_line_ = line - visible_lines_ + 1;
   clamp_scroll();
@@ -440,100 +588,12 @@ bool MemoryRichPane::scrolled_to_bottom() const {
   return first_line_ >= std::max(0L, line_count() - visible_lines_);
 }
 
-long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view what,
-                  unsigned fr_flags, CHARRANGE* found) {
-  std::u16string w = normalise_breaks(what);
-  long len = long(text.size()), n = long(w.size());
-  if (n == 0) return -1;
-  bool match_case = fr_flags & FR_MATCHCASE, whole = fr_flags & FR_WHOLEWORD;
-  auto hit = [&](long s) {
-    for (long k = 0; k < n; ++k)
-      if (!unit_eq(text[size_t(s + k)], w[size_t(k)], match_case)) return false;
-    if (whole) {
-      if (s > 0 && is_word_unit(text[size_t(s - 1)])) return false;
-      if (s + n < len && is_word_unit(text[size_t(s + n)])) return false;
-    }
-    return true;
-  };
-  long lo, hi;  // matches lie inside [lo, hi)
-  if (fr_flags & FR_DOWN) {
-    lo = std::clamp(range.cpMin, 0L, len);
-    hi = (range.cpMax < 0 || range.cpMax > len) ? len : range.cpMax;
-    for (long s = lo; s + n <= hi; ++s)
-      if (hit(s)) {
-        if (found) *found = {s, s + n};
-        return s;
-      }
-  } else {  // backwards from cpMin down to cpMax
-    hi = (range.cpMin < 0 || range.cpMin > len) ? len : range.cpMin;
-    lo = std::clamp(range.cpMax, 0L, hi);
-    for (long s = hi - n; s >= lo; --s)
-      if (hit(s)) {
-        if (found) *found = {s, s + n};
-        return s;
-      }
-  }
-  return -1;
-}
-
-long MemoryRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
-                               CHARRANGE* found) const {
-  return find_in_text(text_, range, what, fr_flags, found);
-}
-
 void MemoryRichPane::set_redraw(bool on) {
   if (!on) ++redraw_off_count_;
   redraw_ = on;
 }
 
-void MemoryRichPane::set_read_only(bool ro) {
-  set_options(ro ? ECOOP_OR : ECOOP_AND, ro ? ECO_READONLY : ~std::uint32_t(ECO_READONLY));
-}
-
-std::uint32_t MemoryRichPane::set_options(unsigned op, std::uint32_t options) {
-  switch (op) {
-    case ECOOP_SET:
-      options_ = options;
-      break;
-    case ECOOP_OR:
-      options_ |= options;
-      break;
-    case ECOOP_AND:
-      options_ &= options;
-      break;
-    case ECOOP_XOR:
-      options_ ^= options;
-      break;
-    default:
-      break;
-  }
-  return options_;
-}
-
 void MemoryRichPane::set_focus() { take_focus(); }
-
-bool MemoryRichPane::type_text(std::u16string_view text) {
-  if (read_only()) return false;
-  std::u16string t = normalise_breaks(text);
-  long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
-  if (after > text_limit_) return false;
-  replace_selection(t, true);
-  return true;
-}
-
-bool MemoryRichPane::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  PaneNotification n = note(EN_MSGFILTER, sel_);
-  n.message = message;
-  n.wparam = wparam;
-  n.lparam = lparam;
-  return notify(std::move(n)) != 0;
-}
-
-void MemoryRichPane::drop_files(std::vector<std::u16string> files) {
-  PaneNotification n = note(EN_DROPFILES, sel_);
-  n.files = std::move(files);
-  notify(std::move(n));
-}
 
 // --- free functions ---------------------------------------------------------
 

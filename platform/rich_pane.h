@@ -7,8 +7,9 @@
 // COLORREF (0x00BBGGRR), effects (bold, italic, underline...), height and
 // offset.
 //
-// RichPane is the interface; MemoryRichPane keeps everything in memory (tests
-// and headless runs), the windowed program supplies its own implementation.
+// RichPane is the interface; PaneCore holds what every form shares;
+// MemoryRichPane keeps everything in memory (tests and headless runs), the
+// windowed program supplies its own form on PaneCore.
 // Notifications go to the pane's listener synchronously, inside the call that
 // caused them, when the event mask allows them.
 //
@@ -251,12 +252,13 @@ long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view
 // The pane that has the keyboard focus (null when none).
 RichPane* focused_pane();
 
-class MemoryRichPane : public RichPane {
+// What both pane forms share and what does not depend on how the text and
+// its formats are stored: the selection, the insertion format, the event
+// mask, undo and redo, options and text limit, and the user's typing,
+// mouse and key messages and dropped files. A form stores the text and the
+// formats through the hooks below and keeps its own lines and scrolling.
+class PaneCore : public RichPane {
  public:
-  MemoryRichPane();
-  ~MemoryRichPane() override;
-
-  long text_length() const override;
   std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const override;
   std::u16string get_text_range(long min, long max) const override;
   void set_text(std::u16string_view text, unsigned st_flags = ST_DEFAULT) override;
@@ -264,7 +266,7 @@ class MemoryRichPane : public RichPane {
 
   CHARRANGE get_selection() const override { return sel_; }
   void set_selection(CHARRANGE r) override;
-  void hide_selection(bool hide) override { sel_hidden_ = hide; }
+  void hide_selection(bool hide) override;
   bool selection_hidden() const override { return sel_hidden_; }
 
   bool set_char_format(unsigned scf, const CharFormat& f) override;
@@ -281,6 +283,92 @@ class MemoryRichPane : public RichPane {
   bool redo() override;
   void empty_undo_buffer() override;
   void set_undo_limit(int limit) override;
+  int undo_limit() const { return undo_limit_; }
+
+  long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
+                 CHARRANGE* found = nullptr) const override;
+
+  void set_read_only(bool ro) override;
+  bool read_only() const override { return (options_ & ECO_READONLY) != 0; }
+  void set_text_limit(long limit) override { text_limit_ = limit > 0 ? limit : 0x7FFFFFFF; }
+  long text_limit() const override { return text_limit_; }
+  std::uint32_t set_options(unsigned op, std::uint32_t options) override;
+  std::uint32_t options() const { return options_; }
+
+  // The format the next insertion at the caret takes.
+  CharFormat insertion_format() const;
+
+  // --- the user at the keyboard and mouse ---
+  // Typing replaces the selection, undoably; refused while read-only or when
+  // the text limit would be passed (false then).
+  bool type_text(std::u16string_view text);
+  // A mouse or key message: EN_MSGFILTER when the mask has ENM_MOUSEEVENTS
+  // (mouse) or ENM_KEYEVENTS (key); true when the owner swallowed it.
+  bool send_input(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
+  void drop_files(std::vector<std::u16string> files);
+
+ protected:
+  using Fmt = PaneCharFmt;
+  struct Run {  // a stretch of text in one format
+    std::u16string text;
+    Fmt fmt;
+  };
+
+  // --- storage, supplied by the form ---
+  // Text of [min, max), 0 <= min <= max <= text_length().
+  virtual std::u16string stored_text(long min, long max) const = 0;
+  // Format of one position, 0 <= pos < text_length().
+  virtual Fmt stored_fmt(long pos) const = 0;
+  // [min, max) as maximal runs of one format.
+  virtual std::vector<Run> stored_runs(long min, long max) const = 0;
+  // Replaces [pos, pos + len) with the runs.
+  virtual void store(long pos, long len, const std::vector<Run>& runs) = 0;
+  // Applies the masked parts of f to [from, to); true when a format changed.
+  virtual bool restyle(long from, long to, const CharFormat& f) = 0;
+  // Incoming text with its breaks as the form keeps them.
+  virtual std::u16string prepared(std::u16string_view text) const;
+
+  // --- what a form does besides storing (all optional) ---
+  virtual void selection_moved() {}        // the selection was set by a call
+  virtual void text_changed() {}           // after an edit, before its notifications
+  virtual void selection_look_changed() {} // hide_selection changed
+  virtual void options_changed() {}        // set_options
+
+  // The user moved the selection in the window: taken over and notified.
+  void adopt_selection(CHARRANGE r);
+  CHARRANGE normalise(CHARRANGE r) const;
+  Fmt insertion_fmt() const;
+  const Fmt& default_fmt() const { return default_fmt_; }
+
+ private:
+  struct Edit {  // one undo step: [pos, pos + inserted length) replaced removed
+    long pos = 0;
+    std::vector<Run> removed, inserted;
+    CHARRANGE sel_before;
+  };
+  static long runs_length(const std::vector<Run>& runs);
+  void record(Edit e, bool can_undo);
+  void after_text_change(CHARRANGE old_sel);
+  void move_selection(CHARRANGE r);
+
+  CHARRANGE sel_;
+  bool sel_hidden_ = false;
+  Fmt default_fmt_;
+  std::optional<Fmt> pending_fmt_;  // set on an empty selection
+  std::uint32_t event_mask_ = 0;
+  std::vector<Edit> undo_, redo_;
+  int undo_limit_ = 100;
+  std::uint32_t options_ = 0;
+  long text_limit_ = 32767;
+};
+
+class MemoryRichPane : public PaneCore {
+ public:
+  MemoryRichPane();
+  ~MemoryRichPane() override;
+
+  long text_length() const override { return long(text_.size()); }
+  std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const override;
 
   long line_count() const override;
   long line_from_char(long pos) const override;
@@ -291,24 +379,15 @@ class MemoryRichPane : public RichPane {
   void line_scroll(long lines) override;
   void scroll_caret() override;
 
-  long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
-                 CHARRANGE* found = nullptr) const override;
-
   void set_redraw(bool on) override;
   bool redraw() const override { return redraw_; }
   void invalidate() override { ++invalidations_; }
-  void set_read_only(bool ro) override;
-  bool read_only() const override { return (options_ & ECO_READONLY) != 0; }
   void set_background_color(COLORREF c) override { background_ = c; }
-  void set_text_limit(long limit) override { text_limit_ = limit > 0 ? limit : 0x7FFFFFFF; }
-  long text_limit() const override { return text_limit_; }
   void set_target_device(long line_width) override { line_width_ = line_width; }
-  std::uint32_t set_options(unsigned op, std::uint32_t options) override;
   void set_focus() override;
   bool has_focus() const override { return focused_pane() == this; }
 
   // --- what a window would show, for tests ---
-  int undo_limit() const { return undo_limit_; }
   long visible_lines() const { return visible_lines_; }
   void set_visible_lines(long n) { visible_lines_ = n > 0 ? n : 1; }
   bool scrolled_to_bottom() const;  // the last line is in view
@@ -316,55 +395,27 @@ class MemoryRichPane : public RichPane {
   int invalidations() const { return invalidations_; }
   COLORREF background_color() const { return background_; }
   long line_width() const { return line_width_; }
-  std::uint32_t options() const { return options_; }
-  // The format the next insertion at the caret takes.
-  CharFormat insertion_format() const;
 
-  // --- the user at the keyboard and mouse (drive a window in tests) ---
-  // Typing replaces the selection, undoably; refused while read-only or when
-  // the text limit would be passed (false then).
-  bool type_text(std::u16string_view text);
-  // A mouse or key message: EN_MSGFILTER when the mask has ENM_MOUSEEVENTS
-  // (mouse) or ENM_KEYEVENTS (key); true when the owner swallowed it.
-  bool send_input(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
-  void drop_files(std::vector<std::u16string> files);
+ protected:
+  std::u16string stored_text(long min, long max) const override;
+  Fmt stored_fmt(long pos) const override { return fmt_[size_t(pos)]; }
+  std::vector<Run> stored_runs(long min, long max) const override;
+  void store(long pos, long len, const std::vector<Run>& runs) override;
+  bool restyle(long from, long to, const CharFormat& f) override;
+  void text_changed() override { clamp_scroll(); }
 
  private:
-  using Fmt = PaneCharFmt;
-  struct Edit {  // one undo step: the text [pos, pos+inserted) replaced removed
-    long pos = 0;
-    std::u16string removed, inserted;
-    std::vector<Fmt> removed_fmt, inserted_fmt;
-    CHARRANGE sel_before;
-  };
-
-  CHARRANGE normalise(CHARRANGE r) const;
-  Fmt insertion_fmt() const;
-  // Replaces [pos, pos+len) and returns the undo step for it.
-  Edit splice(long pos, long len, const std::u16string& text, const std::vector<Fmt>& fmt);
-  void record(Edit e, bool can_undo);
-  void after_text_change(CHARRANGE old_sel);
-  void move_selection(CHARRANGE r);  // sets and notifies
   void clamp_scroll();
 
   std::u16string text_;
   std::vector<Fmt> fmt_;
   long breaks_ = 0;  // paragraph breaks in text_
-  Fmt default_fmt_;
-  std::optional<Fmt> pending_fmt_;  // set on an empty selection
-  CHARRANGE sel_;
-  bool sel_hidden_ = false;
-  std::uint32_t event_mask_ = 0;
-  std::vector<Edit> undo_, redo_;
-  int undo_limit_ = 100;
   long first_line_ = 0;
   long visible_lines_ = 20;
   bool redraw_ = true;
   int redraw_off_count_ = 0;
   int invalidations_ = 0;
-  std::uint32_t options_ = 0;
   COLORREF background_ = 0xFFFFFF;
-  long text_limit_ = 32767;
   long line_width_ = 0;
 };
 

@@ -1,13 +1,16 @@
-// wordbench: starts up on a start folder (the current folder, or the one
-// named on the command line) and reports what it loaded. Until the windows
-// exist, message boxes are written to standard error.
+// wordbench: starts on a start folder (the current folder, or a folder named
+// on the command line) and opens its windows; a file named on the command
+// line opens in the main window, or in the copy that already runs.
+// --console performs the start-up only and prints what it loaded.
 #include <cstdio>
-#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "foundation/common.h"
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
+#include "shell/qt/wordbench_app.h"
 #include "shell/startup/startup.h"
 
 namespace {
@@ -21,16 +24,12 @@ class ConsoleMessageBoxHost : public wb::platform::MessageBoxHost {
   }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+int console_start(const wb::CommandLine& cl) {
   ConsoleMessageBoxHost boxes;
   wb::platform::set_message_box_host(&boxes);
   return wb::platform::run_or_exit([&] {
     wb::StartupOptions options;
-    options.start_folder =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::current_path();
+    options.start_folder = cl.start_folder;
     options.log = stdout;
     auto report = wb::wordbench_startup(options);
     const auto& s = report.store;
@@ -44,4 +43,17 @@ int main(int argc, char** argv) {
     std::printf("Start-up done in %s.\n", stamp);
     return 0;
   });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  wb::CommandLine cl = wb::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "wordbench: %s is neither a folder nor a file\n", cl.error.c_str());
+    return 2;
+  }
+  if (cl.console) return console_start(cl);
+  return wb::run_windowed(argc, argv, cl);
 }

@@ -14,6 +14,7 @@
 
 #include "foundation/list_tables.h"
 #include "foundation/word_pair.h"
+#include "stress/splitting_table.h"
 
 namespace wb {
 
@@ -33,14 +34,8 @@ inline constexpr int b_bulgarian_corpus = list_tables::b_list_row("b_bulgarian_c
 // word-form dictionary, the counting set): value "5000".
 extern const WordPair gl_enrank_one;
 
-// Built-in short word pieces; a split whose second part is one of them goes
-// last. Sorted without regard to case by init_fixed_splitting (spellcheck_bg
-// calls it on first use).
-extern const char* gl_fixed_splitting[];
-extern const int gl_fixed_splitting_ct;
-void init_fixed_splitting();
-// 1 when the piece is in gl_fixed_splitting (case ignored), else 0.
-int in_fixed_splitting(const char* piece);
+// Built-in short word pieces (stress/splitting_table.h): a split whose
+// second part is one of them goes last.
 
 // Suggestions for `word` (Windows-1251, NUL-terminated) from list `list`;
 // `flag` is passed by callers and has no effect. The word is not changed.

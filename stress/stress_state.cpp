@@ -1,9 +1,15 @@
 #include "stress/stress_state.h"
 
+#include "stress/clitic_tables.h"
+#include "stress/context_stress.h"
 #include "stress/stress_sets.h"
 
 namespace wb {
 
-void reset_stress_state() { reset_fixed_stress_tables(); }
+void reset_stress_state() {
+  reset_fixed_stress_tables();
+  reset_fixed_without_stress_ne();
+  reset_context_stress_state();
+}
 
 }  // namespace wb

@@ -41,13 +41,6 @@ std::u16string from_q(const QString& s) {
 QColor to_qcolor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 COLORREF from_qcolor(const QColor& c) { return RGB(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue())); }
 
-PaneNotification note(unsigned code, CHARRANGE sel) {
-  PaneNotification n;
-  n.code = code;
-  n.selection = sel;
-  return n;
-}
-
 // The format change that `f` asks for, as properties to merge.
 QTextCharFormat delta_of(const CharFormat& f, double base_point_size) {
   QTextCharFormat d;
@@ -221,19 +214,19 @@ QtRichPane::Fmt QtRichPane::from_qt(const QTextCharFormat& q) {
   return f;
 }
 
-QtRichPane::Fmt QtRichPane::fmt_at(long pos) const {
+QtRichPane::Fmt QtRichPane::stored_fmt(long pos) const {
   QTextBlock b = edit_->document()->findBlock(int(pos));
-  if (!b.isValid()) return default_fmt_;
+  if (!b.isValid()) return default_fmt();
   // A block's closing break carries the format of the block it opens.
-  if (pos == b.position() + b.length() - 1) return b.next().isValid() ? from_qt(b.next().charFormat()) : default_fmt_;
+  if (pos == b.position() + b.length() - 1) return b.next().isValid() ? from_qt(b.next().charFormat()) : default_fmt();
   for (auto it = b.begin(); !it.atEnd(); ++it) {
     QTextFragment fr = it.fragment();
     if (pos >= fr.position() && pos < fr.position() + fr.length()) return from_qt(fr.charFormat());
   }
-  return default_fmt_;
+  return default_fmt();
 }
 
-std::vector<QtRichPane::Run> QtRichPane::runs_of(long min, long max) const {
+std::vector<QtRichPane::Run> QtRichPane::stored_runs(long min, long max) const {
   std::vector<Run> runs;
   auto add = [&](std::u16string text, const Fmt& f) {
     if (text.empty()) return;
@@ -256,73 +249,25 @@ std::vector<QtRichPane::Run> QtRichPane::runs_of(long min, long max) const {
   return runs;
 }
 
-bool QtRichPane::changes_any(long from, long to, const CharFormat& f) const {
-  QTextDocument* doc = edit_->document();
-  auto differs = [&](const QTextCharFormat& q) {
-    Fmt x = from_qt(q);
-    return !(x.apply(f) == x);
-  };
-  for (QTextBlock b = doc->findBlock(int(from)); b.isValid() && b.position() < to; b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      QTextFragment fr = it.fragment();
-      if (fr.position() < to && fr.position() + fr.length() > from && differs(fr.charFormat())) return true;
-    }
-    long brk = b.position() + b.length() - 1;
-    if (b.next().isValid() && brk >= from && brk < to && differs(b.next().charFormat())) return true;
-  }
-  return false;
-}
-
-long QtRichPane::runs_length(const std::vector<Run>& runs) {
-  long n = 0;
-  for (const Run& r : runs) n += long(r.text.size());
-  return n;
-}
-
 long QtRichPane::text_length() const { return long(edit_->document()->characterCount()) - 1; }
 
-std::u16string QtRichPane::get_text(unsigned gt_flags) const {
-  std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax)
-                                               : from_q(edit_->document()->toRawText());
-  if (!(gt_flags & GT_USECRLF)) return t;
-  std::u16string out;
-  out.reserve(t.size() + t.size() / 8);
-  for (char16_t c : t) {
-    out += c;
-    if (c == u'\r') out += u'\n';
-  }
-  return out;
-}
-
-std::u16string QtRichPane::get_text_range(long min, long max) const {
-  long len = text_length();
-  if (max < 0 || max > len) max = len;
-  if (min < 0) min = 0;
-  if (min >= max) return {};
+std::u16string QtRichPane::stored_text(long min, long max) const {
+  if (min == 0 && max == text_length()) return from_q(edit_->document()->toRawText());
   QTextCursor c(edit_->document());
   c.setPosition(int(min));
   c.setPosition(int(max), QTextCursor::KeepAnchor);
   return from_q(c.selectedText());
 }
 
-CHARRANGE QtRichPane::normalise(CHARRANGE r) const {
-  long len = text_length();
-  if (r.cpMin < 0) return {len, len};
-  long max = (r.cpMax < 0 || r.cpMax > len) ? len : r.cpMax;
-  long min = std::min(r.cpMin, len);
-  if (min > max) std::swap(min, max);
-  return {min, max};
+std::u16string QtRichPane::prepared(std::u16string_view text) const {
+  // The document cannot hold its own paragraph separator as a character.
+  std::u16string t = normalise_breaks(text);
+  for (char16_t& c : t)
+    if (c == 0x2029) c = u'\r';
+  return t;
 }
 
-QtRichPane::Fmt QtRichPane::insertion_fmt() const {
-  if (sel_.cpMin < sel_.cpMax) return fmt_at(sel_.cpMin);
-  if (pending_fmt_) return *pending_fmt_;
-  if (sel_.cpMin > 0) return fmt_at(sel_.cpMin - 1);
-  if (text_length() > 0) return fmt_at(0);
-  return default_fmt_;
-}
-
-void QtRichPane::splice(long pos, long len, const std::vector<Run>& runs) {
+void QtRichPane::store(long pos, long len, const std::vector<Run>& runs) {
   ++busy_;
   QTextCursor c(edit_->document());
   c.beginEditBlock();
@@ -347,65 +292,32 @@ void QtRichPane::splice(long pos, long len, const std::vector<Run>& runs) {
   --busy_;
 }
 
-void QtRichPane::record(Edit e, bool can_undo) {
-  redo_.clear();
-  if (!can_undo || undo_limit_ <= 0) {
-    undo_.clear();
-    return;
+bool QtRichPane::restyle(long from, long to, const CharFormat& f) {
+  QTextDocument* doc = edit_->document();
+  auto differs = [&](const QTextCharFormat& q) {
+    Fmt x = from_qt(q);
+    return !(x.apply(f) == x);
+  };
+  bool any = false;
+  for (QTextBlock b = doc->findBlock(int(from)); !any && b.isValid() && b.position() < to; b = b.next()) {
+    for (auto it = b.begin(); !any && !it.atEnd(); ++it) {
+      QTextFragment fr = it.fragment();
+      any = fr.position() < to && fr.position() + fr.length() > from && differs(fr.charFormat());
+    }
+    long brk = b.position() + b.length() - 1;
+    if (!any && b.next().isValid() && brk >= from && brk < to) any = differs(b.next().charFormat());
   }
-  undo_.push_back(std::move(e));
-  if (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+  if (!any) return false;
+  ++busy_;
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  c.setPosition(int(from));
+  c.setPosition(int(to), QTextCursor::KeepAnchor);
+  c.mergeCharFormat(delta_of(f, base_point_size_));
+  c.endEditBlock();
+  --busy_;
+  return true;
 }
-
-void QtRichPane::after_text_change(CHARRANGE old_sel) {
-  pending_fmt_.reset();
-  if (sel_ != old_sel) notify(note(EN_SELCHANGE, sel_));
-  notify(note(EN_CHANGE, sel_));
-}
-
-void QtRichPane::replace_selection(std::u16string_view text, bool can_undo) {
-  std::u16string t = normalise_breaks(text);
-  for (char16_t& c : t)
-    if (c == 0x2029) c = u'\r';
-  CHARRANGE old = sel_;
-  if (t.empty() && sel_.cpMin == sel_.cpMax) return;
-  Fmt f = insertion_fmt();
-  Edit e;
-  e.pos = sel_.cpMin;
-  e.sel_before = sel_;
-  if (can_undo) e.removed = runs_of(sel_.cpMin, sel_.cpMax);
-  e.inserted.push_back({t, f});
-  splice(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
-  long caret = sel_.cpMin + long(t.size());
-  sel_ = {caret, caret};
-  schedule_sync();
-  record(std::move(e), can_undo);
-  after_text_change(old);
-}
-
-void QtRichPane::set_text(std::u16string_view text, unsigned st_flags) {
-  bool keep_undo = st_flags & ST_KEEPUNDO;
-  if (st_flags & ST_SELECTION) {
-    replace_selection(text, keep_undo);
-    return;
-  }
-  std::u16string t = normalise_breaks(text);
-  for (char16_t& c : t)
-    if (c == 0x2029) c = u'\r';
-  CHARRANGE old = sel_;
-  Fmt f = text_length() > 0 ? fmt_at(0) : (pending_fmt_ ? *pending_fmt_ : default_fmt_);
-  Edit e;
-  e.sel_before = sel_;
-  if (keep_undo) e.removed = runs_of(0, text_length());
-  e.inserted.push_back({t, f});
-  splice(0, text_length(), e.inserted);
-  sel_ = {0, 0};
-  schedule_sync();
-  record(std::move(e), keep_undo);
-  after_text_change(old);
-}
-
-CHARRANGE QtRichPane::get_selection() const { return sel_; }
 
 void QtRichPane::schedule_sync() {
   if (sync_pending_) return;
@@ -418,9 +330,10 @@ void QtRichPane::sync_widget() {
   if (!sync_pending_) return;
   sync_pending_ = false;
   ++busy_;
+  CHARRANGE sel = get_selection();
   QTextCursor c = edit_->textCursor();
-  c.setPosition(int(sel_.cpMin));
-  c.setPosition(int(sel_.cpMax), QTextCursor::KeepAnchor);
+  c.setPosition(int(sel.cpMin));
+  c.setPosition(int(sel.cpMax), QTextCursor::KeepAnchor);
   edit_->setTextCursor(c);
   --busy_;
   if (pending_scroll_) {
@@ -451,159 +364,28 @@ void QtRichPane::sync_widget() {
   }
 }
 
-void QtRichPane::move_selection(CHARRANGE r) {
-  if (r == sel_) return;
-  sel_ = r;
-  schedule_sync();
-  pending_fmt_.reset();
-  notify(note(EN_SELCHANGE, sel_));
-}
-
-void QtRichPane::set_selection(CHARRANGE r) { move_selection(normalise(r)); }
-
 void QtRichPane::user_selection_changed() {
   if (busy_ || sync_pending_) return;
   QTextCursor c = edit_->textCursor();
-  CHARRANGE r{c.selectionStart(), c.selectionEnd()};
-  if (r == sel_) return;
-  sel_ = r;
-  pending_fmt_.reset();
-  notify(note(EN_SELCHANGE, sel_));
+  adopt_selection({c.selectionStart(), c.selectionEnd()});
 }
 
-void QtRichPane::hide_selection(bool hide) {
-  if (hide == sel_hidden_) return;
-  sel_hidden_ = hide;
-  apply_selection_look();
-}
-
-void QtRichPane::apply_selection_look() {
+void QtRichPane::selection_look_changed() {
+  bool hidden = selection_hidden();
   QPalette p = edit_->palette();
   QPalette def = edit_->style() ? edit_->style()->standardPalette() : QPalette();
   for (auto group : {QPalette::Active, QPalette::Inactive}) {
-    p.setBrush(group, QPalette::Highlight, sel_hidden_ ? QBrush(Qt::transparent) : def.brush(group, QPalette::Highlight));
+    p.setBrush(group, QPalette::Highlight, hidden ? QBrush(Qt::transparent) : def.brush(group, QPalette::Highlight));
     p.setBrush(group, QPalette::HighlightedText,
-               sel_hidden_ ? QBrush(Qt::NoBrush) : def.brush(group, QPalette::HighlightedText));
+               hidden ? QBrush(Qt::NoBrush) : def.brush(group, QPalette::HighlightedText));
   }
   edit_->setPalette(p);
-}
-
-bool QtRichPane::set_char_format(unsigned scf, const CharFormat& f) {
-  if (scf == SCF_DEFAULT) {
-    default_fmt_ = default_fmt_.apply(f);
-    return true;
-  }
-  long from = 0, to = text_length();
-  if (!(scf & SCF_ALL)) {
-    from = sel_.cpMin;
-    to = sel_.cpMax;
-    if (from == to) {
-      pending_fmt_ = insertion_fmt().apply(f);
-      return true;
-    }
-  } else {
-    default_fmt_ = default_fmt_.apply(f);
-  }
-  if (!changes_any(from, to, f)) return true;
-  ++busy_;
-  QTextCursor c(edit_->document());
-  c.beginEditBlock();
-  c.setPosition(int(from));
-  c.setPosition(int(to), QTextCursor::KeepAnchor);
-  c.mergeCharFormat(delta_of(f, base_point_size_));
-  c.endEditBlock();
-  --busy_;
-  notify(note(EN_CHANGE, sel_));
-  return true;
-}
-
-CharFormat QtRichPane::get_char_format(unsigned scf) const {
-  if (scf == SCF_DEFAULT) return default_fmt_.to_char_format();
-  long from = 0, to = text_length();
-  if (!(scf & SCF_ALL)) {
-    from = sel_.cpMin;
-    to = sel_.cpMax;
-  }
-  if (from >= to) return insertion_fmt().to_char_format();
-  std::vector<Run> runs = runs_of(from, to);
-  const Fmt& first = runs.front().fmt;
-  CharFormat c = first.to_char_format();
-  for (const Run& r : runs) {
-    const Fmt& x = r.fmt;
-    c.mask &= ~((x.effects ^ first.effects) & kEffectBits);
-    if (x.color != first.color || ((x.effects ^ first.effects) & CFE_AUTOCOLOR)) c.mask &= ~CFM_COLOR;
-    if (x.height != first.height) c.mask &= ~CFM_SIZE;
-    if (x.offset != first.offset) c.mask &= ~CFM_OFFSET;
-  }
-  return c;
-}
-
-CharFormat QtRichPane::char_format_at(long pos) const {
-  if (pos >= 0 && pos < text_length()) return fmt_at(pos).to_char_format();
-  return insertion_fmt().to_char_format();
-}
-
-std::vector<FormatRun> QtRichPane::format_runs(long min, long max) const {
-  long len = text_length();
-  if (max < 0 || max > len) max = len;
-  min = std::max(min, 0L);
-  std::vector<FormatRun> out;
-  long pos = min;
-  for (const Run& r : runs_of(min, max)) {
-    CharFormat f = r.fmt.to_char_format();
-    if (!out.empty() && out.back().format == f)
-      out.back().length += long(r.text.size());
-    else
-      out.push_back({pos, long(r.text.size()), f});
-    pos += long(r.text.size());
-  }
-  return out;
-}
-
-std::uint32_t QtRichPane::set_event_mask(std::uint32_t mask) { return std::exchange(event_mask_, mask); }
-
-bool QtRichPane::undo() {
-  if (undo_.empty()) return false;
-  Edit e = std::move(undo_.back());
-  undo_.pop_back();
-  CHARRANGE old = sel_;
-  splice(e.pos, runs_length(e.inserted), e.removed);
-  sel_ = normalise(e.sel_before);
-  schedule_sync();
-  redo_.push_back(std::move(e));
-  after_text_change(old);
-  return true;
-}
-
-bool QtRichPane::redo() {
-  if (redo_.empty()) return false;
-  Edit e = std::move(redo_.back());
-  redo_.pop_back();
-  CHARRANGE old = sel_;
-  splice(e.pos, runs_length(e.removed), e.inserted);
-  long caret = e.pos + runs_length(e.inserted);
-  sel_ = {caret, caret};
-  schedule_sync();
-  undo_.push_back(std::move(e));
-  after_text_change(old);
-  return true;
-}
-
-void QtRichPane::empty_undo_buffer() {
-  undo_.clear();
-  redo_.clear();
-}
-
-void QtRichPane::set_undo_limit(int limit) {
-  undo_limit_ = std::max(0, limit);
-  while (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
-  if (undo_limit_ == 0) redo_.clear();
 }
 
 long QtRichPane::line_count() const { return edit_->document()->blockCount(); }
 
 long QtRichPane::line_from_char(long pos) const {
-  if (pos < 0) pos = sel_.cpMin;
+  if (pos < 0) pos = get_selection().cpMin;
   pos = std::min(pos, text_length());
   return edit_->document()->findBlock(int(pos)).blockNumber();
 }
@@ -641,11 +423,6 @@ void QtRichPane::scroll_caret() {
   edit_->ensureCursorVisible();
 }
 
-long QtRichPane::find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
-                           CHARRANGE* found) const {
-  return find_in_text(get_text(), range, what, fr_flags, found);
-}
-
 void QtRichPane::set_redraw(bool on) {
   redraw_ = on;
   edit_->setUpdatesEnabled(on);
@@ -653,10 +430,6 @@ void QtRichPane::set_redraw(bool on) {
 }
 
 void QtRichPane::invalidate() { edit_->viewport()->update(); }
-
-void QtRichPane::set_read_only(bool ro) {
-  set_options(ro ? ECOOP_OR : ECOOP_AND, ro ? ECO_READONLY : ~std::uint32_t(ECO_READONLY));
-}
 
 void QtRichPane::set_background_color(COLORREF c) {
   QPalette p = edit_->palette();
@@ -668,53 +441,13 @@ void QtRichPane::set_target_device(long line_width) {
   edit_->setLineWrapMode(line_width == 0 ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
-std::uint32_t QtRichPane::set_options(unsigned op, std::uint32_t options) {
-  switch (op) {
-    case ECOOP_SET:
-      options_ = options;
-      break;
-    case ECOOP_OR:
-      options_ |= options;
-      break;
-    case ECOOP_AND:
-      options_ &= options;
-      break;
-    case ECOOP_XOR:
-      options_ ^= options;
-      break;
-    default:
-      break;
-  }
-  edit_->setReadOnly(read_only());
-  return options_;
+void QtRichPane::options_changed() {
+  if (edit_) edit_->setReadOnly(read_only());
 }
 
 void QtRichPane::set_focus() {
   take_focus();
   edit_->setFocus();
-}
-
-bool QtRichPane::type_text(std::u16string_view text) {
-  if (read_only()) return false;
-  std::u16string t = normalise_breaks(text);
-  long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
-  if (after > text_limit_) return false;
-  replace_selection(t, true);
-  return true;
-}
-
-bool QtRichPane::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
-  PaneNotification n = note(EN_MSGFILTER, sel_);
-  n.message = message;
-  n.wparam = wparam;
-  n.lparam = lparam;
-  return notify(std::move(n)) != 0;
-}
-
-void QtRichPane::drop_files(std::vector<std::u16string> files) {
-  PaneNotification n = note(EN_DROPFILES, sel_);
-  n.files = std::move(files);
-  notify(std::move(n));
 }
 
 }  // namespace wb::platform

@@ -63,7 +63,10 @@ void ask_for_update() {
 
 }  // namespace
 
+int run_counter = 0;
+
 void update_counter_file() {
+  run_counter = 0;
   fs::path file = dir_alt / "set.txt";
   std::error_code ec;
   bool maintainer = gl_SHOW_CONTROLS;
@@ -93,6 +96,7 @@ void update_counter_file() {
   if (digits > 0)
     if (std::optional<std::int64_t> c = decode_run_count(stored)) count = *c;
   ++count;
+  run_counter = int(count);
   write_count(file, count);
   if (count % kCounterQuestionEvery == 0 && !maintainer) {
     hStart = 0;  // the splash goes before the question

@@ -22,6 +22,10 @@ inline constexpr int kCounterQuestionEvery = 60;
 std::int64_t encode_run_count(std::int64_t count);
 std::optional<std::int64_t> decode_run_count(std::int64_t stored);
 
+// The number of runs counted so far (0 until update_counter_file ran, and
+// when there is no counter file).
+extern int run_counter;
+
 // Counts this start; may ask the question and open the web page.
 void update_counter_file();
 

@@ -1,5 +1,7 @@
 #include "shell/startup/startup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "foundation/char_classes.h"
@@ -14,6 +16,7 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "pipeline/clause_stress_phase.h"
 #include "pipeline/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
@@ -21,6 +24,9 @@
 #include "base/shell_state.h"
 #include "shell/startup/live_settings_copy.h"
 #include "stress/inflected_stress.h"
+#include "spelling/stress_guess_source.h"
+#include "stress/clitic_tables.h"
+#include "stress/context_stress.h"
 #include "stress/stress_sets.h"
 
 namespace wb {
@@ -31,7 +37,10 @@ std::string gl_locale_name;
 
 namespace {
 
+const StartupOptions* g_options = nullptr;
+
 void progress(std::FILE* log, const char* what) {
+  if (g_options && g_options->step_done) g_options->step_done(what);
   if (!log) return;
   char stamp[64];
   format_clock(stamp, sizeof stamp, elapsed_since_start());
@@ -63,6 +72,10 @@ namespace {
 
 StartupReport run_startup(const StartupOptions& options) {
   StartupReport report;
+  struct Hooks {
+    explicit Hooks(const StartupOptions& o) { g_options = &o; }
+    ~Hooks() { g_options = nullptr; }
+  } hooks(options);
   // Time bases.
   i_start = wordbench_mdate();
   gl_start_time_prog3 = long(std::clock());
@@ -95,6 +108,18 @@ StartupReport run_startup(const StartupOptions& options) {
   reset_interface_texts();
   init_messages();
   progress(log, "character classes ready");
+  if (options.before_data) options.before_data();
+
+  // The start folder must be a folder; without one start-up goes on with
+  // the defaults and whatever can be loaded.
+  if (!std::filesystem::is_directory(start, ec)) {
+    int err = ec ? ec.value() : ENOTDIR;
+    if (!ec && !std::filesystem::exists(start, ec)) err = ENOENT;
+    std::u16string text = u"\nCannot change to folder " + cp1251::utf8_to_utf16(start.string()) +
+                          u", reason: " + cp1251::utf8_to_utf16(std::strerror(err)) +
+                          u", (errno = " + cp1251::utf8_to_utf16(std::to_string(err)) + u")\n";
+    platform::message_box(0, text, platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
+  }
 
   // Folders: the start folder and the data folder "alt" below it. Loaders
   // take these paths; the process's current folder is left alone.
@@ -117,6 +142,9 @@ StartupReport run_startup(const StartupOptions& options) {
   progress(log, "word lists loaded");
   fix_english_types();
   init_fixed_stress_tables();
+  init_fixed_without_stress_ne();
+  init_fixed_koito();
+  install_stress_suggestion_source();
 
   // Counting sets and token tables.
   gmake1();
@@ -124,6 +152,7 @@ StartupReport run_startup(const StartupOptions& options) {
   smake();
   if (option_int(opt_row::LOAD_SMAKE2)) smake2();
   smakeR();
+  register_clause_stress_phase();
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "foundation/list_store_load.h"
@@ -17,6 +18,11 @@ struct StartupOptions {
   // the machine's locale never changes text; the check stays for callers
   // that want to warn about another code page.
   std::string code_page = "1251";
+  // Runs after the tables and interface texts, before the folders and the
+  // data (the windowed program's titles, instance check and splash).
+  std::function<void()> before_data;
+  // Called as each step ends, with its name.
+  std::function<void(const char*)> step_done;
 };
 
 struct StartupReport {

@@ -9,12 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <map>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "dictionary/dictionary_state.h"
 #include "foundation/list_store_types.h"
@@ -25,11 +21,11 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "spelling/suggestion_results.h"
-#include "tests/kit/data_builder.h"
+#include "tests/kit/list_rows.h"
 
 namespace wb::entrytest {
 
-using Rows = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using testkit::Rows;
 using platform::COLORREF;
 using platform::MemoryRichPane;
 
@@ -105,14 +101,10 @@ inline Rows dictionary_rows() {
   };
 }
 
-class EntryTest : public ::testing::Test {
+class EntryTest : public testkit::ListRowsTest {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override { reset(); }
-
-  void reset() {
-    reset_list_store();
-    reset_settings();
+  void reset() override {
+    ListRowsTest::reset();
     reset_dictionary_state();
     clear_suggestion_results();
     gl_MAX_DEFINITION_LENGTH = 8000;
@@ -128,54 +120,7 @@ class EntryTest : public ::testing::Test {
     platform::default_message_box_host().clear();
   }
 
-  std::vector<WordPair>& build(int key, const Rows& rows, bool sort = true) {
-    std::vector<WordPair>& pairs = slices_[key];
-    pairs.clear();
-    for (const auto& [k, v] : rows) {
-      const char* kt = texts_.emplace_back(cp1251::from_utf8(k)).c_str();
-      const char* vt = v ? texts_.emplace_back(cp1251::from_utf8(*v)).c_str() : nullptr;
-      pairs.push_back({kt, vt});
-    }
-    if (sort)
-      std::stable_sort(pairs.begin(), pairs.end(), [](const WordPair& a, const WordPair& b) {
-        return cp1251::icmp(a.key, b.key) < 0;
-      });
-    return pairs;
-  }
-  void set_b(int row, const Rows& rows, bool sort = true) {
-    std::vector<WordPair>& p = build(row, rows, sort);
-    b_glob[size_t(row)].first = p.data();
-    b_glob[size_t(row)].count = long(p.size());
-  }
-  void set_m(int row, const Rows& rows) {
-    std::vector<WordPair>& p = build(1000 + row, rows);
-    m_glob[size_t(row)].first = p.data();
-    m_glob[size_t(row)].count = long(p.size());
-  }
-  void set_c(int row, const Rows& rows) {
-    std::vector<WordPair>& p = build(2000 + row, rows);
-    c_glob[size_t(row)].first = p.data();
-    c_glob[size_t(row)].count = long(p.size());
-  }
   void load_dictionary() { set_b(brow::b_en_bg, dictionary_rows()); }
-
-  // A settings.txt with these keys, read into the option table.
-  void settings(std::initializer_list<std::pair<const char*, const char*>> keys) {
-    for (auto& [k, v] : keys) settings_.setting(k, v);
-    settings_.write_settings();
-    init_settings(settings_.start_dir());
-  }
-
-  static Rows words(std::initializer_list<const char*> list) {
-    Rows r;
-    for (const char* w : list) r.push_back({w, std::nullopt});
-    return r;
-  }
-
- private:
-  std::deque<std::string> texts_;
-  std::map<int, std::vector<WordPair>> slices_;
-  testkit::DataBuilder settings_;
 };
 
 // ------------------------------------------------------------ pane reading

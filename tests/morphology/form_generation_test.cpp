@@ -84,6 +84,25 @@ TEST_F(FormGenerationTest, EndingListsHoldTheirCompiledInRows) {
   EXPECT_EQ(ci, 2);
 }
 
+// Every ending list row by row, in order (ending_lists.inc).
+TEST(EndingLists, EveryRowAsListed) {
+  struct Listed {
+    const char* name;
+    const SuffixRow* rows;
+    int count;
+    std::vector<const char*> endings;  // UTF-8
+  };
+  const Listed listed[] = {
+#include "tests/morphology/ending_lists.inc"
+  };
+  for (const Listed& l : listed) {
+    SCOPED_TRACE(l.name);
+    std::vector<std::string> have, want(l.endings.begin(), l.endings.end());
+    for (int i = 0; i < l.count; ++i) have.push_back(cp1251::to_utf8(l.rows[i].text));
+    EXPECT_EQ(have, want);
+  }
+}
+
 TEST_F(FormGenerationTest, StartUpSetsEndPointersAndLengths) {
   gl_suf_all[5].len = 0;
   init_gl_suf_tables();

@@ -388,6 +388,57 @@ TEST(RealTypeDataTest, RulesEveryTableFollows) {
   morphtest::install_fixture_types();
 }
 
+// A class whose verbs are all perfective has no present participle, and one
+// whose verbs are all intransitive no past passive participle, in every
+// variant: otherwise the unused variants make non-words (слезещ, вземещ,
+// растен, стоян) that the guesser would offer.
+TEST(RealTypeDataTest, ClassesWithoutImperfectiveOrTransitiveVerbsMakeNoSuchForms) {
+  morphtest::install_real_types();
+  struct {
+    const char* klass;
+    bool imperfective, transitive;
+  } classes[] = {{"1452", false, false}, {"171", false, true},  {"1621", true, false},
+                 {"1622", true, false},  {"1781", true, false}, {"1782", true, false}};
+  for (const auto& c : classes)
+    for (const char* variant : {"az", "az_", "da", "da_"}) {
+      std::string code = std::string(c.klass) + variant;
+      int id = id_of(code.c_str());
+      ASSERT_GE(id, 0) << code;
+      for (int k = 47; k <= 56 && !c.imperfective; ++k) {
+        EXPECT_EQ(ending_flag(id, k), 2) << code << " " << k;
+      }
+      for (int k = 38; k <= 46 && !c.transitive; ++k) {
+        EXPECT_EQ(ending_flag(id, k), 2) << code << " " << k;
+      }
+    }
+  // A transitive imperfective class keeps both.
+  EXPECT_EQ(ending_flag(id_of("145az"), 38), 0);
+  EXPECT_EQ(ending_flag(id_of("145az"), 47), 0);
+  morphtest::install_fixture_types();
+}
+
+// Forms that the tables once got wrong.
+TEST(RealTypeDataTest, CorrectedForms) {
+  morphtest::install_real_types();
+  struct {
+    const char* lemma;
+    const char* code;
+    int slot;
+    const char* form;
+  } cases[] = {
+      // -ям verbs keep their я in the participles (стреляли, not стрелели).
+      {"стрелям", "187az_", 27, "стреляли"}, {"стрелям", "187az_", 28, "стрелялите"},
+      {"внасям", "187az", 36, "внасяли"},    {"внасям", "187az", 45, "внасяни"},
+      {"внасям", "187az", 46, "внасяните"},  {"внасям", "187az", 23, "внасяла"},
+  };
+  for (auto c : cases) {
+    int id = id_of(c.code);
+    ASSERT_GE(id, 0) << c.code;
+    EXPECT_EQ(form_of(c.lemma, id, c.slot), c.form) << c.lemma << " " << c.code << " " << c.slot;
+  }
+  morphtest::install_fixture_types();
+}
+
 // Every line of type_samples.txt: the generator must write exactly the
 // forms a Bulgarian speaker writes.
 TEST(RealTypeDataTest, SampleLemmasMakeTheirForms) {

@@ -7,6 +7,7 @@
 #include "murcli/unicode_text.h"
 #include "murcli/word_classes.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/plain_words.h"
 
 namespace wb::murcli {
 namespace {
@@ -159,40 +160,6 @@ TEST(Dictionaries, LoadingFilesByExtension) {
   EXPECT_EQ(ApplyDictionaries(only_other, u"x"), u"x");
 }
 
-// The word entries as the plain algorithm states it: every sorted entry
-// searched over the whole text, one after the other.
-std::u16string reference_words(const std::vector<TDICItem>& sorted, std::u16string text) {
-  auto boundary = [](char16_t c) {
-    return IsWordChar(c) || c == u'\'' || c == u'-' || c == u'<' || c == u'>' || c == u'^' || c == u'`';
-  };
-  for (const auto& e : sorted) {
-    size_t from = 0;
-    for (;;) {
-      std::u16string hay = e.CaseSensitive ? text : lower_units(text);
-      size_t s = hay.find(e.Key, from);
-      if (s == std::u16string::npos) break;
-      const size_t n = e.Key.size();
-      if ((!e.OpenStart && s > 0 && boundary(text[s - 1])) || (!e.OpenEnd && s + n < text.size() && boundary(text[s + n]))) {
-        from = s + n;
-        continue;
-      }
-      std::u16string r = e.Replace;
-      const bool after = s > 0 && is_letter_or_digit(text[s - 1]);
-      size_t first = 0;
-      while (first < n && !IsWordLetter(text[s + first])) ++first;
-      if (first < n && !(first == 0 && after) && is_upper_case(text[s + first]))
-        for (auto& c : r)
-          if (IsWordLetter(c)) {
-            c = upper_unit(c);
-            break;
-          }
-      text.replace(s, n, r);
-      from = s + r.size();
-    }
-  }
-  return text;
-}
-
 TEST(WordDictionary, IndexedSearchAgreesWithThePlainAlgorithm) {
   std::mt19937 rng(7);
   const std::u16string alphabet = u"abAB -'.";
@@ -221,7 +188,7 @@ TEST(WordDictionary, IndexedSearchAgreesWithThePlainAlgorithm) {
     }
     Dictionaries d = with_words(lines);
     SCOPED_TRACE(utf16_to_utf8(text));
-    EXPECT_EQ(ApplyDictionaries(d, text), reference_words(d.DicItems, text));
+    EXPECT_EQ(ApplyDictionaries(d, text), reference::plain_words(d.DicItems, text));
   }
 }
 

@@ -7,31 +7,14 @@
 #include <vector>
 
 #include "text/cp1251.h"
+#include "tests/kit/pane_recorder.h"
 
 using namespace wb;
 using namespace wb::platform;
 
 namespace {
 
-// Records every notification with the pane's text at that moment.
-struct Recorder : PaneListener {
-  struct Seen {
-    unsigned code;
-    std::u16string text;
-    CHARRANGE sel;
-  };
-  std::vector<Seen> seen;
-  std::function<std::intptr_t(RichPane&, const PaneNotification&)> also;
-  std::intptr_t on_pane_notify(RichPane& p, const PaneNotification& n) override {
-    seen.push_back({n.code, p.get_text(), n.selection});
-    return also ? also(p, n) : 0;
-  }
-  int count(unsigned code) const {
-    int c = 0;
-    for (auto& s : seen) c += s.code == code;
-    return c;
-  }
-};
+using Recorder = testkit::PaneRecorder;
 
 CharFormat colour(COLORREF c, std::uint32_t extra_mask = 0, std::uint32_t effects = 0) {
   return CharFormat{std::uint32_t(CFM_COLOR) | extra_mask, effects, c, 0, 0};

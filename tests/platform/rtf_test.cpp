@@ -174,44 +174,8 @@ TEST(RtfWrite, EscapesAndCodePage) {
   EXPECT_EQ(back.doc.text, d.text);
 }
 
-TEST(RtfStream, PaneRoundTripKeepsTextColoursAndEffects) {
-  MemoryRichPane a, b;
-  a.set_text(u16("Червено, bold\r\nitalic {и} \\ подчертано ɔ\r\nend\r\n"));
-  struct Mark {
-    long from, to;
-    CharFormat f;
-  } marks[] = {
-      {0, 7, CharFormat{CFM_COLOR, 0, 0x2A00FF, 0, 0}},
-      {9, 13, CharFormat{CFM_BOLD | CFM_COLOR, CFE_BOLD, 0x010101, 0, 0}},
-      {12, 20, CharFormat{CFM_ITALIC, CFE_ITALIC, 0, 0, 0}},
-      {27, 38, CharFormat{CFM_UNDERLINE | CFM_COLOR, CFE_UNDERLINE, 0xFF3800, 0, 0}},
-      {36, 44, CharFormat{CFM_SIZE, 0, 0, 280, 0}},
-  };
-  for (const Mark& m : marks) {
-    a.set_selection({m.from, m.to});
-    a.set_char_format(SCF_SELECTION, m.f);
-  }
-  std::string out = rtf::stream_out(a);
-  struct Counter : PaneListener {
-    int changes = 0;
-    std::intptr_t on_pane_notify(RichPane&, const PaneNotification& n) override {
-      changes += n.code == EN_CHANGE;
-      return 0;
-    }
-  } counter;
-  b.set_listener(&counter);
-  b.set_event_mask(ENM_CHANGE);
-  b.set_text(u"old");
-  counter.changes = 0;
-  rtf::ReadResult r = rtf::stream_in(b, out);
-  EXPECT_TRUE(r.complete) << r.error;
-  EXPECT_EQ(b.get_text(), a.get_text());
-  EXPECT_EQ(b.format_runs(0, -1), a.format_runs(0, -1));
-  EXPECT_EQ(counter.changes, 1);
-  EXPECT_FALSE(b.can_undo());
-  EXPECT_EQ(b.get_selection(), (CHARRANGE{0, 0}));
-  b.set_listener(nullptr);
-}
+// The pane round trip (write a pane, read it into another) runs on both
+// pane forms in tests/platform_qt/pane_contract_test.cpp.
 
 TEST(RtfStream, WrittenFileOpensInAnotherReaderWithTheSameText) {
   // unrtf (a Debian package the scripts install) turns our RTF into HTML.

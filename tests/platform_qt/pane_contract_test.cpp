@@ -11,6 +11,7 @@
 #include "text/cp1251.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"
+#include "tests/kit/pane_recorder.h"
 #include "platform/rtf.h"
 #include "tests/platform_qt/qt_app.h"
 
@@ -19,24 +20,7 @@ using namespace wb::platform;
 
 namespace {
 
-struct Recorder : PaneListener {
-  struct Seen {
-    unsigned code;
-    std::u16string text;  // the pane's text while the notification runs
-    CHARRANGE sel;
-  };
-  std::vector<Seen> seen;
-  std::function<std::intptr_t(RichPane&, const PaneNotification&)> also;
-  std::intptr_t on_pane_notify(RichPane& p, const PaneNotification& n) override {
-    seen.push_back({n.code, p.get_text(), n.selection});
-    return also ? also(p, n) : 0;
-  }
-  int count(unsigned code) const {
-    int c = 0;
-    for (auto& s : seen) c += s.code == code;
-    return c;
-  }
-};
+using Recorder = testkit::PaneRecorder;
 
 CharFormat colour(COLORREF c) { return CharFormat{CFM_COLOR, 0, c, 0, 0}; }
 
@@ -406,17 +390,29 @@ TYPED_TEST(PaneContract, RtfWriteThenReadIntoASecondPaneKeepsEverything) {
       {14, 22, CharFormat{CFM_BOLD | CFM_COLOR, CFE_BOLD, 0x010101, 0, 0}},
       {20, 28, CharFormat{CFM_ITALIC, CFE_ITALIC, 0, 0, 0}},
       {31, 42, CharFormat{CFM_UNDERLINE | CFM_COLOR, CFE_UNDERLINE, 0xFF3800, 0, 0}},
+      {34, 39, CharFormat{CFM_SIZE, 0, 0, 280, 0}},
   };
   for (const Mark& m : marks) {
     a.set_selection({m.from, m.to});
     a.set_char_format(SCF_SELECTION, m.f);
   }
   auto b = this->make();
+  Recorder rec;
+  b->set_listener(&rec);
+  b->set_event_mask(ENM_CHANGE);
+  b->set_text(u"old");
+  rec.seen.clear();
   rtf::ReadResult r = rtf::stream_in(*b, rtf::stream_out(a));
   EXPECT_TRUE(r.complete) << r.error;
   EXPECT_EQ(b->get_text(), a.get_text());
   EXPECT_EQ(b->format_runs(0, -1), a.format_runs(0, -1));
   EXPECT_EQ(b->char_format_at(15).color, 0x010101u);
+  EXPECT_EQ(b->char_format_at(35).height, 280);
+  // Reading in is one change: one EN_CHANGE, no undo step, caret at the start.
+  EXPECT_EQ(rec.count(EN_CHANGE), 1);
+  EXPECT_FALSE(b->can_undo());
+  EXPECT_EQ(b->get_selection(), (CHARRANGE{0, 0}));
+  b->set_listener(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "spelling/english_suffix.h"
 #include "tests/spelling/english_fixture.h"
@@ -37,6 +42,85 @@ TEST(EnglishSuffixTable, TwoHundredSuffixesOfTheirGroupLength) {
   }
   EXPECT_EQ(total, 200);
   EXPECT_EQ(last_length, 10);
+}
+
+// The rule table group by group against the table as listed
+// (english_suffix_rows.inc): lengths, suffixes in order, the "bl"
+// exceptions, the extra conditions and every repair with its guard.
+TEST(EnglishSuffixTable, EveryGroupAsListed) {
+  struct Listed {
+    int length;
+    const char* group;
+    const char* suffixes;
+    const char* not_after_bl;
+    const char* condition;
+    const char* repairs;
+  };
+  static constexpr Listed kListed[] = {
+#include "tests/spelling/english_suffix_rows.inc"
+  };
+  using R = StemRepair;
+  using G = RepairGuard;
+  // The repairs by their names in the table, with their conditions on b.
+  const std::map<std::string, std::vector<RepairStep>> kRepairs = {
+      {"strip", {{R::strip, G::none}}},
+      {"+e", {{R::plus_e, G::not_aeoy}}},
+      {"+y", {{R::plus_y, G::not_aeoy}}},
+      {"i>y", {{R::plus_y, G::not_aeoi}}},
+      {"keep2", {{R::keep2, G::none}}},
+      {"ion", {{R::plus_ion, G::none}}},
+      {"ia", {{R::plus_ia, G::none}}},
+      {"et", {{R::plus_et, G::none}}},
+      {"e-for-b", {{R::e_for_b, G::none}}},
+      {"ious family chain",
+       {{R::strip, G::none},
+        {R::plus_e, G::not_aeoy},
+        {R::plus_y, G::not_aeoy},
+        {R::plus_ion, G::not_aeoy},
+        {R::plus_ity, G::not_aeoy},
+        {R::plus_ian, G::not_aeoy},
+        {R::plus_ial, G::not_aeoy}}},
+  };
+  const std::map<std::string, SuffixCondition> kConditions = {
+      {"none", SuffixCondition::none},
+      {"plural_s", SuffixCondition::plural_s},
+      {"after_sibilant", SuffixCondition::after_sibilant}};
+  auto words = [](std::string_view list, std::string_view sep) {
+    std::vector<std::string> out;
+    while (!list.empty()) {
+      size_t end = std::min(list.find(sep), list.size());
+      out.emplace_back(list.substr(0, end));
+      list.remove_prefix(std::min(list.size(), end + sep.size()));
+    }
+    return out;
+  };
+
+  std::span<const SuffixGroup> groups = english_suffix_groups();
+  ASSERT_EQ(groups.size(), std::size(kListed));
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const Listed& want = kListed[i];
+    const SuffixGroup& have = groups[i];
+    SCOPED_TRACE(std::to_string(want.length) + "/" + want.group);
+    EXPECT_EQ(have.length, want.length);
+    EXPECT_EQ(have.condition, kConditions.at(want.condition));
+
+    std::vector<std::string> suffixes, not_after_bl;
+    for (const std::string& token : words(have.suffixes, " ")) {
+      suffixes.emplace_back(bare(token));
+      if (token.find('^') != std::string::npos) {
+        EXPECT_EQ(token.substr(token.find('^') + 1), "bl") << token;
+        not_after_bl.emplace_back(bare(token));
+      }
+    }
+    EXPECT_EQ(suffixes, words(want.suffixes, " "));
+    EXPECT_EQ(not_after_bl, words(want.not_after_bl, " "));
+
+    std::vector<std::pair<R, G>> have_steps, want_steps;
+    for (const RepairStep& s : have.repairs) have_steps.emplace_back(s.repair, s.guard);
+    for (const std::string& name : words(want.repairs, ", "))
+      for (const RepairStep& s : kRepairs.at(name)) want_steps.emplace_back(s.repair, s.guard);
+    EXPECT_EQ(have_steps, want_steps);
+  }
 }
 
 class EnglishSuffixTest : public EnglishListsTest {

@@ -1,0 +1,207 @@
+// The stress-output run (tokeniser and clause stress pass) over two texts,
+// reported side by side in tokens per second:
+//   prose       about 1 MB of the fortunes-bg texts, concatenated;
+//   homographs  a synthetic text in which every word has variable stress
+//               and stands in the contexts the rules test (да, ще, нека,
+//               clitics, agreeing words, dashes of dialogue).
+// The word-form dictionary holds the sample lemma of every inflection type
+// and 100,000 generated lemmas; the variable-stress list holds one in five
+// distinct words of the prose and every word of the synthetic text, and the
+// rule lists hold a few hundred entries. Without fortunes-bg the prose
+// benchmark says so and skips.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/sample_lemmas.h"
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
+#include "pipeline/clause_stress_phase.h"
+#include "pipeline/text_run.h"
+#include "pipeline/token_tables.h"
+#include "platform/rich_pane.h"
+#include "stress/stress_sets.h"
+#include "tests/kit/data_builder.h"
+#include "tests/kit/temp_dir.h"
+#include "text/cp1251.h"
+
+using namespace wb;
+
+namespace {
+
+const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+constexpr size_t kProseBytes = 1'000'000;
+
+std::string fortunes_1251() {
+  std::string all;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec))
+    if (!e.path().has_extension() && e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
+  }
+  return all;
+}
+
+std::string prose() {
+  static const std::string corpus = fortunes_1251();
+  if (corpus.empty()) return {};
+  std::string text;
+  while (text.size() < kProseBytes) text += corpus;
+  return text.substr(0, text.rfind('\n', kProseBytes) + 1);
+}
+
+// Sentences dense in the contexts of the rules (UTF-8).
+const char* const kDense[] = {
+    "Тя — отговори му тихо: да стоя тук и тази ми коса, нека чета и пиши.",
+    "По-коса е от онази, а най-носим е той; прости ми, да видя вратата.",
+    "Не ще тая, макар да било рано — учуди се той и плете коса.",
+    "Плети и пиши, пиши и плети, и ме пиши, всички ваши врати са отворени.",
+    "Тези ми коси, някои врати, няколко града и двата бика на полето.",
+};
+
+std::string dense_text() {
+  std::string text;
+  while (text.size() < kProseBytes / 4)
+    for (const char* s : kDense) text += cp1251::from_utf8(s) + "\r\n";
+  return text;
+}
+
+// Word runs of a 1251 text, lower case.
+std::set<std::string> words_of(const std::string& text) {
+  std::set<std::string> out;
+  std::string w;
+  for (char c : text + " ") {
+    if (ascii_word.has(c) || c == '-') {
+      w.push_back(cp1251::to_lower(c));
+    } else if (!w.empty()) {
+      out.insert(w);
+      w.clear();
+    }
+  }
+  return out;
+}
+
+struct World {
+  testkit::DataBuilder d;
+  testkit::TempDir dir;
+  platform::MemoryRichPane pane;
+  std::deque<std::string> texts;
+  std::map<int, std::vector<WordPair>> lists;
+
+  World() {
+    d.setting("MAX_WORDS_IN_FILE", "1100000");
+    d.write_settings();
+    init_settings(d.start_dir());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    init_inflection_types();
+    init_fixed_stress_tables();
+    std::string lemmas;
+    for (const auto& s : benchkit::type_samples()) lemmas += s.lemma + " " + s.code + "\n";
+    lemmas += benchkit::sample_lemma_lines(100000);
+    dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(lemmas));
+    load_bgmul(dir.path());
+    hBigReRight = &pane;
+
+    // Variable stress: one distinct prose word in five, every dense word.
+    std::vector<std::string> s3;
+    size_t i = 0;
+    for (const std::string& w : words_of(prose()))
+      if (i++ % 5 == 0) s3.push_back(w);
+    for (const std::string& w : words_of(dense_text())) s3.push_back(w);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const std::string& w : s3) pairs.emplace_back(w, "`" + w);
+    set_list("b_S3_bulk", pairs);
+    auto some = [&](size_t step) {
+      std::vector<std::pair<std::string, std::string>> out;
+      for (size_t k = 0; k < pairs.size(); k += step) out.push_back(pairs[k]);
+      return out;
+    };
+    for (const char* l : {"b_str_adj_noun_fem", "b_str_adj_noun_pl", "b_str_adj_noun_male",
+                          "b_str_adj_noun_sreden", "b_str_verb_imperative", "b_str_auto_da",
+                          "b_str_verb_forbidden", "b_str_verb_nonimperative", "b_str_verb_unique"})
+      set_list(l, some(7));
+    register_clause_stress_phase();
+  }
+
+  void set_list(const char* name, const std::vector<std::pair<std::string, std::string>>& rows) {
+    const int row = clause_list_row_of(name);
+    std::vector<WordPair>& v = lists[row];
+    v.clear();
+    for (const auto& [k, val] : rows)
+      v.push_back({texts.emplace_back(k).c_str(), texts.emplace_back(val).c_str()});
+    std::sort(v.begin(), v.end(), [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) == 0; }),
+            v.end());
+    b_glob[size_t(row)].first = v.data();
+    b_glob[size_t(row)].count = long(v.size());
+  }
+
+  static int clause_list_row_of(const char* name) {
+    for (int i = 0; i < list_tables::kBCount; ++i)
+      if (std::string_view(name) == list_tables::kBRows[size_t(i)].name) return i;
+    return -1;
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void run(benchmark::State& state, const std::string& text) {
+  World& w = world();
+  std::string run_text = text;
+  StressOutput out(text.size() * 2 + 1024);
+  translate_text(&w.pane, nullptr, 0, run_text, 1, nullptr, &out, 0, kTagStress1);
+  const long tokens = main_token_table.count();
+  for (auto _ : state) {
+    state.PauseTiming();
+    run_text = text;
+    state.ResumeTiming();
+    translate_text(&w.pane, nullptr, 0, run_text, 1, nullptr, &out, 0, kTagStress1);
+    benchmark::DoNotOptimize(out.text().data());
+  }
+  if (out.cut()) state.SkipWithError("the output was cut");
+  state.counters["tokens"] = double(tokens);
+  state.counters["tokens_per_s"] =
+      benchmark::Counter(double(tokens) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_StressOutput_Prose(benchmark::State& state) {
+  const std::string text = prose();
+  if (text.empty()) {
+    state.SkipWithError("fortunes-bg is not installed");
+    return;
+  }
+  run(state, text);
+}
+BENCHMARK(BM_StressOutput_Prose)->Unit(benchmark::kMillisecond);
+
+void BM_StressOutput_Homographs(benchmark::State& state) { run(state, dense_text()); }
+BENCHMARK(BM_StressOutput_Homographs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

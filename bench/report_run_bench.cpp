@@ -1,0 +1,180 @@
+// Report runs (the word pass, its reports and lists) over a Bulgarian text
+// built from the fortunes-bg files, with the real word lists in the store
+// (wbulgarian as b_bulgarian, wamerican as wl_english; keys only), panes
+// in memory. A 500-word page stands for one edit of the main text (typing
+// latency); 100,000 words for a loaded book chapter. BM_Verdicts asks the
+// Bulgarian verdict for every Cyrillic word of the same text alone: its
+// time against the full run's is the verdicts' share. Without the Debian
+// packages the benchmark says so and skips. Run with
+// --benchmark_repetitions=5 for the medians.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "pipeline/report_word_pass.h"
+#include "pipeline/text_run.h"
+#include "pipeline/tokeniser.h"
+#include "platform/rich_pane.h"
+#include "spelling/bg_verdict.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+using namespace wb;
+
+namespace {
+
+const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string fortunes_1251() {
+  std::string all;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
+    if (e.path().has_extension() || !e.is_regular_file()) continue;
+    std::istringstream in(read(e.path()));
+    std::string line;
+    while (std::getline(in, line))
+      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
+  }
+  return all;
+}
+
+// The corpus repeated line by line up to `words` words by the run's counter.
+std::string text_of(long words) {
+  static const std::string corpus = fortunes_1251();
+  if (corpus.empty()) return {};
+  std::string text;
+  uint64_t n = 0;
+  size_t from = 0;
+  while (n < uint64_t(words)) {
+    size_t to = corpus.find('\n', from);
+    to = to == std::string::npos ? corpus.size() : to + 1;
+    const std::string line = corpus.substr(from, to - from);
+    text += line;
+    n += get_token_count_in_string(line.c_str());
+    from = to >= corpus.size() ? 0 : to;
+  }
+  return text;
+}
+
+struct World {
+  testkit::DataBuilder d;
+  platform::MemoryRichPane src, report, saved;
+  std::vector<std::string> bg_keys, en_keys;
+  std::vector<WordPair> bg, en;
+  bool ready = false;
+
+  World() {
+    d.setting("MAX_WORDS_IN_FILE", "400000");
+    d.write_settings();
+    init_settings(d.start_dir());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    load(bg_keys, bg, "/usr/share/dict/bulgarian", true);
+    load(en_keys, en, "/usr/share/dict/american-english", false);
+    ready = !bg.empty() && !en.empty();
+    b_glob[list_tables::b_row::b_bulgarian] = {};
+    b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
+    b_glob[list_tables::b_row::b_bulgarian].count = long(bg.size());
+    m_glob[0].first = en.data();
+    m_glob[0].count = long(en.size());
+    for (auto* p : {&src, &report, &saved}) p->set_text_limit(0x7FFFFFFF);
+    hBigReRight = &src;
+    hBigReLeft = &report;
+    hAddReSaved = &saved;
+    hBig = 0x100;
+    hBigLabel = 0x300;
+    gl_SPELLING_MODE = 1;
+    gl_TEXT_COLORING = 1;
+    gl_PARSE_LATIN_WORDS = 1;
+    clear_run_phases();
+    register_report_phases();
+  }
+  static void load(std::vector<std::string>& keys, std::vector<WordPair>& pairs, const char* path,
+                   bool utf8_to_1251) {
+    std::istringstream in(read(path));
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) keys.push_back(utf8_to_1251 ? cp1251::from_utf8(line) : line);
+    for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
+    std::sort(pairs.begin(), pairs.end(),
+              [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_ReportRun(benchmark::State& state) {
+  World& w = world();
+  const std::string text = text_of(state.range(0));
+  if (!w.ready || text.empty()) {
+    state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
+    return;
+  }
+  w.src.set_text(cp1251::to_utf16(text));
+  std::string buf;
+  for (auto _ : state) {
+    buf.clear();
+    translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+  }
+  state.counters["words"] = double(get_token_count_in_string(text.c_str()));
+  state.counters["report_chars"] = double(w.report.get_text().size());
+}
+BENCHMARK(BM_ReportRun)->Arg(500)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The Bulgarian verdicts of the same text alone.
+void BM_Verdicts(benchmark::State& state) {
+  World& w = world();
+  const std::string text = text_of(state.range(0));
+  if (!w.ready || text.empty()) {
+    state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
+    return;
+  }
+  std::vector<std::string> words;
+  std::string cur;
+  for (char ch : text) {
+    if (ascii_cyrillic_rus.has(ch) || ch == '-') {
+      cur += ch;
+    } else if (!cur.empty()) {
+      words.push_back(cur);
+      cur.clear();
+    }
+  }
+  for (auto _ : state) {
+    for (const std::string& word : words) {
+      COLORREF colour;
+      uint8_t latin, known, upper, user;
+      const char* rank = nullptr;
+      benchmark::DoNotOptimize(
+          get_lensug(word.c_str(), glSug, 1, &colour, &latin, &known, &rank, &upper, &user));
+    }
+  }
+  state.counters["cyrillic_words"] = double(words.size());
+}
+BENCHMARK(BM_Verdicts)->Arg(500)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,200 @@
+// The start folder the build makes from Debian's language data
+// (build/data_real): the time to build it, the start-up's loading of it
+// (the word-list store and the word-form dictionary, as wordbench loads
+// them), and the Bulgarian suggestions on its b_bulgarian with the
+// frequency ranks against the same list without them: time per word and
+// how often the word a misspelling came from is the first suggestion.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/list_reader.h"
+#include "foundation/list_store.h"
+#include "foundation/list_store_load.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
+#include "spelling/bg_suggest.h"
+#include "spelling/suggestion_results.h"
+#include "tests/kit/temp_dir.h"
+
+namespace {
+
+using namespace wb;
+namespace fs = std::filesystem;
+
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#define WB_BUILD_START_FOLDER ""
+#define WB_SAMPLE_DIR ""
+#endif
+
+bool have_folder(benchmark::State& state) {
+  if (fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt")) return true;
+  state.SkipWithError("no start folder built from Debian data (build/data_real)");
+  return false;
+}
+
+// Standard error to /dev/null while the loaders print their progress.
+struct QuietStderr {
+  int saved;
+  QuietStderr() {
+    std::fflush(stderr);
+    saved = dup(2);
+    int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 2);
+    close(null_fd);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+  }
+};
+
+StoreStartupReport load_folder() {
+  reset_bgmul();
+  reset_list_store();
+  reset_list_texts();
+  init_settings(WB_REAL_START_DIR);
+  StoreStartup startup;
+  startup.data_folder = fs::path(WB_REAL_START_DIR) / "alt";
+  startup.load_word_forms = [folder = startup.data_folder]() -> long {
+    bgtypesct = kTypeCount;
+    calculate_suff_ct();
+    init_bgtype_pos();
+    build_slab_id_bot();
+    return load_bgmul(folder);
+  };
+  QuietStderr quiet;
+  return load_store(startup);
+}
+
+void BM_BuildStartFolder(benchmark::State& state) {
+  if (!have_folder(state)) return;
+  wb::testkit::TempDir dir;
+  const std::string out = (dir.path() / "data_real").string();
+  const std::string cmd = std::string("'") + WB_BUILD_START_FOLDER + "' '" + WB_SAMPLE_DIR + "' '" +
+                          out + "' > /dev/null";
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("build_start_folder failed");
+      return;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["seconds"] = seconds;
+}
+BENCHMARK(BM_BuildStartFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LoadStartFolder(benchmark::State& state) {
+  if (!have_folder(state)) return;
+  StoreStartupReport r;
+  for (auto _ : state) r = load_folder();
+  state.counters["words"] = double(r.words);
+  state.counters["word_forms"] = double(r.word_forms);
+  state.counters["lemmas"] = double(gl_a2_ct);
+  state.counters["store_ms"] = double(r.store_us) / 1e3;
+  state.counters["forms_ms"] = double(r.forms_us) / 1e3;
+}
+BENCHMARK(BM_LoadStartFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One edit of a word: delete, insert, change or swap, in turn.
+std::string one_edit(std::string w, int kind, std::mt19937& rng) {
+  const size_t p = rng() % w.size();
+  const char letter = char(0xE0 + rng() % 32);
+  switch (kind % 4) {
+    case 0: w.erase(p, 1); break;
+    case 1: w.insert(p, 1, letter); break;
+    case 2: w[p] = w[p] == letter ? char(0xE0 + (uint8_t(letter) - 0xE0 + 1) % 32) : letter; break;
+    default:
+      if (p + 1 < w.size()) std::swap(w[p], w[p + 1]);
+      else w.erase(p, 1);
+  }
+  return w;
+}
+
+// Misspellings of ranked words (4 letters or more), one edit each, that
+// are no word of the list themselves.
+struct Misspellings {
+  std::vector<std::string> wrong, right;
+};
+
+Misspellings misspellings(const ListInfo& list) {
+  std::vector<const WordPair*> pool;
+  for (long i = 0; i < list.count; ++i) {
+    const WordPair& p = list.first[i];
+    if (p.value && std::strlen(p.key) >= 4 &&
+        std::all_of(p.key, p.key + std::strlen(p.key), [](char c) { return uint8_t(c) >= 0xE0; }))
+      pool.push_back(&p);
+  }
+  Misspellings m;
+  std::mt19937 rng(34);
+  for (int i = 0; m.wrong.size() < 1000 && i < 100000; ++i) {
+    const WordPair* p = pool[rng() % pool.size()];
+    std::string w = one_edit(p->key, i, rng);
+    if (find_in_b(list_tables::b_row::b_bulgarian, w.c_str())) continue;
+    m.wrong.push_back(w);
+    m.right.push_back(p->key);
+  }
+  return m;
+}
+
+void run_suggestions(benchmark::State& state, bool with_ranks) {
+  if (!have_folder(state)) return;
+  load_folder();
+  ListInfo& list = b_glob[list_tables::b_row::b_bulgarian];
+  const Misspellings m = misspellings(list);
+  std::vector<const char*> values;
+  if (!with_ranks)
+    for (long i = 0; i < list.count; ++i) {
+      values.push_back(list.first[i].value);
+      list.first[i].value = nullptr;
+    }
+  std::vector<double> us;
+  long first = 0, listed = 0;
+  for (auto _ : state) {
+    us.clear();
+    first = listed = 0;
+    for (size_t k = 0; k < m.wrong.size(); ++k) {
+      std::string w = m.wrong[k];
+      auto t0 = std::chrono::steady_clock::now();
+      spellcheck_bg(11, w.data(), 0);
+      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      std::string_view shortlist = spelling_sh;
+      std::string_view top = shortlist.substr(0, shortlist.find(" | "));
+      first += top == m.right[k];
+      listed += (" | " + std::string(shortlist) + " | ").find(" | " + m.right[k] + " | ") !=
+                std::string::npos;
+    }
+  }
+  for (size_t i = 0; i < values.size(); ++i) list.first[i].value = values[i];
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p90_us"] = us[us.size() * 9 / 10];
+  state.counters["first_share"] = double(first) / double(m.wrong.size());
+  state.counters["listed_share"] = double(listed) / double(m.wrong.size());
+}
+
+void BM_SuggestWithRanks(benchmark::State& state) { run_suggestions(state, true); }
+void BM_SuggestWithoutRanks(benchmark::State& state) { run_suggestions(state, false); }
+BENCHMARK(BM_SuggestWithRanks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SuggestWithoutRanks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,255 @@
+// Stress of unknown words and context stress over real Bulgarian text (the
+// fortunes-bg files, converted to 1251).
+//
+// Unknown words: the words of the text that the word-form dictionary (a
+// generated one of 100,000 lemmas) does not know, stressed by the guess
+// with and without the suggestion step (suggestions from the system's
+// Bulgarian word list as b_bulgarian) and listed by make_all_stress.
+// Context stress: get_stress_from_conc for every token of a 100,000-token
+// main table with a 10,000-entry b_str_concat made of word pairs of the
+// text. Without fortunes-bg the benchmarks say so and skip.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/sample_lemmas.h"
+#include "foundation/char_classes.h"
+#include "foundation/list_reader.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
+#include "pipeline/token_tables.h"
+#include "spelling/stress_guess_source.h"
+#include "stress/context_stress.h"
+#include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
+#include "stress/unknown_stress.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+constexpr int kLemmas = 100000;
+constexpr long kTextTokens = 100000;
+constexpr size_t kConcEntries = 10000;
+const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+
+std::string fortunes_1251() {
+  std::string all;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
+    if (e.path().has_extension() || !e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
+  }
+  return all;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t p = 0; p < text.size();) {
+    while (p < text.size() && !ascii_word.has(text[p])) ++p;
+    size_t e = p;
+    while (e < text.size() && ascii_word.has(text[e])) ++e;
+    if (e > p) words.push_back(text.substr(p, e - p));
+    p = e;
+  }
+  return words;
+}
+
+bool cyrillic_word(const std::string& w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return ascii_cyrillic.has(c); });
+}
+
+std::string list_text(std::vector<std::pair<std::string, std::string>> rows) {
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return cp1251::icmp(a.first, b.first) < 0; });
+  std::string t;
+  for (const auto& [k, v] : rows) t += k + " " + v + "\r\n";
+  return t;
+}
+
+struct World {
+  testkit::DataBuilder data;
+  std::string text;                  // the corpus repeated to kTextTokens tokens
+  std::vector<std::string> unknown;  // Cyrillic words of the text the dictionary lacks
+
+  World() {
+    const std::string corpus = fortunes_1251();
+    if (corpus.empty()) return;
+    init_ascii_LETTERS_arrays();
+
+    // b_bulgarian from the system word list; b_str_concat from word pairs.
+    const std::string words = testkit::bulgarian_word_list_1251();
+    std::string bulgarian;
+    long lines = 0;
+    for (size_t at = 0; at < words.size();) {
+      size_t lf = words.find('\n', at);
+      if (lf == std::string::npos) lf = words.size();
+      if (lf > at) bulgarian.append(words, at, lf - at).append(" ").append(std::to_string(++lines)).append("\r\n");
+      at = lf + 1;
+    }
+    const std::vector<std::string> corpus_words = words_of(corpus);
+    pair_list = pair_entries(corpus_words);
+    homograph_list = homograph_entries(corpus_words);
+    data.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(lines + 500000));
+    data.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "1000");
+    data.setting("MAX_WORDS_IN_FILE", std::to_string(kTextTokens * 2 + 4096));
+    data.setting("LOAD_B_BULGARIAN", "1");
+    data.raw("alt/b_bulgarian.txt", bulgarian);
+    data.write_settings();
+    init_settings(data.start_dir());
+    load_concat(pair_list);
+
+    init_inflection_types();
+    init_fixed_stress_tables();
+    data.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(benchkit::sample_lemma_lines(kLemmas)));
+    load_bgmul(data.alt_dir());
+
+    std::set<std::string> seen;
+    for (const std::string& w : corpus_words)
+      if (cyrillic_word(w) && w.size() < 64 && GetType(w.c_str()) < 0 && seen.insert(w).second)
+        unknown.push_back(w);
+
+    for (size_t n = 0; n < size_t(kTextTokens) && !corpus_words.empty(); n += corpus_words.size())
+      text += corpus;
+    std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld\n", unknown.size(), lines);
+  }
+
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  Rows pair_list, homograph_list;
+  const Rows* loaded = nullptr;
+
+  // Every pair of neighbouring words decides its second word, then its
+  // first: nearly every token of the text is a decided word.
+  static Rows pair_entries(const std::vector<std::string>& words) {
+    std::map<std::string, std::string> rows;
+    for (int digit = 2; digit >= 1; --digit)
+      for (size_t i = 1; i < words.size() && rows.size() < kConcEntries; ++i) {
+        const std::string& decided = digit == 2 ? words[i] : words[i - 1];
+        if (!cyrillic_word(words[i]) || !cyrillic_word(words[i - 1])) continue;
+        std::string value = decided;
+        add_stress(value, (get_ct_stress(value.c_str()) + 1) / 2);
+        rows.emplace(cp1251::to_lower(std::to_string(digit) + words[i - 1] + "_" + words[i]), value);
+      }
+    return Rows(rows.begin(), rows.end());
+  }
+
+  // A list as curated ones are: the contexts of chosen words (the 201st to
+  // 2,200th most frequent words of two or more syllables of the text, as
+  // homographs): the word before, the word after, and both.
+  static Rows homograph_entries(const std::vector<std::string>& words) {
+    std::map<std::string, long> counts;
+    for (const std::string& w : words)
+      if (cyrillic_word(w) && get_ct_stress(w.c_str()) >= 2) ++counts[cp1251::to_lower(w)];
+    std::vector<std::pair<long, std::string>> by_count;
+    for (const auto& [w, n] : counts) by_count.emplace_back(-n, w);
+    std::sort(by_count.begin(), by_count.end());
+    std::set<std::string> chosen;
+    for (size_t i = 200; i < by_count.size() && i < 2200; ++i) chosen.insert(by_count[i].second);
+    std::map<std::string, std::string> rows;
+    for (size_t i = 1; i + 1 < words.size() && rows.size() < kConcEntries; ++i) {
+      const std::string w = cp1251::to_lower(words[i]);
+      if (!chosen.count(w) || !cyrillic_word(words[i - 1]) || !cyrillic_word(words[i + 1])) continue;
+      std::string value = words[i];
+      add_stress(value, 1);
+      rows.emplace(cp1251::to_lower("2" + words[i - 1] + "_" + words[i]), value);
+      rows.emplace(cp1251::to_lower("1" + words[i] + "_" + words[i + 1]), value);
+      rows.emplace(cp1251::to_lower("2" + words[i - 1] + "_" + words[i] + "_" + words[i + 1]), value);
+    }
+    return Rows(rows.begin(), rows.end());
+  }
+
+  void load_concat(const Rows& rows) {
+    if (loaded == &rows) return;
+    data.raw("alt/b_str_concat.txt", list_text(rows));
+    reset_list_store();
+    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+    fill_arl_arrays(0, data.alt_dir());
+    loaded = &rows;
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_GuessUnknownWithoutSuggestions(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  set_stress_suggestion_source(nullptr);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown[i++ % w.unknown.size()].c_str()));
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["words"] = double(w.unknown.size());
+}
+BENCHMARK(BM_GuessUnknownWithoutSuggestions);
+
+void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown[i++ % w.unknown.size()].c_str()));
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_GuessUnknownWithSuggestions);
+
+void BM_MakeAllStressUnknown(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  size_t i = 0;
+  std::string out;
+  for (auto _ : state) benchmark::DoNotOptimize(make_all_stress(w.unknown[i++ % w.unknown.size()].c_str(), out, 1));
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_MakeAllStressUnknown);
+
+void context_every_token(benchmark::State& state, bool homographs) {
+  World& w = world();
+  if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  w.load_concat(homographs ? w.homograph_list : w.pair_list);
+  smakeR();
+  const long tokens = fill_token_table_plain(main_token_table, w.text);
+  std::string out;
+  long decided = 0;
+  for (auto _ : state) {
+    decided = 0;
+    for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) {
+      char risk = 0;
+      decided += get_stress_from_conc(t, out, &risk, 0) != nullptr;
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * tokens);
+  state.counters["tokens"] = double(tokens);
+  state.counters["decided"] = double(decided);
+  state.counters["entries"] = double(b_glob[size_t(conc_list::b_str_concat)].count);
+}
+
+// Worst case: a list made of the text's own word pairs.
+void BM_ContextStressPairList(benchmark::State& state) { context_every_token(state, false); }
+BENCHMARK(BM_ContextStressPairList)->Unit(benchmark::kMillisecond);
+
+// The contexts of 2,000 words of the text.
+void BM_ContextStressHomographList(benchmark::State& state) { context_every_token(state, true); }
+BENCHMARK(BM_ContextStressHomographList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wb
+
+BENCHMARK_MAIN();

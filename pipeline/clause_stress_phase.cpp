@@ -1,0 +1,41 @@
+#include "pipeline/clause_stress_phase.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "pipeline/separator_tests.h"
+#include "pipeline/stress/clause_pass.h"
+#include "platform/status_label.h"
+
+namespace wb {
+
+void clause_stress_phase(TextRun& run) {
+  if (!run.stress_out || !run.first_token || !run.end_token) return;
+  StressOutput& out = *run.stress_out;
+  const StressSink sink = [&out](std::string_view sep, std::string_view word) {
+    return out.append(sep, word);
+  };
+  ClausePassOptions opt;
+  const std::string tag = run.tag;
+  const platform::Window label = run.label;
+  opt.progress = [&tag, label](double p, long index, long count, std::string_view bar) {
+    char caption[1024];
+    const std::string format(stress_progress_format(tag));
+    const std::string bar_text(bar);
+    std::snprintf(caption, sizeof caption, format.c_str(), p, int(index), int(count), bar_text.c_str());
+    platform::set_status_text_a(label, platform::kWindowTitle, caption);
+  };
+  run_clause_stress(run.first_token, run.end_token, sink, opt);
+  gl_translate_text_running = 0;
+}
+
+void register_clause_stress_phase() {
+  clause_context_hooks().unknown_adj = [](const char* word) { return is_unknown_adj(word) != 0; };
+  const auto phases = run_phases();
+  if (std::any_of(phases.begin(), phases.end(),
+                  [](const RunPhase& p) { return p.run == &clause_stress_phase; }))
+    return;
+  add_run_phase({PhaseId::clause_stress, "P2", &clause_stress_phase});
+}
+
+}  // namespace wb

@@ -1,0 +1,74 @@
+// The list form of the report sections: an empty line, a magenta heading,
+// rows "prefix entry  count tail" coloured part by part, an empty line
+// after the last row.
+//
+// Positions are those of the pane: one position per 1251 byte, one per
+// paragraph break. Rows hold no line breaks of their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/shell_state.h"
+#include "pipeline/colours.h"
+
+namespace wb {
+
+// Where a row's parts start in the pane.
+struct ListRowAt {
+  long start = 0;  // the prefix
+  long entry = 0;  // the entry text
+  long tail = 0;   // the tail
+};
+
+struct ListRow {
+  unsigned number = 0;      // 0: no prefix
+  std::string_view entry;   // 1251
+  uint32_t count = 0;
+  bool with_count = false;  // "%s  %-u"
+  std::string_view tail;
+  colour::Colour entry_colour = colour::kReported;
+  colour::Colour tail_colour = colour::kNeutral;
+  colour::Colour count_colour = colour::kCount;
+};
+
+class ReportList {
+ public:
+  explicit ReportList(Pane pane);
+  ~ReportList();  // redraw back on
+  ReportList(const ReportList&) = delete;
+  ReportList& operator=(const ReportList&) = delete;
+
+  // One empty line.
+  void blank_line();
+  // The heading (UTF-16) with `breaks` line breaks, magenta over its length.
+  void heading(std::u16string_view text, uint8_t breaks, bool bold);
+  // Appends one row and one line break; the caret goes to start + 1.
+  ListRowAt row(const ListRow& r);
+  // A row written as one text with its own colour ranges (offsets in it).
+  long raw_line(std::string_view text);
+  // One empty line when a row was written.
+  void close();
+  unsigned rows() const { return rows_; }
+
+ private:
+  Pane pane_;
+  unsigned rows_ = 0;
+  bool closed_ = false;
+};
+
+// Whether rows are numbered: off by MISSING_LIST_IS_NOT_NUMBERED, and only
+// for lists of 4 entries or more.
+bool list_numbered(size_t entries);
+
+// The interface text of a slot (UTF-16), "-" when unset.
+std::u16string lang(int slot);
+
+// printf into a std::string (1251 or ASCII formats).
+std::string strf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Colours [first, end) of a pane: colour and bold masks.
+void paint(Pane pane, long first, long end, colour::Colour c, bool bold);
+
+}  // namespace wb

@@ -1,0 +1,383 @@
+#include "platform/qt/qt_window_host.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+
+#include "platform/dialog_items.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
+#include "platform/status_label.h"
+
+namespace wb::platform {
+namespace {
+
+QString to_q(std::u16string_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+std::u16string from_q(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+}
+
+// Dialog units to pixels for the template's font (6 x 13 base units at 8 points).
+int du_x(const DialogTemplate& t, int v) { return v * 6 * t.font_size / (4 * 8); }
+int du_y(const DialogTemplate& t, int v) { return v * 13 * t.font_size / (8 * 8); }
+
+}  // namespace
+
+QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
+    : tmpl_(t), proc_(std::move(proc)) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (!(t.style & kDialogCaption)) flags |= Qt::FramelessWindowHint;
+  if (t.style & kDialogTopmost) flags |= Qt::WindowStaysOnTopHint;
+  setWindowFlags(flags);
+  setWindowTitle(to_q(t.title));
+  resize(du_x(t, t.cx), du_y(t, t.cy));
+  for (const DialogItem& it : t.items) {
+    QWidget* w = nullptr;
+    switch (it.kind) {
+      case ItemKind::button:
+      case ItemKind::default_button: {
+        auto* b = new QPushButton(to_q(it.caption), this);
+        b->setDefault(it.kind == ItemKind::default_button);
+        b->setAutoDefault(false);
+        const int id = it.id;
+        QObject::connect(b, &QPushButton::clicked, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+        w = b;
+        break;
+      }
+      case ItemKind::label: {
+        auto* label = new QLabel(to_q(it.caption), this);
+        Window h = default_dialog_items().add(handle(), it.id);
+        if (auto* labels = dynamic_cast<QtStatusLabels*>(&status_labels())) labels->attach(h, kWindowTitle, label);
+        w = label;
+        break;
+      }
+      case ItemKind::pane: {
+        auto pane = std::make_unique<QtRichPane>(this);
+        w = pane->widget();
+        forwarders_.push_back(std::make_unique<PaneForwarder>(host, handle(), it.id));
+        pane->set_listener(forwarders_.back().get());
+        default_dialog_items().add(handle(), it.id, pane.get());
+        panes_[it.id] = std::move(pane);
+        break;
+      }
+    }
+    w->setGeometry(du_x(t, it.x), du_y(t, it.y), du_x(t, it.cx), du_y(t, it.cy));
+    items_[it.id] = w;
+  }
+  if (t.style & kDialogCentred) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+      QRect r = s->availableGeometry();
+      move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+  }
+}
+
+QtDialog::~QtDialog() {
+  default_dialog_items().remove_dialog(handle());
+  panes_.clear();
+}
+
+std::intptr_t QtDialog::call(unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+  if (gone || !proc_) return 0;
+  DialogProc proc = proc_;  // the dialog may go while it runs
+  return proc(handle(), msg, wp, lp);
+}
+
+QWidget* QtDialog::item(int id) const {
+  auto it = items_.find(id);
+  return it == items_.end() ? nullptr : it->second.data();
+}
+
+QtRichPane* QtDialog::pane(int id) const {
+  auto it = panes_.find(id);
+  return it == panes_.end() ? nullptr : it->second.get();
+}
+
+void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
+  for (const MenuItem& m : items) {
+    if (!m.items.empty()) {
+      add_items(to->addMenu(to_q(m.caption)), m.items);
+    } else if (m.id == 0 && m.caption.empty()) {
+      to->addSeparator();
+    } else {
+      QAction* a = to->addAction(to_q(m.caption));
+      a->setCheckable(m.checked);
+      a->setChecked(m.checked);
+      a->setEnabled(m.enabled);
+      const int id = m.id;
+      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      actions_[id] = a;
+    }
+  }
+}
+
+void QtDialog::set_menus(const std::vector<MenuItem>& menus) {
+  delete menu_bar_;
+  actions_.clear();
+  menus_ = menus;
+  menu_bar_ = new QMenuBar(this);
+  for (const MenuItem& m : menus) {
+    if (!m.items.empty()) {
+      add_items(menu_bar_->addMenu(to_q(m.caption)), m.items);
+    } else if (m.id != 0) {
+      QAction* a = menu_bar_->addAction(to_q(m.caption));
+      a->setEnabled(m.enabled);
+      const int id = m.id;
+      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      actions_[id] = a;
+    }
+  }
+  menu_bar_->setGeometry(0, 0, width(), menu_bar_->sizeHint().height());
+  menu_bar_->show();
+  call(WM_SIZE, 0, std::intptr_t(((height() - top()) << 16) | (width() & 0xFFFF)));
+}
+
+QAction* QtDialog::action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second.data();
+}
+
+int QtDialog::top() const { return menu_bar_ ? menu_bar_->sizeHint().height() : 0; }
+
+void QtDialog::closeEvent(QCloseEvent* e) {
+  e->ignore();  // the procedure decides
+  call(WM_CLOSE);
+}
+
+void QtDialog::reject() { call(WM_CLOSE); }
+
+void QtDialog::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (menu_bar_) menu_bar_->setGeometry(0, 0, width(), top());
+  call(WM_SIZE, 0, std::intptr_t((height() << 16) | (width() & 0xFFFF)));
+}
+
+// ---------------------------------------------------------------- host
+
+QtWindowHost::QtWindowHost() = default;
+QtWindowHost::~QtWindowHost() = default;
+
+QtDialog* QtWindowHost::dialog(Window w) const {
+  auto it = dialogs_.find(w);
+  if (it == dialogs_.end() || !it->second || it->second->gone) return nullptr;
+  return it->second.data();
+}
+
+void QtWindowHost::adopt(QtDialog* d) { dialogs_[d->handle()] = d; }
+
+Window QtWindowHost::create_dialog(const DialogTemplate& t, DialogProc proc) {
+  auto* d = new QtDialog(*this, t, std::move(proc));
+  adopt(d);
+  d->call(WM_INITDIALOG);
+  return d->handle();
+}
+
+int QtWindowHost::dialog_box(Window owner, const DialogTemplate& t, DialogProc proc) {
+  auto* d = new QtDialog(*this, t, std::move(proc));
+  if (QtDialog* o = dialog(owner)) d->setParent(o, d->windowFlags() | Qt::Dialog);
+  d->setModal(true);
+  adopt(d);
+  d->call(WM_INITDIALOG);
+  int result = d->exec();
+  Window h = d->handle();
+  destroy_window(h);
+  return result;
+}
+
+void QtWindowHost::end_dialog(Window w, int result) {
+  if (QtDialog* d = dialog(w)) d->done(result);
+}
+
+void QtWindowHost::destroy_window(Window w) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  d->call(WM_DESTROY);
+  if (!dialog(w)) return;
+  if (tray_owner_ == w) remove_tray_icon(w, tray_id_);
+  d->gone = true;
+  d->hide();
+  dialogs_.erase(w);
+  d->deleteLater();  // a button of it may be the caller
+}
+
+void QtWindowHost::show_window(Window w, int cmd) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (cmd == SW_HIDE) d->hide();
+  else if (cmd == SW_RESTORE) d->showNormal();
+  else d->show();
+}
+
+bool QtWindowHost::is_visible(Window w) const {
+  QtDialog* d = dialog(w);
+  return d && d->isVisible();
+}
+
+void QtWindowHost::to_foreground(Window w) {
+  if (QtDialog* d = dialog(w)) {
+    d->raise();
+    d->activateWindow();
+  }
+}
+
+void QtWindowHost::repaint(Window w) {
+  if (QtDialog* d = dialog(w)) d->update();
+}
+
+void QtWindowHost::move_window(Window w, int x, int y, int cx, int cy) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  d->move(x, y);
+  if (cx >= 0 && cy >= 0) d->resize(cx, cy);
+}
+
+Rect QtWindowHost::window_rect(Window w) const {
+  QtDialog* d = dialog(w);
+  if (!d) return {};
+  QRect r = d->frameGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Rect QtWindowHost::desktop_rect() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return {0, 0, 1024, 768};
+  QRect r = s->availableGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Rect QtWindowHost::client_rect(Window w) const {
+  QtDialog* d = dialog(w);
+  return d ? Rect{0, 0, d->width(), d->height() - d->top()} : Rect{};
+}
+
+void QtWindowHost::move_item(Window w, int item, int x, int y, int cx, int cy) {
+  QtDialog* d = dialog(w);
+  if (QWidget* it = d ? d->item(item) : nullptr) it->setGeometry(x, y + d->top(), cx, cy);
+}
+
+Rect QtWindowHost::item_rect(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  QWidget* it = d ? d->item(item) : nullptr;
+  if (!it) return {};
+  QRect r = it->geometry().translated(0, -d->top());
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void QtWindowHost::set_menu_bar(Window w, std::vector<MenuItem> menus) {
+  if (QtDialog* d = dialog(w)) d->set_menus(menus);
+}
+
+void QtWindowHost::check_menu_item(Window w, int id, bool checked) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (MenuItem* m = find_menu_item(d->menus(), id)) m->checked = checked;
+  if (QAction* a = d->action(id)) {
+    a->setCheckable(a->isCheckable() || checked);
+    a->setChecked(checked);
+  }
+}
+
+void QtWindowHost::enable_menu_item(Window w, int id, bool enabled) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (MenuItem* m = find_menu_item(d->menus(), id)) m->enabled = enabled;
+  if (QAction* a = d->action(id)) a->setEnabled(enabled);
+}
+
+void QtWindowHost::set_menu_item_text(Window w, int id, std::u16string_view text) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (MenuItem* m = find_menu_item(d->menus(), id)) m->caption = std::u16string(text);
+  if (QAction* a = d->action(id)) a->setText(to_q(text));
+}
+
+MenuItem QtWindowHost::menu_item(Window w, int id) const {
+  QtDialog* d = dialog(w);
+  if (!d) return {};
+  const MenuItem* m = find_menu_item(d->menus(), id);
+  return m ? *m : MenuItem{};
+}
+
+void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (item == 0) return d->setWindowTitle(to_q(text));
+  if (RichPane* p = d->pane(item)) return p->set_text(text);
+  QWidget* it = d->item(item);
+  if (auto* b = qobject_cast<QPushButton*>(it)) {
+    b->setText(to_q(text));
+  } else if (auto* l = qobject_cast<QLabel*>(it)) {
+    l->setText(to_q(text));
+    if (Window h = default_dialog_items().get_dlg_item(w, item)) status_labels().set_text(h, kWindowTitle, text);
+  }
+}
+
+std::u16string QtWindowHost::item_text(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  if (!d) return {};
+  if (item == 0) return from_q(d->windowTitle());
+  if (RichPane* p = d->pane(item)) return p->get_text();
+  QWidget* it = d->item(item);
+  if (auto* b = qobject_cast<QPushButton*>(it)) return from_q(b->text());
+  if (auto* l = qobject_cast<QLabel*>(it)) return from_q(l->text());
+  return {};
+}
+
+RichPane* QtWindowHost::item_pane(Window w, int item) {
+  QtDialog* d = dialog(w);
+  return d ? d->pane(item) : nullptr;
+}
+
+std::intptr_t QtWindowHost::send(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+  QtDialog* d = dialog(w);
+  return d ? d->call(msg, wp, lp) : 0;
+}
+
+bool QtWindowHost::tray_available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool QtWindowHost::add_tray_icon(Window owner, int id, unsigned callback_message) {
+  if (tray_ || !dialog(owner) || !tray_available()) return false;
+  tray_ = std::make_unique<QSystemTrayIcon>(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  tray_owner_ = owner;
+  tray_id_ = id;
+  QObject::connect(tray_.get(), &QSystemTrayIcon::activated, [this, callback_message](auto reason) {
+    std::intptr_t mouse = 0;
+    if (reason == QSystemTrayIcon::Trigger) mouse = WM_LBUTTONDOWN;
+    else if (reason == QSystemTrayIcon::Context) mouse = WM_RBUTTONDOWN;
+    else if (reason == QSystemTrayIcon::MiddleClick) mouse = WM_MBUTTONDOWN;
+    if (mouse != 0) send(tray_owner_, callback_message, std::uintptr_t(tray_id_), mouse);
+  });
+  tray_->show();
+  return true;
+}
+
+bool QtWindowHost::remove_tray_icon(Window owner, int id) {
+  if (!tray_ || owner != tray_owner_ || id != tray_id_) return false;
+  tray_->hide();
+  tray_.reset();
+  tray_owner_ = 0;
+  return true;
+}
+
+bool QtWindowHost::set_tray_balloon(Window owner, int id, std::u16string_view text) {
+  if (!tray_ || owner != tray_owner_ || id != tray_id_) return false;
+  if (!text.empty()) tray_->showMessage(QString(), to_q(text), QSystemTrayIcon::NoIcon, 15000);
+  return true;
+}
+
+int QtWindowHost::run_loop() { return QApplication::exec(); }
+
+void QtWindowHost::quit(int code) { QCoreApplication::exit(code); }
+
+}  // namespace wb::platform

@@ -1,0 +1,109 @@
+// The Qt form of the window host: each dialog is a QDialog whose controls
+// are push buttons, labels and rich-text panes placed from the template's
+// dialog units; a button press, the close box and Esc reach the dialog's
+// procedure as WM_COMMAND and WM_CLOSE (the procedure decides what closes).
+// The tray icon is a QSystemTrayIcon where the desktop has a tray: a left
+// click, a right click and a middle click come as the Win32 mouse messages;
+// Qt reports no hover over the icon, so the balloon shows on a middle click.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/window_host.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QSystemTrayIcon;
+
+namespace wb::platform {
+
+class QtRichPane;
+
+class QtDialog : public QDialog {
+ public:
+  QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc);
+  ~QtDialog() override;
+  Window handle() const { return reinterpret_cast<Window>(this); }
+  std::intptr_t call(unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0);
+  QWidget* item(int id) const;
+  QtRichPane* pane(int id) const;
+  const DialogTemplate& tmpl() const { return tmpl_; }
+  // The menu bar (replacing any earlier one) and its actions by id.
+  void set_menus(const std::vector<MenuItem>& menus);
+  QAction* action(int id) const;
+  std::vector<MenuItem>& menus() { return menus_; }
+  // The height the menu bar takes above the controls.
+  int top() const;
+  bool gone = false;  // destroyed, deletion pending
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  DialogTemplate tmpl_;
+  DialogProc proc_;
+  std::map<int, QPointer<QWidget>> items_;
+  std::map<int, std::unique_ptr<QtRichPane>> panes_;
+  std::vector<std::unique_ptr<PaneForwarder>> forwarders_;
+  QMenuBar* menu_bar_ = nullptr;
+  std::vector<MenuItem> menus_;
+  std::map<int, QPointer<QAction>> actions_;
+  void add_items(QMenu* to, const std::vector<MenuItem>& items);
+};
+
+class QtWindowHost : public WindowHost {
+ public:
+  QtWindowHost();
+  ~QtWindowHost() override;
+
+  Window create_dialog(const DialogTemplate& t, DialogProc proc) override;
+  int dialog_box(Window owner, const DialogTemplate& t, DialogProc proc) override;
+  void end_dialog(Window w, int result) override;
+  void destroy_window(Window w) override;
+  bool is_window(Window w) const override { return dialog(w) != nullptr; }
+  void show_window(Window w, int cmd) override;
+  bool is_visible(Window w) const override;
+  void to_foreground(Window w) override;
+  void repaint(Window w) override;
+  void move_window(Window w, int x, int y, int cx, int cy) override;
+  Rect window_rect(Window w) const override;
+  Rect desktop_rect() const override;
+  Rect client_rect(Window w) const override;
+  void move_item(Window w, int item, int x, int y, int cx, int cy) override;
+  Rect item_rect(Window w, int item) const override;
+  void set_item_text(Window w, int item, std::u16string_view text) override;
+  std::u16string item_text(Window w, int item) const override;
+  RichPane* item_pane(Window w, int item) override;
+  std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
+  void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
+  void check_menu_item(Window w, int id, bool checked) override;
+  void enable_menu_item(Window w, int id, bool enabled) override;
+  void set_menu_item_text(Window w, int id, std::u16string_view text) override;
+  MenuItem menu_item(Window w, int id) const override;
+  bool tray_available() const override;
+  bool add_tray_icon(Window owner, int id, unsigned callback_message) override;
+  bool remove_tray_icon(Window owner, int id) override;
+  bool set_tray_balloon(Window owner, int id, std::u16string_view text) override;
+  int run_loop() override;
+  void quit(int code) override;
+
+  // The dialog behind a handle (null when it is gone).
+  QtDialog* dialog(Window w) const;
+  // Adopts a window made elsewhere (the main window): it gets a handle.
+  void adopt(QtDialog* d);
+
+ private:
+  std::map<Window, QPointer<QtDialog>> dialogs_;
+  std::unique_ptr<QSystemTrayIcon> tray_;
+  Window tray_owner_ = 0;
+  int tray_id_ = 0;
+};
+
+}  // namespace wb::platform

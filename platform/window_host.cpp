@@ -1,0 +1,310 @@
+#include "platform/window_host.h"
+
+#include "platform/dialog_items.h"
+#include "platform/rich_pane.h"
+
+namespace wb::platform {
+
+struct MemoryWindowHost::Win {
+  DialogTemplate tmpl;
+  DialogProc proc;
+  bool visible = false;
+  bool modal = false;
+  int modal_result = 0;
+  bool ended = false;
+  Rect rect;
+  std::map<int, std::u16string> texts;
+  std::map<int, Rect> item_rects;
+  std::vector<MenuItem> menus;
+  std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
+  std::map<int, std::unique_ptr<MemoryRichPane>> panes;
+};
+
+std::intptr_t PaneForwarder::on_pane_notify(RichPane& pane, const PaneNotification& n) {
+  if (n.code < 0x0700)
+    return host_.send(dialog_, WM_COMMAND, (std::uintptr_t(n.code) << 16) | unsigned(id_), 0);
+  PaneNotice notice{id_, &pane, &n};
+  return host_.send(dialog_, WM_NOTIFY, std::uintptr_t(id_), reinterpret_cast<std::intptr_t>(&notice));
+}
+
+MenuItem menu_separator() { return MenuItem{}; }
+
+MenuItem* find_menu_item(std::vector<MenuItem>& menus, int id) {
+  for (MenuItem& m : menus) {
+    if (m.id == id && id != 0) return &m;
+    if (MenuItem* in = find_menu_item(m.items, id)) return in;
+  }
+  return nullptr;
+}
+
+const MenuItem* find_menu_item(const std::vector<MenuItem>& menus, int id) {
+  return find_menu_item(const_cast<std::vector<MenuItem>&>(menus), id);
+}
+
+MemoryWindowHost::MemoryWindowHost() = default;
+MemoryWindowHost::~MemoryWindowHost() = default;
+
+Window MemoryWindowHost::create_dialog(const DialogTemplate& t, DialogProc proc) {
+  auto w = std::make_unique<Win>();
+  w->tmpl = t;
+  w->proc = std::move(proc);
+  // Dialog units as pixels of an 8-point dialog font (6 x 13 base units).
+  w->rect = {0, 0, t.cx * 6 / 4, t.cy * 13 / 8};
+  w->texts[0] = t.title;
+  Window h = next_++;
+  for (const DialogItem& item : t.items) {
+    w->texts[item.id] = item.caption;
+    w->item_rects[item.id] = {item.x * 6 / 4, item.y * 13 / 8, (item.x + item.cx) * 6 / 4,
+                              (item.y + item.cy) * 13 / 8};
+    if (item.kind == ItemKind::label) {
+      Window label = default_dialog_items().add(h, item.id);
+      status_labels().set_text(label, kWindowTitle, item.caption);
+    }
+    if (item.kind == ItemKind::pane) {
+      auto pane = std::make_unique<MemoryRichPane>();
+      w->forwarders.push_back(std::make_unique<PaneForwarder>(*this, h, item.id));
+      pane->set_listener(w->forwarders.back().get());
+      default_dialog_items().add(h, item.id, pane.get());
+      w->panes[item.id] = std::move(pane);
+    }
+  }
+  windows_[h] = std::move(w);
+  created_.push_back(t.id);
+  send(h, WM_INITDIALOG);
+  return h;
+}
+
+int MemoryWindowHost::dialog_box(Window, const DialogTemplate& t, DialogProc proc) {
+  Window h = create_dialog(t, std::move(proc));
+  Win& w = *windows_.at(h);
+  w.modal = true;
+  w.visible = true;
+  if (on_modal) on_modal(h);
+  // A box nobody ended is closed the way its close box would.
+  if (!windows_.at(h)->ended) send(h, WM_CLOSE);
+  int result = windows_.at(h)->modal_result;
+  destroy_window(h);
+  return result;
+}
+
+void MemoryWindowHost::end_dialog(Window w, int result) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  it->second->modal_result = result;
+  it->second->ended = true;
+  it->second->visible = false;
+}
+
+void MemoryWindowHost::destroy_window(Window w) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  send(w, WM_DESTROY);
+  it = windows_.find(w);  // the procedure may have destroyed it already
+  if (it == windows_.end()) return;
+  if (tray_owner_ == w) tray_owner_ = 0;
+  if (foreground_ == w) foreground_ = 0;
+  default_dialog_items().remove_dialog(w);
+  windows_.erase(it);
+}
+
+void MemoryWindowHost::show_window(Window w, int cmd) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  it->second->visible = cmd != SW_HIDE;
+}
+
+bool MemoryWindowHost::is_visible(Window w) const {
+  auto it = windows_.find(w);
+  return it != windows_.end() && it->second->visible;
+}
+
+void MemoryWindowHost::to_foreground(Window w) {
+  if (is_window(w)) foreground_ = w;
+}
+
+void MemoryWindowHost::move_window(Window w, int x, int y, int cx, int cy) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  Rect& r = it->second->rect;
+  if (cx < 0) cx = r.width();
+  if (cy < 0) cy = r.height();
+  const bool resized = cx != r.width() || cy != r.height();
+  r = {x, y, x + cx, y + cy};
+  if (resized) send(w, WM_SIZE, 0, std::intptr_t((cy << 16) | (cx & 0xFFFF)));
+}
+
+Rect MemoryWindowHost::window_rect(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? Rect{} : it->second->rect;
+}
+
+Rect MemoryWindowHost::client_rect(Window w) const {
+  Rect r = window_rect(w);
+  return {0, 0, r.width(), r.height()};
+}
+
+void MemoryWindowHost::move_item(Window w, int item, int x, int y, int cx, int cy) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->item_rects[item] = {x, y, x + cx, y + cy};
+}
+
+Rect MemoryWindowHost::item_rect(Window w, int item) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  auto r = it->second->item_rects.find(item);
+  return r == it->second->item_rects.end() ? Rect{} : r->second;
+}
+
+void MemoryWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  it->second->texts[item] = std::u16string(text);
+  if (item != 0 && it->second->panes.count(item) == 0) {
+    if (Window label = default_dialog_items().get_dlg_item(w, item))
+      status_labels().set_text(label, kWindowTitle, text);
+  }
+}
+
+std::u16string MemoryWindowHost::item_text(Window w, int item) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  if (item != 0 && it->second->panes.count(item) == 0) {
+    if (Window label = default_dialog_items().get_dlg_item(w, item))
+      return status_labels().text(label, kWindowTitle);
+  }
+  auto t = it->second->texts.find(item);
+  return t == it->second->texts.end() ? std::u16string() : t->second;
+}
+
+RichPane* MemoryWindowHost::item_pane(Window w, int item) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return nullptr;
+  auto p = it->second->panes.find(item);
+  return p == it->second->panes.end() ? nullptr : p->second.get();
+}
+
+std::intptr_t MemoryWindowHost::send(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+  auto it = windows_.find(w);
+  if (it == windows_.end() || !it->second->proc) return 0;
+  DialogProc proc = it->second->proc;  // the window may go while it runs
+  return proc(w, msg, wp, lp);
+}
+
+void MemoryWindowHost::set_menu_bar(Window w, std::vector<MenuItem> menus) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->menus = std::move(menus);
+}
+
+void MemoryWindowHost::check_menu_item(Window w, int id, bool checked) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (MenuItem* m = find_menu_item(it->second->menus, id)) m->checked = checked;
+}
+
+void MemoryWindowHost::enable_menu_item(Window w, int id, bool enabled) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (MenuItem* m = find_menu_item(it->second->menus, id)) m->enabled = enabled;
+}
+
+void MemoryWindowHost::set_menu_item_text(Window w, int id, std::u16string_view text) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (MenuItem* m = find_menu_item(it->second->menus, id)) m->caption = std::u16string(text);
+}
+
+MenuItem MemoryWindowHost::menu_item(Window w, int id) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  const MenuItem* m = find_menu_item(it->second->menus, id);
+  return m ? *m : MenuItem{};
+}
+
+std::vector<MenuItem> MemoryWindowHost::menu_bar(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? std::vector<MenuItem>{} : it->second->menus;
+}
+
+bool MemoryWindowHost::choose(Window w, int id) {
+  MenuItem m = menu_item(w, id);
+  if (m.id == 0 || !m.enabled || !m.items.empty()) return false;
+  send(w, WM_COMMAND, std::uintptr_t(id), 0);
+  return true;
+}
+
+bool MemoryWindowHost::add_tray_icon(Window owner, int id, unsigned callback_message) {
+  if (!tray_available_ || !is_window(owner) || tray_owner_ != 0) return false;
+  tray_owner_ = owner;
+  tray_id_ = id;
+  tray_message_ = callback_message;
+  balloon_.clear();
+  return true;
+}
+
+bool MemoryWindowHost::remove_tray_icon(Window owner, int id) {
+  if (tray_owner_ == 0 || tray_owner_ != owner || tray_id_ != id) return false;
+  tray_owner_ = 0;
+  balloon_.clear();
+  return true;
+}
+
+bool MemoryWindowHost::set_tray_balloon(Window owner, int id, std::u16string_view text) {
+  if (tray_owner_ == 0 || tray_owner_ != owner || tray_id_ != id) return false;
+  balloon_ = std::u16string(text);
+  return true;
+}
+
+void MemoryWindowHost::tray_event(unsigned mouse_message) {
+  if (tray_owner_ != 0) send(tray_owner_, tray_message_, std::uintptr_t(tray_id_), mouse_message);
+}
+
+int MemoryWindowHost::run_loop() {
+  // Nothing arrives by itself here: the loop ends at once unless a quit came.
+  int code = quit_code_;
+  quit_ = false;
+  quit_code_ = 0;
+  return code;
+}
+
+void MemoryWindowHost::quit(int code) {
+  quit_ = true;
+  quit_code_ = code;
+}
+
+Window MemoryWindowHost::find(int template_id) const {
+  for (const auto& [h, w] : windows_)
+    if (w->tmpl.id == template_id) return h;
+  return 0;
+}
+
+int MemoryWindowHost::template_of(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? 0 : it->second->tmpl.id;
+}
+
+void MemoryWindowHost::reset() {
+  for (const auto& entry : windows_) default_dialog_items().remove_dialog(entry.first);
+  windows_.clear();
+  desktop_ = {0, 0, 1920, 1080};
+  tray_available_ = true;
+  tray_owner_ = 0;
+  balloon_.clear();
+  foreground_ = 0;
+  created_.clear();
+  quit_ = false;
+  quit_code_ = 0;
+  on_modal = nullptr;
+}
+
+namespace {
+WindowHost* g_host = nullptr;
+}
+
+MemoryWindowHost& default_window_host() {
+  static MemoryWindowHost host;
+  return host;
+}
+WindowHost& window_host() { return g_host ? *g_host : default_window_host(); }
+void set_window_host(WindowHost* h) { g_host = h; }
+
+}  // namespace wb::platform

@@ -1,0 +1,104 @@
+#include "shell/qt/wordbench_app.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/fatal_error.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_window_host.h"
+#include "shell/startup/clipboard_capture.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/windows/main_window.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace fs = std::filesystem;
+
+CommandLine parse_command_line(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (const std::string& a : args) {
+    if (a == "--console") cl.console = true;
+    else if (a == "--quit-after-start") cl.quit_after_start = true;
+    else if (a == "--boxes-to-stderr") cl.boxes_to_stderr = true;
+    else {
+      std::error_code ec;
+      if (fs::is_directory(a, ec) && cl.start_folder.empty()) cl.start_folder = a;
+      else if (fs::is_regular_file(a, ec) && cl.file.empty())
+        cl.file = cp1251::utf8_to_utf16(fs::absolute(a, ec).string());
+      else if (cl.error.empty()) cl.error = a;
+    }
+  }
+  if (cl.start_folder.empty()) cl.start_folder = fs::current_path();
+  return cl;
+}
+
+namespace {
+
+// Boxes on standard error, each answered by its default button.
+class StderrBoxes : public platform::MessageBoxHost {
+ public:
+  int show(const platform::MessageBoxCall& call) override {
+    std::fprintf(stderr, "[%s] %s\n", cp1251::utf16_to_utf8(call.caption).c_str(),
+                 cp1251::utf16_to_utf8(call.text).c_str());
+    return (call.flags & 0xF) == platform::MB_YESNO ? platform::IDYES : platform::IDOK;
+  }
+};
+
+void print_steps(const LifecycleState& s) {
+  int64_t total = 0;
+  for (const StepTime& t : s.steps) total += t.us;
+  for (const StepTime& t : s.steps)
+    std::printf("step %-40s %9.3f ms %5.1f%%\n", t.step, double(t.us) / 1000.0,
+                total ? 100.0 * double(t.us) / double(total) : 0.0);
+  std::printf("first window shown after %.3f ms; windows shown after %.3f ms; start-up %.3f ms\n",
+              double(s.first_window_us) / 1000.0, double(s.windows_us) / 1000.0, double(total) / 1000.0);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int run_windowed(int argc, char** argv, const CommandLine& cl) {
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);  // the program ends through its shutdown
+  platform::install_qt_services();
+  StderrBoxes stderr_boxes;
+  if (cl.boxes_to_stderr) platform::set_message_box_host(&stderr_boxes);
+  platform::QtWindowHost windows;
+  platform::set_window_host(&windows);
+
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = cl.start_folder;
+  o.startup.log = nullptr;
+  o.file = cl.file;
+  int code = 0;
+  try {
+    LifecycleState& state = start_wordbench(o);
+    std::unique_ptr<QSocketNotifier> requests;
+    if (state.server) {
+      requests = std::make_unique<QSocketNotifier>(state.server->fd(), QSocketNotifier::Read);
+      QObject::connect(requests.get(), &QSocketNotifier::activated, [] { serve_instance_requests(); });
+    }
+    // Join the clipboard watch; the text on the clipboard now is taken too.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { on_clipboard_change(); });
+    if (!cl.quit_after_start) on_clipboard_change();
+    if (cl.quit_after_start) {
+      print_steps(state);
+      QTimer::singleShot(0, [] { end_program(); });
+    }
+    code = windows.run_loop();
+  } catch (const InstanceHandedOver&) {
+    code = 0;
+  }
+  platform::set_window_host(nullptr);
+  platform::set_message_box_host(nullptr);
+  return code;
+}
+
+}  // namespace wb

@@ -1,0 +1,25 @@
+// The windowed wordbench: Qt forms of the platform services, the start-up
+// with its windows, the instance socket in the event loop, the loop itself.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+struct CommandLine {
+  std::filesystem::path start_folder;  // a folder argument (else the current folder)
+  std::u16string file;                 // a file argument: opened in the main window
+  bool console = false;                // --console: start-up only, counts printed
+  bool quit_after_start = false;       // --quit-after-start: step times printed, then exit
+  bool boxes_to_stderr = false;        // --boxes-to-stderr: boxes printed, answered by default
+  std::string error;                   // an argument that is neither
+};
+
+// Arguments: folders and files by what they are on disk, and the options.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+int run_windowed(int argc, char** argv, const CommandLine& cl);
+
+}  // namespace wb

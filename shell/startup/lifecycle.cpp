@@ -1,0 +1,379 @@
+#include "shell/startup/lifecycle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "dictionary/dictionary_state.h"
+#include "foundation/common.h"
+#include "foundation/gmake.h"
+#include "foundation/settings.h"
+#include "platform/box_title.h"
+#include "platform/dialog_items.h"
+#include "platform/fatal_error.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/rich_pane.h"
+#include "platform/window_host.h"
+#include "shell/files/opened_files.h"
+#include "shell/files/run_counter.h"
+#include "shell/startup/first_run_texts.h"
+#include "shell/startup/maintainer_checks.h"
+#include "shell/startup/shell_windows.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace p = platform;
+namespace fs = std::filesystem;
+
+std::string previous_exact;
+uint8_t nologfile_fg = 0;
+
+namespace {
+
+LifecycleState g_state;
+bool g_ending = false;
+
+p::WindowHost& host() { return p::window_host(); }
+
+void error_box(const std::u16string& text) {
+  p::message_box(0, text, p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+}
+
+std::u16string u16(const std::string& utf8) { return cp1251::utf8_to_utf16(utf8); }
+
+// Step 14: one running copy per user.
+void check_single_instance(const LifecycleOptions& o) {
+  if (!o.single_instance) return;
+  fs::path socket = o.socket_path;
+  std::string why;
+  if (socket.empty()) {
+    auto folder = p::private_socket_folder("wordbench", &why);
+    if (!folder) {
+      std::fprintf(stderr, "wordbench: no single-instance socket: %s\n", why.c_str());
+      return;
+    }
+    socket = *folder / "instance";
+  }
+  p::InstanceClaim claim = p::claim_instance(socket);
+  switch (claim.role) {
+    case p::InstanceRole::first:
+      g_state.server = std::move(claim.server);
+      return;
+    case p::InstanceRole::failed:
+      // The program runs; a second copy simply is not caught.
+      std::fprintf(stderr, "wordbench: no single-instance socket: %s\n", claim.why.c_str());
+      return;
+    case p::InstanceRole::running:
+      break;
+  }
+  const std::string request = cp1251::utf16_to_utf8(o.file);
+  bool taken = p::send_to_instance(socket, request);
+  if (taken && !o.file.empty()) throw InstanceHandedOver{};
+  p::raise_fatal(0, u"It's already running!", p::kOopsTitleW, 1);
+}
+
+void record_step(const char* step) {
+  int64_t now = elapsed_since_start();
+  int64_t before = 0;
+  for (const StepTime& s : g_state.steps) before += s.us;
+  g_state.steps.push_back({step, now - before});
+}
+
+bool starts_main_window() { return option_int(opt_row::SPELL_CHECKER) != 0; }
+
+// Step 30: the windows of the edition.
+void create_windows(const LifecycleOptions& o) {
+  if (hStart != 0) {
+    host().destroy_window(hStart);
+    hStart = 0;
+  }
+  WindowMakers& makers = window_makers();
+  const bool start_main = option_int(opt_row::START_MAIN_WINDOW) != 0;
+  if (makers.dictionary_window) {
+    hMain = makers.dictionary_window();
+    if (hMain != 0 && !start_main) {
+      host().show_window(hMain, p::SW_HIDE);
+      host().repaint(hMain);
+    }
+  }
+  WBtitleCurrentBig = edition_title();
+  if (!starts_main_window()) {
+    if (hMain != 0 && !gl_ENGLISH_TEST && start_main) host().show_window(hMain, o.show_command);
+    if (hMain != 0 && is_maintainer_mode() &&
+        (gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION))
+      host().send(hMain, p::WM_COMMAND, 9782, 0);
+  } else if (hBig == 0 && makers.main_window) {
+    hBig = makers.main_window();
+    if (hBig != 0) {
+      WBtitleCurrentBig = edition_title();
+      host().set_item_text(hBig, p::kWindowTitle, WBtitleCurrentBig);
+      p::Rect d = host().desktop_rect();
+      WindowSize size = main_window_size(d.width(), d.height());
+      host().move_window(hBig, 0, 0, size.cx, size.cy);
+      host().show_window(hBig, o.show_command);
+      host().repaint(hBig);
+    }
+  }
+  create_live_window();
+}
+
+// Step 32: the show/hide captions.
+void label_show_hide() {
+  auto& makers = window_makers();
+  bool main_visible = hMain != 0 && host().is_visible(hMain);
+  if (hLive != 0) host().set_item_text(hLive, kLiveMainButton, main_visible ? hide_main : show_main);
+  if (main_visible && makers.dictionary_menu_text) makers.dictionary_menu_text(kItemShowMain, hide_main);
+  if (option_int(opt_row::START_LIVE_CLIPBOARD) && hLive != 0) host().show_window(hLive, p::SW_SHOW);
+  const std::u16string& live = hLive != 0 && host().is_visible(hLive) ? hide_live : show_live;
+  if (hMain != 0) host().set_item_text(hMain, kAddShowLiveButton, live);
+  if (makers.dictionary_menu_text) makers.dictionary_menu_text(kItemShowLive, live);
+}
+
+bool any_window_visible() {
+  for (Window w : {hMain, hBig, hLive})
+    if (w != 0 && host().is_visible(w)) return true;
+  return false;
+}
+
+}  // namespace
+
+LifecycleState& lifecycle_state() { return g_state; }
+
+LifecycleState& start_wordbench(const LifecycleOptions& o) {
+  g_state.server.reset();
+  g_state.steps.clear();
+  g_state.first_window_us = g_state.windows_us = 0;
+  g_ending = false;
+
+  StartupOptions so = o.startup;
+  so.step_done = [](const char* step) { record_step(step); };
+  so.before_data = [&o] {
+    build_edition_titles();
+    check_single_instance(o);
+    record_step("titles and single instance");
+    gl_about_text = u"Wordbench: English and Bulgarian text, dictionary and spelling";
+    if (create_splash(o.show_command) != 0 && host().is_visible(hStart))
+      g_state.first_window_us = elapsed_since_start();
+    record_step("splash");
+  };
+  try {
+    g_state.report = wordbench_startup(so);
+  } catch (const InstanceHandedOver&) {
+    throw;
+  }
+  fg_run_first = run_counter == 1;
+  isCopyTranslate_gl = 1;
+
+  try {
+    create_windows(o);
+  } catch (const p::FatalError& e) {
+    p::fatal_exit(e);
+  }
+  if (is_maintainer_mode()) run_maintainer_checks();
+  label_show_hide();
+  add_tray_icon();
+  // Without a tray the program must not run unseen: the live window, with
+  // its Show Main and Exit buttons, comes up instead.
+  if (!gl_icon_exists && !any_window_visible() && hLive != 0) {
+    host().show_window(hLive, p::SW_SHOW);
+    if (hMain != 0) host().set_item_text(hMain, kAddShowLiveButton, hide_live);
+    if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowLive, hide_live);
+  }
+  hReFocus = hAddReShort;
+  if (hBig != 0 && !gl_ENGLISH_TEST) {
+    host().move_window(hBig, 0, 0, -1, -1);
+    host().to_foreground(hBig);
+  }
+  record_step("windows");
+  if (any_window_visible()) {
+    g_state.windows_us = elapsed_since_start();
+    if (g_state.first_window_us == 0) g_state.first_window_us = g_state.windows_us;
+  }
+  show_first_run_message();
+  if (!o.file.empty() && hBigReRight != nullptr)
+    dropped_file(nullptr, hBigReRight, o.file.c_str());
+  return g_state;
+}
+
+void serve_instance_requests() {
+  if (!g_state.server) return;
+  std::optional<std::string> request = g_state.server->accept_request();
+  if (!request) return;
+  std::u16string file = cp1251::utf8_to_utf16(*request);
+  if (!file.empty() && hBigReRight != nullptr) dropped_file(nullptr, hBigReRight, file.c_str());
+  Window front = hBig != 0 ? hBig : hMain;
+  if (front != 0) {
+    host().show_window(front, p::SW_RESTORE);
+    host().to_foreground(front);
+  }
+}
+
+void show_first_run_message() {
+  if (gl_ENGLISH_VERSION) return;
+  auto message = [](Window owner, const std::u16string& version, const char16_t* text,
+                    const std::u16string& caption) {
+    std::u16string m = u"Вие стартирате версия " + version + u" " + text;
+    if (m.size() > 2047) m.resize(2047);
+    p::message_box(owner, m, caption, p::MB_OK);
+  };
+  if (option_int(opt_row::CORPUS_TRANSLATION)) {
+    if (run_counter != 1) return;
+    if (hBig != 0) host().send(hBig, p::WM_COMMAND, 1172, 0);
+    message(hBig, wordbench_versionCorpus, kFirstRunCorpus, WBtitleCorpus);
+  } else if (option_int(opt_row::MACHINE_TRANSLATION)) {
+    if (run_counter != 1) return;
+    if (hBig != 0) host().send(hBig, p::WM_COMMAND, 1172, 0);
+    message(hBig, wordbench_versionM, kFirstRunTranslator, WBtitleM);
+  } else if (option_int(opt_row::SPELL_CHECKER)) {
+    if (run_counter != 1) return;
+    if (hBig != 0) host().send(hBig, p::WM_COMMAND, 1172, 0);
+    message(hBig, wordbench_versionS, kFirstRunSpellChecker, WBtitleS);
+  } else if (run_counter == 1) {
+    for (Pane pane : {hAddReSaved, hAddReDictionary, hAddReShort3, hAddReShort, hAddReHyphen,
+                      hAddReBg, hAddReLong})
+      if (pane) pane->set_text(u"");
+    message(hMain, wordbench_version, kFirstRunDictionary, WBtitle);
+  }
+}
+
+// ------------------------------------------------------------ shutdown
+
+bool save_file_replacing(const fs::path& file, std::string_view bytes, std::string* why) {
+  auto fail = [&](int err) {
+    if (why) *why = std::strerror(err);
+    return false;
+  };
+  std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return fail(errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(tmpl.c_str());
+      return fail(err);
+    }
+    done += size_t(n);
+  }
+  // The new file takes the old one's permissions (a new file: rw for the user).
+  struct stat st{};
+  if (::stat(file.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    return fail(err);
+  }
+  if (::rename(tmpl.c_str(), file.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    return fail(err);
+  }
+  return true;
+}
+
+namespace {
+
+void save_or_say(const fs::path& file, std::string_view bytes) {
+  std::string why;
+  if (save_file_replacing(file, bytes, &why)) return;
+  error_box(u"Cannot save " + u16(file.string()) + u", reason: " + u16(why) +
+            u". The old file is kept.");
+}
+
+std::optional<std::string> read_whole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return s;
+}
+
+}  // namespace
+
+void append_search_log() {
+  if (nologfile_fg || previous_exact.size() <= 2) return;
+  fs::path file = dir_alt / "search_log.txt";
+  std::optional<std::string> old = read_whole(file);
+  if (!old) return;  // the log is never created here
+  save_or_say(file, *old + previous_exact + "\r\n");
+}
+
+void save_test_range_to_file() {
+  if (hTest == 0 || !host().is_window(hTest)) return;
+  auto number = [](const std::u16string& t) -> std::optional<long> {
+    std::string s = cp1251::utf16_to_utf8(t);
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    for (char c : s)
+      if (c < '0' || c > '9') return std::nullopt;
+    return std::stol(s);
+  };
+  auto from = number(host().item_text(hTest, kTestFrom));
+  auto to = number(host().item_text(hTest, kTestTo));
+  long a = 1, b = 62000;
+  if (from && to) {
+    a = *from;
+    b = *to;
+  }
+  save_or_say(dir_alt / "test_range.txt", std::to_string(a) + "\n" + std::to_string(b));
+}
+
+void close_dictionary_window() {
+  remove_tray_icon();
+  if (hBig != 0 && hMain != 0 && !is_maintainer_mode()) {
+    if (hReFocus && p::dialog_items().dialog_of(hReFocus) == hMain) hReFocus = nullptr;
+    host().show_window(hMain, p::SW_HIDE);
+    host().repaint(hMain);
+    if (window_makers().main_menu_check) window_makers().main_menu_check(9824, false);
+    return;
+  }
+  end_program();
+}
+
+void end_program() {
+  if (g_ending) return;
+  g_ending = true;
+  append_search_log();
+  remove_tray_icon();
+  kill_proc_by_name("winamp0.exe");
+  gmake_release_all();
+  for (Window* w : {&hInfo, &hBgText, &hMachine, &hTran, &hRepl, &hInput, &hSettings}) {
+    if (*w != 0) host().destroy_window(*w);
+    *w = 0;
+  }
+  if (hTest != 0) {
+    save_test_range_to_file();
+    host().destroy_window(hTest);
+    hTest = 0;
+  }
+  Window add = hMain;
+  hMain = 0;
+  if (add != 0) host().destroy_window(add);
+  g_state.server.reset();  // the socket goes before the process does
+  host().quit(0);
+}
+
+void reset_lifecycle_state() {
+  g_state.server.reset();
+  g_state.steps.clear();
+  g_state.first_window_us = g_state.windows_us = 0;
+  g_state.report = {};
+  g_ending = false;
+  previous_exact.clear();
+  nologfile_fg = 0;
+  run_counter = 0;
+  reset_shell_windows();
+}
+
+}  // namespace wb

@@ -1,0 +1,93 @@
+// The life of the windowed program: the whole start-up in its fixed order
+// (settings and tables, edition titles, the single-instance rule, the splash,
+// the data, the windows, the tray icon), the message loop, and the shutdown
+// with what it saves.
+//
+// Single instance: the first copy of a user listens on a socket in the
+// user's private folder; a later start hands its file (or nothing) to it and
+// ends. The running copy opens a handed file in the main window's text pane
+// and brings its window forward.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/single_instance.h"
+#include "shell/startup/startup.h"
+
+namespace wb {
+
+struct LifecycleOptions {
+  StartupOptions startup;
+  std::u16string file;  // a file to open in the main window; empty for none
+  // The instance socket; empty: "instance" in the private folder "wordbench".
+  std::filesystem::path socket_path;
+  bool single_instance = true;
+  int show_command = 5;  // SW_SHOW
+};
+
+// How long each step took (microseconds), in order.
+struct StepTime {
+  const char* step;
+  int64_t us;
+};
+
+struct LifecycleState {
+  std::unique_ptr<platform::InstanceServer> server;  // while we are the running copy
+  std::vector<StepTime> steps;
+  int64_t first_window_us = 0;  // from entry to the first window shown (the splash)
+  int64_t windows_us = 0;       // from entry to the edition's windows shown
+  StartupReport report;
+};
+
+// Thrown by start_wordbench when the file went to the running copy: the
+// program then ends with exit code 0.
+struct InstanceHandedOver {};
+
+// Runs the start-up up to the message loop. When another copy runs: with a
+// file, hands it over and throws InstanceHandedOver; without one (or when
+// the copy does not answer) ends the process through the fatal path after
+// "It's already running!" (exit code 1).
+LifecycleState& start_wordbench(const LifecycleOptions& options);
+LifecycleState& lifecycle_state();
+
+// Requests waiting on the instance socket: opens each handed file in the
+// main window and brings the program's window forward.
+void serve_instance_requests();
+
+// The first-run message of the edition (step 41).
+void show_first_run_message();
+
+// ------------------------------------------------------------ shutdown
+
+// The dictionary window's close: removes the tray icon; hides the window
+// when the main window is open outside maintainer mode, else closes the
+// program. With no dictionary window the program closes.
+void close_dictionary_window();
+// The program's end: the search log line, the tray icon, the satellite
+// windows (the test range saved first), the counting sets; then the loop
+// ends with exit code 0.
+void end_program();
+
+// The last looked-up text and the search log switch (the log is
+// search_log.txt in the data folder; nologfile_fg = 1 when it was missing).
+extern std::string previous_exact;
+extern uint8_t nologfile_fg;
+
+// Writes a whole file through a temporary file in its folder and a rename;
+// on failure the old file stays and the reason is given.
+bool save_file_replacing(const std::filesystem::path& file, std::string_view bytes,
+                         std::string* why = nullptr);
+// Appends previous_exact (3 characters or more) as a line to the search log.
+void append_search_log();
+// The vocabulary test window's range as "%d\n%d" into test_range.txt; 1 and
+// 62000 when a field is not a number.
+void save_test_range_to_file();
+
+void reset_lifecycle_state();
+
+}  // namespace wb

@@ -1,0 +1,24 @@
+// What the context-stress look-up shares with its log writer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/token_bounds.h"
+#include "foundation/word_pair.h"
+
+namespace wb {
+
+// A word of the text as keys write it: without grave marks, and a spoken
+// form in its written spelling.
+std::string conc_key_word(std::string_view word);
+
+// Writes a log-mode decision: the concordance logs that are open and the
+// five files below the log folder.
+void write_conc_log(const WordPair& entry, const TextToken* token);
+
+// 1 when the name may stand as one folder or file name below the log
+// folder: not empty, not ".", no "..", no separator, no control byte.
+bool conc_log_name_allowed(std::string_view name);
+
+}  // namespace wb

@@ -1,0 +1,190 @@
+#include "platform/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+
+namespace wb::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh temporary folder, removed afterwards.
+struct Temp {
+  fs::path dir;
+  Temp() {
+    std::string t = (fs::temp_directory_path() / "wb_instance_XXXXXX").string();
+    dir = ::mkdtemp(t.data());
+  }
+  ~Temp() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  const fs::path& path() const { return dir; }
+};
+
+// A private folder for the socket, below a fresh temporary folder.
+struct SocketFolder {
+  Temp t;
+  fs::path folder = t.path() / "run";
+  fs::path socket = folder / "instance";
+  SocketFolder() {
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  }
+};
+
+// Waits for the listener to become readable, then takes one request.
+std::optional<std::string> serve_one(InstanceServer& s, int timeout_ms = 5000) {
+  pollfd p{s.fd(), POLLIN, 0};
+  if (::poll(&p, 1, timeout_ms) <= 0) return std::nullopt;
+  return s.accept_request();
+}
+
+TEST(SingleInstance, SecondProcessHandsItsFileToTheFirst) {
+  SocketFolder f;
+  InstanceClaim first = claim_instance(f.socket);
+  ASSERT_EQ(first.role, InstanceRole::first) << first.why;
+  ASSERT_TRUE(first.server);
+  EXPECT_EQ(fs::status(f.socket).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+
+  const std::string file = "/home/u/текст с интервали.txt";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The second copy: finds the first one running and hands the file over.
+    InstanceClaim second = claim_instance(f.socket);
+    int code = second.role != InstanceRole::running ? 10 : send_to_instance(f.socket, file) ? 0 : 11;
+    ::_exit(code);
+  }
+  std::optional<std::string> got;
+  for (int i = 0; i < 2 && !got; ++i) got = serve_one(*first.server);  // the probe comes first
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, file);
+}
+
+TEST(SingleInstance, ASocketLeftBehindIsTakenOver) {
+  SocketFolder f;
+  // A copy that died without cleaning up: its socket file stays, nobody listens.
+  int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, f.socket.c_str(), sizeof a.sun_path - 1);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ::close(s);
+  ASSERT_TRUE(fs::is_socket(f.socket));
+  InstanceClaim now = claim_instance(f.socket);
+  EXPECT_EQ(now.role, InstanceRole::first) << now.why;
+}
+
+TEST(SingleInstance, NothingButOurOwnSocketIsTouched) {
+  SocketFolder f;
+  {
+    std::FILE* plain = std::fopen(f.socket.c_str(), "w");
+    std::fputs("not a socket", plain);
+    std::fclose(plain);
+  }
+  InstanceClaim c = claim_instance(f.socket);
+  EXPECT_EQ(c.role, InstanceRole::failed);
+  EXPECT_NE(c.why.find("is not a socket of ours"), std::string::npos) << c.why;
+  EXPECT_TRUE(fs::is_regular_file(f.socket));  // left as it was
+  EXPECT_FALSE(send_to_instance(f.socket, ""));
+}
+
+TEST(SingleInstance, FoldersOthersCanEnterAreRefused) {
+  Temp t;
+  struct Case {
+    const char* name;
+    fs::perms perms;
+    bool link;
+    const char* why;
+  };
+  for (const Case& c : {Case{"open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, false,
+                             "is open to other users"},
+                        Case{"linked", fs::perms::owner_all, true, "is a symbolic link"}}) {
+    SCOPED_TRACE(c.name);
+    fs::path real = t.path() / (std::string(c.name) + "_real");
+    fs::create_directory(real);
+    fs::permissions(real, c.perms, fs::perm_options::replace);
+    fs::path folder = real;
+    if (c.link) {
+      folder = t.path() / c.name;
+      fs::create_directory_symlink(real, folder);
+    }
+    std::string why;
+    EXPECT_FALSE(folder_is_private(folder, &why));
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    InstanceClaim claim = claim_instance(folder / "instance");
+    EXPECT_EQ(claim.role, InstanceRole::failed);
+    EXPECT_FALSE(fs::exists(real / "instance"));
+  }
+  fs::path mine = t.path() / "mine";
+  fs::create_directory(mine);
+  fs::permissions(mine, fs::perms::owner_all, fs::perm_options::replace);
+  EXPECT_TRUE(folder_is_private(mine));
+}
+
+TEST(SingleInstance, MalformedRequestsAreDropped) {
+  SocketFolder f;
+  InstanceClaim first = claim_instance(f.socket);
+  ASSERT_EQ(first.role, InstanceRole::first);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"no head", "hello"}, Case{"letters in the length", "WB1 1x\nab"},
+                        Case{"longer than said", "WB1 2\nabc"}, Case{"too long", "WB1 99999999\n"}}) {
+    SCOPED_TRACE(c.name);
+    int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, f.socket.c_str(), sizeof a.sun_path - 1);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::send(s, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), ssize_t(c.bytes.size()));
+    ::shutdown(s, SHUT_WR);
+    EXPECT_FALSE(serve_one(*first.server));
+    char answer[4];
+    EXPECT_LE(::recv(s, answer, sizeof answer, 0), 0);  // closed unanswered
+    ::close(s);
+  }
+  // A good request after them still works (empty: no file).
+  std::thread client([&] { EXPECT_TRUE(send_to_instance(f.socket, "")); });
+  auto got = serve_one(*first.server);
+  client.join();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, "");
+}
+
+TEST(SingleInstance, ThePrivateFolderIsMadeWithoutAccessForOthers) {
+  Temp t;
+  fs::path runtime = t.path() / "runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  std::string saved = old ? old : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  auto folder = private_socket_folder("wb_test");
+  if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(*folder, runtime / "wb_test");
+  EXPECT_EQ(fs::status(*folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace wb::platform

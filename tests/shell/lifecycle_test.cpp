@@ -1,0 +1,611 @@
+#include "shell/startup/lifecycle.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <chrono>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "dictionary/dictionary_state.h"
+#include "foundation/settings.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/window_host.h"
+#include "shell/files/run_counter.h"
+#include "shell/startup/shell_windows.h"
+#include "tests/kit/data_builder.h"
+#include "tests/kit/temp_dir.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+using testkit::DataBuilder;
+
+p::DialogItem item(int id, p::ItemKind kind, std::u16string caption = {}) {
+  p::DialogItem i;
+  i.id = id;
+  i.kind = kind;
+  i.caption = std::move(caption);
+  return i;
+}
+
+p::DialogTemplate dialog(int id, std::vector<p::DialogItem> items = {}) {
+  p::DialogTemplate t;
+  t.id = id;
+  t.items = std::move(items);
+  return t;
+}
+
+std::string read_file(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  p::MemoryWindowHost& windows = p::default_window_host();
+  p::RecordingMessageBoxHost& boxes = p::default_message_box_host();
+  DataBuilder d;
+
+  void SetUp() override { d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000"); }
+
+  LifecycleState& start(std::u16string file = {}) {
+    d.write_settings();
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    o.file = std::move(file);
+    return start_wordbench(o);
+  }
+  // Texts of the boxes with this caption, in order.
+  std::vector<std::u16string> boxes_captioned(std::u16string_view caption) const {
+    std::vector<std::u16string> out;
+    for (const auto& c : boxes.calls)
+      if (c.caption == caption) out.push_back(c.text);
+    return out;
+  }
+  // A dictionary window as later windows will have it: its close goes to
+  // the shutdown, its tray notices to the tray handler.
+  void with_dictionary_window() {
+    window_makers().dictionary_window = [this] {
+      p::DialogTemplate t = dialog(106, {item(kAddShowLiveButton, p::ItemKind::button, u"Show Live"),
+                                          item(kAddShowMainButton, p::ItemKind::button, u"Show Main")});
+      return windows.create_dialog(t, [](Window, unsigned m, std::uintptr_t, std::intptr_t lp) -> std::intptr_t {
+        if (m == p::WM_CLOSE) close_dictionary_window();
+        if (m == p::WM_USER) on_tray_notice(lp);
+        return m == p::WM_CLOSE;
+      });
+    };
+  }
+  void with_main_window() {
+    window_makers().main_window = [this] {
+      p::DialogTemplate t = dialog(117, {item(1171, p::ItemKind::pane)});
+      Window w = windows.create_dialog(t, [](Window, unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+      hBigReRight = windows.item_pane(w, 1171);
+      return w;
+    };
+  }
+  void counter_before_this_run(int runs) {
+    d.raw("alt/set.txt", std::to_string(encode_run_count(runs)));
+  }
+};
+
+TEST(EditionTitles, JoinNameAndVersionPerEdition) {
+  build_edition_titles();
+  EXPECT_EQ(WBtitle, u" Wordbench Dictionary " + wordbench_version);
+  EXPECT_EQ(WBtitleEnglish, u" Wordbench English Demo" + wordbench_versionEnglish);  // no blank
+  EXPECT_EQ(WBtitleM, u" Wordbench Translator 0.47");
+  EXPECT_EQ(WBtitleM2, u" Wordbench Context 0.47");
+  EXPECT_EQ(WBtitleCorpus, u" Wordbench Corpus 1.02");
+  EXPECT_EQ(WBtitleT, u" Wordbench Answers 1.02");
+  EXPECT_EQ(WBtitleCurrentBig, WBtitleS);
+  gl_LITE_VERSION = 1;
+  build_edition_titles();
+  EXPECT_EQ(WBtitleS, u" Wordbench Spell Checker Лайт " + wordbench_versionS);
+  gl_MACHINE_TRANSLATION = 1;
+  EXPECT_EQ(edition_title(), WBtitleM);
+  gl_CORPUS_TRANSLATION = 1;
+  EXPECT_EQ(edition_title(), WBtitleCorpus);  // the corpus edition goes first
+}
+
+TEST(MainWindowSize, FollowsTheDesktopWidth) {
+  struct Case {
+    int w, h, cx, cy;
+  };
+  for (Case c : {Case{1920, 1080, 1190, 864}, Case{1600, 1024, 1022, 860}, Case{1280, 1024, 970, 921},
+                 Case{1024, 768, 921, 691}, Case{1536, 900, 1022, 756}, Case{1649, 1000, 1022, 800}}) {
+    SCOPED_TRACE(c.w);
+    WindowSize s = main_window_size(c.w, c.h);
+    EXPECT_EQ(s.cx, c.cx);
+    EXPECT_EQ(s.cy, c.cy);
+  }
+}
+
+TEST_F(LifecycleTest, SplashComesFirstAndIsGoneWhenTheWindowsAre) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  LifecycleState& s = start();
+  const auto& made = windows.created();
+  ASSERT_GE(made.size(), 3u);
+  EXPECT_EQ(made[0], kSplashDialog);
+  EXPECT_EQ(made[1], 117);
+  EXPECT_EQ(made[2], kLiveDialog);
+  EXPECT_EQ(hStart, 0u);
+  EXPECT_EQ(windows.find(kSplashDialog), 0u);
+  EXPECT_GT(s.first_window_us, 0);
+  // The main window: titled, sized for the desktop, at the origin, shown.
+  ASSERT_NE(hBig, 0u);
+  EXPECT_EQ(windows.item_text(hBig, 0), WBtitleS);
+  p::Rect r = windows.window_rect(hBig);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.width(), 1190);
+  EXPECT_EQ(r.height(), 864);
+  EXPECT_TRUE(windows.is_visible(hBig));
+  EXPECT_EQ(windows.foreground(), hBig);
+  // The live window exists hidden, 20 pixels from the desktop's right edge.
+  ASSERT_NE(hLive, 0u);
+  EXPECT_FALSE(windows.is_visible(hLive));
+  EXPECT_EQ(windows.window_rect(hLive).right, 1920 - 20);
+  EXPECT_EQ(windows.item_text(hLive, kLiveMainButton), show_main);
+  EXPECT_FALSE(windows.tray_icon_shown());  // the spell checker has no tray icon
+  std::vector<std::string> steps;
+  for (const StepTime& t : s.steps) steps.push_back(t.step);
+  EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("splash")), steps.end());
+  EXPECT_EQ(steps.back(), "windows");
+}
+
+TEST_F(LifecycleTest, StartingLineNamesTheEditionThatStarts) {
+  d.setting("SPELL_CHECKER", "0").write_settings();
+  init_settings(d.start_dir());
+  build_edition_titles();
+  EXPECT_EQ(starting_line(), WBtitle + u" стартира…");  // no SPELL_CHECKER: the dictionary
+  gl_ENGLISH_TEST = 1;
+  EXPECT_EQ(starting_line(), u"\"English tests\" стартира…");
+  gl_ENGLISH_VERSION = 1;
+  EXPECT_EQ(starting_line(), u"\t" + WBtitleEnglish + u" starting...");
+}
+
+TEST_F(LifecycleTest, MissingStartFolderSaysSoAndStartsOnDefaults) {
+  with_main_window();
+  std::filesystem::path missing = d.start_dir() / "no such folder";
+  LifecycleOptions o;
+  o.startup.start_folder = missing;
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  auto oops = boxes_captioned(u"Oops!");
+  ASSERT_FALSE(oops.empty());
+  EXPECT_EQ(oops[0], u"\nCannot change to folder " + cp1251::utf8_to_utf16(missing.string()) +
+                         u", reason: No such file or directory, (errno = 2)\n");
+  EXPECT_NE(hLive, 0u);  // the start went on
+}
+
+TEST_F(LifecycleTest, EmptyStartFolderStartsWithWhatCouldBeLoaded) {
+  with_main_window();
+  LifecycleOptions o;
+  testkit::TempDir empty;
+  o.startup.start_folder = empty.path();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  // The defaults' store size is far above what nothing needs: the advice box.
+  auto oops = boxes_captioned(u"Oops!");
+  ASSERT_EQ(oops.size(), 1u);
+  EXPECT_TRUE(oops[0].starts_with(u"Option MAX_TOKENS_IN_ALL_DICTIONARIES too big: 1340000, needed: "));
+  // No settings: the defaults make the spell checker with its main window.
+  ASSERT_NE(hBig, 0u);
+  EXPECT_TRUE(windows.is_visible(hBig));
+  EXPECT_EQ(dir_alt, empty.path() / "alt");
+}
+
+TEST_F(LifecycleTest, DamagedSettingsEndWithTheCapacityBox) {
+  d.setting("MAX_UNIQUE_TOKENS4", "42848");
+  d.write_settings();
+  EXPECT_EXIT(
+      {
+        class Echo : public p::MessageBoxHost {
+          int show(const p::MessageBoxCall& c) override {
+            std::fprintf(stderr, "box %s\n", cp1251::utf16_to_utf8(c.text).c_str());
+            return p::IDOK;
+          }
+        } echo;
+        p::set_message_box_host(&echo);
+        start();
+      },
+      ::testing::ExitedWithCode(1), "box gl_suf_all_ct \\^ 2 is bigger than MAX_UNIQUE_TOKENS4 \\(42849 > 42848\\)");
+}
+
+TEST_F(LifecycleTest, TrayIconToggleTheLiveAndDictionaryWindows) {
+  with_dictionary_window();
+  d.setting("SPELL_CHECKER", "0").setting("START_MAIN_WINDOW", "1");
+  start();
+  ASSERT_NE(hMain, 0u);
+  EXPECT_TRUE(windows.is_visible(hMain));
+  ASSERT_TRUE(windows.tray_icon_shown());
+  EXPECT_EQ(gl_icon_exists, 1);
+  EXPECT_EQ(windows.item_text(hLive, kLiveMainButton), hide_main);
+
+  windows.tray_event(p::WM_LBUTTONDOWN);
+  EXPECT_TRUE(windows.is_visible(hLive));
+  EXPECT_EQ(windows.item_text(hMain, kAddShowLiveButton), hide_live);
+  windows.tray_event(p::WM_LBUTTONDOWN);
+  EXPECT_FALSE(windows.is_visible(hLive));
+  EXPECT_EQ(windows.item_text(hMain, kAddShowLiveButton), show_live);
+
+  windows.tray_event(p::WM_RBUTTONDOWN);
+  EXPECT_FALSE(windows.is_visible(hMain));
+  EXPECT_EQ(windows.item_text(hLive, kLiveMainButton), show_main);
+  windows.tray_event(p::WM_RBUTTONDOWN);
+  EXPECT_TRUE(windows.is_visible(hMain));
+  EXPECT_EQ(windows.foreground(), hMain);
+  EXPECT_EQ(windows.item_text(hMain, kAddShowMainButton), hide_main);
+
+  balloon = std::u16string(300, u'ж');
+  windows.tray_event(p::WM_MOUSEMOVE);
+  EXPECT_EQ(windows.tray_balloon(), std::u16string(255, u'ж'));
+  gl_TRANSLATE_IN_TRAY_BALLOON = 0;
+  balloon = u"other";
+  windows.tray_event(p::WM_MBUTTONDOWN);
+  EXPECT_EQ(windows.tray_balloon(), std::u16string(255, u'ж'));
+}
+
+TEST_F(LifecycleTest, WithoutATrayTheLiveWindowShows) {
+  with_dictionary_window();
+  windows.set_tray_available(false);
+  d.setting("SPELL_CHECKER", "0").setting("START_MAIN_WINDOW", "0");
+  start();
+  EXPECT_FALSE(windows.is_visible(hMain));
+  EXPECT_EQ(gl_icon_exists, 0);
+  EXPECT_TRUE(windows.is_visible(hLive));
+  EXPECT_EQ(windows.item_text(hMain, kAddShowLiveButton), hide_live);
+}
+
+TEST_F(LifecycleTest, LiveWindowButtonsAndClose) {
+  with_dictionary_window();
+  d.setting("SPELL_CHECKER", "0").setting("START_MAIN_WINDOW", "1").setting("START_LIVE_CLIPBOARD", "1");
+  start();
+  ASSERT_TRUE(windows.is_visible(hLive));
+  EXPECT_EQ(windows.item_text(hMain, kAddShowLiveButton), hide_live);
+  // 1114 twice: back to where it was.
+  windows.command(hLive, kLiveMainButton);
+  EXPECT_FALSE(windows.is_visible(hMain));
+  EXPECT_EQ(windows.item_text(hLive, kLiveMainButton), show_main);
+  windows.command(hLive, kLiveMainButton);
+  EXPECT_TRUE(windows.is_visible(hMain));
+  EXPECT_EQ(windows.item_text(hLive, kLiveMainButton), hide_main);
+  // Closing it with the dictionary window hidden leaves that hidden.
+  windows.show_window(hMain, p::SW_HIDE);
+  windows.send(hLive, p::WM_CLOSE);
+  EXPECT_EQ(hLive, 0u);
+  EXPECT_EQ(hLiveRe, nullptr);
+  EXPECT_FALSE(windows.is_visible(hMain));
+  EXPECT_EQ(windows.item_text(hMain, kAddShowLiveButton), show_live);
+}
+
+TEST_F(LifecycleTest, AboutBoxShowsTheProductAndTheRunCount) {
+  counter_before_this_run(149);
+  start();
+  EXPECT_EQ(run_counter, 150);
+  std::u16string text, runs;
+  windows.on_modal = [&](Window w) {
+    text = windows.item_text(w, kAboutText);
+    runs = windows.item_text(w, kAboutRuns);
+    windows.command(w, kAboutOk);
+  };
+  show_about_box(0);
+  EXPECT_EQ(text, gl_about_text);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(runs, u"run 150 times");
+  EXPECT_EQ(windows.find(kAboutDialog), 0u);
+}
+
+TEST_F(LifecycleTest, FirstRunMessagePerEdition) {
+  with_main_window();
+  counter_before_this_run(0);
+  d.setting("SPELL_CHECKER", "1");
+  start();
+  ASSERT_EQ(fg_run_first, 1);
+  auto msgs = boxes_captioned(WBtitleS);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_TRUE(msgs[0].starts_with(u"Вие стартирате версия " + wordbench_versionS +
+                                  u" на Wordbench Spell Checker за първи път.\r\n"));
+  EXPECT_EQ(boxes.calls.back().owner, hBig);
+}
+
+TEST_F(LifecycleTest, NoFirstRunMessageLater) {
+  with_main_window();
+  counter_before_this_run(5);
+  d.setting("SPELL_CHECKER", "1");
+  start();
+  EXPECT_EQ(fg_run_first, 0);
+  EXPECT_TRUE(boxes_captioned(WBtitleS).empty());
+}
+
+TEST_F(LifecycleTest, ClosingTheDictionaryWindowWithTheMainWindowOpenOnlyHidesIt) {
+  with_dictionary_window();
+  with_main_window();
+  d.setting("SPELL_CHECKER", "0").setting("START_MAIN_WINDOW", "1");
+  start();
+  ASSERT_TRUE(windows.tray_icon_shown());
+  hBig = windows.create_dialog(dialog(117), nullptr);  // the main window, opened later
+  std::vector<std::pair<int, bool>> ticks;
+  window_makers().main_menu_check = [&](int item, bool on) { ticks.push_back({item, on}); };
+  windows.send(hMain, p::WM_CLOSE);
+  EXPECT_NE(hMain, 0u);
+  EXPECT_FALSE(windows.is_visible(hMain));
+  EXPECT_FALSE(windows.tray_icon_shown());
+  EXPECT_EQ(gl_icon_exists, 0);
+  EXPECT_EQ(ticks, (std::vector<std::pair<int, bool>>{{9824, false}}));
+}
+
+TEST_F(LifecycleTest, EndOfProgramSavesTheLogAndTestRangeAndClosesEverything) {
+  with_dictionary_window();
+  d.setting("SPELL_CHECKER", "0").setting("START_MAIN_WINDOW", "1");
+  d.raw("alt/search_log.txt", "//RECENT SEARCHES:\r\n\r\nfirst\r\n");
+  start();
+  previous_exact = "last";
+  hTest = windows.create_dialog(dialog(132, {item(kTestFrom, p::ItemKind::label, u"120"), item(kTestTo, p::ItemKind::label, u"940")}),
+                                nullptr);
+  hRepl = windows.create_dialog(dialog(120), nullptr);
+  Window repl = hRepl;
+  windows.send(hMain, p::WM_CLOSE);  // no main window: the program ends
+  EXPECT_EQ(read_file(dir_alt / "search_log.txt"), "//RECENT SEARCHES:\r\n\r\nfirst\r\nlast\r\n");
+  EXPECT_EQ(read_file(dir_alt / "test_range.txt"), "120\n940");
+  EXPECT_EQ(hTest, 0u);
+  EXPECT_EQ(hRepl, 0u);
+  EXPECT_FALSE(windows.is_window(repl));
+  EXPECT_EQ(hMain, 0u);
+  EXPECT_FALSE(windows.tray_icon_shown());
+  EXPECT_TRUE(boxes_captioned(u"Oops!").empty());
+  // No temporary file is left beside them.
+  for (const auto& e : std::filesystem::directory_iterator(dir_alt))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+TEST_F(LifecycleTest, ShortLookUpsAndAMissingLogWriteNothing) {
+  d.raw("alt/search_log.txt", "old\r\n");
+  start();
+  previous_exact = "ab";
+  append_search_log();
+  EXPECT_EQ(read_file(dir_alt / "search_log.txt"), "old\r\n");
+  std::filesystem::remove(dir_alt / "search_log.txt");
+  previous_exact = "abc";
+  append_search_log();
+  EXPECT_FALSE(std::filesystem::exists(dir_alt / "search_log.txt"));  // never created here
+}
+
+TEST_F(LifecycleTest, FailedSaveSaysSoAndKeepsTheOldFile) {
+  start();
+  // Something that is no file stands where the range goes.
+  std::filesystem::create_directories(dir_alt / "test_range.txt" / "kept");
+  hTest = windows.create_dialog(dialog(132, {item(kTestFrom, p::ItemKind::label, u"x"), item(kTestTo, p::ItemKind::label, u"9")}),
+                                nullptr);
+  end_program();
+  auto oops = boxes_captioned(u"Oops!");
+  ASSERT_EQ(oops.size(), 1u);
+  EXPECT_TRUE(oops[0].starts_with(u"Cannot save " + cp1251::utf8_to_utf16((dir_alt / "test_range.txt").string())));
+  EXPECT_TRUE(oops[0].ends_with(u"The old file is kept."));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_alt / "test_range.txt" / "kept"));
+}
+
+TEST(SaveFileReplacing, ReplacesWholeKeepsModeAndFailsCleanly) {
+  testkit::TempDir t;
+  auto f = t.write("a.txt", "old contents that are longer");
+  std::filesystem::permissions(f, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                      std::filesystem::perms::group_read);
+  std::string why;
+  ASSERT_TRUE(save_file_replacing(f, "new", &why)) << why;
+  EXPECT_EQ(read_file(f), "new");
+  EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_FALSE(save_file_replacing(t.path() / "no folder" / "b.txt", "x", &why));
+  EXPECT_EQ(why, "No such file or directory");
+  EXPECT_EQ(read_file(f), "new");
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+class MaintainerChecksTest : public LifecycleTest {
+ protected:
+  void SetUp() override {
+    LifecycleTest::SetUp();
+    d.setting("REGKEY", std::to_string(kMaintainerCode)).setting("SPELL_CHECKER", "1");
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "2000000").setting("MAX_WORDS_IN_FILE", "800000");
+  }
+  std::vector<std::string> findings() const {
+    std::vector<std::string> out;
+    for (const auto& c : boxes.calls)
+      if (c.caption == u"Oops!" && c.icon() == p::MB_ICONERROR) out.push_back(cp1251::utf16_to_utf8(c.text));
+    return out;
+  }
+};
+
+TEST_F(MaintainerChecksTest, StressConcatenationListFindings) {
+  // A key is the words joined by "_"; the value is the stressed word.
+  d.list("b_str_concat_NO", {{"1добре", "добре"},               // one word
+                             {"1под_масата", "пот"},            // a pair that counts as one word
+                             {"2за_mama", "mama"},              // Latin in the key and value
+                             {"2на_изпита_SAT", std::nullopt},  // allowed Latin, no comment
+                             {"2НА_изпита_SAT", "#изпи`та"},    // a duplicate (case aside)
+                             {"2с_мама", "#мам`а"},             // fits once the accent goes
+                             {"3две_думи", "#@думи"},           // index past the words
+                             {"над_нас", "над"}});              // no digit
+  d.list("b_str_concat", {{"1а_б", std::nullopt}, {"а_б", "x"}});
+  start();
+  EXPECT_EQ(findings(), (std::vector<std::string>{
+                            "Latin in COMMENT in stress_concat_NO! 2за_mama",
+                            "Latin in TOKEN in stress_concat_NO! 2за_mama",
+                            "Missing comment in stress_concat_NO! 2на_изпита_SAT",
+                            "DUPL in same file B_STR_CONCAT_NO.TXT 2НА_изпита_SAT\r\n",
+                            "Token not starting with number in stress_concat_NO над_нас\r\n",
+                            "Single word is in stress_concat_NO! 1добре добре",
+                            "Wrong index or word in stress_concat_NO! 3две_думи",
+                            "Token not starting with number in stress_concat_NO над_нас\r\n",
+                            "Missing comment in stress_concat 1а_б\r\n",
+                            "Token not starting with number in stress_concat а_б\r\n",
+                        }));
+}
+
+TEST_F(MaintainerChecksTest, AudioReplaceLatinFindings) {
+  d.list("b_audio_replace_latin", {{"bonjour", "бонж`ур"},   // good
+                                   {"de", "дъ"},             // allowed without stress
+                                   {"merci", "мерси"},       // no stress
+                                   {"Merci", "мерси`"},      // duplicate; mark ends the word: fine
+                                   {"pa`s", "па_"},          // stress in key, underscore
+                                   {"zut", std::nullopt}});
+  start();
+  EXPECT_EQ(findings(), (std::vector<std::string>{
+                            "missing stress in audio_replace_latin merci мерси\r\n",
+                            "DUPL in same file audio_replace_latin Merci\r\n",
+                            "missing stress in audio_replace_latin pa`s па_\r\n",
+                            "stress in word in audio_replace_latin pa`s\r\n",
+                            "UNDERSCORE in comment in audio_replace_latin pa`s\r\n",
+                            "missing comment in audio_replace_latin zut\r\n",
+                        }));
+}
+
+TEST_F(LifecycleTest, OutsideMaintainerModeNoListIsChecked) {
+  d.list("b_str_concat_NO", {{"над", std::nullopt}}, {.packed = true});
+  start();
+  EXPECT_TRUE(boxes_captioned(u"Oops!").size() <= 1u);  // at most the store's size advice
+  for (const auto& t : boxes_captioned(u"Oops!")) EXPECT_EQ(t.find(u"stress_concat"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+class SingleInstanceStartTest : public LifecycleTest {
+ protected:
+  testkit::TempDir run;
+  LifecycleOptions options(std::u16string file = {}) {
+    std::filesystem::permissions(run.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    d.write_settings();
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.socket_path = run.path() / "instance";
+    o.file = std::move(file);
+    return o;
+  }
+};
+
+TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  LifecycleState& first = start_wordbench(options());
+  ASSERT_TRUE(first.server);
+  auto file = d.raw("text.txt", "hello from the second start");
+  LifecycleOptions second = options(cp1251::utf8_to_utf16(file.string()));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 3;
+    try {
+      start_wordbench(second);
+    } catch (const InstanceHandedOver&) {
+      code = 0;
+    }
+    ::_exit(code);
+  }
+  // The second start probes the socket once, then sends its request.
+  for (int i = 0; i < 2 && p::get_text(hBigReRight).empty(); ++i) {
+    pollfd pfd{first.server->fd(), POLLIN, 0};
+    ASSERT_GT(::poll(&pfd, 1, 10000), 0);
+    serve_instance_requests();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(p::get_text(hBigReRight), u"hello from the second start");
+  EXPECT_EQ(windows.foreground(), hBig);
+  EXPECT_TRUE(std::filesystem::exists(run.path() / "instance"));  // still the first copy's
+}
+
+TEST_F(SingleInstanceStartTest, ASecondStartWithoutAFileSaysItIsRunning) {
+  LifecycleState& first = start_wordbench(options());
+  ASSERT_TRUE(first.server);
+  LifecycleOptions second = options();
+  EXPECT_EXIT(
+      {
+        class Echo : public p::MessageBoxHost {
+          int show(const p::MessageBoxCall& c) override {
+            std::fprintf(stderr, "box %s %u: %s\n", cp1251::utf16_to_utf8(c.caption).c_str(), c.icon(),
+                         cp1251::utf16_to_utf8(c.text).c_str());
+            return p::IDOK;
+          }
+        } echo;
+        p::set_message_box_host(&echo);
+        start_wordbench(second);
+      },
+      ::testing::ExitedWithCode(1), "box Oops! 16: It's already running!");
+}
+
+#ifdef WB_WORDBENCH
+// Two real wordbench processes on the offscreen platform.
+TEST_F(SingleInstanceStartTest, TwoRealProcesses) {
+  d.setting("SPELL_CHECKER", "1").write_settings();
+  auto file = d.raw("text.txt", "hello");
+  std::filesystem::permissions(run.path(), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  auto spawn = [&](std::vector<std::string> args, const std::filesystem::path& err) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("XDG_RUNTIME_DIR", run.path().c_str(), 1);
+      std::FILE* e = std::freopen(err.c_str(), "w", stderr);
+      (void)e;
+      std::vector<char*> argv{const_cast<char*>(WB_WORDBENCH)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(WB_WORDBENCH, argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  };
+  auto wait_exit = [](pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const std::string folder = d.start_dir().string();
+  pid_t first = spawn({folder, "--boxes-to-stderr"}, run.path() / "first.err");
+  ASSERT_GT(first, 0);
+  auto socket = run.path() / "wordbench" / "instance";
+  for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::filesystem::is_socket(socket));
+
+  EXPECT_EQ(wait_exit(spawn({folder, "--boxes-to-stderr"}, run.path() / "second.err")), 1);
+  EXPECT_NE(read_file(run.path() / "second.err").find("[Oops!] It's already running!"), std::string::npos);
+  EXPECT_EQ(wait_exit(spawn({folder, file.string(), "--boxes-to-stderr"}, run.path() / "third.err")), 0);
+  EXPECT_EQ(read_file(run.path() / "third.err").find("already running"), std::string::npos);
+
+  int status = 0;
+  EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);  // the first copy still runs
+  ::kill(first, SIGTERM);
+  ::waitpid(first, &status, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace wb

@@ -1,0 +1,309 @@
+#include "shell/windows/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "pipeline/text_run.h"
+#include "platform/clipboard.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "platform/window_host.h"
+#include "shell/files/opened_files.h"
+#include "shell/startup/clipboard_capture.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/startup/shell_windows.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+
+// What the run's phases saw.
+struct Seen {
+  int runs = 0;
+  int depth = 0, max_depth = 0;
+  std::string text;
+  std::function<void()> during;
+};
+Seen* g_seen = nullptr;
+
+void watch(TextRun& run) {
+  if (!g_seen) return;
+  ++g_seen->runs;
+  g_seen->max_depth = std::max(g_seen->max_depth, ++g_seen->depth);
+  g_seen->text = run.text;
+  if (g_seen->during) {
+    auto during = std::move(g_seen->during);
+    g_seen->during = nullptr;
+    during();
+  }
+  --g_seen->depth;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  p::MemoryWindowHost& windows = p::default_window_host();
+  testkit::DataBuilder d;
+  Seen seen;
+
+  void SetUp() override {
+    g_seen = &seen;
+    add_run_phase({PhaseId::report_end, "watch", watch});
+    register_main_window();
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
+    std::filesystem::create_directories(d.alt_dir());
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+    ASSERT_NE(hBig, 0u);
+    ASSERT_NE(hBigReRight, nullptr);
+  }
+  void TearDown() override {
+    clear_run_phases();
+    reset_main_window_state();
+    g_seen = nullptr;
+  }
+  void type(std::u16string_view text) { hBigReRight->replace_selection(text, true); }
+};
+
+TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
+  EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"(status)");
+  const std::uint32_t mask = hBigReRight->event_mask();
+  EXPECT_EQ(mask, 0x41A0011u);
+  type(u"Добър ден");
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 9);
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(bf_GL, "Добър ден"_cp);
+  type(u", свят");
+  EXPECT_EQ(gl_main_runs, 2);
+  EXPECT_EQ(bf_GL, "Добър ден, свят"_cp);
+  EXPECT_EQ(hBigReRight->event_mask(), mask);  // restored after each run
+  // A typed text keeps its caret.
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 15);
+}
+
+TEST_F(MainWindowTest, AChangeDuringARunRunsOnceAfterIt) {
+  type(u"първи");
+  seen.during = [] {
+    // The run lets events through: two requests for a run arrive meanwhile.
+    p::window_host().send(hBig, p::WM_COMMAND, kRunAgain, 0);
+    p::default_window_host().command(hBig, kBigRefresh);
+  };
+  type(u" втори");
+  EXPECT_EQ(seen.max_depth, 1);  // never nested
+  EXPECT_EQ(gl_main_runs, 3);    // the first, the edit, one deferred run
+  EXPECT_EQ(bf_GL, "първи втори"_cp);
+}
+
+TEST_F(MainWindowTest, SwallowedAndEmptyChangesStartNoRun) {
+  gl_info_printed = 1;
+  type(u"а");
+  EXPECT_EQ(gl_main_runs, 0);
+  EXPECT_EQ(gl_info_printed, 0);
+  type(u"б");
+  EXPECT_EQ(gl_main_runs, 1);
+  hBigReRight->set_selection({0, -1});
+  type(u"");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_TRUE(bf_GL.empty());  // the last run's text is released
+}
+
+TEST_F(MainWindowTest, TextFromAFileStartsAtTheTop) {
+  type(u"ред едно\rред две");
+  fg_from_dropped = 1;
+  hBigReRight->set_selection({3, 5});
+  p::default_window_host().command(hBig, kBigRefresh);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 0);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 0);
+  EXPECT_EQ(fg_from_dropped, 0);
+}
+
+TEST_F(MainWindowTest, ClearEmptiesThePanesWithoutARun) {
+  type(u"текст");
+  hBigReLeft->set_text(u"report");
+  hBigReBot->set_text(u"info");
+  p::default_window_host().command(hBig, kBigClear);
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
+  EXPECT_EQ(p::get_text(hBigReBot), u"");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
+}
+
+TEST_F(MainWindowTest, PanesFollowTheWindowSize) {
+  p::window_host().move_window(hBig, 0, 0, 1000, 646);  // client 1000 x 646
+  p::Rect left = windows.item_rect(hBig, kBigReLeft);
+  p::Rect text = windows.item_rect(hBig, kBigReRight);
+  p::Rect bottom = windows.item_rect(hBig, kBigReBot);
+  EXPECT_EQ(left.width(), 400);
+  EXPECT_EQ(text.left, 403);
+  EXPECT_EQ(text.right, 1000);
+  EXPECT_EQ(text.height(), int(0.93 * (646 - 26 - 20)));
+  EXPECT_EQ(bottom.bottom, left.bottom);
+  gl_big_right_ratio = 2.0;  // out of range: kept at the largest share
+  size_big(hBig);
+  EXPECT_DOUBLE_EQ(gl_big_right_ratio, 0.97);
+}
+
+TEST_F(MainWindowTest, ClosingItEndsTheProgramOnlyWhenNoDictionaryWindowShows) {
+  p::DialogTemplate repl;
+  repl.id = 120;
+  // A visible dictionary window keeps the program running.
+  p::DialogTemplate add;
+  add.id = 106;
+  hMain = windows.create_dialog(add, [](Window, unsigned m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+    if (m == p::WM_CLOSE) close_dictionary_window();
+    return m == p::WM_CLOSE;
+  });
+  windows.show_window(hMain, p::SW_SHOW);
+  hRepl = windows.create_dialog(repl, nullptr);
+  Window big = hBig;
+  windows.send(big, p::WM_CLOSE);
+  EXPECT_FALSE(windows.is_window(big));
+  EXPECT_EQ(hBig, 0u);
+  EXPECT_EQ(hBigReRight, nullptr);
+  EXPECT_NE(hRepl, 0u);
+  EXPECT_NE(hMain, 0u);
+  // Without it, the shutdown runs: the satellites go.
+  hBig = create_main_window();
+  windows.show_window(hMain, p::SW_HIDE);
+  windows.send(hBig, p::WM_CLOSE);
+  EXPECT_EQ(hRepl, 0u);
+  EXPECT_EQ(hMain, 0u);
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+using ClipboardCaptureTest = MainWindowTest;
+
+TEST_F(ClipboardCaptureTest, ACopyFillsTheMainWindowAndSwitchesCapturingOff) {
+  ASSERT_EQ(isCopyTranslate_gl, 1);
+  gl_AUTO_CLIPBOARD_DISABLE = 1;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  fg_run_first = 0;
+  gl_log = "old log";
+  p::default_clipboard().put_text_w(u"копиран текст");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"копиран текст");
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(bf_GL, "копиран текст"_cp);
+  EXPECT_EQ(gl_isFromClipboard, 1);
+  EXPECT_EQ(fg_from_clipboard, 0);  // the run used and cleared it
+  EXPECT_TRUE(gl_log.empty());
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+  p::default_clipboard().put_text_w(u"втори");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"копиран текст");  // the next copy is not taken
+}
+
+TEST_F(ClipboardCaptureTest, OnTheFirstRunTheSecondCaptureSwitchesItOff) {
+  gl_AUTO_CLIPBOARD_DISABLE = 1;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  fg_run_first = 1;
+  p::default_clipboard().put_text_w(u"едно");
+  on_clipboard_change();
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 1);
+  p::default_clipboard().put_text_w(u"две");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"две");
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+}
+
+TEST_F(ClipboardCaptureTest, OwnCopiesBusyClipboardAndDictionaryMode) {
+  gl_AUTO_CLIPBOARD_DISABLE = 0;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  // The program's own copy is skipped once.
+  isCopyTranslate_gl = 0;
+  p::default_clipboard().put_text_w(u"own");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(isCopyTranslate_gl, 1);
+  // Another program holds the clipboard: nothing is taken.
+  p::default_clipboard().set_held_by_other(true);
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  p::default_clipboard().set_held_by_other(false);
+  // The dictionary window was active last: its look-up field takes it.
+  p::MemoryRichPane lookup;
+  hAddReShort = &lookup;
+  gl_SPELLING_MODE = 0;
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(&lookup), u"own");
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  hAddReShort = nullptr;
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+std::vector<std::pair<int, std::u16string>> items_of(const p::MenuItem& menu) {
+  std::vector<std::pair<int, std::u16string>> out;
+  for (const auto& m : menu.items) out.push_back({m.id, m.caption});
+  return out;
+}
+
+TEST_F(MainWindowTest, FileAndFormatMenusWithTheirIds) {
+  auto bar = windows.menu_bar(hBig);
+  ASSERT_EQ(bar.size(), 2u);
+  EXPECT_EQ(bar[0].caption, u"Файл");
+  EXPECT_EQ(items_of(bar[0]), (std::vector<std::pair<int, std::u16string>>{
+                                  {9787, u"Отвори\tCtrl+O"},
+                                  {9788, u"Запиши\tCtrl+S"},
+                                  {9789, u"Запиши като UTF-8 файл"},
+                                  {0, u""},
+                                  {9792, u"Запомни избрания текст като маркер"},
+                                  {9793, u"Отиди на запомнения маркер"}}));  // no recent file yet
+  EXPECT_EQ(bar[1].caption, u"Формат");
+  EXPECT_EQ(bar[1].items.size(), 6u);
+  // Commands whose handlers do not exist yet are greyed, never silent.
+  for (int id : {9787, 9788, 9789, 9794, 9798}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
+    EXPECT_FALSE(windows.choose(hBig, id));
+  }
+  EXPECT_TRUE(windows.menu_item(hBig, 9793).enabled);
+}
+
+TEST_F(MainWindowTest, BookmarkCommandsSaveAndFindTheSelection) {
+  type(u"едно две три две");
+  hBigReRight->set_selection({5, 8});
+  hReFocus = hBigReRight;
+  ASSERT_TRUE(windows.choose(hBig, kItemSaveBookmark));
+  ASSERT_TRUE(std::filesystem::exists(dir_alt / "bookmarkW.txt"));
+  hBigReRight->set_selection({0, 0});
+  ASSERT_TRUE(windows.choose(hBig, kItemLoadBookmark));
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 5);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 8);
+}
+
+TEST_F(MainWindowTest, ARunOverAFileMakesItTheRecentFile) {
+  auto file = d.raw("story.txt", "Имало едно време"_cp);
+  dropped_file(nullptr, hBigReRight, cp1251::utf8_to_utf16(file.string()).c_str());
+  EXPECT_EQ(gl_main_runs, 1);
+  EXPECT_EQ(read_recent_file(), cp1251::utf8_to_utf16(file.string()));
+  // A window made now offers it, and the item opens it again.
+  Window big = hBig;
+  hBig = create_main_window();
+  windows.destroy_window(big);
+  EXPECT_EQ(windows.menu_item(hBig, kItemRecent).caption, cp1251::utf8_to_utf16(file.string()));
+  ASSERT_TRUE(windows.choose(hBig, kItemRecent));
+  EXPECT_EQ(p::get_text(hBigReRight), u"Имало едно време");
+}
+
+}  // namespace
+}  // namespace wb

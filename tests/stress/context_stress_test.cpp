@@ -1,0 +1,386 @@
+#include "stress/context_stress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/message_box.h"
+#include "morphology/context_patterns.h"
+#include "stress/context_stress_internal.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/stress/stress_fixture.h"
+#include "tests/stress/token_table_fixture.h"
+
+namespace wb {
+namespace {
+
+using stresstest::a;
+using stresstest::TestTokenTable;
+using stresstest::u8;
+
+class ContextStressTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("", {{"b_str_concat",
+               {{"2в_ръце", "ръц`е"},
+                {"2на_ръка", "р`ъка"},
+                {"1ръка_и", "р`ъка"},
+                {"1под_моста", "0@п`од"},
+                {"1под", "п`от"},
+                {"2книга,,ръце", "ръц`е"},
+                {"2книга,_ръце", "р`ъце"},
+                {"2книга››ръце", "ръц`е"},  // two tabs
+                {"2книга¶ръце", "ръц`е"},   // a run of line breaks
+                {"2_в_вода", "вод`а"},
+                {"1вода", "в`ода"},
+                {"2и_да", "да"},
+                {"2и_в", "в"},
+                {"3ще_дойда_вкъщи", "вк`ъщи"},
+                {"2само_дума", ""},
+                {"2две_думи", "1д`уми"},
+                {"2двете_думи", "4д`уми"}}},
+              {"b_str_concat_ERR", {{"2в_ръце", "р`ъце"}, {"2с_ръце", "р`ъце"}}},
+              {"b_S_log_conc", {{"2от_ръце", "@ръц`е"}}, true}});
+  }
+  // The stressed form decided for the n-th token with that word, or "-"
+  // when nothing decides (out untouched).
+  static std::string decide(const TestTokenTable& t, const char* word, int n = 0,
+                            char* risk = nullptr) {
+    std::string out = "-";
+    get_stress_from_conc(t.find(word, n), out, risk, 0);
+    return u8(out);
+  }
+};
+
+TEST_F(ContextStressTest, NeighboursDecide) {
+  struct {
+    const char* text;
+    const char* word;
+    const char* stressed;
+  } cases[] = {
+      {"Държа в ръце книга", "ръце", "ръц`е"},
+      {"книга в ръце", "ръце", "ръц`е"},             // the last token of the table
+      {"ръка и крак", "ръка", "р`ъка"},              // the first: its word opens the key
+      {"взех го на ръка", "ръка", "р`ъка"},
+      {"държа в ръц`е", "ръц`е", "ръц`е"},           // the text's marks are not looked up
+      {"държа с ръце", "ръце", "р`ъце"},             // the error list
+      {"държа от ръце", "ръце", "ръц`е"},            // the learned list
+      {"държа ръце", "ръце", "-"},
+      {"книга,,ръце", "ръце", "ръц`е"},              // ",," would become empty: kept
+      {"книга, ,,ръце", "ръце", "р`ъце"},            // ",," dropped: ", " is left
+      {"книга\t\tръце", "ръце", "ръц`е"},
+      {"книга\r\n\r\nръце", "ръце", "ръц`е"},
+      {"пак, в вода", "вода", "вод`а"},              // a leading ", " trimmed to the blank
+      {"ето: вода.", "вода", "в`ода"},               // a trailing "." trimmed
+      {"и да", "да", "д'а"},                         // unmarked да gets a half stress
+      {"и в", "в", "в"},                             // в stays as it is
+      {"само дума", "дума", "-"},                    // an entry without a value
+      {"ще дойда вкъщи", "вкъщи", "вк`ъщи"},
+  };
+  for (auto c : cases) {
+    TestTokenTable t(c.text);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decide(t, c.word), c.stressed);
+  }
+}
+
+TEST_F(ContextStressTest, ClauseDigitsOfValues) {
+  char risk = 0;
+  {
+    TestTokenTable t("мина, под моста");
+    EXPECT_EQ(decide(t, "под", 0, &risk), "п`од");
+    EXPECT_EQ(risk, '@');
+  }
+  risk = 0;
+  {
+    // No boundary before под: the value is passed over, the shorter key decides.
+    TestTokenTable t("мина под моста");
+    EXPECT_EQ(decide(t, "под", 0, &risk), "п`от");
+    EXPECT_EQ(risk, 0);
+  }
+  {
+    // 1: a boundary must follow the span's last word.
+    TestTokenTable t("две думи. Край");
+    EXPECT_EQ(decide(t, "думи"), "д`уми");
+    TestTokenTable u("две думи и още");
+    EXPECT_EQ(decide(u, "думи"), "-");
+  }
+  {
+    // 4: a boundary before the first word and within three tokens after.
+    TestTokenTable t("Ето. Двете думи са тук, нали");
+    EXPECT_EQ(decide(t, "думи"), "д`уми");
+    TestTokenTable u("Ето. Двете думи са тук и там");
+    EXPECT_EQ(decide(u, "думи"), "-");
+  }
+  {
+    // Clause digits need the main table; elsewhere the value never holds.
+    TestTokenTable t("мина, под моста", TokenTableKind::dictionary);
+    EXPECT_EQ(decide(t, "под"), "п`от");
+  }
+}
+
+TEST_F(ContextStressTest, TokensThatCannotBeDecided) {
+  std::string out = "keep";
+  char risk = 'x';
+  EXPECT_EQ(get_stress_from_conc(nullptr, out, &risk, 0), nullptr);
+  TextToken loose{a("ръце"), a(" "), 0};
+  EXPECT_EQ(get_stress_from_conc(&loose, out, &risk, 0), nullptr);
+  TestTokenTable t("в ръце ");
+  EXPECT_EQ(get_stress_from_conc(t.at(t.size() - 1), out, &risk, 0), nullptr);  // empty word
+  EXPECT_EQ(out, "keep");
+  EXPECT_EQ(risk, 'x');
+  // The dictionary table decides as well.
+  TestTokenTable d("книга в ръце", TokenTableKind::dictionary);
+  EXPECT_EQ(decide(d, "ръце"), "ръц`е");
+}
+
+TEST_F(ContextStressTest, WindowOfSevenTokensEachSide) {
+  // A 600-byte word and long separators are cut, never overrun.
+  std::string text = "в ръце " + std::string(600, 'x') + " и още, и още,,,,,,,,,,,,,,,, ръка";
+  TestTokenTable t(text);
+  EXPECT_EQ(decide(t, "ръце"), "ръц`е");
+  EXPECT_EQ(decide(t, "ръка"), "-");
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "дума ";
+  many += "в ръце";
+  for (int i = 0; i < 40; ++i) many += " дума";
+  TestTokenTable u(many);
+  EXPECT_EQ(decide(u, "ръце"), "ръц`е");
+}
+
+TEST_F(ContextStressTest, ClauseBoundaries) {
+  struct {
+    const char* text;
+    const char* word;
+    int previous_class;
+    int expected;
+  } cases[] = {
+      {"едно,, две", "две", 0, 1},       {"едно,-, две", "две", 0, 1},
+      {"едно,- две", "две", 0, 2},       {"едно,/две", "две", 0, 2},
+      {"едно,. две", "две", 0, 3},       {"едно.- две", "две", 0, 31},
+      {"едно.+ две", "две", 0, 0},       {"едно, две", "две", 0, 1},
+      {"едно. Две", "Две", 0, 3},        {"едно две", "две", 0, 0},
+      {"едно, но две", "но", 0, 3},      {"едно, — две", "две", 0, 3},
+      {"едно... Две", "Две", 0, 3},
+      {"едно, после две", "после", 0, 31},
+      {"дойде и който", "и", 0, 31},     {"дойде и ако", "и", 0, 31},
+      {"дойде и след като", "и", 0, 31}, {"дойде и за да", "и", 0, 31},
+      {"дойде и това", "и", 0, 0},       {"не и който", "и", 0, 0},
+      {"дойде и който", "и", 3, 0},      {"а понякога и който", "и", 0, 0},
+      {"а пак и който", "и", 0, 31},
+  };
+  for (auto c : cases) {
+    TestTokenTable t(c.text);
+    SCOPED_TRACE(c.text);
+    ASSERT_NE(t.find(c.word), nullptr);
+    EXPECT_EQ(is_clause_end(t.find(c.word), c.previous_class), c.expected);
+  }
+  TestTokenTable d("едно, две", TokenTableKind::dictionary);
+  EXPECT_EQ(is_clause_end(d.find("две"), 0), -1);
+  EXPECT_EQ(is_clause_end(nullptr, 0), -1);
+}
+
+TEST_F(ContextStressTest, IndexedWordOfAKey) {
+  std::string out;
+  EXPECT_EQ(get_indexed_word(a("2в_ръце"), out), 2);
+  EXPECT_EQ(u8(out), "ръце");
+  EXPECT_EQ(get_indexed_word(a("1под_моста,_нали"), out), 3);
+  EXPECT_EQ(u8(out), "под");
+  EXPECT_TRUE(stresstest::boxes().empty());
+  EXPECT_EQ(get_indexed_word(a("в_ръце"), out), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(get_indexed_word(nullptr, out), 0);
+  auto shown = stresstest::boxes();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Token not starting with number in stress_concat в_ръце\r\n");
+  EXPECT_EQ(shown[1], "get_indexed_word: key is NULL");
+}
+
+class ContextListsTest : public stresstest::StressFixture {};
+
+TEST_F(ContextListsTest, NegativeContexts) {
+  load("", {{"b_str_concat_NO",
+             {{"2в_ръце", "@ръц`е"}, {"3с_голяма_ръка", "#р`ъка"}, {"1ръка_на_рамо", "##"}}},
+            {"b_str_concat", {{"2голяма_ръка", "р`ъка"}}}});
+  struct {
+    int before, after;
+    const char *b2, *b1, *target, *a1, *a2;
+    const char* key;  // null: none
+  } cases[] = {
+      {1, 1, nullptr, "в", "ръце", "книга", nullptr, "2в_ръце"},
+      {2, 0, "с", "по-голяма", "ръка", nullptr, nullptr, "3с_голяма_ръка"},  // по- dropped
+      {1, 0, nullptr, "голяма", "ръка", nullptr, nullptr, "2голяма_ръка"},   // positive list
+      {0, 2, nullptr, nullptr, "ръка", "на", "рамо", "1ръка_на_рамо"},
+      {0, 1, nullptr, nullptr, "ръка", "на", nullptr, nullptr},
+      {0, 0, nullptr, nullptr, "ръце", nullptr, nullptr, nullptr},
+  };
+  for (auto c : cases) {
+    const WordPair* e = is_tsen_in_concat_NO(c.before, c.after, c.b2 ? a(c.b2) : nullptr,
+                                             c.b1 ? a(c.b1) : nullptr, a(c.target),
+                                             c.a1 ? a(c.a1) : nullptr, c.a2 ? a(c.a2) : nullptr);
+    SCOPED_TRACE(c.target);
+    if (!c.key) {
+      EXPECT_EQ(e, nullptr);
+    } else {
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(u8(e->key), c.key);
+    }
+  }
+}
+
+TEST_F(ContextListsTest, ConflictsWithThePositiveLists) {
+  load("", {{"b_str_concat",
+             {{"3мина_в_ръце", "ръц`е"}, {"1под_моста", "1п`од"}, {"2в_ръцете", "ръц`ете"}}},
+            {"b_S_log_conc", {{"1ръце_горе", "@р`ъце"}}, true}});
+  struct {
+    const char *key, *value, *conflict;
+  } cases[] = {
+      {"2в_ръце", "р`ъце", "3мина_в_ръце"},  // the same words one word later
+      {"2в_ръце", "@ръц`е", nullptr},         // the same stress
+      {"1под_моста", "п`от", nullptr},        // п`од against п`от is no conflict
+      {"1под_моста", "п`ад", "1под_моста"},
+      {"1в_ръце", "р`ъце", nullptr},          // the positions do not line up
+      {"1ръце", "ръц`е", "1ръце_горе"},       // "@" is no part of the stress
+      {"в_ръце", "р`ъце", nullptr},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    const char* k = is_NO_in_stress_concat(a(c.key), a(c.value));
+    if (!c.conflict)
+      EXPECT_EQ(k, nullptr);
+    else
+      EXPECT_EQ(u8(k ? k : "(none)"), c.conflict);
+  }
+}
+
+TEST_F(ContextListsTest, SummaryOfAWordsEntries) {
+  load("", {{"b_S3_prefer", {{"ръце", "ръц`е"}}},
+            {"b_S3_problem", {{"ръце", ""}}},
+            {"b_S3_skip", {{"ръце", ""}}},
+            {"b_str_concat",
+             {{"2в_ръце", "ръц`е"}, {"2на_ръце", "@р`ъце"}, {"1ръце_горе", "0ръц`е"},
+              {"2в_ръка", "р`ъка"}}},
+            {"b_str_concat_NO", {{"2с_ръце", "@ръц`е"}, {"2за_ръце", "#р`ъце"}, {"2от_ръце", "##"}}}});
+  std::string out;
+  EXPECT_EQ(print_stress_concat_stat(a("ръце"), 0, &out), 5);
+  EXPECT_EQ(u8(out), "ръц`е 3 1/1 @1 #1 ##1 MISSING:1 (conc_NO) - - - 2 1/1 @1 (conc)");
+  EXPECT_EQ(print_stress_concat_stat(a("ръка"), 0, &out), 1);
+  EXPECT_EQ(u8(out), " 0 0/0 @0 #0 ##0 (conc_NO) - - - 1 1/0 @0 (conc)");
+
+  EXPECT_EQ(print_stress_prefer_problem_skip_manual(a("ръце"), out), 1);
+  EXPECT_EQ(u8(out), "prefer: ръц`е (problem), skip | ръц`е 3 1/1 @1 #1 ##1 MISSING:1 (conc_NO)"
+                     " - - - 2 1/1 @1 (conc)");
+  EXPECT_EQ(print_stress_prefer_problem_skip_manual(a("не"), out), 1);
+  EXPECT_EQ(u8(out).rfind("(КЛИТИКА) | ", 0), 0u);
+  EXPECT_EQ(print_stress_prefer_problem_skip_manual("", out), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(print_stress_concat_stat(nullptr, 0, &out), 0);
+  EXPECT_EQ(stresstest::boxes().back(), "print_stress_concat_stat: key is NULL");
+}
+
+TEST_F(ContextListsTest, EmptyListsGiveNoSummary) {
+  load("", {});
+  std::string out = "keep";
+  EXPECT_EQ(print_stress_concat_stat(a("ръце"), 0, &out), 0);
+  EXPECT_EQ(out, "keep");
+  EXPECT_EQ(print_stress_prefer_problem_skip_manual(a("ръце"), out), 0);
+  EXPECT_EQ(out, "");
+}
+
+// ------------------------------------------------ log mode
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string read_stream(FILE* f) {
+  std::rewind(f);
+  std::string s;
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  return s;
+}
+
+class ContextLogTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("", {{"b_str_concat", {{"2в_ръце", "ръц`е"}, {"2на_ръце", "1@р`ъце"}, {"2зле_ръце", "../`x"}}},
+              {"b_S3_prefer", {{"ръце", "ръц`е"}}}});
+    gl_conc_logs.folder = dir_.path() / "log";
+    gl_conc_logs.context_line = [](const TextToken* t) { return std::string("<") + t->word + ">"; };
+  }
+  std::filesystem::path p(const char* utf8) const { return gl_conc_logs.folder / utf8; }
+  testkit::TempDir dir_;
+};
+
+TEST_F(ContextLogTest, DecisionsAreFiledByWordAndStress) {
+  TestTokenTable t("държа в ръце, на ръце. ");
+  std::string out;
+  ASSERT_NE(get_stress_from_conc(t.find("ръце"), out, nullptr, 1), nullptr);
+  const std::string line = a("2в_ръце ръц`е <ръце>\r\n");
+  EXPECT_EQ(read_file(p("s/ръце/ръц`е/2в_ръце ръц`е.txt")), line);
+  EXPECT_EQ(read_file(p("s2/ръце_ръц`е/2в_ръце ръц`е.txt")), line);
+  EXPECT_EQ(read_file(p("s3/ръце/ръце_ръц`е.txt")), line);
+  EXPECT_EQ(read_file(p("s+/ръце/ръце_ръц`е.txt")), line);
+  EXPECT_EQ(read_file(p("s1/ръце.txt")), line);
+
+  // A stress other than the preferred one is marked "+".
+  ASSERT_NE(get_stress_from_conc(t.find("ръце", 1), out, nullptr, 1), nullptr);
+  const std::string marked = a("2на_ръце 1@р`ъце <ръце>\r\n");
+  EXPECT_EQ(read_file(p("s/ръце/р`ъце+/2на_ръце 1@р`ъце.txt")), marked);
+  EXPECT_EQ(read_file(p("s3/ръце/ръце_1@р`ъце+.txt")), marked);
+  EXPECT_EQ(read_file(p("s-/ръце/ръце_1@р`ъце.txt")), marked);
+  EXPECT_EQ(read_file(p("s1/ръце.txt")), line + marked);
+}
+
+TEST_F(ContextLogTest, ConcordanceLogsWhileOpen) {
+  FILE* short_log = std::tmpfile();
+  FILE* change_log = std::tmpfile();
+  gl_conc_logs.short_context = short_log;
+  gl_conc_logs.short_change = change_log;
+  gl_conc_logs.folder.clear();  // no files
+  TestTokenTable t("държа в ръце, на ръце и още");
+  std::string out;
+  get_stress_from_conc(t.find("ръце"), out, nullptr, 1);
+  get_stress_from_conc(t.find("ръце", 1), out, nullptr, 1);  // no boundary after: FAIL9
+  get_stress_from_conc(t.find("ръце", 1), out, nullptr, 0);  // not logged
+  // The failed value is met once per span that finds it.
+  const std::string decided = a("2в_ръце ръц`е 9<ръце>\r\n");
+  const std::string failed = a("+ FAIL9 2на_ръце 1@р`ъце 9<ръце>\r\n");
+  std::string log = read_stream(short_log);
+  ASSERT_EQ(log.rfind(decided + failed, 0), 0u);
+  for (log.erase(0, decided.size()); !log.empty(); log.erase(0, failed.size()))
+    ASSERT_EQ(log.rfind(failed, 0), 0u);
+  EXPECT_EQ(read_stream(change_log), "");
+  std::fclose(short_log);
+  std::fclose(change_log);
+  gl_conc_logs.short_context = gl_conc_logs.short_change = nullptr;
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "log"));
+}
+
+TEST_F(ContextLogTest, NamesThatWouldLeaveTheFolderAreRefused) {
+  TestTokenTable t("държа зле ръце");
+  std::string out;
+  ASSERT_NE(get_stress_from_conc(t.find("ръце"), out, nullptr, 1), nullptr);
+  EXPECT_EQ(out, "../`x");  // the decision itself stands
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "log"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "x"));
+  ASSERT_FALSE(stresstest::boxes().empty());
+  EXPECT_EQ(stresstest::boxes().back().rfind("Context stress log: refused", 0), 0u);
+
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "a..b", "a\x01", "\x7f"})
+    EXPECT_FALSE(conc_log_name_allowed(bad)) << bad;
+  for (const char* good : {"s+", "ръце_ръц`е", "2в_ръце ръц`е.txt", ".a"})
+    EXPECT_TRUE(conc_log_name_allowed(a(good))) << good;
+}
+
+}  // namespace
+}  // namespace wb

@@ -1,0 +1,148 @@
+#include "tools/start_folder/start_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <vector>
+#include <string>
+
+#include "foundation/list_store_load.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
+#include "text/cp1251.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/tools/start_fixture.h"
+
+namespace wb::start_folder {
+namespace {
+
+namespace fs = std::filesystem;
+using wb::list_tables::b_row::b_bulgarian;
+using wb::list_tables::b_row::b_en_bg;
+
+FolderInputs small_inputs() {
+  FolderInputs in;
+  for (const std::string& w : fixture::common_words()) in.bulgarian_words += w + "\n";
+  // More nouns: the loader wants a lemma list of 100 bytes at least.
+  for (const char* stem : {"книг", "вод", "глав", "стен", "дум", "сил"})
+    for (const char* ending : {"а", "ата", "и", "ите"}) in.bulgarian_words += std::string(stem) + ending + "\n";
+  in.bulgarian_words += "\xD1\x9D\n";  // ѝ: not in Windows-1251
+  in.english_words = "apple\nApple's\nbook\nNASA\nParis\nAsunci\xC3\xB3n\n";
+  in.en_bg_list = cp1251::from_utf8("apple ябълка\r\nbook книга\r\n");
+  in.corpus = {"Жената чете в града. Градът е нов, жената пише.\n", "Жена в града, в града!\n"};
+  in.settings = "/ Settings\r\nFONT_SIZE 8\r\nSPELL_CHECKER 1\r\n";
+  in.settings_common = "PRINT_TIME 1\r\n";
+  return in;
+}
+
+std::map<std::string, std::string> files_of(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string rel = fs::relative(e.path(), folder).string();
+    if (e.is_directory()) {
+      out[rel + "/"] = "";
+      continue;
+    }
+    std::ifstream in(e.path(), std::ios::binary);
+    out[rel] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+const char* value_of(const WordPair* p) { return p && p->value ? p->value : ""; }
+
+// The same inputs give the same bytes, file for file, whatever the order
+// of the word lists.
+TEST(StartFolder, BuildingTwiceGivesIdenticalFiles) {
+  testkit::TempDir a, b;
+  write_start_folder(small_inputs(), a.path());
+  FolderInputs reversed = small_inputs();
+  std::vector<std::string> lines;
+  std::istringstream in(reversed.bulgarian_words);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  reversed.bulgarian_words.clear();
+  for (auto l = lines.rbegin(); l != lines.rend(); ++l) reversed.bulgarian_words += *l + "\n";
+  write_start_folder(reversed, b.path());
+  const auto first = files_of(a.path()), second = files_of(b.path());
+  EXPECT_EQ(first, second);
+  for (const char* name : {"settings.txt", "settings_common.txt", "alt/", "alt/__c/",
+                           "alt/_b_bulgarian.d", "alt/_wl_english.d", "alt/_wl_surname.d",
+                           "alt/_wl_abbreviation.d", "alt/_b_en_bg.d", "alt/bgtypes2/_a2.txt",
+                           "alt/bgtypes2/_a3.d"})
+    EXPECT_TRUE(first.count(name)) << name;
+}
+
+// The folder as the program reads it: the store's lists with their ranks,
+// a capacity that fits without the size advice, and the word forms.
+TEST(StartFolder, StoreAndWordFormsLoadIt) {
+  testkit::TempDir dir;
+  const FolderReport report = write_start_folder(small_inputs(), dir.path());
+  EXPECT_EQ(report.skipped_words, 2);  // ѝ and Asunción
+  EXPECT_EQ(report.corpus_tokens, 14);
+
+  init_settings(dir.path());
+  EXPECT_EQ(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), report.capacity);
+  EXPECT_EQ(option_int(opt_row::FONT_SIZE), 8);
+  allocate_list_store(report.capacity, option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+  ::testing::internal::CaptureStderr();
+  fill_arl_arrays(1, dir.path() / "alt");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("NOT SORTED"), std::string::npos) << log;
+  EXPECT_LT(arl_nd, report.capacity);
+  EXPECT_GE(arl_nd + 20000, report.capacity);
+
+  // града 3 times (rank 1), жената twice (rank 2), чете, градът, нов, пише
+  // and жена once (rank 3); в and е are no listed words; град never seen.
+  const std::map<std::string, std::string> expected_ranks = {
+      {"града", "1"}, {"жената", "2"}, {"чете", "3"}, {"нов", "3"}, {"жена", "3"},
+      {"град", ""},   {"градът", "3"}, {"Пловдив", ""}, {"кон", ""}};
+  for (const auto& [word, rank] : expected_ranks) {
+    SCOPED_TRACE(word);
+    const WordPair* p = find_in_b(b_bulgarian, cp1251::from_utf8(word).c_str());
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(value_of(p), rank.c_str());
+  }
+  EXPECT_EQ(b_glob[b_bulgarian].count, report.bulgarian_words);
+  EXPECT_NE(find_in_m(0, "book"), nullptr);           // wl_english
+  EXPECT_EQ(find_in_m(0, "Paris"), nullptr);
+  EXPECT_NE(find_in_m(3, "Paris"), nullptr);          // wl_surname
+  EXPECT_NE(find_in_m(8, "NASA"), nullptr);           // wl_abbreviation
+  EXPECT_EQ(find_in_m(0, "Apple's"), nullptr);
+  EXPECT_STREQ(value_of(find_in_b(b_en_bg, "book")), cp1251::from_utf8("книга").c_str());
+
+  init_inflection_types();
+  EXPECT_GT(load_bgmul(dir.path() / "alt"), 0);
+  const WordForm* f = find_word_form(cp1251::from_utf8("градът").c_str());
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(f->lemma, cp1251::from_utf8("град").c_str());
+  EXPECT_EQ(f->type, type_id_of_code("1"));
+}
+
+TEST(StartFolder, SetSettingReplacesOrInsertsInOrder) {
+  const std::string base = "/ head\r\nFONT_SIZE 8\r\nlocale\r\nSPELL_CHECKER 1\r\n";
+  struct Case {
+    const char* key;
+    const char* value;
+    std::string expected;
+  } cases[] = {
+      {"FONT_SIZE", "10", "/ head\r\nFONT_SIZE 10\r\nlocale\r\nSPELL_CHECKER 1\r\n"},
+      {"MAX_TOKENS_IN_ALL_DICTIONARIES", "5",
+       "/ head\r\nFONT_SIZE 8\r\nlocale\r\nMAX_TOKENS_IN_ALL_DICTIONARIES 5\r\nSPELL_CHECKER 1\r\n"},
+      {"ZOOM", "1", base + "ZOOM 1\r\n"},
+      {"A", "1", "/ head\r\nA 1\r\nFONT_SIZE 8\r\nlocale\r\nSPELL_CHECKER 1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(set_setting(base, c.key, c.value), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace wb::start_folder

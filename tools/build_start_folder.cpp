@@ -1,0 +1,199 @@
+// build_start_folder: makes a start folder of wordbench from Debian's
+// language data (see tools/start_folder/start_folder.h for its layout).
+//
+//   build_start_folder [options] SETTINGS_FOLDER OUT_FOLDER
+//
+// SETTINGS_FOLDER holds the settings templates (settings.txt,
+// settings_common.txt; data/sample). The folder is built beside
+// OUT_FOLDER and then put in its place, so a failed run leaves the old one.
+// Options:
+//   --converter PATH   the dictd converter (default: dictd_to_b_en_bg
+//                      beside this program)
+//   --root DIR         where the packages' files are looked for (default /)
+//   --check N          prints N lemmas picked at random (fixed seed) with
+//                      some of their forms, for a hand check
+// A missing package is named and nothing is written.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "morphology/inflection_types.h"
+#include "platform/fatal_error.h"
+#include "text/cp1251.h"
+#include "tools/start_folder/debian_inputs.h"
+#include "tools/start_folder/start_folder.h"
+#include "tools/start_folder/word_ranks.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace wb::start_folder;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + p.string());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs a program with its arguments (no shell); its standard output is
+// returned when `capture` is set (its standard error is dropped then). A failure to start or an exit code other
+// than 0 throws.
+std::string run(const std::vector<std::string>& argv, bool capture) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int fds[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (capture) {
+    if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe");
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    // msgunfmt's notes on the catalogues' escapes are of no use here.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  std::string out;
+  if (capture) {
+    close(fds[1]);
+    char buf[1 << 16];
+    ssize_t n;
+    while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    close(fds[0]);
+  }
+  if (rc != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(argv[0] + " failed on " + (argv.size() > 1 ? argv[1] : ""));
+  return out;
+}
+
+void print_check(const FolderReport& r, int n) {
+  const auto& lemmas = r.induction.lemmas;
+  if (lemmas.empty() || n <= 0) return;
+  std::mt19937 rng(34);
+  std::printf("%d lemmas at random (lemma, type, forms found/generated: some forms)\n", n);
+  for (int i = 0; i < n; ++i) {
+    const auto& l = lemmas[rng() % lemmas.size()];
+    std::string forms;
+    for (int k = 0, shown = 0; k < wb::fixed_suff_ct(l.type) && shown < 5; ++k) {
+      std::string f;
+      if (wb::ending_is_none(l.type, k) || wb::ending_flag(l.type, k) == 2 ||
+          !wb::build_form(l.lemma, l.type, k, f))
+        continue;
+      forms += " " + wb::cp1251::to_utf8(f);
+      ++shown;
+    }
+    std::printf("  %-20s %-8s %d/%d:%s\n", wb::cp1251::to_utf8(l.lemma).c_str(),
+                wb::kTypeCodes[size_t(l.type)], l.found, l.forms, forms.c_str());
+  }
+}
+
+void print_report(const FolderReport& r, double seconds) {
+  const auto& ind = r.induction;
+  std::printf("b_bulgarian: %ld words, %ld with a frequency rank\n", r.bulgarian_words,
+              r.ranked_words);
+  std::printf("corpus: %ld Cyrillic words, %ld distinct\n", r.corpus_tokens, r.corpus_distinct);
+  std::printf("ranks:");
+  for (const char* w : {"и", "на", "да", "се", "не", "е", "файл", "град", "жена", "село", "нов",
+                        "чета", "пиша", "човек", "време"}) {
+    auto it = r.ranks.find(wb::cp1251::from_utf8(w));
+    std::printf(" %s=%s", w, it == r.ranks.end() ? "-" : std::to_string(it->second).c_str());
+  }
+  std::printf("\nword forms: %zu lemmas from %ld candidates; %ld of %ld distinct words (%.1f%%) "
+              "are forms of a lemma\n",
+              ind.lemmas.size(), ind.candidates, ind.explained, ind.words,
+              ind.words ? 100.0 * double(ind.explained) / double(ind.words) : 0.0);
+  std::printf("English: %ld words, %ld names, %ld abbreviations; b_en_bg: %ld entries\n",
+              r.english_words, r.english_names, r.english_abbreviations, r.en_bg_entries);
+  std::printf("skipped (not in Windows-1251): %ld; store capacity %ld; built in %.1f s\n",
+              r.skipped_words, r.capacity, seconds);
+}
+
+int run_tool(int argc, char** argv) {
+  fs::path root = "/", converter;
+  int check = 0;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--root" && i + 1 < argc) root = argv[++i];
+    else if (a == "--converter" && i + 1 < argc) converter = argv[++i];
+    else if (a == "--check" && i + 1 < argc) check = std::atoi(argv[++i]);
+    else args.push_back(a);
+  }
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: build_start_folder [--converter PATH] [--root DIR] [--check N] "
+                         "SETTINGS_FOLDER OUT_FOLDER\n");
+    return 2;
+  }
+  if (converter.empty()) converter = fs::read_symlink("/proc/self/exe").parent_path() / "dictd_to_b_en_bg";
+  const auto t0 = std::chrono::steady_clock::now();
+  const DebianInputs debian = debian_inputs(root);
+  const std::vector<std::string> missing = missing_packages(debian);
+  for (const std::string& m : missing) std::fprintf(stderr, "build_start_folder: %s\n", m.c_str());
+  if (!missing.empty()) return 1;
+
+  const fs::path settings = args[0];
+  const fs::path out = fs::absolute(args[1]);
+  const fs::path fresh = out.string() + ".new";
+  fs::remove_all(fresh);
+  fs::create_directories(fresh);
+
+  FolderInputs in;
+  in.settings = read_file(settings / "settings.txt");
+  in.settings_common = read_file(settings / "settings_common.txt");
+  in.bulgarian_words = read_file(debian.bulgarian_words);
+  in.english_words = read_file(debian.english_words);
+  const fs::path en_bg = fresh / "b_en_bg.txt";
+  run({converter.string(), debian.dictd_index.string(), debian.dictd_data.string(), en_bg.string()},
+      false);
+  in.en_bg_list = read_file(en_bg);
+  fs::remove(en_bg);
+  for (const fs::path& f : fortune_files(debian)) in.corpus.push_back(fortune_text(read_file(f)));
+  for (const fs::path& mo : catalogue_files(debian))
+    in.corpus.push_back(po_translations(run({debian.msgunfmt.string(), mo.string()}, true)));
+
+  FolderReport report = write_start_folder(in, fresh);
+  const fs::path old = out.string() + ".old";
+  fs::remove_all(old);
+  if (fs::exists(out)) fs::rename(out, old);
+  fs::rename(fresh, out);
+  fs::remove_all(old);
+  print_report(report, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  print_check(report, check);
+  std::printf("start folder: %s\n", out.c_str());
+  return 0;
+}
+
+}  // namespace
+
+// A fatal error of the libraries shows its box and ends the tool; other
+// failures are reported with what they concern.
+int main(int argc, char** argv) {
+  return wb::platform::run_or_exit([&] {
+    try {
+      return run_tool(argc, argv);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "build_start_folder: %s\n", e.what());
+      return 1;
+    }
+  });
+}

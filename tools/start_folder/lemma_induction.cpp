@@ -1,0 +1,314 @@
+#include "tools/start_folder/lemma_induction.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+
+#include "foundation/packed.h"
+#include "morphology/inflection_types.h"
+#include "text/cp1251.h"
+
+namespace wb::start_folder {
+
+namespace {
+
+enum class Kind { noun, adjective, verb, other };
+
+Kind kind_of(int type) {
+  if (ascii_verb[type]) return Kind::verb;
+  if (ascii_adj[type]) return Kind::adjective;
+  if (ascii_noun[type]) return Kind::noun;
+  return Kind::other;
+}
+
+// Classes that give a word the same forms cannot be told apart by a word
+// list (колега and жена, баща and книга, нов and the eponym сократов). The
+// common class wins: the types that the type menus offer, the main menu's
+// first; a verb class counts as offered when one of its aspect forms is.
+constexpr std::string_view kMainMenu[] = {
+    "7", "1", "7a", "41", "41b", "47", "42", "49", "71", "65", "72", "54", "79", "78", "76",
+    "186az", "186da", "186az_", "186da_", "173da", "173da_", "174da", "188", "75"};
+constexpr std::string_view kSubmenus[] = {
+    "7b", "7d", "1a", "1f", "14", "14a", "14c", "31a", "31c", "31", "8a", "8", "8e", "13", "11",
+    "11a", "9", "39", "39a", "15", "15a", "32", "32a", "28", "28a", "18", "40", "40a", "2", "38",
+    "16", "16a", "41a", "43", "43a", "62", "57", "66", "69", "74", "301", "152da", "152da_",
+    "187az", "176da", "178da", "151da", "160da_", "164da", "177da_", "161da", "163da", "145da",
+    "1451da", "156da", "175da", "159da", "154da", "149da", "155da", "155da_", "1601da", "148da",
+    "162da", "171da", "170da", "85", "80", "81", "84", "87", "78t", "78n", "76n"};
+
+// The class of a verb code without its aspect and transitivity marks
+// ("173da_" -> "173"); other codes as they are.
+std::string_view verb_class(std::string_view code, bool verb) {
+  if (!verb) return code;
+  while (!code.empty() && (code.back() == '_' || code.back() == 'a' || code.back() == 'z' ||
+                           code.back() == 'd'))
+    code.remove_suffix(1);
+  return code;
+}
+
+// 0: in the main menu, 1: in a submenu, 2: neither.
+int menu_rank(int type) {
+  const bool verb = ascii_verb[type] != 0;
+  const std::string_view own = verb_class(kTypeCodes[size_t(type)], verb);
+  auto offered = [&](std::string_view code) { return verb_class(code, verb) == own; };
+  if (std::any_of(std::begin(kMainMenu), std::end(kMainMenu), offered)) return 0;
+  if (std::any_of(std::begin(kSubmenus), std::end(kSubmenus), offered)) return 1;
+  return 2;
+}
+
+struct TypeShape {
+  int id = 0;
+  int cut = 0;
+  int citation = 0;
+  int menu = 2;
+  std::vector<int> slots;  // generated slots
+};
+
+// The types that generate two or more forms, by their cut.
+std::vector<std::vector<TypeShape>> shapes_by_cut() {
+  std::vector<std::vector<TypeShape>> out;
+  for (int id = 0; id < kTypeCount; ++id) {
+    TypeShape s;
+    s.id = id;
+    for (int k = 0; k < fixed_suff_ct(id); ++k)
+      if (!ending_is_none(id, k) && ending_flag(id, k) != 2) s.slots.push_back(k);
+    if (s.slots.size() < 2) continue;
+    s.cut = bgtype_ar[size_t(id)].cut;
+    s.citation = get_first_valid_idsuff(uint16_t(id));
+    s.menu = menu_rank(id);
+    if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
+    out[size_t(s.cut)].push_back(std::move(s));
+  }
+  return out;
+}
+
+bool encodable(std::string_view w) {
+  return std::all_of(w.begin(), w.end(), [](char c) { return ascii_co[uint8_t(c)].length != 0; });
+}
+
+struct Candidate {
+  int found = 0, forms = 0, type = 0, menu = 2;
+  uint32_t word = 0;      // index into the lemma words
+  uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
+};
+
+// Candidates with the numbers (indexes in the folded list) of their found
+// forms.
+struct Candidates {
+  std::vector<Candidate> kept;
+  std::vector<uint32_t> ids;
+};
+
+// The words of the folded, sorted list that begin with `stem`: every form
+// of a lemma begins with its stem, so a form is looked for there only.
+struct StemRange {
+  const std::vector<std::string>* words;
+  size_t lo = 0, hi = 0;
+  std::string_view stem;
+
+  StemRange(const std::vector<std::string>& sorted, std::string_view s) : words(&sorted), stem(s) {
+    auto first = std::lower_bound(sorted.begin(), sorted.end(), s);
+    auto last = std::partition_point(first, sorted.end(), [&](const std::string& w) {
+      return std::string_view(w).substr(0, s.size()) == s;
+    });
+    lo = size_t(first - sorted.begin());
+    hi = size_t(last - sorted.begin());
+  }
+  size_t size() const { return hi - lo; }
+  // The number of `form` (which begins with the stem), or -1.
+  long find(std::string_view form) const {
+    auto b = words->begin() + long(lo), e = words->begin() + long(hi);
+    auto it = std::lower_bound(b, e, form);
+    return it != e && *it == form ? long(it - words->begin()) : -1;
+  }
+};
+
+// Steps 1 and 2 for one word and type: true (and the candidate's found
+// forms appended to `ids`) when the word is the type's citation form and
+// enough of its forms are in the list.
+bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
+          const InductionOptions& o, Candidate& c, std::vector<uint32_t>& ids,
+          std::vector<std::string>& missing) {
+  char buf[1024];
+  int n = build_form(word, t.id, t.citation, buf, sizeof buf);
+  if (n != int(word.size()) || word.compare(0, word.size(), buf, size_t(n)) != 0) return false;
+  // Forms not in the list that end the fit for sure: the distinct forms
+  // are at most one per slot.
+  const double may_miss = (1.0 - o.min_share) * double(t.slots.size()) + 1e-9;
+  const size_t start = ids.size();
+  missing.clear();
+  for (int k : t.slots) {
+    n = build_form(word, t.id, k, buf, sizeof buf);
+    if (n <= 0) continue;
+    cp1251::lower_in_place(buf);
+    const std::string_view form(buf, size_t(n));
+    const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
+    if (id >= 0) {
+      ids.push_back(uint32_t(id));
+    } else if (std::find(missing.begin(), missing.end(), form) == missing.end()) {
+      missing.emplace_back(form);
+      if (double(missing.size()) > may_miss) {
+        ids.resize(start);
+        return false;
+      }
+    }
+  }
+  std::sort(ids.begin() + long(start), ids.end());
+  ids.erase(std::unique(ids.begin() + long(start), ids.end()), ids.end());
+  const int found = int(ids.size() - start);
+  const int total = found + int(missing.size());
+  if (total < 2 || found < o.min_found || double(found) < o.min_share * double(total)) {
+    ids.resize(start);
+    return false;
+  }
+  c.found = found;
+  c.forms = total;
+  c.first_id = start;
+  c.type = t.id;
+  c.menu = t.menu;
+  return true;
+}
+
+// Steps 1 and 2 for one word: every type, grouped by cut; a stem that
+// begins fewer listed words than a fit needs rules out its types at once.
+void candidates_of(uint32_t w, const std::string& word, const std::vector<std::vector<TypeShape>>& by_cut,
+                   const std::vector<std::string>& known, const InductionOptions& o, Candidates& out,
+                   std::vector<std::string>& missing) {
+  for (size_t cut = 0; cut < by_cut.size() && cut < word.size(); ++cut) {
+    if (by_cut[cut].empty()) continue;
+    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut));
+    if (range.size() < size_t(std::max(o.min_found, 1))) continue;
+    for (const TypeShape& t : by_cut[cut]) {
+      Candidate c;
+      if (!fits(word, t, range, o, c, out.ids, missing)) continue;
+      c.word = w;
+      out.kept.push_back(c);
+    }
+  }
+}
+
+bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
+  if (a.found != b.found) return a.found > b.found;
+  if (a.forms != b.forms) return a.forms < b.forms;
+  if (a.menu != b.menu) return a.menu < b.menu;
+  if (a.type != b.type) return a.type < b.type;
+  return lemma_words[a.word] < lemma_words[b.word];
+}
+
+}  // namespace
+
+InductionResult induce_lemmas(const std::vector<std::string>& words, const InductionOptions& options) {
+  if (slab_id_bot.empty()) init_inflection_types();
+  build_codec_tables();
+  InductionResult result;
+
+  // The list folded to lower case, sorted; a form's number is its index.
+  std::vector<std::string> known;
+  for (const std::string& w : words)
+    if (!w.empty()) known.push_back(cp1251::to_lower(w));
+  std::sort(known.begin(), known.end());
+  known.erase(std::unique(known.begin(), known.end()), known.end());
+  result.words = long(known.size());
+
+  // Lemma candidates: distinct words written in lower case.
+  std::vector<std::string> lemma_words;
+  for (const std::string& w : words)
+    if (!w.empty() && cp1251::to_lower(w) == w && encodable(w)) lemma_words.push_back(w);
+  std::sort(lemma_words.begin(), lemma_words.end());
+  lemma_words.erase(std::unique(lemma_words.begin(), lemma_words.end()), lemma_words.end());
+
+  // Steps 1 and 2 over slices of the words on every core; the slices are
+  // put together in order.
+  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut();
+  constexpr size_t kSlice = 4096;
+  std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    std::vector<std::string> missing;
+    for (size_t si; (si = next.fetch_add(1)) < slices.size();) {
+      const size_t end = std::min(lemma_words.size(), (si + 1) * kSlice);
+      for (size_t w = si * kSlice; w < end; ++w)
+        candidates_of(uint32_t(w), lemma_words[w], by_cut, known, options, slices[si], missing);
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& th : pool) th.join();
+  std::vector<Candidate> kept;
+  std::vector<uint32_t> ids;
+  for (Candidates& slice : slices) {
+    for (Candidate c : slice.kept) {
+      c.first_id += ids.size();
+      kept.push_back(c);
+    }
+    ids.insert(ids.end(), slice.ids.begin(), slice.ids.end());
+    slice = {};
+  }
+  result.candidates = long(kept.size());
+
+  // Steps 3 and 4.
+  std::sort(kept.begin(), kept.end(),
+            [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
+  std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
+  for (uint32_t i = 0; i < kept.size(); ++i)
+    by_word[kept[i].word][size_t(kind_of(kept[i].type))].push_back(i);
+  std::vector<char> explained(known.size(), 0);
+  auto found_ids = [&](const Candidate& c) {
+    return std::span<const uint32_t>(ids.data() + c.first_id, size_t(c.found));
+  };
+  for (const Candidate& c : kept) {
+    std::vector<uint32_t>& group = by_word[c.word][size_t(kind_of(c.type))];
+    if (group.empty()) continue;  // settled
+    const Candidate* best = nullptr;
+    int best_fresh = -1;
+    for (uint32_t i : group) {
+      const Candidate& o = kept[i];
+      int fresh = 0;
+      for (uint32_t id : found_ids(o)) fresh += !explained[id];
+      // Of two with as many new forms: fewer forms claimed; of two that
+      // give the word the same forms, the common class; else the lower id.
+      bool better = fresh > best_fresh;
+      if (!better && fresh == best_fresh) {
+        if (o.forms != best->forms) better = o.forms < best->forms;
+        else if (o.found == best->found && std::ranges::equal(found_ids(o), found_ids(*best)) &&
+                 o.menu != best->menu) better = o.menu < best->menu;
+        else better = o.type < best->type;
+      }
+      if (better) {
+        best = &o;
+        best_fresh = fresh;
+      }
+    }
+    group.clear();
+    if (best_fresh < options.min_new) continue;
+    for (uint32_t id : found_ids(*best)) explained[id] = 1;
+    result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
+  }
+  result.explained = long(std::count(explained.begin(), explained.end(), 1));
+  std::sort(result.lemmas.begin(), result.lemmas.end(), [](const InducedLemma& a, const InducedLemma& b) {
+    int c = cp1251::icmp(a.lemma, b.lemma);
+    if (c != 0) return c < 0;
+    if (a.lemma != b.lemma) return a.lemma < b.lemma;
+    return a.type < b.type;
+  });
+  return result;
+}
+
+std::string lemma_lines(const std::vector<InducedLemma>& lemmas) {
+  std::string out;
+  for (const InducedLemma& l : lemmas) {
+    out += l.lemma;
+    out += ' ';
+    out += kTypeCodes[size_t(l.type)];
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace wb::start_folder

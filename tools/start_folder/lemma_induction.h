@@ -1,0 +1,67 @@
+// Induction of a lemma list (lemma + inflection type) from a plain list of
+// Bulgarian word forms, with the compiled-in inflection types.
+//
+// The rule:
+//  1. Candidates. Every word of the list written in lower case is tried as the citation form of every type that generates two
+//     or more distinct forms: the type must give the word back from its
+//     citation slot. The candidate's forms are the distinct forms (folded to
+//     lower case) of every slot the loader generates (not "-", flag not 2).
+//  2. Fit. A candidate is kept when at least `min_found` of its forms, and
+//     at least `min_share` of them, are in the list.
+//  3. Order. Kept candidates are taken by found forms (more first), then by
+//     forms generated (fewer first: of two classes that both fit, the one
+//     that predicts no missing form), then by the type menus (classes that
+//     give a word the same forms cannot be told apart by a list; the
+//     common class, one the menus offer, wins), then by type id, then by
+//     the lemma's bytes. The order is total, so the result never depends
+//     on the input order.
+//  4. Choice. In that order, the first candidate of a word for a kind of
+//     type (noun, adjective, verb, other) settles the word's type of that
+//     kind: of the word's candidates of that kind, the one with the most
+//     new forms (found forms that no lemma chosen before has), then fewer
+//     forms generated; of classes that give the word the same found forms,
+//     the one the menus offer; else the lower type id. It
+//     becomes a lemma when it has at least `min_new` new forms; the other
+//     candidates of that word and kind are dropped. So overlapping classes
+//     of one word leave one type; a word that is only a form of a better
+//     lemma (нова of нов, четен of чета) is no lemma; a homograph of
+//     another kind that brings forms of its own (the noun чета beside the
+//     verb) is a second lemma, and forms of the first (чете) do not choose
+//     its class.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wb::start_folder {
+
+struct InductionOptions {
+  double min_share = 0.85;  // of a candidate's forms, in the list
+  int min_found = 2;        // forms in the list, the citation form included
+  int min_new = 2;          // found forms no chosen lemma has yet
+};
+
+struct InducedLemma {
+  std::string lemma;  // Windows-1251, as in the list
+  int type = 0;       // type id
+  int found = 0;      // forms in the list
+  int forms = 0;      // distinct forms generated
+};
+
+struct InductionResult {
+  std::vector<InducedLemma> lemmas;  // sorted by lemma (icmp), then type id
+  long words = 0;             // distinct words of the list (folded to lower case)
+  long candidates = 0;        // candidates that fit (step 2)
+  long explained = 0;         // distinct words that are a form of some lemma
+};
+
+// `words` are Windows-1251 forms, one per entry, in any order, duplicates
+// allowed. Sets up the inflection types when they are not set up yet.
+InductionResult induce_lemmas(const std::vector<std::string>& words,
+                              const InductionOptions& options = {});
+
+// "<lemma> <type code>\n" lines of the result, in its order.
+std::string lemma_lines(const std::vector<InducedLemma>& lemmas);
+
+}  // namespace wb::start_folder

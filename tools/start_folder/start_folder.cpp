@@ -1,0 +1,205 @@
+#include "tools/start_folder/start_folder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+
+#include "foundation/list_tables.h"
+#include "foundation/packed.h"
+#include "morphology/word_forms.h"
+#include "text/cp1251.h"
+#include "tools/start_folder/word_ranks.h"
+
+namespace wb::start_folder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kCapacityMargin = 5000;  // the store's size advice starts at 20,000 over
+
+struct Line {
+  std::string key, value;
+};
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(pos, end - pos));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(std::move(line));
+    pos = end + 1;
+  }
+  return out;
+}
+
+// One word a line, UTF-8, to 1251; words 1251 cannot hold are counted and
+// left out, and so are blanks and empty lines.
+std::vector<std::string> words_1251(std::string_view utf8, long& skipped) {
+  std::vector<std::string> out;
+  for (std::string& line : lines_of(utf8)) {
+    if (line.empty()) continue;
+    std::string w = cp1251::from_utf8(line);
+    if (w.find_first_of("? \t") != std::string::npos) {
+      ++skipped;
+      continue;
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+// The store's order (key, then value, without regard to case), made total
+// by the bytes.
+void sort_lines(std::vector<Line>& lines) {
+  std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    if (int c = cp1251::icmp(a.key, b.key)) return c < 0;
+    if (a.value.empty() != b.value.empty()) return a.value.empty();
+    if (int c = cp1251::icmp(a.value, b.value)) return c < 0;
+    if (a.key != b.key) return a.key < b.key;
+    return a.value < b.value;
+  });
+  lines.erase(std::unique(lines.begin(), lines.end(),
+                          [](const Line& a, const Line& b) { return a.key == b.key && a.value == b.value; }),
+              lines.end());
+}
+
+std::string list_text(const std::vector<Line>& lines) {
+  std::string out;
+  for (const Line& l : lines) {
+    out += l.key;
+    if (!l.value.empty()) out += ' ' + l.value;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// The word slots the store takes beyond the pairs with these settings:
+// the spare room of the general lists, the translation sets (their folder
+// exists) and the English lists that load.
+long spare_slots() {
+  using namespace list_tables;
+  long spare = 0;
+  for (const BRule& rule : kBRuleOf)
+    spare += rule.spare == Spare::small ? kSpareSmall : rule.spare == Spare::big ? kSpareBig : 0;
+  spare += long(kCCount) * kSpareSet;
+  spare += long(kMCount - 1) * kSpareM;  // wl_english2 stays unloaded
+  return spare;
+}
+
+}  // namespace
+
+std::string set_setting(const std::string& settings, const std::string& key, const std::string& value) {
+  std::vector<std::string> lines = lines_of(settings);
+  const std::string wanted = key + " " + value;
+  size_t insert_at = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || line[0] == '/') continue;
+    std::string k = line.substr(0, line.find_first_of(" \t"));
+    int c = cp1251::icmp(k, key);
+    if (c == 0) {
+      lines[i] = wanted;
+      insert_at = std::string::npos;
+      break;
+    }
+    if (c > 0 && insert_at == lines.size()) insert_at = i;
+  }
+  if (insert_at != std::string::npos) lines.insert(lines.begin() + long(insert_at), wanted);
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+std::string packed_list(const std::string& text) {
+  build_codec_tables();
+  std::string out(packed_capacity(text.size()), '\0');
+  out.resize(malloc_co2(text.data(), uint32_t(text.size()), uint32_t(uint64_t(text.size()) >> 32),
+                        out.data(), out.size()));
+  return out + " " + std::to_string(text.size());
+}
+
+FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
+                                const InductionOptions& options) {
+  FolderReport report;
+  long pairs = 0;
+  const fs::path alt = folder / "alt";
+
+  // The Bulgarian words, their ranks and the lemma list.
+  std::vector<std::string> bulgarian = words_1251(in.bulgarian_words, report.skipped_words);
+  std::unordered_set<std::string> known;
+  for (const std::string& w : bulgarian) known.insert(cp1251::to_lower(w));
+  WordCounts counts;
+  for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), counts, &known);
+  report.corpus_tokens = counts.tokens;
+  report.corpus_distinct = long(counts.counts.size());
+  report.ranks = rank_words(counts, known);
+  std::vector<Line> lines;
+  lines.reserve(bulgarian.size());
+  for (const std::string& w : bulgarian) {
+    auto r = report.ranks.find(cp1251::to_lower(w));
+    lines.push_back({w, r == report.ranks.end() ? std::string() : std::to_string(r->second)});
+  }
+  sort_lines(lines);
+  report.bulgarian_words = long(lines.size());
+  report.ranked_words = long(std::count_if(lines.begin(), lines.end(),
+                                           [](const Line& l) { return !l.value.empty(); }));
+  pairs += report.bulgarian_words;
+  write_file(alt / "_b_bulgarian.d", packed_list(list_text(lines)));
+
+  report.induction = induce_lemmas(bulgarian, options);
+  const std::string lemma_text = lemma_lines(report.induction.lemmas);
+  write_file(alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));
+  write_file(alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));
+
+  // The English word lists.
+  std::vector<Line> english, names, capitals;
+  long skipped_english = 0;
+  for (std::string& w : words_1251(in.english_words, skipped_english)) {
+    if (w.size() > 2 && w.compare(w.size() - 2, 2, "'s") == 0) continue;  // possessives
+    bool lower_first = cp1251::is_lower(w[0]);
+    bool all_capitals = w.size() > 1 && std::none_of(w.begin(), w.end(), [](char c) {
+                          return cp1251::is_lower(c);
+                        });
+    (lower_first ? english : all_capitals ? capitals : names).push_back({w, ""});
+  }
+  report.skipped_words += skipped_english;
+  for (auto* list : {&english, &names, &capitals}) sort_lines(*list);
+  report.english_words = long(english.size());
+  report.english_names = long(names.size());
+  report.english_abbreviations = long(capitals.size());
+  pairs += report.english_words + report.english_names + report.english_abbreviations;
+  write_file(alt / "_wl_english.d", packed_list(list_text(english)));
+  write_file(alt / "_wl_surname.d", packed_list(list_text(names)));
+  write_file(alt / "_wl_abbreviation.d", packed_list(list_text(capitals)));
+
+  // The English-Bulgarian dictionary, as the converter wrote it (sorted).
+  for (const std::string& line : lines_of(in.en_bg_list))
+    report.en_bg_entries += !line.empty() && line[0] != '/';
+  pairs += report.en_bg_entries;
+  write_file(alt / "_b_en_bg.d", packed_list(in.en_bg_list));
+
+  fs::create_directories(alt / "__c");
+
+  // Settings: the store holds every pair and the spare room.
+  report.capacity = pairs + spare_slots() + kCapacityMargin;
+  write_file(folder / "settings_common.txt", in.settings_common);
+  write_file(folder / "settings.txt", set_setting(in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
+                                                  std::to_string(report.capacity)));
+  return report;
+}
+
+}  // namespace wb::start_folder

@@ -1,0 +1,65 @@
+// A start folder of wordbench made from plain language data: the Bulgarian
+// word list with frequency ranks, the English word lists, the
+// English-Bulgarian dictionary and an induced word-form dictionary.
+//
+// Layout written (every list packed, as ordinary mode reads it):
+//   settings_common.txt, settings.txt    the templates, with the store's
+//                                        capacity set to what the lists need
+//   alt/_b_bulgarian.d                   every Bulgarian word; the value is
+//                                        its frequency rank when it was seen
+//   alt/_wl_english.d                    English words that begin in lower case
+//   alt/_wl_surname.d                    English words with a capital first
+//                                        letter (names and places)
+//   alt/_wl_abbreviation.d               English words in capitals only
+//   alt/_b_en_bg.d                       the English-Bulgarian dictionary
+//   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
+//   alt/__c/                             (no translation sets)
+// Lists are sorted as the store sorts them (cmp_alpha2) with a total order
+// behind it, so the same inputs give the same bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tools/start_folder/lemma_induction.h"
+
+namespace wb::start_folder {
+
+struct FolderInputs {
+  std::string bulgarian_words;            // UTF-8, one word a line
+  std::string english_words;              // UTF-8, one word a line
+  std::string en_bg_list;                 // Windows-1251 list file (key value lines)
+  std::vector<std::string> corpus;        // UTF-8 running texts
+  std::string settings_common, settings;  // Windows-1251 settings templates
+};
+
+struct FolderReport {
+  long bulgarian_words = 0;   // entries of b_bulgarian
+  long ranked_words = 0;      // of them with a rank
+  long corpus_tokens = 0;     // Cyrillic words in the texts
+  long corpus_distinct = 0;   // distinct words (folded) in the texts
+  long english_words = 0, english_names = 0, english_abbreviations = 0;
+  long en_bg_entries = 0;
+  long skipped_words = 0;     // words Windows-1251 cannot hold
+  long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
+  InductionResult induction;  // lemmas included
+  std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
+};
+
+// Writes the folder (created when missing; files of the layout above are
+// replaced). Returns what it wrote; a file that cannot be written ends in
+// an exception (std::runtime_error naming it).
+FolderReport write_start_folder(const FolderInputs& in, const std::filesystem::path& folder,
+                                const InductionOptions& options = {});
+
+// The settings text with `key` set to `value`: the key's line replaced, or
+// a new line put where the sorted keys (without regard to case) want it.
+std::string set_setting(const std::string& settings_1251, const std::string& key,
+                        const std::string& value);
+
+// A list text (1251, "key value" lines) packed as "_name.d" files hold it.
+std::string packed_list(const std::string& text_1251);
+
+}  // namespace wb::start_folder
