@@ -187,10 +187,18 @@ class Run {
     if (o_.ListDevices) PrintDeviceList(out_, c_.engines->ListAudioOutputs());
   }
 
+  // The 1-based number of the output whose name equals the name (case
+  // aside), else of the first that holds it; 0 (the default) for none.
   int find_device(const std::u16string& name) {
-    const auto devices = c_.engines->ListAudioOutputs();
-    auto it = std::find(devices.begin(), devices.end(), name);
-    return it == devices.end() ? 0 : static_cast<int>(it - devices.begin());
+    if (name.empty()) return 0;
+    const std::u16string wanted = lower_span(name);
+    std::vector<std::u16string> devices = c_.engines->ListAudioOutputs();
+    for (auto& d : devices) d = lower_span(d);
+    for (size_t i = 0; i < devices.size(); ++i)
+      if (devices[i] == wanted) return static_cast<int>(i) + 1;
+    for (size_t i = 0; i < devices.size(); ++i)
+      if (devices[i].find(wanted) != std::u16string::npos) return static_cast<int>(i) + 1;
+    return 0;
   }
 
   InputEncoding input_encoding() const {

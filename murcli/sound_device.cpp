@@ -1,16 +1,22 @@
 #include "murcli/sound_device.h"
 
+#include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <pulse/simple.h>
 
 #include <algorithm>
 #include <thread>
+
+#include "murcli/unicode_text.h"
 
 namespace wb::murcli {
 namespace {
 
 class PulseDevice : public SoundDevice {
  public:
+  explicit PulseDevice(std::string sink) : sink_(std::move(sink)) {}
   ~PulseDevice() override {
     if (stream_) pa_simple_free(stream_);
   }
@@ -20,7 +26,8 @@ class PulseDevice : public SoundDevice {
     spec.rate = format.SamplesPerSec;
     spec.channels = static_cast<uint8_t>(format.Channels);
     int err = 0;
-    stream_ = pa_simple_new(nullptr, "murcli", PA_STREAM_PLAYBACK, nullptr, "speech", &spec, nullptr, nullptr, &err);
+    stream_ = pa_simple_new(nullptr, "murcli", PA_STREAM_PLAYBACK, sink_.empty() ? nullptr : sink_.c_str(), "speech",
+                            &spec, nullptr, nullptr, &err);
     if (!stream_) error = pa_strerror(err);
     return stream_ != nullptr;
   }
@@ -42,12 +49,50 @@ class PulseDevice : public SoundDevice {
   }
 
  private:
+  std::string sink_;
   pa_simple* stream_ = nullptr;
 };
 
+struct SinkList {
+  std::vector<AudioOutput> outputs;
+  bool done = false;
+};
+
+void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
+  auto* list = static_cast<SinkList*>(data);
+  if (eol) {
+    list->done = true;
+    return;
+  }
+  if (info && info->name)
+    list->outputs.push_back({info->name, utf8_to_utf16(info->description ? info->description : info->name)});
+}
+
 }  // namespace
 
-std::unique_ptr<SoundDevice> MakePulseDevice() { return std::make_unique<PulseDevice>(); }
+std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink) { return std::make_unique<PulseDevice>(sink); }
+
+std::vector<AudioOutput> ListPulseOutputs() {
+  std::unique_ptr<pa_mainloop, void (*)(pa_mainloop*)> loop(pa_mainloop_new(), pa_mainloop_free);
+  if (!loop) return {};
+  std::unique_ptr<pa_context, void (*)(pa_context*)> context(
+      pa_context_new(pa_mainloop_get_api(loop.get()), "murcli"), pa_context_unref);
+  if (!context || pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return {};
+  SinkList list;
+  pa_operation* operation = nullptr;
+  // A bounded number of rounds: a server that does not answer ends the listing.
+  for (int round = 0; round < 2000 && !list.done; ++round) {
+    if (pa_mainloop_iterate(loop.get(), 0, nullptr) < 0) break;
+    const pa_context_state_t state = pa_context_get_state(context.get());
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) break;
+    if (state == PA_CONTEXT_READY && !operation)
+      operation = pa_context_get_sink_info_list(context.get(), on_sink, &list);
+    if (!list.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (operation) pa_operation_unref(operation);
+  pa_context_disconnect(context.get());
+  return list.done ? list.outputs : std::vector<AudioOutput>{};
+}
 
 void DeviceTarget::poll() {
   if (pause_) pause_->poll(flags_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "murcli/copies.h"
 #include "murcli/progress.h"
@@ -30,8 +31,16 @@ class SoundDevice {
   virtual void Flush() = 0;
 };
 
-// The PulseAudio server of the session (fails at once when there is none).
-std::unique_ptr<SoundDevice> MakePulseDevice();
+// The PulseAudio server of the session (fails at once when there is none);
+// sink: the output to play on (its name), empty for the default.
+std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink = {});
+
+struct AudioOutput {
+  std::string name;           // what the server calls it
+  std::u16string description;  // what a person reads
+};
+// The outputs of the PulseAudio server; none when there is no server.
+std::vector<AudioOutput> ListPulseOutputs();
 
 class DeviceTarget : public AudioTarget {
  public:

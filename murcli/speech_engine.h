@@ -89,8 +89,6 @@ class VoiceEngine {
   virtual WaveFormat Format() const = 0;
   // Asks for another output format; false when the engine cannot give it.
   virtual bool SetFormat(const WaveFormat& format) { return format.SamplesPerSec == Format().SamplesPerSec; }
-  // The names of the audio outputs of the engine; none here.
-  virtual std::vector<std::u16string> AudioOutputs() { return {}; }
 
   // Synthesizes one chunk in the engine's markup (for the voice modes:
   // 8-bit text) into out. False with a message on an engine error.

@@ -236,8 +236,10 @@ VoiceLists EngineSet::voices() const {
 }
 
 std::vector<std::u16string> EngineSet::ListAudioOutputs() {
-  start_voices();
-  return voices_ && voices_started_ ? voices_->AudioOutputs() : std::vector<std::u16string>{};
+  outputs_ = list_outputs ? list_outputs() : std::vector<AudioOutput>{};
+  std::vector<std::u16string> names;
+  for (const auto& o : outputs_) names.push_back(o.description);
+  return names;
 }
 
 bool EngineSet::init_voice_family(VoiceEngine& engine, const std::vector<ListedVoice>& list, bool name_flags,
@@ -392,7 +394,14 @@ bool EngineSet::Render(const RenderRequest& r) {
   setup.progress = &progress;
   std::string error;
   if (r.road == OutputRoad::device) {
-    auto device = make_device ? make_device() : nullptr;
+    // -b and -r count the outputs from 1; 0 is the default one.
+    std::string output;
+    if (r.options->DeviceIndex > 0) {
+      if (outputs_.empty()) ListAudioOutputs();
+      if (static_cast<size_t>(r.options->DeviceIndex) <= outputs_.size())
+        output = outputs_[static_cast<size_t>(r.options->DeviceIndex) - 1].name;
+    }
+    auto device = make_device ? make_device(output) : nullptr;
     if (!device) return report("Error: no sound output device");
     if (!device->Open(EngineFormat, error)) return report("Error: " + error);
     tray->ShowDeviceItems(true);

@@ -68,7 +68,8 @@ class EngineSet : public SpeechEngines {
   int32_t AudioFormatType = -1;
   std::u16string ChosenName;
   // The sound device of the device road.
-  std::function<std::unique_ptr<SoundDevice>()> make_device = MakePulseDevice;
+  std::function<std::unique_ptr<SoundDevice>(const std::string& output)> make_device = MakePulseDevice;
+  std::function<std::vector<AudioOutput>()> list_outputs = ListPulseOutputs;
   // The notification-area icon of -tray; this system has none.
   TrayIcon* tray_icon = nullptr;
   // The tray state of the last render (captions, hint, items).
@@ -85,6 +86,7 @@ class EngineSet : public SpeechEngines {
   std::unique_ptr<VoiceEngine> voices_, platform_, modes_;
   bool voices_started_ = false, platform_started_ = false, modes_started_ = false;
   std::vector<std::u16string> descriptions_, displays_;  // voice family, enumeration order
+  std::vector<AudioOutput> outputs_;                      // as listed last
   EngineFamily family_ = EngineFamily::voices;
 };
 

@@ -14,6 +14,7 @@
 #include "murcli/voice_choice.h"
 #include "murcli/write_loop.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
 namespace {
@@ -178,10 +179,11 @@ TEST(Espeak, ProgramListsVoicesAndWritesWav) {
   EXPECT_NEAR(seconds_8k, seconds_22k, 0.05);
 
   // No sound server: the device road fails at once with the server's message.
-  ::setenv("PULSE_SERVER", (dir.path() / "no-server").c_str(), 1);
+  testing::ScopedEnv no_server("PULSE_SERVER", (dir.path() / "no-server").string());
   EXPECT_EQ(run({"-n", "bulgarian", "-t", "Здравей."}, out), 1);
-  ::unsetenv("PULSE_SERVER");
   EXPECT_EQ(out, "\nError: Connection refused\n");
+  EXPECT_EQ(run({"-g"}, out), 0);
+  EXPECT_EQ(out, "\n") << "no outputs without a server";
 }
 
 }  // namespace

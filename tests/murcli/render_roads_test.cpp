@@ -8,6 +8,7 @@
 #include "murcli/voice_choice.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
+#include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
 namespace {
@@ -67,7 +68,7 @@ struct Road {
 
 TEST(RenderRoads, DeviceWithoutServerReportsItsMessage) {
   Road run;
-  run.set->make_device = [] { return std::make_unique<FakeDevice>("Connection refused"); };
+  run.set->make_device = [](const std::string&) { return std::make_unique<FakeDevice>("Connection refused"); };
   EXPECT_FALSE(run.render(OutputRoad::device));
   EXPECT_EQ(run.out.str(), "\nError: Connection refused\n");
   EXPECT_EQ(FakeDevice::played, 0u);
@@ -77,21 +78,58 @@ TEST(RenderRoads, DeviceShowsPauseAndNextWhileSpeaking) {
   Road run;
   bool items_seen = false;
   EngineSet* set = run.set.get();
-  run.set->make_device = [&] {
+  std::string chosen = "none";
+  run.set->list_outputs = [] { return std::vector<AudioOutput>{{"sink.a", u"Speakers"}, {"sink.b", u"Headphones"}}; };
+  run.o.DeviceIndex = 2;
+  run.set->make_device = [&](const std::string& output) {
+    chosen = output;
     return std::make_unique<FakeDevice>("", [&] { items_seen = set->tray->PauseItemVisible && set->tray->NextItemVisible; });
   };
   run.o.ShowTray = true;
-  ::setenv("LC_ALL", "bg_BG.UTF-8", 1);
-  EXPECT_TRUE(run.render(OutputRoad::device));
-  ::unsetenv("LC_ALL");
+  {
+    testing::ScopedEnv locale("LC_ALL", "bg_BG.UTF-8");
+    EXPECT_TRUE(run.render(OutputRoad::device));
+  }
   EXPECT_EQ(run.out.str(), "");
   EXPECT_EQ(FakeDevice::played, 9u * 2);
   EXPECT_TRUE(FakeDevice::drained);
   EXPECT_TRUE(items_seen);
+  EXPECT_EQ(chosen, "sink.b") << "-b 2: the second output";
+  EXPECT_EQ(set->ListAudioOutputs(), (std::vector<std::u16string>{u"Speakers", u"Headphones"}));
   EXPECT_FALSE(set->tray->PauseItemVisible);
   EXPECT_FALSE(set->tray->Active) << "hidden at the end";
   EXPECT_EQ(set->tray->StopCaption, u"Спри");
   EXPECT_EQ(set->tray->Hint, u"Murmex [100%]");
+}
+
+TEST(RenderRoads, OutputChosenByNameFromTheProgram) {
+  struct Case {
+    const char* name;
+    std::string output;
+  };
+  for (const Case& c : {Case{"HEADPHONES", "sink.c"}, Case{"phones", "sink.b"}, Case{"nothing", ""}}) {
+    SCOPED_TRACE(c.name);
+    EngineSet set(
+        std::make_unique<FakeEngine>(EngineFamily::voices, Markup::ssml, std::vector<VoiceToken>{token(u"Anna")}),
+        nullptr, nullptr);
+    // An equal name wins over an earlier one that only holds it.
+    set.list_outputs = [] {
+      return std::vector<AudioOutput>{{"sink.a", u"Speakers"}, {"sink.b", u"Big headphones"}, {"sink.c", u"Headphones"}};
+    };
+    std::string chosen = "none";
+    set.make_device = [&](const std::string& output) {
+      chosen = output;
+      return std::make_unique<FakeDevice>("");
+    };
+    std::ostringstream out;
+    RunContext context;
+    context.args = {"-n", "anna", "-r", c.name, "-t", "Hello."};
+    context.program_path = "/nonexistent/murcli";
+    context.out = &out;
+    context.engines = &set;
+    EXPECT_EQ(Main(context), 0) << out.str();
+    EXPECT_EQ(chosen, c.output);
+  }
 }
 
 TEST(RenderRoads, FileThatCannotBeCreated) {

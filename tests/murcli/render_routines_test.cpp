@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
 namespace {
@@ -114,7 +115,7 @@ TEST(AdjustTextToVoice, FirstFlagSetDecides) {
 TEST(TempNames, FreshNamesInTheTemporaryFolder) {
   testkit::TempDir dir;
   const std::string folder = dir.path().string() + "/";
-  ::setenv("TMPDIR", dir.path().c_str(), 1);
+  testing::ScopedEnv tmpdir("TMPDIR", dir.path().string());
   EXPECT_EQ(TempFolderPath(), folder);
   const std::string wave = NewTempWaveName();
   ASSERT_EQ(wave.size(), folder.size() + 16);
@@ -125,7 +126,6 @@ TEST(TempNames, FreshNamesInTheTemporaryFolder) {
   ASSERT_EQ(sub.size(), folder.size() + 15);
   EXPECT_EQ(sub.back(), '/');
   EXPECT_EQ(sub.find_first_not_of("0123456789", folder.size() + 6), folder.size() + 14);
-  ::unsetenv("TMPDIR");
 }
 
 TEST(DeleteFolderTree, RemovesReadOnlyFilesAndSubfolders) {
