@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
 #include "foundation/settings.h"
@@ -26,6 +27,10 @@
 #include "tests/kit/temp_dir.h"
 
 namespace {
+
+using wb::bench::fortunes_1251;
+using wb::bench::one_edit;
+using wb::bench::kFortuneDir;
 
 using namespace wb;
 
@@ -42,20 +47,6 @@ bool cyrillic_only(std::string_view w) {
   return std::all_of(w.begin(), w.end(), [](char c) { return uint8_t(c) >= 0xE0; });
 }
 
-// One edit of a word: delete, insert, change or swap, in turn.
-std::string one_edit(std::string w, int kind, std::mt19937& rng) {
-  const size_t p = rng() % w.size();
-  const char letter = char(0xE0 + rng() % 32);
-  switch (kind % 4) {
-    case 0: w.erase(p, 1); break;
-    case 1: w.insert(p, 1, letter); break;
-    case 2: w[p] = w[p] == letter ? char(0xE0 + (uint8_t(letter) - 0xE0 + 1) % 32) : letter; break;
-    default:
-      if (p + 1 < w.size()) std::swap(w[p], w[p + 1]);
-      else w.erase(p, 1);
-  }
-  return w;
-}
 
 Data& data() {
   static Data d = [] {

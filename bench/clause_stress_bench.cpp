@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "bench/sample_lemmas.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
@@ -43,24 +44,12 @@ using namespace wb;
 
 namespace {
 
-const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+using wb::bench::fortunes_1251;
+using wb::bench::one_edit;
+using wb::bench::kFortuneDir;
+
 constexpr size_t kProseBytes = 1'000'000;
 
-std::string fortunes_1251() {
-  std::string all;
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec))
-    if (!e.path().has_extension() && e.is_regular_file()) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
-  }
-  return all;
-}
 
 std::string prose() {
   static const std::string corpus = fortunes_1251();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "foundation/char_classes.h"
@@ -36,7 +37,10 @@ using namespace wb;
 
 namespace {
 
-const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+using wb::bench::fortunes_1251;
+using wb::bench::one_edit;
+using wb::bench::kFortuneDir;
+
 
 std::string read(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -45,18 +49,6 @@ std::string read(const std::filesystem::path& p) {
   return s.str();
 }
 
-std::string fortunes_1251() {
-  std::string all;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
-    if (e.path().has_extension() || !e.is_regular_file()) continue;
-    std::istringstream in(read(e.path()));
-    std::string line;
-    while (std::getline(in, line))
-      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
-  }
-  return all;
-}
 
 // The corpus repeated line by line up to `words` words by the run's counter.
 std::string text_of(long words) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
@@ -31,6 +32,10 @@
 #include "tests/kit/temp_dir.h"
 
 namespace {
+
+using wb::bench::fortunes_1251;
+using wb::bench::one_edit;
+using wb::bench::kFortuneDir;
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -113,20 +118,6 @@ void BM_LoadStartFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStartFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One edit of a word: delete, insert, change or swap, in turn.
-std::string one_edit(std::string w, int kind, std::mt19937& rng) {
-  const size_t p = rng() % w.size();
-  const char letter = char(0xE0 + rng() % 32);
-  switch (kind % 4) {
-    case 0: w.erase(p, 1); break;
-    case 1: w.insert(p, 1, letter); break;
-    case 2: w[p] = w[p] == letter ? char(0xE0 + (uint8_t(letter) - 0xE0 + 1) % 32) : letter; break;
-    default:
-      if (p + 1 < w.size()) std::swap(w[p], w[p + 1]);
-      else w.erase(p, 1);
-  }
-  return w;
-}
 
 // Misspellings of ranked words (4 letters or more), one edit each, that
 // are no word of the list themselves.

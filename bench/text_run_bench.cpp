@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
@@ -29,21 +30,11 @@ using namespace wb;
 
 namespace {
 
-const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
+using wb::bench::fortunes_1251;
+using wb::bench::one_edit;
+using wb::bench::kFortuneDir;
 
-// The fortunes as 1251 text (without the "%" separator lines).
-std::string fortunes_1251() {
-  std::string all;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
-    if (e.path().has_extension() || !e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
-  }
-  return all;
-}
+
 
 // The corpus repeated line by line until it holds `words` words by the
 // run's own counter.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "bench/sample_lemmas.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_reader.h"
@@ -39,23 +40,14 @@
 namespace wb {
 namespace {
 
+using wb::bench::fortunes_1251;
+using wb::bench::one_edit;
+using wb::bench::kFortuneDir;
+
 constexpr int kLemmas = 100000;
 constexpr long kTextTokens = 100000;
 constexpr size_t kConcEntries = 10000;
-const char* const kFortuneDir = "/usr/share/games/fortunes/bg";
 
-std::string fortunes_1251() {
-  std::string all;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec)) {
-    if (e.path().has_extension() || !e.is_regular_file()) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
-  }
-  return all;
-}
 
 std::vector<std::string> words_of(const std::string& text) {
   std::vector<std::string> words;
