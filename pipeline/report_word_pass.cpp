@@ -1,5 +1,6 @@
 #include "pipeline/report_word_pass.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -456,6 +457,10 @@ void report_word_pass(TextRun& run) {
 }
 
 void register_report_phases() {
+  const auto phases = run_phases();
+  if (std::any_of(phases.begin(), phases.end(),
+                  [](const RunPhase& p) { return p.run == &report_word_pass; }))
+    return;
   add_run_phase({PhaseId::word_pass, "word pass", report_word_pass});
   add_run_phase({PhaseId::reports, "reports after the word pass", reports_after_word_pass});
   add_run_phase({PhaseId::reports, "Latin and English words", latin_word_lists});

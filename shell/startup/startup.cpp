@@ -17,6 +17,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/clause_stress_phase.h"
+#include "pipeline/report_word_pass.h"
 #include "pipeline/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
@@ -153,6 +154,7 @@ StartupReport run_startup(const StartupOptions& options) {
   if (option_int(opt_row::LOAD_SMAKE2)) smake2();
   smakeR();
   register_clause_stress_phase();
+  register_report_phases();
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
@@ -50,10 +53,10 @@ class MainWindowTest : public ::testing::Test {
   p::MemoryWindowHost& windows = p::default_window_host();
   testkit::DataBuilder d;
   Seen seen;
+  std::vector<std::string> startup_phases;
 
   void SetUp() override {
     g_seen = &seen;
-    add_run_phase({PhaseId::report_end, "watch", watch});
     register_main_window();
     d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
     std::filesystem::create_directories(d.alt_dir());
@@ -64,6 +67,10 @@ class MainWindowTest : public ::testing::Test {
     start_wordbench(o);
     ASSERT_NE(hBig, 0u);
     ASSERT_NE(hBigReRight, nullptr);
+    // The window's own logic is tested on the watching phase alone.
+    for (const RunPhase& ph : run_phases()) startup_phases.push_back(ph.name);
+    clear_run_phases();
+    add_run_phase({PhaseId::report_end, "watch", watch});
   }
   void TearDown() override {
     clear_run_phases();
@@ -141,6 +148,15 @@ TEST_F(MainWindowTest, ClearEmptiesThePanesWithoutARun) {
   EXPECT_TRUE(bf_GL.empty());
   EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"");
   EXPECT_EQ(windows.item_text(hBig, 0), WBtitleCurrentBig);
+}
+
+TEST_F(MainWindowTest, StartUpRegistersTheReportAndStressPhasesOnce) {
+  const auto count = [&](const char* name) {
+    return std::count(startup_phases.begin(), startup_phases.end(), std::string(name));
+  };
+  EXPECT_EQ(count("word pass"), 1);
+  EXPECT_EQ(count("unknown words"), 1);
+  EXPECT_EQ(count("P2"), 1);
 }
 
 TEST_F(MainWindowTest, UndoAndRedoStartNoRun) {
