@@ -66,14 +66,6 @@ std::string spoken_tail(const char* model, const std::string& spelling) {
   return std::string(" -> ") + out;
 }
 
-std::u16string fmt_w(const char16_t* fmt, ...) {
-  char16_t buf[0x2000];
-  va_list ap;
-  va_start(ap, fmt);
-  vformat_u16(buf, std::size(buf), fmt, ap);
-  va_end(ap);
-  return buf;
-}
 
 }  // namespace
 
@@ -92,11 +84,11 @@ void latin_words_without_stress(TextRun& run) {
   const size_t n = size_t(g_nd3[1] - g_floor3[1]);
   const std::u16string times = lang(92);
   if (n >= 2)
-    list.heading(fmt_w(u"%i %s (%i %s):", int(n),
+    list.heading(format_w(u"%i %s (%i %s):", int(n),
                        cp1251::to_utf16("ДУМИ НА ЛАТИНИЦА БЕЗ УДАРЕНИЕ"_cp).c_str(), int(total), times.c_str()),
                  2, false);
   else if (g_floor3[1]->count >= 2)
-    list.heading(fmt_w(u"%i %s (%i %s):", int(n),
+    list.heading(format_w(u"%i %s (%i %s):", int(n),
                        cp1251::to_utf16("ДУМА НА ЛАТИНИЦА БЕЗ УДАРЕНИЕ"_cp).c_str(), int(total), times.c_str()),
                  2, false);
   unsigned number = 1;

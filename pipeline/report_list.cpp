@@ -2,11 +2,15 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "foundation/common.h"
 #include "foundation/pane_output.h"
 #include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "text/cp1251.h"
 
 namespace wb {
 
@@ -73,6 +77,27 @@ std::u16string lang(int slot) {
   if (slot < 0 || slot >= kLangSlots || gl_lang[size_t(slot)].empty()) return u"-";
   return gl_lang[size_t(slot)];
 }
+
+std::u16string format_w(const char16_t* fmt, ...) {
+  char16_t buf[0x2000];
+  va_list ap;
+  va_start(ap, fmt);
+  vformat_u16(buf, std::size(buf), fmt, ap);
+  va_end(ap);
+  return buf;
+}
+
+bool holds_outside(const char* s) { return std::strchr(s, kOutsideLetter) != nullptr; }
+bool left_out_of_lists(const char* s) { return !gl_SHOW_CONTROLS && holds_outside(s); }
+
+void list_pump(unsigned i) {
+  if (i > 0 && i % 500 == 0 && !gl_REAL_TIME) unfreeze2();
+}
+void list_counter(const char* fmt, unsigned i, unsigned n) {
+  if (i % 200 == 0)
+    platform::status_labels().set_text(hBig, kBigStatusLine, cp1251::to_utf16(strf(fmt, i, n)));
+}
+void clear_list_counter() { platform::status_labels().set_text(hBig, kBigStatusLine, u""); }
 
 std::string strf(const char* fmt, ...) {
   char small[512];

@@ -68,6 +68,21 @@ std::u16string lang(int slot);
 // printf into a std::string (1251 or ASCII formats).
 std::string strf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// UTF-16 printf for headings and tails (the cut of the 1251 buffer).
+std::u16string format_w(const char16_t* fmt, ...);
+
+// A list entry that holds letters outside 1251 (written as 0x7F) is left
+// out of the lists unless control characters are shown.
+constexpr char kOutsideLetter = '\x7F';
+bool holds_outside(const char* s);
+bool left_out_of_lists(const char* s);
+
+// Long lists: let the window breathe every 500 entries and show
+// "fmt" with (i, n) on the main status line every 200.
+void list_pump(unsigned i);
+void list_counter(const char* fmt, unsigned i, unsigned n);
+void clear_list_counter();
+
 // Colours [first, end) of a pane: colour and bold masks.
 void paint(Pane pane, long first, long end, colour::Colour c, bool bold);
 

@@ -46,30 +46,7 @@ using namespace report_detail;
 
 namespace {
 
-constexpr char kOutside = '\x7F';
-constexpr unsigned kPumpEvery = 500;
-constexpr unsigned kCounterEvery = 200;
 
-bool holds_outside(const char* s) { return std::strchr(s, kOutside) != nullptr; }
-bool left_out(const char* s) { return !gl_SHOW_CONTROLS && holds_outside(s); }
-
-void pump(unsigned i) {
-  if (i > 0 && i % kPumpEvery == 0 && !gl_REAL_TIME) unfreeze2();
-}
-void counter(const char* fmt, unsigned i, unsigned n) {
-  if (i % kCounterEvery == 0)
-    p::status_labels().set_text(hBig, kBigStatusLine, cp1251::to_utf16(strf(fmt, i, n)));
-}
-void clear_counter() { p::status_labels().set_text(hBig, kBigStatusLine, u""); }
-
-std::u16string heading_w(const char16_t* fmt, ...) {
-  char16_t buf[0x2000];
-  va_list ap;
-  va_start(ap, fmt);
-  vformat_u16(buf, std::size(buf), fmt, ap);
-  va_end(ap);
-  return buf;
-}
 
 // ------------------------------------------------------------ Latin lists
 
@@ -158,7 +135,7 @@ struct Counted {
 Counted counted_entries(TokenCounter* first, TokenCounter* end, bool skip_outside) {
   Counted out;
   for (TokenCounter* e = first; e && e < end; ++e) {
-    if (skip_outside && left_out(e->text)) continue;
+    if (skip_outside && left_out_of_lists(e->text)) continue;
     out.entries.push_back(e);
     out.total += e->count;
     out.many = out.many || e->count >= 2;
@@ -178,11 +155,11 @@ void english_word_list(TextRun& run) {
   list.blank_line();
   run.report_focus = GetReEndOffset(run.report);
   if (n >= 2)
-    list.heading(heading_w(u"%i %s (%i %s):", int(n), lang(gl_ENGLIST_ALL ? 91 : 93).c_str(),
+    list.heading(format_w(u"%i %s (%i %s):", int(n), lang(gl_ENGLIST_ALL ? 91 : 93).c_str(),
                            int(set.total), lang(92).c_str()),
                  2, false);
   else if (n == 1 && set.entries[0]->count >= 2)
-    list.heading(heading_w(u"%i %s (%i %s):", int(n), lang(93).c_str(), int(set.total),
+    list.heading(format_w(u"%i %s (%i %s):", int(n), lang(93).c_str(), int(set.total),
                            lang(92).c_str()),
                  2, false);
   FILE* freq = nullptr;
@@ -194,9 +171,9 @@ void english_word_list(TextRun& run) {
   unsigned r = 1, i = 0;
   for (TokenCounter* e = g_floor3[1]; e && e < g_nd3[1]; ++e, ++i) {
     const char* w = e->text;
-    if (left_out(w)) continue;
-    pump(i);
-    if (r % kCounterEvery == 0) counter("Latin: %d / %d", r, n);
+    if (left_out_of_lists(w)) continue;
+    list_pump(i);
+    if (r % 200 == 0) list_counter("Latin: %d / %d", r, n);
     if (!english_entry_kept(w)) continue;
     c::Colour tail_colour;
     const std::string tail = english_tail(w, &tail_colour);
@@ -217,7 +194,7 @@ void english_word_list(TextRun& run) {
         std::fprintf(freq2, "%s\r\n", line.c_str());
         std::fflush(freq2);
       }
-      if (r % 1000 == 0) counter("printing in FREQ: %d", r, 0);
+      if (r % 1000 == 0) list_counter("printing in FREQ: %d", r, 0);
     } else {
       const ListRowAt at = list.row(row);
       if (std::strlen(w) >= 2 && is_in_hard(w))
@@ -228,7 +205,7 @@ void english_word_list(TextRun& run) {
   if (r > 1) list.blank_line();
   if (freq) closefile(freq, "FREQ");
   if (freq2) closefile(freq2, "FREQ2");
-  clear_counter();
+  clear_list_counter();
 }
 
 }  // namespace

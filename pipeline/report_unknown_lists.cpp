@@ -37,32 +37,17 @@ using namespace report_detail;
 
 namespace {
 
-constexpr char kOutside = '\x7F';
 constexpr int kOutsideCodePageSlot = 9;
-constexpr unsigned kPumpEvery = 500;
-constexpr unsigned kCounterEvery = 200;
 constexpr size_t kCodeListingMax = 480;
 
-bool holds_outside(const char* s) { return std::strchr(s, kOutside) != nullptr; }
-bool left_out(const char* s) { return !gl_SHOW_CONTROLS && holds_outside(s); }
+void list_progress(const char* fmt, unsigned i, unsigned n) {
+  list_pump(i);
+  list_counter(fmt, i, n);
+}
 bool has_grave(const char* s) { return std::strchr(s, '`') != nullptr; }
 bool half_stressed(const char* s) { return is_in_fixed_drop_stress(s) == 1; }
 
-void progress(const char* fmt, unsigned i, unsigned n) {
-  if (i > 0 && i % kPumpEvery == 0 && !gl_REAL_TIME) unfreeze2();
-  if (i % kCounterEvery == 0)
-    p::status_labels().set_text(hBig, kBigStatusLine, cp1251::to_utf16(strf(fmt, i, n)));
-}
-void clear_counter() { p::status_labels().set_text(hBig, kBigStatusLine, u""); }
 
-std::u16string fmt_w(const char16_t* fmt, ...) {
-  char16_t buf[0x2000];
-  va_list ap;
-  va_start(ap, fmt);
-  vformat_u16(buf, std::size(buf), fmt, ap);
-  va_end(ap);
-  return buf;
-}
 
 bool one_of(const char* w, std::initializer_list<std::string_view> words) {
   for (std::string_view x : words)
@@ -197,7 +182,7 @@ void unknown_list(TextRun& run) {
         o += e->count;
         if (one_of(w, kCommonShort)) common += e->count;
       }
-    } else if (left_out(w)) {
+    } else if (left_out_of_lists(w)) {
       ++x;
     } else {
       o += e->count;
@@ -210,11 +195,11 @@ void unknown_list(TextRun& run) {
   run.report_focus = GetReEndOffset(run.report);
   const std::u16string times = lang(92);
   if (gl_TREAT_AS_UNKNOWN) {
-    list.heading(fmt_w(u"%d %s (%d %s):", int(n), lang(96).c_str(), int(o), times.c_str()), 2, false);
+    list.heading(format_w(u"%d %s (%d %s):", int(n), lang(96).c_str(), int(o), times.c_str()), 2, false);
   } else if (stress) {
     const int u = int(n - h - l);
     if (gl_UNKNOWN_STRESS_LIST)
-      list.heading(fmt_w(u == 1 ? u"%d %s (%d/%d %s)" : u"%d %s (%d/%d %s):", u,
+      list.heading(format_w(u == 1 ? u"%d %s (%d/%d %s)" : u"%d %s (%d/%d %s):", u,
                          lang(u == 1 ? 117 : 116).c_str(), int(o - common), int(o), times.c_str()),
                    1, false);
   } else {
@@ -222,25 +207,25 @@ void unknown_list(TextRun& run) {
     const std::u16string risk = lang(risky >= 2 ? 99 : 100);
     if (rest != 1) {
       if (risky == 0)
-        list.heading(fmt_w(u"%d %s (%d %s):", int(n), lang(97).c_str(), int(o), times.c_str()), 2, false);
+        list.heading(format_w(u"%d %s (%d %s):", int(n), lang(97).c_str(), int(o), times.c_str()), 2, false);
       else
-        list.heading(fmt_w(u"%d %s & %d %s (%d %s):", rest, lang(97).c_str(), int(risky), risk.c_str(),
+        list.heading(format_w(u"%d %s & %d %s (%d %s):", rest, lang(97).c_str(), int(risky), risk.c_str(),
                            int(o), times.c_str()),
                      2, false);
     } else if (risky == 0) {
       if (g_floor->count >= 2)
-        list.heading(fmt_w(u"%d %s (%d %s):", int(n), lang(98).c_str(), int(o), times.c_str()), 2, false);
+        list.heading(format_w(u"%d %s (%d %s):", int(n), lang(98).c_str(), int(o), times.c_str()), 2, false);
     } else {
-      list.heading(fmt_w(u"%d %s & %d %s (%d %s):", 1, lang(98).c_str(), int(risky), risk.c_str(),
+      list.heading(format_w(u"%d %s & %d %s (%d %s):", 1, lang(98).c_str(), int(risky), risk.c_str(),
                          int(o), times.c_str()),
                    2, false);
     }
   }
   if (stress && gl_UNKNOWN_STRESS_LIST) {
     if (h + l == 1)
-      list.heading(fmt_w(u"1 %s (%d %s)", lang(119).c_str(), int(hs + ls), times.c_str()), 2, false);
+      list.heading(format_w(u"1 %s (%d %s)", lang(119).c_str(), int(hs + ls), times.c_str()), 2, false);
     else
-      list.heading(fmt_w(u"%d %s (%d %s):", int(h + l), lang(118).c_str(), int(hs + ls), times.c_str()),
+      list.heading(format_w(u"%d %s (%d %s):", int(h + l), lang(118).c_str(), int(hs + ls), times.c_str()),
                    2, false);
   }
   if (stress && !gl_UNKNOWN_STRESS_LIST) return;
@@ -249,9 +234,9 @@ void unknown_list(TextRun& run) {
   unsigned number = 1, i = 0;
   for (TokenCounter* e = g_floor; e < g_nd; ++e, ++i) {
     const char* w = e->text;
-    if (left_out(w)) continue;
+    if (left_out_of_lists(w)) continue;
     if (gl_SKIP_STRESSED && (has_grave(w) || half_stressed(w))) continue;
-    progress("bg: %d / %d", i, entries);
+    list_progress("bg: %d / %d", i, entries);
     c::Colour verdict = 0;
     uint8_t has_latin = 0;
     bool from_lensug = false;
@@ -329,7 +314,7 @@ void unknown_list(TextRun& run) {
     ++number;
   }
   list.close();
-  clear_counter();
+  clear_list_counter();
 }
 
 // ------------------------------------------------------------ list 2
@@ -339,9 +324,9 @@ std::string ansi_form(std::u16string_view w, bool best_fit) {
   for (char16_t u : w) {
     if (out.size() >= 255) break;
     std::string b = cp1251::from_utf16(std::u16string(1, u));
-    char ch = b.empty() ? kOutside : b[0];
+    char ch = b.empty() ? kOutsideLetter : b[0];
     if (cp1251::kToUnicode[uint8_t(ch)] != u) {
-      ch = kOutside;
+      ch = kOutsideLetter;
       if (best_fit) {
         // Letters with marks fall back to their base letter.
         static constexpr struct { char16_t from, to; } kFold[] = {
@@ -365,7 +350,7 @@ std::string code_listing(std::u16string_view w, const std::string& ansi) {
   for (size_t i = 0; i < w.size(); ++i) {
     if (out.size() > kCodeListingMax) break;
     out += '[';
-    out += i < ansi.size() ? ansi[i] : kOutside;
+    out += i < ansi.size() ? ansi[i] : kOutsideLetter;
     out += ' ';
     const std::string utf8 = cp1251::utf16_to_utf8(w.substr(i, 1));
     for (unsigned char b : utf8) out += strf("%.2X ", b);
@@ -378,7 +363,7 @@ std::string code_listing(std::u16string_view w, const std::string& ansi) {
 
 bool english_letters_only(const std::string& s) {
   for (char ch : s)
-    if (!ascii_latin.has(ch) && ch != '.' && ch != kOutside) return false;
+    if (!ascii_latin.has(ch) && ch != '.' && ch != kOutsideLetter) return false;
   return true;
 }
 
@@ -404,25 +389,25 @@ void outside_letters_list(TextRun& run) {
       const EnglishListInfo& en = m_glob[mrow::wl_english];
       spellcheck(ansi.c_str(), 0, 0, en.first, en.count);
       if (spelling_sh[0]) {
-        tail = fmt_w(u" -> %s (ANSI: %s, ANSI2: %s, %s)", cp1251::to_utf16(spelling_sh).c_str(),
+        tail = format_w(u" -> %s (ANSI: %s, ANSI2: %s, %s)", cp1251::to_utf16(spelling_sh).c_str(),
                      a16.c_str(), a216.c_str(), c16.c_str());
       } else if (m_glob[mrow::wl_english2].count > 0) {
         const EnglishListInfo& en2 = m_glob[mrow::wl_english2];
         spellcheck(ansi.c_str(), 0, 0, en2.first, en2.count);
         if (gl_suggest_ct > 0)
-          tail = fmt_w(u" -> %s (Eng2, ANSI: %s, ANSI2: %s, %s)", cp1251::to_utf16(spelling_sh).c_str(),
+          tail = format_w(u" -> %s (Eng2, ANSI: %s, ANSI2: %s, %s)", cp1251::to_utf16(spelling_sh).c_str(),
                        a16.c_str(), a216.c_str(), c16.c_str());
       }
     }
     if (tail.empty()) {
       c::Colour v = 0;
       const int len = get_lensug(ansi.c_str(), glSug, 1, &v, nullptr, nullptr, nullptr, nullptr, nullptr);
-      tail = fmt_w(u"%s (ANSI: %s, ANSI2: %s, %s)",
+      tail = format_w(u"%s (ANSI: %s, ANSI2: %s, %s)",
                    cp1251::to_utf16(std::string(glSug, size_t(std::max(len, 0)))).c_str(), a16.c_str(),
                    a216.c_str(), c16.c_str());
     }
-    const std::u16string prefix = gl_MISSING_LIST_IS_NOT_NUMBERED ? u"" : fmt_w(u"%u. ", number);
-    const std::u16string count = fmt_w(u"  %-u", e->count);
+    const std::u16string prefix = gl_MISSING_LIST_IS_NOT_NUMBERED ? u"" : format_w(u"%u. ", number);
+    const std::u16string count = format_w(u"  %-u", e->count);
     CHARRANGE at{};
     SelectReEnd(run.report, &at);
     WordbenchShowMessageW(run.report, (prefix + w16 + count + tail).c_str(), 1);
@@ -460,14 +445,14 @@ void suggestions_from_text(TextRun& run) {
   unsigned number = 1, i = 0;
   for (TokenCounter* e = g_floor; e < g_nd; ++e, ++i) {
     const char* w = e->text;
-    if (left_out(w)) continue;
-    progress("Intertext: %d / %d", i, entries);
+    if (left_out_of_lists(w)) continue;
+    list_progress("Intertext: %d / %d", i, entries);
     if (!suggestion_candidate(w)) continue;
     std::string word = w;
     spellcheck_bg(bg_list::text, word.data(), 0);
     const std::string sugg = spelling_sh;
     if (gl_suggest_ct < 1 || (gl_suggest_ct == 1 && sugg.size() == 1)) continue;
-    if (list.rows() == 0) list.heading(fmt_w(u"%s", lang(121).c_str()), 2, false);
+    if (list.rows() == 0) list.heading(format_w(u"%s", lang(121).c_str()), 2, false);
     std::string tail = " -> ";
     c::Colour entry = c::kRisky;
     if (gl_suggest_ct > 1) {
@@ -504,7 +489,7 @@ void suggestions_from_text(TextRun& run) {
     ++number;
   }
   list.close();
-  clear_counter();
+  clear_list_counter();
 }
 
 }  // namespace
