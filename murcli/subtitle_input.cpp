@@ -15,12 +15,6 @@ namespace {
 
 bool blank_or_control(char16_t c) { return c <= u' '; }
 
-std::u16string_view trim(std::u16string_view s) {
-  while (!s.empty() && blank_or_control(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank_or_control(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 std::u16string_view trim_left(std::u16string_view s) {
   while (!s.empty() && blank_or_control(s.front())) s.remove_prefix(1);
   return s;
@@ -69,7 +63,7 @@ std::optional<int64_t> seconds_and_fraction(std::u16string_view rest, char16_t s
 }
 
 int64_t parse_hms(std::u16string_view text, char16_t sep) {
-  text = trim(text);
+  text = TrimBlanks(text);
   const size_t c1 = text.find(u':');
   if (c1 == std::u16string_view::npos) return 0;
   const auto h = read_integer(text.substr(0, c1));
@@ -104,7 +98,7 @@ std::u16string prepare(std::u16string_view text, Chain chain, const VoiceTagConv
   t = RemoveDoubleBraceBlocks(t);
   if (chain == Chain::ssa) t = StrReplace(t, u"\\N", u" ", ReplaceAll | IgnoreCase);
   if (chain == Chain::sami) t = StrReplace(t, u"&nbsp;", u" ", ReplaceAll | IgnoreCase);
-  return std::u16string(trim(t));
+  return std::u16string(TrimBlanks(t));
 }
 
 // The pending text of an SRT or WebVTT entry becomes the last entry's text;
@@ -186,7 +180,7 @@ void read_cues(const SubtitleLines& lines, size_t first, Cues kind, TSubtitleLis
       open = true;
     } else {
       if (!pending.empty()) pending += u' ';
-      pending += trim(line);
+      pending += TrimBlanks(line);
     }
     ++i;
   }
@@ -249,6 +243,12 @@ void ResetSubtitles() { SubtitleList().clear(); }
 
 void DeleteLastEntry(TSubtitleList& list) {
   if (!list.empty()) list.pop_back();
+}
+
+std::u16string_view TrimBlanks(std::u16string_view s) {
+  while (!s.empty() && blank_or_control(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank_or_control(s.back())) s.remove_suffix(1);
+  return s;
 }
 
 std::u16string ConvertPauseTags(std::u16string_view text) {
@@ -339,12 +339,12 @@ int64_t ParseSrtTime(std::u16string_view text) { return parse_hms(text, u','); }
 int64_t ParseSsaTime(std::u16string_view text) { return parse_hms(text, u'.'); }
 
 int64_t ParseVttTime(std::u16string_view text) {
-  text = trim(text);
+  text = TrimBlanks(text);
   if (std::count(text.begin(), text.end(), u':') == 2) return parse_hms(text, u'.');
   return parse_ms(text, u'.');
 }
 
-int64_t ParseLrcTime(std::u16string_view text) { return parse_ms(trim(text), u'.'); }
+int64_t ParseLrcTime(std::u16string_view text) { return parse_ms(TrimBlanks(text), u'.'); }
 
 void ReadSrt(const SubtitleLines& lines, TSubtitleList& list, const VoiceTagConverter& voice) {
   read_cues(lines, 0, Cues::srt, list, voice);
@@ -370,7 +370,7 @@ void ReadSsa(const SubtitleLines& lines, TSubtitleList& list, const VoiceTagConv
     size_t from = 0;
     for (;;) {
       const size_t comma = rest.find(u',', from);
-      const std::u16string_view name = trim(std::u16string_view(rest).substr(from, comma - from));
+      const std::u16string_view name = TrimBlanks(std::u16string_view(rest).substr(from, comma - from));
       ++columns;
       if (name == u"start" && !start_col) start_col = columns;
       if (name == u"end" && !end_col) end_col = columns;
@@ -463,7 +463,7 @@ void ReadLrc(const SubtitleLines& lines, TSubtitleList& list) {
       stamps.push_back(ParseLrcTime(inside));
       rest = trim_left(rest.substr(close + 1));
     }
-    const std::u16string text(trim(rest));
+    const std::u16string text(TrimBlanks(rest));
     for (const int64_t time : stamps)
       if (fits_32_bits(time)) items.push_back({time, text});
   }

@@ -35,6 +35,9 @@ inline void DeleteLastEntry() { DeleteLastEntry(SubtitleList()); }
 using VoiceTagConverter = std::function<std::u16string(std::u16string_view)>;
 
 // Text preparation steps.
+// The text without the blanks and control characters at its ends.
+std::u16string_view TrimBlanks(std::u16string_view text);
+
 std::u16string ConvertPauseTags(std::u16string_view text);
 std::u16string StripForeignTags(std::u16string_view text);
 std::u16string RemoveDoubleBraceBlocks(std::u16string_view text);

@@ -35,12 +35,6 @@ UChar32 code_point_at(std::u16string_view s, size_t i) {
 
 bool lower_letter_at(std::u16string_view s, size_t i) { return i < s.size() && u_islower(code_point_at(s, i)); }
 
-std::u16string_view trim(std::u16string_view s) {
-  while (!s.empty() && s.front() <= u' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() <= u' ') s.remove_suffix(1);
-  return s;
-}
-
 // x × num / 100, rounded to the nearest whole number, halves to even.
 int64_t scale_percent(int64_t x, int64_t num) {
   const int64_t p = x * num;
@@ -109,9 +103,9 @@ void MergeContinuedEntries(TSubtitleList& list) {
           u.remove_prefix(3);
         else if (starts_with(u, kEllipsis))
           u.remove_prefix(1);
-        std::u16string joined(trim(t));
+        std::u16string joined(TrimBlanks(t));
         joined += u' ';
-        joined += trim(u);
+        joined += TrimBlanks(u);
         t = std::move(joined);
         if (j + 1 < list.size() && CloseInTime(list, j) && !MustStaySeparate(list, j) && t.size() <= 700) {
           ++j;
