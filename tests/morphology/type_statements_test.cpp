@@ -230,6 +230,41 @@ TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
   morphtest::install_fixture_types();
 }
 
+// A "same" or "stress" line names codes that do share one table (per verb
+// variant): once one of them gets a table of its own, the line and its
+// reason go.
+TEST(TypeStatementsTest, SharingLinesNameCodesThatShare) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  ASSERT_FALSE(st.stress_only.empty());
+  std::vector<std::vector<std::string>> sharing = st.same;
+  sharing.insert(sharing.end(), st.stress_only.begin(), st.stress_only.end());
+  for (const auto& codes : sharing) {
+    bool classes = false;
+    for (const auto& c : codes) classes |= !c.empty() && c.back() == '*';
+    std::vector<std::vector<std::string>> lines;
+    if (!classes) {
+      lines.push_back(codes);
+    } else {
+      for (const char* variant : {"az", "az_", "da", "da_"}) {
+        std::vector<std::string> one;
+        for (const auto& c : codes) one.push_back(c.substr(0, c.size() - 1) + variant);
+        lines.push_back(one);
+      }
+    }
+    for (const auto& line : lines) {
+      int first = type_id_of_code(line[0]);
+      ASSERT_GE(first, 0) << line[0];
+      for (const auto& c : line) {
+        int id = type_id_of_code(c);
+        ASSERT_GE(id, 0) << c;
+        EXPECT_EQ(table_key(id), table_key(first)) << c << " against " << line[0];
+      }
+    }
+  }
+  morphtest::install_fixture_types();
+}
+
 // The alternation position: as many types as stated have one, never past
 // the letters the type cuts, and each uses it in some ending.
 TEST(TypeStatementsTest, AlternationPositions) {
