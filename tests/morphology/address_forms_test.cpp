@@ -140,5 +140,29 @@ TEST_F(AddressFormsTest, NounAvailability) {
   EXPECT_EQ(has_noun_both_male_female_edinstveno_chislo(""), 0);
 }
 
+// The vocatives of the classes the address check lists, made by the real
+// tables from a loaded lemma list.
+TEST(AddressFormsRealTablesTest, VocativesOfTheListedClasses) {
+  morphtest::install_real_types();
+  reset_list_store();
+  testkit::DataBuilder d;
+  ASSERT_GT(morphtest::load_lemmas(d, "министър 38b\nпетел 38a\nмъж 24\nкон 24a\nгений 21\n"
+                                      "певец 8c\nпедагог 9b\nвятър 4\nовца 43e\nорел 6\n"),
+            0);
+  struct {
+    const char* word;
+    int expected;
+  } cases[] = {
+      {"министре", 1}, {"министър", 0}, {"министри", 0}, {"петле", 1},   {"петел", 0},
+      {"мъжо", 1},     {"мъжа", 0},     {"коньо", 1},    {"гению", 1},   {"певецо", 1},
+      {"педагоже", 1}, {"ветре", 1},    {"вятър", 0},    {"овцо", 1},    {"овца", 0},
+      {"орли", 0},     {"орел", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_obrasht(a(c.word)), c.expected) << c.word;
+  reset_bgmul();
+  reset_settings();
+  morphtest::install_fixture_types();
+}
+
 }  // namespace
 }  // namespace wb

@@ -47,7 +47,7 @@ class QueriesTest : public ::testing::Test {
   }
 };
 
-// ------------------------------------------------------ Part: core queries
+// ------------------------------------------------------------ core queries
 
 TEST_F(QueriesTest, TypeTestsAndFirstAnalysis) {
   struct {
@@ -249,7 +249,7 @@ TEST_F(QueriesTest, HomographReadingOrder) {
   EXPECT_EQ(i.type, 160);
 }
 
-// ------------------------------------------------ Part: lemma lists
+// ------------------------------------------------------ lemma lists
 
 TEST_F(QueriesTest, LemmaLists) {
   LemmaSlot s[8];
@@ -361,7 +361,7 @@ TEST_F(QueriesTest, TwoAndThreeLemmaPatterns) {
   EXPECT_EQ(u8(s[3]), "w");
 }
 
-// --------------------------------------------- Part: noun and adjective
+// --------------------------------------------------- noun and adjective
 
 TEST_F(QueriesTest, NounInformation) {
   struct {
@@ -445,7 +445,7 @@ TEST_F(QueriesTest, IndefiniteNounAndSingularTests) {
   EXPECT_STREQ(out, "");
 }
 
-// ---------------------------------------------- Part: verb-form predicates
+// ---------------------------------------------------- verb-form predicates
 
 TEST_F(QueriesTest, VerbFormPredicates) {
   struct {
@@ -490,7 +490,7 @@ TEST_F(QueriesTest, VerbFormPredicates) {
   EXPECT_EQ(TypeVerbSUF_ID(a("плетеш"), -1), 0);
 }
 
-// ------------------------------------------------- Part: comparatives
+// ------------------------------------------------------- comparatives
 
 TEST_F(QueriesTest, PrefixMeasures) {
   struct {

@@ -28,7 +28,7 @@ struct Statement {
 struct Statements {
   std::vector<Statement> lines;
   std::vector<std::vector<std::string>> same;
-  std::vector<std::vector<std::string>> unresolved;
+  std::vector<std::vector<std::string>> stress_only;
   int alternations = -1;
 };
 
@@ -52,8 +52,8 @@ Statements read_statements() {
     std::string where = "type_statements.txt:" + std::to_string(no);
     if (w[0] == "same") {
       st.same.emplace_back(w.begin() + 1, w.end());
-    } else if (w[0] == "unresolved") {
-      st.unresolved.emplace_back(w.begin() + 1, w.end());
+    } else if (w[0] == "stress") {
+      st.stress_only.emplace_back(w.begin() + 1, w.end());
     } else if (w[0] == "alternations" && w.size() == 2) {
       st.alternations = std::stoi(w[1]);
     } else if (w.size() >= 3 && w[2] == ":") {
@@ -179,7 +179,7 @@ std::string table_key(int id) {
 TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
   morphtest::install_real_types();
   Statements st = read_statements();
-  // Codes of one "same" line, and codes joined by "unresolved" lines, form
+  // Codes of one "same" line, and codes joined by "stress" lines, form
   // one group each (a union of both kinds).
   std::map<std::string, int> group_of;
   std::vector<int> parent;
@@ -208,11 +208,11 @@ TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
     }
   };
   for (const auto& codes : st.same) join_each(codes);
-  for (const auto& codes : st.unresolved) {
+  for (const auto& codes : st.stress_only) {
     join_each(codes);
     std::string list;
     for (const auto& c : codes) list += c + " ";
-    std::printf("shared without a known difference: %s\n", list.c_str());
+    std::printf("shared, differing in stress only: %s\n", list.c_str());
   }
   std::map<std::string, std::vector<int>> by_table;
   for (int id = 0; id < kTypeCount; ++id) by_table[table_key(id)].push_back(id);
@@ -226,6 +226,41 @@ TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
       codes += std::string(kTypeCodes[id]) + " ";
     }
     EXPECT_EQ(groups.size(), 1u) << "one table under " << codes << ": " << key;
+  }
+  morphtest::install_fixture_types();
+}
+
+// A "same" or "stress" line names codes that do share one table (per verb
+// variant): once one of them gets a table of its own, the line and its
+// reason go.
+TEST(TypeStatementsTest, SharingLinesNameCodesThatShare) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  ASSERT_FALSE(st.stress_only.empty());
+  std::vector<std::vector<std::string>> sharing = st.same;
+  sharing.insert(sharing.end(), st.stress_only.begin(), st.stress_only.end());
+  for (const auto& codes : sharing) {
+    bool classes = false;
+    for (const auto& c : codes) classes |= !c.empty() && c.back() == '*';
+    std::vector<std::vector<std::string>> lines;
+    if (!classes) {
+      lines.push_back(codes);
+    } else {
+      for (const char* variant : {"az", "az_", "da", "da_"}) {
+        std::vector<std::string> one;
+        for (const auto& c : codes) one.push_back(c.substr(0, c.size() - 1) + variant);
+        lines.push_back(one);
+      }
+    }
+    for (const auto& line : lines) {
+      int first = type_id_of_code(line[0]);
+      ASSERT_GE(first, 0) << line[0];
+      for (const auto& c : line) {
+        int id = type_id_of_code(c);
+        ASSERT_GE(id, 0) << c;
+        EXPECT_EQ(table_key(id), table_key(first)) << c << " against " << line[0];
+      }
+    }
   }
   morphtest::install_fixture_types();
 }

@@ -66,13 +66,17 @@ class InflectedStressTest : public stresstest::StressFixture {
     load(
         "град 1\n"
         "стол 1\nтелефон 1\nбог 1\nдим 1\nпоп 1\nхляб 2\nмях 2\nжена 41a\nсело 54\n"
-        "път 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n",
+        "път 26\nдесет 138\nсам 76\nплета 145az\nбъда 143\n"
+        "четири 133\nтри 134\nдевет 134a\nдвадесет 137\n",
         {{"b_stress_file3",
           {{"телефон_1", "телеф`он"},
            {"жена_41a", "жен`а"},
            {"село_54", "с`ело"},
            {"плета_145az", "плет`а"},
-           {"бъда_143", "бъд`а"}}},
+           {"бъда_143", "бъд`а"},
+           {"четири_133", "ч`етири"},
+           {"девет_134a", "д`евет"},
+           {"двадесет_137", "дв`адесет"}}},
          {"b_stress_file32", {{"град_1", "гр`ад"}, {"десет_138", "д`есет"}}}});
   }
   std::string form(const char* lemma, const char* code, int index, int expect = 1) {
@@ -138,6 +142,28 @@ TEST_F(InflectedStressTest, ParadigmStressAndShiftRows) {
       // Row 10: the short article on its end, the plural back to the stem.
       {"път", "26", 1, "път`я"},         {"път", "26", 3, "п`ътища"},
       {"път", "26", 4, "п`ътищата"},
+  };
+  for (auto c : cases) EXPECT_EQ(form(c.lemma, c.code, c.index), c.out) << c.lemma << c.index;
+  EXPECT_TRUE(boxes().empty());
+}
+
+// The numeral classes of the shift rows: the articled form stresses its
+// article, the person and the approximate forms their last but one vowel,
+// and their articled forms keep it there.
+TEST_F(InflectedStressTest, NumeralClassesTakeTheirRowsStress) {
+  struct {
+    const char* lemma;
+    const char* code;
+    int index;
+    const char* out;
+  } cases[] = {
+      {"четири", "133", 1, "четирит`е"},    {"четири", "133", 2, "четир`има"},
+      {"четири", "133", 3, "четир`имата"},  {"три", "134", 1, "трит`е"},
+      {"три", "134", 2, "тр`има"},          {"три", "134", 3, "тр`имата"},
+      {"девет", "134a", 1, "деветт`е"},     {"девет", "134a", 2, "девет`има"},
+      {"девет", "134a", 3, "девет`имата"},  {"девет", "134a", 4, "девет`ина"},
+      {"девет", "134a", 5, "девет`ината"},  {"двадесет", "137", 1, "двадесетт`е"},
+      {"двадесет", "137", 2, "двадесет`ина"}, {"двадесет", "137", 3, "двадесет`ината"},
   };
   for (auto c : cases) EXPECT_EQ(form(c.lemma, c.code, c.index), c.out) << c.lemma << c.index;
   EXPECT_TRUE(boxes().empty());
