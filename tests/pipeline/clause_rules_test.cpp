@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/char_classes.h"
+#include "morphology/context_patterns.h"
 #include "pipeline/token_tables.h"
 #include "text/cp1251.h"
 
@@ -251,6 +252,40 @@ group g ends
   EXPECT_FALSE(book_.run_group("g", w_));
   EXPECT_FALSE(w_.verbs_ended);
   EXPECT_EQ(w_.chosen, "");
+}
+
+// A pattern longer than the pattern tests take is tried in pieces: every
+// alternative still counts, and the other positions still have to match.
+TEST_F(RuleWindow, LongPatternsKeepEveryAlternative) {
+  std::string many;
+  for (int i = 0; i < 150; ++i) many += "дума" + std::to_string(i) + "|";
+  ASSERT_GT(cp(many).size(), size_t(kPatternMax));
+  add("let MANY = \"" + many + "пот\"\n"
+      "group one\n  iz3(T-1, MANY) -> \"one\"\n"
+      "group two\n  iz3(T-2, MANY \"в\") -> \"two\"\n"
+      "group before\n  iz2(T-2, \"в\" MANY) -> \"before\"\n");
+  struct Case {
+    const char* text;
+    int t0;
+    const char* group;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"пот обля", 1, "one", "one"},            // the last alternative
+      {"дума0 обля", 1, "one", "one"},          // the first
+      {"дума149 обля", 1, "one", "one"},
+      {"дума150 обля", 1, "one", ""},           // none of them
+      {"пот в обля", 2, "two", "two"},
+      {"пот на обля", 2, "two", ""},            // the other position fails
+      {"в дума77 обля", 2, "before", "before"},
+      {"на дума77 обля", 2, "before", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    window(c.text, c.t0);
+    book_.run_group(c.group, w_);
+    EXPECT_EQ(chosen(), c.form);
+  }
 }
 
 TEST_F(RuleWindow, FormsAreCutToTheirBuffers) {
