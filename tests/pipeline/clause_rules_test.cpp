@@ -9,6 +9,7 @@
 
 #include "foundation/char_classes.h"
 #include "morphology/context_patterns.h"
+#include "pipeline/separator_tests.h"
 #include "pipeline/token_tables.h"
 #include "text/cp1251.h"
 
@@ -357,6 +358,18 @@ TEST(ClauseRuleTables, ChainFormsKeepTheirLettersOrAreDeclared) {
     bool declared = false;
     for (const auto& [w, form] : book.letter_rewrites()) declared = declared || (form == f.form);
     EXPECT_TRUE(same || declared) << cp1251::to_utf8(f.words[0]) << " -> " << cp1251::to_utf8(f.form);
+  }
+}
+
+// The rules' words that are never taken as verbs are the pipeline's.
+TEST_F(RuleWindow, NeverVerbsAreThePipelinesFakeVerbs) {
+  for (const char* word : {"преди", "Преди", "ми", "МИ", "мия", "да"}) {
+    window(word, 0);
+    std::string error;
+    EXPECT_EQ(clause_rule_book().evaluate(cp("W is NEVER_VERBS"), clause_rule_hooks(), w_, &error),
+              is_fake_verb(cp(word).c_str()) == 1)
+        << word;
+    EXPECT_EQ(error, "");
   }
 }
 
