@@ -68,12 +68,14 @@ class ClausePass : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     d_.setting("MAX_WORDS_IN_FILE", "2048");
-    load("нов 76\nград 1\nплета 145az\nна 191\n", lists());
+    load(lemmas(), lists());
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     register_clause_stress_phase();
   }
   virtual std::vector<ListSpec> lists() const { return example_lists(); }
+  // The word-form dictionary ("lemma code" lines, UTF-8).
+  virtual std::string lemmas() const { return "нов 76\nград 1\nплета 145az\nна 191\n"; }
 
   void TearDown() override {
     clear_run_phases();
