@@ -119,6 +119,27 @@ TEST_F(RuleWindow, ConditionsOverTheWindow) {
   for (const Case& c : cases) EXPECT_EQ(holds(c.cond), c.holds) << c.cond;
 }
 
+// A text of one word: whatever a rule reads before or after it is empty,
+// and no pattern reads past the table's guards.
+TEST_F(RuleWindow, NothingIsReadBeyondTheText) {
+  window("пот", 0);
+  struct Case {
+    const char* cond;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"iz2(T0, \"пот\")", true},
+      {"iz3(T0, \"пот\")", false},  // the guard after it has no separator
+      {"iz2(T0, \"пот XXX\")", false},
+      {"iz1(T+1, \"XXX XXX XXX XXX XXX XXX\")", false},
+      {"iz3(T-5, \"XXX XXX XXX XXX XXX XXX\")", false},
+      {"iz2(T-1, \"XXX пот\")", false},
+      {"w-12 is \"\" and w+4 is \"\" and bare+2 is \"\" and lem-2 is \"\"", true},
+      {"before == 0 and after == 0", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(holds(c.cond), c.holds) << c.cond;
+}
+
 TEST_F(RuleWindow, GroupsTakeTheFirstRuleThatHoldsOrEveryOne) {
   add(R"(
 let DA = "да|д'а"
