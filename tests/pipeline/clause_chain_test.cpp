@@ -48,7 +48,7 @@ class ClauseChain : public clausetest::ClausePass {
   // Verbs whose lemma some rows read.
   std::string lemmas() const override {
     return ClausePass::lemmas() + "чувам 186az\nвярвам 186az\nзатръшна 152da\nзагубя 173da\nпосетя 173da\n"
-           "хвана 152da\nвикам 186az\nпусна 152da\nизпълня 173da\nочаквам 186az\nсчупя 173da\n";
+           "хвана 152da\nвикам 186az\nпусна 152da\nизпълня 173da\nочаквам 186az\nсчупя 173da\nнаучавам 186az\n";
   }
 };
 
@@ -264,6 +264,7 @@ TEST_F(ClauseChain, FromVazbudiToZavareniyat) {
       {"дали е", "дал`и е"},
       {"независимо дали тук", "независимо дал`и тук"},
       {"попита го дали тук", "попита го дал`и тук"},
+      {"научава със сигурност дали тук", "научава със сигурност дал`и тук"},
       {"си бяха дали", "си бяха д`али"},
       {"ми ги дали", "ми ги д`али"},
       {"дарил", "дар`ил"},
