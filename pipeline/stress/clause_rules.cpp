@@ -357,6 +357,50 @@ std::vector<std::string> split_alts(std::string_view s) {
   return out;
 }
 
+// A pattern longer than the pattern tests take (kPatternMax) becomes
+// several shorter ones, tried in turn: the alternatives of its longest
+// position are shared out among them, the other positions kept. A pattern
+// whose positions cannot be shared out more is left to the test, which
+// cuts it.
+std::vector<std::string> split_long_pattern(const std::string& pattern) {
+  if (pattern.size() <= size_t(kPatternMax)) return {pattern};
+  std::vector<std::string> pos;
+  for (size_t p = 0;;) {
+    const size_t q = pattern.find(' ', p);
+    pos.push_back(pattern.substr(p, q == std::string::npos ? std::string::npos : q - p));
+    if (q == std::string::npos) break;
+    p = q + 1;
+  }
+  auto alts_of = [](const std::string& position) {
+    std::vector<std::string> alts;
+    for (std::string& a : split_alts(position))
+      if (!a.empty()) alts.push_back(std::move(a));
+    return alts;
+  };
+  size_t longest = pos.size();
+  for (size_t i = 0; i < pos.size(); ++i)
+    if ((longest == pos.size() || pos[i].size() > pos[longest].size()) && alts_of(pos[i]).size() >= 2)
+      longest = i;
+  if (longest == pos.size()) return {pattern};
+  const std::vector<std::string> alts = alts_of(pos[longest]);
+  const size_t rest = pattern.size() - pos[longest].size();
+  std::vector<std::string> chunks(1);
+  for (const std::string& a : alts) {
+    if (!chunks.back().empty() && rest + chunks.back().size() + 1 + a.size() > size_t(kPatternMax))
+      chunks.emplace_back();
+    if (!chunks.back().empty()) chunks.back() += '|';
+    chunks.back() += a;
+  }
+  std::vector<std::string> out;
+  for (std::string& c : chunks) {
+    pos[longest] = std::move(c);
+    std::string joined;
+    for (size_t i = 0; i < pos.size(); ++i) joined += (i ? " " : "") + pos[i];
+    for (std::string& piece : split_long_pattern(joined)) out.push_back(std::move(piece));
+  }
+  return out;
+}
+
 // ------------------------------------------------------------ rules
 
 enum class Act : uint8_t {
@@ -945,9 +989,20 @@ class Parser {
       if (peek().kind != Tok::ident || !parse_token_ref(peek().text, n.tok)) fail("expected a token (T0, T-1, T+2)");
       next();
       expect(Tok::comma, "','");
-      n.text = text();
+      const std::vector<std::string> pieces = split_long_pattern(text());
       expect(Tok::rpar, "')'");
-      return add(std::move(n));
+      if (pieces.size() == 1) {
+        n.text = pieces[0];
+        return add(std::move(n));
+      }
+      Node any;
+      any.op = Op::any;
+      for (const std::string& piece : pieces) {
+        Node one = n;
+        one.text = piece;
+        any.kids.push_back(add(std::move(one)));
+      }
+      return add(std::move(any));
     }
     if (name == "has" || name == "starts" || name == "in" || name == "type" || name == "some" || name == "only" ||
         name == "none") {

@@ -15,91 +15,22 @@
 #include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "platform/web_opener.h"
+#include "tests/pipeline/clause_fixture.h"
 #include "tests/stress/stress_fixture.h"
 #include "text/cp1251.h"
 
 namespace wb {
 namespace {
 
+using clausetest::ClausePass;
+using clausetest::StressCase;
+using clausetest::cp;
+using clausetest::example_lists;
+using clausetest::u8;
 using stresstest::ListSpec;
 
-std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
-std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-
-// Lists of the worked examples: the variable-stress list holds every word
-// the rules should see; the other lists give the forms.
-std::vector<ListSpec> example_lists() {
-  return {
-      {"b_S3_bulk",
-       {{"коса", "кос`а"}, {"носим", "н`осим"}, {"прости", "пр`ости"}, {"учуди", "уч`уди"},
-        {"разкрещя", "разкрещ`я"}, {"замоли", "зам`оли"}, {"чети", "ч`ети"},
-        {"вратата", "вр`атата"}, {"е", "`е"}, {"отворена", "отв`орена"}, {"не", "н`е"},
-        {"Аги", "`Аги"}, {"Попи", "П`опи"}, {"каза", "к`аза"}, {"дойде", "д`ойде"},
-        {"виж", "в`иж"}, {"т.н.", "т.н."}, {"Следващият", "Сл`едващият"}, {"ден", "д`ен"},
-        {"стоя", "ст`оя"}, {"било", "б`ило"}, {"видя", "в`идя"}, {"тая", "т`ая"}, {"чета", "ч`ета"},
-        {"пиши", "п`иши"}, {"отговори", "отг`овори"}, {"повика", "п`овика"},
-        {"обменя", "обм`еня"}, {"обменят", "обм`енят"}, {"настоя", "наст`оя"}, {"ще", "щ`е"},
-        {"часа", "ч`аса"}, {"угася", "уг`ася"}, {"я", "`я"}, {"тима", "т`има"}, {"тома", "т`ома"},
-        {"цели", "ц`ели"}, {"о", "`о"}, {"наши", "н`аши"}, {"нужда", "н`ужда"}, {"муха", "м`уха"},
-        {"мърси", "м`ърси"}, {"наглася", "нагл`ася"}, {"огради", "огр`ади"}, {"те", "т`е"}, {"ти", "т`и"}, {"а", "`а"}, {"аби", "аб`и"},
-        {"Аби", "`Аби"}, {"бика", "б`ика"}, {"без", "б`ез"}, {"врата", "вр`ата"}, {"вали", "в`али"},
-        {"валя", "в`аля"}, {"власта", "вл`аста"}, {"видоизменя", "видоизм`еня"}, {"яка", "`яка"},
-        {"яки", "`яки"}}},
-      {"b_bulgarian_192_verb", {{"видях", std::nullopt}}},
-      {"b_str_auto_da", {{"видя", "в`идя"}, {"тая", "т`ая"}}},
-      {"b_str_auto_da_strict", {{"чета", "чет`а"}}},
-      {"b_str_verb_forbidden", {{"коса", "кос`а"}, {"чета", "ч`ета"}}},
-      {"b_str_verb_nonimperative", {{"чети", "ч`ети"}}},
-      {"b_str_verb_imperative_only", {{"плети", std::nullopt}}},
-      {"b_str_verb_unique", {{"пиши", "п`иши"}}},
-      {"b_str_adj_noun_fem", {{"коса", "кос`а"}}},
-      {"b_str_verb_imperative", {{"чети", "чет`и"}, {"пиши", "пиш`и"}}},
-  };
-}
-
-class ClausePass : public stresstest::StressFixture {
- protected:
-  void SetUp() override {
-    d_.setting("MAX_WORDS_IN_FILE", "2048");
-    load("нов 76\nград 1\nплета 145az\nна 191\n", lists());
-    init_ascii_LETTERS_arrays();
-    init_gmake4_limits();
-    register_clause_stress_phase();
-  }
-  virtual std::vector<ListSpec> lists() const { return example_lists(); }
-
-  void TearDown() override {
-    clear_run_phases();
-    reset_token_tables();
-    gmake_release_all();
-    clause_context_hooks() = default_context_hooks();
-    gl_AUTO_STRESS_AGGRESSIVE = 0;
-    gl_translate_text_running = 0;
-    platform::default_status_labels().clear();
-    StressFixture::TearDown();
-  }
-
-  // The stress output of a text run (UTF-8 in and out).
-  std::string stress(std::string_view utf8, const char* tag = kTagStress1, size_t cap = 1 << 20) {
-    std::string text = cp(utf8);
-    StressOutput out(cap);
-    translate_text(nullptr, nullptr, kLabel, text, 1, nullptr, &out, 0, tag);
-    last_cut_ = out.cut();
-    last_size_ = out.text().size();
-    return u8(out.text());
-  }
-
-  static constexpr platform::Window kLabel = 0x400;
-  bool last_cut_ = false;
-  size_t last_size_ = 0;
-};
-
 TEST_F(ClausePass, WorkedExamples) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       // Comparatives, decided before the gate; the prefix stays as typed.
       {"по-коса", "по-к`оса"},
       {"най-носим", "най-нос`им"},
@@ -124,15 +55,11 @@ TEST_F(ClausePass, WorkedExamples) {
       {"Hello,  world 123...", "Hello,  world 123..."},
       {"И` О` о` во`да", "и `О о в`ода"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 TEST_F(ClausePass, VerbConstructions) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       // After да and ще the present tense; the first person in spoken spelling.
       {"да стоя", "да стоЙ`Ъ"},
       {"ще стоя", "ще стоЙ`Ъ"},
@@ -162,7 +89,7 @@ TEST_F(ClausePass, VerbConstructions) {
       {"пиши и плети", "пиш`и и плети"},
       {"пиши ли и плети", "пиши ли и плети"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 // Speech verbs that a homograph rule deferred take their form where the
@@ -176,11 +103,7 @@ TEST_F(ClausePass, DeferredSpeechVerbs) {
                           "target \"повика\"\n  otherwise -> defer speech 5 \"пов`ика\"\n"),
                        clause_rule_hooks(), &error))
       << error;
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       {"Да — отговори той.", "Да — отгов`ори той."},
       {"Да — отговори Иван.", "Да — отгов`ори Иван."},
       {"Да — отговори му тя.", "Да — отгов`ори му тя."},
@@ -190,31 +113,12 @@ TEST_F(ClausePass, DeferredSpeechVerbs) {
       {"Да — повика го куче.", "Да — повика го куче."},
       {"Да — повика той.", "Да — пов`ика той."},
   };
-  for (const Case& c : cases) {
-    std::vector<SeparatorWord> pairs;
-    std::string text = cp(c.in);
-    smake();
-    fill_token_table_plain(dictionary_token_table, text);
-    std::string out;
-    ClausePassOptions opt;
-    opt.book = &book;
-    run_clause_stress(dictionary_token_table.first(), dictionary_token_table.end(),
-                      [&](std::string_view s, std::string_view w) {
-                        out.append(s).append(w);
-                        return true;
-                      },
-                      opt);
-    EXPECT_EQ(u8(out), c.out) << c.in;
-  }
+  expect_stressed(cases, &book);
 }
 
 // The homograph chain from а to врата: the examples of its rows.
 TEST_F(ClausePass, HomographsFromAToVrata) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       {"на а", "на `а"},
       {"а да", "а да"},
       {"аби", "аб`и"},
@@ -235,7 +139,7 @@ TEST_F(ClausePass, HomographsFromAToVrata) {
       {"видоизменя", "видоизменя"},
       {"аз ще видоизменя", "аз ще видоизмен`я"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 // да as a word of variable stress: the answer or the particle.
@@ -255,11 +159,7 @@ class ClausePassDa : public ClausePass {
 };
 
 TEST_F(ClausePassDa, HomographsFromVToZ) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       {"Да.", "Д`а."},
       {"Добре, да.", "Добре, д`а."},
       {"да го", "д'а го"},
@@ -297,16 +197,12 @@ TEST_F(ClausePassDa, HomographsFromVToZ) {
       {"да ни каже", "д'а н'и каже"},
       {"да гости", "да гост`и"},  // an unknown word after да: no choice for да
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 // The homograph chain from м to о: the examples of its rows.
 TEST_F(ClausePass, HomographsFromMToO) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       // не: stressed at the end of a sentence, half stressed before a clitic.
       {"Да, не.", "Да, н`е."},
       {"не го виж", "н'е го виж"},
@@ -334,16 +230,12 @@ TEST_F(ClausePass, HomographsFromMToO) {
       // A row without rules leaves the word alone.
       {"огради", "огради"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 // The homograph chain, its last stretch (т to я): the examples of its rows.
 TEST_F(ClausePass, HomographsFromTToYa) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       // те: they or the object clitic.
       {"Те дойдоха.", "Т`е дойдоха."},
       {"и те ще дойдат", "и т`е ще дойдат"},
@@ -389,7 +281,7 @@ TEST_F(ClausePass, HomographsFromTToYa) {
       {"бели яки", "бели як`и"},
       {"цели", "цели"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 // A verb deferred by its homograph row takes form B after a first person,
@@ -404,11 +296,7 @@ TEST_F(ClausePass, DeferredPhaseVerbs) {
                           "target \"настоя\"\n  otherwise -> defer speech 1 \"насто`Я\"\n"),
                        clause_rule_hooks(), &error))
       << error;
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       {"започна да обменя", "започна да обм`еня"},
       {"продължава да не го обменя", "продължава да н'е го обм`еня"},
       {"аз ще обменя", "аз ще обмен`я"},
@@ -421,30 +309,12 @@ TEST_F(ClausePass, DeferredPhaseVerbs) {
       {"тук — настоя той", "тук — насто`Я той"},
       {"тук настоя той", "тук настоя той"},
   };
-  for (const Case& c : cases) {
-    std::string text = cp(c.in);
-    smake();
-    fill_token_table_plain(dictionary_token_table, text);
-    std::string out;
-    ClausePassOptions opt;
-    opt.book = &book;
-    run_clause_stress(dictionary_token_table.first(), dictionary_token_table.end(),
-                      [&](std::string_view s, std::string_view w) {
-                        out.append(s).append(w);
-                        return true;
-                      },
-                      opt);
-    EXPECT_EQ(u8(out), c.out) << c.in;
-  }
+  expect_stressed(cases, &book);
 }
 
 TEST_F(ClausePass, DialogueImperativeWithTheAggressiveSetting) {
   gl_AUTO_STRESS_AGGRESSIVE = 1;
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
+  const StressCase cases[] = {
       {"Да.\r— Чети!", "Да.\r— Чет`и!"},
       {"Да.\r\t— чети!", "Да.\r\t— чет`и!"},
       {"Да.\r\n— Чети!", "Да.\r\n— Чети!"},  // a line feed before the dash
@@ -452,7 +322,7 @@ TEST_F(ClausePass, DialogueImperativeWithTheAggressiveSetting) {
       // imperative, so the non-imperative form is taken.
       {"Да.\r— Чети ли?", "Да.\r— Ч`ети ли?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  expect_stressed(cases);
 }
 
 TEST_F(ClausePass, ContextListsComeFirstAndVetoAgreement) {

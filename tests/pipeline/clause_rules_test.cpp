@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "foundation/char_classes.h"
+#include "morphology/context_patterns.h"
+#include "pipeline/separator_tests.h"
 #include "pipeline/token_tables.h"
 #include "text/cp1251.h"
 
@@ -113,6 +115,27 @@ TEST_F(RuleWindow, ConditionsOverTheWindow) {
       {"in(w-1, gl_fixed_without_stress_ne)", true},
       {"(w-1 is \"не\" or w-1 is \"се\") and (W is \"види\")", true},
       {"count(\"Аги\") >= 2", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(holds(c.cond), c.holds) << c.cond;
+}
+
+// A text of one word: whatever a rule reads before or after it is empty,
+// and no pattern reads past the table's guards.
+TEST_F(RuleWindow, NothingIsReadBeyondTheText) {
+  window("пот", 0);
+  struct Case {
+    const char* cond;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"iz2(T0, \"пот\")", true},
+      {"iz3(T0, \"пот\")", false},  // the guard after it has no separator
+      {"iz2(T0, \"пот XXX\")", false},
+      {"iz1(T+1, \"XXX XXX XXX XXX XXX XXX\")", false},
+      {"iz3(T-5, \"XXX XXX XXX XXX XXX XXX\")", false},
+      {"iz2(T-1, \"XXX пот\")", false},
+      {"w-12 is \"\" and w+4 is \"\" and bare+2 is \"\" and lem-2 is \"\"", true},
+      {"before == 0 and after == 0", true},
   };
   for (const Case& c : cases) EXPECT_EQ(holds(c.cond), c.holds) << c.cond;
 }
@@ -253,6 +276,40 @@ group g ends
   EXPECT_EQ(w_.chosen, "");
 }
 
+// A pattern longer than the pattern tests take is tried in pieces: every
+// alternative still counts, and the other positions still have to match.
+TEST_F(RuleWindow, LongPatternsKeepEveryAlternative) {
+  std::string many;
+  for (int i = 0; i < 150; ++i) many += "дума" + std::to_string(i) + "|";
+  ASSERT_GT(cp(many).size(), size_t(kPatternMax));
+  add("let MANY = \"" + many + "пот\"\n"
+      "group one\n  iz3(T-1, MANY) -> \"one\"\n"
+      "group two\n  iz3(T-2, MANY \"в\") -> \"two\"\n"
+      "group before\n  iz2(T-2, \"в\" MANY) -> \"before\"\n");
+  struct Case {
+    const char* text;
+    int t0;
+    const char* group;
+    const char* form;
+  };
+  const Case cases[] = {
+      {"пот обля", 1, "one", "one"},            // the last alternative
+      {"дума0 обля", 1, "one", "one"},          // the first
+      {"дума149 обля", 1, "one", "one"},
+      {"дума150 обля", 1, "one", ""},           // none of them
+      {"пот в обля", 2, "two", "two"},
+      {"пот на обля", 2, "two", ""},            // the other position fails
+      {"в дума77 обля", 2, "before", "before"},
+      {"на дума77 обля", 2, "before", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    window(c.text, c.t0);
+    book_.run_group(c.group, w_);
+    EXPECT_EQ(chosen(), c.form);
+  }
+}
+
 TEST_F(RuleWindow, FormsAreCutToTheirBuffers) {
   const std::string longform(300, 'a');
   add("group g\n  otherwise -> \"" + longform + "\"\ngroup s\n  otherwise -> defer speech 4 \"" +
@@ -322,6 +379,18 @@ TEST(ClauseRuleTables, ChainFormsKeepTheirLettersOrAreDeclared) {
     bool declared = false;
     for (const auto& [w, form] : book.letter_rewrites()) declared = declared || (form == f.form);
     EXPECT_TRUE(same || declared) << cp1251::to_utf8(f.words[0]) << " -> " << cp1251::to_utf8(f.form);
+  }
+}
+
+// The rules' words that are never taken as verbs are the pipeline's.
+TEST_F(RuleWindow, NeverVerbsAreThePipelinesFakeVerbs) {
+  for (const char* word : {"преди", "Преди", "ми", "МИ", "мия", "да"}) {
+    window(word, 0);
+    std::string error;
+    EXPECT_EQ(clause_rule_book().evaluate(cp("W is NEVER_VERBS"), clause_rule_hooks(), w_, &error),
+              is_fake_verb(cp(word).c_str()) == 1)
+        << word;
+    EXPECT_EQ(error, "");
   }
 }
 
