@@ -357,6 +357,38 @@ std::vector<std::string> split_alts(std::string_view s) {
   return out;
 }
 
+// A pattern longer than the matcher takes (it would be cut, losing its
+// later alternatives and positions) is split at its position with the most
+// alternatives into patterns that fit; the condition holds when one does.
+std::vector<std::string> fitting_patterns(const std::string& pattern) {
+  if (pattern.size() <= size_t(kPatternMax)) return {pattern};
+  std::vector<std::string> pos;
+  size_t p = 0;
+  while (p < pattern.size()) {
+    const size_t q = pattern.find_first_of(" ,", p);
+    const size_t e = q == std::string::npos ? pattern.size() : q;
+    if (e > p) pos.push_back(pattern.substr(p, e - p));
+    p = e + 1;
+  }
+  size_t widest = pos.size(), most = 1;
+  for (size_t i = 0; i < pos.size(); ++i) {
+    const size_t n = size_t(std::count(pos[i].begin(), pos[i].end(), '|')) + 1;
+    if (n > most) most = n, widest = i;
+  }
+  if (widest == pos.size()) return {pattern};  // nothing to split: the matcher cuts it
+  const std::vector<std::string> alts = split_alts(pos[widest]);
+  std::vector<std::string> out;
+  for (size_t from : {size_t(0), alts.size() / 2}) {
+    const size_t to = from == 0 ? alts.size() / 2 : alts.size();
+    std::string half;
+    for (size_t k = from; k < to; ++k) half += (k > from ? "|" : "") + alts[k];
+    std::string part;
+    for (size_t i = 0; i < pos.size(); ++i) part += (i ? " " : "") + (i == widest ? half : pos[i]);
+    for (std::string& f : fitting_patterns(part)) out.push_back(std::move(f));
+  }
+  return out;
+}
+
 // ------------------------------------------------------------ rules
 
 enum class Act : uint8_t {
@@ -947,7 +979,16 @@ class Parser {
       expect(Tok::comma, "','");
       n.text = text();
       expect(Tok::rpar, "')'");
-      return add(std::move(n));
+      const std::vector<std::string> parts = fitting_patterns(n.text);
+      if (parts.size() == 1) return add(std::move(n));
+      Node any;
+      any.op = Op::any;
+      for (const std::string& part : parts) {
+        Node k = n;
+        k.text = part;
+        any.kids.push_back(add(std::move(k)));
+      }
+      return add(std::move(any));
     }
     if (name == "has" || name == "starts" || name == "in" || name == "type" || name == "some" || name == "only" ||
         name == "none") {

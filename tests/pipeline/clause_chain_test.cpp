@@ -10,11 +10,13 @@
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
+#include "foundation/settings.h"
 #include "pipeline/clause_stress_phase.h"
 #include "pipeline/stress/clause_pass.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "tests/stress/stress_fixture.h"
 #include "text/cp1251.h"
 
@@ -92,19 +94,20 @@ class ClauseChain : public stresstest::StressFixture {
     return cp1251::to_utf8(out.text());
   }
 
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
+  template <class Table>
+  void check(const Table& cases) {
+    for (const auto& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
   }
 
   static constexpr platform::Window kLabel = 0x400;
 };
 
-TEST_F(ClauseChain, HomographsFromKrakaToModest) {
-  check({
+struct Case {
+  const char* in;
+  const char* out;
+};
+
+const std::vector<Case> kKrakaToModest = {
       // крака: counted, after a plain or articled adjective, after a
       // possessive, the spoken singular, and no choice without a clue.
       {"два крака", "два кр`ака"},
@@ -172,11 +175,9 @@ TEST_F(ClauseChain, HomographsFromKrakaToModest) {
       {"мирови съдия", "миров`и съдия"},
       {"Руската митрополия", "Руската митроп`олия"},
       {"митрополия", "митрополия"},
-  });
-}
+};
 
-TEST_F(ClauseChain, HomographsInP) {
-  check({
+const std::vector<Case> kInP = {
       {"пакита", "п`акита"},
       {"и Пакита", "и Пак`ита"},
       {"видях пакости", "видях п`акости"},
@@ -329,11 +330,9 @@ TEST_F(ClauseChain, HomographsInP) {
       {"са пълни", "са п`ълни"},
       {"Пърли дойде.", "Пърли дойде."},
       {"Пърли, и Пърли, и Пърли.", "П`ърли, и П`ърли, и П`ърли."},
-  });
-}
+};
 
-TEST_F(ClauseChain, HomographsInRAndS) {
-  check({
+const std::vector<Case> kInRAndS = {
       {"ако се работи", "ако се раб`оти"},
       {"видях равни", "видях р`авни"},
       {"аз ще разваля", "аз ще развал`я"},
@@ -486,7 +485,41 @@ TEST_F(ClauseChain, HomographsInRAndS) {
       {"съюзен с", "съюз`ен с"},
       {"съюзен договор между", "съ`юзен договор между"},
       {"съюзен договор", "съюзен договор"},  // the next word must end in white space
+};
+
+TEST_F(ClauseChain, HomographsFromKrakaToModest) { check(kKrakaToModest); }
+TEST_F(ClauseChain, HomographsInP) { check(kInP); }
+TEST_F(ClauseChain, HomographsInRAndS) { check(kInRAndS); }
+
+// The verbs of beginning and going on form a list longer than one pattern
+// may be: it is matched whole, words late in the list and the да after it
+// included, and no box shows.
+TEST_F(ClauseChain, LongWordListsMatchWhole) {
+  platform::default_message_box_host().clear();
+  check(std::vector<Case>{
+      {"започна да поваля", "започна да пов`аля"},
+      {"умееше да поваля", "умееше да пов`аля"},
+      {"започна бързо поваля", "започна бързо поваля"},
+      {"започна да преваля", "започна да прев`аля"},
+      {"заемаше да преваля", "заемаше да прев`аля"},
+      {"започна бързо преваля", "започна бързо преваля"},
   });
+  EXPECT_EQ(stresstest::boxes(), std::vector<std::string>{});
+}
+
+// In maintainer mode every form these rows choose is one the maintainer's
+// check accepts: no box rings, and the output is the same.
+TEST_F(ClauseChain, MaintainersAcceptTheChosenForms) {
+  d_.setting("REGKEY", "47");
+  d_.write_settings();
+  init_settings(d_.start_dir());
+  platform::RecordingWebOpener opener;
+  platform::set_web_opener(&opener);
+  platform::default_message_box_host().clear();
+  for (const auto* table : {&kKrakaToModest, &kInP, &kInRAndS}) check(*table);
+  platform::set_web_opener(nullptr);
+  for (const std::string& box : stresstest::boxes()) ADD_FAILURE() << box;
+  EXPECT_TRUE(opener.opened.empty());
 }
 
 }  // namespace
