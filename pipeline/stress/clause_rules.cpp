@@ -257,7 +257,8 @@ struct Node {
   WordRef ref;
   std::string text;
   std::vector<std::string> alts;
-  std::unordered_set<std::string> lower_alts;  // alts in lower case (is)
+  std::unordered_set<std::string> lower_alts;  // alts in lower case (is; iz: the first position)
+  bool first_any = true;                       // iz: the first position takes any word
   int row = -1;
   ClauseTable table{};
   const TypeFlagTable* cls = nullptr;
@@ -389,6 +390,24 @@ std::vector<std::string> fitting_patterns(const std::string& pattern) {
   return out;
 }
 
+// The alternatives of an iz test's first position, in lower case, for a
+// quick refusal; a wildcard or a malformed start leaves the full test alone.
+Node first_position(Node n) {
+  const std::string& p = n.text;
+  if (p.empty() || p[0] == ' ' || p[0] == ',' || p[0] == '|') return n;
+  const std::string first = p.substr(0, std::min(p.find_first_of(" ,"), p.size()));
+  if (first.find("||") != std::string::npos || first.back() == '|') return n;
+  std::unordered_set<std::string> alts;
+  for (std::string a : split_alts(first)) {
+    if (a == "XXX") return n;
+    cp1251::lower_in_place(a);
+    alts.insert(std::move(a));
+  }
+  n.lower_alts = std::move(alts);
+  n.first_any = false;
+  return n;
+}
+
 // ------------------------------------------------------------ rules
 
 enum class Act : uint8_t {
@@ -481,6 +500,13 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
     case Op::iz: {
       const TextToken* t = w.at(x.tok);
       if (!t) return false;
+      if (!x.first_any) {
+        // The first position decides most tests: one look-up, not a scan.
+        static thread_local std::string low;
+        low.assign(t->word ? t->word : "");
+        cp1251::lower_in_place(low);
+        if (!x.lower_alts.count(low)) return false;
+      }
       const char* p = x.text.c_str();
       return (x.iz_kind == 1 ? iz1(t, p) : x.iz_kind == 2 ? iz2(t, p) : iz3(t, p)) != 0;
     }
@@ -980,13 +1006,13 @@ class Parser {
       n.text = text();
       expect(Tok::rpar, "')'");
       const std::vector<std::string> parts = fitting_patterns(n.text);
-      if (parts.size() == 1) return add(std::move(n));
+      if (parts.size() == 1) return add(first_position(std::move(n)));
       Node any;
       any.op = Op::any;
       for (const std::string& part : parts) {
         Node k = n;
         k.text = part;
-        any.kids.push_back(add(std::move(k)));
+        any.kids.push_back(add(first_position(std::move(k))));
       }
       return add(std::move(any));
     }
