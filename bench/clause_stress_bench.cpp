@@ -3,7 +3,8 @@
 //   prose       about 1 MB of the fortunes-bg texts, concatenated;
 //   homographs  a synthetic text in which every word has variable stress
 //               and stands in the contexts the rules test (да, ще, нека,
-//               clitics, agreeing words, dashes of dialogue).
+//               clitics, agreeing words, dashes of dialogue, the phrases
+//               of the homograph rows).
 // The word-form dictionary holds the sample lemma of every inflection type
 // and 100,000 generated lemmas; the variable-stress list holds one in five
 // distinct words of the prose and every word of the synthetic text, and the
@@ -74,10 +75,23 @@ const char* const kDense[] = {
     "Чакам те, благодаря ти, много те моля, шофьор на такси, цели два часа.",
 };
 
+// Homographs of the later rows of the chain (п, р, с and the words from
+// крака to мира) in the contexts that decide them.
+const char* const kDenseLater[] = {
+    "Той стана на крака, а двата крака го боляха; под масата имаше пари за ремонт.",
+    "Тя реши да остане и ще реши какво да прави с парите, а сина си видя на света.",
+    "Миналата седмица попи потта, стори ми се, че видях пета глава от романа.",
+    "Под дървения под намери пари; по време на полета разказа за седмица в пещера.",
+    "Той ми разказа, че свари неподготвен сина си, и остави го на мира, на света.",
+    "Тези права са човешки права, а правата на жените са прави и пълни с правила.",
+};
+
 std::string dense_text() {
   std::string text;
-  while (text.size() < kProseBytes / 4)
+  while (text.size() < kProseBytes / 4) {
     for (const char* s : kDense) text += cp1251::from_utf8(s) + "\r\n";
+    for (const char* s : kDenseLater) text += cp1251::from_utf8(s) + "\r\n";
+  }
   return text;
 }
 

@@ -257,7 +257,8 @@ struct Node {
   WordRef ref;
   std::string text;
   std::vector<std::string> alts;
-  std::unordered_set<std::string> lower_alts;  // alts in lower case (is)
+  std::unordered_set<std::string> lower_alts;  // alts in lower case (is; iz: the first position)
+  bool first_any = true;                       // iz: the first position takes any word
   int row = -1;
   ClauseTable table{};
   const TypeFlagTable* cls = nullptr;
@@ -357,48 +358,54 @@ std::vector<std::string> split_alts(std::string_view s) {
   return out;
 }
 
-// A pattern longer than the pattern tests take (kPatternMax) becomes
-// several shorter ones, tried in turn: the alternatives of its longest
-// position are shared out among them, the other positions kept. A pattern
-// whose positions cannot be shared out more is left to the test, which
-// cuts it.
-std::vector<std::string> split_long_pattern(const std::string& pattern) {
+// A pattern longer than the matcher takes (it would be cut, losing its
+// later alternatives and positions) is split at its position with the most
+// alternatives into patterns that fit; the condition holds when one does.
+std::vector<std::string> fitting_patterns(const std::string& pattern) {
   if (pattern.size() <= size_t(kPatternMax)) return {pattern};
   std::vector<std::string> pos;
-  for (size_t p = 0;;) {
-    const size_t q = pattern.find(' ', p);
-    pos.push_back(pattern.substr(p, q == std::string::npos ? std::string::npos : q - p));
-    if (q == std::string::npos) break;
-    p = q + 1;
+  size_t p = 0;
+  while (p < pattern.size()) {
+    const size_t q = pattern.find_first_of(" ,", p);
+    const size_t e = q == std::string::npos ? pattern.size() : q;
+    if (e > p) pos.push_back(pattern.substr(p, e - p));
+    p = e + 1;
   }
-  auto alts_of = [](const std::string& position) {
-    std::vector<std::string> alts;
-    for (std::string& a : split_alts(position))
-      if (!a.empty()) alts.push_back(std::move(a));
-    return alts;
-  };
-  size_t longest = pos.size();
-  for (size_t i = 0; i < pos.size(); ++i)
-    if ((longest == pos.size() || pos[i].size() > pos[longest].size()) && alts_of(pos[i]).size() >= 2)
-      longest = i;
-  if (longest == pos.size()) return {pattern};
-  const std::vector<std::string> alts = alts_of(pos[longest]);
-  const size_t rest = pattern.size() - pos[longest].size();
-  std::vector<std::string> chunks(1);
-  for (const std::string& a : alts) {
-    if (!chunks.back().empty() && rest + chunks.back().size() + 1 + a.size() > size_t(kPatternMax))
-      chunks.emplace_back();
-    if (!chunks.back().empty()) chunks.back() += '|';
-    chunks.back() += a;
+  size_t widest = pos.size(), most = 1;
+  for (size_t i = 0; i < pos.size(); ++i) {
+    const size_t n = size_t(std::count(pos[i].begin(), pos[i].end(), '|')) + 1;
+    if (n > most) most = n, widest = i;
   }
+  if (widest == pos.size()) return {pattern};  // nothing to split: the matcher cuts it
+  const std::vector<std::string> alts = split_alts(pos[widest]);
   std::vector<std::string> out;
-  for (std::string& c : chunks) {
-    pos[longest] = std::move(c);
-    std::string joined;
-    for (size_t i = 0; i < pos.size(); ++i) joined += (i ? " " : "") + pos[i];
-    for (std::string& piece : split_long_pattern(joined)) out.push_back(std::move(piece));
+  for (size_t from : {size_t(0), alts.size() / 2}) {
+    const size_t to = from == 0 ? alts.size() / 2 : alts.size();
+    std::string half;
+    for (size_t k = from; k < to; ++k) half += (k > from ? "|" : "") + alts[k];
+    std::string part;
+    for (size_t i = 0; i < pos.size(); ++i) part += (i ? " " : "") + (i == widest ? half : pos[i]);
+    for (std::string& f : fitting_patterns(part)) out.push_back(std::move(f));
   }
   return out;
+}
+
+// The alternatives of an iz test's first position, in lower case, for a
+// quick refusal; a wildcard or a malformed start leaves the full test alone.
+Node first_position(Node n) {
+  const std::string& p = n.text;
+  if (p.empty() || p[0] == ' ' || p[0] == ',' || p[0] == '|') return n;
+  const std::string first = p.substr(0, std::min(p.find_first_of(" ,"), p.size()));
+  if (first.find("||") != std::string::npos || first.back() == '|') return n;
+  std::unordered_set<std::string> alts;
+  for (std::string a : split_alts(first)) {
+    if (a == "XXX") return n;
+    cp1251::lower_in_place(a);
+    alts.insert(std::move(a));
+  }
+  n.lower_alts = std::move(alts);
+  n.first_any = false;
+  return n;
 }
 
 // ------------------------------------------------------------ rules
@@ -493,6 +500,13 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
     case Op::iz: {
       const TextToken* t = w.at(x.tok);
       if (!t) return false;
+      if (!x.first_any) {
+        // The first position decides most tests: one look-up, not a scan.
+        static thread_local std::string low;
+        low.assign(t->word ? t->word : "");
+        cp1251::lower_in_place(low);
+        if (!x.lower_alts.count(low)) return false;
+      }
       const char* p = x.text.c_str();
       return (x.iz_kind == 1 ? iz1(t, p) : x.iz_kind == 2 ? iz2(t, p) : iz3(t, p)) != 0;
     }
@@ -989,18 +1003,16 @@ class Parser {
       if (peek().kind != Tok::ident || !parse_token_ref(peek().text, n.tok)) fail("expected a token (T0, T-1, T+2)");
       next();
       expect(Tok::comma, "','");
-      const std::vector<std::string> pieces = split_long_pattern(text());
+      n.text = text();
       expect(Tok::rpar, "')'");
-      if (pieces.size() == 1) {
-        n.text = pieces[0];
-        return add(std::move(n));
-      }
+      const std::vector<std::string> parts = fitting_patterns(n.text);
+      if (parts.size() == 1) return add(first_position(std::move(n)));
       Node any;
       any.op = Op::any;
-      for (const std::string& piece : pieces) {
-        Node one = n;
-        one.text = piece;
-        any.kids.push_back(add(std::move(one)));
+      for (const std::string& part : parts) {
+        Node k = n;
+        k.text = part;
+        any.kids.push_back(add(first_position(std::move(k))));
       }
       return add(std::move(any));
     }

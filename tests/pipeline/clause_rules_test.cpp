@@ -105,6 +105,10 @@ TEST_F(RuleWindow, ConditionsOverTheWindow) {
       {"iz3(T-1, \"се XXX вратата\")", true},
       {"iz2(T-15, \"да\")", false},  // before the table: no token
       {"iz2(T+4, \"XXX\")", false},  // the empty token after the text
+      {"iz2(T-2, \"ДА|ще СЕ\")", true},  // the first position in any case
+      {"iz2(T-2, \"те|ще се\")", false},
+      {"iz2(T-2, \"XXX|те се види\")", true},
+      {"iz2(T-2, \"те|XXX се види\")", true},
       {"before >= 2 and after == 3 and not (before > 2)", true},
       {"len(W) == 4 and len(w+1) == 7", true},
       {"after_dash and adj-1.pl and not adj-1.f", true},
