@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ struct World {
     hBigReRight = &src;
     hBigReLeft = &report;
     gl_CHECK_PUNCTUATION = 1;
-    gl_TEXT_COLORING = 1;
+    gl_TEXT_COLORING = getenv("WB_NO_COLOURING") ? 0 : 1;
   }
   bool ready() const { return !corpus.empty() && !pairs.empty(); }
 };
@@ -89,40 +90,81 @@ std::string text_of(long tokens) {
   return text;
 }
 
+struct Prepared {
+  std::string text;
+  long tokens = 0;
+};
+
+// The text cut into the main token table; the run over it.
+Prepared prepare(long want, TextRun*& run_out) {
+  World& w = world();
+  static Prepared p;
+  static long prepared_for = -1;
+  static std::unique_ptr<TextRun> run;
+  if (prepared_for != want) {
+    p.text = text_of(want);
+    w.src.set_text(cp1251::to_utf16(p.text));
+    smakeR();
+    TokeniserStates states;
+    TokeniserOptions opt;
+    opt.table = &main_token_table;
+    Tokeniser tok(p.text, opt, states);
+    TokenStep step;
+    p.tokens = 0;
+    while (tok.next(step) == TokenResult::token) ++p.tokens;
+    run = std::make_unique<TextRun>(p.text);
+    run->src = &w.src;
+    run->report = &w.report;
+    run->first_token = main_token_table.first();
+    run->end_token = main_token_table.end();
+    run->tokens_seen = uint64_t(p.tokens);
+    prepared_for = want;
+  }
+  run_out = run.get();
+  return p;
+}
+
 void BM_PunctuationBlock(benchmark::State& state) {
   World& w = world();
   if (!w.ready()) {
     state.SkipWithError("fortunes-bg or wbulgarian is not installed");
     return;
   }
-  std::string text = text_of(state.range(0));
-  w.src.set_text(cp1251::to_utf16(text));
-  smakeR();
-  TokeniserStates states;
-  TokeniserOptions opt;
-  opt.table = &main_token_table;
-  Tokeniser tok(text, opt, states);
-  TokenStep step;
-  long tokens = 0;
-  while (tok.next(step) == TokenResult::token) ++tokens;
-  TextRun run(text);
-  run.src = &w.src;
-  run.report = &w.report;
-  run.first_token = main_token_table.first();
-  run.end_token = main_token_table.end();
-  run.tokens_seen = uint64_t(tokens);
+  TextRun* run = nullptr;
+  const Prepared& p = prepare(state.range(0), run);
   for (auto _ : state) {
     state.PauseTiming();
     w.report.set_text(u"");
     state.ResumeTiming();
-    punctuation_block(run);
+    punctuation_block(*run);
   }
-  state.counters["tokens"] = double(tokens);
+  state.counters["tokens"] = double(p.tokens);
   state.counters["tokens_per_second"] =
-      benchmark::Counter(double(tokens), benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(double(p.tokens), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["report_chars"] = double(w.report.text_length());
 }
 BENCHMARK(BM_PunctuationBlock)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Each check alone over 100,000 tokens: where the block's time goes.
+void BM_OneCheck(benchmark::State& state) {
+  World& w = world();
+  if (!w.ready()) {
+    state.SkipWithError("fortunes-bg or wbulgarian is not installed");
+    return;
+  }
+  TextRun* run = nullptr;
+  prepare(100'000, run);
+  const PunctuationCheck& check = punctuation_checks()[size_t(state.range(0))];
+  state.SetLabel(check.name);
+  PunctuationPass pass(*run);
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.report.set_text(u"");
+    state.ResumeTiming();
+    check.run(pass);
+  }
+}
+BENCHMARK(BM_OneCheck)->DenseRange(0, long(punctuation_checks().size()) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

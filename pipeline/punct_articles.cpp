@@ -274,16 +274,17 @@ void short_article_sentence_start(PunctuationPass& p) {
   FindingSection f(p, u"непълен член в начало на изречение (невинаги е грешка!)");
   for (long t = 0; t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
-    if (w.empty() || n.empty() || IsEndOfSentence(p.token(t + 1).separator)) continue;
+    if (w.empty() || n.empty()) continue;
+    const bool starts = t == 0 || sentence_mark_start(p.separator(t)) ||
+                        (after_time_line(p, t) && ascii_cyrillic_upper.has(w[0]));
+    if (!starts || (t > 0 && ends_in_capital(p.word(t - 1)))) continue;
+    if (IsEndOfSentence(p.token(t + 1).separator)) continue;
     if (same_word(n, "се"_cp)) {
       const std::string after = s(p.word(t + 2));
       if (IsEndOfSentence(p.token(t + 2).separator) || find_in_b(kComma1, after.c_str()) ||
           TypeHas(after.c_str(), kTypeAdverb188) || word_in(after, {"да"_cp, "и"_cp}))
         continue;
     }
-    const bool starts = t == 0 || sentence_mark_start(p.separator(t)) ||
-                        (after_time_line(p, t) && ascii_cyrillic_upper.has(w[0]));
-    if (!starts || (t > 0 && ends_in_capital(p.word(t - 1)))) continue;
     if (word_in(w, {"моя"_cp, "твоя"_cp}) && (feminine_noun(n) || same_word(n, "скъпа"_cp))) continue;
     if (word_in(w, {"първия"_cp, "втория"_cp, "третия"_cp, "четвъртия"_cp, "петия"_cp, "шестия"_cp,
                     "седмия"_cp, "осмия"_cp, "деветия"_cp, "десетия"_cp, "двайсетия"_cp, "другия"_cp,

@@ -3,6 +3,9 @@
 // and marked in the source pane. The glued-punctuation printers run at
 // their places between the rows.
 #include <cstring>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
@@ -228,6 +231,18 @@ bool counts(std::string_view s, size_t q, std::string_view x) {
   return true;
 }
 
+// The heading with the count, then the pattern and its suggestion.
+void print_pattern(PunctuationPass& pass, const SeparatorPattern& row, unsigned n) {
+  FindingSection f(pass, row.heading);
+  f.heading_with_count(n, kPatternCount);
+  f.line(row.pattern, row.suggestion.empty() ? std::string_view(" -> no suggestions") : row.suggestion);
+}
+
+void mark_pattern(PunctuationPass& pass, const SeparatorPattern& row, long i, size_t q) {
+  if (row.mark != M::none)
+    pass.mark_in_separator(i, long(q), long(row.pattern.size()), row.mark == M::underline);
+}
+
 }  // namespace
 
 std::span<const SeparatorPattern> separator_pattern_table() { return kPatterns; }
@@ -241,24 +256,50 @@ void print_other_problem(PunctuationPass& pass, const SeparatorPattern& row) {
     const size_t q = s.find(x);
     if (q == std::string_view::npos || !counts(s, q, x)) continue;
     ++n;
-    if (row.mark != M::none)
-      pass.mark_in_separator(i, long(q), long(x.size()), row.mark == M::underline);
+    mark_pattern(pass, row, i, q);
   }
-  if (n == 0) return;
-  FindingSection f(pass, row.heading);
-  f.heading_with_count(n, kPatternCount);
-  f.line(x, row.suggestion.empty() ? std::string_view(" -> no suggestions") : row.suggestion);
+  if (n > 0) print_pattern(pass, row, n);
 }
 
 namespace punct_checks {
 
+// One pass over the separators finds every pattern row at once (each
+// distinct separator is searched once); the rows and the printers are then
+// written in table order.
 void separator_patterns(PunctuationPass& pass) {
-  for (const SeparatorPattern& row : kPatterns) {
-    if (!row_runs(pass, row.when)) continue;
-    if (row.printer)
-      row.printer(pass, row.heading, row.pattern.empty() ? '\0' : row.pattern[0]);
-    else
-      print_other_problem(pass, row);
+  constexpr size_t kRows = std::size(kPatterns);
+  bool runs[kRows];
+  for (size_t r = 0; r < kRows; ++r) runs[r] = !kPatterns[r].printer && row_runs(pass, kPatterns[r].when);
+  struct Match {
+    uint16_t row;
+    uint16_t at;
+  };
+  std::unordered_map<std::string_view, std::vector<Match>> found;
+  std::vector<unsigned> n(kRows, 0);
+  for (long i = 0; i < pass.size(); ++i) {
+    const std::string_view s = pass.separator(i);
+    if (s.empty()) continue;
+    auto [it, fresh] = found.try_emplace(s);
+    if (fresh) {
+      for (size_t r = 0; r < kRows; ++r) {
+        if (!runs[r]) continue;
+        const size_t q = s.find(kPatterns[r].pattern);
+        if (q != std::string_view::npos && counts(s, q, kPatterns[r].pattern))
+          it->second.push_back({uint16_t(r), uint16_t(q)});
+      }
+    }
+    for (const Match& m : it->second) {
+      ++n[m.row];
+      mark_pattern(pass, kPatterns[m.row], i, m.at);
+    }
+  }
+  for (size_t r = 0; r < kRows; ++r) {
+    const SeparatorPattern& row = kPatterns[r];
+    if (row.printer) {
+      if (row_runs(pass, row.when)) row.printer(pass, row.heading, row.pattern.empty() ? '\0' : row.pattern[0]);
+    } else if (runs[r] && n[r] > 0) {
+      print_pattern(pass, row, n[r]);
+    }
   }
 }
 

@@ -79,7 +79,9 @@ bool blank_only(std::string_view s) {
 bool begins_with_break(std::string_view s) { return !s.empty() && (s[0] == '\r' || s[0] == '\n'); }
 bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 bool has(std::string_view s, char ch) { return s.find(ch) != std::string_view::npos; }
-bool same_word(std::string_view a, std::string_view b) { return cp1251::icmp(a, b) == 0; }
+bool same_word(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && cp1251::icmp(a, b) == 0;
+}
 
 namespace {
 bool letter(char ch) { return ascii_cyrillic.has(ch) || ascii_latin.has(ch); }
@@ -115,15 +117,25 @@ std::string_view after_last_cr(std::string_view s) {
 
 // ------------------------------------------------------------ the pass
 
+namespace {
+uint16_t length(const char* s) { return s ? uint16_t(std::strlen(s)) : 0; }
+}  // namespace
+
 PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
+  word_len_.resize(size_t(size_));
+  sep_len_.resize(size_t(size_));
+  for (long i = 0; i < size_; ++i) {
+    word_len_[size_t(i)] = length(token(i).word);
+    sep_len_[size_t(i)] = length(token(i).separator);
+  }
 }
 
-std::string_view PunctuationPass::word(long i) const {
+std::string_view PunctuationPass::guard_word(long i) const {
   const char* w = token(i).word;
   return w ? std::string_view(w) : std::string_view();
 }
-std::string_view PunctuationPass::separator(long i) const {
+std::string_view PunctuationPass::guard_separator(long i) const {
   const char* s = token(i).separator;
   return s ? std::string_view(s) : std::string_view();
 }

@@ -88,8 +88,12 @@ class PunctuationPass {
   // at or past the end read the empty guard tokens.
   long size() const { return size_; }
   const TextToken& token(long i) const { return run.first_token[i]; }
-  std::string_view word(long i) const;
-  std::string_view separator(long i) const;
+  std::string_view word(long i) const {
+    return i < size_ ? std::string_view(token(i).word, word_len_[size_t(i)]) : guard_word(i);
+  }
+  std::string_view separator(long i) const {
+    return i < size_ ? std::string_view(token(i).separator, sep_len_[size_t(i)]) : guard_separator(i);
+  }
   int32_t offset(long i) const { return token(i).offset; }
   // The last stored token (the one before the end token), or -1.
   long last() const { return size_ - 1; }
@@ -113,7 +117,10 @@ class PunctuationPass {
   long report_end() const;
 
  private:
+  std::string_view guard_word(long i) const;
+  std::string_view guard_separator(long i) const;
   long size_ = 0;
+  std::vector<uint16_t> word_len_, sep_len_;  // measured once for every check
   std::vector<long> cut_;  // token indexes, each once
 };
 
