@@ -34,7 +34,7 @@ bool one_of_exact(std::string_view w, std::initializer_list<std::string_view> it
 // Words that stand doubled on purpose.
 const std::initializer_list<std::string_view> kDoubled = {
     "000"_cp, "ни"_cp, "св."_cp, "си"_cp, "им"_cp, "ми"_cp, "му"_cp, "те"_cp, "ти"_cp,
-    "Би"_cp,  "Ес"_cp, "Ен"_cp,  "Бора"_cp, "Паго"_cp, "Ане"_cp, "Дуран"_cp};
+    "Би"_cp,  "Ес"_cp, "Ен"_cp,  "Бора"_cp, "Паго"_cp, "Хумберт"_cp, "Дуран"_cp};
 
 bool begins_with_any(std::string_view w, std::string_view firsts) {
   return !w.empty() && firsts.find(w[0]) != std::string_view::npos;

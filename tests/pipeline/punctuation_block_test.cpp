@@ -182,6 +182,70 @@ TEST_F(PunctuationBlockTest, ChecksAreOneOrderedList) {
   EXPECT_LT(at("leading blank"), at("proper name in small letters"));
 }
 
+// ------------------------------------------------------------ the counted list
+
+class CountedListTest : public PunctuationBlockTest {
+ protected:
+  // A pass over the main table of a run, its report pane emptied.
+  void list_of(std::initializer_list<const char*> finds) {
+    run("Една две.");
+    left_.set_text(u"");
+    TextRun r(buf_);
+    r.src = &right_;
+    r.report = &left_;
+    r.first_token = main_token_table.first();
+    r.end_token = main_token_table.end();
+    PunctuationPass pass(r);
+    CountedList list(pass, u"грешна дума", u"грешни думи");
+    for (const char* f : finds) list.add(cp(f));
+    list.print([](std::string_view e) { return " -> " + std::string(e) + "!"; });
+  }
+};
+
+TEST_F(CountedListTest, Forms) {
+  struct Case {
+    std::initializer_list<const char*> finds;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"аз"}, {"", "грешна дума", "аз -> аз!", ""}},
+      {{"аз", "ти", "той"}, {"", "грешни думи", "аз -> аз!", "ти -> ти!", "той -> той!", ""}},
+      {{"аз", "ти", "той", "тя"},
+       {"", "грешни думи", "1. аз -> аз!", "2. ти -> ти!", "3. той -> той!", "4. тя -> тя!", ""}},
+      {{"ти", "аз", "ти"}, {"", "2 грешни думи (3 срещания):", "", "ти  2 -> ти!", "аз  1 -> аз!", ""}},
+      {{"ти", "ти"}, {"", "1 грешна дума (2 срещания):", "", "ти  2 -> ти!", ""}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.lines.size());
+    list_of(k.finds);
+    std::vector<std::string> got = lines(left_);
+    while (!got.empty() && got.back().empty()) got.pop_back();
+    std::vector<std::string> want = k.lines;
+    while (!want.empty() && want.back().empty()) want.pop_back();
+    EXPECT_EQ(got, want);
+  }
+}
+
+TEST_F(CountedListTest, NumbersOffBySetting) {
+  gl_MISSING_LIST_IS_NOT_NUMBERED = 1;
+  list_of({"аз", "ти", "той", "тя"});
+  const auto got = lines(left_);
+  EXPECT_EQ(got.at(2), "аз -> аз!");
+}
+
+TEST_F(CountedListTest, Colours) {
+  list_of({"ти", "аз", "ти"});
+  const long h = line_at("2 грешни думи (3 срещания):");
+  EXPECT_EQ(colour_at(left_, h), c::kHeading);
+  EXPECT_FALSE(bold_at(left_, h));
+  const long row = line_at("ти  2 -> ти!");
+  EXPECT_EQ(colour_at(left_, row), c::kReported);
+  EXPECT_TRUE(bold_at(left_, row));
+  EXPECT_EQ(colour_at(left_, row + 4), c::kCount);
+  EXPECT_EQ(colour_at(left_, row + 6), c::kSuggestion);
+}
+
 // ------------------------------------------------------------ the pattern table
 
 TEST_F(PunctuationBlockTest, PatternRows) {
@@ -271,6 +335,18 @@ TEST_F(PunctuationBlockTest, MarksInACutSeparatorStayOnTheirCharacters) {
   const std::vector<long> u = underlined();
   ASSERT_FALSE(u.empty());
   EXPECT_EQ(u.front(), 4);
+  const auto all = lines(left_);
+  EXPECT_NE(std::find_if(all.begin(), all.end(),
+                         [](const std::string& l) { return l.rfind("Separators longer than 511", 0) == 0; }),
+            all.end());
+}
+
+TEST_F(PunctuationBlockTest, NothingIsMarkedWhereACutSeparatorCannotBePlaced) {
+  // A word of 600 letters is stored cut as well: the end of the word, and
+  // so the start of the long separator after it, is not known.
+  std::string text = "Една " + std::string(600, 'a') + std::string(600, ' ') + ",, две.";
+  run(text);
+  for (long at : underlined()) EXPECT_LT(at, 5) << at;
   const auto all = lines(left_);
   EXPECT_NE(std::find_if(all.begin(), all.end(),
                          [](const std::string& l) { return l.rfind("Separators longer than 511", 0) == 0; }),
