@@ -317,7 +317,7 @@ bool punctuation_block_runs(const TextRun& run) {
 }
 
 void punctuation_block(TextRun& run) {
-  run.punctuation_at = -1;
+  run.punctuation_at = run.punctuation_end = -1;
   if (!punctuation_block_runs(run)) return;
   PunctuationPass pass(run);
   if (book_pane(pass)) punct_checks::paragraph_statistics(pass);
@@ -327,13 +327,15 @@ void punctuation_block(TextRun& run) {
   for (const PunctuationCheck& check : kChecks)
     if (!check.enabled || check.enabled(pass)) check.run(pass);
   pass.write_cut_note();
+  run.punctuation_end = pass.report_end();
 }
 
 void punctuation_block_end(TextRun& run) {
   if (run.punctuation_at < 0 || !punctuation_block_runs(run)) return;
+  // Only when the block wrote something, and its start is still in the pane.
   Pane r = run.report;
+  if (run.punctuation_end == run.punctuation_at || run.punctuation_at > GetReEndOffset(r)) return;
   const p::CHARRANGE sel = r->get_selection();
-  if (GetReEndOffset(r) == run.punctuation_at) return;
   p::ex_set_sel(r, run.punctuation_at, run.punctuation_at);
   const std::u16string text = std::u16string(kBlockHeading) + u"\n\n";
   p::set_text_ex(r, text, p::ST_SELECTION);

@@ -108,6 +108,15 @@ TEST_F(PunctuationBlockTest, HeadingOnlyWhenTheBlockWroteSomething) {
   EXPECT_EQ(line_at("ПУНКТУАЦИОННИ"), -1);
 }
 
+TEST_F(PunctuationBlockTest, NoHeadingWhenOnlyALaterPhaseChangedTheReport) {
+  clear_run_phases();
+  add_run_phase({PhaseId::report_end, "rewrite",
+                 [](TextRun& r) { platform::set_text_ex(r.report, u"друго\r", platform::ST_DEFAULT); }});
+  register_report_phases();
+  run("Една две.");
+  EXPECT_EQ(left_.get_text(), u"друго\r");
+}
+
 TEST_F(PunctuationBlockTest, OffWithoutTheSettingOrInStressModeOrForOneToken) {
   gl_CHECK_PUNCTUATION = 0;
   run("Едно  две.");
