@@ -341,7 +341,7 @@ void short_article_sentence_start(PunctuationPass& p) {
     if (phrase) continue;
     const std::string sugg = article_swap(w, kShort, kFull);
     if (sugg.empty()) continue;
-    if (same_word(n, "го"_cp)) continue;
+    if (same_word(n, "го"_cp) || preposition_exempt(p, t, t + 1)) continue;
     bool go_follows = false;
     for (long j = t + 2; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {
       if (same_word(p.word(j), "му"_cp)) break;
