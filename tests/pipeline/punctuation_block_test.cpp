@@ -173,8 +173,13 @@ TEST_F(PunctuationBlockTest, LineBreakMarkOnTheLastLetterBeforeTheBreak) {
   EXPECT_EQ(colour_at(left_, m), c::kReported);
 }
 
-TEST_F(PunctuationBlockTest, NoSourceMarksWithoutColouring) {
+TEST_F(PunctuationBlockTest, NoSourceMarksWithoutColouringOrInTheDictionaryCopyField) {
   gl_TEXT_COLORING = 0;
+  run("Една,, две.");
+  EXPECT_TRUE(section("<запетая><запетая>"));
+  EXPECT_TRUE(underlined().empty());
+  gl_TEXT_COLORING = 1;
+  hAddReShortCopy = &right_;
   run("Една,, две.");
   EXPECT_TRUE(section("<запетая><запетая>"));
   EXPECT_TRUE(underlined().empty());
@@ -289,6 +294,32 @@ TEST_F(PunctuationBlockTest, PatternRows) {
       continue;
     }
     expect_findings(*this, k, got);
+  }
+}
+
+TEST_F(PunctuationBlockTest, RowsWithConditions) {
+  struct Case {
+    const char* text;
+    bool novel;
+    const char* heading;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"Една — две.", false, "m-тире", true},
+      {"Една — две.", true, "m-тире", false},
+      {"Една – две.", true, "n-тире", false},
+      {"Една | две.", false, "символът |", true},
+      {"{1}{20}Една | две.", false, "символът |", false},
+      {"{1}{20}Една < две.", false, "символът <", false},
+      {"Една < две.", false, "символът <", true},
+      {"1\r00:00:01,000 --> 00:00:02,000\rЕдно ... две.\r", false, "три точки вместо многоточие", false},
+      {"1\r00:00:01,000 --> 00:00:02,000\rЕдно - две.\r", false, "<интервал><късо тире><интервал>", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    gl_NOVEL_MODE = k.novel;
+    run(k.text);
+    EXPECT_EQ(!heading_line(k.heading).empty(), k.reported) << k.heading;
   }
 }
 
@@ -624,6 +655,7 @@ class ArticleTest : public PunctuationBlockTest {
     const int adj = type_id_of_code("76");  // нов: новия, новият
     const int fem = type_id_of_code("41");  // жена
     table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+        {"варна", nullptr, "Варна", 485, 0},
         {"е", nullptr, "съм", 250, 2},
         {"жена", nullptr, "жена", fem, 0},
         {"новия", nullptr, "нов", adj, 1},
@@ -640,6 +672,17 @@ class ArticleTest : public PunctuationBlockTest {
   }
   std::unique_ptr<morphtest::HandTable> table_;
 };
+
+TEST_F(ArticleTest, ProperNameInSmallLetters) {
+  run("Отидох до варна днес.");
+  const auto got = section("собствено име с малка буква");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (std::vector<std::string>{"варна -> Варна"}));
+  EXPECT_EQ(underlined(), range(10, 1));
+  use_settings({{"LOAD_BG", "0"}});
+  run("Отидох до варна днес.");
+  EXPECT_FALSE(section("собствено име с малка буква"));
+}
 
 TEST_F(ArticleTest, ArticleForms) {
   const Finding cases[] = {
