@@ -473,6 +473,14 @@ TEST_F(PunctuationBlockTest, SmallLetterAfterSentenceEnd) {
   }
 }
 
+TEST_F(PunctuationBlockTest, RomanNumeralCenturyIsNoSentenceEnd) {
+  run("През XV в. започна.");
+  EXPECT_TRUE(section("<точка><интервал><малка буква>"));
+  set_b(list_tables::b_list_row("b_audio_replace_roman"), {"XV"});
+  run("През XV в. започна.");
+  EXPECT_FALSE(section("<точка><интервал><малка буква>"));
+}
+
 TEST_F(PunctuationBlockTest, SmallLetterMarksTheMarkBlankAndLetter) {
   run("Една. две.");
   EXPECT_EQ(underlined(), range(4, 3));
@@ -661,6 +669,7 @@ class ArticleTest : public PunctuationBlockTest {
         {"новия", nullptr, "нов", adj, 1},
         {"новият", nullptr, "нов", adj, 2},
         {"са", nullptr, "съм", 250, 5},
+        {"си", nullptr, "съм", 250, 1},
         {"стола", nullptr, "стол", noun, 1},
         {"столът", nullptr, "стол", noun, 2},
     });
@@ -693,6 +702,10 @@ TEST_F(ArticleTest, ArticleForms) {
       {"Той е новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)",
        {"е новия -> е новият"}},
       {"Те са новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)", {}},
+      {"Ти си новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)", {"си новия -> си новият"}},
+      {"Той си новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)", {}},
+      {"Той, си новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)",
+       {"си новия -> си новият"}},
       {"Видях, че стола е тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)",
        {"стола е -> столът е"}},
       {"Видях. Стола е тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)", {}},
