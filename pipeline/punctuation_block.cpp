@@ -132,10 +132,12 @@ PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
 }
 
 std::string_view PunctuationPass::guard_word(long i) const {
+  if (i < 0) return {};
   const char* w = token(i).word;
   return w ? std::string_view(w) : std::string_view();
 }
 std::string_view PunctuationPass::guard_separator(long i) const {
+  if (i < 0) return {};
   const char* s = token(i).separator;
   return s ? std::string_view(s) : std::string_view();
 }

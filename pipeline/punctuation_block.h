@@ -85,14 +85,17 @@ class PunctuationPass {
   TextRun& run;
 
   // Tokens of the range [first, end): index 0 is the first token; indexes
-  // at or past the end read the empty guard tokens.
+  // at or past the end read the empty guard tokens, and so does any index
+  // below 0.
   long size() const { return size_; }
   const TextToken& token(long i) const { return run.first_token[i]; }
   std::string_view word(long i) const {
-    return i < size_ ? std::string_view(token(i).word, word_len_[size_t(i)]) : guard_word(i);
+    return size_t(i) < size_t(size_) ? std::string_view(token(i).word, word_len_[size_t(i)])
+                                     : guard_word(i);
   }
   std::string_view separator(long i) const {
-    return i < size_ ? std::string_view(token(i).separator, sep_len_[size_t(i)]) : guard_separator(i);
+    return size_t(i) < size_t(size_) ? std::string_view(token(i).separator, sep_len_[size_t(i)])
+                                     : guard_separator(i);
   }
   int32_t offset(long i) const { return token(i).offset; }
   // The last stored token (the one before the end token), or -1.
