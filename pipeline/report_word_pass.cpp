@@ -1,4 +1,5 @@
 #include "pipeline/report_word_pass.h"
+#include "pipeline/punctuation_block.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -466,6 +467,8 @@ void register_report_phases() {
   add_run_phase({PhaseId::reports, "Latin and English words", latin_word_lists});
   add_run_phase({PhaseId::reports, "separator inventory", separator_inventory});
   add_run_phase({PhaseId::reports, "unknown words", unknown_word_lists});
+  add_run_phase({PhaseId::reports, "punctuation block", punctuation_block});
+  add_run_phase({PhaseId::report_end, "end of the punctuation block", punctuation_block_end});
 }
 
 }  // namespace wb

@@ -149,6 +149,8 @@ struct TextRun {
   TextToken* first_token = nullptr;  // the range the later phases walk,
   TextToken* end_token = nullptr;    // end = the first guard after the last token
   long report_focus = 0;
+  long punctuation_at = -1;   // report position where the punctuation block started
+  long punctuation_end = -1;  // and where it ended
   TokeniserStates states;     // soft-hyphen box, quote and direct-speech states
   TokenStep step;             // the token the word pass looks at
   TokenTable* table = nullptr;  // the table the tokeniser fills
