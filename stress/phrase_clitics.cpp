@@ -42,8 +42,11 @@ bool letter_name(const std::string& o) {
   for (std::string_view s : kCapitalised)
     if (o == s || (o.size() == s.size() && cp1251::icmp(o, s) == 0 && cp1251::is_upper(o[0])))
       return true;
+  // As written, or with a capital first letter (Си Ен Ен).
   for (std::string_view s : kAsWritten)
-    if (o == s) return true;
+    if (o == s || (o.size() == s.size() && !o.empty() && cp1251::to_lower(o[0]) == s[0] &&
+                   o.compare(1, std::string::npos, s.substr(1)) == 0))
+      return true;
   return false;
 }
 

@@ -168,7 +168,11 @@ std::string restore_spelling(std::string_view word) {
 }
 
 std::string restore_word(const TextToken* token, const MisplacedMarkQuestion& ask) {
-  std::string w = restore_spelling(token->word ? token->word : "");
+  const std::string_view word = token->word ? token->word : "";
+  // Marks are put on Cyrillic words only: an apostrophe of "don't" stays.
+  if (std::none_of(word.begin(), word.end(), [](char c) { return ascii_cyrillic_rus.has(c); }))
+    return std::string(word);
+  std::string w = restore_spelling(word);
   if (!has_mark(w)) return w;
   if (is_stress_wrong(w.c_str())) {
     if (ask && ask(w)) std::erase_if(w, is_mark);

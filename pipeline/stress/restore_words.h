@@ -33,7 +33,8 @@ std::string restore_spelling(std::string_view word);
 using MisplacedMarkQuestion = std::function<bool(const std::string& word)>;
 
 // The word of a token turned back and without marks; "кр`ай" keeps its
-// mark before " на бележката".
+// mark before " на бележката". A word without Cyrillic letters is left as
+// it is (its apostrophes are no stress marks).
 std::string restore_word(const TextToken* token, const MisplacedMarkQuestion& ask);
 
 // Every token from first to end (exclusive), separators and words in

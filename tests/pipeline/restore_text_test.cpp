@@ -149,6 +149,7 @@ TEST_F(Restore, WorkedExamples) {
       {"да ,-, каза ,-, той ,- ,: тя", "да , каза , той , ,: тя"},
       {"н'е д'а с`е дал`и", "не да се дали"},  // corrected words stay corrected
       {"н'е м`и дав`ай!\r\n", "не ми давай!\r\n"},
+      {"don't `x` к`ъщЪ", "don't `x` къща"},  // Latin words keep their apostrophes
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(u8(restored(cp(c.in))), c.out) << c.in;

@@ -32,7 +32,10 @@ class PhraseStress : public stresstest::StressFixture {
           {"b_str_verb_imperative", {{"вземете", "взем`ете"}}},
           {"b_audio_replace", {{"ул.", "`улица"}, {"бг", "брат вода"}}},
           {"b_en_bg", {{"john", "[dЄ©n] Джон"}}},
-          {"b_str_concat", {{"1самотен", "2сам`отен"}}}});
+          {"b_str_concat", {{"1самотен", "2сам`отен"}}},
+          {"b_str_concat_NO",
+           {{"1бели_град", "@б`ели"}, {"1кула_град", "к`ула"}, {"1кула_до_град", "@@кул`а"},
+            {"2от_кула", "@к`ула"}}}});
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     gl_OLD_ILVR = 1;
@@ -110,6 +113,12 @@ TEST_F(PhraseStress, Homographs) {
       {"се спомена", "се спомен`а", 0},         // the table after се
       {"спомена", "сп`оменЪ", 0},               // alone: the stress set
       {"ако рече", "ако реч`е", 0},
+      {"кула град", "к`улЪ гр`ат", 0},       // a two-word key
+      {"кула до град", "кул`а до гр`ат", 0},  // a three-word key with "@@"
+      {"от кула", "от к`улЪ", 0},             // "@" of a two-word key: the second look-up
+      {"бели град", "б`ели гр`ат", 0},
+      {"Си Ен Ен", "С`и `ен 'ен", 0},         // Си before spelt letters
+      {"си ен", "си `ен", 0},                 // only the written Си
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
