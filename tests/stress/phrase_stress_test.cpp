@@ -32,6 +32,7 @@ class PhraseStress : public stresstest::StressFixture {
           {"b_str_verb_imperative", {{"вземете", "взем`ете"}}},
           {"b_audio_replace", {{"ул.", "`улица"}, {"бг", "брат вода"}}},
           {"b_en_bg", {{"john", "[dЄ©n] Джон"}}},
+          {"b_audio_replace_eng", {{"ok", "`окей"}}},
           {"b_str_concat", {{"1самотен", "2сам`отен"}}},
           {"b_str_concat_NO",
            {{"1бели_град", "@б`ели"}, {"1кула_град", "к`ула"}, {"1кула_до_град", "@@кул`а"},
@@ -68,6 +69,8 @@ TEST_F(PhraseStress, FrameExamples) {
       {"а-а-а", "а-`а-а", 0},                      // a drawn-out interjection: unreduced
       {"хх век", "дв`айсти в`ек", kPhraseGuessed},  // a roman numeral before век
       {"John's", "дж`онс", 0},                     // transcription respelt, possessive с
+      {"OK", "`окей", 0},                          // a listed English word
+      {"Xyz", "кс`из", 0},                         // respelt letter by letter, then marked
       {"ул.", "`улица", 0},                        // replacement with its mark
       {"бг", "бр`ат вод`а", 0},                    // a replacement phrase stressed again
       {"самотен", "сам`отен", 0},                  // a one-word context entry, no word after
