@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "base/shell_state.h"
@@ -19,6 +20,8 @@ namespace wb {
 namespace {
 
 constexpr const char kTag[] = "ORIGINAL";
+constexpr std::string_view kMarkQuestion = "Потенциално грешно у-е, да го махна ли:"_cp;
+constexpr std::string_view kDone = "Готово! Генерираният файл е:"_cp;
 std::string g_last_name;
 
 }  // namespace
@@ -39,7 +42,7 @@ int restore_text() {
     return -1;
   }
   const MisplacedMarkQuestion ask = [](const std::string& word) {
-    const std::string text = std::string("Потенциално грешно у-е, да го махна ли:"_cp) + " " + word;
+    const std::string text = std::string(kMarkQuestion) + " " + word;
     return platform::message_box_a(0, text, "Warning!",
                                    platform::MB_YESNO | platform::MB_ICONQUESTION) ==
            platform::IDYES;
@@ -58,7 +61,7 @@ int restore_text() {
   } else {
     full = cp1251::from_utf8((start_dir / name).string());
   }
-  platform::message_box_a(0, std::string("Готово! Генерираният файл е:"_cp) + "\r " + full, "Done!",
+  platform::message_box_a(0, std::string(kDone) + "\r " + full, "Done!",
                           platform::MB_OK | platform::MB_ICONWARNING);
   if (!here.empty()) std::filesystem::current_path(here, ec);
   return written ? 1 : -1;

@@ -85,7 +85,7 @@ TEST_F(PhraseStress, FrameExamples) {
   }
 }
 
-TEST_F(PhraseStress, ClitcsAndShortWords) {
+TEST_F(PhraseStress, CliticsAndShortWords) {
   const Case cases[] = {
       {"на ти", "на ти", kPhraseNa},
       {"на им", "н`а им", kPhraseNa},
