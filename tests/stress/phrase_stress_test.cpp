@@ -116,6 +116,10 @@ TEST_F(PhraseStress, Homographs) {
       {"се спомена", "се спомен`а", 0},         // the table after се
       {"спомена", "сп`оменЪ", 0},               // alone: the stress set
       {"ако рече", "ако реч`е", 0},
+      {"се заеми", "се заем`и", 0},           // the table after се
+      {"не злоупотреби", "не злоупотреб`и", kPhraseNe},
+      {"т`и прояви", "т`и прояв`и", 0},        // after a stressed ти
+      {"със почетен", "със поч`етен", 0},
       {"кула град", "к`улЪ гр`ат", 0},       // a two-word key
       {"кула до град", "кул`а до гр`ат", 0},  // a three-word key with "@@"
       {"от кула", "от к`улЪ", 0},             // "@" of a two-word key: the second look-up
