@@ -178,8 +178,14 @@ class Phrase {
     return out_;
   }
   int flags() const { return c_.flags; }
+  // Bytes of the output up to the end of the first word stressed by a
+  // fall-back; npos when none was.
+  size_t fallback_end() const { return fallback_end_; }
 
  private:
+  void fallback() {
+    if (fallback_end_ == std::string::npos) fallback_end_ = out_.size();
+  }
   // The spoken spelling of a form, by its neighbours.
   std::string reduced(std::string form, const std::string* next = nullptr) {
     if (form.empty() || form.size() > kSpokenWordMax) return form;
@@ -201,7 +207,10 @@ class Phrase {
     return r;
   }
 
-  void missing(const Word& w) { PutInG4(kPhraseSetMissing, w.o.c_str()); }
+  void missing(const Word& w) {
+    PutInG4(kPhraseSetMissing, w.o.c_str());
+    fallback();
+  }
 
   void stress_word() {
     const Word& word = words_[c_.at];
@@ -424,15 +433,15 @@ class Phrase {
     std::string r;
     latin_to_bg_translit(t.c_str(), r);
     if (r.empty()) {
-      PutInG4(kPhraseSetMissing, word.o.c_str());
-      return append(word.o);
+      append(word.o);
+      return missing(word);
     }
     if (!has_grave(r)) {
       const int n = guess_stress_from_suggestion(r.c_str());
       if (add_stress(r, n) != 1 && !HasCyrrilicVowel(r.c_str())) r += "`ъ"_cp;
     }
-    PutInG4(kPhraseSetMissing, word.o.c_str());
     append(r + s_tail);
+    missing(word);
   }
 
   // The word as written in the phrase (case kept) for the key's length.
@@ -472,10 +481,12 @@ class Phrase {
       std::string w = as_written(key);
       if (std::string g; guess_stress_from_suggestion_outer(w.c_str(), g) == 1) {
         PutInG4(kPhraseSetGuessed, g.c_str());
-        return append(g);
+        append(g);
+        return fallback();
       }
       PutInG4(kPhraseSetNoGuess, w.c_str());
-      return append(w);
+      append(w);
+      return fallback();
     }
     if (const WordPair* e = is_in_stress_sets(key.c_str())) {
       if (!e->value || !e->value[0]) return box("Missing comment! %s", "Missing comment! " + key);
@@ -569,6 +580,7 @@ class Phrase {
   std::vector<Word>& words_;
   Context c_;
   std::string out_;
+  size_t fallback_end_ = std::string::npos;
 };
 
 // Words: runs up to a blank, a comma or the end; the run of blanks and
@@ -667,7 +679,8 @@ void write_wide(std::FILE* f, const std::string& text) {
   std::fwrite(bytes.data(), 1, bytes.size(), f);
 }
 
-void write_dictionaries(int index, const std::string& stressed, const std::string& final_form) {
+void write_dictionaries(int index, const std::string& stressed, const std::string& final_form,
+                        const std::string& missing) {
   PhraseDictionaries& d = gl_phrase_dictionaries;
   const std::string number = std::to_string(index + 10000);
   write_wide(d.custom_new_wide, number + "\t" + stressed + "\r\n");
@@ -685,6 +698,7 @@ void write_dictionaries(int index, const std::string& stressed, const std::strin
   ansi(d.custom_ansi, number + "\t" + final_form + "\r\n");
   write_wide(d.custom_wide, number + "\t" + final_form + "\r\n");
   write_wide(d.custom_clean_wide, final_form + "\r\n");
+  if (!missing.empty()) ansi(d.custom_missing, number + "\t" + missing + "\r\n");
 }
 
 }  // namespace
@@ -702,10 +716,11 @@ int put_stress_on_phrase(const char* phrase, const char* ready, std::string& out
   const bool write_lines = index != -1 && !has_ready;
   if (copy == "е"_cp || copy == "и"_cp) {
     out = "`" + copy;
-    if (write_lines) write_dictionaries(index, out, out);
+    if (write_lines) write_dictionaries(index, out, out, {});
     return 0;
   }
   int flags = 0;
+  std::string missing;
   if (has_ready) {
     out = ready;
   } else {
@@ -713,6 +728,7 @@ int put_stress_on_phrase(const char* phrase, const char* ready, std::string& out
     Phrase p(words, mode, word_after);
     out = p.run();
     flags = p.flags();
+    if (p.fallback_end() != std::string::npos) missing = out.substr(0, p.fallback_end());
   }
   if (index != -1) {
     std::erase(out, '.');
@@ -726,7 +742,8 @@ int put_stress_on_phrase(const char* phrase, const char* ready, std::string& out
   old_voice(out, mode);
   bound(plain);
   bound(out);
-  if (write_lines) write_dictionaries(index, plain, out);
+  bound(missing);
+  if (write_lines) write_dictionaries(index, plain, out, missing);
   if (!gl_OLD_ILVR) out = plain;
   return flags;
 }

@@ -59,6 +59,9 @@ struct PhraseDictionaries {
   std::FILE* dictionary_tsv = nullptr;     // number, TAB, stressed form without blanks (UTF-8, LF)
   std::FILE* custom_ansi_split = nullptr;  // split number, TAB, final form (1251)
   std::FILE* custom_ansi = nullptr;        // number, TAB, final form (1251)
+  // Number, TAB, the stressed form up to the first word that only a
+  // fall-back (a guess, a spelling, no stress found) could stress (1251).
+  std::FILE* custom_missing = nullptr;
 };
 extern PhraseDictionaries gl_phrase_dictionaries;
 

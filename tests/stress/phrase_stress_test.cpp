@@ -177,7 +177,7 @@ TEST_F(PhraseStress, LongPhrasesAreCutWithAMark) {
 // The custom dictionaries receive one line per phrase with an index.
 TEST_F(PhraseStress, DictionaryLines) {
   struct Files {
-    std::FILE* f[6];
+    std::FILE* f[7];
     Files() {
       for (auto& x : f) x = std::tmpfile();
     }
@@ -191,12 +191,13 @@ TEST_F(PhraseStress, DictionaryLines) {
       return s;
     }
   } files;
-  gl_phrase_dictionaries = {files.f[0], files.f[1], files.f[2], files.f[3], files.f[4], files.f[5]};
+  gl_phrase_dictionaries = {files.f[0], files.f[1], files.f[2], files.f[3], files.f[4], files.f[5], files.f[6]};
   std::string out;
   put_stress_on_phrase(cp("брат на").c_str(), nullptr, out, 25000, 1, nullptr);
   put_stress_on_phrase(cp("и").c_str(), nullptr, out, 0, 1, nullptr);
   put_stress_on_phrase(cp("вода").c_str(), nullptr, out, -1, 1, nullptr);     // no line
   put_stress_on_phrase(cp("вода").c_str(), "x", out, 7, 1, nullptr);          // ready: no line
+  put_stress_on_phrase(cp("брат Xyz брат").c_str(), nullptr, out, 2, 1, nullptr);  // a respelt word
   gl_phrase_dictionaries = {};
   auto wide = [](const std::string& utf8) {
     std::string bytes;
@@ -207,12 +208,14 @@ TEST_F(PhraseStress, DictionaryLines) {
     return bytes;
   };
   // The last two stressed vowels: the final form has a half stress.
-  EXPECT_EQ(files.read(0), wide("35000\tбр`ат н'а\r\n10000\t`и\r\n"));
-  EXPECT_EQ(files.read(1), wide("35000\tбр`ат н`а\r\n10000\t`и\r\n"));
-  EXPECT_EQ(files.read(2), wide("бр`ат н'а\r\n`и\r\n"));
-  EXPECT_EQ(files.read(3), "35000\tбр`атн`а\n10000\t`и\n");
-  EXPECT_EQ(u8(files.read(4)), "15000\tбр`ат н'а\r\n10000\t`и\r\n");
-  EXPECT_EQ(u8(files.read(5)), "35000\tбр`ат н'а\r\n10000\t`и\r\n");
+  EXPECT_EQ(files.read(0), wide("35000\tбр`ат н'а\r\n10000\t`и\r\n10002\tбр`ат кс`из бр'ат\r\n"));
+  EXPECT_EQ(files.read(1), wide("35000\tбр`ат н`а\r\n10000\t`и\r\n10002\tбр`ат кс`из бр`ат\r\n"));
+  EXPECT_EQ(files.read(2), wide("бр`ат н'а\r\n`и\r\nбр`ат кс`из бр'ат\r\n"));
+  EXPECT_EQ(files.read(3), "35000\tбр`атн`а\n10000\t`и\n10002\tбр`аткс`избр`ат\n");
+  EXPECT_EQ(u8(files.read(4)), "15000\tбр`ат н'а\r\n10000\t`и\r\n10002\tбр`ат кс`из бр'ат\r\n");
+  EXPECT_EQ(u8(files.read(5)), "35000\tбр`ат н'а\r\n10000\t`и\r\n10002\tбр`ат кс`из бр'ат\r\n");
+  // Only the phrase with a fall-back, up to that word.
+  EXPECT_EQ(u8(files.read(6)), "10002\tбр`ат кс`из\r\n");
 }
 
 }  // namespace
