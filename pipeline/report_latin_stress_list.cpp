@@ -11,6 +11,7 @@
 #include "pipeline/report_internal.h"
 #include "pipeline/report_list.h"
 #include "stress/stress_marks.h"
+#include "stress/translit.h"
 #include "stress/unknown_stress.h"
 #include "text/cp1251.h"
 
@@ -20,32 +21,11 @@ namespace c = colour;
 
 namespace {
 
-// Latin letters said one by one in Bulgarian spelling (lower case; other
-// bytes stay).
-struct LetterSpelling {
-  char latin;
-  std::string_view cyrillic;
-};
-constexpr LetterSpelling kLetters[] = {
-    {'a', "а"_cp}, {'b', "б"_cp}, {'c', "к"_cp}, {'d', "д"_cp}, {'e', "е"_cp}, {'f', "ф"_cp},
-    {'g', "г"_cp}, {'h', "х"_cp}, {'i', "и"_cp}, {'j', "дж"_cp}, {'k', "к"_cp}, {'l', "л"_cp},
-    {'m', "м"_cp}, {'n', "н"_cp}, {'o', "о"_cp}, {'p', "п"_cp}, {'q', "к"_cp}, {'r', "р"_cp},
-    {'s', "с"_cp}, {'t', "т"_cp}, {'u', "у"_cp}, {'v', "в"_cp}, {'w', "у"_cp}, {'x', "кс"_cp},
-    {'y', "й"_cp}, {'z', "з"_cp}};
-
+// The Cyrillic spelling of a Latin word; what could not be respelt stays
+// as written.
 std::string letter_spelling(const char* w) {
   std::string out;
-  for (const char* q = w; *q; ++q) {
-    const char lower = cp1251::to_lower(*q);
-    bool done = false;
-    for (const LetterSpelling& l : kLetters)
-      if (l.latin == lower) {
-        out += l.cyrillic;
-        done = true;
-        break;
-      }
-    if (!done) out += *q;
-  }
+  if (latin_to_bg_translit(w, out) != 1 && out.empty()) return w;
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "stress/clitic_tables.h"
 #include "stress/context_stress.h"
+#include "stress/phrase_stress.h"
 #include "stress/stress_sets.h"
 
 namespace wb {
@@ -10,6 +11,7 @@ void reset_stress_state() {
   reset_fixed_stress_tables();
   reset_fixed_without_stress_ne();
   reset_context_stress_state();
+  reset_phrase_stress_state();
 }
 
 }  // namespace wb

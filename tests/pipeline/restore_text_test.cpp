@@ -1,0 +1,321 @@
+#include "pipeline/restore_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "pipeline/clause_stress_phase.h"
+#include "pipeline/stress/clause_pass.h"
+#include "pipeline/stress/clause_rules.h"
+#include "pipeline/stress/restore_words.h"
+#include "pipeline/text_run.h"
+#include "pipeline/token_tables.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "tests/stress/stress_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+using stresstest::ListSpec;
+
+std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
+std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
+
+TEST(RestoreSeparator, FirstCodeFoundIsReplacedEverywhere) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {" ,-, a ,-, ", " , a , "},  // both occurrences
+      {",- b ,: ", ", b ,: "},     // only the first code found goes
+      {",,- ", ", "},
+      {",/", ","},
+      {",;", ","},
+      {".-.", ""},
+      {",+ ", " "},
+      {".+", ""},
+      {".- ", " "},
+      {",,:::", ""},
+      {",,::", ""},
+      {",,:", ""},
+      {",, ", " "},
+      {",:::", ","},
+      {",::", ","},
+      {",:", ","},
+      {",.", ","},
+      {", ", ", "},
+      {"\r\n", "\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(restore_separator(c.in), c.out) << c.in;
+}
+
+TEST(RestoreSpelling, SpokenEndingsAndRespellings) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"чет`Ъ", "чета"},
+      {"строЙ`Ъ", "строя"},
+      {"заболЙ`Ът", "заболят"},
+      {"п'от", "под"},
+      {"П'от", "Под"},
+      {"П'ОТ", "ПОД"},
+      {"вод`а", "вода"},         // a stressed ending in small letters: the mark goes with it
+      {"к`ъщЪ", "к`ъща"},        // an unstressed spoken ending goes back too
+      {"к`ъщЪТ", "к`ъщат"},
+      {"пишеЙЪТ", "пишеЙЪТ"},    // no mark: not a spoken spelling
+      {"ЧЕТ`Ъ", "ЧЕТА"},         // capitals stay capitals
+      {"Д`Ъ", "Да"},             // one letter before the ending: small
+      {"п`от", "под"},           // the respellings of the clause rules
+      {"П`от", "Под"},
+      {"истърв`ъ", "изтърва"},
+      {"стой`ъ", "стоя"},
+      {"`Ат", "`Ат"},            // too short for the ending rule
+      {"ъ", "ъ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(u8(restore_spelling(cp(c.in))), c.out) << c.in;
+}
+
+// The tokens come from a fast run over the text, as the main window makes
+// them before the restore.
+class Restore : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    d_.setting("MAX_WORDS_IN_FILE", "200000");
+    load("нов 76\nград 1\nплета 145az\nна 191\n", lists());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    register_clause_stress_phase();
+    hBigReRight = &right_;
+  }
+  virtual std::vector<ListSpec> lists() const { return {}; }
+  void TearDown() override {
+    clear_run_phases();
+    reset_token_tables();
+    gmake_release_all();
+    gl_translate_text_running = 0;
+    platform::default_status_labels().clear();
+    gl_droppedW.clear();
+    gl_dropped.clear();
+    hBigReRight = nullptr;
+    StressFixture::TearDown();
+  }
+  void tokenise(std::string text) {
+    translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, nullptr, 1, kTagMainOriginal);
+  }
+  std::string restored(std::string_view text_1251, bool yes = false) {
+    tokenise(std::string(text_1251));
+    asked_.clear();
+    return restore_tokens(main_token_table.first(), main_token_table.end(), [&](const std::string& w) {
+      asked_.push_back(u8(w));
+      return yes;
+    });
+  }
+  std::string stressed(std::string_view text_1251) {
+    std::string text(text_1251);
+    StressOutput out(1 << 24);
+    translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, &out, 0, kTagStress1);
+    return out.text();
+  }
+  static constexpr platform::Window kLabel = 0x400;
+  platform::MemoryRichPane right_;
+  std::vector<std::string> asked_;
+};
+
+TEST_F(Restore, WorkedExamples) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"чет`Ъ строЙ`Ъ заболЙ`Ът п'от", "чета строя заболят под"},
+      {"к`ъщЪ и вод`а", "къща и вода"},
+      {"Кр`ай на бележката. Кр`ай.", "Кр`ай на бележката. Край."},
+      {"да ,-, каза ,-, той ,- ,: тя", "да , каза , той , ,: тя"},
+      {"н'е д'а с`е дал`и", "не да се дали"},  // corrected words stay corrected
+      {"н'е м`и дав`ай!\r\n", "не ми давай!\r\n"},
+      {"don't `x` к`ъщЪ", "don't `x` къща"},  // Latin words keep their apostrophes
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(u8(restored(cp(c.in))), c.out) << c.in;
+  EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(Restore, MisplacedMarksAreLeftToTheUser) {
+  EXPECT_EQ(u8(restored(cp("в`дода"), false)), "в`дода");
+  EXPECT_EQ(asked_, std::vector<std::string>{"в`дода"});
+  EXPECT_EQ(u8(restored(cp("в`дод'а"), true)), "вдода");
+}
+
+TEST_F(Restore, WritesTheOriginalFileAndNamesIt) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "speech.txt").string();
+  gl_droppedW = cp1251::utf8_to_utf16(file);
+  gl_dropped = file;
+  tokenise(cp("к`ъщЪ и вод`а."));
+  const auto here = std::filesystem::current_path();
+  platform::default_message_box_host().clear();
+  EXPECT_EQ(restore_text(), 1);
+  EXPECT_EQ(std::filesystem::current_path(), here);
+  EXPECT_EQ(restore_text_last_name(), "ORIGINAL_speech.txt");
+  std::ifstream in(dir / "ORIGINAL_speech.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(u8(s.str()), "къща и вода.");
+  const auto boxes = stresstest::boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Готово! Генерираният файл е:\r " + (dir / "ORIGINAL_speech.txt").string());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Restore, AFileThatCannotBeCreatedLosesNothing) {
+  // The result's name is taken by a folder.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_blocked";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "ORIGINAL_speech.txt");
+  gl_dropped = (dir / "speech.txt").string();
+  gl_droppedW = cp1251::utf8_to_utf16(gl_dropped);
+  tokenise(cp("к`ъщЪ"));
+  platform::default_message_box_host().clear();
+  EXPECT_EQ(restore_text(), -1);
+  const auto boxes = stresstest::boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("ORIGINAL_speech.txt"), std::string::npos) << boxes[0];
+  // The token table still holds the text.
+  EXPECT_EQ(u8(main_token_table.first()->word), "к`ъщЪ");
+  std::filesystem::remove_all(dir);
+}
+
+// The stress output of real prose, restored, gives the prose back byte for
+// byte. The word lists put the words that the clause rules respell (and a
+// few frequent homographs) in the variable-stress list, so that the rules
+// write respellings and spoken endings into the output.
+bool is_cyrillic(char c) { return uint8_t(c) >= 0xC0; }
+
+// Each fortune on its own (1251), with its line ends as in the file; none
+// when fortunes-bg is missing.
+std::vector<std::string> fortunes() {
+  std::vector<std::string> out;
+  const std::filesystem::path dir = "/usr/share/games/fortunes/bg";
+  if (!std::filesystem::exists(dir)) return out;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (!e.path().has_extension() && e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string all = cp(s.str());
+    for (size_t at = 0; at < all.size();) {
+      size_t end = all.find("\n%\n", at);
+      if (end == std::string::npos) end = all.size();
+      if (end > at) out.push_back(all.substr(at, end - at));
+      at = end + 3;
+    }
+  }
+  return out;
+}
+
+class RestoreRealText : public Restore {
+ protected:
+  std::vector<ListSpec> lists() const override {
+    std::vector<ListSpec> l;
+    // A variant with the mark on the first vowel: the list only has to
+    // hold the word.
+    auto variant = [](const std::string& w1251) {
+      std::string v = w1251;
+      for (size_t k = 0; k < v.size(); ++k)
+        if (cp("аеиоуъюяАЕИОУЪЮЯ").find(v[k]) != std::string::npos) {
+          v.insert(k, 1, '`');
+          break;
+        }
+      return u8(v);
+    };
+    testkit::ListRows bulk;
+    for (const auto& [word, form] : clause_rule_book().letter_rewrites())
+      bulk.push_back({u8(word), variant(word)});
+    // Every word of the prose in the variable-stress list: the clause rules
+    // look at each of them.
+    // Words in а or я also read as verbs said with a stressed spoken
+    // ending after да and ще (бъда -> бъд`Ъ, стоя -> стоЙ`Ъ).
+    testkit::ListRows da;
+    for (const std::string& text : fortunes())
+      for (size_t i = 0; i < text.size();) {
+        while (i < text.size() && !is_cyrillic(text[i])) ++i;
+        size_t j = i;
+        while (j < text.size() && is_cyrillic(text[j])) ++j;
+        std::string w = text.substr(i, j - i);
+        cp1251::lower_in_place(w);  // list keys in small letters
+        if (!w.empty()) bulk.push_back({u8(w), variant(w)});
+        if (w.size() > 2 && w.back() == cp("я")[0])
+          da.push_back({u8(w), u8(w.substr(0, w.size() - 1) + cp("Й`Ъ"))});
+        else if (w.size() > 2 && w.back() == cp("а")[0])
+          da.push_back({u8(w), u8(w.substr(0, w.size() - 1) + cp("`Ъ"))});
+        i = j;
+      }
+    const std::pair<const char*, const char*> verbs[] = {{"стоя", "ст`оя"}, {"мога", "м`ога"},
+                                                         {"държа", "държ`а"}};
+    for (auto [w, v] : verbs) bulk.push_back({w, v});
+    std::sort(bulk.begin(), bulk.end());
+    bulk.erase(std::unique(bulk.begin(), bulk.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               bulk.end());
+    l.push_back({"b_S3_bulk", bulk});
+    for (auto [w, v] : {std::pair{"стоя", "стоЙ`Ъ"}, std::pair{"мога", "мог`Ъ"}, std::pair{"държа", "държ`Ъ"}})
+      da.push_back({w, v});
+    std::sort(da.begin(), da.end());
+    da.erase(std::unique(da.begin(), da.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+             da.end());
+    l.push_back({"b_str_auto_da", da});
+    l.push_back({"b_str_auto_da_strict", {{"чета", "чет`а"}, {"стоя", "сто`я"}}});
+    l.push_back({"b_str_verb_imperative", {{"чети", "чет`и"}, {"пиши", "пиш`и"}}});
+    return l;
+  }
+};
+
+TEST_F(RestoreRealText, EveryFortuneComesBack) {
+  const std::vector<std::string> texts_1251 = fortunes();
+  if (texts_1251.empty()) GTEST_SKIP() << "fortunes-bg is not installed (scripts/test installs it)";
+  size_t texts = 0, changed = 0, letters_changed = 0;
+  for (const std::string& text : texts_1251) {
+    ++texts;
+    const std::string out = stressed(text);
+    changed += out != text;
+    std::string bare = out;
+    std::erase_if(bare, [](char ch) { return ch == '`' || ch == '\''; });
+    letters_changed += bare != text;
+    const std::string back = restored(out);
+    if (back != text) {
+      size_t d = 0;
+      while (d < back.size() && d < text.size() && back[d] == text[d]) ++d;
+      const size_t from = d > 20 ? d - 20 : 0;
+      ADD_FAILURE() << "differs at byte " << d << "\n  text:     " << u8(text.substr(from, 60))
+                    << "\n  restored: " << u8(back.substr(from, 60)) << "\n  stressed: " << u8(out.substr(from, 60));
+    }
+  }
+  EXPECT_GT(texts, 0u);
+  EXPECT_GT(changed, 0u) << "the stress output changed no text: the test proves nothing";
+  EXPECT_GT(letters_changed, 0u) << "no letter was respelt: the restore of respellings is not shown";
+  std::printf("%zu texts, %zu stressed, %zu with letters respelt\n", texts, changed, letters_changed);
+}
+
+}  // namespace
+}  // namespace wb
