@@ -21,6 +21,7 @@
 #include "murcli/render_routines.h"
 #include "murcli/speech_engine.h"
 #include "murcli/timed_text.h"
+#include "murcli/visemes.h"
 #include "murcli/voice_tags.h"
 
 namespace wb::murcli {
@@ -73,6 +74,8 @@ struct WriteLoopSetup {
   ProgressDisplay* progress = nullptr;
   // LRC and SRT lines of the chunks (null or not wanted: none).
   TimedText* timed = nullptr;
+  // Mouth shapes and word starts of the speech, by output byte (-vs).
+  VisemeLog* visemes = nullptr;
   // Every chunk handed to the engine, prepared, and the output byte at which
   // each of its words starts, by the engine's word events (for tests).
   std::vector<std::u16string>* spoken = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "murcli/subtitle_input.h"
 #include "murcli/voice_choice.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
@@ -150,13 +151,27 @@ TEST(RenderRoads, EngineErrorWhileWritingRemovesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
 }
 
-TEST(RenderRoads, SubtitleInputIsRefusedNotSpokenAsText) {
+TEST(RenderRoads, SubtitleEntriesGoToTheFileAtTheirTimes) {
   testkit::TempDir dir;
   Road run;
   run.o.SubtitleMode = true;
   run.o.OutputFileName = (dir.path() / "out.wav").u16string();
-  EXPECT_FALSE(run.render(OutputRoad::file));
-  EXPECT_EQ(run.out.str(), "\nError: file saving error (subtitle rendering is not available)\n");
+  SubtitleList() = {{0, 500, u"abc"}, {1000, 1500, u"de"}};
+  EXPECT_TRUE(run.render(OutputRoad::file)) << run.out.str();
+  EXPECT_EQ(run.out.str(), "");
+  // 3 samples, 999 ms of silence (the first entry lasts under 1 ms), 2
+  // samples, one second of silence; 16-bit at 22,050 Hz.
+  const uint64_t data = 6 + 44056 + 4 + 44100;
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + data);
+  EXPECT_EQ(static_cast<FakeEngine*>(run.set->engine())->chunks, (std::vector<std::u16string>{u"abc", u"de"}))
+      << "the entries are spoken, not the text lines";
+
+  Road failing;
+  static_cast<FakeEngine*>(failing.set->engine())->fail_speaking = true;
+  failing.o.SubtitleMode = true;
+  failing.o.OutputFileName = run.o.OutputFileName;
+  EXPECT_FALSE(failing.render(OutputRoad::file));
+  EXPECT_EQ(failing.out.str(), "\nError: file saving error (engine failure)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
 }
 
