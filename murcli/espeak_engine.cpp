@@ -33,7 +33,8 @@ int synth_callback(short* samples, int count, espeak_EVENT* events) {
     const uint64_t sample = static_cast<uint64_t>(e->audio_position) * static_cast<uint64_t>(g_sample_rate) / 1000;
     if (e->type == espeakEVENT_PHONEME) {
       const char* m = e->id.string;
-      ctx->out->Viseme(sample * 2, VisemeOfPhoneme(std::string_view(m, strnlen(m, sizeof e->id.string))));
+      const int32_t viseme = VisemeOfPhoneme(std::string_view(m, strnlen(m, sizeof e->id.string)));
+      if (viseme >= 0) ctx->out->Viseme(sample * 2, viseme);
       continue;
     }
     if (e->type != espeakEVENT_WORD) continue;

@@ -198,10 +198,11 @@ class SubtitleRenderer {
     for (size_t i = 0; i < list_.size() && ok; ++i) {
       if (s_.flags && s_.flags->StopRequested) break;
       const int64_t p = i == 0 ? 0 : output_ms();
-      if (p + 1 < list_[i].StartMs && !silence(list_[i].StartMs - p - 1)) break;
+      // The silence before the entry goes out with its audio.
+      before_ = p + 1 < list_[i].StartMs ? list_[i].StartMs - p - 1 : 0;
       if (s_.progress) s_.progress->ShowProgress(static_cast<long>(i));
       const std::u16string text = entry_text(i);
-      const int64_t start = output_ms();
+      const int64_t start = ms_of(target_.size() + SilenceBytes(s_.format, before_).size());
       if (s_.entry_starts) s_.entry_starts->push_back(start);
       switch (fit) {
         case 1: ok = rate_fit(i, text, start, error); break;
@@ -209,8 +210,8 @@ class SubtitleRenderer {
         default: ok = speak_final(text, s_.saved_rate, error); break;
       }
       if (!ok) break;
-      if (i + 1 == list_.size() && !silence(1000)) break;
-      ok = target_.EndOfChunk(error);
+      if (i + 1 == list_.size()) ok = silence(1000, error);
+      ok = ok && target_.EndOfChunk(error);
     }
     if (family_ == EngineFamily::voices && s_.saved_rate != 0) engine_.SetRate(s_.saved_rate);
     if (family_ == EngineFamily::platform) engine_.SetRate(s_.saved_rate);
@@ -224,9 +225,16 @@ class SubtitleRenderer {
   }
   int64_t output_ms() const { return ms_of(target_.size()); }
 
-  bool silence(int64_t ms) {
-    std::string ignored;
-    return target_.Write(SilenceBytes(s_.format, ms), ignored);
+  bool silence(int64_t ms, std::string& error) { return target_.Write(SilenceBytes(s_.format, ms), error); }
+
+  // Milliseconds of digital silence at the start of the audio (a stop
+  // consonant's closure, the engine's lead-in).
+  int64_t lead_in_ms(const std::vector<uint8_t>& audio) const {
+    const uint8_t zero = s_.format.BitsPerSample == 8 ? 0x80 : 0x00;
+    size_t n = 0;
+    while (n < audio.size() && audio[n] == zero) ++n;
+    if (s_.format.BlockAlign) n -= n % s_.format.BlockAlign;
+    return ms_of(n);
   }
 
   std::u16string entry_text(size_t i) {
@@ -263,7 +271,13 @@ class SubtitleRenderer {
     return true;
   }
 
+  // The entry's audio behind the silence before it. The engine's lead-in
+  // silence (at most kLeadInMs) is taken off that silence, so that the
+  // speech is heard when the slot opens.
   bool append(const Collector& c, bool with_visemes, std::string& error) {
+    const int64_t lead = std::min({lead_in_ms(c.audio), kLeadInMs, before_});
+    if (!silence(before_ - lead, error)) return false;
+    before_ = 0;
     if (with_visemes && s_.visemes)
       for (const auto& [byte, viseme] : c.visemes) s_.visemes->Viseme(target_.size() + byte, viseme);
     return target_.Write(c.audio, error);
@@ -317,6 +331,8 @@ class SubtitleRenderer {
   Markup markup_;
   TExtraSpeechTags tags_;
   bool converting_ = false;
+  int64_t before_ = 0;  // ms of silence still to go before the entry's audio
+  static constexpr int64_t kLeadInMs = 60;
 };
 
 }  // namespace

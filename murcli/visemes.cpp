@@ -46,7 +46,9 @@ bool read_wav_format(const std::string& path, WaveFormat& format) {
 int32_t VisemeOfPhoneme(std::string_view m) {
   while (!m.empty() && (m.front() == '\'' || m.front() == ',' || m.front() == '%' || m.front() == '='))
     m.remove_prefix(1);
-  if (m.empty() || m.front() == '_') return 0;
+  // Language switches and word boundaries are no sounds.
+  if (m.empty() || m.front() == '(' || m == "_|") return -1;
+  if (m.front() == '_') return 0;
   // Length, palatal and variant marks after the phoneme.
   std::string p;
   for (size_t i = 0; i < m.size(); ++i) {

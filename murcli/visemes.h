@@ -14,7 +14,8 @@
 namespace wb::murcli {
 
 // The mouth shape of one espeak-ng phoneme mnemonic (0 silence ... 21
-// p b m); stress marks and length marks do not count.
+// p b m); stress marks and length marks do not count. -1 for what is no
+// sound: a language switch "(en)", the word boundary "_|".
 int32_t VisemeOfPhoneme(std::string_view mnemonic);
 
 struct VisemeEvent {
