@@ -410,6 +410,7 @@ bool EngineSet::Render(const RenderRequest& r) {
     if (!device) return report("Error: no sound output device");
     if (!device->Open(EngineFormat, error)) return report("Error: " + error);
     tray->ShowDeviceItems(true);
+    setup.device_clips = true;
     DeviceTarget target(*device, EngineFormat, flags, r.pause, tray.get());
     if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
     if (!setup.flags->StopRequested) device->Drain();

@@ -287,9 +287,10 @@ class WriteLoop {
     std::string lower;
     for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     std::error_code ec;
-    if ((lower != ".wav" && lower != ".mp3") || !std::filesystem::is_regular_file(file, ec)) return true;
+    if (!s_.device_clips && lower != ".wav" && lower != ".mp3") return true;
+    if (!std::filesystem::is_regular_file(file, ec)) return true;
     std::vector<uint8_t> samples;
-    if (!LoadClip(file, s_.format, samples)) return true;
+    if (!(s_.device_clips ? LoadDeviceClip(file, s_.format, samples) : LoadClip(file, s_.format, samples))) return true;
     inserted = true;
     return target_.Write(samples, error) && target_.EndOfChunk(error);
   }

@@ -74,6 +74,9 @@ struct WriteLoopSetup {
   ProgressDisplay* progress = nullptr;
   // LRC and SRT lines of the chunks (null or not wanted: none).
   TimedText* timed = nullptr;
+  // Clips as the sound device plays them: any file name, read as WAV
+  // unless it ends in ".mp3".
+  bool device_clips = false;
   // Mouth shapes and word starts of the speech, by output byte (-vs).
   VisemeLog* visemes = nullptr;
   // Every chunk handed to the engine, prepared, and the output byte at which

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "murcli/subtitle_input.h"
 #include "murcli/voice_choice.h"
+#include "murcli/wav_output.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
 #include "tests/murcli/scoped_env.h"
@@ -130,6 +132,44 @@ TEST(RenderRoads, OutputChosenByNameFromTheProgram) {
     context.engines = &set;
     EXPECT_EQ(Main(context), 0) << out.str();
     EXPECT_EQ(chosen, c.output);
+  }
+}
+
+TEST(RenderRoads, DevicePlaysAWaveClipWhateverItsName) {
+  testkit::TempDir dir;
+  // 800 samples at 8 kHz: 2,205 at the device's 22,050 Hz.
+  const auto write_wav = [&](const char* name) {
+    std::vector<uint8_t> bytes = WavHeader(PcmFormat(8000, 16, 1), 1600);
+    for (int i = 0; i < 800; ++i) bytes.insert(bytes.end(), {static_cast<uint8_t>(i), 0x10});
+    std::ofstream(dir.path() / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                             static_cast<std::streamsize>(bytes.size()));
+    return (dir.path() / name).u16string();
+  };
+  const std::u16string snd = write_wav("beep.snd"), ogg = write_wav("beep.ogg");
+  std::ofstream(dir.path() / "notes.txt") << "not a sound";
+  const std::u16string txt = (dir.path() / "notes.txt").u16string();
+  struct Case {
+    OutputRoad road;
+    std::u16string clip;
+    size_t clip_bytes;
+  } cases[] = {
+      {OutputRoad::device, snd, 4410},  // any name is read as a WAV file
+      {OutputRoad::device, ogg, 4410},
+      {OutputRoad::device, txt, 0},     // no WAV file inside: skipped
+      {OutputRoad::file, snd, 0},       // a file takes only WAV and MP3 names
+      {OutputRoad::file, ogg, 0},
+  };
+  for (const Case& c : cases) {
+    Road run;
+    run.lines = {u"One.", u"{{audio=" + c.clip + u"}}", u"Two."};
+    run.set->make_device = [](const std::string&) { return std::make_unique<FakeDevice>(""); };
+    run.o.OutputFileName = (dir.path() / "out.wav").u16string();
+    ASSERT_TRUE(run.render(c.road)) << run.out.str();
+    const size_t speech = 2 * (6 + 6);  // "One.\r\n", "\r\nTwo."
+    if (c.road == OutputRoad::device)
+      EXPECT_EQ(FakeDevice::played, speech + c.clip_bytes);
+    else
+      EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + speech + c.clip_bytes);
   }
 }
 
