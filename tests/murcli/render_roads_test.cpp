@@ -173,6 +173,72 @@ TEST(RenderRoads, DevicePlaysAWaveClipWhateverItsName) {
   }
 }
 
+// The voice modes family writes files only: no voice markup, no timed text,
+// no mouth shapes.
+TEST(RenderRoads, VoiceModesWriteTheFileWithTheirOwnTags) {
+  testkit::TempDir dir;
+  auto* modes = new FakeEngine(EngineFamily::modes, Markup::sapi4, {testing::mode(u"Anna", u"Anna 22kHz", 1026)});
+  EngineSet set(nullptr, nullptr, std::unique_ptr<VoiceEngine>(modes));
+  ASSERT_TRUE(set.SelectVoice(u"anna", 0, false));
+  Options o;
+  ASSERT_TRUE(set.InitVoice(o));
+  o.OutputFileName = (dir.path() / "out.wav").u16string();
+  o.LrcWanted = true;
+  o.LrcSettings.FileName = (dir.path() / "out.lrc").u16string();
+  o.VisemesWanted = true;
+  o.VisemeFileName = (dir.path() / "out.vis").u16string();
+  o.Voice.PitchGiven = true;
+  o.SentencePause = 250;
+  std::vector<std::u16string> lines{u"{{voice=Anna;5}}One. Two."};
+  RunFlags flags;
+  std::ostringstream out;
+  RenderRequest r;
+  r.road = OutputRoad::file;
+  r.lines = &lines;
+  r.options = &o;
+  r.flags = &flags;
+  r.out = &out;
+  ASSERT_TRUE(set.Render(r)) << out.str();
+  EXPECT_EQ(modes->chunks, (std::vector<std::u16string>{u"One.\\Pau=250\\", u" Two."}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out.wav"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.lrc"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.vis"));
+
+  // Subtitles: the readers' pause elements become the modes' pause tags.
+  modes->chunks.clear();
+  o.SubtitleMode = true;
+  o.SubtitleFitMode = 1;
+  SubtitleList() = {{0, 500, u"<voice required=\"Name=Anna\">a<silence msec=\"300\"/>b</voice>"}};
+  ASSERT_TRUE(set.Render(r)) << out.str();
+  EXPECT_EQ(modes->chunks, (std::vector<std::u16string>{u"a\\Pau=300\\b"})) << "spoken once, no rate trials";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.vis"));
+}
+
+TEST(RenderRoads, SubtitleTagsReachTheEngineInItsMarkup) {
+  testkit::TempDir dir;
+  const struct {
+    Markup markup;
+    const char16_t* expected;
+  } cases[] = {
+      {Markup::ssml, u"<voice name=\"Boris\">Tom &amp; <break time=\"300ms\"/>Jerry now</voice>"},
+      {Markup::sapi_xml, u"<voice required=\"Name=Boris\">Tom & <silence msec=\"300\"/>Jerry now</voice>"},
+  };
+  std::ofstream(dir.path() / "a.srt", std::ios::binary)
+      << "1\n00:00:01,000 --> 00:00:02,000\n{{voice=boris}}Tom & {{pause=300}}Jerry <i>now</i>\n";
+  for (const auto& c : cases) {
+    auto* engine = new FakeEngine(EngineFamily::voices, c.markup, {token(u"Anna"), token(u"Boris")});
+    EngineSet set(std::unique_ptr<VoiceEngine>(engine), nullptr, nullptr);
+    std::ostringstream out;
+    RunContext context;
+    context.args = {"-n", "anna", "-w", (dir.path() / "out.wav").string(), "-f", (dir.path() / "a.srt").string()};
+    context.program_path = "/nonexistent/murcli";
+    context.out = &out;
+    context.engines = &set;
+    EXPECT_EQ(Main(context), 0) << out.str();
+    EXPECT_EQ(engine->chunks, (std::vector<std::u16string>{c.expected}));
+  }
+}
+
 TEST(RenderRoads, FileThatCannotBeCreated) {
   testkit::TempDir dir;
   Road run;
