@@ -82,13 +82,16 @@ bool IsClipFileName(const std::string& name) {
   return ext == ".wav" || ext == ".mp3" || ext == ".ogg";
 }
 
-bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uint8_t>& samples,
-              WaveFormat* clip_format) {
+namespace {
+
+// major: the container the file must be (0: any libsndfile reads).
+bool decode(const std::string& file, const WaveFormat& wanted, std::vector<uint8_t>& samples, WaveFormat* clip_format,
+            int major) {
   samples.clear();
-  if (!IsClipFileName(file)) return false;
   SF_INFO info{};
   std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> in(sf_open(file.c_str(), SFM_READ, &info), sf_close);
   if (!in || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) return false;
+  if (major != 0 && (info.format & SF_FORMAT_TYPEMASK) != major) return false;
 
   // The whole clip as interleaved 16-bit samples (8-bit ones shifted up).
   std::vector<int16_t> pcm(static_cast<size_t>(info.frames > 0 ? info.frames : 0) * static_cast<size_t>(info.channels));
@@ -106,6 +109,19 @@ bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uin
   samples = convert(pcm, own, target);
   if (samples.empty() && !pcm.empty()) return false;
   return true;
+}
+
+}  // namespace
+
+bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uint8_t>& samples,
+              WaveFormat* clip_format) {
+  samples.clear();
+  return IsClipFileName(file) && decode(file, wanted, samples, clip_format, 0);
+}
+
+bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples) {
+  samples.clear();
+  return decode(file, format, samples, nullptr, lower_extension(file) == ".mp3" ? SF_FORMAT_MPEG : SF_FORMAT_WAV);
 }
 
 std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to) {

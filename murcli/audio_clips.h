@@ -21,6 +21,10 @@ bool IsClipFileName(const std::string& name);
 bool LoadClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples,
               WaveFormat* clip_format = nullptr);
 
+// A clip played on the sound device: ".mp3" as MPEG audio, a file of any
+// other name as a WAV file (whatever its extension); samples in format.
+bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples);
+
 // PCM samples (8-bit unsigned or 16-bit signed, interleaved) from one
 // format into another: channels mixed or doubled, rate converted, sample
 // size changed. The same format gives the same bytes.

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 
 #include "murcli/render_routines.h"
 #include "murcli/unicode_text.h"
+#include "murcli/visemes.h"
 
 namespace wb::murcli {
 namespace {
@@ -28,8 +30,14 @@ int synth_callback(short* samples, int count, espeak_EVENT* events) {
   auto* ctx = static_cast<SynthContext*>(events ? events->user_data : nullptr);
   if (!ctx || ctx->stopped) return 1;
   for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-    if (e->type != espeakEVENT_WORD) continue;
     const uint64_t sample = static_cast<uint64_t>(e->audio_position) * static_cast<uint64_t>(g_sample_rate) / 1000;
+    if (e->type == espeakEVENT_PHONEME) {
+      const char* m = e->id.string;
+      const int32_t viseme = VisemeOfPhoneme(std::string_view(m, strnlen(m, sizeof e->id.string)));
+      if (viseme >= 0) ctx->out->Viseme(sample * 2, viseme);
+      continue;
+    }
+    if (e->type != espeakEVENT_WORD) continue;
     const auto& units = *ctx->units;
     const size_t cp = e->text_position > 0 ? static_cast<size_t>(e->text_position - 1) : 0;
     const size_t cp_end = cp + static_cast<size_t>(std::max(e->length, 0));
@@ -84,7 +92,8 @@ int EspeakEngine::WordsPerMinute(int32_t rate) {
 bool EspeakEngine::Start() {
   std::lock_guard lock(engine_mutex());
   if (g_sample_rate == 0) {
-    g_sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    g_sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                      espeakINITIALIZE_DONT_EXIT | espeakINITIALIZE_PHONEME_EVENTS);
     if (g_sample_rate <= 0) g_sample_rate = -1;
     else espeak_SetSynthCallback(synth_callback);
   }

@@ -106,7 +106,7 @@ class Run {
     if (o_.SubtitleMode) {
       if (o_.SubtitleFormat == 0) return errors_.PrintError("Unknown format of subtitles");
       ResetSubtitles();
-      ReadSubtitles(o_.SubtitleFormat, lines_, SubtitleList());
+      ReadSubtitles(o_.SubtitleFormat, lines_, SubtitleList(), c_.engines->SubtitleVoiceTags());
       if (SubtitleList().empty()) return errors_.PrintError("No text in subtitles");
       if (o_.OutputFileName.empty() && !o_.ToStdout) return errors_.PrintError("Output file name not defined");
       MergeContinuedEntries();

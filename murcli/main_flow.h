@@ -13,6 +13,7 @@
 #include "murcli/copies.h"
 #include "murcli/dictionaries.h"
 #include "murcli/options.h"
+#include "murcli/subtitle_input.h"
 #include "murcli/usage.h"
 
 namespace wb::platform {
@@ -49,6 +50,9 @@ class SpeechEngines {
   // pitch values, fills the missing output format values.
   virtual bool InitVoice(Options& options) = 0;
   virtual void PrintVoiceParams(std::ostream& out) = 0;
+  // Turns the voice tags of a subtitle entry into the readers' markup
+  // (SAPI XML elements); empty when the chosen voice takes none.
+  virtual VoiceTagConverter SubtitleVoiceTags() const { return {}; }
   // Speaks or writes the text; false when the render loop reported an error.
   virtual bool Render(const RenderRequest& request) = 0;
   virtual void FreeEngines() = 0;

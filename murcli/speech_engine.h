@@ -59,6 +59,9 @@ class SpeechOutput {
   virtual void Word(uint64_t audio_byte, int32_t text_position, int32_t length) {
     (void)audio_byte, (void)text_position, (void)length;
   }
+  // The mouth shape (0 silence ... 21 p b m) changes at this byte of the
+  // chunk's audio.
+  virtual void Viseme(uint64_t audio_byte, int32_t viseme) { (void)audio_byte, (void)viseme; }
 };
 
 class VoiceEngine {

@@ -353,6 +353,11 @@ void EngineSet::PrintVoiceParams(std::ostream& out) {
   out << "Bits per sample: " << EngineFormat.BitsPerSample << "\n";
 }
 
+VoiceTagConverter EngineSet::SubtitleVoiceTags() const {
+  if (family_ == EngineFamily::modes) return {};
+  return [infos = voice_infos()](std::u16string_view text) { return ConvertVoiceTags(text, infos, Markup::sapi_xml); };
+}
+
 bool EngineSet::Render(const RenderRequest& r) {
   VoiceEngine* e = engine();
   std::ostream* out = r.out;
@@ -361,8 +366,8 @@ bool EngineSet::Render(const RenderRequest& r) {
     return false;
   };
   if (!e || !r.lines || !r.options) return false;
-  if (family_ == EngineFamily::modes) return report("Error: file saving error (voice modes write no audio here)");
-  if (r.options->SubtitleMode) return report("Error: file saving error (subtitle rendering is not available)");
+  // The voice modes write files only (standard output is refused before).
+  if (family_ == EngineFamily::modes && r.road == OutputRoad::standard_output) return false;
 
   RunFlags no_flags;
   RunFlags& flags = r.flags ? *r.flags : no_flags;
@@ -405,13 +410,20 @@ bool EngineSet::Render(const RenderRequest& r) {
     if (!device) return report("Error: no sound output device");
     if (!device->Open(EngineFormat, error)) return report("Error: " + error);
     tray->ShowDeviceItems(true);
+    setup.device_clips = true;
     DeviceTarget target(*device, EngineFormat, flags, r.pause, tray.get());
     if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
     if (!setup.flags->StopRequested) device->Drain();
     return true;
   }
+  if (r.options->SubtitleMode) return render_subtitles(r, progress, flags);
+  // The voice modes give no timed text and no mouth shapes.
+  const bool modes = family_ == EngineFamily::modes;
   TimedText timed(*r.options);
-  setup.timed = &timed;
+  if (!modes) setup.timed = &timed;
+  VisemeLog visemes;
+  const bool viseme_file = !modes && r.options->VisemesWanted && r.road == OutputRoad::file;
+  if (viseme_file) setup.visemes = &visemes;
   if (r.road == OutputRoad::standard_output) {
     if (!out) return false;
     StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);
@@ -423,7 +435,53 @@ bool EngineSet::Render(const RenderRequest& r) {
   if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
   if (!RunWriteLoop(setup, target, error) || !target.close(error))
     return report("Error: file saving error (" + error + ")");
-  timed.Save();
+  if (!modes) timed.Save();
+  if (viseme_file) return write_visemes(r, visemes);
+  return true;
+}
+
+bool EngineSet::write_visemes(const RenderRequest& r, const VisemeLog& visemes) {
+  std::string error;
+  if (WriteVisemeFile(utf16_to_utf8(r.options->OutputFileName), utf16_to_utf8(r.options->VisemeFileName), visemes,
+                      error))
+    return true;
+  if (r.out) *r.out << "\nError: viseme file saving error (" << error << ")\n";
+  return false;
+}
+
+bool EngineSet::render_subtitles(const RenderRequest& r, ProgressDisplay& progress, RunFlags& flags) {
+  std::ostream* out = r.out;
+  const bool to_stdout = r.road == OutputRoad::standard_output;
+  auto report = [&](const std::string& line) {
+    if (out && !to_stdout) *out << "\n" << line << "\n";
+    return false;
+  };
+  const Options& o = *r.options;
+  SubtitleRenderSetup setup;
+  setup.engine = engine();
+  setup.voice_flags = VoiceFlags;
+  setup.format = EngineFormat;
+  setup.engine_format = SpokenFormat;
+  setup.list = &SubtitleList();
+  setup.options = &o;
+  setup.dictionaries = r.dictionaries;
+  setup.flags = &flags;
+  setup.progress = &progress;
+  setup.saved_rate = o.Voice.RateGiven ? o.Voice.Rate : 0;
+  VisemeLog visemes;
+  const bool viseme_file = family_ != EngineFamily::modes && o.VisemesWanted && !to_stdout;
+  if (viseme_file) setup.visemes = &visemes;
+  std::string error;
+  if (to_stdout) {
+    if (!out) return false;
+    StdoutTarget target(*out, EngineFormat, o.RawOutput, o.IgnoreLength);
+    return RenderSubtitles(setup, target, error) && target.finish(error);
+  }
+  WavFileTarget target(utf16_to_utf8(o.OutputFileName), EngineFormat);
+  if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
+  if (!RenderSubtitles(setup, target, error) || !target.close(error))
+    return report("Error: file saving error (" + error + ")");
+  if (viseme_file) return write_visemes(r, visemes);
   return true;
 }
 

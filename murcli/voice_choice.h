@@ -16,6 +16,8 @@
 #include "murcli/render_routines.h"
 #include "murcli/sound_device.h"
 #include "murcli/speech_engine.h"
+#include "murcli/subtitle_render.h"
+#include "murcli/visemes.h"
 #include "murcli/voice_tags.h"
 
 namespace wb::murcli {
@@ -50,6 +52,7 @@ class EngineSet : public SpeechEngines {
   int SpeechEngine() const override { return static_cast<int>(family_); }
   bool InitVoice(Options& options) override;
   void PrintVoiceParams(std::ostream& out) override;
+  VoiceTagConverter SubtitleVoiceTags() const override;
   bool Render(const RenderRequest& request) override;
   void FreeEngines() override {}
 
@@ -82,6 +85,8 @@ class EngineSet : public SpeechEngines {
   std::u16string default_voice_name() const;
   bool init_voice_family(VoiceEngine& engine, const std::vector<ListedVoice>& list, bool name_flags, Options& o);
   bool init_modes(Options& o);
+  bool render_subtitles(const RenderRequest& r, ProgressDisplay& progress, RunFlags& flags);
+  bool write_visemes(const RenderRequest& r, const VisemeLog& visemes);
 
   std::unique_ptr<VoiceEngine> voices_, platform_, modes_;
   bool voices_started_ = false, platform_started_ = false, modes_started_ = false;

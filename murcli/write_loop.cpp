@@ -18,17 +18,20 @@ bool is_white(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c ==
 // chunk by chunk when the engine speaks another.
 class TargetOutput : public SpeechOutput {
  public:
-  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words, const WaveFormat& from, const WaveFormat& to)
-      : target_(target), words_(words), base_(target.size()), from_(from), to_(to),
+  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words, const WaveFormat& from, const WaveFormat& to,
+               VisemeLog* visemes = nullptr, std::u16string_view chunk = {})
+      : target_(target), words_(words), visemes_(visemes), chunk_(chunk), base_(target.size()), from_(from), to_(to),
         converting_(from.SamplesPerSec != 0 && (from.SamplesPerSec != to.SamplesPerSec ||
                                                 from.Channels != to.Channels || from.BitsPerSample != to.BitsPerSample)) {}
-  void Word(uint64_t audio_byte, int32_t, int32_t) override {
-    if (!words_) return;
-    if (converting_ && from_.AvgBytesPerSec && to_.BlockAlign) {
-      const uint64_t frames = audio_byte * to_.AvgBytesPerSec / from_.AvgBytesPerSec / to_.BlockAlign;
-      audio_byte = frames * to_.BlockAlign;
-    }
-    words_->push_back(base_ + audio_byte);
+  void Word(uint64_t audio_byte, int32_t position, int32_t length) override {
+    audio_byte = target_byte(audio_byte);
+    if (words_) words_->push_back(base_ + audio_byte);
+    if (visemes_ && position >= 0 && length > 0 && static_cast<size_t>(position) < chunk_.size())
+      visemes_->Word(base_ + audio_byte, std::u16string(chunk_.substr(static_cast<size_t>(position),
+                                                                       static_cast<size_t>(length))));
+  }
+  void Viseme(uint64_t audio_byte, int32_t viseme) override {
+    if (visemes_) visemes_->Viseme(base_ + target_byte(audio_byte), viseme);
   }
   bool Audio(std::span<const uint8_t> bytes) override {
     if (failed_) return false;
@@ -47,11 +50,18 @@ class TargetOutput : public SpeechOutput {
     return !failed_;
   }
   bool failed() const { return failed_; }
+  // A byte of the engine's audio as a byte of the target's.
+  uint64_t target_byte(uint64_t audio_byte) const {
+    if (!converting_ || !from_.AvgBytesPerSec || !to_.BlockAlign) return audio_byte;
+    return audio_byte * to_.AvgBytesPerSec / from_.AvgBytesPerSec / to_.BlockAlign * to_.BlockAlign;
+  }
   const std::string& error() const { return error_; }
 
  private:
   AudioTarget& target_;
   std::vector<uint64_t>* words_;
+  VisemeLog* visemes_;
+  std::u16string_view chunk_;
   uint64_t base_;
   WaveFormat from_, to_;
   bool converting_;
@@ -245,6 +255,8 @@ class WriteLoop {
 
   std::u16string prepare(std::u16string chunk, const std::u16string& pause_markup) {
     RepairUnclosedTag(chunk);
+    // The voice modes take no voice markup: their tags are left out.
+    if (tags_.markup() == Markup::sapi4) return chunk + pause_markup;
     tags_.BuildTags();
     std::u16string text = tags_.markup() == Markup::ssml ? EscapeMarkupText(chunk) : chunk;
     text = tags_.OpenTags + text + pause_markup + tags_.CloseTags;
@@ -255,7 +267,7 @@ class WriteLoop {
 
   bool speak(const std::u16string& prepared, std::string& error) {
     if (s_.spoken) s_.spoken->push_back(prepared);
-    TargetOutput out(target_, s_.word_bytes, s_.engine_format, s_.format);
+    TargetOutput out(target_, s_.word_bytes, s_.engine_format, s_.format, s_.visemes, prepared);
     std::string engine_error;
     if (!s_.engine->Speak(prepared, out, engine_error)) {
       error = engine_error;
@@ -275,9 +287,10 @@ class WriteLoop {
     std::string lower;
     for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     std::error_code ec;
-    if ((lower != ".wav" && lower != ".mp3") || !std::filesystem::is_regular_file(file, ec)) return true;
+    if (!s_.device_clips && lower != ".wav" && lower != ".mp3") return true;
+    if (!std::filesystem::is_regular_file(file, ec)) return true;
     std::vector<uint8_t> samples;
-    if (!LoadClip(file, s_.format, samples)) return true;
+    if (!(s_.device_clips ? LoadDeviceClip(file, s_.format, samples) : LoadClip(file, s_.format, samples))) return true;
     inserted = true;
     return target_.Write(samples, error) && target_.EndOfChunk(error);
   }

@@ -21,6 +21,7 @@
 #include "murcli/render_routines.h"
 #include "murcli/speech_engine.h"
 #include "murcli/timed_text.h"
+#include "murcli/visemes.h"
 #include "murcli/voice_tags.h"
 
 namespace wb::murcli {
@@ -73,6 +74,11 @@ struct WriteLoopSetup {
   ProgressDisplay* progress = nullptr;
   // LRC and SRT lines of the chunks (null or not wanted: none).
   TimedText* timed = nullptr;
+  // Clips as the sound device plays them: any file name, read as WAV
+  // unless it ends in ".mp3".
+  bool device_clips = false;
+  // Mouth shapes and word starts of the speech, by output byte (-vs).
+  VisemeLog* visemes = nullptr;
   // Every chunk handed to the engine, prepared, and the output byte at which
   // each of its words starts, by the engine's word events (for tests).
   std::vector<std::u16string>* spoken = nullptr;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
+#include "murcli/subtitle_input.h"
 #include "murcli/voice_choice.h"
+#include "murcli/wav_output.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
 #include "tests/murcli/scoped_env.h"
@@ -132,6 +135,110 @@ TEST(RenderRoads, OutputChosenByNameFromTheProgram) {
   }
 }
 
+TEST(RenderRoads, DevicePlaysAWaveClipWhateverItsName) {
+  testkit::TempDir dir;
+  // 800 samples at 8 kHz: 2,205 at the device's 22,050 Hz.
+  const auto write_wav = [&](const char* name) {
+    std::vector<uint8_t> bytes = WavHeader(PcmFormat(8000, 16, 1), 1600);
+    for (int i = 0; i < 800; ++i) bytes.insert(bytes.end(), {static_cast<uint8_t>(i), 0x10});
+    std::ofstream(dir.path() / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                             static_cast<std::streamsize>(bytes.size()));
+    return (dir.path() / name).u16string();
+  };
+  const std::u16string snd = write_wav("beep.snd"), ogg = write_wav("beep.ogg");
+  std::ofstream(dir.path() / "notes.txt") << "not a sound";
+  const std::u16string txt = (dir.path() / "notes.txt").u16string();
+  struct Case {
+    OutputRoad road;
+    std::u16string clip;
+    size_t clip_bytes;
+  } cases[] = {
+      {OutputRoad::device, snd, 4410},  // any name is read as a WAV file
+      {OutputRoad::device, ogg, 4410},
+      {OutputRoad::device, txt, 0},     // no WAV file inside: skipped
+      {OutputRoad::file, snd, 0},       // a file takes only WAV and MP3 names
+      {OutputRoad::file, ogg, 0},
+  };
+  for (const Case& c : cases) {
+    Road run;
+    run.lines = {u"One.", u"{{audio=" + c.clip + u"}}", u"Two."};
+    run.set->make_device = [](const std::string&) { return std::make_unique<FakeDevice>(""); };
+    run.o.OutputFileName = (dir.path() / "out.wav").u16string();
+    ASSERT_TRUE(run.render(c.road)) << run.out.str();
+    const size_t speech = 2 * (6 + 6);  // "One.\r\n", "\r\nTwo."
+    if (c.road == OutputRoad::device)
+      EXPECT_EQ(FakeDevice::played, speech + c.clip_bytes);
+    else
+      EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + speech + c.clip_bytes);
+  }
+}
+
+// The voice modes family writes files only: no voice markup, no timed text,
+// no mouth shapes.
+TEST(RenderRoads, VoiceModesWriteTheFileWithTheirOwnTags) {
+  testkit::TempDir dir;
+  auto* modes = new FakeEngine(EngineFamily::modes, Markup::sapi4, {testing::mode(u"Anna", u"Anna 22kHz", 1026)});
+  EngineSet set(nullptr, nullptr, std::unique_ptr<VoiceEngine>(modes));
+  ASSERT_TRUE(set.SelectVoice(u"anna", 0, false));
+  Options o;
+  ASSERT_TRUE(set.InitVoice(o));
+  o.OutputFileName = (dir.path() / "out.wav").u16string();
+  o.LrcWanted = true;
+  o.LrcSettings.FileName = (dir.path() / "out.lrc").u16string();
+  o.VisemesWanted = true;
+  o.VisemeFileName = (dir.path() / "out.vis").u16string();
+  o.Voice.PitchGiven = true;
+  o.SentencePause = 250;
+  std::vector<std::u16string> lines{u"{{voice=Anna;5}}One. Two."};
+  RunFlags flags;
+  std::ostringstream out;
+  RenderRequest r;
+  r.road = OutputRoad::file;
+  r.lines = &lines;
+  r.options = &o;
+  r.flags = &flags;
+  r.out = &out;
+  ASSERT_TRUE(set.Render(r)) << out.str();
+  EXPECT_EQ(modes->chunks, (std::vector<std::u16string>{u"One.\\Pau=250\\", u" Two."}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out.wav"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.lrc"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.vis"));
+
+  // Subtitles: the readers' pause elements become the modes' pause tags.
+  modes->chunks.clear();
+  o.SubtitleMode = true;
+  o.SubtitleFitMode = 1;
+  SubtitleList() = {{0, 500, u"<voice required=\"Name=Anna\">a<silence msec=\"300\"/>b</voice>"}};
+  ASSERT_TRUE(set.Render(r)) << out.str();
+  EXPECT_EQ(modes->chunks, (std::vector<std::u16string>{u"a\\Pau=300\\b"})) << "spoken once, no rate trials";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.vis"));
+}
+
+TEST(RenderRoads, SubtitleTagsReachTheEngineInItsMarkup) {
+  testkit::TempDir dir;
+  const struct {
+    Markup markup;
+    const char16_t* expected;
+  } cases[] = {
+      {Markup::ssml, u"<voice name=\"Boris\">Tom &amp; <break time=\"300ms\"/>Jerry now</voice>"},
+      {Markup::sapi_xml, u"<voice required=\"Name=Boris\">Tom & <silence msec=\"300\"/>Jerry now</voice>"},
+  };
+  std::ofstream(dir.path() / "a.srt", std::ios::binary)
+      << "1\n00:00:01,000 --> 00:00:02,000\n{{voice=boris}}Tom & {{pause=300}}Jerry <i>now</i>\n";
+  for (const auto& c : cases) {
+    auto* engine = new FakeEngine(EngineFamily::voices, c.markup, {token(u"Anna"), token(u"Boris")});
+    EngineSet set(std::unique_ptr<VoiceEngine>(engine), nullptr, nullptr);
+    std::ostringstream out;
+    RunContext context;
+    context.args = {"-n", "anna", "-w", (dir.path() / "out.wav").string(), "-f", (dir.path() / "a.srt").string()};
+    context.program_path = "/nonexistent/murcli";
+    context.out = &out;
+    context.engines = &set;
+    EXPECT_EQ(Main(context), 0) << out.str();
+    EXPECT_EQ(engine->chunks, (std::vector<std::u16string>{c.expected}));
+  }
+}
+
 TEST(RenderRoads, FileThatCannotBeCreated) {
   testkit::TempDir dir;
   Road run;
@@ -150,13 +257,27 @@ TEST(RenderRoads, EngineErrorWhileWritingRemovesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
 }
 
-TEST(RenderRoads, SubtitleInputIsRefusedNotSpokenAsText) {
+TEST(RenderRoads, SubtitleEntriesGoToTheFileAtTheirTimes) {
   testkit::TempDir dir;
   Road run;
   run.o.SubtitleMode = true;
   run.o.OutputFileName = (dir.path() / "out.wav").u16string();
-  EXPECT_FALSE(run.render(OutputRoad::file));
-  EXPECT_EQ(run.out.str(), "\nError: file saving error (subtitle rendering is not available)\n");
+  SubtitleList() = {{0, 500, u"abc"}, {1000, 1500, u"de"}};
+  EXPECT_TRUE(run.render(OutputRoad::file)) << run.out.str();
+  EXPECT_EQ(run.out.str(), "");
+  // 3 samples, 999 ms of silence (the first entry lasts under 1 ms), 2
+  // samples, one second of silence; 16-bit at 22,050 Hz.
+  const uint64_t data = 6 + 44056 + 4 + 44100;
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + data);
+  EXPECT_EQ(static_cast<FakeEngine*>(run.set->engine())->chunks, (std::vector<std::u16string>{u"abc", u"de"}))
+      << "the entries are spoken, not the text lines";
+
+  Road failing;
+  static_cast<FakeEngine*>(failing.set->engine())->fail_speaking = true;
+  failing.o.SubtitleMode = true;
+  failing.o.OutputFileName = run.o.OutputFileName;
+  EXPECT_FALSE(failing.render(OutputRoad::file));
+  EXPECT_EQ(failing.out.str(), "\nError: file saving error (engine failure)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
 }
 

@@ -4,10 +4,12 @@
 
 #include "base/base_state.h"
 #include "foundation/foundation_state.h"
+#include "murcli/subtitle_input.h"
 #include "platform/platform_state.h"
 
 WB_TEST_STATE_RESET([] {
   wb::reset_foundation_state();
   wb::reset_base_state();
   wb::platform::reset_platform_state();
+  wb::murcli::ResetSubtitles();
 });
