@@ -48,9 +48,10 @@ int gl_log_ct = 0, gl_log_ct2 = 0;
 
 uint8_t gl_corpus_search_on = 0;
 
-const std::u16string wordbench_version = u"2026.12";
-const std::u16string wordbench_versionS = u"2026.12";
-const std::u16string wordbench_versionEnglish = u"2026.12";
+const std::u16string wordbench_version = u"4.88";
+// The spell checker's own number is ours to choose: it follows the program's.
+const std::u16string wordbench_versionS = u"4.88";
+const std::u16string wordbench_versionEnglish = u" revision 15";
 
 uint8_t isCopyTranslate_gl = 0;
 uint8_t gl_SPELLING_MODE = 1;

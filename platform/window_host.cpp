@@ -15,6 +15,11 @@ struct MemoryWindowHost::Win {
   Rect rect;
   std::map<int, std::u16string> texts;
   std::map<int, Rect> item_rects;
+  std::map<int, bool> checked, hidden, disabled;
+  std::map<int, std::u16string> tooltips;
+  std::map<int, FontSpec> fonts;
+  Cursor cursor = Cursor::arrow;
+  int flashes = 0;
   std::vector<MenuItem> menus;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
@@ -28,6 +33,10 @@ std::intptr_t PaneForwarder::on_pane_notify(RichPane& pane, const PaneNotificati
 }
 
 MenuItem menu_separator() { return MenuItem{}; }
+
+bool font_spec_valid(const FontSpec& f) {
+  return f.points >= 1 && f.points <= 1638 && !f.face.empty() && f.face.size() <= 31;
+}
 
 MenuItem* find_menu_item(std::vector<MenuItem>& menus, int id) {
   for (MenuItem& m : menus) {
@@ -183,6 +192,107 @@ RichPane* MemoryWindowHost::item_pane(Window w, int item) {
   return p == it->second->panes.end() ? nullptr : p->second.get();
 }
 
+namespace {
+template <class T>
+T find_or(const std::map<int, T>& m, int key, T fallback) {
+  auto it = m.find(key);
+  return it == m.end() ? fallback : it->second;
+}
+}  // namespace
+
+void MemoryWindowHost::set_item_checked(Window w, int item, bool checked) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->checked[item] = checked;
+}
+
+bool MemoryWindowHost::item_checked(Window w, int item) const {
+  auto it = windows_.find(w);
+  return it != windows_.end() && find_or(it->second->checked, item, false);
+}
+
+void MemoryWindowHost::show_item(Window w, int item, bool shown) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->hidden[item] = !shown;
+}
+
+bool MemoryWindowHost::item_shown(Window w, int item) const {
+  auto it = windows_.find(w);
+  return it != windows_.end() && !find_or(it->second->hidden, item, false);
+}
+
+void MemoryWindowHost::enable_item(Window w, int item, bool enabled) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->disabled[item] = !enabled;
+}
+
+bool MemoryWindowHost::item_enabled(Window w, int item) const {
+  auto it = windows_.find(w);
+  return it != windows_.end() && !find_or(it->second->disabled, item, false);
+}
+
+void MemoryWindowHost::set_item_tooltip(Window w, int item, std::u16string_view text) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->tooltips[item] = std::u16string(text);
+}
+
+std::u16string MemoryWindowHost::item_tooltip(Window w, int item) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? std::u16string() : find_or(it->second->tooltips, item, std::u16string());
+}
+
+bool MemoryWindowHost::set_item_font(Window w, int item, const FontSpec& font) {
+  auto it = windows_.find(w);
+  if (it == windows_.end() || !font_spec_valid(font)) return false;
+  it->second->fonts[item] = font;
+  return true;
+}
+
+FontSpec MemoryWindowHost::item_font(Window w, int item) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? FontSpec{} : find_or(it->second->fonts, item, FontSpec{});
+}
+
+void MemoryWindowHost::set_cursor(Window w, Cursor c) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->cursor = c;
+}
+
+Cursor MemoryWindowHost::cursor(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? Cursor::arrow : it->second->cursor;
+}
+
+void MemoryWindowHost::flash_window(Window w) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) ++it->second->flashes;
+}
+
+int MemoryWindowHost::flashes(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? 0 : it->second->flashes;
+}
+
+void MemoryWindowHost::set_accelerators(Window target, std::vector<Accelerator> table) {
+  accel_target_ = target;
+  accelerators_ = std::move(table);
+}
+
+bool MemoryWindowHost::press_key(int key, unsigned modifiers) {
+  for (const Accelerator& a : accelerators_)
+    if (a.key == key && a.modifiers == modifiers) {
+      if (!is_window(accel_target_)) return false;
+      send(accel_target_, WM_COMMAND, std::uintptr_t(a.command), 0);
+      return true;
+    }
+  return false;
+}
+
+std::intptr_t MemoryWindowHost::click_check(Window w, int id) {
+  if (!is_window(w) || !item_enabled(w, id) || !item_shown(w, id)) return 0;
+  set_item_checked(w, id, !item_checked(w, id));
+  return send(w, WM_COMMAND, std::uintptr_t(id), 0);
+}
+
 std::intptr_t MemoryWindowHost::send(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
   auto it = windows_.find(w);
   if (it == windows_.end() || !it->second->proc) return 0;
@@ -211,6 +321,22 @@ void MemoryWindowHost::set_menu_item_text(Window w, int id, std::u16string_view 
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
   if (MenuItem* m = find_menu_item(it->second->menus, id)) m->caption = std::u16string(text);
+}
+
+bool erase_menu_item(std::vector<MenuItem>& menus, int id) {
+  for (auto it = menus.begin(); it != menus.end(); ++it) {
+    if (it->id == id && id != 0) {
+      menus.erase(it);
+      return true;
+    }
+    if (erase_menu_item(it->items, id)) return true;
+  }
+  return false;
+}
+
+void MemoryWindowHost::remove_menu_item(Window w, int id) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) erase_menu_item(it->second->menus, id);
 }
 
 MenuItem MemoryWindowHost::menu_item(Window w, int id) const {
@@ -291,6 +417,8 @@ void MemoryWindowHost::reset() {
   balloon_.clear();
   foreground_ = 0;
   created_.clear();
+  accel_target_ = 0;
+  accelerators_.clear();
   quit_ = false;
   quit_code_ = 0;
   on_modal = nullptr;

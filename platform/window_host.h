@@ -26,6 +26,7 @@ namespace wb::platform {
 enum : unsigned {
   WM_DESTROY = 0x0002,
   WM_SIZE = 0x0005,
+  WM_ACTIVATE = 0x0006,
   WM_NOTIFY = 0x004E,
   WM_INITDIALOG = 0x0110,
   WM_COMMAND = 0x0111,
@@ -33,8 +34,20 @@ enum : unsigned {
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_RESTORE = 9 };
 
 // The tray icon's callback: the lParam of the notice is the mouse message.
-enum : unsigned { WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_RBUTTONDOWN = 0x204,
-                  WM_MBUTTONDOWN = 0x207 };
+enum : unsigned { WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202,
+                  WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205, WM_MBUTTONDOWN = 0x207,
+                  WM_MBUTTONUP = 0x208 };
+// Mouse messages of a window's background: wParam holds the keys and buttons
+// held, lParam the client position as two signed 16-bit values (x low).
+enum : unsigned { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8,
+                  MK_MBUTTON = 0x10 };
+// WM_ACTIVATE's low word.
+enum : unsigned { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
+inline std::intptr_t make_point(int x, int y) {
+  return std::intptr_t((std::uint32_t(std::uint16_t(y)) << 16) | std::uint16_t(x));
+}
+inline int point_x(std::intptr_t lp) { return std::int16_t(std::uint16_t(lp & 0xFFFF)); }
+inline int point_y(std::intptr_t lp) { return std::int16_t(std::uint16_t((lp >> 16) & 0xFFFF)); }
 
 // What a pane of a dialog tells the dialog's procedure: change and focus
 // notices (codes below 0x0700) come as WM_COMMAND with the code in the high
@@ -48,7 +61,9 @@ struct PaneNotice {
 
 using DialogProc = std::function<std::intptr_t(Window, unsigned, std::uintptr_t, std::intptr_t)>;
 
-enum class ItemKind : std::uint8_t { button, default_button, label, pane };
+// A check box toggles itself, then sends WM_COMMAND with its id; a bitmap
+// is a label that shows an image.
+enum class ItemKind : std::uint8_t { button, default_button, label, pane, check_box, bitmap };
 
 // A control: position and size in dialog units.
 struct DialogItem {
@@ -78,6 +93,7 @@ struct DialogTemplate {
 struct MenuItem {
   int id = 0;
   std::u16string caption;
+  bool checkable = false;  // shows a check mark place
   bool checked = false;
   bool enabled = true;
   std::vector<MenuItem> items;
@@ -86,6 +102,30 @@ MenuItem menu_separator();
 // The item with the id in the tree (null when none).
 MenuItem* find_menu_item(std::vector<MenuItem>& menus, int id);
 const MenuItem* find_menu_item(const std::vector<MenuItem>& menus, int id);
+// Removes the item with the id from the tree; false when there is none.
+bool erase_menu_item(std::vector<MenuItem>& menus, int id);
+
+// A font for a control: face, size in points, weight (400 normal, 700 bold).
+struct FontSpec {
+  std::u16string face;
+  int points = 8;
+  int weight = 500;
+};
+// A font can be made for sizes 1 to 1638 points and a face name of at most
+// 31 characters (the limits of a logical font); others are refused.
+bool font_spec_valid(const FontSpec& f);
+
+// A key of an accelerator table and the command it sends.
+enum : unsigned { kAccelCtrl = 1, kAccelShift = 2, kAccelAlt = 4 };
+enum : unsigned { VK_RETURN = 0x0D, VK_F1 = 0x70 };  // F1..F12: VK_F1 + n; VK_ESCAPE in event_pump.h
+struct Accelerator {
+  int key = 0;             // a virtual key: 'A'..'Z', VK_F1 + n, VK_RETURN, VK_ESCAPE
+  unsigned modifiers = 0;  // kAccel*
+  int command = 0;
+};
+
+// The mouse cursors a window asks for over parts of itself.
+enum class Cursor : std::uint8_t { arrow, size_we, size_ns };
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -141,12 +181,32 @@ class WindowHost {
   virtual void set_item_text(Window w, int item, std::u16string_view text) = 0;
   virtual std::u16string item_text(Window w, int item) const = 0;
   virtual RichPane* item_pane(Window w, int item) = 0;
+  // Check boxes: setting the state sends nothing.
+  virtual void set_item_checked(Window w, int item, bool checked) = 0;
+  virtual bool item_checked(Window w, int item) const = 0;
+  virtual void show_item(Window w, int item, bool shown) = 0;
+  virtual bool item_shown(Window w, int item) const = 0;
+  virtual void enable_item(Window w, int item, bool enabled) = 0;
+  virtual bool item_enabled(Window w, int item) const = 0;
+  virtual void set_item_tooltip(Window w, int item, std::u16string_view text) = 0;
+  // False when the font cannot be made (font_spec_valid); the control keeps
+  // its font then.
+  virtual bool set_item_font(Window w, int item, const FontSpec& font) = 0;
+  // The cursor shown over the window's background from now on.
+  virtual void set_cursor(Window w, Cursor c) = 0;
+  // Draws attention to the window's taskbar button until it is in front.
+  virtual void flash_window(Window w) = 0;
+  // Keys that send their command as WM_COMMAND (lParam 0) to the target,
+  // whichever window of the program has the focus; replaces any earlier
+  // table. An empty table removes them.
+  virtual void set_accelerators(Window target, std::vector<Accelerator> table) = 0;
 
   // The menu bar; a chosen item comes as WM_COMMAND with its id.
   virtual void set_menu_bar(Window w, std::vector<MenuItem> menus) = 0;
   virtual void check_menu_item(Window w, int id, bool checked) = 0;
   virtual void enable_menu_item(Window w, int id, bool enabled) = 0;
   virtual void set_menu_item_text(Window w, int id, std::u16string_view text) = 0;
+  virtual void remove_menu_item(Window w, int id) = 0;
   // A copy of the item (id 0 when there is none).
   virtual MenuItem menu_item(Window w, int id) const = 0;
 
@@ -188,11 +248,23 @@ class MemoryWindowHost : public WindowHost {
   void set_item_text(Window w, int item, std::u16string_view text) override;
   std::u16string item_text(Window w, int item) const override;
   RichPane* item_pane(Window w, int item) override;
+  void set_item_checked(Window w, int item, bool checked) override;
+  bool item_checked(Window w, int item) const override;
+  void show_item(Window w, int item, bool shown) override;
+  bool item_shown(Window w, int item) const override;
+  void enable_item(Window w, int item, bool enabled) override;
+  bool item_enabled(Window w, int item) const override;
+  void set_item_tooltip(Window w, int item, std::u16string_view text) override;
+  bool set_item_font(Window w, int item, const FontSpec& font) override;
+  void set_cursor(Window w, Cursor c) override;
+  void flash_window(Window w) override;
+  void set_accelerators(Window target, std::vector<Accelerator> table) override;
   std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
   void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
   void check_menu_item(Window w, int id, bool checked) override;
   void enable_menu_item(Window w, int id, bool enabled) override;
   void set_menu_item_text(Window w, int id, std::u16string_view text) override;
+  void remove_menu_item(Window w, int id) override;
   MenuItem menu_item(Window w, int id) const override;
   // The whole bar (empty when none).
   std::vector<MenuItem> menu_bar(Window w) const;
@@ -207,6 +279,15 @@ class MemoryWindowHost : public WindowHost {
 
   // --- for tests ---
   void set_desktop(Rect r) { desktop_ = r; }
+  // A click on a check box: it toggles, then its command comes.
+  std::intptr_t click_check(Window w, int id);
+  std::u16string item_tooltip(Window w, int item) const;
+  FontSpec item_font(Window w, int item) const;  // face empty: the dialog's font
+  Cursor cursor(Window w) const;
+  int flashes(Window w) const;
+  // A key press: the command of the matching accelerator goes to the
+  // target; false when no accelerator matches.
+  bool press_key(int key, unsigned modifiers = 0);
   void set_tray_available(bool on) { tray_available_ = on; }
   // A button press: WM_COMMAND with the control id.
   std::intptr_t command(Window w, int id) { return send(w, WM_COMMAND, std::uintptr_t(id), 0); }
@@ -236,6 +317,8 @@ class MemoryWindowHost : public WindowHost {
   std::u16string balloon_;
   Window foreground_ = 0;
   std::vector<int> created_;
+  Window accel_target_ = 0;
+  std::vector<Accelerator> accelerators_;
   bool quit_ = false;
   int quit_code_ = 0;
 };

@@ -69,5 +69,7 @@ int is_an_en(const char* word);  // 2-5 by the length of the -ан / -ен ... e
 // The pieces never taken as a second part are in splitting_table.h.
 extern std::vector<const char*> gl_fixed_foreign_suffix;
 extern std::vector<const char*> gl_fixed_foreign_suffix_always;
+// Fills and sorts both now (start-up does, before any look-up).
+void init_foreign_suffix_tables();
 
 }  // namespace wb

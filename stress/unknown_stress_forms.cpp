@@ -396,4 +396,6 @@ int make_all_stress(const char* word, std::string& out, int fold) {
   return n;
 }
 
+void init_foreign_suffix_tables() { build_pointer_tables(); }
+
 }  // namespace wb

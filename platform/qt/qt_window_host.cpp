@@ -1,10 +1,15 @@
 #include "platform/qt/qt_window_host.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -41,6 +46,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
   if (t.style & kDialogTopmost) flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
   setWindowTitle(to_q(t.title));
+  setMouseTracking(true);
   resize(du_x(t, t.cx), du_y(t, t.cy));
   for (const DialogItem& it : t.items) {
     QWidget* w = nullptr;
@@ -55,6 +61,15 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
         w = b;
         break;
       }
+      case ItemKind::check_box: {
+        auto* b = new QCheckBox(to_q(it.caption), this);
+        const int id = it.id;
+        // A click toggles the box first, then the procedure reads it.
+        QObject::connect(b, &QCheckBox::clicked, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+        w = b;
+        break;
+      }
+      case ItemKind::bitmap:
       case ItemKind::label: {
         auto* label = new QLabel(to_q(it.caption), this);
         Window h = default_dialog_items().add(handle(), it.id);
@@ -112,7 +127,7 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
       to->addSeparator();
     } else {
       QAction* a = to->addAction(to_q(m.caption));
-      a->setCheckable(m.checked);
+      a->setCheckable(m.checkable || m.checked);
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
       const int id = m.id;
@@ -163,10 +178,176 @@ void QtDialog::resizeEvent(QResizeEvent* e) {
   call(WM_SIZE, 0, std::intptr_t((height() << 16) | (width() & 0xFFFF)));
 }
 
+namespace {
+
+unsigned mouse_keys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  unsigned k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+}  // namespace
+
+void QtDialog::mousePressEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  unsigned msg = 0;
+  if (e->button() == Qt::LeftButton) msg = WM_LBUTTONDOWN;
+  else if (e->button() == Qt::RightButton) msg = WM_RBUTTONDOWN;
+  else if (e->button() == Qt::MiddleButton) msg = WM_MBUTTONDOWN;
+  if (msg != 0) call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+}
+
+void QtDialog::mouseReleaseEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  unsigned msg = 0;
+  if (e->button() == Qt::LeftButton) msg = WM_LBUTTONUP;
+  else if (e->button() == Qt::RightButton) msg = WM_RBUTTONUP;
+  else if (e->button() == Qt::MiddleButton) msg = WM_MBUTTONUP;
+  // The buttons still held, as Windows reports them after a release.
+  if (msg != 0) call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+}
+
+void QtDialog::mouseMoveEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  call(WM_MOUSEMOVE, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+}
+
+void QtDialog::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange) call(WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE);
+}
+
 // ---------------------------------------------------------------- host
 
+namespace {
+
+// Offers every key press of the program to the accelerator table first.
+class AcceleratorFilter : public QObject {
+ public:
+  explicit AcceleratorFilter(QtWindowHost& host) : host_(host) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    int command = host_.accelerator_command(k->key(), k->modifiers());
+    if (command == 0 || !host_.is_window(host_.accelerator_target())) return false;
+    host_.send(host_.accelerator_target(), WM_COMMAND, std::uintptr_t(command), 0);
+    return true;
+  }
+
+ private:
+  QtWindowHost& host_;
+};
+
+int qt_key(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= int(VK_F1) && vk < int(VK_F1) + 24) return Qt::Key_F1 + (vk - int(VK_F1));
+  if (vk == int(VK_RETURN)) return Qt::Key_Return;
+  if (vk == int(VK_ESCAPE)) return Qt::Key_Escape;
+  return 0;
+}
+
+}  // namespace
+
 QtWindowHost::QtWindowHost() = default;
-QtWindowHost::~QtWindowHost() = default;
+QtWindowHost::~QtWindowHost() {
+  if (accel_filter_ && qApp) qApp->removeEventFilter(accel_filter_.get());
+}
+
+int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const {
+  if (key == Qt::Key_Enter) key = Qt::Key_Return;
+  unsigned m = 0;
+  if (mods & Qt::ControlModifier) m |= kAccelCtrl;
+  if (mods & Qt::ShiftModifier) m |= kAccelShift;
+  if (mods & Qt::AltModifier) m |= kAccelAlt;
+  for (const Accelerator& a : accelerators_)
+    if (qt_key(a.key) == key && a.modifiers == m) return a.command;
+  return 0;
+}
+
+void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> table) {
+  accel_target_ = target;
+  accelerators_ = std::move(table);
+  if (!accel_filter_ && qApp) {
+    accel_filter_ = std::make_unique<AcceleratorFilter>(*this);
+    qApp->installEventFilter(accel_filter_.get());
+  }
+}
+
+void QtWindowHost::set_item_checked(Window w, int item, bool checked) {
+  QtDialog* d = dialog(w);
+  if (auto* b = qobject_cast<QCheckBox*>(d ? d->item(item) : nullptr)) b->setChecked(checked);
+}
+
+bool QtWindowHost::item_checked(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  auto* b = qobject_cast<QCheckBox*>(d ? d->item(item) : nullptr);
+  return b && b->isChecked();
+}
+
+void QtWindowHost::show_item(Window w, int item, bool shown) {
+  QtDialog* d = dialog(w);
+  if (QWidget* it = d ? d->item(item) : nullptr) it->setVisible(shown);
+}
+
+bool QtWindowHost::item_shown(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  QWidget* it = d ? d->item(item) : nullptr;
+  return it && !it->isHidden();
+}
+
+void QtWindowHost::enable_item(Window w, int item, bool enabled) {
+  QtDialog* d = dialog(w);
+  if (QWidget* it = d ? d->item(item) : nullptr) it->setEnabled(enabled);
+}
+
+bool QtWindowHost::item_enabled(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  QWidget* it = d ? d->item(item) : nullptr;
+  return it && it->isEnabled();
+}
+
+void QtWindowHost::set_item_tooltip(Window w, int item, std::u16string_view text) {
+  QtDialog* d = dialog(w);
+  if (QWidget* it = d ? d->item(item) : nullptr) it->setToolTip(to_q(text));
+}
+
+bool QtWindowHost::set_item_font(Window w, int item, const FontSpec& font) {
+  if (!font_spec_valid(font)) return false;
+  QtDialog* d = dialog(w);
+  QWidget* it = d ? d->item(item) : nullptr;
+  if (!it) return false;
+  QFont f(to_q(font.face), font.points);
+  f.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
+  it->setFont(f);
+  return true;
+}
+
+void QtWindowHost::set_cursor(Window w, Cursor c) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  d->setMouseTracking(true);
+  switch (c) {
+    case Cursor::arrow: d->unsetCursor(); break;
+    case Cursor::size_we: d->setCursor(Qt::SizeHorCursor); break;
+    case Cursor::size_ns: d->setCursor(Qt::SizeVerCursor); break;
+  }
+}
+
+void QtWindowHost::flash_window(Window w) {
+  if (QtDialog* d = dialog(w)) QApplication::alert(d, 0);
+}
+
+void QtWindowHost::remove_menu_item(Window w, int id) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  std::vector<MenuItem> menus = d->menus();
+  if (erase_menu_item(menus, id)) d->set_menus(menus);
+}
 
 QtDialog* QtWindowHost::dialog(Window w) const {
   auto it = dialogs_.find(w);
@@ -315,7 +496,7 @@ void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
   if (item == 0) return d->setWindowTitle(to_q(text));
   if (RichPane* p = d->pane(item)) return p->set_text(text);
   QWidget* it = d->item(item);
-  if (auto* b = qobject_cast<QPushButton*>(it)) {
+  if (auto* b = qobject_cast<QAbstractButton*>(it)) {
     b->setText(to_q(text));
   } else if (auto* l = qobject_cast<QLabel*>(it)) {
     l->setText(to_q(text));
@@ -329,7 +510,7 @@ std::u16string QtWindowHost::item_text(Window w, int item) const {
   if (item == 0) return from_q(d->windowTitle());
   if (RichPane* p = d->pane(item)) return p->get_text();
   QWidget* it = d->item(item);
-  if (auto* b = qobject_cast<QPushButton*>(it)) return from_q(b->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(it)) return from_q(b->text());
   if (auto* l = qobject_cast<QLabel*>(it)) return from_q(l->text());
   return {};
 }

@@ -45,6 +45,11 @@ class QtDialog : public QDialog {
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
   void resizeEvent(QResizeEvent* e) override;
+  // The background's mouse messages and the activation reach the procedure.
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   DialogTemplate tmpl_;
@@ -86,7 +91,22 @@ class QtWindowHost : public WindowHost {
   void check_menu_item(Window w, int id, bool checked) override;
   void enable_menu_item(Window w, int id, bool enabled) override;
   void set_menu_item_text(Window w, int id, std::u16string_view text) override;
+  void remove_menu_item(Window w, int id) override;
   MenuItem menu_item(Window w, int id) const override;
+  void set_item_checked(Window w, int item, bool checked) override;
+  bool item_checked(Window w, int item) const override;
+  void show_item(Window w, int item, bool shown) override;
+  bool item_shown(Window w, int item) const override;
+  void enable_item(Window w, int item, bool enabled) override;
+  bool item_enabled(Window w, int item) const override;
+  void set_item_tooltip(Window w, int item, std::u16string_view text) override;
+  bool set_item_font(Window w, int item, const FontSpec& font) override;
+  void set_cursor(Window w, Cursor c) override;
+  void flash_window(Window w) override;
+  void set_accelerators(Window target, std::vector<Accelerator> table) override;
+  // The command of an accelerator that matches the key; 0 when none.
+  int accelerator_command(int qt_key, Qt::KeyboardModifiers mods) const;
+  Window accelerator_target() const { return accel_target_; }
   bool tray_available() const override;
   bool add_tray_icon(Window owner, int id, unsigned callback_message) override;
   bool remove_tray_icon(Window owner, int id) override;
@@ -102,6 +122,9 @@ class QtWindowHost : public WindowHost {
  private:
   std::map<Window, QPointer<QtDialog>> dialogs_;
   std::unique_ptr<QSystemTrayIcon> tray_;
+  std::unique_ptr<QObject> accel_filter_;
+  Window accel_target_ = 0;
+  std::vector<Accelerator> accelerators_;
   Window tray_owner_ = 0;
   int tray_id_ = 0;
 };

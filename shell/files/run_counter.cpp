@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/common.h"
+#include "shell/files/file_replace.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
@@ -30,13 +31,10 @@ std::optional<std::int64_t> decode_run_count(std::int64_t stored) {
 
 namespace {
 
-void write_count(const fs::path& file, std::int64_t count) {
-  // The whole file is the number: an old longer text cannot trail behind it.
-  std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "wb");
-  if (!f) return;
-  std::string s = std::to_string(encode_run_count(count));
-  std::fwrite(s.data(), 1, s.size(), f);
-  std::fclose(f);
+// The whole file is the number, written beside the old one and renamed over
+// it: a failed save says so and keeps the old count.
+bool write_count(const fs::path& file, std::int64_t count) {
+  return save_file_or_say(file, std::to_string(encode_run_count(count)));
 }
 
 void ask_for_update() {
@@ -72,7 +70,7 @@ void update_counter_file() {
   bool maintainer = gl_SHOW_CONTROLS;
   if (!fs::exists(file, ec)) {
     if (!maintainer) return;
-    write_count(file, 0);
+    if (!write_count(file, 0)) return;
   }
   std::FILE* f = fopen_a(cp1251::from_utf8(file.string()).c_str(), "rb");
   if (!f) return;

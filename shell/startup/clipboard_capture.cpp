@@ -13,6 +13,11 @@ namespace wb {
 
 namespace p = platform;
 
+namespace {
+// The main window's "Клипборд" and "On" boxes.
+constexpr int kClipboardBox = 1247, kActiveBox = 1208;
+}  // namespace
+
 void on_clipboard_change() {
   if (!isCopyTranslate_gl) {
     isCopyTranslate_gl = 1;  // our own copy: this one change is not taken
@@ -29,14 +34,21 @@ void on_clipboard_change() {
   }
   cb.close();
   if (text.empty()) return;
+  // The taskbar button of the window the text goes to draws attention.
+  Window target = gl_SPELLING_MODE && hBig != 0 ? hBig : hMain;
+  if (target != 0) p::window_host().flash_window(target);
   if (!gl_SPELLING_MODE) {
     if (hAddReShort) p::set_text_ex(hAddReShort, text, p::ST_DEFAULT);
     return;
   }
   if (hBig == 0 || !hBigReRight) return;
-  if (gl_AUTO_CLIPBOARD_DISABLE && !fg_run_first) gl_TRANSLATE_CLIPBOARD = 0;  // one capture only
+  if (gl_AUTO_CLIPBOARD_DISABLE && !fg_run_first) {  // one capture only
+    p::window_host().set_item_checked(hBig, kClipboardBox, false);
+    gl_TRANSLATE_CLIPBOARD = 0;
+  }
   fg_run_first = 0;
   p::window_host().to_foreground(hBig);
+  p::window_host().set_item_checked(hBig, kActiveBox, true);
   gl_search_start = gl_word_start = 0;
   gl_log.clear();
   gl_log_ct = gl_log_ct2 = 0;

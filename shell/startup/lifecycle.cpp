@@ -23,6 +23,7 @@
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/run_counter.h"
+#include "shell/startup/accelerators.h"
 #include "shell/startup/first_run_texts.h"
 #include "shell/startup/maintainer_checks.h"
 #include "shell/startup/shell_windows.h"
@@ -42,12 +43,6 @@ LifecycleState g_state;
 bool g_ending = false;
 
 p::WindowHost& host() { return p::window_host(); }
-
-void error_box(const std::u16string& text) {
-  p::message_box(0, text, p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
-}
-
-std::u16string u16(const std::string& utf8) { return cp1251::utf8_to_utf16(utf8); }
 
 // Step 14: one running copy per user.
 void check_single_instance(const LifecycleOptions& o) {
@@ -160,6 +155,9 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     check_single_instance(o);
     record_step("titles and single instance");
     gl_about_text = u"Wordbench: English and Bulgarian text, dictionary and spelling";
+    // The program's font; one that cannot be made is reported and start-up goes on.
+    if (!p::font_spec_valid({u"Microsoft Sans Serif", gl_FONT_SIZE, 500}))
+      p::message_box(0, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
     if (create_splash(o.show_command) != 0 && host().is_visible(hStart))
       g_state.first_window_us = elapsed_since_start();
     record_step("splash");
@@ -188,6 +186,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     host().move_window(hBig, 0, 0, -1, -1);
     host().to_foreground(hBig);
   }
+  load_accelerators();
   record_step("windows");
   if (any_window_visible()) {
     g_state.windows_us = elapsed_since_start();
@@ -242,50 +241,9 @@ void show_first_run_message() {
 
 // ------------------------------------------------------------ shutdown
 
-bool save_file_replacing(const fs::path& file, std::string_view bytes, std::string* why) {
-  auto fail = [&](int err) {
-    if (why) *why = std::strerror(err);
-    return false;
-  };
-  std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return fail(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(tmpl.c_str());
-      return fail(err);
-    }
-    done += size_t(n);
-  }
-  // The new file takes the old one's permissions (a new file: rw for the user).
-  struct stat st{};
-  if (::stat(file.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    return fail(err);
-  }
-  if (::rename(tmpl.c_str(), file.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    return fail(err);
-  }
-  return true;
-}
-
 namespace {
 
-void save_or_say(const fs::path& file, std::string_view bytes) {
-  std::string why;
-  if (save_file_replacing(file, bytes, &why)) return;
-  error_box(u"Cannot save " + u16(file.string()) + u", reason: " + u16(why) +
-            u". The old file is kept.");
-}
+void save_or_say(const fs::path& file, std::string_view bytes) { save_file_or_say(file, bytes); }
 
 std::optional<std::string> read_whole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/single_instance.h"
+#include "shell/files/file_replace.h"
 #include "shell/startup/startup.h"
 
 namespace wb {
@@ -78,10 +79,6 @@ void end_program();
 extern std::string previous_exact;
 extern uint8_t nologfile_fg;
 
-// Writes a whole file through a temporary file in its folder and a rename;
-// on failure the old file stays and the reason is given.
-bool save_file_replacing(const std::filesystem::path& file, std::string_view bytes,
-                         std::string* why = nullptr);
 // Appends previous_exact (3 characters or more) as a line to the search log.
 void append_search_log();
 // The vocabulary test window's range as "%d\n%d" into test_range.txt; 1 and

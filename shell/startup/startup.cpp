@@ -29,11 +29,14 @@
 #include "stress/clitic_tables.h"
 #include "stress/context_stress.h"
 #include "stress/stress_sets.h"
+#include "stress/clause_word_tables.h"
+#include "stress/unknown_stress.h"
 
 namespace wb {
 
 uint8_t gl_xSizing = 0, gl_ySizing = 0;
 long gl_start_time_prog3 = 0;
+std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
 std::string gl_locale_name;
 
 namespace {
@@ -56,6 +59,14 @@ std::filesystem::path with_separator(std::filesystem::path p) {
 }
 
 }  // namespace
+
+void sort_compiled_word_tables() {
+  init_fixed_stress_tables();
+  init_fixed_without_stress_ne();
+  init_fixed_koito();
+  init_foreign_suffix_tables();
+  (void)clause_table(ClauseTable::gl_fixed_2nouns);  // builds and sorts every clause table
+}
 
 int check_code_page(const std::string& code_page) {
   if (code_page == "1251") return 0;
@@ -103,6 +114,7 @@ StartupReport run_startup(const StartupOptions& options) {
   init_ascii_POS_arrays();
   report.random_start = random_number(12100, 12600);
   init_gl_suf_tables();  // ends the run when MAX_UNIQUE_TOKENS4 is too small
+  sort_compiled_word_tables();
   std::fill(std::begin(glZero), std::end(glZero), '\0');
   std::fill(std::begin(glZeroW), std::end(glZeroW), u'\0');
   // Interface texts right after the character classes, before any window.
@@ -127,6 +139,15 @@ StartupReport run_startup(const StartupOptions& options) {
   start_dir = with_separator(start);
   dir_alt = start / "alt";
   dir_altA = cp1251::from_utf8(dir_alt.string());
+  // No outside speech engine on this system; recorded parts in the data folder.
+  gl_dir_customdic = dir_altA;
+  auto recorded = [](const char* name) {
+    std::error_code e;
+    std::filesystem::path folder = dir_alt / name;
+    return std::filesystem::is_directory(folder, e) ? cp1251::from_utf8(folder.string()) : dir_altA;
+  };
+  gl_dir_wav77 = recorded("wav77");
+  gl_dir_wav78 = recorded("wav78");
 
   StoreStartup store;
   store.data_folder = dir_alt;
@@ -142,9 +163,6 @@ StartupReport run_startup(const StartupOptions& options) {
   report.store = load_store(store);
   progress(log, "word lists loaded");
   fix_english_types();
-  init_fixed_stress_tables();
-  init_fixed_without_stress_ne();
-  init_fixed_koito();
   install_stress_suggestion_source();
 
   // Counting sets and token tables.

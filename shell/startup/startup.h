@@ -35,12 +35,21 @@ struct StartupReport {
 // Returns 1 when the box was shown.
 int check_code_page(const std::string& code_page);
 
+// Sorts the compiled-in word tables of the stress and clause rules once, so
+// that every later look-up searches them by bisection.
+void sort_compiled_word_tables();
+
 // Runs the start-up in its fixed order: time bases, code page, settings,
 // live copies and limits, character classes and codec tables, folders, the
 // word-list store, the counting sets and the CRC table. A fatal error of a
 // loader (a capacity fault, a missing or damaged file) comes back here: its
 // box is shown and the process ends with its exit code.
 StartupReport wordbench_startup(const StartupOptions& options);
+
+// The folder of an outside speech engine's custom dictionary and the
+// recorded-part folders (the data folder's "wav77" and "wav78"); each is
+// dir_altA when absent.
+extern std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
 
 // Splitter drag state, cleared at start-up.
 extern uint8_t gl_xSizing, gl_ySizing;

@@ -1,21 +1,30 @@
 #include "shell/windows/main_window.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cmath>
 #include <ctime>
+#include <filesystem>
 
 #include "base/live_settings.h"
+#include "base/pane_helpers.h"
 #include "foundation/common.h"
+#include "foundation/list_store.h"
+#include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
+#include "platform/box_title.h"
 #include "platform/dialog_items.h"
+#include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
+#include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/startup/startup.h"
+#include "spelling/user_lists.h"
 
 namespace wb {
 
@@ -27,54 +36,36 @@ double gl_big_left_ratio = 0.0;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
 uint8_t gl_fg_Poveche_ot_edna_tabulacia = 0;
+uint32_t gl_fg_stress_crc = 0;
+Pane gl_hReFocus_lose = nullptr;
+int gl_xPos_old = 0, gl_xPos_offset = 0, gl_yPos_old = 0, gl_yPos_offset = 0;
+uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0, fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;
 
 namespace {
 
-constexpr int kLabelUp = 1276, kLabel = 1179;
-constexpr int kTopBar = 26, kStatusBar = 20, kSplitter = 3;
+constexpr int kDictionaryAddTrans = 1178;  // the dictionary window's button held back during a run
+constexpr int kFirstContextCommand = 8084, kLastContextCommand = 8138;
 
 bool g_running = false;  // a run of the main window is in progress
 bool g_pending = false;  // a change came meanwhile: run once more after it
+p::Cursor g_cursor = p::Cursor::arrow;
 
 p::WindowHost& host() { return p::window_host(); }
 
-p::DialogItem item(int id, p::ItemKind kind, std::u16string caption, int x, int y, int cx, int cy) {
-  p::DialogItem i;
-  i.id = id;
-  i.kind = kind;
-  i.caption = std::move(caption);
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  return i;
-}
+void set_label(Window w, int id, std::u16string_view text) { host().set_item_text(w, id, text); }
 
-p::DialogTemplate main_template() {
-  p::DialogTemplate t;
-  t.id = kMainDialog;
-  t.cx = 643;
-  t.cy = 382;
-  t.style = p::kDialogCaption;
-  t.items = {item(kBigClear, p::ItemKind::button, u"clr", 2, 2, 20, 12),
-             item(kBigRefresh, p::ItemKind::button, u"Refresh", 24, 2, 40, 12),
-             item(kBigUndo, p::ItemKind::button, u"Undo", 66, 2, 30, 12),
-             item(kBigRedo, p::ItemKind::button, u"Redo", 98, 2, 30, 12),
-             item(kLabelUp, p::ItemKind::label, u"lab2", 132, 4, 200, 10),
-             item(kBigReLeft, p::ItemKind::pane, u"", 0, 16, 257, 350),
-             item(kBigReRight, p::ItemKind::pane, u"", 260, 16, 383, 320),
-             item(kBigReBot, p::ItemKind::pane, u"", 260, 340, 383, 26),
-             item(kLabel, p::ItemKind::label, u"Status line", 0, 370, 643, 10)};
-  return t;
-}
-
+// The parts of the creation on the panes (steps 3, 9, 14, 18-21).
 void init_panes(Window w) {
+  gl_search_start = gl_word_start = 0;
+  gl_log.clear();
+  gl_log_ct = gl_log_ct2 = 0;
+  gl_0A = gl_0D = gl_0D0A = 0;
   hBigReLeft = host().item_pane(w, kBigReLeft);
   hBigReRight = host().item_pane(w, kBigReRight);
   hBigReBot = host().item_pane(w, kBigReBot);
-  hBigLabel = p::dialog_items().get_dlg_item(w, kLabel);
-  host().set_item_text(w, kLabelUp, u"");
-  host().set_item_text(w, kLabel, u"(status)");
+  hBigLabel = p::dialog_items().get_dlg_item(w, kBigLabel);
+  set_label(w, kBigLabelUp, u"");
+  set_label(w, kBigLabel, u"(status)");
   int right = option_int(opt_row::COLOR_RIGHT);
   if (hBigReRight) hBigReRight->set_background_color(p::COLORREF(right ? right : 0xDCDCDC));
   for (Pane pane : {hBigReLeft, hBigReBot})
@@ -90,62 +81,27 @@ void init_panes(Window w) {
       pane->set_text_limit(0x7FFFFF);
       pane->set_options(p::ECOOP_OR, p::ECO_SAVESEL);
     }
-  gl_search_start = gl_word_start = 0;
-  gl_log.clear();
-  gl_log_ct = gl_log_ct2 = 0;
-  gl_0A = gl_0D = gl_0D0A = 0;
 }
 
-p::MenuItem menu_item(int id, std::u16string caption, bool enabled = true) {
-  p::MenuItem m;
-  m.id = id;
-  m.caption = std::move(caption);
-  m.enabled = enabled;
-  return m;
+// Step 12: a translation or context module is on; its windows come with
+// their own modules, and the punctuation check is off while they run.
+void module_windows(Window w) {
+  if (!(gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION)) return;
+  host().check_menu_item(w, kItemCheckPunctuation, false);
+  gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save = 0;
 }
 
-p::MenuItem submenu(std::u16string caption, std::vector<p::MenuItem> items) {
-  p::MenuItem m;
-  m.caption = std::move(caption);
-  m.items = std::move(items);
-  return m;
-}
-
-// The File and Format menus. Commands whose handlers are not built are
-// shown greyed.
-std::vector<p::MenuItem> main_menus() {
-  const bool english = gl_ENGLISH_VERSION != 0;
-  const bool maintainer = is_maintainer_mode();
-  std::vector<p::MenuItem> file;
-  if (english) {
-    file = {menu_item(kItemOpen, u"Open\tCtrl+O", false), menu_item(kItemSave, u"Save\tCtrl+S", false),
-            menu_item(kItemSaveUtf8, u"Save as UTF-8", false)};
-    if (maintainer) file.push_back(menu_item(kItemSaveUtf16, u"Save as UTF-16", false));
-  } else {
-    file = {menu_item(kItemOpen, u"Отвори\tCtrl+O", false), menu_item(kItemSave, u"Запиши\tCtrl+S", false),
-            menu_item(kItemSaveUtf8, u"Запиши като UTF-8 файл", false)};
-    if (maintainer) file.push_back(menu_item(kItemSaveUtf16, u"Запиши като UTF-16 файл", false));
-    file.push_back(p::menu_separator());
-    std::u16string recent = read_recent_file();
-    std::error_code ec;
-    if (!recent.empty() && std::filesystem::exists(std::filesystem::path(recent), ec)) {
-      file.push_back(menu_item(kItemRecent, recent));
-      file.push_back(p::menu_separator());
-    }
-    file.push_back(menu_item(kItemSaveBookmark, u"Запомни избрания текст като маркер"));
-    file.push_back(menu_item(kItemLoadBookmark, u"Отиди на запомнения маркер"));
-  }
-  std::vector<p::MenuItem> format;
-  if (english) {
-    format = {menu_item(9794, u"Font", false), menu_item(9795, u"Font (current panel)", false)};
-  } else {
-    format = {menu_item(9794, u"Шрифт", false), menu_item(9795, u"Шрифт на текущия панел", false),
-              menu_item(9796, u"Размер 8 на долния панел", false), p::menu_separator(),
-              menu_item(9797, u"Превърни в малки букви", false),
-              menu_item(9798, u"Превърни в ГЛАВНИ БУКВИ", false)};
-  }
-  return {submenu(english ? u"File" : u"Файл", std::move(file)),
-          submenu(english ? u"Format" : u"Формат", std::move(format))};
+void init_dialog(Window w) {
+  host().set_menu_bar(w, build_main_menus());
+  init_panes(w);
+  init_main_controls(w);
+  apply_main_menu_state(w);
+  module_windows(w);
+  gl_bigtop = 66;
+  gl_big_splitter_width = gl_big_splitter_height = 3;
+  gl_big_left_ratio = gl_big_right_ratio = 0.0;
+  size_big(w);
+  if (hBigReRight) SetFocusWB(hBigReRight);
 }
 
 void focus_current_pane() {
@@ -161,6 +117,70 @@ void open_recent_file() {
 
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
+bool ask(std::u16string_view question) {
+  return p::message_box(0, question, u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
+}
+
+// Stress passes of the automatic stress (step 12.3.1): pass 1 and 2 write
+// the stressed text into the other buffer; the passes end when one changes
+// nothing. The buffers hold q bytes; the output is cut there.
+void stress_passes(Pane pane, std::string& r, size_t q) {
+  std::string p_text;
+  StressOutput out(q);
+  set_label(hBig, kBigLabel, u"Stress pass 1");
+  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, &out, 0, kTagStress1);
+  p_text = out.text();
+  if (p_text == r) return;
+  set_label(hBig, kBigLabel, u"Stress pass 2");
+  out.clear();
+  translate_text(pane, hBigReLeft, hBigLabel, p_text, 1, nullptr, &out, 0, kTagStress2);
+  if (out.text() == p_text) {
+    r = std::move(p_text);
+    return;
+  }
+  r = out.text();
+  set_label(hBig, kBigLabel, u"Stress pass 3");
+  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagStressFinal);
+}
+
+// Step 12: the calls by mode.
+void run_by_mode(Window w, Pane pane, std::string& text) {
+  if (gl_SEN_ONLY) {
+    set_label(w, kBigLabelUp, u"");
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+    return;
+  }
+  if (gl_REMOVE_STRESS_AND_PHRASES) {
+    set_label(w, kBigLabelUp, u"ORIGINAL");
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainOriginal);
+    if (ask(u"Да изключа ли опцията за генериране на изходния файл без у-я и фразиране?")) {
+      host().check_menu_item(w, kItemRemoveStress, false);
+      gl_REMOVE_STRESS_AND_PHRASES = 0;
+    }
+    return;
+  }
+  std::u16string wide;
+  if (gl_STRESS_MODE) {
+    text = p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F');
+    if (gl_AUTO_STRESS) {
+      if (size_t cut = text.find("\t$id = "); cut != std::string::npos) text.resize(cut);
+      const size_t q = size_t(1.3 * double(text.size())) + 32768;
+      stress_passes(pane, text, q);
+    }
+    ACPtoREdef(pane, text);
+    gl_fg_stress_crc = crc32c(text.data(), text.size());
+    translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
+    return;
+  }
+  if (gl_cancel) {
+    gl_cancel = 0;
+    set_label(w, kBigLabelUp, u"");
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+  } else {
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, &wide, nullptr, 0, kTagMainReport);
+  }
+}
+
 // One run over the whole text of the text pane.
 void run_text(Window w) {
   if (gl_info_printed) {
@@ -173,10 +193,16 @@ void run_text(Window w) {
   }
   bf_GL.clear();
   Pane pane = hBigReRight;
-  if (!pane || p::get_window_text_length(pane) == 0) return;
+  const long x = p::get_window_text_length(pane);
+  if (!pane || x == 0) return;
+  if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
+      !ask(u"Опцията за стария глас е включена. Искате ли да продължите?"))
+    return;
   g_running = true;
   ++gl_main_runs;
   const std::uint32_t mask = pane->set_event_mask(0);
+  if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, false);
+  if (x > 1000) host().enable_item(w, kBigRefresh, false);
   gl_search_start = 0;
   const bool from_outside = fg_from_dropped || fg_from_clipboard;
   p::CHARRANGE sel{0, 0};
@@ -190,19 +216,13 @@ void run_text(Window w) {
   pane->set_redraw(false);
   gl_start_time_text = cpu_seconds();
   gl_start_time_text3 = wordbench_mdate();
+  gl_fg_stress_crc = 0;
   std::string text;
   const bool from_file = fg_from_dropped && !gl_droppedW.empty();
-  if (gl_cancel) {
-    gl_cancel = 0;
-    host().set_item_text(w, kLabelUp, u"");
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
-  } else {
-    std::u16string wide;
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, &wide, nullptr, 0, kTagMainReport);
-  }
+  run_by_mode(w, pane, text);
   bf_GL = std::move(text);
   // A run over an opened file makes it the recent file.
-  if (from_file) {
+  if (from_file && hBig == w) {
     host().set_menu_item_text(w, kItemRecent, gl_droppedW);
     save_recent_file();
   }
@@ -214,9 +234,11 @@ void run_text(Window w) {
       p::ex_set_sel(pane, sel);
       pane->line_scroll(first_line - pane->first_visible_line());
     }
+    host().enable_item(w, kBigRefresh, true);
     pane->set_event_mask(mask);
   }
   fg_from_dropped = fg_from_clipboard = 0;
+  if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, true);
   g_running = false;
   if (g_pending && hBigReRight == pane) {
     g_pending = false;
@@ -234,12 +256,16 @@ void clear_panes(Window w) {
     pane->set_text(u"");
     pane->set_event_mask(mask);
   }
-  host().set_item_text(w, p::kWindowTitle, WBtitleCurrentBig);
-  host().set_item_text(w, kLabel, u"");
-  host().set_item_text(w, kLabelUp, u"");
+  set_label(w, p::kWindowTitle, WBtitleCurrentBig);
+  set_label(w, kBigLabel, u"");
+  set_label(w, kBigLabelUp, u"");
+  if (hBgText != 0 && hBgTextRe && p::get_text_length(hBgTextRe) == 0) {
+    set_label(hBgText, p::kWindowTitle, u"Български текст");
+    set_label(hBgText, 1304, u"");
+  }
   clear_main_token_table();
   bf_GL.clear();
-  if (hBigReRight) hBigReRight->set_focus();
+  if (hBigReRight) SetFocusWB(hBigReRight);
   gl_fg_Poveche_ot_edna_tabulacia = 0;
 }
 
@@ -251,12 +277,102 @@ void undo_redo(bool undo) {
   if (undo) pane->undo();
   else pane->redo();
   pane->set_event_mask(mask);
-  pane->set_focus();
+  SetFocusWB(pane);
+}
+
+// The check boxes of the band: each sets its option; none runs the text.
+bool check_box(Window w, int id) {
+  const bool on = host().item_checked(w, id);
+  auto focus_text = [] {
+    if (hBigReRight) SetFocusWB(hBigReRight);
+  };
+  switch (id) {
+    case kBigActive:
+      gl_BIG_ACTIVE = on;
+      if (hBigReLeft) hBigReLeft->set_event_mask(on ? 0x000A0001 : 0);
+      if (hBigReLeft) SetFocusWB(hBigReLeft);
+      return true;
+    case kBigWrap:
+      if (hBigReRight) hBigReRight->set_target_device(on ? 0 : 1);
+      return true;
+    case kBigRealTime:
+      if (hBigReRight) {
+        std::uint32_t mask = hBigReRight->event_mask();
+        hBigReRight->set_event_mask(on ? (mask | p::ENM_CHANGE) : (mask & ~std::uint32_t(p::ENM_CHANGE)));
+      }
+      gl_REAL_TIME = on;
+      focus_text();
+      return true;
+    case kBigSpellClip: gl_TRANSLATE_CLIPBOARD = on; focus_text(); return true;
+    case kBigColoring: gl_TEXT_COLORING = on; focus_text(); return true;
+    case kBigLatin: gl_PARSE_LATIN_WORDS = on; focus_text(); return true;
+    case kBigColorRare:
+      gl_COLOR_RARE = on;
+      host().show_item(w, kBigColors, on);
+      focus_text();
+      return true;
+    case kBigUppercase:
+      gl_SPELL_UPPERCASE = on;
+      focus_text();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// 1249 "show": the user word list in the result list.
+void show_custom_words(Window w) {
+  const ListInfo& list = b_glob[size_t(list_tables::b_row::b_bulgarian_custom)];
+  if (list.count == 0) {
+    p::message_box(w, gl_lang[30], u"", p::MB_OK | p::MB_ICONERROR);
+    return;
+  }
+  if (hBigReLeft) {
+    std::uint32_t mask = hBigReLeft->set_event_mask(0);
+    hBigReLeft->set_text(u"");
+    hBigReLeft->set_event_mask(mask);
+    for (long i = 0; i < list.count; ++i) WordbenchShowMessage(hBigReLeft, list.first[i].key, 1);
+  }
+  focus_current_pane();
+}
+
+// The option items of the menus (toggle rule): the check mark flips and the
+// live copy follows it.
+void toggle_option(Window w, int id) {
+  uint8_t* live = menu_check_source(id);
+  if (!live) return;
+  const bool now = !host().menu_item(w, id).checked;
+  host().check_menu_item(w, id, now);
+  if (id == kItemStressMode) {
+    for (int b : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) host().show_item(w, b, now);
+  }
+  *live = now;
+  if (id == kItemCheckPunctuation) gl_CHECK_PUNCTUATION_save = now;
+  if (id == kItemTreatAsUnknown) host().enable_menu_item(w, kItemTreatAsUnknownCase, now);
+  if (id == kItemPrintDown) {
+    gl_PRINT_DOWN_save = now;
+    size_big(w);
+  }
+  const bool word_item = id >= 9889 && id <= 9911;
+  if (!word_item && hBigReRight) SetFocusWB(hBigReRight);
+}
+
+// 40065: the cancel flag and its label.
+void cancel_command(Window w) {
+  gl_cancel = gl_cancel ? 0 : 1;
+  const char16_t* text = gl_cancel ? u"(cancel)" : u"";
+  if (!fg_rtf_running) set_label(w, kBigLabelUp, text);
+  if (fg_rtf_running) {
+    set_label(w, kBigLabel, u"CANCELED!");
+    gl_cancel_rtf = 1;
+  }
 }
 
 void close_main_window(Window w) {
   auto belongs = [w](Pane pane) { return pane && p::dialog_items().dialog_of(pane) == w; };
   if (belongs(hReFocus)) hReFocus = nullptr;
+  if (belongs(gl_hReFocus_lose)) gl_hReFocus_lose = nullptr;
+  gl_xSizing = gl_ySizing = 0;
   host().destroy_window(w);
   if (hBig == w) hBig = 0;
   hBigReLeft = hBigReRight = hBigReBot = nullptr;
@@ -270,73 +386,199 @@ void close_main_window(Window w) {
   else if (!host().is_visible(hMain)) host().send(hMain, p::WM_CLOSE);
 }
 
-std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t) {
-  switch (msg) {
-    case p::WM_INITDIALOG:
-      host().set_menu_bar(w, main_menus());
-      init_panes(w);
-      size_big(w);
-      return 0;
-    case p::WM_SIZE:
-      size_big(w);
-      return 0;
-    case p::WM_COMMAND: {
-      const unsigned id = unsigned(wp & 0xFFFF), code = unsigned(wp >> 16);
-      if (id == unsigned(kBigReRight)) {
-        if (code == p::EN_CHANGE) run_text(w);
-      } else if (id == unsigned(kBigClear) && code == 0) {
-        clear_panes(w);
-      } else if ((id == unsigned(kBigUndo) || id == unsigned(kBigRedo)) && code == 0) {
-        undo_redo(id == unsigned(kBigUndo));
-        return 1;
-      } else if (id == unsigned(kBigRefresh) && code == 0) {
-        host().send(w, p::WM_COMMAND, kRunAgain, 0);
-        if (hBigReLeft) hBigReLeft->set_focus();
-        return 1;
-      } else if (id == unsigned(kItemRecent)) {
-        open_recent_file();
-      } else if (id == unsigned(kItemSaveBookmark)) {
-        save_bookmark();
-        focus_current_pane();
-      } else if (id == unsigned(kItemLoadBookmark)) {
-        load_bookmark();
-        focus_current_pane();
-      }
-      return 0;
-    }
-    case p::WM_CLOSE:
-      close_main_window(w);
-      return 1;
-    default:
-      return 0;
+// ------------------------------------------------------------ frame
+
+void activate(Window w, unsigned state) {
+  if (state == p::WA_ACTIVE || state == p::WA_CLICKACTIVE) gl_SPELLING_MODE = 1;
+  if (state == p::WA_INACTIVE) {
+    gl_hReFocus_lose = hReFocus;
+    return;
+  }
+  if (hReFocus) return;
+  auto mine = [w](Pane pane) { return pane && p::dialog_items().dialog_of(pane) == w; };
+  Pane to = mine(gl_hReFocus_lose) ? gl_hReFocus_lose : hBigReLeft;
+  if (to) SetFocusWB(to);
+}
+
+// The strip right of the result list and the strip below the text pane.
+bool in_vertical_strip(Window w, int x, int y) {
+  p::Rect r = host().item_rect(w, kBigReLeft);
+  return x >= r.right && x < r.right + gl_big_splitter_width && y > r.top && y < r.bottom;
+}
+bool in_horizontal_strip(Window w, int x, int y) {
+  p::Rect r = host().item_rect(w, kBigReRight);
+  return x >= r.left && x < r.right && y >= r.bottom && y <= r.bottom + gl_big_splitter_height;
+}
+
+void cursor(Window w, p::Cursor c) {
+  if (c == g_cursor) return;
+  g_cursor = c;
+  host().set_cursor(w, c);
+}
+
+void mouse_down(Window w, std::intptr_t lp) {
+  const int x = p::point_x(lp), y = p::point_y(lp);
+  gl_xSizing = in_vertical_strip(w, x, y);
+  if (gl_xSizing) {
+    cursor(w, p::Cursor::size_we);
+    gl_xPos_offset = x - host().item_rect(w, kBigReLeft).right;
+    gl_xPos_old = x;
+  }
+  gl_ySizing = in_horizontal_strip(w, x, y);
+  if (gl_ySizing) {
+    cursor(w, p::Cursor::size_ns);
+    gl_yPos_offset = y - host().item_rect(w, kBigReRight).bottom;
+    gl_yPos_old = y;
   }
 }
+
+void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
+  const int x = p::point_x(lp), y = p::point_y(lp);
+  if (gl_xSizing || in_vertical_strip(w, x, y)) cursor(w, p::Cursor::size_we);
+  else if (gl_ySizing || in_horizontal_strip(w, x, y)) cursor(w, p::Cursor::size_ns);
+  else cursor(w, p::Cursor::arrow);
+  if (keys == p::MK_LBUTTON && gl_xSizing) gl_xPos_old = x;
+  if (keys == p::MK_LBUTTON && gl_ySizing) gl_yPos_old = y;
+  // The strip under the result list stops a running corpus search.
+  p::Rect left = host().item_rect(w, kBigReLeft);
+  if (x < left.right && y > left.bottom) {
+    if (fg_rtf_running) {
+      set_label(w, kBigLabel, u"CANCELED!");
+      gl_cancel_rtf = 1;
+    }
+    if (is_maintainer_mode() && fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
+  }
+}
+
+void left_up(Window w, std::uintptr_t keys) {
+  if (gl_xSizing) {
+    size_big(w);
+    gl_xSizing = 0;
+    cursor(w, p::Cursor::arrow);
+  } else if (gl_ySizing) {
+    size_big(w);
+    gl_ySizing = 0;
+    cursor(w, p::Cursor::arrow);
+  } else if (keys == p::MK_CONTROL) {
+    gl_cancel = 1;
+  } else if (keys == p::MK_SHIFT) {
+    size_big_less(w, 2);
+  }
+}
+
+std::intptr_t command(Window w, std::uintptr_t wp) {
+  const int id = int(wp & 0xFFFF);
+  const unsigned code = unsigned(wp >> 16);
+  if (id >= kFirstContextCommand && id <= kLastContextCommand) return 0;
+  if (id == kBigReRight) {
+    if (code == p::EN_CHANGE) run_text(w);
+    return 0;
+  }
+  if (check_box(w, id)) return 0;
+  if (is_menu_toggle(id)) {
+    toggle_option(w, id);
+    return 0;
+  }
+  switch (id) {
+    case kBigClear: clear_panes(w); return 0;
+    case kBigUndo:
+    case kBigRedo: undo_redo(id == kBigUndo); return 1;
+    case kBigRefresh:
+      host().send(w, p::WM_COMMAND, kRunAgain, 0);
+      if (gl_STRESS_MODE) focus_current_pane();
+      else if (hBigReLeft) SetFocusWB(hBigReLeft);
+      return 1;
+    case kBigAddCustom:
+      add_custom_word(w);
+      focus_current_pane();
+      return 1;
+    case kBigShowCustom: show_custom_words(w); return 0;
+    case kBigEraseCustom:
+      if (p::message_box(0, gl_lang[39], u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES) erase_custom_word(w);
+      focus_current_pane();
+      return 0;
+    case kItemRecent: open_recent_file(); return 0;
+    case kItemSaveBookmark: save_bookmark(); focus_current_pane(); return 0;
+    case kItemLoadBookmark: load_bookmark(); focus_current_pane(); return 0;
+    case kCancelCommand: cancel_command(w); return 0;
+    // Keys of the accelerator table while no dictionary window takes them.
+    case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
+    case kAccelSave:
+    case kAccelOpen:
+      if (hBigReRight) hReFocus = hBigReRight;
+      return 0;
+    default: return 0;
+  }
+}
+
+std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+  switch (msg) {
+    case p::WM_INITDIALOG: init_dialog(w); return 0;
+    case p::WM_SIZE: size_big(w); return 0;
+    case p::WM_ACTIVATE: activate(w, unsigned(wp & 0xFFFF)); return 0;
+    case p::WM_COMMAND: return command(w, wp);
+    case p::WM_LBUTTONDOWN: mouse_down(w, lp); return 0;
+    case p::WM_MOUSEMOVE: mouse_move(w, wp, lp); return 0;
+    case p::WM_LBUTTONUP: left_up(w, wp); return 0;
+    case p::WM_RBUTTONUP:
+      if (wp == p::MK_SHIFT) size_big_less(w, -2);
+      return 0;
+    case p::WM_MBUTTONUP: gl_cancel = 1; return 0;
+    case p::WM_CLOSE: close_main_window(w); return 1;
+    default: return 0;
+  }
+}
+
+void move(Window w, int id, const p::Rect& r) { host().move_item(w, id, r.left, r.top, r.width(), r.height()); }
 
 }  // namespace
 
 void size_big(Window w) {
-  p::Rect c = host().client_rect(w);
-  if (c.width() <= 0 || c.height() <= 0) return;
-  if (gl_big_left_ratio <= 0 || gl_big_left_ratio >= 1) gl_big_left_ratio = 0.4;
+  p::Rect cl = host().client_rect(w);
+  if (cl.width() <= 0 || cl.height() <= 0) return;
+  const p::Rect refresh = host().item_rect(w, kBigRefresh);
+  p::Rect k = host().item_rect(w, kBigClear);
+  k = {k.left, refresh.bottom + 4, k.left + k.width(), refresh.bottom + 4 + k.height()};
+  move(w, kBigClear, k);
+  p::Rect l = host().item_rect(w, kBigLabel);
+  l = {k.right + 2, cl.bottom - l.height() - 3, k.right + 2 + l.width(), cl.bottom - 3};
+  move(w, kBigLabel, l);
+  int bx = k.right + 2 + l.width() + 1;
+  for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) {
+    p::Rect b = host().item_rect(w, id);
+    move(w, id, {bx, cl.bottom - b.height(), bx + b.width(), cl.bottom});
+    bx += b.width();
+  }
+  const int x0 = k.right + 2, top0 = refresh.bottom + 4, reserve = l.height() + 6;
+  const int sw = gl_big_splitter_width, sh = gl_big_splitter_height;
+  const int free_w = cl.right - k.right - sw - 5, free_h = cl.bottom - reserve - top0;
+  if (gl_big_left_ratio == 0) gl_big_left_ratio = 0.4;
+  int width = int(std::trunc(double(free_w) * gl_big_left_ratio));
+  if (gl_xSizing) width = (gl_xPos_old - gl_xPos_offset) - x0;
+  if (width <= k.right + 9) width = k.right + 10;
+  if (gl_xSizing && free_w > 0) gl_big_left_ratio = double(width) / free_w;
   if (gl_big_right_ratio == 0) gl_big_right_ratio = 0.93;
-  gl_big_right_ratio = std::clamp(gl_big_right_ratio, 0.04, 0.97);
-  const int top = kTopBar, bottom = c.height() - kStatusBar;
-  const int left_w = int(gl_big_left_ratio * c.width());
-  const int right_x = left_w + kSplitter, right_w = c.width() - right_x;
-  const int right_h = bottom - top;
-  const int text_h = int(gl_big_right_ratio * right_h);
-  host().move_item(w, kBigReLeft, 0, top, left_w, right_h);
-  host().move_item(w, kBigReRight, right_x, top, right_w, text_h);
-  host().move_item(w, kBigReBot, right_x, top + text_h + kSplitter, right_w, right_h - text_h - kSplitter);
-  host().move_item(w, kLabel, 4, bottom + 2, c.width() - 8, kStatusBar - 4);
-  host().move_item(w, kBigClear, 2, 2, 40, kTopBar - 4);
-  host().move_item(w, kBigRefresh, 46, 2, 70, kTopBar - 4);
-  host().move_item(w, kBigUndo, 120, 2, 60, kTopBar - 4);
-  host().move_item(w, kBigRedo, 184, 2, 60, kTopBar - 4);
-  host().move_item(w, kLabelUp, 252, 4, c.width() - 256, kTopBar - 8);
+  int height = int(std::trunc(double(free_h) * gl_big_right_ratio));
+  if (gl_ySizing) height = (gl_yPos_old - gl_yPos_offset) - top0;
+  if (height > 0.97 * free_h) height = int(std::trunc(0.97 * free_h));
+  if (0.04 * free_h > height) height = int(std::trunc(0.04 * free_h));
+  if (gl_ySizing && free_h > 0) gl_big_right_ratio = double(height) / free_h;
+  const int x1 = x0 + width + sw;
+  host().move_item(w, kBigReLeft, x0, top0, width, cl.bottom - reserve - top0);
+  host().move_item(w, kBigReRight, x1, top0, cl.right - x1 - 3, height);
+  host().move_item(w, kBigReBot, x1, top0 + height + sh, cl.right - x1 - 3, cl.bottom - (top0 + height + sh) - reserve);
 }
 
-Window create_main_window() { return host().create_dialog(main_template(), main_proc); }
+void size_big_less(Window w, int d) {
+  p::Rect left = host().item_rect(w, kBigReLeft);
+  host().move_item(w, kBigReLeft, left.left, left.top, left.width() - d, left.height());
+  for (int id : {kBigReRight, kBigReBot}) {
+    p::Rect r = host().item_rect(w, id);
+    host().move_item(w, id, r.left - d, r.top, r.width() + d, r.height());
+  }
+}
+
+Window create_main_window() { return host().create_dialog(main_window_template(), main_proc); }
 
 void register_main_window() {
   window_makers().main_window = create_main_window;
@@ -351,7 +593,14 @@ void reset_main_window_state() {
   gl_big_left_ratio = gl_big_right_ratio = 0.0;
   gl_main_runs = 0;
   gl_fg_Poveche_ot_edna_tabulacia = 0;
+  gl_fg_stress_crc = 0;
+  gl_hReFocus_lose = nullptr;
+  gl_xPos_old = gl_xPos_offset = gl_yPos_old = gl_yPos_offset = 0;
+  fg_rtf_running = gl_cancel_rtf = fg_BG_in_c_running = gl_cancel_BG_in_c = 0;
   g_running = g_pending = false;
+  g_cursor = p::Cursor::arrow;
+  reset_main_menus_state();
+  reset_main_controls_state();
 }
 
 }  // namespace wb

@@ -1,45 +1,59 @@
 // The main text window (dialog 117, hBig): the result list (1170), the
 // user's text (1171) and the bottom pane (1173), the status line (1179) and
-// second label (1276), the clear (1172), Refresh (1263), Undo (1212) and
-// Redo (1213) buttons; the File
-// menu (the recent file and the bookmark) and the Format menu.
+// second label (1276), the band of check boxes and buttons, the left column
+// of web look-ups and the menus (main_menus.h).
 //
 // Every change of the text pane starts an analysis run of the whole text
-// (translate_text in report mode); the run writes the colours into the text
+// (translate_text in report mode; in the stress mode with automatic stress
+// up to three stress passes first); the run writes the colours into the text
 // pane and the report into the result list. The pane's change notice is off
 // while the run changes the pane, so a run never starts itself. A change
 // that arrives while a run is in progress is kept and runs once, after it.
+//
+// Frame: the two splitters (right of the result list, below the text pane)
+// drag with the left button; Ctrl+click and a middle click on the background
+// set the cancel flag; Shift+click and Shift+right click nudge the splitter
+// 2 pixels.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "base/shell_state.h"
+#include "shell/windows/main_controls.h"
+#include "shell/windows/main_menus.h"
 
 namespace wb {
 
-inline constexpr int kMainDialog = 117;
-inline constexpr int kBigReLeft = 1170, kBigReRight = 1171, kBigReBot = 1173;
-inline constexpr int kBigClear = 1172, kBigRefresh = 1263, kBigUndo = 1212, kBigRedo = 1213;
-// Items of the File menu.
-inline constexpr int kItemOpen = 9787, kItemSave = 9788, kItemSaveUtf8 = 9789, kItemSaveUtf16 = 9790;
-inline constexpr int kItemRecent = 9791, kItemSaveBookmark = 9792, kItemLoadBookmark = 9793;
 // WM_COMMAND word parameter that asks for a run again (EN_CHANGE of 1171).
 inline constexpr std::uintptr_t kRunAgain = 0x03000493;
+// The cancel command (label 1276's menu, the dictionary window's Esc).
+inline constexpr int kCancelCommand = 40065;
 
 extern uint8_t gl_info_printed;   // the next change of the text starts no run
 extern std::string bf_GL;         // the text of the last run
-extern double gl_big_left_ratio;   // the left pane's share of the width (0: 0.4)
-extern double gl_big_right_ratio;  // the text pane's share of the right height (0: 0.93)
+extern double gl_big_left_ratio;   // the left pane's share of the free width (0: 0.4)
+extern double gl_big_right_ratio;  // the text pane's share of the free height (0: 0.93)
 extern int gl_main_runs;           // runs started so far
 // The two-tabs message of the context menu was shown; the clear command
 // lets it show again.
 extern uint8_t gl_fg_Poveche_ot_edna_tabulacia;
+// CRC-32 of the text a stress-mode run showed (0 otherwise).
+extern uint32_t gl_fg_stress_crc;
+// The current pane when the main window was last deactivated.
+extern Pane gl_hReFocus_lose;
+// Splitter drags: last mouse position and its offset from the pane's edge.
+extern int gl_xPos_old, gl_xPos_offset, gl_yPos_old, gl_yPos_offset;
+// Searches the quick cancel zone stops (below the result list).
+extern uint8_t fg_rtf_running, gl_cancel_rtf, fg_BG_in_c_running, gl_cancel_BG_in_c;
 
 // Creates the main window hidden; registers its panes. 0 when it cannot.
 Window create_main_window();
 // Lays the panes out for the client size (size_big).
 void size_big(Window w);
+// Moves the splitter between the result list and the right panes d pixels
+// to the left without storing a share.
+void size_big_less(Window w, int d);
 // Installs create_main_window as the start-up's maker.
 void register_main_window();
 

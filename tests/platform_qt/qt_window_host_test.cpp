@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <vector>
@@ -147,6 +150,105 @@ TEST_F(QtWindowHostTest, ModalDialogReturnsWhatEndedIt) {
     return 0;
   });
   EXPECT_EQ(result, 42);
+}
+
+}  // namespace
+
+namespace {
+
+struct Seen {
+  unsigned msg;
+  std::uintptr_t wp;
+  std::intptr_t lp;
+};
+
+TEST_F(QtWindowHostTest, CheckBoxesMouseKeysAndControlLooks) {
+  std::vector<Seen> all;
+  DialogTemplate t = dialog();
+  t.items.push_back(item(4, ItemKind::check_box, u"Клипборд", 100, 0, 60, 12));
+  Window w = host.create_dialog(t, [&all](Window, unsigned m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+    all.push_back({m, wp, lp});
+    return 0;
+  });
+  host.show_window(w, SW_SHOW);
+  QtDialog* d = host.dialog(w);
+  // A click ticks the box first; the procedure then reads the new state.
+  auto* box = qobject_cast<QAbstractButton*>(d->item(4));
+  ASSERT_NE(box, nullptr);
+  bool ticked_when_told = false;
+  all.clear();
+  box->click();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back().msg, WM_COMMAND);
+  EXPECT_EQ(all.back().wp, 4u);
+  ticked_when_told = host.item_checked(w, 4);
+  EXPECT_TRUE(ticked_when_told);
+  host.set_item_checked(w, 4, false);
+  EXPECT_FALSE(box->isChecked());
+  // Mouse messages of the background in client coordinates, with the keys.
+  all.clear();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40 + d->top()), QPointF(30, 40 + d->top()), Qt::LeftButton,
+                    Qt::LeftButton, Qt::ControlModifier);
+  QApplication::sendEvent(d, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(31, 41 + d->top()), QPointF(31, 41 + d->top()),
+                      Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  QApplication::sendEvent(d, &release);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].msg, WM_LBUTTONDOWN);
+  EXPECT_EQ(all[0].wp, unsigned(MK_LBUTTON | MK_CONTROL));
+  EXPECT_EQ(point_x(all[0].lp), 30);
+  EXPECT_EQ(point_y(all[0].lp), 40);
+  EXPECT_EQ(all[1].msg, WM_LBUTTONUP);
+  EXPECT_EQ(all[1].wp, unsigned(MK_CONTROL)) << "the released button is no longer held";
+  // An accelerator reaches its target from a key press anywhere.
+  host.set_accelerators(w, {{int(VK_F1) + 4, 0, 40027}, {'O', kAccelCtrl, 40062}});
+  all.clear();
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(d->item(3), &f5);
+  QKeyEvent ctrl_o(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(d->item(3), &ctrl_o);
+  QKeyEvent plain_o(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier);
+  QApplication::sendEvent(d->item(3), &plain_o);
+  std::vector<std::uintptr_t> commands;
+  for (const Seen& s : all)
+    if (s.msg == WM_COMMAND) commands.push_back(s.wp);
+  EXPECT_EQ(commands, (std::vector<std::uintptr_t>{40027, 40062}));
+  // Tooltips, fonts (a bad one refused), visibility, enabling, cursors.
+  host.set_item_tooltip(w, 1, u"Подсказка");
+  EXPECT_EQ(d->item(1)->toolTip(), QString::fromUtf8("Подсказка"));
+  EXPECT_TRUE(host.set_item_font(w, 3, {u"Sans", 11, 500}));
+  EXPECT_EQ(d->item(3)->font().pointSize(), 11);
+  EXPECT_FALSE(host.set_item_font(w, 3, {u"Sans", 0, 500}));
+  EXPECT_EQ(d->item(3)->font().pointSize(), 11);
+  host.show_item(w, 1, false);
+  EXPECT_FALSE(host.item_shown(w, 1));
+  host.enable_item(w, 1, false);
+  EXPECT_FALSE(host.item_enabled(w, 1));
+  host.set_cursor(w, Cursor::size_we);
+  EXPECT_EQ(d->cursor().shape(), Qt::SizeHorCursor);
+  host.flash_window(w);
+  host.set_accelerators(0, {});
+  host.destroy_window(w);
+}
+
+TEST_F(QtWindowHostTest, MenuItemsCanBeRemoved) {
+  Window w = host.create_dialog(dialog(), recorder());
+  MenuItem a, b, sub;
+  a.id = 20;
+  a.caption = u"A";
+  a.checkable = true;
+  b.id = 21;
+  b.caption = u"B";
+  sub.caption = u"Меню";
+  sub.items = {a, b};
+  host.set_menu_bar(w, {sub});
+  EXPECT_TRUE(host.dialog(w)->action(20)->isCheckable());
+  EXPECT_FALSE(host.dialog(w)->action(20)->isChecked());
+  host.remove_menu_item(w, 20);
+  EXPECT_EQ(host.menu_item(w, 20).id, 0);
+  EXPECT_EQ(host.dialog(w)->action(20), nullptr);
+  EXPECT_EQ(host.menu_item(w, 21).id, 21);
+  host.destroy_window(w);
 }
 
 }  // namespace

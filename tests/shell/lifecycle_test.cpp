@@ -102,8 +102,8 @@ class LifecycleTest : public ::testing::Test {
 
 TEST(EditionTitles, JoinNameAndVersionPerEdition) {
   build_edition_titles();
-  EXPECT_EQ(WBtitle, u" Wordbench Dictionary " + wordbench_version);
-  EXPECT_EQ(WBtitleEnglish, u" Wordbench English Demo" + wordbench_versionEnglish);  // no blank
+  EXPECT_EQ(WBtitle, u" Wordbench Dictionary 4.88");
+  EXPECT_EQ(WBtitleEnglish, u" Wordbench English Demo revision 15");  // no blank added
   EXPECT_EQ(WBtitleM, u" Wordbench Translator 0.47");
   EXPECT_EQ(WBtitleM2, u" Wordbench Context 0.47");
   EXPECT_EQ(WBtitleCorpus, u" Wordbench Corpus 1.02");

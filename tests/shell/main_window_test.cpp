@@ -173,17 +173,28 @@ TEST_F(MainWindowTest, UndoAndRedoStartNoRun) {
 
 TEST_F(MainWindowTest, PanesFollowTheWindowSize) {
   p::window_host().move_window(hBig, 0, 0, 1000, 646);  // client 1000 x 646
+  // The panes start 4 pixels below Refresh (bottom 63) and 2 right of the
+  // clear button (right 30); the status line (16 high) keeps 22 free below.
   p::Rect left = windows.item_rect(hBig, kBigReLeft);
   p::Rect text = windows.item_rect(hBig, kBigReRight);
   p::Rect bottom = windows.item_rect(hBig, kBigReBot);
-  EXPECT_EQ(left.width(), 400);
-  EXPECT_EQ(text.left, 403);
-  EXPECT_EQ(text.right, 1000);
-  EXPECT_EQ(text.height(), int(0.93 * (646 - 26 - 20)));
+  ASSERT_EQ(windows.item_rect(hBig, kBigRefresh).bottom, 63);
+  ASSERT_EQ(windows.item_rect(hBig, kBigClear).right, 30);
+  EXPECT_EQ(left.left, 32);
+  EXPECT_EQ(left.top, 67);
+  EXPECT_EQ(left.width(), 384);  // 0.4 of 1000 - 30 - 3 - 5
+  EXPECT_EQ(text.left, 32 + 384 + 3);
+  EXPECT_EQ(text.right, 997);
+  EXPECT_EQ(text.height(), 518);  // 0.93 of 646 - 22 - 67
+  EXPECT_EQ(bottom.top, 67 + 518 + 3);
   EXPECT_EQ(bottom.bottom, left.bottom);
-  gl_big_right_ratio = 2.0;  // out of range: kept at the largest share
+  EXPECT_EQ(left.bottom, 646 - 22);
+  gl_big_right_ratio = 2.0;  // out of range: the pane is kept at 97 %
   size_big(hBig);
-  EXPECT_DOUBLE_EQ(gl_big_right_ratio, 0.97);
+  EXPECT_EQ(windows.item_rect(hBig, kBigReRight).height(), 540);
+  gl_big_right_ratio = 0.01;  // and at 4 %
+  size_big(hBig);
+  EXPECT_EQ(windows.item_rect(hBig, kBigReRight).height(), 22);
 }
 
 TEST_F(MainWindowTest, ClosingItEndsTheProgramOnlyWhenNoDictionaryWindowShows) {
@@ -227,9 +238,16 @@ TEST_F(ClipboardCaptureTest, ACopyFillsTheMainWindowAndSwitchesCapturingOff) {
   gl_TRANSLATE_CLIPBOARD = 1;
   fg_run_first = 0;
   gl_log = "old log";
+  windows.set_item_checked(hBig, kBigSpellClip, true);
+  windows.set_item_checked(hBig, kBigActive, false);
+  gl_BIG_ACTIVE = 0;
   p::default_clipboard().put_text_w(u"копиран текст");
   on_clipboard_change();
   EXPECT_EQ(p::get_text(hBigReRight), u"копиран текст");
+  EXPECT_EQ(windows.flashes(hBig), 1);
+  EXPECT_FALSE(windows.item_checked(hBig, kBigSpellClip)) << "the box shows capturing is off";
+  EXPECT_TRUE(windows.item_checked(hBig, kBigActive));
+  EXPECT_EQ(gl_BIG_ACTIVE, 0) << "the box only";
   EXPECT_EQ(gl_main_runs, 1);
   EXPECT_EQ(bf_GL, "копиран текст"_cp);
   EXPECT_EQ(gl_isFromClipboard, 1);
@@ -239,6 +257,7 @@ TEST_F(ClipboardCaptureTest, ACopyFillsTheMainWindowAndSwitchesCapturingOff) {
   p::default_clipboard().put_text_w(u"втори");
   on_clipboard_change();
   EXPECT_EQ(p::get_text(hBigReRight), u"копиран текст");  // the next copy is not taken
+  EXPECT_EQ(windows.flashes(hBig), 1);
 }
 
 TEST_F(ClipboardCaptureTest, OnTheFirstRunTheSecondCaptureSwitchesItOff) {
@@ -263,6 +282,7 @@ TEST_F(ClipboardCaptureTest, OwnCopiesBusyClipboardAndDictionaryMode) {
   on_clipboard_change();
   EXPECT_EQ(p::get_text(hBigReRight), u"");
   EXPECT_EQ(isCopyTranslate_gl, 1);
+  EXPECT_EQ(windows.flashes(hBig), 0);
   // Another program holds the clipboard: nothing is taken.
   p::default_clipboard().set_held_by_other(true);
   on_clipboard_change();
@@ -275,6 +295,7 @@ TEST_F(ClipboardCaptureTest, OwnCopiesBusyClipboardAndDictionaryMode) {
   on_clipboard_change();
   EXPECT_EQ(p::get_text(&lookup), u"own");
   EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(windows.flashes(hBig), 0) << "the main window's button stays still";
   hAddReShort = nullptr;
 }
 
@@ -292,7 +313,7 @@ std::vector<std::pair<int, std::u16string>> items_of(const p::MenuItem& menu) {
 
 TEST_F(MainWindowTest, FileAndFormatMenusWithTheirIds) {
   auto bar = windows.menu_bar(hBig);
-  ASSERT_EQ(bar.size(), 2u);
+  ASSERT_GE(bar.size(), 2u);
   EXPECT_EQ(bar[0].caption, u"Файл");
   EXPECT_EQ(items_of(bar[0]), (std::vector<std::pair<int, std::u16string>>{
                                   {9787, u"Отвори\tCtrl+O"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "foundation/settings.h"
@@ -107,4 +108,38 @@ TEST_F(RunCounter, MissingOversizedAndForeignFiles) {
   dir.write("set.txt", big);
   update_counter_file();
   EXPECT_EQ(stored(), big);
+}
+
+TEST_F(RunCounter, AFailedSaveSaysSo) {
+  testkit::TempDir start;
+  start.write("settings.txt", "SPELL_CHECKER 0\r\n");
+  init_settings(start.path());
+  // Maintainer mode starts a missing counter; a folder where no file can be
+  // made (not even by root) makes the save fail.
+  gl_SHOW_CONTROLS = 1;
+  dir_alt = "/proc";
+  update_counter_file();
+  ASSERT_EQ(default_message_box_host().calls.size(), 1u);
+  const MessageBoxCall& box = default_message_box_host().calls[0];
+  EXPECT_EQ(box.caption, u"Oops!");
+  EXPECT_TRUE(box.text.starts_with(u"Cannot save /proc/set.txt, reason: ")) << cp1251::utf16_to_utf8(box.text);
+  EXPECT_TRUE(box.text.ends_with(u"The old file is kept."));
+  EXPECT_EQ(run_counter, 0);
+  EXPECT_FALSE(std::filesystem::exists("/proc/set.txt"));
+}
+
+TEST_F(RunCounter, TheCountIsWrittenThroughARename) {
+  testkit::TempDir start;
+  start.write("settings.txt", "SPELL_CHECKER 0\r\n");
+  init_settings(start.path());
+  // A longer old text is replaced whole, and a hard link to the old file
+  // keeps the old contents (the file was replaced, not rewritten in place).
+  dir.write("set.txt", std::to_string(encode_run_count(4)) + "\r\n\r\n          ");
+  std::filesystem::create_hard_link(dir.path() / "set.txt", dir.path() / "old.txt");
+  update_counter_file();
+  EXPECT_EQ(run_counter, 5);
+  EXPECT_EQ(stored(), std::to_string(encode_run_count(5)));
+  std::ifstream old(dir.path() / "old.txt", std::ios::binary);
+  std::string before((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(before, std::to_string(encode_run_count(4)) + "\r\n\r\n          ");
 }

@@ -1,0 +1,293 @@
+#include "shell/windows/main_controls.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "base/live_settings.h"
+#include "foundation/list_tables.h"
+#include "foundation/list_store.h"
+#include "foundation/settings.h"
+#include "platform/message_box.h"
+#include "platform/box_title.h"
+#include "shell/startup/startup.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace p = platform;
+
+uint8_t gl_BIG_ACTIVE = 0;
+int gl_big_splitter_width = 3, gl_big_splitter_height = 3;
+int gl_bigtop = 66;
+
+namespace {
+
+p::WindowHost& host() { return p::window_host(); }
+
+// Web look-ups of the left column, top to bottom, and the programmable ones.
+constexpr std::array kWeb{1209, 1210, 1211, 1214, 1215, 1216, 1217, 1218, 1219,
+                          1220, 1221, 1222, 1287, 1311, 1313, 1286, 1314, 1316};
+constexpr std::array<const char16_t*, kWeb.size()> kWebCaptions{
+    u"Gb", u"G", u"N", u"Gtr", u"W", u"nyt", u"bbc", u"Gn", u"wk", u"Wb", u"ol", u"N", u"img",
+    u"e", u"d", u"m", u"u", u"c5"};
+
+// The curation buttons with their template captions; the last three are
+// the stress-concatenation buttons.
+struct Named {
+  int id;
+  const char16_t* caption;
+};
+constexpr std::array kCuration{
+    Named{1273, u"11"},  Named{1293, u"21"},   Named{1285, u"11l"},  Named{1299, u"2"},    Named{1304, u"3"},
+    Named{1277, u"nm"},  Named{1278, u"pl"},   Named{1280, u"m"},    Named{1281, u"f"},    Named{1279, u"cu"},
+    Named{1282, u"pr"},  Named{1290, u"a11"},  Named{1301, u"a21"},  Named{1305, u"aa"},   Named{1302, u"ap"},
+    Named{1307, u"t11"}, Named{1312, u"t21"},  Named{1298, u"adv"},  Named{1310, u"adv2"}, Named{1322, u"advm"},
+    Named{1303, u"wh"},  Named{1318, u"whr"},  Named{1288, u"az"},   Named{1289, u"da"},   Named{1291, u"se"},
+    Named{1354, u"dam"}, Named{1306, u"az2"},  Named{1308, u"da2"},  Named{1309, u"se2"},  Named{1292, u"c11"},
+    Named{1300, u"c21"}, Named{1296, u"c5"},   Named{1297, u"c6"},   Named{1315, u"c7"},   Named{1275, u"s"},
+    Named{1294, u"sc"},  Named{1317, u"s3"},   Named{1283, u"s1"},   Named{1284, u"s2"},   Named{1295, u"Cap"},
+    Named{1355, u"cust"}, Named{1358, u"new"}, Named{1366, u"mis"},  Named{1370, u"fr"},   Named{1367, u"rn"},
+    Named{1368, u"dia"}, Named{1369, u"for"},  Named{1363, u"abr"},  Named{1356, u"enm"},  Named{1357, u"epl"},
+    Named{1364, u"ecu"}, Named{1359, u"top"},  Named{1362, u"epo"},  Named{1360, u"mul"},  Named{1365, u"mix"},
+    Named{1361, u"prp"}, Named{kBigHard, u"h"}, Named{kBigHard3, u"h3"},
+    Named{kBigConcatFast, u"промяна"}, Named{kBigConcatClitic, u"клитика"}, Named{kBigConcatPref, u"същото"}};
+constexpr size_t kConcatFirst = kCuration.size() - 3;
+
+constexpr std::array<int, kCuration.size()> curation_ids() {
+  std::array<int, kCuration.size()> ids{};
+  for (size_t i = 0; i < kCuration.size(); ++i) ids[i] = kCuration[i].id;
+  return ids;
+}
+constexpr std::array kCurationIds = curation_ids();
+
+p::DialogItem item(int id, p::ItemKind kind, std::u16string caption, int x, int y, int cx, int cy) {
+  p::DialogItem i;
+  i.id = id;
+  i.kind = kind;
+  i.caption = std::move(caption);
+  i.x = x;
+  i.y = y;
+  i.cx = cx;
+  i.cy = cy;
+  return i;
+}
+
+// Rows of the top band, left to right; the next control starts after the last.
+struct Row {
+  std::vector<p::DialogItem>& items;
+  int x, y;
+  void add(int id, p::ItemKind kind, std::u16string caption, int cx) {
+    items.push_back(item(id, kind, std::move(caption), x, y, cx, 11));
+    x += cx + 2;
+  }
+};
+
+std::u16string setting_utf16(int row) { return cp1251::to_utf16(option_text(row)); }
+
+}  // namespace
+
+std::span<const int> main_web_buttons() { return kWeb; }
+std::span<const int> main_curation_buttons() { return kCurationIds; }
+
+p::DialogTemplate main_window_template() {
+  using K = p::ItemKind;
+  p::DialogTemplate t;
+  t.id = kMainDialog;
+  t.cx = 643;
+  t.cy = 382;
+  t.style = p::kDialogCaption;
+  std::vector<p::DialogItem>& v = t.items;
+  Row a{v, 24, 2};
+  a.add(kBigActive, K::check_box, u"On", 24);
+  a.add(kBigWrap, K::check_box, u"Word Wrap", 46);
+  a.add(kBigUppercase, K::check_box, u"Главни букви", 56);
+  a.add(kBigLatin, K::check_box, u"Английски думи", 64);
+  a.add(kBigColorRare, K::check_box, u"Редки думи", 50);
+  a.add(kBigColors, K::bitmap, u"", 30);
+  a.add(kBigColoring, K::check_box, u"Оцветявай", 48);
+  a.add(kBigRealTime, K::check_box, u"Реално време", 56);
+  a.add(kBigSpellClip, K::check_box, u"Клипборд", 46);
+  a.add(kBigLabelUp, K::label, u"lab2", 150);
+  Row b{v, 24, 15};
+  b.add(kBigAddCustom, K::button, u"добави", 30);
+  b.add(kBigShowCustom, K::button, u"show", 22);
+  b.add(kBigEraseCustom, K::button, u"empty", 24);
+  b.add(kBigAudioButton, K::button, u"?", 12);
+  b.add(kBigAudioRead, K::button, u"R", 12);
+  b.add(kBigInfo, K::button, u"инфо", 24);
+  b.add(kBigPaste, K::button, u"Paste", 26);
+  b.add(kBigMin, K::label, u"min", 16);
+  Row c{v, 24, 28};
+  c.add(kBigRefresh, K::button, u"Refresh", 32);
+  c.add(kBigUndo, K::button, u"Undo", 26);
+  c.add(kBigRedo, K::button, u"Redo", 26);
+  c.add(kBigFindReplace, K::button, u"Find+replace", 48);
+  // Curation buttons fill the rest of the second and third rows.
+  for (size_t i = 0; i < kConcatFirst; ++i) {
+    Row& r = b.x + 16 <= t.cx ? b : c;
+    r.add(kCuration[i].id, K::button, kCuration[i].caption, 14);
+  }
+  v.push_back(item(kBigClear, K::button, u"clr", 2, 28, 18, 11));
+  for (size_t i = 0; i < kWeb.size(); ++i)
+    v.push_back(item(kWeb[i], K::button, kWebCaptions[i], 2, 42 + int(i) * 12, 18, 11));
+  v.push_back(item(kBigReLeft, K::pane, u"", 22, 44, 235, 322));
+  v.push_back(item(kBigReRight, K::pane, u"", 260, 44, 383, 300));
+  v.push_back(item(kBigReBot, K::pane, u"", 260, 346, 383, 20));
+  v.push_back(item(kBigLabel, K::label, u"Status line", 22, 370, 300, 10));
+  for (size_t i = kConcatFirst; i < kCuration.size(); ++i)
+    v.push_back(item(kCuration[i].id, K::button, kCuration[i].caption, 330 + int(i - kConcatFirst) * 34, 369, 32,
+                     12));
+  return t;
+}
+
+namespace {
+
+void show(Window w, int id, bool on) { host().show_item(w, id, on); }
+
+// Step 5: the pronunciation buttons by the outside folders and the audio lists.
+void audio_controls(Window w) {
+  using list_tables::b_list_row;
+  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+                       !gl_dir_wav77.empty();
+  if (outside) {
+    show(w, kBigAudioRead, false);
+    return;
+  }
+  auto has = [](int row) { return b_glob[size_t(row)].count != 0; };
+  const bool ao8 = has(b_list_row("b_english_ao8"));
+  const bool any = has(b_list_row("b_english_ao0")) || has(b_list_row("b_english_ao1")) ||
+                   has(b_list_row("b_english_ao2")) || ao8;
+  if (!any) {
+    show(w, kBigAudioButton, false);
+    show(w, kBigAudioRead, false);
+  } else if (!is_maintainer_mode() && !ao8) {
+    show(w, kBigAudioRead, false);
+  }
+}
+
+struct Tip {
+  int id;
+  const char16_t* text;
+};
+constexpr Tip kSlotTips[] = {{1249, nullptr}, {1248, nullptr}, {1250, nullptr}, {1216, nullptr}, {1217, nullptr},
+                             {1210, nullptr}, {1215, nullptr}, {1287, nullptr}, {1221, nullptr}, {1218, nullptr},
+                             {1219, nullptr}, {1220, nullptr}, {1311, nullptr}, {1313, nullptr}, {1286, nullptr},
+                             {1314, nullptr}, {1316, nullptr}, {1172, nullptr}};
+constexpr int kTipSlots[] = {20, 21, 22, 50, 51, 52, 53, 54, 55, 56, 57, 58, 61, 62, 63, 64, 65, 66};
+static_assert(std::size(kSlotTips) == std::size(kTipSlots));
+
+constexpr Tip kFixedTips[] = {
+    {1246, u"Оцветявай грешните думи в момента на писане. Ако е изключено, натискай Refresh, за да оцветиш грешките"},
+    {1015, u"Считай непознатите думи с главни букви за грешни (оцветяват се)"},
+    {1267, u"Правописна проверка на думите на латиница (английските думи и пр.)"},
+    {1268, u"Оцветявай редките думи"},
+    {1271, u"Зелено е, ако за избраната дума има аудио"},
+    {1320, u"Чети целия текст дума по дума"},
+    {1319, u"Зареди текста от клипборда в десния панел"},
+    {1350, u"Минимизирай всички прозорци"},
+    {1270, u"цвят1 - редки, цвят2 - още по-редки, ... цвят8 - свръхредки"},
+    {1247, u"Автоматична правописна проверка на текст, копиран в клипборда"},
+    {1274, u"Добави текущата дума в списъка с трудни английски думи (добавят се във файла hard.txt)"},
+    {1321, u"Добави текущата дума в списъка с трудни английски произношения (добавят се във файла hard3.txt)"},
+    {1263, u"Ако промениш опция, натисни Refresh (или F5), за да провериш текста отново"},
+    {1272, u"Отваря прозорче. В него виждаш превода на копирана в клипборда или двойно кликната английска дума"},
+    {1209, u"Търси избраната дума в Google - само в български сайтове"},
+    {1214, u"Превод на избрания английски текст в Google"},
+    {1292, u"image of Christ изображение на Христос (англ. съществ. израз, 1-вата бг дума е ключ, може и само 1 бг "
+           u"дума)"},
+    {1299, u"gross_domestic_product брутен вътрешен продукт (бг превод: първата е прил., последната е същ.; англ. "
+           u"произволен брой думи)"},
+    {1304, u"party lifestyle купонджийски начин на живот (бг превод: прил. + същ. + още нещо; англ. произволен брой "
+           u"думи)"},
+    {1305, u"half-filled наполовина пълен (1 англ. дума-прилагателно, 2 или повече бг думи превод)"},
+    {1364, u"cult & (right click) term"},
+    {1366, u"misspelling & (right click) misspelling2 (archaic/obsolete, names, foreigh)"},
+    {1363, u"abbreviation & (right click) taxa"},
+    {1361, u"proprietary & (right click) website"},
+    {1365, u"Mixed capitalization & (right click) informal/slang"},
+    {1360, u"Multiple meanings & (right click) technical (not words)"},
+};
+
+void tooltips(Window w) {
+  for (size_t i = 0; i < std::size(kSlotTips); ++i)
+    host().set_item_tooltip(w, kSlotTips[i].id, gl_lang[size_t(kTipSlots[i])]);
+  if (gl_ENGLISH_VERSION) return;
+  for (const Tip& t : kFixedTips) host().set_item_tooltip(w, t.id, t.text);
+}
+
+void captions(Window w) {
+  const bool en = gl_ENGLISH_VERSION != 0;
+  const std::pair<int, std::pair<const char16_t*, const char16_t*>> rows[] = {
+      {1249, {u"show", u"виж"}},          {1248, {u"add", u"добави"}},
+      {1250, {u"empty", u"трий"}},        {1015, {u"Uppercase", u"Главни букви"}},
+      {1267, {u"Английски думи", u"Английски думи"}}, {1268, {u"Rare words", u"Редки думи"}},
+      {1265, {u"Color", u"Оцветявай"}},   {1247, {u"Clipboard", u"Клипборд"}},
+      {1246, {u"Real time", u"Реално време"}}, {1272, {u"info", u"инфо"}}};
+  for (const auto& [id, texts] : rows) host().set_item_text(w, id, en ? texts.first : texts.second);
+  const std::pair<int, const char16_t*> curation[] = {
+      {1302, u"пос"}, {1275, u"изр"}, {1294, u"изр"}, {1283, u"нач"}, {1284, u"кра"},
+      {1298, u"нр"},  {1310, u"нр2"}, {1303, u"ко"},  {1318, u"къ"},  {1288, u"аз"},
+      {1289, u"да"},  {1291, u"се"},  {1306, u"аз"},  {1308, u"да"},  {1309, u"се"}};
+  for (const auto& [id, text] : curation) host().set_item_text(w, id, text);
+  const std::pair<int, int> links[] = {{1311, opt_row::LINKL1}, {1313, opt_row::LINKL2}, {1286, opt_row::LINKL3},
+                                       {1314, opt_row::LINKL4}, {1316, opt_row::LINKL5}};
+  for (const auto& [id, row] : links) host().set_item_text(w, id, setting_utf16(row));
+}
+
+// Steps 15 and 16: the fonts; one that cannot be made says so and the
+// control keeps the dialog's font.
+void fonts(Window w) {
+  auto give = [w](std::initializer_list<int> ids, const p::FontSpec& f) {
+    bool bad = false;
+    for (int id : ids) bad |= !host().set_item_font(w, id, f);
+    if (bad) p::message_box(hMain, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+  };
+  give({kBigReLeft}, {setting_utf16(opt_row::FONT_NAME_LEFT), gl_FONT_SIZE_LEFT, 500});
+  give({kBigReRight}, {setting_utf16(opt_row::FONT_NAME_RIGHT), gl_FONT_SIZE_RIGHT, 500});
+  give({kBigReBot}, {setting_utf16(opt_row::FONT_NAME_BOT), gl_FONT_SIZE_BOT, 500});
+  give({kBigShowCustom, kBigEraseCustom, kBigAddCustom, kBigInfo, kBigLatin, kBigUppercase, kBigColoring,
+        kBigSpellClip, kBigRealTime, kBigColorRare},
+       {u"Microsoft Sans Serif", 8, 500});
+}
+
+}  // namespace
+
+void init_main_controls(Window w) {
+  audio_controls(w);
+  if (gl_LITE_VERSION) show(w, kBigLatin, false);
+  if (gl_ENGLISH_VERSION)
+    for (int id : {kBigLatin, 1209, 1220, 1211, 1222, 1214, kBigColorRare}) show(w, id, false);
+  host().set_item_checked(w, kBigUppercase, gl_SPELL_UPPERCASE != 0);
+  host().set_item_checked(w, kBigLatin, gl_PARSE_LATIN_WORDS != 0);
+  host().set_item_checked(w, kBigColorRare, gl_COLOR_RARE != 0);
+  host().set_item_checked(w, kBigColoring, gl_TEXT_COLORING != 0);
+  host().set_item_checked(w, kBigRealTime, gl_REAL_TIME != 0);
+  host().set_item_checked(w, kBigSpellClip, gl_TRANSLATE_CLIPBOARD != 0);
+  host().set_item_checked(w, kBigWrap, true);
+  show(w, kBigColors, gl_COLOR_RARE != 0);
+  if (!is_maintainer_mode()) {
+    for (int id : kCurationIds) show(w, id, false);
+    if (gl_STRESS_MODE)
+      for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) show(w, id, true);
+    gl_SHOW_CONTROLS = 0;
+  }
+  fonts(w);
+  gl_BIG_ACTIVE = option_int(opt_row::SPELL_CHECKER) != 0 ? 1 : 0;
+  host().set_item_checked(w, kBigActive, gl_BIG_ACTIVE != 0);
+  captions(w);
+  tooltips(w);
+  // Buttons whose commands are not built yet are greyed.
+  for (int id : kWeb) host().enable_item(w, id, false);
+  for (int id : kCurationIds) host().enable_item(w, id, false);
+  for (int id : {kBigFindReplace, kBigPaste, kBigMin, kBigAudioButton, kBigAudioRead, kBigInfo})
+    host().enable_item(w, id, false);
+}
+
+void reset_main_controls_state() {
+  gl_BIG_ACTIVE = 0;
+  gl_big_splitter_width = gl_big_splitter_height = 3;
+  gl_bigtop = 66;
+}
+
+}  // namespace wb

@@ -1,0 +1,59 @@
+// The menu bar of the main text window, built anew at every creation from
+// the edition flags, maintainer mode, the counts of the loaded lists and the
+// live copies: File, Format, Options (with its submenus), Modules (with the
+// speech-preparation submenu), Tools and Help, and "Дарение" on the bar
+// outside maintainer mode.
+//
+// Items whose command this program does not carry out yet are greyed; every
+// checkable item starts with the check mark of its live copy.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/shell_state.h"
+#include "platform/window_host.h"
+
+namespace wb {
+
+// Items of the File menu.
+inline constexpr int kItemOpen = 9787, kItemSave = 9788, kItemSaveUtf8 = 9789, kItemSaveUtf16 = 9790;
+inline constexpr int kItemRecent = 9791, kItemSaveBookmark = 9792, kItemLoadBookmark = 9793;
+// Items other windows and commands address.
+inline constexpr int kItemDonate = 9806;
+inline constexpr int kItemCheckPunctuation = 9827;
+inline constexpr int kItemTreatAsUnknown = 9851, kItemTreatAsUnknownCase = 9852;
+inline constexpr int kItemShowMessages = 9861, kItemShowOnce = 9864;
+inline constexpr int kItemDictionaryWindow = 9824, kItemCorpusSearch = 8225;
+inline constexpr int kItemRemoveStress = 9846, kItemStressMode = 9831, kItemPrintDown = 9863;
+
+// Run flags the menus show that are no settings keys (cleared at start-up).
+extern uint8_t gl_SHOW_ONCE, gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;
+extern uint8_t gl_SEARCH_IN_C_NO_BG, gl_SEARCH_IN_C_FROM_LEFT;
+extern uint8_t gl_AUDIO_TEXT_ONLY, gl_AUDIO_GER, gl_AUDIO_SKIP, gl_AUDIO_REPEAT, gl_AUDIO_OGG_WITHOUT_H;
+extern uint8_t gl_AUDIO_NOLATIN;  // 1 at start-up
+// The English RTF example file is open (its reader sets it).
+extern uint8_t gl_rtf_opened;
+
+// The whole bar for the current state (step 1 of the creation). Reads the
+// recent-file record; a record that cannot be opened is reported and the
+// bar is built without the recent file.
+std::vector<platform::MenuItem> build_main_menus();
+
+// The live copy behind a checkable item (null for items without one).
+uint8_t* menu_check_source(int id);
+// The item switches its live copy by the toggle rule (its check mark, then
+// the copy follows).
+bool is_menu_toggle(int id);
+
+// The check marks from the live copies, 9824 from the dictionary window,
+// 9852 greyed while gl_TREAT_AS_UNKNOWN is 0, and the items the edition or
+// mode does not offer removed (step 8 of the creation).
+void apply_main_menu_state(Window w);
+
+// Commands the main window carries out; the others are greyed.
+bool main_menu_command_built(int id);
+
+void reset_main_menus_state();
+
+}  // namespace wb
