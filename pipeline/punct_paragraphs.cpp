@@ -69,7 +69,7 @@ bool subtitle_reported(const PunctuationPass& p, long i, std::string_view sep, s
   if (p.separator(i - 1) == " --> " || p.separator(i + 1) == " --> ") return false;
   const std::string w = s(p.word(i));
   if (w.empty() || w.size() > 63 || !ascii_cyrillic_upper.has(w[0])) return false;
-  if (w.size() >= 2 && !ascii_cyrillic_lower.has(w[1])) return false;
+  if (w.size() >= 2 && ascii_upper.has(w[1])) return false;
   if (IsTypeProperOnly(w.c_str()) || TypeHasAscii(w.c_str(), ascii_proper) != -1) return false;
   for (const char* code : {"76n", "78t", "78n", "trans", "cult", "abbr"})
     if (has_type_code(w, code)) return false;
