@@ -120,15 +120,21 @@ class SamForms {
       }
     }
     std::sort(forms_.begin(), forms_.end());
+    known_.assign(forms_.size(), -1);
   }
   bool has(std::string_view w) const {
     if (w.empty() || w.size() > max_) return false;
     const std::string low = cp1251::to_lower(w);
-    return std::binary_search(forms_.begin(), forms_.end(), low) && TypeHas(low.c_str(), kTypeSam);
+    const auto at = std::lower_bound(forms_.begin(), forms_.end(), low);
+    if (at == forms_.end() || *at != low) return false;
+    int8_t& known = known_[size_t(at - forms_.begin())];
+    if (known < 0) known = TypeHas(low.c_str(), kTypeSam) ? 1 : 0;
+    return known == 1;
   }
 
  private:
   std::vector<std::string> forms_;
+  mutable std::vector<int8_t> known_;  // the dictionary's answer per form, once asked
   size_t max_ = 0;
 };
 bool has_class(std::string_view w, const TypeFlagTable& t) { return TypeHasAscii(s(w).c_str(), t) != -1; }
@@ -323,6 +329,10 @@ void short_article_sentence_start(PunctuationPass& p) {
                     "понеделник"_cp, "вторник"_cp, "четвъртък"_cp, "петък"_cp}))
       continue;
     if (same_word(w, "нечия"_cp)) continue;
+    // A masculine noun or adjective with the short article, first: most
+    // sentence starts are not, and the tests below are the dearer ones.
+    const std::string sugg = article_swap(w, kShort, kFull);
+    if (sugg.empty()) continue;
     colour::Colour col = colour::kReported;
     const std::string word = s(w);
     int analyses = 0;
@@ -367,8 +377,6 @@ void short_article_sentence_start(PunctuationPass& p) {
     for (std::string_view ph : kPhrases)
       if (iz2(&p.token(t), ph.data())) phrase = true;
     if (phrase) continue;
-    const std::string sugg = article_swap(w, kShort, kFull);
-    if (sugg.empty()) continue;
     if (same_word(n, "го"_cp) || preposition_exempt(p, t, t + 1)) continue;
     bool go_follows = false;
     for (long j = t + 2; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {
