@@ -1,6 +1,7 @@
 // The punctuation block alone over 10,000 / 100,000 / 1,000,000 tokens of
 // real prose (the fortunes-bg files repeated), with the real word list as
-// b_bulgarian and panes in memory. The text is cut into the main token
+// b_bulgarian, the word forms of the start folder the build makes from
+// Debian's data (when it was made) and panes in memory. The text is cut into the main token
 // table once; each iteration empties the report pane and runs the block's
 // checks over the table. tokens_per_second is the figure to read (the
 // goal: linear, at least 2 M tokens/s at 100,000). Without the Debian
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +24,8 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
 #include "pipeline/punctuation_block.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
@@ -40,6 +44,7 @@ struct World {
   std::vector<std::string> keys;
   std::vector<WordPair> pairs;
   std::string corpus;
+  long word_forms = 0;
 
   World() {
     d.setting("MAX_WORDS_IN_FILE", "1100000");
@@ -55,6 +60,11 @@ struct World {
     for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
     std::sort(pairs.begin(), pairs.end(),
               [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+#ifdef WB_REAL_START_DIR
+    init_inflection_types();
+    if (std::filesystem::exists(std::filesystem::path(WB_REAL_START_DIR) / "alt"))
+      word_forms = load_bgmul(std::filesystem::path(WB_REAL_START_DIR) / "alt");
+#endif
     b_glob[list_tables::b_row::b_bulgarian].first = pairs.data();
     b_glob[list_tables::b_row::b_bulgarian].count = long(pairs.size());
     for (auto* p : {&src, &report}) p->set_text_limit(0x7FFFFFFF);
@@ -142,6 +152,7 @@ void BM_PunctuationBlock(benchmark::State& state) {
   state.counters["tokens_per_second"] =
       benchmark::Counter(double(p.tokens), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["report_chars"] = double(w.report.text_length());
+  state.counters["word_forms"] = double(w.word_forms);
 }
 BENCHMARK(BM_PunctuationBlock)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

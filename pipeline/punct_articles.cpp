@@ -5,6 +5,8 @@
 // paradigm is the suggestion.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
@@ -104,7 +106,37 @@ bool feminine_noun(std::string_view w) {
 
 bool exempt_human(std::string_view w) { return human_type(w) || feminine_or_neuter_noun(w); }
 
-bool form_of_sam(std::string_view w) { return !w.empty() && TypeHas(s(w).c_str(), kTypeSam); }
+// The forms of "съм" built from its paradigm: a quick first test, the
+// word-form dictionary has the last word.
+class SamForms {
+ public:
+  SamForms() {
+    for (int i = 0; i < fixed_suff_ct(kTypeSam); ++i) {
+      std::string f;
+      if (build_form("съм"_cp, kTypeSam, i, f) && !f.empty()) {
+        cp1251::lower_in_place(f);
+        max_ = std::max(max_, f.size());
+        forms_.push_back(std::move(f));
+      }
+    }
+    std::sort(forms_.begin(), forms_.end());
+    known_.assign(forms_.size(), -1);
+  }
+  bool has(std::string_view w) const {
+    if (w.empty() || w.size() > max_) return false;
+    const std::string low = cp1251::to_lower(w);
+    const auto at = std::lower_bound(forms_.begin(), forms_.end(), low);
+    if (at == forms_.end() || *at != low) return false;
+    int8_t& known = known_[size_t(at - forms_.begin())];
+    if (known < 0) known = TypeHas(low.c_str(), kTypeSam) ? 1 : 0;
+    return known == 1;
+  }
+
+ private:
+  std::vector<std::string> forms_;
+  mutable std::vector<int8_t> known_;  // the dictionary's answer per form, once asked
+  size_t max_ = 0;
+};
 bool has_class(std::string_view w, const TypeFlagTable& t) { return TypeHasAscii(s(w).c_str(), t) != -1; }
 
 bool capitalised_word(std::string_view w) {
@@ -223,9 +255,10 @@ void preposition_full_article(PunctuationPass& p) {
 
 void short_article_after_sam(PunctuationPass& p) {
   FindingSection f(p, u"непълен член след форма на \"съм\" (невинаги е грешка!)");
+  const SamForms sam;
   for (long t = 0; t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
-    if (n.empty() || !form_of_sam(w) || !blank_only(p.separator(t + 1))) continue;
+    if (n.empty() || !sam.has(w) || !blank_only(p.separator(t + 1))) continue;
     if (word_in(w, {"са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp}) || capitalised_word(n)) continue;
     const std::string sugg = article_swap(n, kShort, kFull);
     if (sugg.empty() || exempt_human(n) || look_alike(n)) continue;
@@ -250,9 +283,10 @@ void short_article_after_sam(PunctuationPass& p) {
 
 void short_article_before_sam(PunctuationPass& p) {
   FindingSection f(p, u"непълен член пред форма на \"съм\" (невинаги е грешка!)");
+  const SamForms sam;
   for (long t = 1; t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1), sep = p.separator(t);
-    if (w.empty() || !blank_only(p.separator(t + 1)) || !form_of_sam(n)) continue;
+    if (w.empty() || !sam.has(n) || !blank_only(p.separator(t + 1))) continue;
     const bool timed = after_time_line(p, t);
     if (!timed && sentence_mark_start(sep)) continue;
     if (ends_in_capital(p.word(t - 1))) continue;
@@ -295,6 +329,10 @@ void short_article_sentence_start(PunctuationPass& p) {
                     "понеделник"_cp, "вторник"_cp, "четвъртък"_cp, "петък"_cp}))
       continue;
     if (same_word(w, "нечия"_cp)) continue;
+    // A masculine noun or adjective with the short article, first: most
+    // sentence starts are not, and the tests below are the dearer ones.
+    const std::string sugg = article_swap(w, kShort, kFull);
+    if (sugg.empty()) continue;
     colour::Colour col = colour::kReported;
     const std::string word = s(w);
     int analyses = 0;
@@ -339,8 +377,6 @@ void short_article_sentence_start(PunctuationPass& p) {
     for (std::string_view ph : kPhrases)
       if (iz2(&p.token(t), ph.data())) phrase = true;
     if (phrase) continue;
-    const std::string sugg = article_swap(w, kShort, kFull);
-    if (sugg.empty()) continue;
     if (same_word(n, "го"_cp) || preposition_exempt(p, t, t + 1)) continue;
     bool go_follows = false;
     for (long j = t + 2; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {

@@ -37,11 +37,12 @@ bool marker_letter(std::string_view w) {
   return w.size() == 1 && std::string_view("ACDEFILMPST").find(w[0]) != std::string_view::npos;
 }
 
-// The context of the checks that show the words before a separator piece:
+// The context of the checks that show the words before a separator part:
 // the word two back, the separator before the previous word, the previous
-// word and the piece, from the last CR on.
-std::string context_before(const PunctuationPass& p, long i, std::string_view piece) {
-  std::string joined = s(p.word(i - 2)) + s(p.separator(i - 1)) + s(p.word(i - 1)) + s(piece);
+// word and the part of the separator before the byte looked for, from the
+// last CR on.
+std::string context_before(const PunctuationPass& p, long i, std::string_view head) {
+  std::string joined = s(p.word(i - 2)) + s(p.separator(i - 1)) + s(p.word(i - 1)) + s(head);
   return s(after_last_cr(joined));
 }
 
@@ -69,7 +70,7 @@ bool subtitle_reported(const PunctuationPass& p, long i, std::string_view sep, s
   if (p.separator(i - 1) == " --> " || p.separator(i + 1) == " --> ") return false;
   const std::string w = s(p.word(i));
   if (w.empty() || w.size() > 63 || !ascii_cyrillic_upper.has(w[0])) return false;
-  if (w.size() >= 2 && !ascii_cyrillic_lower.has(w[1])) return false;
+  if (w.size() >= 2 && ascii_upper.has(w[1])) return false;
   if (IsTypeProperOnly(w.c_str()) || TypeHasAscii(w.c_str(), ascii_proper) != -1) return false;
   for (const char* code : {"76n", "78t", "78n", "trans", "cult", "abbr"})
     if (has_type_code(w, code)) return false;
@@ -132,11 +133,11 @@ void paragraph_end(PunctuationPass& p) {
     }
     remember();
     if (gl_fg_subtitle && !subtitle_reported(p, i, sep, b)) continue;
-    const std::string_view piece = sep.substr(0, b);
+    const std::string_view head = sep.substr(0, b);
     if (i == 1) {
-      f.line(s(prev) + s(piece) + " ", " -> no suggestions");
+      f.line(s(prev) + s(head) + " ", " -> no suggestions");
     } else {
-      const std::string context = context_before(p, i, piece);
+      const std::string context = context_before(p, i, head);
       std::string sugg = context;
       if (!sugg.empty() && (sugg.back() == ',' || sugg.back() == ';'))
         sugg.back() = '.';
@@ -174,12 +175,12 @@ void trailing_blank(PunctuationPass& p) {
     const std::string_view sep = p.separator(i);
     const size_t q = sep.find(" \r");
     if (q == std::string_view::npos) continue;
-    const std::string_view piece = sep.substr(0, q);
+    const std::string_view head = sep.substr(0, q);
     if (i == 1) {
       const std::string prev = s(p.word(0));
-      f.line(prev + s(piece) + " ", " -> " + prev + s(piece));
+      f.line(prev + s(head) + " ", " -> " + prev + s(head));
     } else {
-      const std::string context = context_before(p, i, s(piece) + " ");
+      const std::string context = context_before(p, i, s(head) + " ");
       f.line(context, " -> " + context.substr(0, context.size() - 1));
     }
     p.mark_in_separator(i, long(q), 1, true);

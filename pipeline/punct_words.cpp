@@ -4,6 +4,7 @@
 // small letters.
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
@@ -259,12 +260,14 @@ void latin_lookalike(PunctuationPass& p) {
 
 void proper_name_small(PunctuationPass& p) {
   FindingSection f(p, u"собствено име с малка буква");
+  std::unordered_map<std::string_view, bool> proper;  // each distinct word asked once
   for (long i = 0; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() < 2 || w.size() > 63 || !ascii_cyrillic_lower.has(w[0])) continue;
     if (w.substr(0, 2) == "д'"_cp || same_word(w, "паспал"_cp)) continue;
-    const std::string word = s(w);
-    if (!IsTypeProperOnly(word.c_str())) continue;
+    auto [known, fresh] = proper.try_emplace(w, false);
+    if (fresh) known->second = IsTypeProperOnly(s(w).c_str()) != 0;
+    if (!known->second) continue;
     f.line(w, " -> " + capitalised(w));
     p.mark(p.offset(i), 1, true);
   }

@@ -569,6 +569,20 @@ TEST_F(PunctuationBlockTest, ParagraphEndInBookTexts) {
   EXPECT_FALSE(section("потенциално грешен край на параграф"));
 }
 
+TEST_F(PunctuationBlockTest, ParagraphEndInSubtitles) {
+  bulgarian_keys({"това"});
+  const char* head = "1\r00:00:01,000 --> 00:00:02,000\rТой дойде\r";
+  run(std::string(head) + "Това е.\r\r2\r00:00:03,000 --> 00:00:04,000\rКрай.\r");
+  const auto got = section("потенциално грешен край на параграф");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (std::vector<std::string>{"Той дойде -> Той дойде."}));
+  // a word that is not a known word, or one written in capitals, is not reported
+  run(std::string(head) + "Онова е.\r");
+  EXPECT_FALSE(section("потенциално грешен край на параграф"));
+  run(std::string(head) + "ТОВА е.\r");
+  EXPECT_FALSE(section("потенциално грешен край на параграф"));
+}
+
 TEST_F(PunctuationBlockTest, ParagraphWithoutTab) {
   gl_NOVEL_MODE = 1;
   run("\tНачало.\rТой дойде тук днес вечерта рано.\r\tКрай.");
