@@ -204,6 +204,26 @@ TEST(RenderRoads, VoiceModesWriteTheFileWithTheirOwnTags) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.lrc"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.vis"));
 
+  // A clip, also as the first thing of the text, goes into the one file in
+  // the output's format: 800 samples at 8 kHz are 2,205 at 22,050 Hz.
+  std::vector<uint8_t> clip = WavHeader(PcmFormat(8000, 16, 1), 1600);
+  for (int i = 0; i < 800; ++i) clip.insert(clip.end(), {0x00, 0x20});
+  std::ofstream(dir.path() / "clip.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
+  o.SentencePause = 0;
+  const std::u16string tag = u"{{audio=" + (dir.path() / "clip.wav").u16string() + u"}}";
+  for (const auto& text : {std::vector<std::u16string>{u"One.", tag, u"Two."}, std::vector<std::u16string>{tag, u"Two."}}) {
+    lines = text;
+    modes->chunks.clear();
+    ASSERT_TRUE(set.Render(r)) << out.str();
+    size_t spoken = 0;
+    for (const auto& c : modes->chunks) spoken += c.size();
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + 2 * spoken + 4410);
+  }
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 2u) << "the clip and the output, nothing left behind";
+
   // Subtitles: the readers' pause elements become the modes' pause tags.
   modes->chunks.clear();
   o.SubtitleMode = true;

@@ -171,6 +171,12 @@ TEST(SubtitleSpeech, VisemeFileOfAWrittenText) {
   EXPECT_NE(shapes.find(" 15"), std::string::npos) << shapes;
   EXPECT_NE(shapes.find(" 16"), std::string::npos) << shapes;
 
+  // A viseme file that cannot be written is reported; the WAV file stays.
+  const std::string missing = (dir.path() / "no" / "out.vis").string();
+  EXPECT_EQ(run_program(dir, {"-n", "english", "-w", wav, "-vs", missing, "-t", "Big map."}, out), 1);
+  EXPECT_EQ(out, "\nError: viseme file saving error (cannot write " + missing + ")\n");
+  EXPECT_TRUE(std::filesystem::exists(wav));
+
   // Audio on standard output writes no viseme file.
   std::filesystem::remove(vs);
   std::vector<std::string> args{"-n", "english", "-o", "-vs", vs.string(), "-t", "Big map."};
