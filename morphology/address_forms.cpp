@@ -13,12 +13,15 @@ namespace wb {
 
 namespace {
 
-// Masculine noun types whose form index 6 is the vocative.
+// Masculine noun types whose form index 6 is the vocative: the 41 classes
+// of the address check, and 10, 17, 32b, 35b and 38c, whose vocatives
+// (брате, колего, чорбаджийо, зетьо, човече) address someone just as well.
 constexpr int kMasculineVocativeTypes[] = {
     1,  2,  4,  12, 19, 20, 23, 24, 26, 28, 29, 31, 34, 35, 39, 40, 42, 45, 48, 52, 54,
     57, 58, 60, 61, 62, 63, 64, 70, 73, 76, 78, 80, 81, 83, 85, 86, 93, 94, 97, 98,
+    36, 51, 79, 87, 95,
 };
-static_assert(std::size(kMasculineVocativeTypes) == 41);
+static_assert(std::size(kMasculineVocativeTypes) == 46);
 constexpr int kMasculineVocative = 6;
 // Feminine noun types whose form index 4 is the vocative.
 constexpr int kFeminineVocativeTypes[] = {104, 105, 115, 120, 121};

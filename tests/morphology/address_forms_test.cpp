@@ -141,13 +141,17 @@ TEST_F(AddressFormsTest, NounAvailability) {
 }
 
 // The vocatives of the classes the address check lists, made by the real
-// tables from a loaded lemma list.
+// tables from a loaded lemma list; every listed class makes one, and so do
+// брат, колега, чорбаджия, зет and човек.
 TEST(AddressFormsRealTablesTest, VocativesOfTheListedClasses) {
   morphtest::install_real_types();
   reset_list_store();
   testkit::DataBuilder d;
   ASSERT_GT(morphtest::load_lemmas(d, "министър 38b\nпетел 38a\nмъж 24\nкон 24a\nгений 21\n"
-                                      "певец 8c\nпедагог 9b\nвятър 4\nовца 43e\nорел 6\n"),
+                                      "певец 8c\nпедагог 9b\nвятър 4\nовца 43e\nорел 6\n"
+                                      "козел 8d\nмонах 9c\nбог 12\nприятел 31a\n"
+                                      "пророк 29\nгосподар 31d\nбай 32d\nкрал 35\n"
+                                      "брат 10\nколега 17\nчорбаджия 32b\nчовек 38c\n"),
             0);
   struct {
     const char* word;
@@ -156,7 +160,11 @@ TEST(AddressFormsRealTablesTest, VocativesOfTheListedClasses) {
       {"министре", 1}, {"министър", 0}, {"министри", 0}, {"петле", 1},   {"петел", 0},
       {"мъжо", 1},     {"мъжа", 0},     {"коньо", 1},    {"гению", 1},   {"певецо", 1},
       {"педагоже", 1}, {"ветре", 1},    {"вятър", 0},    {"овцо", 1},    {"овца", 0},
-      {"орли", 0},     {"орел", 0},
+      {"орли", 0},     {"орел", 0},     {"козле", 1},    {"козли", 0},   {"монаше", 1},
+      {"монаси", 0},   {"боже", 1},     {"богове", 0},   {"пророче", 1}, {"пророци", 0},
+      {"господарю", 1}, {"господаря", 0}, {"байо", 1},   {"бая", 0},     {"кралю", 1},
+      {"краля", 0},    {"крале", 0},    {"брате", 1},    {"братя", 0},   {"колего", 1},
+      {"колеги", 0},   {"чорбаджийо", 1}, {"човече", 1}, {"хора", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(is_obrasht(a(c.word)), c.expected) << c.word;
   reset_bgmul();

@@ -11,6 +11,7 @@
 
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
+#include "morphology/type_data.h"
 #include "tests/morphology/morph_fixture.h"
 
 #ifndef WB_MORPH_TEST_DATA
@@ -29,6 +30,9 @@ struct Statements {
   std::vector<Statement> lines;
   std::vector<std::vector<std::string>> same;
   std::vector<std::vector<std::string>> stress_only;
+  // "forms <lemma> <code> ...": tables that differ in text and make the
+  // same forms of the lemmas that fit them all.
+  std::vector<std::pair<std::string, std::vector<std::string>>> same_forms;
   int alternations = -1;
 };
 
@@ -52,6 +56,8 @@ Statements read_statements() {
     std::string where = "type_statements.txt:" + std::to_string(no);
     if (w[0] == "same") {
       st.same.emplace_back(w.begin() + 1, w.end());
+    } else if (w[0] == "forms" && w.size() >= 4) {
+      st.same_forms.push_back({w[1], {w.begin() + 2, w.end()}});
     } else if (w[0] == "stress") {
       st.stress_only.emplace_back(w.begin() + 1, w.end());
     } else if (w[0] == "alternations" && w.size() == 2) {
@@ -174,30 +180,37 @@ std::string table_key(int id) {
   return key;
 }
 
-// Each code is its own class: two codes share a table only where the
-// statements say they may.
-TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
-  morphtest::install_real_types();
-  Statements st = read_statements();
-  // Codes of one "same" line, and codes joined by "stress" lines, form
-  // one group each (a union of both kinds).
-  std::map<std::string, int> group_of;
-  std::vector<int> parent;
-  auto find = [&](int g) {
-    while (parent[size_t(g)] != g) g = parent[size_t(g)];
+// Codes of one "same" line, and codes joined by "stress" lines, form one
+// group each (a union of both kinds); a verb class "150*" stands for each
+// of its four variants in turn.
+class SharingGroups {
+ public:
+  explicit SharingGroups(const Statements& st) {
+    for (const auto& codes : st.same) join_each(codes);
+    for (const auto& codes : st.stress_only) join_each(codes);
+    for (const auto& line : st.same_forms) join_each(line.second);
+  }
+  // The group of a code; a code on no line is a group of its own.
+  int group(int id) {
+    auto it = group_of_.find(kTypeCodes[id]);
+    return it == group_of_.end() ? -1 - id : find(it->second);
+  }
+
+ private:
+  int find(int g) {
+    while (parent_[size_t(g)] != g) g = parent_[size_t(g)];
     return g;
-  };
-  auto join = [&](const std::vector<std::string>& codes) {
-    int g = int(parent.size());
-    parent.push_back(g);
+  }
+  void join(const std::vector<std::string>& codes) {
+    int g = int(parent_.size());
+    parent_.push_back(g);
     for (const std::string& c : codes) {
-      auto it = group_of.find(c);
-      if (it != group_of.end()) parent[size_t(find(it->second))] = g;
-      group_of[c] = g;
+      auto it = group_of_.find(c);
+      if (it != group_of_.end()) parent_[size_t(find(it->second))] = g;
+      group_of_[c] = g;
     }
-  };
-  // A verb class "150*" stands for each of its four variants in turn.
-  auto join_each = [&](const std::vector<std::string>& codes) {
+  }
+  void join_each(const std::vector<std::string>& codes) {
     bool classes = false;
     for (const auto& c : codes) classes |= !c.empty() && c.back() == '*';
     if (!classes) return join(codes);
@@ -206,10 +219,18 @@ TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
       for (const auto& c : codes) one.push_back(c.substr(0, c.size() - 1) + variant);
       join(one);
     }
-  };
-  for (const auto& codes : st.same) join_each(codes);
+  }
+  std::map<std::string, int> group_of_;
+  std::vector<int> parent_;
+};
+
+// Each code is its own class: two codes share a table only where the
+// statements say they may.
+TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  SharingGroups sharing(st);
   for (const auto& codes : st.stress_only) {
-    join_each(codes);
     std::string list;
     for (const auto& c : codes) list += c + " ";
     std::printf("shared, differing in stress only: %s\n", list.c_str());
@@ -221,11 +242,70 @@ TEST(TypeStatementsTest, NoTwoCodesShareATableWithoutReason) {
     std::set<int> groups;
     std::string codes;
     for (int id : ids) {
-      auto it = group_of.find(kTypeCodes[id]);
-      groups.insert(it == group_of.end() ? -1 - id : find(it->second));
+      groups.insert(sharing.group(id));
       codes += std::string(kTypeCodes[id]) + " ";
     }
     EXPECT_EQ(groups.size(), 1u) << "one table under " << codes << ": " << key;
+  }
+  morphtest::install_fixture_types();
+}
+
+// Every form of a lemma under a type, "-" where the type makes none.
+std::vector<std::string> paradigm(const std::string& lemma, int id) {
+  std::vector<std::string> out;
+  for (int k = 0; k < fixed_suff_ct(id); ++k)
+    out.push_back(generated(id, k) ? form(lemma, id, k) + "/" + std::to_string(ending_flag(id, k))
+                                   : "-");
+  return out;
+}
+
+std::string pos_of(int id) {
+  const char* pos = bgtype_ar[size_t(id)].pos;
+  return pos ? pos : "";
+}
+
+bool is_citation_form(const std::string& lemma, int id) {
+  return form(lemma, id, get_first_valid_idsuff(uint16_t(id))) == lemma;
+}
+
+// Two tables that differ in text can still make the same forms: one writes
+// into its endings the letters the other takes from the lemma (ук, уци
+// against к, ци). Every lemma of the samples and the statements is inflected
+// by every type of its part of speech that takes it as its citation form;
+// two types that make the same paradigm of it must share a line.
+TEST(TypeStatementsTest, NoTwoCodesMakeTheSameFormsWithoutReason) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  SharingGroups sharing(st);
+  // Each lemma with the parts of speech of the codes it is given under.
+  std::map<std::string, std::set<std::string>> lemmas;
+  auto add = [&](const std::string& code, const std::string& lemma) {
+    for (int id : ids_of(code)) lemmas[lemma].insert(pos_of(id));
+  };
+  for (const Statement& s : st.lines)
+    if (s.lemma != "-") add(s.code, s.lemma);
+  std::istringstream samples(type_data::kSamplesText);
+  for (std::string line; std::getline(samples, line);) {
+    std::vector<std::string> w = words(line);
+    if (w.size() >= 3 && w[0][0] != '#' && w[2] == ":") add(w[0], w[1]);
+  }
+  ASSERT_GT(lemmas.size(), 300u);
+  std::set<std::pair<int, int>> reported;
+  for (const auto& [lemma, parts] : lemmas) {
+    std::map<std::pair<std::string, std::vector<std::string>>, std::vector<int>> by_paradigm;
+    for (int id = 0; id < kTypeCount; ++id) {
+      if (fixed_suff_ct(id) < 2 || !parts.count(pos_of(id)) || !is_citation_form(lemma, id))
+        continue;
+      by_paradigm[{pos_of(id), paradigm(lemma, id)}].push_back(id);
+    }
+    for (const auto& [key, ids] : by_paradigm) {
+      for (size_t i = 1; i < ids.size(); ++i) {
+        if (sharing.group(ids[0]) == sharing.group(ids[i])) continue;
+        if (!reported.insert({ids[0], ids[i]}).second) continue;
+        ADD_FAILURE() << kTypeCodes[ids[0]] << " and " << kTypeCodes[ids[i]]
+                      << " make the same forms of " << lemma;
+      }
+    }
   }
   morphtest::install_fixture_types();
 }
@@ -259,6 +339,38 @@ TEST(TypeStatementsTest, SharingLinesNameCodesThatShare) {
         int id = type_id_of_code(c);
         ASSERT_GE(id, 0) << c;
         EXPECT_EQ(table_key(id), table_key(first)) << c << " against " << line[0];
+      }
+    }
+  }
+  morphtest::install_fixture_types();
+}
+
+// A "forms" line names codes that make the same forms of its lemma; once
+// one of them makes other forms, the line and its reason go.
+TEST(TypeStatementsTest, SameFormsLinesHold) {
+  morphtest::install_real_types();
+  Statements st = read_statements();
+  ASSERT_FALSE(st.same_forms.empty());
+  for (const auto& [lemma, codes] : st.same_forms) {
+    std::vector<int> ids;
+    for (const auto& c : codes) {
+      std::vector<int> of = ids_of(c);
+      ASSERT_FALSE(of.empty()) << c;
+      ids.insert(ids.end(), of.begin(), of.end());
+    }
+    for (int id : ids) {
+      SCOPED_TRACE(lemma + " " + kTypeCodes[id]);
+      EXPECT_TRUE(is_citation_form(lemma, id));
+      // Compare within a verb variant: 150az with 172az, not with 172da.
+      for (int other : ids) {
+        std::string a = kTypeCodes[id], b = kTypeCodes[other];
+        auto variant = [](const std::string& c) {
+          size_t at = c.find("az");
+          if (at == std::string::npos) at = c.find("da");
+          return at == std::string::npos ? std::string() : c.substr(at);
+        };
+        if (variant(a) != variant(b)) continue;
+        EXPECT_EQ(paradigm(lemma, id), paradigm(lemma, other)) << b;
       }
     }
   }
