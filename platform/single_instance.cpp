@@ -16,6 +16,9 @@ namespace {
 
 constexpr size_t kMaxRequest = 64 * 1024;
 constexpr int kWaitMs = 1000;
+// A copy that is still starting answers once its message loop runs: the
+// hand-over waits that long for the answer rather than losing the file.
+constexpr int kAnswerWaitMs = 30000;
 
 struct Fd {
   int fd = -1;
@@ -49,10 +52,10 @@ bool peer_is_us(int fd) {
 }
 
 // Waits for the descriptor; false on time-out or error.
-bool wait_for(int fd, short events) {
+bool wait_for(int fd, short events, int wait_ms = kWaitMs) {
   pollfd p{fd, events, 0};
   int r;
-  do r = ::poll(&p, 1, kWaitMs);
+  do r = ::poll(&p, 1, wait_ms);
   while (r < 0 && errno == EINTR);
   return r > 0 && (p.revents & events);
 }
@@ -71,11 +74,11 @@ bool write_all(int fd, const std::string& bytes) {
 
 // Reads until the predicate says the bytes are complete, or the limit.
 template <class Complete>
-std::optional<std::string> read_until(int fd, Complete complete) {
+std::optional<std::string> read_until(int fd, Complete complete, int wait_ms = kWaitMs) {
   std::string got;
   char buf[4096];
   while (!complete(got)) {
-    if (got.size() > kMaxRequest + 32 || !wait_for(fd, POLLIN)) return std::nullopt;
+    if (got.size() > kMaxRequest + 32 || !wait_for(fd, POLLIN, wait_ms)) return std::nullopt;
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
@@ -187,9 +190,9 @@ bool send_to_instance(const std::filesystem::path& socket_path, const std::strin
   Fd s(connect_to(socket_path));
   if (s.fd < 0 || !peer_is_us(s.fd)) return false;
   if (!write_all(s.fd, "WB1 " + std::to_string(request.size()) + "\n" + request)) return false;
-  auto answer = read_until(s.fd, [](const std::string& got) {
-    return got.find('\n') != std::string::npos || got.size() >= 3;
-  });
+  auto answer = read_until(
+      s.fd, [](const std::string& got) { return got.find('\n') != std::string::npos || got.size() >= 3; },
+      kAnswerWaitMs);
   return answer && answer->rfind("OK\n", 0) == 0;
 }
 
