@@ -15,11 +15,10 @@ namespace wb::platform {
 namespace {
 
 constexpr size_t kMaxRequest = 64 * 1024;
-// A peer that stops mid-request is dropped after this long.
 constexpr int kWaitMs = 1000;
-// The running copy answers from its event loop, which may still be busy
-// loading its data; a second start waits this long for the answer.
-constexpr int kAnswerWaitMs = 10000;
+// A copy that is still starting answers once its message loop runs: the
+// hand-over waits that long for the answer rather than losing the file.
+constexpr int kAnswerWaitMs = 30000;
 
 struct Fd {
   int fd = -1;

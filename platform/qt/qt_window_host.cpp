@@ -138,6 +138,7 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
 }
 
 void QtDialog::set_menus(const std::vector<MenuItem>& menus) {
+  const int old_top = top();
   delete menu_bar_;
   actions_.clear();
   menus_ = menus;
@@ -155,6 +156,10 @@ void QtDialog::set_menus(const std::vector<MenuItem>& menus) {
   }
   menu_bar_->setGeometry(0, 0, width(), menu_bar_->sizeHint().height());
   menu_bar_->show();
+  // The controls keep their client positions below the bar.
+  if (const int shift = top() - old_top; shift != 0)
+    for (auto& [id, w] : items_)
+      if (w) w->move(w->x(), w->y() + shift);
   call(WM_SIZE, 0, std::intptr_t(((height() - top()) << 16) | (width() & 0xFFFF)));
 }
 

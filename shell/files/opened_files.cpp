@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"
+#include "platform/window_host.h"
 #include "platform/status_label.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
@@ -107,7 +108,14 @@ void aligner_range(Pane target) {
   long n = 0;
   for (std::size_t i = at + 4; i < gl_dropped.size() && gl_dropped[i] >= '0' && gl_dropped[i] <= '9' && n < 100'000'000; ++i)
     n = n * 10 + (gl_dropped[i] - '0');
-  if (n > 0) gl_CORPUS_RANGE = int32_t(n);
+  if (n <= 0) return;
+  gl_CORPUS_RANGE = int32_t(n);
+  // The Bulgarian text window's range item shows the new value.
+  if (hBgText != 0) {
+    std::u16string label = u"Въведи обхват на търсене " + cp1251::utf8_to_utf16(std::to_string(n));
+    if (label.size() > 127) label.resize(127);
+    p::window_host().set_menu_item_text(hBgText, kItemCorpusRange, label);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 
 namespace wb {
 
+// Item of the Bulgarian text window's Options menu that shows the aligner's range.
+inline constexpr int kItemCorpusRange = 8216;
+
 inline constexpr std::int64_t kDroppedFileLimit = 52'428'800;  // 50 MiB; exactly this much is accepted
 inline constexpr std::size_t kDroppedPathMax = 260;
 

@@ -100,15 +100,15 @@ p::DialogTemplate main_window_template() {
   std::vector<p::DialogItem>& v = t.items;
   Row a{v, 24, 2};
   a.add(kBigActive, K::check_box, u"On", 24);
-  a.add(kBigWrap, K::check_box, u"Word Wrap", 46);
-  a.add(kBigUppercase, K::check_box, u"Главни букви", 56);
-  a.add(kBigLatin, K::check_box, u"Английски думи", 64);
-  a.add(kBigColorRare, K::check_box, u"Редки думи", 50);
+  a.add(kBigWrap, K::check_box, u"Word Wrap", 52);
+  a.add(kBigUppercase, K::check_box, u"Главни букви", 62);
+  a.add(kBigLatin, K::check_box, u"Английски думи", 72);
+  a.add(kBigColorRare, K::check_box, u"Редки думи", 54);
   a.add(kBigColors, K::bitmap, u"", 30);
-  a.add(kBigColoring, K::check_box, u"Оцветявай", 48);
-  a.add(kBigRealTime, K::check_box, u"Реално време", 56);
-  a.add(kBigSpellClip, K::check_box, u"Клипборд", 46);
-  a.add(kBigLabelUp, K::label, u"lab2", 150);
+  a.add(kBigColoring, K::check_box, u"Оцветявай", 54);
+  a.add(kBigRealTime, K::check_box, u"Реално време", 64);
+  a.add(kBigSpellClip, K::check_box, u"Клипборд", 50);
+  a.add(kBigLabelUp, K::label, u"lab2", 120);
   Row b{v, 24, 15};
   b.add(kBigAddCustom, K::button, u"добави", 30);
   b.add(kBigShowCustom, K::button, u"show", 22);
@@ -128,9 +128,10 @@ p::DialogTemplate main_window_template() {
     Row& r = b.x + 16 <= t.cx ? b : c;
     r.add(kCuration[i].id, K::button, kCuration[i].caption, 14);
   }
-  v.push_back(item(kBigClear, K::button, u"clr", 2, 28, 18, 11));
+  // The layout puts clr below Refresh; the web column starts under it.
+  v.push_back(item(kBigClear, K::button, u"clr", 2, 41, 18, 11));
   for (size_t i = 0; i < kWeb.size(); ++i)
-    v.push_back(item(kWeb[i], K::button, kWebCaptions[i], 2, 42 + int(i) * 12, 18, 11));
+    v.push_back(item(kWeb[i], K::button, kWebCaptions[i], 2, 54 + int(i) * 12, 18, 11));
   v.push_back(item(kBigReLeft, K::pane, u"", 22, 44, 235, 322));
   v.push_back(item(kBigReRight, K::pane, u"", 260, 44, 383, 300));
   v.push_back(item(kBigReBot, K::pane, u"", 260, 346, 383, 20));

@@ -78,6 +78,26 @@ TEST(SingleInstance, SecondProcessHandsItsFileToTheFirst) {
   EXPECT_EQ(*got, file);
 }
 
+TEST(SingleInstance, AFirstCopyStillStartingGetsTheFileLater) {
+  SocketFolder f;
+  InstanceClaim first = claim_instance(f.socket);
+  ASSERT_EQ(first.role, InstanceRole::first) << first.why;
+  const std::string file = "/home/u/късно.txt";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(send_to_instance(f.socket, file) ? 0 : 11);
+  // The running copy is busy starting for longer than a read of a request
+  // may take; the file still arrives once it serves.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  std::optional<std::string> got = serve_one(*first.server);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, file);
+}
+
 TEST(SingleInstance, ASocketLeftBehindIsTakenOver) {
   SocketFolder f;
   // A copy that died without cleaning up: its socket file stays, nobody listens.

@@ -124,7 +124,11 @@ TEST_F(QtWindowHostTest, MenusCarryIdsChecksAndGreying) {
   MenuItem file;
   file.caption = u"Файл";
   file.items = {open, menu_separator(), later};
+  const Rect button_before = host.item_rect(w, 1);
   host.set_menu_bar(w, {file});
+  // The bar pushes no control under itself: client positions stay.
+  EXPECT_EQ(host.item_rect(w, 1).top, button_before.top);
+  EXPECT_GE(host.dialog(w)->item(1)->geometry().top(), host.dialog(w)->top());
   QAction* a = host.dialog(w)->action(10);
   ASSERT_NE(a, nullptr);
   a->trigger();

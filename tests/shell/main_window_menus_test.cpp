@@ -504,3 +504,32 @@ TEST_F(MainMenusTest, KeysReachTheMainWindowWhileNoDictionaryWindowExists) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(MainMenusTest, TheStripUnderTheResultListStopsARunningSearch) {
+  windows.move_window(hBig, 0, 0, 1000, 646);
+  const p::Rect left = windows.item_rect(hBig, kBigReLeft);
+  auto move_to = [&](int x, int y) { windows.send(hBig, p::WM_MOUSEMOVE, 0, p::make_point(x, y)); };
+  windows.set_item_text(hBig, kBigLabel, u"status");
+  move_to(left.left + 5, left.bottom + 5);  // no search runs: nothing
+  EXPECT_EQ(gl_cancel_rtf, 0);
+  EXPECT_EQ(windows.item_text(hBig, kBigLabel), u"status");
+  fg_rtf_running = 1;
+  move_to(left.right + 20, left.bottom + 5);  // right of the list: nothing
+  EXPECT_EQ(gl_cancel_rtf, 0);
+  move_to(left.left + 5, left.bottom + 5);
+  EXPECT_EQ(gl_cancel_rtf, 1);
+  EXPECT_EQ(windows.item_text(hBig, kBigLabel), u"CANCELED!");
+  // The Bulgarian search of the translation sets only in maintainer mode.
+  fg_BG_in_c_running = 1;
+  move_to(left.left + 5, left.bottom + 5);
+  EXPECT_EQ(gl_cancel_BG_in_c, 0);
+  maintainer(true);
+  move_to(left.left + 5, left.bottom + 5);
+  EXPECT_EQ(gl_cancel_BG_in_c, 1);
+}
+
+}  // namespace
+}  // namespace wb

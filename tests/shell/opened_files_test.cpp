@@ -9,6 +9,7 @@
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
+#include "platform/window_host.h"
 #include "platform/status_label.h"
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
@@ -165,6 +166,28 @@ TEST_F(OpenedFiles, AlignerRangeFromTheFileName) {
   gl_CORPUS_RANGE = 7;
   dropped_file(nullptr, &text, path16(dir.write("book off-500.txt", "x")).c_str());
   EXPECT_EQ(gl_CORPUS_RANGE, setting);
+}
+
+TEST_F(OpenedFiles, AlignerRangeRelabelsTheBulgarianTextWindowsItem) {
+  platform::MemoryWindowHost& windows = platform::default_window_host();
+  platform::DialogTemplate t;
+  t.id = 124;
+  hBgText = windows.create_dialog(t, nullptr);
+  platform::MenuItem range, options;
+  range.id = kItemCorpusRange;
+  range.caption = u"Въведи обхват на търсене 2000";
+  options.caption = u"Опции";
+  options.items = {range};
+  windows.set_menu_bar(hBgText, {options});
+  gl_corpus_search_on = 1;
+  dropped_file(nullptr, &text, path16(dir.write("book off-350.txt", "x")).c_str());
+  EXPECT_EQ(windows.menu_item(hBgText, kItemCorpusRange).caption, u"Въведи обхват на търсене 350");
+  // A name without a positive range leaves the item as it is.
+  dropped_file(nullptr, &text, path16(dir.write("book off-x.txt", "x")).c_str());
+  EXPECT_EQ(windows.menu_item(hBgText, kItemCorpusRange).caption, u"Въведи обхват на търсене 350");
+  gl_corpus_search_on = 0;
+  windows.destroy_window(hBgText);
+  hBgText = 0;
 }
 
 TEST_F(OpenedFiles, RecentFileIsRawUtf16AndReplacedWhole) {
