@@ -203,6 +203,141 @@ TEST_F(Restore, AFileThatCannotBeCreatedLosesNothing) {
   std::filesystem::remove_all(dir);
 }
 
+// Forms the context lists give for words, as the stress run takes them:
+// misread words corrected, respellings, spoken endings, a form with a
+// capital, a form of two words.
+struct ListedForm {
+  const char* word;
+  const char* form;
+};
+constexpr ListedForm kListedForms[] = {
+    {"ла", "д'а"},      {"ше", "щ'е"},         {"пече", "вече"},   {"бе", "с`е"},
+    {"елин", "един"},   {"стоя", "стой`ъ"},    {"под", "п`от"},    {"къща", "к`ъщЪ"},
+    {"има", "Им`Ъ"},    {"писмена", "писмо на"}, {"край", "кр`ай"}, {"седя", "седЙ`Ъ"},
+    {"ие", "н`е"},
+};
+
+class RestoreRecorded : public Restore {
+ protected:
+  void SetUp() override {
+    Restore::SetUp();
+    clause_context_hooks().stress_from_conc = [](const TextToken* t, std::string& form) {
+      std::string w = t->word;
+      cp1251::lower_in_place(w);
+      for (const ListedForm& f : kListedForms)
+        if (w == cp(f.word)) {
+          form = cp(f.form);
+          return true;
+        }
+      return false;
+    };
+  }
+  void TearDown() override {
+    clause_context_hooks() = default_context_hooks();
+    Restore::TearDown();
+  }
+  std::vector<ListSpec> lists() const override {
+    testkit::ListRows bulk;
+    for (const ListedForm& f : kListedForms) bulk.push_back({f.word, f.form});
+    std::sort(bulk.begin(), bulk.end());
+    return {{"b_S3_bulk", bulk}};
+  }
+  // The plain text of a stressed text as the main window gets it: the
+  // text tokenised, then restored with the records of the stress runs.
+  std::string recorded(std::string_view text_1251) {
+    tokenise(std::string(text_1251));
+    asked_.clear();
+    return restore_recorded(main_token_table.first(), main_token_table.end(),
+                            [&](const std::string& w) {
+                              asked_.push_back(u8(w));
+                              return false;
+                            },
+                            stress_records());
+  }
+};
+
+TEST_F(RestoreRecorded, StressOutputComesBackByteForByte) {
+  struct Case {
+    const char* text;
+    const char* stressed;  // what the run writes, so the case is known to rewrite
+  };
+  const Case cases[] = {
+      {"Каза ла дойде.", "Каза д'а дойде."},             // a misread word corrected
+      {"Ла дойде, ше види.", "Д'а дойде, щ'е види."},    // capitals
+      {"ЛА ДОЙДЕ", "Д'а ДОЙДЕ"},
+      {"И пече е тук.", "И вече е тук."},                // a correction without a mark
+      {"Той бе там, ие е.", "Той с`е там, н`е е."},
+      {"елин стоя под нея", "един стой`ъ п`от нея"},    // respellings
+      {"Стоя под нея.", "Стой`ъ п`от нея."},
+      {"една къща и има", "една к`ъщЪ и им`Ъ"},         // spoken endings
+      {"Има къща.", "Им`Ъ к`ъщЪ."},
+      {"писмена работа", "писмо на работа"},            // one word written as two
+      {"край на бележката", "кр`ай на бележката"},      // the marked phrase
+      {"кр`ай на бележката", "кр`ай на бележката"},     // ... given with its mark
+      {"вод`а и къща", "вод`а и к`ъщЪ"},                // a mark of the text stays
+      {"да ,- каза ла ,: тя", "да ,- каза д'а ,: тя"},  // phrasing codes of the text stay
+      {"  седя тук\r\n", "седЙ`Ъ тук\r\n"},            // leading blanks, a line end
+      {"ла", "д'а"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset_stress_records();  // each text on its own, not over the last output
+    const std::string out = stressed(cp(c.text));
+    EXPECT_EQ(u8(out), c.stressed);
+    EXPECT_EQ(u8(recorded(out)), c.text);
+    EXPECT_TRUE(asked_.empty());
+  }
+}
+
+TEST_F(RestoreRecorded, AnEditedPassageGoesBackWordByWord) {
+  const std::string text = cp("Каза ла дойде. Има къща. Ше види писмена работа.");
+  const std::string out = stressed(text);
+  ASSERT_EQ(u8(out), "Каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо на работа.");
+  struct Case {
+    const char* edited;
+    const char* restored;
+  };
+  const Case cases[] = {
+      // A word changed in the middle: the text around it from the record.
+      {"Каза д'а дойде. Им`Ъ н`ова к`ъщЪ. Щ'е види писмо на работа.",
+       "Каза ла дойде. Има нова къща. Ше види писмена работа."},
+      // A word deleted, one added at the start, a sentence at the end.
+      {"Каза д'а дойде. Им`Ъ. Щ'е види писмо на работа.", "Каза ла дойде. Има. Ше види писмена работа."},
+      {"Т`ой каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо на работа.",
+       "Той каза ла дойде. Има къща. Ше види писмена работа."},
+      {"Каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо на работа. Д'а.",
+       "Каза ла дойде. Има къща. Ше види писмена работа. Да."},
+      // The two-word form cut through: its words go back one by one.
+      {"Каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо за работа.",
+       "Каза ла дойде. Има къща. Ше види писмо за работа."},
+      // Nothing in common: word by word throughout.
+      {"д'а к`ъщЪ", "да къща"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(u8(recorded(cp(c.edited))), c.restored) << c.edited;
+}
+
+TEST_F(RestoreRecorded, RunsOverTheirOwnOutputAndOtherTexts) {
+  const std::string text = cp("Каза ла дойде в къща.");
+  const std::string once = stressed(text);
+  // The output stressed again: the restore goes back to the first text.
+  const std::string twice = stressed(once);
+  EXPECT_EQ(recorded(twice), text);
+  // A run over another text starts afresh; the first output is then
+  // turned back word by word.
+  const std::string other = cp("Ше види.");
+  EXPECT_EQ(recorded(stressed(other)), other);
+  EXPECT_EQ(u8(recorded(once)), "Каза да дойде в къща.");
+}
+
+TEST_F(RestoreRecorded, ACutOutputGivesTheWholeText) {
+  std::string text = cp("Каза ла дойде в къща.");
+  StressOutput out(16);
+  translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  ASSERT_TRUE(out.cut());
+  EXPECT_EQ(u8(recorded(out.text())), "Каза ла дойде в къща.");
+}
+
 // The stress output of real prose, restored, gives the prose back byte for
 // byte. The word lists put the words that the clause rules respell (and a
 // few frequent homographs) in the variable-stress list, so that the rules
