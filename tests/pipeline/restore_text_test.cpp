@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -450,6 +451,71 @@ TEST_F(RestoreRealText, EveryFortuneComesBack) {
   EXPECT_GT(changed, 0u) << "the stress output changed no text: the test proves nothing";
   EXPECT_GT(letters_changed, 0u) << "no letter was respelt: the restore of respellings is not shown";
   std::printf("%zu texts, %zu stressed, %zu with letters respelt\n", texts, changed, letters_changed);
+}
+
+
+// The same prose with a word the rules correct or respell put into every
+// text, and the lists giving the rules' forms for those words wherever
+// they stand (so "е", "а", "о" are misread letters too): the records
+// bring every text back, where the word-by-word reversal cannot.
+class RestoreSeededText : public RestoreRealText {
+ protected:
+  void SetUp() override {
+    RestoreRealText::SetUp();
+    for (const auto& [word, form] : clause_rule_book().letter_rewrites()) {
+      std::string key = word;
+      cp1251::lower_in_place(key);
+      forms_[key].push_back(form);
+    }
+    clause_context_hooks().stress_from_conc = [this](const TextToken* t, std::string& form) {
+      std::string w = t->word;
+      cp1251::lower_in_place(w);
+      auto it = forms_.find(w);
+      if (it == forms_.end()) return false;
+      form = it->second[size_t(t->offset) % it->second.size()];
+      return true;
+    };
+  }
+  void TearDown() override {
+    clause_context_hooks() = default_context_hooks();
+    RestoreRealText::TearDown();
+  }
+  std::map<std::string, std::vector<std::string>> forms_;
+};
+
+TEST_F(RestoreSeededText, EveryFortuneWithMisreadWordsComesBack) {
+  const std::vector<std::string> texts_1251 = fortunes();
+  if (texts_1251.empty()) GTEST_SKIP() << "fortunes-bg is not installed (scripts/test installs it)";
+  const auto& rewrites = clause_rule_book().letter_rewrites();
+  ASSERT_FALSE(rewrites.empty());
+  size_t word_by_word_wrong = 0;
+  for (size_t i = 0; i < texts_1251.size(); ++i) {
+    // The misread word after the text's first word, with a capital in
+    // every third text.
+    std::string seed = rewrites[i % rewrites.size()].first;
+    if (i % 3 == 0) seed[0] = cp1251::to_upper(seed[0]);
+    std::string text = texts_1251[i];
+    const size_t blank = text.find(' ');
+    text.insert(blank == std::string::npos ? text.size() : blank, " " + seed);
+    reset_stress_records();
+    const std::string out = stressed(text);
+    word_by_word_wrong += restored(out) != text;
+    const std::string back = [&] {
+      tokenise(out);
+      return restore_recorded(main_token_table.first(), main_token_table.end(), nullptr,
+                              stress_records());
+    }();
+    if (back != text) {
+      size_t d = 0;
+      while (d < back.size() && d < text.size() && back[d] == text[d]) ++d;
+      const size_t from = d > 20 ? d - 20 : 0;
+      ADD_FAILURE() << "differs at byte " << d << "\n  text:     " << u8(text.substr(from, 60))
+                    << "\n  restored: " << u8(back.substr(from, 60))
+                    << "\n  stressed: " << u8(out.substr(from, 60));
+    }
+  }
+  EXPECT_GT(word_by_word_wrong, 0u) << "no seeded word was corrected: the test proves nothing";
+  std::printf("%zu texts, %zu not restored word by word\n", texts_1251.size(), word_by_word_wrong);
 }
 
 }  // namespace
