@@ -205,7 +205,7 @@ namespace wb {
 
 namespace {
 
-struct Piece {
+struct Span {
   const TextToken* token;
   size_t sep_at;   // offset of the separator in the tokens' text
   size_t word_at;  // offset of the word
@@ -215,13 +215,13 @@ struct Piece {
 std::string restore_with(const TextToken* first, const TextToken* end,
                          const MisplacedMarkQuestion& ask, const StressRecord& r) {
   std::string s;
-  std::vector<Piece> pieces;
+  std::vector<Span> spans;
   for (const TextToken* t = first; t < end; ++t) {
     const char* sep = t->separator ? t->separator : "";
     const char* word = t->word ? t->word : "";
     const size_t sep_at = s.size();
     s += sep;
-    pieces.push_back({t, sep_at, s.size()});
+    spans.push_back({t, sep_at, s.size()});
     s += word;
   }
   const std::string& o = r.output;
@@ -234,9 +234,9 @@ std::string restore_with(const TextToken* first, const TextToken* end,
   while (suffix < room && s[s.size() - 1 - suffix] == o[o.size() - 1 - suffix]) ++suffix;
 
   auto word_starts_at = [&](size_t at) {
-    auto it = std::lower_bound(pieces.begin(), pieces.end(), at,
-                               [](const Piece& p, size_t v) { return p.word_at < v; });
-    for (; it != pieces.end() && it->word_at == at; ++it)
+    auto it = std::lower_bound(spans.begin(), spans.end(), at,
+                               [](const Span& p, size_t v) { return p.word_at < v; });
+    for (; it != spans.end() && it->word_at == at; ++it)
       if (it->token->word && it->token->word[0]) return true;
     return false;
   };
@@ -273,7 +273,7 @@ std::string restore_with(const TextToken* first, const TextToken* end,
 
   std::string out;
   if (head) out.append(r.input, 0, input_x);
-  for (const Piece& p : pieces) {
+  for (const Span& p : spans) {
     const TextToken* t = p.token;
     const char* sep = t->separator ? t->separator : "";
     const bool has_word = t->word && t->word[0];
