@@ -291,6 +291,22 @@ TEST_F(RestoreRecorded, StressOutputComesBackByteForByte) {
   }
 }
 
+TEST_F(RestoreRecorded, TheOriginalFileHoldsTheGivenText) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_recorded";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  gl_dropped = (dir / "speech.txt").string();
+  gl_droppedW = cp1251::utf8_to_utf16(gl_dropped);
+  const std::string text = cp(" Каза ла дойде в къща под моста.\r\n");
+  tokenise(stressed(text));
+  EXPECT_EQ(restore_text(), 1);
+  std::ifstream in(dir / "ORIGINAL_speech.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(u8(s.str()), u8(text));
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(RestoreRecorded, AnEditedPassageGoesBackWordByWord) {
   const std::string text = cp("Каза ла дойде. Има къща. Ше види писмена работа.");
   const std::string out = stressed(text);
