@@ -4,6 +4,9 @@
 // on the run's label for long texts.
 #pragma once
 
+#include <vector>
+
+#include "pipeline/stress/restore_words.h"
 #include "pipeline/text_run.h"
 
 namespace wb {
@@ -12,5 +15,12 @@ namespace wb {
 void clause_stress_phase(TextRun& run);
 // Adds it to the run's phase list (once; later calls do nothing).
 void register_clause_stress_phase();
+
+// The records of the stress-output runs the restore reads: the last run's,
+// after those of the runs whose output it was given in turn (a run over
+// any other text starts the list again). At most kStressRecordDepth.
+inline constexpr size_t kStressRecordDepth = 8;
+std::vector<StressRecord>& stress_records();
+void reset_stress_records();
 
 }  // namespace wb

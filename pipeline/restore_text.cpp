@@ -10,6 +10,7 @@
 #include "base/shell_state.h"
 #include "foundation/common.h"
 #include "foundation/result_files.h"
+#include "pipeline/clause_stress_phase.h"
 #include "pipeline/stress/restore_words.h"
 #include "pipeline/token_tables.h"
 #include "platform/message_box.h"
@@ -49,7 +50,7 @@ int restore_text() {
   };
   const TokenTable& table = main_token_table;
   std::string text;
-  if (table.exists()) text = restore_tokens(table.first(), table.end(), ask);
+  if (table.exists()) text = restore_recorded(table.first(), table.end(), ask, stress_records());
   const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   closefile(f, kTag);
   g_last_name = name;

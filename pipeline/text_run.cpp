@@ -315,6 +315,7 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
   if (!text_given) text = p::get_text_a(src, p::GT_DEFAULT, p::CP_ACP, kReplacement);
   text.resize(std::strlen(text.c_str()));
   run.text_length = int(text.size());
+  if (stress_out) run.given = text;
   // The hook reads the text the run analyses, so a text read from the pane counts too.
   run.small_table_hook =
       stress_out && text.size() >= 4 && cp1251::icmp(std::string_view(text).substr(0, 4), "оук "_cp) == 0;

@@ -138,6 +138,7 @@ struct TextRun {
   StressOutput* stress_out = nullptr;
   uint8_t fast = 0;        // the slow-text question may raise it
   std::string tag;
+  std::string given;       // stress output mode: the text as given, leading blanks included
 
   uint8_t small_table_hook = 0;  // stress output of a text starting "оук "
   int leading_blanks = 0;

@@ -431,7 +431,12 @@ Written context_stage(Context& c) {
   if (is_one_of(W, {"прояви"_cp, "причини"_cp}) &&
       (is(c.Pm(1), "т`и"_cp) || only_name(c.P(1)) || only_definite_singular_noun(c.P(1))))
     return form(is(W, "прояви"_cp) ? "прояв`и"_cp : "причин`и"_cp);
-  if (is(W, "ужаси"_cp) && is(c.Nm(1), "се"_cp) && (!has_verb(c.N(2)) || is(c.N(2), "ученият"_cp)))
+  // Given names that read as verb forms too (Бил, Мила, Гали ...) leave
+  // ужаси a verb.
+  if (is(W, "ужаси"_cp) && is(c.Nm(1), "се"_cp) &&
+      (!has_verb(c.N(2)) || is(c.N(2), "ученият"_cp) ||
+       is_one_of(c.N(2), {"Бил"_cp, "Мила"_cp, "Лили"_cp, "Гали"_cp, "Роси"_cp, "Краси"_cp, "Злати"_cp,
+                          "Бори"_cp, "Спаси"_cp, "Вели"_cp, "Дани"_cp, "Пат"_cp})))
     return form("ужас`и"_cp);
   if (const Pair* p = find_pair(kVerbForms, W)) {
     bool clitic = false, via_si = false;

@@ -702,6 +702,10 @@ std::string clause_output_word(std::string_view word, std::string_view chosen) {
     if (!word.empty() && ascii_upper.has(word[0])) {
       if (out[0] == '`' && out.size() > 1) out[1] = cp1251::to_upper(out[1]);
       else out[0] = cp1251::to_upper(out[0]);
+    } else if (!word.empty() && cp1251::is_lower(word[0])) {
+      // A listed form with a capital does not capitalise a small word.
+      const size_t first = out[0] == '`' || out[0] == '\'' ? 1 : 0;
+      if (first < out.size() && first + 1 < out.size()) out[first] = cp1251::to_lower(out[first]);
     }
     return out;
   }
@@ -934,6 +938,7 @@ class Walk {
     const TextToken* cend = ends[size_t(cidx)];
     const char* sep = t->separator ? t->separator : "";
     if (!t->word || !t->word[0]) {
+      if (opt_.writing) opt_.writing(t);
       ok_ = sink_(sep, {});
       return;
     }
@@ -983,6 +988,7 @@ class Walk {
       build_window(w);
       decide_clause_token(w, book_);
     }
+    if (opt_.writing) opt_.writing(t);
     ok_ = sink_(sep, clause_output_word(w.W, w.chosen));
   }
 

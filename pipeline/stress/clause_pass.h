@@ -58,6 +58,8 @@ const std::string& clause_rule_errors();
 struct ClausePassOptions {
   ProgressSink progress;     // null: no progress
   const RuleBook* book = nullptr;  // null: the built-in rules
+  // Told of each token just before its separator and word go to the sink.
+  std::function<void(const TextToken* token)> writing;
 };
 
 // Runs the pass over [first, end): end is the table's first guard token,

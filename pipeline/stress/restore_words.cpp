@@ -1,6 +1,7 @@
 #include "pipeline/stress/restore_words.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -196,6 +197,108 @@ std::string restore_tokens(const TextToken* first, const TextToken* end,
     out += restore_word(t, ask);
   }
   return out;
+}
+
+}  // namespace wb
+
+namespace wb {
+
+namespace {
+
+struct Span {
+  const TextToken* token;
+  size_t sep_at;   // offset of the separator in the tokens' text
+  size_t word_at;  // offset of the word
+};
+
+// The newest record applied to the tokens' text.
+std::string restore_with(const TextToken* first, const TextToken* end,
+                         const MisplacedMarkQuestion& ask, const StressRecord& r) {
+  std::string s;
+  std::vector<Span> spans;
+  for (const TextToken* t = first; t < end; ++t) {
+    const char* sep = t->separator ? t->separator : "";
+    const char* word = t->word ? t->word : "";
+    const size_t sep_at = s.size();
+    s += sep;
+    spans.push_back({t, sep_at, s.size()});
+    s += word;
+  }
+  const std::string& o = r.output;
+  if (s == o) return r.input;
+
+  size_t prefix = 0;
+  while (prefix < s.size() && prefix < o.size() && s[prefix] == o[prefix]) ++prefix;
+  const size_t room = std::min(s.size(), o.size()) - prefix;
+  size_t suffix = 0;
+  while (suffix < room && s[s.size() - 1 - suffix] == o[o.size() - 1 - suffix]) ++suffix;
+
+  auto word_starts_at = [&](size_t at) {
+    auto it = std::lower_bound(spans.begin(), spans.end(), at,
+                               [](const Span& p, size_t v) { return p.word_at < v; });
+    for (; it != spans.end() && it->word_at == at; ++it)
+      if (it->token->word && it->token->word[0]) return true;
+    return false;
+  };
+
+  // The last recorded word start inside the common beginning that is a
+  // word start of the tokens too.
+  size_t x = 0, input_x = 0;
+  bool head = false;
+  auto a = std::upper_bound(r.anchors.begin(), r.anchors.end(), std::pair{prefix, SIZE_MAX});
+  while (a != r.anchors.begin()) {
+    --a;
+    if (word_starts_at(a->first)) {
+      x = a->first;
+      input_x = a->second;
+      head = true;
+      break;
+    }
+  }
+  // The first recorded word start inside the common end, likewise.
+  const size_t shift_from = o.size() - suffix;
+  size_t y = s.size(), input_y = r.input.size();
+  bool tail = false;
+  for (auto b = std::lower_bound(r.anchors.begin(), r.anchors.end(), std::pair{shift_from, size_t(0)});
+       b != r.anchors.end(); ++b) {
+    const size_t at = b->first - o.size() + s.size();
+    if (at < x) continue;
+    if (word_starts_at(at)) {
+      y = at;
+      input_y = b->second;
+      tail = true;
+      break;
+    }
+  }
+
+  std::string out;
+  if (head) out.append(r.input, 0, input_x);
+  for (const Span& p : spans) {
+    const TextToken* t = p.token;
+    const char* sep = t->separator ? t->separator : "";
+    const bool has_word = t->word && t->word[0];
+    if (p.sep_at >= x && p.word_at <= y) {
+      if (!has_word) out += sep;
+      else if (sep[0]) out += restore_separator(sep);
+    }
+    if (has_word && p.word_at >= x && p.word_at < y) out += restore_word(t, ask);
+  }
+  if (tail) out.append(r.input, input_y, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+std::string restore_recorded(const TextToken* first, const TextToken* end,
+                             const MisplacedMarkQuestion& ask,
+                             const std::vector<StressRecord>& records) {
+  if (records.empty()) return restore_tokens(first, end, ask);
+  std::string text = restore_with(first, end, ask, records.back());
+  for (size_t k = records.size() - 1; k-- > 0;) {
+    if (text != records[k].output) break;
+    text = records[k].input;
+  }
+  return text;
 }
 
 }  // namespace wb

@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/token_bounds.h"
 
@@ -41,5 +43,27 @@ std::string restore_word(const TextToken* token, const MisplacedMarkQuestion& as
 // order, turned back.
 std::string restore_tokens(const TextToken* first, const TextToken* end,
                            const MisplacedMarkQuestion& ask);
+
+// What a stress-output run was given and what it wrote: the text as given
+// (leading blanks included), the output, and for each word written the
+// offset of its start in the output and in the given text. Between two
+// such starts the output holds the stressed form of the text between the
+// same two starts of the input.
+struct StressRecord {
+  std::string input;
+  std::string output;
+  std::vector<std::pair<size_t, size_t>> anchors;  // (output, input), ascending
+};
+
+// The plain text of the tokens [first, end), using the records of the
+// stress runs that wrote it (oldest first; a run over the output of the
+// one before it continues the chain). Where the tokens read as the
+// newest record's output, the given text comes back byte for byte; a
+// passage edited since is turned back word by word (restore_tokens), the
+// text before and after it still from the record. The result goes back
+// through older records while it is exactly the output of one.
+std::string restore_recorded(const TextToken* first, const TextToken* end,
+                             const MisplacedMarkQuestion& ask,
+                             const std::vector<StressRecord>& records);
 
 }  // namespace wb

@@ -365,6 +365,11 @@ TEST_F(ClausePass, OutputOfOneWord) {
       {"о`", "", "о"},
       {"во`да", "", "в`ода"},
       {"вода", "", "вода"},
+      // A form with a capital keeps the word's own small first letter.
+      {"има", "Им`Ъ", "им`Ъ"},
+      {"вода", "`Вода", "`вода"},
+      {"Има", "им`Ъ", "Им`Ъ"},
+      {"а", "`А", "`А"},  // a spoken capital alone stays
   };
   for (const Case& c : cases)
     EXPECT_EQ(u8(clause_output_word(cp(c.word), cp(c.chosen))), c.out) << c.word;

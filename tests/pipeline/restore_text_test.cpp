@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -203,6 +204,157 @@ TEST_F(Restore, AFileThatCannotBeCreatedLosesNothing) {
   std::filesystem::remove_all(dir);
 }
 
+// Forms the context lists give for words, as the stress run takes them:
+// misread words corrected, respellings, spoken endings, a form with a
+// capital, a form of two words.
+struct ListedForm {
+  const char* word;
+  const char* form;
+};
+constexpr ListedForm kListedForms[] = {
+    {"ла", "д'а"},      {"ше", "щ'е"},         {"пече", "вече"},   {"бе", "с`е"},
+    {"елин", "един"},   {"стоя", "стой`ъ"},    {"под", "п`от"},    {"къща", "к`ъщЪ"},
+    {"има", "Им`Ъ"},    {"писмена", "писмо на"}, {"край", "кр`ай"}, {"седя", "седЙ`Ъ"},
+    {"ие", "н`е"},
+};
+
+class RestoreRecorded : public Restore {
+ protected:
+  void SetUp() override {
+    Restore::SetUp();
+    clause_context_hooks().stress_from_conc = [](const TextToken* t, std::string& form) {
+      std::string w = t->word;
+      cp1251::lower_in_place(w);
+      for (const ListedForm& f : kListedForms)
+        if (w == cp(f.word)) {
+          form = cp(f.form);
+          return true;
+        }
+      return false;
+    };
+  }
+  void TearDown() override {
+    clause_context_hooks() = default_context_hooks();
+    Restore::TearDown();
+  }
+  std::vector<ListSpec> lists() const override {
+    testkit::ListRows bulk;
+    for (const ListedForm& f : kListedForms) bulk.push_back({f.word, f.form});
+    std::sort(bulk.begin(), bulk.end());
+    return {{"b_S3_bulk", bulk}};
+  }
+  // The plain text of a stressed text as the main window gets it: the
+  // text tokenised, then restored with the records of the stress runs.
+  std::string recorded(std::string_view text_1251) {
+    tokenise(std::string(text_1251));
+    asked_.clear();
+    return restore_recorded(main_token_table.first(), main_token_table.end(),
+                            [&](const std::string& w) {
+                              asked_.push_back(u8(w));
+                              return false;
+                            },
+                            stress_records());
+  }
+};
+
+TEST_F(RestoreRecorded, StressOutputComesBackByteForByte) {
+  struct Case {
+    const char* text;
+    const char* stressed;  // what the run writes, so the case is known to rewrite
+  };
+  const Case cases[] = {
+      {"Каза ла дойде.", "Каза д'а дойде."},             // a misread word corrected
+      {"Ла дойде, ше види.", "Д'а дойде, щ'е види."},    // capitals
+      {"ЛА ДОЙДЕ", "Д'а ДОЙДЕ"},
+      {"И пече е тук.", "И вече е тук."},                // a correction without a mark
+      {"Той бе там, ие е.", "Той с`е там, н`е е."},
+      {"елин стоя под нея", "един стой`ъ п`от нея"},    // respellings
+      {"Стоя под нея.", "Стой`ъ п`от нея."},
+      {"една къща и има", "една к`ъщЪ и им`Ъ"},         // spoken endings
+      {"Има къща.", "Им`Ъ к`ъщЪ."},
+      {"писмена работа", "писмо на работа"},            // one word written as two
+      {"край на бележката", "кр`ай на бележката"},      // the marked phrase
+      {"кр`ай на бележката", "кр`ай на бележката"},     // ... given with its mark
+      {"вод`а и къща", "вод`а и к`ъщЪ"},                // a mark of the text stays
+      {"да ,- каза ла ,: тя", "да ,- каза д'а ,: тя"},  // phrasing codes of the text stay
+      {"  седя тук\r\n", "седЙ`Ъ тук\r\n"},            // leading blanks, a line end
+      {"ла", "д'а"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    reset_stress_records();  // each text on its own, not over the last output
+    const std::string out = stressed(cp(c.text));
+    EXPECT_EQ(u8(out), c.stressed);
+    EXPECT_EQ(u8(recorded(out)), c.text);
+    EXPECT_TRUE(asked_.empty());
+  }
+}
+
+TEST_F(RestoreRecorded, TheOriginalFileHoldsTheGivenText) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_recorded";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  gl_dropped = (dir / "speech.txt").string();
+  gl_droppedW = cp1251::utf8_to_utf16(gl_dropped);
+  const std::string text = cp(" Каза ла дойде в къща под моста.\r\n");
+  tokenise(stressed(text));
+  EXPECT_EQ(restore_text(), 1);
+  std::ifstream in(dir / "ORIGINAL_speech.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(u8(s.str()), u8(text));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(RestoreRecorded, AnEditedPassageGoesBackWordByWord) {
+  const std::string text = cp("Каза ла дойде. Има къща. Ше види писмена работа.");
+  const std::string out = stressed(text);
+  ASSERT_EQ(u8(out), "Каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо на работа.");
+  struct Case {
+    const char* edited;
+    const char* restored;
+  };
+  const Case cases[] = {
+      // A word changed in the middle: the text around it from the record.
+      {"Каза д'а дойде. Им`Ъ н`ова к`ъщЪ. Щ'е види писмо на работа.",
+       "Каза ла дойде. Има нова къща. Ше види писмена работа."},
+      // A word deleted, one added at the start, a sentence at the end.
+      {"Каза д'а дойде. Им`Ъ. Щ'е види писмо на работа.", "Каза ла дойде. Има. Ше види писмена работа."},
+      {"Т`ой каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо на работа.",
+       "Той каза ла дойде. Има къща. Ше види писмена работа."},
+      {"Каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо на работа. Д'а.",
+       "Каза ла дойде. Има къща. Ше види писмена работа. Да."},
+      // The two-word form cut through: its words go back one by one.
+      {"Каза д'а дойде. Им`Ъ к`ъщЪ. Щ'е види писмо за работа.",
+       "Каза ла дойде. Има къща. Ше види писмо за работа."},
+      // Nothing in common: word by word throughout.
+      {"д'а к`ъщЪ", "да къща"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(u8(recorded(cp(c.edited))), c.restored) << c.edited;
+}
+
+TEST_F(RestoreRecorded, RunsOverTheirOwnOutputAndOtherTexts) {
+  const std::string text = cp("Каза ла дойде в къща.");
+  const std::string once = stressed(text);
+  // The output stressed again: the restore goes back to the first text.
+  const std::string twice = stressed(once);
+  EXPECT_EQ(recorded(twice), text);
+  // A run over another text starts afresh; the first output is then
+  // turned back word by word.
+  const std::string other = cp("Ше види.");
+  EXPECT_EQ(recorded(stressed(other)), other);
+  EXPECT_EQ(u8(recorded(once)), "Каза да дойде в къща.");
+}
+
+TEST_F(RestoreRecorded, ACutOutputGivesTheWholeText) {
+  std::string text = cp("Каза ла дойде в къща.");
+  StressOutput out(16);
+  translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  ASSERT_TRUE(out.cut());
+  EXPECT_EQ(u8(recorded(out.text())), "Каза ла дойде в къща.");
+}
+
 // The stress output of real prose, restored, gives the prose back byte for
 // byte. The word lists put the words that the clause rules respell (and a
 // few frequent homographs) in the variable-stress list, so that the rules
@@ -315,6 +467,71 @@ TEST_F(RestoreRealText, EveryFortuneComesBack) {
   EXPECT_GT(changed, 0u) << "the stress output changed no text: the test proves nothing";
   EXPECT_GT(letters_changed, 0u) << "no letter was respelt: the restore of respellings is not shown";
   std::printf("%zu texts, %zu stressed, %zu with letters respelt\n", texts, changed, letters_changed);
+}
+
+
+// The same prose with a word the rules correct or respell put into every
+// text, and the lists giving the rules' forms for those words wherever
+// they stand (so "е", "а", "о" are misread letters too): the records
+// bring every text back, where the word-by-word reversal cannot.
+class RestoreSeededText : public RestoreRealText {
+ protected:
+  void SetUp() override {
+    RestoreRealText::SetUp();
+    for (const auto& [word, form] : clause_rule_book().letter_rewrites()) {
+      std::string key = word;
+      cp1251::lower_in_place(key);
+      forms_[key].push_back(form);
+    }
+    clause_context_hooks().stress_from_conc = [this](const TextToken* t, std::string& form) {
+      std::string w = t->word;
+      cp1251::lower_in_place(w);
+      auto it = forms_.find(w);
+      if (it == forms_.end()) return false;
+      form = it->second[size_t(t->offset) % it->second.size()];
+      return true;
+    };
+  }
+  void TearDown() override {
+    clause_context_hooks() = default_context_hooks();
+    RestoreRealText::TearDown();
+  }
+  std::map<std::string, std::vector<std::string>> forms_;
+};
+
+TEST_F(RestoreSeededText, EveryFortuneWithMisreadWordsComesBack) {
+  const std::vector<std::string> texts_1251 = fortunes();
+  if (texts_1251.empty()) GTEST_SKIP() << "fortunes-bg is not installed (scripts/test installs it)";
+  const auto& rewrites = clause_rule_book().letter_rewrites();
+  ASSERT_FALSE(rewrites.empty());
+  size_t word_by_word_wrong = 0;
+  for (size_t i = 0; i < texts_1251.size(); ++i) {
+    // The misread word after the text's first word, with a capital in
+    // every third text.
+    std::string seed = rewrites[i % rewrites.size()].first;
+    if (i % 3 == 0) seed[0] = cp1251::to_upper(seed[0]);
+    std::string text = texts_1251[i];
+    const size_t blank = text.find(' ');
+    text.insert(blank == std::string::npos ? text.size() : blank, " " + seed);
+    reset_stress_records();
+    const std::string out = stressed(text);
+    word_by_word_wrong += restored(out) != text;
+    const std::string back = [&] {
+      tokenise(out);
+      return restore_recorded(main_token_table.first(), main_token_table.end(), nullptr,
+                              stress_records());
+    }();
+    if (back != text) {
+      size_t d = 0;
+      while (d < back.size() && d < text.size() && back[d] == text[d]) ++d;
+      const size_t from = d > 20 ? d - 20 : 0;
+      ADD_FAILURE() << "differs at byte " << d << "\n  text:     " << u8(text.substr(from, 60))
+                    << "\n  restored: " << u8(back.substr(from, 60))
+                    << "\n  stressed: " << u8(out.substr(from, 60));
+    }
+  }
+  EXPECT_GT(word_by_word_wrong, 0u) << "no seeded word was corrected: the test proves nothing";
+  std::printf("%zu texts, %zu not restored word by word\n", texts_1251.size(), word_by_word_wrong);
 }
 
 }  // namespace

@@ -218,5 +218,42 @@ TEST_F(PhraseStress, DictionaryLines) {
   EXPECT_EQ(u8(files.read(6)), "10002\tбр`ат кс`из\r\n");
 }
 
+
+// A world where "пера" and "бил" are verb forms.
+class PhraseStressVerbs : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("пера 170az_\nсъм 142\n", {});
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+  }
+  void TearDown() override {
+    gmake_release_all();
+    StressFixture::TearDown();
+  }
+  std::string stress(std::string_view utf8) {
+    std::string out;
+    put_stress_on_phrase(cp(utf8).c_str(), nullptr, out, 0, 1, nullptr);
+    return u8(out);
+  }
+};
+
+TEST_F(PhraseStressVerbs, UzhasiBeforeSeAndAVerb) {
+  // The form of the first word; the words after it take their own.
+  auto first = [&](std::string_view in) {
+    const std::string out = stress(in);
+    return out.substr(0, out.find(' '));
+  };
+  const Case cases[] = {
+      {"ужаси се вода", "ужас`и", 0},  // no verb after се
+      {"ужаси се ученият", "ужас`и", 0},
+      {"ужаси се Бил", "ужас`и", 0},  // a given name, though a verb form too
+      {"ужаси се бил", "ужас`и", 0},  // names compared without regard to case
+  };
+  for (const Case& c : cases) EXPECT_EQ(first(c.in), c.out) << c.in;
+  // A verb after се: not the verb form.
+  EXPECT_NE(first("ужаси се пера"), "ужас`и");
+}
+
 }  // namespace
 }  // namespace wb
