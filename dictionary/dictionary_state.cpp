@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dictionary/sentence_key.h"
 #include "dictionary/text/entry_format.h"
 
 namespace wb {
@@ -42,6 +43,7 @@ void reset_dictionary_state() {
   gl_aposcase = 2;
   gl_transcription.clear();
   defcut = DefinitionCut{};
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
 }
 
 }  // namespace wb

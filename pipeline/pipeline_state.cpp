@@ -1,5 +1,6 @@
 #include "pipeline/pipeline_state.h"
 
+#include "pipeline/machine_translation.h"
 #include "pipeline/reports_after.h"
 #include "pipeline/token_tables.h"
 
@@ -8,6 +9,7 @@ namespace wb {
 void reset_pipeline_state() {
   reset_token_tables();
   reset_report_state();
+  reset_translation_state();
 }
 
 }  // namespace wb

@@ -26,7 +26,6 @@ std::string bf_GL;
 double gl_big_left_ratio = 0.0;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
-uint8_t gl_fg_Poveche_ot_edna_tabulacia = 0;
 
 namespace {
 
