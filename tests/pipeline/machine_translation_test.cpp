@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dictionary/sentence_key.h"
+#include "morphology/queries_agreement.h"
 #include "morphology/word_forms.h"
 #include "pipeline/machine_translation.h"
 #include "pipeline/reports_after.h"
@@ -41,7 +42,7 @@ class TranslationWorld : public RunWorld {
     d.list("c_prep11", {{"in", "в"}, {"on", "на"}}, c);
     d.list("c_two11", {{"red_cat", "червена котка"}}, c);
     const std::string lemmas =
-        "котка 41\nкъща 41\nстол 1\nкуче 56\nстар 76\nнов 76\nчервен 76\nтози 98\n"
+        "котка 41\nкъща 41\nстол 1\nкуче 56\nстар 76\nнов 76\nчервен 76\nтози 98\nнея 188\n"
         "тук 188\nтам 188\nсега 188\nвчера 188\nднес 188\nутре 188\nгоре 188\nдолу 188\n";
     ASSERT_GT(morphtest::load_lemmas(d, lemmas), 0);
     ::testing::internal::CaptureStderr();
@@ -224,6 +225,70 @@ TEST(SentenceKey, CopyIsBounded) {
   char copy[16];
   EXPECT_EQ(normailize_sentence(text.data(), copy, sizeof copy), 1);
   EXPECT_EQ(std::string(copy), std::string(15, 'a'));
+}
+
+}  // namespace
+}  // namespace wb::testkit
+
+namespace wb::testkit {
+namespace {
+
+AgreementInfo noun_of(const char* utf8) {
+  AgreementInfo a;
+  EXPECT_EQ(GetNounInfo(&a, -1, cp(utf8).c_str()), 1) << utf8;
+  return a;
+}
+
+TEST_F(TranslationWorld, WordsBeforeANounAgreeWithIt) {
+  struct Case {
+    const char* name;
+    const char* before;  // English of the token before, "" for none
+    const char* english;
+    const char* bulgarian;
+    int set;
+    const char* noun;  // a form of the noun
+    int result;
+    const char* after;
+  } cases[] = {
+      {"this before a feminine noun", "", "this", "този", mt_class::pron, "къща", 1, "тази"},
+      {"this before a plural noun", "", "this", "този", mt_class::pron, "къщи", 1, "тези"},
+      {"this before a masculine noun", "", "this", "този", mt_class::pron, "стол", 1, "този"},
+      {"adjective after the, neuter", "the", "old", "стар", mt_class::adj, "куче", 1, "старото"},
+      {"adjective without the, feminine", "", "old", "стар", mt_class::adj, "котка", 1, "стара"},
+      {"adjective before a plural", "", "old", "стар", mt_class::adj, "котки", 1, "стари"},
+      {"adjective after a possessive", "", "my", "стар", mt_class::adj, "стол", 1, "стария"},
+      {"only the first word changes", "", "old", "стар и нов", mt_class::adj, "котка", 1,
+       "стара и нов"},
+      {"a hyphen prefix stays", "", "old", "полу-стар", mt_class::adj, "котка", 1, "полу-стара"},
+      {"c_num21: only the last word changes", "", "two", "много стар", mt_class::num2, "котка", 1,
+       "много стара"},
+      {"an articled noun form takes nothing", "", "old", "стар", mt_class::adj, "котката", 1,
+       "стар"},
+      {"does never agrees", "", "does", "стар", mt_class::adj, "котка", 0, "стар"},
+      {"a noun set does not agree", "", "old", "стар", mt_class::noun, "котка", 0, "стар"},
+      {"her as a pronoun is no possessive", "", "her", "нея", mt_class::pron, "котка", 0, "нея"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TranslationToken> t(2);
+    t[0].english = c.before;
+    t[0].bulgarian = c.before;
+    t[1].english = c.english;
+    t[1].bulgarian = cp(c.bulgarian);
+    t[1].set_index = c.set;
+    EXPECT_EQ(fix_adj(1, t, noun_of(c.noun)), c.result);
+    EXPECT_EQ(u8(t[1].bulgarian), c.after);
+  }
+}
+
+TEST_F(TranslationWorld, LongTranslationIsCutToItsField) {
+  std::vector<TranslationToken> t(1);
+  t[0].english = "old";
+  t[0].bulgarian = cp("стар ") + std::string(kTranslationTextMax, 'x');
+  t[0].set_index = mt_class::adj;
+  EXPECT_EQ(fix_adj(0, t, noun_of("котка")), 1);
+  EXPECT_EQ(t[0].bulgarian.size(), kTranslationTextMax);
+  EXPECT_EQ(t[0].bulgarian.substr(0, 6), cp("стара "));
 }
 
 }  // namespace
