@@ -49,6 +49,9 @@ struct CheckBox {
 };
 extern CheckBox hAddSentence;  // dictionary window: analyse as a sentence
 extern CheckBox hBigColoring;  // main window: colour the text
+// The tray icon of the dictionary window (its id) and whether it is installed.
+inline constexpr int kTrayIconId = 115;
+extern uint8_t gl_icon_exists;
 // The machine-translation window (0 while it does not exist), its output
 // pane, its filter field and its "fast" item.
 extern Window hMachine;

@@ -8,7 +8,9 @@
 namespace wb {
 
 Window hInfo = 0;
-Pane hInfoReTop = nullptr;
+Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
+std::string previous_exact;
+uint8_t nologfile_fg = 0;
 Pane hLiveRe = nullptr;
 uint8_t fg_from_add = 0;
 uint8_t hAddUpdateDefAfterAdd_checked = 0;
@@ -32,7 +34,9 @@ void accrue(std::string& to, std::string_view text) {
 
 void reset_dictionary_state() {
   hInfo = 0;
-  hInfoReTop = hAddReShort3 = hLiveRe = nullptr;
+  hInfoReTop = hInfoReBot = hAddReShort3 = hLiveRe = nullptr;
+  previous_exact.clear();
+  nologfile_fg = 0;
   fg_from_add = 0;
   hAddUpdateDefAfterAdd_checked = 0;
   balloon.clear();

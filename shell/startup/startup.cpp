@@ -17,6 +17,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/clause_stress_phase.h"
+#include "pipeline/lookup_display.h"
 #include "pipeline/machine_translation.h"
 #include "pipeline/report_word_pass.h"
 #include "pipeline/token_tables.h"
@@ -157,6 +158,7 @@ StartupReport run_startup(const StartupOptions& options) {
   register_clause_stress_phase();
   register_report_phases();
   register_translation_phase();
+  register_lookup_phase();
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");
