@@ -356,14 +356,16 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   std::string wkey;
   for (int len = n; len >= 1; --len) {
     for (int j = 0; j + len <= n; ++j) {
-      if (std::any_of(used.begin() + j, used.begin() + j + len, [](uint8_t u) { return u != 0; }))
-        continue;
       const int last = j + len;  // the word after the window
-      wkey = sentence_text(words.subspan(size_t(j), size_t(len)));
-      normailize_sentence(wkey);
       const bool at_start = j == 0, at_end = last == n;
       const bool before_comma = !at_end && starts_with_comma(sep_before(last));
       const bool after_comma = !at_start && starts_with_comma(sep_before(j));
+      // Only clause memories hold keys longer than the longest set key.
+      if (len > longest_any_ && !(at_start && before_comma) && !(after_comma && clauses)) continue;
+      if (std::any_of(used.begin() + j, used.begin() + j + len, [](uint8_t u) { return u != 0; }))
+        continue;
+      wkey = sentence_text(words.subspan(size_t(j), size_t(len)));
+      normailize_sentence(wkey);
       // Clause memories hold whole clauses; the sets hold short keys.
       const char* clause_start = nullptr;
       const char* clause_after = nullptr;
