@@ -19,6 +19,9 @@ void reset_base_state() {
   gl_dropped.clear();
   gl_droppedW.clear();
   hBgText = hStart = hMachine = 0;
+  hMachineRe = hMachineReFilter = nullptr;
+  gl_MACH_FAST = 0;
+  gl_icon_exists = 0;
   hBigReRight = hBigReLeft = hBgTextRe = nullptr;
   hBigLabel = hAddLabel = 0;
   gl_isFromClipboard = gl_isFromFile = fg_from_dropped = fg_from_clipboard = 0;

@@ -21,6 +21,9 @@ Pane hAddReShortCopy = nullptr, hAddReSaved = nullptr, hAddReShort3 = nullptr;
 Window hBigLabel = 0, hAddLabel = 0;
 CheckBox hAddSentence, hBigColoring;
 Window hMachine = 0;
+uint8_t gl_icon_exists = 0;
+Pane hMachineRe = nullptr, hMachineReFilter = nullptr;
+uint8_t gl_MACH_FAST = 0;
 
 uint8_t gl_isFromClipboard = 0;
 uint8_t gl_isFromFile = 0;

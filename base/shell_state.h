@@ -49,8 +49,14 @@ struct CheckBox {
 };
 extern CheckBox hAddSentence;  // dictionary window: analyse as a sentence
 extern CheckBox hBigColoring;  // main window: colour the text
-// The machine-translation window (0 while it does not exist).
+// The tray icon of the dictionary window (its id) and whether it is installed.
+inline constexpr int kTrayIconId = 115;
+extern uint8_t gl_icon_exists;
+// The machine-translation window (0 while it does not exist), its output
+// pane, its filter field and its "fast" item.
 extern Window hMachine;
+extern Pane hMachineRe, hMachineReFilter;
+extern uint8_t gl_MACH_FAST;
 
 // Where the text of the next run comes from and how it was started.
 extern uint8_t gl_isFromClipboard;   // the text came from the clipboard

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "dictionary/sentence_key.h"
 #include "dictionary/text/entry_format.h"
 
 namespace wb {
 
 Window hInfo = 0;
-Pane hInfoReTop = nullptr;
+Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
+std::string previous_exact;
+uint8_t nologfile_fg = 0;
 Pane hLiveRe = nullptr;
 uint8_t fg_from_add = 0;
 uint8_t hAddUpdateDefAfterAdd_checked = 0;
@@ -31,7 +34,9 @@ void accrue(std::string& to, std::string_view text) {
 
 void reset_dictionary_state() {
   hInfo = 0;
-  hInfoReTop = hAddReShort3 = hLiveRe = nullptr;
+  hInfoReTop = hInfoReBot = hAddReShort3 = hLiveRe = nullptr;
+  previous_exact.clear();
+  nologfile_fg = 0;
   fg_from_add = 0;
   hAddUpdateDefAfterAdd_checked = 0;
   balloon.clear();
@@ -42,6 +47,7 @@ void reset_dictionary_state() {
   gl_aposcase = 2;
   gl_transcription.clear();
   defcut = DefinitionCut{};
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
 }
 
 }  // namespace wb

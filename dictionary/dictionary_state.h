@@ -17,7 +17,7 @@ namespace wb {
 // The info window and its upper pane, the dictionary window's output pane
 // and the live-clipboard window's pane.
 extern Window hInfo;
-extern Pane hInfoReTop;
+extern Pane hInfoReTop, hInfoReBot;
 // hAddReShort3, the dictionary window's output pane, is one of the shell handles.
 extern Pane hLiveRe;
 
@@ -51,6 +51,13 @@ extern int gl_aposcase;
 // 511 bytes).
 inline constexpr size_t kGlTranscriptionMax = 511;
 extern std::string gl_transcription;
+
+// The last key found exactly by a look-up (at most kPreviousExactMax
+// bytes), logged once a different search follows or the program ends; and
+// the search log switch (1: no log is written).
+inline constexpr size_t kPreviousExactMax = 1023;
+extern std::string previous_exact;
+extern uint8_t nologfile_fg;
 
 void reset_dictionary_state();
 

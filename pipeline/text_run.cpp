@@ -47,7 +47,7 @@ std::vector<RunPhase>& phase_list() {
 
 void run_phase(TextRun& run, PhaseId id) {
   for (const RunPhase& ph : phase_list())
-    if (ph.id == id) ph.run(run);
+    if (ph.id == id && !run.stopped) ph.run(run);
 }
 
 // Sets the guard for the call and clears it on every way out.
@@ -400,6 +400,7 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
   run_phase(run, PhaseId::report_end);
   if (gl_MACHINE_TRANSLATION && hMachine != 0 && (src == nullptr || src != hAddReShortCopy))
     run_phase(run, PhaseId::translation);
+  if (run.stopped) return;
   if (end_of_report(run)) run_phase(run, PhaseId::lookup);
 }
 

@@ -159,6 +159,7 @@ struct TextRun {
 
   RunMode mode() const;
   bool lookup_only = false;
+  bool stopped = false;  // a phase ended the run: the later phases do not run
 };
 
 // Closes the spell-checker logs (the run closes them at its end anyway).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/common.h"
-#include "shell/files/file_replace.h"
+#include "foundation/file_replace.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"

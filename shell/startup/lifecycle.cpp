@@ -34,8 +34,6 @@ namespace wb {
 namespace p = platform;
 namespace fs = std::filesystem;
 
-std::string previous_exact;
-uint8_t nologfile_fg = 0;
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/dictionary_state.h"
+#include "foundation/file_replace.h"
 #include "platform/single_instance.h"
-#include "shell/files/file_replace.h"
 #include "shell/startup/startup.h"
 
 namespace wb {
@@ -74,11 +75,9 @@ void close_dictionary_window();
 // ends with exit code 0.
 void end_program();
 
-// The last looked-up text and the search log switch (the log is
-// search_log.txt in the data folder; nologfile_fg = 1 when it was missing).
-extern std::string previous_exact;
-extern uint8_t nologfile_fg;
-
+// The last looked-up text (previous_exact) and the search log switch
+// (nologfile_fg) live with the dictionary state; files are written through
+// save_file_replacing (foundation/file_replace.h).
 // Appends previous_exact (3 characters or more) as a line to the search log.
 void append_search_log();
 // The vocabulary test window's range as "%d\n%d" into test_range.txt; 1 and

@@ -24,7 +24,6 @@ std::u16string WBtitle, WBtitleEnglish, WBtitleS, WBtitleM, WBtitleM2, WBtitleCo
 
 Window hLive = 0;
 Window hTran = 0, hRepl = 0, hSettings = 0, hTest = 0;
-uint8_t gl_icon_exists = 0;
 uint8_t fg_run_first = 0;
 std::u16string gl_about_text;
 

@@ -31,7 +31,6 @@ std::u16string starting_line();
 
 extern Window hLive;   // the live-clipboard window (may exist hidden)
 extern Window hTran, hRepl, hSettings, hTest;  // satellites of later parts
-extern uint8_t gl_icon_exists;  // the tray icon is installed
 extern uint8_t fg_run_first;    // this is the program's very first run
 extern std::u16string gl_about_text;  // the About box's product text
 
@@ -41,7 +40,6 @@ inline constexpr int kLiveDialog = 109;
 inline constexpr int kSplashLine = 1244;
 inline constexpr int kLiveMainButton = 1114, kLiveExitButton = 1115, kLivePane = 1113;
 inline constexpr int kAboutText = 1053, kAboutOk = 1122, kAboutRuns = 1149;
-inline constexpr int kTrayIconId = 115;
 // Controls and menu items of the dictionary window that these windows relabel.
 inline constexpr int kAddShowLiveButton = 1077, kAddShowMainButton = 1078;
 inline constexpr int kItemShowMain = 9771, kItemShowLive = 9772;

@@ -17,6 +17,8 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/clause_stress_phase.h"
+#include "pipeline/lookup_display.h"
+#include "pipeline/machine_translation.h"
 #include "pipeline/report_word_pass.h"
 #include "pipeline/token_tables.h"
 #include "platform/fatal_error.h"
@@ -173,6 +175,8 @@ StartupReport run_startup(const StartupOptions& options) {
   smakeR();
   register_clause_stress_phase();
   register_report_phases();
+  register_translation_phase();
+  register_lookup_phase();
   gmake4(25);
   fill_crc_table();
   progress(log, "counting sets and token tables ready");

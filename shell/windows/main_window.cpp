@@ -35,7 +35,6 @@ std::string bf_GL;
 double gl_big_left_ratio = 0.0;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
-uint8_t gl_fg_Poveche_ot_edna_tabulacia = 0;
 uint32_t gl_fg_stress_crc = 0;
 Pane gl_hReFocus_lose = nullptr;
 int gl_xPos_old = 0, gl_xPos_offset = 0, gl_yPos_old = 0, gl_yPos_offset = 0;

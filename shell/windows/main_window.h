@@ -20,6 +20,7 @@
 #include <string>
 
 #include "base/shell_state.h"
+#include "dictionary/sentence_key.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_menus.h"
 
@@ -35,9 +36,8 @@ extern std::string bf_GL;         // the text of the last run
 extern double gl_big_left_ratio;   // the left pane's share of the free width (0: 0.4)
 extern double gl_big_right_ratio;  // the text pane's share of the free height (0: 0.93)
 extern int gl_main_runs;           // runs started so far
-// The two-tabs message of the context menu was shown; the clear command
-// lets it show again.
-extern uint8_t gl_fg_Poveche_ot_edna_tabulacia;
+// gl_fg_Poveche_ot_edna_tabulacia (the two-tabs message was shown) lives
+// with the sentence key; the clear command and every run let it show again.
 // CRC-32 of the text a stress-mode run showed (0 otherwise).
 extern uint32_t gl_fg_stress_crc;
 // The current pane when the main window was last deactivated.

@@ -1,4 +1,4 @@
-#include "shell/files/file_replace.h"
+#include "foundation/file_replace.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
