@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/live_settings.h"
@@ -75,11 +76,20 @@ bool candidate(const PunctuationPass& p, long i) {
     return false;
   if (has(p.separator(i - 1), "-->")) return false;
   const std::string word = s(w);
-  if (IsTypeProperOnly(word.c_str()) || TypeHasAscii(word.c_str(), ascii_proper) != -1) return false;
-  for (std::string_view code : kCapitalTypes) {
-    const int id = type_id_of_code(code);
-    if (id > 0 && TypeHas(word.c_str(), id)) return false;
-  }
+  if (IsTypeProperOnly(word.c_str())) return false;
+  static const std::vector<int> capital_types = [] {
+    std::vector<int> ids;
+    for (std::string_view code : kCapitalTypes)
+      if (const int id = type_id_of_code(code); id > 0) ids.push_back(id);
+    return ids;
+  }();
+  bool capital_type = false;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    capital_type = ascii_proper[a.type] ||
+                   std::find(capital_types.begin(), capital_types.end(), a.type) != capital_types.end();
+    return capital_type;
+  });
+  if (capital_type) return false;
   const bool known = in_list(kBulgarian, word) || (gl_fg_bulg_cut && find_word_form(word.c_str()));
   if (!known || in_list(kCapit, word) || IsNumber(word.c_str())) return false;
   if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
@@ -153,9 +163,11 @@ void capitals_inside_sentence(PunctuationPass& p) {
   // Pass 2: the rare ones, one by one.
   FindingSection section(p, u"думи с главни букви в средата на изречение\rс под 4 повторения, възможно е да са грешки",
                          2);
+  // A pair is looked up only where one of its words could be reported.
+  const bool capit_loaded = b_glob[kCapit].count > 0;
   for (long i = 0; i < p.size(); ++i) {
     const std::string_view w = p.word(i), next = p.word(i + 1), prev = p.word(i - 1);
-    if (i < p.last() && blank_only(p.separator(i + 1)) && !next.empty() && in_list(kCapit, capit_pair(w, next))) {
+    if (capit_loaded && (capital(w) || capital(next)) && i < p.last() && blank_only(p.separator(i + 1)) && !next.empty() && in_list(kCapit, capit_pair(w, next))) {
       ++i;
       continue;
     }
@@ -200,11 +212,14 @@ void check_ocr_char(Pane report, int c1, int c2) {
     return out;
   };
   unsigned found = 0;
+  std::unordered_map<std::string_view, bool> seen;  // each distinct word looked up once
   for (const TextToken* t = main_token_table.first(); t && t != main_token_table.end(); ++t) {
     const std::string_view w(t->word);
     if (w.empty() || w.size() > kWordMax) continue;
     if (w.find(a) == std::string_view::npos && w.find(a2) == std::string_view::npos) continue;
-    if (variants(w, true).empty()) continue;
+    auto [it, fresh] = seen.try_emplace(w, false);
+    if (fresh) it->second = !variants(w, true).empty();
+    if (!it->second) continue;
     if (found++ == 0) {
       ResetGmake4(kSlot);
       const std::u16string heading = u"потенциални грешки: " + cp1251::to_utf16(std::string(1, a)) + u" -> " +

@@ -189,6 +189,9 @@ struct PairFind {
   const WordPair* pair = nullptr;
   bool risk = false;
 };
+bool pair_lists_loaded() {
+  return b_glob[kRisk].count > 0 || b_glob[kMisspelling].count > 0 || b_glob[kMissFast].count > 0;
+}
 PairFind find_pair(std::string key) {
   if (key.size() > kKeyMax) key.resize(kKeyMax);
   if (const WordPair* w = find_in_b(kRisk, key.c_str())) return {w, true};
@@ -416,15 +419,16 @@ bool split_word(const PunctuationPass& p, long i) {
   std::string hyphened = s(prev) + "-" + s(w);
   if (joined.size() > kKeyMax) joined.resize(kKeyMax);
   if (hyphened.size() > kKeyMax) hyphened.resize(kKeyMax);
+  // Nothing is listed unless the joined or the hyphenated word is known.
+  const bool joined_known = in_list(kBulgarian, joined), hyphened_known = in_list(kBulgarian, hyphened);
+  if (!joined_known && !hyphened_known) return false;
   const bool all_upper = is_all_upper(joined.c_str()) != 0;
   if (capital(w) && !all_upper) return false;
   const bool proper = IsTypeProperOnly(joined.c_str()) != 0;
   if (proper && !capital(prev)) return false;
   if (!proper && capital(prev) && !all_upper && !IsEndOfSentence(s(p.separator(i - 1)).c_str())) return false;
-  int mark = 0;
-  if (gl_LOOSE_SPLIT || !in_bulgarian(prev) || !in_bulgarian(w) || same_word(w, "ката"_cp)) mark = 1;
-  if (in_list(kBulgarian, hyphened)) mark = 2;
-  return mark == 2 || (mark == 1 && in_list(kBulgarian, joined));
+  if (hyphened_known) return true;
+  return gl_LOOSE_SPLIT || !in_bulgarian(prev) || !in_bulgarian(w) || same_word(w, "ката"_cp);
 }
 
 bool pair_exception(const PunctuationPass& p, long i) {
@@ -438,16 +442,17 @@ bool pair_exception(const PunctuationPass& p, long i) {
 void split_words(PunctuationPass& p) {
   Collector found;
   const long n = p.size();
+  const bool any_pairs = pair_lists_loaded();
   for (long i = 1; i < n; ++i) {
     if (!gl_REAL_TIME && (i + 1) % 2000 == 0) unfreeze2();
     if (i % 2000 == 0) platform::set_status_text_a(hBig, kBigStatusLine, strf("Split: %ld / %ld", i, n));
     const std::string_view w = p.word(i), prev = p.word(i - 1);
     if (w.empty() || prev.empty()) continue;
-    if (matches_at(p, i - 1, "де ла"_cp, false)) continue;
+    if (same_word(prev, "де"_cp) && matches_at(p, i - 1, "де ла"_cp, false)) continue;
     const std::string_view sep = p.separator(i);
     if (sep != " " && sep != "\r") continue;
     const std::string pair = s(prev) + " " + s(w);
-    if (!find_pair(s(prev) + "_" + s(w)).pair) {
+    if (!any_pairs || !find_pair(s(prev) + "_" + s(w)).pair) {
       if (split_word(p, i)) found.add(pair);
       continue;
     }
@@ -486,12 +491,16 @@ void split_words(PunctuationPass& p) {
 
 void risky_combinations(PunctuationPass& p) {
   FindingSection section(p, u"грешна/рискова комбинация от думи");
+  if (!pair_lists_loaded()) return;
+  // Separators inside a window: tested once per token.
+  std::vector<uint8_t> joins(size_t(p.size()) + 1, 0);
+  for (long k = 1; k < p.size(); ++k)
+    joins[size_t(k)] = !p.word(k).empty() && white_only_plus(s(p.separator(k)).c_str()) != 0;
   for (long width = 3; width <= 5; ++width) {
     for (long i = width - 1; i < p.size(); ++i) {
       const long first = i - width + 1;
-      bool usable = true;
-      for (long k = first; k <= i && usable; ++k) usable = !p.word(k).empty();
-      for (long k = first + 1; k <= i && usable; ++k) usable = white_only_plus(s(p.separator(k)).c_str()) != 0;
+      bool usable = !p.word(first).empty();
+      for (long k = first + 1; k <= i && usable; ++k) usable = joins[size_t(k)] != 0;
       if (!usable) continue;
       std::string key, context;
       for (long k = first; k <= i; ++k) {
