@@ -75,6 +75,8 @@ constexpr PunctuationCheck kChecks[] = {
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
+    {"wrong imperative", nullptr, lexical::wrong_imperative},
+    {"X Y X", nullptr, lexical::repeated_around_word},
 };
 
 }  // namespace

@@ -423,3 +423,76 @@ TEST_F(OcrTest, WordsOf128BytesAreNotRead) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+// ------------------------------------------------------------ imperative and X Y X
+
+constexpr char kImperative[] = "потенциално грешна заповедна форма";
+constexpr char kXyx[] = "потенциално грешен израз (X Y X) или липсваща запетая";
+
+class GrammarTest : public LexicalTest {
+ protected:
+  void SetUp() override {
+    LexicalTest::SetUp();
+    const int verb = type_id_of_code("159az");
+    const int conjunction = 481;  // the conjunctions' type id
+    table_.reset();  // one table installed at a time
+    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+        {"и", nullptr, "и", conjunction, 0},
+        {"пиши", nullptr, "пиша", verb, 18},
+        {"пише", nullptr, "пиша", verb, 2},
+    });
+    bulgarian_keys({"да", "две", "дом", "е", "едно", "и", "не", "са", "само", "те", "тук", "възможно"});
+  }
+};
+
+TEST_F(GrammarTest, ImperativeWhereTheContextRulesItOut) {
+  const Case cases[] = {
+      {"Трябва да не пиши сега.", {"да не пиши -> no suggestions"}},
+      {"Трябва да не\rпиши сега.", {"пиши сега -> no suggestions"}},
+      {"Трябва да\rне пиши сега.", {"не пиши -> no suggestions"}},
+      {"Трябва да не Пиши сега.", {}},  // a capital
+      {"Трябва, не пиши сега.", {}},    // nothing rules it out
+      {"Трябва да не, пиши сега.", {}}, // a comma before it
+      {"Трябва да не пише сега.", {}},  // no imperative
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kImperative, k);
+  }
+}
+
+TEST_F(GrammarTest, WordRepeatedAroundAnother) {
+  const Case cases[] = {
+      {"Там дом тук дом има.", {"дом тук дом -> no suggestions"}},
+      {"Там дом\rтук дом има.", {"тук дом -> no suggestions"}},
+      {"Там дом тук\rдом има.", {"дом има -> no suggestions"}},
+      {"Там дом, тук дом има.", {}},       // a comma
+      {"Там дом дом дом има.", {}},        // X equals Y
+      {"Там дом и дом има.", {}},          // a conjunction
+      {"Казах те са те.", {}},             // a fixed expression
+      {"Там е да е.", {"е да е -> no suggestions"}},
+      {"Било възможно е да е.", {}},
+      {"Било възможно ли е да е.", {}},
+      {"Казах не само не.", {}},
+      {"Казах не тук не само.", {}},
+      {"Казах едно две едно.", {}},        // number words
+      {"Казах да тук да.", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kXyx, k);
+  }
+}
+
+TEST_F(GrammarTest, NothingWithoutTheWordForms) {
+  use_settings({{"LOAD_BG", "0"}});
+  run("Там дом тук дом има. Трябва да не пиши сега.");
+  EXPECT_FALSE(section(kXyx));
+  EXPECT_FALSE(section(kImperative));
+}
+
+}  // namespace
+}  // namespace wb
