@@ -68,14 +68,9 @@ bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has
 
 long crs(std::string_view sep) { return long(std::count(sep.begin(), sep.end(), '\r')); }
 
-// A common word with a capital where no sentence ended before it.
-bool candidate(const PunctuationPass& p, long i) {
-  const std::string_view w = p.word(i), sep = p.separator(i), prev = p.word(i - 1);
-  if (w.empty() || w.size() > 63 || !capital(w)) return false;
-  if (!std::all_of(sep.begin(), sep.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '\r'; }))
-    return false;
-  if (has(p.separator(i - 1), "-->")) return false;
-  const std::string word = s(w);
+// What the candidate test asks of the word alone: known, not a name, not
+// of a type written with a capital, not normally capitalised.
+bool common_word(const std::string& word) {
   if (IsTypeProperOnly(word.c_str())) return false;
   static const std::vector<int> capital_types = [] {
     std::vector<int> ids;
@@ -91,10 +86,29 @@ bool candidate(const PunctuationPass& p, long i) {
   });
   if (capital_type) return false;
   const bool known = in_list(kBulgarian, word) || (gl_fg_bulg_cut && find_word_form(word.c_str()));
-  if (!known || in_list(kCapit, word) || IsNumber(word.c_str())) return false;
-  if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
-  return prev.empty() || prev.back() != '.';
+  return known && !in_list(kCapit, word) && !IsNumber(word.c_str());
 }
+
+// A common word with a capital where no sentence ended before it; the
+// word tests are asked once per distinct word.
+class Candidates {
+ public:
+  bool operator()(const PunctuationPass& p, long i) {
+    const std::string_view w = p.word(i), sep = p.separator(i), prev = p.word(i - 1);
+    if (w.empty() || w.size() > 63 || !capital(w)) return false;
+    if (!std::all_of(sep.begin(), sep.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '\r'; }))
+      return false;
+    if (has(p.separator(i - 1), "-->")) return false;
+    if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
+    if (!prev.empty() && prev.back() == '.') return false;
+    auto [it, fresh] = words_.try_emplace(w, false);
+    if (fresh) it->second = common_word(s(w));
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, bool> words_;
+};
 
 std::string capit_pair(std::string_view w, std::string_view next) {
   std::string key = s(w) + "_" + s(next);
@@ -119,6 +133,7 @@ std::string small(std::string_view w) {
 // ------------------------------------------------------------ capitals
 
 void capitals_inside_sentence(PunctuationPass& p) {
+  Candidates candidate;
   // Pass 1: the frequent ones are taken for names.
   unsigned collected = 0;
   for (long i = 1; i < p.size(); ++i) {

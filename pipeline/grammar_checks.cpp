@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
@@ -104,11 +105,14 @@ constexpr std::string_view kNoSuggestions = " -> no suggestions";
 void wrong_imperative(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"потенциално грешна заповедна форма");
+  std::unordered_map<std::string_view, bool> imperative;  // each distinct word asked once
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
     if (w.empty() || ascii_cyrillic_upper.has(w[0]) || same_word(w, "вий"_cp)) continue;
     if (!blank_only(p.separator(i))) continue;
-    if (!TypeVerbImperativeOnly(s(w).c_str())) continue;
+    auto [known, fresh] = imperative.try_emplace(w, false);
+    if (fresh) known->second = TypeVerbImperativeOnly(s(w).c_str()) != 0;
+    if (!known->second) continue;
     if (!forbidden_imperative(&p.token(i))) continue;
     section.line(fault_text(p, i), kNoSuggestions);
   }

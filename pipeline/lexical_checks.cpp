@@ -135,7 +135,7 @@ const PairException kPairExceptions[] = {
 
 // Words before a ш-form that make it a present-tense verb anyway.
 const std::string_view kBeforeShVerb[] = {
-    "го"_cp, "да"_cp, "им"_cp, "какво"_cp, "к\x92во", "к'во"_cp, "ли"_cp,
+    "го"_cp, "да"_cp, "им"_cp, "какво"_cp, "к’во"_cp, "к'во"_cp, "ли"_cp,
     "ми"_cp, "ме"_cp, "ти"_cp, "се"_cp, "си"_cp, "ще"_cp,
 };
 
@@ -413,17 +413,17 @@ namespace {
 
 // Whether a pair of words split by one blank or CR qualifies as a split
 // word (the pair is in none of the pair lists).
-bool split_word(const PunctuationPass& p, long i) {
+bool split_word(const PunctuationPass& p, long i, std::string& joined, std::string& hyphened) {
   const std::string_view w = p.word(i), prev = p.word(i - 1);
-  std::string joined = s(prev) + s(w);
-  std::string hyphened = s(prev) + "-" + s(w);
+  joined.assign(prev).append(w);
+  hyphened.assign(prev).append(1, '-').append(w);
   if (joined.size() > kKeyMax) joined.resize(kKeyMax);
   if (hyphened.size() > kKeyMax) hyphened.resize(kKeyMax);
+  const bool all_upper = is_all_upper(joined.c_str()) != 0;
+  if (capital(w) && !all_upper) return false;
   // Nothing is listed unless the joined or the hyphenated word is known.
   const bool joined_known = in_list(kBulgarian, joined), hyphened_known = in_list(kBulgarian, hyphened);
   if (!joined_known && !hyphened_known) return false;
-  const bool all_upper = is_all_upper(joined.c_str()) != 0;
-  if (capital(w) && !all_upper) return false;
   const bool proper = IsTypeProperOnly(joined.c_str()) != 0;
   if (proper && !capital(prev)) return false;
   if (!proper && capital(prev) && !all_upper && !IsEndOfSentence(s(p.separator(i - 1)).c_str())) return false;
@@ -443,6 +443,7 @@ void split_words(PunctuationPass& p) {
   Collector found;
   const long n = p.size();
   const bool any_pairs = pair_lists_loaded();
+  std::string joined, hyphened;  // reused for every pair
   for (long i = 1; i < n; ++i) {
     if (!gl_REAL_TIME && (i + 1) % 2000 == 0) unfreeze2();
     if (i % 2000 == 0) platform::set_status_text_a(hBig, kBigStatusLine, strf("Split: %ld / %ld", i, n));
@@ -451,12 +452,11 @@ void split_words(PunctuationPass& p) {
     if (same_word(prev, "де"_cp) && matches_at(p, i - 1, "де ла"_cp, false)) continue;
     const std::string_view sep = p.separator(i);
     if (sep != " " && sep != "\r") continue;
-    const std::string pair = s(prev) + " " + s(w);
     if (!any_pairs || !find_pair(s(prev) + "_" + s(w)).pair) {
-      if (split_word(p, i)) found.add(pair);
+      if (split_word(p, i, joined, hyphened)) found.add(s(prev) + " " + s(w));
       continue;
     }
-    if (!pair_exception(p, i)) found.add(pair);
+    if (!pair_exception(p, i)) found.add(s(prev) + " " + s(w));
   }
   platform::set_status_text_a(hBig, kBigStatusLine, "");
   print_counted(p, found, u"разкъсанa думa или грешнa/рисковa двойкa думи",

@@ -196,6 +196,7 @@ TEST_F(LexicalTest, VerbForParticiple) {
       {"Човекът пишеш и пишеш.", {"1. пишеш  2 -> пишещ"}},
       {"Ти пишеш писмо.", {}},
       {"Какво пишеш сега?", {}},
+      {"Той к’во пишеш сега?", {}},  // the typographic apostrophe
       {"Човекът пишеш ли?", {}},
   };
   for (const Case& k : cases) {
