@@ -9,6 +9,7 @@
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "pipeline/lexical_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
 #include "platform/rich_pane.h"
@@ -66,6 +67,16 @@ constexpr PunctuationCheck kChecks[] = {
     {"wrong dash", nullptr, punct_checks::wrong_dash},
     {"leading blank", nullptr, punct_checks::leading_blank},
     {"proper name in small letters", bg_loaded, punct_checks::proper_name_small},
+    // Lexical checks (lexical_checks.cpp).
+    {"comparatives without a hyphen", nullptr, lexical::comparatives},
+    {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh},
+    {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht},
+    {"split words and risky pairs", lexical::words_loaded, lexical::split_words},
+    {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
+    {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
+    {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
+    {"wrong imperative", nullptr, lexical::wrong_imperative},
+    {"X Y X", nullptr, lexical::repeated_around_word},
 };
 
 }  // namespace

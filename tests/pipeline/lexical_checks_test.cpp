@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/list_tables.h"
+#include "morphology/inflection_types.h"
+#include "pipeline/colours.h"
+#include "pipeline/lexical_checks.h"
+#include "pipeline/punctuation_block.h"
+#include "tests/morphology/morph_fixture.h"
+#include "tests/pipeline/report_fixture.h"
+
+namespace wb {
+namespace {
+
+namespace c = colour;
+namespace pf = platform;
+using list_tables::b_list_row;
+
+constexpr char kComparative[] = "сравнителна или превъзходна степен без тире (невинаги е вярно!)";
+constexpr char kComparatives[] = "сравнителни или превъзходни степени без тире (невинаги е вярно!)";
+constexpr char kShtSh[] = "потенциална грешка: щ -> ш (причастие вместо глагол)";
+constexpr char kSplit[] = "разкъсанa думa или грешнa/рисковa двойкa думи";
+constexpr char kSplits[] = "разкъсани думи или грешни/рискови двойки думи";
+constexpr char kCombination[] = "грешна/рискова комбинация от думи";
+
+class LexicalTest : public testkit::ReportWorld {
+ protected:
+  void SetUp() override {
+    ReportWorld::SetUp();
+    gl_CHECK_PUNCTUATION = 1;
+    gl_FIND_PO_NAI = gl_FIND_SHT_SH = gl_FIND_SH_SHT = 1;
+    morphtest::install_real_types();
+    const int adj = type_id_of_code("76");
+    const int verb = type_id_of_code("159az");
+    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+        {"варна", nullptr, "Варна", 485, 0},
+        {"голям", nullptr, "голям", adj, 0},
+        {"пишат", nullptr, "пиша", verb, 5},
+        {"пишеш", nullptr, "пиша", verb, 1},
+        {"пишещ", nullptr, "пиша", verb, 47},
+        {"цял", nullptr, "цял", adj, 0},
+    });
+    bulgarian_keys({"варна", "голям", "ден", "на", "напред", "наука", "пишеш", "пишещ", "пред", "цял"});
+  }
+  void TearDown() override {
+    table_.reset();
+    for (int row : {b_list_row("b_bulgarian_risk"), b_list_row("b_bulgarian_misspelling"),
+                    b_list_row("b_bulgarian_miss_fast"), b_list_row("b_bulgarian_po_nai"),
+                    b_list_row("b_bulgarian_capit"), b_list_row("b_bulgarian_comma1"),
+                    b_list_row("b_bulgarian_two_letters")})
+      set_pairs(row, {});
+    ReportWorld::TearDown();
+  }
+
+  // The lines of the report section under `heading` up to the first empty
+  // line; nullopt when there is no such section. A heading with counts is
+  // found by its text after the count.
+  std::optional<std::vector<std::string>> section(std::string_view heading) {
+    const std::vector<std::string> all = lines(left_);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i].find(heading) == std::string::npos) continue;
+      size_t k = i + 1;
+      if (k < all.size() && all[k].empty()) ++k;  // the form with counts has two breaks
+      std::vector<std::string> out;
+      for (; k < all.size() && !all[k].empty(); ++k) out.push_back(all[k]);
+      return out;
+    }
+    return std::nullopt;
+  }
+  long line_at(std::string_view utf8) {
+    const std::u16string text = left_.get_text();
+    const size_t at = text.find(cp1251::utf8_to_utf16(utf8));
+    return at == std::u16string::npos ? -1 : long(at);
+  }
+
+  std::unique_ptr<morphtest::HandTable> table_;
+};
+
+struct Case {
+  const char* text;
+  std::vector<const char*> lines;  // empty: nothing reported
+};
+
+#define EXPECT_SECTION(heading, k)                                   \
+  do {                                                               \
+    SCOPED_TRACE((k).text);                                          \
+    const auto got = section(heading);                               \
+    if ((k).lines.empty()) {                                         \
+      EXPECT_FALSE(got) << ::testing::PrintToString(*got);            \
+    } else {                                                         \
+      ASSERT_TRUE(got);                                              \
+      EXPECT_EQ(*got, std::vector<std::string>((k).lines.begin(), (k).lines.end())); \
+    }                                                                \
+  } while (0)
+
+// ------------------------------------------------------------ comparatives
+
+TEST_F(LexicalTest, Comparatives) {
+  set_pairs(b_list_row("b_bulgarian_po_nai"), {{"цял", std::nullopt}});
+  const Case cases[] = {
+      {"Той е по голям от мен.", {"по голям -> по-голям"}},
+      {"Той е най голям от нас.", {"най голям -> най-голям"}},
+      {"Той е По голям от мен.", {"По голям -> По-голям"}},
+      {"Той е по  голям от мен.", {"по голям -> по-голям"}},
+      {"Той е по, голям от мен.", {}},
+      {"Той е по-голям от мен.", {}},
+      {"Отидох по Варна днес.", {}},      // no adjective reading
+      {"Спа по цял ден тук вчера.", {}},  // a key of the list after "по"
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kComparative, k);
+  }
+}
+
+TEST_F(LexicalTest, ComparativePhrasesOnlyWithTwoWordsAfter) {
+  // "цял ден" is a phrase, tried only while two tokens follow.
+  const Case cases[] = {
+      {"Спа по цял ден тук вчера.", {}},
+      {"Спа по цял ден", {"по цял -> по-цял"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kComparative, k);
+  }
+}
+
+TEST_F(LexicalTest, ComparativeSwitches) {
+  gl_FIND_PO_NAI = 0;
+  run("Той е по голям и най голям.");
+  const auto got = section(kComparative);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (std::vector<std::string>{"най голям -> най-голям"}));
+  gl_FIND_PO_NAI = 1;
+  run("Той е по голям и най голям, по голям.");
+  const auto all = section(kComparatives);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(*all, (std::vector<std::string>{"по голям  2 -> по-голям", "най голям  1 -> най-голям"}));
+}
+
+TEST_F(LexicalTest, ComparativeEntryColours) {
+  run("Беше По голям и по голям.");
+  const long capital = line_at("По голям -> По-голям");
+  const long small = line_at("по голям -> по-голям");
+  ASSERT_GE(capital, 0);
+  ASSERT_GE(small, 0);
+  EXPECT_EQ(colour_at(left_, capital), 0xFF55FFu);
+  EXPECT_EQ(colour_at(left_, small), c::kReported);
+  EXPECT_EQ(colour_at(left_, small + 9), c::kSuggestion);
+}
+
+// ------------------------------------------------------------ щ and ш
+
+TEST_F(LexicalTest, ParticipleForVerb) {
+  const Case cases[] = {
+      {"Трябва да пишещ сега.", {"пишещ -> пишеш"}},
+      {"Трябва пишещ сега.", {"пишещ -> пишеш"}},
+      {"Това на пишещ човек.", {}},    // after "на"
+      {"Те пишат пишещ днес.", {}},    // after a verb-only word
+      {"Трябва да пишеш сега.", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kShtSh, k);
+  }
+}
+
+TEST_F(LexicalTest, ParticipleAfterDaIsMarkedInTheText) {
+  run("Трябва да пишещ сега.");
+  EXPECT_EQ(right_.char_format_at(10).color, c::kReported);
+  EXPECT_EQ(right_.char_format_at(14).color, c::kReported);
+  EXPECT_FALSE(right_.char_format_at(10).effects & pf::CFE_UNDERLINE);
+  run("Трябва пишещ сега.");
+  EXPECT_NE(right_.char_format_at(7).color, c::kReported);
+}
+
+TEST_F(LexicalTest, ParticipleNeedsBothFormsKnownAndItsSwitch) {
+  bulgarian_keys({"пишещ"});
+  run("Трябва пишещ сега.");
+  EXPECT_FALSE(section(kShtSh));
+  bulgarian_keys({"пишещ", "пишеш"});
+  gl_FIND_SHT_SH = 0;
+  run("Трябва пишещ сега.");
+  EXPECT_FALSE(section(kShtSh));
+}
+
+TEST_F(LexicalTest, VerbForParticiple) {
+  const char* heading = "ПОТЕНЦИАЛНИ ГРЕШКИ: Ш -> Щ";
+  const Case cases[] = {
+      {"Човекът пишеш писмо.", {"1. пишеш  1 -> пишещ"}},
+      {"Човекът пишеш и пишеш.", {"1. пишеш  2 -> пишещ"}},
+      {"Ти пишеш писмо.", {}},
+      {"Какво пишеш сега?", {}},
+      {"Той к’во пишеш сега?", {}},  // the typographic apostrophe
+      {"Човекът пишеш ли?", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(heading, k);
+  }
+  run("Човекът пишеш и пишеш.");
+  const auto all = lines(left_);
+  EXPECT_NE(std::find(all.begin(), all.end(), "ОБОБЩЕНИЕ НА 1 ПОТЕНЦИАЛНИ ГРЕШКИ: Ш -> Щ (2 срещания):"),
+            all.end());
+}
+
+// ------------------------------------------------------------ split words and pairs
+
+TEST_F(LexicalTest, SplitWordsAndPairs) {
+  set_pairs(b_list_row("b_bulgarian_risk"), {{"по_добре", "по-добре"}});
+  set_pairs(b_list_row("b_bulgarian_misspelling"), {{"на_сън", "насън"}, {"от_тук", std::nullopt}});
+  const Case cases[] = {
+      {"Това е нау ка за всички.", {"нау ка -> наука"}},
+      {"Това е нау\rка за всички.", {"нау ка -> наука"}},
+      {"Това е нау  ка за всички.", {}},   // two blanks
+      {"Това е нау, ка за всички.", {}},   // a comma
+      {"Отиде на пред бързо.", {}},        // known words whose join is known
+      {"Така е по добре.", {"по добре -> по-добре"}},
+      {"Така е По добре.", {"По добре -> По-добре"}},
+      {"Спа на сън.", {"на сън -> насън"}},
+      {"Говори по време на сън.", {}},     // a fixed phrase holds the pair
+      {"Мина от тук днес.", {"от тук -> no suggestions"}},
+      {"Мина от тук нататък.", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kSplit, k);
+  }
+}
+
+TEST_F(LexicalTest, LooseSplitListsKnownWordsToo) {
+  gl_LOOSE_SPLIT = 1;
+  run("Отиде на пред бързо.");
+  const auto got = section(kSplit);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (std::vector<std::string>{"на пред -> напред"}));
+  // Both words known: the joined word is a plain suggestion.
+  EXPECT_EQ(colour_at(left_, line_at("на пред -> напред") + 8), c::kSuggestion);
+}
+
+TEST_F(LexicalTest, SplitListColours) {
+  set_pairs(b_list_row("b_bulgarian_risk"), {{"по_добре", "по-добре"}});
+  run("Така е по добре, нау ка.");
+  const auto got = section(kSplits);
+  ASSERT_TRUE(got);
+  const long risk = line_at("по добре -> по-добре");
+  EXPECT_GE(risk, 0) << ::testing::PrintToString(lines(left_));
+  EXPECT_EQ(colour_at(left_, risk), 0x271FCAu);
+  EXPECT_EQ(colour_at(left_, risk + 10), 0xFF552Au);
+  const long split = line_at("нау ка -> наука");
+  EXPECT_EQ(colour_at(left_, split), c::kReported);
+  EXPECT_EQ(colour_at(left_, split + 8), 0xFF552Au);  // "нау" is no known word
+}
+
+TEST_F(LexicalTest, NoSplitWordsWithoutTheWordForms) {
+  use_settings({{"LOAD_BG", "0"}});
+  run("Това е нау ка за всички.");
+  EXPECT_FALSE(section(kSplit));
+}
+
+// ------------------------------------------------------------ combinations
+
+TEST_F(LexicalTest, RiskyCombinations) {
+  set_pairs(b_list_row("b_bulgarian_risk"), {{"за_пореден_път_отново", std::nullopt}});
+  set_pairs(b_list_row("b_bulgarian_misspelling"), {{"из_между_им", "измежду им"}});
+  const Case cases[] = {
+      {"Стана за пореден път отново.", {"за пореден път отново -> no suggestions"}},
+      {"Един из между им дойде.", {"из между им -> измежду им"}},
+      {"Един Из между им дойде.", {"Из между им -> Измежду им"}},
+      {"Един из между, им дойде.", {}},
+      {"Един из\rмежду им дойде.", {"из между им -> измежду им"}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kCombination, k);
+  }
+}
+
+TEST_F(LexicalTest, CombinationColoursAndMarks) {
+  set_pairs(b_list_row("b_bulgarian_risk"), {{"за_пореден_път_отново", std::nullopt}});
+  set_pairs(b_list_row("b_bulgarian_misspelling"), {{"из_между_им", "измежду им"}});
+  run("Един из\rмежду им, за пореден път отново.");
+  const long from_list = line_at("из между им -> измежду им");
+  ASSERT_GE(from_list, 0);
+  EXPECT_EQ(colour_at(left_, from_list), c::kReported);
+  EXPECT_EQ(colour_at(left_, from_list + 1), c::kLineBreakMark);
+  EXPECT_EQ(colour_at(left_, from_list + 12), 0xFF552Au);
+  const long risk = line_at("за пореден път отново -> no suggestions");
+  EXPECT_EQ(colour_at(left_, risk), 0x271FCAu);
+  EXPECT_EQ(colour_at(left_, risk + 21), 0x090909u);
+  // The words are underlined in the text from the first to the last.
+  for (long at : {5L, 8L, 14L}) EXPECT_TRUE(right_.char_format_at(at).effects & pf::CFE_UNDERLINE) << at;
+  EXPECT_EQ(right_.char_format_at(19).color, 0x271FCAu);
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// ------------------------------------------------------------ capitals inside a sentence
+
+constexpr char kRareCapitals[] = "с под 4 повторения, възможно е да са грешки";
+constexpr char kFrequentCapitals[] = "с над 3 повторения, вероятно не са грешки";
+
+class CapitalTest : public LexicalTest {
+ protected:
+  void SetUp() override {
+    LexicalTest::SetUp();
+    gl_FIND_NO_STOP = 1;
+    bulgarian_keys({"бал", "варна", "дом", "каза", "на", "ще"});
+    set_pairs(b_list_row("b_bulgarian_comma1"), {{"на", std::nullopt}, {"като", std::nullopt}});
+  }
+};
+
+TEST_F(CapitalTest, RareCapitals) {
+  const Case cases[] = {
+      {"Той каза Ще дойда.", {"каза Ще -> каза. Ще | каза! Ще | каза ще"}},
+      {"Той отиде на Дом и спа.", {"на Дом -> на дом"}},
+      {"Той беше като Дом за нас.", {"като Дом -> като. Дом | като! Дом | като дом"}},
+      {"Той каза, Дом е тук.", {"каза, Дом -> каза, дом | каза. Дом"}},
+      {"Той каза\rДом е тук.", {"каза -> каза."}},
+      {"Той каза\r\rДом е тук.", {}},                 // an empty line between
+      {"Той каза. Дом е тук.", {}},                   // a sentence ended
+      {"Отидох във Варна днес.", {}},                 // a proper name
+      {"Видях Нотр Дам днес.", {}},
+      {"Видях Нотр Бал днес.", {"Нотр Бал -> Нотр. Бал | Нотр! Бал | Нотр бал"}},
+      {"Той каза ДОМ днес.", {}},                     // capitals only
+      {"Той каза Неизвестна дума.", {}},              // not a known word
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kRareCapitals, k);
+  }
+}
+
+TEST_F(CapitalTest, NormallyCapitalisedWordsAndPairs) {
+  set_pairs(b_list_row("b_bulgarian_capit"), {{"Дом", std::nullopt}, {"Бал_дом", std::nullopt}});
+  run("Той каза Дом днес.");
+  EXPECT_FALSE(section(kRareCapitals));
+  run("Той каза Бал дом днес.");
+  EXPECT_FALSE(section(kRareCapitals));
+}
+
+TEST_F(CapitalTest, FrequentCapitalsAreListedApart) {
+  run("аз, Дом, ти, Дом, той, Дом, тя, Дом, каза Ще.");
+  const auto frequent = section(kFrequentCapitals);
+  ASSERT_TRUE(frequent);
+  EXPECT_EQ(*frequent, (std::vector<std::string>{"1. Дом  4 -> дом"}));
+  const auto rare = section(kRareCapitals);
+  ASSERT_TRUE(rare);
+  EXPECT_EQ(*rare, (std::vector<std::string>{"каза Ще -> каза. Ще | каза! Ще | каза ще"}));
+  // Three times: no list of frequent words, each one printed.
+  run("аз, Дом, ти, Дом, той, Дом.");
+  EXPECT_FALSE(section(kFrequentCapitals));
+  const auto three = section(kRareCapitals);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->size(), 3u);
+}
+
+TEST_F(CapitalTest, OffWithoutItsSwitch) {
+  gl_FIND_NO_STOP = 0;
+  run("Той каза Ще дойда.");
+  EXPECT_FALSE(section(kRareCapitals));
+}
+
+// ------------------------------------------------------------ OCR letter pairs
+
+class OcrTest : public LexicalTest {
+ protected:
+  void SetUp() override {
+    LexicalTest::SetUp();
+    gl_FIND_TWO_LETTERS = 1;
+    bulgarian_keys({"лак", "липа", "пак", "пила", "пипа"});
+    set_pairs(b_list_row("b_bulgarian_two_letters"), {{"п", "л"}, {"ш", std::nullopt}});
+  }
+};
+
+TEST_F(OcrTest, SummaryOfWordsWithKnownVariants) {
+  run("Той пак дойде, пак пипа и Пак стана.");
+  const std::vector<std::string> all = lines(left_);
+  const std::vector<std::string> want = {
+      "потенциални грешки: п -> л",
+      "(без подробен списък, виж обобщението по-долу)",
+      "",
+      "ОБОБЩЕНИЕ НА 3 ПОТЕНЦИАЛНИ ГРЕШКИ: П -> Л (4 срещания):",
+      "",
+      "1. пак  2 -> лак",
+      "2. Пак  1 -> Лак",
+      "3. пипа  1 -> липа | пила",
+  };
+  const auto at = std::search(all.begin(), all.end(), want.begin(), want.end());
+  ASSERT_NE(at, all.end()) << ::testing::PrintToString(all);
+  EXPECT_EQ(colour_at(left_, line_at("2. Пак") + 3), 0xFF55FFu);
+  EXPECT_EQ(colour_at(left_, line_at("1. пак") + 3), c::kReported);
+  EXPECT_EQ(colour_at(left_, line_at("-> липа")), c::kSuggestion);
+}
+
+TEST_F(OcrTest, NothingWithoutAKnownVariantOrTheSwitch) {
+  run("Той дойде и стана рано.");
+  EXPECT_EQ(line_at("потенциални грешки: п -> л"), -1);
+  gl_FIND_TWO_LETTERS = 0;
+  run("Той пак дойде.");
+  EXPECT_EQ(line_at("потенциални грешки: п -> л"), -1);
+}
+
+TEST_F(OcrTest, WordsOf128BytesAreNotRead) {
+  std::string a127, a126;
+  for (int i = 0; i < 127; ++i) a127 += "а";
+  for (int i = 0; i < 126; ++i) a126 += "а";
+  const std::string long_p = "п" + a127, long_l = "л" + a127, short_p = "п" + a126, short_l = "л" + a126;
+  bulgarian_keys({long_p.c_str(), long_l.c_str(), short_p.c_str(), short_l.c_str()});
+  run("Той " + long_p + " дойде.");
+  EXPECT_EQ(line_at("потенциални грешки"), -1);
+  run("Той " + short_p + " дойде.");
+  EXPECT_GE(line_at("потенциални грешки"), 0);
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// ------------------------------------------------------------ imperative and X Y X
+
+constexpr char kImperative[] = "потенциално грешна заповедна форма";
+constexpr char kXyx[] = "потенциално грешен израз (X Y X) или липсваща запетая";
+
+class GrammarTest : public LexicalTest {
+ protected:
+  void SetUp() override {
+    LexicalTest::SetUp();
+    const int verb = type_id_of_code("159az");
+    const int conjunction = 481;  // the conjunctions' type id
+    table_.reset();  // one table installed at a time
+    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+        {"и", nullptr, "и", conjunction, 0},
+        {"пиши", nullptr, "пиша", verb, 18},
+        {"пише", nullptr, "пиша", verb, 2},
+    });
+    bulgarian_keys({"да", "две", "дом", "е", "едно", "и", "не", "са", "само", "те", "тук", "възможно"});
+  }
+};
+
+TEST_F(GrammarTest, ImperativeWhereTheContextRulesItOut) {
+  const Case cases[] = {
+      {"Трябва да не пиши сега.", {"да не пиши -> no suggestions"}},
+      {"Трябва да не\rпиши сега.", {"пиши сега -> no suggestions"}},
+      {"Трябва да\rне пиши сега.", {"не пиши -> no suggestions"}},
+      {"Трябва да не Пиши сега.", {}},  // a capital
+      {"Трябва, не пиши сега.", {}},    // nothing rules it out
+      {"Трябва да не, пиши сега.", {}}, // a comma before it
+      {"Трябва да не пише сега.", {}},  // no imperative
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kImperative, k);
+  }
+}
+
+TEST_F(GrammarTest, WordRepeatedAroundAnother) {
+  const Case cases[] = {
+      {"Там дом тук дом има.", {"дом тук дом -> no suggestions"}},
+      {"Там дом\rтук дом има.", {"тук дом -> no suggestions"}},
+      {"Там дом тук\rдом има.", {"дом има -> no suggestions"}},
+      {"Там дом, тук дом има.", {}},       // a comma
+      {"Там дом дом дом има.", {}},        // X equals Y
+      {"Там дом и дом има.", {}},          // a conjunction
+      {"Казах те са те.", {}},             // a fixed expression
+      {"Там е да е.", {"е да е -> no suggestions"}},
+      {"Било възможно е да е.", {}},
+      {"Било възможно ли е да е.", {}},
+      {"Казах не само не.", {}},
+      {"Казах не тук не само.", {}},
+      {"Казах едно две едно.", {}},        // number words
+      {"Казах да тук да.", {}},
+  };
+  for (const Case& k : cases) {
+    run(k.text);
+    EXPECT_SECTION(kXyx, k);
+  }
+}
+
+TEST_F(GrammarTest, NothingWithoutTheWordForms) {
+  use_settings({{"LOAD_BG", "0"}});
+  run("Там дом тук дом има. Трябва да не пиши сега.");
+  EXPECT_FALSE(section(kXyx));
+  EXPECT_FALSE(section(kImperative));
+}
+
+}  // namespace
+}  // namespace wb
