@@ -2,6 +2,7 @@
 #include "tests/kit/state_reset.h"
 
 #include "base/base_state.h"
+#include "dictionary/dictionary_state.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
 #include "platform/platform_state.h"
@@ -9,6 +10,7 @@
 #include "stress/stress_state.h"
 
 WB_TEST_STATE_RESET([] {
+  wb::reset_dictionary_state();
   wb::reset_spelling_state();
   wb::reset_stress_state();
   wb::reset_morphology_state();
