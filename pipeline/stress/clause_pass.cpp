@@ -702,10 +702,6 @@ std::string clause_output_word(std::string_view word, std::string_view chosen) {
     if (!word.empty() && ascii_upper.has(word[0])) {
       if (out[0] == '`' && out.size() > 1) out[1] = cp1251::to_upper(out[1]);
       else out[0] = cp1251::to_upper(out[0]);
-    } else if (!word.empty() && cp1251::is_lower(word[0])) {
-      // A listed form with a capital does not capitalise a small word.
-      const size_t first = out[0] == '`' || out[0] == '\'' ? 1 : 0;
-      if (first < out.size() && first + 1 < out.size()) out[first] = cp1251::to_lower(out[first]);
     }
     return out;
   }

@@ -365,9 +365,10 @@ TEST_F(ClausePass, OutputOfOneWord) {
       {"о`", "", "о"},
       {"во`да", "", "в`ода"},
       {"вода", "", "вода"},
-      // A form with a capital keeps the word's own small first letter.
-      {"има", "Им`Ъ", "им`Ъ"},
-      {"вода", "`Вода", "`вода"},
+      // A chosen form with a capital stays capital: the rules write names
+      // that way ("пико булевард" -> "П`ико булевард").
+      {"има", "Им`Ъ", "Им`Ъ"},
+      {"вода", "`Вода", "`Вода"},
       {"Има", "им`Ъ", "Им`Ъ"},
       {"а", "`А", "`А"},  // a spoken capital alone stays
   };
