@@ -32,7 +32,6 @@ long b_count(int row) { return b_glob[size_t(row)].count; }
 long c_count(int row) { return c_glob[size_t(row)].count; }
 constexpr int kC11 = 0, kHard = 632;
 constexpr int kWlEnglish = 0, kWlEnglish2 = 2;
-constexpr int kEnglishA = 25, kEnglishB = 27;
 static_assert(list_tables::kMRows[kWlEnglish2].name[3] == 'e');
 
 bool has(int b_row) { return b_count(b_row) != 0; }
