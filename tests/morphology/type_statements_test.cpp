@@ -379,6 +379,61 @@ TEST(TypeStatementsTest, SameFormsLinesHold) {
 
 // The alternation position: as many types as stated have one, never past
 // the letters the type cuts, and each uses it in some ending.
+// Very common nouns, chosen with their real forms before the tables were
+// read: each must be the citation form of at least one noun type that makes
+// every one of these forms. A table moved to another class must not leave
+// one of them without a type.
+TEST(TypeStatementsTest, CommonNounsKeepAType) {
+  morphtest::install_real_types();
+  const std::vector<std::vector<std::string>> nouns = {
+      {"ден", "деня", "денят", "дни", "дните"},
+      {"заек", "заека", "заекът", "зайци", "зайците"},
+      {"театър", "театъра", "театърът", "театри", "театрите"},
+      {"човек", "човека", "човекът", "хора", "хората"},
+      {"път", "пътя", "пътят", "пътища", "пътищата"},
+      {"крак", "крака", "кракът", "краката"},
+      {"град", "града", "градът", "градове", "градовете"},
+      {"брат", "брата", "братът", "братя", "братята"},
+      {"баща", "бащата", "бащи", "бащите"},
+      {"дете", "детето", "деца", "децата"},
+      {"око", "окото", "очи", "очите"},
+      {"ухо", "ухото", "уши", "ушите"},
+      {"ръка", "ръката", "ръце", "ръцете"},
+      {"нощ", "нощта", "нощи", "нощите"},
+      {"жена", "жената", "жени", "жените"},
+      {"място", "мястото", "места", "местата"},
+      {"глава", "главата", "глави", "главите"},
+      {"вода", "водата", "води", "водите"},
+      {"година", "годината", "години", "годините"},
+      {"крал", "краля", "кралят", "крале", "кралете"},
+      {"метър", "метъра", "метърът", "метри", "метрите"},
+      {"сън", "съня", "сънят", "сънища", "сънищата"},
+      {"бог", "бога", "богът", "богове", "боговете"},
+      {"кон", "коня", "конят", "коне", "конете"},
+      {"цвете", "цветето", "цветя", "цветята"},
+      {"момче", "момчето", "момчета", "момчетата"},
+      {"име", "името", "имена", "имената"},
+      {"дом", "дома", "домът", "домове", "домовете"},
+  };
+  for (const auto& n : nouns) {
+    const std::string& lemma = n.front();
+    bool found = false;
+    std::string tried;
+    for (int id = 0; id < kTypeCount && !found; ++id) {
+      if (!ascii_noun[size_t(id)] || !is_citation_form(lemma, id)) continue;
+      std::set<std::string> made;
+      for (int k = 0; k < fixed_suff_ct(id); ++k)
+        if (generated(id, k)) made.insert(form(lemma, id, k));
+      bool all = true;
+      for (const auto& f : n) all &= made.count(f) > 0;
+      found = all;
+      tried += std::string(" ") + kTypeCodes[id];
+    }
+    EXPECT_TRUE(found) << lemma << ": no noun type makes all its forms (tried" << tried << ")";
+  }
+  morphtest::install_fixture_types();
+}
+
 TEST(TypeStatementsTest, AlternationPositions) {
   morphtest::install_real_types();
   Statements st = read_statements();
