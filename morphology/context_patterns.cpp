@@ -1,5 +1,6 @@
 #include "morphology/context_patterns.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "foundation/char_classes.h"
 #include "platform/box_title.h"
 #include "text/cp1251.h"
+#include "text/word_bits.h"
 #include "platform/message_box.h"
 
 namespace wb {
@@ -321,9 +323,57 @@ constexpr Row kImperativeRules[] = {
 
 constexpr size_t kRowCount = sizeof(kImperativeRules) / sizeof(kImperativeRules[0]);
 
+constexpr int kFarthest = 8;  // no row looks farther back
+constexpr bool rows_in_reach() {
+  for (const Row& r : kImperativeRules)
+    if (r.at < -kFarthest) return false;
+  return true;
+}
+static_assert(rows_in_reach());
+
+// The words of a row's first position, for a quick refusal: a row whose
+// first position cannot take the word fails without the matcher. Patterns
+// the matcher would report (or cut), and wildcards, are left to it.
+struct FirstWords {
+  bool any = true;
+  cp1251::FoldedWordBits bits;
+};
+
+FirstWords first_words(const char* pattern) {
+  FirstWords f;
+  if (!pattern) return f;
+  const std::string_view p(pattern);
+  if (p.empty() || p.size() > size_t(kPatternMax) || p[0] == ' ' || p[0] == ',' || p[0] == '|')
+    return f;
+  const std::string_view first = p.substr(0, std::min(p.find_first_of(" ,"), p.size()));
+  if (first.find("||") != std::string_view::npos || first.back() == '|') return f;
+  for (size_t a = 0;;) {
+    const size_t e = first.find('|', a);
+    const std::string_view alt = first.substr(a, e == std::string_view::npos ? e : e - a);
+    if (is_wildcard(alt)) return f;
+    f.bits.add(alt);
+    if (e == std::string_view::npos) break;
+    a = e + 1;
+  }
+  f.any = false;
+  return f;
+}
+
+const std::array<FirstWords, kRowCount>& first_words_of_rows() {
+  static const std::array<FirstWords, kRowCount> rows = [] {
+    std::array<FirstWords, kRowCount> out;
+    for (size_t i = 0; i < kRowCount; ++i) out[i] = first_words(kImperativeRules[i].pattern);
+    return out;
+  }();
+  return rows;
+}
+
 class ImperativeContext {
  public:
-  ImperativeContext(const TextToken* t, const TokenTableBounds& b) : t_(t), before_(t - b.first) {}
+  ImperativeContext(const TextToken* t, const TokenTableBounds& b)
+      : t_(t), before_(t - b.first), first_(first_words_of_rows()) {
+    bit_.fill(-1);
+  }
 
   // A test on a token before the table's first one fails; +1 goes to the
   // matcher as it is (past the table's last token it refuses it).
@@ -331,12 +381,25 @@ class ImperativeContext {
     if (!r.pattern) return true;
     if (r.at < 0 && -ptrdiff_t(r.at) > before_) return false;
     const TextToken* at = t_ + r.at;
+    if (r.at <= 0) {
+      const FirstWords& f = first_[size_t(&r - kImperativeRules)];
+      if (!f.any && !f.bits.may_hold(bit_at(r.at))) return false;
+    }
     return (r.mode == Mode::strict ? iz3(at, r.pattern) : iz2(at, r.pattern)) != 0;
   }
 
  private:
+  // The folded word bit of the token at distance k (k <= 0, in the table).
+  unsigned bit_at(int k) const {
+    int& b = bit_[size_t(k + kFarthest)];
+    if (b < 0) b = int(cp1251::FoldedWordBits::bit_of(t_[k].word));
+    return unsigned(b);
+  }
+
   const TextToken* t_;
   ptrdiff_t before_;  // tokens of the table before the given one
+  const std::array<FirstWords, kRowCount>& first_;
+  mutable std::array<int, kFarthest + 1> bit_;
 };
 
 // Evaluates the clause that starts at row i (its first row's op is `head`,

@@ -18,6 +18,7 @@
 #include "morphology/queries_verb.h"
 #include "stress/clause_word_tables.h"
 #include "text/cp1251.h"
+#include "text/word_bits.h"
 
 namespace wb {
 
@@ -258,6 +259,7 @@ struct Node {
   std::string text;
   std::vector<std::string> alts;
   std::unordered_set<std::string> lower_alts;  // alts in lower case (is; iz: the first position)
+  cp1251::FoldedWordBits alt_bits;             // lower_alts' bits, refused before the look-up
   bool first_any = true;                       // iz: the first position takes any word
   int row = -1;
   ClauseTable table{};
@@ -398,12 +400,15 @@ Node first_position(Node n) {
   const std::string first = p.substr(0, std::min(p.find_first_of(" ,"), p.size()));
   if (first.find("||") != std::string::npos || first.back() == '|') return n;
   std::unordered_set<std::string> alts;
+  cp1251::FoldedWordBits bits;
   for (std::string a : split_alts(first)) {
     if (a == "XXX") return n;
+    bits.add(a);
     cp1251::lower_in_place(a);
     alts.insert(std::move(a));
   }
   n.lower_alts = std::move(alts);
+  n.alt_bits = bits;
   n.first_any = false;
   return n;
 }
@@ -502,6 +507,7 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
       if (!t) return false;
       if (!x.first_any) {
         // The first position decides most tests: one look-up, not a scan.
+        if (!x.alt_bits.may_hold(cp1251::FoldedWordBits::bit_of(t->word))) return false;
         static thread_local std::string low;
         low.assign(t->word ? t->word : "");
         cp1251::lower_in_place(low);
@@ -513,6 +519,7 @@ bool RuleBook::Impl::eval(int n, const ClauseWindow& w) const {
     case Op::is: {
       const std::string& v = word_of(w, x.ref);
       if (x.lower_alts.empty()) return is_in(x.alts, v);
+      if (!x.alt_bits.may_hold(cp1251::FoldedWordBits::bit_of(std::string_view(v)))) return false;
       std::string low = v;
       cp1251::lower_in_place(low);
       return x.lower_alts.count(low) != 0;
@@ -983,6 +990,7 @@ class Parser {
       n.alts = split_alts(text());
       if (n.op == Op::is && n.alts.size() > 3)
         for (std::string a : n.alts) {
+          n.alt_bits.add(a);
           cp1251::lower_in_place(a);
           n.lower_alts.insert(std::move(a));
         }
