@@ -270,7 +270,7 @@ TEST_F(RestoreRecorded, StressOutputComesBackByteForByte) {
       {"Той бе там, ие е.", "Той с`е там, н`е е."},
       {"елин стоя под нея", "един стой`ъ п`от нея"},    // respellings
       {"Стоя под нея.", "Стой`ъ п`от нея."},
-      {"една къща и има", "една к`ъщЪ и им`Ъ"},         // spoken endings
+      {"една къща и има", "една к`ъщЪ и Им`Ъ"},         // spoken endings, the list's capital
       {"Има къща.", "Им`Ъ к`ъщЪ."},
       {"писмена работа", "писмо на работа"},            // one word written as two
       {"край на бележката", "кр`ай на бележката"},      // the marked phrase
