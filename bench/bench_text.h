@@ -17,9 +17,10 @@ namespace wb::bench {
 
 inline constexpr const char* kFortuneDir = "/usr/share/games/fortunes/bg";
 
-// The fortunes as 1251 text, files in name order, without the "%" lines;
-// empty when fortunes-bg is not installed.
-inline std::string fortunes_1251() {
+// The fortunes as 1251 text, files in name order, each line ended by
+// `eol`; the "%" lines between sayings kept or not. Empty when fortunes-bg
+// is not installed.
+inline std::string fortunes_1251(const char* eol = "\r\n", bool keep_separators = false) {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(kFortuneDir, ec))
@@ -30,7 +31,7 @@ inline std::string fortunes_1251() {
     std::ifstream in(f, std::ios::binary);
     std::string line;
     while (std::getline(in, line))
-      if (line != "%") all += cp1251::from_utf8(line) + "\r\n";
+      if (keep_separators || line != "%") all += cp1251::from_utf8(line) + eol;
   }
   return all;
 }

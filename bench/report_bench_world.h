@@ -1,0 +1,130 @@
+// What the report benchmarks share: the real word list as b_bulgarian, the
+// word forms of the start folder the build makes from Debian's data (when
+// it was made), panes in memory, and the fortunes prose cut into the main
+// token table as one report run.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "bench/bench_text.h"
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
+#include "pipeline/text_run.h"
+#include "pipeline/token_tables.h"
+#include "pipeline/tokeniser.h"
+#include "platform/rich_pane.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+namespace wb::bench {
+
+struct ReportWorld {
+  testkit::DataBuilder d;
+  platform::MemoryRichPane src, report;
+  std::vector<std::string> keys;
+  std::vector<WordPair> pairs;
+  std::string corpus;
+  long word_forms = 0;
+
+  ReportWorld() {
+    d.setting("MAX_WORDS_IN_FILE", "1100000");
+    d.write_settings();
+    init_settings(d.start_dir());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    corpus = fortunes_1251();
+    std::ifstream in("/usr/share/dict/bulgarian", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) keys.push_back(cp1251::from_utf8(line));
+    for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
+    std::sort(pairs.begin(), pairs.end(),
+              [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+#ifdef WB_REAL_START_DIR
+    init_inflection_types();
+    if (std::filesystem::exists(std::filesystem::path(WB_REAL_START_DIR) / "alt"))
+      word_forms = load_bgmul(std::filesystem::path(WB_REAL_START_DIR) / "alt");
+#endif
+    b_glob[list_tables::b_row::b_bulgarian].first = pairs.data();
+    b_glob[list_tables::b_row::b_bulgarian].count = long(pairs.size());
+    for (auto* p : {&src, &report}) p->set_text_limit(0x7FFFFFFF);
+    hBigReRight = &src;
+    hBigReLeft = &report;
+    gl_CHECK_PUNCTUATION = 1;
+    gl_TEXT_COLORING = std::getenv("WB_NO_COLOURING") ? 0 : 1;
+  }
+  bool ready() const { return !corpus.empty() && !pairs.empty(); }
+};
+
+// The corpus repeated up to `tokens` tokens, its pane breaks as CR.
+inline std::string text_of(const std::string& corpus, long tokens) {
+  std::string text;
+  text.reserve(size_t(tokens) * 8);
+  uint64_t n = 0;
+  size_t from = 0;
+  while (n < uint64_t(tokens)) {
+    size_t to = corpus.find('\n', from);
+    to = to == std::string::npos ? corpus.size() : to + 1;
+    std::string line = corpus.substr(from, to - from);
+    line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+    n += get_token_count_in_string(line.c_str());
+    text += line;
+    from = to >= corpus.size() ? 0 : to;
+  }
+  return text;
+}
+
+// A text cut into the main token table (shown in the source pane), and the
+// report run over it.
+struct PreparedRun {
+  std::string text;
+  long tokens = 0;
+  std::unique_ptr<TextRun> run;
+};
+
+inline void prepare_run(ReportWorld& w, std::string text, PreparedRun& p) {
+  p.text = std::move(text);
+  w.src.set_text(cp1251::to_utf16(p.text));
+  smakeR();
+  TokeniserStates states;
+  TokeniserOptions opt;
+  opt.table = &main_token_table;
+  Tokeniser tok(p.text, opt, states);
+  TokenStep step;
+  p.tokens = 0;
+  while (tok.next(step) == TokenResult::token) ++p.tokens;
+  p.run = std::make_unique<TextRun>(p.text);
+  p.run->src = &w.src;
+  p.run->report = &w.report;
+  p.run->first_token = main_token_table.first();
+  p.run->end_token = main_token_table.end();
+  p.run->tokens_seen = uint64_t(p.tokens);
+}
+
+// The corpus repeated up to `want` tokens, prepared once for each size in a
+// row (the last one is kept).
+inline const PreparedRun& prepared_tokens(ReportWorld& w, long want) {
+  static PreparedRun p;
+  static long prepared_for = -1;
+  if (prepared_for != want) {
+    prepare_run(w, text_of(w.corpus, want), p);
+    prepared_for = want;
+  }
+  return p;
+}
+
+}  // namespace wb::bench
