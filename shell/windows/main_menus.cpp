@@ -335,7 +335,7 @@ std::vector<p::MenuItem> speech_menu() {
           check(9844, u"Оцветявай в десния панел конкатенациите", &gl_STRESS_COLORING_CONCAT),
           p::menu_separator(),
           check(kItemRemoveStress, u"Генерирай изходния файл без ударенията и фразирането",
-                &gl_REMOVE_STRESS_AND_PHRASES, false),
+                &gl_REMOVE_STRESS_AND_PHRASES),
           cmd(9847, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
           cmd(9845, u"Генерирай файл, в който числата са заменени с думи")};

@@ -11,6 +11,7 @@
 #include "foundation/list_store.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "pipeline/restore_text.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
 #include "platform/box_title.h"
@@ -152,6 +153,7 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
   if (gl_REMOVE_STRESS_AND_PHRASES) {
     set_label(w, kBigLabelUp, u"ORIGINAL");
     translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainOriginal);
+    restore_text();
     if (ask(u"Да изключа ли опцията за генериране на изходния файл без у-я и фразиране?")) {
       host().check_menu_item(w, kItemRemoveStress, false);
       gl_REMOVE_STRESS_AND_PHRASES = 0;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "pipeline/restore_text.h"
 #include "pipeline/text_run.h"
 #include "platform/clipboard.h"
 #include "platform/rich_pane.h"
@@ -95,6 +98,27 @@ TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
   EXPECT_EQ(hBigReRight->event_mask(), mask);  // restored after each run
   // A typed text keeps its caret.
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 15);
+}
+
+// With the plain-copy option a run writes the text without its marks and
+// offers to switch the option off.
+TEST_F(MainWindowTest, ThePlainCopyOptionWritesTheFileAndOffersToSwitchItself) {
+  gl_REMOVE_STRESS_AND_PHRASES = 1;
+  auto& boxes = p::default_message_box_host();
+  boxes.clear();
+  boxes.answers = {p::IDOK, p::IDYES};
+  type(u"к`ъщЪ и вод`а.");
+  EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"ORIGINAL");
+  EXPECT_EQ(restore_text_last_name(), "ORIGINAL.txt");
+  std::ifstream in(d.start_dir() / "ORIGINAL.txt", std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "къща и вода."_cp);
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(boxes.calls[1].text, u"Да изключа ли опцията за генериране на изходния файл без у-я и фразиране?");
+  EXPECT_EQ(gl_REMOVE_STRESS_AND_PHRASES, 0);
+  EXPECT_FALSE(windows.menu_item(hBig, kItemRemoveStress).checked);
+  EXPECT_TRUE(windows.menu_item(hBig, kItemRemoveStress).enabled);
 }
 
 TEST_F(MainWindowTest, AChangeDuringARunRunsOnceAfterIt) {
