@@ -162,14 +162,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
         if (e.count < 4) break;
         frequent.emplace_back(e.text);
         const std::string tail = " -> " + small(e.text);
-        ListRow row;
-        row.number = ++n;
-        row.entry = e.text;
-        row.count = e.count;
-        row.with_count = true;
-        row.tail = tail;
-        row.tail_colour = c::kSuggestion;
-        list.row(row);
+        list.row(counted_row(++n, e.text, e.count, tail));
       }
     }
     WordbenchShowMessage(r, "", 1);
@@ -266,13 +259,7 @@ void check_ocr_char(Pane report, int c1, int c2) {
     const bool name = w.size() > 2 && ascii_cyrillic_upper.has(w[0]) &&
                       (ascii_cyrillic_lower.has(w[1]) || (ascii_apos.has(w[1]) && ascii_cyrillic_upper.has(w[2])));
     const std::string tail = " -> " + alternatives;
-    ListRow row;
-    row.number = ++n;
-    row.entry = e.text;
-    row.count = e.count;
-    row.with_count = true;
-    row.tail = tail;
-    row.tail_colour = c::kSuggestion;
+    ListRow row = counted_row(++n, e.text, e.count, tail);
     row.entry_colour = name ? kNameColour : c::kReported;
     list.row(row);
   }

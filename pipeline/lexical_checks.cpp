@@ -397,14 +397,7 @@ void sh_for_sht(PunctuationPass& p) {
   unsigned n = 0;
   for (const TokenCounter& e : all) {
     const std::string tail = " -> " + replace_last(e.text, kSh, kSht);
-    ListRow lr;
-    lr.number = ++n;
-    lr.entry = e.text;
-    lr.count = e.count;
-    lr.with_count = true;
-    lr.tail = tail;
-    lr.tail_colour = c::kSuggestion;
-    list.row(lr);
+    list.row(counted_row(++n, e.text, e.count, tail));
   }
   list.blank_line();
 }

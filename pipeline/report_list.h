@@ -33,6 +33,19 @@ struct ListRow {
   colour::Colour count_colour = colour::kCount;
 };
 
+// A numbered row of a counted list: entry, its count, and a suggestion
+// after it.
+inline ListRow counted_row(unsigned number, std::string_view entry, uint32_t count, std::string_view tail) {
+  ListRow row;
+  row.number = number;
+  row.entry = entry;
+  row.count = count;
+  row.with_count = true;
+  row.tail = tail;
+  row.tail_colour = colour::kSuggestion;
+  return row;
+}
+
 class ReportList {
  public:
   explicit ReportList(Pane pane);
