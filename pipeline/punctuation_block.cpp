@@ -9,6 +9,7 @@
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "pipeline/agreement_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
@@ -77,6 +78,8 @@ constexpr PunctuationCheck kChecks[] = {
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
     {"wrong imperative", nullptr, lexical::wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
+    // Adjective and noun agreement (agreement_checks.cpp).
+    {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun},
 };
 
 }  // namespace

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/list_tables.h"
+#include "morphology/inflection_types.h"
+#include "pipeline/colours.h"
+#include "pipeline/punctuation_block.h"
+#include "tests/morphology/morph_fixture.h"
+#include "tests/pipeline/report_fixture.h"
+
+namespace wb {
+namespace {
+
+namespace c = colour;
+using list_tables::b_list_row;
+
+constexpr char kHeading[] = "потенциално несъгласувани прилагателно и съществително";
+
+// A report run over a small word-form table: adjectives of the "нов" type,
+// masculine, feminine and neuter nouns, a numeral and a few words that the
+// exceptions name.
+class AgreementChecksTest : public testkit::ReportWorld {
+ protected:
+  void SetUp() override {
+    ReportWorld::SetUp();
+    gl_CHECK_PUNCTUATION = 1;
+    gl_FIND_CONCORD = 1;
+    morphtest::install_real_types();
+    const int adj = type_id_of_code("76"), adj_i = type_id_of_code("78t");
+    const int masc = type_id_of_code("1"), fem = type_id_of_code("41"), neut = type_id_of_code("54");
+    const int two = type_id_of_code("132");
+    // Sorted by form, without regard to case.
+    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+        {"аташе", nullptr, "аташе", neut, 0},
+        {"блестяща", nullptr, "блестящ", adj, 3},
+        {"година", nullptr, "година", fem, 0},
+        {"два", nullptr, "два", two, 0},
+        {"жена", nullptr, "жена", fem, 0},
+        {"жени", nullptr, "жена", fem, 2},
+        {"зла", nullptr, "зъл", adj, 3},
+        {"известно", nullptr, "известен", adj, 5},
+        {"красив", nullptr, "красив", adj, 0},
+        {"красива", nullptr, "красив", adj, 3},
+        {"красиви", nullptr, "красив", adj, 7},
+        {"любим", nullptr, "любим", adj, 0},
+        {"мили", nullptr, "мил", adj, 7},
+        {"нейно", nullptr, "неин", adj, 5},
+        {"нов", nullptr, "нов", adj, 0},
+        {"нови", nullptr, "нов", adj, 7},
+        {"прави", nullptr, "прав", adj, 7},
+        {"село", nullptr, "село", neut, 0},
+        {"сити", nullptr, "сит", adj, 7},
+        {"софийски", nullptr, "софийски", adj_i, 0},
+        {"стол", nullptr, "стол", masc, 0},
+        {"стола", "(стол 1 същ. suf:1), (стол 1 същ. suf:5)"},
+        {"столове", nullptr, "стол", masc, 3},
+        {"татко", nullptr, "татко", masc, 0},
+        {"умисъл", nullptr, "умисъл", masc, 0},
+        {"червено", nullptr, "червен", adj, 5},
+    });
+  }
+  void TearDown() override {
+    table_.reset();
+    set_pairs(b_list_row("b_bulgarian_pronoun"), {});
+    ReportWorld::TearDown();
+  }
+
+  // The lines under the check's heading up to the blank line; nullopt when
+  // the heading is absent.
+  std::optional<std::vector<std::string>> findings() {
+    const std::vector<std::string> all = lines(left_);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i] != kHeading) continue;
+      std::vector<std::string> out;
+      for (size_t k = i + 1; k < all.size() && !all[k].empty(); ++k) out.push_back(all[k]);
+      return out;
+    }
+    return std::nullopt;
+  }
+  long line_at(std::string_view utf8) {
+    const size_t at = left_.get_text().find(cp1251::utf8_to_utf16(utf8));
+    return at == std::u16string::npos ? -1 : long(at);
+  }
+
+  struct Case {
+    const char* text;
+    const char* finding;  // null: nothing reported
+  };
+  void check(const Case& k) {
+    SCOPED_TRACE(k.text);
+    run(k.text);
+    const auto got = findings();
+    if (!k.finding) {
+      EXPECT_FALSE(got) << ::testing::PrintToString(*got);
+      return;
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, std::vector<std::string>{std::string(k.finding) + " -> no suggestions"});
+  }
+
+  std::unique_ptr<morphtest::HandTable> table_;
+};
+
+TEST_F(AgreementChecksTest, GenderAndNumberMismatches) {
+  const Case cases[] = {
+      {"Видях красива стол.", "красива стол"},
+      {"Видях красив стол.", nullptr},
+      {"Видях красив жени.", "красив жени"},
+      {"Видях красиви столове.", nullptr},
+      {"Видях червено стол.", "червено стол"},
+      {"Видях нов аташе.", nullptr},  // a masculine noun of neuter form
+      {"Видях нов година там.", "нов година"},
+      {"Видях софийски жени.", nullptr},  // the masculine in -и before a plural
+      {"Видях красива Стол.", nullptr},   // a capitalised noun
+      {"Видях красива, стол.", nullptr},  // not in one run of words
+      {"Видях там стол.", nullptr},       // no adjective
+  };
+  for (const Case& k : cases) check(k);
+}
+
+TEST_F(AgreementChecksTest, CapitalisedAdjectiveOnlyAtSentenceStart) {
+  const Case cases[] = {
+      {"Видях Красива стол.", nullptr},
+      {"Тук. Красива стол.", "Красива стол"},
+      {"Красива стол.", "Красива стол"},
+  };
+  for (const Case& k : cases) check(k);
+}
+
+TEST_F(AgreementChecksTest, CountedFormsAfterNumbersAndCountingWords) {
+  const Case cases[] = {
+      {"Видях два нови стола.", nullptr},
+      {"Видях 2 нови стола.", nullptr},
+      {"Видях много нови стола.", nullptr},
+      {"Видях 2 дълги нови стола.", nullptr},       // three back
+      {"Видях 2 тези дълги нови стола.", nullptr},  // four back
+      {"Видях тези дълги нови стола.", "нови стола"},
+      {"Видях нови стола.", "нови стола"},
+      {"Видях два, нови стола.", "нови стола"},  // the comma ends the run
+  };
+  for (const Case& k : cases) check(k);
+}
+
+TEST_F(AgreementChecksTest, ExceptionsAroundThePair) {
+  const Case cases[] = {
+      // The word after the noun.
+      {"Видях красива стол село.", nullptr},  // only a noun follows
+      {"Видях красива стол там.", "красива стол"},
+      {"Видях нов година преди.", nullptr},
+      {"Видях нови стола и жени.", nullptr},
+      {"Видях нови стола и там.", "нови стола"},
+      // Words before the adjective.
+      {"Вървим по красива стол.", nullptr},
+      {"Вървим към красива стол.", "красива стол"},
+      {"Видях в червено стол.", nullptr},
+      {"Това беше известно стол.", nullptr},
+      {"Това стана известно стол.", "известно стол"},
+      // The pair itself.
+      {"Мили татко, ела.", nullptr},
+      {"Видях мили стол там.", "мили стол"},
+      {"Видях зла умисъл.", nullptr},
+      {"Видях зла стол.", "зла стол"},
+      {"Видях любим жена.", nullptr},    // a present participle ending
+      {"Видях блестяща стол.", nullptr}, // and its lemma's
+      {"Видях прави стол.", nullptr},
+  };
+  for (const Case& k : cases) check(k);
+}
+
+TEST_F(AgreementChecksTest, ListsCompareWithoutCaseButTheNameExactly) {
+  const Case cases[] = {
+      {"ЗЛА умисъл.", nullptr},
+      {"Прави стол.", nullptr},
+      {"Сити стол.", nullptr},
+      {"сити стол.", "сити стол"},
+      {"СИТИ стол.", "СИТИ стол"},
+  };
+  for (const Case& k : cases) check(k);
+}
+
+TEST_F(AgreementChecksTest, PronounsOfTheListPass) {
+  check({"Видях нейно стол.", "нейно стол"});
+  set_pairs(b_list_row("b_bulgarian_pronoun"), {{"нейно", std::nullopt}});
+  check({"Видях нейно стол.", nullptr});
+}
+
+TEST_F(AgreementChecksTest, FindingForm) {
+  run("Видях красива стол и зла стол.");
+  ASSERT_EQ(findings(), (std::vector<std::string>{"красива стол -> no suggestions", "зла стол -> no suggestions"}));
+  const long at = line_at("красива стол -> no suggestions");
+  EXPECT_EQ(colour_at(left_, at), c::kReported);
+  EXPECT_TRUE(bold_at(left_, at));
+  EXPECT_EQ(colour_at(left_, at + 12), c::kNeutral);  // " -> no suggestions"
+  EXPECT_FALSE(bold_at(left_, at + 12));
+  EXPECT_EQ(colour_at(left_, line_at(kHeading)), c::kHeading);
+  // Nothing is marked in the text.
+  EXPECT_NE(right_.char_format_at(6).color, c::kReported);
+}
+
+TEST_F(AgreementChecksTest, LineBreakBetweenThePair) {
+  run("Видях красива\rстол.");
+  ASSERT_EQ(findings(), (std::vector<std::string>{"красива стол -> no suggestions"}));
+  const long at = line_at("красива стол");
+  EXPECT_EQ(colour_at(left_, at + 6), c::kLineBreakMark);  // the last letter of "красива"
+  EXPECT_EQ(colour_at(left_, at + 5), c::kReported);
+  EXPECT_EQ(colour_at(left_, at + 7), c::kReported);
+}
+
+TEST_F(AgreementChecksTest, Switches) {
+  gl_FIND_CONCORD = 0;
+  run("Видях красива стол.");
+  EXPECT_FALSE(findings());
+  gl_FIND_CONCORD = 1;
+  use_settings({{"LOAD_BG", "0"}});
+  run("Видях красива стол.");
+  EXPECT_FALSE(findings());
+}
+
+}  // namespace
+}  // namespace wb
