@@ -1,6 +1,6 @@
 // The lexical checks of the punctuation block (comparatives, щ/ш, split
 // words and risky combinations, capitals inside a sentence, OCR letter
-// pairs, wrong imperatives, X Y X) over 100,000 tokens of real prose (the fortunes-bg files
+// pairs, wrong imperatives, X Y X, adjective and noun agreement) over 100,000 tokens of real prose (the fortunes-bg files
 // repeated), with the real word list as b_bulgarian and the word forms of
 // the start folder the build makes from Debian's data. tokens_per_second
 // is the figure to read (the goal: at least 1 M tokens/s). The pair lists
@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "bench/report_bench_world.h"
+#include "pipeline/agreement_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/punctuation_block.h"
 
@@ -57,6 +58,7 @@ const Check kChecks[] = {
     {"ocr_pairs", lexical::ocr_letter_pairs},
     {"wrong_imperative", lexical::wrong_imperative},
     {"xyx", lexical::repeated_around_word},
+    {"adjective_noun", agreement::adjective_noun},
 };
 
 void BM_LexicalChecks(benchmark::State& state) {

@@ -37,6 +37,21 @@ using namespace punct;
 // Words that count what follows; the noun after them takes its counted form.
 const std::string_view kCountingWords = "няколко|колко|много"_cp;
 
+// Prepositions, conjunctions, particles, short pronouns and forms of
+// "съм": never the noun of a pair, whatever noun readings the word forms
+// give them.
+const std::string_view kClosedClassWords[] = {
+    "а"_cp,    "ако"_cp,   "без"_cp,  "бе"_cp,    "беше"_cp,  "би"_cp,    "бяха"_cp,  "в"_cp,
+    "вече"_cp, "ви"_cp,    "във"_cp,  "го"_cp,    "ги"_cp,    "да"_cp,    "дали"_cp,  "до"_cp,
+    "докато"_cp, "дори"_cp, "е"_cp,   "за"_cp,    "защото"_cp, "и"_cp,    "или"_cp,   "им"_cp,
+    "й"_cp,    "като"_cp,  "както"_cp, "към"_cp,  "ли"_cp,    "ме"_cp,    "между"_cp, "ми"_cp,
+    "му"_cp,   "на"_cp,    "над"_cp,  "не"_cp,    "нека"_cp,  "ни"_cp,    "нито"_cp,  "но"_cp,
+    "обаче"_cp, "около"_cp, "освен"_cp, "от"_cp,  "още"_cp,   "по"_cp,    "под"_cp,   "пред"_cp,
+    "през"_cp, "при"_cp,   "пък"_cp,  "с"_cp,     "са"_cp,    "само"_cp,  "се"_cp,    "си"_cp,
+    "след"_cp, "сме"_cp,   "сред"_cp, "срещу"_cp, "сте"_cp,   "със"_cp,   "съм"_cp,   "те"_cp,
+    "ти"_cp,   "у"_cp,     "че"_cp,   "чрез"_cp,  "ще"_cp,    "щом"_cp,   "я"_cp,
+};
+
 // Plural adjectives before these stay as they are.
 const std::string_view kMouthNouns[] = {"уста"_cp, "устица"_cp};
 const std::string_view kSivi = "сиви"_cp;
@@ -327,7 +342,7 @@ bool Agreement::reported(long i) {
   const char* pc = cw(ip);
 
   // 1. An adjective reading before a noun reading.
-  if (w.empty() || pw.empty()) return false;
+  if (w.empty() || pw.empty() || one_of(w, kClosedClassWords)) return false;
   const WordFacts& fp = facts(ip);
   if (!fp.adjective) return false;
   const WordFacts& fw = facts(i);
@@ -362,9 +377,13 @@ bool Agreement::reported(long i) {
   if (at2(ip, kAddressAdjectives) && (at1(i, kAddressTitles[0]) || at1(i, kAddressTitles[1])))
     return false;
   // 13. Present participles and their kin.
-  char lemma[128];
+  // The lemma of the first reading, and of the adjective reading when
+  // another reading comes first ("само" of "само" and of "сам").
+  char lemma[128], adj_lemma[128];
   GetBgLemma(pc, -1, lemma);
-  if (ends_with_one_of(pw, kParticipleEndings) || ends_with_one_of(lemma, kParticipleLemmaEndings))
+  GetBgLemma(pc, a.type, adj_lemma);
+  if (ends_with_one_of(pw, kParticipleEndings) || ends_with_one_of(lemma, kParticipleLemmaEndings) ||
+      ends_with_one_of(adj_lemma, kParticipleLemmaEndings))
     return false;
   // 14. Fixed phrases.
   if (any_at2(ip, kFixedPhrases)) return false;
@@ -388,7 +407,7 @@ bool Agreement::reported(long i) {
   if ((n.gender == 0 || n.gender == 3) && at3(ip, kOviAdjectives)) return false;
   // 16. Listed words.
   if (one_of(pw, kNotAdjectives) || exactly_one_of(pw, kNotAdjectivesExact)) return false;
-  if (one_of(lemma, kNotAdjectiveLemmas)) return false;
+  if (one_of(lemma, kNotAdjectiveLemmas) || one_of(adj_lemma, kNotAdjectiveLemmas)) return false;
   if (one_of(w, kNotNouns)) return false;
   // 17. The word after w.
   const long in = i + 1;

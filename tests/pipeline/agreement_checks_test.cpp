@@ -38,6 +38,7 @@ class AgreementChecksTest : public testkit::ReportWorld {
         {"аташе", nullptr, "аташе", neut, 0},
         {"блестяща", nullptr, "блестящ", adj, 3},
         {"година", nullptr, "година", fem, 0},
+        {"да", nullptr, "да", fem, 0},  // a noun reading of a particle
         {"два", nullptr, "два", two, 0},
         {"жена", nullptr, "жена", fem, 0},
         {"жени", nullptr, "жена", fem, 2},
@@ -52,6 +53,7 @@ class AgreementChecksTest : public testkit::ReportWorld {
         {"нов", nullptr, "нов", adj, 0},
         {"нови", nullptr, "нов", adj, 7},
         {"прави", nullptr, "прав", adj, 7},
+        {"само", "(само 54 същ. suf:0), (сам 76 прил. suf:5)"},
         {"село", nullptr, "село", neut, 0},
         {"сити", nullptr, "сит", adj, 7},
         {"софийски", nullptr, "софийски", adj_i, 0},
@@ -178,6 +180,18 @@ TEST_F(AgreementChecksTest, ListsCompareWithoutCaseButTheNameExactly) {
       {"Сити стол.", nullptr},
       {"сити стол.", "сити стол"},
       {"СИТИ стол.", "СИТИ стол"},
+  };
+  for (const Case& k : cases) check(k);
+}
+
+// Word forms whose readings mislead: a particle with a noun reading, and an
+// adjective whose lemma is listed behind a first reading of another word.
+TEST_F(AgreementChecksTest, MisleadingReadings) {
+  const Case cases[] = {
+      {"Видях красив да там.", nullptr},
+      {"Видях красив жена там.", "красив жена"},
+      {"Видях само стол.", nullptr},
+      {"Видях нейно стол.", "нейно стол"},
   };
   for (const Case& k : cases) check(k);
 }
