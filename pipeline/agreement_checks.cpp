@@ -277,10 +277,10 @@ class Agreement {
  public:
   explicit Agreement(PunctuationPass& p) : p_(p) {}
 
-  // Whether the pair (word i-1, word i) is reported.
-  bool reported(long i);
+  // Whether the pair (word i-1, word i) is reported; fp and fw are the
+  // facts of the two words.
+  bool reported(long i, const WordFacts& fp, const WordFacts& fw);
 
- private:
   const WordFacts& facts(long i) {
     const char* w = cw(i);
     auto [at, fresh] = cache_.try_emplace(std::string_view(w));
@@ -291,6 +291,8 @@ class Agreement {
     }
     return at->second;
   }
+
+ private:
   const char* cw(long i) const { return i >= 0 && i < p_.size() ? p_.token(i).word : ""; }
   bool has_type(long i, int type) const { return type >= 0 && TypeHas(cw(i), type) != 0; }
   bool has_verb(long i) const { return TypeHasAscii(cw(i), ascii_verb) != -1; }
@@ -335,18 +337,14 @@ class Agreement {
   std::unordered_map<std::string_view, WordFacts> cache_;
 };
 
-bool Agreement::reported(long i) {
+bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
   const long ip = i - 1, iq = i - 2, ir = i - 3;
   const std::string_view w = p_.word(i), pw = p_.word(ip), q = p_.word(iq), r = p_.word(ir);
   const char* wc = cw(i);
   const char* pc = cw(ip);
 
   // 1. An adjective reading before a noun reading.
-  if (w.empty() || pw.empty() || one_of(w, kClosedClassWords)) return false;
-  const WordFacts& fp = facts(ip);
-  if (!fp.adjective) return false;
-  const WordFacts& fw = facts(i);
-  if (!fw.noun) return false;
+  if (w.empty() || pw.empty() || !fp.adjective || !fw.noun || one_of(w, kClosedClassWords)) return false;
   const AgreementInfo a = fp.adj, n = fw.nn;
 
   // 2. Agreement: same gender class, and not two definite forms.
@@ -466,8 +464,12 @@ bool agreement_on(const PunctuationPass&) {
 void adjective_noun(PunctuationPass& p) {
   FindingSection section(p, std::u16string(kHeading));
   Agreement check(p);
+  const WordFacts* before = p.size() > 0 ? &check.facts(0) : nullptr;
   for (long i = 1; i < p.size(); ++i) {
-    if (!check.reported(i)) continue;
+    const WordFacts& here = check.facts(i);
+    const WordFacts& prev = *before;
+    before = &here;
+    if (!check.reported(i, prev, here)) continue;
     const std::string_view pw = p.word(i - 1);
     const long mark = begins_with_break(p.separator(i)) ? long(pw.size()) - 1 : -1;
     section.line(std::string(pw) + " " + std::string(p.word(i)), kNoSuggestions, mark,
