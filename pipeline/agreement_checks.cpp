@@ -282,9 +282,9 @@ class Agreement {
   bool reported(long i, const WordFacts& fp, const WordFacts& fw);
 
   const WordFacts& facts(long i) {
-    const char* w = cw(i);
-    auto [at, fresh] = cache_.try_emplace(std::string_view(w));
+    auto [at, fresh] = cache_.try_emplace(p_.word(i));
     if (fresh) {
+      const char* w = cw(i);
       WordFacts& f = at->second;
       f.adjective = GetAdjInfo(&f.adj, -1, w) != 0;
       f.noun = GetNounInfo(&f.nn, -1, w) != 0;
