@@ -320,7 +320,7 @@ class Agreement {
       if (!blank_only(p_.separator(j)) || p_.word(j).empty()) break;
     return k;
   }
-  // A participle-like -78 form (the masculine singular in -и).
+  // The masculine singular in -и of the "първи" types (reads as a plural).
   bool in_i(const AgreementInfo& a) const {
     return a.suf == 0 && (a.type == ids_.t78 || a.type == ids_.t78t || a.type == ids_.t78n);
   }
@@ -343,38 +343,38 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
   const char* wc = cw(i);
   const char* pc = cw(ip);
 
-  // 1. An adjective reading before a noun reading.
+  // An adjective reading before a noun reading.
   if (w.empty() || pw.empty() || !fp.adjective || !fw.noun || one_of(w, kClosedClassWords)) return false;
   const AgreementInfo a = fp.adj, n = fw.nn;
 
-  // 2. Agreement: same gender class, and not two definite forms.
+  // Agreement: same gender class, and not two definite forms.
   if (a.gender == n.gender && !(a.definite && n.definite)) return false;
-  // 3-4. The masculine singular in -и before a plural; pronouns.
+  // The masculine singular in -и before a plural; pronouns.
   if (in_i(a) && has_noun_plural(wc)) return false;
   if (find_in_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
-  // 5-6. Plural adjectives.
+  // Plural adjectives.
   if (a.gender == 3 &&
       (has_noun_plural(wc) || (a.suf == 7 && n.suf == 6) || n.suf == 5 || one_of(w, kMouthNouns)))
     return false;
   if ((a.gender == 3 || in_i(a)) && at1(i, kSivi)) return false;
-  // 7. Invariable adjectives; feminine possessives.
+  // Invariable adjectives; feminine possessives.
   if (has_type(ip, ids_.t89a) || (n.gender == 1 && at2(ip, kFemininePossessives))) return false;
-  // 8. Not in one run of words.
+  // Not in one run of words.
   const int k = chain_length(i);
   if (k == 0) return false;
-  // 9-10. Capitals; forms that share their text with another form.
+  // Capitals; forms that share their text with another form.
   if (i >= 2 && blank_only(p_.separator(ip)) && ascii_cyrillic_upper.has(pw[0])) return false;
   if (ascii_cyrillic_upper.has(w[0])) return false;
   if (has_type(i, ids_.t22) && n.suf == 1) return false;
   if ((has_type(ip, ids_.t87) || has_type(ip, ids_.t88)) && a.suf == 0) return false;
   if ((has_type(i, ids_.t32) || has_type(i, ids_.t32a)) && n.suf == 1) return false;
   if ((has_type(i, ids_.t38c) || has_type(i, ids_.t38d)) && n.suf == 0) return false;
-  // 11. Words that are rarely what they look like.
+  // Words that are rarely what they look like.
   if (one_of(w, kNeverNouns) || one_of(pw, kVerbalNounsBefore)) return false;
-  // 12. Forms of address.
+  // Forms of address.
   if (at2(ip, kAddressAdjectives) && (at1(i, kAddressTitles[0]) || at1(i, kAddressTitles[1])))
     return false;
-  // 13. Present participles and their kin.
+  // Present participles and their kin.
   // The lemma of the first reading, and of the adjective reading when
   // another reading comes first ("само" of "само" and of "сам").
   char lemma[128], adj_lemma[128];
@@ -383,12 +383,12 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
   if (ends_with_one_of(pw, kParticipleEndings) || ends_with_one_of(lemma, kParticipleLemmaEndings) ||
       ends_with_one_of(adj_lemma, kParticipleLemmaEndings))
     return false;
-  // 14. Fixed phrases.
+  // Fixed phrases.
   if (any_at2(ip, kFixedPhrases)) return false;
   if (at2(ip, kQuantities) && n.plural) return false;
   if (a.plural == 1 && one_of(w, kGroupNouns)) return false;
   if (a.plural == 0 && one_of(w, kVerbLikeNouns)) return false;
-  // 15. The noun has a reading of the adjective's gender.
+  // The noun has a reading of the adjective's gender.
   switch (a.gender) {
     case 0:
       if (has_noun_male_singular(wc) || one_of(w, kMasculineAnyway)) return false;
@@ -403,11 +403,11 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
       break;
   }
   if ((n.gender == 0 || n.gender == 3) && at3(ip, kOviAdjectives)) return false;
-  // 16. Listed words.
+  // Listed words.
   if (one_of(pw, kNotAdjectives) || exactly_one_of(pw, kNotAdjectivesExact)) return false;
   if (one_of(lemma, kNotAdjectiveLemmas) || one_of(adj_lemma, kNotAdjectiveLemmas)) return false;
   if (one_of(w, kNotNouns)) return false;
-  // 17. The word after w.
+  // The word after w.
   const long in = i + 1;
   const std::string_view next = p_.word(in);
   if (!next.empty() && blank_only(p_.separator(in))) {
@@ -418,7 +418,7 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
         has_noun(in + 1))
       return false;
   }
-  // 18. The word two before w in the same run.
+  // The word two before w in the same run.
   if (k >= 2) {
     if (one_of(q, kParticlesBeforeVerb) && has_verb(ip)) return false;
     if (same_word(pw, "твърди"_cp) && at3(iq, kAsMuchAs)) return false;
@@ -432,7 +432,7 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
     if (at3(iq, kColourPrepositions) && at2(ip, kColours)) return false;
     if (at3(iq, kTimes) && at2(ip, kPeriodic)) return false;
   }
-  // 19. The word three before w.
+  // The word three before w.
   if (k >= 3) {
     if (counted(ir, i, a, n)) return false;
     if (same_word(q, "като"_cp) && has_verb(ir)) return false;
@@ -449,7 +449,7 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
     if (at2(ip, "изключения"_cp) && at2(ir, "с две|няколко"_cp)) return false;
     if (at2(ip, "положения"_cp) && at2(ir, "при всички"_cp)) return false;
   }
-  // 20. Counting words further back.
+  // Counting words further back.
   if (k >= 4 && counted(i - 4, i, a, n)) return false;
   if (k >= 5 && counted(i - 5, i, a, n)) return false;
   return true;
