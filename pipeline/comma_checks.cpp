@@ -231,7 +231,8 @@ const QuadRule kListPhrasesAfter[] = {
 };
 #undef WB_RELATIVE
 const std::string_view kNotEstablishedLemma = "помогна"_cp;  // "помогна с каквото"
-const std::string_view kBeforeWhileFuture[] = {"бил"_cp, "била"_cp, "било"_cp, "били"_cp};
+// "който и да било", "който и да е": an indefinite pronoun, not a clause.
+const std::string_view kIndefiniteEnd[] = {"бил"_cp, "била"_cp, "било"_cp, "били"_cp, "е"_cp};
 
 // Three-word conjunctions.
 enum TripleMark : uint8_t {
@@ -503,18 +504,14 @@ bool two_words_excluded(const PunctuationPass& p, const CommaLists& lists, long 
   if ((marks & kW) && one_of(pw, kBeforeBeforeThat)) return true;
   if ((marks & kZ) && one_of(pw, kBeforeInOrderTo)) return true;
   if (lists.in_second(i)) {
-    // "... които и да било": the indefinite phrase, not a clause.
-    auto tail = [&](long from, std::initializer_list<std::string_view> words) {
-      long at = from;
-      for (std::string_view want : words) {
-        const std::string_view sep = p.separator(at);
-        if (sep.empty() || !blank_only(sep) || !same_word(p.word(at), want)) return false;
-        ++at;
-      }
+    long at = i + 1;
+    for (std::string_view want : {"и"_cp, "да"_cp}) {
       const std::string_view sep = p.separator(at);
-      return !sep.empty() && blank_only(sep) && one_of(p.word(at), kBeforeWhileFuture);
-    };
-    if (tail(i + 1, {"и"_cp, "да"_cp}) || tail(i + 1, {"и"_cp, "да"_cp, "е"_cp})) return true;
+      if (sep.empty() || !blank_only(sep) || !same_word(p.word(at), want)) return false;
+      ++at;
+    }
+    const std::string_view sep = p.separator(at);
+    if (!sep.empty() && blank_only(sep) && one_of(p.word(at), kIndefiniteEnd)) return true;
   }
   return false;
 }
