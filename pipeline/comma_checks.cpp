@@ -347,20 +347,71 @@ bool in_list(int row, std::string_view w) {
 }
 std::string s(std::string_view v) { return std::string(v); }
 
-// Membership of every token's word in the two comma lists, asked once.
-struct CommaLists {
-  std::vector<bool> first, second;  // b_bulgarian_comma1, b_bulgarian_comma2
-  explicit CommaLists(const PunctuationPass& p) : first(size_t(p.size())), second(size_t(p.size())) {
+// What the passes ask of every token's word, asked once: its place in the
+// two comma lists, and whether it can end a conjunction of the tables.
+enum Fact : uint8_t {
+  kInFirst = 1 << 0,   // b_bulgarian_comma1
+  kInSecond = 1 << 1,  // b_bulgarian_comma2
+  kFixedOne = 1 << 2,  // a one-word conjunction of kOneWordFixed
+  kEndsPair = 1 << 3,  // the last word of a pair of kPairs
+  kEndsTriple = 1 << 4,
+  kEndsQuad = 1 << 5,
+};
+constexpr size_t kTableWordMax = 15;  // longer words are in no table
+
+class WordFacts {
+ public:
+  WordFacts() {
+    auto add = [&](std::string_view alternatives, uint8_t fact) {
+      size_t from = 0;
+      while (from <= alternatives.size()) {
+        size_t to = alternatives.find('|', from);
+        if (to == std::string_view::npos) to = alternatives.size();
+        const std::string w = cp1251::to_lower(alternatives.substr(from, to - from));
+        auto at = std::lower_bound(words_.begin(), words_.end(), w, [](const auto& e, const std::string& k) {
+          return e.first < k;
+        });
+        if (at == words_.end() || at->first != w) at = words_.insert(at, {w, 0});
+        at->second |= fact;
+        from = to + 1;
+      }
+    };
+    for (std::string_view w : kOneWordFixed) add(w, kFixedOne);
+    for (const PairRule& r : kPairs) add(r.c2, kEndsPair);
+    for (const ConjunctionRule& r : kTriples) add(r.c3, kEndsTriple);
+    for (const ConjunctionRule& r : kQuads) add(r.c4, kEndsQuad);
+  }
+  uint8_t of(std::string_view w) const {
+    if (w.empty() || w.size() > kTableWordMax) return 0;
+    char low[kTableWordMax];
+    for (size_t i = 0; i < w.size(); ++i) low[i] = cp1251::to_lower(w[i]);
+    const std::string_view key(low, w.size());
+    auto at = std::lower_bound(words_.begin(), words_.end(), key,
+                               [](const auto& e, std::string_view k) { return e.first < k; });
+    return at != words_.end() && at->first == key ? at->second : 0;
+  }
+
+ private:
+  std::vector<std::pair<std::string, uint8_t>> words_;  // sorted by word
+};
+
+struct TokenFacts {
+  std::vector<uint8_t> facts;
+  explicit TokenFacts(const PunctuationPass& p) : facts(size_t(p.size())) {
+    static const WordFacts table;
     const bool any1 = b_glob[kComma1].count > 0, any2 = b_glob[kComma2].count > 0;
     for (long i = 0; i < p.size(); ++i) {
       const char* w = p.token(i).word;
       if (!w || !*w) continue;
-      first[size_t(i)] = any1 && find_in_b(kComma1, w) != nullptr;
-      second[size_t(i)] = any2 && find_in_b(kComma2, w) != nullptr;
+      uint8_t f = table.of(p.word(i));
+      if (any1 && find_in_b(kComma1, w)) f |= kInFirst;
+      if (any2 && find_in_b(kComma2, w)) f |= kInSecond;
+      facts[size_t(i)] = f;
     }
   }
-  bool in_first(long i) const { return i >= 0 && size_t(i) < first.size() && first[size_t(i)]; }
-  bool in_second(long i) const { return i >= 0 && size_t(i) < second.size() && second[size_t(i)]; }
+  bool has(long i, uint8_t fact) const { return i >= 0 && size_t(i) < facts.size() && (facts[size_t(i)] & fact); }
+  bool in_first(long i) const { return has(i, kInFirst); }
+  bool in_second(long i) const { return has(i, kInSecond); }
 };
 
 // The comma's place (the byte before word i) and the conjunction, words
@@ -422,10 +473,10 @@ std::string one_word_suggestion(std::string_view pw, std::string_view w) {
   return out;
 }
 
-bool one_word_excluded(const PunctuationPass& p, const CommaLists& lists, long i) {
+bool one_word_excluded(const PunctuationPass& p, const TokenFacts& lists, long i) {
   const std::string_view w = p.word(i), pw = p.word(i - 1);
   const bool list = !lists.in_first(i - 1) && lists.in_second(i);
-  if (!list && !one_of(w, kOneWordFixed)) return true;
+  if (!list && !lists.has(i, kFixedOne)) return true;
   if (number(pw) || !blank_only(p.separator(i)) || one_of(w, kNeverAlone)) return true;
   if (same_word(w, "отколкото"_cp) &&
       (one_of(pw, kBeforeThan) || (pw.size() >= 3 && same_word(pw.substr(0, 3), "по-"_cp))))
@@ -456,7 +507,7 @@ bool one_word_excluded(const PunctuationPass& p, const CommaLists& lists, long i
   return false;
 }
 
-void one_word_pass(PunctuationPass& p, const CommaLists& lists, FindingSection& section) {
+void one_word_pass(PunctuationPass& p, const TokenFacts& lists, FindingSection& section) {
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (w.empty() || pw.empty() || one_word_excluded(p, lists, i)) continue;
@@ -480,10 +531,10 @@ bool lemma_is(std::string_view form, std::string_view lemma) {
   return same_word(out, lemma);
 }
 
-bool two_words_excluded(const PunctuationPass& p, const CommaLists& lists, long i) {
+bool two_words_excluded(const PunctuationPass& p, const TokenFacts& lists, long i) {
   const std::string_view pw = p.word(i - 2), c1 = p.word(i - 1), c2 = p.word(i);
   const bool list = lists.in_first(i - 1) && lists.in_second(i);
-  const PairRule* rule = pair_rule(c1, c2);
+  const PairRule* rule = lists.has(i, kEndsPair) ? pair_rule(c1, c2) : nullptr;
   if (!list && !rule) return true;
   const uint16_t marks = rule ? rule->marks : 0;
   if (number(pw) || one_of(pw, kBeforePairNever)) return true;
@@ -516,7 +567,7 @@ bool two_words_excluded(const PunctuationPass& p, const CommaLists& lists, long 
   return false;
 }
 
-void two_word_pass(PunctuationPass& p, const CommaLists& lists, FindingSection& section) {
+void two_word_pass(PunctuationPass& p, const TokenFacts& lists, FindingSection& section) {
   for (long i = 2; i < p.size(); ++i) {
     const std::string_view pw = p.word(i - 2), c1 = p.word(i - 1), c2 = p.word(i);
     if (pw.empty() || !cyrillic(c1) || !cyrillic(c2) || two_words_excluded(p, lists, i)) continue;
@@ -538,10 +589,12 @@ const ConjunctionRule* compound_rule(const PunctuationPass& p, long first, long 
   return nullptr;
 }
 
-void compound_pass(PunctuationPass& p, FindingSection& section, long words) {
+void compound_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& section, long words) {
   const std::span<const ConjunctionRule> rules = words == 3 ? std::span<const ConjunctionRule>(kTriples)
                                                             : std::span<const ConjunctionRule>(kQuads);
+  const uint8_t ends = words == 3 ? kEndsTriple : kEndsQuad;
   for (long i = words; i < p.size(); ++i) {
+    if (!facts.has(i, ends)) continue;
     const long first = i - words + 1;  // the conjunction's first word
     const std::string_view pw = p.word(first - 1);
     if (pw.empty()) continue;
@@ -599,11 +652,11 @@ bool comma_on(const PunctuationPass&) { return gl_FIND_COMMA != 0; }
 
 void missing_commas(PunctuationPass& p) {
   FindingSection section(p, kMissingHeading);
-  const CommaLists lists(p);
+  const TokenFacts lists(p);
   one_word_pass(p, lists, section);
   if (p.size() >= 3) two_word_pass(p, lists, section);
-  if (p.size() >= 4) compound_pass(p, section, 3);
-  if (p.size() >= 5) compound_pass(p, section, 4);
+  if (p.size() >= 4) compound_pass(p, lists, section, 3);
+  if (p.size() >= 5) compound_pass(p, lists, section, 4);
 }
 
 void superfluous_commas(PunctuationPass& p) {
