@@ -64,11 +64,17 @@ struct Check {
   const char* name;
   void (*run)(PunctuationPass&);
 };
-// The comma lists have no Debian source either: the stand-ins are the
-// common prepositions (b_bulgarian_comma1) and the relative words and
-// subordinating conjunctions (b_bulgarian_comma2), installed only while
-// the comma check runs.
-void with_comma_lists(PunctuationPass& p) {
+// The comma lists have no Debian source either, and the start folder has
+// none: the missing-comma check runs without them. With
+// WB_COMMA_STAND_IN=1 it runs with stand-ins, installed only while it
+// runs: the common prepositions (b_bulgarian_comma1) and the relative
+// words and subordinating conjunctions (b_bulgarian_comma2).
+void missing_commas(PunctuationPass& p) {
+  static const bool stand_in = getenv("WB_COMMA_STAND_IN") != nullptr;
+  if (!stand_in) {
+    commas::missing_commas(p);
+    return;
+  }
   static const std::vector<std::string> first = bench_words(
       "без в във до за зад към между на над от по под пред през при с със след срещу чрез около "
       "покрай заради поради преди вместо спрямо сред");
@@ -97,8 +103,7 @@ const Check kChecks[] = {
     {"ocr_pairs", lexical::ocr_letter_pairs},
     {"wrong_imperative", lexical::wrong_imperative},
     {"xyx", lexical::repeated_around_word},
-    {"missing_commas", commas::missing_commas},
-    {"missing_commas_lists", with_comma_lists},
+    {"missing_commas", missing_commas},
     {"superfluous_commas", commas::superfluous_commas},
 };
 
