@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/live_settings.h"
@@ -356,6 +357,8 @@ enum Fact : uint8_t {
   kEndsPair = 1 << 3,  // the last word of a pair of kPairs
   kEndsTriple = 1 << 4,
   kEndsQuad = 1 << 5,
+  kStartsPair = 1 << 6,        // the first word of a pair of kPairs
+  kBeforeCompoundEnd = 1 << 7, // the word before the last of kTriples and kQuads
 };
 constexpr size_t kTableWordMax = 15;  // longer words are in no table
 
@@ -367,12 +370,7 @@ class WordFacts {
       while (from <= alternatives.size()) {
         size_t to = alternatives.find('|', from);
         if (to == std::string_view::npos) to = alternatives.size();
-        const std::string w = cp1251::to_lower(alternatives.substr(from, to - from));
-        auto at = std::lower_bound(words_.begin(), words_.end(), w, [](const auto& e, const std::string& k) {
-          return e.first < k;
-        });
-        if (at == words_.end() || at->first != w) at = words_.insert(at, {w, 0});
-        at->second |= fact;
+        words_[cp1251::to_lower(alternatives.substr(from, to - from))] |= fact;
         from = to + 1;
       }
     };
@@ -380,19 +378,24 @@ class WordFacts {
     for (const PairRule& r : kPairs) add(r.c2, kEndsPair);
     for (const ConjunctionRule& r : kTriples) add(r.c3, kEndsTriple);
     for (const ConjunctionRule& r : kQuads) add(r.c4, kEndsQuad);
+    for (const PairRule& r : kPairs) add(r.c1, kStartsPair);
+    for (const ConjunctionRule& r : kTriples) add(r.c2, kBeforeCompoundEnd);
+    for (const ConjunctionRule& r : kQuads) add(r.c3, kBeforeCompoundEnd);
   }
   uint8_t of(std::string_view w) const {
     if (w.empty() || w.size() > kTableWordMax) return 0;
     char low[kTableWordMax];
     for (size_t i = 0; i < w.size(); ++i) low[i] = cp1251::to_lower(w[i]);
-    const std::string_view key(low, w.size());
-    auto at = std::lower_bound(words_.begin(), words_.end(), key,
-                               [](const auto& e, std::string_view k) { return e.first < k; });
-    return at != words_.end() && at->first == key ? at->second : 0;
+    const auto at = words_.find(std::string_view(low, w.size()));
+    return at != words_.end() ? at->second : 0;
   }
 
  private:
-  std::vector<std::pair<std::string, uint8_t>> words_;  // sorted by word
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view w) const { return std::hash<std::string_view>{}(w); }
+  };
+  std::unordered_map<std::string, uint8_t, Hash, std::equal_to<>> words_;
 };
 
 struct TokenFacts {
@@ -534,7 +537,8 @@ bool lemma_is(std::string_view form, std::string_view lemma) {
 bool two_words_excluded(const PunctuationPass& p, const TokenFacts& lists, long i) {
   const std::string_view pw = p.word(i - 2), c1 = p.word(i - 1), c2 = p.word(i);
   const bool list = lists.in_first(i - 1) && lists.in_second(i);
-  const PairRule* rule = lists.has(i, kEndsPair) ? pair_rule(c1, c2) : nullptr;
+  const PairRule* rule =
+      lists.has(i, kEndsPair) && lists.has(i - 1, kStartsPair) ? pair_rule(c1, c2) : nullptr;
   if (!list && !rule) return true;
   const uint16_t marks = rule ? rule->marks : 0;
   if (number(pw) || one_of(pw, kBeforePairNever)) return true;
@@ -583,7 +587,7 @@ const ConjunctionRule* compound_rule(const PunctuationPass& p, long first, long 
   for (const ConjunctionRule& r : rules) {
     const std::string_view parts[] = {r.c1, r.c2, r.c3, r.c4};
     bool match = true;
-    for (long k = 0; match && k <= last - first; ++k) match = alt(p.word(first + k), parts[k]);
+    for (long k = last - first; match && k >= 0; --k) match = alt(p.word(first + k), parts[k]);
     if (match) return &r;
   }
   return nullptr;
@@ -594,7 +598,7 @@ void compound_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& 
                                                             : std::span<const ConjunctionRule>(kQuads);
   const uint8_t ends = words == 3 ? kEndsTriple : kEndsQuad;
   for (long i = words; i < p.size(); ++i) {
-    if (!facts.has(i, ends)) continue;
+    if (!facts.has(i, ends) || !facts.has(i - 1, kBeforeCompoundEnd)) continue;
     const long first = i - words + 1;  // the conjunction's first word
     const std::string_view pw = p.word(first - 1);
     if (pw.empty()) continue;
