@@ -476,10 +476,10 @@ std::string one_word_suggestion(std::string_view pw, std::string_view w) {
   return out;
 }
 
-bool one_word_excluded(const PunctuationPass& p, const TokenFacts& lists, long i) {
+bool one_word_excluded(const PunctuationPass& p, const TokenFacts& facts, long i) {
   const std::string_view w = p.word(i), pw = p.word(i - 1);
-  const bool list = !lists.in_first(i - 1) && lists.in_second(i);
-  if (!list && !lists.has(i, kFixedOne)) return true;
+  const bool list = !facts.in_first(i - 1) && facts.in_second(i);
+  if (!list && !facts.has(i, kFixedOne)) return true;
   if (number(pw) || !blank_only(p.separator(i)) || one_of(w, kNeverAlone)) return true;
   if (same_word(w, "отколкото"_cp) &&
       (one_of(pw, kBeforeThan) || (pw.size() >= 3 && same_word(pw.substr(0, 3), "по-"_cp))))
@@ -503,17 +503,17 @@ bool one_word_excluded(const PunctuationPass& p, const TokenFacts& lists, long i
       one_of(pw, kBeforeBecause))
     return true;
   if (same_word(w, "макар"_cp)) {
-    if (lists.in_second(i - 1) || one_of(pw, kBeforeAlthough)) return true;
+    if (facts.in_second(i - 1) || one_of(pw, kBeforeAlthough)) return true;
     const std::string_view next_sep = p.separator(i + 1);
     if (i + 1 < p.size() && !next_sep.empty() && !blank_only(next_sep)) return true;
   }
   return false;
 }
 
-void one_word_pass(PunctuationPass& p, const TokenFacts& lists, FindingSection& section) {
+void one_word_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& section) {
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
-    if (w.empty() || pw.empty() || one_word_excluded(p, lists, i)) continue;
+    if (w.empty() || pw.empty() || one_word_excluded(p, facts, i)) continue;
     const long k = begins_with_break(p.separator(i)) ? long(pw.size()) - 1 : -1;
     section.line(s(pw) + " " + s(w), one_word_suggestion(pw, w), k);
     mark_comma(p, i, i);
@@ -534,11 +534,11 @@ bool lemma_is(std::string_view form, std::string_view lemma) {
   return same_word(out, lemma);
 }
 
-bool two_words_excluded(const PunctuationPass& p, const TokenFacts& lists, long i) {
+bool two_words_excluded(const PunctuationPass& p, const TokenFacts& facts, long i) {
   const std::string_view pw = p.word(i - 2), c1 = p.word(i - 1), c2 = p.word(i);
-  const bool list = lists.in_first(i - 1) && lists.in_second(i);
+  const bool list = facts.in_first(i - 1) && facts.in_second(i);
   const PairRule* rule =
-      lists.has(i, kEndsPair) && lists.has(i - 1, kStartsPair) ? pair_rule(c1, c2) : nullptr;
+      facts.has(i, kEndsPair) && facts.has(i - 1, kStartsPair) ? pair_rule(c1, c2) : nullptr;
   if (!list && !rule) return true;
   const uint16_t marks = rule ? rule->marks : 0;
   if (number(pw) || one_of(pw, kBeforePairNever)) return true;
@@ -558,7 +558,7 @@ bool two_words_excluded(const PunctuationPass& p, const TokenFacts& lists, long 
   if (!blank_only(p.separator(i - 1)) || !blank_only(p.separator(i))) return true;
   if ((marks & kW) && one_of(pw, kBeforeBeforeThat)) return true;
   if ((marks & kZ) && one_of(pw, kBeforeInOrderTo)) return true;
-  if (lists.in_second(i)) {
+  if (facts.in_second(i)) {
     long at = i + 1;
     for (std::string_view want : {"и"_cp, "да"_cp}) {
       const std::string_view sep = p.separator(at);
@@ -571,10 +571,10 @@ bool two_words_excluded(const PunctuationPass& p, const TokenFacts& lists, long 
   return false;
 }
 
-void two_word_pass(PunctuationPass& p, const TokenFacts& lists, FindingSection& section) {
+void two_word_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& section) {
   for (long i = 2; i < p.size(); ++i) {
     const std::string_view pw = p.word(i - 2), c1 = p.word(i - 1), c2 = p.word(i);
-    if (pw.empty() || !cyrillic(c1) || !cyrillic(c2) || two_words_excluded(p, lists, i)) continue;
+    if (pw.empty() || !cyrillic(c1) || !cyrillic(c2) || two_words_excluded(p, facts, i)) continue;
     section.line(joined(p, i - 2, i), with_comma(p, i - 2, i), break_mark(p, i - 2, i));
     mark_comma(p, i - 1, i);
   }
@@ -656,11 +656,11 @@ bool comma_on(const PunctuationPass&) { return gl_FIND_COMMA != 0; }
 
 void missing_commas(PunctuationPass& p) {
   FindingSection section(p, kMissingHeading);
-  const TokenFacts lists(p);
-  one_word_pass(p, lists, section);
-  if (p.size() >= 3) two_word_pass(p, lists, section);
-  if (p.size() >= 4) compound_pass(p, lists, section, 3);
-  if (p.size() >= 5) compound_pass(p, lists, section, 4);
+  const TokenFacts facts(p);
+  one_word_pass(p, facts, section);
+  if (p.size() >= 3) two_word_pass(p, facts, section);
+  if (p.size() >= 4) compound_pass(p, facts, section, 3);
+  if (p.size() >= 5) compound_pass(p, facts, section, 4);
 }
 
 void superfluous_commas(PunctuationPass& p) {
