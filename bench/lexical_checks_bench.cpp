@@ -16,6 +16,7 @@
 
 #include "bench/report_bench_world.h"
 #include "pipeline/agreement_checks.h"
+#include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/punctuation_block.h"
 
@@ -44,10 +45,55 @@ World& world() {
   return w;
 }
 
+// Words of a blank-separated UTF-8 text, in 1251.
+std::vector<std::string> bench_words(std::string_view utf8) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(utf8)};
+  std::string w;
+  while (in >> w) out.push_back(cp1251::from_utf8(w));
+  return out;
+}
+std::vector<WordPair> sorted_pairs(const std::vector<std::string>& keys) {
+  std::vector<WordPair> out;
+  for (const std::string& k : keys) out.push_back({k.c_str(), nullptr});
+  std::sort(out.begin(), out.end(),
+            [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+  return out;
+}
+
 struct Check {
   const char* name;
   void (*run)(PunctuationPass&);
 };
+// The comma lists have no Debian source either, and the start folder has
+// none: the missing-comma check runs without them. With
+// WB_COMMA_STAND_IN=1 it runs with stand-ins, installed only while it
+// runs: the common prepositions (b_bulgarian_comma1) and the relative
+// words and subordinating conjunctions (b_bulgarian_comma2).
+void missing_commas(PunctuationPass& p) {
+  static const bool stand_in = getenv("WB_COMMA_STAND_IN") != nullptr;
+  if (!stand_in) {
+    commas::missing_commas(p);
+    return;
+  }
+  static const std::vector<std::string> first = bench_words(
+      "без в във до за зад към между на над от по под пред през при с със след срещу чрез около "
+      "покрай заради поради преди вместо спрямо сред");
+  static const std::vector<std::string> second = bench_words(
+      "който която което които когото комуто чийто чиято чието чиито където накъдето откъдето "
+      "докъдето когато докато щом ако че защото понеже каквото какъвто каквато каквито");
+  static std::vector<WordPair> first_pairs = sorted_pairs(first), second_pairs = sorted_pairs(second);
+  const int row1 = list_tables::b_list_row("b_bulgarian_comma1"), row2 = list_tables::b_list_row("b_bulgarian_comma2");
+  const auto saved1 = b_glob[row1], saved2 = b_glob[row2];
+  b_glob[row1].first = first_pairs.data();
+  b_glob[row1].count = long(first_pairs.size());
+  b_glob[row2].first = second_pairs.data();
+  b_glob[row2].count = long(second_pairs.size());
+  commas::missing_commas(p);
+  b_glob[row1] = saved1;
+  b_glob[row2] = saved2;
+}
+
 const Check kChecks[] = {
     {"comparatives", lexical::comparatives},
     {"sht_for_sh", lexical::sht_for_sh},
@@ -59,6 +105,8 @@ const Check kChecks[] = {
     {"wrong_imperative", lexical::wrong_imperative},
     {"xyx", lexical::repeated_around_word},
     {"adjective_noun", agreement::adjective_noun},
+    {"missing_commas", missing_commas},
+    {"superfluous_commas", commas::superfluous_commas},
 };
 
 void BM_LexicalChecks(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "pipeline/agreement_checks.h"
+#include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
@@ -74,6 +75,9 @@ constexpr PunctuationCheck kChecks[] = {
     {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht},
     {"split words and risky pairs", lexical::words_loaded, lexical::split_words},
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
+    // Comma checks (comma_checks.cpp).
+    {"missing commas", commas::comma_on, commas::missing_commas},
+    {"superfluous commas", commas::comma_on, commas::superfluous_commas},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
     {"wrong imperative", nullptr, lexical::wrong_imperative},
