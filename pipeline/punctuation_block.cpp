@@ -12,6 +12,7 @@
 #include "pipeline/lexical_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
+#include "pipeline/verb_form_checks.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"
 
@@ -75,6 +76,11 @@ constexpr PunctuationCheck kChecks[] = {
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
+    // Verb forms (verb_form_checks.cpp).
+    {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb},
+    {"са before a verb form", nullptr, PUNC_sa},
+    {"verb form before са", nullptr, PUNC_sa2},
+    {"risky participles in -лия", nullptr, PUNC_suffix21},
     {"wrong imperative", nullptr, lexical::wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
 };
