@@ -13,6 +13,7 @@
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
 #include "pipeline/verb_form_checks.h"
+#include "pipeline/word_order_checks.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"
 
@@ -83,6 +84,13 @@ constexpr PunctuationCheck kChecks[] = {
     {"risky participles in -лия", nullptr, PUNC_suffix21},
     {"wrong imperative", nullptr, lexical::wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
+    // Word order (word_order_checks.cpp), after the agreement checks.
+    {"preposition before a verb", lexical::words_loaded, word_order::preposition_before_verb},
+    {"да before a word that is no verb", lexical::words_loaded, word_order::da_before_non_verb},
+    {"verb before е", lexical::words_loaded, word_order::verb_before_e},
+    {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions},
+    {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions},
+    {"не before a definite noun", lexical::words_loaded, word_order::ne_before_definite_noun},
 };
 
 }  // namespace
