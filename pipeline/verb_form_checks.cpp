@@ -113,10 +113,17 @@ bool in_alternatives(std::string_view w, std::string_view alternatives) {
   return false;
 }
 
+// Patterns are NUL-terminated 1251 literals.
 bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too = false) {
   if (i < 0 || i >= p.size()) return false;
-  const std::string pat(pattern);
-  return (after_too ? iz3(&p.token(i), pat.c_str()) : iz2(&p.token(i), pat.c_str())) != 0;
+  return (after_too ? iz3(&p.token(i), pattern.data()) : iz2(&p.token(i), pattern.data())) != 0;
+}
+
+// Slot 21 of every verb type ends in -лия: words without it are passed
+// over before any look-up.
+bool ends_like_slot21(std::string_view w) {
+  constexpr std::string_view ending = "лия"_cp;
+  return w.size() > ending.size() && same_word(w.substr(w.size() - ending.size()), ending);
 }
 
 // A C string of token i's word (tokens of the range only).
@@ -166,8 +173,8 @@ void PUNC_sum_plus_noun_verb(PunctuationPass& p) {
     const std::string_view pw = p.word(i), q = p.word(i + 1), r = p.word(i + 2);
     if (q.empty() || !blank_only(p.separator(i + 1)) || !blank_only(p.separator(i + 2))) continue;
     if (capital(q) || capital(r) || same_word(q, "нещо"_cp) || pw == "Били"_cp) continue;
+    if (!IsTypeVerbOnly(cword(p, i + 2)) || !IsOnlyAsciiType(cword(p, i + 1), ascii_noun)) continue;
     if (!lemma_of_be(cword(p, i))) continue;
-    if (!IsOnlyAsciiType(cword(p, i + 1), ascii_noun) || !IsTypeVerbOnly(cword(p, i + 2))) continue;
     if (i > 0 && (matches(p, i - 1, kDaShte, true) || matches(p, i - 1, kMaybe, true))) continue;
     if (matches(p, i + 1, kMotherBore) || matches(p, i + 1, kGodKnows) || matches(p, i, kMiracle) ||
         matches(p, i + 2, kMaybe))
@@ -243,7 +250,7 @@ void PUNC_suffix21(PunctuationPass& p) {
   FindingSection section(p, kSuffix21Heading);
   for (long i = 0; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
-    if (w.empty() || !TypeVerbSUF_ID(cword(p, i), 21) || TypeHasAscii(cword(p, i), ascii_verb_az) == -1) continue;
+    if (!ends_like_slot21(w) || !TypeVerbSUF_ID(cword(p, i), 21) || TypeHasAscii(cword(p, i), ascii_verb_az) == -1) continue;
     if (std::any_of(std::begin(kSuffix21Exceptions), std::end(kSuffix21Exceptions),
                     [&](std::string_view list) { return in_alternatives(w, list); }))
       continue;

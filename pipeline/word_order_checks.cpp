@@ -18,6 +18,7 @@
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
 #include "morphology/queries_verb.h"
+#include "morphology/word_forms.h"
 #include "spelling/bg_verdict.h"
 #include "text/cp1251.h"
 
@@ -111,18 +112,27 @@ bool in_alternatives(std::string_view w, std::string_view alternatives) {
   return false;
 }
 
+const char* cword(const PunctuationPass& p, long i) { return p.token(i).word; }
+
 bool in_list(int row, std::string_view w) {
   if (w.empty()) return false;
   return find_in_b(row, s(w.substr(0, kKeyMax)).c_str()) != nullptr;
 }
-
-bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too = false) {
-  if (i < 0 || i >= p.size()) return false;
-  const std::string pat(pattern);
-  return (after_too ? iz3(&p.token(i), pat.c_str()) : iz2(&p.token(i), pat.c_str())) != 0;
+// The word of token i (of the range) as a key.
+bool in_list(int row, const PunctuationPass& p, long i) {
+  const std::string_view w = p.word(i);
+  if (w.size() > kKeyMax) return in_list(row, w);
+  return !w.empty() && find_in_b(row, cword(p, i)) != nullptr;
 }
 
-const char* cword(const PunctuationPass& p, long i) { return p.token(i).word; }
+// Patterns are NUL-terminated 1251 literals.
+bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too = false) {
+  if (i < 0 || i >= p.size()) return false;
+  return (after_too ? iz3(&p.token(i), pattern.data()) : iz2(&p.token(i), pattern.data())) != 0;
+}
+
+// The first word of a pattern: its alternatives.
+std::string_view first_position(std::string_view pattern) { return pattern.substr(0, pattern.find(' ')); }
 
 bool has_verb_reading(const char* form) { return TypeHasAscii(form, ascii_verb) != -1; }
 
@@ -172,17 +182,19 @@ void mark_words(PunctuationPass& p, long first, long last) {
 
 // A word after "да"/"да не" that is reported: a known word that is no
 // verb, or a verb read only as a participle of the form indexes 38 to 56.
+// A word without analyses cannot be told from a verb and is passed over.
 bool non_verb_after_da(const PunctuationPass& p, long i) {
   const char* w = cword(p, i);
-  if (!in_list(kBulgarian, p.word(i))) return false;
+  if (!in_list(kBulgarian, p, i) || !find_word_form(w)) return false;
   if (has_verb_reading(w) && (!TypeVerb38_56(w) || TypeVerb_0_37(w) || TypeVerb_CHLEN_IL(w))) return false;
   return !has_unclassified_reading(w);
 }
 
-// A known word that is neither a verb nor unclassified (after clitics).
+// A known word that is neither a verb nor unclassified (after clitics);
+// one without analyses is passed over.
 bool known_non_verb(const PunctuationPass& p, long i) {
   const char* w = cword(p, i);
-  return !in_alternatives(p.word(i), kNotAfterClitics) && in_list(kBulgarian, p.word(i)) &&
+  return !in_alternatives(p.word(i), kNotAfterClitics) && in_list(kBulgarian, p, i) && find_word_form(w) &&
          !has_verb_reading(w) && !has_unclassified_reading(w);
 }
 
@@ -204,9 +216,8 @@ void preposition_before_verb(PunctuationPass& p) {
   FindingSection section(p, u"предлог пред глагол (обикновено е грешка)");
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
-    if (w.empty() || !blank_only(p.separator(i)) || capital(w) || in_alternatives(pw, kPrepositionsBeforeVerb))
-      continue;
-    if (!in_list(kPrepositions, pw) || !IsTypeVerbNotAdjOnly(cword(p, i))) continue;
+    if (w.empty() || !blank_only(p.separator(i)) || capital(w) || !in_list(kPrepositions, p, i - 1)) continue;
+    if (in_alternatives(pw, kPrepositionsBeforeVerb) || !IsTypeVerbNotAdjOnly(cword(p, i))) continue;
     const std::string lemma = lemma_of(cword(p, i));
     if (same_word(pw, "под"_cp)) {
       // Only a verb written apart from its prefix.
@@ -282,12 +293,17 @@ void suspicious_expressions(PunctuationPass& p) {
     section.line(ctx.text, kNoSuggestions, ctx.mark, c::kReported, gl_col_nosug);
     mark_words(p, first, i);
   };
+  const std::string_view conjunctions = first_position(kConjunctionClitic);
   for (long i = 2; i < p.size(); ++i)
-    if (common(i) && matches(p, i - 2, kConjunctionClitic, true) && known_non_verb(p, i)) report(i - 2, i);
+    if (in_alternatives(p.word(i - 2), conjunctions) && common(i) && matches(p, i - 2, kConjunctionClitic, true) &&
+        known_non_verb(p, i))
+      report(i - 2, i);
   for (long i = 3; i < p.size(); ++i)
-    if (common(i) && matches(p, i - 3, kConjunctionCliticParticle, true) && known_non_verb(p, i)) report(i - 3, i);
+    if (in_alternatives(p.word(i - 3), conjunctions) && common(i) &&
+        matches(p, i - 3, kConjunctionCliticParticle, true) && known_non_verb(p, i))
+      report(i - 3, i);
   for (long i = 1; i < p.size(); ++i) {
-    if (!common(i) || !in_list(kImperativeOnly, p.word(i)) || !forbidden_imperative(&p.token(i))) continue;
+    if (!common(i) || !in_list(kImperativeOnly, p, i) || !forbidden_imperative(&p.token(i))) continue;
     if (std::any_of(std::begin(kGodForbid), std::end(kGodForbid),
                     [&](std::string_view pattern) { return matches(p, i - 1, pattern); }))
       continue;
@@ -304,7 +320,7 @@ void adjacent_prepositions(PunctuationPass& p) {
     // at least one).
     if (w.empty() || !blank_only(p.separator(i)) || capital(w)) continue;
     if (i >= 2 && blank_only(p.separator(i - 1)) && capital(pw)) continue;
-    if (!in_list(kPrepositions, pw) || !in_list(kPrepositions, w)) continue;
+    if (!in_list(kPrepositions, p, i - 1) || !in_list(kPrepositions, p, i)) continue;
     if (i >= 2 && matches(p, i - 2, kSomethingAgainst)) continue;
     if (good_preposition_pair(pw, w)) continue;
     section.line(s(pw) + ' ' + s(w), kNoSuggestions, pair_mark(p, i), c::kReported, gl_col_nosug);

@@ -53,7 +53,7 @@ class WordOrderTest : public testkit::ReportWorld {
         {"ходи", nullptr, "ходя", verb, 2},
     });
     bulgarian_keys({"беше", "и", "колата", "къщата", "лежи", "маса", "може", "ок", "писали", "писано", "писа",
-                    "пише", "ходи"});
+                    "пише", "тук", "ходи"});
     set_pairs(b_list_row("b_bulgarian_comma1"),
               {{"в", std::nullopt}, {"до", std::nullopt}, {"за", std::nullopt}, {"към", std::nullopt},
                {"на", std::nullopt}, {"от", std::nullopt}, {"по", std::nullopt}, {"под", std::nullopt},
@@ -156,6 +156,7 @@ TEST_F(WordOrderTest, DaBeforeNonVerb) {
       {"Иска да се.", {}},
       {"Иска да ок.", {}},       // unclassified
       {"Иска да непозната.", {}},
+      {"Иска да тук.", {}},      // a known word without analyses
       {"Иска да Маса.", {}},
       {"Иска да, маса.", {}},
       {"Иска не маса.", {}},
@@ -194,6 +195,7 @@ TEST_F(WordOrderTest, SuspiciousExpressions) {
       {"Казах да не пиши.", {"не пиши -> no suggestions"}},
       {"Казах ако се пише.", {}},      // a verb
       {"Казах ако се ок.", {}},
+      {"Казах ако се тук.", {}},       // no analyses
       {"Казах ако, се маса.", {}},
       {"Казах ако се Маса.", {}},
       {"Казах не пиши.", {}},          // nothing rules the imperative out
