@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
@@ -169,12 +170,24 @@ bool lemma_of_be(const char* form) {
 void PUNC_sum_plus_noun_verb(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, kNounVerbHeading);
+  // What each distinct word can be, asked once: a form of the four verbs,
+  // a noun only, a verb only.
+  enum : uint8_t { kBe = 1, kNoun = 2, kVerb = 4 };
+  std::unordered_map<std::string_view, uint8_t> seen;
+  const auto kind = [&](long i) {
+    auto [at, fresh] = seen.try_emplace(p.word(i), uint8_t(0));
+    if (fresh) {
+      const char* w = cword(p, i);
+      at->second = uint8_t((lemma_of_be(w) ? kBe : 0) | (IsOnlyAsciiType(w, ascii_noun) ? kNoun : 0) |
+                           (IsTypeVerbOnly(w) ? kVerb : 0));
+    }
+    return at->second;
+  };
   for (long i = 0; i + 2 < p.size(); ++i) {
     const std::string_view pw = p.word(i), q = p.word(i + 1), r = p.word(i + 2);
     if (q.empty() || !blank_only(p.separator(i + 1)) || !blank_only(p.separator(i + 2))) continue;
     if (capital(q) || capital(r) || same_word(q, "нещо"_cp) || pw == "Били"_cp) continue;
-    if (!IsTypeVerbOnly(cword(p, i + 2)) || !IsOnlyAsciiType(cword(p, i + 1), ascii_noun)) continue;
-    if (!lemma_of_be(cword(p, i))) continue;
+    if (!(kind(i + 2) & kVerb) || !(kind(i + 1) & kNoun) || !(kind(i) & kBe)) continue;
     if (i > 0 && (matches(p, i - 1, kDaShte, true) || matches(p, i - 1, kMaybe, true))) continue;
     if (matches(p, i + 1, kMotherBore) || matches(p, i + 1, kGodKnows) || matches(p, i, kMiracle) ||
         matches(p, i + 2, kMaybe))

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
@@ -293,17 +295,23 @@ void suspicious_expressions(PunctuationPass& p) {
     section.line(ctx.text, kNoSuggestions, ctx.mark, c::kReported, gl_col_nosug);
     mark_words(p, first, i);
   };
+  // Conjunctions of the clitic patterns, found once for both passes.
   const std::string_view conjunctions = first_position(kConjunctionClitic);
-  for (long i = 2; i < p.size(); ++i)
-    if (in_alternatives(p.word(i - 2), conjunctions) && common(i) && matches(p, i - 2, kConjunctionClitic, true) &&
-        known_non_verb(p, i))
-      report(i - 2, i);
-  for (long i = 3; i < p.size(); ++i)
-    if (in_alternatives(p.word(i - 3), conjunctions) && common(i) &&
-        matches(p, i - 3, kConjunctionCliticParticle, true) && known_non_verb(p, i))
-      report(i - 3, i);
+  std::vector<long> starts;
+  for (long i = 0; i + 2 < p.size(); ++i)
+    if (in_alternatives(p.word(i), conjunctions)) starts.push_back(i);
+  for (long q : starts)
+    if (common(q + 2) && matches(p, q, kConjunctionClitic, true) && known_non_verb(p, q + 2)) report(q, q + 2);
+  for (long r : starts)
+    if (r + 3 < p.size() && common(r + 3) && matches(p, r, kConjunctionCliticParticle, true) &&
+        known_non_verb(p, r + 3))
+      report(r, r + 3);
+  std::unordered_map<std::string_view, bool> imperative;  // each distinct word looked up once
   for (long i = 1; i < p.size(); ++i) {
-    if (!common(i) || !in_list(kImperativeOnly, p, i) || !forbidden_imperative(&p.token(i))) continue;
+    if (!common(i)) continue;
+    auto [known, fresh] = imperative.try_emplace(p.word(i), false);
+    if (fresh) known->second = in_list(kImperativeOnly, p, i);
+    if (!known->second || !forbidden_imperative(&p.token(i))) continue;
     if (std::any_of(std::begin(kGodForbid), std::end(kGodForbid),
                     [&](std::string_view pattern) { return matches(p, i - 1, pattern); }))
       continue;
