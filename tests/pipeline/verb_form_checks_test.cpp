@@ -38,7 +38,7 @@ class VerbFormsTest : public testkit::ReportWorld {
     const int be = type_id_of_code("142"), bada = type_id_of_code("143");
     const int write = type_id_of_code("159az");  // imperfective: a verb_az type
     const int lie = type_id_of_code("145da");    // perfective: not verb_az
-    const int noun = type_id_of_code("41"), adj = type_id_of_code("76");
+    const int noun = type_id_of_code("41");
     table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
         {"беше", nullptr, "съм", be, 8},
         {"би", nullptr, "бъда", bada, 7},
@@ -66,7 +66,6 @@ class VerbFormsTest : public testkit::ReportWorld {
         {"човек", nullptr, "човек", noun, 0},
         {"шилия", nullptr, "шия", write, 21},
     });
-    (void)adj;
     bulgarian_keys({"е", "жена", "пише", "са", "човек", "шилия", "писали"});
   }
   void TearDown() override {
