@@ -1,7 +1,8 @@
 // The lexical checks of the punctuation block (comparatives, щ/ш, split
 // words and risky combinations, capitals inside a sentence, OCR letter
-// pairs, wrong imperatives, X Y X, adjective and noun agreement) over 100,000 tokens of real prose (the fortunes-bg files
-// repeated), with the real word list as b_bulgarian and the word forms of
+// pairs, wrong imperatives, X Y X, verb forms, word order, adjective and
+// noun agreement, commas) over 100,000 tokens of real prose (the fortunes-bg
+// files repeated), with the real word list as b_bulgarian and the word forms of
 // the start folder the build makes from Debian's data. tokens_per_second
 // is the figure to read (the goal: at least 1 M tokens/s). The pair lists
 // (risky and misspelt pairs) have no Debian
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <sstream>
 
 #include "bench/report_bench_world.h"
@@ -19,6 +21,8 @@
 #include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/punctuation_block.h"
+#include "pipeline/verb_form_checks.h"
+#include "pipeline/word_order_checks.h"
 
 using namespace wb;
 
@@ -59,6 +63,46 @@ std::vector<WordPair> sorted_pairs(const std::vector<std::string>& keys) {
   std::sort(out.begin(), out.end(),
             [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
   return out;
+}
+
+// The word-order checks read prepositions (b_bulgarian_comma1) and
+// imperative-only words, which have no Debian source. When no one else
+// filled them: the common prepositions below, and the forms whose one
+// reading is an imperative.
+constexpr std::string_view kCommonPrepositions[] = {
+    "без"_cp,   "в"_cp,      "във"_cp,    "вместо"_cp, "върху"_cp,  "до"_cp,     "за"_cp,    "зад"_cp,
+    "из"_cp,    "измежду"_cp, "към"_cp,   "край"_cp,   "между"_cp,  "на"_cp,     "над"_cp,   "наместо"_cp,
+    "около"_cp, "освен"_cp,  "от"_cp,     "отвъд"_cp,  "отсам"_cp,  "оттатък"_cp, "по"_cp,   "под"_cp,
+    "покрай"_cp, "поради"_cp, "пред"_cp,  "преди"_cp,  "през"_cp,   "при"_cp,    "против"_cp, "пряко"_cp,
+    "с"_cp,     "сред"_cp,   "срещу"_cp,  "със"_cp,    "след"_cp,   "спрямо"_cp, "у"_cp,    "чрез"_cp,
+};
+std::deque<std::string> order_keys;  // the pairs point into it
+std::vector<WordPair> prepositions, imperatives;
+void install(int row, std::vector<WordPair>& pairs) {
+  std::sort(pairs.begin(), pairs.end(), [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) == 0; }),
+              pairs.end());
+  b_glob[row].first = pairs.data();
+  b_glob[row].count = long(pairs.size());
+}
+void word_order_lists() {
+  static const bool done = [] {
+    if (const int row = list_tables::b_list_row("b_bulgarian_comma1"); b_glob[row].count == 0) {
+      for (std::string_view w : kCommonPrepositions) prepositions.push_back({order_keys.emplace_back(w).c_str(), nullptr});
+      install(row, prepositions);
+    }
+    if (const int row = list_tables::b_list_row("b_str_verb_imperative_only"); b_glob[row].count == 0) {
+      for (long i = 0; i < bgmul_ct; ++i) {
+        const WordForm& r = bgmul_bottom[i];
+        if (!r.analyses && ascii_verb[r.type] && (r.suf == 18 || r.suf == 19))
+          imperatives.push_back({order_keys.emplace_back(r.form).c_str(), nullptr});
+      }
+      install(row, imperatives);
+    }
+    return true;
+  }();
+  (void)done;
 }
 
 struct Check {
@@ -107,6 +151,16 @@ const Check kChecks[] = {
     {"adjective_noun", agreement::adjective_noun},
     {"missing_commas", missing_commas},
     {"superfluous_commas", commas::superfluous_commas},
+    {"sum_plus_noun_verb", PUNC_sum_plus_noun_verb},
+    {"sa", PUNC_sa},
+    {"sa2", PUNC_sa2},
+    {"suffix21", PUNC_suffix21},
+    {"preposition_verb", [](PunctuationPass& p) { word_order_lists(), word_order::preposition_before_verb(p); }},
+    {"da_non_verb", [](PunctuationPass& p) { word_order_lists(), word_order::da_before_non_verb(p); }},
+    {"verb_e", [](PunctuationPass& p) { word_order_lists(), word_order::verb_before_e(p); }},
+    {"suspicious", [](PunctuationPass& p) { word_order_lists(), word_order::suspicious_expressions(p); }},
+    {"two_prepositions", [](PunctuationPass& p) { word_order_lists(), word_order::adjacent_prepositions(p); }},
+    {"ne_noun", [](PunctuationPass& p) { word_order_lists(), word_order::ne_before_definite_noun(p); }},
 };
 
 void BM_LexicalChecks(benchmark::State& state) {

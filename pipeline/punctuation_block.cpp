@@ -14,6 +14,8 @@
 #include "pipeline/lexical_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
+#include "pipeline/verb_form_checks.h"
+#include "pipeline/word_order_checks.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"
 
@@ -80,10 +82,22 @@ constexpr PunctuationCheck kChecks[] = {
     {"superfluous commas", commas::comma_on, commas::superfluous_commas},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
+    // Verb forms (verb_form_checks.cpp).
+    {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb},
+    {"са before a verb form", nullptr, PUNC_sa},
+    {"verb form before са", nullptr, PUNC_sa2},
+    {"risky participles in -лия", nullptr, PUNC_suffix21},
     {"wrong imperative", nullptr, lexical::wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
     // Adjective and noun agreement (agreement_checks.cpp).
     {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun},
+    // Word order (word_order_checks.cpp), after the agreement checks.
+    {"preposition before a verb", lexical::words_loaded, word_order::preposition_before_verb},
+    {"да before a word that is no verb", lexical::words_loaded, word_order::da_before_non_verb},
+    {"verb before е", lexical::words_loaded, word_order::verb_before_e},
+    {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions},
+    {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions},
+    {"не before a definite noun", lexical::words_loaded, word_order::ne_before_definite_noun},
 };
 
 }  // namespace
