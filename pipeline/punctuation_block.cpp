@@ -10,6 +10,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "pipeline/lexical_checks.h"
+#include "pipeline/noun_sequence_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
 #include "platform/rich_pane.h"
@@ -75,6 +76,8 @@ constexpr PunctuationCheck kChecks[] = {
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
+    // Consecutive nouns (noun_sequence_checks.cpp).
+    {"consecutive nouns", nouns::consecutive_nouns_on, nouns::consecutive_nouns},
     {"wrong imperative", nullptr, lexical::wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
 };
