@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
@@ -373,47 +374,72 @@ const Index& index() {
   return built;
 }
 
-// The lemma of a word's first reading, folded; empty for an unknown word.
-std::string lemma_of(std::string_view w) {
-  char out[128] = {};
-  if (GetBgLemma(std::string(w).c_str(), -1, out) == -1) return {};
-  return folded(out);
-}
-
 bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
 bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
 bool comma_word(std::string_view w) { return find_in_b(kComma1, std::string(w).c_str()) != nullptr; }
-bool participle(std::string_view w) { return IsTypeVerbSHTOnlyAll(std::string(w).c_str()) != 0; }
 
-// Whether a word is a noun in all its readings; each distinct word is
-// asked once per pass.
-class NounWords {
+// What the check asks of a word, asked once per distinct word of a pass;
+// the token's entry is kept too, so each token is hashed once.
+class WordFacts {
  public:
-  bool operator()(std::string_view w) {
-    if (w.empty()) return false;
-    auto [it, fresh] = known_.try_emplace(w, false);
-    if (fresh) it->second = IsOnlyAsciiType(std::string(w).c_str(), ascii_noun) != 0;
-    return it->second;
+  explicit WordFacts(const PunctuationPass& p) : p_(p), by_token_(size_t(std::max(p.size(), 0L)), nullptr) {}
+
+  bool noun(long i) {
+    Facts& f = facts(i);
+    if (f.noun < 0) f.noun = IsOnlyAsciiType(f.text.c_str(), ascii_noun) != 0;
+    return f.noun != 0;
+  }
+  bool participle(long i) {
+    Facts& f = facts(i);
+    if (f.participle < 0) f.participle = IsTypeVerbSHTOnlyAll(f.text.c_str()) != 0;
+    return f.participle != 0;
+  }
+  // The lemma of the first reading, folded; empty for an unknown word.
+  const std::string& lemma(long i) {
+    Facts& f = facts(i);
+    if (!f.lemma_known) {
+      char out[128] = {};
+      if (GetBgLemma(f.text.c_str(), -1, out) != -1) f.lemma = folded(out);
+      f.lemma_known = true;
+    }
+    return f.lemma;
   }
 
  private:
-  std::unordered_map<std::string_view, bool> known_;
+  struct Facts {
+    std::string text;  // the word, terminated for the queries
+    int8_t noun = -1, participle = -1;
+    bool lemma_known = false;
+    std::string lemma;
+  };
+  Facts& facts(long i) {
+    Facts*& slot = by_token_[size_t(i)];
+    if (!slot) {
+      const std::string_view w = p_.word(i);
+      auto [it, fresh] = words_.try_emplace(w);
+      if (fresh) it->second.text.assign(w);
+      slot = &it->second;
+    }
+    return *slot;
+  }
+  const PunctuationPass& p_;
+  std::unordered_map<std::string_view, Facts> words_;
+  std::vector<Facts*> by_token_;
 };
 
 // The colour of the pair ending at token i: red, or grey when a word
 // before it shows the pair to be correct.
-colour::Colour finding_colour(const PunctuationPass& p, long i) {
+colour::Colour finding_colour(const PunctuationPass& p, WordFacts& facts, long i) {
   const bool three_back = i >= 4 && !p.word(i - 2).empty() && !p.word(i - 3).empty() &&
                           !p.separator(i - 1).empty() && !p.separator(i - 2).empty();
   const bool two_back = i >= 2 && !p.word(i - 2).empty() && !p.separator(i - 1).empty();
-  if ((two_back && participle(p.word(i - 2))) || (three_back && participle(p.word(i - 3))))
-    return kAfterParticiple;
+  if ((two_back && facts.participle(i - 2)) || (three_back && facts.participle(i - 3))) return kAfterParticiple;
   if (three_back && (comma_word(p.word(i - 2)) || comma_word(p.word(i - 3)))) return kAfterCommaWord;
   return colour::kReported;
 }
 
 // Whether the pair ending at token i is one the tables pass over.
-bool passed_over(const PunctuationPass& p, long i) {
+bool passed_over(const PunctuationPass& p, WordFacts& facts, long i) {
   const std::string_view w = p.word(i), prev = p.word(i - 1);
   if (i >= 2)
     for (std::string_view phrase : kPhrasesBefore)
@@ -422,10 +448,8 @@ bool passed_over(const PunctuationPass& p, long i) {
   const Index& ix = index();
   const std::string w_folded = folded(w), prev_folded = folded(prev);
   if (ix.second_words.count(w_folded) || ix.first_words.count(prev_folded)) return true;
-  const std::string prev_lemma = lemma_of(prev);
+  const std::string& prev_lemma = facts.lemma(i - 1);
   if (ix.first_lemmas.count(prev_lemma)) return true;
-  std::string w_lemma;
-  bool w_lemma_known = false;
   auto second_holds = [&](const PairRule& r) {
     switch (r.second.by) {
       case By::anything:
@@ -433,8 +457,7 @@ bool passed_over(const PunctuationPass& p, long i) {
       case By::word:
         return among(w, r.second.alternatives);
       case By::lemma:
-        if (!w_lemma_known) w_lemma = lemma_of(w), w_lemma_known = true;
-        return !w_lemma.empty() && among(w_lemma, r.second.alternatives);
+        return !facts.lemma(i).empty() && among(facts.lemma(i), r.second.alternatives);
     }
     return false;
   };
@@ -452,14 +475,14 @@ bool consecutive_nouns_on(const PunctuationPass&) { return gl_FIND_TWO_NOUNS && 
 
 void consecutive_nouns(PunctuationPass& p) {
   FindingSection section(p, kHeading);
-  NounWords noun;
+  WordFacts facts(p);
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i), prev = p.word(i - 1);
-    if (w.empty() || capital(w) || !punct::blank_only(p.separator(i))) continue;
-    if (!noun(w) || !noun(prev)) continue;
+    if (w.empty() || prev.empty() || capital(w) || !punct::blank_only(p.separator(i))) continue;
+    if (!facts.noun(i) || !facts.noun(i - 1)) continue;
     if (same_word(w, "нещо"_cp) || same_word(prev, "нещо"_cp)) continue;
-    const colour::Colour c = finding_colour(p, i);
-    if (passed_over(p, i)) continue;
+    const colour::Colour c = finding_colour(p, facts, i);
+    if (passed_over(p, facts, i)) continue;
     const std::string context = std::string(prev) + " " + std::string(w);
     // The last letter of p when the pair is split by a line break.
     const long mark = punct::begins_with_break(p.separator(i)) ? long(prev.size()) - 1 : -1;
