@@ -43,13 +43,16 @@ class NounSequenceTest : public testkit::ReportWorld {
         {"вечеря", "(вечеря 41 същ. suf:0), (вечерям 159az гл. suf:2)"},
         {"вода", nullptr, "вода", feminine, 0},
         {"госпожа", nullptr, "госпожа", feminine, 0},
+        {"дама", nullptr, "дама", feminine, 0},
         {"директор", nullptr, "директор", masculine, 0},
         {"екшън", nullptr, "екшън", masculine, 0},
         {"камъни", nullptr, "камък", masculine, 3},
+        {"кило", nullptr, "кило", indeclinable, 0},
         {"лавина", nullptr, "лавина", feminine, 0},
         {"мечка", nullptr, "мечка", feminine, 0},
         {"нещо", nullptr, "нещо", neuter, 0},
         {"нов", nullptr, "нов", adjective, 0},
+        {"пика", nullptr, "пика", feminine, 0},
         {"пишещия", nullptr, "пиша", verb, 48},
         {"реалити", nullptr, "реалити", indeclinable, 0},
         {"риалити", nullptr, "риалити", indeclinable, 0},
@@ -63,8 +66,9 @@ class NounSequenceTest : public testkit::ReportWorld {
         {"шоу", nullptr, "шоу", indeclinable, 0},
         {"шоуто", nullptr, "шоу", indeclinable, 1},
     });
-    for (const char* w : {"вечер", "вечеря", "шоуто", "Училище"})
-      ASSERT_TRUE(find_word_form(testkit::cp(w).c_str())) << w;
+    for (long k = 1; k < bgmul_ct; ++k)
+      ASSERT_LT(cp1251::icmp(bgmul_bottom[k - 1].form, bgmul_bottom[k].form), 0) << k;
+    ASSERT_TRUE(find_word_form(testkit::cp("Училище").c_str()));
   }
   void TearDown() override {
     table_.reset();
@@ -132,6 +136,9 @@ TEST_F(NounSequenceTest, PairsReportedAndPassedOver) {
       {"Гледах телевизия шоу.", {"телевизия шоу -> телевизия, шоу | телевизия-шоу"}},
       {"Гледах екшън сцени.", {}},            // the lemma of сцени is сцена
       {"Мина лавина камъни.", {}},
+      {"Купих кило вода.", {}},                // the first word alone decides
+      {"Изиграх дама пика.", {}},              // a playing card
+      {"Видях дама вода.", {"дама вода -> дама, вода | дама-вода"}},
   };
   for (const Case& k : cases) {
     run(k.text);
