@@ -139,6 +139,9 @@ constexpr std::string_view kMeasureLemmas[] = {
 };
 static_assert(std::size(kMeasureLemmas) == 217);
 
+// Camping equipment.
+constexpr PairRule kCamping[] = {{word("къмпинг"_cp), lemma("оборудване"_cp)}};
+
 // Fixed compounds and names.
 constexpr PairRule kCompounds[] = {
     {word("ангина"_cp), word("пекторис"_cp)},
@@ -360,8 +363,9 @@ struct Index {
       each_alternative(alts, [&](std::string_view a) { first_words.insert(folded(a)); });
     for (std::string_view l : kFirstLemmas) first_lemmas.insert(folded(l));
     for (std::string_view l : kMeasureLemmas) first_lemmas.insert(folded(l));
-    for (std::span<const PairRule> table : {std::span<const PairRule>(kCompounds),
-                                            std::span<const PairRule>(kCards), std::span<const PairRule>(kMeasures)})
+    for (std::span<const PairRule> table :
+         {std::span<const PairRule>(kCamping), std::span<const PairRule>(kCompounds),
+          std::span<const PairRule>(kCards), std::span<const PairRule>(kMeasures)})
       for (const PairRule& r : table) {
         auto& by = r.first.by == By::lemma ? by_first_lemma : by_first_word;
         each_alternative(r.first.alternatives, [&](std::string_view a) { by.emplace(folded(a), &r); });
