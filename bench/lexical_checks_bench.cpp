@@ -20,6 +20,7 @@
 #include "pipeline/agreement_checks.h"
 #include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
+#include "pipeline/noun_sequence_checks.h"
 #include "pipeline/punctuation_block.h"
 #include "pipeline/verb_form_checks.h"
 #include "pipeline/word_order_checks.h"
@@ -38,6 +39,7 @@ struct World : bench::ReportWorld {
     b_glob[list_tables::b_list_row("b_bulgarian_capit")].first = capit.data();
     b_glob[list_tables::b_list_row("b_bulgarian_capit")].count = long(capit.size());
     gl_FIND_PO_NAI = gl_FIND_SHT_SH = gl_FIND_SH_SHT = gl_FIND_NO_STOP = gl_FIND_TWO_LETTERS = 1;
+    gl_FIND_TWO_NOUNS = 1;
     two_letters = {{"\xEF", "\xEB"}, {"\xE8", "\xED"}};  // п/л, и/н
     b_glob[list_tables::b_list_row("b_bulgarian_two_letters")].first = two_letters.data();
     b_glob[list_tables::b_list_row("b_bulgarian_two_letters")].count = long(two_letters.size());
@@ -146,6 +148,7 @@ const Check kChecks[] = {
     {"risky_combinations", lexical::risky_combinations},
     {"capitals", lexical::capitals_inside_sentence},
     {"ocr_pairs", lexical::ocr_letter_pairs},
+    {"consecutive_nouns", nouns::consecutive_nouns},
     {"wrong_imperative", lexical::wrong_imperative},
     {"xyx", lexical::repeated_around_word},
     {"adjective_noun", agreement::adjective_noun},

@@ -12,6 +12,7 @@
 #include "pipeline/agreement_checks.h"
 #include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
+#include "pipeline/noun_sequence_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
 #include "pipeline/verb_form_checks.h"
@@ -82,6 +83,8 @@ constexpr PunctuationCheck kChecks[] = {
     {"superfluous commas", commas::comma_on, commas::superfluous_commas},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
+    // Consecutive nouns (noun_sequence_checks.cpp).
+    {"consecutive nouns", nouns::consecutive_nouns_on, nouns::consecutive_nouns},
     // Verb forms (verb_form_checks.cpp).
     {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb},
     {"са before a verb form", nullptr, PUNC_sa},
