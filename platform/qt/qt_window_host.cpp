@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QFrame>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
@@ -402,7 +403,38 @@ void QtWindowHost::show_window(Window w, int cmd) {
   if (!d) return;
   if (cmd == SW_HIDE) d->hide();
   else if (cmd == SW_RESTORE) d->showNormal();
+  else if (cmd == SW_MINIMIZE) d->showMinimized();
   else d->show();
+}
+
+void QtWindowHost::set_window_icon(Window w) {
+  // The same picture as the tray icon.
+  if (QtDialog* d = dialog(w)) d->setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView));
+}
+
+namespace {
+constexpr const char* kDragBarName = "wb_drag_bar";
+}
+
+void QtWindowHost::show_drag_bar(Window w, const Rect& bar) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  auto* frame = d->findChild<QFrame*>(kDragBarName, Qt::FindDirectChildrenOnly);
+  if (!frame) {
+    frame = new QFrame(d);
+    frame->setObjectName(kDragBarName);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setStyleSheet(QStringLiteral("QFrame#wb_drag_bar { border: 1px dotted black; background: transparent; }"));
+  }
+  frame->setGeometry(bar.left, bar.top + d->top(), std::max(1, bar.width()), std::max(1, bar.height()));
+  frame->raise();
+  frame->show();
+}
+
+void QtWindowHost::hide_drag_bar(Window w) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (auto* frame = d->findChild<QFrame*>(kDragBarName, Qt::FindDirectChildrenOnly)) frame->hide();
 }
 
 bool QtWindowHost::is_visible(Window w) const {

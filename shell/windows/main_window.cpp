@@ -100,6 +100,7 @@ void module_windows(Window w) {
 
 void init_dialog(Window w) {
   host().set_menu_bar(w, build_main_menus());
+  host().set_window_icon(w);
   init_panes(w);
   init_main_controls(w);
   apply_main_menu_state(w);
@@ -477,6 +478,20 @@ void cursor(Window w, p::Cursor c) {
   host().set_cursor(w, c);
 }
 
+// The dotted bar where a dragged splitter would go: the vertical one within
+// the result list's height, the horizontal one across the text pane.
+void show_bar(Window w) {
+  if (gl_xSizing) {
+    const p::Rect left = host().item_rect(w, kBigReLeft);
+    const int x = gl_xPos_old - gl_xPos_offset;
+    host().show_drag_bar(w, {x, left.top, x + gl_big_splitter_width, left.bottom});
+  } else if (gl_ySizing) {
+    const p::Rect right = host().item_rect(w, kBigReRight);
+    const int y = gl_yPos_old - gl_yPos_offset;
+    host().show_drag_bar(w, {right.left, y, right.right, y + gl_big_splitter_height});
+  }
+}
+
 void mouse_down(Window w, std::intptr_t lp) {
   const int x = p::point_x(lp), y = p::point_y(lp);
   gl_xSizing = in_vertical_strip(w, x, y);
@@ -491,6 +506,7 @@ void mouse_down(Window w, std::intptr_t lp) {
     gl_yPos_offset = y - host().item_rect(w, kBigReRight).bottom;
     gl_yPos_old = y;
   }
+  show_bar(w);
 }
 
 void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
@@ -500,6 +516,7 @@ void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
   else cursor(w, p::Cursor::arrow);
   if (keys == p::MK_LBUTTON && gl_xSizing) gl_xPos_old = x;
   if (keys == p::MK_LBUTTON && gl_ySizing) gl_yPos_old = y;
+  if (keys == p::MK_LBUTTON) show_bar(w);
   // The strip under the result list stops a running corpus search.
   p::Rect left = host().item_rect(w, kBigReLeft);
   if (x < left.right && y > left.bottom) {
@@ -513,10 +530,12 @@ void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
 
 void left_up(Window w, std::uintptr_t keys) {
   if (gl_xSizing) {
+    host().hide_drag_bar(w);
     size_big(w);
     gl_xSizing = 0;
     cursor(w, p::Cursor::arrow);
   } else if (gl_ySizing) {
+    host().hide_drag_bar(w);
     size_big(w);
     gl_ySizing = 0;
     cursor(w, p::Cursor::arrow);
