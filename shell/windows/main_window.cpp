@@ -29,7 +29,9 @@
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/context_menu.h"
 #include "shell/windows/ebook_markup.h"
+#include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -51,7 +53,6 @@ uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0, fg_BG_in_c_running = 0, gl_cancel
 namespace {
 
 constexpr int kDictionaryAddTrans = 1178;  // the dictionary window's button held back during a run
-constexpr int kFirstContextCommand = 8084, kLastContextCommand = 8138;
 
 bool g_running = false;  // a run of the main window is in progress
 bool g_pending = false;  // a change came meanwhile: run once more after it
@@ -549,7 +550,14 @@ void left_up(Window w, std::uintptr_t keys) {
 std::intptr_t command(Window w, std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);
   const unsigned code = unsigned(wp >> 16);
-  if (id >= kFirstContextCommand && id <= kLastContextCommand) return 0;
+  if (id >= kFirstContextCommand && id <= kLastContextCommand) {
+    ContextMenu(wp);
+    return 0;
+  }
+  if (is_web_button(id)) {
+    web_lookup(w, id);
+    return 0;
+  }
   if (id == kBigReRight) {
     if (code == p::EN_CHANGE) run_text(w);
     return 0;
@@ -561,6 +569,8 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   }
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
+    case kBigPaste: paste_into_text_pane(w); return 0;
+    case kBigMin: minimize_all(); return 0;
     case kBigUndo:
     case kBigRedo: undo_redo(id == kBigUndo); return 1;
     case kBigRefresh:
