@@ -72,6 +72,7 @@ struct DialogItem {
   ItemKind kind = ItemKind::label;
   std::u16string caption;
   int x = 0, y = 0, cx = 0, cy = 0;
+  bool notify = false;  // a label that sends its command when clicked
 };
 
 enum : unsigned {

@@ -38,6 +38,22 @@ std::u16string from_q(const QString& s) {
 int du_x(const DialogTemplate& t, int v) { return v * 6 * t.font_size / (4 * 8); }
 int du_y(const DialogTemplate& t, int v) { return v * 13 * t.font_size / (8 * 8); }
 
+// A label that sends its command when clicked, as a notifying static does.
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(const QString& text, QtDialog* dialog, int id) : QLabel(text, dialog), dialog_(dialog), id_(id) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+      dialog_->call(WM_COMMAND, std::uintptr_t(id_));
+  }
+
+ private:
+  QtDialog* dialog_;
+  int id_;
+};
+
 }  // namespace
 
 QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
@@ -72,7 +88,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
       }
       case ItemKind::bitmap:
       case ItemKind::label: {
-        auto* label = new QLabel(to_q(it.caption), this);
+        QLabel* label = it.notify ? new ClickLabel(to_q(it.caption), this, it.id) : new QLabel(to_q(it.caption), this);
         Window h = default_dialog_items().add(handle(), it.id);
         if (auto* labels = dynamic_cast<QtStatusLabels*>(&status_labels())) labels->attach(h, kWindowTitle, label);
         w = label;

@@ -230,13 +230,38 @@ void minimize_all() {
     if (w != 0 && host().is_window(w) && host().is_visible(w)) host().show_window(w, p::SW_MINIMIZE);
 }
 
+void change_case_of_first(Pane pane) {
+  if (!pane) {
+    current_pane();
+    return;
+  }
+  SetFocusWB(pane);
+  const p::CHARRANGE sel = p::ex_get_sel(pane);
+  const long n = sel.cpMax - sel.cpMin;
+  if (n < 1 || n > 1023) return;
+  std::u16string text = p::get_sel_text(pane);
+  if (text.empty()) return;
+  char16_t& c = text[0];
+  if (c >= u'\u0410' && c <= u'\u042F') {
+    c = char16_t(c + 0x20);
+  } else if (c >= u'\u0430' && c <= u'\u044F') {
+    c = char16_t(c - 0x20);
+  } else {
+    const char16_t lower = cp1251::to_lower(c);
+    c = lower != c ? lower : cp1251::to_upper(c);
+  }
+  WideToRE(pane, text);
+  p::ex_set_sel(pane, sel);
+  SetFocusWB(pane);
+}
+
 std::span<const WaitingButton> main_buttons_waiting() { return kWaiting; }
 
 void enable_main_buttons(Window w) {
   for (int id : main_web_buttons()) host().enable_item(w, id, true);
-  // The curation commands and the stress-concatenation entry are not in
-  // this program yet.
-  for (int id : main_curation_buttons()) host().enable_item(w, id, false);
+  // The curation commands (but the change of case) and the
+  // stress-concatenation entry are not in this program yet.
+  for (int id : main_curation_buttons()) host().enable_item(w, id, id == kBigCapitalize);
   for (const WaitingButton& b : kWaiting) host().enable_item(w, b.id, false);
   host().enable_item(w, kBigPaste, true);
   host().enable_item(w, kBigMin, true);

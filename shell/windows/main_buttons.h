@@ -43,6 +43,9 @@ void web_lookup(Window w, int id);
 void paste_into_text_pane(Window w);
 // 1350: every window of the program that shows is minimised.
 void minimize_all();
+// 1295: the first selected character of the current pane changes case
+// (1 to 1023 characters selected; the selection stays).
+void change_case_of_first(Pane pane);
 
 // A button that waits for something the program does not have.
 struct WaitingButton {

@@ -119,6 +119,7 @@ p::DialogTemplate main_window_template() {
   b.add(kBigInfo, K::button, u"инфо", 24);
   b.add(kBigPaste, K::button, u"Paste", 26);
   b.add(kBigMin, K::label, u"min", 16);
+  v.back().notify = true;
   Row c{v, 24, 28};
   c.add(kBigRefresh, K::button, u"Refresh", 32);
   c.add(kBigUndo, K::button, u"Undo", 26);

@@ -571,6 +571,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kBigClear: clear_panes(w); return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
+    case kBigCapitalize: change_case_of_first(hReFocus); return 0;
     case kBigUndo:
     case kBigRedo: undo_redo(id == kBigUndo); return 1;
     case kBigRefresh:

@@ -178,8 +178,31 @@ TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
     SCOPED_TRACE(b.waits_for);
     EXPECT_FALSE(windows.item_enabled(hBig, b.id));
   }
-  for (int id : main_curation_buttons()) EXPECT_FALSE(windows.item_enabled(hBig, id)) << id;
+  for (int id : main_curation_buttons())
+    EXPECT_EQ(windows.item_enabled(hBig, id), id == kBigCapitalize) << id;
   for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
+}
+
+TEST_F(MainButtonsTest, TheCaseButtonTurnsTheFirstSelectedCharacter) {
+  type(u"жаба Жаба apple Apple");
+  hReFocus = hBigReRight;
+  struct Case {
+    p::CHARRANGE sel;
+    std::u16string_view text;
+  } cases[] = {
+      {{0, 4}, u"Жаба Жаба apple Apple"},
+      {{5, 6}, u"Жаба жаба apple Apple"},
+      {{10, 15}, u"Жаба жаба Apple Apple"},
+      {{16, 21}, u"Жаба жаба Apple apple"},
+      {{3, 3}, u"Жаба жаба Apple apple"},  // nothing selected
+  };
+  for (const Case& c : cases) {
+    hBigReRight->set_selection(c.sel);
+    press(kBigCapitalize);
+    EXPECT_EQ(p::get_text(hBigReRight), c.text);
+    EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, c.sel.cpMin);
+    EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, c.sel.cpMax);
+  }
 }
 
 }  // namespace
