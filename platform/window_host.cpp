@@ -20,6 +20,9 @@ struct MemoryWindowHost::Win {
   std::map<int, FontSpec> fonts;
   Cursor cursor = Cursor::arrow;
   int flashes = 0;
+  bool minimized = false;
+  bool icon = false;
+  std::optional<Rect> drag_bar;
   std::vector<MenuItem> menus;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
@@ -120,6 +123,38 @@ void MemoryWindowHost::show_window(Window w, int cmd) {
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
   it->second->visible = cmd != SW_HIDE;
+  if (cmd == SW_MINIMIZE) it->second->minimized = true;
+  else if (cmd != SW_HIDE) it->second->minimized = false;
+}
+
+bool MemoryWindowHost::is_minimized(Window w) const {
+  auto it = windows_.find(w);
+  return it != windows_.end() && it->second->minimized;
+}
+
+void MemoryWindowHost::set_window_icon(Window w) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->icon = true;
+}
+
+bool MemoryWindowHost::has_icon(Window w) const {
+  auto it = windows_.find(w);
+  return it != windows_.end() && it->second->icon;
+}
+
+void MemoryWindowHost::show_drag_bar(Window w, const Rect& bar) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->drag_bar = bar;
+}
+
+void MemoryWindowHost::hide_drag_bar(Window w) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->drag_bar.reset();
+}
+
+std::optional<Rect> MemoryWindowHost::drag_bar(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? std::nullopt : it->second->drag_bar;
 }
 
 bool MemoryWindowHost::is_visible(Window w) const {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,7 @@ enum : unsigned {
   WM_INITDIALOG = 0x0110,
   WM_COMMAND = 0x0111,
 };
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_RESTORE = 9 };
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
 
 // The tray icon's callback: the lParam of the notice is the mouse message.
 enum : unsigned { WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202,
@@ -71,6 +72,7 @@ struct DialogItem {
   ItemKind kind = ItemKind::label;
   std::u16string caption;
   int x = 0, y = 0, cx = 0, cy = 0;
+  bool notify = false;  // a label that sends its command when clicked
 };
 
 enum : unsigned {
@@ -131,6 +133,7 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   int width() const { return right - left; }
   int height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
 };
 
 class WindowHost;
@@ -161,8 +164,12 @@ class WindowHost {
   virtual void destroy_window(Window w) = 0;
   virtual bool is_window(Window w) const = 0;
 
+  // SW_MINIMIZE leaves the window visible (iconic).
   virtual void show_window(Window w, int cmd) = 0;
   virtual bool is_visible(Window w) const = 0;
+  // Gives the window the program's icon (the big icon of its title bar and
+  // task switcher).
+  virtual void set_window_icon(Window w) = 0;
   virtual void to_foreground(Window w) = 0;
   virtual void repaint(Window w) = 0;
   // Position and size in pixels; a negative size keeps the current one.
@@ -196,6 +203,10 @@ class WindowHost {
   virtual void set_cursor(Window w, Cursor c) = 0;
   // Draws attention to the window's taskbar button until it is in front.
   virtual void flash_window(Window w) = 0;
+  // The dotted bar that follows a splitter drag, in client pixels; moved
+  // by each call until hidden.
+  virtual void show_drag_bar(Window w, const Rect& bar) = 0;
+  virtual void hide_drag_bar(Window w) = 0;
   // Keys that send their command as WM_COMMAND (lParam 0) to the target,
   // whichever window of the program has the focus; replaces any earlier
   // table. An empty table removes them.
@@ -237,6 +248,7 @@ class MemoryWindowHost : public WindowHost {
   bool is_window(Window w) const override { return windows_.count(w) != 0; }
   void show_window(Window w, int cmd) override;
   bool is_visible(Window w) const override;
+  void set_window_icon(Window w) override;
   void to_foreground(Window w) override;
   void repaint(Window) override {}
   void move_window(Window w, int x, int y, int cx, int cy) override;
@@ -258,6 +270,8 @@ class MemoryWindowHost : public WindowHost {
   bool set_item_font(Window w, int item, const FontSpec& font) override;
   void set_cursor(Window w, Cursor c) override;
   void flash_window(Window w) override;
+  void show_drag_bar(Window w, const Rect& bar) override;
+  void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
   std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
   void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
@@ -285,6 +299,10 @@ class MemoryWindowHost : public WindowHost {
   FontSpec item_font(Window w, int item) const;  // face empty: the dialog's font
   Cursor cursor(Window w) const;
   int flashes(Window w) const;
+  bool is_minimized(Window w) const;
+  bool has_icon(Window w) const;
+  // The drag bar shown now (none: no value).
+  std::optional<Rect> drag_bar(Window w) const;
   // A key press: the command of the matching accelerator goes to the
   // target; false when no accelerator matches.
   bool press_key(int key, unsigned modifiers = 0);

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QFrame>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
@@ -36,6 +37,22 @@ std::u16string from_q(const QString& s) {
 // Dialog units to pixels for the template's font (6 x 13 base units at 8 points).
 int du_x(const DialogTemplate& t, int v) { return v * 6 * t.font_size / (4 * 8); }
 int du_y(const DialogTemplate& t, int v) { return v * 13 * t.font_size / (8 * 8); }
+
+// A label that sends its command when clicked, as a notifying static does.
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(const QString& text, QtDialog* dialog, int id) : QLabel(text, dialog), dialog_(dialog), id_(id) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+      dialog_->call(WM_COMMAND, std::uintptr_t(id_));
+  }
+
+ private:
+  QtDialog* dialog_;
+  int id_;
+};
 
 }  // namespace
 
@@ -71,7 +88,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
       }
       case ItemKind::bitmap:
       case ItemKind::label: {
-        auto* label = new QLabel(to_q(it.caption), this);
+        QLabel* label = it.notify ? new ClickLabel(to_q(it.caption), this, it.id) : new QLabel(to_q(it.caption), this);
         Window h = default_dialog_items().add(handle(), it.id);
         if (auto* labels = dynamic_cast<QtStatusLabels*>(&status_labels())) labels->attach(h, kWindowTitle, label);
         w = label;
@@ -402,7 +419,38 @@ void QtWindowHost::show_window(Window w, int cmd) {
   if (!d) return;
   if (cmd == SW_HIDE) d->hide();
   else if (cmd == SW_RESTORE) d->showNormal();
+  else if (cmd == SW_MINIMIZE) d->showMinimized();
   else d->show();
+}
+
+void QtWindowHost::set_window_icon(Window w) {
+  // The same picture as the tray icon.
+  if (QtDialog* d = dialog(w)) d->setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView));
+}
+
+namespace {
+constexpr const char* kDragBarName = "wb_drag_bar";
+}
+
+void QtWindowHost::show_drag_bar(Window w, const Rect& bar) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  auto* frame = d->findChild<QFrame*>(kDragBarName, Qt::FindDirectChildrenOnly);
+  if (!frame) {
+    frame = new QFrame(d);
+    frame->setObjectName(kDragBarName);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setStyleSheet(QStringLiteral("QFrame#wb_drag_bar { border: 1px dotted black; background: transparent; }"));
+  }
+  frame->setGeometry(bar.left, bar.top + d->top(), std::max(1, bar.width()), std::max(1, bar.height()));
+  frame->raise();
+  frame->show();
+}
+
+void QtWindowHost::hide_drag_bar(Window w) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  if (auto* frame = d->findChild<QFrame*>(kDragBarName, Qt::FindDirectChildrenOnly)) frame->hide();
 }
 
 bool QtWindowHost::is_visible(Window w) const {

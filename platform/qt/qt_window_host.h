@@ -75,6 +75,7 @@ class QtWindowHost : public WindowHost {
   bool is_window(Window w) const override { return dialog(w) != nullptr; }
   void show_window(Window w, int cmd) override;
   bool is_visible(Window w) const override;
+  void set_window_icon(Window w) override;
   void to_foreground(Window w) override;
   void repaint(Window w) override;
   void move_window(Window w, int x, int y, int cx, int cy) override;
@@ -103,6 +104,8 @@ class QtWindowHost : public WindowHost {
   bool set_item_font(Window w, int item, const FontSpec& font) override;
   void set_cursor(Window w, Cursor c) override;
   void flash_window(Window w) override;
+  void show_drag_bar(Window w, const Rect& bar) override;
+  void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
   // The command of an accelerator that matches the key; 0 when none.
   int accelerator_command(int qt_key, Qt::KeyboardModifiers mods) const;

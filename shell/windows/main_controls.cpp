@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/box_title.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/main_buttons.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -118,6 +119,7 @@ p::DialogTemplate main_window_template() {
   b.add(kBigInfo, K::button, u"инфо", 24);
   b.add(kBigPaste, K::button, u"Paste", 26);
   b.add(kBigMin, K::label, u"min", 16);
+  v.back().notify = true;
   Row c{v, 24, 28};
   c.add(kBigRefresh, K::button, u"Refresh", 32);
   c.add(kBigUndo, K::button, u"Undo", 26);
@@ -278,11 +280,7 @@ void init_main_controls(Window w) {
   host().set_item_checked(w, kBigActive, gl_BIG_ACTIVE != 0);
   captions(w);
   tooltips(w);
-  // Buttons whose commands are not built yet are greyed.
-  for (int id : kWeb) host().enable_item(w, id, false);
-  for (int id : kCurationIds) host().enable_item(w, id, false);
-  for (int id : {kBigFindReplace, kBigPaste, kBigMin, kBigAudioButton, kBigAudioRead, kBigInfo})
-    host().enable_item(w, id, false);
+  enable_main_buttons(w);
 }
 
 void reset_main_controls_state() {

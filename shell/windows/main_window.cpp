@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "base/live_settings.h"
@@ -21,11 +24,17 @@
 #include "platform/status_label.h"
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
+#include "shell/files/pane_streams.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/context_menu.h"
+#include "shell/windows/ebook_markup.h"
+#include "shell/windows/main_buttons.h"
+#include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
+#include "text/cp1251.h"
 
 namespace wb {
 
@@ -44,7 +53,6 @@ uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0, fg_BG_in_c_running = 0, gl_cancel
 namespace {
 
 constexpr int kDictionaryAddTrans = 1178;  // the dictionary window's button held back during a run
-constexpr int kFirstContextCommand = 8084, kLastContextCommand = 8138;
 
 bool g_running = false;  // a run of the main window is in progress
 bool g_pending = false;  // a change came meanwhile: run once more after it
@@ -93,6 +101,7 @@ void module_windows(Window w) {
 
 void init_dialog(Window w) {
   host().set_menu_bar(w, build_main_menus());
+  host().set_window_icon(w);
   init_panes(w);
   init_main_controls(w);
   apply_main_menu_state(w);
@@ -121,16 +130,63 @@ bool ask(std::u16string_view question) {
   return p::message_box(0, question, u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
 }
 
+// The maintainer's prepared reading text: the writer makes the "NEW" file,
+// which replaces the pane's text (black, not bold), and a fast run reads
+// the pane into r. A file that cannot be read is reported and the pane
+// keeps its text.
+void load_prepared_text(Window w, Pane pane, std::string& r) {
+  const PreparedTextWriter& writer = prepared_text_writer();
+  if (!writer) return;
+  writer(2, gl_SHOW_ONCE);
+  const std::filesystem::path path = prepared_text_path();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    const int e = errno;
+    format_glMsgW(u"\r\nCannot open %s, reason: %s, (errno = %d)\r\n",
+                  cp1251::utf8_to_utf16(path.string()).c_str(), cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
+    p::oops_box_w(w, glMsgW);
+    return;
+  }
+  ColorRangeOn(pane, 0, 0, 0x40000001, 0, 0);
+  StreamFileIntoRichEdit(f, pane);
+  std::fclose(f);
+  translate_text(pane, hBigReLeft, hBigLabel, r, 0, nullptr, nullptr, 1, kTagMainFast);
+}
+
+// Cancel mode of the automatic stress: the e-book markup goes, the pane
+// shows the text without it (a copy beside the loaded file once, with the
+// one-shot option), and a fast run analyses it.
+void remove_markup(Window w, Pane pane, std::string& r) {
+  remove_sfb_tags(r);
+  remove_sfb_img_suX(r, 0);
+  if (gl_SHOW_ONCE == 1) write_loaded_result("_БЕЗ_SFB"_cp, r);
+  ACPtoREdef(pane, r);
+  gl_fg_stress_crc = crc32c(r.data(), r.size());
+  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagMainFast);
+  if (is_maintainer_mode()) load_prepared_text(w, pane, r);
+  if (gl_SHOW_ONCE == 1) {
+    gl_SHOW_ONCE = 0;
+    host().check_menu_item(w, kItemShowOnce, false);
+  }
+}
+
 // Stress passes of the automatic stress (step 12.3.1): pass 1 and 2 write
 // the stressed text into the other buffer; the passes end when one changes
-// nothing. The buffers hold q bytes; the output is cut there.
-void stress_passes(Pane pane, std::string& r, size_t q) {
+// nothing. The buffers hold q bytes; the output is cut there. With `files`
+// (cancel mode over a loaded file) pass 1 keeps its concordance logs and
+// the text after pass 1 and 2 is written beside the loaded file.
+void stress_passes(Pane pane, std::string& r, size_t q, bool files) {
   std::string p_text;
   StressOutput out(q);
   set_label(hBig, kBigLabel, u"Stress pass 1");
-  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, &out, 0, kTagStress1);
+  {
+    PassOneLogs logs;
+    if (files) logs.open();
+    translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, &out, 0, kTagStress1);
+  }
   p_text = out.text();
   if (p_text == r) return;
+  if (files) write_loaded_result("_УДАРЕНИЯ1"_cp, p_text);
   set_label(hBig, kBigLabel, u"Stress pass 2");
   out.clear();
   translate_text(pane, hBigReLeft, hBigLabel, p_text, 1, nullptr, &out, 0, kTagStress2);
@@ -139,6 +195,7 @@ void stress_passes(Pane pane, std::string& r, size_t q) {
     return;
   }
   r = out.text();
+  if (files) write_loaded_result("_УДАРЕНИЯ2"_cp, r);
   set_label(hBig, kBigLabel, u"Stress pass 3");
   translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagStressFinal);
 }
@@ -165,8 +222,13 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
     text = p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F');
     if (gl_AUTO_STRESS) {
       if (size_t cut = text.find("\t$id = "); cut != std::string::npos) text.resize(cut);
-      const size_t q = size_t(1.3 * double(text.size())) + 32768;
-      stress_passes(pane, text, q);
+      size_t q = size_t(1.3 * double(text.size())) + 32768;
+      if (gl_cancel == 1) {
+        remove_markup(w, pane, text);
+        // The prepared text may be longer than the pane's text was.
+        q = std::max(q, size_t(1.3 * double(text.size())) + 32768);
+      }
+      stress_passes(pane, text, q, gl_cancel == 1 && !gl_droppedW.empty());
     }
     ACPtoREdef(pane, text);
     gl_fg_stress_crc = crc32c(text.data(), text.size());
@@ -417,6 +479,20 @@ void cursor(Window w, p::Cursor c) {
   host().set_cursor(w, c);
 }
 
+// The dotted bar where a dragged splitter would go: the vertical one within
+// the result list's height, the horizontal one across the text pane.
+void show_bar(Window w) {
+  if (gl_xSizing) {
+    const p::Rect left = host().item_rect(w, kBigReLeft);
+    const int x = gl_xPos_old - gl_xPos_offset;
+    host().show_drag_bar(w, {x, left.top, x + gl_big_splitter_width, left.bottom});
+  } else if (gl_ySizing) {
+    const p::Rect right = host().item_rect(w, kBigReRight);
+    const int y = gl_yPos_old - gl_yPos_offset;
+    host().show_drag_bar(w, {right.left, y, right.right, y + gl_big_splitter_height});
+  }
+}
+
 void mouse_down(Window w, std::intptr_t lp) {
   const int x = p::point_x(lp), y = p::point_y(lp);
   gl_xSizing = in_vertical_strip(w, x, y);
@@ -431,6 +507,7 @@ void mouse_down(Window w, std::intptr_t lp) {
     gl_yPos_offset = y - host().item_rect(w, kBigReRight).bottom;
     gl_yPos_old = y;
   }
+  show_bar(w);
 }
 
 void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
@@ -440,6 +517,7 @@ void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
   else cursor(w, p::Cursor::arrow);
   if (keys == p::MK_LBUTTON && gl_xSizing) gl_xPos_old = x;
   if (keys == p::MK_LBUTTON && gl_ySizing) gl_yPos_old = y;
+  if (keys == p::MK_LBUTTON) show_bar(w);
   // The strip under the result list stops a running corpus search.
   p::Rect left = host().item_rect(w, kBigReLeft);
   if (x < left.right && y > left.bottom) {
@@ -453,10 +531,12 @@ void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
 
 void left_up(Window w, std::uintptr_t keys) {
   if (gl_xSizing) {
+    host().hide_drag_bar(w);
     size_big(w);
     gl_xSizing = 0;
     cursor(w, p::Cursor::arrow);
   } else if (gl_ySizing) {
+    host().hide_drag_bar(w);
     size_big(w);
     gl_ySizing = 0;
     cursor(w, p::Cursor::arrow);
@@ -470,7 +550,14 @@ void left_up(Window w, std::uintptr_t keys) {
 std::intptr_t command(Window w, std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);
   const unsigned code = unsigned(wp >> 16);
-  if (id >= kFirstContextCommand && id <= kLastContextCommand) return 0;
+  if (id >= kFirstContextCommand && id <= kLastContextCommand) {
+    ContextMenu(wp);
+    return 0;
+  }
+  if (is_web_button(id)) {
+    web_lookup(w, id);
+    return 0;
+  }
   if (id == kBigReRight) {
     if (code == p::EN_CHANGE) run_text(w);
     return 0;
@@ -482,6 +569,9 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   }
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
+    case kBigPaste: paste_into_text_pane(w); return 0;
+    case kBigMin: minimize_all(); return 0;
+    case kBigCapitalize: change_case_of_first(hReFocus); return 0;
     case kBigUndo:
     case kBigRedo: undo_redo(id == kBigUndo); return 1;
     case kBigRefresh:
@@ -601,6 +691,7 @@ void reset_main_window_state() {
   g_running = g_pending = false;
   g_cursor = p::Cursor::arrow;
   reset_main_menus_state();
+  reset_stress_cancel_state();
   reset_main_controls_state();
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -256,3 +257,43 @@ TEST_F(QtWindowHostTest, MenuItemsCanBeRemoved) {
 }
 
 }  // namespace
+
+TEST_F(QtWindowHostTest, ANotifyingLabelTheIconTheDragBarAndMinimising) {
+  DialogTemplate t = dialog();
+  t.items.push_back(item(5, ItemKind::label, u"min", 100, 20, 20, 10));
+  t.items.back().notify = true;
+  Window w = host.create_dialog(t, recorder());
+  host.show_window(w, SW_SHOW);
+  QtDialog* d = host.dialog(w);
+  // A click on the notifying label is its command; a plain label sends none.
+  for (int id : {5, 2}) {
+    seen.clear();
+    QWidget* label = d->item(id);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &press);
+    QApplication::sendEvent(label, &release);
+    bool command = false;
+    for (const Message& m : seen) command = command || (m.msg == WM_COMMAND && m.wp == std::uintptr_t(id));
+    EXPECT_EQ(command, id == 5) << id;
+  }
+  EXPECT_TRUE(d->windowIcon().isNull());
+  host.set_window_icon(w);
+  EXPECT_FALSE(d->windowIcon().isNull());
+  // The drag bar sits at client coordinates below the menu bar.
+  host.show_drag_bar(w, {40, 10, 43, 90});
+  auto* bar = d->findChild<QFrame*>("wb_drag_bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), QRect(40, 10 + d->top(), 3, 80));
+  host.show_drag_bar(w, {60, 10, 63, 90});
+  EXPECT_EQ(bar->geometry().left(), 60);
+  host.hide_drag_bar(w);
+  EXPECT_FALSE(bar->isVisible());
+  host.show_window(w, SW_MINIMIZE);
+  EXPECT_TRUE(d->isMinimized());
+  EXPECT_TRUE(host.is_visible(w));
+  host.destroy_window(w);
+}

@@ -233,8 +233,8 @@ TEST_F(MainMenusTest, ControlsByEditionModeAndData) {
   EXPECT_EQ(windows.item_text(hBig, 1302), u"пос");
   EXPECT_EQ(windows.item_font(hBig, kBigReRight).points, gl_FONT_SIZE_RIGHT);
   // Buttons without their commands yet are greyed; the built ones are not.
-  for (int id : {1209, 1311, kBigFindReplace, kBigInfo, kBigPaste}) EXPECT_FALSE(windows.item_enabled(hBig, id)) << id;
-  for (int id : {kBigClear, kBigRefresh, kBigUndo, kBigShowCustom, kBigRealTime})
+  for (int id : {kBigNov, kBigNov2, kBigFindReplace, kBigInfo, 1273}) EXPECT_FALSE(windows.item_enabled(hBig, id)) << id;
+  for (int id : {kBigClear, kBigRefresh, kBigUndo, kBigShowCustom, kBigRealTime, 1209, 1311, kBigPaste, kBigMin})
     EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
   // One English audio index outside maintainer mode: "?" shows, "R" not.
   b_glob[size_t(list_tables::b_list_row("b_english_ao0"))].count = 1;
@@ -344,9 +344,15 @@ TEST_F(MainMenusTest, SplitterDragsStoreTheirShares) {
   f.mouse(p::WM_MOUSEMOVE, 0, left.right + 1, left.top + 50);
   EXPECT_EQ(windows.cursor(hBig), p::Cursor::size_we);
   f.mouse(p::WM_LBUTTONDOWN, p::MK_LBUTTON, left.right + 1, left.top + 50);
+  EXPECT_EQ(windows.drag_bar(hBig), (p::Rect{left.right, left.top, left.right + 3, left.bottom}));
   f.mouse(p::WM_MOUSEMOVE, p::MK_LBUTTON, left.right + 101, left.top + 50);
+  // The dotted bar follows the mouse; the panes wait for the release.
+  EXPECT_EQ(windows.drag_bar(hBig), (p::Rect{left.right + 100, left.top, left.right + 103, left.bottom}));
+  EXPECT_EQ(f.rect(kBigReLeft).width(), left.width());
   f.mouse(p::WM_MOUSEMOVE, p::MK_LBUTTON | p::MK_SHIFT, left.right + 300, left.top + 50);  // not followed
+  EXPECT_EQ(windows.drag_bar(hBig)->left, left.right + 100);
   f.mouse(p::WM_LBUTTONUP, 0, left.right + 300, left.top + 50);
+  EXPECT_FALSE(windows.drag_bar(hBig).has_value());
   EXPECT_EQ(f.rect(kBigReLeft).width(), left.width() + 100);
   EXPECT_EQ(gl_xSizing, 0);
   EXPECT_EQ(windows.cursor(hBig), p::Cursor::arrow);
@@ -355,7 +361,9 @@ TEST_F(MainMenusTest, SplitterDragsStoreTheirShares) {
   f.mouse(p::WM_LBUTTONDOWN, p::MK_LBUTTON, text.left + 20, text.bottom + 1);
   EXPECT_EQ(windows.cursor(hBig), p::Cursor::size_ns);
   f.mouse(p::WM_MOUSEMOVE, p::MK_LBUTTON, text.left + 20, 0);
+  EXPECT_EQ(windows.drag_bar(hBig), (p::Rect{text.left, -1, text.right, 2}));
   f.mouse(p::WM_LBUTTONUP, 0, text.left + 20, 0);
+  EXPECT_FALSE(windows.drag_bar(hBig).has_value());
   const int free_h = 646 - 22 - 67;
   EXPECT_EQ(f.rect(kBigReRight).height(), int(0.04 * free_h));
   EXPECT_NEAR(gl_big_right_ratio, double(int(0.04 * free_h)) / free_h, 1e-12);

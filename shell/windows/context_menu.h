@@ -1,0 +1,30 @@
+// The commands of the panes' shared popup menu (8084-8138), carried out on
+// the current pane hReFocus: cut, copy, paste and clear, web searches of
+// the selection, colouring, select all, saving the pane as RTF, UTF-8 or
+// ANSI text, undo and redo, and typographic and Russian characters.
+//
+// Saved files are written whole through a temporary file and a rename; a
+// failed write keeps the old file and says so instead of the confirmation.
+#pragma once
+
+#include <cstdint>
+
+namespace wb {
+
+inline constexpr int kFirstContextCommand = 8084, kLastContextCommand = 8138;
+inline constexpr int kContextFindReplace = 8098;
+inline constexpr int kContextConcatKey = 8087;
+
+// One command; only the low 16 bits of the id count, and ids outside the
+// range do nothing.
+void ContextMenu(std::uintptr_t id);
+
+// False for the commands that wait for something the program does not
+// have: the find-and-replace window (8098) and the stress-concatenation
+// entry (8087).
+bool context_command_available(int id);
+
+// The character that command 8105-8138 inserts (0 outside that range).
+char16_t context_character(int id);
+
+}  // namespace wb

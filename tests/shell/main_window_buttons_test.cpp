@@ -1,0 +1,209 @@
+#include "shell/windows/main_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/web_opener.h"
+#include "shell/windows/main_controls.h"
+#include "shell/windows/main_window.h"
+#include "tests/shell/main_window_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+using testing_main::MainWindowFixture;
+
+TEST(LookupAddresses, EachButtonBuildsItsAddressAndTheTextCannotLeaveTheQuery) {
+  struct Case {
+    int id;
+    std::u16string_view text;
+    std::u16string_view address;
+  } cases[] = {
+      {1210, u"big deal", u"https://www.google.com/search?&hl=en&q=%22big%20deal%22"},
+      {1209, u"дума", u"https://www.google.com/search?&hl=en&q=%22%D0%B4%D1%83%D0%BC%D0%B0%22&lr=lang_bg"},
+      {1216, u"x", u"https://www.google.com/search?&hl=en&safe=off&q=%22x%22+site%3Anytimes.com"},
+      {1217, u"x", u"https://www.google.com/search?&hl=en&safe=off&q=%22x%22+site%3Abbc.co.uk"},
+      {1218, u"x", u"https://news.google.com/news?&hl=en&lr=&safe=on&sa=N&tab=wn&q=%22x%22"},
+      {1287, u"x", u"https://images.google.com/images?hl=en&safe=on&q=%22x%22"},
+      {1215, u"Sofia", u"https://en.wikipedia.org/wiki/Sofia"},
+      {1220, u"a b", u"https://bg.wikipedia.org/wiki/a%20b"},
+      {1219, u"run", u"https://en.wiktionary.org/wiki/run"},
+      {1221, u"run", u"https://www.onelook.com/?w=run"},
+      // Separators and a scheme in the text stay text.
+      {1215, u"../x?y&z#w", u"https://en.wikipedia.org/wiki/..%2Fx%3Fy%26z%23w"},
+      {1219, u"к`ъща's", u"https://en.wiktionary.org/wiki/%D0%BA%60%D1%8A%D1%89%D0%B0%27s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(web_address(c.id, c.text), c.address);
+  }
+}
+
+TEST(LookupAddresses, BlanksAreSqueezedAndTranslationKeepsParagraphs) {
+  const std::pair<std::u16string_view, std::u16string_view> squeeze[] = {
+      {u"__big___deal_", u"big deal"}, {u"  a  b ", u"a b"}, {u"x", u"x"}, {u"___", u""}};
+  for (const auto& [in, out] : squeeze) EXPECT_EQ(squeeze_blanks(in), out) << cp1251::utf16_to_utf8(in);
+  EXPECT_EQ(translate_address(u"one, \"two\"\r\rthree\rfour_five"),
+            u"https://translate.google.com/?hl=en&tab=TT&sl=en&tl=bg&text="
+            u"one%2C%20%27two%27%0A%0Athree%20four%20five");
+  // A third break after a pair is a blank again.
+  EXPECT_EQ(translate_address(u"a\r\r\rb").substr(60), u"a%0A%0A%20b");
+}
+
+class MainButtonsTest : public MainWindowFixture {
+ protected:
+  p::RecordingWebOpener web;
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    p::set_web_opener(&web);
+  }
+  void TearDown() override {
+    p::set_web_opener(nullptr);
+    MainWindowFixture::TearDown();
+  }
+  void press(int id) { windows.command(hBig, id); }
+  std::u16string last_box() const { return boxes.calls.empty() ? u"" : boxes.calls.back().text; }
+};
+
+TEST_F(MainButtonsTest, ProgrammableButtonsFillEveryPlaceOfTheirTemplate) {
+  opt[opt_row::LINK1].string_value = "https://dict.example/?q=XXXXX&again=XXXXX";
+  EXPECT_EQ(web_address(1311, u"a&b"), u"https://dict.example/?q=a%26b&again=a%26b");
+  opt[opt_row::LINK2].string_value = "";
+  EXPECT_EQ(web_address(1313, u"a"), u"");
+}
+
+TEST_F(MainButtonsTest, ALookUpTakesTheCurrentPaneOrElseTheTextPane) {
+  windows.show_window(hBig, p::SW_SHOW);
+  type(u"big_deal today");
+  hBigReRight->set_selection({0, 8});
+  hReFocus = hBigReLeft;  // nothing selected there
+  press(1210);
+  ASSERT_EQ(web.opened.size(), 1u);
+  EXPECT_EQ(web.opened[0].url, u"https://www.google.com/search?&hl=en&q=%22big%20deal%22");
+  EXPECT_EQ(web.opened[0].owner, hMain);
+  // The context menu's look-ups go the same way.
+  hReFocus = hBigReRight;
+  windows.send(hBig, p::WM_COMMAND, 8091, 0);
+  EXPECT_EQ(web.opened.back().url, u"https://en.wikipedia.org/wiki/big%20deal");
+}
+
+TEST_F(MainButtonsTest, WhatCannotBeLookedUpIsSaidAndOpensNothing) {
+  maintainer(false);
+  windows.show_window(hBig, p::SW_SHOW);
+  type(u"ab " + std::u16string(130, u'x'));
+  hReFocus = hBigReRight;
+  struct Case {
+    p::CHARRANGE sel;
+    int id;
+    std::u16string_view box;
+  } cases[] = {
+      {{0, 0}, 1215, gl_lang[10]},
+      {{3, 131}, 1215, u"Selected text too long (>127)!"},
+      {{0, 2}, 1214, gl_lang[10]},  // "Gtr" needs three characters
+      {{0, 2}, 1313, u"No link associated with this button, please put some link in settings.txt"},
+  };
+  opt[opt_row::LINK2].string_value = "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    boxes.clear();
+    hBigReRight->set_selection(c.sel);
+    press(c.id);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, c.box);
+    EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  }
+  // A template from the settings that leads elsewhere than the web.
+  opt[opt_row::LINK1].string_value = "file:///XXXXX";
+  boxes.clear();
+  hBigReRight->set_selection({0, 2});
+  press(1311);
+  EXPECT_NE(last_box().find(u"Only http:// and https://"), std::u16string::npos);
+  EXPECT_TRUE(web.opened.empty());
+  // No current pane: only the maintainer hears of it.
+  hReFocus = nullptr;
+  boxes.clear();
+  press(1210);
+  EXPECT_TRUE(boxes.calls.empty());
+  maintainer(true);
+  press(1210);
+  EXPECT_EQ(last_box(), u"NULL hReFocus - wrong!");
+  maintainer(false);
+}
+
+TEST_F(MainButtonsTest, PasteReplacesTheTextAndRunsIt) {
+  type(u"старо");
+  const int runs = gl_main_runs;
+  gl_log = "log";
+  gl_log_ct = gl_log_ct2 = 3;
+  hBigReLeft->set_text(u"report");
+  p::default_clipboard().put_text_w(u"ново\r\nвтори ред");
+  press(kBigPaste);
+  EXPECT_EQ(p::get_text(hBigReRight), u"ново\rвтори ред");
+  EXPECT_EQ(gl_main_runs, runs + 1);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 0);  // pasted text starts at the top
+  EXPECT_EQ(fg_from_clipboard, 0);
+  EXPECT_TRUE(gl_log.empty());
+  EXPECT_EQ(gl_log_ct + gl_log_ct2, 0);
+  // An empty clipboard leaves the window cleared, without a run.
+  p::default_clipboard().reset();
+  press(kBigPaste);
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(gl_main_runs, runs + 1);
+}
+
+TEST_F(MainButtonsTest, MinMinimisesTheWindowsThatShow) {
+  auto satellite = [&](int template_id) {
+    p::DialogTemplate t;
+    t.id = template_id;
+    return windows.create_dialog(t, [](Window, unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t(0); });
+  };
+  hMachine = satellite(123);
+  hBgText = satellite(124);
+  windows.show_window(hBig, p::SW_SHOW);
+  windows.show_window(hMachine, p::SW_SHOW);
+  press(kBigMin);
+  EXPECT_TRUE(windows.is_minimized(hBig));
+  EXPECT_TRUE(windows.is_visible(hBig));
+  EXPECT_TRUE(windows.is_minimized(hMachine));
+  EXPECT_FALSE(windows.is_minimized(hBgText));  // a hidden window stays as it is
+}
+
+TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
+  EXPECT_TRUE(windows.has_icon(hBig));
+  for (const WaitingButton& b : main_buttons_waiting()) {
+    SCOPED_TRACE(b.waits_for);
+    EXPECT_FALSE(windows.item_enabled(hBig, b.id));
+  }
+  for (int id : main_curation_buttons())
+    EXPECT_EQ(windows.item_enabled(hBig, id), id == kBigCapitalize) << id;
+  for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
+}
+
+TEST_F(MainButtonsTest, TheCaseButtonTurnsTheFirstSelectedCharacter) {
+  type(u"жаба Жаба apple Apple");
+  hReFocus = hBigReRight;
+  struct Case {
+    p::CHARRANGE sel;
+    std::u16string_view text;
+  } cases[] = {
+      {{0, 4}, u"Жаба Жаба apple Apple"},
+      {{5, 6}, u"Жаба жаба apple Apple"},
+      {{10, 15}, u"Жаба жаба Apple Apple"},
+      {{16, 21}, u"Жаба жаба Apple apple"},
+      {{3, 3}, u"Жаба жаба Apple apple"},  // nothing selected
+  };
+  for (const Case& c : cases) {
+    hBigReRight->set_selection(c.sel);
+    press(kBigCapitalize);
+    EXPECT_EQ(p::get_text(hBigReRight), c.text);
+    EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, c.sel.cpMin);
+    EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, c.sel.cpMax);
+  }
+}
+
+}  // namespace
+}  // namespace wb

@@ -1,0 +1,62 @@
+// A started program with its main window on the in-memory window host; the
+// analysis runs only the phases a test adds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "foundation/settings.h"
+#include "pipeline/text_run.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/window_host.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/windows/main_window.h"
+#include "tests/kit/data_builder.h"
+
+namespace wb::testing_main {
+
+class MainWindowFixture : public ::testing::Test {
+ protected:
+  platform::MemoryWindowHost& windows = platform::default_window_host();
+  platform::RecordingMessageBoxHost& boxes = platform::default_message_box_host();
+  testkit::DataBuilder d;
+
+  void SetUp() override {
+    register_main_window();
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
+    std::filesystem::create_directories(d.alt_dir());
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+    ASSERT_NE(hBig, 0u);
+    ASSERT_NE(hBigReRight, nullptr);
+    clear_run_phases();
+    boxes.clear();
+  }
+  void TearDown() override {
+    clear_run_phases();
+    reset_main_window_state();
+  }
+  void type(std::u16string_view text) { hBigReRight->replace_selection(text, true); }
+  static void maintainer(bool on) {
+    opt[opt_row::REGKEY].int_value = on ? kMaintainerCode : 0;
+    opt[opt_row::REGKEY].found = 1;
+  }
+  static std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+}  // namespace wb::testing_main
