@@ -328,7 +328,8 @@ void known_list(TextRun& run, ReportList& list) {
   if (n == 0) return;
   long logged_entries = 0;
   for (long i = 0; i < n; ++i) logged_entries += logged(first[i].text);
-  const char16_t* text = n == 1 ? u"позната дума с липсващо ударение (БГ)" : u"познати думи с липсващо ударение (БГ)";
+  const char16_t* text =
+      n == 1 ? u"позната дума с липсващо ударение (БГ)" : u"познати думи с липсващо ударение (БГ)";
   heading(list, logged_entries == 0 ? format_w(u"%i %s", int(n), text)
                                     : format_w(u"%i (%i) %s", int(n), int(n - logged_entries), text));
   for (long i = 0; i < n; ++i) {
@@ -392,8 +393,10 @@ void unknown_rows(TextRun& run, ReportList& list, bool by_count) {
     b += logged_or_apostrophe(w) || std::strlen(w) == 1 || get_multihyphens_stress(w, nullptr) == 1 ||
          get_stutter_stress(w, nullptr) == 1;
   }
-  const char16_t* text = n == 1 ? u"непозната дума с липсващо ударение" : u"непознати думи с липсващо ударение";
-  const std::u16string head = b == 0 ? format_w(u"%i %s", int(n), text) : format_w(u"%i (%i) %s", int(n), int(n - b), text);
+  const char16_t* text =
+      n == 1 ? u"непозната дума с липсващо ударение" : u"непознати думи с липсващо ударение";
+  const std::u16string head =
+      b == 0 ? format_w(u"%i %s", int(n), text) : format_w(u"%i (%i) %s", int(n), int(n - b), text);
   list.blank_line();
   if (by_count) {
     list.heading(head, 1, true);
