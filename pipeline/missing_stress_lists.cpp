@@ -347,7 +347,7 @@ void known_list(TextRun& run, ReportList& list) {
     else if (log) x.tail = log_tail(log_name, log, f.text);
     else if (f.r != -1) x.tail = " -> " + f.text;
     else x.tail = strf(" ->  (%s) | %s", "БЕЗ"_cp.data(), f.text.c_str());
-    x.tail += mixed_note(w) + rank.note;
+    x.tail += rank.note;
     if (log) x.entry = c::kLogEntry;
     else if (rank.frequent()) x.entry = c::kCorpusFrequent;
     else if (capitalised_bg(w)) x.entry = c::kRisky;
