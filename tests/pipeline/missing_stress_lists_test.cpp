@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,31 @@ TEST_F(MissingStressTest, LoggedWordsAreCountedApartAndShowTheirLog) {
   const std::u16string all = left_.get_text();
   EXPECT_EQ(colour_at(left_, long(all.find(u"2. куче")) + 3), c::kLogEntry);
   EXPECT_EQ(colour_at(left_, long(all.find(u" ->  (log2")) + 1), c::kLoggedTail);
+}
+
+TEST_F(MissingStressTest, CorpusRanksAndParadigmForms) {
+  set_pairs(b_list_row("b_bulgarian_corpus"),
+            {{"котка", "120"}, {"къща", "9000"}, {"бръмбазък", std::nullopt}, {"бръмбазъка", "3"}, {"бръмбазъци", "2"}});
+  run("котка къща бръмбазък");
+  EXPECT_EQ(section("2 познати"), (std::vector<std::string>{"2 познати думи с липсващо ударение (БГ)",
+                                                            "1. котка  1 -> к`отка | котк`а (120)",
+                                                            "2. къща  1 -> к`ъща | къщ`а (9000)"}));
+  // A corpus key without a value ranks 1; three forms of its paradigm are
+  // in the corpus, itself included.
+  EXPECT_EQ(section("1 непозната"),
+            (std::vector<std::string>{"1 непозната дума с липсващо ударение",
+                                      "1. бръмбазък  1 -> бр`ъмбазък | бръмб`азък | бръмбаз`ък (1) (3ф)"}));
+  // Entry colours by rank, and the guessed vowel's colour after a frequent one.
+  const std::u16string all = left_.get_text();
+  const auto colours_of = [&](std::u16string_view row) {
+    std::set<platform::COLORREF> out;
+    const long at = long(all.find(row)) + 3;
+    for (long k = 0; k < long(row.size()) - 3; ++k) out.insert(colour_at(left_, at + k));
+    return out;
+  };
+  EXPECT_EQ(colours_of(u"1. котка"), (std::set<platform::COLORREF>{c::kCorpusFrequent, c::kCapitalUnknown}));
+  EXPECT_EQ(colours_of(u"2. къща"), (std::set<platform::COLORREF>{c::kReported, c::kRareGuessed}));
+  EXPECT_EQ(colours_of(u"1. бръмбазък"), (std::set<platform::COLORREF>{c::kCorpusFrequent, c::kCapitalUnknown}));
 }
 
 // Maintainer mode lists the context-stress entries that decide a word from
