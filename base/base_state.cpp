@@ -18,6 +18,8 @@ void reset_base_state() {
   start_dir.clear();
   gl_dropped.clear();
   gl_droppedW.clear();
+  gl_0D0A = gl_0A = gl_0D = 0;
+  gl_SHOW_ONCE = 0;
   hBgText = hStart = hMachine = 0;
   hMachineRe = hMachineReFilter = nullptr;
   gl_MACH_FAST = 0;

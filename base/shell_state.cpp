@@ -50,6 +50,7 @@ std::string gl_log;
 int gl_log_ct = 0, gl_log_ct2 = 0;
 
 uint8_t gl_corpus_search_on = 0;
+uint8_t gl_SHOW_ONCE = 0;
 
 const std::u16string wordbench_version = u"4.88";
 // The spell checker's own number is ours to choose: it follows the program's.

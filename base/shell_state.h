@@ -96,6 +96,10 @@ extern int gl_log_ct, gl_log_ct2;
 
 // Item 8225 of the main window's Modules menu: the corpus search is on.
 extern uint8_t gl_corpus_search_on;
+// Item 9864 of the main window's Options menu: the next report run writes
+// the one-shot copies of the text and clears it.
+inline constexpr int kItemShowOnce = 9864;
+extern uint8_t gl_SHOW_ONCE;
 
 // Version texts of the editions (dictionary, spell checker, English interface).
 extern const std::u16string wordbench_version, wordbench_versionS, wordbench_versionEnglish;

@@ -15,9 +15,11 @@
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "morphology/inflection_types.h"
+#include "pipeline/missing_stress_lists.h"
 #include "pipeline/report_internal.h"
 #include "pipeline/report_list.h"
 #include "pipeline/reports_after.h"
+#include "pipeline/result_files.h"
 #include "pipeline/separator_inventory.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -467,6 +469,8 @@ void register_report_phases() {
   add_run_phase({PhaseId::reports, "Latin and English words", latin_word_lists});
   add_run_phase({PhaseId::reports, "separator inventory", separator_inventory});
   add_run_phase({PhaseId::reports, "unknown words", unknown_word_lists});
+  add_run_phase({PhaseId::reports, "result files", result_files});
+  add_run_phase({PhaseId::reports, "missing stress", missing_stress_lists});
   add_run_phase({PhaseId::reports, "punctuation block", punctuation_block});
   add_run_phase({PhaseId::report_end, "end of the punctuation block", punctuation_block_end});
 }

@@ -8,6 +8,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/text_utils.h"
 #include "morphology/inflection_types.h"
+#include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "pipeline/machine_translation.h"
 #include "text/cp1251.h"
@@ -262,6 +263,24 @@ bool articled_indefinite(int suf) {
   return false;
 }
 
+// The -ски adjective types (78, 78t, 78n): their masculine singular and
+// plural forms are one word, read as the masculine first.
+bool same_masculine_and_plural(int type) { return type == 163 || type == 167 || type == 168; }
+constexpr int kPluralForm = 7;
+
+// The first word of the text that reads as a noun is a plural form.
+bool plural_noun_in(std::string_view words) {
+  size_t at = 0;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string w(words.substr(at, end - at));
+    AgreementInfo n;
+    if (!w.empty() && GetNounInfo(&n, -1, w.c_str())) return n.plural != 0;
+    at = end + 1;
+  }
+  return false;
+}
+
 // "the" + an adjective value: its first word in the articled form.
 std::string articled_value(const char* value) {
   std::string v = value;
@@ -269,9 +288,12 @@ std::string articled_value(const char* value) {
   std::string first = v.substr(0, sp);
   AgreementInfo a;
   if (!GetAdjInfo(&a, -1, first.c_str()) || !articled_indefinite(a.suf)) return v;
-  char lemma[kWork], form[kWork];
+  char lemma[kWork], form[kWork] = {};
   GetBgLemma(first.c_str(), a.type, lemma);
-  GetBgForm(lemma, a.type, a.suf + 1, form);
+  if (same_masculine_and_plural(a.type) && sp != std::string::npos &&
+      plural_noun_in(std::string_view(v).substr(sp + 1)))
+    GetBgForm(lemma, a.type, kPluralForm + 1, form);
+  if (!form[0]) GetBgForm(lemma, a.type, a.suf + 1, form);
   if (!form[0]) return v;
   return sp == std::string::npos ? std::string(form) : form + v.substr(sp);
 }

@@ -23,12 +23,12 @@ inline constexpr int kItemRecent = 9791, kItemSaveBookmark = 9792, kItemLoadBook
 inline constexpr int kItemDonate = 9806;
 inline constexpr int kItemCheckPunctuation = 9827;
 inline constexpr int kItemTreatAsUnknown = 9851, kItemTreatAsUnknownCase = 9852;
-inline constexpr int kItemShowMessages = 9861, kItemShowOnce = 9864;
+inline constexpr int kItemShowMessages = 9861;  // kItemShowOnce: base/shell_state.h
 inline constexpr int kItemDictionaryWindow = 9824, kItemCorpusSearch = 8225;
 inline constexpr int kItemRemoveStress = 9846, kItemStressMode = 9831, kItemPrintDown = 9863;
 
 // Run flags the menus show that are no settings keys (cleared at start-up).
-extern uint8_t gl_SHOW_ONCE, gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;
+extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base
 extern uint8_t gl_SEARCH_IN_C_NO_BG, gl_SEARCH_IN_C_FROM_LEFT;
 extern uint8_t gl_AUDIO_TEXT_ONLY, gl_AUDIO_GER, gl_AUDIO_SKIP, gl_AUDIO_REPEAT, gl_AUDIO_OGG_WITHOUT_H;
 extern uint8_t gl_AUDIO_NOLATIN;  // 1 at start-up

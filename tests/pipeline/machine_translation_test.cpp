@@ -291,5 +291,43 @@ TEST_F(TranslationWorld, LongTranslationIsCutToItsField) {
   EXPECT_EQ(t[0].bulgarian.substr(0, 6), cp("стара "));
 }
 
+// After "the", an adjective whose masculine and plural forms are one word
+// takes the plural articled form before a plural noun.
+TEST_F(TranslationWorld, TheWithASkiAdjectiveBeforeAPluralNoun) {
+  ASSERT_GT(morphtest::load_lemmas(data_,
+                                   "котка 41\nкъща 41\nстол 1\nкуче 56\nстар 76\nнов 76\nчервен 76\nтози 98\n"
+                                   "нея 188\nтук 188\nтам 188\nсега 188\nвчера 188\nднес 188\nутре 188\n"
+                                   "селски 78\n"),
+            0);
+  std::vector<std::pair<std::string, std::string>> texts = {{"red_cats", "червени котки"},
+                                                            {"rural_cats", "селски котки"},
+                                                            {"rural_chair", "селски стол"},
+                                                            {"rural_house", "селска къща"},
+                                                            {"rural_houses", "селски къщи"}};
+  std::vector<WordPair> pairs;
+  for (auto& [k, v] : texts) {
+    v = cp(v);
+    pairs.push_back({k.c_str(), v.c_str()});
+  }
+  int row = 0;
+  while (row < list_tables::kCCount && list_tables::kCRows[size_t(row)].name.view() != "c_two11") ++row;
+  ASSERT_LT(row, list_tables::kCCount);
+  const TranslationSetInfo saved = c_glob[row];
+  c_glob[row].first = pairs.data();
+  c_glob[row].count = long(pairs.size());
+  const std::pair<const char*, const char*> cases[] = {
+      {"The rural houses", "Селските къщи"},
+      {"The rural cats", "Селските котки"},
+      {"The rural chair", "Селския стол"},  // a masculine noun keeps the masculine form
+      {"The rural house", "Селската къща"},
+      {"The red cats", "Червените котки"},  // other adjectives go by their own form
+  };
+  for (auto [english, bulgarian] : cases) {
+    SCOPED_TRACE(english);
+    EXPECT_EQ(u8(translate(english, ".").text), bulgarian);
+  }
+  c_glob[row] = saved;
+}
+
 }  // namespace
 }  // namespace wb::testkit
