@@ -1,0 +1,79 @@
+#include "pipeline/subtitle_table.h"
+
+#include <cstring>
+
+#include "foundation/text_sentence.h"
+#include "pipeline/token_tables.h"
+
+namespace wb {
+
+namespace {
+
+bool blank_line(const char* separator) {
+  LineBreakInfo info;
+  GetEmptyInfo(&info, separator);
+  return info.cr_count >= 2;
+}
+
+}  // namespace
+
+std::vector<SubtitleLineToken> subtitle_line_tokens(const TextToken* first, const TextToken* end) {
+  std::vector<SubtitleLineToken> out;
+  if (!first || end <= first) return out;
+  const TextToken* t = first;
+  const char* blank = nullptr;  // the blank line that ended the previous subtitle
+  while (t < end) {
+    // t starts a subtitle: find its end time.
+    const TextToken* s = t;
+    while (s < end && std::strcmp(s->separator, " --> ") != 0) ++s;
+    if (s == end) break;
+    const TextToken* k = s + 1;
+    bool first_line = true;
+    for (; k < end && !blank_line(k->separator); ++k) {
+      const char* sep = k->separator;
+      if (first_line) {
+        if (out.empty() && k - first == 3) sep = "";
+        else if (blank) sep = blank;
+      }
+      out.push_back({k, sep});
+      first_line = false;
+    }
+    if (k >= end) break;
+    blank = k->separator;
+    t = k;
+  }
+  return out;
+}
+
+void fill_subtitle_table(const TextToken* first, const TextToken* end) {
+  smakeS();
+  empty_subtitle_table();
+  for (const SubtitleLineToken& l : subtitle_line_tokens(first, end)) {
+    TextToken copy = *l.token;
+    copy.separator = l.separator;
+    subtitle_append(copy, true);
+  }
+  subtitle_finish();
+}
+
+std::vector<const char*> subtitle_separators(const TextToken* first, const TextToken* end) {
+  std::vector<const char*> out(first && end > first ? size_t(end - first) : 0, nullptr);
+  const TextToken* s = sen_floorS;
+  const TextToken* s_end = sen_ndS;
+  for (size_t i = 0; i < out.size() && s && s < s_end; ++i) {
+    const TextToken& k = first[i];
+    if (s->word == k.word && s->offset == k.offset) {
+      out[i] = s->separator;
+      ++s;
+    }
+  }
+  return out;
+}
+
+std::string subtitle_table_text() {
+  std::string out;
+  for (const TextToken* t = sen_floorS; t && t < sen_ndS; ++t) out.append(t->separator).append(t->word);
+  return out;
+}
+
+}  // namespace wb
