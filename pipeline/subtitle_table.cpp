@@ -1,6 +1,7 @@
 #include "pipeline/subtitle_table.h"
 
 #include <cstring>
+#include <deque>
 
 #include "foundation/text_sentence.h"
 #include "pipeline/token_tables.h"
@@ -13,6 +14,12 @@ bool blank_line(const char* separator) {
   LineBreakInfo info;
   GetEmptyInfo(&info, separator);
   return info.cr_count >= 2;
+}
+
+// Separators made for the table (the others point into the main table).
+std::deque<std::string>& joined_separators() {
+  static std::deque<std::string> texts;
+  return texts;
 }
 
 }  // namespace
@@ -30,12 +37,13 @@ std::vector<SubtitleLineToken> subtitle_line_tokens(const TextToken* first, cons
     const TextToken* k = s + 1;
     bool first_line = true;
     for (; k < end && !blank_line(k->separator); ++k) {
-      const char* sep = k->separator;
-      if (first_line) {
-        if (out.empty() && k - first == 3) sep = "";
-        else if (blank) sep = blank;
+      std::string sep = k->separator;
+      if (first_line && ((out.empty() && k - first == 3) || blank)) {
+        const size_t cr = sep.find_last_of('\r');
+        std::string line_start = cr == std::string::npos ? sep : sep.substr(cr + 1);
+        sep = out.empty() && k - first == 3 ? line_start : std::string(blank) + line_start;
       }
-      out.push_back({k, sep});
+      out.push_back({k, std::move(sep)});
       first_line = false;
     }
     if (k >= end) break;
@@ -48,9 +56,10 @@ std::vector<SubtitleLineToken> subtitle_line_tokens(const TextToken* first, cons
 void fill_subtitle_table(const TextToken* first, const TextToken* end) {
   smakeS();
   empty_subtitle_table();
+  joined_separators().clear();
   for (const SubtitleLineToken& l : subtitle_line_tokens(first, end)) {
     TextToken copy = *l.token;
-    copy.separator = l.separator;
+    if (l.separator != copy.separator) copy.separator = joined_separators().emplace_back(l.separator).c_str();
     subtitle_append(copy, true);
   }
   subtitle_finish();

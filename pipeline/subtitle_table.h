@@ -8,9 +8,11 @@
 // line. A subtitle without a time line gives nothing.
 //
 // Separators: a token keeps its own, except the first line token of the
-// text, which gets the empty text when it is the fourth token of the range
-// ("1", start time, end time), and the first line token of every later
-// subtitle, which gets the blank line that ended the previous subtitle.
+// text when it is the fourth token of the range ("1", start time, end
+// time), which keeps only what follows the line break before it, and the
+// first line token of every later subtitle, which gets the blank line that
+// ended the previous subtitle followed by what follows its own last line
+// break. So a line that starts with a dash or a quote keeps it.
 #pragma once
 
 #include <string>
@@ -22,7 +24,7 @@ namespace wb {
 
 struct SubtitleLineToken {
   const TextToken* token;  // the token of the range
-  const char* separator;   // the separator the table gives it
+  std::string separator;   // the separator the table gives it
 };
 
 // The line tokens of [first, end), in order.

@@ -58,6 +58,12 @@ TEST_F(SubtitleTableWorld, LinesWithoutNumbersAndTimeLines) {
         {" ", "words"}, {"\r\r", "2"}, {"\r", "00:00:03,000"}, {" --> ", "00:00:04,000"}, {"\r", "Two"}},
        "",
        "One\r\rTwo"},
+      // A line that starts with a dash keeps it, in the first subtitle and later.
+      {"dialogue dashes",
+       {{"", "1"}, {"\r", "00:00:01,000"}, {" --> ", "00:00:02,000"}, {"\r- ", "Hi"}, {".\r\r", "2"},
+        {"\r", "00:00:03,000"}, {" --> ", "00:00:04,000"}, {"\r\"", "Bye"}, {"\r- ", "No"}},
+       "\".",
+       "- Hi.\r\r\"Bye\r- No\"."},
       {"no time line", {{"", "Just"}, {" ", "text"}, {"\r\r", "here"}}, "", ""},
   };
   for (const Case& c : cases) {
