@@ -47,6 +47,10 @@ std::vector<SubtitleLineToken> subtitle_line_tokens(const TextToken* first, cons
       first_line = false;
     }
     if (k >= end) break;
+    if (k + 1 == end && !k->word[0]) {
+      out.push_back({k, k->separator});  // the text's last marks and line breaks
+      break;
+    }
     blank = k->separator;
     t = k;
   }

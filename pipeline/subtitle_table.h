@@ -5,7 +5,9 @@
 // separator holds a blank line (two or more CR). Its lines start one token
 // after the token whose separator is exactly " --> " (the end time) and
 // run up to, not including, the next token whose separator holds a blank
-// line. A subtitle without a time line gives nothing.
+// line. A subtitle without a time line gives nothing. The text's trailing
+// separator (after its last word) is kept, so the last subtitle keeps its
+// final marks.
 //
 // Separators: a token keeps its own, except the first line token of the
 // text when it is the fourth token of the range ("1", start time, end
