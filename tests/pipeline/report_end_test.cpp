@@ -431,5 +431,19 @@ TEST_F(ReportEndWorld, RunColoursCollocations) {
   EXPECT_FALSE(at(2).effects & p::CFE_UNDERLINE);
 }
 
+TEST_F(ReportEndWorld, LongCollocationsOnlyWithoutTheLimitOfFourWords) {
+  gl_COLOR_COLLOCATIONS = 1;
+  c_set(484, {{"once_in_a_blue_moon", "веднъж на сто години"}});
+  for (bool up_to_4 : {true, false}) {
+    SCOPED_TRACE(up_to_4);
+    gl_COLOR_COLLOCATIONS_UP_TO_LEN_4 = up_to_4;
+    run("It happens once in a blue moon here");
+    const long once = 11, moon_last = 29;
+    EXPECT_EQ(at(once).color == 0xFFAA00, !up_to_4);
+    EXPECT_EQ((at(once).effects & p::CFE_ITALIC) != 0, !up_to_4);  // the first word in italics
+    EXPECT_NE(at(moon_last).color, 0xFFAA00u);  // a word's last letter keeps its colour
+  }
+}
+
 }  // namespace
 }  // namespace wb::testkit
