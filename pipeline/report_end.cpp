@@ -47,6 +47,8 @@ constexpr int kNoStressSlot = 96;       // words whose stress is not known
 constexpr int kGuessedStressSlot = 97;  // stress only from the logs or a guess
 constexpr long kStressColouringAsk = 50000;
 constexpr size_t kMissingWordMax = 128;
+constexpr std::string_view kNa = "на"_cp;
+constexpr std::string_view kNaClitics = "на ти|ви|ми|й|и`|им|му|ни|н'и"_cp;
 
 void status(const char* fmt, long a, long b) {
   format_glMsg(fmt, a, b);
@@ -293,13 +295,12 @@ void colour_variable_stress(const TextRun& run) {
 
 void colour_clitics_after_na(const TextRun& run) {
   if (!gl_STRESS_MODE || !gl_TEXT_COLORING || run.src == nullptr) return;
-  static const std::string kPattern(std::string_view("на ти|ви|ми|й|и`|им|му|ни|н'и"_cp));
-  static constexpr std::string_view kNa = "на"_cp;
+  const std::string pattern(kNaClitics);
   for (const TextToken* t = run.first_token; t && t < run.end_token; ++t) {
     if (cp1251::icmp(t->word, kNa) != 0) continue;
     const char* next = t[1].separator;
     if (!*next || std::strspn(next, " \r") != std::strlen(next)) continue;
-    if (iz2(t, kPattern.c_str())) paint(run, t->offset, long(std::strlen(t->word)), c::kReported, true);
+    if (iz2(t, pattern.c_str())) paint(run, t->offset, long(std::strlen(t->word)), c::kReported, true);
   }
 }
 
