@@ -386,6 +386,21 @@ TEST_F(ReportEndWorld, SubtitleRunWritesTheTextWithoutTimeCodes) {
   EXPECT_GT(right_.redraw_off_count(), 0);
 }
 
+TEST_F(ReportEndWorld, MaintainerModeAlsoWritesTheTextWithTimeCodes) {
+  use_settings({{"REGKEY", std::to_string(kMaintainerCode).c_str()}});
+  const fs::path dir = fs::path(data_.start_dir()) / "subs";
+  fs::create_directories(dir);
+  gl_droppedW = u"film.srt";
+  gl_dropped = (dir / "film.srt").string();
+  gl_STRIP_TIMECODE = 1;
+  const std::string srt = "1\r00:00:01,000 --> 00:00:02,000\rHe came.\r";
+  run(srt);
+  std::ifstream in(dir / "TIME_CODE_film.srt", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), srt);
+}
+
 TEST_F(ReportEndWorld, FailedSubtitleFileKeepsTheOldOneAndSaysSo) {
   const fs::path dir = fs::path(data_.start_dir()) / "subs";
   fs::create_directories(dir / "NO_TIME_CODE_film.srt");  // a folder in the file's place
