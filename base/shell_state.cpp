@@ -4,6 +4,7 @@ namespace wb {
 
 Window hMain = 0;
 Window hBig = 0;
+double gl_big_left_ratio = 0.0;
 Window hInput = 0;
 Window hBgText = 0;
 Window hStart = 0;

@@ -21,6 +21,9 @@ using Pane = platform::RichPane*;
 // Windows (0 while they do not exist).
 extern Window hMain;  // the dictionary window; also known as hAdd
 extern Window hBig;   // the main text window
+// The main window's left pane share of the free width (0: 0.4); a subtitle
+// run sets it to 0.5 and lays the window out again (WM_SIZE).
+extern double gl_big_left_ratio;
 extern Window hInput; // the word-entry window
 extern Window hBgText; // the Bulgarian text window
 extern Window hStart;  // the loading splash

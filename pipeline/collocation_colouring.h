@@ -21,6 +21,14 @@ namespace wb {
 void color_consecutive_words(int n, platform::COLORREF colour, const TextToken* first,
                              const TextToken* last, Pane pane);
 
+// Stress mode: runs of n tokens of [first, last), from the end backwards,
+// whose stress-concatenation key (position digit, then the words cut to 39
+// bytes without stress marks, joined by "_") is in b_str_concat_NO: the
+// run is underlined, or, for an entry marked by its context, coloured with
+// its stressed letter shown. The colour argument is not used.
+void color_consecutive_words_stress(int n, platform::COLORREF ignored, const TextToken* first,
+                                    const TextToken* last, Pane pane);
+
 // The collocation passes of a report run over its range: runs of 2 to 4
 // words, and of 5 to 28 unless COLOR_COLLOCATIONS_UP_TO_LEN_4 is on; only
 // with COLOR_COLLOCATIONS on.

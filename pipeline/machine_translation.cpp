@@ -11,6 +11,7 @@
 #include "foundation/text_sentence.h"
 #include "foundation/text_utils.h"
 #include "pipeline/reports_after.h"
+#include "pipeline/subtitle_table.h"
 #include "pipeline/time_code_merge.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -53,31 +54,6 @@ size_t mark_not_between_digits(std::string_view text, size_t from, std::string_v
     if (!digits) return i;
   }
   return std::string_view::npos;
-}
-
-// Tokens of subtitle number and time lines: from a subtitle's start (the
-// range's first token or one after a blank line) up to and including the
-// token after " -->".
-std::vector<uint8_t> header_tokens(const TextToken* first, const TextToken* end) {
-  std::vector<uint8_t> header(size_t(end - first), 0);
-  for (const TextToken* t = first; t < end;) {
-    LineBreakInfo info;
-    GetEmptyInfo(&info, t->separator);
-    const bool block_start = t == first || info.cr_count >= 2;
-    if (!block_start) {
-      ++t;
-      continue;
-    }
-    const TextToken* s = t;
-    while (s < end && std::strcmp(s->separator, " --> ") != 0) ++s;
-    if (s == end) {
-      ++t;
-      continue;
-    }
-    for (const TextToken* h = t; h <= s; ++h) header[size_t(h - first)] = 1;
-    t = s + 1;
-  }
-  return header;
 }
 
 struct Output {
@@ -200,7 +176,11 @@ void machine_translation(TextRun& run) {
 
   const TextToken* first = run.first_token;
   const TextToken* end = run.end_token;
-  const std::vector<uint8_t> header = subtitle ? header_tokens(first, end) : std::vector<uint8_t>();
+  // A subtitle text is translated from its subtitle table (the end of the
+  // report block fills it; a run without that phase fills it here).
+  if (subtitle && sen_ndS == sen_floorS) fill_subtitle_table(first, end);
+  const std::vector<const char*> lines =
+      subtitle ? subtitle_separators(first, end) : std::vector<const char*>();
   const SentenceTranslator translator;
   const long total = long(end - first);
 
@@ -230,8 +210,6 @@ void machine_translation(TextRun& run) {
     }
     std::vector<SentenceWord> timed, words;
     std::string last_word;
-    std::string_view pending_sep;
-    bool skipped = false;
     for (const TextToken* k = start; k < t; ++k) {
       std::string_view w = k->word;
       if (no_stop && k + 1 == t) {
@@ -240,13 +218,11 @@ void machine_translation(TextRun& run) {
       }
       timed.push_back({k->separator, w});
       if (w.empty()) continue;
-      if (subtitle && header[size_t(k - first)]) {
-        if (!skipped) pending_sep = k->separator;
-        skipped = true;
+      if (!subtitle) {
+        words.push_back({k->separator, w});
         continue;
       }
-      words.push_back({skipped ? pending_sep : std::string_view(k->separator), w});
-      skipped = false;
+      if (const char* line_sep = lines[size_t(k - first)]) words.push_back({line_sep, w});
     }
     const std::string timed_text = sentence_text(timed);
     const std::string english = sentence_text(words);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
@@ -356,6 +358,8 @@ bool punctuation_block_runs(const TextRun& run) {
 void punctuation_block(TextRun& run) {
   run.punctuation_at = run.punctuation_end = -1;
   if (!punctuation_block_runs(run)) return;
+  std::error_code ec;
+  run.punctuation_folder = std::filesystem::current_path(ec).string();
   PunctuationPass pass(run);
   if (book_pane(pass)) punct_checks::paragraph_statistics(pass);
   if (run.tokens_seen < 2) return;

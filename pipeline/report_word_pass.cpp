@@ -1,5 +1,6 @@
 #include "pipeline/report_word_pass.h"
 #include "pipeline/punctuation_block.h"
+#include "pipeline/report_end.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -472,7 +473,7 @@ void register_report_phases() {
   add_run_phase({PhaseId::reports, "result files", result_files});
   add_run_phase({PhaseId::reports, "missing stress", missing_stress_lists});
   add_run_phase({PhaseId::reports, "punctuation block", punctuation_block});
-  add_run_phase({PhaseId::report_end, "end of the punctuation block", punctuation_block_end});
+  add_run_phase({PhaseId::report_end, "end of the report block", report_end});
 }
 
 }  // namespace wb

@@ -152,6 +152,7 @@ struct TextRun {
   long report_focus = 0;
   long punctuation_at = -1;   // report position where the punctuation block started
   long punctuation_end = -1;  // and where it ended
+  std::string punctuation_folder;  // the current folder when the block started (UTF-8)
   TokeniserStates states;     // soft-hyphen box, quote and direct-speech states
   TokenStep step;             // the token the word pass looks at
   TokenTable* table = nullptr;  // the table the tokeniser fills

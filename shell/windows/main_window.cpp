@@ -42,7 +42,6 @@ namespace p = platform;
 
 uint8_t gl_info_printed = 0;
 std::string bf_GL;
-double gl_big_left_ratio = 0.0;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
 uint32_t gl_fg_stress_crc = 0;

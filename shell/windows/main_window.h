@@ -33,7 +33,6 @@ inline constexpr int kCancelCommand = 40065;
 
 extern uint8_t gl_info_printed;   // the next change of the text starts no run
 extern std::string bf_GL;         // the text of the last run
-extern double gl_big_left_ratio;   // the left pane's share of the free width (0: 0.4)
 extern double gl_big_right_ratio;  // the text pane's share of the free height (0: 0.93)
 extern int gl_main_runs;           // runs started so far
 // gl_fg_Poveche_ot_edna_tabulacia (the two-tabs message was shown) lives

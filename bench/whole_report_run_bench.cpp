@@ -1,0 +1,198 @@
+// The whole report run over a loaded book chapter: 100,000 words of the
+// fortunes-bg prose, every phase registered (word pass, reports,
+// punctuation block, end of the report block with its colouring passes,
+// machine translation, look-up display), the real word lists in the store
+// (wbulgarian as b_bulgarian, wamerican as wl_english and wl_english2;
+// keys only), panes in memory. Goal: under 1.5 s.
+//
+// Where the time goes: BM_ReportEndPasses runs only the end of the report
+// block and BM_MachineTranslation only the translation, each over the same
+// text already cut into the main table; BM_ReportRun (report_run_bench)
+// gives the word pass with its reports. Without the Debian packages the
+// benchmark says so and skips.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "bench/bench_text.h"
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "pipeline/lookup_display.h"
+#include "pipeline/machine_translation.h"
+#include "pipeline/report_end.h"
+#include "pipeline/report_word_pass.h"
+#include "pipeline/text_run.h"
+#include "pipeline/token_tables.h"
+#include "pipeline/tokeniser.h"
+#include "platform/rich_pane.h"
+#include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
+
+using namespace wb;
+
+namespace {
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct World {
+  testkit::DataBuilder d;
+  platform::MemoryRichPane src, report, saved, machine;
+  std::vector<std::string> bg_keys, en_keys;
+  std::vector<WordPair> bg, en;
+  std::string corpus;
+  bool ready = false;
+
+  World() {
+    d.setting("MAX_WORDS_IN_FILE", "400000");
+    d.write_settings();
+    init_settings(d.start_dir());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    corpus = bench::fortunes_1251();
+    load(bg_keys, bg, "/usr/share/dict/bulgarian", true);
+    load(en_keys, en, "/usr/share/dict/american-english", false);
+    ready = !bg.empty() && !en.empty() && !corpus.empty();
+    b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
+    b_glob[list_tables::b_row::b_bulgarian].count = long(bg.size());
+    for (int row : {0, 2}) {
+      m_glob[row].first = en.data();
+      m_glob[row].count = long(en.size());
+    }
+    for (auto* p : {&src, &report, &saved, &machine}) p->set_text_limit(0x7FFFFFFF);
+    hBigReRight = &src;
+    hBigReLeft = &report;
+    hAddReSaved = &saved;
+    hMachineRe = &machine;
+    hMachine = 0x400;
+    hBig = 0x100;
+    hBigLabel = 0x300;
+    gl_SPELLING_MODE = 1;
+    gl_TEXT_COLORING = gl_PARSE_LATIN_WORDS = gl_CHECK_PUNCTUATION = 1;
+    gl_COLOR_COLLOCATIONS = gl_COLOR_MISSING = gl_COLOR_HARD = gl_COLOR_RARE = 1;
+    gl_MACHINE_TRANSLATION = 1;
+    clear_run_phases();
+    register_report_phases();
+    register_translation_phase();
+    register_lookup_phase();
+  }
+  static void load(std::vector<std::string>& keys, std::vector<WordPair>& pairs, const char* path,
+                   bool utf8_to_1251) {
+    std::istringstream in(read(path));
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) keys.push_back(utf8_to_1251 ? cp1251::from_utf8(line) : line);
+    for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
+    std::sort(pairs.begin(), pairs.end(),
+              [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+  }
+  // The corpus repeated line by line up to `words` words.
+  std::string text_of(long words) const {
+    std::string text;
+    uint64_t n = 0;
+    size_t from = 0;
+    while (n < uint64_t(words)) {
+      size_t to = corpus.find('\n', from);
+      to = to == std::string::npos ? corpus.size() : to + 1;
+      const std::string line = corpus.substr(from, to - from);
+      text += line;
+      n += get_token_count_in_string(line.c_str());
+      from = to >= corpus.size() ? 0 : to;
+    }
+    return text;
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_WholeReportRun(benchmark::State& state) {
+  World& w = world();
+  if (!w.ready) {
+    state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
+    return;
+  }
+  const std::string text = w.text_of(state.range(0));
+  w.src.set_text(cp1251::to_utf16(text));
+  std::string buf;
+  for (auto _ : state) {
+    buf.clear();
+    translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+  }
+  state.counters["words"] = double(get_token_count_in_string(text.c_str()));
+  state.counters["report_chars"] = double(w.report.get_text().size());
+  state.counters["machine_chars"] = double(w.machine.get_text().size());
+}
+BENCHMARK(BM_WholeReportRun)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The text cut into the main table once, as the run would leave it.
+struct Prepared {
+  std::string text;
+  std::unique_ptr<TextRun> run;
+};
+
+Prepared& prepared(World& w, long words) {
+  static Prepared p;
+  if (p.run) return p;
+  p.text = w.text_of(words);
+  w.src.set_text(cp1251::to_utf16(p.text));
+  smakeR();
+  TokeniserStates states;
+  TokeniserOptions opt;
+  opt.table = &main_token_table;
+  Tokeniser tok(p.text, opt, states);
+  TokenStep step;
+  long tokens = 0;
+  while (tok.next(step) == TokenResult::token) ++tokens;
+  p.run = std::make_unique<TextRun>(p.text);
+  p.run->src = &w.src;
+  p.run->report = &w.report;
+  p.run->first_token = main_token_table.first();
+  p.run->end_token = main_token_table.end();
+  p.run->tokens_seen = uint64_t(tokens);
+  return p;
+}
+
+void BM_ReportEndPasses(benchmark::State& state) {
+  World& w = world();
+  if (!w.ready) {
+    state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
+    return;
+  }
+  Prepared& p = prepared(w, state.range(0));
+  for (auto _ : state) report_end(*p.run);
+  state.counters["tokens"] = double(p.run->end_token - p.run->first_token);
+}
+BENCHMARK(BM_ReportEndPasses)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_MachineTranslation(benchmark::State& state) {
+  World& w = world();
+  if (!w.ready) {
+    state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
+    return;
+  }
+  Prepared& p = prepared(w, state.range(0));
+  for (auto _ : state) machine_translation(*p.run);
+  state.counters["machine_chars"] = double(w.machine.get_text().size());
+}
+BENCHMARK(BM_MachineTranslation)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
