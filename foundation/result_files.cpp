@@ -159,6 +159,20 @@ std::string numbered_name(const std::string& prefix, const std::string& file) {
 
 }  // namespace
 
+fs::path result_file_path(std::string_view prefix) {
+  std::string name(prefix);
+  if (gl_droppedW.empty()) {
+    name += ".txt";
+    if (name.size() > kResultNameMax) name.resize(kResultNameMax);
+    return start_dir / to_fs(name);
+  }
+  const LoadedPath p = split_dropped();
+  if (p.file.empty()) return {};
+  name += "_" + p.file;
+  if (name.size() > kResultNameMax) name.resize(kResultNameMax);
+  return p.has_folder ? to_fs(p.folder) / to_fs(name) : to_fs(name);
+}
+
 FILE* generate_file_from_dropped_or_predifined(const char* prefix, char* out, size_t out_size) {
   return create_result(prefix, out, out_size, [&](const LoadedPath& p) { return text(prefix) + "_" + p.file; });
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace wb {
 
@@ -53,6 +54,12 @@ void get_file_name_from_dropped_or_predifined(const char* prefix, char* out, siz
 // "<prefix>_<file name>", or the file name alone for a null or empty prefix;
 // nothing loaded: "_FILE.txt". The current folder is not touched.
 void file_name_without_folder_from_gl_dropped(char* out, size_t out_size, const char* prefix = nullptr);
+
+// The path of "<prefix>_<loaded file name>" in the loaded file's folder
+// ("<prefix>.txt" in start_dir when nothing is loaded), for whole-file
+// saves. Only the loaded path's last part names the file, so the result
+// never lands outside that folder; empty when the loaded path names no file.
+std::filesystem::path result_file_path(std::string_view prefix);
 
 template <size_t N>
 FILE* generate_file_from_dropped_or_predifined(const char* prefix, char (&out)[N]) {

@@ -139,23 +139,6 @@ void oops(const char* fmt, const char* word) {
 
 // ------------------------------------------------------------ result files
 
-std::filesystem::path result_file_path(std::string_view prefix) {
-  std::string name(prefix);
-  if (gl_droppedW.empty()) {
-    name += ".txt";
-    if (name.size() > kResultNameMax) name.resize(kResultNameMax);
-    return start_dir / std::filesystem::path(cp1251::to_utf8(name));
-  }
-  std::string loaded = gl_dropped;
-  while (loaded.size() > 1 && (loaded.back() == '/' || loaded.back() == '\\')) loaded.pop_back();
-  const size_t cut = loaded.find_last_of("\\/");
-  const std::string file = cut == std::string::npos ? loaded : loaded.substr(cut + 1);
-  name += "_" + file;
-  if (name.size() > kResultNameMax) name.resize(kResultNameMax);
-  std::filesystem::path folder;
-  if (cut != std::string::npos) folder = std::filesystem::path(cp1251::to_utf8(loaded.substr(0, cut + 1)));
-  return folder / std::filesystem::path(cp1251::to_utf8(name));
-}
 
 void write_subtitle_files(const TextRun& run) {
   if (!gl_STRIP_TIMECODE || !gl_fg_subtitle) return;

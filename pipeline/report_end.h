@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "foundation/result_files.h"
 #include "pipeline/text_run.h"
 
 namespace wb {
@@ -23,11 +24,5 @@ void colour_missing_english(const TextRun& run);
 void colour_hard_and_rare(const TextRun& run);
 void colour_variable_stress(const TextRun& run);
 void colour_clitics_after_na(const TextRun& run);
-
-// The path of the result file "<prefix>_<loaded file name>" in the loaded
-// file's folder ("<prefix>.txt" in the start folder when nothing is
-// loaded). Only the loaded path's last part names the file, so the result
-// never lands outside that folder.
-std::filesystem::path result_file_path(std::string_view prefix);
 
 }  // namespace wb

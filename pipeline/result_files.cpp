@@ -31,7 +31,6 @@ constexpr int kContextReach = 5;
 constexpr uint32_t kKeptCount = 3;  // an unknown word this frequent is meant as written
 constexpr char kPilcrow = '\xB6';
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 // The text after the last word (the first guard's separator).
 std::string_view trailing_text(const TextRun& run) {
@@ -131,21 +130,6 @@ void ocr_file(const TextRun& run) {
 
 }  // namespace
 
-fs::path result_file_path(std::string_view prefix) {
-  const std::string pre(prefix);
-  if (gl_droppedW.empty()) return start_dir / cp1251::to_utf8(pre + ".txt");
-  std::string path = gl_dropped;
-  while (path.size() > 1 && is_separator(path.back())) path.pop_back();
-  const size_t at = path.find_last_of("\\/");
-  const std::string file = at == std::string::npos ? path : path.substr(at + 1);
-  if (file.empty()) return {};
-  std::string name = pre + "_" + file;
-  if (name.size() > kResultNameMax) name.resize(kResultNameMax);
-  const fs::path leaf = cp1251::to_utf8(name);
-  if (at == std::string::npos) return leaf;
-  const bool root = at == 0 || path[at - 1] == ':';
-  return fs::path(cp1251::to_utf8(path.substr(0, root ? at + 1 : at))) / leaf;
-}
 
 std::string restore_line_ends(std::string_view separator) {
   const char* end = gl_0D0A ? "\r\n" : gl_0A ? "\n" : "\r";

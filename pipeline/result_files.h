@@ -17,13 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/result_files.h"
 #include "pipeline/text_run.h"
 
 namespace wb {
 
-// The result path for a prefix ("AUTO", "OCR" ...); empty when the loaded
-// path names no file.
-std::filesystem::path result_file_path(std::string_view prefix);
 
 // A separator as the loaded file had its line ends: each CR becomes CR LF
 // (gl_0D0A) or LF (gl_0A), else stays CR.
