@@ -22,6 +22,7 @@
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/check_words.h"
 #include "pipeline/colours.h"
 #include "text/cp1251.h"
 
@@ -240,14 +241,6 @@ namespace {
 
 constexpr int kPronounList = list_tables::b_list_row("b_bulgarian_pronoun");
 
-template <size_t N>
-bool one_of(std::string_view w, const std::string_view (&items)[N]) {
-  return std::any_of(std::begin(items), std::end(items), [&](std::string_view x) { return same_word(w, x); });
-}
-template <size_t N>
-bool exactly_one_of(std::string_view w, const std::string_view (&items)[N]) {
-  return std::find(std::begin(items), std::end(items), w) != std::end(items);
-}
 template <size_t N>
 bool ends_with_one_of(std::string_view w, const std::string_view (&endings)[N]) {
   const std::string l = lower(w);

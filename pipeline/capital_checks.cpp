@@ -17,6 +17,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/check_words.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/report_list.h"
 #include "pipeline/token_tables.h"
@@ -57,14 +58,7 @@ constexpr size_t kAlternativesMax = 1023;
 constexpr c::Colour kNameColour = 0xFF55FF;
 
 std::string s(std::string_view v) { return std::string(v); }
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
-bool in_list(int row, const std::string& key) { return find_in_b(row, key.c_str()) != nullptr; }
 
-bool one_of(std::string_view w, std::span<const std::string_view> items) {
-  return std::any_of(items.begin(), items.end(), [&](std::string_view x) { return same_word(w, x); });
-}
-
-bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
 
 long crs(std::string_view sep) { return long(std::count(sep.begin(), sep.end(), '\r')); }
 

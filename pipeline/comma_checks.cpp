@@ -16,6 +16,7 @@
 #include "foundation/list_tables.h"
 #include "morphology/context_patterns.h"
 #include "morphology/queries_core.h"
+#include "pipeline/check_words.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -324,28 +325,12 @@ constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
 constexpr int kComma1 = list_tables::b_list_row("b_bulgarian_comma1");
 constexpr int kComma2 = list_tables::b_list_row("b_bulgarian_comma2");
 
-template <size_t N>
-bool one_of(std::string_view w, const std::string_view (&items)[N]) {
-  return std::any_of(std::begin(items), std::end(items), [&](std::string_view x) { return same_word(w, x); });
-}
 // One of the alternatives "a|b|c"; "*" is any word.
 bool alt(std::string_view w, std::string_view alternatives) {
-  if (alternatives == "*") return true;
-  size_t from = 0;
-  while (from <= alternatives.size()) {
-    size_t to = alternatives.find('|', from);
-    if (to == std::string_view::npos) to = alternatives.size();
-    if (same_word(w, alternatives.substr(from, to - from))) return true;
-    from = to + 1;
-  }
-  return false;
+  return alternatives == "*" || in_alternatives(w, alternatives);
 }
 bool cyrillic(std::string_view w) { return !w.empty() && ascii_cyrillic.has(w[0]); }
 bool number(std::string_view w) { return IsNumber(std::string(w).c_str()) != 0; }
-bool line_end_in(std::string_view s) { return has(s, '\r') || has(s, '\n'); }
-bool in_list(int row, std::string_view w) {
-  return b_glob[row].count > 0 && find_in_b(row, std::string(w).c_str()) != nullptr;
-}
 std::string s(std::string_view v) { return std::string(v); }
 
 // What the passes ask of every token's word, asked once: its place in the
@@ -625,7 +610,7 @@ void compound_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& 
 
 // ------------------------------------------------------------ superfluous
 
-bool comma_on_one_line(std::string_view sep) { return has(sep, ',') && !line_end_in(sep); }
+bool comma_on_one_line(std::string_view sep) { return has(sep, ',') && !line_break(sep); }
 
 void superfluous_line(PunctuationPass& p, FindingSection& section, long first, long w) {
   std::string context = s(p.word(first)), plain = s(p.word(first));
@@ -675,7 +660,7 @@ void superfluous_commas(PunctuationPass& p) {
   for (long i = 2; i < p.size(); ++i) {
     const std::string_view w = p.word(i), c1 = p.word(i - 1), p2 = p.word(i - 2);
     if (!same_word(w, that) || !cyrillic(c1) || !comma_on_one_line(p.separator(i)) ||
-        line_end_in(p.separator(i - 1)))
+        line_break(p.separator(i - 1)))
       continue;
     for (const SuperfluousPair& r : kSuperfluousPairs)
       if (alt(p2, r.p2) && alt(c1, r.c1)) {
@@ -687,7 +672,7 @@ void superfluous_commas(PunctuationPass& p) {
   for (long i = 3; i < p.size(); ++i) {
     const std::string_view w = p.word(i), c1 = p.word(i - 1);
     if (!same_word(w, that) || !cyrillic(c1) || !comma_on_one_line(p.separator(i)) ||
-        line_end_in(p.separator(i - 1)) || line_end_in(p.separator(i - 2)))
+        line_break(p.separator(i - 1)) || line_break(p.separator(i - 2)))
       continue;
     for (const ConjunctionRule& r : kSuperfluousTriples)
       if (alt(p.word(i - 3), r.c1) && alt(p.word(i - 2), r.c2) && alt(c1, r.c3)) {

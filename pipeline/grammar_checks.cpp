@@ -14,6 +14,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_verb.h"
+#include "pipeline/check_words.h"
 #include "pipeline/lexical_checks.h"
 #include "text/cp1251.h"
 
@@ -73,18 +74,8 @@ namespace {
 constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
 
 std::string s(std::string_view v) { return std::string(v); }
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
 
-template <size_t N>
-bool one_of(std::string_view w, const std::string_view (&items)[N]) {
-  return std::any_of(std::begin(items), std::end(items), [&](std::string_view x) { return same_word(w, x); });
-}
-template <size_t N>
-bool exactly_one_of(std::string_view w, const std::string_view (&items)[N]) {
-  return std::find(std::begin(items), std::end(items), w) != std::end(items);
-}
 
-bool line_break(std::string_view sep) { return has(sep, '\r') || has(sep, '\n'); }
 
 // The words around a finding as they stand in the text, kept to one line:
 // L2 L1 K, or L1 K, or K and the next word, or K alone.

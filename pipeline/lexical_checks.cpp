@@ -23,6 +23,7 @@
 #include "morphology/queries_lemmas.h"
 #include "morphology/queries_verb.h"
 #include "pipeline/lexical_checks.h"
+#include "pipeline/check_words.h"
 #include "pipeline/report_list.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -158,10 +159,6 @@ constexpr c::Colour kNoSuggestion = 0x090909;
 
 std::string s(std::string_view v) { return std::string(v); }
 
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
-
-bool in_list(int row, const std::string& key) { return find_in_b(row, key.c_str()) != nullptr; }
-
 // A key of b_bulgarian, cut at the key limit.
 bool in_bulgarian(std::string_view w) {
   return !w.empty() && w.size() <= kKeyMax && in_list(kBulgarian, s(w));
@@ -173,8 +170,6 @@ bool both_known(const std::string& a, const std::string& b) {
   if (in_list(kBulgarian, a) && in_list(kBulgarian, b)) return true;
   return gl_fg_bulg_cut && find_word_form(a.c_str()) && find_word_form(b.c_str());
 }
-
-bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
 
 // A capital followed by a small letter, or a capital, an apostrophe and a
 // capital (names such as О'Нийл).

@@ -19,6 +19,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/check_words.h"
 #include "pipeline/noun_sequence_checks.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"
@@ -330,26 +331,13 @@ constexpr int kComma1 = list_tables::b_list_row("b_bulgarian_comma1");
 
 // ------------------------------------------------------------ look-ups
 
+using punct::capital;
+using punct::each_alternative;
+using punct::in_alternatives;
+using punct::load_bg;
 using punct::same_word;
 
 std::string folded(std::string_view w) { return cp1251::to_lower(w); }
-
-template <class Visit>
-void each_alternative(std::string_view alternatives, Visit&& visit) {
-  size_t from = 0;
-  while (from <= alternatives.size()) {
-    const size_t bar = alternatives.find('|', from);
-    const size_t to = bar == std::string_view::npos ? alternatives.size() : bar;
-    visit(alternatives.substr(from, to - from));
-    from = to + 1;
-  }
-}
-
-bool among(std::string_view w, std::string_view alternatives) {
-  bool found = false;
-  each_alternative(alternatives, [&](std::string_view a) { found = found || same_word(w, a); });
-  return found;
-}
 
 // The tables folded into sets, and the pair rules by their first side.
 struct Index {
@@ -378,9 +366,7 @@ const Index& index() {
   return built;
 }
 
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
-bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
-bool comma_word(std::string_view w) { return find_in_b(kComma1, std::string(w).c_str()) != nullptr; }
+bool comma_word(std::string_view w) { return punct::in_list(kComma1, w); }
 
 // What the check asks of a word, asked once per distinct word of a pass;
 // the token's entry is kept too, so each token is hashed once.
@@ -459,9 +445,9 @@ bool passed_over(const PunctuationPass& p, WordFacts& facts, long i) {
       case By::anything:
         return true;
       case By::word:
-        return among(w, r.second.alternatives);
+        return in_alternatives(w, r.second.alternatives);
       case By::lemma:
-        return !facts.lemma(i).empty() && among(facts.lemma(i), r.second.alternatives);
+        return !facts.lemma(i).empty() && in_alternatives(facts.lemma(i), r.second.alternatives);
     }
     return false;
   };

@@ -16,6 +16,7 @@
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
 #include "morphology/queries_verb.h"
+#include "pipeline/check_words.h"
 #include "spelling/bg_verdict.h"
 #include "stress/stress_marks.h"
 #include "text/cp1251.h"
@@ -92,33 +93,7 @@ constexpr std::string_view kNoSuggestions = " -> no suggestions";
 constexpr c::Colour kUnclear = 0x5C5C5C;  // words of unclear class
 constexpr size_t kWordCopy = 128;
 
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
-
 std::string s(std::string_view v) { return std::string(v); }
-
-bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
-
-template <size_t N>
-bool one_of(std::string_view w, const std::string_view (&items)[N]) {
-  return std::any_of(std::begin(items), std::end(items), [&](std::string_view x) { return same_word(w, x); });
-}
-
-// One of the "|" alternatives of a one-word pattern, without regard to case.
-bool in_alternatives(std::string_view w, std::string_view alternatives) {
-  while (!alternatives.empty()) {
-    const size_t bar = alternatives.find('|');
-    if (same_word(w, alternatives.substr(0, bar))) return true;
-    if (bar == std::string_view::npos) break;
-    alternatives.remove_prefix(bar + 1);
-  }
-  return false;
-}
-
-// Patterns are NUL-terminated 1251 literals.
-bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too = false) {
-  if (i < 0 || i >= p.size()) return false;
-  return (after_too ? iz3(&p.token(i), pattern.data()) : iz2(&p.token(i), pattern.data())) != 0;
-}
 
 // Slot 21 of every verb type ends in -лия: words without it are passed
 // over before any look-up.
@@ -126,9 +101,6 @@ bool ends_like_slot21(std::string_view w) {
   constexpr std::string_view ending = "лия"_cp;
   return w.size() > ending.size() && same_word(w.substr(w.size() - ending.size()), ending);
 }
-
-// A C string of token i's word (tokens of the range only).
-const char* cword(const PunctuationPass& p, long i) { return p.token(i).word; }
 
 // Some analysis is a verb in one of the participle form indexes.
 bool participle_reading(const char* form) {

@@ -21,6 +21,7 @@
 #include "morphology/queries_lemmas.h"
 #include "morphology/queries_verb.h"
 #include "morphology/word_forms.h"
+#include "pipeline/check_words.h"
 #include "spelling/bg_verdict.h"
 #include "text/cp1251.h"
 
@@ -83,8 +84,6 @@ constexpr int kImperativeOnly = list_tables::b_list_row("b_str_verb_imperative_o
 constexpr size_t kKeyMax = 127;  // joined words are cut here
 constexpr std::string_view kNoSuggestions = " -> no suggestions";
 
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
-
 std::string s(std::string_view v) { return std::string(v); }
 
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -102,35 +101,12 @@ std::string to_form(std::string_view model, std::string_view small) {
   return capitalised(small);
 }
 
-bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
-
-bool in_alternatives(std::string_view w, std::string_view alternatives) {
-  while (!alternatives.empty()) {
-    const size_t bar = alternatives.find('|');
-    if (same_word(w, alternatives.substr(0, bar))) return true;
-    if (bar == std::string_view::npos) break;
-    alternatives.remove_prefix(bar + 1);
-  }
-  return false;
-}
-
-const char* cword(const PunctuationPass& p, long i) { return p.token(i).word; }
-
-bool in_list(int row, std::string_view w) {
-  if (w.empty()) return false;
-  return find_in_b(row, s(w.substr(0, kKeyMax)).c_str()) != nullptr;
-}
+bool in_list(int row, std::string_view w) { return !w.empty() && punct::in_list(row, w.substr(0, kKeyMax)); }
 // The word of token i (of the range) as a key.
 bool in_list(int row, const PunctuationPass& p, long i) {
   const std::string_view w = p.word(i);
   if (w.size() > kKeyMax) return in_list(row, w);
   return !w.empty() && find_in_b(row, cword(p, i)) != nullptr;
-}
-
-// Patterns are NUL-terminated 1251 literals.
-bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too = false) {
-  if (i < 0 || i >= p.size()) return false;
-  return (after_too ? iz3(&p.token(i), pattern.data()) : iz2(&p.token(i), pattern.data())) != 0;
 }
 
 // The first word of a pattern: its alternatives.
