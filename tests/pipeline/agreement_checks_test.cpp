@@ -10,7 +10,7 @@
 #include "pipeline/colours.h"
 #include "pipeline/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
-#include "tests/pipeline/report_fixture.h"
+#include "tests/pipeline/check_fixture.h"
 
 namespace wb {
 namespace {
@@ -23,18 +23,17 @@ constexpr char kHeading[] = "потенциално несъгласувани �
 // A report run over a small word-form table: adjectives of the "нов" type,
 // masculine, feminine and neuter nouns, a numeral and a few words that the
 // exceptions name.
-class AgreementChecksTest : public testkit::ReportWorld {
+class AgreementChecksTest : public testkit::CheckWorld {
  protected:
   void SetUp() override {
-    ReportWorld::SetUp();
-    gl_CHECK_PUNCTUATION = 1;
+    CheckWorld::SetUp();
     gl_FIND_CONCORD = 1;
     morphtest::install_real_types();
     const int adj = type_id_of_code("76"), adj_i = type_id_of_code("78t");
     const int masc = type_id_of_code("1"), fem = type_id_of_code("41"), neut = type_id_of_code("54");
     const int two = type_id_of_code("132");
     // Sorted by form, without regard to case.
-    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+    word_forms({
         {"аташе", nullptr, "аташе", neut, 0},
         {"блестяща", nullptr, "блестящ", adj, 3},
         {"година", nullptr, "година", fem, 0},
@@ -66,27 +65,13 @@ class AgreementChecksTest : public testkit::ReportWorld {
     });
   }
   void TearDown() override {
-    table_.reset();
     set_pairs(b_list_row("b_bulgarian_pronoun"), {});
-    ReportWorld::TearDown();
+    CheckWorld::TearDown();
   }
 
   // The lines under the check's heading up to the blank line; nullopt when
   // the heading is absent.
-  std::optional<std::vector<std::string>> findings() {
-    const std::vector<std::string> all = lines(left_);
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] != kHeading) continue;
-      std::vector<std::string> out;
-      for (size_t k = i + 1; k < all.size() && !all[k].empty(); ++k) out.push_back(all[k]);
-      return out;
-    }
-    return std::nullopt;
-  }
-  long line_at(std::string_view utf8) {
-    const size_t at = left_.get_text().find(cp1251::utf8_to_utf16(utf8));
-    return at == std::u16string::npos ? -1 : long(at);
-  }
+  std::optional<std::vector<std::string>> findings() { return section(kHeading); }
 
   struct Case {
     const char* text;
@@ -103,8 +88,6 @@ class AgreementChecksTest : public testkit::ReportWorld {
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, std::vector<std::string>{std::string(k.finding) + " -> no suggestions"});
   }
-
-  std::unique_ptr<morphtest::HandTable> table_;
 };
 
 TEST_F(AgreementChecksTest, GenderAndNumberMismatches) {

@@ -11,7 +11,7 @@
 #include "pipeline/comma_checks.h"
 #include "pipeline/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
-#include "tests/pipeline/report_fixture.h"
+#include "tests/pipeline/check_fixture.h"
 
 namespace wb {
 namespace {
@@ -23,11 +23,10 @@ constexpr char kMissing[] = "потенциално пропуснати зап�
 constexpr char kSuperfluous[] = "излишни запетаи в сложен съюз";
 constexpr pf::COLORREF kOrange = 0x0055FF;
 
-class CommaChecksTest : public testkit::ReportWorld {
+class CommaChecksTest : public testkit::CheckWorld {
  protected:
   void SetUp() override {
-    ReportWorld::SetUp();
-    gl_CHECK_PUNCTUATION = 1;
+    CheckWorld::SetUp();
     gl_FIND_COMMA = 1;
     // Words that may stand before a relative word inside its clause, and
     // the words a comma goes before.
@@ -41,25 +40,9 @@ class CommaChecksTest : public testkit::ReportWorld {
   }
   void TearDown() override {
     for (int row : {b_list_row("b_bulgarian_comma1"), b_list_row("b_bulgarian_comma2")}) set_pairs(row, {});
-    ReportWorld::TearDown();
+    CheckWorld::TearDown();
   }
 
-  // The lines of the section under `heading` up to the first empty line;
-  // nullopt when there is no such section.
-  std::optional<std::vector<std::string>> section(std::string_view heading) {
-    const std::vector<std::string> all = lines(left_);
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] != heading) continue;
-      std::vector<std::string> out;
-      for (size_t k = i + 1; k < all.size() && !all[k].empty(); ++k) out.push_back(all[k]);
-      return out;
-    }
-    return std::nullopt;
-  }
-  long line_at(std::string_view utf8) {
-    const size_t at = left_.get_text().find(cp1251::utf8_to_utf16(utf8));
-    return at == std::u16string::npos ? -1 : long(at);
-  }
   // Source positions of an orange mark: underlined or plain.
   std::string marks() {
     std::string out;

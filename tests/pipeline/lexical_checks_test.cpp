@@ -12,7 +12,7 @@
 #include "pipeline/lexical_checks.h"
 #include "pipeline/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
-#include "tests/pipeline/report_fixture.h"
+#include "tests/pipeline/check_fixture.h"
 
 namespace wb {
 namespace {
@@ -28,16 +28,15 @@ constexpr char kSplit[] = "разкъсанa думa или грешнa/риск
 constexpr char kSplits[] = "разкъсани думи или грешни/рискови двойки думи";
 constexpr char kCombination[] = "грешна/рискова комбинация от думи";
 
-class LexicalTest : public testkit::ReportWorld {
+class LexicalTest : public testkit::CheckWorld {
  protected:
   void SetUp() override {
-    ReportWorld::SetUp();
-    gl_CHECK_PUNCTUATION = 1;
+    CheckWorld::SetUp();
     gl_FIND_PO_NAI = gl_FIND_SHT_SH = gl_FIND_SH_SHT = 1;
     morphtest::install_real_types();
     const int adj = type_id_of_code("76");
     const int verb = type_id_of_code("159az");
-    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+    word_forms({
         {"варна", nullptr, "Варна", 485, 0},
         {"голям", nullptr, "голям", adj, 0},
         {"пишат", nullptr, "пиша", verb, 5},
@@ -48,13 +47,12 @@ class LexicalTest : public testkit::ReportWorld {
     bulgarian_keys({"варна", "голям", "ден", "на", "напред", "наука", "пишеш", "пишещ", "пред", "цял"});
   }
   void TearDown() override {
-    table_.reset();
     for (int row : {b_list_row("b_bulgarian_risk"), b_list_row("b_bulgarian_misspelling"),
                     b_list_row("b_bulgarian_miss_fast"), b_list_row("b_bulgarian_po_nai"),
                     b_list_row("b_bulgarian_capit"), b_list_row("b_bulgarian_comma1"),
                     b_list_row("b_bulgarian_two_letters")})
       set_pairs(row, {});
-    ReportWorld::TearDown();
+    CheckWorld::TearDown();
   }
 
   // The lines of the report section under `heading` up to the first empty
@@ -72,13 +70,6 @@ class LexicalTest : public testkit::ReportWorld {
     }
     return std::nullopt;
   }
-  long line_at(std::string_view utf8) {
-    const std::u16string text = left_.get_text();
-    const size_t at = text.find(cp1251::utf8_to_utf16(utf8));
-    return at == std::u16string::npos ? -1 : long(at);
-  }
-
-  std::unique_ptr<morphtest::HandTable> table_;
 };
 
 struct Case {

@@ -13,7 +13,7 @@
 #include "pipeline/noun_sequence_checks.h"
 #include "pipeline/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
-#include "tests/pipeline/report_fixture.h"
+#include "tests/pipeline/check_fixture.h"
 
 namespace wb {
 namespace {
@@ -24,11 +24,10 @@ using list_tables::b_list_row;
 
 constexpr char kHeading[] = "последователни съществителни (обикновено не е грешка!)";
 
-class NounSequenceTest : public testkit::ReportWorld {
+class NounSequenceTest : public testkit::CheckWorld {
  protected:
   void SetUp() override {
-    ReportWorld::SetUp();
-    gl_CHECK_PUNCTUATION = 1;
+    CheckWorld::SetUp();
     gl_FIND_TWO_NOUNS = 1;
     morphtest::install_real_types();
     const int masculine = type_id_of_code("1"), feminine = type_id_of_code("41"),
@@ -38,7 +37,7 @@ class NounSequenceTest : public testkit::ReportWorld {
     ASSERT_FALSE(ascii_noun[adjective]);
     ASSERT_FALSE(ascii_noun[verb]);
     // Sorted as the word-form dictionary keeps its forms.
-    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+    word_forms({
         {"вечер", nullptr, "вечер", indeclinable, 0},
         {"вечеря", "(вечеря 41 същ. suf:0), (вечерям 159az гл. suf:2)"},
         {"вода", nullptr, "вода", feminine, 0},
@@ -71,27 +70,13 @@ class NounSequenceTest : public testkit::ReportWorld {
     ASSERT_TRUE(find_word_form(testkit::cp("Училище").c_str()));
   }
   void TearDown() override {
-    table_.reset();
     set_pairs(b_list_row("b_bulgarian_comma1"), {});
-    ReportWorld::TearDown();
+    CheckWorld::TearDown();
   }
 
   // The lines under the heading up to the first empty line; nullopt when
   // there is no heading.
-  std::optional<std::vector<std::string>> section() {
-    const std::vector<std::string> all = lines(left_);
-    const auto at = std::find(all.begin(), all.end(), kHeading);
-    if (at == all.end()) return std::nullopt;
-    std::vector<std::string> out;
-    for (auto k = at + 1; k != all.end() && !k->empty(); ++k) out.push_back(*k);
-    return out;
-  }
-  long line_at(std::string_view utf8) {
-    const size_t at = left_.get_text().find(cp1251::utf8_to_utf16(utf8));
-    return at == std::u16string::npos ? -1 : long(at);
-  }
-
-  std::unique_ptr<morphtest::HandTable> table_;
+  std::optional<std::vector<std::string>> section() { return CheckWorld::section(kHeading); }
 };
 
 struct Case {

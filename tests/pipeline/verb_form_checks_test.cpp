@@ -12,7 +12,7 @@
 #include "pipeline/colours.h"
 #include "pipeline/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
-#include "tests/pipeline/report_fixture.h"
+#include "tests/pipeline/check_fixture.h"
 
 namespace wb {
 namespace {
@@ -29,17 +29,16 @@ constexpr char kSuffix21[] = "рискови мин.св.деят.прич.";
 
 // A few forms of съм, бъда, a verb of each aspect, nouns and an
 // adjective, with the form indexes the checks tell apart.
-class VerbFormsTest : public testkit::ReportWorld {
+class VerbFormsTest : public testkit::CheckWorld {
  protected:
   void SetUp() override {
-    ReportWorld::SetUp();
-    gl_CHECK_PUNCTUATION = 1;
+    CheckWorld::SetUp();
     morphtest::install_real_types();
     const int be = type_id_of_code("142"), bada = type_id_of_code("143");
     const int write = type_id_of_code("159az");  // imperfective: a verb_az type
     const int lie = type_id_of_code("145da");    // perfective: not verb_az
     const int noun = type_id_of_code("41");
-    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+    word_forms({
         {"беше", nullptr, "съм", be, 8},
         {"би", nullptr, "бъда", bada, 7},
         {"бивахте", nullptr, "бивам", write, 16},
@@ -69,48 +68,9 @@ class VerbFormsTest : public testkit::ReportWorld {
     bulgarian_keys({"е", "жена", "пише", "са", "човек", "шилия", "писали"});
   }
   void TearDown() override {
-    table_.reset();
     set_pairs(list_tables::b_list_row("b_bulgarian_custom"), {});
-    ReportWorld::TearDown();
+    CheckWorld::TearDown();
   }
-
-  // The lines of the section under `heading` up to the first empty line;
-  // nullopt when there is no such section.
-  std::optional<std::vector<std::string>> section(std::string_view heading) {
-    const std::vector<std::string> all = lines(left_);
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] != heading) continue;
-      std::vector<std::string> out;
-      for (size_t k = i + 1; k < all.size() && !all[k].empty(); ++k) out.push_back(all[k]);
-      return out;
-    }
-    return std::nullopt;
-  }
-  long line_at(std::string_view utf8) {
-    const std::u16string text = left_.get_text();
-    const size_t at = text.find(cp1251::utf8_to_utf16(utf8));
-    return at == std::u16string::npos ? -1 : long(at);
-  }
-
-  struct Case {
-    const char* text;
-    std::vector<std::string> lines;  // empty: no section
-  };
-  void expect_cases(const char* heading, std::initializer_list<Case> cases) {
-    for (const Case& k : cases) {
-      SCOPED_TRACE(k.text);
-      run(k.text);
-      const auto got = section(heading);
-      if (k.lines.empty()) {
-        EXPECT_FALSE(got) << ::testing::PrintToString(*got);
-      } else {
-        ASSERT_TRUE(got) << ::testing::PrintToString(lines(left_));
-        EXPECT_EQ(*got, k.lines);
-      }
-    }
-  }
-
-  std::unique_ptr<morphtest::HandTable> table_;
 };
 
 TEST_F(VerbFormsTest, BeBeforeNounAndVerb) {

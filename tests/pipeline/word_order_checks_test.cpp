@@ -11,7 +11,7 @@
 #include "pipeline/colours.h"
 #include "pipeline/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
-#include "tests/pipeline/report_fixture.h"
+#include "tests/pipeline/check_fixture.h"
 
 namespace wb {
 namespace {
@@ -27,15 +27,14 @@ constexpr char kPrepositions[] = "съседни предлози (обикно�
 constexpr char kNeNoun[] = "не пред членувано съществително (възможна грешка не -> на)";
 constexpr unsigned kNoSuggestionColour = 0x080808;
 
-class WordOrderTest : public testkit::ReportWorld {
+class WordOrderTest : public testkit::CheckWorld {
  protected:
   void SetUp() override {
-    ReportWorld::SetUp();
-    gl_CHECK_PUNCTUATION = 1;
+    CheckWorld::SetUp();
     morphtest::install_real_types();
     const int be = type_id_of_code("142"), bada = type_id_of_code("143"), verb = type_id_of_code("159az");
     const int noun = type_id_of_code("41"), conjunction = 481, odd = type_id_of_code("unclassified");
-    table_ = std::make_unique<morphtest::HandTable>(std::initializer_list<morphtest::HandTable::Row>{
+    word_forms({
         {"беше", nullptr, "съм", be, 8},
         {"би", nullptr, "бъда", bada, 7},
         {"и", nullptr, "и", conjunction, 0},
@@ -61,46 +60,10 @@ class WordOrderTest : public testkit::ReportWorld {
     set_pairs(b_list_row("b_str_verb_imperative_only"), {{"пиши", std::nullopt}});
   }
   void TearDown() override {
-    table_.reset();
     set_pairs(b_list_row("b_bulgarian_comma1"), {});
     set_pairs(b_list_row("b_str_verb_imperative_only"), {});
-    ReportWorld::TearDown();
+    CheckWorld::TearDown();
   }
-
-  std::optional<std::vector<std::string>> section(std::string_view heading) {
-    const std::vector<std::string> all = lines(left_);
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] != heading) continue;
-      std::vector<std::string> out;
-      for (size_t k = i + 1; k < all.size() && !all[k].empty(); ++k) out.push_back(all[k]);
-      return out;
-    }
-    return std::nullopt;
-  }
-  long line_at(std::string_view utf8) {
-    const std::u16string text = left_.get_text();
-    const size_t at = text.find(cp1251::utf8_to_utf16(utf8));
-    return at == std::u16string::npos ? -1 : long(at);
-  }
-  struct Case {
-    const char* text;
-    std::vector<std::string> lines;  // empty: no section
-  };
-  void expect_cases(const char* heading, std::initializer_list<Case> cases) {
-    for (const Case& k : cases) {
-      SCOPED_TRACE(k.text);
-      run(k.text);
-      const auto got = section(heading);
-      if (k.lines.empty()) {
-        EXPECT_FALSE(got) << ::testing::PrintToString(*got);
-      } else {
-        ASSERT_TRUE(got) << ::testing::PrintToString(lines(left_));
-        EXPECT_EQ(*got, k.lines);
-      }
-    }
-  }
-
-  std::unique_ptr<morphtest::HandTable> table_;
 };
 
 TEST_F(WordOrderTest, PrepositionBeforeVerb) {
