@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/live_settings.h"
@@ -32,6 +33,36 @@
 
 namespace wb::bench {
 
+// A word list, one key a line, as sorted store pairs (keys only); the
+// pairs point into `keys`. Without the file both stay empty.
+inline void load_word_list(std::vector<std::string>& keys, std::vector<WordPair>& pairs, const char* path,
+                           bool utf8_to_1251) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) keys.push_back(utf8_to_1251 ? cp1251::from_utf8(line) : line);
+  for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
+  std::sort(pairs.begin(), pairs.end(),
+            [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+}
+
+// The corpus repeated line by line, its line ends kept, up to `words`
+// words by the run's counter.
+inline std::string lines_up_to(const std::string& corpus, long words) {
+  std::string text;
+  uint64_t n = 0;
+  size_t from = 0;
+  while (n < uint64_t(words)) {
+    size_t to = corpus.find('\n', from);
+    to = to == std::string::npos ? corpus.size() : to + 1;
+    const std::string line = corpus.substr(from, to - from);
+    text += line;
+    n += get_token_count_in_string(line.c_str());
+    from = to >= corpus.size() ? 0 : to;
+  }
+  return text;
+}
+
 struct ReportWorld {
   testkit::DataBuilder d;
   platform::MemoryRichPane src, report;
@@ -47,13 +78,7 @@ struct ReportWorld {
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     corpus = fortunes_1251();
-    std::ifstream in("/usr/share/dict/bulgarian", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty()) keys.push_back(cp1251::from_utf8(line));
-    for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
-    std::sort(pairs.begin(), pairs.end(),
-              [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
+    load_word_list(keys, pairs, "/usr/share/dict/bulgarian", true);
 #ifdef WB_REAL_START_DIR
     init_inflection_types();
     if (std::filesystem::exists(std::filesystem::path(WB_REAL_START_DIR) / "alt"))
@@ -96,9 +121,9 @@ struct PreparedRun {
   std::unique_ptr<TextRun> run;
 };
 
-inline void prepare_run(ReportWorld& w, std::string text, PreparedRun& p) {
+inline void prepare_run(platform::RichPane& src, platform::RichPane& report, std::string text, PreparedRun& p) {
   p.text = std::move(text);
-  w.src.set_text(cp1251::to_utf16(p.text));
+  src.set_text(cp1251::to_utf16(p.text));
   smakeR();
   TokeniserStates states;
   TokeniserOptions opt;
@@ -108,11 +133,14 @@ inline void prepare_run(ReportWorld& w, std::string text, PreparedRun& p) {
   p.tokens = 0;
   while (tok.next(step) == TokenResult::token) ++p.tokens;
   p.run = std::make_unique<TextRun>(p.text);
-  p.run->src = &w.src;
-  p.run->report = &w.report;
+  p.run->src = &src;
+  p.run->report = &report;
   p.run->first_token = main_token_table.first();
   p.run->end_token = main_token_table.end();
   p.run->tokens_seen = uint64_t(p.tokens);
+}
+inline void prepare_run(ReportWorld& w, std::string text, PreparedRun& p) {
+  prepare_run(w.src, w.report, std::move(text), p);
 }
 
 // The corpus repeated up to `want` tokens, prepared once for each size in a

@@ -9,15 +9,11 @@
 // --benchmark_repetitions=5 for the medians.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "bench/report_bench_world.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "foundation/char_classes.h"
@@ -41,31 +37,11 @@ using wb::bench::fortunes_1251;
 using wb::bench::one_edit;
 using wb::bench::kFortuneDir;
 
-
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-
 // The corpus repeated line by line up to `words` words by the run's counter.
 std::string text_of(long words) {
   static const std::string corpus = fortunes_1251();
   if (corpus.empty()) return {};
-  std::string text;
-  uint64_t n = 0;
-  size_t from = 0;
-  while (n < uint64_t(words)) {
-    size_t to = corpus.find('\n', from);
-    to = to == std::string::npos ? corpus.size() : to + 1;
-    const std::string line = corpus.substr(from, to - from);
-    text += line;
-    n += get_token_count_in_string(line.c_str());
-    from = to >= corpus.size() ? 0 : to;
-  }
-  return text;
+  return bench::lines_up_to(corpus, words);
 }
 
 struct World {
@@ -81,8 +57,8 @@ struct World {
     init_settings(d.start_dir());
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
-    load(bg_keys, bg, "/usr/share/dict/bulgarian", true);
-    load(en_keys, en, "/usr/share/dict/american-english", false);
+    bench::load_word_list(bg_keys, bg, "/usr/share/dict/bulgarian", true);
+    bench::load_word_list(en_keys, en, "/usr/share/dict/american-english", false);
     ready = !bg.empty() && !en.empty();
     b_glob[list_tables::b_row::b_bulgarian] = {};
     b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
@@ -100,16 +76,6 @@ struct World {
     gl_PARSE_LATIN_WORDS = 1;
     clear_run_phases();
     register_report_phases();
-  }
-  static void load(std::vector<std::string>& keys, std::vector<WordPair>& pairs, const char* path,
-                   bool utf8_to_1251) {
-    std::istringstream in(read(path));
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty()) keys.push_back(utf8_to_1251 ? cp1251::from_utf8(line) : line);
-    for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
-    std::sort(pairs.begin(), pairs.end(),
-              [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
   }
 };
 

@@ -12,16 +12,13 @@
 // benchmark says so and skips.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "bench/bench_text.h"
+#include "bench/report_bench_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
@@ -42,13 +39,6 @@ using namespace wb;
 
 namespace {
 
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct World {
   testkit::DataBuilder d;
   platform::MemoryRichPane src, report, saved, machine;
@@ -64,8 +54,8 @@ struct World {
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
     corpus = bench::fortunes_1251();
-    load(bg_keys, bg, "/usr/share/dict/bulgarian", true);
-    load(en_keys, en, "/usr/share/dict/american-english", false);
+    bench::load_word_list(bg_keys, bg, "/usr/share/dict/bulgarian", true);
+    bench::load_word_list(en_keys, en, "/usr/share/dict/american-english", false);
     ready = !bg.empty() && !en.empty() && !corpus.empty();
     b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
     b_glob[list_tables::b_row::b_bulgarian].count = long(bg.size());
@@ -90,31 +80,8 @@ struct World {
     register_translation_phase();
     register_lookup_phase();
   }
-  static void load(std::vector<std::string>& keys, std::vector<WordPair>& pairs, const char* path,
-                   bool utf8_to_1251) {
-    std::istringstream in(read(path));
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty()) keys.push_back(utf8_to_1251 ? cp1251::from_utf8(line) : line);
-    for (const std::string& k : keys) pairs.push_back({k.c_str(), nullptr});
-    std::sort(pairs.begin(), pairs.end(),
-              [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
-  }
   // The corpus repeated line by line up to `words` words.
-  std::string text_of(long words) const {
-    std::string text;
-    uint64_t n = 0;
-    size_t from = 0;
-    while (n < uint64_t(words)) {
-      size_t to = corpus.find('\n', from);
-      to = to == std::string::npos ? corpus.size() : to + 1;
-      const std::string line = corpus.substr(from, to - from);
-      text += line;
-      n += get_token_count_in_string(line.c_str());
-      from = to >= corpus.size() ? 0 : to;
-    }
-    return text;
-  }
+  std::string text_of(long words) const { return bench::lines_up_to(corpus, words); }
 };
 
 World& world() {
@@ -142,30 +109,9 @@ void BM_WholeReportRun(benchmark::State& state) {
 BENCHMARK(BM_WholeReportRun)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The text cut into the main table once, as the run would leave it.
-struct Prepared {
-  std::string text;
-  std::unique_ptr<TextRun> run;
-};
-
-Prepared& prepared(World& w, long words) {
-  static Prepared p;
-  if (p.run) return p;
-  p.text = w.text_of(words);
-  w.src.set_text(cp1251::to_utf16(p.text));
-  smakeR();
-  TokeniserStates states;
-  TokeniserOptions opt;
-  opt.table = &main_token_table;
-  Tokeniser tok(p.text, opt, states);
-  TokenStep step;
-  long tokens = 0;
-  while (tok.next(step) == TokenResult::token) ++tokens;
-  p.run = std::make_unique<TextRun>(p.text);
-  p.run->src = &w.src;
-  p.run->report = &w.report;
-  p.run->first_token = main_token_table.first();
-  p.run->end_token = main_token_table.end();
-  p.run->tokens_seen = uint64_t(tokens);
+bench::PreparedRun& prepared(World& w, long words) {
+  static bench::PreparedRun p;
+  if (!p.run) bench::prepare_run(w.src, w.report, w.text_of(words), p);
   return p;
 }
 
@@ -175,7 +121,7 @@ void BM_ReportEndPasses(benchmark::State& state) {
     state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
     return;
   }
-  Prepared& p = prepared(w, state.range(0));
+  bench::PreparedRun& p = prepared(w, state.range(0));
   for (auto _ : state) report_end(*p.run);
   state.counters["tokens"] = double(p.run->end_token - p.run->first_token);
 }
@@ -187,7 +133,7 @@ void BM_MachineTranslation(benchmark::State& state) {
     state.SkipWithError("fortunes-bg, wbulgarian or wamerican is not installed");
     return;
   }
-  Prepared& p = prepared(w, state.range(0));
+  bench::PreparedRun& p = prepared(w, state.range(0));
   for (auto _ : state) machine_translation(*p.run);
   state.counters["machine_chars"] = double(w.machine.get_text().size());
 }
