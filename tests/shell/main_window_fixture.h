@@ -22,6 +22,18 @@
 
 namespace wb::testing_main {
 
+// The program started on the test's start folder, its main window made.
+inline void start_program(testkit::DataBuilder& d) {
+  register_main_window();
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
+  std::filesystem::create_directories(d.alt_dir());
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+}
+
 class MainWindowFixture : public ::testing::Test {
  protected:
   platform::MemoryWindowHost& windows = platform::default_window_host();
@@ -29,14 +41,7 @@ class MainWindowFixture : public ::testing::Test {
   testkit::DataBuilder d;
 
   void SetUp() override {
-    register_main_window();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
-    std::filesystem::create_directories(d.alt_dir());
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
+    start_program(d);
     ASSERT_NE(hBig, 0u);
     ASSERT_NE(hBigReRight, nullptr);
     clear_run_phases();

@@ -20,6 +20,7 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/main_window_fixture.h"
 
 namespace wb {
 namespace {
@@ -32,14 +33,7 @@ class MainMenusTest : public ::testing::Test {
   testkit::DataBuilder d;
 
   void SetUp() override {
-    register_main_window();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
-    std::filesystem::create_directories(d.alt_dir());
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
+    testing_main::start_program(d);
     ASSERT_NE(hBig, 0u);
     clear_run_phases();
   }

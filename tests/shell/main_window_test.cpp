@@ -22,6 +22,7 @@
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -60,14 +61,7 @@ class MainWindowTest : public ::testing::Test {
 
   void SetUp() override {
     g_seen = &seen;
-    register_main_window();
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
-    std::filesystem::create_directories(d.alt_dir());
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
+    testing_main::start_program(d);
     ASSERT_NE(hBig, 0u);
     ASSERT_NE(hBigReRight, nullptr);
     // The window's own logic is tested on the watching phase alone.

@@ -19,6 +19,7 @@
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -71,13 +72,7 @@ TEST(MainWindowScreenshot, ColouredWordsShowInTheirColours) {
   p::set_window_host(&host);
   add_run_phase({PhaseId::report_end, "marks", mark_words});
   testkit::DataBuilder d;
-  d.setting("SPELL_CHECKER", "1").setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").write_settings();
-  register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
-  start_wordbench(o);
+  testing_main::start_program(d);
   ASSERT_NE(hBig, 0u);
   auto* pane = static_cast<p::QtRichPane*>(hBigReRight);
   ASSERT_NE(pane, nullptr);
