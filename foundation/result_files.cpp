@@ -159,18 +159,20 @@ std::string numbered_name(const std::string& prefix, const std::string& file) {
 
 }  // namespace
 
+fs::path result_path_in(const fs::path& folder, std::string name_1251, std::string_view extension,
+                        std::string_view subfolder, size_t max_name) {
+  if (name_1251.size() > max_name) name_1251.resize(max_name);
+  if (!extension.empty()) name_1251 += "." + std::string(extension);
+  fs::path in = folder;
+  if (!subfolder.empty()) in /= to_fs(std::string(subfolder));
+  return in / to_fs(name_1251);
+}
+
 fs::path result_file_path(std::string_view prefix) {
-  std::string name(prefix);
-  if (gl_droppedW.empty()) {
-    name += ".txt";
-    if (name.size() > kResultNameMax) name.resize(kResultNameMax);
-    return start_dir / to_fs(name);
-  }
+  if (gl_droppedW.empty()) return result_path_in(start_dir, std::string(prefix) + ".txt");
   const LoadedPath p = split_dropped();
   if (p.file.empty()) return {};
-  name += "_" + p.file;
-  if (name.size() > kResultNameMax) name.resize(kResultNameMax);
-  return p.has_folder ? to_fs(p.folder) / to_fs(name) : to_fs(name);
+  return result_path_in(p.has_folder ? to_fs(p.folder) : fs::path(), std::string(prefix) + "_" + p.file);
 }
 
 FILE* generate_file_from_dropped_or_predifined(const char* prefix, char* out, size_t out_size) {

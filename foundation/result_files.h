@@ -61,6 +61,14 @@ void file_name_without_folder_from_gl_dropped(char* out, size_t out_size, const 
 // never lands outside that folder; empty when the loaded path names no file.
 std::filesystem::path result_file_path(std::string_view prefix);
 
+// The path of a result file named name_1251 in folder (below it in
+// subfolder, 1251, when one is given): the name cut to max_name bytes, then
+// ".<extension>" unless the extension is empty. The name is one component,
+// so the path never leaves the folder.
+std::filesystem::path result_path_in(const std::filesystem::path& folder, std::string name_1251,
+                                     std::string_view extension = {}, std::string_view subfolder = {},
+                                     size_t max_name = kResultNameMax);
+
 template <size_t N>
 FILE* generate_file_from_dropped_or_predifined(const char* prefix, char (&out)[N]) {
   return generate_file_from_dropped_or_predifined(prefix, out, N);

@@ -4,6 +4,7 @@
 
 #include "base/shell_state.h"
 #include "foundation/file_replace.h"
+#include "foundation/result_files.h"
 #include "stress/context_stress.h"
 #include "text/cp1251.h"
 
@@ -27,13 +28,6 @@ bool loaded_parts(fs::path& folder, std::string& name_1251) {
   return true;
 }
 
-fs::path result_path(const fs::path& folder, std::string name_1251, std::string_view extension,
-                     size_t max_name) {
-  if (name_1251.size() > max_name) name_1251.resize(max_name);
-  if (!extension.empty()) name_1251 += "." + std::string(extension);
-  return folder / fs::path(cp1251::to_utf8(name_1251));
-}
-
 }  // namespace
 
 fs::path loaded_result_path(std::string_view prefix, std::string_view extension, std::string_view subfolder,
@@ -41,8 +35,7 @@ fs::path loaded_result_path(std::string_view prefix, std::string_view extension,
   fs::path folder;
   std::string name;
   if (!loaded_parts(folder, name)) return {};
-  if (!subfolder.empty()) folder /= fs::path(cp1251::to_utf8(subfolder));
-  return result_path(folder, std::string(prefix) + "_" + name, extension, max_name);
+  return result_path_in(folder, std::string(prefix) + "_" + name, extension, subfolder, max_name);
 }
 
 bool write_loaded_result(std::string_view prefix, std::string_view bytes) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/result_files.h"
+
 namespace wb {
 
 // "<prefix>_<file name>" (1251, cut to max_name bytes), then ".<extension>"
@@ -24,7 +26,7 @@ namespace wb {
 // `subfolder` when one is given). Empty while no file is loaded. The name
 // is always one component: it cannot leave the folder.
 std::filesystem::path loaded_result_path(std::string_view prefix, std::string_view extension,
-                                         std::string_view subfolder = {}, size_t max_name = 259);
+                                         std::string_view subfolder = {}, size_t max_name = kResultNameMax);
 
 // Writes bytes to the loaded file's result file "<prefix>_<name>.txt".
 // False when no file is loaded or the write failed (the box said so).
