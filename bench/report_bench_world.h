@@ -46,6 +46,29 @@ inline void load_word_list(std::vector<std::string>& keys, std::vector<WordPair>
             [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
 }
 
+// Settings from a fresh start folder, and the real Bulgarian and English
+// word lists (keys only), the Bulgarian one as b_bulgarian; the English
+// one is for the caller to place.
+struct WordListWorld {
+  testkit::DataBuilder d;
+  std::vector<std::string> bg_keys, en_keys;
+  std::vector<WordPair> bg, en;
+
+  explicit WordListWorld(const char* max_words_in_file) {
+    d.setting("MAX_WORDS_IN_FILE", max_words_in_file);
+    d.write_settings();
+    init_settings(d.start_dir());
+    init_ascii_LETTERS_arrays();
+    init_gmake4_limits();
+    load_word_list(bg_keys, bg, "/usr/share/dict/bulgarian", true);
+    load_word_list(en_keys, en, "/usr/share/dict/american-english", false);
+    b_glob[list_tables::b_row::b_bulgarian] = {};
+    b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
+    b_glob[list_tables::b_row::b_bulgarian].count = long(bg.size());
+  }
+  bool lists_ready() const { return !bg.empty() && !en.empty(); }
+};
+
 // The corpus repeated line by line, its line ends kept, up to `words`
 // words by the run's counter.
 inline std::string lines_up_to(const std::string& corpus, long words) {

@@ -44,25 +44,12 @@ std::string text_of(long words) {
   return bench::lines_up_to(corpus, words);
 }
 
-struct World {
-  testkit::DataBuilder d;
+struct World : bench::WordListWorld {
   platform::MemoryRichPane src, report, saved;
-  std::vector<std::string> bg_keys, en_keys;
-  std::vector<WordPair> bg, en;
   bool ready = false;
 
-  World() {
-    d.setting("MAX_WORDS_IN_FILE", "400000");
-    d.write_settings();
-    init_settings(d.start_dir());
-    init_ascii_LETTERS_arrays();
-    init_gmake4_limits();
-    bench::load_word_list(bg_keys, bg, "/usr/share/dict/bulgarian", true);
-    bench::load_word_list(en_keys, en, "/usr/share/dict/american-english", false);
-    ready = !bg.empty() && !en.empty();
-    b_glob[list_tables::b_row::b_bulgarian] = {};
-    b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
-    b_glob[list_tables::b_row::b_bulgarian].count = long(bg.size());
+  World() : WordListWorld("400000") {
+    ready = lists_ready();
     m_glob[0].first = en.data();
     m_glob[0].count = long(en.size());
     for (auto* p : {&src, &report, &saved}) p->set_text_limit(0x7FFFFFFF);

@@ -39,26 +39,14 @@ using namespace wb;
 
 namespace {
 
-struct World {
-  testkit::DataBuilder d;
+struct World : bench::WordListWorld {
   platform::MemoryRichPane src, report, saved, machine;
-  std::vector<std::string> bg_keys, en_keys;
-  std::vector<WordPair> bg, en;
   std::string corpus;
   bool ready = false;
 
-  World() {
-    d.setting("MAX_WORDS_IN_FILE", "400000");
-    d.write_settings();
-    init_settings(d.start_dir());
-    init_ascii_LETTERS_arrays();
-    init_gmake4_limits();
+  World() : WordListWorld("400000") {
     corpus = bench::fortunes_1251();
-    bench::load_word_list(bg_keys, bg, "/usr/share/dict/bulgarian", true);
-    bench::load_word_list(en_keys, en, "/usr/share/dict/american-english", false);
-    ready = !bg.empty() && !en.empty() && !corpus.empty();
-    b_glob[list_tables::b_row::b_bulgarian].first = bg.data();
-    b_glob[list_tables::b_row::b_bulgarian].count = long(bg.size());
+    ready = lists_ready() && !corpus.empty();
     for (int row : {0, 2}) {
       m_glob[row].first = en.data();
       m_glob[row].count = long(en.size());
