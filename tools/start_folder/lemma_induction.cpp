@@ -267,8 +267,9 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   known.erase(std::unique(known.begin(), known.end()), known.end());
   result.words = long(known.size());
 
-  // Step 5: the given lemmas are no candidates; their forms in the list.
-  std::unordered_set<std::string> given_words;
+  // Step 5: the given lemmas are no candidates, their other forms only of
+  // a verb; their forms in the list.
+  std::unordered_set<std::string> given_words, given_forms;
   std::vector<std::vector<uint32_t>> given_ids;  // per given lemma, its forms in the list
   if (options.given) {
     for (const InducedLemma& g : *options.given) {
@@ -277,6 +278,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       for (int k = 0; k < fixed_suff_ct(g.type); ++k) {
         if (ending_is_none(g.type, k) || !build_form(g.lemma, g.type, k, form) || form.empty()) continue;
         cp1251::lower_in_place(form);
+        given_forms.insert(form);
         auto it = std::lower_bound(known.begin(), known.end(), form);
         if (it != known.end() && *it == form) found.push_back(uint32_t(it - known.begin()));
       }
@@ -323,6 +325,10 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     ids.insert(ids.end(), slice.ids.begin(), slice.ids.end());
     slice = {};
   }
+  if (!given_forms.empty())
+    std::erase_if(kept, [&](const Candidate& c) {
+      return kind_of(c.type) != Kind::verb && given_forms.count(lemma_words[c.word]);
+    });
   result.candidates = long(kept.size());
 
   // Steps 3 and 4.

@@ -41,10 +41,11 @@
 //  5. Given lemmas. Closed-class words (prepositions, conjunctions,
 //     particles, pronouns, numerals, съм, common adverbs) are lemmas with
 //     the types they are given, whether the list holds them or not, and
-//     no lemma of another class (да is no noun). Their forms that the list
-//     holds are had from the start: they count as found for a candidate,
-//     but never as new, so a candidate made of them (е and ето, the forms
-//     of съм and a particle) is no lemma.
+//     no lemma of another class (да is no noun); their other forms are no
+//     lemma of a noun, adjective or other class (е, го), but may be one of
+//     a verb (тая beside the тая of тоя). Their forms that the list holds
+//     are had from the start: they count as found for a candidate, but
+//     never as new.
 #pragma once
 
 #include <cstdint>
