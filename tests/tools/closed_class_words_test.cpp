@@ -159,3 +159,31 @@ TEST(ClosedClassWords, GivenWordsAreNoInducedLemmas) {
 
 }  // namespace
 }  // namespace wb::start_folder
+
+namespace wb::start_folder {
+namespace {
+
+// With words given, the closed classes take no induced lemma (a word with
+// the forms of пет is no numeral), and a candidate's forms of given words
+// do not count in its share of new forms.
+TEST(ClosedClassWords, ClosedClassesAndShareWithGivenWords) {
+  const std::vector<std::string> numeral = to_1251({"двайсе", "двайсете", "двайсеима", "двайсеимата"});
+  EXPECT_EQ(cp1251::to_utf8(lemma_lines(induce_lemmas(numeral).lemmas)), "двайсе 135\n");
+  const std::vector<InducedLemma> given = parse_closed_words("и 189\n", "given");
+  InductionOptions options;
+  options.given = &given;
+  EXPECT_EQ(cp1251::to_utf8(lemma_lines(induce_lemmas(numeral, options).lemmas)),
+            "двайсе 75\nдвайсеима 42\nи 189\n");
+
+  // жено is given: four new forms of five found are too few for a share of
+  // 0.9, but all of the four that are not given.
+  const std::vector<std::string> noun = to_1251({"жена", "жената", "жени", "жените", "жено"});
+  InductionOptions strict;
+  strict.min_new_share = 0.9;
+  const std::vector<InducedLemma> vocative = parse_closed_words("жено 188\n", "given");
+  strict.given = &vocative;
+  EXPECT_EQ(cp1251::to_utf8(lemma_lines(induce_lemmas(noun, strict).lemmas)), "жена 41a\nжено 188\n");
+}
+
+}  // namespace
+}  // namespace wb::start_folder

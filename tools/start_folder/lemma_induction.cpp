@@ -70,10 +70,18 @@ struct TypeShape {
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
 };
 
-// The types that generate two or more forms, by their cut.
-std::vector<std::vector<TypeShape>> shapes_by_cut() {
+// The pronouns, numerals, adverbs, conjunctions, interjections, particles,
+// prepositions and indefinite adverbs.
+bool closed_class(int id) {
+  return (id >= 191 && id <= 249) || (id >= 480 && id <= 484) || (id >= 490 && id <= 493);
+}
+
+// The types that generate two or more forms, by their cut; with
+// `no_closed`, no closed class.
+std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
   std::vector<std::vector<TypeShape>> out;
   for (int id = 0; id < kTypeCount; ++id) {
+    if (no_closed && closed_class(id)) continue;
     TypeShape s;
     s.id = id;
     for (int k = 0; k < fixed_suff_ct(id); ++k)
@@ -298,7 +306,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
 
   // Steps 1 and 2 over slices of the words on every core; the slices are
   // put together in order.
-  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut();
+  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut(options.given != nullptr);
   constexpr size_t kSlice = 4096;
   std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
   std::atomic<size_t> next{0};
@@ -385,8 +393,12 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     }
     return best;
   };
+  // Forms of given lemmas are neither new nor counted in the share.
   auto enough = [&](const Candidate& c, int fresh) {
-    return fresh >= options.min_new && fresh >= options.min_new_share * c.found;
+    int found = c.found;
+    if (options.given)
+      for (uint32_t id : found_ids(c)) found -= (explained[id] & kGiven) != 0;
+    return fresh >= options.min_new && fresh >= options.min_new_share * found;
   };
   constexpr uint8_t kAllKinds = 0x0F | kGiven;
   for (const Candidate& c : kept) {

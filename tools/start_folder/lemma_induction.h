@@ -45,7 +45,9 @@
 //     lemma of a noun, adjective or other class (е, го), but may be one of
 //     a verb (тая beside the тая of тоя). Their forms that the list holds
 //     are had from the start: they count as found for a candidate, but
-//     never as new.
+//     never as new, nor in the share of new ones. The closed classes
+//     (pronoun, numeral, adverb, conjunction, interjection, particle and
+//     preposition types) take the given lemmas only.
 #pragma once
 
 #include <cstdint>
