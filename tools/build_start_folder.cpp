@@ -12,6 +12,8 @@
 //   --root DIR         where the packages' files are looked for (default /)
 //   --check N          prints N lemmas picked at random (fixed seed) with
 //                      some of their forms, for a hand check
+//   --closed-words F   the closed-class words with their types (default:
+//                      tools/closed_class_words.txt of the source tree)
 // A missing package is named and nothing is written.
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,6 +34,7 @@
 #include "morphology/inflection_types.h"
 #include "platform/fatal_error.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/closed_words.h"
 #include "tools/start_folder/debian_inputs.h"
 #include "tools/start_folder/start_folder.h"
 #include "tools/start_folder/word_ranks.h"
@@ -129,7 +132,7 @@ void print_report(const FolderReport& r, double seconds) {
 }
 
 int run_tool(int argc, char** argv) {
-  fs::path root = "/", converter;
+  fs::path root = "/", converter, closed = WB_CLOSED_WORDS;
   int check = 0;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -137,11 +140,12 @@ int run_tool(int argc, char** argv) {
     if (a == "--root" && i + 1 < argc) root = argv[++i];
     else if (a == "--converter" && i + 1 < argc) converter = argv[++i];
     else if (a == "--check" && i + 1 < argc) check = std::atoi(argv[++i]);
+    else if (a == "--closed-words" && i + 1 < argc) closed = argv[++i];
     else args.push_back(a);
   }
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: build_start_folder [--converter PATH] [--root DIR] [--check N] "
-                         "SETTINGS_FOLDER OUT_FOLDER\n");
+                         "[--closed-words FILE] SETTINGS_FOLDER OUT_FOLDER\n");
     return 2;
   }
   if (converter.empty()) converter = fs::read_symlink("/proc/self/exe").parent_path() / "dictd_to_b_en_bg";
@@ -151,13 +155,14 @@ int run_tool(int argc, char** argv) {
   for (const std::string& m : missing) std::fprintf(stderr, "build_start_folder: %s\n", m.c_str());
   if (!missing.empty()) return 1;
 
+  FolderInputs in;
+  in.closed_words = read_closed_words(closed);
   const fs::path settings = args[0];
   const fs::path out = fs::absolute(args[1]);
   const fs::path fresh = out.string() + ".new";
   fs::remove_all(fresh);
   fs::create_directories(fresh);
 
-  FolderInputs in;
   in.settings = read_file(settings / "settings.txt");
   in.settings_common = read_file(settings / "settings_common.txt");
   in.bulgarian_words = read_file(debian.bulgarian_words);

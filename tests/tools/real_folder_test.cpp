@@ -29,6 +29,14 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
   for (const char* expected : {"град 1", "жена 41a", "село 54", "нов 76", "чета 145az", "пиша 159az"})
     EXPECT_TRUE(lines.count(expected)) << expected;
   EXPECT_GT(lines.size(), 50000u);
+  // Closed-class words have their own classes, and no noun or verb class
+  // made of their forms.
+  for (const char* expected : {"съм 142", "да 189", "да 191", "не 191", "по 192", "с 192", "до 192",
+                               "който 118", "той 92", "аз 90", "под 1"})
+    EXPECT_TRUE(lines.count(expected)) << expected;
+  for (const char* wrong : {"е 301", "да 43e", "не 65", "с 75", "до 31", "по 31", "кой 301",
+                            "го 31", "ме 1c", "сме 1c", "една 41a"})
+    EXPECT_FALSE(lines.count(wrong)) << wrong;
 }
 
 }  // namespace

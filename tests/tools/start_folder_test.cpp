@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,7 @@
 #include "text/cp1251.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/tools/start_fixture.h"
+#include "tools/start_folder/closed_words.h"
 
 namespace wb::start_folder {
 namespace {
@@ -62,8 +65,11 @@ const char* value_of(const WordPair* p) { return p && p->value ? p->value : ""; 
 // of the word lists.
 TEST(StartFolder, BuildingTwiceGivesIdenticalFiles) {
   testkit::TempDir a, b;
-  write_start_folder(small_inputs(), a.path());
-  FolderInputs reversed = small_inputs();
+  FolderInputs inputs = small_inputs();
+  inputs.closed_words = parse_closed_words("съм 142\nда 189\nда 191\nв 192\n", "closed");
+  write_start_folder(inputs, a.path());
+  FolderInputs reversed = inputs;
+  std::reverse(reversed.closed_words.begin(), reversed.closed_words.end());
   std::vector<std::string> lines;
   std::istringstream in(reversed.bulgarian_words);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -77,6 +83,7 @@ TEST(StartFolder, BuildingTwiceGivesIdenticalFiles) {
                            "alt/_wl_abbreviation.d", "alt/_b_en_bg.d", "alt/bgtypes2/_a2.txt",
                            "alt/bgtypes2/_a3.d"})
     EXPECT_TRUE(first.count(name)) << name;
+  EXPECT_NE(first.at("alt/bgtypes2/_a2.txt").find(cp1251::from_utf8("да 191")), std::string::npos);
 }
 
 // The folder as the program reads it: the store's lists with their ranks,

@@ -70,10 +70,18 @@ struct TypeShape {
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
 };
 
-// The types that generate two or more forms, by their cut.
-std::vector<std::vector<TypeShape>> shapes_by_cut() {
+// The pronouns, numerals, adverbs, conjunctions, interjections, particles,
+// prepositions and indefinite adverbs.
+bool closed_class(int id) {
+  return (id >= 191 && id <= 249) || (id >= 480 && id <= 484) || (id >= 490 && id <= 493);
+}
+
+// The types that generate two or more forms, by their cut; with
+// `no_closed`, no closed class.
+std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
   std::vector<std::vector<TypeShape>> out;
   for (int id = 0; id < kTypeCount; ++id) {
+    if (no_closed && closed_class(id)) continue;
     TypeShape s;
     s.id = id;
     for (int k = 0; k < fixed_suff_ct(id); ++k)
@@ -267,16 +275,38 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   known.erase(std::unique(known.begin(), known.end()), known.end());
   result.words = long(known.size());
 
+  // Step 5: the given lemmas are no candidates, their other forms only of
+  // a verb; their forms in the list.
+  std::unordered_set<std::string> given_words, given_forms;
+  std::vector<std::vector<uint32_t>> given_ids;  // per given lemma, its forms in the list
+  if (options.given) {
+    for (const InducedLemma& g : *options.given) {
+      std::vector<uint32_t>& found = given_ids.emplace_back();
+      std::string form;
+      for (int k = 0; k < fixed_suff_ct(g.type); ++k) {
+        if (ending_is_none(g.type, k) || !build_form(g.lemma, g.type, k, form) || form.empty()) continue;
+        cp1251::lower_in_place(form);
+        given_forms.insert(form);
+        auto it = std::lower_bound(known.begin(), known.end(), form);
+        if (it != known.end() && *it == form) found.push_back(uint32_t(it - known.begin()));
+      }
+      given_words.insert(cp1251::to_lower(g.lemma));
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+  }
+
   // Lemma candidates: distinct words written in lower case.
   std::vector<std::string> lemma_words;
   for (const std::string& w : words)
-    if (!w.empty() && cp1251::to_lower(w) == w && encodable(w)) lemma_words.push_back(w);
+    if (!w.empty() && cp1251::to_lower(w) == w && encodable(w) && !given_words.count(w))
+      lemma_words.push_back(w);
   std::sort(lemma_words.begin(), lemma_words.end());
   lemma_words.erase(std::unique(lemma_words.begin(), lemma_words.end()), lemma_words.end());
 
   // Steps 1 and 2 over slices of the words on every core; the slices are
   // put together in order.
-  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut();
+  const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut(options.given != nullptr);
   constexpr size_t kSlice = 4096;
   std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
   std::atomic<size_t> next{0};
@@ -303,6 +333,10 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     ids.insert(ids.end(), slice.ids.begin(), slice.ids.end());
     slice = {};
   }
+  if (!given_forms.empty())
+    std::erase_if(kept, [&](const Candidate& c) {
+      return kind_of(c.type) != Kind::verb && given_forms.count(lemma_words[c.word]);
+    });
   result.candidates = long(kept.size());
 
   // Steps 3 and 4.
@@ -317,6 +351,21 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   const std::unordered_set<std::string_view> lemma_set(lemma_words.begin(), lemma_words.end());
   // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
   std::vector<uint8_t> explained(known.size(), 0);
+  constexpr uint8_t kGiven = 0x10;  // a form of a given lemma
+  if (options.given)
+    for (size_t i = 0; i < options.given->size(); ++i) {
+      const InducedLemma& g = (*options.given)[i];
+      for (uint32_t id : given_ids[i]) explained[id] |= kGiven;
+      int forms = 0;
+      std::vector<std::string> distinct;
+      std::string form;
+      for (int k = 0; k < fixed_suff_ct(g.type); ++k)
+        if (!ending_is_none(g.type, k) && ending_flag(g.type, k) != 2 &&
+            build_form(g.lemma, g.type, k, form) && !form.empty() &&
+            std::find(distinct.begin(), distinct.end(), form) == distinct.end())
+          distinct.push_back(form), ++forms;
+      result.lemmas.push_back({g.lemma, g.type, int(given_ids[i].size()), forms});
+    }
   auto found_ids = [&](const Candidate& c) {
     return std::span<const uint32_t>(ids.data() + c.first_id, size_t(c.found));
   };
@@ -344,10 +393,14 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     }
     return best;
   };
+  // Forms of given lemmas are neither new nor counted in the share.
   auto enough = [&](const Candidate& c, int fresh) {
-    return fresh >= options.min_new && fresh >= options.min_new_share * c.found;
+    int found = c.found;
+    if (options.given)
+      for (uint32_t id : found_ids(c)) found -= (explained[id] & kGiven) != 0;
+    return fresh >= options.min_new && fresh >= options.min_new_share * found;
   };
-  constexpr uint8_t kAllKinds = 0x0F;
+  constexpr uint8_t kAllKinds = 0x0F | kGiven;
   for (const Candidate& c : kept) {
     const Kind kind = kind_of(c.type);
     std::vector<uint32_t>& group = by_word[c.word][size_t(kind)];
@@ -372,6 +425,11 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (a.lemma != b.lemma) return a.lemma < b.lemma;
     return a.type < b.type;
   });
+  result.lemmas.erase(std::unique(result.lemmas.begin(), result.lemmas.end(),
+                                  [](const InducedLemma& a, const InducedLemma& b) {
+                                    return a.lemma == b.lemma && a.type == b.type;
+                                  }),
+                      result.lemmas.end());
   return result;
 }
 

@@ -38,6 +38,16 @@
 //     and another word of the list (до + чета) takes the perfective type
 //     of its class when that one fits too, since a list that holds the
 //     present participles of perfective verbs (дочетящ) cannot tell.
+//  5. Given lemmas. Closed-class words (prepositions, conjunctions,
+//     particles, pronouns, numerals, съм, common adverbs) are lemmas with
+//     the types they are given, whether the list holds them or not, and
+//     no lemma of another class (да is no noun); their other forms are no
+//     lemma of a noun, adjective or other class (е, го), but may be one of
+//     a verb (тая beside the тая of тоя). Their forms that the list holds
+//     are had from the start: they count as found for a candidate, but
+//     never as new, nor in the share of new ones. The closed classes
+//     (pronoun, numeral, adverb, conjunction, interjection, particle and
+//     preposition types) take the given lemmas only.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +57,13 @@
 
 namespace wb::start_folder {
 
+struct InducedLemma {
+  std::string lemma;  // Windows-1251, as in the list
+  int type = 0;       // type id
+  int found = 0;      // forms in the list
+  int forms = 0;      // distinct forms generated
+};
+
 struct InductionOptions {
   double min_share = 0.85;  // of a candidate's forms, in the list
   int min_found = 2;        // forms in the list, the citation form included
@@ -54,13 +71,9 @@ struct InductionOptions {
   double min_new_share = 0.5;  // of the found forms, new ones
   // Words known to be lemmas (as the list writes them), or null.
   const std::unordered_set<std::string>* attested = nullptr;
-};
-
-struct InducedLemma {
-  std::string lemma;  // Windows-1251, as in the list
-  int type = 0;       // type id
-  int found = 0;      // forms in the list
-  int forms = 0;      // distinct forms generated
+  // Lemmas with their types given (step 5; found and forms are filled in),
+  // or null.
+  const std::vector<InducedLemma>* given = nullptr;
 };
 
 struct InductionResult {

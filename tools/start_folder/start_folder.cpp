@@ -164,6 +164,7 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
+  if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
   report.induction = induce_lemmas(bulgarian, with_attested);
   const std::string lemma_text = lemma_lines(report.induction.lemmas);
   write_file(alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));

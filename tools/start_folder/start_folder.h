@@ -33,6 +33,7 @@ struct FolderInputs {
   std::string en_bg_list;                 // Windows-1251 list file (key value lines)
   std::vector<std::string> corpus;        // UTF-8 running texts
   std::string settings_common, settings;  // Windows-1251 settings templates
+  std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
 };
 
 struct FolderReport {
