@@ -61,8 +61,8 @@ constexpr std::string_view kBulgarianDigits[10] = {
 constexpr std::string_view kLong = "ДЪЛГО"_cp;
 
 char lower(char c) { return cp1251::to_lower(c); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_latin(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return ascii_digit.has(c); }
+bool is_latin(char c) { return ascii_latin.has(c); }
 
 // Letter name or English digit name of a single symbol; "" for a symbol
 // that says nothing; null for one that cannot be said.
@@ -165,9 +165,6 @@ constexpr std::array<std::string_view, 256> kMixedTable = [] {
   return t;
 }();
 
-constexpr std::string_view kBgVowels = "аеиоуъюяАЕИОУЪЮЯ"_cp;
-constexpr std::string_view kBgConsonants = "бвгджзклмнпрстфхцчшщБВГДЖЗКЛМНПРСТФХЦЧШЩ"_cp;
-
 }  // namespace
 
 int mixed_to_bg(const char* code, std::string& out) {
@@ -185,10 +182,10 @@ int mixed_to_bg(const char* code, std::string& out) {
       o.add(kLetterNames[lower(c) - 'a']);
     } else if (is_digit(c)) {
       o.add(kBulgarianDigits[c - '0']);
-    } else if (kBgConsonants.find(c) != std::string_view::npos) {
+    } else if (ascii_cyrillic_conson.has(c)) {
       const char piece[3] = {c, '`', "ъ"_cp[0]};
       o.add(std::string_view(piece, 3));
-    } else if (kBgVowels.find(c) != std::string_view::npos) {
+    } else if (ascii_cyrillic_vowel.has(c)) {
       const char piece[2] = {'`', c};
       o.add(std::string_view(piece, 2));
     } else if (!kMixedTable[uint8_t(c)].empty()) {
