@@ -159,9 +159,6 @@ constexpr Comparative kComparatives[] = {
     {"пернатата"_cp, "п`ернатата"_cp}, {"пернато"_cp, "п`ернато"_cp}, {"пернатото"_cp, "п`ернатото"_cp},
     {"пернати"_cp, "п`ернати"_cp}, {"пернатите"_cp, "п`ернатите"_cp}};
 
-constexpr std::string_view kDigitNames[10] = {"н`ула"_cp, "едн`о"_cp, "дв`е"_cp,   "тр`и"_cp,  "ч`етири"_cp,
-                                              "п`ет"_cp,  "ш`ес"_cp,  "с`едем"_cp, "`осем"_cp, "д`евет"_cp};
-
 class Phrase {
  public:
   Phrase(std::vector<Word>& words, int mode, const char* word_after) : words_(words) {
@@ -570,8 +567,8 @@ class Phrase {
       if (ascii_cyrillic_conson.has(ch)) {
         out += ch;
         out += k == first || k == last ? "`ъ"_cp : "ъ"_cp;
-      } else if (ch >= '0' && ch <= '9') {
-        out += kDigitNames[ch - '0'];
+      } else {
+        out += bulgarian_digit_name(ch);
       }
     }
     return out;

@@ -92,6 +92,8 @@ std::string_view latin_letter_name(char c) {
   return {};
 }
 
+std::string_view bulgarian_digit_name(char c) { return is_digit(c) ? kBulgarianDigits[c - '0'] : std::string_view(); }
+
 int latin_to_bg_translit(const char* word, std::string& out) {
   Bounded o(out);
   const size_t n = word ? std::strlen(word) : 0;

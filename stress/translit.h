@@ -31,6 +31,10 @@ inline constexpr std::string_view kTranslitCutMark = "[...]";
 // stress mark (`ей, дж`и, з`ироу); empty for any other byte.
 std::string_view latin_letter_name(char c);
 
+// The stressed Bulgarian name of a digit (н`ула, едн`о); empty for any
+// other byte.
+std::string_view bulgarian_digit_name(char c);
+
 // 1 with out = the respelling (small letters, no mark except in digit
 // names); -1 for an empty word (box "DDD") or at the first byte it cannot
 // respell (out keeps what was written before it).
