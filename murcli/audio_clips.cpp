@@ -124,6 +124,11 @@ bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vect
   return decode(file, format, samples, nullptr, lower_extension(file) == ".mp3" ? SF_FORMAT_MPEG : SF_FORMAT_WAV);
 }
 
+uint64_t ConvertedPosition(uint64_t byte, const WaveFormat& from, const WaveFormat& to) {
+  if (!from.AvgBytesPerSec || !to.BlockAlign) return byte;
+  return byte * to.AvgBytesPerSec / from.AvgBytesPerSec / to.BlockAlign * to.BlockAlign;
+}
+
 std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to) {
   if (from.SamplesPerSec == to.SamplesPerSec && from.Channels == to.Channels && from.BitsPerSample == to.BitsPerSample)
     return bytes;

@@ -29,5 +29,9 @@ bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vect
 // format into another: channels mixed or doubled, rate converted, sample
 // size changed. The same format gives the same bytes.
 std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to);
+// A byte position in audio of `from` as the position of the same moment in
+// its conversion to `to` (whole frames); unchanged when either format
+// gives no rate or frame size.
+uint64_t ConvertedPosition(uint64_t byte, const WaveFormat& from, const WaveFormat& to);
 
 }  // namespace wb::murcli

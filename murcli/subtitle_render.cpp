@@ -264,9 +264,7 @@ class SubtitleRenderer {
       const WaveFormat& from = s_.engine_format;
       const WaveFormat& to = s_.format;
       c.audio = ConvertPcm(c.audio, from, to);
-      for (auto& [byte, viseme] : c.visemes)
-        if (from.AvgBytesPerSec && to.BlockAlign)
-          byte = byte * to.AvgBytesPerSec / from.AvgBytesPerSec / to.BlockAlign * to.BlockAlign;
+      for (auto& [byte, viseme] : c.visemes) byte = ConvertedPosition(byte, from, to);
     }
     return true;
   }

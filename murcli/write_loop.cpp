@@ -52,8 +52,7 @@ class TargetOutput : public SpeechOutput {
   bool failed() const { return failed_; }
   // A byte of the engine's audio as a byte of the target's.
   uint64_t target_byte(uint64_t audio_byte) const {
-    if (!converting_ || !from_.AvgBytesPerSec || !to_.BlockAlign) return audio_byte;
-    return audio_byte * to_.AvgBytesPerSec / from_.AvgBytesPerSec / to_.BlockAlign * to_.BlockAlign;
+    return converting_ ? ConvertedPosition(audio_byte, from_, to_) : audio_byte;
   }
   const std::string& error() const { return error_; }
 
