@@ -13,4 +13,9 @@ WaveFormat PcmFormat(uint32_t samples_per_sec, uint16_t bits, uint16_t channels)
   return f;
 }
 
+int64_t AudioMs(uint64_t bytes, const WaveFormat& format) {
+  const uint64_t per = static_cast<uint64_t>(format.SamplesPerSec) * format.BitsPerSample * format.Channels;
+  return per ? static_cast<int64_t>(bytes * 8000 / per) : 0;
+}
+
 }  // namespace wb::murcli

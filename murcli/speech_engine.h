@@ -30,6 +30,9 @@ struct WaveFormat {
   uint16_t FormatTag = 1;  // PCM
 };
 WaveFormat PcmFormat(uint32_t samples_per_sec, uint16_t bits, uint16_t channels);
+// Whole milliseconds that `bytes` of audio in the format last; 0 for a
+// format without samples.
+int64_t AudioMs(uint64_t bytes, const WaveFormat& format);
 
 // One installed voice as its engine describes it. A read that fails gives
 // an empty text.

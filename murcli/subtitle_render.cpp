@@ -219,10 +219,7 @@ class SubtitleRenderer {
   }
 
  private:
-  int64_t ms_of(uint64_t bytes) const {
-    const uint64_t per = static_cast<uint64_t>(s_.format.SamplesPerSec) * s_.format.BitsPerSample * s_.format.Channels;
-    return per ? static_cast<int64_t>(bytes * 8000 / per) : 0;
-  }
+  int64_t ms_of(uint64_t bytes) const { return AudioMs(bytes, s_.format); }
   int64_t output_ms() const { return ms_of(target_.size()); }
 
   bool silence(int64_t ms, std::string& error) { return target_.Write(SilenceBytes(s_.format, ms), error); }

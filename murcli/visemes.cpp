@@ -87,9 +87,7 @@ int32_t VisemeOfPhoneme(std::string_view m) {
 }
 
 std::u16string VisemeTimeStamp(uint64_t position, const WaveFormat& f) {
-  const uint64_t per = static_cast<uint64_t>(f.SamplesPerSec) * f.BitsPerSample * f.Channels;
-  const int64_t ms = per ? static_cast<int64_t>(position * 8000 / per) : 0;
-  return u"[" + SrtTimeStamp(false, ms) + u"]";
+  return u"[" + SrtTimeStamp(false, AudioMs(position, f)) + u"]";
 }
 
 std::u16string CleanWordText(std::u16string_view text) {
