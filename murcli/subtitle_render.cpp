@@ -83,8 +83,7 @@ std::optional<std::pair<std::u16string, std::u16string>> to_ssml(const ParsedEle
   if (e.name == u"silence") {
     const auto ms = number(e.attribute(u"msec"));
     if (!ms || *ms <= 0) return std::pair<std::u16string, std::u16string>{};
-    return std::pair<std::u16string, std::u16string>{u"<break time=\"" + utf8_to_utf16(std::to_string(*ms)) + u"ms\"/>",
-                                                     {}};
+    return std::pair<std::u16string, std::u16string>{PauseMarkup(*ms, Markup::ssml), {}};
   }
   Element out;
   if (e.name == u"voice") {
