@@ -276,15 +276,19 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   result.words = long(known.size());
 
   // Step 5: the given lemmas are no candidates, their other forms only of
-  // a verb; their forms in the list.
+  // a verb; their forms in the list, and the distinct forms they generate.
   std::unordered_set<std::string> given_words, given_forms;
   std::vector<std::vector<uint32_t>> given_ids;  // per given lemma, its forms in the list
+  std::vector<InducedLemma> given_lemmas;
   if (options.given) {
     for (const InducedLemma& g : *options.given) {
       std::vector<uint32_t>& found = given_ids.emplace_back();
+      std::vector<std::string> distinct;
       std::string form;
       for (int k = 0; k < fixed_suff_ct(g.type); ++k) {
         if (ending_is_none(g.type, k) || !build_form(g.lemma, g.type, k, form) || form.empty()) continue;
+        if (ending_flag(g.type, k) != 2 && std::find(distinct.begin(), distinct.end(), form) == distinct.end())
+          distinct.push_back(form);
         cp1251::lower_in_place(form);
         given_forms.insert(form);
         auto it = std::lower_bound(known.begin(), known.end(), form);
@@ -293,6 +297,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       given_words.insert(cp1251::to_lower(g.lemma));
       std::sort(found.begin(), found.end());
       found.erase(std::unique(found.begin(), found.end()), found.end());
+      given_lemmas.push_back({g.lemma, g.type, int(found.size()), int(distinct.size())});
     }
   }
 
@@ -352,20 +357,9 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
   std::vector<uint8_t> explained(known.size(), 0);
   constexpr uint8_t kGiven = 0x10;  // a form of a given lemma
-  if (options.given)
-    for (size_t i = 0; i < options.given->size(); ++i) {
-      const InducedLemma& g = (*options.given)[i];
-      for (uint32_t id : given_ids[i]) explained[id] |= kGiven;
-      int forms = 0;
-      std::vector<std::string> distinct;
-      std::string form;
-      for (int k = 0; k < fixed_suff_ct(g.type); ++k)
-        if (!ending_is_none(g.type, k) && ending_flag(g.type, k) != 2 &&
-            build_form(g.lemma, g.type, k, form) && !form.empty() &&
-            std::find(distinct.begin(), distinct.end(), form) == distinct.end())
-          distinct.push_back(form), ++forms;
-      result.lemmas.push_back({g.lemma, g.type, int(given_ids[i].size()), forms});
-    }
+  for (const std::vector<uint32_t>& found : given_ids)
+    for (uint32_t id : found) explained[id] |= kGiven;
+  result.lemmas.insert(result.lemmas.end(), given_lemmas.begin(), given_lemmas.end());
   auto found_ids = [&](const Candidate& c) {
     return std::span<const uint32_t>(ids.data() + c.first_id, size_t(c.found));
   };
