@@ -143,15 +143,12 @@ std::string restore_line_ends(std::string_view separator) {
 }
 
 std::string ocr_word(std::string_view word) {
-  static constexpr std::string_view kLatin = "aAeEoObBcCHruUkKmMnpPTxXyY";
-  static constexpr std::string_view kCyrillic = "аАеЕоОвВсСНгиИкКтМпрРТхХуУ"_cp;
-  static_assert(kLatin.size() == 26 && kCyrillic.size() == 26);
   std::string out(word);
   for (char& c : out) {
     if (!ascii_latin.has(c)) continue;
-    const size_t i = kLatin.find(c);
-    if (i == std::string_view::npos) return std::string(word);
-    c = kCyrillic[i];
+    const char cyrillic = latin_lookalike_to_cyrillic(c);
+    if (cyrillic == c) return std::string(word);
+    c = cyrillic;
   }
   if (!word.empty() && find_in_b(b_ocrskip, std::string(word).c_str())) return std::string(word);
   return out;

@@ -3,26 +3,20 @@
 // stress-output run.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/live_settings.h"
-#include "foundation/char_classes.h"
-#include "foundation/gmake.h"
 #include "foundation/settings.h"
-#include "pipeline/clause_stress_phase.h"
-#include "pipeline/stress/clause_pass.h"
-#include "pipeline/text_run.h"
-#include "pipeline/token_tables.h"
-#include "platform/status_label.h"
 #include "platform/web_opener.h"
-#include "tests/stress/stress_fixture.h"
-#include "text/cp1251.h"
+#include "tests/pipeline/clause_fixture.h"
 
 namespace wb {
 namespace {
 
+using clausetest::StressCase;
+using Case = StressCase;
 using stresstest::ListSpec;
 
 // The words the rows are tried on: the variable-stress list holds them (the
@@ -77,45 +71,13 @@ std::vector<ListSpec> chain_lists() {
   return {bulk, {"b_bulgarian_192_verb", {{"видях", std::nullopt}}}};
 }
 
-class ClauseChainLater : public stresstest::StressFixture {
+// The chain's own word list and the lemmas its rows read.
+class ClauseChainLater : public clausetest::ClausePass {
  protected:
-  void SetUp() override {
-    d_.setting("MAX_WORDS_IN_FILE", "2048");
-    load("нов 76\nград 1\nремонт 1\nна 191\nдо 192\n", chain_lists());
-    init_ascii_LETTERS_arrays();
-    init_gmake4_limits();
-    register_clause_stress_phase();
-  }
-  void TearDown() override {
-    clear_run_phases();
-    reset_token_tables();
-    gmake_release_all();
-    clause_context_hooks() = default_context_hooks();
-    gl_AUTO_STRESS_AGGRESSIVE = 0;
-    gl_translate_text_running = 0;
-    platform::default_status_labels().clear();
-    StressFixture::TearDown();
-  }
+  std::vector<ListSpec> lists() const override { return chain_lists(); }
+  std::string lemmas() const override { return "нов 76\nград 1\nремонт 1\nна 191\nдо 192\n"; }
 
-  // The stress output of a text run (UTF-8 in and out).
-  std::string stress(std::string_view utf8) {
-    std::string text = cp1251::from_utf8(utf8);
-    StressOutput out(1 << 20);
-    translate_text(nullptr, nullptr, kLabel, text, 1, nullptr, &out, 0, kTagStress1);
-    return cp1251::to_utf8(out.text());
-  }
-
-  template <class Table>
-  void check(const Table& cases) {
-    for (const auto& c : cases) EXPECT_EQ(stress(c.in), c.out) << c.in;
-  }
-
-  static constexpr platform::Window kLabel = 0x400;
-};
-
-struct Case {
-  const char* in;
-  const char* out;
+  void check(std::span<const Case> cases) { expect_stressed(cases); }
 };
 
 const std::vector<Case> kZavedeniyaToKazah = {
