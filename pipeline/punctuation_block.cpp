@@ -12,6 +12,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "pipeline/agreement_checks.h"
+#include "pipeline/check_words.h"
 #include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/noun_sequence_checks.h"
@@ -32,12 +33,11 @@ namespace {
 constexpr int kSlot = 25;  // the block's counting slot
 constexpr char16_t kBlockHeading[] = u"ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:";
 
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
 bool book_pane(const PunctuationPass& p) {
   return gl_NOVEL_MODE && p.run.src != hAddReShortCopy && p.run.src != hAddReShort;
 }
 bool paragraph_end_on(const PunctuationPass& p) { return book_pane(p) || gl_fg_subtitle == 1; }
-bool bg_loaded(const PunctuationPass&) { return load_bg(); }
+bool bg_loaded(const PunctuationPass&) { return punct::load_bg(); }
 
 // Order of the checks. A check that comes later is one row here.
 constexpr PunctuationCheck kChecks[] = {
