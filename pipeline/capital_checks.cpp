@@ -64,14 +64,8 @@ long crs(std::string_view sep) { return long(std::count(sep.begin(), sep.end(), 
 
 // What the candidate test asks of the word alone: known, not a name, not
 // of a type written with a capital, not normally capitalised.
-bool common_word(const std::string& word) {
+bool common_word(const std::string& word, const std::vector<int>& capital_types) {
   if (IsTypeProperOnly(word.c_str())) return false;
-  static const std::vector<int> capital_types = [] {
-    std::vector<int> ids;
-    for (std::string_view code : kCapitalTypes)
-      if (const int id = type_id_of_code(code); id > 0) ids.push_back(id);
-    return ids;
-  }();
   bool capital_type = false;
   walk_analyses(word.c_str(), [&](const Analysis& a) {
     capital_type = ascii_proper[a.type] ||
@@ -96,11 +90,18 @@ class Candidates {
     if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
     if (!prev.empty() && prev.back() == '.') return false;
     auto [it, fresh] = words_.try_emplace(w, false);
-    if (fresh) it->second = common_word(s(w));
+    if (fresh) it->second = common_word(s(w), capital_types_);
     return it->second;
   }
 
  private:
+  // Type ids of the loaded dictionary, taken once per run.
+  const std::vector<int> capital_types_ = [] {
+    std::vector<int> ids;
+    for (std::string_view code : kCapitalTypes)
+      if (const int id = type_id_of_code(code); id > 0) ids.push_back(id);
+    return ids;
+  }();
   std::unordered_map<std::string_view, bool> words_;
 };
 
