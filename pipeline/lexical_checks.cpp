@@ -293,7 +293,7 @@ std::string replace_last(std::string_view w, char from, char to) {
   return out;
 }
 
-constexpr char kSht = '\xF9', kSh = '\xF8';  // щ, ш
+constexpr char kSht = "щ"_cp[0], kSh = "ш"_cp[0];
 
 }  // namespace
 
