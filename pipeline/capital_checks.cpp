@@ -115,13 +115,6 @@ std::span<const TokenCounter> entries() {
   return {g_floor4[kSlot], size_t(g_nd4[kSlot] - g_floor4[kSlot])};
 }
 
-// Lower form of a word: Bulgarian and Latin letters made small.
-std::string small(std::string_view w) {
-  std::string out(w);
-  for (char& ch : out)
-    if (ascii_cyrillic.has(ch) || ascii_latin.has(ch)) ch = cp1251::to_lower(ch);
-  return out;
-}
 
 }  // namespace
 
@@ -156,7 +149,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
       for (const TokenCounter& e : all) {
         if (e.count < 4) break;
         frequent.emplace_back(e.text);
-        const std::string tail = " -> " + small(e.text);
+        const std::string tail = " -> " + lower(e.text);
         list.row(counted_row(++n, e.text, e.count, tail));
       }
     }
@@ -182,7 +175,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (breaks >= 2) continue;
     if (std::any_of(frequent.begin(), frequent.end(), [&](const std::string& f) { return same_word(f, w); }))
       continue;
-    const std::string lw = small(w), pv = s(prev), sp = s(sep), wd = s(w);
+    const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     if (breaks == 1) {
       section.line(pv, " -> " + pv + ".");
     } else if (sep != " ") {
