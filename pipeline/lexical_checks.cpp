@@ -369,9 +369,7 @@ void sh_for_sht(PunctuationPass& p) {
     if (w.size() >= kWordCopy || w.find(kSh) == std::string_view::npos) continue;
     if (i > 0 && !p.word(i - 1).empty()) {
       const std::string_view prev = p.word(i - 1);
-      if (std::any_of(std::begin(kBeforeShVerb), std::end(kBeforeShVerb),
-                      [&](std::string_view x) { return same_word(prev, x); }))
-        continue;
+      if (one_of(prev, kBeforeShVerb)) continue;
     }
     if (i < p.last() && same_word(p.word(i + 1), "ли"_cp)) continue;
     const std::string word = s(w);
