@@ -40,7 +40,7 @@ struct World : bench::ReportWorld {
     b_glob[list_tables::b_list_row("b_bulgarian_capit")].count = long(capit.size());
     gl_FIND_PO_NAI = gl_FIND_SHT_SH = gl_FIND_SH_SHT = gl_FIND_NO_STOP = gl_FIND_TWO_LETTERS = 1;
     gl_FIND_TWO_NOUNS = 1;
-    two_letters = {{"\xEF", "\xEB"}, {"\xE8", "\xED"}};  // п/л, и/н
+    two_letters = {{"п"_cp.data(), "л"_cp.data()}, {"и"_cp.data(), "н"_cp.data()}};
     b_glob[list_tables::b_list_row("b_bulgarian_two_letters")].first = two_letters.data();
     b_glob[list_tables::b_list_row("b_bulgarian_two_letters")].count = long(two_letters.size());
   }

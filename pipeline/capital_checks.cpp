@@ -64,14 +64,8 @@ long crs(std::string_view sep) { return long(std::count(sep.begin(), sep.end(), 
 
 // What the candidate test asks of the word alone: known, not a name, not
 // of a type written with a capital, not normally capitalised.
-bool common_word(const std::string& word) {
+bool common_word(const std::string& word, const std::vector<int>& capital_types) {
   if (IsTypeProperOnly(word.c_str())) return false;
-  static const std::vector<int> capital_types = [] {
-    std::vector<int> ids;
-    for (std::string_view code : kCapitalTypes)
-      if (const int id = type_id_of_code(code); id > 0) ids.push_back(id);
-    return ids;
-  }();
   bool capital_type = false;
   walk_analyses(word.c_str(), [&](const Analysis& a) {
     capital_type = ascii_proper[a.type] ||
@@ -96,11 +90,18 @@ class Candidates {
     if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
     if (!prev.empty() && prev.back() == '.') return false;
     auto [it, fresh] = words_.try_emplace(w, false);
-    if (fresh) it->second = common_word(s(w));
+    if (fresh) it->second = common_word(s(w), capital_types_);
     return it->second;
   }
 
  private:
+  // Type ids of the loaded dictionary, taken once per run.
+  const std::vector<int> capital_types_ = [] {
+    std::vector<int> ids;
+    for (std::string_view code : kCapitalTypes)
+      if (const int id = type_id_of_code(code); id > 0) ids.push_back(id);
+    return ids;
+  }();
   std::unordered_map<std::string_view, bool> words_;
 };
 
@@ -114,13 +115,6 @@ std::span<const TokenCounter> entries() {
   return {g_floor4[kSlot], size_t(g_nd4[kSlot] - g_floor4[kSlot])};
 }
 
-// Lower form of a word: Bulgarian and Latin letters made small.
-std::string small(std::string_view w) {
-  std::string out(w);
-  for (char& ch : out)
-    if (ascii_cyrillic.has(ch) || ascii_latin.has(ch)) ch = cp1251::to_lower(ch);
-  return out;
-}
 
 }  // namespace
 
@@ -155,7 +149,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
       for (const TokenCounter& e : all) {
         if (e.count < 4) break;
         frequent.emplace_back(e.text);
-        const std::string tail = " -> " + small(e.text);
+        const std::string tail = " -> " + lower(e.text);
         list.row(counted_row(++n, e.text, e.count, tail));
       }
     }
@@ -181,7 +175,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (breaks >= 2) continue;
     if (std::any_of(frequent.begin(), frequent.end(), [&](const std::string& f) { return same_word(f, w); }))
       continue;
-    const std::string lw = small(w), pv = s(prev), sp = s(sep), wd = s(w);
+    const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
     if (breaks == 1) {
       section.line(pv, " -> " + pv + ".");
     } else if (sep != " ") {

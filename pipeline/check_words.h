@@ -1,6 +1,7 @@
 // Word helpers shared by the check families of the punctuation block.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,9 @@ bool in_list(int row, std::string_view w);
 
 // One of the items, without regard to case / byte for byte.
 bool one_of(std::string_view w, std::span<const std::string_view> items);
+inline bool one_of(std::string_view w, std::initializer_list<std::string_view> items) {
+  return one_of(w, std::span<const std::string_view>(items.begin(), items.size()));
+}
 bool exactly_one_of(std::string_view w, std::span<const std::string_view> items);
 
 // Each of the "|"-separated alternatives, empty ones included.

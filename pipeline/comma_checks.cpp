@@ -351,13 +351,7 @@ class WordFacts {
  public:
   WordFacts() {
     auto add = [&](std::string_view alternatives, uint8_t fact) {
-      size_t from = 0;
-      while (from <= alternatives.size()) {
-        size_t to = alternatives.find('|', from);
-        if (to == std::string_view::npos) to = alternatives.size();
-        words_[cp1251::to_lower(alternatives.substr(from, to - from))] |= fact;
-        from = to + 1;
-      }
+      each_alternative(alternatives, [&](std::string_view a) { words_[cp1251::to_lower(a)] |= fact; });
     };
     for (std::string_view w : kOneWordFixed) add(w, kFixedOne);
     for (const PairRule& r : kPairs) add(r.c2, kEndsPair);

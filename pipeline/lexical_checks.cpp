@@ -146,7 +146,6 @@ const std::string_view kBeforeShVerb[] = {
 
 namespace {
 
-constexpr int kSlot = 25;
 constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
 constexpr int kRisk = list_tables::b_list_row("b_bulgarian_risk");
 constexpr int kMisspelling = list_tables::b_list_row("b_bulgarian_misspelling");
@@ -220,71 +219,6 @@ bool matches_at(const PunctuationPass& p, long i, std::string_view pattern, bool
   return (with_first_separator ? iz1(&p.token(i), pat.c_str()) : iz2(&p.token(i), pat.c_str())) != 0;
 }
 
-// One printed row of a counted list.
-struct Row {
-  std::string tail;
-  c::Colour tail_colour = c::kSuggestion;
-  c::Colour entry_colour = c::kReported;
-};
-
-// Collects finds into the block's counting set.
-class Collector {
- public:
-  void add(std::string_view text) {
-    if (finds_++ == 0) ResetGmake4(kSlot);
-    PutInG4(kSlot, s(text).c_str());
-  }
-  unsigned finds() const { return finds_; }
-
- private:
-  unsigned finds_ = 0;
-};
-
-std::span<const TokenCounter> entries() {
-  return {g_floor4[kSlot], size_t(g_nd4[kSlot] - g_floor4[kSlot])};
-}
-
-// The counted list with a row form per entry.
-template <class RowOf>
-void print_counted(PunctuationPass& p, const Collector& found, std::u16string_view singular,
-                   std::u16string_view plural, RowOf&& row_of) {
-  if (found.finds() == 0) return;
-  FinishGmake4(kSlot);
-  const auto all = entries();
-  if (all.empty()) return;
-  Pane r = p.run.report;
-  WordbenchShowMessage(r, "", 1);
-  uint64_t total = 0;
-  bool repeated = false;
-  for (const TokenCounter& e : all) {
-    total += e.count;
-    repeated = repeated || e.count >= 2;
-  }
-  ReportList list(r);
-  const std::u16string name(all.size() == 1 ? singular : plural);
-  if (all.front().count < 2)
-    list.heading(name, 1, true);
-  else
-    list.heading(format_w(u"%i %s (%i %s", int(all.size()), name.c_str(), int(total), u"срещания):"), 2,
-                 false);
-  const bool numbered = list_numbered(all.size());
-  unsigned n = 0;
-  for (const TokenCounter& e : all) {
-    ++n;
-    const Row row = row_of(std::string_view(e.text));
-    ListRow lr;
-    lr.number = numbered ? n : 0;
-    lr.entry = e.text;
-    lr.count = e.count;
-    lr.with_count = repeated;
-    lr.tail = row.tail;
-    lr.tail_colour = row.tail_colour;
-    lr.entry_colour = row.entry_colour;
-    list.row(lr);
-  }
-  list.blank_line();
-}
-
 // The last occurrence of a letter replaced.
 std::string replace_last(std::string_view w, char from, char to) {
   std::string out(w);
@@ -293,14 +227,15 @@ std::string replace_last(std::string_view w, char from, char to) {
   return out;
 }
 
-constexpr char kSht = '\xF9', kSh = '\xF8';  // щ, ш
+constexpr char kSht = "щ"_cp[0], kSh = "ш"_cp[0];
 
 }  // namespace
 
 // ------------------------------------------------------------ the checks
 
 void comparatives(PunctuationPass& p) {
-  Collector found;
+  CountedList found(p, u"сравнителна или превъзходна степен без тире (невинаги е вярно!)",
+                    u"сравнителни или превъзходни степени без тире (невинаги е вярно!)");
   const bool po_on = load_bg() && gl_FIND_PO_NAI;
   const int t188 = type_id_of_code("188"), t105 = type_id_of_code("105");
   for (long i = 1; i < p.size(); ++i) {
@@ -323,17 +258,17 @@ void comparatives(PunctuationPass& p) {
     if (!adjective) continue;
     found.add(s(prev) + " " + word);
   }
-  print_counted(p, found, u"сравнителна или превъзходна степен без тире (невинаги е вярно!)",
-                u"сравнителни или превъзходни степени без тире (невинаги е вярно!)", [](std::string_view e) {
-                  std::string hyphened(e);
-                  const size_t blank = hyphened.find(' ');
-                  if (blank != std::string::npos) hyphened[blank] = '-';
-                  return Row{" -> " + hyphened, c::kSuggestion, name_like(e) ? kCapitalEntry : c::kReported};
-                });
+  found.print_rows([](std::string_view e) {
+    std::string hyphened(e);
+    const size_t blank = hyphened.find(' ');
+    if (blank != std::string::npos) hyphened[blank] = '-';
+    return CountedRow{" -> " + hyphened, c::kSuggestion, name_like(e) ? kCapitalEntry : c::kReported};
+  });
 }
 
 void sht_for_sh(PunctuationPass& p) {
-  Collector found;
+  CountedList found(p, u"потенциална грешка: щ -> ш (причастие вместо глагол)",
+                    u"потенциални грешки: щ -> ш (причастие вместо глагол)");
   const int t192 = type_id_of_code("192");
   for (long i = 0; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
@@ -356,22 +291,17 @@ void sht_for_sh(PunctuationPass& p) {
     found.add(word);
     if (after_da) p.mark(p.offset(i), long(w.size()), false);
   }
-  print_counted(p, found, u"потенциална грешка: щ -> ш (причастие вместо глагол)",
-                u"потенциални грешки: щ -> ш (причастие вместо глагол)", [](std::string_view e) {
-                  return Row{" -> " + replace_last(e, kSht, kSh)};
-                });
+  found.print_rows([](std::string_view e) { return CountedRow{" -> " + replace_last(e, kSht, kSh)}; });
 }
 
 void sh_for_sht(PunctuationPass& p) {
-  Collector found;
+  CountedList found(p, u"", u"");  // printed in its own summary form
   for (long i = 0; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() >= kWordCopy || w.find(kSh) == std::string_view::npos) continue;
     if (i > 0 && !p.word(i - 1).empty()) {
       const std::string_view prev = p.word(i - 1);
-      if (std::any_of(std::begin(kBeforeShVerb), std::end(kBeforeShVerb),
-                      [&](std::string_view x) { return same_word(prev, x); }))
-        continue;
+      if (one_of(prev, kBeforeShVerb)) continue;
     }
     if (i < p.last() && same_word(p.word(i + 1), "ли"_cp)) continue;
     const std::string word = s(w);
@@ -379,9 +309,7 @@ void sh_for_sht(PunctuationPass& p) {
     if (!both_known(replace_last(w, kSh, kSht), word)) continue;
     found.add(word);
   }
-  if (found.finds() == 0) return;
-  FinishGmake4(kSlot);
-  const auto all = entries();
+  const auto all = found.finish();
   if (all.empty()) return;
   Pane r = p.run.report;
   WordbenchShowMessage(r, "", 1);
@@ -441,7 +369,8 @@ bool pair_exception(const PunctuationPass& p, long i) {
 }  // namespace
 
 void split_words(PunctuationPass& p) {
-  Collector found;
+  CountedList found(p, u"разкъсанa думa или грешнa/рисковa двойкa думи",
+                    u"разкъсани думи или грешни/рискови двойки думи");
   const long n = p.size();
   const bool any_pairs = pair_lists_loaded();
   std::string joined, hyphened;  // reused for every pair
@@ -461,34 +390,33 @@ void split_words(PunctuationPass& p) {
     if (!pair_exception(p, i)) found.add(s(prev) + " " + s(w));
   }
   platform::set_status_text_a(hBig, kBigStatusLine, "");
-  print_counted(p, found, u"разкъсанa думa или грешнa/рисковa двойкa думи",
-                u"разкъсани думи или грешни/рискови двойки думи", [](std::string_view e) {
-                  const size_t blank = e.find(' ');
-                  const std::string first = s(e.substr(0, blank));
-                  const std::string second = blank == std::string_view::npos ? "" : s(e.substr(blank + 1));
-                  const PairFind f = find_pair(first + "_" + second);
-                  Row row;
-                  row.entry_colour = name_like(e) ? kCapitalEntry : f.risk ? kRiskColour : c::kReported;
-                  if (f.pair) {
-                    const bool with_value = f.pair->value && *f.pair->value;
-                    row.tail = with_value ? " -> " + value_in_case(e, f.pair->value) : " -> no suggestions";
-                    row.tail_colour = with_value ? kListValue : kNoSuggestion;
-                    return row;
-                  }
-                  std::string joined = first + second, hyphened = first + "-" + second;
-                  const bool j = in_bulgarian(joined), h = in_bulgarian(hyphened);
-                  if (j && h) {
-                    row.tail = " -> " + joined + " | " + hyphened;
-                    row.tail_colour = kListValue;
-                  } else if (j) {
-                    row.tail = " -> " + joined;
-                    row.tail_colour = in_bulgarian(first) && in_bulgarian(second) ? c::kSuggestion : kListValue;
-                  } else if (h) {
-                    row.tail = " -> " + hyphened;
-                    row.tail_colour = kListValue;
-                  }
-                  return row;
-                });
+  found.print_rows([](std::string_view e) {
+    const size_t blank = e.find(' ');
+    const std::string first = s(e.substr(0, blank));
+    const std::string second = blank == std::string_view::npos ? "" : s(e.substr(blank + 1));
+    const PairFind f = find_pair(first + "_" + second);
+    CountedRow row;
+    row.entry_colour = name_like(e) ? kCapitalEntry : f.risk ? kRiskColour : c::kReported;
+    if (f.pair) {
+      const bool with_value = f.pair->value && *f.pair->value;
+      row.tail = with_value ? " -> " + value_in_case(e, f.pair->value) : " -> no suggestions";
+      row.tail_colour = with_value ? kListValue : kNoSuggestion;
+      return row;
+    }
+    std::string joined = first + second, hyphened = first + "-" + second;
+    const bool j = in_bulgarian(joined), h = in_bulgarian(hyphened);
+    if (j && h) {
+      row.tail = " -> " + joined + " | " + hyphened;
+      row.tail_colour = kListValue;
+    } else if (j) {
+      row.tail = " -> " + joined;
+      row.tail_colour = in_bulgarian(first) && in_bulgarian(second) ? c::kSuggestion : kListValue;
+    } else if (h) {
+      row.tail = " -> " + hyphened;
+      row.tail_colour = kListValue;
+    }
+    return row;
+  });
 }
 
 void risky_combinations(PunctuationPass& p) {

@@ -18,6 +18,7 @@
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/check_words.h"
 #include "pipeline/punctuation_block.h"
 #include "pipeline/reports_after.h"
 #include "text/cp1251.h"
@@ -35,12 +36,6 @@ constexpr int kShort = 1, kFull = 2;
 constexpr colour::Colour kDoubtful = 0x7F7F7F;
 
 std::string s(std::string_view v) { return std::string(v); }
-
-bool word_in(std::string_view w, std::initializer_list<std::string_view> items) {
-  for (std::string_view x : items)
-    if (same_word(w, x)) return true;
-  return false;
-}
 
 bool clause_only(std::string_view sep) {
   return std::all_of(sep.begin(), sep.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '\r'; });
@@ -218,9 +213,9 @@ bool verb_in_clause(const PunctuationPass& p, long k) {
 // after "тъй", "след", "щом" or before a verb in the clause.
 bool preposition_exempt(const PunctuationPass& p, long t, long n_at) {
   const std::string_view w = p.word(t);
-  if (word_in(w, {"без"_cp, "преди"_cp, "вместо"_cp}) && da_in_clause(p, n_at)) return true;
+  if (one_of(w, {"без"_cp, "преди"_cp, "вместо"_cp}) && da_in_clause(p, n_at)) return true;
   if (same_word(w, "като"_cp)) {
-    if (t > 0 && blank_only(p.separator(t)) && word_in(p.word(t - 1), {"тъй"_cp, "след"_cp, "щом"_cp}))
+    if (t > 0 && blank_only(p.separator(t)) && one_of(p.word(t - 1), {"тъй"_cp, "след"_cp, "щом"_cp}))
       return true;
     if (verb_in_clause(p, n_at)) return true;
   }
@@ -259,12 +254,12 @@ void short_article_after_sam(PunctuationPass& p) {
   for (long t = 0; t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
     if (n.empty() || !sam.has(w) || !blank_only(p.separator(t + 1))) continue;
-    if (word_in(w, {"са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp}) || capitalised_word(n)) continue;
+    if (one_of(w, {"са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp}) || capitalised_word(n)) continue;
     const std::string sugg = article_swap(n, kShort, kFull);
     if (sugg.empty() || exempt_human(n) || look_alike(n)) continue;
     const bool glued_before = t > 0 && blank_only(p.separator(t));
     if (glued_before && (has_class(p.word(t - 1), ascii_verb) || same_word(p.word(t - 1), "ли"_cp))) continue;
-    if (word_in(n, {"моя"_cp, "твоя"_cp})) {
+    if (one_of(n, {"моя"_cp, "твоя"_cp})) {
       if (blank_only(p.separator(t + 2)) && feminine_noun(p.word(t + 2))) continue;
       if (ends_clause(p.separator(t + 2))) continue;
       const auto fem_or_she = [&](long k, bool si) {
@@ -275,7 +270,7 @@ void short_article_after_sam(PunctuationPass& p) {
       if (glued_before && t > 1 && blank_only(p.separator(t - 1)) && fem_or_she(t - 2, false)) continue;
     }
     if (glued_before && same_word(w, "си"_cp) &&
-        !word_in(p.word(t - 1), {"ти"_cp, "че"_cp, "когато"_cp, "колкото"_cp, "където"_cp}))
+        !one_of(p.word(t - 1), {"ти"_cp, "че"_cp, "когато"_cp, "колкото"_cp, "където"_cp}))
       continue;
     pair_line(p, f, t, sugg);
   }
@@ -294,11 +289,11 @@ void short_article_before_sam(PunctuationPass& p) {
     if (sugg.empty() || exempt_human(w) || capitalised_word(w) || look_alike(w, false)) continue;
     const std::string_view before = timed && t >= 4 ? p.word(t - 4) : p.word(t - 1);
     if (find_in_b(kComma1, s(before).c_str()) || (!before.empty() && ascii_digit.has(before[0]))) continue;
-    if (word_in(n, {"си"_cp, "са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp})) continue;
+    if (one_of(n, {"си"_cp, "са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp})) continue;
     const std::string_view prev = p.word(t - 1);
     if (blank_only(sep) &&
         (has_class(prev, ascii_verb) || has_class(prev, ascii_numeral) ||
-         word_in(prev, {"ли"_cp, "няколко"_cp, "колко"_cp, "толкова"_cp}) || IsNumber(s(prev).c_str())))
+         one_of(prev, {"ли"_cp, "няколко"_cp, "колко"_cp, "толкова"_cp}) || IsNumber(s(prev).c_str())))
       continue;
     word_line(p, f, t, sugg);
   }
@@ -316,16 +311,16 @@ void short_article_sentence_start(PunctuationPass& p) {
     if (same_word(n, "се"_cp)) {
       const std::string after = s(p.word(t + 2));
       if (IsEndOfSentence(p.token(t + 2).separator) || find_in_b(kComma1, after.c_str()) ||
-          TypeHas(after.c_str(), kTypeAdverb188) || word_in(after, {"да"_cp, "и"_cp}))
+          TypeHas(after.c_str(), kTypeAdverb188) || one_of(after, {"да"_cp, "и"_cp}))
         continue;
     }
-    if (word_in(w, {"моя"_cp, "твоя"_cp}) && (feminine_noun(n) || same_word(n, "скъпа"_cp))) continue;
-    if (word_in(w, {"първия"_cp, "втория"_cp, "третия"_cp, "четвъртия"_cp, "петия"_cp, "шестия"_cp,
+    if (one_of(w, {"моя"_cp, "твоя"_cp}) && (feminine_noun(n) || same_word(n, "скъпа"_cp))) continue;
+    if (one_of(w, {"първия"_cp, "втория"_cp, "третия"_cp, "четвъртия"_cp, "петия"_cp, "шестия"_cp,
                     "седмия"_cp, "осмия"_cp, "деветия"_cp, "десетия"_cp, "двайсетия"_cp, "другия"_cp,
                     "по-другия"_cp, "миналия"_cp, "по-миналия"_cp, "последния"_cp, "предишния"_cp,
                     "по-предишния"_cp, "предния"_cp, "по-предния"_cp, "предпоследния"_cp,
                     "следващия"_cp, "по-следващия"_cp, "същия"_cp, "целия"_cp}) &&
-        word_in(n, {"ден"_cp, "месец"_cp, "път"_cp, "следобед"_cp, "час"_cp, "уикенд"_cp,
+        one_of(n, {"ден"_cp, "месец"_cp, "път"_cp, "следобед"_cp, "час"_cp, "уикенд"_cp,
                     "понеделник"_cp, "вторник"_cp, "четвъртък"_cp, "петък"_cp}))
       continue;
     if (same_word(w, "нечия"_cp)) continue;
@@ -350,19 +345,19 @@ void short_article_sentence_start(PunctuationPass& p) {
     if (!unambiguous && mixed) {
       if (!gl_FIND_ARTICLES) continue;
       if (IsOnlyAsciiType(s(n).c_str(), ascii_noun) &&
-          word_in(w, {"изпита"_cp, "лека"_cp, "размаха"_cp, "огледа"_cp}))
+          one_of(w, {"изпита"_cp, "лека"_cp, "размаха"_cp, "огледа"_cp}))
         continue;
-      if ((same_word(w, "боя"_cp) && word_in(n, {"се"_cp, "ли"_cp})) ||
-          (same_word(w, "задуха"_cp) && word_in(n, {"вятър"_cp, "силен"_cp})) ||
-          (same_word(w, "кълна"_cp) && word_in(n, {"се"_cp, "ви"_cp, "ти"_cp})) ||
-          (same_word(w, "побоя"_cp) && word_in(n, {"се"_cp, "ли"_cp})) ||
-          (same_word(w, "чувала"_cp) && word_in(n, {"как"_cp, "ли"_cp, "си"_cp})))
+      if ((same_word(w, "боя"_cp) && one_of(n, {"се"_cp, "ли"_cp})) ||
+          (same_word(w, "задуха"_cp) && one_of(n, {"вятър"_cp, "силен"_cp})) ||
+          (same_word(w, "кълна"_cp) && one_of(n, {"се"_cp, "ви"_cp, "ти"_cp})) ||
+          (same_word(w, "побоя"_cp) && one_of(n, {"се"_cp, "ли"_cp})) ||
+          (same_word(w, "чувала"_cp) && one_of(n, {"как"_cp, "ли"_cp, "си"_cp})))
         continue;
-      if (word_in(w, {"Германия"_cp, "Калифорния"_cp, "Господа"_cp, "Досега"_cp, "Доста"_cp, "Иска"_cp,
+      if (one_of(w, {"Германия"_cp, "Калифорния"_cp, "Господа"_cp, "Досега"_cp, "Доста"_cp, "Иска"_cp,
                       "Индия"_cp, "Казаха"_cp, "Пеша"_cp, "Показа"_cp, "Сипа"_cp, "Стана"_cp,
                       "Франция"_cp, "Хора"_cp, "Чула"_cp}))
         continue;
-      if (word_in(n, {"които"_cp, "която"_cp, "което"_cp, "чиито"_cp, "чиято"_cp, "чието"_cp, "съм"_cp}))
+      if (one_of(n, {"които"_cp, "която"_cp, "което"_cp, "чиито"_cp, "чиято"_cp, "чието"_cp, "съм"_cp}))
         continue;
       col = kDoubtful;
     }

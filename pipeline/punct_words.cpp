@@ -9,6 +9,7 @@
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/check_words.h"
 #include "pipeline/punctuation_block.h"
 #include "text/cp1251.h"
 
@@ -26,14 +27,8 @@ long break_mark(std::string_view first, std::string_view sep) {
   return begins_with_break(sep) ? long(first.size()) - 1 : -1;
 }
 
-bool one_of_exact(std::string_view w, std::initializer_list<std::string_view> items) {
-  for (std::string_view x : items)
-    if (w == x) return true;
-  return false;
-}
-
 // Words that stand doubled on purpose.
-const std::initializer_list<std::string_view> kDoubled = {
+constexpr std::string_view kDoubled[] = {
     "000"_cp, "ни"_cp, "св."_cp, "си"_cp, "им"_cp, "ми"_cp, "му"_cp, "те"_cp, "ти"_cp,
     "Би"_cp,  "Ес"_cp, "Ен"_cp,  "Бора"_cp, "Паго"_cp, "Хумберт"_cp, "Дуран"_cp};
 
@@ -98,7 +93,7 @@ void repeated_word(PunctuationPass& p) {
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i), prev = p.word(i - 1), sep = p.separator(i);
     if (w.empty() || !same_word(w, prev) || !blank_only(sep)) continue;
-    if (one_of_exact(w, kDoubled) || same_word(w, "клин"_cp)) continue;
+    if (exactly_one_of(w, kDoubled) || same_word(w, "клин"_cp)) continue;
     if (i >= 2 && w == "би"_cp && p.word(i - 2) == "може"_cp) continue;
     const std::string a = s(prev), b = s(w);
     std::string sugg;

@@ -12,6 +12,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "pipeline/agreement_checks.h"
+#include "pipeline/check_words.h"
 #include "pipeline/comma_checks.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/noun_sequence_checks.h"
@@ -32,12 +33,11 @@ namespace {
 constexpr int kSlot = 25;  // the block's counting slot
 constexpr char16_t kBlockHeading[] = u"ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:";
 
-bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
 bool book_pane(const PunctuationPass& p) {
   return gl_NOVEL_MODE && p.run.src != hAddReShortCopy && p.run.src != hAddReShort;
 }
 bool paragraph_end_on(const PunctuationPass& p) { return book_pane(p) || gl_fg_subtitle == 1; }
-bool bg_loaded(const PunctuationPass&) { return load_bg(); }
+bool bg_loaded(const PunctuationPass&) { return punct::load_bg(); }
 
 // Order of the checks. A check that comes later is one row here.
 constexpr PunctuationCheck kChecks[] = {
@@ -306,42 +306,44 @@ void CountedList::add(std::string_view text) {
   PutInG4(kSlot, std::string(text).c_str());
 }
 
-void CountedList::print_with(const std::function<std::string(std::string_view)>& suggestion,
-                             c::Colour tail_colour) {
-  if (finds_ == 0) return;
+std::span<const TokenCounter> CountedList::finish() {
+  if (finds_ == 0) return {};
   FinishGmake4(kSlot);
+  return {g_floor4[kSlot], size_t(g_nd4[kSlot] - g_floor4[kSlot])};
+}
+
+void CountedList::print_rows(const std::function<CountedRow(std::string_view)>& row_of) {
+  const std::span<const TokenCounter> all = finish();
+  if (all.empty()) return;
   Pane r = pass_.run.report;
-  const TokenCounter* first = g_floor4[kSlot];
-  const TokenCounter* end = g_nd4[kSlot];
-  const size_t entries = size_t(end - first);
-  if (entries == 0) return;
   WordbenchShowMessage(r, "", 1);
   uint64_t total = 0;
   bool repeated = false;
-  for (const TokenCounter* e = first; e != end; ++e) {
-    total += e->count;
-    repeated = repeated || e->count >= 2;
+  for (const TokenCounter& e : all) {
+    total += e.count;
+    repeated = repeated || e.count >= 2;
   }
   ReportList list(r);
-  const std::u16string& name = entries == 1 ? singular_ : plural_;
-  if (first->count < 2) {
+  const std::u16string& name = all.size() == 1 ? singular_ : plural_;
+  if (all.front().count < 2) {
     list.heading(name, 1, true);
   } else {
-    list.heading(format_w(u"%i %s (%i %s", int(entries), name.c_str(), int(total), u"срещания):"), 2,
+    list.heading(format_w(u"%i %s (%i %s", int(all.size()), name.c_str(), int(total), u"срещания):"), 2,
                  false);
   }
-  const bool numbered = list_numbered(entries);
+  const bool numbered = list_numbered(all.size());
   unsigned n = 0;
-  for (const TokenCounter* e = first; e != end; ++e) {
+  for (const TokenCounter& e : all) {
     ++n;
-    const std::string tail = suggestion(e->text);
+    const CountedRow shown = row_of(std::string_view(e.text));
     ListRow row;
     row.number = numbered ? n : 0;
-    row.entry = e->text;
-    row.count = e->count;
+    row.entry = e.text;
+    row.count = e.count;
     row.with_count = repeated;
-    row.tail = tail;
-    row.tail_colour = tail_colour;
+    row.tail = shown.tail;
+    row.tail_colour = shown.tail_colour;
+    row.entry_colour = shown.entry_colour;
     list.row(row);
   }
   list.blank_line();

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/gmake.h"
 #include "pipeline/colours.h"
 #include "pipeline/text_run.h"
 
@@ -127,6 +128,13 @@ class PunctuationPass {
   std::vector<long> cut_;  // token indexes, each once
 };
 
+// The tail of one printed row of a counted list and its colours.
+struct CountedRow {
+  std::string tail;
+  colour::Colour tail_colour = colour::kSuggestion;
+  colour::Colour entry_colour = colour::kReported;
+};
+
 // The counted-list form: finds go into counting slot 25 and are printed
 // after the pass with their counts.
 class CountedList {
@@ -138,13 +146,16 @@ class CountedList {
   // entry text (it must start with " -> ").
   template <class Suggest>
   void print(Suggest&& suggestion, colour::Colour tail_colour = colour::kSuggestion) {
-    print_with([&](std::string_view e) { return std::string(suggestion(e)); }, tail_colour);
+    print_rows([&](std::string_view e) { return CountedRow{std::string(suggestion(e)), tail_colour}; });
   }
+  // Prints the list with a tail and colours chosen per entry.
+  void print_rows(const std::function<CountedRow(std::string_view)>& row_of);
+  // Ends the counting and gives the counted entries, most frequent first
+  // (none without finds), for a list printed in a form of its own.
+  std::span<const TokenCounter> finish();
   unsigned finds() const { return finds_; }
 
  private:
-  void print_with(const std::function<std::string(std::string_view)>& suggestion,
-                  colour::Colour tail_colour);
   PunctuationPass& pass_;
   std::u16string singular_, plural_;
   unsigned finds_ = 0;

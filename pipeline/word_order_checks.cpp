@@ -114,11 +114,7 @@ std::string_view first_position(std::string_view pattern) { return pattern.subst
 
 bool has_verb_reading(const char* form) { return TypeHasAscii(form, ascii_verb) != -1; }
 
-int unclassified_type() {
-  static const int id = type_id_of_code("unclassified");
-  return id;
-}
-bool has_unclassified_reading(const char* form) { return TypeHas(form, unclassified_type()) != 0; }
+bool has_unclassified_reading(const char* form) { return TypeHas(form, type_id_of_code("unclassified")) != 0; }
 
 std::string lemma_of(const char* form) {
   char lemma[128];
