@@ -67,12 +67,7 @@ Pane current_pane() {
 }
 
 bool starts_with_web_scheme(std::u16string_view a) {
-  auto lower = [](std::u16string_view s) {
-    std::u16string r(s);
-    for (char16_t& c : r) c = cp1251::to_lower(c);
-    return r;
-  };
-  return lower(a.substr(0, 7)) == u"http://" || lower(a.substr(0, 8)) == u"https://";
+  return cp1251::icmp(a.substr(0, 7), u"http://") == 0 || cp1251::icmp(a.substr(0, 8), u"https://") == 0;
 }
 
 void open_address(const std::u16string& address) {
@@ -242,14 +237,8 @@ void change_case_of_first(Pane pane) {
   std::u16string text = p::get_sel_text(pane);
   if (text.empty()) return;
   char16_t& c = text[0];
-  if (c >= u'\u0410' && c <= u'\u042F') {
-    c = char16_t(c + 0x20);
-  } else if (c >= u'\u0430' && c <= u'\u044F') {
-    c = char16_t(c - 0x20);
-  } else {
-    const char16_t lower = cp1251::to_lower(c);
-    c = lower != c ? lower : cp1251::to_upper(c);
-  }
+  const char16_t lower = cp1251::to_lower(c);
+  c = lower != c ? lower : cp1251::to_upper(c);
   WideToRE(pane, text);
   p::ex_set_sel(pane, sel);
   SetFocusWB(pane);
