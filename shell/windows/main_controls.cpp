@@ -62,24 +62,12 @@ constexpr std::array<int, kCuration.size()> curation_ids() {
 }
 constexpr std::array kCurationIds = curation_ids();
 
-p::DialogItem item(int id, p::ItemKind kind, std::u16string caption, int x, int y, int cx, int cy) {
-  p::DialogItem i;
-  i.id = id;
-  i.kind = kind;
-  i.caption = std::move(caption);
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  return i;
-}
-
 // Rows of the top band, left to right; the next control starts after the last.
 struct Row {
   std::vector<p::DialogItem>& items;
   int x, y;
   void add(int id, p::ItemKind kind, std::u16string caption, int cx) {
-    items.push_back(item(id, kind, std::move(caption), x, y, cx, 11));
+    items.push_back({id, kind, std::move(caption), x, y, cx, 11});
     x += cx + 2;
   }
 };
@@ -131,16 +119,15 @@ p::DialogTemplate main_window_template() {
     r.add(kCuration[i].id, K::button, kCuration[i].caption, 14);
   }
   // The layout puts clr below Refresh; the web column starts under it.
-  v.push_back(item(kBigClear, K::button, u"clr", 2, 41, 18, 11));
+  v.push_back({kBigClear, K::button, u"clr", 2, 41, 18, 11});
   for (size_t i = 0; i < kWeb.size(); ++i)
-    v.push_back(item(kWeb[i], K::button, kWebCaptions[i], 2, 54 + int(i) * 12, 18, 11));
-  v.push_back(item(kBigReLeft, K::pane, u"", 22, 44, 235, 322));
-  v.push_back(item(kBigReRight, K::pane, u"", 260, 44, 383, 300));
-  v.push_back(item(kBigReBot, K::pane, u"", 260, 346, 383, 20));
-  v.push_back(item(kBigLabel, K::label, u"Status line", 22, 370, 300, 10));
+    v.push_back({kWeb[i], K::button, kWebCaptions[i], 2, 54 + int(i) * 12, 18, 11});
+  v.push_back({kBigReLeft, K::pane, u"", 22, 44, 235, 322});
+  v.push_back({kBigReRight, K::pane, u"", 260, 44, 383, 300});
+  v.push_back({kBigReBot, K::pane, u"", 260, 346, 383, 20});
+  v.push_back({kBigLabel, K::label, u"Status line", 22, 370, 300, 10});
   for (size_t i = kConcatFirst; i < kCuration.size(); ++i)
-    v.push_back(item(kCuration[i].id, K::button, kCuration[i].caption, 330 + int(i - kConcatFirst) * 34, 369, 32,
-                     12));
+    v.push_back({kCuration[i].id, K::button, kCuration[i].caption, 330 + int(i - kConcatFirst) * 34, 369, 32, 12});
   return t;
 }
 
