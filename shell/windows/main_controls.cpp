@@ -12,6 +12,7 @@
 #include "platform/box_title.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_buttons.h"
+#include "shell/windows/main_menus.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -144,11 +145,8 @@ void audio_controls(Window w) {
     show(w, kBigAudioRead, false);
     return;
   }
-  auto has = [](int row) { return b_glob[size_t(row)].count != 0; };
-  const bool ao8 = has(b_list_row("b_english_ao8"));
-  const bool any = has(b_list_row("b_english_ao0")) || has(b_list_row("b_english_ao1")) ||
-                   has(b_list_row("b_english_ao2")) || ao8;
-  if (!any) {
+  const bool ao8 = b_glob[size_t(b_list_row("b_english_ao8"))].count != 0;
+  if (!english_audio_loaded()) {
     show(w, kBigAudioButton, false);
     show(w, kBigAudioRead, false);
   } else if (!is_maintainer_mode() && !ao8) {
