@@ -155,7 +155,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     gl_about_text = u"Wordbench: English and Bulgarian text, dictionary and spelling";
     // The program's font; one that cannot be made is reported and start-up goes on.
     if (!p::font_spec_valid({u"Microsoft Sans Serif", gl_FONT_SIZE, 500}))
-      p::message_box(0, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+      p::oops_box_w(0, u"Bad Font");
     if (create_splash(o.show_command) != 0 && host().is_visible(hStart))
       g_state.first_window_us = elapsed_since_start();
     record_step("splash");

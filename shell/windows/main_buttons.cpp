@@ -8,7 +8,6 @@
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/clipboard.h"
-#include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/web_opener.h"
 #include "platform/window_host.h"
@@ -54,12 +53,10 @@ constexpr WaitingButton kWaiting[] = {
     {kBigInfo, "the information window"},
 };
 
-void oops(std::u16string_view text) { p::message_box(0, text, p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR); }
-
 // The current pane, focused; none: the maintainer hears of it.
 Pane current_pane() {
   if (!hReFocus) {
-    if (is_maintainer_mode()) oops(u"NULL hReFocus - wrong!");
+    if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
     return nullptr;
   }
   SetFocusWB(hReFocus);
@@ -72,7 +69,7 @@ bool starts_with_web_scheme(std::u16string_view a) {
 
 void open_address(const std::u16string& address) {
   if (!starts_with_web_scheme(address)) {
-    oops(u"Only http:// and https:// links can be opened: " + address);
+    p::oops_box_w(0, u"Only http:// and https:// links can be opened: " + address);
     return;
   }
   p::web_opener().open(hMain, address);
@@ -168,7 +165,7 @@ void web_lookup(Window w, int id) {
     const p::CHARRANGE sel = p::ex_get_sel(pane);
     const long n = sel.cpMax - sel.cpMin;
     if (n < 3 || n > 1048575) {
-      oops(no_text_message());
+      p::oops_box_w(0, no_text_message());
       return;
     }
     open_address(translate_address(p::get_sel_text(pane)));
@@ -181,21 +178,21 @@ void web_lookup(Window w, int id) {
   }
   const long n = sel.cpMax - sel.cpMin;
   if (n <= 0) {
-    oops(no_text_message());
+    p::oops_box_w(0, no_text_message());
     return;
   }
   if (n > 127) {
-    oops(u"Selected text too long (>127)!");
+    p::oops_box_w(0, u"Selected text too long (>127)!");
     return;
   }
   const std::u16string text = squeeze_blanks(p::get_sel_text(pane));
   if (text.empty()) {
-    oops(no_text_message());
+    p::oops_box_w(0, no_text_message());
     return;
   }
   const std::u16string address = web_address(id, text);
   if (address.empty()) {
-    oops(u"No link associated with this button, please put some link in settings.txt");
+    p::oops_box_w(0, u"No link associated with this button, please put some link in settings.txt");
     return;
   }
   open_address(address);

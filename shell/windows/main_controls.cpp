@@ -8,7 +8,6 @@
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "platform/message_box.h"
 #include "platform/box_title.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_buttons.h"
@@ -229,7 +228,7 @@ void fonts(Window w) {
   auto give = [w](std::initializer_list<int> ids, const p::FontSpec& f) {
     bool bad = false;
     for (int id : ids) bad |= !host().set_item_font(w, id, f);
-    if (bad) p::message_box(hMain, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+    if (bad) p::oops_box_w(hMain, u"Bad Font");
   };
   give({kBigReLeft}, {setting_utf16(opt_row::FONT_NAME_LEFT), gl_FONT_SIZE_LEFT, 500});
   give({kBigReRight}, {setting_utf16(opt_row::FONT_NAME_RIGHT), gl_FONT_SIZE_RIGHT, 500});
