@@ -584,7 +584,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       return 1;
     case kBigShowCustom: show_custom_words(w); return 0;
     case kBigEraseCustom:
-      if (p::message_box(0, gl_lang[39], u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES) erase_custom_word(w);
+      if (ask(gl_lang[39])) erase_custom_word(w);
       focus_current_pane();
       return 0;
     case kItemRecent: open_recent_file(); return 0;
