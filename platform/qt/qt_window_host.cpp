@@ -287,13 +287,14 @@ int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const
   if (mods & Qt::ShiftModifier) m |= kAccelShift;
   if (mods & Qt::AltModifier) m |= kAccelAlt;
   for (const Accelerator& a : accelerators_)
-    if (qt_key(a.key) == key && a.modifiers == m) return a.command;
+    if (a.key == key && a.modifiers == m) return a.command;
   return 0;
 }
 
 void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> table) {
   accel_target_ = target;
   accelerators_ = std::move(table);
+  for (Accelerator& a : accelerators_) a.key = qt_key(a.key);
   if (!accel_filter_ && qApp) {
     accel_filter_ = std::make_unique<AcceleratorFilter>(*this);
     qApp->installEventFilter(accel_filter_.get());

@@ -127,7 +127,7 @@ class QtWindowHost : public WindowHost {
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QObject> accel_filter_;
   Window accel_target_ = 0;
-  std::vector<Accelerator> accelerators_;
+  std::vector<Accelerator> accelerators_;  // keys held as Qt keys
   Window tray_owner_ = 0;
   int tray_id_ = 0;
 };
