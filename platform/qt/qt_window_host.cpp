@@ -302,47 +302,39 @@ void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> tabl
 }
 
 void QtWindowHost::set_item_checked(Window w, int item, bool checked) {
-  QtDialog* d = dialog(w);
-  if (auto* b = qobject_cast<QCheckBox*>(d ? d->item(item) : nullptr)) b->setChecked(checked);
+  if (auto* b = qobject_cast<QCheckBox*>(control(w, item))) b->setChecked(checked);
 }
 
 bool QtWindowHost::item_checked(Window w, int item) const {
-  QtDialog* d = dialog(w);
-  auto* b = qobject_cast<QCheckBox*>(d ? d->item(item) : nullptr);
+  auto* b = qobject_cast<QCheckBox*>(control(w, item));
   return b && b->isChecked();
 }
 
 void QtWindowHost::show_item(Window w, int item, bool shown) {
-  QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setVisible(shown);
+  if (QWidget* it = control(w, item)) it->setVisible(shown);
 }
 
 bool QtWindowHost::item_shown(Window w, int item) const {
-  QtDialog* d = dialog(w);
-  QWidget* it = d ? d->item(item) : nullptr;
+  QWidget* it = control(w, item);
   return it && !it->isHidden();
 }
 
 void QtWindowHost::enable_item(Window w, int item, bool enabled) {
-  QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setEnabled(enabled);
+  if (QWidget* it = control(w, item)) it->setEnabled(enabled);
 }
 
 bool QtWindowHost::item_enabled(Window w, int item) const {
-  QtDialog* d = dialog(w);
-  QWidget* it = d ? d->item(item) : nullptr;
+  QWidget* it = control(w, item);
   return it && it->isEnabled();
 }
 
 void QtWindowHost::set_item_tooltip(Window w, int item, std::u16string_view text) {
-  QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setToolTip(to_q(text));
+  if (QWidget* it = control(w, item)) it->setToolTip(to_q(text));
 }
 
 bool QtWindowHost::set_item_font(Window w, int item, const FontSpec& font) {
   if (!font_spec_valid(font)) return false;
-  QtDialog* d = dialog(w);
-  QWidget* it = d ? d->item(item) : nullptr;
+  QWidget* it = control(w, item);
   if (!it) return false;
   QFont f(to_q(font.face), font.points);
   f.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
@@ -376,6 +368,11 @@ QtDialog* QtWindowHost::dialog(Window w) const {
   auto it = dialogs_.find(w);
   if (it == dialogs_.end() || !it->second || it->second->gone) return nullptr;
   return it->second.data();
+}
+
+QWidget* QtWindowHost::control(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  return d ? d->item(item) : nullptr;
 }
 
 void QtWindowHost::adopt(QtDialog* d) { dialogs_[d->handle()] = d; }

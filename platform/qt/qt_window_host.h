@@ -119,6 +119,8 @@ class QtWindowHost : public WindowHost {
 
   // The dialog behind a handle (null when it is gone).
   QtDialog* dialog(Window w) const;
+  // A control of the dialog (null when either is missing).
+  QWidget* control(Window w, int item) const;
   // Adopts a window made elsewhere (the main window): it gets a handle.
   void adopt(QtDialog* d);
 
