@@ -212,31 +212,34 @@ unsigned mouse_keys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   return k;
 }
 
+// The message of a button going down or up; 0 for other buttons.
+unsigned button_message(Qt::MouseButton b, bool down) {
+  switch (b) {
+    case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+// The keys and buttons held and the client position below the menu bar.
+void send_mouse(QtDialog& d, unsigned msg, const QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  d.call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - d.top()));
+}
+
 }  // namespace
 
 void QtDialog::mousePressEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
-  unsigned msg = 0;
-  if (e->button() == Qt::LeftButton) msg = WM_LBUTTONDOWN;
-  else if (e->button() == Qt::RightButton) msg = WM_RBUTTONDOWN;
-  else if (e->button() == Qt::MiddleButton) msg = WM_MBUTTONDOWN;
-  if (msg != 0) call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+  if (unsigned msg = button_message(e->button(), true)) send_mouse(*this, msg, e);
 }
 
+// The buttons still held, as Windows reports them after a release.
 void QtDialog::mouseReleaseEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
-  unsigned msg = 0;
-  if (e->button() == Qt::LeftButton) msg = WM_LBUTTONUP;
-  else if (e->button() == Qt::RightButton) msg = WM_RBUTTONUP;
-  else if (e->button() == Qt::MiddleButton) msg = WM_MBUTTONUP;
-  // The buttons still held, as Windows reports them after a release.
-  if (msg != 0) call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+  if (unsigned msg = button_message(e->button(), false)) send_mouse(*this, msg, e);
 }
 
-void QtDialog::mouseMoveEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
-  call(WM_MOUSEMOVE, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
-}
+void QtDialog::mouseMoveEvent(QMouseEvent* e) { send_mouse(*this, WM_MOUSEMOVE, e); }
 
 void QtDialog::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
