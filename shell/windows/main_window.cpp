@@ -321,10 +321,7 @@ void clear_panes(Window w) {
   set_label(w, p::kWindowTitle, WBtitleCurrentBig);
   set_label(w, kBigLabel, u"");
   set_label(w, kBigLabelUp, u"");
-  if (hBgText != 0 && hBgTextRe && p::get_text_length(hBgTextRe) == 0) {
-    set_label(hBgText, p::kWindowTitle, u"Български текст");
-    set_label(hBgText, 1304, u"");
-  }
+  if (hBgTextRe && p::get_text_length(hBgTextRe) == 0) show_bg_text_empty();
   clear_main_token_table();
   bf_GL.clear();
   if (hBigReRight) SetFocusWB(hBigReRight);
