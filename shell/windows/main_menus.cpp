@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/live_settings.h"
@@ -26,7 +27,7 @@ namespace {
 // Live copy of each checkable item, filled while the bar is built; the
 // items the toggle rule switches.
 std::map<int, uint8_t*> g_checks;
-std::map<int, bool> g_toggles;
+std::set<int> g_toggles;
 
 long b_count(int row) { return b_glob[size_t(row)].count; }
 long c_count(int row) { return c_glob[size_t(row)].count; }
@@ -65,7 +66,7 @@ p::MenuItem cmd(int id, std::u16string caption) {
 // toggle switches its live copy; a module switch opens windows and is
 // greyed until those exist.
 p::MenuItem check(int id, std::u16string caption, uint8_t* live, bool toggle = true) {
-  if (toggle) g_toggles[id] = true;
+  if (toggle) g_toggles.insert(id);
   p::MenuItem m = cmd(id, std::move(caption));
   m.checkable = true;
   m.checked = live && *live;
