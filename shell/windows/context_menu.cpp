@@ -80,7 +80,7 @@ void clipboard_search(Pane pane, bool bulgarian_pages) {
   if (text.size() > 1023) text.resize(1023);
   text = squeeze_blanks(text);
   if (text.empty()) return;
-  std::u16string address = u"https://www.google.com/search?&hl=en&q=";
+  std::u16string address(kWebSearch);
   const std::u16string t = url_encode(text);
   address += text.find(u' ') != std::u16string::npos ? u"%22" + t + u"%22" : t;
   if (bulgarian_pages) address += u"&lr=lang_bg";

@@ -23,7 +23,6 @@ namespace {
 
 p::WindowHost& host() { return p::window_host(); }
 
-constexpr std::u16string_view kSearch = u"https://www.google.com/search?&hl=en&q=";
 constexpr std::u16string_view kSearchAll = u"https://www.google.com/search?&hl=en&safe=off&q=";
 constexpr std::u16string_view kNews = u"https://news.google.com/news?&hl=en&lr=&safe=on&sa=N&tab=wn&q=";
 constexpr std::u16string_view kImages = u"https://images.google.com/images?hl=en&safe=on&q=";
@@ -115,8 +114,8 @@ std::u16string web_address(int id, std::u16string_view text) {
   const std::u16string t = url_encode(text);
   const std::u16string quoted = std::u16string(kQuote) + t + std::u16string(kQuote);
   switch (id) {
-    case 1210: return std::u16string(kSearch) + quoted;
-    case 1209: return std::u16string(kSearch) + quoted + u"&lr=lang_bg";
+    case 1210: return std::u16string(kWebSearch) + quoted;
+    case 1209: return std::u16string(kWebSearch) + quoted + u"&lr=lang_bg";
     case 1216: return std::u16string(kSearchAll) + quoted + u"+site%3Anytimes.com";
     case 1217: return std::u16string(kSearchAll) + quoted + u"+site%3Abbc.co.uk";
     case 1218: return std::u16string(kNews) + quoted;
