@@ -212,31 +212,34 @@ unsigned mouse_keys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   return k;
 }
 
+// The message of a button going down or up; 0 for other buttons.
+unsigned button_message(Qt::MouseButton b, bool down) {
+  switch (b) {
+    case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+// The keys and buttons held and the client position below the menu bar.
+void send_mouse(QtDialog& d, unsigned msg, const QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  d.call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - d.top()));
+}
+
 }  // namespace
 
 void QtDialog::mousePressEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
-  unsigned msg = 0;
-  if (e->button() == Qt::LeftButton) msg = WM_LBUTTONDOWN;
-  else if (e->button() == Qt::RightButton) msg = WM_RBUTTONDOWN;
-  else if (e->button() == Qt::MiddleButton) msg = WM_MBUTTONDOWN;
-  if (msg != 0) call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+  if (unsigned msg = button_message(e->button(), true)) send_mouse(*this, msg, e);
 }
 
+// The buttons still held, as Windows reports them after a release.
 void QtDialog::mouseReleaseEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
-  unsigned msg = 0;
-  if (e->button() == Qt::LeftButton) msg = WM_LBUTTONUP;
-  else if (e->button() == Qt::RightButton) msg = WM_RBUTTONUP;
-  else if (e->button() == Qt::MiddleButton) msg = WM_MBUTTONUP;
-  // The buttons still held, as Windows reports them after a release.
-  if (msg != 0) call(msg, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
+  if (unsigned msg = button_message(e->button(), false)) send_mouse(*this, msg, e);
 }
 
-void QtDialog::mouseMoveEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
-  call(WM_MOUSEMOVE, mouse_keys(e->buttons(), e->modifiers()), make_point(p.x(), p.y() - top()));
-}
+void QtDialog::mouseMoveEvent(QMouseEvent* e) { send_mouse(*this, WM_MOUSEMOVE, e); }
 
 void QtDialog::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
@@ -287,13 +290,14 @@ int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const
   if (mods & Qt::ShiftModifier) m |= kAccelShift;
   if (mods & Qt::AltModifier) m |= kAccelAlt;
   for (const Accelerator& a : accelerators_)
-    if (qt_key(a.key) == key && a.modifiers == m) return a.command;
+    if (a.key == key && a.modifiers == m) return a.command;
   return 0;
 }
 
 void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> table) {
   accel_target_ = target;
   accelerators_ = std::move(table);
+  for (Accelerator& a : accelerators_) a.key = qt_key(a.key);
   if (!accel_filter_ && qApp) {
     accel_filter_ = std::make_unique<AcceleratorFilter>(*this);
     qApp->installEventFilter(accel_filter_.get());
@@ -301,47 +305,39 @@ void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> tabl
 }
 
 void QtWindowHost::set_item_checked(Window w, int item, bool checked) {
-  QtDialog* d = dialog(w);
-  if (auto* b = qobject_cast<QCheckBox*>(d ? d->item(item) : nullptr)) b->setChecked(checked);
+  if (auto* b = qobject_cast<QCheckBox*>(control(w, item))) b->setChecked(checked);
 }
 
 bool QtWindowHost::item_checked(Window w, int item) const {
-  QtDialog* d = dialog(w);
-  auto* b = qobject_cast<QCheckBox*>(d ? d->item(item) : nullptr);
+  auto* b = qobject_cast<QCheckBox*>(control(w, item));
   return b && b->isChecked();
 }
 
 void QtWindowHost::show_item(Window w, int item, bool shown) {
-  QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setVisible(shown);
+  if (QWidget* it = control(w, item)) it->setVisible(shown);
 }
 
 bool QtWindowHost::item_shown(Window w, int item) const {
-  QtDialog* d = dialog(w);
-  QWidget* it = d ? d->item(item) : nullptr;
+  QWidget* it = control(w, item);
   return it && !it->isHidden();
 }
 
 void QtWindowHost::enable_item(Window w, int item, bool enabled) {
-  QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setEnabled(enabled);
+  if (QWidget* it = control(w, item)) it->setEnabled(enabled);
 }
 
 bool QtWindowHost::item_enabled(Window w, int item) const {
-  QtDialog* d = dialog(w);
-  QWidget* it = d ? d->item(item) : nullptr;
+  QWidget* it = control(w, item);
   return it && it->isEnabled();
 }
 
 void QtWindowHost::set_item_tooltip(Window w, int item, std::u16string_view text) {
-  QtDialog* d = dialog(w);
-  if (QWidget* it = d ? d->item(item) : nullptr) it->setToolTip(to_q(text));
+  if (QWidget* it = control(w, item)) it->setToolTip(to_q(text));
 }
 
 bool QtWindowHost::set_item_font(Window w, int item, const FontSpec& font) {
   if (!font_spec_valid(font)) return false;
-  QtDialog* d = dialog(w);
-  QWidget* it = d ? d->item(item) : nullptr;
+  QWidget* it = control(w, item);
   if (!it) return false;
   QFont f(to_q(font.face), font.points);
   f.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
@@ -375,6 +371,11 @@ QtDialog* QtWindowHost::dialog(Window w) const {
   auto it = dialogs_.find(w);
   if (it == dialogs_.end() || !it->second || it->second->gone) return nullptr;
   return it->second.data();
+}
+
+QWidget* QtWindowHost::control(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  return d ? d->item(item) : nullptr;
 }
 
 void QtWindowHost::adopt(QtDialog* d) { dialogs_[d->handle()] = d; }

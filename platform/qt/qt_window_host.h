@@ -119,6 +119,8 @@ class QtWindowHost : public WindowHost {
 
   // The dialog behind a handle (null when it is gone).
   QtDialog* dialog(Window w) const;
+  // A control of the dialog (null when either is missing).
+  QWidget* control(Window w, int item) const;
   // Adopts a window made elsewhere (the main window): it gets a handle.
   void adopt(QtDialog* d);
 
@@ -127,7 +129,7 @@ class QtWindowHost : public WindowHost {
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QObject> accel_filter_;
   Window accel_target_ = 0;
-  std::vector<Accelerator> accelerators_;
+  std::vector<Accelerator> accelerators_;  // keys held as Qt keys
   Window tray_owner_ = 0;
   int tray_id_ = 0;
 };

@@ -155,7 +155,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     gl_about_text = u"Wordbench: English and Bulgarian text, dictionary and spelling";
     // The program's font; one that cannot be made is reported and start-up goes on.
     if (!p::font_spec_valid({u"Microsoft Sans Serif", gl_FONT_SIZE, 500}))
-      p::message_box(0, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+      p::oops_box_w(0, u"Bad Font");
     if (create_splash(o.show_command) != 0 && host().is_visible(hStart))
       g_state.first_window_us = elapsed_since_start();
     record_step("splash");
@@ -241,8 +241,6 @@ void show_first_run_message() {
 
 namespace {
 
-void save_or_say(const fs::path& file, std::string_view bytes) { save_file_or_say(file, bytes); }
-
 std::optional<std::string> read_whole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
@@ -258,7 +256,7 @@ void append_search_log() {
   fs::path file = dir_alt / "search_log.txt";
   std::optional<std::string> old = read_whole(file);
   if (!old) return;  // the log is never created here
-  save_or_say(file, *old + previous_exact + "\r\n");
+  save_file_or_say(file, *old + previous_exact + "\r\n");
 }
 
 void save_test_range_to_file() {
@@ -277,7 +275,7 @@ void save_test_range_to_file() {
     a = *from;
     b = *to;
   }
-  save_or_say(dir_alt / "test_range.txt", std::to_string(a) + "\n" + std::to_string(b));
+  save_file_or_say(dir_alt / "test_range.txt", std::to_string(a) + "\n" + std::to_string(b));
 }
 
 void close_dictionary_window() {

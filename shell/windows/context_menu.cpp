@@ -80,7 +80,7 @@ void clipboard_search(Pane pane, bool bulgarian_pages) {
   if (text.size() > 1023) text.resize(1023);
   text = squeeze_blanks(text);
   if (text.empty()) return;
-  std::u16string address = u"https://www.google.com/search?&hl=en&q=";
+  std::u16string address(kWebSearch);
   const std::u16string t = url_encode(text);
   address += text.find(u' ') != std::u16string::npos ? u"%22" + t + u"%22" : t;
   if (bulgarian_pages) address += u"&lr=lang_bg";
@@ -161,6 +161,12 @@ char16_t context_character(int id) {
   return id >= 8105 && id <= 8138 ? kCharacters[id - 8105] : char16_t(0);
 }
 
+void show_bg_text_empty() {
+  if (hBgText == 0) return;
+  p::window_host().set_item_text(hBgText, p::kWindowTitle, u"Български текст");
+  p::window_host().set_item_text(hBgText, 1304, u"");
+}
+
 bool context_command_available(int id) { return id != kContextFindReplace && id != kContextConcatKey; }
 
 void ContextMenu(std::uintptr_t wp) {
@@ -206,10 +212,7 @@ void ContextMenu(std::uintptr_t wp) {
     case 8096:
       without_notices(pane, [](Pane q) {
         q->set_text(u"");
-        if (hBgText != 0 && q == hBgTextRe) {
-          p::window_host().set_item_text(hBgText, p::kWindowTitle, u"Български текст");
-          p::window_host().set_item_text(hBgText, 1304, u"");
-        }
+        if (q == hBgTextRe) show_bg_text_empty();
       });
       return;
     case 8097:

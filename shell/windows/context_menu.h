@@ -27,4 +27,8 @@ bool context_command_available(int id);
 // The character that command 8105-8138 inserts (0 outside that range).
 char16_t context_character(int id);
 
+// The Bulgarian text window's title and label as when its pane is empty
+// (nothing when the window is not open).
+void show_bg_text_empty();
+
 }  // namespace wb

@@ -8,7 +8,6 @@
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/clipboard.h"
-#include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/web_opener.h"
 #include "platform/window_host.h"
@@ -24,7 +23,6 @@ namespace {
 
 p::WindowHost& host() { return p::window_host(); }
 
-constexpr std::u16string_view kSearch = u"https://www.google.com/search?&hl=en&q=";
 constexpr std::u16string_view kSearchAll = u"https://www.google.com/search?&hl=en&safe=off&q=";
 constexpr std::u16string_view kNews = u"https://news.google.com/news?&hl=en&lr=&safe=on&sa=N&tab=wn&q=";
 constexpr std::u16string_view kImages = u"https://images.google.com/images?hl=en&safe=on&q=";
@@ -54,12 +52,10 @@ constexpr WaitingButton kWaiting[] = {
     {kBigInfo, "the information window"},
 };
 
-void oops(std::u16string_view text) { p::message_box(0, text, p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR); }
-
 // The current pane, focused; none: the maintainer hears of it.
 Pane current_pane() {
   if (!hReFocus) {
-    if (is_maintainer_mode()) oops(u"NULL hReFocus - wrong!");
+    if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
     return nullptr;
   }
   SetFocusWB(hReFocus);
@@ -67,17 +63,12 @@ Pane current_pane() {
 }
 
 bool starts_with_web_scheme(std::u16string_view a) {
-  auto lower = [](std::u16string_view s) {
-    std::u16string r(s);
-    for (char16_t& c : r) c = cp1251::to_lower(c);
-    return r;
-  };
-  return lower(a.substr(0, 7)) == u"http://" || lower(a.substr(0, 8)) == u"https://";
+  return cp1251::icmp(a.substr(0, 7), u"http://") == 0 || cp1251::icmp(a.substr(0, 8), u"https://") == 0;
 }
 
 void open_address(const std::u16string& address) {
   if (!starts_with_web_scheme(address)) {
-    oops(u"Only http:// and https:// links can be opened: " + address);
+    p::oops_box_w(0, u"Only http:// and https:// links can be opened: " + address);
     return;
   }
   p::web_opener().open(hMain, address);
@@ -123,8 +114,8 @@ std::u16string web_address(int id, std::u16string_view text) {
   const std::u16string t = url_encode(text);
   const std::u16string quoted = std::u16string(kQuote) + t + std::u16string(kQuote);
   switch (id) {
-    case 1210: return std::u16string(kSearch) + quoted;
-    case 1209: return std::u16string(kSearch) + quoted + u"&lr=lang_bg";
+    case 1210: return std::u16string(kWebSearch) + quoted;
+    case 1209: return std::u16string(kWebSearch) + quoted + u"&lr=lang_bg";
     case 1216: return std::u16string(kSearchAll) + quoted + u"+site%3Anytimes.com";
     case 1217: return std::u16string(kSearchAll) + quoted + u"+site%3Abbc.co.uk";
     case 1218: return std::u16string(kNews) + quoted;
@@ -173,7 +164,7 @@ void web_lookup(Window w, int id) {
     const p::CHARRANGE sel = p::ex_get_sel(pane);
     const long n = sel.cpMax - sel.cpMin;
     if (n < 3 || n > 1048575) {
-      oops(no_text_message());
+      p::oops_box_w(0, no_text_message());
       return;
     }
     open_address(translate_address(p::get_sel_text(pane)));
@@ -186,21 +177,21 @@ void web_lookup(Window w, int id) {
   }
   const long n = sel.cpMax - sel.cpMin;
   if (n <= 0) {
-    oops(no_text_message());
+    p::oops_box_w(0, no_text_message());
     return;
   }
   if (n > 127) {
-    oops(u"Selected text too long (>127)!");
+    p::oops_box_w(0, u"Selected text too long (>127)!");
     return;
   }
   const std::u16string text = squeeze_blanks(p::get_sel_text(pane));
   if (text.empty()) {
-    oops(no_text_message());
+    p::oops_box_w(0, no_text_message());
     return;
   }
   const std::u16string address = web_address(id, text);
   if (address.empty()) {
-    oops(u"No link associated with this button, please put some link in settings.txt");
+    p::oops_box_w(0, u"No link associated with this button, please put some link in settings.txt");
     return;
   }
   open_address(address);
@@ -242,14 +233,8 @@ void change_case_of_first(Pane pane) {
   std::u16string text = p::get_sel_text(pane);
   if (text.empty()) return;
   char16_t& c = text[0];
-  if (c >= u'\u0410' && c <= u'\u042F') {
-    c = char16_t(c + 0x20);
-  } else if (c >= u'\u0430' && c <= u'\u044F') {
-    c = char16_t(c - 0x20);
-  } else {
-    const char16_t lower = cp1251::to_lower(c);
-    c = lower != c ? lower : cp1251::to_upper(c);
-  }
+  const char16_t lower = cp1251::to_lower(c);
+  c = lower != c ? lower : cp1251::to_upper(c);
   WideToRE(pane, text);
   p::ex_set_sel(pane, sel);
   SetFocusWB(pane);

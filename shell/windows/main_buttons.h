@@ -20,6 +20,10 @@ namespace wb {
 
 inline constexpr int kBigCapitalize = 1295;
 
+// The web search that the lookup buttons and the popup menu's searches use;
+// the query follows it.
+inline constexpr std::u16string_view kWebSearch = u"https://www.google.com/search?&hl=en&q=";
+
 // The text as it goes into an address: every byte of its UTF-8 form
 // outside A-Z a-z 0-9 - . _ ~ written as %XX.
 std::u16string url_encode(std::u16string_view text);

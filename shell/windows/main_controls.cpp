@@ -8,10 +8,10 @@
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "platform/message_box.h"
 #include "platform/box_title.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_buttons.h"
+#include "shell/windows/main_menus.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -62,24 +62,12 @@ constexpr std::array<int, kCuration.size()> curation_ids() {
 }
 constexpr std::array kCurationIds = curation_ids();
 
-p::DialogItem item(int id, p::ItemKind kind, std::u16string caption, int x, int y, int cx, int cy) {
-  p::DialogItem i;
-  i.id = id;
-  i.kind = kind;
-  i.caption = std::move(caption);
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  return i;
-}
-
 // Rows of the top band, left to right; the next control starts after the last.
 struct Row {
   std::vector<p::DialogItem>& items;
   int x, y;
   void add(int id, p::ItemKind kind, std::u16string caption, int cx) {
-    items.push_back(item(id, kind, std::move(caption), x, y, cx, 11));
+    items.push_back({id, kind, std::move(caption), x, y, cx, 11});
     x += cx + 2;
   }
 };
@@ -131,16 +119,15 @@ p::DialogTemplate main_window_template() {
     r.add(kCuration[i].id, K::button, kCuration[i].caption, 14);
   }
   // The layout puts clr below Refresh; the web column starts under it.
-  v.push_back(item(kBigClear, K::button, u"clr", 2, 41, 18, 11));
+  v.push_back({kBigClear, K::button, u"clr", 2, 41, 18, 11});
   for (size_t i = 0; i < kWeb.size(); ++i)
-    v.push_back(item(kWeb[i], K::button, kWebCaptions[i], 2, 54 + int(i) * 12, 18, 11));
-  v.push_back(item(kBigReLeft, K::pane, u"", 22, 44, 235, 322));
-  v.push_back(item(kBigReRight, K::pane, u"", 260, 44, 383, 300));
-  v.push_back(item(kBigReBot, K::pane, u"", 260, 346, 383, 20));
-  v.push_back(item(kBigLabel, K::label, u"Status line", 22, 370, 300, 10));
+    v.push_back({kWeb[i], K::button, kWebCaptions[i], 2, 54 + int(i) * 12, 18, 11});
+  v.push_back({kBigReLeft, K::pane, u"", 22, 44, 235, 322});
+  v.push_back({kBigReRight, K::pane, u"", 260, 44, 383, 300});
+  v.push_back({kBigReBot, K::pane, u"", 260, 346, 383, 20});
+  v.push_back({kBigLabel, K::label, u"Status line", 22, 370, 300, 10});
   for (size_t i = kConcatFirst; i < kCuration.size(); ++i)
-    v.push_back(item(kCuration[i].id, K::button, kCuration[i].caption, 330 + int(i - kConcatFirst) * 34, 369, 32,
-                     12));
+    v.push_back({kCuration[i].id, K::button, kCuration[i].caption, 330 + int(i - kConcatFirst) * 34, 369, 32, 12});
   return t;
 }
 
@@ -157,11 +144,8 @@ void audio_controls(Window w) {
     show(w, kBigAudioRead, false);
     return;
   }
-  auto has = [](int row) { return b_glob[size_t(row)].count != 0; };
-  const bool ao8 = has(b_list_row("b_english_ao8"));
-  const bool any = has(b_list_row("b_english_ao0")) || has(b_list_row("b_english_ao1")) ||
-                   has(b_list_row("b_english_ao2")) || ao8;
-  if (!any) {
+  const bool ao8 = b_glob[size_t(b_list_row("b_english_ao8"))].count != 0;
+  if (!english_audio_loaded()) {
     show(w, kBigAudioButton, false);
     show(w, kBigAudioRead, false);
   } else if (!is_maintainer_mode() && !ao8) {
@@ -244,7 +228,7 @@ void fonts(Window w) {
   auto give = [w](std::initializer_list<int> ids, const p::FontSpec& f) {
     bool bad = false;
     for (int id : ids) bad |= !host().set_item_font(w, id, f);
-    if (bad) p::message_box(hMain, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+    if (bad) p::oops_box_w(hMain, u"Bad Font");
   };
   give({kBigReLeft}, {setting_utf16(opt_row::FONT_NAME_LEFT), gl_FONT_SIZE_LEFT, 500});
   give({kBigReRight}, {setting_utf16(opt_row::FONT_NAME_RIGHT), gl_FONT_SIZE_RIGHT, 500});

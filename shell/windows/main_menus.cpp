@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/live_settings.h"
@@ -26,7 +27,7 @@ namespace {
 // Live copy of each checkable item, filled while the bar is built; the
 // items the toggle rule switches.
 std::map<int, uint8_t*> g_checks;
-std::map<int, bool> g_toggles;
+std::set<int> g_toggles;
 
 long b_count(int row) { return b_glob[size_t(row)].count; }
 long c_count(int row) { return c_glob[size_t(row)].count; }
@@ -39,11 +40,6 @@ bool c11() { return c_count(kC11) != 0; }
 bool hard() { return c_count(kHard) != 0; }
 bool wl_eng() { return m_glob[kWlEnglish].count != 0; }
 bool wl_eng2() { return m_glob[kWlEnglish2].count != 0; }
-bool audio_loaded() {
-  using namespace list_tables;
-  return has(b_list_row("b_english_ao0")) || has(b_list_row("b_english_ao1")) ||
-         has(b_list_row("b_english_ao2")) || has(b_list_row("b_english_ao8"));
-}
 bool rtf_ready() { return gl_rtf_opened == 1 || has(list_tables::b_list_row("b_english_rtf")); }
 
 // Commands whose handlers this window has (the toggles besides).
@@ -70,7 +66,7 @@ p::MenuItem cmd(int id, std::u16string caption) {
 // toggle switches its live copy; a module switch opens windows and is
 // greyed until those exist.
 p::MenuItem check(int id, std::u16string caption, uint8_t* live, bool toggle = true) {
-  if (toggle) g_toggles[id] = true;
+  if (toggle) g_toggles.insert(id);
   p::MenuItem m = cmd(id, std::move(caption));
   m.checkable = true;
   m.checked = live && *live;
@@ -222,7 +218,7 @@ std::vector<p::MenuItem> selected_word_menu(const Edition& e) {
 
 std::vector<p::MenuItem> audio_menu(const Edition& e) {
   std::vector<p::MenuItem> m;
-  if (audio_loaded())
+  if (english_audio_loaded())
     m.push_back(check(9857, u"Произнасяй избраните думи (говорещ речник)", &gl_TALKING_MODE));
   if (!e.maintainer) return m;
   if (has(list_tables::b_list_row("b_english_ao8"))) {
@@ -310,7 +306,7 @@ std::vector<p::MenuItem> options_menu(const Edition& e) {
   std::vector<p::MenuItem> audio = audio_menu(e);
   if (!e.lite && english_lists) m.push_back(sub(slot(105), std::move(english_list)));
   if (bg) m.push_back(sub(u"При избиране на дума", std::move(word)));
-  if (bg && audio_loaded()) m.push_back(sub(u"Изговаряне", std::move(audio)));
+  if (bg && english_audio_loaded()) m.push_back(sub(u"Изговаряне", std::move(audio)));
   return m;
 }
 
@@ -393,6 +389,12 @@ std::vector<p::MenuItem> build_main_menus() {
          sub(u"Помощ", help_menu(e))};
   if (!e.maintainer) bar.push_back(cmd(kItemDonate, u"Дарение"));
   return bar;
+}
+
+bool english_audio_loaded() {
+  using namespace list_tables;
+  return has(b_list_row("b_english_ao0")) || has(b_list_row("b_english_ao1")) ||
+         has(b_list_row("b_english_ao2")) || has(b_list_row("b_english_ao8"));
 }
 
 uint8_t* menu_check_source(int id) {

@@ -51,6 +51,9 @@ bool is_menu_toggle(int id);
 // mode does not offer removed (step 8 of the creation).
 void apply_main_menu_state(Window w);
 
+// Some English recorded-audio list (ao0, ao1, ao2 or ao8) is loaded.
+bool english_audio_loaded();
+
 // Commands the main window carries out; the others are greyed.
 bool main_menu_command_built(int id);
 

@@ -321,10 +321,7 @@ void clear_panes(Window w) {
   set_label(w, p::kWindowTitle, WBtitleCurrentBig);
   set_label(w, kBigLabel, u"");
   set_label(w, kBigLabelUp, u"");
-  if (hBgText != 0 && hBgTextRe && p::get_text_length(hBgTextRe) == 0) {
-    set_label(hBgText, p::kWindowTitle, u"Български текст");
-    set_label(hBgText, 1304, u"");
-  }
+  if (hBgTextRe && p::get_text_length(hBgTextRe) == 0) show_bg_text_empty();
   clear_main_token_table();
   bf_GL.clear();
   if (hBigReRight) SetFocusWB(hBigReRight);
@@ -584,7 +581,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       return 1;
     case kBigShowCustom: show_custom_words(w); return 0;
     case kBigEraseCustom:
-      if (p::message_box(0, gl_lang[39], u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES) erase_custom_word(w);
+      if (ask(gl_lang[39])) erase_custom_word(w);
       focus_current_pane();
       return 0;
     case kItemRecent: open_recent_file(); return 0;

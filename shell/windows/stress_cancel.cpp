@@ -1,5 +1,6 @@
 #include "shell/windows/stress_cancel.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "base/shell_state.h"
@@ -28,6 +29,13 @@ bool loaded_parts(fs::path& folder, std::string& name_1251) {
   return true;
 }
 
+// Where the stress library's first pass writes each log, in the order of
+// the log names.
+std::array<FILE**, 4> log_targets() {
+  return {&gl_conc_logs.short_context, &gl_conc_logs.short_change, &gl_conc_logs.long_context,
+          &gl_conc_logs.long_change};
+}
+
 }  // namespace
 
 fs::path loaded_result_path(std::string_view prefix, std::string_view extension, std::string_view subfolder,
@@ -48,8 +56,7 @@ void PassOneLogs::open() {
   close();
   static constexpr std::string_view kPrefixes[4] = {"_CONC_УДАРЕНИЯ"_cp, "_CONC_УДАРЕНИЯ_CHANGE"_cp,
                                                     "_CONC_УДАРЕНИЯ5"_cp, "_CONC_УДАРЕНИЯ5_CHANGE"_cp};
-  FILE** targets[4] = {&gl_conc_logs.short_context, &gl_conc_logs.short_change, &gl_conc_logs.long_context,
-                       &gl_conc_logs.long_change};
+  const auto targets = log_targets();
   for (int i = 0; i < 4; ++i) {
     Log& log = logs_[i];
     log.path = loaded_result_path(kPrefixes[i], "", "tts", 160);
@@ -60,8 +67,7 @@ void PassOneLogs::open() {
 }
 
 void PassOneLogs::close() {
-  FILE** targets[4] = {&gl_conc_logs.short_context, &gl_conc_logs.short_change, &gl_conc_logs.long_context,
-                       &gl_conc_logs.long_change};
+  const auto targets = log_targets();
   for (int i = 0; i < 4; ++i) {
     Log& log = logs_[i];
     if (!log.stream) continue;
