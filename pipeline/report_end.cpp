@@ -68,18 +68,14 @@ bool starts_latin(const char* w) { return w[0] && ascii_latin.has(w[0]); }
 
 // ------------------------------------------------------------ missing English
 
-bool ends_with_icase(std::string_view w, std::string_view tail) {
-  return w.size() >= tail.size() && cp1251::icmp(w.substr(w.size() - tail.size()), tail) == 0;
-}
-
 bool in_english2(std::string_view w) { return in_m(mrow::wl_english2, std::string(w).c_str()); }
 
 // A possessive of a word of wl_english2: "cat's", "cats'", "boxes'".
 bool possessive_of_known(std::string_view w) {
-  if (w.size() >= 5 && (ends_with_icase(w, "'s") || ends_with_icase(w, "s'")) &&
+  if (w.size() >= 5 && (cp1251::iends_with(w, "'s") || cp1251::iends_with(w, "s'")) &&
       in_english2(w.substr(0, w.size() - 2)))
     return true;
-  if (w.size() >= 6 && ends_with_icase(w, "s'") && cp1251::to_lower(w[w.size() - 3]) == 'e') {
+  if (w.size() >= 6 && cp1251::iends_with(w, "s'") && cp1251::to_lower(w[w.size() - 3]) == 'e') {
     const char before = cp1251::to_lower(w[w.size() - 4]);
     if ((before == 's' || before == 'x' || before == 'z') && in_english2(w.substr(0, w.size() - 3)))
       return true;

@@ -140,6 +140,10 @@ size_t ifind(std::string_view hay, std::string_view needle, size_t from) {
   return std::string_view::npos;
 }
 
+bool iends_with(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && icmp(s.substr(s.size() - tail.size()), tail) == 0;
+}
+
 char16_t to_lower(char16_t c) {
   int b = kFrom(c);
   return b < 0 ? c : kToUnicode[uint8_t(to_lower(char(b)))];

@@ -89,6 +89,8 @@ int icmp(const char* a, const char* b);
 int icmp_n(const char* a, const char* b, size_t n);
 // First place of needle in hay without regard to case; npos when absent.
 size_t ifind(std::string_view hay, std::string_view needle, size_t from = 0);
+// True when s ends in tail without regard to case.
+bool iends_with(std::string_view s, std::string_view tail);
 // Plain byte order (unsigned), like strcmp.
 int cmp(const char* a, const char* b);
 

@@ -41,10 +41,6 @@ constexpr Ending kUnstressedEndings[] = {
 bool is_mark(char c) { return c == kGrave || c == kHalfMark; }
 bool has_mark(std::string_view w) { return w.find_first_of("`'") != std::string_view::npos; }
 
-bool ends_ci(std::string_view w, std::string_view e) {
-  return w.size() >= e.size() && cp1251::icmp(w.substr(w.size() - e.size()), e) == 0;
-}
-
 // The letters before `end` (marks skipped) are two or more capitals.
 bool capital_stem(std::string_view w, size_t end) {
   size_t letters = 0;
@@ -139,7 +135,7 @@ namespace {
 // Spoken endings back to their letters; marks elsewhere are left.
 std::string plain_endings(std::string_view word) {
   for (const Ending& e : kStressedEndings)
-    if (word.size() >= e.min_length && ends_ci(word, e.ending))
+    if (word.size() >= e.min_length && cp1251::iends_with(word, e.ending))
       return with_ending(word, word.size() - e.ending.size(), e.plain);
   if (has_mark(word)) {
     for (const Ending& e : kUnstressedEndings) {

@@ -57,6 +57,8 @@ TEST(Cp1251, IcmpOrdersFoldedBytesUnsigned) {
   EXPECT_LT(icmp("a_b", "aab"), 0);  // '_' sorts before letters once folded
   EXPECT_EQ(icmp_n("Абв", "АБг", 2), 0);
   EXPECT_EQ(ifind("Добро УТРО"_cp, "утро"_cp), 6u);
+  EXPECT_TRUE(iends_with("Добро УТРО"_cp, "утро"_cp));
+  EXPECT_FALSE(iends_with("тро"_cp, "утро"_cp));  // shorter than the tail
   EXPECT_EQ(icmp(u"Ёлха", u"ёЛХА"), 0);
 }
 
