@@ -11,6 +11,7 @@
 #include "morphology/queries_lemmas.h"
 #include "pipeline/check_words.h"
 #include "pipeline/punctuation_block.h"
+#include "spelling/bg_verdict.h"
 #include "text/cp1251.h"
 
 namespace wb::punct_checks {
@@ -62,13 +63,6 @@ const std::string_view kVF = "вВфФvVfF"_cp;
 const std::string_view kSZ = "сСзЗsSzZ"_cp;
 
 // Latin letters with a Cyrillic look-alike.
-char lookalike(char ch) {
-  static constexpr std::string_view from = "aAeEoObBcCHruUkKmMnpPTxXyY";
-  static const std::string_view to = "аАеЕоОвВсСНгиИкКтМпрРТхХуУ"_cp;
-  const size_t at = from.find(ch);
-  return at == std::string_view::npos ? '\0' : to[at];
-}
-
 bool latin_word_only(std::string_view w) {
   for (char ch : w)
     if (!ascii_latin.has(ch) && ch != '-' && ch != '\'') return false;
@@ -244,8 +238,8 @@ void latin_lookalike(PunctuationPass& p) {
     }
     std::string converted;
     for (char ch : w) {
-      const char c = lookalike(ch);
-      if (!c) break;
+      const char c = latin_lookalike_to_cyrillic(ch);
+      if (c == ch) break;
       converted += c;
     }
     if (converted.size() != w.size()) continue;
