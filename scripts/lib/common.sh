@@ -1,12 +1,14 @@
-# Shared by scripts/run and scripts/test: install what is missing, then build.
+# Shared by scripts/run, scripts/test, scripts/fuzz and .ci/run: install what
+# is missing, build, run the tests, time each stage.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre2-dev libuchardet-dev pkg-config zlib1g-dev dict-freedict-eng-bul
   qt6-base-dev xvfb unrtf libespeak-ng-dev espeak-ng-data espeak-ng
   libpulse-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev
-  wbulgarian wamerican fortunes-bg gettext)
-# The clang build and the fuzz targets (libFuzzer is in the runtime package).
+  wbulgarian wamerican fortunes-bg gettext
+  ccache mold)
+# The sanitizer build and the fuzz targets (libFuzzer is in the runtime package).
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 
 # install_missing [packages...]: the given packages, else PACKAGES.
@@ -25,53 +27,75 @@ install_missing() {
   fi
 }
 
+# CPU seconds (user + system) of this shell and of every child it has waited
+# for, with two decimals.
+cpu_seconds() {
+  local ticks
+  ticks=$(awk '{ print $14 + $15 + $16 + $17 }' "/proc/$$/stat")
+  awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }'
+}
+
+# stage NAME COMMAND...: runs COMMAND (a program or a function of this shell)
+# and records its wall and CPU time. The record goes to the file named by
+# WB_STAGE_LOG (.ci/run prints the table at its end) or, without it, to
+# standard error.
+stage() {
+  local name="$1"
+  shift
+  local wall0 cpu0 status=0
+  wall0=$(date +%s.%N)
+  cpu0=$(cpu_seconds)
+  "$@" || status=$?
+  local line
+  line=$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" -v c1="$(cpu_seconds)" \
+    'BEGIN { printf "%s\t%.0f\t%.0f", n, w1 - w0, c1 - c0 }')
+  if [ -n "${WB_STAGE_LOG:-}" ]; then
+    echo "$line" >>"$WB_STAGE_LOG"
+  else
+    awk -F'\t' '{ printf "%s: wall %d s, CPU %d s\n", $1, $2, $3 }' <<<"$line" >&2
+  fi
+  return $status
+}
+
 # build DIR [cmake options...]
 build() {
   local dir="$1"
   shift
   local launcher=()
-  # ccache, when present, lets several work trees share compiled objects.
+  # ccache, when present, keeps compiled objects between runs and work trees
+  # (its cache lives outside the clone, in the user's cache folder).
   if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
     export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+    # Precompiled headers: ccache cannot see macros or time stamps behind them.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$ROOT/$dir" -j "$(nproc)"
 }
 
-# The clang build with the sanitizers and the fuzz targets.
-build_clang() {
-  build build-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The clang build with the address and undefined-behaviour sanitizers and the
+# fuzz targets: it serves both the sanitized test run and scripts/fuzz.
+SANITIZE_DIR=build-clang
+build_sanitized() {
+  install_missing "${CLANG_PACKAGES[@]}"
+  build "$SANITIZE_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWB_FUZZ=ON -DWB_BENCH=OFF
 }
 
-# shuffled_run DIR: every test program of DIR/tests once more, in one process
-# each, with its tests in a shuffled order (an order dependence between tests
-# shows here, not in ctest's one-process-per-test run). WB_TEST_SEED picks the
-# seed (printed, so that a failing order can be repeated).
-shuffled_run() {
-  local dir="$ROOT/$1/tests"
-  local seed="${WB_TEST_SEED:-$(( $(date +%s) % 100000 ))}"
-  echo "Shuffled run of every test program, seed $seed (WB_TEST_SEED=$seed repeats it)"
-  local logs
-  logs="$(mktemp -d)"
-  local failed=0
-  local progs=()
-  for p in "$dir"/*_tests; do [ -x "$p" ] && progs+=("$p"); done
-  printf '%s\n' "${progs[@]}" |
-    xargs -P "$(nproc)" -I{} sh -c \
-      '"$1" --gtest_shuffle --gtest_random_seed="$2" >"$3/$(basename "$1").log" 2>&1 || echo "$1" >>"$3/failed"' \
-      _ {} "$seed" "$logs"
-  if [ -s "$logs/failed" ]; then
-    failed=1
-    while read -r p; do
-      echo "FAILED in shuffled order: $(basename "$p") (seed $seed)"
-      grep -E '^\[  FAILED  \]|Failure' "$logs/$(basename "$p").log" | head -20
-    done <"$logs/failed"
-  else
-    echo "Shuffled run: ${#progs[@]} test programs passed"
-  fi
-  rm -rf "$logs"
-  return $failed
+sanitizer_environment() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
+}
+
+# run_tests DIR: every test program of DIR once, in one process with its
+# tests in a shuffled order, the programs side by side under ctest.
+# WB_TEST_SEED picks the seed (printed, so that a failing order can be
+# repeated).
+run_tests() {
+  local seed="${WB_TEST_SEED:-$(( $(date +%s) % 99999 + 1 ))}"
+  echo "Every test program once, tests shuffled with seed $seed (WB_TEST_SEED=$seed repeats the order)"
+  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
+    ctest --test-dir "$ROOT/$1" -j "$(nproc)" --output-on-failure
 }
