@@ -377,11 +377,10 @@ Result convert(std::string_view index, std::string_view dict) {
     }
     ++counts.entries;
     std::string body(dict.substr(size_t(off), size_t(len)));
-    const std::vector<std::string_view> raw_lines = split(body, '\n');
 
     // The headword as the entry's first line spells it, when that line
     // holds the index's headword; else the index's.
-    std::string_view first = raw_lines.front();
+    const std::string_view first = std::string_view(body).substr(0, body.find('\n'));
     size_t end = std::min(first.find(" /"), first.find(" <"));
     std::string head = trim(first.substr(0, end));
     const std::string index_head(f[0]);
