@@ -154,12 +154,12 @@ void mark_words(PunctuationPass& p, long first, long last) {
   p.mark(from, p.offset(last) + long(p.word(last).size()) - from, false);
 }
 
-// A word after "да"/"да не" that is reported: a known word that is no
-// verb, or a verb read only as a participle of the form indexes 38 to 56.
-// A word without analyses cannot be told from a verb and is passed over.
+// A word after "да"/"да не" that is reported: a word of the word list that
+// has no verb reading (a word the word forms do not hold has none), or a
+// verb read only as a participle of the form indexes 38 to 56.
 bool non_verb_after_da(const PunctuationPass& p, long i) {
   const char* w = cword(p, i);
-  if (!in_list(kBulgarian, p, i) || !find_word_form(w)) return false;
+  if (!in_list(kBulgarian, p, i)) return false;
   if (has_verb_reading(w) && (!TypeVerb38_56(w) || TypeVerb_0_37(w) || TypeVerb_CHLEN_IL(w))) return false;
   return !has_unclassified_reading(w);
 }

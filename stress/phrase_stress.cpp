@@ -441,10 +441,13 @@ class Phrase {
     missing(word);
   }
 
-  // The word as written in the phrase (case kept) for the key's length.
+  // The key as written in the phrase (case kept): its first occurrence in
+  // the word without regard to case, so that the rest after "по-" is the
+  // rest; the key itself when the word does not hold it (a replacement).
   std::string as_written(const std::string& key) {
     const std::string& o = words_[c_.at].o;
-    return o.size() >= key.size() ? o.substr(0, key.size()) : key;
+    const size_t at = cp1251::ifind(o, key);
+    return at == std::string::npos ? key : o.substr(at, key.size());
   }
 
   // Stage 10: everything else.

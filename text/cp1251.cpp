@@ -224,4 +224,66 @@ std::string utf16_to_utf8(std::u16string_view s) {
   return r;
 }
 
+namespace {
+// Base letters of U+00C0..U+017F, one per code point ('_': none, or one of
+// the two-letter forms below). Made from the canonical decompositions, with
+// the letters that have none (ø đ ł ı ŧ ħ ŋ ...) written by hand.
+constexpr std::string_view kLatinBase =
+    "AAAAAA_CEEEEIIIIDNOOOOO_OUUUUY__"   // C0
+    "aaaaaa_ceeeeiiiidnooooo_ouuuuy_y"   // E0
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"   // 100
+    "GgGgHhHhIiIiIiIiIi__JjKkkLlLlLlL"   // 120
+    "lLlNnNnNnnNnOoOoOo__RrRrRrSsSsSs"   // 140
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";  // 160
+// Base letters of U+01CD..U+01DC (the caron and diaeresis vowels).
+constexpr std::string_view kCaronBase = "AaIiOoUuUuUuUuUu";
+
+// The nearest spelling of one unit that 1251 lacks; empty when none.
+std::string_view nearest_letters(char16_t c) {
+  switch (c) {
+    case 0x00C6: return "AE";
+    case 0x00E6: return "ae";
+    case 0x00DF: return "ss";
+    case 0x00DE: return "TH";
+    case 0x00FE: return "th";
+    case 0x0132: return "IJ";
+    case 0x0133: return "ij";
+    case 0x0152: return "OE";
+    case 0x0153: return "oe";
+    case 0x0218: return "S";  // comma below
+    case 0x0219: return "s";
+    case 0x021A: return "T";
+    case 0x021B: return "t";
+    default: break;
+  }
+  if (c >= 0x00C0 && c < 0x0180 && kLatinBase[c - 0x00C0] != '_') return kLatinBase.substr(c - 0x00C0, 1);
+  if (c >= 0x01CD && c <= 0x01DC) return kCaronBase.substr(c - 0x01CD, 1);
+  return {};
+}
+}  // namespace
+
+std::string from_utf16_nearest(std::u16string_view s, bool* changed) {
+  std::string r;
+  r.reserve(s.size());
+  bool any = false;
+  for (char16_t c : s) {
+    if (const int b = kFrom(c); b >= 0) {
+      r += char(b);
+    } else if (c >= 0x0300 && c <= 0x036F) {
+      any = true;
+    } else if (const std::string_view n = nearest_letters(c); !n.empty()) {
+      r += n;
+      any = true;
+    } else {
+      r += kUnmappable;
+    }
+  }
+  if (changed) *changed = any;
+  return r;
+}
+
+std::string from_utf8_nearest(std::string_view utf8, bool* changed) {
+  return from_utf16_nearest(utf8_to_utf16(utf8), changed);
+}
+
 }  // namespace wb::cp1251

@@ -107,6 +107,16 @@ std::string from_utf8(std::string_view utf8);  // '?' for what 1251 lacks
 std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view utf16);
 
+// The nearest 1251 spelling of a text, for data taken in from outside (not
+// for pane text: it does not keep positions). Latin letters with
+// diacritics that 1251 lacks become their base letters (é e, ş s, ł l,
+// ø o), æ œ ß þ ĳ their two-letter forms, and combining marks
+// (U+0300..U+036F) are dropped; what is still missing becomes '?' as in
+// from_utf16. `changed` (when given) is set when any letter was replaced
+// or mark dropped.
+std::string from_utf16_nearest(std::u16string_view utf16, bool* changed = nullptr);
+std::string from_utf8_nearest(std::string_view utf8, bool* changed = nullptr);
+
 // Compile-time 1251 literals: "Речникът"_cp is a std::string_view over
 // NUL-terminated 1251 bytes. A character 1251 cannot hold does not compile.
 namespace detail {

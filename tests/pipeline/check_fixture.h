@@ -31,6 +31,7 @@ class CheckWorld : public ReportWorld {
 
   // The word forms the run looks up, sorted as the dictionary keeps them.
   void word_forms(std::initializer_list<morphtest::HandTable::Row> rows) {
+    table_.reset();  // the old table gives the store back first
     table_ = std::make_unique<morphtest::HandTable>(rows);
   }
 

@@ -119,10 +119,25 @@ TEST_F(WordOrderTest, DaBeforeNonVerb) {
       {"Иска да се.", {}},
       {"Иска да ок.", {}},       // unclassified
       {"Иска да непозната.", {}},
-      {"Иска да тук.", {}},      // a known word without analyses
+      {"Иска да тук.", {"да тук -> да, тук | за тук | до тук | на тук | тук"}},  // listed, no analyses
       {"Иска да Маса.", {}},
       {"Иска да, маса.", {}},
       {"Иска не маса.", {}},
+  });
+}
+
+// A word of the word list that the word forms do not hold has no verb
+// reading: "и" without its conjunction analysis is still the clitic's typo.
+TEST_F(WordOrderTest, DaBeforeAListedWordWithoutAnalyses) {
+  const int verb = type_id_of_code("159az"), noun = type_id_of_code("41");
+  word_forms({{"маса", nullptr, "маса", noun, 0}, {"пише", nullptr, "пиша", verb, 2}});
+  expect_cases(kDaNonVerb, {
+      {"Иска да и тук.", {"да и -> да й"}},
+      {"Иска да не и тук.", {"да не и -> да не й"}},
+      {"Иска да маса.", {"да маса -> да, маса | за маса | до маса | на маса | маса"}},
+      {"Иска да пише.", {}},
+      {"Иска да и не.", {}},
+      {"Иска да непозната.", {}},  // not in the word list either
   });
 }
 

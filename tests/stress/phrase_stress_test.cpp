@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
 class PhraseStress : public stresstest::StressFixture {
  protected:
   void SetUp() override {
-    load("век 1\nград 1\nдо 192\nпред 192\nот 192\nтук 188\n",
+    load("век 1\nград 1\nдо 192\nпред 192\nот 192\nтук 188\nбарака 41\n",
          {{"b_S_single",
            {{"дома", "дом`а"}, {"ръкав", "рък`ав"}, {"къщи", "к`ъщи"}, {"а-а-а", "а-`а-а"},
             {"спомена", "сп`омена"}, {"вода", "вод`а"}, {"клин", "кл`ин"}, {"брат", "бр`ат"}}},
@@ -83,6 +84,29 @@ TEST_F(PhraseStress, FrameExamples) {
     EXPECT_EQ(stress(c.in, 1, 0, &flags), c.out);
     EXPECT_EQ(flags & c.flags, c.flags);
   }
+}
+
+// After "по-" and "най-" the rest of the word is stressed on its own: a
+// rest the word forms hold without a stress is guessed as the rest written
+// in the phrase (its case kept), not as the first bytes of the whole word.
+TEST_F(PhraseStress, ComparativePrefixKeepsTheRest) {
+  gmake4(kPhraseSetGuessed);
+  const Case cases[] = {
+      {"по-бараки", "п`о-бар`аки", 0},
+      {"най-бараката", "н`ай-бар`аката", 0},
+      {"По-Бараки", "п`о-Бар`аки", 0},
+      {"вода по-бараки", "вод`а п`о-бар`аки", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(stress(c.in), c.out);
+  }
+  FinishGmake4(kPhraseSetGuessed);
+  std::vector<std::string> guessed;
+  for (TokenCounter* e = g_floor4[kPhraseSetGuessed]; e && e < g_nd4[kPhraseSetGuessed]; ++e)
+    guessed.push_back(u8(e->text));
+  std::sort(guessed.begin(), guessed.end());
+  EXPECT_EQ(guessed, (std::vector<std::string>{"Бар`аки", "бар`аката", "бар`аки"}));
 }
 
 TEST_F(PhraseStress, CliticsAndShortWords) {

@@ -30,6 +30,30 @@ TEST(Cp1251, UnmappableUnitsKeepPositions) {
   EXPECT_EQ(from_utf8("a\xF0\x9F\x98\x80" "b"), "a??b");
 }
 
+TEST(Cp1251, NearestSpellingOfLettersCp1251Lacks) {
+  struct Case {
+    const char* in;
+    const char* out;  // UTF-8 of the 1251 result
+    bool changed;
+  } cases[] = {
+      {"café", "cafe", true},
+      {"Malmö Ålesund", "Malmo Alesund", true},
+      {"Chișinău Constanța", "Chisinau Constanta", true},  // comma below
+      {"Białystok Tromsø Kırklareli", "Bialystok Tromso Kirklareli", true},
+      {"Straße Æsir œuvre", "Strasse AEsir oeuvre", true},
+      {"Nǚ", "Nu", true},
+      {"ɪ̈", "?", true},                      // the mark goes, the IPA letter stays unknown
+      {"Котка © №", "Котка © №", false},      // what 1251 holds stays as it is
+      {"中", "?", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    bool changed = !c.changed;
+    EXPECT_EQ(to_utf8(from_utf8_nearest(c.in, &changed)), c.out);
+    EXPECT_EQ(changed, c.changed);
+  }
+}
+
 TEST(Cp1251, Utf8AndUtf16Agree) {
   std::string u8 = "Здравей, свят! \xF0\x9F\x98\x80";
   EXPECT_EQ(utf16_to_utf8(utf8_to_utf16(u8)), u8);
