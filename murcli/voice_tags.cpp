@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "murcli/phoneme_markup.h"
 #include "murcli/unicode_text.h"
 
 namespace wb::murcli {
@@ -81,8 +82,8 @@ VoiceTagParts SplitVoiceTag(std::u16string_view tag_text) {
 }
 
 Element VoiceElement(std::u16string_view name, Markup markup) {
-  if (markup == Markup::ssml) return {u"<voice " + attribute(u"name", EscapeMarkupText(name)), u"</voice>"};
-  return {u"<voice " + attribute(u"required", u"Name=" + EscapeMarkupText(name)), u"</voice>"};
+  if (markup == Markup::ssml) return {u"<voice " + attribute(u"name", EscapeAttribute(name)), u"</voice>"};
+  return {u"<voice " + attribute(u"required", u"Name=" + EscapeAttribute(name)), u"</voice>"};
 }
 
 Element RateElement(int32_t rate, Markup markup) {
@@ -198,7 +199,9 @@ std::u16string ConvertVoiceTags(std::u16string_view text, const TVoiceInfoList& 
   return out;
 }
 
-std::u16string EscapeMarkupText(std::u16string_view text) {
+std::u16string EscapeMarkupText(std::u16string_view text) { return EspeakSsmlText(text); }
+
+std::u16string EscapeAttribute(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {

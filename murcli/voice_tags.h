@@ -69,8 +69,12 @@ class TExtraSpeechTags {
 // Every voice tag of a text turned into elements at once (subtitle texts).
 std::u16string ConvertVoiceTags(std::u16string_view text, const TVoiceInfoList& voices, Markup markup);
 
-// Text for SSML: "&", "<", ">" and '"' as entities.
+// Text for SSML (espeak-ng): "&", "<", ">" and '"' as entities; the rule
+// dictionaries' pronunciation elements become espeak-ng's phoneme input
+// (EspeakSsmlText).
 std::u16string EscapeMarkupText(std::u16string_view text);
+// An attribute value: "&", "<", ">" and '"' as entities, nothing else.
+std::u16string EscapeAttribute(std::u16string_view text);
 
 // One element pair of a markup.
 struct Element {
