@@ -200,8 +200,4 @@ ReadStatus decode_stdin_bytes(std::string_view bytes, const InputEncoding& enc, 
   return finish(decode_bytes(bytes, e), text);
 }
 
-std::u16string RedecodeAsUtf8(std::u16string_view text) {
-  return utf8_to_utf16(text_to_code_page(text, ansi_code_page()));
-}
-
 }  // namespace wb::murcli

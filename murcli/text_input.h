@@ -1,6 +1,5 @@
-// Turning input into text lines: files (with encoding detection), standard
-// input, and command-line text re-read as UTF-8. Detection order for a file:
-// a forced encoding (-enc), a byte-order mark, then the charset detector
+// Turning input into text lines: files (with encoding detection) and
+// standard input. Detection order for a file: a forced encoding (-enc), a byte-order mark, then the charset detector
 // (uchardet, plus our own test for UTF-16 without a mark) with a strict
 // UTF-8 test for what it cannot tell.
 #pragma once
@@ -49,8 +48,6 @@ enum class ReadStatus { ok, unreadable, not_text };
 ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std::u16string& text);
 // All of standard input's bytes, decoded (no detector: mark or ANSI).
 ReadStatus decode_stdin_bytes(std::string_view bytes, const InputEncoding& enc, std::u16string& text);
-// The text's characters in the ANSI code page, read back as UTF-8.
-std::u16string RedecodeAsUtf8(std::u16string_view text);
 
 // Text with NUL characters or many control characters is binary data.
 bool looks_binary(std::u16string_view text);

@@ -1,4 +1,5 @@
-// murcli: the console speech tool.
+#include "murcli/app/program.h"
+
 #include <unistd.h>
 
 #include <iostream>
@@ -9,11 +10,16 @@
 #include "murcli/copies.h"
 #include "murcli/espeak_engine.h"
 #include "murcli/main_flow.h"
+#include "murcli/unicode_text.h"
 #include "murcli/voice_choice.h"
-#include "platform/clipboard.h"
+#include "platform/qt/system_clipboard.h"
 
-int main(int argc, char** argv) {
-  wb::murcli::RunContext context;
+namespace wb::murcli {
+
+int RunProgram(int argc, char** argv) {
+  // The system's "ANSI" code page is the locale's character set.
+  use_locale_code_page();
+  RunContext context;
   context.args.assign(argv + 1, argv + argc);
   char path[4096];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -24,10 +30,12 @@ int main(int argc, char** argv) {
   // The progress bar only where a person watches.
   if (isatty(STDOUT_FILENO)) context.progress = &std::cout;
   if (isatty(STDERR_FILENO)) context.progress_with_audio = &std::cerr;
-  wb::murcli::EngineSet engines(std::make_unique<wb::murcli::EspeakEngine>(), nullptr, nullptr);
+  EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
   context.engines = &engines;
-  wb::murcli::ProcessCopies copies;
+  ProcessCopies copies;
   context.copies = &copies;
-  context.clipboard = &wb::platform::clipboard();
-  return wb::murcli::Main(context);
+  context.clipboard = platform::system_clipboard;
+  return Main(context);
 }
+
+}  // namespace wb::murcli

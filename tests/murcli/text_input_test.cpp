@@ -7,6 +7,7 @@
 #include "murcli/input_checks.h"
 #include "murcli/unicode_text.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
 namespace {
@@ -167,9 +168,50 @@ TEST(TextInput, Utf8Validity) {
   }
 }
 
-TEST(TextInput, CommandLineTextReadAsUtf8) {
-  // UTF-8 bytes that arrived as 1251 characters.
-  EXPECT_EQ(RedecodeAsUtf8(ansi_to_utf16(utf8(u"Привет"))), u"Привет");
+TEST(TextInput, StandardInputWithoutMarkFollowsTheLocale) {
+  // A UTF-8 locale reads UTF-8 from a pipe; a 1251 locale reads 1251.
+  std::u16string text;
+  set_ansi_code_page("UTF-8");
+  ASSERT_EQ(decode_stdin_bytes(utf8(u"Добър ден"), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, u"Добър ден");
+  set_ansi_code_page("windows-1251");
+  ASSERT_EQ(decode_stdin_bytes(cp1251(u"Добър ден"), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, u"Добър ден");
+}
+
+TEST(LocaleCodePage, CharsetNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"UTF-8", "UTF-8"},          {"utf8", "UTF-8"},         {"CP1251", "windows-1251"},
+      {"cp1252", "windows-1252"},  {"WINDOWS-1251", "windows-1251"},
+      {"ANSI_X3.4-1968", "UTF-8"},  // the C locale: plain ASCII
+      {"", "UTF-8"},               {"ISO-8859-5", "ISO-8859-5"}, {"KOI8-R", "KOI8-R"},
+      {"no-such-set", "UTF-8"},    {"CP1259", "UTF-8"},
+  };
+  for (const auto& [codeset, converter] : cases) {
+    SCOPED_TRACE(codeset);
+    EXPECT_EQ(AnsiCodePageOfCharset(codeset), converter);
+  }
+}
+
+TEST(LocaleCodePage, TakenFromTheEnvironment) {
+  {
+    testing::ScopedEnv all("LC_ALL", "C.UTF-8");
+    use_locale_code_page();
+    EXPECT_EQ(ansi_code_page(), "UTF-8");
+    EXPECT_EQ(ansi_to_utf16(utf8(u"Мир")), u"Мир");
+  }
+  {
+    // Not installed on most systems: the name still says 1251.
+    testing::ScopedEnv all("LC_ALL", "bg_BG.CP1251");
+    use_locale_code_page();
+    EXPECT_EQ(ansi_code_page(), "windows-1251");
+    EXPECT_EQ(ansi_to_utf16(cp1251(u"Мир")), u"Мир");
+  }
+  {
+    testing::ScopedEnv all("LC_ALL", "C");
+    use_locale_code_page();
+    EXPECT_EQ(ansi_code_page(), "UTF-8");
+  }
 }
 
 TEST(ErrorPrinter, OneEmptyLineBeforeTheFirstError) {
