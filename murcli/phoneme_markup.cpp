@@ -164,6 +164,10 @@ std::u16string SapiPronToEspeakPhonemes(std::u16string_view sym) {
   return out;
 }
 
+std::u16string EspeakPhonemeInput(std::u16string_view phonemes) {
+  return phonemes.empty() ? std::u16string() : u"[[" + std::u16string(phonemes) + u"]]";
+}
+
 std::u16string EspeakSsmlText(std::u16string_view text) {
   static constexpr std::u16string_view kPhoneme = u"<phoneme alphabet=\"ipa\" ph=\"";
   static constexpr std::u16string_view kPron = u"<pron sym=\"";
@@ -185,11 +189,9 @@ std::u16string EspeakSsmlText(std::u16string_view text) {
       continue;
     }
     const std::u16string_view v = text.substr(value, end - value);
-    const std::u16string phonemes = ipa ? IpaToEspeakPhonemes(v) : SapiPronToEspeakPhonemes(v);
-    if (!phonemes.empty()) {
-      if (!out.empty() && out.back() == u'[') out += u' ';
-      out += u"[[" + phonemes + u"]]";
-    }
+    const std::u16string input = EspeakPhonemeInput(ipa ? IpaToEspeakPhonemes(v) : SapiPronToEspeakPhonemes(v));
+    if (!input.empty() && !out.empty() && out.back() == u'[') out += u' ';
+    out += input;
     i = end + kEnd.size();
   }
   return out;

@@ -19,6 +19,9 @@ std::u16string IpaToEspeakPhonemes(std::u16string_view ipa);
 // other text is taken as espeak-ng's own phoneme mnemonics.
 std::u16string SapiPronToEspeakPhonemes(std::u16string_view sym);
 
+// "[[" + phonemes + "]]"; empty for no phonemes.
+std::u16string EspeakPhonemeInput(std::u16string_view phonemes);
+
 // Text for espeak-ng's SSML with phoneme input on: "&", "<", ">" and '"'
 // become entities, the two pronunciation elements become "[[...]]", and a
 // "[[" of the text itself is broken ("[ [") so that it stays text.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "murcli/subtitle_render.h"
 #include "murcli/unicode_text.h"
 #include "murcli/voice_tags.h"
 
@@ -61,6 +62,14 @@ TEST(PhonemeMarkup, SsmlTextForEspeak) {
     EXPECT_EQ(EscapeMarkupText(text), ssml);
   }
   EXPECT_EQ(EscapeAttribute(u"[[a]] <b>"), u"[[a]] &lt;b&gt;");
+}
+
+TEST(PhonemeMarkup, SubtitleEntriesToo) {
+  // A subtitle entry's markup is read element by element.
+  EXPECT_EQ(EntryMarkup(u"say <phoneme alphabet=\"ipa\" ph=\"təˈmɑːtəʊ\"/> and [<pron sym=\"m eh 1 l ax n\"/>",
+                        Markup::ssml),
+            u"say [[t@'mA:toU]] and [ [[m'El@n]]");
+  EXPECT_EQ(EntryMarkup(u"a [[b]]", Markup::ssml), u"a [ [b]]");
 }
 
 }  // namespace
