@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <langinfo.h>
 
@@ -218,6 +219,17 @@ void use_locale_code_page() {
 
 std::u16string ansi_to_utf16(std::string_view bytes) { return convert_with(ansi_name().c_str(), bytes); }
 
+std::u16string ansi_text(std::string_view bytes, const std::string& fallback) {
+  if (ansi_name() != "UTF-8") return ansi_to_utf16(bytes);
+  const auto n = static_cast<int32_t>(bytes.size());
+  for (int32_t i = 0; i < n;) {
+    UChar32 c;
+    U8_NEXT(bytes.data(), i, n, c);
+    if (c < 0) return convert_with(fallback.c_str(), bytes);
+  }
+  return convert_with("UTF-8", bytes);
+}
+
 std::u16string decode_with(const std::string& converter, std::string_view bytes) {
   return convert_with(converter.c_str(), bytes);
 }
@@ -240,7 +252,7 @@ std::vector<std::u16string> decode_text_lines(std::string_view b) {
   if (starts("\xEF\xBB\xBF")) return split_lines(utf8_to_utf16(b.substr(3)));
   if (starts("\xFF\xFE")) return split_lines(utf16_bytes(b.substr(2), false));
   if (starts("\xFE\xFF")) return split_lines(utf16_bytes(b.substr(2), true));
-  return split_lines(ansi_to_utf16(b));
+  return split_lines(ansi_text(b));
 }
 
 std::optional<std::string> read_file_bytes(const std::string& path) {

@@ -52,6 +52,12 @@ void use_locale_code_page();
 // single-byte code pages).
 std::u16string ansi_to_utf16(std::string_view bytes);
 
+// Bytes without a byte-order mark read as ANSI text. A UTF-8 locale reads
+// no single-byte text: bytes that are no UTF-8 are read with the fallback
+// converter there (Windows-1251, the tool's home code page, unless the
+// caller knows better) rather than turned into replacement marks.
+std::u16string ansi_text(std::string_view bytes, const std::string& fallback = "windows-1251");
+
 // Bytes through an ICU converter; empty when the converter is unknown.
 std::u16string decode_with(const std::string& converter, std::string_view bytes);
 
@@ -60,7 +66,7 @@ std::u16string decode_with(const std::string& converter, std::string_view bytes)
 std::vector<std::u16string> split_lines(std::u16string_view text);
 
 // A text file's bytes as lines: a byte-order mark selects UTF-8 or UTF-16
-// (either byte order); without one the ANSI code page is used.
+// (either byte order); without one they are ANSI text (ansi_text).
 std::vector<std::u16string> decode_text_lines(std::string_view bytes);
 // The whole file; nothing when it cannot be read (missing, a folder, an
 // error while reading).

@@ -108,12 +108,16 @@ TEST(TextInput, FilesInEveryEncodingDecodeRight) {
       {"short lines are no UTF-16", "1\n2\n3\n4\n5\n", u"1\n2\n3\n4\n5\n"},
   };
   testkit::TempDir dir;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto path = dir.write("in.txt", c.bytes);
-    std::u16string text;
-    ASSERT_EQ(ReadInputFile(path.string(), {}, text), ReadStatus::ok);
-    EXPECT_EQ(text, c.expected);
+  // In a 1251 locale and in a UTF-8 one alike.
+  for (const char* locale : {"windows-1251", "UTF-8"}) {
+    set_ansi_code_page(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + ": " + c.name);
+      auto path = dir.write("in.txt", c.bytes);
+      std::u16string text;
+      ASSERT_EQ(ReadInputFile(path.string(), {}, text), ReadStatus::ok);
+      EXPECT_EQ(text, c.expected);
+    }
   }
 }
 
@@ -177,6 +181,15 @@ TEST(TextInput, StandardInputWithoutMarkFollowsTheLocale) {
   set_ansi_code_page("windows-1251");
   ASSERT_EQ(decode_stdin_bytes(cp1251(u"Добър ден"), {}, text), ReadStatus::ok);
   EXPECT_EQ(text, u"Добър ден");
+  // Bytes that are no UTF-8 in a UTF-8 locale are not lost to
+  // replacement marks: the detector's code page, else 1251, reads them.
+  set_ansi_code_page("UTF-8");
+  ASSERT_EQ(decode_stdin_bytes(cp1251(u"Добър ден"), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, u"Добър ден");
+  ASSERT_EQ(decode_stdin_bytes(cp1251(kRussian), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, without_extras(kRussian));
+  ASSERT_EQ(decode_stdin_bytes(koi8r(kRussian), {true, Encoding::ansi, false}, text), ReadStatus::ok);
+  EXPECT_EQ(text, without_extras(kRussian));
 }
 
 TEST(LocaleCodePage, CharsetNames) {
@@ -191,6 +204,15 @@ TEST(LocaleCodePage, CharsetNames) {
     SCOPED_TRACE(codeset);
     EXPECT_EQ(AnsiCodePageOfCharset(codeset), converter);
   }
+}
+
+TEST(LocaleCodePage, UnmarkedTextFilesInAUtf8Locale) {
+  // Dictionaries, lists and the configuration file: UTF-8 as it is, and
+  // 1251 bytes (no UTF-8) still read, not turned into replacement marks.
+  set_ansi_code_page("UTF-8");
+  EXPECT_EQ(decode_text_lines(utf8(u"дом=хата\n")), std::vector<std::u16string>{u"дом=хата"});
+  EXPECT_EQ(decode_text_lines("\xEB\xE5\xF1=\xE3\xE0\xE9\n"), std::vector<std::u16string>{u"лес=гай"});
+  EXPECT_EQ(ansi_text("\xEB\xE5\xF1", "KOI8-R"), u"КЕЯ");
 }
 
 TEST(LocaleCodePage, TakenFromTheEnvironment) {
