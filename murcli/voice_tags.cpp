@@ -55,6 +55,12 @@ bool MatchAtWordStart(std::u16string_view needle, std::u16string_view haystack) 
 
 std::u16string FindVoiceName(const TVoiceInfoList& list, std::u16string_view name) {
   const std::u16string needle = lower_units(name);
+  // A voice the word names ("english": "English (America)") comes before
+  // one whose name only holds it ("Chinese (Mandarin, latin as English)").
+  auto head = [](const std::u16string& s) { return s.substr(0, s.find(u" (")); };
+  for (const auto& item : list)
+    if (!needle.empty() && (head(lower_units(item.DisplayName)) == needle || head(lower_units(item.Name)) == needle))
+      return item.Name;
   const TVoiceInfo* contained = nullptr;
   for (const auto& item : list) {
     const std::u16string display = lower_units(item.DisplayName), own = lower_units(item.Name);
