@@ -11,7 +11,8 @@ namespace wb::murcli {
 
 // IPA to espeak-ng phoneme mnemonics: stress and length marks kept, tie
 // bars, aspiration and other marks without a phoneme of their own left out,
-// as is any symbol espeak-ng has no phoneme for.
+// as is any symbol the table has no mnemonic for. The vowel mnemonics are
+// those of espeak-ng's English and Bulgarian voices.
 std::u16string IpaToEspeakPhonemes(std::u16string_view ipa);
 
 // A SAPI pronunciation: blank-separated phones of the American English
