@@ -1,4 +1,39 @@
 // murcli: the console speech tool.
-#include "murcli/app/program.h"
+#include <unistd.h>
 
-int main(int argc, char** argv) { return wb::murcli::RunProgram(argc, argv); }
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "murcli/clipboard_tool.h"
+#include "murcli/copies.h"
+#include "murcli/espeak_engine.h"
+#include "murcli/main_flow.h"
+#include "murcli/unicode_text.h"
+#include "murcli/voice_choice.h"
+
+int main(int argc, char** argv) {
+  // The system's "ANSI" code page is the locale's character set.
+  wb::murcli::use_locale_code_page();
+  wb::murcli::RunContext context;
+  context.args.assign(argv + 1, argv + argc);
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  context.program_path = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(argv[0]);
+  context.out = &std::cout;
+  context.warnings = &std::cerr;
+  context.in = &std::cin;
+  // The progress bar only where a person watches.
+  if (isatty(STDOUT_FILENO)) context.progress = &std::cout;
+  if (isatty(STDERR_FILENO)) context.progress_with_audio = &std::cerr;
+  wb::murcli::EngineSet engines(std::make_unique<wb::murcli::EspeakEngine>(), nullptr, nullptr);
+  context.engines = &engines;
+  wb::murcli::ProcessCopies copies;
+  context.copies = &copies;
+  // The clipboard through its helper beside the program: murcli itself
+  // does not load Qt at every start.
+  wb::murcli::ClipboardTool clipboard(wb::murcli::ClipboardToolPath(context.program_path));
+  context.clipboard = [&clipboard](std::string& reason) { return clipboard.read(reason); };
+  return wb::murcli::Main(context);
+}
