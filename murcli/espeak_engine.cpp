@@ -196,7 +196,8 @@ bool EspeakEngine::Speak(std::u16string_view chunk, SpeechOutput& out, std::stri
   ctx.out = &out;
   ctx.units = &units;
   const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                           espeakCHARS_UTF8 | espeakSSML | espeakENDPAUSE, nullptr, &ctx);
+                                           espeakCHARS_UTF8 | espeakSSML | espeakPHONEMES | espeakENDPAUSE, nullptr,
+                                           &ctx);
   if (result != EE_OK) {
     error = "speech synthesis failed";
     return false;

@@ -1,5 +1,6 @@
 // The default engine family on this system: espeak-ng (libespeak-ng),
-// synthesizing into memory. Text goes in as UTF-8 SSML; the audio comes
+// synthesizing into memory. Text goes in as UTF-8 SSML, with phoneme input
+// ("[[...]]", see phoneme_markup.h) switched on; the audio comes
 // back as 16-bit mono samples at the engine's rate, with its word events.
 // libespeak-ng keeps process-wide state, so every EspeakEngine shares the
 // one engine instance; it is made once, on the first Start.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 
 #include "murcli/input_checks.h"
 #include "murcli/subtitle_input.h"
@@ -41,17 +42,26 @@ class Run {
 
  private:
   void steps() {
-    // Options: the configuration file first, then the command line.
-    std::vector<std::u16string> args;
-    for (const auto& a : c_.args) args.push_back(utf8_to_utf16(a));
+    // Options: the configuration file first, then the command line. The
+    // arguments are in the locale's encoding; a -t text given there with
+    // -enc utf8 is taken as UTF-8 instead (each argument is decoded once).
     const std::string config = GetConfigFileName(c_.program_path, c_.args);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(config, ec))
-      if (auto lines = read_text_lines(config)) ParseConfigFile(o_, *lines);
-    ParseCommandLine(o_, args);
+    std::optional<std::vector<std::u16string>> config_lines;
+    if (std::filesystem::is_regular_file(config, ec)) config_lines = read_text_lines(config);
+    auto parse = [&](bool utf8) {
+      o_ = Options();
+      std::vector<std::u16string> args;
+      for (const auto& a : c_.args) args.push_back(utf8 ? utf8_to_utf16(a) : ansi_to_utf16(a));
+      if (config_lines) ParseConfigFile(o_, *config_lines);
+      ParseCommandLine(o_, args);
+    };
+    parse(false);
+    if (o_.TextFromCommandLine && o_.EncodingGiven && o_.Encoding == kUtf8 && ansi_code_page() != "UTF-8")
+      parse(true);
     if (o_.KillAll) o_.KillOne = false;
 
-    if (o_.InputSource == Source::clipboard) read_clipboard();
+    if (o_.InputSource == Source::clipboard && !read_clipboard()) return;
     if (o_.SentencePause < 0) o_.SentencePause = 0;
     if (o_.ParagraphPause < 0) o_.ParagraphPause = 0;
     if (o_.Voice.VolumeGiven && (o_.Voice.Volume < 0 || o_.Voice.Volume > 100)) o_.Voice.VolumeGiven = false;
@@ -151,13 +161,20 @@ class Run {
         if (!name.empty()) std::filesystem::remove(path_of(name), ec);
   }
 
-  void read_clipboard() {
-    if (!c_.clipboard) return;
-    platform::Clipboard& cb = *c_.clipboard;
-    if (!cb.open(0)) return;
-    if (cb.is_format_available(platform::CF_TEXT))
-      if (auto block = cb.get_data(platform::CF_UNICODETEXT)) append_lines(lines_, platform::block_text_w(*block));
-    cb.close();
+  // The clipboard's text; an empty clipboard leaves nothing to say. False
+  // (with the error reported) when there is no clipboard to read.
+  bool read_clipboard() {
+    std::string reason = "no clipboard";
+    platform::Clipboard* cb = c_.clipboard ? c_.clipboard(reason) : nullptr;
+    if (!cb) {
+      errors_.PrintError("Clipboard not available: " + reason);
+      return false;
+    }
+    if (!cb->open(0)) return true;
+    if (cb->is_format_available(platform::CF_TEXT))
+      if (auto block = cb->get_data(platform::CF_UNICODETEXT)) append_lines(lines_, platform::block_text_w(*block));
+    cb->close();
+    return true;
   }
 
   void listings_only() {
@@ -252,9 +269,7 @@ class Run {
         return true;
       }
       case Source::command_line:
-        lines_ = split_lines(o_.TextFromCommandLine && o_.EncodingGiven && o_.Encoding == kUtf8
-                                 ? RedecodeAsUtf8(o_.Text)
-                                 : o_.Text);
+        lines_ = split_lines(o_.Text);
         return true;
       case Source::clipboard:
         return true;

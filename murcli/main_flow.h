@@ -5,6 +5,7 @@
 // can be driven whole by a test.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -81,7 +82,9 @@ struct RunContext {
   std::ostream* progress_with_audio = nullptr;  // the same while standard output carries audio
   SpeechEngines* engines = nullptr;
   CopyControl* copies = nullptr;
-  platform::Clipboard* clipboard = nullptr;
+  // The clipboard, reached only for -c; null (with the reason) when the
+  // system has none to offer, such as a session without a display.
+  std::function<platform::Clipboard*(std::string& reason)> clipboard;
 };
 
 // The whole run; returns the exit code.

@@ -59,7 +59,9 @@ std::u16string DecodeEscapes(std::u16string_view s) {
       if (v >= 0) {
         char byte = static_cast<char>(v);
         std::u16string ch = ansi_to_utf16(std::string_view(&byte, 1));
-        out += ch.empty() ? std::u16string(1, static_cast<char16_t>(v)) : ch;
+        // A byte that is no character by itself (a UTF-8 code page) stands
+        // for the code point of its value.
+        out += ch.empty() || ch == u"\uFFFD" ? std::u16string(1, static_cast<char16_t>(v)) : ch;
         i += 3;
         continue;
       }

@@ -6,6 +6,7 @@
 
 #include "murcli/audio_clips.h"
 #include "murcli/intext_tags.h"
+#include "murcli/phoneme_markup.h"
 #include "murcli/subtitle_slots.h"
 #include "murcli/time_stretch.h"
 #include "murcli/unicode_text.h"
@@ -102,6 +103,10 @@ std::optional<std::pair<std::u16string, std::u16string>> to_ssml(const ParsedEle
     const auto n = number(e.attribute(u"level"));
     if (!n) return std::pair<std::u16string, std::u16string>{};
     out = VolumeElement(*n, Markup::ssml);
+  } else if (e.name == u"phoneme" && lower_units(e.attribute(u"alphabet")) == u"ipa") {
+    out.open = EspeakPhonemeInput(IpaToEspeakPhonemes(e.attribute(u"ph")));
+  } else if (e.name == u"pron") {
+    out.open = EspeakPhonemeInput(SapiPronToEspeakPhonemes(e.attribute(u"sym")));
   } else {
     return std::nullopt;  // not carried over
   }
@@ -146,6 +151,7 @@ std::u16string EntryMarkup(std::u16string_view text, Markup markup) {
     }
     const auto converted = to_ssml(*e);
     if (!converted) continue;
+    if (converted->first.rfind(u"[[", 0) == 0 && !out.empty() && out.back() == u'[') out += u' ';
     out += converted->first;
     const bool self_closing = text[e->end - 2] == u'/';
     if (!self_closing && !converted->second.empty()) open.emplace_back(e->name, converted->second);

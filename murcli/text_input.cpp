@@ -147,6 +147,18 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+std::u16string decode_ansi(std::string_view b, int detected_code_page) {
+  // A UTF-8 locale reads no other single-byte text: bytes that are no UTF-8
+  // are read in the code page the detector finds (Windows-1251 when it
+  // finds none) rather than turned into replacement marks.
+  const bool high = std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (ansi_code_page() != "UTF-8" || !high || IsValidUtf8(b)) return ansi_to_utf16(b);
+  const int cp = detected_code_page == 0 ? detect_code_page(b) : detected_code_page;
+  const bool single_byte = cp > 0 && cp != 65001 && cp != 1200 && cp != 1201;
+  const std::string converter = single_byte ? code_page_converter(cp) : std::string();
+  return converter.empty() ? ansi_text(b) : ansi_text(b, converter);
+}
+
 std::u16string decode_bytes(std::string_view b, Encoding e) {
   switch (e) {
     case Encoding::utf8:
@@ -168,7 +180,7 @@ std::u16string decode_bytes(std::string_view b, Encoding e) {
     case Encoding::ansi:
       break;
   }
-  return ansi_to_utf16(b);
+  return decode_ansi(b, 0);
 }
 
 bool looks_binary(std::u16string_view text) {
@@ -191,6 +203,7 @@ ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std:
   // with the detected one (the same as decoding as ANSI and re-decoding).
   if (d.by_mark == Encoding::ansi && d.code_page > 0 && NeedsCodePageDecoding(static_cast<uint16_t>(d.code_page)))
     return finish(AnsiBytesToText(bytes, d.code_page), text);
+  if (d.by_mark == Encoding::ansi) return finish(decode_ansi(bytes, d.code_page), text);
   return finish(decode_bytes(bytes, d.by_mark), text);
 }
 
@@ -198,10 +211,6 @@ ReadStatus decode_stdin_bytes(std::string_view bytes, const InputEncoding& enc, 
   Encoding e = enc.webvtt ? Encoding::utf8 : GetStreamEncoding(bytes);
   if (enc.given) e = enc.forced;
   return finish(decode_bytes(bytes, e), text);
-}
-
-std::u16string RedecodeAsUtf8(std::u16string_view text) {
-  return utf8_to_utf16(text_to_code_page(text, ansi_code_page()));
 }
 
 }  // namespace wb::murcli

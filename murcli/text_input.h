@@ -1,6 +1,5 @@
-// Turning input into text lines: files (with encoding detection), standard
-// input, and command-line text re-read as UTF-8. Detection order for a file:
-// a forced encoding (-enc), a byte-order mark, then the charset detector
+// Turning input into text lines: files (with encoding detection) and
+// standard input. Detection order for a file: a forced encoding (-enc), a byte-order mark, then the charset detector
 // (uchardet, plus our own test for UTF-16 without a mark) with a strict
 // UTF-8 test for what it cannot tell.
 #pragma once
@@ -35,6 +34,10 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Bytes in an encoding; a byte-order mark of that encoding is skipped.
 std::u16string decode_bytes(std::string_view bytes, Encoding e);
+// Bytes without a mark in the ANSI code page (the locale's). Where that is
+// UTF-8, bytes that are no UTF-8 are read in the code page the detector
+// found (detected_code_page; 0 runs the detector) or else Windows-1251.
+std::u16string decode_ansi(std::string_view bytes, int detected_code_page);
 
 // What the reader is told by the options.
 struct InputEncoding {
@@ -49,8 +52,6 @@ enum class ReadStatus { ok, unreadable, not_text };
 ReadStatus ReadInputFile(const std::string& path, const InputEncoding& enc, std::u16string& text);
 // All of standard input's bytes, decoded (no detector: mark or ANSI).
 ReadStatus decode_stdin_bytes(std::string_view bytes, const InputEncoding& enc, std::u16string& text);
-// The text's characters in the ANSI code page, read back as UTF-8.
-std::u16string RedecodeAsUtf8(std::u16string_view text);
 
 // Text with NUL characters or many control characters is binary data.
 bool looks_binary(std::u16string_view text);

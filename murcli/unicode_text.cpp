@@ -4,7 +4,12 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +19,7 @@ namespace wb::murcli {
 namespace {
 
 std::string& ansi_name() {
-  static std::string name = "windows-1251";
+  static std::string name = kDefaultAnsiCodePage;
   return name;
 }
 
@@ -173,7 +178,57 @@ std::string utf16_to_utf8(std::u16string_view s) {
 void set_ansi_code_page(std::string name) { ansi_name() = std::move(name); }
 const std::string& ansi_code_page() { return ansi_name(); }
 
+std::string AnsiCodePageOfCharset(std::string_view codeset) {
+  std::string upper;
+  for (char c : codeset)
+    if (c != '-' && c != '_') upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (upper.empty() || upper == "UTF8" || upper == "ANSIX3.41968" || upper == "ASCII" || upper == "USASCII" ||
+      upper == "646")
+    return "UTF-8";
+  for (const char* prefix : {"CP", "WINDOWS"})
+    if (upper.rfind(prefix, 0) == 0) {
+      const std::string number = upper.substr(std::string_view(prefix).size());
+      if (number.size() == 4 && number.rfind("125", 0) == 0 && number[3] >= '0' && number[3] <= '8')
+        return "windows-" + number;
+    }
+  const std::string name(codeset);
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* cnv = ucnv_open(name.c_str(), &err);
+  if (cnv) ucnv_close(cnv);
+  return U_SUCCESS(err) ? name : "UTF-8";
+}
+
+void use_locale_code_page() {
+  std::string named;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) {
+      named = v;
+      break;
+    }
+  const char* before = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = before ? before : "C";
+  std::string codeset;
+  if (std::setlocale(LC_CTYPE, "")) {
+    if (const char* cs = nl_langinfo(CODESET)) codeset = cs;
+  } else if (const size_t dot = named.find('.'); dot != std::string::npos) {
+    codeset = named.substr(dot + 1, named.find('@', dot) - dot - 1);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  set_ansi_code_page(AnsiCodePageOfCharset(codeset));
+}
+
 std::u16string ansi_to_utf16(std::string_view bytes) { return convert_with(ansi_name().c_str(), bytes); }
+
+std::u16string ansi_text(std::string_view bytes, const std::string& fallback) {
+  if (ansi_name() != "UTF-8") return ansi_to_utf16(bytes);
+  const auto n = static_cast<int32_t>(bytes.size());
+  for (int32_t i = 0; i < n;) {
+    UChar32 c;
+    U8_NEXT(bytes.data(), i, n, c);
+    if (c < 0) return convert_with(fallback.c_str(), bytes);
+  }
+  return convert_with("UTF-8", bytes);
+}
 
 std::u16string decode_with(const std::string& converter, std::string_view bytes) {
   return convert_with(converter.c_str(), bytes);
@@ -197,7 +252,7 @@ std::vector<std::u16string> decode_text_lines(std::string_view b) {
   if (starts("\xEF\xBB\xBF")) return split_lines(utf8_to_utf16(b.substr(3)));
   if (starts("\xFF\xFE")) return split_lines(utf16_bytes(b.substr(2), false));
   if (starts("\xFE\xFF")) return split_lines(utf16_bytes(b.substr(2), true));
-  return split_lines(ansi_to_utf16(b));
+  return split_lines(ansi_text(b));
 }
 
 std::optional<std::string> read_file_bytes(const std::string& path) {

@@ -31,14 +31,32 @@ std::optional<int32_t> read_integer(std::u16string_view s);
 std::u16string utf8_to_utf16(std::string_view s);
 std::string utf16_to_utf8(std::u16string_view s);
 
-// The code page that stands for the system ANSI code page (files without a
-// byte-order mark, "\xHH" escapes). An ICU converter name; by default
-// "windows-1251".
+// The code page that stands for the system ANSI code page (command-line
+// arguments, standard input and files without a byte-order mark, "\xHH"
+// escapes). An ICU converter name; "windows-1251" until the program takes
+// it from the user's locale (use_locale_code_page).
+constexpr const char* kDefaultAnsiCodePage = "windows-1251";
 void set_ansi_code_page(std::string name);
 const std::string& ansi_code_page();
+// The converter for a locale's character set (nl_langinfo(CODESET), or the
+// part after the dot of a locale name): "windows-125x" for CP125x,
+// "UTF-8" for UTF-8, and for plain ASCII (the C locale) or a set the
+// converters do not know, since UTF-8 reads ASCII unchanged and loses
+// nothing of other text.
+std::string AnsiCodePageOfCharset(std::string_view codeset);
+// Sets the ANSI code page from the user's locale (LC_ALL, LC_CTYPE, LANG).
+// A locale that is not installed still gives the character set its name
+// carries ("bg_BG.CP1251").
+void use_locale_code_page();
 // Bytes in the ANSI code page to UTF-16 (one byte gives one unit for the
 // single-byte code pages).
 std::u16string ansi_to_utf16(std::string_view bytes);
+
+// Bytes without a byte-order mark read as ANSI text. A UTF-8 locale reads
+// no single-byte text: bytes that are no UTF-8 are read with the fallback
+// converter there (Windows-1251, the tool's home code page, unless the
+// caller knows better) rather than turned into replacement marks.
+std::u16string ansi_text(std::string_view bytes, const std::string& fallback = "windows-1251");
 
 // Bytes through an ICU converter; empty when the converter is unknown.
 std::u16string decode_with(const std::string& converter, std::string_view bytes);
@@ -48,7 +66,7 @@ std::u16string decode_with(const std::string& converter, std::string_view bytes)
 std::vector<std::u16string> split_lines(std::u16string_view text);
 
 // A text file's bytes as lines: a byte-order mark selects UTF-8 or UTF-16
-// (either byte order); without one the ANSI code page is used.
+// (either byte order); without one they are ANSI text (ansi_text).
 std::vector<std::u16string> decode_text_lines(std::string_view bytes);
 // The whole file; nothing when it cannot be read (missing, a folder, an
 // error while reading).

@@ -28,11 +28,26 @@ int32_t language_of(const ListedVoice& v, EngineFamily family) {
   return family == EngineFamily::modes ? v.info.LanguageId : LanguageFromAttribute(v.info.Language);
 }
 
-// The search of one family's list; the index of the hit or -1.
+// The name is the voice's own (its display name before any bracketed
+// variant: "English" of "English (Great Britain)") or its language's.
+bool names_voice_or_language(const ListedVoice& v, EngineFamily family, const std::u16string& name) {
+  const std::u16string display = lower_units(v.display);
+  const size_t bracket = display.find(u" (");
+  if (display.substr(0, bracket) == name) return true;
+  const int32_t language = language_of(v, family);
+  return language > 0 && lower_units(LanguageName(language)) == name;
+}
+
+// The search of one family's list; the index of the hit or -1. A whole
+// word that names a voice or its language comes before the same word
+// elsewhere in a name ("english" in "Chinese (Mandarin, latin as
+// English)").
 long search(const std::vector<ListedVoice>& list, EngineFamily family, const std::u16string& name, int32_t language) {
   if (!name.empty()) {
     for (size_t i = 0; i < list.size(); ++i)
       if (lower_units(list[i].display) == name) return static_cast<long>(i);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (names_voice_or_language(list[i], family, name)) return static_cast<long>(i);
     for (size_t i = 0; i < list.size(); ++i)
       if (MatchWholeWord(name, lower_units(list[i].display))) return static_cast<long>(i);
     if (language != 0)

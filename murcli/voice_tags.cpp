@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "murcli/phoneme_markup.h"
 #include "murcli/unicode_text.h"
 
 namespace wb::murcli {
@@ -54,6 +55,12 @@ bool MatchAtWordStart(std::u16string_view needle, std::u16string_view haystack) 
 
 std::u16string FindVoiceName(const TVoiceInfoList& list, std::u16string_view name) {
   const std::u16string needle = lower_units(name);
+  // A voice the word names ("english": "English (America)") comes before
+  // one whose name only holds it ("Chinese (Mandarin, latin as English)").
+  auto head = [](const std::u16string& s) { return s.substr(0, s.find(u" (")); };
+  for (const auto& item : list)
+    if (!needle.empty() && (head(lower_units(item.DisplayName)) == needle || head(lower_units(item.Name)) == needle))
+      return item.Name;
   const TVoiceInfo* contained = nullptr;
   for (const auto& item : list) {
     const std::u16string display = lower_units(item.DisplayName), own = lower_units(item.Name);
@@ -81,8 +88,8 @@ VoiceTagParts SplitVoiceTag(std::u16string_view tag_text) {
 }
 
 Element VoiceElement(std::u16string_view name, Markup markup) {
-  if (markup == Markup::ssml) return {u"<voice " + attribute(u"name", EscapeMarkupText(name)), u"</voice>"};
-  return {u"<voice " + attribute(u"required", u"Name=" + EscapeMarkupText(name)), u"</voice>"};
+  if (markup == Markup::ssml) return {u"<voice " + attribute(u"name", EscapeAttribute(name)), u"</voice>"};
+  return {u"<voice " + attribute(u"required", u"Name=" + EscapeAttribute(name)), u"</voice>"};
 }
 
 Element RateElement(int32_t rate, Markup markup) {
@@ -198,7 +205,9 @@ std::u16string ConvertVoiceTags(std::u16string_view text, const TVoiceInfoList& 
   return out;
 }
 
-std::u16string EscapeMarkupText(std::u16string_view text) {
+std::u16string EscapeMarkupText(std::u16string_view text) { return EspeakSsmlText(text); }
+
+std::u16string EscapeAttribute(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {

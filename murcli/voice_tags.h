@@ -25,9 +25,10 @@ struct TVoiceInfo {
 };
 using TVoiceInfoList = std::vector<TVoiceInfo>;
 
-// The Name of the first voice whose lower-cased display name or Name holds
-// the name at a word start; else of the first that holds it anywhere; else
-// empty.
+// The Name of the first voice whose lower-cased display name or Name is the
+// name (a bracketed variant aside: "English (America)" for "english");
+// else of the first that holds it at a word start; else of the first that
+// holds it anywhere; else empty.
 std::u16string FindVoiceName(const TVoiceInfoList& list, std::u16string_view name);
 // needle occurs in haystack at the start or after a character that is
 // neither a letter nor a digit (the end of the match is not tested).
@@ -69,8 +70,12 @@ class TExtraSpeechTags {
 // Every voice tag of a text turned into elements at once (subtitle texts).
 std::u16string ConvertVoiceTags(std::u16string_view text, const TVoiceInfoList& voices, Markup markup);
 
-// Text for SSML: "&", "<", ">" and '"' as entities.
+// Text for SSML (espeak-ng): "&", "<", ">" and '"' as entities; the rule
+// dictionaries' pronunciation elements become espeak-ng's phoneme input
+// (EspeakSsmlText).
 std::u16string EscapeMarkupText(std::u16string_view text);
+// An attribute value: "&", "<", ">" and '"' as entities, nothing else.
+std::u16string EscapeAttribute(std::u16string_view text);
 
 // One element pair of a markup.
 struct Element {

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "murcli/clipboard_tool.h"
 #include "murcli/copies.h"
 #include "murcli/espeak_engine.h"
 #include "murcli/main_flow.h"
+#include "murcli/unicode_text.h"
 #include "murcli/voice_choice.h"
-#include "platform/clipboard.h"
 
 int main(int argc, char** argv) {
+  // The system's "ANSI" code page is the locale's character set.
+  wb::murcli::use_locale_code_page();
   wb::murcli::RunContext context;
   context.args.assign(argv + 1, argv + argc);
   char path[4096];
@@ -28,6 +31,9 @@ int main(int argc, char** argv) {
   context.engines = &engines;
   wb::murcli::ProcessCopies copies;
   context.copies = &copies;
-  context.clipboard = &wb::platform::clipboard();
+  // The clipboard through its helper beside the program: murcli itself
+  // does not load Qt at every start.
+  wb::murcli::ClipboardTool clipboard(wb::murcli::ClipboardToolPath(context.program_path));
+  context.clipboard = [&clipboard](std::string& reason) { return clipboard.read(reason); };
   return wb::murcli::Main(context);
 }

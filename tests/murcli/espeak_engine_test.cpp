@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "murcli/timed_text.h"
+#include "murcli/unicode_text.h"
+#include "murcli/voice_tags.h"
 #include "murcli/voice_choice.h"
 #include "murcli/write_loop.h"
 #include "tests/kit/temp_dir.h"
@@ -67,6 +69,22 @@ TEST(Espeak, ListsBulgarianAndEnglishVoices) {
   EXPECT_EQ(engine.Format().SamplesPerSec, 22050u);
 }
 
+TEST(Espeak, VoiceChosenByLanguageWord) {
+  // Among espeak-ng's voices, "english" also occurs in "Chinese (Mandarin,
+  // latin as English)", which sorts first.
+  const std::pair<std::u16string, std::vector<std::u16string>> cases[] = {
+      {u"bulgarian", {u"Bulgarian"}},
+      {u"english", {u"English (America)", u"English (Great Britain)"}},
+      {u"English", {u"English (America)", u"English (Great Britain)"}},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(utf16_to_utf8(name));
+    EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+    ASSERT_TRUE(engines.SelectVoice(name, 0, false));
+    EXPECT_NE(std::find(expected.begin(), expected.end(), engines.ChosenName), expected.end()) << utf16_to_utf8(engines.ChosenName);
+  }
+}
+
 TEST(Espeak, SpeaksBulgarianAndEnglishToMemory) {
   const Rendered bg = render(u"bulgarian", u"Добър ден, това е кратко изречение на български език.");
   EXPECT_GT(bg.seconds, 2.0);
@@ -89,6 +107,71 @@ TEST(Espeak, TagsReachTheEngineAsSsml) {
   ASSERT_EQ(markup.chunks.size(), 1u);
   EXPECT_EQ(markup.chunks[0], u"A &lt;b&gt; &amp; &lt;/c&gt; C.");
   EXPECT_GT(markup.peak, 3000);
+}
+
+// Collects what the engine says.
+struct Collected : SpeechOutput {
+  std::vector<uint8_t> bytes;
+  std::vector<int32_t> visemes;  // the mouth shapes, in order
+  bool Audio(std::span<const uint8_t> b) override {
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    return true;
+  }
+  void Viseme(uint64_t, int32_t v) override {
+    if (visemes.empty() || visemes.back() != v) visemes.push_back(v);
+  }
+};
+
+TEST(Espeak, PronunciationRulesAreSpokenAsPhonemes) {
+  testkit::TempDir dir;
+  set_ansi_code_page("UTF-8");  // the rule file has no byte-order mark
+  // An IPA rule and a SAPI one: "tomato" said as "potato", "lemon" as "melon".
+  const std::string rules = dir.write("say.qvd", "Rules\nDelimiter=;\nid;n;on;case;kind;bounds;out;find;replace\n"
+                                                 "a;1;1;0;0;0;2;tomato;pəˈteɪtəʊ\n"
+                                                 "b;2;1;0;0;0;1;lemon;m eh 1 l ax n\n")
+                                .string();
+  auto raw = [&](std::vector<std::string> args) {
+    EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
+    std::ostringstream o;
+    RunContext c;
+    c.args = {"-n", "english (great britain)", "-o", "--raw"};
+    c.args.insert(c.args.end(), args.begin(), args.end());
+    c.program_path = (dir.path() / "murcli").string();
+    c.out = &o;
+    c.engines = &engines;
+    EXPECT_EQ(Main(c), 0);
+    return o.str();
+  };
+  auto seconds = [](const std::string& audio) { return audio.size() / 44100.0; };  // 22,050 Hz 16-bit mono
+  const std::string ruled = raw({"-d", rules, "-t", "Tomato and lemon."});
+  const std::string meant = raw({"-t", "Potato and melon."});
+  EXPECT_GT(seconds(meant), 0.8);
+  EXPECT_NEAR(seconds(ruled), seconds(meant), 0.03);
+
+  // The mouth shapes follow the phonemes: those of the words transcribed,
+  // not those of the words replaced.
+  EspeakEngine engine;
+  ASSERT_TRUE(engine.Start());
+  std::vector<VoiceToken> voices = engine.Voices();
+  const auto british = std::find_if(voices.begin(), voices.end(), [](const VoiceToken& t) {
+    return t.Name == u"English (Great Britain)";
+  });
+  ASSERT_NE(british, voices.end());
+  ASSERT_TRUE(engine.UseVoice(static_cast<size_t>(british - voices.begin())));
+  auto say = [&](const std::u16string& ssml) {
+    Collected c;
+    std::string error;
+    EXPECT_TRUE(engine.Speak(ssml, c, error)) << error;
+    return c;
+  };
+  const Collected phonemes = say(EscapeMarkupText(u"<phoneme alphabet=\"ipa\" ph=\"pəˈteɪtəʊ\"/> and <pron sym=\"m eh 1 l ax n\"/>."));
+  const Collected words = say(u"potato and melon.");
+  const Collected replaced = say(u"tomato and lemon.");
+  EXPECT_EQ(phonemes.visemes, words.visemes);
+  EXPECT_NE(phonemes.visemes, replaced.visemes);
+  // What the engine made of the markup before: the element read aloud.
+  const Collected as_text = say(EscapeAttribute(u"<phoneme alphabet=\"ipa\" ph=\"pəˈteɪtəʊ\"/> and melon."));
+  EXPECT_GT(as_text.bytes.size(), phonemes.bytes.size() * 3 / 2) << "markup read as text is much longer";
 }
 
 TEST(Espeak, SubtitleTimesMeetTheWordsTheyShow) {

@@ -74,6 +74,7 @@ struct Harness {
   FakeEngines engines;
   FakeCopies copies;
   platform::MemoryClipboard clipboard;
+  bool no_display = false;
   std::ostringstream out, warnings;
   std::istringstream in;
   int exit_code = -1;
@@ -87,7 +88,10 @@ struct Harness {
     c.in = &in;
     c.engines = &engines;
     c.copies = &copies;
-    c.clipboard = &clipboard;
+    c.clipboard = [this](std::string& reason) -> platform::Clipboard* {
+      if (no_display) reason = "no display (DISPLAY is not set)";
+      return no_display ? nullptr : &clipboard;
+    };
     return exit_code = Main(c);
   }
   std::string file(const std::string& name, const std::string& bytes) { return dir.write(name, bytes).string(); }
@@ -129,6 +133,7 @@ TEST(MainFlow, UsageAndListings) {
 }
 
 TEST(MainFlow, SpeaksPreparedText) {
+  set_ansi_code_page("UTF-8");  // a UTF-8 locale's arguments
   Harness h;
   EXPECT_EQ(h.run({"-t", "раз [note] два", "-t", "", "-t", "Hello мир", "-isb", "--voice1-name", "Eng",
                    "--voice1-langid", "en", "-e", "-5", "-v", "150"}),
@@ -237,15 +242,54 @@ TEST(MainFlow, OtherInputs) {
   EXPECT_EQ(clip.run({"-c"}), 0);
   EXPECT_EQ(clip.engines.spoken, (std::vector<std::u16string>{u"Клипборд", u"текст"}));
 
-  Harness empty_clip;  // no display, nothing on the clipboard: nothing to say
+  Harness empty_clip;  // nothing on the clipboard: nothing to say
   EXPECT_EQ(empty_clip.run({"-c"}), 0);
   EXPECT_EQ(empty_clip.engines.renders, 0);
   EXPECT_EQ(empty_clip.out.str(), "");
+
+  Harness no_clip;  // no clipboard at all: said, and the run fails
+  no_clip.no_display = true;
+  no_clip.clipboard.put_text_w(u"never read");
+  EXPECT_EQ(no_clip.run({"-c"}), 1);
+  EXPECT_EQ(no_clip.engines.renders, 0);
+  EXPECT_EQ(no_clip.out.str(), "\n[Error] Clipboard not available: no display (DISPLAY is not set)\n");
 
   Harness filtered;  // a text that the filters empty ends the run quietly
   EXPECT_EQ(filtered.run({"-t", "[all of it]", "-isb"}), 0);
   EXPECT_EQ(filtered.engines.renders, 0);
   EXPECT_EQ(filtered.out.str(), "");
+}
+
+TEST(MainFlow, CommandLineTextIsDecodedOnce) {
+  // Arguments come in the locale's encoding; -enc utf8 says a -t text is
+  // UTF-8 whatever the locale. Either way the text arrives whole.
+  const std::string utf8_text = utf16_to_utf8(u"Добър ден");
+  const std::string cp1251_text = "\xC4\xEE\xE1\xFA\xF0 \xE4\xE5\xED";
+  struct Case {
+    const char* locale;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"UTF-8", {"-t", utf8_text}},
+      {"UTF-8", {"-t", utf8_text, "-enc", "utf8"}},
+      {"windows-1251", {"-t", cp1251_text}},
+      {"windows-1251", {"-enc", "utf8", "-t", utf8_text}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.args.back());
+    set_ansi_code_page(c.locale);
+    Harness h;
+    EXPECT_EQ(h.run(c.args), 0);
+    EXPECT_EQ(h.engines.spoken, (std::vector<std::u16string>{u"Добър ден"}));
+  }
+}
+
+TEST(MainFlow, StandardInputInTheLocalesEncoding) {
+  set_ansi_code_page("UTF-8");
+  Harness h;
+  h.in.str(utf16_to_utf8(u"Добър ден"));  // a pipe: no byte-order mark
+  EXPECT_EQ(h.run({"-i"}), 0);
+  EXPECT_EQ(h.engines.spoken, (std::vector<std::u16string>{u"Добър ден"}));
 }
 
 TEST(MainFlow, ConfigurationFileAndCommandLine) {

@@ -189,6 +189,10 @@ TEST(RuleDictionary, Capitalisation) {
   EXPECT_FALSE(StartsUpperCase(u"123", false));
   EXPECT_EQ(CapitalizeFirst(u"«ёж»"), u"«Ёж»");
   EXPECT_EQ(DecodeEscapes(u"\\xC0\\x4"), u"А\\x4");  // 0xC0 in the ANSI code page (1251)
+  // In a UTF-8 locale a byte above 0x7F is no character by itself: it
+  // stands for the code point of its value, not a replacement mark.
+  set_ansi_code_page("UTF-8");
+  EXPECT_EQ(DecodeEscapes(u"\\xC0\\x41"), u"\u00C0A");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/base_state.h"
 #include "foundation/foundation_state.h"
 #include "murcli/subtitle_input.h"
+#include "murcli/unicode_text.h"
 #include "platform/platform_state.h"
 
 WB_TEST_STATE_RESET([] {
@@ -12,4 +13,5 @@ WB_TEST_STATE_RESET([] {
   wb::reset_base_state();
   wb::platform::reset_platform_state();
   wb::murcli::ResetSubtitles();
+  wb::murcli::set_ansi_code_page(wb::murcli::kDefaultAnsiCodePage);
 });

@@ -7,6 +7,7 @@
 #include "murcli/input_checks.h"
 #include "murcli/unicode_text.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/murcli/scoped_env.h"
 
 namespace wb::murcli {
 namespace {
@@ -107,12 +108,16 @@ TEST(TextInput, FilesInEveryEncodingDecodeRight) {
       {"short lines are no UTF-16", "1\n2\n3\n4\n5\n", u"1\n2\n3\n4\n5\n"},
   };
   testkit::TempDir dir;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto path = dir.write("in.txt", c.bytes);
-    std::u16string text;
-    ASSERT_EQ(ReadInputFile(path.string(), {}, text), ReadStatus::ok);
-    EXPECT_EQ(text, c.expected);
+  // In a 1251 locale and in a UTF-8 one alike.
+  for (const char* locale : {"windows-1251", "UTF-8"}) {
+    set_ansi_code_page(locale);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(locale) + ": " + c.name);
+      auto path = dir.write("in.txt", c.bytes);
+      std::u16string text;
+      ASSERT_EQ(ReadInputFile(path.string(), {}, text), ReadStatus::ok);
+      EXPECT_EQ(text, c.expected);
+    }
   }
 }
 
@@ -167,9 +172,68 @@ TEST(TextInput, Utf8Validity) {
   }
 }
 
-TEST(TextInput, CommandLineTextReadAsUtf8) {
-  // UTF-8 bytes that arrived as 1251 characters.
-  EXPECT_EQ(RedecodeAsUtf8(ansi_to_utf16(utf8(u"Привет"))), u"Привет");
+TEST(TextInput, StandardInputWithoutMarkFollowsTheLocale) {
+  // A UTF-8 locale reads UTF-8 from a pipe; a 1251 locale reads 1251.
+  std::u16string text;
+  set_ansi_code_page("UTF-8");
+  ASSERT_EQ(decode_stdin_bytes(utf8(u"Добър ден"), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, u"Добър ден");
+  set_ansi_code_page("windows-1251");
+  ASSERT_EQ(decode_stdin_bytes(cp1251(u"Добър ден"), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, u"Добър ден");
+  // Bytes that are no UTF-8 in a UTF-8 locale are not lost to
+  // replacement marks: the detector's code page, else 1251, reads them.
+  set_ansi_code_page("UTF-8");
+  ASSERT_EQ(decode_stdin_bytes(cp1251(u"Добър ден"), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, u"Добър ден");
+  ASSERT_EQ(decode_stdin_bytes(cp1251(kRussian), {}, text), ReadStatus::ok);
+  EXPECT_EQ(text, without_extras(kRussian));
+  ASSERT_EQ(decode_stdin_bytes(koi8r(kRussian), {true, Encoding::ansi, false}, text), ReadStatus::ok);
+  EXPECT_EQ(text, without_extras(kRussian));
+}
+
+TEST(LocaleCodePage, CharsetNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"UTF-8", "UTF-8"},          {"utf8", "UTF-8"},         {"CP1251", "windows-1251"},
+      {"cp1252", "windows-1252"},  {"WINDOWS-1251", "windows-1251"},
+      {"ANSI_X3.4-1968", "UTF-8"},  // the C locale: plain ASCII
+      {"", "UTF-8"},               {"ISO-8859-5", "ISO-8859-5"}, {"KOI8-R", "KOI8-R"},
+      {"no-such-set", "UTF-8"},    {"CP1259", "UTF-8"},
+  };
+  for (const auto& [codeset, converter] : cases) {
+    SCOPED_TRACE(codeset);
+    EXPECT_EQ(AnsiCodePageOfCharset(codeset), converter);
+  }
+}
+
+TEST(LocaleCodePage, UnmarkedTextFilesInAUtf8Locale) {
+  // Dictionaries, lists and the configuration file: UTF-8 as it is, and
+  // 1251 bytes (no UTF-8) still read, not turned into replacement marks.
+  set_ansi_code_page("UTF-8");
+  EXPECT_EQ(decode_text_lines(utf8(u"дом=хата\n")), std::vector<std::u16string>{u"дом=хата"});
+  EXPECT_EQ(decode_text_lines("\xEB\xE5\xF1=\xE3\xE0\xE9\n"), std::vector<std::u16string>{u"лес=гай"});
+  EXPECT_EQ(ansi_text("\xEB\xE5\xF1", "KOI8-R"), u"КЕЯ");
+}
+
+TEST(LocaleCodePage, TakenFromTheEnvironment) {
+  {
+    testing::ScopedEnv all("LC_ALL", "C.UTF-8");
+    use_locale_code_page();
+    EXPECT_EQ(ansi_code_page(), "UTF-8");
+    EXPECT_EQ(ansi_to_utf16(utf8(u"Мир")), u"Мир");
+  }
+  {
+    // Not installed on most systems: the name still says 1251.
+    testing::ScopedEnv all("LC_ALL", "bg_BG.CP1251");
+    use_locale_code_page();
+    EXPECT_EQ(ansi_code_page(), "windows-1251");
+    EXPECT_EQ(ansi_to_utf16(cp1251(u"Мир")), u"Мир");
+  }
+  {
+    testing::ScopedEnv all("LC_ALL", "C");
+    use_locale_code_page();
+    EXPECT_EQ(ansi_code_page(), "UTF-8");
+  }
 }
 
 TEST(ErrorPrinter, OneEmptyLineBeforeTheFirstError) {

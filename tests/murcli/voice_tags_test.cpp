@@ -82,6 +82,14 @@ TEST(ExtraSpeechTags, SsmlElementsAndEscapedText) {
   EXPECT_EQ(t.OpenTags, u"<voice name=\"a&quot;&gt;&lt;b\">");
 }
 
+TEST(FindVoiceName, AVoiceTheWordNamesComesFirst) {
+  const TVoiceInfoList espeak = {{u"Chinese (Mandarin, latin as English)", u"Chinese (Mandarin, latin as English)"},
+                                 {u"English (Great Britain)", u"English (Great Britain)"},
+                                 {u"English (America)", u"English (America)"}};
+  EXPECT_EQ(FindVoiceName(espeak, u"English"), u"English (Great Britain)");
+  EXPECT_EQ(FindVoiceName(espeak, u"latin"), u"Chinese (Mandarin, latin as English)");
+}
+
 TEST(FindVoiceName, WordStartBeatsEarlierContainment) {
   EXPECT_EQ(FindVoiceName(kVoices, u"VEL"), u"Vela");
   EXPECT_EQ(FindVoiceName(kVoices, u"ovel"), u"NovelaName");

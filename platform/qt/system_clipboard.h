@@ -1,0 +1,19 @@
+// The system clipboard for a console program, which has no windows of its
+// own: the Qt application that serves it is made on first use, on the X
+// display of the session. No Qt header is needed to use it.
+#pragma once
+
+#include <string>
+
+#include "platform/clipboard.h"
+
+namespace wb::platform {
+
+// The clipboard, or null with the reason when there is no display to take
+// it from (DISPLAY not set, or its server not reachable). An application
+// that is already running serves it, whatever its platform; so does the
+// platform QT_QPA_PLATFORM names when it is "offscreen" or "minimal" (the
+// clipboard of this process alone).
+Clipboard* system_clipboard(std::string& reason);
+
+}  // namespace wb::platform
