@@ -208,11 +208,13 @@ TEST(OutputFiles, DevicesAndPipesAreWrittenWhereTheyAreAndNeverRemoved) {
   std::string got;
   std::thread reader([&] { got = read_file(fifo); });
   p.reset();
-  EXPECT_EQ(p.run({"-w", fifo.string(), "-t", "One. Two."}), 0) << p.out.str();
+  EXPECT_EQ(p.run({"-w", fifo.string(), "-vs", p.path("pipe.vis"), "-t", "One. Two."}), 0) << p.out.str();
   reader.join();
   ASSERT_EQ(got.size(), 44u + 18);
   EXPECT_EQ(u32(got, 4), 36u);
   EXPECT_EQ(u32(got, 40), 0u);
+  // The pipe is not read back for the viseme file's format.
+  EXPECT_NE(read_file(p / "pipe.vis").find("## One. Two."), std::string::npos);
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
