@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -65,7 +66,7 @@ mode_t process_umask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
   return 022;
 }
 
@@ -288,23 +289,23 @@ bool is_save_temporary_name(std::string_view name) {
 int clear_stale_temporaries(const fs::path& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  if (ec) return 0;
   int removed = 0;
-  for (const fs::directory_entry& entry : it) {
-    const std::string name = entry.path().filename().string();
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path path = it->path();
+    const std::string name = path.filename().string();
     if (!is_save_temporary_name(name)) continue;
     struct stat st{};
-    if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     const size_t end = name.size() - kRandomLength - 1;
     size_t begin = end;
     while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9') --begin;
-    const long pid = std::stol(name.substr(begin, end - begin));
-    bool stale;
-    if (pid == ::getpid())
-      stale = !temporary_open_here(entry.path());
-    else
-      stale = pid <= 0 || pid > 0x3FFFFFFF || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-    if (stale && ::unlink(entry.path().c_str()) == 0) ++removed;
+    // A number no process can have: not a name a save made.
+    if (end - begin > 10) continue;
+    const long long pid = std::stoll(name.substr(begin, end - begin));
+    if (pid <= 0 || pid > 0x3FFFFFFF) continue;
+    const bool stale = pid == ::getpid() ? !temporary_open_here(path)
+                                         : ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (stale && ::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;
 }

@@ -231,6 +231,7 @@ TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
   put(dir / ("." + std::string("c.txt.wbtmp.") + self + ".zzzzzz"), "left by this process");
   put(dir / ("d.txt.wbtmp." + gone + ".Ab12Cd"), "no leading dot: a user's file");
   put(dir / (".e.txt.wbtmp." + gone + ".Ab12"), "random part too short");
+  put(dir / ".i.txt.wbtmp.123456789012345678901234567890.Ab12Cd", "no process has such a number");
   fs::create_directory(dir / (".f.wbtmp." + gone + ".Ab12Cd"));
   fs::create_symlink("d.txt.wbtmp." + gone + ".Ab12Cd", dir / (".g.wbtmp." + gone + ".Ab12Cd"));
   FileSave open_here;
@@ -240,7 +241,7 @@ TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
   EXPECT_EQ(clear_stale_temporaries(dir.path()), 2);
   EXPECT_FALSE(fs::exists(dir / (".a.txt.wbtmp." + gone + ".Ab12Cd")));
   EXPECT_FALSE(fs::exists(dir / (".c.txt.wbtmp." + self + ".zzzzzz")));
-  EXPECT_EQ(dir.names().size(), 6u);
+  EXPECT_EQ(dir.names().size(), 7u);
   EXPECT_TRUE(fs::exists(open_here.temporary())) << "a save under way is not stale";
   EXPECT_EQ(clear_stale_temporaries(dir / "no such folder"), 0);
 
