@@ -11,6 +11,7 @@
 #include "murcli/text_input.h"
 #include "murcli/unicode_text.h"
 #include "platform/clipboard.h"
+#include "platform/file_replace.h"
 
 namespace wb::murcli {
 namespace {
@@ -128,6 +129,7 @@ class Run {
         return errors_.PrintError("Output folder not found");
     }
     timed_text_settings();
+    if (!o_.OutputFileName.empty() && !o_.ToStdout) clear_stale_temporaries();
     if (o_.RawOutput) o_.IgnoreLength = false;
     if (o_.TimeStretch) o_.SubtitleFitMode = 2;
     if (o_.SubtitleMode) {
@@ -284,6 +286,21 @@ class Run {
     std::ostream& to = o_.ToStdout && c_.warnings ? *c_.warnings : out_;
     if (o_.ToStdout && !c_.warnings) return;
     for (const auto& issue : issues) to << "[Warning] " << issue.text() << "\n";
+  }
+
+  // Temporaries that a killed run left in the folders it writes to.
+  void clear_stale_temporaries() {
+    std::vector<std::filesystem::path> folders;
+    const std::u16string none;
+    for (const std::u16string* name : {static_cast<const std::u16string*>(&o_.OutputFileName), o_.LrcWanted ? &o_.LrcSettings.FileName : &none,
+                                       o_.SrtWanted ? &o_.SrtSettings.FileName : &none,
+                                       o_.VisemesWanted ? &o_.VisemeFileName : &none}) {
+      if (name->empty()) continue;
+      std::filesystem::path folder = std::filesystem::path(path_of(*name)).parent_path();
+      if (folder.empty()) folder = ".";
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const auto& folder : folders) platform::clear_stale_temporaries(folder);
   }
 
   void timed_text_settings() {

@@ -93,8 +93,15 @@ class VoiceEngine {
   virtual void SetPitch(uint32_t pitch) { (void)pitch; }
 
   virtual WaveFormat Format() const = 0;
-  // Asks for another output format; false when the engine cannot give it.
-  virtual bool SetFormat(const WaveFormat& format) { return format.SamplesPerSec == Format().SamplesPerSec; }
+  // Asks for another output format; false when the engine cannot give it
+  // (then its audio is converted). An engine that speaks one format only
+  // takes nothing else: a differing rate, sample size or channel count each
+  // needs the conversion.
+  virtual bool SetFormat(const WaveFormat& format) {
+    const WaveFormat own = Format();
+    return format.SamplesPerSec == own.SamplesPerSec && format.BitsPerSample == own.BitsPerSample &&
+           format.Channels == own.Channels;
+  }
 
   // Synthesizes one chunk in the engine's markup (for the voice modes:
   // 8-bit text) into out. False with a message on an engine error.

@@ -202,12 +202,12 @@ class SubtitleRenderer {
     bool ok = true;
     for (size_t i = 0; i < list_.size() && ok; ++i) {
       if (s_.flags && s_.flags->StopRequested) break;
-      const int64_t p = i == 0 ? 0 : output_ms();
+      const int64_t p = i == 0 ? 0 : OutputPositionMs();
       // The silence before the entry goes out with its audio.
       before_ = p + 1 < list_[i].StartMs ? list_[i].StartMs - p - 1 : 0;
       if (s_.progress) s_.progress->ShowProgress(static_cast<long>(i));
       const std::u16string text = entry_text(i);
-      const int64_t start = ms_of(target_.size() + SilenceBytes(s_.format, before_).size());
+      const int64_t start = ms_of(target_.size() + SilenceByteCount(s_.format, before_));
       if (s_.entry_starts) s_.entry_starts->push_back(start);
       switch (fit) {
         case 1: ok = rate_fit(i, text, start, error); break;
@@ -215,7 +215,7 @@ class SubtitleRenderer {
         default: ok = speak_final(text, s_.saved_rate, error); break;
       }
       if (!ok) break;
-      if (i + 1 == list_.size()) ok = silence(1000, error);
+      if (i + 1 == list_.size()) ok = WriteSilenceToOutput(1000, error);
       ok = ok && target_.EndOfChunk(error);
     }
     if (family_ == EngineFamily::voices && s_.saved_rate != 0) engine_.SetRate(s_.saved_rate);
@@ -225,9 +225,10 @@ class SubtitleRenderer {
 
  private:
   int64_t ms_of(uint64_t bytes) const { return AudioMs(bytes, s_.format); }
-  int64_t output_ms() const { return ms_of(target_.size()); }
+  // The length of the output so far.
+  int64_t OutputPositionMs() const { return ms_of(target_.size()); }
 
-  bool silence(int64_t ms, std::string& error) { return target_.Write(SilenceBytes(s_.format, ms), error); }
+  bool WriteSilenceToOutput(int64_t ms, std::string& error) { return WriteSilence(target_, s_.format, ms, error); }
 
   // Milliseconds of digital silence at the start of the audio (a stop
   // consonant's closure, the engine's lead-in).
@@ -276,7 +277,7 @@ class SubtitleRenderer {
   // speech is heard when the slot opens.
   bool append(const Collector& c, bool with_visemes, std::string& error) {
     const int64_t lead = std::min({lead_in_ms(c.audio), kLeadInMs, before_});
-    if (!silence(before_ - lead, error)) return false;
+    if (!WriteSilenceToOutput(before_ - lead, error)) return false;
     before_ = 0;
     if (with_visemes && s_.visemes)
       for (const auto& [byte, viseme] : c.visemes) s_.visemes->Viseme(target_.size() + byte, viseme);

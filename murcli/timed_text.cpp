@@ -1,10 +1,9 @@
 #include "murcli/timed_text.h"
 
-#include <fstream>
-
 #include "murcli/input_checks.h"
 #include "murcli/render_routines.h"
 #include "murcli/unicode_text.h"
+#include "platform/file_replace.h"
 
 namespace wb::murcli {
 namespace {
@@ -124,17 +123,14 @@ bool SaveTextList(const std::string& path, const TextList& lines, int encoding) 
   } else {
     bytes = text_to_code_page(text, ansi_code_page());
   }
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return platform::save_file_replacing(path, bytes);
 }
 
 TimedText::TimedText(const Options& o) : o_(o), lrc_(o.LrcWanted), srt_(o.SrtWanted) {
   if (lrc_) lrc_list_ = LrcIdTags(o.LrcSettings);
 }
 
-void TimedText::Emit(bool clip, std::u16string_view subtitle_text, int64_t output_ms, int64_t chunk_silence) {
+void TimedText::EmitTimedText(bool clip, std::u16string_view subtitle_text, int64_t output_ms, int64_t chunk_silence) {
   const std::u16string text = CleanTimedText(subtitle_text);
   const int64_t start = chunk_end_;
   chunk_end_ = output_ms;

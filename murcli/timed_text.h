@@ -33,8 +33,9 @@ void AddLrcLines(TextList& list, std::u16string_view text, int max_length, int64
 TextList LrcIdTags(const TLRCData& settings);
 
 // Lines ending with CR LF: encoding 0 the ANSI code page, 1 UTF-8 with a
-// byte-order mark, 2 UTF-16 little-endian with one. False when the file
-// cannot be written.
+// byte-order mark, 2 UTF-16 little-endian with one. Saved whole through the
+// one save path (a failure leaves the old file as it was); false when the
+// file cannot be written.
 bool SaveTextList(const std::string& path, const TextList& lines, int encoding);
 
 // The timed-text state of one write loop.
@@ -45,7 +46,7 @@ class TimedText {
 
   // After a chunk (clip false) or a clip (clip true): its lines and entries,
   // from the previous end to output_ms.
-  void Emit(bool clip, std::u16string_view subtitle_text, int64_t output_ms, int64_t chunk_silence);
+  void EmitTimedText(bool clip, std::u16string_view subtitle_text, int64_t output_ms, int64_t chunk_silence);
   // Blank-line flags of the LRC file.
   bool blank_pending = false, blank_next = false;
   // Saves the files (errors ignored).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "murcli/render_routines.h"
@@ -121,9 +122,14 @@ std::vector<std::u16string> VisemeLines(const VisemeLog& log, const WaveFormat& 
   return lines;
 }
 
-bool WriteVisemeFile(const std::string& wav, const std::string& path, const VisemeLog& log, std::string& error) {
+bool WriteVisemeFile(const std::string& wav, const std::string& path, const VisemeLog& log, std::string& error,
+                     const WaveFormat* written_format) {
   WaveFormat format{0, 0, 0, 0, 0, 1};
-  if (!read_wav_format(wav, format)) {
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(wav, ec);
+  if (!regular && written_format) {
+    format = *written_format;
+  } else if (!regular || !read_wav_format(wav, format)) {
     error = "cannot read the wave format of " + wav;
     return false;
   }

@@ -46,7 +46,10 @@ std::vector<std::u16string> VisemeLines(const VisemeLog& log, const WaveFormat& 
 // Reads the format of the WAV file wav and writes the viseme file: UTF-8
 // with a byte-order mark, CR LF line ends. False with a message when the
 // WAV file cannot be read or the file cannot be written; true without a
-// file when the WAV file's format has a zero field.
-bool WriteVisemeFile(const std::string& wav, const std::string& path, const VisemeLog& log, std::string& error);
+// file when the WAV file's format has a zero field. A WAV "file" that is
+// not a regular file (a pipe, a device) is not read back: written_format,
+// the format it was written in, stands for it.
+bool WriteVisemeFile(const std::string& wav, const std::string& path, const VisemeLog& log, std::string& error,
+                     const WaveFormat* written_format = nullptr);
 
 }  // namespace wb::murcli

@@ -458,7 +458,7 @@ bool EngineSet::Render(const RenderRequest& r) {
 bool EngineSet::write_visemes(const RenderRequest& r, const VisemeLog& visemes) {
   std::string error;
   if (WriteVisemeFile(utf16_to_utf8(r.options->OutputFileName), utf16_to_utf8(r.options->VisemeFileName), visemes,
-                      error))
+                      error, &EngineFormat))
     return true;
   if (r.out) *r.out << "\nError: viseme file saving error (" << error << ")\n";
   return false;

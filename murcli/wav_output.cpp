@@ -1,8 +1,8 @@
 #include "murcli/wav_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace wb::murcli {
 namespace {
@@ -59,81 +59,89 @@ std::vector<uint8_t> StdoutWavHeader(const WaveFormat& f, uint32_t data_size) {
   return b;
 }
 
-WavFileTarget::WavFileTarget(std::string path, const WaveFormat& format) : path_(std::move(path)), format_(format) {}
-
-WavFileTarget::~WavFileTarget() {
-  if (!file_) return;
-  std::fclose(file_);
-  std::error_code ec;
-  std::filesystem::remove(path_, ec);
+bool WriteWaveHeader(platform::FileSave& file, const WaveFormat& format, std::string& error) {
+  return file.write(WavHeader(format, 0), error);
 }
 
-bool WavFileTarget::open(std::string& error) {
-  file_ = std::fopen(path_.c_str(), "wb");
-  if (!file_) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const auto header = WavHeader(format_, 0);
-  std::vector<uint8_t> zero_sizes = header;
-  std::memset(zero_sizes.data() + 4, 0, 4);
-  if (std::fwrite(zero_sizes.data(), 1, zero_sizes.size(), file_) != zero_sizes.size() || std::fflush(file_) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
+bool FixWaveSizes(platform::FileSave& file, std::string& error) {
+  const uint64_t length = file.size();
+  if (length < 44) return true;
+  std::vector<uint8_t> riff, data;
+  put32(riff, static_cast<uint32_t>(length - 8));
+  put32(data, static_cast<uint32_t>(length - 44));
+  return file.write_at(4, riff, error) && file.write_at(40, data, error);
+}
+
+WavFileTarget::WavFileTarget(std::string path, const WaveFormat& format) : path_(std::move(path)), format_(format) {}
+
+bool WavFileTarget::open(std::string& error) { return file_.open(path_, error) && WriteWaveHeader(file_, format_, error); }
+
+bool WavFileTarget::Fits(uint64_t more, std::string& error) const {
+  if (data_size_ + more <= WavDataLimit(44)) return true;
+  error = "audio too long for a WAV file";
+  return false;
 }
 
 bool WavFileTarget::Write(std::span<const uint8_t> bytes, std::string& error) {
-  if (!file_) {
+  if (!file_.is_open()) {
     error = "file not open";
     return false;
   }
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (!Fits(bytes.size(), error) || !file_.write(bytes, error)) return false;
   data_size_ += bytes.size();
   return true;
 }
 
 bool WavFileTarget::close(std::string& error) {
-  if (!file_) return false;
-  if (data_size_ > 0xFFFFFFFFull - 36) {
-    error = "audio too long for a WAV file";
+  if (!file_.is_open()) return false;
+  // A pipe keeps the sizes of a header written before its data.
+  if (file_.seekable() && !FixWaveSizes(file_, error)) {
+    file_.abandon();
     return false;
   }
-  const auto header = WavHeader(format_, static_cast<uint32_t>(data_size_));
-  bool ok = std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0 &&
-            std::fwrite(header.data(), 1, header.size(), file_) == header.size() && std::fflush(file_) == 0;
-  if (!ok) error = std::strerror(errno);
-  if (std::fclose(file_) != 0 && ok) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  file_ = nullptr;
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
-  return ok;
+  return file_.commit(error);
 }
 
-bool StdoutTarget::Write(std::span<const uint8_t> bytes, std::string&) {
-  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+StdoutTarget::~StdoutTarget() {
+  if (spool_) std::fclose(spool_);
+}
+
+bool StdoutTarget::Fits(uint64_t more, std::string& error) const {
+  if (raw_ || ignore_length_ || size() + more <= WavDataLimit(46)) return true;
+  error = "audio too long for a WAV image";
+  return false;
+}
+
+bool StdoutTarget::Write(std::span<const uint8_t> bytes, std::string& error) {
+  if (streaming()) {
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    if (pending_.size() < kStreamBlock) return true;
+    std::vector<uint8_t> block;
+    block.swap(pending_);
+    return SendToStdout(block, 0, error);
+  }
+  if (!Fits(bytes.size(), error)) return false;
+  if (!spool_ && !(spool_ = std::tmpfile())) {
+    error = std::string("cannot keep the audio until the end (") + std::strerror(errno) + ")";
+    return false;
+  }
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), spool_) != bytes.size()) {
+    error = std::strerror(errno);
+    return false;
+  }
+  spooled_ += bytes.size();
   return true;
 }
 
-bool StdoutTarget::put(std::string& error) {
+bool StdoutTarget::SendToStdout(std::span<const uint8_t> bytes, uint64_t data_size, std::string& error) {
   if (!raw_ && header_pending_) {
     header_pending_ = false;
-    const auto header = StdoutWavHeader(format_, ignore_length_ ? 0 : clamp32(pending_.size()));
+    const auto header = StdoutWavHeader(format_, ignore_length_ ? 0 : clamp32(data_size));
     out_.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
   }
-  out_.write(reinterpret_cast<const char*>(pending_.data()), static_cast<std::streamsize>(pending_.size()));
+  out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out_.flush();
-  written_ += pending_.size();
-  pending_.clear();
+  written_ += bytes.size();
   if (!out_) {
     error = "standard output write error";
     return false;
@@ -143,12 +151,35 @@ bool StdoutTarget::put(std::string& error) {
 
 bool StdoutTarget::EndOfChunk(std::string& error) {
   if (!streaming() || pending_.empty()) return true;
-  return put(error);
+  std::vector<uint8_t> block;
+  block.swap(pending_);
+  return SendToStdout(block, 0, error);
 }
 
 bool StdoutTarget::finish(std::string& error) {
-  if (streaming() && pending_.empty()) return true;
-  return put(error);
+  if (streaming()) return EndOfChunk(error);
+  // The header with the exact size, then the kept audio piece by piece.
+  const uint64_t total = spooled_;
+  spooled_ = 0;
+  if (!SendToStdout({}, total, error)) return false;
+  if (!spool_) return true;
+  if (std::fflush(spool_) != 0 || std::fseek(spool_, 0, SEEK_SET) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::vector<uint8_t> piece(kStreamBlock);
+  for (uint64_t left = total; left > 0;) {
+    const size_t n = std::fread(piece.data(), 1, static_cast<size_t>(std::min<uint64_t>(left, piece.size())), spool_);
+    if (n == 0) {
+      error = "cannot read the kept audio";
+      return false;
+    }
+    if (!SendToStdout(std::span<const uint8_t>(piece.data(), n), total, error)) return false;
+    left -= n;
+  }
+  std::fclose(spool_);
+  spool_ = nullptr;
+  return true;
 }
 
 }  // namespace wb::murcli

@@ -1,6 +1,7 @@
 #include "murcli/write_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -97,7 +98,7 @@ class WriteLoop {
         pending_silence = 0;
         if (!silence(ms, error)) return false;
         // The next chunk's lines start after the pause.
-        if (timed_) timed_->Emit(false, u"", output_ms(), 0);
+        if (timed_) timed_->EmitTimedText(false, u"", OutputTimeMs(), 0);
         continue;
       }
       bool paragraph_break = false;
@@ -131,7 +132,7 @@ class WriteLoop {
             }
             if (s_.progress) s_.progress->ShowProgress(pos);
             if (!silence(p->milliseconds, error)) return false;
-            if (timed_) timed_->Emit(false, u"", output_ms(), 0);
+            if (timed_) timed_->EmitTimedText(false, u"", OutputTimeMs(), 0);
             continue;
           }
           malformed = true;
@@ -142,7 +143,7 @@ class WriteLoop {
             if (timed_) timed_->blank_pending = timed_->blank_next = false;
             bool inserted = false;
             if (!insert_clip(utf16_to_utf8(a->file_name), inserted, error)) return false;
-            if (inserted && timed_) timed_->Emit(true, u"", output_ms(), 0);
+            if (inserted && timed_) timed_->EmitTimedText(true, u"", OutputTimeMs(), 0);
             continue;
           }
           malformed = true;
@@ -192,14 +193,14 @@ class WriteLoop {
         if (timed_) timed_->blank_next = o_.LrcBlankLines == 2 ? paragraph_break : o_.LrcBlankLines == 1;
       }
       if (!speak(prepare(chunk, pause_markup), error)) return false;
-      if (timed_) timed_->Emit(false, subtitle, output_ms(), chunk_silence);
+      if (timed_) timed_->EmitTimedText(false, subtitle, OutputTimeMs(), chunk_silence);
     } while (pos < length_);
     return true;
   }
 
  private:
   // The playing time of everything written so far.
-  int64_t output_ms() const {
+  int64_t OutputTimeMs() const {
     const double per_ms = static_cast<double>(s_.format.SamplesPerSec) * s_.format.BitsPerSample * s_.format.Channels;
     return per_ms > 0 ? static_cast<int64_t>(static_cast<double>(target_.size()) * 8000.0 / per_ms) : 0;
   }
@@ -269,7 +270,8 @@ class WriteLoop {
     TargetOutput out(target_, s_.word_bytes, s_.engine_format, s_.format, s_.visemes, prepared);
     std::string engine_error;
     if (!s_.engine->Speak(prepared, out, engine_error)) {
-      error = engine_error;
+      // An engine stopped by the target's failure reports the target's.
+      error = out.failed() ? out.error() : engine_error;
       return false;
     }
     if (!out.finish()) {
@@ -295,8 +297,7 @@ class WriteLoop {
   }
 
   bool silence(int64_t ms, std::string& error) {
-    const auto bytes = SilenceBytes(s_.format, ms);
-    return target_.Write(bytes, error) && target_.EndOfChunk(error);
+    return WriteSilence(target_, s_.format, ms, error) && target_.EndOfChunk(error);
   }
 
   const WriteLoopSetup& s_;
@@ -312,12 +313,27 @@ class WriteLoop {
 
 }  // namespace
 
-std::vector<uint8_t> SilenceBytes(const WaveFormat& f, int64_t ms) {
-  if (ms <= 0 || f.BlockAlign == 0) return {};
-  // Rounded to the nearest byte (halves to even), then down to whole frames.
-  auto n = static_cast<uint64_t>(std::nearbyint(static_cast<double>(ms) / 1000.0 * f.SamplesPerSec * f.BlockAlign));
-  n -= n % f.BlockAlign;
-  return std::vector<uint8_t>(n, f.BitsPerSample == 8 ? 0x80 : 0x00);
+uint64_t SilenceByteCount(const WaveFormat& f, int64_t ms) {
+  if (ms <= 0 || f.BlockAlign == 0) return 0;
+  // Far beyond what any target takes; keeps the conversion defined.
+  constexpr double kMost = 4.0e18;
+  const double exact = std::nearbyint(static_cast<double>(ms) / 1000.0 * f.SamplesPerSec * f.BlockAlign);
+  auto n = static_cast<uint64_t>(std::min(exact, kMost));
+  return n - n % f.BlockAlign;
+}
+
+bool WriteSilence(AudioTarget& target, const WaveFormat& f, int64_t ms, std::string& error) {
+  uint64_t left = SilenceByteCount(f, ms);
+  if (left == 0) return true;
+  if (!target.Fits(left, error)) return false;
+  std::array<uint8_t, kSilencePiece> piece;
+  piece.fill(f.BitsPerSample == 8 ? 0x80 : 0x00);
+  while (left > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
+    if (!target.Write(std::span<const uint8_t>(piece.data(), n), error)) return false;
+    left -= n;
+  }
+  return true;
 }
 
 std::u16string PrepareText(std::u16string_view text, const std::u16string& silence_begin,

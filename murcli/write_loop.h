@@ -38,6 +38,13 @@ class AudioTarget {
     return true;
   }
   virtual uint64_t size() const = 0;
+  // False with a message when `more` bytes beyond size() could never be
+  // kept (a WAV file cannot hold 4 GiB); asked before long silences, so
+  // that nothing is written in vain.
+  virtual bool Fits(uint64_t more, std::string& error) const {
+    (void)more, (void)error;
+    return true;
+  }
 };
 
 // Audio kept in memory.
@@ -51,8 +58,14 @@ class MemoryTarget : public AudioTarget {
   std::vector<uint8_t> data;
 };
 
-// ms of silence in a format: whole frames, 0x80 for 8-bit samples.
-std::vector<uint8_t> SilenceBytes(const WaveFormat& format, int64_t milliseconds);
+// Bytes of ms of silence in a format: rounded to the nearest byte (halves
+// to even), then down to whole frames; 0 for ms <= 0.
+uint64_t SilenceByteCount(const WaveFormat& format, int64_t milliseconds);
+// Appends ms of silence (0 bytes, 0x80 for 8-bit samples) to the target in
+// pieces of at most kSilencePiece bytes from one fixed buffer, however long
+// the silence; false with the target's message.
+inline constexpr size_t kSilencePiece = 8000;
+bool WriteSilence(AudioTarget& target, const WaveFormat& format, int64_t milliseconds, std::string& error);
 
 // The trimmed text with the begin and end silences (-sb, -se) around it:
 // leading white space cut to one character, trailing white space removed.

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
+#include "platform/file_replace.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
@@ -22,6 +23,7 @@ void reset_platform_state() {
   set_clock(nullptr);
   set_window_host(nullptr);
   default_window_host().reset();
+  set_save_fault(std::nullopt);
 }
 
 }  // namespace wb::platform

@@ -9,6 +9,7 @@
 #include "foundation/common.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"
@@ -48,36 +49,17 @@ std::u16string from_utf16le(std::string_view b) {
   return out;
 }
 
-// Writes the whole file through a temporary one and a rename. On failure
-// the old file stays as it was and a box says what went wrong.
+// Writes the whole file through the one save path (a uniquely named
+// temporary in the same folder, flushed, then renamed over the file). On
+// failure the old file stays as it was and a box says what went wrong.
 bool save_whole(const fs::path& file, std::string_view bytes) {
-  fs::path tmp = file;
-  tmp += ".tmp";
-  errno = 0;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (out) out.flush();
-    if (!out) {
-      int err = errno ? errno : EIO;
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      format_glMsgW(u"Cannot open %s, reason: %s, (errno = %d).", cp1251::utf8_to_utf16(file.string()).c_str(),
-                    reason_of(err).c_str(), err);
-      error_box(0, glMsgW);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    format_glMsgW(u"Cannot open %s, reason: %s, (errno = %d).", cp1251::utf8_to_utf16(file.string()).c_str(),
-                  cp1251::utf8_to_utf16(ec.message()).c_str(), ec.value());
-    error_box(0, glMsgW);
-    return false;
-  }
-  return true;
+  std::string why;
+  int err = 0;
+  if (p::save_file_replacing(file, bytes, &why, &err)) return true;
+  format_glMsgW(u"Cannot open %s, reason: %s, (errno = %d).", cp1251::utf8_to_utf16(file.string()).c_str(),
+                cp1251::utf8_to_utf16(why).c_str(), err);
+  error_box(0, glMsgW);
+  return false;
 }
 
 bool holds_pairs(std::string_view b, const char* const pairs[4]) {

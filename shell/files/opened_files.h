@@ -8,9 +8,11 @@
 // created). The main window's result list takes RTF only.
 //
 // The recent file and the bookmark live in the data folder dir_alt as raw
-// little-endian UTF-16 without byte-order mark; each is written to a
-// temporary file first and renamed over the old one, so a failed write
-// leaves the old file whole (and says so in a box; the program goes on).
+// little-endian UTF-16 without byte-order mark; each is saved through the
+// one save path (platform/file_replace.h: a uniquely named temporary,
+// flushed with its folder, renamed over the old file), so a failed write or
+// a crash leaves the old file whole (a failure says so in a box; the
+// program goes on).
 #pragma once
 
 #include <cstdint>

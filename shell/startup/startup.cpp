@@ -11,6 +11,7 @@
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "platform/file_replace.h"
 #include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/form_generation.h"
@@ -141,6 +142,9 @@ StartupReport run_startup(const StartupOptions& options) {
   start_dir = with_separator(start);
   dir_alt = start / "alt";
   dir_altA = cp1251::from_utf8(dir_alt.string());
+  // Temporaries of saves that a crash or a kill cut short.
+  platform::clear_stale_temporaries(start);
+  platform::clear_stale_temporaries(dir_alt);
   // No outside speech engine on this system; recorded parts in the data folder.
   gl_dir_customdic = dir_altA;
   auto recorded = [](const char* name) {

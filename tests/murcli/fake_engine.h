@@ -3,6 +3,7 @@
 // what reached the audio.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,14 @@ class FakeEngine : public VoiceEngine {
   void SetPitch(uint32_t p) override { pitch = p; }
   WaveFormat Format() const override { return format; }
   bool SetFormat(const WaveFormat& f) override {
+    if (one_format) return VoiceEngine::SetFormat(f);
     if (!formats_settable) return false;
     format = f;
     return true;
   }
   bool Speak(std::u16string_view chunk, SpeechOutput& out, std::string& error) override {
     chunks.emplace_back(chunk);
+    if (on_speak) on_speak();
     if (fail_speaking) {
       error = "engine failure";
       return false;
@@ -52,6 +55,10 @@ class FakeEngine : public VoiceEngine {
 
   bool exists = true;
   bool formats_settable = true;
+  // Speaks its own format only, as an engine without a format choice does.
+  bool one_format = false;
+  // Called as each chunk is spoken.
+  std::function<void()> on_speak;
   bool fail_speaking = false;
   std::u16string default_description;
   std::optional<Range> speed_range, pitch_range;

@@ -298,7 +298,7 @@ TEST(RenderRoads, SubtitleEntriesGoToTheFileAtTheirTimes) {
   failing.o.OutputFileName = run.o.OutputFileName;
   EXPECT_FALSE(failing.render(OutputRoad::file));
   EXPECT_EQ(failing.out.str(), "\nError: file saving error (engine failure)\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + data) << "the old file stays whole";
 }
 
 TEST(RenderRoads, StandardOutputCarriesOnlyTheAudio) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,10 +164,66 @@ TEST(PrepareText, TrimsAndAddsSilences) {
   EXPECT_EQ(PrepareText(u"\r\n\tx\r\n", u"<b>", u"<e>"), u"<b>\tx<e>");
 }
 
-TEST(SilenceBytes, WholeFramesInTheFormat) {
-  EXPECT_EQ(SilenceBytes(PcmFormat(22050, 16, 1), 100).size(), 4410u);
-  EXPECT_EQ(SilenceBytes(PcmFormat(8000, 8, 2), 10), std::vector<uint8_t>(160, 0x80));
-  EXPECT_TRUE(SilenceBytes(PcmFormat(8000, 8, 2), -5).empty());
+// Counts what reaches it, and the largest single write.
+struct CountingTarget : AudioTarget {
+  bool Write(std::span<const uint8_t> bytes, std::string&) override {
+    total += bytes.size();
+    largest = std::max(largest, bytes.size());
+    ++writes;
+    // The ends and the middle of each piece are silence.
+    if (!bytes.empty())
+      other_bytes += (bytes.front() != value) + (bytes[bytes.size() / 2] != value) + (bytes.back() != value);
+    return true;
+  }
+  bool Fits(uint64_t more, std::string& error) const override {
+    if (total + more <= limit) return true;
+    error = "too long";
+    return false;
+  }
+  uint64_t size() const override { return total; }
+  uint8_t value = 0;
+  uint64_t limit = UINT64_MAX;
+  uint64_t total = 0, other_bytes = 0;
+  size_t largest = 0, writes = 0;
+};
+
+TEST(WriteSilence, WholeFramesFromOneSmallBufferHoweverLong) {
+  struct Case {
+    WaveFormat format;
+    int64_t ms;
+    uint64_t bytes;
+    size_t writes;
+  } cases[] = {
+      {PcmFormat(22050, 16, 1), 1000, 44100, 6},
+      {PcmFormat(11025, 16, 2), 1, 44, 1},  // 44.1 bytes: 44, a whole number of frames
+      {PcmFormat(22050, 16, 1), 100, 4410, 1},
+      {PcmFormat(8001, 8, 1), 1000, 8001, 2},  // one piece of 8,000 and one of 1
+      {PcmFormat(8000, 8, 2), 10, 160, 1},
+      {PcmFormat(8000, 8, 2), -5, 0, 0},
+      {PcmFormat(8000, 8, 2), 0, 0, 0},
+      // Five and a half hours: 873 MB, never more than 8,000 bytes at once.
+      {PcmFormat(22050, 16, 1), 19'800'000, 873'180'000, 109'148},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    CountingTarget t;
+    t.value = c.format.BitsPerSample == 8 ? 0x80 : 0;
+    std::string error;
+    ASSERT_TRUE(WriteSilence(t, c.format, c.ms, error));
+    EXPECT_EQ(t.total, c.bytes);
+    EXPECT_EQ(SilenceByteCount(c.format, c.ms), c.bytes);
+    EXPECT_EQ(t.writes, c.writes);
+    EXPECT_LE(t.largest, kSilencePiece);
+    EXPECT_EQ(t.other_bytes, 0u);
+  }
+  // A target that cannot take it all is told before anything is written.
+  CountingTarget small;
+  small.limit = 1'000'000;
+  std::string error;
+  EXPECT_FALSE(WriteSilence(small, PcmFormat(22050, 16, 1), 2'000'000'000, error));
+  EXPECT_EQ(error, "too long");
+  EXPECT_EQ(small.total, 0u);
+  EXPECT_EQ(SilenceByteCount(PcmFormat(48000, 16, 2), INT64_MAX) % 4, 0u) << "defined for any length";
 }
 
 uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
@@ -248,15 +306,20 @@ std::vector<uint8_t> read_all(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(WavFileTarget, SizesWrittenAtCloseAndUnfinishedFilesRemoved) {
+TEST(WavFileTarget, TheFileAppearsWholeAtCloseAndAnUnfinishedOneLeavesTheOldFile) {
   testkit::TempDir dir;
   const auto path = dir.path() / "out.wav";
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) n.push_back(e.path().filename().string());
+    return n;
+  };
   std::string error;
   {
     WavFileTarget t(path.string(), PcmFormat(22050, 16, 1));
     ASSERT_TRUE(t.open(error));
     ASSERT_TRUE(t.Write(std::vector<uint8_t>(100, 3), error));
-    EXPECT_EQ(u32(read_all(path), 40), 0u) << "sizes stay 0 until the file is closed";
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no half-written file under the name";
     ASSERT_TRUE(t.close(error));
   }
   auto b = read_all(path);
@@ -269,10 +332,33 @@ TEST(WavFileTarget, SizesWrittenAtCloseAndUnfinishedFilesRemoved) {
     ASSERT_TRUE(t.open(error));
     ASSERT_TRUE(t.Write(std::vector<uint8_t>(10, 3), error));
   }
-  EXPECT_FALSE(std::filesystem::exists(path)) << "an unfinished file does not stay";
+  EXPECT_EQ(read_all(path), b) << "an unfinished file leaves the old one whole";
+  EXPECT_EQ(names(), std::vector<std::string>{"out.wav"});
   WavFileTarget missing((dir.path() / "no" / "such.wav").string(), PcmFormat(22050, 16, 1));
   EXPECT_FALSE(missing.open(error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(WavFileTarget, AudioAWavFileCannotDescribeIsRefusedBeforeItIsWritten) {
+  testkit::TempDir dir;
+  WavFileTarget t((dir.path() / "out.wav").string(), PcmFormat(22050, 16, 1));
+  std::string error;
+  ASSERT_TRUE(t.open(error));
+  EXPECT_TRUE(t.Fits(0xFFFFFFFFull - 36, error));
+  EXPECT_FALSE(t.Fits(0xFFFFFFFFull - 35, error));
+  EXPECT_EQ(error, "audio too long for a WAV file");
+  EXPECT_EQ(t.size(), 0u);
+}
+
+TEST(StdoutTarget, AStreamedChunkGoesOutBeforeItGrowsLarge) {
+  std::ostringstream out;
+  StdoutTarget t(out, PcmFormat(22050, 16, 1), true, false);
+  std::string error;
+  std::vector<uint8_t> piece(8000, 5);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(t.Write(piece, error));
+  EXPECT_GE(out.str().size(), 160000u - StdoutTarget::kStreamBlock);
+  ASSERT_TRUE(t.EndOfChunk(error));
+  EXPECT_EQ(out.str().size(), 160000u);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
@@ -190,7 +192,16 @@ TEST_F(OpenedFiles, AlignerRangeRelabelsTheBulgarianTextWindowsItem) {
   hBgText = 0;
 }
 
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(OpenedFiles, RecentFileIsRawUtf16AndReplacedWhole) {
+  // What an older save left under a fixed temporary name is in no one's way.
+  std::filesystem::create_directory(dir.path() / "recent_fileW.txt.tmp");
   gl_droppedW = u16("/тук/file.txt");
   save_recent_file();
   EXPECT_EQ(read_all(dir.path() / "recent_fileW.txt"), le(gl_droppedW));
@@ -198,19 +209,48 @@ TEST_F(OpenedFiles, RecentFileIsRawUtf16AndReplacedWhole) {
   save_recent_file();
   EXPECT_EQ(read_all(dir.path() / "recent_fileW.txt"), le(u"/x"));
   EXPECT_EQ(read_recent_file(), u"/x");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "recent_fileW.txt.tmp"));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"recent_fileW.txt", "recent_fileW.txt.tmp"}))
+      << "no temporary left behind";
 }
 
 TEST_F(OpenedFiles, FailedSaveKeepsTheOldFileAndTheProgramGoesOn) {
   gl_droppedW = u"/old";
   save_recent_file();
-  // A folder where the temporary file must go makes the write fail.
-  std::filesystem::create_directory(dir.path() / "recent_fileW.txt.tmp");
+  SaveFault full;
+  full.after_bytes = 2;
+  set_save_fault(full);
   gl_droppedW = u"/new";
   save_recent_file();
   EXPECT_EQ(read_all(dir.path() / "recent_fileW.txt"), le(u"/old"));
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0].caption, u"Oops!");
+  EXPECT_EQ(boxes()[0].text, u"Cannot open " + path16(dir.path() / "recent_fileW.txt") +
+                                 u", reason: No space left on device, (errno = 28).");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"recent_fileW.txt"});
+}
+
+TEST_F(OpenedFiles, BookmarkKilledWhileSavingIsOldOrNewAndItsTemporaryGoesAtStart) {
+  text.set_text(u"first mark and second mark");
+  hReFocus = &text;
+  text.set_selection({0, 10});
+  save_bookmark();
+  for (SaveStep step : {SaveStep::write, SaveStep::sync, SaveStep::rename, SaveStep::folder_sync}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    SaveFault kill;
+    kill.step = step;
+    kill.after_bytes = 3;
+    kill.kill = true;
+    set_save_fault(kill);
+    text.set_selection({15, 26});
+    save_bookmark();
+    const std::string left = read_all(dir.path() / "bookmarkW.txt");
+    EXPECT_EQ(left, le(step == SaveStep::folder_sync ? u"second mark" : u"first mark"));
+    clear_stale_temporaries(dir.path());
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"bookmarkW.txt"});
+    text.set_selection({0, 10});
+    save_bookmark();
+  }
 }
 
 TEST_F(OpenedFiles, BookmarkLengthRules) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
@@ -45,8 +46,18 @@ TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
   d.list("b_easy", {{"дом", "house"}}, {.packed = true});
   d.list("b_en_bg", {{"plain", std::nullopt}});  // ordinary mode reads packed files only
   d.write_settings();
+  // A save that a crash cut short left its temporaries; a user's file with
+  // a like name stays.
+  const auto stale = [](const std::filesystem::path& folder) {
+    return folder / ".recent_fileW.txt.wbtmp.1073741823.aB3dE9";
+  };
+  for (const auto& f : {stale(d.start_dir()), stale(d.start_dir() / "alt"), d.start_dir() / "alt" / "notes.wbtmp.txt"})
+    std::fclose(std::fopen(f.c_str(), "w"));
 
   StartupReport r = start(d);
+  EXPECT_FALSE(std::filesystem::exists(stale(d.start_dir())));
+  EXPECT_FALSE(std::filesystem::exists(stale(d.start_dir() / "alt")));
+  EXPECT_TRUE(std::filesystem::exists(d.start_dir() / "alt" / "notes.wbtmp.txt"));
 
   EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 200000);
   EXPECT_EQ(dir_alt, d.start_dir() / "alt");

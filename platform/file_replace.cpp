@@ -1,0 +1,318 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+namespace wb::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMark = ".wbtmp.";
+constexpr size_t kRandomLength = 6;  // the XXXXXX of mkostemp
+constexpr size_t kNamePartMax = 180;  // room for the mark, the pid and the random part within NAME_MAX
+
+struct SaveState {
+  std::mutex lock;
+  std::set<std::string> open_temporaries;  // of this process
+  std::optional<SaveFault> fault;
+};
+
+SaveState& state() {
+  static SaveState s;
+  return s;
+}
+
+void keep_temporary(const fs::path& p) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().open_temporaries.insert(p.string());
+}
+
+void drop_temporary(const fs::path& p) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().open_temporaries.erase(p.string());
+}
+
+bool temporary_open_here(const fs::path& p) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  return state().open_temporaries.count(p.string()) != 0;
+}
+
+// The fault this save takes, if it is the chosen one.
+std::optional<SaveFault> take_fault() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  auto& f = state().fault;
+  if (!f) return std::nullopt;
+  if (f->skip_saves > 0) {
+    --f->skip_saves;
+    return std::nullopt;
+  }
+  std::optional<SaveFault> taken = f;
+  f.reset();
+  return taken;
+}
+
+mode_t process_umask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+  return 022;
+}
+
+// The file a path names once its symbolic links are followed (the last one
+// may point to a file that does not exist yet).
+bool follow_links(fs::path p, fs::path& out, int& err) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st{};
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) {
+        err = errno;
+        return false;
+      }
+      out = p;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      out = p;
+      return true;
+    }
+    std::error_code ec;
+    const fs::path link = fs::read_symlink(p, ec);
+    if (ec) {
+      err = ec.value();
+      return false;
+    }
+    p = link.is_absolute() ? link : p.parent_path() / link;
+  }
+  err = ELOOP;
+  return false;
+}
+
+void sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileSave::~FileSave() {
+  if (fd_ >= 0 || !temporary_.empty()) abandon();
+}
+
+bool FileSave::fail(std::string& error, int err) {
+  errno_ = err;
+  error = std::strerror(err);
+  return false;
+}
+
+bool FileSave::open(const fs::path& target, std::string& error) {
+  if (fd_ >= 0 || !temporary_.empty()) abandon();
+  dead_ = false;
+  size_ = 0;
+  temporary_.clear();
+  fault_ = take_fault();
+  if (const SaveFault* f = fault(SaveStep::create)) return fail(error, f->error);
+
+  struct stat st{};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device, a FIFO, a terminal: written where it is, never replaced.
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) return fail(error, errno);
+    target_ = target;
+    seekable_ = ::lseek(fd_, 0, SEEK_CUR) != static_cast<off_t>(-1);
+    return true;
+  }
+  int err = 0;
+  if (!follow_links(target, target_, err)) return fail(error, err);
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+
+  std::string part = target_.filename().string();
+  if (part.size() > kNamePartMax) part.resize(kNamePartMax);
+  std::string name = (target_.parent_path() / ("." + part + std::string(kMark) + std::to_string(::getpid()) + "." +
+                                               std::string(kRandomLength, 'X')))
+                         .string();
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) return fail(error, errno);
+  temporary_ = name;
+  keep_temporary(temporary_);
+  seekable_ = true;
+  // The new file keeps the old one's permissions and owner; a new one gets
+  // what the process would give any file it creates.
+  if (exists) {
+    ::fchmod(fd_, st.st_mode & 07777);
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+      if (::fchown(fd_, st.st_uid, st.st_gid) != 0) ::fchmod(fd_, st.st_mode & 0777);
+  } else {
+    ::fchmod(fd_, 0666 & ~process_umask());
+  }
+  return true;
+}
+
+bool FileSave::write(std::span<const uint8_t> bytes, std::string& error) {
+  if (dead_) return fail(error, ECANCELED);
+  if (fd_ < 0) return fail(error, EBADF);
+  size_t allowed = bytes.size();
+  const SaveFault* f = fault(SaveStep::write);
+  if (f) allowed = f->after_bytes > size_ ? static_cast<size_t>(std::min<uint64_t>(f->after_bytes - size_, allowed)) : 0;
+  size_t done = 0;
+  while (done < allowed) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(error, n < 0 ? errno : EIO);
+    done += static_cast<size_t>(n);
+    size_ += static_cast<uint64_t>(n);
+  }
+  if (f && allowed < bytes.size()) {
+    if (f->kill) dead_ = true;
+    return fail(error, f->kill ? ECANCELED : f->error);
+  }
+  return true;
+}
+
+bool FileSave::write(std::string_view bytes, std::string& error) {
+  return write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error);
+}
+
+bool FileSave::write_at(uint64_t offset, std::span<const uint8_t> bytes, std::string& error) {
+  if (dead_) return fail(error, ECANCELED);
+  if (fd_ < 0) return fail(error, EBADF);
+  if (!seekable_) return fail(error, ESPIPE);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(error, n < 0 ? errno : EIO);
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool FileSave::commit(std::string& error) {
+  if (dead_) return fail(error, ECANCELED);
+  if (fd_ < 0) return fail(error, EBADF);
+  auto step = [&](SaveStep s) {
+    const SaveFault* f = fault(s);
+    if (!f) return true;
+    if (f->kill) dead_ = true;
+    fail(error, f->kill ? ECANCELED : f->error);
+    return false;
+  };
+  if (!replacing()) {
+    // Devices and pipes need not be flushable.
+    int err = 0;
+    if (!step(SaveStep::sync)) {
+      if (dead_) return false;
+      err = fault_->error;
+    } else if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+      err = errno;
+    }
+    if (::close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;
+    fd_ = -1;
+    return err == 0 || fail(error, err);
+  }
+  int err = 0;
+  if (!step(SaveStep::sync)) {
+    if (dead_) return false;
+    abandon();
+    return false;
+  }
+  if (::fsync(fd_) != 0) err = errno;
+  if (::close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;
+  fd_ = -1;
+  if (err == 0 && !step(SaveStep::rename)) {
+    if (dead_) return false;
+    err = fault_->error;
+  }
+  if (err == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temporary_.c_str());
+    drop_temporary(temporary_);
+    temporary_.clear();
+    return fail(error, err);
+  }
+  drop_temporary(temporary_);
+  temporary_.clear();
+  // Once renamed the new file is in place: a folder that cannot be flushed
+  // is not a failed save.
+  if (!step(SaveStep::folder_sync)) return false;
+  sync_folder(target_.parent_path());
+  return true;
+}
+
+void FileSave::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    // A killed process leaves its temporary behind.
+    if (!dead_) ::unlink(temporary_.c_str());
+    drop_temporary(temporary_);
+    temporary_.clear();
+  }
+}
+
+bool save_file_replacing(const fs::path& file, std::string_view bytes, std::string* why, int* error_number) {
+  FileSave save;
+  std::string error;
+  if (save.open(file, error) && save.write(bytes, error) && save.commit(error)) return true;
+  if (why) *why = error;
+  if (error_number) *error_number = save.error_number();
+  return false;
+}
+
+bool is_save_temporary_name(std::string_view name) {
+  if (name.size() < 1 + kMark.size() + 3 + kRandomLength || name.front() != '.') return false;
+  const size_t random = name.size() - kRandomLength;
+  for (size_t i = random; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  if (name[random - 1] != '.') return false;
+  size_t digits = random - 1;
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == random - 1 || digits < kMark.size() + 1) return false;
+  return name.substr(digits - kMark.size(), kMark.size()) == kMark;
+}
+
+int clear_stale_temporaries(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  int removed = 0;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path path = it->path();
+    const std::string name = path.filename().string();
+    if (!is_save_temporary_name(name)) continue;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const size_t end = name.size() - kRandomLength - 1;
+    size_t begin = end;
+    while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9') --begin;
+    // A number no process can have: not a name a save made.
+    if (end - begin > 10) continue;
+    const long long pid = std::stoll(name.substr(begin, end - begin));
+    if (pid <= 0 || pid > 0x3FFFFFFF) continue;
+    const bool stale = pid == ::getpid() ? !temporary_open_here(path)
+                                         : ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    if (stale && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+void set_save_fault(std::optional<SaveFault> fault) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().fault = fault;
+}
+
+}  // namespace wb::platform

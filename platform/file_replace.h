@@ -1,0 +1,113 @@
+// The one way files of user data and output files are saved, so that a
+// failure or a kill at any moment leaves either the old file or the new one,
+// never a part of one.
+//
+// A regular file (or a path that does not exist yet) is written to a
+// temporary file with a unique name in the same folder
+// (".<name>.wbtmp.<pid>.XXXXXX"); commit() flushes it to disk, renames it
+// over the file and flushes the folder. A save that is not committed removes
+// its temporary and leaves the old file as it was. A symbolic link is
+// followed: the file it points to is replaced and the link stays.
+//
+// A path that exists and is not a regular file (a device such as /dev/full
+// or /dev/null, a FIFO, /dev/stdout) is written directly: it is never
+// replaced or removed, whatever happens.
+//
+// Temporary files that a crash or a kill left behind are removed by
+// clear_stale_temporaries, which the programs call at start-up on the folders
+// they write to: a temporary whose process is gone is stale.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace wb::platform {
+
+// For tests: one step of the next saves fails, as a full disk or a kill
+// would make it.
+enum class SaveStep : uint8_t { create, write, sync, rename, folder_sync };
+struct SaveFault {
+  SaveStep step = SaveStep::write;
+  // write: bytes that still reach the file before the failure.
+  uint64_t after_bytes = 0;
+  // Saves to let through untouched before the one that fails.
+  int skip_saves = 0;
+  // The error number the step fails with.
+  int error = 28;  // ENOSPC
+  // The process is taken to die at that point: the step is not done (a
+  // write stops after after_bytes), and nothing after it, not even the
+  // removal of the temporary.
+  bool kill = false;
+};
+
+class FileSave {
+ public:
+  FileSave() = default;
+  ~FileSave();
+  FileSave(const FileSave&) = delete;
+  FileSave& operator=(const FileSave&) = delete;
+
+  // Starts the save of target; false with the reason when the file cannot
+  // be created (a missing folder, no permission, a folder of that name).
+  bool open(const std::filesystem::path& target, std::string& error);
+  // Appends bytes; false with the reason (a full disk, a closed pipe).
+  bool write(std::span<const uint8_t> bytes, std::string& error);
+  bool write(std::string_view bytes, std::string& error);
+  // Writes over bytes already written, from offset (a header whose sizes
+  // are known at the end); false on a target that cannot seek.
+  bool write_at(uint64_t offset, std::span<const uint8_t> bytes, std::string& error);
+  // False for a pipe or a terminal.
+  bool seekable() const { return seekable_; }
+  // True when a temporary replaces the file at commit, false when the
+  // target is written directly.
+  bool replacing() const { return !temporary_.empty(); }
+  bool is_open() const { return fd_ >= 0; }
+  // The error number of the last failure.
+  int error_number() const { return errno_; }
+  // Bytes appended so far.
+  uint64_t size() const { return size_; }
+  // The temporary being written (empty for a direct target).
+  const std::filesystem::path& temporary() const { return temporary_; }
+
+  // Flushes the file to disk and puts it in place; false with the reason,
+  // and then the old file is still whole.
+  bool commit(std::string& error);
+  // Gives the save up: the temporary is removed, a direct target is closed
+  // and left alone. The destructor does this for a save not committed.
+  void abandon();
+
+ private:
+  bool fail(std::string& error, int err);
+  const SaveFault* fault(SaveStep step) const { return fault_ && fault_->step == step ? &*fault_ : nullptr; }
+
+  int fd_ = -1;
+  int errno_ = 0;
+  bool seekable_ = false;
+  bool dead_ = false;  // killed by a test fault: nothing more is done
+  std::optional<SaveFault> fault_;  // the test fault this save takes
+  uint64_t size_ = 0;
+  std::filesystem::path target_;     // the file that is replaced (links followed)
+  std::filesystem::path temporary_;  // empty: direct
+};
+
+// Writes a whole file through FileSave; on failure the old file stays and
+// the reason (and its error number) is given.
+bool save_file_replacing(const std::filesystem::path& file, std::string_view bytes, std::string* why = nullptr,
+                         int* error_number = nullptr);
+
+// Removes the temporaries of FileSave in folder whose process no longer
+// runs (or, of this process, that no save here has open). Returns how many
+// were removed; a folder that cannot be read removes none.
+int clear_stale_temporaries(const std::filesystem::path& folder);
+
+// True when name has the form of a FileSave temporary.
+bool is_save_temporary_name(std::string_view name);
+
+// Sets (or with nothing clears) the fault of the next saves.
+void set_save_fault(std::optional<SaveFault> fault);
+
+}  // namespace wb::platform
