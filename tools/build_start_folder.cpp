@@ -125,6 +125,9 @@ void print_report(const FolderReport& r, double seconds) {
               "are forms of a lemma\n",
               ind.lemmas.size(), ind.candidates, ind.explained, ind.words,
               ind.words ? 100.0 * double(ind.explained) / double(ind.words) : 0.0);
+  std::printf("  typed by their affix groups %ld, invariable words taken as adverbs %ld, "
+              "proper names %ld\n",
+              ind.grouped, ind.adverbs, ind.names);
   std::printf("English: %ld words, %ld names, %ld abbreviations; b_en_bg: %ld entries\n",
               r.english_words, r.english_names, r.english_abbreviations, r.en_bg_entries);
   std::printf("skipped (not in Windows-1251): %ld; store capacity %ld; built in %.1f s\n",
@@ -167,6 +170,8 @@ int run_tool(int argc, char** argv) {
   in.settings_common = read_file(settings / "settings_common.txt");
   in.bulgarian_words = read_file(debian.bulgarian_words);
   in.english_words = read_file(debian.english_words);
+  in.affix_rules = read_file(debian.affix_rules);
+  in.affix_words = read_file(debian.affix_words);
   const fs::path en_bg = fresh / "b_en_bg.txt";
   run({converter.string(), debian.dictd_index.string(), debian.dictd_data.string(), en_bg.string()},
       false);

@@ -48,10 +48,31 @@
 //     never as new, nor in the share of new ones. The closed classes
 //     (pronoun, numeral, adverb, conjunction, interjection, particle and
 //     preposition types) take the given lemmas only.
+//  6. Groups. A word that the affix dictionary gives with classes has its
+//     forms grouped: of its candidates, the one whose forms the group
+//     holds most of, less the forms it generates that the group lacks,
+//     is its lemma whatever the other lemmas have (no share of new forms
+//     is asked); equal scores go to the type that wins most groups, then
+//     to the menus and the type id. It is taken before every candidate
+//     but attested nouns, and it needs two forms of the group. Of a
+//     grouped word's other kinds, candidates are compared by the same
+//     score first; they become lemmas by step 4.
+//  7. Invariable words. A word the affix dictionary gives bare, in lower
+//     case, that is no form of any lemma and not a given word, is an
+//     adverb ("188": рано, отгоре) unless it looks like a lone form of an
+//     inflected word (the list holds it without its last vowel: режещо).
+//  8. Proper names. Capitalised words of the affix dictionary get the
+//     proper-name types: in capitals only "abbr"; a masculine surname
+//     ("203", in -ов, -ев or -ин with its feminine in the dictionary) and a
+//     feminine one ("204"); a given name ("206") when a surname is made
+//     from it (Иван, Иванов), its feminine ("207", Августина of
+//     Августин); any other "name_place" (a name or a place).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "tools/start_folder/affix_groups.h"
 #include <unordered_set>
 #include <vector>
 
@@ -74,6 +95,9 @@ struct InductionOptions {
   // Lemmas with their types given (step 5; found and forms are filled in),
   // or null.
   const std::vector<InducedLemma>* given = nullptr;
+  // Entries of a dictionary that groups the list's forms by lemma (steps 6
+  // to 8), or null.
+  const AffixData* affix = nullptr;
 };
 
 struct InductionResult {
@@ -81,6 +105,9 @@ struct InductionResult {
   long words = 0;             // distinct words of the list (folded to lower case)
   long candidates = 0;        // candidates that fit (step 2)
   long explained = 0;         // distinct words that are a form of some lemma
+  long grouped = 0;           // lemmas typed by their group (step 6)
+  long adverbs = 0;           // invariable words taken as adverbs (step 7)
+  long names = 0;             // proper names (step 8)
 };
 
 // `words` are Windows-1251 forms, one per entry, in any order, duplicates

@@ -165,6 +165,11 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
   if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
+  AffixData affix;
+  if (!with_attested.affix && !in.affix_words.empty()) {
+    affix = read_affix_data(in.affix_rules, in.affix_words);
+    with_attested.affix = &affix;
+  }
   report.induction = induce_lemmas(bulgarian, with_attested);
   const std::string lemma_text = lemma_lines(report.induction.lemmas);
   write_file(alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));

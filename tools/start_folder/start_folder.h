@@ -34,6 +34,7 @@ struct FolderInputs {
   std::vector<std::string> corpus;        // UTF-8 running texts
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
+  std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
 };
 
 struct FolderReport {
