@@ -132,6 +132,9 @@ void print_report(const FolderReport& r, double seconds) {
               r.english_words, r.english_names, r.english_abbreviations, r.en_bg_entries);
   std::printf("skipped (not in Windows-1251): %ld; store capacity %ld; built in %.1f s\n",
               r.skipped_words, r.capacity, seconds);
+  std::printf("phases:");
+  for (const auto& [name, s] : r.phases) std::printf(" %s %.2f s;", name.c_str(), s);
+  std::printf("\n");
 }
 
 int run_tool(int argc, char** argv) {
@@ -181,7 +184,9 @@ int run_tool(int argc, char** argv) {
   for (const fs::path& mo : catalogue_files(debian))
     in.corpus.push_back(po_translations(run({debian.msgunfmt.string(), mo.string()}, true)));
 
+  const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   FolderReport report = write_start_folder(in, fresh);
+  report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
   const fs::path old = out.string() + ".old";
   fs::remove_all(old);
   if (fs::exists(out)) fs::rename(out, old);

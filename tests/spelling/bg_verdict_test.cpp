@@ -207,6 +207,37 @@ TEST_F(BgVerdictTest, VerdictTable) {
   }
 }
 
+// A form that only the word-form dictionary holds is a known word when the
+// tables vouch for it: the lemma itself, a fixed table's form, the article
+// on the lemma or on a listed form. Forms whose endings rest on the class
+// the lemma was given (a verb's present, an adjective's plural) need a list.
+TEST_F(BgVerdictTest, FormsOnlyTheWordFormsHoldNeedTheTablesToVouch) {
+  const struct {
+    const char* word;
+    bool known;
+  } cases[] = {
+      {"чета", true},       // the lemma
+      {"тук", true},        // an invariable word
+      {"сме", true},        // съм's fixed table
+      {"градът", true},     // article on the listed lemma
+      {"жената", true},     // article on the lemma, which no list holds
+      {"новите", true},     // article on the listed нови
+      {"четеш", false},     // a verb's present
+      {"четете", false},    // чете is not listed
+      {"плетени", false},   // an adjective's plural
+      {"плетените", false}, // article on плетени, which no list holds
+      {"градове", false},   // a plural
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ASSERT_NE(find_word_form(cp(c.word).c_str()), nullptr);
+    uint8_t known = 7;
+    char text[kGlSugSize];
+    get_lensug(cp(c.word).c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
+    EXPECT_EQ(known, c.known ? 1 : 0);
+  }
+}
+
 // A number that b_bulgarian also lists: the comma repair still offers it as
 // a number (comma first, full stop last); the mark repair takes it as a word.
 TEST_F(BgVerdictTest, ListedNumberAfterACommaIsStillANumber) {

@@ -69,6 +69,7 @@ struct TypeShape {
   std::vector<int> slots;  // generated slots
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
   int vocative = -1;            // a noun's vocative slot: lists often lack it
+  std::string tail;             // the citation ending's letters after its last "?": the word ends in them
 };
 
 // The pronouns, numerals, adverbs, conjunctions, interjections, particles,
@@ -92,6 +93,12 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
       s.vocative = fixed_suff_ct(id) - 1;
     s.citation = get_first_valid_idsuff(uint16_t(id));
+    if (const char* e = bgtype_ar[size_t(id)].endings[s.citation].ending_a) {
+      std::string_view tail(e);
+      if (tail == "_") tail = {};
+      if (size_t q = tail.rfind('?'); q != std::string_view::npos) tail.remove_prefix(q + 1);
+      s.tail = tail;
+    }
     s.menu = menu_rank(id);
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
@@ -221,6 +228,8 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
     const StemRange range(known, std::string_view(word).substr(0, word.size() - cut));
     if (range.size() < size_t(std::max(o.min_found, 1))) continue;
     for (const TypeShape& t : by_cut[cut]) {
+      if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
+        continue;
       Candidate c;
       if (!fits(word, t, range, o, c, out.ids, missing)) continue;
       c.word = w;
@@ -316,11 +325,6 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     if (better) it->second = i;
   }
   for (const auto& [w, i] : primary) kept[i].primary = true;
-  // Of a grouped word's other candidates, those whose forms the group
-  // mostly lacks go (прав as a noun of правя's forms).
-  std::erase_if(kept, [](const Candidate& c) {
-    return c.grouped && !c.primary && c.found_in_group < 0.75 * c.forms;
-  });
 }
 
 // Step 7: bare words of the affix dictionary that are no other lemma's
@@ -483,6 +487,13 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   for (std::thread& th : pool) th.join();
   std::vector<Candidate> kept;
   std::vector<uint32_t> ids;
+  size_t kept_total = 0, ids_total = 0;
+  for (const Candidates& slice : slices) {
+    kept_total += slice.kept.size();
+    ids_total += slice.ids.size();
+  }
+  kept.reserve(kept_total);
+  ids.reserve(ids_total);
   for (Candidates& slice : slices) {
     for (Candidate c : slice.kept) {
       c.first_id += ids.size();
@@ -501,14 +512,17 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   if (options.affix) score_groups(*options.affix, lemma_words, known, ids, kept);
 
   // Steps 3 and 4. With an affix dictionary, an attested noun must be one
-  // of its words (късно, a translation of "late", is the neuter of късен).
+  // of its words (късно, a translation of "late", is the neuter of късен),
+  // and a grouped one must have most of its forms in the group (прав is
+  // no noun of правя's forms).
   std::unordered_set<std::string_view> entries;
   if (options.affix)
     for (const AffixEntry& e : options.affix->entries) entries.insert(e.word);
   if (options.attested)
     for (Candidate& c : kept)
       c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]) &&
-                        (!options.affix || entries.count(lemma_words[c.word]));
+                        (!options.affix || entries.count(lemma_words[c.word])) &&
+                        (!c.grouped || c.primary || c.found_in_group >= 0.75 * c.forms);
   std::sort(kept.begin(), kept.end(),
             [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
   std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;

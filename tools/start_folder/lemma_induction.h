@@ -54,9 +54,10 @@
 //     is its lemma whatever the other lemmas have (no share of new forms
 //     is asked); equal scores go to the type that wins most groups, then
 //     to the menus and the type id. It is taken before every candidate
-//     but attested nouns, and it needs two forms of the group. Of a
-//     grouped word's other kinds, candidates are compared by the same
-//     score first; they become lemmas by step 4.
+//     but attested nouns, and it needs two forms of the group. A grouped
+//     word's other kinds become lemmas by step 4; a noun of them is taken
+//     as attested only when the group holds three quarters of its forms.
+//     With an affix dictionary, attested nouns must be among its words.
 //  7. Invariable words. A word the affix dictionary gives bare, in lower
 //     case, that is no form of any lemma and not a given word, is an
 //     adverb ("188": рано, отгоре) unless it looks like a lone form of an

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/start_folder/lemma_induction.h"
@@ -48,6 +49,7 @@ struct FolderReport {
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
+  std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };
 
 // Writes the folder (created when missing; files of the layout above are
