@@ -137,9 +137,12 @@ struct StemRange {
   size_t lo = 0, hi = 0;
   std::string_view stem;
 
-  StemRange(const std::vector<std::string>& sorted, std::string_view s) : words(&sorted), stem(s) {
-    auto first = std::lower_bound(sorted.begin(), sorted.end(), s);
-    auto last = std::partition_point(first, sorted.end(), [&](const std::string& w) {
+  // Searched within [from, to) of `sorted`, which holds every word that
+  // begins with `s` (the range of a shorter stem of the same word).
+  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to)
+      : words(&sorted), stem(s) {
+    auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
+    auto last = std::partition_point(first, sorted.begin() + long(to), [&](const std::string& w) {
       return std::string_view(w).substr(0, s.size()) == s;
     });
     lo = size_t(first - sorted.begin());
@@ -223,10 +226,14 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
 void candidates_of(uint32_t w, const std::string& word, const std::vector<std::vector<TypeShape>>& by_cut,
                    const std::vector<std::string>& known, const InductionOptions& o, Candidates& out,
                    std::vector<std::string>& missing) {
-  for (size_t cut = 0; cut < by_cut.size() && cut < word.size(); ++cut) {
+  // From the shortest stem to the longest: each range lies in the last.
+  size_t from = 0, to = known.size();
+  for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
     if (by_cut[cut].empty()) continue;
-    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut));
-    if (range.size() < size_t(std::max(o.min_found, 1))) continue;
+    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to);
+    from = range.lo;
+    to = range.hi;
+    if (range.size() < size_t(std::max(o.min_found, 1))) break;
     for (const TypeShape& t : by_cut[cut]) {
       if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
         continue;
