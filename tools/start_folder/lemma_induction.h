@@ -7,7 +7,10 @@
 //     citation slot. The candidate's forms are the distinct forms (folded to
 //     lower case) of every slot the loader generates (not "-", flag not 2).
 //  2. Fit. A candidate is kept when at least `min_found` of its forms, and
-//     at least `min_share` of them, are in the list.
+//     at least `min_share` of them, are in the list; a noun's vocative that
+//     the list lacks is not counted (lists often leave vocatives out: кон,
+//     коньо), though of two candidates otherwise equal the one without it
+//     comes first.
 //  3. Order. Nouns `attested` as lemmas (words the English-Bulgarian
 //     dictionary gives as a translation) come first: a noun all of whose
 //     forms other lemmas have too (село and the participles of a verb)
