@@ -79,8 +79,10 @@ const WordPair* find_b(int b_row, const char* key) { return find_in_b(b_row, key
 
 namespace {
 
-// Whether the tables' own rules vouch for a reading of `form` that no list
-// holds: the form is the lemma itself; the type is a fixed table (the
+// Whether a reading of `form` that no list holds is a word. A lemma the
+// main list lacks was given by hand, and so are its forms. A lemma the list
+// holds may have been taken from it with a guessed class: then the tables'
+// own rules must vouch for the form: the form is the lemma itself; the type is a fixed table (the
 // closed classes, invariable words, съм and бъда, whose lemmas are given);
 // or the form is the article on another form of the same lemma that the
 // main list holds or that is the lemma: "-та", "-то", "-те" on any
@@ -89,6 +91,8 @@ namespace {
 bool vouched(const char* form, const Analysis& a) {
   const size_t n = std::strlen(form);
   if (a.lemma.size() == n && cp1251::icmp_n(form, a.lemma.data(), n) == 0) return true;
+  const std::string lemma(a.lemma);
+  if (!find_b(row::b_bulgarian, lemma.c_str())) return true;
   if ((!ascii_noun[a.type] && !ascii_adj[a.type] && !ascii_verb[a.type]) || a.code == "142" ||
       a.code == "143")
     return true;
@@ -99,7 +103,6 @@ bool vouched(const char* form, const Analysis& a) {
   if (ascii_noun[a.type])
     for (std::string_view t : {"ът"_cp, "ят"_cp}) article = article || cp1251::icmp(tail, t) == 0;
   if (!article) return false;
-  const std::string lemma(a.lemma);
   const std::string base(form, n - 2);
   if (cp1251::icmp(base, lemma) == 0) return true;
   if (!find_b(row::b_bulgarian, base.c_str())) return false;

@@ -54,7 +54,7 @@ class BgVerdictTest : public ::testing::Test {
                            {"дом", "300"}, {"дом,вода", "301"}, {"дома", "302"}, {"каша", "900"},
                            {"котка", "7000"}, {"котка.дом", "7001"},
                            {"къща", "200"}, {"нов", "90"}, {"нови", "91"},
-                           {"плетен", "1500"}, {"чедо", "5000"},
+                           {"плетен", "1500"}, {"чедо", "5000"}, {"чета", "2000"},
                            {"шапка", "800"}, {"ябълка", std::nullopt}});
     d.list("b_bulgarian_misspelling",
            {{"бляк", std::nullopt}, {"ёжа", "таралеж"}, {"менте", "фалшификат | имитация"}});
@@ -207,26 +207,29 @@ TEST_F(BgVerdictTest, VerdictTable) {
   }
 }
 
-// A form that only the word-form dictionary holds is a known word when the
-// tables vouch for it: the lemma itself, a fixed table's form, the article
-// on the lemma or on a listed form. Forms whose endings rest on the class
-// the lemma was given (a verb's present, an adjective's plural) need a list.
+// A form that only the word-form dictionary holds is a known word when its
+// lemma is no word of the main list (the lemma and its forms were given by
+// hand), or when the tables vouch for it: the lemma itself, a fixed table's
+// form, the article on the lemma or on a listed form. The forms of a listed
+// lemma whose endings rest on the class it was given (a verb's present, an
+// adjective's plural) need a list.
 TEST_F(BgVerdictTest, FormsOnlyTheWordFormsHoldNeedTheTablesToVouch) {
   const struct {
     const char* word;
     bool known;
   } cases[] = {
       {"чета", true},       // the lemma
+      {"плетеш", true},     // плета is in no list: given by hand
       {"тук", true},        // an invariable word
       {"сме", true},        // съм's fixed table
       {"градът", true},     // article on the listed lemma
-      {"жената", true},     // article on the lemma, which no list holds
       {"новите", true},     // article on the listed нови
-      {"четеш", false},     // a verb's present
+      {"четеш", false},     // a listed verb's present
       {"четете", false},    // чете is not listed
-      {"плетени", false},   // an adjective's plural
-      {"плетените", false}, // article on плетени, which no list holds
-      {"градове", false},   // a plural
+      {"плетени", true},    // a form of плета and плетена too, which no list holds
+      {"нова", false},      // a listed adjective's feminine
+      {"новата", false},    // article on нова, which no list holds
+      {"градове", false},   // a listed noun's plural
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
