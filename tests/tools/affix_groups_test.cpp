@@ -76,19 +76,22 @@ bool has_line(const InductionResult& r, const char* line) {
 // (attested) has taken the adjective's forms, and no type of кон fits when
 // the list lacks its vocative. The groups settle добър; кон fits without a
 // vocative; the bare words become adverbs unless they are a lone form of
-// an inflected word (режещо beside режещ); capitalised words get the
+// an inflected word (режещо beside режещ, мля and млях, мелеше beside
+// мелех); capitalised words get the
 // proper-name types.
 TEST(LemmaInduction, AffixGroupsSettleTypesAdverbsAndNames) {
   std::vector<std::string> words = to_1251(fixture::common_words());
   for (const char* w : {"добър", "добрия", "добрият", "добра", "добрата", "добро", "доброто", "добри",
-                        "добрите", "коне", "конете", "конят", "рано", "режещ", "режещо", "Петров",
+                        "добрите", "коне", "конете", "конят", "рано", "режещ", "режещо", "бегом",
+                        "мля", "млях", "мелеше", "мелех", "Петров",
                         "Петрова", "Иван", "Иванов", "Августин", "Августина", "София", "ООН"})
     words.push_back(cp1251::from_utf8(w));
   const std::string aff =
       "SFX L Y 8\n"
       "SFX L ър рия ър\nSFX L ър рият ър\nSFX L ър ра ър\nSFX L ър рата ър\n"
       "SFX L ър ро ър\nSFX L ър рото ър\nSFX L ър ри ър\nSFX L ър рите ър\n";
-  const std::string dic = "добър/L\nрано\nрежещо\nкон\nПетров\nПетрова\nИван\nИванов\nАвгустин\n"
+  const std::string dic = "добър/L\nрано\nрежещо\nбегом\nмля\nмлях\nмелеше\nкон\nПетров\nПетрова\n"
+                          "Иван\nИванов\nАвгустин\n"
                           "Августина\nСофия\nООН\n";
   const AffixData affix = read_affix_data(aff, dic);
   const std::unordered_set<std::string> attested = {cp1251::from_utf8("добро")};
@@ -100,13 +103,14 @@ TEST(LemmaInduction, AffixGroupsSettleTypesAdverbsAndNames) {
   grouped.affix = &affix;
   const InductionResult r = induce_lemmas(words, grouped);
   const std::string lines = cp1251::to_utf8(lemma_lines(r.lemmas));
-  for (const char* line : {"рано 188", "кон 24a", "Петров 203", "Петрова 204", "Иван 206",
+  for (const char* line : {"рано 188", "бегом 188", "кон 24a", "Петров 203", "Петрова 204", "Иван 206",
                            "Августин 206", "Августина 207", "София name_place", "ООН abbr"})
     EXPECT_TRUE(has_line(r, line)) << line << "\n" << lines;
   EXPECT_TRUE(has_line(r, "добър 78b") || has_line(r, "добър 80")) << lines;
-  EXPECT_EQ(lines.find("режещо 188"), std::string::npos) << lines;
+  for (const char* lone : {"режещо 188", "мля 188", "млях 188", "мелеше 188"})
+    EXPECT_EQ(lines.find(lone), std::string::npos) << lone << "\n" << lines;
   EXPECT_EQ(r.grouped, 1);
-  EXPECT_EQ(r.adverbs, 2);  // добро too: the neuter of an adjective, and a translation
+  EXPECT_EQ(r.adverbs, 3);  // добро too: the neuter of an adjective, and a translation
   EXPECT_EQ(r.names, 8);
   // The words without the dictionary are still typed as before.
   for (const char* line : {"град 1", "чета 145az", "пиша 159az", "село 54", "нов 76"})

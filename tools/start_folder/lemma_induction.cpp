@@ -339,8 +339,8 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
 // has them as its citation form, or they look like a lone form (the list
 // holds them without their last vowel); the weak lemmas they replace go
 // (отгоре of a plural-only noun with отгорете). With `attested`, the
-// neuter of an adjective that is a one-word translation is an adverb too
-// (късно of късен).
+// neuter of an adjective that is a one-word translation and no strong
+// lemma is an adverb too (късно of късен).
 struct Step7 {
   const std::vector<std::string>& known;
   const std::unordered_set<std::string>& given_words;
@@ -352,6 +352,32 @@ struct Step7 {
 void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result) {
   const int adverb = type_id_of_code("188");
   const std::string vowels = cp1251::from_utf8("аоеиуъюя");
+  const std::string verb_ends = cp1251::from_utf8("хштжлая");
+  auto listed = [&](std::string_view w) { return index_of(s.known, w) >= 0; };
+  // A form of a word that inflects: the list holds it without its last
+  // vowel (режещо), it ends as verb forms and feminine words do (млях,
+  // млят, мля, побягнел, марихуана), it is a plural or imperative beside a word in
+  // -а/-я (наполеонки, удържи), or a person's form beside its stem
+  // (измелете).
+  auto lone_form = [&](const std::string& w) {
+    const std::string_view v(w);
+    const char last = w.back();
+    if (verb_ends.find(last) != std::string::npos) return true;
+    if (vowels.find(last) != std::string::npos && listed(v.substr(0, w.size() - 1))) return true;
+    const std::string stem(v.substr(0, w.size() - 1));
+    if (last == cp1251::from_utf8("и")[0] &&
+        (listed(stem + cp1251::from_utf8("а")) || listed(stem + cp1251::from_utf8("я"))))
+      return true;
+    // An imperfect beside its first person (мелеше, мелех), a plural first
+    // person beside the second (поденем, поденеш).
+    if (cp1251::iends_with(w, cp1251::from_utf8("ше")) &&
+        listed(std::string(v.substr(0, w.size() - 2)) + cp1251::from_utf8("х")))
+      return true;
+    if (last == cp1251::from_utf8("м")[0] && listed(stem + cp1251::from_utf8("ш"))) return true;
+    return w.size() > 4 && (cp1251::iends_with(w, cp1251::from_utf8("те")) ||
+                            cp1251::iends_with(w, cp1251::from_utf8("ме"))) &&
+           listed(v.substr(0, w.size() - 2));
+  };
   std::unordered_set<std::string> lemmas, adverbs;
   for (const InducedLemma& l : result.lemmas) lemmas.insert(l.lemma);
   for (const AffixEntry& e : affix.entries) {
@@ -360,9 +386,7 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
       continue;
     const long id = index_of(s.known, w);
     if (id < 0 || s.as_form[size_t(id)] || s.strong.count(w)) continue;
-    if (!lemmas.count(w) && vowels.find(w.back()) != std::string::npos &&
-        index_of(s.known, std::string_view(w).substr(0, w.size() - 1)) >= 0)
-      continue;
+    if (lone_form(w)) continue;
     adverbs.insert(w);
   }
   if (s.attested) {
@@ -372,7 +396,7 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
       std::string neuter;
       if (!build_form(l.lemma, l.type, 5, neuter) || neuter.empty()) continue;
       if ((neuter.back() == o[0] || neuter.back() == e[0]) && s.attested->count(neuter) &&
-          !s.given_words.count(neuter))
+          !s.given_words.count(neuter) && !s.strong.count(neuter))
         adverbs.insert(neuter);
     }
   }

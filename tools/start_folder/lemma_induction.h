@@ -64,7 +64,15 @@
 //  7. Invariable words. A word the affix dictionary gives bare, in lower
 //     case, that is no form of any lemma and not a given word, is an
 //     adverb ("188": рано, отгоре) unless it looks like a lone form of an
-//     inflected word (the list holds it without its last vowel: режещо).
+//     inflected word: the list holds it without its last vowel (режещо);
+//     it ends in х, ш, т, ж, л, а or я as verb forms and feminine nouns
+//     do (млях, мля); it ends in -и beside a word in -а or -я (наполеонки,
+//     удържи), in -те or -ме beside its stem (измелете), in -ше beside
+//     its form in -х (мелеше), in -м beside its form in -ш (поденем). The weak
+//     lemmas such a word was the citation of go (отгоре, a plural-only
+//     noun beside the verb form отгорете). With `attested`, the neuter of
+//     an adjective that is a one-word translation and no lemma with three
+//     forms is an adverb too (късно of късен).
 //  8. Proper names. Capitalised words of the affix dictionary get the
 //     proper-name types: in capitals only "abbr"; a masculine surname
 //     ("203", in -ов, -ев or -ин with its feminine in the dictionary) and a
