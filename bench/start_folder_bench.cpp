@@ -1,5 +1,6 @@
 // The start folder the build makes from Debian's language data
-// (build/data_real): the time to build it, the start-up's loading of it
+// (build/data_real): the time to build it (and its ratio to reading the
+// packages' files once, which no build can beat), the start-up's loading of it
 // (the word-list store and the word-form dictionary, as wordbench loads
 // them), and the Bulgarian suggestions on its b_bulgarian with the
 // frequency ranks against the same list without them: time per word and
@@ -87,8 +88,32 @@ StoreStartupReport load_folder() {
   return load_store(startup);
 }
 
+// Reads every file the build reads, once; the seconds taken.
+double read_inputs_once() {
+  std::vector<fs::path> files = {"/usr/share/dict/bulgarian", "/usr/share/dict/american-english",
+                                 "/usr/share/dictd/freedict-eng-bul.index",
+                                 "/usr/share/dictd/freedict-eng-bul.dict.dz",
+                                 "/usr/share/hunspell/bg_BG.aff", "/usr/share/hunspell/bg_BG.dic"};
+  std::error_code ec;
+  for (const char* dir : {"/usr/share/games/fortunes/bg", "/usr/share/locale/bg/LC_MESSAGES"})
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      if (e.is_regular_file()) files.push_back(e.path());
+  auto t0 = std::chrono::steady_clock::now();
+  size_t bytes = 0;
+  for (const fs::path& f : files) {
+    std::FILE* in = std::fopen(f.c_str(), "rb");
+    if (!in) continue;
+    std::vector<char> buf(1 << 16);
+    for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), in)) > 0;) bytes += n;
+    std::fclose(in);
+  }
+  benchmark::DoNotOptimize(bytes);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void BM_BuildStartFolder(benchmark::State& state) {
   if (!have_folder(state)) return;
+  const double read_seconds = read_inputs_once();
   wb::testkit::TempDir dir;
   const std::string out = (dir.path() / "data_real").string();
   const std::string cmd = std::string("'") + WB_BUILD_START_FOLDER + "' '" + WB_SAMPLE_DIR + "' '" +
@@ -103,6 +128,8 @@ void BM_BuildStartFolder(benchmark::State& state) {
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["seconds"] = seconds;
+  state.counters["read_seconds"] = read_seconds;
+  state.counters["ratio_to_read"] = seconds / read_seconds;
 }
 BENCHMARK(BM_BuildStartFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 

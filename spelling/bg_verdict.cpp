@@ -12,6 +12,7 @@
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "morphology/queries_compare.h"
+#include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
@@ -76,9 +77,51 @@ int Out::finish() {
 
 const WordPair* find_b(int b_row, const char* key) { return find_in_b(b_row, key); }
 
+namespace {
+
+// Whether a reading of `form` that no list holds is a word. A lemma the
+// main list lacks was given by hand, and so are its forms. A lemma the list
+// holds may have been taken from it with a guessed class: then the tables'
+// own rules must vouch for the form: the form is the lemma itself; the type is a fixed table (the
+// closed classes, invariable words, съм and бъда, whose lemmas are given);
+// or the form is the article on another form of the same lemma that the
+// main list holds or that is the lemma: "-та", "-то", "-те" on any
+// nominal form, "-ът" or "-ят" on a noun. A verb's present, say, is not
+// vouched for: its endings rest on the class the lemma was given.
+bool vouched(const char* form, const Analysis& a) {
+  const size_t n = std::strlen(form);
+  if (a.lemma.size() == n && cp1251::icmp_n(form, a.lemma.data(), n) == 0) return true;
+  const std::string lemma(a.lemma);
+  if (!find_b(row::b_bulgarian, lemma.c_str())) return true;
+  if ((!ascii_noun[a.type] && !ascii_adj[a.type] && !ascii_verb[a.type]) || a.code == "142" ||
+      a.code == "143")
+    return true;
+  if (n < 3) return false;
+  const std::string_view tail(form + n - 2, 2);
+  bool article = false;
+  for (std::string_view t : {"та"_cp, "то"_cp, "те"_cp}) article = article || cp1251::icmp(tail, t) == 0;
+  if (ascii_noun[a.type])
+    for (std::string_view t : {"ът"_cp, "ят"_cp}) article = article || cp1251::icmp(tail, t) == 0;
+  if (!article) return false;
+  const std::string base(form, n - 2);
+  if (cp1251::icmp(base, lemma) == 0) return true;
+  if (!find_b(row::b_bulgarian, base.c_str())) return false;
+  for (int k = 0; k < fixed_suff_ct(a.type); ++k) {
+    std::string built;
+    if (k != a.suf && !ending_is_none(a.type, k) && build_form(lemma, a.type, k, built) &&
+        cp1251::icmp(built, base) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool in_forms(const char* key) {
   if (bgmul_ct == b_glob[row::b_bulgarian].count) return false;
-  return find_word_form(key) != nullptr;
+  bool known = false;
+  walk_analyses(key, [&](const Analysis& a) { return known = vouched(key, a); });
+  return known;
 }
 
 const WordPair* find_misspelling(const char* key) {

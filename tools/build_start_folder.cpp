@@ -125,10 +125,16 @@ void print_report(const FolderReport& r, double seconds) {
               "are forms of a lemma\n",
               ind.lemmas.size(), ind.candidates, ind.explained, ind.words,
               ind.words ? 100.0 * double(ind.explained) / double(ind.words) : 0.0);
+  std::printf("  typed by their affix groups %ld, invariable words taken as adverbs %ld, "
+              "proper names %ld\n",
+              ind.grouped, ind.adverbs, ind.names);
   std::printf("English: %ld words, %ld names, %ld abbreviations; b_en_bg: %ld entries\n",
               r.english_words, r.english_names, r.english_abbreviations, r.en_bg_entries);
   std::printf("skipped (not in Windows-1251): %ld; store capacity %ld; built in %.1f s\n",
               r.skipped_words, r.capacity, seconds);
+  std::printf("phases:");
+  for (const auto& [name, s] : r.phases) std::printf(" %s %.2f s;", name.c_str(), s);
+  std::printf("\n");
 }
 
 int run_tool(int argc, char** argv) {
@@ -167,6 +173,8 @@ int run_tool(int argc, char** argv) {
   in.settings_common = read_file(settings / "settings_common.txt");
   in.bulgarian_words = read_file(debian.bulgarian_words);
   in.english_words = read_file(debian.english_words);
+  in.affix_rules = read_file(debian.affix_rules);
+  in.affix_words = read_file(debian.affix_words);
   const fs::path en_bg = fresh / "b_en_bg.txt";
   run({converter.string(), debian.dictd_index.string(), debian.dictd_data.string(), en_bg.string()},
       false);
@@ -176,7 +184,9 @@ int run_tool(int argc, char** argv) {
   for (const fs::path& mo : catalogue_files(debian))
     in.corpus.push_back(po_translations(run({debian.msgunfmt.string(), mo.string()}, true)));
 
+  const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   FolderReport report = write_start_folder(in, fresh);
+  report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
   const fs::path old = out.string() + ".old";
   fs::remove_all(old);
   if (fs::exists(out)) fs::rename(out, old);

@@ -3,6 +3,7 @@
 //
 //   check_forms [word-list [lemma-list]] [--all]
 //   check_forms --support [N] [word-list]
+//   check_forms --reference FILE LEMMAS
 //
 // word-list: one form per line, UTF-8 or Windows-1251 (default
 //   /usr/share/dict/bulgarian). Compared without regard to case.
@@ -16,11 +17,23 @@
 // citation form it is, and counts the words whose flag-0 forms are all in
 // the list: a class no real word fits points at a rare class or a wrong
 // table. The N types with the least support are printed (default 50).
+//
+// --reference checks a lemma list (LEMMAS: "<lemma> <code>" lines, or a
+// start folder, whose alt/bgtypes2/_a2.txt is read) against lemmas whose
+// every form is written out (FILE, UTF-8: "<lemma> <class> : <forms>",
+// class n, a, v, m, d, c, r, t, i or name; "~form" may be there or not).
+// A lemma is right when one of the list's types of its class generates
+// every form it needs and no other form (slots with flag 0 or 1). Every
+// lemma that is not is printed with its wrong and missing forms, then the
+// share of lemmas with every form right.
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,6 +165,107 @@ int report_support(const std::vector<std::string>& words,
   return 0;
 }
 
+struct Reference {
+  std::string lemma, cls;
+  std::unordered_set<std::string> needed, allowed;  // lower case; allowed holds needed too
+};
+
+// Whether a type id belongs to the class of a reference line.
+bool of_class(int id, const std::string& cls) {
+  const std::string code = kTypeCodes[size_t(id)];
+  if (cls == "n") return ascii_noun[id] != 0;
+  if (cls == "a") return ascii_adj[id] != 0;
+  if (cls == "v") return ascii_verb[id] != 0;
+  if (cls == "m") return ascii_numeral[id] != 0 || code == "140" || code == "141";  // ordinals
+  if (cls == "d") return code == "188";
+  if (cls == "c") return code == "189";
+  if (cls == "i") return code == "190";
+  if (cls == "t") return code == "191";
+  if (cls == "r") return code == "192";
+  if (cls == "name") return ascii_proper[id] != 0 || code == "abbr" || code == "cult" || code == "trans";
+  return false;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += " " + cp1251::to_utf8(w);
+  return out;
+}
+
+int report_reference(const std::string& ref_text, const std::string& lemma_text) {
+  std::vector<Reference> refs;
+  int line_no = 0;
+  for (const std::string& line : lines_of(ref_text)) {
+    ++line_no;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> w = words_of(line);
+    if (w.size() < 3 || w[2] != ":") {
+      std::fprintf(stderr, "check_forms: reference line %d is not \"<lemma> <class> : <forms>\"\n", line_no);
+      return 2;
+    }
+    Reference r{w[0], w[1], {}, {}};
+    for (size_t i = 3; i < w.size(); ++i) {
+      const bool optional = w[i][0] == '~';
+      const std::string form = cp1251::to_lower(optional ? w[i].substr(1) : w[i]);
+      r.allowed.insert(form);
+      if (!optional) r.needed.insert(form);
+    }
+    r.needed.insert(cp1251::to_lower(r.lemma));
+    r.allowed.insert(cp1251::to_lower(r.lemma));
+    refs.push_back(std::move(r));
+  }
+  std::multimap<std::string, int> types;  // lemma -> type id
+  for (const std::string& line : lines_of(lemma_text)) {
+    std::vector<std::string> w = words_of(line);
+    if (w.size() != 2) continue;
+    int id = type_id_of_code(w[1]);
+    if (id >= 0) types.emplace(w[0], id);
+  }
+  long right = 0;
+  for (const Reference& r : refs) {
+    std::string best;
+    size_t best_errors = SIZE_MAX;
+    bool ok = false, any = false;
+    std::string others;
+    for (auto [it, end] = types.equal_range(r.lemma); it != end && !ok; ++it) {
+      const int id = it->second;
+      if (!of_class(id, r.cls)) {
+        others += std::string(" ") + kTypeCodes[size_t(id)];
+        continue;
+      }
+      any = true;
+      std::set<std::string> made;
+      for (int k = 0; k < fixed_suff_ct(id); ++k) {
+        std::string form;
+        if (ending_is_none(id, k) || ending_flag(id, k) == 2 || !build_form(r.lemma, id, k, form)) continue;
+        made.insert(cp1251::to_lower(form));
+      }
+      std::vector<std::string> wrong, missing;
+      for (const std::string& f : made)
+        if (!r.allowed.count(f)) wrong.push_back(f);
+      for (const std::string& f : r.needed)
+        if (!made.count(f)) missing.push_back(f);
+      std::sort(missing.begin(), missing.end());
+      ok = wrong.empty() && missing.empty();
+      if (wrong.size() + missing.size() < best_errors) {
+        best_errors = wrong.size() + missing.size();
+        best = std::string(kTypeCodes[size_t(id)]) + ": wrong" + (wrong.empty() ? " none" : joined(wrong)) +
+               "; missing" + (missing.empty() ? " none" : joined(missing));
+      }
+    }
+    right += ok;
+    if (ok) continue;
+    if (any)
+      std::printf("%s %s %s\n", cp1251::to_utf8(r.lemma).c_str(), r.cls.c_str(), best.c_str());
+    else
+      std::printf("%s %s: no lemma of the class (types:%s)\n", cp1251::to_utf8(r.lemma).c_str(),
+                  r.cls.c_str(), others.empty() ? " none" : others.c_str());
+  }
+  std::printf("\n%ld of %zu lemmas with every form right (%.1f%%)\n", right, refs.size(),
+              refs.empty() ? 0.0 : 100.0 * double(right) / double(refs.size()));
+  return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -159,6 +273,7 @@ namespace {
 int run_tool(int argc, char** argv) {
   std::vector<const char*> args;
   bool all = false, support = false;
+  const char* reference = nullptr;
   size_t shown = 50;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--all") == 0)
@@ -168,12 +283,30 @@ int run_tool(int argc, char** argv) {
       if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9')
         shown = size_t(std::strtoul(argv[++i], nullptr, 10));
     }
+    else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc)
+      reference = argv[++i];
     else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n"
-                  "       check_forms --support [N] [word-list]\n");
+                  "       check_forms --support [N] [word-list]\n"
+                  "       check_forms --reference FILE LEMMAS\n");
       return 0;
     } else
       args.push_back(argv[i]);
+  }
+  if (reference) {
+    if (args.size() != 1) {
+      std::fprintf(stderr, "check_forms: --reference FILE takes one lemma list or start folder\n");
+      return 2;
+    }
+    std::string lemmas_path = args[0];
+    if (std::filesystem::is_directory(lemmas_path)) lemmas_path += "/alt/bgtypes2/_a2.txt";
+    std::string ref_text, lemma_text;
+    if (!read_1251(reference, ref_text) || !read_1251(lemmas_path.c_str(), lemma_text)) {
+      std::fprintf(stderr, "check_forms: cannot read %s or %s\n", reference, lemmas_path.c_str());
+      return 2;
+    }
+    init_inflection_types();
+    return report_reference(ref_text, lemma_text);
   }
   const char* word_path = args.size() > 0 ? args[0] : "/usr/share/dict/bulgarian";
   std::string words_text;

@@ -54,7 +54,7 @@ class BgVerdictTest : public ::testing::Test {
                            {"дом", "300"}, {"дом,вода", "301"}, {"дома", "302"}, {"каша", "900"},
                            {"котка", "7000"}, {"котка.дом", "7001"},
                            {"къща", "200"}, {"нов", "90"}, {"нови", "91"},
-                           {"плетен", "1500"}, {"чедо", "5000"},
+                           {"плетен", "1500"}, {"чедо", "5000"}, {"чета", "2000"},
                            {"шапка", "800"}, {"ябълка", std::nullopt}});
     d.list("b_bulgarian_misspelling",
            {{"бляк", std::nullopt}, {"ёжа", "таралеж"}, {"менте", "фалшификат | имитация"}});
@@ -204,6 +204,40 @@ TEST_F(BgVerdictTest, VerdictTable) {
     EXPECT_EQ(gl_found_dialect, c.dialect);
     EXPECT_EQ(gl_found_risk, c.risk);
     EXPECT_EQ(gl_found_synonym, c.synonym);
+  }
+}
+
+// A form that only the word-form dictionary holds is a known word when its
+// lemma is no word of the main list (the lemma and its forms were given by
+// hand), or when the tables vouch for it: the lemma itself, a fixed table's
+// form, the article on the lemma or on a listed form. The forms of a listed
+// lemma whose endings rest on the class it was given (a verb's present, an
+// adjective's plural) need a list.
+TEST_F(BgVerdictTest, FormsOnlyTheWordFormsHoldNeedTheTablesToVouch) {
+  const struct {
+    const char* word;
+    bool known;
+  } cases[] = {
+      {"чета", true},       // the lemma
+      {"плетеш", true},     // плета is in no list: given by hand
+      {"тук", true},        // an invariable word
+      {"сме", true},        // съм's fixed table
+      {"градът", true},     // article on the listed lemma
+      {"новите", true},     // article on the listed нови
+      {"четеш", false},     // a listed verb's present
+      {"четете", false},    // чете is not listed
+      {"плетени", true},    // a form of плета and плетена too, which no list holds
+      {"нова", false},      // a listed adjective's feminine
+      {"новата", false},    // article on нова, which no list holds
+      {"градове", false},   // a listed noun's plural
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ASSERT_NE(find_word_form(cp(c.word).c_str()), nullptr);
+    uint8_t known = 7;
+    char text[kGlSugSize];
+    get_lensug(cp(c.word).c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
+    EXPECT_EQ(known, c.known ? 1 : 0);
   }
 }
 

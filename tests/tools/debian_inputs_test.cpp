@@ -26,6 +26,7 @@ TEST(DebianInputs, MissingPackagesAreNamed) {
                 missing_line("dict-freedict-eng-bul", r + "usr/share/dictd/freedict-eng-bul.index"),
                 missing_line("fortunes-bg", r + "usr/share/games/fortunes/bg"),
                 missing_line("gettext", r + "usr/bin/msgunfmt"),
+                missing_line("hunspell-bg", r + "usr/share/hunspell/bg_BG.aff"),
             }));
 
   root.write("usr/share/dict/bulgarian", "а\n");
@@ -33,10 +34,13 @@ TEST(DebianInputs, MissingPackagesAreNamed) {
   root.write("usr/share/dictd/freedict-eng-bul.index", "");
   root.write("usr/share/games/fortunes/bg/bgproverb", "");
   root.write("usr/bin/msgunfmt", "");
+  root.write("usr/share/hunspell/bg_BG.aff", "");
   EXPECT_EQ(missing_packages(debian_inputs(root.path())),
-            (std::vector<std::string>{missing_line(
-                "dict-freedict-eng-bul", r + "usr/share/dictd/freedict-eng-bul.dict.dz")}));
+            (std::vector<std::string>{
+                missing_line("dict-freedict-eng-bul", r + "usr/share/dictd/freedict-eng-bul.dict.dz"),
+                missing_line("hunspell-bg", r + "usr/share/hunspell/bg_BG.dic")}));
   root.write("usr/share/dictd/freedict-eng-bul.dict.dz", "");
+  root.write("usr/share/hunspell/bg_BG.dic", "");
   EXPECT_TRUE(missing_packages(debian_inputs(root.path())).empty());
 }
 

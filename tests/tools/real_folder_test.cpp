@@ -26,8 +26,14 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
     lines.insert(text.substr(pos, end - pos));
     pos = end + 1;
   }
-  for (const char* expected : {"град 1", "жена 41a", "село 54", "нов 76", "чета 145az", "пиша 159az"})
+  for (const char* expected : {"град 1", "жена 41a", "село 54", "нов 76", "чета 145az", "пиша 159az",
+                               "прав 76", "прост 76", "кон 24a", "рано 188", "отгоре 188",
+                               "късно 188", "Петров 203", "Петрова 204"})
     EXPECT_TRUE(lines.count(expected)) << expected;
+  // добър is an adjective (of one of the two classes that give it the same
+  // forms), and no noun of правя's forms.
+  EXPECT_TRUE(lines.count("добър 78b") || lines.count("добър 80"));
+  EXPECT_FALSE(lines.count("прав 31"));
   EXPECT_GT(lines.size(), 50000u);
   // Closed-class words have their own classes, and no noun or verb class
   // made of their forms.

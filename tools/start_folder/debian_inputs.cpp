@@ -15,6 +15,8 @@ DebianInputs debian_inputs(const fs::path& root) {
   in.fortunes = root / "usr/share/games/fortunes/bg";
   in.catalogues = root / "usr/share/locale/bg/LC_MESSAGES";
   in.msgunfmt = root / "usr/bin/msgunfmt";
+  in.affix_rules = root / "usr/share/hunspell/bg_BG.aff";
+  in.affix_words = root / "usr/share/hunspell/bg_BG.dic";
   return in;
 }
 
@@ -26,6 +28,7 @@ std::vector<std::string> missing_packages(const DebianInputs& in) {
       {"wbulgarian", &in.bulgarian_words}, {"wamerican", &in.english_words},
       {"dict-freedict-eng-bul", &in.dictd_index}, {"dict-freedict-eng-bul", &in.dictd_data},
       {"fortunes-bg", &in.fortunes}, {"gettext", &in.msgunfmt},
+      {"hunspell-bg", &in.affix_rules}, {"hunspell-bg", &in.affix_words},
   };
   std::vector<std::string> out;
   std::string last;

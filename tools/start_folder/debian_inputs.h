@@ -16,6 +16,8 @@ struct DebianInputs {
   std::filesystem::path fortunes;         // fortunes-bg: a folder of fortune files
   std::filesystem::path catalogues;       // the Bulgarian message catalogues (*.mo)
   std::filesystem::path msgunfmt;         // gettext
+  std::filesystem::path affix_rules;      // hunspell-bg: the suffix classes (.aff)
+  std::filesystem::path affix_words;      // and the words with their classes (.dic)
 };
 
 // The files below `root` ("/" on a real system).

@@ -68,6 +68,8 @@ struct TypeShape {
   int menu = 2;
   std::vector<int> slots;  // generated slots
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
+  int vocative = -1;            // a noun's vocative slot: lists often lack it
+  std::string tail;             // the citation ending's letters after its last "?": the word ends in them
 };
 
 // The pronouns, numerals, adverbs, conjunctions, interjections, particles,
@@ -88,7 +90,15 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
       if (!ending_is_none(id, k)) (ending_flag(id, k) != 2 ? s.slots : s.kept_slots).push_back(k);
     if (s.slots.size() < 2) continue;
     s.cut = bgtype_ar[size_t(id)].cut;
+    if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
+      s.vocative = fixed_suff_ct(id) - 1;
     s.citation = get_first_valid_idsuff(uint16_t(id));
+    if (const char* e = bgtype_ar[size_t(id)].endings[s.citation].ending_a) {
+      std::string_view tail(e);
+      if (tail == "_") tail = {};
+      if (size_t q = tail.rfind('?'); q != std::string_view::npos) tail.remove_prefix(q + 1);
+      s.tail = tail;
+    }
     s.menu = menu_rank(id);
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
@@ -103,7 +113,12 @@ bool encodable(std::string_view w) {
 struct Candidate {
   int found = 0, forms = 0, type = 0, menu = 2;
   int kept_found = 0;  // forms of never generated slots in the list (after the found ones)
+  int vocative_missing = 0;  // a vocative not in the list (not in `forms`)
   bool attested_noun = false;
+  bool grouped = false;   // the word has a group (step 6)
+  bool primary = false;   // the group's best candidate
+  int score = 0;          // group forms generated less generated forms the group lacks
+  int found_in_group = 0; // generated forms the group holds
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
 };
@@ -122,9 +137,12 @@ struct StemRange {
   size_t lo = 0, hi = 0;
   std::string_view stem;
 
-  StemRange(const std::vector<std::string>& sorted, std::string_view s) : words(&sorted), stem(s) {
-    auto first = std::lower_bound(sorted.begin(), sorted.end(), s);
-    auto last = std::partition_point(first, sorted.end(), [&](const std::string& w) {
+  // Searched within [from, to) of `sorted`, which holds every word that
+  // begins with `s` (the range of a shorter stem of the same word).
+  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to)
+      : words(&sorted), stem(s) {
+    auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
+    auto last = std::partition_point(first, sorted.begin() + long(to), [&](const std::string& w) {
       return std::string_view(w).substr(0, s.size()) == s;
     });
     lo = size_t(first - sorted.begin());
@@ -153,6 +171,7 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   const double may_miss = (1.0 - o.min_share) * double(t.slots.size()) + 1e-9;
   const size_t start = ids.size();
   missing.clear();
+  c.vocative_missing = 0;
   for (int k : t.slots) {
     n = build_form(word, t.id, k, buf, sizeof buf);
     if (n <= 0) continue;
@@ -161,6 +180,8 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
     const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
     if (id >= 0) {
       ids.push_back(uint32_t(id));
+    } else if (k == t.vocative) {
+      c.vocative_missing = 1;
     } else if (std::find(missing.begin(), missing.end(), form) == missing.end()) {
       missing.emplace_back(form);
       if (double(missing.size()) > may_miss) {
@@ -205,11 +226,17 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
 void candidates_of(uint32_t w, const std::string& word, const std::vector<std::vector<TypeShape>>& by_cut,
                    const std::vector<std::string>& known, const InductionOptions& o, Candidates& out,
                    std::vector<std::string>& missing) {
-  for (size_t cut = 0; cut < by_cut.size() && cut < word.size(); ++cut) {
+  // From the shortest stem to the longest: each range lies in the last.
+  size_t from = 0, to = known.size();
+  for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
     if (by_cut[cut].empty()) continue;
-    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut));
-    if (range.size() < size_t(std::max(o.min_found, 1))) continue;
+    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to);
+    from = range.lo;
+    to = range.hi;
+    if (range.size() < size_t(std::max(o.min_found, 1))) break;
     for (const TypeShape& t : by_cut[cut]) {
+      if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
+        continue;
       Candidate c;
       if (!fits(word, t, range, o, c, out.ids, missing)) continue;
       c.word = w;
@@ -251,10 +278,171 @@ const Candidate* perfective_twin(const Candidate& best, const std::vector<uint32
   return nullptr;
 }
 
+long index_of(const std::vector<std::string>& sorted, std::string_view w) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), w);
+  return it != sorted.end() && *it == w ? long(it - sorted.begin()) : -1;
+}
+
+// Step 6: each grouped word's candidates get their score; the best one of
+// a word (score, then the type that wins most groups, the menus, the id)
+// is its primary when two of its forms are in the group.
+void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_words,
+                  const std::vector<std::string>& known, const std::vector<uint32_t>& ids,
+                  std::vector<Candidate>& kept) {
+  std::unordered_map<uint32_t, std::vector<uint32_t>> groups;  // lemma word -> form numbers
+  for (const AffixEntry& e : affix.entries) {
+    if (e.flags.empty() || cp1251::to_lower(e.word) != e.word) continue;
+    const long w = index_of(lemma_words, e.word);
+    if (w < 0) continue;
+    std::vector<uint32_t>& g = groups[uint32_t(w)];
+    for (const std::string& f : e.forms)
+      if (long id = index_of(known, cp1251::to_lower(f)); id >= 0) g.push_back(uint32_t(id));
+  }
+  for (auto& [w, g] : groups) {
+    std::sort(g.begin(), g.end());
+    g.erase(std::unique(g.begin(), g.end()), g.end());
+  }
+  std::unordered_map<uint32_t, int> best_score;
+  for (Candidate& c : kept) {
+    auto g = groups.find(c.word);
+    if (g == groups.end()) continue;
+    const uint32_t* f = ids.data() + c.first_id;
+    int hits = 0;
+    for (int i = 0; i < c.found; ++i) hits += std::binary_search(g->second.begin(), g->second.end(), f[i]);
+    c.grouped = true;
+    c.score = hits - (c.forms + c.vocative_missing - hits);
+    c.found_in_group = hits;
+    auto [it, fresh] = best_score.emplace(c.word, c.score);
+    if (!fresh) it->second = std::max(it->second, c.score);
+  }
+  std::vector<int> wins(size_t(kTypeCount), 0);
+  for (const Candidate& c : kept)
+    if (c.grouped && c.score == best_score[c.word]) ++wins[size_t(c.type)];
+  std::unordered_map<uint32_t, size_t> primary;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Candidate& c = kept[i];
+    if (!c.grouped || c.found_in_group < 2 || c.score <= 0) continue;
+    auto [it, fresh] = primary.emplace(c.word, i);
+    if (fresh) continue;
+    const Candidate& b = kept[it->second];
+    bool better = c.score != b.score ? c.score > b.score
+                  : wins[size_t(c.type)] != wins[size_t(b.type)] ? wins[size_t(c.type)] > wins[size_t(b.type)]
+                  : c.menu != b.menu ? c.menu < b.menu
+                  : c.type < b.type;
+    if (better) it->second = i;
+  }
+  for (const auto& [w, i] : primary) kept[i].primary = true;
+}
+
+// Step 7: bare words of the affix dictionary that are no other lemma's
+// form: adverbs unless a strong lemma (grouped, given, three forms found)
+// has them as its citation form, or they look like a lone form (the list
+// holds them without their last vowel); the weak lemmas they replace go
+// (отгоре of a plural-only noun with отгорете). With `attested`, the
+// neuter of an adjective that is a one-word translation and no strong
+// lemma is an adverb too (късно of късен).
+struct Step7 {
+  const std::vector<std::string>& known;
+  const std::unordered_set<std::string>& given_words;
+  const std::vector<uint8_t>& as_form;            // per form: another lemma's form
+  const std::unordered_set<std::string>& strong;  // lemmas that step 7 keeps
+  const std::unordered_set<std::string>* attested;
+};
+
+void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result) {
+  const int adverb = type_id_of_code("188");
+  const std::string vowels = cp1251::from_utf8("аоеиуъюя");
+  const std::string verb_ends = cp1251::from_utf8("хштжлая");
+  auto listed = [&](std::string_view w) { return index_of(s.known, w) >= 0; };
+  // A form of a word that inflects: the list holds it without its last
+  // vowel (режещо), it ends as verb forms and feminine words do (млях,
+  // млят, мля, побягнел, марихуана), it is a plural or imperative beside a word in
+  // -а/-я (наполеонки, удържи), or a person's form beside its stem
+  // (измелете).
+  auto lone_form = [&](const std::string& w) {
+    const std::string_view v(w);
+    const char last = w.back();
+    if (verb_ends.find(last) != std::string::npos) return true;
+    if (vowels.find(last) != std::string::npos && listed(v.substr(0, w.size() - 1))) return true;
+    const std::string stem(v.substr(0, w.size() - 1));
+    if (last == cp1251::from_utf8("и")[0] &&
+        (listed(stem + cp1251::from_utf8("а")) || listed(stem + cp1251::from_utf8("я"))))
+      return true;
+    // An imperfect beside its first person (мелеше, мелех), a plural first
+    // person beside the second (поденем, поденеш).
+    if (cp1251::iends_with(w, cp1251::from_utf8("ше")) &&
+        listed(std::string(v.substr(0, w.size() - 2)) + cp1251::from_utf8("х")))
+      return true;
+    if (last == cp1251::from_utf8("м")[0] && listed(stem + cp1251::from_utf8("ш"))) return true;
+    return w.size() > 4 && (cp1251::iends_with(w, cp1251::from_utf8("те")) ||
+                            cp1251::iends_with(w, cp1251::from_utf8("ме"))) &&
+           listed(v.substr(0, w.size() - 2));
+  };
+  std::unordered_set<std::string> lemmas, adverbs;
+  for (const InducedLemma& l : result.lemmas) lemmas.insert(l.lemma);
+  for (const AffixEntry& e : affix.entries) {
+    const std::string& w = e.word;
+    if (!e.flags.empty() || w.size() < 2 || cp1251::to_lower(w) != w || !encodable(w) || s.given_words.count(w))
+      continue;
+    const long id = index_of(s.known, w);
+    if (id < 0 || s.as_form[size_t(id)] || s.strong.count(w)) continue;
+    if (lone_form(w)) continue;
+    adverbs.insert(w);
+  }
+  if (s.attested) {
+    const std::string o = cp1251::from_utf8("о"), e = cp1251::from_utf8("е");
+    for (const InducedLemma& l : result.lemmas) {
+      if (!ascii_adj[l.type] || fixed_suff_ct(l.type) != 9 || ending_is_none(l.type, 5)) continue;
+      std::string neuter;
+      if (!build_form(l.lemma, l.type, 5, neuter) || neuter.empty()) continue;
+      if ((neuter.back() == o[0] || neuter.back() == e[0]) && s.attested->count(neuter) &&
+          !s.given_words.count(neuter) && !s.strong.count(neuter))
+        adverbs.insert(neuter);
+    }
+  }
+  std::erase_if(result.lemmas, [&](const InducedLemma& l) {
+    return adverbs.count(l.lemma) != 0 && !s.strong.count(l.lemma);
+  });
+  for (const std::string& w : adverbs) result.lemmas.push_back({w, adverb, 1, 1});
+  result.adverbs = long(adverbs.size());
+}
+
+// Step 8: the proper-name types of capitalised words.
+void add_names(const AffixData& affix, InductionResult& result) {
+  std::unordered_set<std::string_view> names;
+  for (const AffixEntry& e : affix.entries)
+    if (cp1251::is_upper(e.word[0])) names.insert(e.word);
+  auto has = [&](const std::string& w) { return names.count(w) != 0; };
+  auto ends = [](const std::string& w, const char* utf8) {
+    const std::string t = cp1251::from_utf8(utf8);
+    return w.size() > t.size() + 1 && w.compare(w.size() - t.size(), t.size(), t) == 0;
+  };
+  const std::string a = cp1251::from_utf8("а");
+  const int abbr = type_id_of_code("abbr"), surname_m = type_id_of_code("203"),
+            surname_f = type_id_of_code("204"), given_m = type_id_of_code("206"),
+            given_f = type_id_of_code("207"), other = type_id_of_code("name_place");
+  for (const AffixEntry& e : affix.entries) {
+    const std::string& w = e.word;
+    if (!cp1251::is_upper(w[0]) || !encodable(w)) continue;
+    int type = other;
+    const std::string bare = w.substr(0, w.size() - 1);
+    if (w.size() > 1 && cp1251::to_upper(w) == w) type = abbr;
+    else if ((ends(w, "ов") || ends(w, "ев")) && has(w + a)) type = surname_m;
+    else if ((ends(w, "ова") || ends(w, "ева")) && has(bare)) type = surname_f;
+    else if (has(w + cp1251::from_utf8("ов")) || has(w + cp1251::from_utf8("ев")) || has(w + a))
+      type = given_m;
+    else if (ends(w, "а") && has(bare)) type = given_f;
+    result.lemmas.push_back({w, type, 1, 1});
+    ++result.names;
+  }
+}
+
 bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
   if (a.attested_noun != b.attested_noun) return a.attested_noun;
+  if (a.primary != b.primary) return a.primary;
   if (a.found != b.found) return a.found > b.found;
-  if (a.forms != b.forms) return a.forms < b.forms;
+  if (a.forms + a.vocative_missing != b.forms + b.vocative_missing)
+    return a.forms + a.vocative_missing < b.forms + b.vocative_missing;
   if (a.menu != b.menu) return a.menu < b.menu;
   if (a.type != b.type) return a.type < b.type;
   return lemma_words[a.word] < lemma_words[b.word];
@@ -330,6 +518,13 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   for (std::thread& th : pool) th.join();
   std::vector<Candidate> kept;
   std::vector<uint32_t> ids;
+  size_t kept_total = 0, ids_total = 0;
+  for (const Candidates& slice : slices) {
+    kept_total += slice.kept.size();
+    ids_total += slice.ids.size();
+  }
+  kept.reserve(kept_total);
+  ids.reserve(ids_total);
   for (Candidates& slice : slices) {
     for (Candidate c : slice.kept) {
       c.first_id += ids.size();
@@ -344,10 +539,21 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     });
   result.candidates = long(kept.size());
 
-  // Steps 3 and 4.
+  // Step 6: the groups' scores and best candidates.
+  if (options.affix) score_groups(*options.affix, lemma_words, known, ids, kept);
+
+  // Steps 3 and 4. With an affix dictionary, an attested noun must be one
+  // of its words (късно, a translation of "late", is the neuter of късен),
+  // and a grouped one must have most of its forms in the group (прав is
+  // no noun of правя's forms).
+  std::unordered_set<std::string_view> entries;
+  if (options.affix)
+    for (const AffixEntry& e : options.affix->entries) entries.insert(e.word);
   if (options.attested)
     for (Candidate& c : kept)
-      c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]);
+      c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]) &&
+                        (!options.affix || entries.count(lemma_words[c.word])) &&
+                        (!c.grouped || c.primary || c.found_in_group >= 0.75 * c.forms);
   std::sort(kept.begin(), kept.end(),
             [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
   std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
@@ -375,7 +581,8 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       bool better = fresh > best_fresh;
       if (!better && fresh == best_fresh) {
         if (o.found != best->found) better = o.found > best->found;
-        else if (o.forms != best->forms) better = o.forms < best->forms;
+        else if (o.forms + o.vocative_missing != best->forms + best->vocative_missing)
+          better = o.forms + o.vocative_missing < best->forms + best->vocative_missing;
         else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
           better = o.menu < best->menu;
         else better = o.type < best->type;
@@ -395,22 +602,38 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     return fresh >= options.min_new && fresh >= options.min_new_share * found;
   };
   constexpr uint8_t kAllKinds = 0x0F | kGiven;
+  std::vector<uint8_t> as_form(known.size(), 0);  // step 7
+  std::unordered_set<std::string> strong(given_words.begin(), given_words.end());
+  for (const std::vector<uint32_t>& found : given_ids)
+    for (uint32_t id : found) as_form[id] = 1;
   for (const Candidate& c : kept) {
     const Kind kind = kind_of(c.type);
     std::vector<uint32_t>& group = by_word[c.word][size_t(kind)];
     if (group.empty()) continue;  // settled
     int fresh = 0;
     const Candidate* best = choose(group, kAllKinds, fresh);
+    const auto primary = std::find_if(group.begin(), group.end(), [&](uint32_t i) { return kept[i].primary; });
+    const bool by_group = primary != group.end();
+    if (by_group) best = &kept[*primary];
     // The forms the list holds of the verb, whichever aspect it takes.
     const Candidate* held = best;
     if (kind == Kind::verb && prefixed_verb(lemma_words[c.word], lemma_set))
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
     group.clear();
-    if (!enough(*held, fresh)) continue;
+    if (!by_group && !enough(*held, fresh)) continue;
+    result.grouped += by_group;
+    const long own = index_of(known, lemma_words[best->word]);
     for (uint32_t id : std::span<const uint32_t>(ids.data() + held->first_id,
-                                                 size_t(held->found + held->kept_found)))
+                                                 size_t(held->found + held->kept_found))) {
       explained[id] |= uint8_t(1u << unsigned(kind));
+      if (long(id) != own) as_form[id] = 1;
+    }
+    if (by_group || held->found >= 3) strong.insert(lemma_words[best->word]);
     result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
+  }
+  if (options.affix) {
+    add_adverbs(*options.affix, {known, given_words, as_form, strong, options.attested}, result);
+    add_names(*options.affix, result);
   }
   result.explained = long(std::count_if(explained.begin(), explained.end(), [](uint8_t k) { return k != 0; }));
   std::sort(result.lemmas.begin(), result.lemmas.end(), [](const InducedLemma& a, const InducedLemma& b) {

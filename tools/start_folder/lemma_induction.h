@@ -7,7 +7,10 @@
 //     citation slot. The candidate's forms are the distinct forms (folded to
 //     lower case) of every slot the loader generates (not "-", flag not 2).
 //  2. Fit. A candidate is kept when at least `min_found` of its forms, and
-//     at least `min_share` of them, are in the list.
+//     at least `min_share` of them, are in the list; a noun's vocative that
+//     the list lacks is not counted (lists often leave vocatives out: кон,
+//     коньо), though of two candidates otherwise equal the one without it
+//     comes first.
 //  3. Order. Nouns `attested` as lemmas (words the English-Bulgarian
 //     dictionary gives as a translation) come first: a noun all of whose
 //     forms other lemmas have too (село and the participles of a verb)
@@ -48,10 +51,40 @@
 //     never as new, nor in the share of new ones. The closed classes
 //     (pronoun, numeral, adverb, conjunction, interjection, particle and
 //     preposition types) take the given lemmas only.
+//  6. Groups. A word that the affix dictionary gives with classes has its
+//     forms grouped: of its candidates, the one whose forms the group
+//     holds most of, less the forms it generates that the group lacks,
+//     is its lemma whatever the other lemmas have (no share of new forms
+//     is asked); equal scores go to the type that wins most groups, then
+//     to the menus and the type id. It is taken before every candidate
+//     but attested nouns, and it needs two forms of the group. A grouped
+//     word's other kinds become lemmas by step 4; a noun of them is taken
+//     as attested only when the group holds three quarters of its forms.
+//     With an affix dictionary, attested nouns must be among its words.
+//  7. Invariable words. A word the affix dictionary gives bare, in lower
+//     case, that is no form of any lemma and not a given word, is an
+//     adverb ("188": рано, отгоре) unless it looks like a lone form of an
+//     inflected word: the list holds it without its last vowel (режещо);
+//     it ends in х, ш, т, ж, л, а or я as verb forms and feminine nouns
+//     do (млях, мля); it ends in -и beside a word in -а or -я (наполеонки,
+//     удържи), in -те or -ме beside its stem (измелете), in -ше beside
+//     its form in -х (мелеше), in -м beside its form in -ш (поденем). The weak
+//     lemmas such a word was the citation of go (отгоре, a plural-only
+//     noun beside the verb form отгорете). With `attested`, the neuter of
+//     an adjective that is a one-word translation and no lemma with three
+//     forms is an adverb too (късно of късен).
+//  8. Proper names. Capitalised words of the affix dictionary get the
+//     proper-name types: in capitals only "abbr"; a masculine surname
+//     ("203", in -ов, -ев or -ин with its feminine in the dictionary) and a
+//     feminine one ("204"); a given name ("206") when a surname is made
+//     from it (Иван, Иванов), its feminine ("207", Августина of
+//     Августин); any other "name_place" (a name or a place).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "tools/start_folder/affix_groups.h"
 #include <unordered_set>
 #include <vector>
 
@@ -74,6 +107,9 @@ struct InductionOptions {
   // Lemmas with their types given (step 5; found and forms are filled in),
   // or null.
   const std::vector<InducedLemma>* given = nullptr;
+  // Entries of a dictionary that groups the list's forms by lemma (steps 6
+  // to 8), or null.
+  const AffixData* affix = nullptr;
 };
 
 struct InductionResult {
@@ -81,6 +117,9 @@ struct InductionResult {
   long words = 0;             // distinct words of the list (folded to lower case)
   long candidates = 0;        // candidates that fit (step 2)
   long explained = 0;         // distinct words that are a form of some lemma
+  long grouped = 0;           // lemmas typed by their group (step 6)
+  long adverbs = 0;           // invariable words taken as adverbs (step 7)
+  long names = 0;             // proper names (step 8)
 };
 
 // `words` are Windows-1251 forms, one per entry, in any order, duplicates

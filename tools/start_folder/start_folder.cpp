@@ -1,6 +1,7 @@
 #include "tools/start_folder/start_folder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -135,6 +136,12 @@ std::string packed_list(const std::string& text) {
 FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
                                 const InductionOptions& options) {
   FolderReport report;
+  auto t0 = std::chrono::steady_clock::now();
+  auto phase = [&](const char* name) {
+    const auto t = std::chrono::steady_clock::now();
+    report.phases.emplace_back(name, std::chrono::duration<double>(t - t0).count());
+    t0 = t;
+  };
   long pairs = 0;
   const fs::path alt = folder / "alt";
 
@@ -158,17 +165,27 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   report.ranked_words = long(std::count_if(lines.begin(), lines.end(),
                                            [](const Line& l) { return !l.value.empty(); }));
   pairs += report.bulgarian_words;
+  phase("Bulgarian words and ranks");
   write_file(alt / "_b_bulgarian.d", packed_list(list_text(lines)));
+  phase("b_bulgarian written");
 
   // The English-Bulgarian dictionary's one-word translations are lemmas.
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
   if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
+  AffixData affix;
+  if (!with_attested.affix && !in.affix_words.empty()) {
+    affix = read_affix_data(in.affix_rules, in.affix_words);
+    with_attested.affix = &affix;
+  }
+  phase("affix groups read");
   report.induction = induce_lemmas(bulgarian, with_attested);
+  phase("lemma induction");
   const std::string lemma_text = lemma_lines(report.induction.lemmas);
   write_file(alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));
   write_file(alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));
+  phase("lemma files written");
 
   // The English word lists.
   std::vector<Line> english, names, capitals;
@@ -198,6 +215,7 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   write_file(alt / "_b_en_bg.d", packed_list(in.en_bg_list));
 
   fs::create_directories(alt / "__c");
+  phase("English lists and dictionary written");
 
   // Settings: the store holds every pair and the spare room.
   report.capacity = pairs + spare_slots() + kCapacityMargin;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/start_folder/lemma_induction.h"
@@ -34,6 +35,7 @@ struct FolderInputs {
   std::vector<std::string> corpus;        // UTF-8 running texts
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
+  std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
 };
 
 struct FolderReport {
@@ -47,6 +49,7 @@ struct FolderReport {
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
+  std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };
 
 // Writes the folder (created when missing; files of the layout above are
