@@ -21,6 +21,7 @@
 #include "pipeline/stress/restore_words.h"
 #include "pipeline/text_run.h"
 #include "pipeline/token_tables.h"
+#include "tests/kit/temp_dir.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -164,8 +165,8 @@ TEST_F(Restore, MisplacedMarksAreLeftToTheUser) {
 }
 
 TEST_F(Restore, WritesTheOriginalFileAndNamesIt) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_test";
-  std::filesystem::remove_all(dir);
+  const testkit::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "speech.txt").string();
   gl_droppedW = cp1251::utf8_to_utf16(file);
@@ -183,13 +184,12 @@ TEST_F(Restore, WritesTheOriginalFileAndNamesIt) {
   const auto boxes = stresstest::boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Готово! Генерираният файл е:\r " + (dir / "ORIGINAL_speech.txt").string());
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Restore, AFileThatCannotBeCreatedLosesNothing) {
   // The result's name is taken by a folder.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_blocked";
-  std::filesystem::remove_all(dir);
+  const testkit::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir / "ORIGINAL_speech.txt");
   gl_dropped = (dir / "speech.txt").string();
   gl_droppedW = cp1251::utf8_to_utf16(gl_dropped);
@@ -201,7 +201,6 @@ TEST_F(Restore, AFileThatCannotBeCreatedLosesNothing) {
   EXPECT_NE(boxes[0].find("ORIGINAL_speech.txt"), std::string::npos) << boxes[0];
   // The token table still holds the text.
   EXPECT_EQ(u8(main_token_table.first()->word), "к`ъщЪ");
-  std::filesystem::remove_all(dir);
 }
 
 // Forms the context lists give for words, as the stress run takes them:
@@ -292,8 +291,8 @@ TEST_F(RestoreRecorded, StressOutputComesBackByteForByte) {
 }
 
 TEST_F(RestoreRecorded, TheOriginalFileHoldsTheGivenText) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wb_restore_recorded";
-  std::filesystem::remove_all(dir);
+  const testkit::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir);
   gl_dropped = (dir / "speech.txt").string();
   gl_droppedW = cp1251::utf8_to_utf16(gl_dropped);
@@ -304,7 +303,6 @@ TEST_F(RestoreRecorded, TheOriginalFileHoldsTheGivenText) {
   std::stringstream s;
   s << in.rdbuf();
   EXPECT_EQ(u8(s.str()), u8(text));
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RestoreRecorded, AnEditedPassageGoesBackWordByWord) {
