@@ -7,8 +7,6 @@
 
 namespace wb {
 
-Window hInfo = 0;
-Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
 std::string previous_exact;
 uint8_t nologfile_fg = 0;
 Pane hLiveRe = nullptr;

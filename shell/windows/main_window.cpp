@@ -47,7 +47,6 @@ int gl_main_runs = 0;
 uint32_t gl_fg_stress_crc = 0;
 Pane gl_hReFocus_lose = nullptr;
 int gl_xPos_old = 0, gl_xPos_offset = 0, gl_yPos_old = 0, gl_yPos_offset = 0;
-uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0, fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;
 
 namespace {
 
