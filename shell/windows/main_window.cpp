@@ -10,6 +10,7 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/pane_output.h"
@@ -600,6 +601,9 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
+    case kBigSent: write_to_cs(0, 0); return 0;
+    case kBigSentCust: write_to_cs(0, 1); return 0;
+    case kBigSentComma: write_to_cs(0, 2); return 0;
     case kBigUndo:
     case kBigRedo: undo_redo(id == kBigUndo); return 1;
     case kBigRefresh:
