@@ -23,6 +23,9 @@ void reset_base_state() {
   hBgText = hStart = hMachine = 0;
   hMachineRe = hMachineReFilter = nullptr;
   gl_MACH_FAST = 0;
+  hInfo = 0;
+  hInfoReTop = hInfoReBot = nullptr;
+  fg_BG_in_c_running = gl_cancel_BG_in_c = fg_rtf_running = gl_cancel_rtf = 0;
   gl_icon_exists = 0;
   hBigReRight = hBigReLeft = hBgTextRe = nullptr;
   hBigLabel = hAddLabel = 0;

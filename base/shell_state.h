@@ -60,6 +60,15 @@ extern uint8_t gl_icon_exists;
 extern Window hMachine;
 extern Pane hMachineRe, hMachineReFilter;
 extern uint8_t gl_MACH_FAST;
+// The info window (0 while it does not exist) and its upper and lower panes.
+extern Window hInfo;
+extern Pane hInfoReTop, hInfoReBot;
+
+// Long searches that dispatch messages while they run: the reverse search
+// of the translation sets and the corpus example search, each with the
+// flag that stops it. No dictionary edit starts while one runs.
+extern uint8_t fg_BG_in_c_running, gl_cancel_BG_in_c;
+extern uint8_t fg_rtf_running, gl_cancel_rtf;
 
 // Where the text of the next run comes from and how it was started.
 extern uint8_t gl_isFromClipboard;   // the text came from the clipboard

@@ -149,7 +149,7 @@ const Check kChecks[] = {
     {"capitals", lexical::capitals_inside_sentence},
     {"ocr_pairs", lexical::ocr_letter_pairs},
     {"consecutive_nouns", nouns::consecutive_nouns},
-    {"wrong_imperative", lexical::wrong_imperative},
+    {"wrong_imperative", PUNC_wrong_imperative},
     {"xyx", lexical::repeated_around_word},
     {"adjective_noun", agreement::adjective_noun},
     {"missing_commas", missing_commas},

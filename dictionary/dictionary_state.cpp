@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "dictionary/dictionary_editing.h"
 #include "dictionary/sentence_key.h"
+#include "dictionary/sentence_set_editing.h"
 #include "dictionary/text/entry_format.h"
 
 namespace wb {
 
-Window hInfo = 0;
-Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
 std::string previous_exact;
 uint8_t nologfile_fg = 0;
 Pane hLiveRe = nullptr;
@@ -48,6 +48,8 @@ void reset_dictionary_state() {
   gl_transcription.clear();
   defcut = DefinitionCut{};
   gl_fg_Poveche_ot_edna_tabulacia = 0;
+  gl_ct_added_to_last_set = 0;
+  reset_sentence_set_editing();
 }
 
 }  // namespace wb

@@ -14,11 +14,8 @@
 
 namespace wb {
 
-// The info window and its upper pane, the dictionary window's output pane
-// and the live-clipboard window's pane.
-extern Window hInfo;
-extern Pane hInfoReTop, hInfoReBot;
-// hAddReShort3, the dictionary window's output pane, is one of the shell handles.
+// The live-clipboard window's pane. The info window's handles and
+// hAddReShort3, the dictionary window's output pane, are shell handles.
 extern Pane hLiveRe;
 
 // The dictionary window's run flag (a look-up from its own fields) and the

@@ -93,22 +93,6 @@ constexpr std::string_view kNoSuggestions = " -> no suggestions";
 
 }  // namespace
 
-void wrong_imperative(PunctuationPass& p) {
-  if (!load_bg()) return;
-  FindingSection section(p, u"потенциално грешна заповедна форма");
-  std::unordered_map<std::string_view, bool> imperative;  // each distinct word asked once
-  for (long i = 1; i < p.size(); ++i) {
-    const std::string_view w = p.word(i);
-    if (w.empty() || ascii_cyrillic_upper.has(w[0]) || same_word(w, "вий"_cp)) continue;
-    if (!blank_only(p.separator(i))) continue;
-    auto [known, fresh] = imperative.try_emplace(w, false);
-    if (fresh) known->second = TypeVerbImperativeOnly(s(w).c_str()) != 0;
-    if (!known->second) continue;
-    if (!forbidden_imperative(&p.token(i))) continue;
-    section.line(fault_text(p, i), kNoSuggestions);
-  }
-}
-
 namespace {
 
 // Whether X Y X at token i (the second X) is a finding.
@@ -158,3 +142,26 @@ void repeated_around_word(PunctuationPass& p) {
 }
 
 }  // namespace wb::lexical
+
+namespace wb {
+
+using namespace punct;
+using namespace lexical;
+
+void PUNC_wrong_imperative(PunctuationPass& p) {
+  if (!load_bg()) return;
+  FindingSection section(p, u"потенциално грешна заповедна форма");
+  std::unordered_map<std::string_view, bool> imperative;  // each distinct word asked once
+  for (long i = 1; i < p.size(); ++i) {
+    const std::string_view w = p.word(i);
+    if (w.empty() || ascii_cyrillic_upper.has(w[0]) || same_word(w, "вий"_cp)) continue;
+    if (!blank_only(p.separator(i))) continue;
+    auto [known, fresh] = imperative.try_emplace(w, false);
+    if (fresh) known->second = TypeVerbImperativeOnly(s(w).c_str()) != 0;
+    if (!known->second) continue;
+    if (!forbidden_imperative(&p.token(i))) continue;
+    section.line(fault_text(p, i), kNoSuggestions);
+  }
+}
+
+}  // namespace wb

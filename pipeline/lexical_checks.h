@@ -39,15 +39,16 @@ void check_ocr_char(Pane report, int c1, int c2);
 bool two_letters_on(const PunctuationPass&);  // FIND_TWO_LETTERS
 void ocr_letter_pairs(PunctuationPass& p);
 
-// An imperative where the words around it rule one out, and a word
-// repeated around one other word (X Y X). Both return at once without the
-// Bulgarian word forms (LOAD_BG) and suggest nothing.
-void wrong_imperative(PunctuationPass& p);
+// A word repeated around one other word (X Y X). Returns at once without
+// the Bulgarian word forms (LOAD_BG) and suggests nothing.
 void repeated_around_word(PunctuationPass& p);
 
 }  // namespace wb::lexical
 
 namespace wb {
+// An imperative where the words around it rule one out. Returns at once
+// without the Bulgarian word forms (LOAD_BG) and suggests nothing.
+void PUNC_wrong_imperative(PunctuationPass& p);
 // The simple number words, "нула" to "деветнайсет".
 extern const std::string_view gl_fx_num_simple[20];
 }  // namespace wb

@@ -92,7 +92,7 @@ constexpr PunctuationCheck kChecks[] = {
     {"са before a verb form", nullptr, PUNC_sa},
     {"verb form before са", nullptr, PUNC_sa2},
     {"risky participles in -лия", nullptr, PUNC_suffix21},
-    {"wrong imperative", nullptr, lexical::wrong_imperative},
+    {"wrong imperative", nullptr, PUNC_wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
     // Adjective and noun agreement (agreement_checks.cpp).
     {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun},

@@ -374,7 +374,10 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
   }
 
   QuoteClass quotes;
-  if (!tokenise(run)) return;
+  if (!tokenise(run)) {
+    if (stress_out) stress_out->refuse();
+    return;
+  }
 
   // P1e
   run.first_token = *run.table->first_ref;

@@ -22,7 +22,8 @@
 // outside 1251) stays a token character after the first run.
 //
 // A text with more tokens than the main table holds stops the run after a
-// box that says so; the pane's text is never touched.
+// box that says so; the pane's text is never touched, and a stress output
+// is left empty and refused.
 #pragma once
 
 #include <array>
@@ -87,7 +88,10 @@ std::string_view stress_progress_format(std::string_view tag);
 // The caller's buffer for the stressed text, with its capacity in bytes
 // (the terminating NUL included). Tokens go in whole or not at all; the
 // first token that does not fit ends the output with kStressOutCutMark,
-// for which room is always kept.
+// for which room is always kept. A run that cannot take the whole text
+// (more tokens than its table holds) writes nothing and marks the output
+// refused, which counts as cut too: a caller never takes a cut output for
+// the whole text.
 inline constexpr std::string_view kStressOutCutMark = "\r\n[...]";
 
 class StressOutput {
@@ -97,16 +101,23 @@ class StressOutput {
   bool append(std::string_view separator, std::string_view word);
   const std::string& text() const { return text_; }
   bool cut() const { return cut_; }
+  // The run stopped before it wrote anything (after its own box).
+  bool refused() const { return refused_; }
+  void refuse() {
+    text_.clear();
+    cut_ = refused_ = true;
+  }
   size_t capacity() const { return capacity_; }
   void clear() {
     text_.clear();
-    cut_ = false;
+    cut_ = refused_ = false;
   }
 
  private:
   std::string text_;
   size_t capacity_;
   bool cut_ = false;
+  bool refused_ = false;
 };
 
 // ------------------------------------------------------------ run state

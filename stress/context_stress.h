@@ -64,9 +64,12 @@ const char* is_NO_in_stress_concat(const char* key, const char* value);
 int get_indexed_word(const char* key, std::string& out);
 
 // Counts the word's concatenation entries and writes the summary line into
-// *out, or into the main window's status line when out is null; with show
-// set the entries are listed in the information window. Result: the
-// number of entries that decide the word.
+// *out, or into the main window's status line when out is null. With show
+// set and the info window open, the entries are listed there, one "key
+// value" line each with the key coloured: the deciding entries of
+// b_str_concat in the upper pane, those of b_str_concat_NO in the lower;
+// each pane is emptied before its first entry. Result: the number of
+// entries that decide the word.
 int print_stress_concat_stat(const char* word, int show, std::string* out);
 
 // out (emptied first) = the variable-stress notes of the word; 1 when a

@@ -1,11 +1,14 @@
 // The texts that sum up a word's concatenation entries and variable-stress
 // lists for the information panel.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_helpers.h"
 #include "base/shell_state.h"
 #include "foundation/list_store.h"
+#include "foundation/pane_output.h"
 #include "foundation/run_boxes.h"
 #include "platform/status_label.h"
 #include "stress/context_stress.h"
@@ -31,9 +34,39 @@ std::string indexed(const char* key) {
   return w;
 }
 
+// Colours of the keys in the info window's listing, by list, by whether
+// the value is the word's preferred stress and by its kind.
+constexpr platform::COLORREF kPositiveRiskyOther = 0x0055FF, kPositiveOther = 0x000000;
+constexpr platform::COLORREF kPositiveRiskySame = 0xFFAA00, kPositiveSame = 0xFF5500;
+constexpr platform::COLORREF kNegativeMarkedOther = 0x5C5C5C, kNegativeMarkedSame = 0xFFAA00;
+constexpr platform::COLORREF kNegativeOther = 0x000000, kNegativeSame = 0xFF5500;
+
+// One panel of the listing: emptied before its first entry, then one line
+// "key value" per entry with the key coloured.
+class EntryListing {
+ public:
+  explicit EntryListing(Pane pane) : pane_(pane) {}
+  void add(const WordPair& e, platform::COLORREF key_colour) {
+    if (!pane_) return;
+    if (!started_) {
+      platform::set_text_ex(pane_, u"", platform::ST_DEFAULT);
+      started_ = true;
+    }
+    const long at = GetReEndOffset(pane_);
+    const std::string line = std::string(e.key) + " " + (e.value ? e.value : "");
+    WordbenchShowMessage(pane_, line.c_str(), 1);
+    ColorRangeOn(pane_, at, at + long(std::strlen(e.key)), platform::CFM_COLOR | platform::CFM_BOLD,
+                 key_colour, 0);
+  }
+
+ private:
+  Pane pane_;
+  bool started_ = false;
+};
+
 }  // namespace
 
-int print_stress_concat_stat(const char* word, int /*show*/, std::string* out) {
+int print_stress_concat_stat(const char* word, int show, std::string* out) {
   if (!word) {
     oops_box_once_per_run("print_stress_concat_stat: key is NULL",
                           "print_stress_concat_stat: key is NULL");
@@ -46,6 +79,9 @@ int print_stress_concat_stat(const char* word, int /*show*/, std::string* out) {
   char preferred[kPreferredStressSize] = "";
   get_preferred_stress(word, preferred);
 
+  const bool listing = show && hInfo != 0;
+  EntryListing upper(listing ? hInfoReTop : nullptr), lower(listing ? hInfoReBot : nullptr);
+
   int j = 0, j_diff = 0, j_same = 0, j_risk = 0;
   for (long i = 0; i < pos.count; ++i) {
     const WordPair& e = pos.first[i];
@@ -53,11 +89,15 @@ int print_stress_concat_stat(const char* word, int /*show*/, std::string* out) {
     if (!ieq(indexed(e.key), word)) continue;
     ++j;
     std::string_view v = e.value;
-    if (!v.empty() && v[0] == '@') {
+    const bool risky = !v.empty() && v[0] == '@';
+    if (risky) {
       ++j_risk;
       v.remove_prefix(1);
     }
-    (ieq(v, preferred) ? j_same : j_diff)++;
+    const bool same = ieq(v, preferred);
+    (same ? j_same : j_diff)++;
+    upper.add(e, same ? (risky ? kPositiveRiskySame : kPositiveSame)
+                      : (risky ? kPositiveRiskyOther : kPositiveOther));
   }
 
   int k = 0, k_diff = 0, k_same = 0, k_at = 0, k_hash = 0, k_hash2 = 0, missing = 0;
@@ -66,6 +106,7 @@ int print_stress_concat_stat(const char* word, int /*show*/, std::string* out) {
     if (!ieq(indexed(e.key), word)) continue;
     ++k;
     std::string_view v = e.value ? e.value : "";
+    const bool marked = v.substr(0, 1) == "@" || v.substr(0, 2) == "##";
     if (v.substr(0, 2) == "##") {
       ++k_hash2;
       v.remove_prefix(2);
@@ -79,11 +120,14 @@ int print_stress_concat_stat(const char* word, int /*show*/, std::string* out) {
       ++k_at;
       v.remove_prefix(1);
     }
+    const bool same = !v.empty() && ieq(v, preferred);
+    lower.add(e, same ? (marked ? kNegativeMarkedSame : kNegativeSame)
+                      : (marked ? kNegativeMarkedOther : kNegativeOther));
     if (v.empty()) {
       ++missing;
       continue;
     }
-    (ieq(v, preferred) ? k_same : k_diff)++;
+    (same ? k_same : k_diff)++;
   }
 
   char line[1024];

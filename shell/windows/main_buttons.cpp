@@ -244,9 +244,10 @@ std::span<const WaitingButton> main_buttons_waiting() { return kWaiting; }
 
 void enable_main_buttons(Window w) {
   for (int id : main_web_buttons()) host().enable_item(w, id, true);
-  // The curation commands (but the change of case) and the
-  // stress-concatenation entry are not in this program yet.
-  for (int id : main_curation_buttons()) host().enable_item(w, id, id == kBigCapitalize);
+  // The curation commands (but the change of case and the sentence sets)
+  // and the stress-concatenation entry are not in this program yet.
+  for (int id : main_curation_buttons())
+    host().enable_item(w, id, id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma);
   for (const WaitingButton& b : kWaiting) host().enable_item(w, b.id, false);
   host().enable_item(w, kBigPaste, true);
   host().enable_item(w, kBigMin, true);

@@ -57,7 +57,8 @@ struct WaitingButton {
   const char* waits_for;
 };
 std::span<const WaitingButton> main_buttons_waiting();
-// The waiting buttons and the curation column disabled, the rest enabled.
+// The waiting buttons and the curation column disabled (but the change of
+// case and the sentence-set buttons), the rest enabled.
 void enable_main_buttons(Window w);
 
 }  // namespace wb

@@ -27,6 +27,8 @@ inline constexpr int kBigColors = 1270;  // the legend of the rarity colours
 inline constexpr int kBigAddCustom = 1248, kBigShowCustom = 1249, kBigEraseCustom = 1250;
 inline constexpr int kBigAudioButton = 1271, kBigAudioRead = 1320, kBigInfo = 1272;
 inline constexpr int kBigHard = 1274, kBigHard3 = 1321;
+// The sentence-set buttons: slot 0 of the plain, custom and comma families.
+inline constexpr int kBigSent = 1275, kBigSentCust = 1294, kBigSentComma = 1317;
 // Web look-ups; 1211 and 1222 open pages of the scanned dictionaries.
 inline constexpr int kBigGoogleTr = 1214, kBigNov = 1211, kBigNov2 = 1222;
 // The stress-concatenation buttons (shown in the stress mode).

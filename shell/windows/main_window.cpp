@@ -10,6 +10,7 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/pane_output.h"
@@ -47,7 +48,6 @@ int gl_main_runs = 0;
 uint32_t gl_fg_stress_crc = 0;
 Pane gl_hReFocus_lose = nullptr;
 int gl_xPos_old = 0, gl_xPos_offset = 0, gl_yPos_old = 0, gl_yPos_offset = 0;
-uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0, fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;
 
 namespace {
 
@@ -169,12 +169,31 @@ void remove_markup(Window w, Pane pane, std::string& r) {
   }
 }
 
+// How the stress passes ended.
+enum class StressEnd : uint8_t {
+  whole,    // r holds the stressed text
+  cut,      // an output did not fit its buffer: r is the text as it was
+  refused,  // the text is too large for the token table (the run said so)
+};
+
+// A pass whose output is cut leaves the text as the user had it: a cut
+// output is never taken for the text. The run has already shown its box
+// for a refused text; a cut for want of room is said here.
+StressEnd stress_cut(const StressOutput& out) {
+  if (out.refused()) return StressEnd::refused;
+  format_glMsg("The stressed text is longer than its buffer (%zu bytes). The text stays as it is, "
+               "without stress marks.",
+               out.capacity());
+  p::message_box_a(hBig, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
+  return StressEnd::cut;
+}
+
 // Stress passes of the automatic stress (step 12.3.1): pass 1 and 2 write
 // the stressed text into the other buffer; the passes end when one changes
-// nothing. The buffers hold q bytes; the output is cut there. With `files`
-// (cancel mode over a loaded file) pass 1 keeps its concordance logs and
-// the text after pass 1 and 2 is written beside the loaded file.
-void stress_passes(Pane pane, std::string& r, size_t q, bool files) {
+// nothing. The buffers hold q bytes. With `files` (cancel mode over a
+// loaded file) pass 1 keeps its concordance logs and the text after pass 1
+// and 2 is written beside the loaded file.
+StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
   std::string p_text;
   StressOutput out(q);
   set_label(hBig, kBigLabel, u"Stress pass 1");
@@ -183,20 +202,23 @@ void stress_passes(Pane pane, std::string& r, size_t q, bool files) {
     if (files) logs.open();
     translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, &out, 0, kTagStress1);
   }
+  if (out.cut()) return stress_cut(out);
   p_text = out.text();
-  if (p_text == r) return;
+  if (p_text == r) return StressEnd::whole;
   if (files) write_loaded_result("_УДАРЕНИЯ1"_cp, p_text);
   set_label(hBig, kBigLabel, u"Stress pass 2");
   out.clear();
   translate_text(pane, hBigReLeft, hBigLabel, p_text, 1, nullptr, &out, 0, kTagStress2);
+  if (out.cut()) return stress_cut(out);
   if (out.text() == p_text) {
     r = std::move(p_text);
-    return;
+    return StressEnd::whole;
   }
   r = out.text();
   if (files) write_loaded_result("_УДАРЕНИЯ2"_cp, r);
   set_label(hBig, kBigLabel, u"Stress pass 3");
   translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagStressFinal);
+  return StressEnd::whole;
 }
 
 // Step 12: the calls by mode.
@@ -227,7 +249,18 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
         // The prepared text may be longer than the pane's text was.
         q = std::max(q, size_t(1.3 * double(text.size())) + 32768);
       }
-      stress_passes(pane, text, q, gl_cancel == 1 && !gl_droppedW.empty());
+      const StressEnd end = stress_passes(pane, text, q, gl_cancel == 1 && !gl_droppedW.empty());
+      // The pane keeps its text; a text the table cannot hold gets no
+      // report run either (it would stop with the same box).
+      if (end == StressEnd::refused) {
+        gl_fg_stress_crc = crc32c(text.data(), text.size());
+        return;
+      }
+      if (end == StressEnd::cut) {
+        gl_fg_stress_crc = crc32c(text.data(), text.size());
+        translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
+        return;
+      }
     }
     ACPtoREdef(pane, text);
     gl_fg_stress_crc = crc32c(text.data(), text.size());
@@ -568,6 +601,9 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
+    case kBigSent: write_to_cs(0, 0); return 0;
+    case kBigSentCust: write_to_cs(0, 1); return 0;
+    case kBigSentComma: write_to_cs(0, 2); return 0;
     case kBigUndo:
     case kBigRedo: undo_redo(id == kBigUndo); return 1;
     case kBigRefresh:

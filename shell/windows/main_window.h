@@ -43,8 +43,8 @@ extern uint32_t gl_fg_stress_crc;
 extern Pane gl_hReFocus_lose;
 // Splitter drags: last mouse position and its offset from the pane's edge.
 extern int gl_xPos_old, gl_xPos_offset, gl_yPos_old, gl_yPos_offset;
-// Searches the quick cancel zone stops (below the result list).
-extern uint8_t fg_rtf_running, gl_cancel_rtf, fg_BG_in_c_running, gl_cancel_BG_in_c;
+// The searches the quick cancel zone stops (below the result list),
+// fg_rtf_running and fg_BG_in_c_running, are flags of base/shell_state.h.
 
 // Creates the main window hidden; registers its panes. 0 when it cannot.
 Window create_main_window();

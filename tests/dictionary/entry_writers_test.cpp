@@ -8,6 +8,7 @@
 #include "dictionary/entry_printers.h"
 #include "dictionary/text/entry_format.h"
 #include "foundation/settings.h"
+#include "tests/kit/data_builder.h"
 #include "tests/dictionary/entry_fixture.h"
 
 namespace wb::entrytest {
@@ -310,11 +311,60 @@ TEST_F(WriterTest, ShortDetailView) {
   set_b(brow::b_english_bulgarian, {{"cat", "котка"}});
   print_EN_detailed_SHORTER(&pane, "cat", 0, 1, 1);
   EXPECT_EQ(text_of(pane),
+            "Not available yet: the word's lines in the translation sets.\n"
             "\ncat +b 1234 Eng  [kæt] n 1. котка 2. котарак I. v 1. вдигам котва\n"
             "cat cat 12\n"
             "bulk: cat котка\n"
             "\n cat  1234 -- котка \n");
   EXPECT_TRUE(pane.redraw());
+}
+
+// The detail views name, in grey, the sections this program does not
+// print yet, so that their absence is never read as "nothing found".
+TEST_F(WriterTest, DetailViewsNameTheSectionsTheyLack) {
+  struct Case {
+    const char* word;
+    bool maintainer, stem_search, full;
+    const char* line;  // the note of the view
+  };
+  const Case cases[] = {
+      {"cat", false, false, false, "Not available yet: the word's lines in the translation sets."},
+      {"cat", true, false, false,
+       "Not available yet: the word's lines in the translation sets, the English-Bulgarian pairs."},
+      {"cats", false, true, true,
+       "Not available yet: the search in the translation and sentence sets (also for \"cat\"), the "
+       "partial matches in the translation sets."},
+      {"cats", false, false, true,
+       "Not available yet: the search in the translation and sentence sets, the partial matches in "
+       "the translation sets."},
+      {"cat", false, true, true,  // no headword of its own
+       "Not available yet: the search in the translation and sentence sets, the partial matches in "
+       "the translation sets."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testkit::DataBuilder settings;
+    settings.setting("REGKEY", c.maintainer ? "47" : "0").write_settings();
+    init_settings(settings.start_dir());
+    ASSERT_EQ(is_maintainer_mode(), c.maintainer);
+    gl_SEARCH_IN_C_LEMMA = c.stem_search;
+    MemoryRichPane view;
+    if (c.full)
+      print_EN_detailed(&view, c.word, 0);
+    else
+      print_EN_detailed_SHORTER(&view, c.word, 0, 0, 0);
+    const std::string shown = text_of(view);
+    const size_t at = shown.find(c.line);
+    ASSERT_NE(at, std::string::npos) << shown;
+    // The full view holds the short view, with its own note, before it.
+    size_t notes = 0;
+    for (size_t i = shown.find("Not available yet:"); i != std::string::npos;
+         i = shown.find("Not available yet:", i + 1))
+      ++notes;
+    EXPECT_EQ(notes, c.full ? 2u : 1u);
+    const long pos = find_in(view, c.line);
+    EXPECT_TRUE(looks(view, pos, long(cp(c.line).size()), {0x878787, false}));
+  }
 }
 
 }  // namespace

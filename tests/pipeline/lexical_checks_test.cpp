@@ -11,6 +11,7 @@
 #include "pipeline/colours.h"
 #include "pipeline/lexical_checks.h"
 #include "pipeline/punctuation_block.h"
+#include "pipeline/verb_form_checks.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/check_fixture.h"
 
@@ -454,6 +455,20 @@ TEST_F(GrammarTest, ImperativeWhereTheContextRulesItOut) {
     run(k.text);
     EXPECT_SECTION(kImperative, k);
   }
+}
+
+// The block runs the imperative check under its own name, between the
+// participles in -лия and the X Y X check.
+TEST(GrammarChecks, TheImperativeCheckRunsAfterTheVerbFormChecks) {
+  const auto checks = punctuation_checks();
+  const auto at = std::find_if(checks.begin(), checks.end(),
+                               [](const PunctuationCheck& c) { return c.run == &PUNC_wrong_imperative; });
+  ASSERT_NE(at, checks.end());
+  EXPECT_STREQ(at->name, "wrong imperative");
+  ASSERT_NE(at, checks.begin());
+  EXPECT_EQ((at - 1)->run, &PUNC_suffix21);
+  ASSERT_NE(at + 1, checks.end());
+  EXPECT_EQ((at + 1)->run, &lexical::repeated_around_word);
 }
 
 TEST_F(GrammarTest, WordRepeatedAroundAnother) {

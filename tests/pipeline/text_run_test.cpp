@@ -263,6 +263,29 @@ TEST_F(TextRunTest, TextTooLargeForTheMainTableStopsWithAMessage) {
   EXPECT_EQ(main_token_table.count(), 2);
 }
 
+TEST_F(TextRunTest, AStressOutputOfATextTooLargeForTheMainTableIsRefused) {
+  add_all_phases();
+  std::string words;
+  for (int i = 0; i < 1100; ++i) words += "w ";
+  right_.set_text(cp1251::to_utf16(words));
+  StressOutput out(1 << 20);
+  out.append("", "stale");
+  std::string text = words;
+  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_TRUE(out.cut());
+  EXPECT_TRUE(out.refused());
+  EXPECT_EQ(out.text(), "");
+  EXPECT_TRUE(seen.names.empty());  // the clause stress phase did not run
+  EXPECT_EQ(gl_translate_text_running, 0);
+  // The next run over a text that fits writes its output whole.
+  text = "a b";
+  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  EXPECT_FALSE(out.cut());
+  EXPECT_FALSE(out.refused());
+  EXPECT_EQ(seen.names, std::vector<std::string>{"P2"});
+}
+
 TEST_F(TextRunTest, BlanksOnlyGiveGuardsAtTheEndOfTheText) {
   report_run("   ");
   EXPECT_EQ(main_token_table.count(), 0);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/list_store_types.h"
 #include "platform/clipboard.h"
 #include "platform/web_opener.h"
 #include "shell/windows/main_controls.h"
@@ -179,7 +180,9 @@ TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
     EXPECT_FALSE(windows.item_enabled(hBig, b.id));
   }
   for (int id : main_curation_buttons())
-    EXPECT_EQ(windows.item_enabled(hBig, id), id == kBigCapitalize) << id;
+    EXPECT_EQ(windows.item_enabled(hBig, id),
+              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma)
+        << id;
   for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
 }
 
@@ -203,6 +206,54 @@ TEST_F(MainButtonsTest, TheCaseButtonTurnsTheFirstSelectedCharacter) {
     EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, c.sel.cpMin);
     EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, c.sel.cpMax);
   }
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+using testing_main::MainWindowFixture;
+
+// The program over one packed sentence set; the buttons (shown in
+// maintainer mode) write the plain sets of the folder "c".
+class SentenceButtonsTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    d.list_text("cs_11", "Good_morning. Добро утро.\r\n", {.packed = true, .folder = "__c"});
+    MainWindowFixture::SetUp();
+  }
+  void select(Pane pane, std::u16string_view text) {
+    pane->set_text(text);
+    pane->set_selection({0, long(text.size())});
+  }
+};
+
+TEST_F(SentenceButtonsTest, EachButtonStoresTheSelectionInItsFamily) {
+  struct Case {
+    int button;
+    std::u16string_view english, bulgarian;
+    const SentenceSetInfo* set;
+    const char* key;
+  } cases[] = {
+      {kBigSent, u"He came.", u"Той дойде.", &cs_glob[0], "He_came"},
+      {kBigSentCust, u"He went.", u"Той отиде.", &cs_cust_glob[0], "He_went"},
+      {kBigSentComma, u"Why not?", u"Защо не?", &csq_globC[0], "Why_not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_TRUE(windows.item_enabled(hBig, c.button));
+    select(hBigReRight, c.english);
+    select(hBigReBot, c.bulgarian);
+    boxes.clear();
+    windows.command(hBig, c.button);
+    ASSERT_EQ(boxes.calls.size(), 1u) << cp1251::utf16_to_utf8(boxes.calls[0].text);
+    EXPECT_EQ(boxes.calls[0].caption, u"Done!");
+    EXPECT_NE(find_sentence(*c.set, c.key), nullptr);
+  }
+  EXPECT_EQ(cs_glob[0].count, 2);
+  EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "c" / "cs_11.txt"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {
@@ -444,6 +445,76 @@ TEST_F(MainMenusTest, StressPassesEndWhenAPassChangesNothing) {
     EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
   }
   g_tags = nullptr;
+}
+
+// A stress output that is cut or refused never replaces the text: the
+// pane keeps what the user had, and the box says why.
+class StressCutTest : public MainMenusTest {
+ protected:
+  void SetUp() override {
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000");  // the settings file stays sorted
+    d.setting("MAX_WORDS_IN_FILE", "2048");  // the main table holds 1,022 tokens
+    MainMenusTest::SetUp();
+    p::default_message_box_host().clear();
+    gl_STRESS_MODE = gl_AUTO_STRESS = 1;
+  }
+  void TearDown() override {
+    gl_STRESS_MODE = gl_AUTO_STRESS = 0;
+    MainMenusTest::TearDown();
+  }
+};
+
+// Stress output that overflows any buffer: the text three times over.
+void triple_text(TextRun& run) {
+  if (g_tags) g_tags->push_back(run.tag);
+  if (run.stress_out) run.stress_out->append("", run.text + run.text + run.text);
+}
+
+TEST_F(StressCutTest, ATextLargerThanTheTokenTableKeepsItsText) {
+  std::vector<std::string> tags;
+  g_tags = &tags;
+  add_run_phase({PhaseId::clause_stress, "stand-in", capitalise_first_a});
+  add_run_phase({PhaseId::report_end, "record", record_report});
+  std::u16string words;
+  for (int i = 0; i < 1100; ++i) words += u"a ";
+  hBigReRight->set_text(words);
+  EXPECT_EQ(p::get_text(hBigReRight), words);
+  ASSERT_EQ(p::default_message_box_host().calls.size(), 1u);
+  EXPECT_NE(p::default_message_box_host().calls[0].text.find(u"MAX_WORDS_IN_FILE"), std::u16string::npos);
+  // Pass 1 stopped at the table; no pass and no report run came after it.
+  EXPECT_EQ(tags, std::vector<std::string>{});
+  const std::string shown = cp1251::from_utf16(words);
+  EXPECT_EQ(gl_fg_stress_crc, crc32c(shown.data(), shown.size()));
+  EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
+  // A text that fits is stressed as before.
+  hBigReRight->set_text(u"ab");
+  EXPECT_EQ(p::get_text(hBigReRight), u"Ab");
+  g_tags = nullptr;
+}
+
+TEST_F(MainMenusTest, AStressOutputCutAtItsBufferKeepsTheText) {
+  std::vector<std::string> tags;
+  g_tags = &tags;
+  gl_STRESS_MODE = gl_AUTO_STRESS = 1;
+  p::default_message_box_host().clear();
+  add_run_phase({PhaseId::clause_stress, "stand-in", triple_text});
+  add_run_phase({PhaseId::report_end, "record", record_report});
+  // Three times the text passes the buffer's 1.3 times + 32,768 bytes.
+  const std::string plain = "a, b. " + std::string(39994, 'b');
+  const std::u16string text = cp1251::to_utf16(plain);
+  hBigReRight->set_text(text);
+  EXPECT_EQ(p::get_text(hBigReRight), text);
+  ASSERT_EQ(p::default_message_box_host().calls.size(), 1u);
+  EXPECT_EQ(p::default_message_box_host().calls[0].caption, u"Oops!");
+  EXPECT_EQ(p::default_message_box_host().calls[0].text,
+            u"The stressed text is longer than its buffer (84768 bytes). The text stays as it is, "
+            u"without stress marks.");
+  // The report run reads the text the user has.
+  ASSERT_EQ(tags.size(), 2u);
+  EXPECT_EQ(tags[0], kTagStress1);
+  EXPECT_EQ(tags[1], std::string(kTagMainReport) + " = " + plain);
+  g_tags = nullptr;
+  gl_STRESS_MODE = gl_AUTO_STRESS = 0;
 }
 
 TEST_F(MainMenusTest, CancelModeRunsOnceFastAndTheOldVoiceQuestionCanStopIt) {

@@ -8,12 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "base/shell_state.h"
 #include "platform/message_box.h"
+#include "platform/rich_pane.h"
 #include "morphology/context_patterns.h"
 #include "stress/context_stress_internal.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/stress/stress_fixture.h"
 #include "tests/stress/token_table_fixture.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {
@@ -280,6 +283,69 @@ TEST_F(ContextListsTest, SummaryOfAWordsEntries) {
   EXPECT_EQ(out, "");
   EXPECT_EQ(print_stress_concat_stat(nullptr, 0, &out), 0);
   EXPECT_EQ(stresstest::boxes().back(), "print_stress_concat_stat: key is NULL");
+}
+
+// The listing in the info window: one "key value" line per entry that
+// decides the word, the key coloured by kind and by whether the value is
+// the preferred stress; each pane emptied first.
+TEST_F(ContextListsTest, ShowListsTheEntriesInTheInfoWindow) {
+  load("", {{"b_S3_prefer", {{"ръце", "ръц`е"}}},
+            {"b_str_concat",
+             {{"2в_ръце", "ръц`е"}, {"2на_ръце", "@р`ъце"}, {"2по_ръце", "@ръц`е"},
+              {"1ръце_горе", "0ръц`е"}, {"2от_ръце", "р`ъце"}, {"2в_ръка", "р`ъка"}}},
+            {"b_str_concat_NO",
+             {{"2с_ръце", "@ръц`е"}, {"2за_ръце", "#р`ъце"}, {"2до_ръце", "р`ъце"},
+              {"2през_ръце", "ръц`е"}, {"2под_ръце", "##р`ъце"}}}});
+  platform::MemoryRichPane top, bottom;
+  top.set_text(u"earlier text");
+  bottom.set_text(u"earlier text");
+  hInfoReTop = &top;
+  hInfoReBot = &bottom;
+
+  // Without the info window, or with show off, nothing is listed.
+  std::string out;
+  EXPECT_EQ(print_stress_concat_stat(a("ръце"), 1, &out), 9);
+  hInfo = 1;
+  EXPECT_EQ(print_stress_concat_stat(a("ръце"), 0, &out), 9);
+  EXPECT_EQ(top.get_text(), u"earlier text");
+  EXPECT_EQ(bottom.get_text(), u"earlier text");
+
+  EXPECT_EQ(print_stress_concat_stat(a("ръце"), 1, &out), 9);
+  EXPECT_EQ(u8(out), "ръц`е 5 3/2 @1 #1 ##1 (conc_NO) - - - 4 2/2 @2 (conc)");
+  struct Line {
+    const char* text;
+    platform::COLORREF key_colour;
+  };
+  auto check = [](const platform::MemoryRichPane& pane, std::initializer_list<Line> lines) {
+    std::string expected;
+    for (const Line& l : lines) expected += std::string(l.text) + "\r";
+    EXPECT_EQ(u8(cp1251::from_utf16(pane.get_text())), expected);
+    long at = 0;
+    for (const Line& l : lines) {
+      SCOPED_TRACE(l.text);
+      const std::string text = cp1251::from_utf8(l.text);
+      const long key = long(text.find(' '));
+      EXPECT_EQ(pane.char_format_at(at).color, l.key_colour);
+      EXPECT_EQ(pane.char_format_at(at + key - 1).color, l.key_colour);
+      EXPECT_EQ(pane.char_format_at(at).effects & platform::CFE_BOLD, 0u);
+      at += long(text.size()) + 1;
+    }
+  };
+  check(top, {{"2в_ръце ръц`е", 0xFF5500},
+              {"2на_ръце @р`ъце", 0x0055FF},
+              {"2от_ръце р`ъце", 0x000000},
+              {"2по_ръце @ръц`е", 0xFFAA00}});
+  check(bottom, {{"2до_ръце р`ъце", 0x000000},
+                 {"2за_ръце #р`ъце", 0x000000},
+                 {"2под_ръце ##р`ъце", 0x5C5C5C},
+                 {"2през_ръце ръц`е", 0xFF5500},
+                 {"2с_ръце @ръц`е", 0xFFAA00}});
+
+  // A second word replaces the listing; a word no entry decides leaves the panes.
+  EXPECT_EQ(print_stress_concat_stat(a("ръка"), 1, &out), 1);
+  check(top, {{"2в_ръка р`ъка", 0x000000}});
+  EXPECT_EQ(print_stress_concat_stat(a("крак"), 1, &out), 0);
+  check(top, {{"2в_ръка р`ъка", 0x000000}});
 }
 
 TEST_F(ContextListsTest, EmptyListsGiveNoSummary) {

@@ -1,0 +1,198 @@
+#include "dictionary/dictionary_editing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "base/pane_helpers.h"
+#include "dictionary/sentence_key.h"
+#include "foundation/char_classes.h"
+#include "foundation/file_replace.h"
+#include "foundation/list_store_types.h"
+#include "foundation/text_utils.h"
+#include "platform/box_title.h"
+#include "platform/message_box.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+int gl_ct_added_to_last_set = 0;
+
+namespace editing {
+
+namespace p = platform;
+
+namespace {
+
+// The C helpers work on a terminated copy; the string follows its length.
+template <class Fn>
+void in_place(std::string& text, Fn&& fn) {
+  text.push_back('\0');
+  fn(text.data());
+  text.resize(std::strlen(text.c_str()));
+}
+
+void join_lines(std::string& text) {
+  in_place(text, [](char* t) { replace_EOLs_with_spaces(t); });
+}
+
+// The two-tabs test: the message once until the next text run.
+bool two_tabs(const std::string& text) {
+  if (text.find("\t\t") == std::string::npos) return false;
+  if (!gl_fg_Poveche_ot_edna_tabulacia) oops(gl_Poveche_ot_edna_tabulacia);
+  gl_fg_Poveche_ot_edna_tabulacia = 1;
+  return true;
+}
+
+void tabs_to_blanks(std::string& text) {
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+}
+
+}  // namespace
+
+void squeeze(std::string& text) {
+  in_place(text, [](char* t) { remove_extra_spaces(t); });
+}
+
+void oops(std::u16string_view text) { p::message_box(0, text, p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR); }
+
+bool ask(std::u16string_view text) {
+  return p::message_box(0, text, u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
+}
+
+bool may_start(bool sets) {
+  if (sets && gl_fg_c_folder_missing) {
+    oops(kFolderMissing);
+    return false;
+  }
+  if (fg_BG_in_c_running || fg_rtf_running) {
+    oops(kSearchRunning);
+    return false;
+  }
+  return true;
+}
+
+Selection selection_of(Pane pane) {
+  Selection s;
+  if (!pane) return s;
+  const p::CHARRANGE r = p::ex_get_sel(pane);
+  s.min = r.cpMin;
+  s.max = r.cpMax;
+  if (s.max > s.min) s.text = p::get_sel_text_a(pane);
+  return s;
+}
+
+std::optional<Selection> first_text(Pane pane) {
+  Selection s = selection_of(pane);
+  if (s.length() <= 0) {
+    oops(kNoText);
+    return std::nullopt;
+  }
+  if (s.length() >= kFirstTextLimit) {
+    oops(kTooLong);
+    return std::nullopt;
+  }
+  return s;
+}
+
+void single_cr_breaks(std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(text[i] == '\n' ? '\r' : text[i]);
+  }
+  text = std::move(out);
+}
+
+bool key_form(std::string& text) {
+  join_lines(text);
+  if (two_tabs(text)) return false;
+  for (char& c : text) {
+    if (c == '\t') c = ' ';
+    if (c == '\x92') c = '\'';
+  }
+  squeeze(text);
+  if (!text.empty() && ascii_cyrillic_rus.has(text[0])) {
+    oops(kCyrillicStart);
+    return false;
+  }
+  for (char& c : text)
+    if (c == ' ') c = '_';
+  return true;
+}
+
+void trim_second_text(std::string& text) {
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  squeeze(text);
+}
+
+bool join_second_text(std::string& text) {
+  join_lines(text);
+  if (two_tabs(text)) return false;
+  tabs_to_blanks(text);
+  squeeze(text);
+  return true;
+}
+
+bool key_fits_file(std::string_view key) {
+  bool fits = !key.empty() && key[0] != '/';
+  for (char c : key) fits = fits && (uint8_t(c) >= 0x21 || c == '\x0C');
+  if (!fits) oops(kBadKey);
+  return fits;
+}
+
+ExistingKey ask_existing(std::string_view key, std::string_view present) {
+  auto question = [&](std::string_view what) {
+    std::string text = "\"" + std::string(key) + "\" " + std::string(what) + " " + std::string(present);
+    return ask(cp1251::to_utf16(text));
+  };
+  if (question("вече съществува в списъка. Искате ли да я актуализирате?\r\n\r\n"_cp))
+    return ExistingKey::update;
+  if (question("вече съществува в списъка. Искате ли да я изтриете?\r\n\r\n"_cp)) return ExistingKey::remove;
+  return ExistingKey::stop;
+}
+
+bool room_for_edit(long count, long room, bool last_set) {
+  if (!last_set) {
+    if (count + 2 < room) return true;
+    oops(kSetFull);
+    return false;
+  }
+  ++gl_ct_added_to_last_set;
+  if (gl_ct_added_to_last_set < gl_ct_max_added_to_c - 1) return true;
+  oops(kLastSetFull);
+  return false;
+}
+
+void colour_selection(Pane pane, long min, long max, bool edited, bool hide) {
+  const std::uint32_t mask = p::CFM_COLOR | p::CFM_BOLD;
+  const COLORREF colour = edited ? kEditedColour : 0x000000;
+  const std::uint32_t effects = edited ? std::uint32_t(p::CFE_BOLD) : 0u;
+  if (hide)
+    ColorRangeOn(pane, min, max, mask, colour, effects);
+  else
+    ColorRangeOnNoHide(pane, min, max, mask, colour, effects);
+}
+
+bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                       std::string_view bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string name = cp1251::to_utf8(name_1251);
+  const std::filesystem::path file = folder / (name + ".txt");
+  std::string old;
+  if (std::filesystem::is_regular_file(file, ec))
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+      char buf[65536];
+      for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) old.append(buf, n);
+      std::fclose(in);
+    }
+  if (!save_file_or_say(folder / (name + "_old.txt"), old)) return false;
+  return save_file_or_say(file, bytes);
+}
+
+}  // namespace editing
+
+}  // namespace wb

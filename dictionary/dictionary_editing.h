@@ -1,0 +1,113 @@
+// Rules the maintainer's dictionary editors share: when an edit may start,
+// how the selected texts are read and brought into their stored forms, the
+// questions about a key that is already there, the free room behind a set,
+// and the rewrite of a list's file after a backup copy.
+//
+// Every refusal shows its box ("Oops!", error icon, no owner) and answers
+// false / nothing; a question has an empty caption, the question icon and
+// Yes and No. Texts are Windows-1251.
+//
+// Files are written whole through a temporary file and a rename: the
+// backup "<name>_old.txt" first, then "<name>.txt". A write that fails is
+// said in a box, the list file stays as it was, and the caller keeps its
+// lists unchanged.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/shell_state.h"
+#include "platform/rich_pane.h"
+
+namespace wb {
+
+// Edits of the last set of a table this session (all tables share it);
+// gl_ct_max_added_to_c is its limit.
+extern int gl_ct_added_to_last_set;
+
+namespace editing {
+
+inline constexpr std::u16string_view kFolderMissing = u"Папката липсва - не може да редактирате думи!";
+inline constexpr std::u16string_view kSearchRunning =
+    u"В момента се извършва търсене, изчакайте секунда и пробвайте пак.";
+inline constexpr std::u16string_view kNoText = u"Не сте избрали текст. Опитайте пак.";
+inline constexpr std::u16string_view kTooLong = u"Текстът, които искате да добавите, е прекалено дълъг.";
+inline constexpr std::u16string_view kCyrillicStart =
+    u"Текстът, които искате да добавите, започва с кирилица! Опитайте пак.";
+inline constexpr std::u16string_view kSetFull =
+    u"Лимитът нови думи за този файл за тази сесия е стигнат, рестартирайте и продължете.";
+inline constexpr std::u16string_view kLastSetFull =
+    u"Лимитът нови думи за КРАЙНИЯ файл за тази сесия е стигнат, рестартирайте и продължете.";
+// A key the list file could not give back as it was stored (a byte below
+// the blank, or a "/" that would make its line a comment).
+inline constexpr std::u16string_view kBadKey =
+    u"Текстът съдържа знаци, които файлът на списъка не може да пази. Опитайте пак.";
+
+inline constexpr platform::COLORREF kEditedColour = 0xCC00;  // a stored selection
+inline constexpr long kFirstTextLimit = 1024;   // characters of a key selection, exclusive
+inline constexpr long kSecondTextLimit = 512;   // characters of a second text, inclusive
+
+void oops(std::u16string_view text);
+bool ask(std::u16string_view text);
+
+// The start conditions: the set folder (translation and sentence sets
+// only) and no long search running.
+bool may_start(bool sets);
+
+// A pane's selection: its range and its text (1251, breaks as CR).
+struct Selection {
+  long min = 0, max = 0;
+  std::string text;
+  long length() const { return max - min; }
+};
+Selection selection_of(Pane pane);
+
+// The key selection of the text pane: empty or kFirstTextLimit characters
+// or more is refused.
+std::optional<Selection> first_text(Pane pane);
+
+// Leading blanks dropped, runs of blanks squeezed to one, one trailing
+// blank dropped.
+void squeeze(std::string& text);
+// "\r\n" and a lone "\n" become one CR each (clipboard texts).
+void single_cr_breaks(std::string& text);
+
+// Lines joined, the two-tabs test, tabs as blanks, 0x92 as an apostrophe,
+// blanks squeezed, no Cyrillic first letter, blanks as "_". False when
+// refused (the two-tabs message shows only while its flag is clear).
+bool key_form(std::string& text);
+// A second text: one trailing CR dropped and blanks squeezed.
+void trim_second_text(std::string& text);
+// A second text's lines joined, the two-tabs test, tabs as blanks, blanks
+// squeezed. False when refused.
+bool join_second_text(std::string& text);
+
+// Whether a list file gives the key back as it was stored (no byte below
+// the blank, no "/" in front); false after the box.
+bool key_fits_file(std::string_view key);
+
+// The questions about a key the list holds; `present` is its value.
+enum class ExistingKey { update, remove, stop };
+ExistingKey ask_existing(std::string_view key, std::string_view present);
+
+// The room test before an edit of a set with `count` records in `room`
+// slots: three free slots behind a set that is not the last of its table;
+// the last set counts its edits (gl_ct_added_to_last_set, every attempt).
+// False after the box. (An addition to the last set still needs a free
+// slot; its writer refuses it with kLastSetFull when there is none.)
+bool room_for_edit(long count, long room, bool last_set);
+
+// Green and bold (kEditedColour), or black and plain.
+void colour_selection(Pane pane, long min, long max, bool edited, bool hide = true);
+
+// Writes the backup "<name>_old.txt" (the old file's bytes, empty when
+// there was none) and then "<name>.txt" in `folder`, which is created when
+// missing. False after a box when a file could not be written.
+bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                       std::string_view bytes);
+
+}  // namespace editing
+
+}  // namespace wb
