@@ -103,7 +103,7 @@ struct QtForm {
   }
   int modal(const DialogTemplate& t, DialogProc proc, std::function<void(Window)> during) {
     // The modal loop runs the work once it is open.
-    QTimer::singleShot(0, [this, during] {
+    QTimer::singleShot(0, [during] {
       if (QWidget* m = QApplication::activeModalWidget()) during(reinterpret_cast<Window>(m));
     });
     return host.dialog_box(0, t, std::move(proc));
