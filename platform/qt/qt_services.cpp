@@ -194,17 +194,23 @@ class QtEventPump::Capture : public QObject {
   QtEventPump& pump_;
 };
 
-QtEventPump::QtEventPump() : capture_(new Capture(*this)) {
-  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(capture_);
-}
+QtEventPump::QtEventPump() : capture_(new Capture(*this)) {}
 
 QtEventPump::~QtEventPump() { delete capture_; }
 
 bool QtEventPump::peek(Msg& out, bool remove) {
   out = Msg{};
+  // The filter goes in once there is an application (it may come later
+  // than the pump).
+  if (!installed_ && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installEventFilter(capture_);
+    installed_ = true;
+  }
   if (held_.empty()) {
     capturing_ = g_pump_capturing = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // One round of the dispatcher may leave posted events for the next.
+    QCoreApplication::sendPostedEvents();
     capturing_ = g_pump_capturing = false;
   }
   if (held_.empty()) return false;

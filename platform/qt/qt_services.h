@@ -76,6 +76,7 @@ class QtEventPump : public EventPump {
   std::unique_ptr<Held> current_;
   bool capturing_ = false;
   bool translated_ = false;
+  bool installed_ = false;
   Capture* capture_;
 };
 
