@@ -19,6 +19,7 @@ void reset_base_state() {
   gl_dropped.clear();
   gl_droppedW.clear();
   gl_0D0A = gl_0A = gl_0D = 0;
+  gl_fg_utf8header = gl_fg_ansi = 0;
   gl_SHOW_ONCE = 0;
   hBgText = hStart = hMachine = 0;
   hMachineRe = hMachineReFilter = nullptr;

@@ -13,6 +13,12 @@
 namespace wb::platform {
 
 void reset_platform_state() {
+  // The installed services go back to the in-memory forms.
+  set_message_box_host(nullptr);
+  set_status_labels(nullptr);
+  set_dialog_items(nullptr);
+  set_event_pump(nullptr);
+  set_folder_chooser(nullptr);
   default_message_box_host().clear();
   set_clipboard(nullptr);
   default_clipboard().reset();

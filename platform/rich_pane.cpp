@@ -437,10 +437,12 @@ bool PaneCore::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t
   return notify(std::move(n)) != 0;
 }
 
-void PaneCore::drop_files(std::vector<std::u16string> files) {
+bool PaneCore::drop_files(std::vector<std::u16string> files) {
+  if (files.empty() || !listener() || !(event_mask() & ENM_DROPFILES)) return false;
   PaneNotification n = note(EN_DROPFILES, sel_);
   n.files = std::move(files);
   notify(std::move(n));
+  return true;
 }
 
 // --- MemoryRichPane -------------------------------------------------------

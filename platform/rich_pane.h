@@ -305,7 +305,10 @@ class PaneCore : public RichPane {
   // A mouse or key message: EN_MSGFILTER when the mask has ENM_MOUSEEVENTS
   // (mouse) or ENM_KEYEVENTS (key); true when the owner swallowed it.
   bool send_input(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
-  void drop_files(std::vector<std::u16string> files);
+  // Files dropped on the pane: EN_DROPFILES to the owner. True when the
+  // notice was delivered (the mask has ENM_DROPFILES and an owner listens);
+  // a form tells the drag source the drop failed otherwise.
+  bool drop_files(std::vector<std::u16string> files);
 
  protected:
   using Fmt = PaneCharFmt;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace wb::platform {
 namespace {
@@ -143,6 +144,7 @@ InstanceServer::InstanceServer(int fd, std::filesystem::path path)
     : fd_(fd), path_(std::move(path)), owner_pid_(int(::getpid())) {}
 
 InstanceServer::~InstanceServer() {
+  for (const Client& c : clients_) ::close(c.fd);
   if (fd_ >= 0) {
     ::close(fd_);
     if (int(::getpid()) != owner_pid_) return;
@@ -153,19 +155,74 @@ InstanceServer::~InstanceServer() {
   }
 }
 
-std::optional<std::string> InstanceServer::accept_request() {
-  Fd c(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
-  if (c.fd < 0 || !peer_is_us(c.fd)) return std::nullopt;
-  std::string path;
-  bool bad = false;
-  auto got = read_until(c.fd, [&](const std::string& s) {
-    Parse p = parse_request(s, nullptr);
-    if (p == Parse::bad) bad = true;
-    return p != Parse::more;
-  });
-  if (!got || bad || parse_request(*got, &path) != Parse::done) return std::nullopt;
-  write_all(c.fd, "OK\n");
-  return path;
+std::int64_t monotonic_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+std::vector<std::string> InstanceServer::serve(std::int64_t now_ms) {
+  for (;;) {
+    int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (c < 0) {
+      if (errno == EINTR) continue;
+      break;  // none waits (or the listener failed: nothing to take)
+    }
+    if (!peer_is_us(c) || clients_.size() >= kMaxClients) {
+      ::close(c);
+      continue;
+    }
+    clients_.push_back({c, {}, now_ms + kClientLimitMs});
+  }
+  std::vector<std::string> requests;
+  for (auto it = clients_.begin(); it != clients_.end();) {
+    Client& c = *it;
+    bool gone = false;
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        c.got.append(buf, size_t(n));
+        if (c.got.size() > kMaxRequest + 32) {
+          gone = true;
+          break;
+        }
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) gone = true;  // hung up, or failed
+      break;
+    }
+    std::string path;
+    Parse p = parse_request(c.got, &path);
+    bool drop = p == Parse::bad || (p == Parse::more && (gone || now_ms >= c.deadline));
+    if (p == Parse::done) {
+      // Three bytes into an empty socket buffer never wait.
+      ::send(c.fd, "OK\n", 3, MSG_NOSIGNAL | MSG_DONTWAIT);
+      requests.push_back(std::move(path));
+      drop = true;
+    }
+    if (drop) {
+      ::close(c.fd);
+      it = clients_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return requests;
+}
+
+std::vector<int> InstanceServer::client_fds() const {
+  std::vector<int> fds;
+  for (const Client& c : clients_) fds.push_back(c.fd);
+  return fds;
+}
+
+std::int64_t InstanceServer::next_deadline() const {
+  std::int64_t d = -1;
+  for (const Client& c : clients_)
+    if (d < 0 || c.deadline < d) d = c.deadline;
+  return d;
 }
 
 namespace {

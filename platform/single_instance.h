@@ -5,9 +5,11 @@
 // else /tmp/<name>-<uid>. The folder is made with mode 0700 and refused when
 // it is a symbolic link, belongs to someone else or lets others in. A later
 // start connects, checks that the listening process runs under its own user
-// id (SO_PEERCRED), sends one request (a file to open, or none) and waits
-// for the answer. The running copy takes requests only from peers of its own
-// user id.
+// id (SO_PEERCRED), sends one request (a file to open) and waits for the
+// answer. The running copy takes requests only from peers of its own user
+// id, reads them without ever waiting (the event loop calls serve when a
+// socket is readable) and gives each client kClientLimitMs from its
+// connection to complete its request.
 //
 // Request:  "WB1 " <byte length of the path> "\n" <path in UTF-8>
 // Answer:   "OK\n"
@@ -17,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 namespace wb::platform {
 
@@ -44,17 +48,35 @@ class InstanceServer {
   int fd() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Takes one waiting connection: its request when the peer is of our user
-  // and the request is well formed (an empty path for "no file"); nothing
-  // otherwise (the connection is closed unanswered). Never blocks longer
-  // than a second on a slow peer.
-  std::optional<std::string> accept_request();
+  static constexpr std::int64_t kClientLimitMs = 2000;
+  static constexpr size_t kMaxClients = 16;
+
+  // Serves the socket without blocking: takes the waiting connections,
+  // reads what each client has sent so far and answers every complete,
+  // well-formed request of a peer of our user, returning them in order (an
+  // empty path for "no file"). A malformed request, a peer of another user,
+  // a client that hangs up and one still incomplete at its deadline are
+  // closed unanswered. now_ms: a monotonic clock in milliseconds.
+  std::vector<std::string> serve(std::int64_t now_ms);
+  // The clients still being read, for the event loop to watch.
+  std::vector<int> client_fds() const;
+  // The earliest deadline of those clients; -1 when none waits.
+  std::int64_t next_deadline() const;
 
  private:
+  struct Client {
+    int fd;
+    std::string got;
+    std::int64_t deadline;
+  };
   int fd_;
   std::filesystem::path path_;
   int owner_pid_;
+  std::vector<Client> clients_;
 };
+
+// A monotonic clock in milliseconds, for serve.
+std::int64_t monotonic_ms();
 
 enum class InstanceRole {
   first,    // we listen now
@@ -72,8 +94,8 @@ struct InstanceClaim {
 // A socket left behind by a copy that ended is replaced.
 InstanceClaim claim_instance(const std::filesystem::path& socket_path);
 
-// Hands the request (a UTF-8 path, or empty) to the running copy; true when
-// it answered. A listener of another user is never sent anything.
+// Hands the request (a UTF-8 path) to the running copy; true when it
+// answered. A listener of another user is never sent anything.
 bool send_to_instance(const std::filesystem::path& socket_path, const std::string& request);
 
 }  // namespace wb::platform

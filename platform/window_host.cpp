@@ -1,5 +1,7 @@
 #include "platform/window_host.h"
 
+#include <algorithm>
+
 #include "platform/dialog_items.h"
 #include "platform/rich_pane.h"
 
@@ -23,6 +25,8 @@ struct MemoryWindowHost::Win {
   bool minimized = false;
   bool icon = false;
   std::optional<Rect> drag_bar;
+  int paints = 0;
+  std::map<int, std::vector<std::uint32_t>> swatches;
   std::vector<MenuItem> menus;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
@@ -53,6 +57,44 @@ const MenuItem* find_menu_item(const std::vector<MenuItem>& menus, int id) {
   return find_menu_item(const_cast<std::vector<MenuItem>&>(menus), id);
 }
 
+Rect dialog_units_to_pixels(BaseUnits b, int x, int y, int cx, int cy) {
+  return {x * b.x / 4, y * b.y / 8, (x + cx) * b.x / 4, (y + cy) * b.y / 8};
+}
+
+void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent) {
+  // Left to right, so a control moved by an earlier one is measured where it ends up.
+  std::vector<PlacedItem*> order;
+  for (PlacedItem& p : items) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const PlacedItem* a, const PlacedItem* b) {
+    return a->top != b->top ? a->top < b->top : a->left < b->left;
+  });
+  for (PlacedItem* p : order) {
+    if (p->item->kind == ItemKind::pane || p->item->caption.empty()) continue;
+    const int grow = extent(*p->item) - (p->right - p->left);
+    if (grow <= 0) continue;
+    const int old_right = p->right;
+    p->right += grow;
+    for (PlacedItem& q : items)
+      if (&q != p && q.top == p->top && q.left >= old_right) {
+        q.left += grow;
+        q.right += grow;
+      }
+  }
+}
+
+namespace {
+int memory_caption_extent(BaseUnits b, ItemKind kind, std::u16string_view caption) {
+  if (caption.empty() || kind == ItemKind::pane) return 0;
+  const int text = int(caption.size()) * b.x;
+  switch (kind) {
+    case ItemKind::button:
+    case ItemKind::default_button: return text + b.x + 2;
+    case ItemKind::check_box: return text + 16;
+    default: return text;
+  }
+}
+}  // namespace
+
 MemoryWindowHost::MemoryWindowHost() = default;
 MemoryWindowHost::~MemoryWindowHost() = default;
 
@@ -60,24 +102,31 @@ Window MemoryWindowHost::create_dialog(const DialogTemplate& t, DialogProc proc)
   auto w = std::make_unique<Win>();
   w->tmpl = t;
   w->proc = std::move(proc);
-  // Dialog units as pixels of an 8-point dialog font (6 x 13 base units).
-  w->rect = {0, 0, t.cx * 6 / 4, t.cy * 13 / 8};
-  w->texts[0] = t.title;
+  const BaseUnits b = dialog_base_units(t);
+  const Rect size = dialog_units_to_pixels(b, 0, 0, t.cx, t.cy);
+  w->rect = {0, 0, size.right, size.bottom};
   Window h = next_++;
+  status_labels().set_text(h, kWindowTitle, t.title);
+  std::vector<PlacedItem> placed;
+  for (const DialogItem& item : t.items) {
+    Rect r = dialog_units_to_pixels(b, item.x, item.y, item.cx, item.cy);
+    placed.push_back({&item, r.left, r.top, r.right, r.bottom});
+  }
+  fit_captions(placed, [b](const DialogItem& item) { return memory_caption_extent(b, item.kind, item.caption); });
+  for (const PlacedItem& p : placed) w->item_rects[p.item->id] = {p.left, p.top, p.right, p.bottom};
   for (const DialogItem& item : t.items) {
     w->texts[item.id] = item.caption;
-    w->item_rects[item.id] = {item.x * 6 / 4, item.y * 13 / 8, (item.x + item.cx) * 6 / 4,
-                              (item.y + item.cy) * 13 / 8};
-    if (item.kind == ItemKind::label) {
-      Window label = default_dialog_items().add(h, item.id);
-      status_labels().set_text(label, kWindowTitle, item.caption);
-    }
+    if (!item.swatches.empty()) w->swatches[item.id] = item.swatches;
     if (item.kind == ItemKind::pane) {
       auto pane = std::make_unique<MemoryRichPane>();
       w->forwarders.push_back(std::make_unique<PaneForwarder>(*this, h, item.id));
       pane->set_listener(w->forwarders.back().get());
       default_dialog_items().add(h, item.id, pane.get());
       w->panes[item.id] = std::move(pane);
+    } else {
+      Window control = default_dialog_items().add(h, item.id);
+      if (item.kind == ItemKind::label || item.kind == ItemKind::bitmap)
+        status_labels().set_text(control, kWindowTitle, item.caption);
     }
   }
   windows_[h] = std::move(w);
@@ -91,7 +140,9 @@ int MemoryWindowHost::dialog_box(Window, const DialogTemplate& t, DialogProc pro
   Win& w = *windows_.at(h);
   w.modal = true;
   w.visible = true;
+  ++modal_depth_;
   if (on_modal) on_modal(h);
+  --modal_depth_;
   // A box nobody ended is closed the way its close box would.
   if (!windows_.at(h)->ended) send(h, WM_CLOSE);
   int result = windows_.at(h)->modal_result;
@@ -117,6 +168,64 @@ void MemoryWindowHost::destroy_window(Window w) {
   if (foreground_ == w) foreground_ = 0;
   default_dialog_items().remove_dialog(w);
   windows_.erase(it);
+}
+
+namespace {
+// Labels keep their text as status labels.
+bool is_label(const DialogTemplate& t, int item) {
+  for (const DialogItem& i : t.items)
+    if (i.id == item) return i.kind == ItemKind::label || i.kind == ItemKind::bitmap;
+  return false;
+}
+}  // namespace
+
+void MemoryWindowHost::refit(Win& w, int item) {
+  const DialogItem* found = nullptr;
+  for (const DialogItem& i : w.tmpl.items)
+    if (i.id == item) found = &i;
+  if (!found || !(found->kind == ItemKind::button || found->kind == ItemKind::default_button ||
+                  found->kind == ItemKind::check_box))
+    return;
+  Rect& r = w.item_rects[item];
+  const int grow = memory_caption_extent(dialog_base_units(w.tmpl), found->kind, w.texts[item]) - r.width();
+  if (grow <= 0) return;
+  const Rect old = r;
+  r.right += grow;
+  for (auto& [id, other] : w.item_rects)
+    if (id != item && other.top == old.top && other.left >= old.right) {
+      other.left += grow;
+      other.right += grow;
+    }
+}
+
+void MemoryWindowHost::repaint(Window w) {
+  auto it = windows_.find(w);
+  if (it != windows_.end() && it->second->visible) ++it->second->paints;
+}
+
+int MemoryWindowHost::paints(Window w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? 0 : it->second->paints;
+}
+
+std::vector<std::uint32_t> MemoryWindowHost::item_swatches(Window w, int item) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  auto s = it->second->swatches.find(item);
+  return s == it->second->swatches.end() ? std::vector<std::uint32_t>{} : s->second;
+}
+
+BaseUnits MemoryWindowHost::dialog_base_units(const DialogTemplate& t) const {
+  const int points = t.font_size > 0 ? t.font_size : 8;
+  return {6 * points / 8, 13 * points / 8};
+}
+
+int MemoryWindowHost::caption_extent(Window w, int item) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return 0;
+  for (const DialogItem& i : it->second->tmpl.items)
+    if (i.id == item) return memory_caption_extent(dialog_base_units(it->second->tmpl), i.kind, item_text(w, item));
+  return 0;
 }
 
 void MemoryWindowHost::show_window(Window w, int cmd) {
@@ -202,8 +311,10 @@ Rect MemoryWindowHost::item_rect(Window w, int item) const {
 void MemoryWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
+  if (item == kWindowTitle) return status_labels().set_text(w, kWindowTitle, text);
   it->second->texts[item] = std::u16string(text);
-  if (item != 0 && it->second->panes.count(item) == 0) {
+  refit(*it->second, item);
+  if (item != 0 && is_label(it->second->tmpl, item)) {
     if (Window label = default_dialog_items().get_dlg_item(w, item))
       status_labels().set_text(label, kWindowTitle, text);
   }
@@ -212,7 +323,8 @@ void MemoryWindowHost::set_item_text(Window w, int item, std::u16string_view tex
 std::u16string MemoryWindowHost::item_text(Window w, int item) const {
   auto it = windows_.find(w);
   if (it == windows_.end()) return {};
-  if (item != 0 && it->second->panes.count(item) == 0) {
+  if (item == kWindowTitle) return status_labels().text(w, kWindowTitle);
+  if (item != 0 && is_label(it->second->tmpl, item)) {
     if (Window label = default_dialog_items().get_dlg_item(w, item))
       return status_labels().text(label, kWindowTitle);
   }
@@ -313,6 +425,7 @@ void MemoryWindowHost::set_accelerators(Window target, std::vector<Accelerator> 
 }
 
 bool MemoryWindowHost::press_key(int key, unsigned modifiers) {
+  if (modal_depth_ > 0) return false;
   for (const Accelerator& a : accelerators_)
     if (a.key == key && a.modifiers == modifiers) {
       if (!is_window(accel_target_)) return false;
@@ -326,6 +439,18 @@ std::intptr_t MemoryWindowHost::click_check(Window w, int id) {
   if (!is_window(w) || !item_enabled(w, id) || !item_shown(w, id)) return 0;
   set_item_checked(w, id, !item_checked(w, id));
   return send(w, WM_COMMAND, std::uintptr_t(id), 0);
+}
+
+std::intptr_t MemoryWindowHost::click(Window w, int id) {
+  auto it = windows_.find(w);
+  if (it == windows_.end() || !item_enabled(w, id) || !item_shown(w, id)) return 0;
+  for (const DialogItem& i : it->second->tmpl.items)
+    if (i.id == id) {
+      if (i.kind == ItemKind::check_box) return click_check(w, id);
+      if (i.kind == ItemKind::button || i.kind == ItemKind::default_button || i.notify)
+        return send(w, WM_COMMAND, std::uintptr_t(id), 0);
+    }
+  return 0;
 }
 
 std::intptr_t MemoryWindowHost::send(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
@@ -456,6 +581,7 @@ void MemoryWindowHost::reset() {
   accelerators_.clear();
   quit_ = false;
   quit_code_ = 0;
+  modal_depth_ = 0;
   on_modal = nullptr;
 }
 

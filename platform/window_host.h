@@ -73,7 +73,29 @@ struct DialogItem {
   std::u16string caption;
   int x = 0, y = 0, cx = 0, cy = 0;
   bool notify = false;  // a label that sends its command when clicked
+  // A bitmap's picture: bands of these colours (0x00BBGGRR), left to right.
+  std::vector<std::uint32_t> swatches = {};
 };
+
+// Dialog base units: the pixels of 4 horizontal and of 8 vertical dialog
+// units, taken from the dialog font (its average character width and its
+// height). Every edge is mapped on its own and cut toward zero.
+struct BaseUnits {
+  int x = 6, y = 13;
+  bool operator==(const BaseUnits&) const = default;
+};
+struct Rect;
+Rect dialog_units_to_pixels(BaseUnits b, int x, int y, int cx, int cy);
+
+// Controls placed in pixels, before the captions are fitted.
+struct PlacedItem {
+  const DialogItem* item;
+  int left, top, right, bottom;
+};
+// Widens every control whose caption needs more room than its template
+// gives (extent: the pixels the caption needs); the controls right of it on
+// the same row move along by as much, so neighbours never overlap.
+void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent);
 
 enum : unsigned {
   kDialogCaption = 1,  // a title bar (else a bare popup)
@@ -177,14 +199,21 @@ class WindowHost {
   virtual Rect window_rect(Window w) const = 0;
   virtual Rect desktop_rect() const = 0;
 
-  // The client area's size (left and top 0).
+  // The client area's size (left and top 0). WM_SIZE reaches the procedure
+  // once for every change of it (lParam: width low, height high), also while
+  // the window is hidden, and never when the size stays.
   virtual Rect client_rect(Window w) const = 0;
+  // The base units of the template's font; controls are placed with them.
+  virtual BaseUnits dialog_base_units(const DialogTemplate& t) const = 0;
+  // The pixels the control's caption needs to show whole (0: no caption).
+  virtual int caption_extent(Window w, int item) const = 0;
   // Places a control in pixels of the client area.
   virtual void move_item(Window w, int item, int x, int y, int cx, int cy) = 0;
   virtual Rect item_rect(Window w, int item) const = 0;
 
-  // Item 0 is the title. Labels are also status labels: their handle is the
-  // control's (dialog_items().get_dlg_item) with control id 0.
+  // Item 0 is the title, which is also the status label (w, kWindowTitle).
+  // Labels are also status labels: their handle is the control's
+  // (dialog_items().get_dlg_item) with control id 0.
   virtual void set_item_text(Window w, int item, std::u16string_view text) = 0;
   virtual std::u16string item_text(Window w, int item) const = 0;
   virtual RichPane* item_pane(Window w, int item) = 0;
@@ -209,7 +238,9 @@ class WindowHost {
   virtual void hide_drag_bar(Window w) = 0;
   // Keys that send their command as WM_COMMAND (lParam 0) to the target,
   // whichever window of the program has the focus; replaces any earlier
-  // table. An empty table removes them.
+  // table. An empty table removes them. While a modal dialog, a message box
+  // or a menu is open the keys are theirs (Esc closes them), as with a
+  // modal loop of its own.
   virtual void set_accelerators(Window target, std::vector<Accelerator> table) = 0;
 
   // The menu bar; a chosen item comes as WM_COMMAND with its id.
@@ -250,11 +281,16 @@ class MemoryWindowHost : public WindowHost {
   bool is_visible(Window w) const override;
   void set_window_icon(Window w) override;
   void to_foreground(Window w) override;
-  void repaint(Window) override {}
+  void repaint(Window w) override;
   void move_window(Window w, int x, int y, int cx, int cy) override;
   Rect window_rect(Window w) const override;
   Rect desktop_rect() const override { return desktop_; }
   Rect client_rect(Window w) const override;
+  // 6 x 13 pixels at 8 points, in proportion at other sizes.
+  BaseUnits dialog_base_units(const DialogTemplate& t) const override;
+  // A character is as wide as the base unit; buttons add a border, check
+  // boxes the box.
+  int caption_extent(Window w, int item) const override;
   void move_item(Window w, int item, int x, int y, int cx, int cy) override;
   Rect item_rect(Window w, int item) const override;
   void set_item_text(Window w, int item, std::u16string_view text) override;
@@ -295,6 +331,9 @@ class MemoryWindowHost : public WindowHost {
   void set_desktop(Rect r) { desktop_ = r; }
   // A click on a check box: it toggles, then its command comes.
   std::intptr_t click_check(Window w, int id);
+  // A click on a button or a check box as the user makes it: nothing when
+  // the control is disabled or hidden.
+  std::intptr_t click(Window w, int id);
   std::u16string item_tooltip(Window w, int item) const;
   FontSpec item_font(Window w, int item) const;  // face empty: the dialog's font
   Cursor cursor(Window w) const;
@@ -304,8 +343,12 @@ class MemoryWindowHost : public WindowHost {
   // The drag bar shown now (none: no value).
   std::optional<Rect> drag_bar(Window w) const;
   // A key press: the command of the matching accelerator goes to the
-  // target; false when no accelerator matches.
+  // target; false when no accelerator matches or a modal dialog is open.
   bool press_key(int key, unsigned modifiers = 0);
+  // A bitmap's colours (empty when none).
+  std::vector<std::uint32_t> item_swatches(Window w, int item) const;
+  // Times the window was painted at once (repaint).
+  int paints(Window w) const;
   void set_tray_available(bool on) { tray_available_ = on; }
   // A button press: WM_COMMAND with the control id.
   std::intptr_t command(Window w, int id) { return send(w, WM_COMMAND, std::uintptr_t(id), 0); }
@@ -325,6 +368,8 @@ class MemoryWindowHost : public WindowHost {
 
  private:
   struct Win;
+  // A button or check box whose caption grew: wider, its row moves along.
+  void refit(Win& w, int item);
   std::map<Window, std::unique_ptr<Win>> windows_;
   Window next_ = 0x20000;
   Rect desktop_{0, 0, 1920, 1080};
@@ -339,6 +384,7 @@ class MemoryWindowHost : public WindowHost {
   std::vector<Accelerator> accelerators_;
   bool quit_ = false;
   int quit_code_ = 0;
+  int modal_depth_ = 0;
 };
 
 // The installed host: a process-wide MemoryWindowHost until replaced.

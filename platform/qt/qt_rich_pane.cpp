@@ -159,8 +159,11 @@ void PaneEdit::dropEvent(QDropEvent* e) {
     for (const QUrl& u : e->mimeData()->urls())
       if (u.isLocalFile()) files.push_back(from_q(u.toLocalFile()));
     if (!files.empty()) {
-      pane_.drop_files(std::move(files));
-      e->acceptProposedAction();
+      // The drag source hears of success only when the owner took the files.
+      if (pane_.drop_files(std::move(files)))
+        e->acceptProposedAction();
+      else
+        e->ignore();
       return;
     }
   }

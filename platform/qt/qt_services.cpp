@@ -7,6 +7,9 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+
+#include "platform/qt/qt_window_host.h"
 
 #include "text/cp1251.h"
 
@@ -62,6 +65,12 @@ int answer_of(QMessageBox::StandardButton b) {
 int QtMessageBoxHost::show(const MessageBoxCall& call) {
   QMessageBox box(icon_for(call.flags), to_q(call.caption), to_q(call.text), buttons_for(call.flags),
                   widget_of(call.owner));
+  // Esc closes the box with its Cancel, its No, or the OK of a box that has
+  // only that.
+  const QMessageBox::StandardButtons buttons = buttons_for(call.flags);
+  box.setEscapeButton(buttons & QMessageBox::Cancel ? QMessageBox::Cancel
+                      : buttons & QMessageBox::No   ? QMessageBox::No
+                                                    : QMessageBox::Ok);
   return answer_of(QMessageBox::StandardButton(box.exec()));
 }
 
@@ -104,28 +113,139 @@ std::optional<std::string> QtClipboard::get_data(unsigned format) {
 
 // --- event pump -------------------------------------------------------------
 
-class QtEventPump::EscFilter : public QObject {
+namespace {
+bool g_pump_dispatching = false;
+bool g_pump_capturing = false;
+
+bool is_input(QEvent::Type t) {
+  switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uintptr_t virtual_key(const QKeyEvent* k) {
+  const int key = k->key();
+  if (key == Qt::Key_Escape) return VK_ESCAPE;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return std::uintptr_t(key);
+  return k->nativeVirtualKey();
+}
+
+// The Win32 message of an input event.
+Msg message_of(QObject* o, const QEvent* e) {
+  Msg m;
+  m.hwnd = reinterpret_cast<Window>(o);
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      m.message = e->type() == QEvent::KeyPress ? unsigned(WM_KEYDOWN) : 0x0101u;
+      m.wParam = virtual_key(static_cast<const QKeyEvent*>(e));
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<const QMouseEvent*>(e);
+      const bool down = e->type() != QEvent::MouseButtonRelease;
+      const int base = me->button() == Qt::RightButton ? 0x204 : me->button() == Qt::MiddleButton ? 0x207 : 0x201;
+      m.message = unsigned(base + (down ? (e->type() == QEvent::MouseButtonDblClick ? 2 : 0) : 1));
+      const QPoint p = me->position().toPoint();
+      m.lParam = std::intptr_t((std::uint32_t(std::uint16_t(p.y())) << 16) | std::uint16_t(p.x()));
+      break;
+    }
+    default:
+      m.message = 0x020A;  // the wheel
+      break;
+  }
+  return m;
+}
+}  // namespace
+
+bool qt_pump_dispatching() { return g_pump_dispatching || g_pump_capturing; }
+
+
+struct QtEventPump::Held {
+  Msg msg;
+  QPointer<QObject> target;
+  std::unique_ptr<QEvent> event;
+};
+
+class QtEventPump::Capture : public QObject {
  public:
-  explicit EscFilter(QtEventPump& pump) : pump_(pump) {}
+  explicit Capture(QtEventPump& pump) : pump_(pump) {}
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pump_.esc();
-    return QObject::eventFilter(o, e);
+    if (!pump_.capturing_ || !o->isWidgetType() || !is_input(e->type())) return false;
+    auto held = std::make_unique<Held>();
+    held->msg = message_of(o, e);
+    held->target = o;
+    held->event.reset(e->clone());
+    pump_.held_.push_back(std::move(held));
+    return true;
   }
 
  private:
   QtEventPump& pump_;
 };
 
-QtEventPump::QtEventPump() : filter_(new EscFilter(*this)) {
-  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(filter_);
-}
+QtEventPump::QtEventPump() : capture_(new Capture(*this)) {}
 
-QtEventPump::~QtEventPump() { delete filter_; }
+QtEventPump::~QtEventPump() { delete capture_; }
 
 bool QtEventPump::peek(Msg& out, bool remove) {
   out = Msg{};
-  if (remove) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return false;
+  // The filter goes in once there is an application (it may come later
+  // than the pump).
+  if (!installed_ && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installEventFilter(capture_);
+    installed_ = true;
+  }
+  if (held_.empty()) {
+    capturing_ = g_pump_capturing = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // One round of the dispatcher may leave posted events for the next.
+    QCoreApplication::sendPostedEvents();
+    capturing_ = g_pump_capturing = false;
+  }
+  if (held_.empty()) return false;
+  out = held_.front()->msg;
+  if (remove) {
+    current_ = std::move(held_.front());
+    held_.pop_front();
+    translated_ = false;
+  }
+  return true;
+}
+
+void QtEventPump::translate(const Msg& m) {
+  if (current_ && current_->msg.hwnd == m.hwnd && current_->msg.message == m.message) translated_ = true;
+}
+
+void QtEventPump::dispatch(const Msg& m) {
+  std::unique_ptr<Held> held = std::move(current_);
+  if (!held || held->msg.hwnd != m.hwnd || held->msg.message != m.message) return;
+  if (!held->target) return;
+  // Esc cancels where the program's own windows get it (not in a menu or a box).
+  if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE && held->target->isWidgetType() &&
+      QtDialog::from_handle(reinterpret_cast<Window>(static_cast<QWidget*>(held->target.data())->window())))
+    raise_cancel();
+  QEvent* e = held->event.get();
+  std::unique_ptr<QKeyEvent> plain;
+  if (e->type() == QEvent::KeyPress && !translated_) {
+    // An untranslated key press makes no character.
+    auto* k = static_cast<QKeyEvent*>(e);
+    plain = std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), QString());
+    e = plain.get();
+  }
+  g_pump_dispatching = true;
+  QCoreApplication::sendEvent(held->target, e);
+  g_pump_dispatching = false;
 }
 
 // --- status labels ----------------------------------------------------------
@@ -136,11 +256,19 @@ void QtStatusLabels::attach(Window window, int control_id, QLabel* label) {
 
 void QtStatusLabels::set_text(Window window, int control_id, std::u16string_view text) {
   texts_[{window, control_id}] = std::u16string(text);
+  if (control_id == kWindowTitle) {
+    if (QtDialog* d = QtDialog::from_handle(window)) return d->setWindowTitle(to_q(text));
+    if (QLabel* l = label_of(window)) return l->setText(to_q(text));
+  }
   auto it = labels_.find({window, control_id});
   if (it != labels_.end() && it->second) it->second->setText(to_q(text));
 }
 
 std::u16string QtStatusLabels::text(Window window, int control_id) const {
+  if (control_id == kWindowTitle) {
+    if (QtDialog* d = QtDialog::from_handle(window)) return from_q(d->windowTitle());
+    if (QLabel* l = label_of(window)) return from_q(l->text());
+  }
   auto it = labels_.find({window, control_id});
   if (it != labels_.end() && it->second) return from_q(it->second->text());
   auto t = texts_.find({window, control_id});
@@ -165,6 +293,8 @@ void install_qt_services() {
   static QtEventPump pump;
   static QtStatusLabels labels;
   static QtFolderChooser chooser;
+  static QtDialogItems items;
+  set_dialog_items(&items);
   set_message_box_host(&boxes);
   set_clipboard(&clip);
   set_event_pump(&pump);

@@ -5,7 +5,9 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,23 +55,37 @@ class QtClipboard : public Clipboard {
   Window owner_ = 0;
 };
 
-// A peek runs the application's pending events itself and then reports the
-// queue empty, so every pump of the program lets the windows breathe once.
-// An Esc key press seen meanwhile raises the running job's cancel flag.
+// The program's queue as the pumps see it. A peek lets Qt deliver what is
+// pending and holds back the user's input (keys, mouse buttons, the wheel)
+// as messages; dispatch delivers the held event to its control (a key with
+// its text only after translate, as TranslateMessage makes the character).
+// A dispatched Esc press raises the running job's cancel flag; the
+// accelerator table is not consulted, as a pump inside a job does not.
 class QtEventPump : public EventPump {
  public:
   QtEventPump();
   ~QtEventPump() override;
   bool peek(Msg& out, bool remove) override;
-  void translate(const Msg&) override {}
-  void dispatch(const Msg&) override {}
+  void translate(const Msg& m) override;
+  void dispatch(const Msg& m) override;
 
  private:
-  class EscFilter;
-  void esc() { raise_cancel(); }
-  EscFilter* filter_;
+  class Capture;
+  struct Held;
+  std::deque<std::unique_ptr<Held>> held_;
+  std::unique_ptr<Held> current_;
+  bool capturing_ = false;
+  bool translated_ = false;
+  bool installed_ = false;
+  Capture* capture_;
 };
 
+// True while a pump takes in or dispatches events (the accelerator filter
+// keeps out of it).
+bool qt_pump_dispatching();
+
+// Labels are attached to (window, control id); besides, control id 0 of a
+// dialog's handle is its title and of a label's handle the label's text.
 // Labels are attached to (window, control id); a set reaches the attached
 // label and is remembered either way.
 class QtStatusLabels : public StatusLabels {
@@ -93,7 +109,8 @@ class QtWebOpener : public WebOpener {
   bool open(Window owner, const std::u16string& url) override;
 };
 
-// Installs the Qt forms (kept for the life of the process).
+// Installs the Qt forms (kept for the life of the process), the dialog
+// items of the Qt windows among them.
 void install_qt_services();
 
 }  // namespace wb::platform

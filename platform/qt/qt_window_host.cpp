@@ -1,6 +1,7 @@
 #include "platform/qt/qt_window_host.h"
 
 #include <algorithm>
+#include <set>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,12 +13,16 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QFrame>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QElapsedTimer>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "platform/dialog_items.h"
 #include "platform/qt/qt_rich_pane.h"
@@ -34,9 +39,56 @@ std::u16string from_q(const QString& s) {
   return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
 }
 
-// Dialog units to pixels for the template's font (6 x 13 base units at 8 points).
-int du_x(const DialogTemplate& t, int v) { return v * 6 * t.font_size / (4 * 8); }
-int du_y(const DialogTemplate& t, int v) { return v * 13 * t.font_size / (8 * 8); }
+// The dialog font: the application's face at the template's point size.
+QFont dialog_font(const DialogTemplate& t) {
+  QFont f = QApplication::font();
+  f.setPointSize(t.font_size > 0 ? t.font_size : 8);
+  return f;
+}
+
+// Base units as Windows takes them: half the average width of the 52 Latin
+// letters, rounded, and the font's height.
+BaseUnits base_units_of(const QFont& f) {
+  QFontMetrics fm(f);
+  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {std::max(1, (letters / 26 + 1) / 2), std::max(1, fm.height())};
+}
+
+std::set<QtDialog*>& live() {
+  static std::set<QtDialog*> dialogs;
+  return dialogs;
+}
+
+// The pixels a control needs to show its caption whole.
+int extent_of(const QWidget* w) {
+  if (auto* box = qobject_cast<const QCheckBox*>(w)) return box->text().isEmpty() ? 0 : box->sizeHint().width();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+    if (b->text().isEmpty()) return 0;
+    const QStyle* st = b->style();
+    // Text, margin and frame; not the style's minimum button width.
+    return b->fontMetrics().horizontalAdvance(b->text()) + st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+           2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 2;
+  }
+  if (auto* l = qobject_cast<const QLabel*>(w)) {
+    if (l->text().isEmpty() || !l->pixmap().isNull()) return 0;
+    return l->fontMetrics().horizontalAdvance(l->text()) + 2 * (l->margin() + l->frameWidth());
+  }
+  return 0;
+}
+
+// A bitmap of colour bands, as wide and high as the control.
+QPixmap swatch_picture(const std::vector<std::uint32_t>& colours, QSize size) {
+  QPixmap pm(std::max(1, size.width()), std::max(1, size.height()));
+  pm.fill(Qt::transparent);
+  QPainter painter(&pm);
+  const int n = int(colours.size());
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t c = colours[size_t(i)];
+    const int x0 = pm.width() * i / n, x1 = pm.width() * (i + 1) / n;
+    painter.fillRect(x0, 0, x1 - x0, pm.height(), QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+  }
+  return pm;
+}
 
 // A label that sends its command when clicked, as a notifying static does.
 class ClickLabel : public QLabel {
@@ -64,7 +116,11 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
   setWindowFlags(flags);
   setWindowTitle(to_q(t.title));
   setMouseTracking(true);
-  resize(du_x(t, t.cx), du_y(t, t.cy));
+  setFont(dialog_font(t));
+  base_ = base_units_of(font());
+  live().insert(this);
+  const Rect size = dialog_units_to_pixels(base_, 0, 0, t.cx, t.cy);
+  resize(size.right, size.bottom);
   for (const DialogItem& it : t.items) {
     QWidget* w = nullptr;
     switch (it.kind) {
@@ -89,8 +145,6 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
       case ItemKind::bitmap:
       case ItemKind::label: {
         QLabel* label = it.notify ? new ClickLabel(to_q(it.caption), this, it.id) : new QLabel(to_q(it.caption), this);
-        Window h = default_dialog_items().add(handle(), it.id);
-        if (auto* labels = dynamic_cast<QtStatusLabels*>(&status_labels())) labels->attach(h, kWindowTitle, label);
         w = label;
         break;
       }
@@ -99,13 +153,24 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
         w = pane->widget();
         forwarders_.push_back(std::make_unique<PaneForwarder>(host, handle(), it.id));
         pane->set_listener(forwarders_.back().get());
-        default_dialog_items().add(handle(), it.id, pane.get());
         panes_[it.id] = std::move(pane);
         break;
       }
     }
-    w->setGeometry(du_x(t, it.x), du_y(t, it.y), du_x(t, it.cx), du_y(t, it.cy));
     items_[it.id] = w;
+  }
+  // Places from the dialog units, then room for every caption.
+  std::vector<PlacedItem> placed;
+  for (const DialogItem& it : t.items) {
+    const Rect r = dialog_units_to_pixels(base_, it.x, it.y, it.cx, it.cy);
+    placed.push_back({&it, r.left, r.top, r.right, r.bottom});
+  }
+  fit_captions(placed, [this](const DialogItem& it) { return extent_of(item(it.id)); });
+  for (const PlacedItem& p : placed) {
+    QWidget* w = item(p.item->id);
+    w->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    if (!p.item->swatches.empty())
+      if (auto* label = qobject_cast<QLabel*>(w)) label->setPixmap(swatch_picture(p.item->swatches, w->size()));
   }
   if (t.style & kDialogCentred) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -113,11 +178,43 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
       move(r.center() - QPoint(width() / 2, height() / 2));
     }
   }
+  told_size_ = QSize(width(), height() - top());
 }
 
 QtDialog::~QtDialog() {
-  default_dialog_items().remove_dialog(handle());
+  live().erase(this);
   panes_.clear();
+}
+
+QtDialog* QtDialog::from_handle(Window w) {
+  auto* d = reinterpret_cast<QtDialog*>(w);
+  return live().count(d) != 0 && !d->gone ? d : nullptr;
+}
+
+std::vector<QtDialog*> QtDialog::all() { return {live().begin(), live().end()}; }
+
+int QtDialog::caption_extent(int id) const {
+  QWidget* w = item(id);
+  return w ? extent_of(w) : 0;
+}
+
+void QtDialog::refit(int id) {
+  QWidget* w = item(id);
+  if (!qobject_cast<QAbstractButton*>(w)) return;
+  const int grow = extent_of(w) - w->width();
+  if (grow <= 0) return;
+  const QRect old = w->geometry();
+  w->resize(w->width() + grow, w->height());
+  for (auto& [other_id, other] : items_)
+    if (other && other != w && other->y() == old.y() && other->x() >= old.x() + old.width())
+      other->move(other->x() + grow, other->y());
+}
+
+void QtDialog::tell_size() {
+  const QSize now(width(), height() - top());
+  if (now == told_size_) return;
+  told_size_ = now;
+  call(WM_SIZE, 0, std::intptr_t((now.height() << 16) | (now.width() & 0xFFFF)));
 }
 
 std::intptr_t QtDialog::call(unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
@@ -177,7 +274,7 @@ void QtDialog::set_menus(const std::vector<MenuItem>& menus) {
   if (const int shift = top() - old_top; shift != 0)
     for (auto& [id, w] : items_)
       if (w) w->move(w->x(), w->y() + shift);
-  call(WM_SIZE, 0, std::intptr_t(((height() - top()) << 16) | (width() & 0xFFFF)));
+  tell_size();
 }
 
 QAction* QtDialog::action(int id) const {
@@ -194,10 +291,20 @@ void QtDialog::closeEvent(QCloseEvent* e) {
 
 void QtDialog::reject() { call(WM_CLOSE); }
 
+// A modeless dialog has no dialog keys (Esc closes nothing, as without
+// IsDialogMessage); a modal one closes on Esc through WM_CLOSE.
+void QtDialog::keyPressEvent(QKeyEvent* e) {
+  if (!isModal() && e->key() == Qt::Key_Escape) {
+    e->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
 void QtDialog::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   if (menu_bar_) menu_bar_->setGeometry(0, 0, width(), top());
-  call(WM_SIZE, 0, std::intptr_t((height() << 16) | (width() & 0xFFFF)));
+  tell_size();
 }
 
 namespace {
@@ -255,7 +362,11 @@ class AcceleratorFilter : public QObject {
  public:
   explicit AcceleratorFilter(QtWindowHost& host) : host_(host) {}
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType() || qt_pump_dispatching()) return false;
+    // A menu, a message box or a modal dialog keeps its keys (Esc closes
+    // it), and so does any window that is not one of ours.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
+    if (!QtDialog::from_handle(reinterpret_cast<Window>(static_cast<QWidget*>(o)->window()))) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     int command = host_.accelerator_command(k->key(), k->modifiers());
     if (command == 0 || !host_.is_window(host_.accelerator_target())) return false;
@@ -342,6 +453,7 @@ bool QtWindowHost::set_item_font(Window w, int item, const FontSpec& font) {
   QFont f(to_q(font.face), font.points);
   f.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
   it->setFont(f);
+  dialog(w)->refit(item);
   return true;
 }
 
@@ -466,15 +578,29 @@ void QtWindowHost::to_foreground(Window w) {
   }
 }
 
+// UpdateWindow: paints now. A window just shown may not be on the screen
+// yet: the window system is given a moment to map it (no user input runs
+// meanwhile), then the paint happens at once.
 void QtWindowHost::repaint(Window w) {
-  if (QtDialog* d = dialog(w)) d->update();
+  QtDialog* d = dialog(w);
+  if (!d || !d->isVisible()) return;
+  QWindow* native = d->windowHandle();
+  QElapsedTimer waited;
+  waited.start();
+  while (native && !native->isExposed() && waited.elapsed() < 500)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  d->repaint();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 void QtWindowHost::move_window(Window w, int x, int y, int cx, int cy) {
   QtDialog* d = dialog(w);
   if (!d) return;
   d->move(x, y);
-  if (cx >= 0 && cy >= 0) d->resize(cx, cy);
+  if (cx < 0) cx = d->width();
+  if (cy < 0) cy = d->height();
+  d->resize(cx, cy);
+  d->tell_size();  // also while hidden, when Qt holds the resize back
 }
 
 Rect QtWindowHost::window_rect(Window w) const {
@@ -494,6 +620,13 @@ Rect QtWindowHost::desktop_rect() const {
 Rect QtWindowHost::client_rect(Window w) const {
   QtDialog* d = dialog(w);
   return d ? Rect{0, 0, d->width(), d->height() - d->top()} : Rect{};
+}
+
+BaseUnits QtWindowHost::dialog_base_units(const DialogTemplate& t) const { return base_units_of(dialog_font(t)); }
+
+int QtWindowHost::caption_extent(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  return d ? d->caption_extent(item) : 0;
 }
 
 void QtWindowHost::move_item(Window w, int item, int x, int y, int cx, int cy) {
@@ -547,14 +680,14 @@ MenuItem QtWindowHost::menu_item(Window w, int id) const {
 void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
   QtDialog* d = dialog(w);
   if (!d) return;
-  if (item == 0) return d->setWindowTitle(to_q(text));
+  if (item == kWindowTitle) return d->setWindowTitle(to_q(text));
   if (RichPane* p = d->pane(item)) return p->set_text(text);
   QWidget* it = d->item(item);
   if (auto* b = qobject_cast<QAbstractButton*>(it)) {
     b->setText(to_q(text));
+    d->refit(item);
   } else if (auto* l = qobject_cast<QLabel*>(it)) {
     l->setText(to_q(text));
-    if (Window h = default_dialog_items().get_dlg_item(w, item)) status_labels().set_text(h, kWindowTitle, text);
   }
 }
 
@@ -612,6 +745,47 @@ bool QtWindowHost::set_tray_balloon(Window owner, int id, std::u16string_view te
 }
 
 int QtWindowHost::run_loop() { return QApplication::exec(); }
+
+// ---------------------------------------------------------------- dialog items
+
+Window QtDialogItems::get_dlg_item(Window dialog, int control_id) {
+  QtDialog* d = QtDialog::from_handle(dialog);
+  if (!d) {
+    last_error_ = ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
+  }
+  QWidget* w = d->item(control_id);
+  if (!w) {
+    last_error_ = ERROR_CONTROL_ID_NOT_FOUND;
+    return 0;
+  }
+  last_error_ = 0;
+  return reinterpret_cast<Window>(w);
+}
+
+RichPane* QtDialogItems::pane_of(Window control) {
+  if (control == 0) return nullptr;
+  for (QtDialog* d : QtDialog::all())
+    for (const DialogItem& it : d->tmpl().items)
+      if (QtRichPane* p = d->pane(it.id); p && reinterpret_cast<Window>(p->widget()) == control) return p;
+  return nullptr;
+}
+
+Window QtDialogItems::dialog_of(const RichPane* pane) {
+  if (!pane) return 0;
+  for (QtDialog* d : QtDialog::all())
+    for (const DialogItem& it : d->tmpl().items)
+      if (d->pane(it.id) == pane) return d->gone ? 0 : d->handle();
+  return 0;
+}
+
+QLabel* label_of(Window control) {
+  if (control == 0) return nullptr;
+  for (QtDialog* d : QtDialog::all())
+    for (const DialogItem& it : d->tmpl().items)
+      if (QWidget* w = d->item(it.id); w && reinterpret_cast<Window>(w) == control) return qobject_cast<QLabel*>(w);
+  return nullptr;
+}
 
 void QtWindowHost::quit(int code) { QCoreApplication::exit(code); }
 

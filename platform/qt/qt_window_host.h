@@ -1,7 +1,10 @@
 // The Qt form of the window host: each dialog is a QDialog whose controls
-// are push buttons, labels and rich-text panes placed from the template's
-// dialog units; a button press, the close box and Esc reach the dialog's
-// procedure as WM_COMMAND and WM_CLOSE (the procedure decides what closes).
+// are push buttons, check boxes, labels and rich-text panes placed from the
+// template's dialog units in the base units of the dialog font's real
+// metrics, each button and check box widened to its caption; a button
+// press and the close box reach the dialog's procedure as WM_COMMAND and
+// WM_CLOSE (the procedure decides what closes), and so does Esc in a modal
+// dialog (a modeless one has no dialog keys).
 // The tray icon is a QSystemTrayIcon where the desktop has a tray: a left
 // click, a right click and a middle click come as the Win32 mouse messages;
 // Qt reports no hover over the icon, so the balloon shows on a middle click.
@@ -13,9 +16,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dialog_items.h"
 #include "platform/window_host.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QSystemTrayIcon;
@@ -29,6 +34,19 @@ class QtDialog : public QDialog {
   QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc);
   ~QtDialog() override;
   Window handle() const { return reinterpret_cast<Window>(this); }
+  // The live dialog behind a handle (null when none is, or it is going).
+  static QtDialog* from_handle(Window w);
+  // Every live dialog, in no order.
+  static std::vector<QtDialog*> all();
+  // The base units of the template's font (its real metrics).
+  BaseUnits base_units() const { return base_; }
+  // The pixels the control's caption needs (0: none).
+  int caption_extent(int id) const;
+  // Widens a button or check box whose caption no longer fits; the controls
+  // right of it on its row move along.
+  void refit(int id);
+  // WM_SIZE when the client size differs from the one last told.
+  void tell_size();
   std::intptr_t call(unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0);
   QWidget* item(int id) const;
   QtRichPane* pane(int id) const;
@@ -44,6 +62,7 @@ class QtDialog : public QDialog {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
+  void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   // The background's mouse messages and the activation reach the procedure.
   void mousePressEvent(QMouseEvent* e) override;
@@ -60,8 +79,26 @@ class QtDialog : public QDialog {
   QMenuBar* menu_bar_ = nullptr;
   std::vector<MenuItem> menus_;
   std::map<int, QPointer<QAction>> actions_;
+  BaseUnits base_;
+  QSize told_size_;
   void add_items(QMenu* to, const std::vector<MenuItem>& items);
 };
+
+// The Qt form of the dialog items: a control's handle is its widget's
+// address; panes and dialogs are found among the live dialogs.
+class QtDialogItems : public DialogItems {
+ public:
+  Window get_dlg_item(Window dialog, int control_id) override;
+  RichPane* pane_of(Window control) override;
+  Window dialog_of(const RichPane* pane) override;
+  int last_error() const override { return last_error_; }
+
+ private:
+  int last_error_ = 0;
+};
+
+// The label behind a control handle of a live dialog (null when none).
+QLabel* label_of(Window control);
 
 class QtWindowHost : public WindowHost {
  public:
@@ -82,6 +119,8 @@ class QtWindowHost : public WindowHost {
   Rect window_rect(Window w) const override;
   Rect desktop_rect() const override;
   Rect client_rect(Window w) const override;
+  BaseUnits dialog_base_units(const DialogTemplate& t) const override;
+  int caption_extent(Window w, int item) const override;
   void move_item(Window w, int item, int x, int y, int cx, int cy) override;
   Rect item_rect(Window w, int item) const override;
   void set_item_text(Window w, int item, std::u16string_view text) override;

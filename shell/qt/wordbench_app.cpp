@@ -5,12 +5,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
+#include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main_window.h"
@@ -80,11 +82,8 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   int code = 0;
   try {
     LifecycleState& state = start_wordbench(o);
-    std::unique_ptr<QSocketNotifier> requests;
-    if (state.server) {
-      requests = std::make_unique<QSocketNotifier>(state.server->fd(), QSocketNotifier::Read);
-      QObject::connect(requests.get(), &QSocketNotifier::activated, [] { serve_instance_requests(); });
-    }
+    std::unique_ptr<InstanceWatch> requests;
+    if (state.server) requests = std::make_unique<InstanceWatch>(state.server->fd());
     // Join the clipboard watch; the text on the clipboard now is taken too.
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { on_clipboard_change(); });
     if (!cl.quit_after_start) on_clipboard_change();

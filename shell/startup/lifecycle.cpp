@@ -67,9 +67,9 @@ void check_single_instance(const LifecycleOptions& o) {
     case p::InstanceRole::running:
       break;
   }
-  const std::string request = cp1251::utf16_to_utf8(o.file);
-  bool taken = p::send_to_instance(socket, request);
-  if (taken && !o.file.empty()) throw InstanceHandedOver{};
+  // Only a file goes over: without one the running copy is left alone
+  // (nothing of it comes forward behind this copy's box).
+  if (!o.file.empty() && p::send_to_instance(socket, cp1251::utf16_to_utf8(o.file))) throw InstanceHandedOver{};
   p::raise_fatal(0, u"It's already running!", p::kOopsTitleW, 1);
 }
 
@@ -198,14 +198,15 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
 
 void serve_instance_requests() {
   if (!g_state.server) return;
-  std::optional<std::string> request = g_state.server->accept_request();
-  if (!request) return;
-  std::u16string file = cp1251::utf8_to_utf16(*request);
-  if (!file.empty() && hBigReRight != nullptr) dropped_file(nullptr, hBigReRight, file.c_str());
-  Window front = hBig != 0 ? hBig : hMain;
-  if (front != 0) {
-    host().show_window(front, p::SW_RESTORE);
-    host().to_foreground(front);
+  for (const std::string& request : g_state.server->serve(p::monotonic_ms())) {
+    std::u16string file = cp1251::utf8_to_utf16(request);
+    if (!file.empty() && hBigReRight != nullptr) dropped_file(nullptr, hBigReRight, file.c_str());
+    Window front = hBig != 0 ? hBig : hMain;
+    if (front != 0) {
+      host().show_window(front, p::SW_RESTORE);
+      host().to_foreground(front);
+    }
+    if (!g_state.server) return;  // the program ended meanwhile
   }
 }
 

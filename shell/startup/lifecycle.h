@@ -50,15 +50,18 @@ struct LifecycleState {
 // program then ends with exit code 0.
 struct InstanceHandedOver {};
 
-// Runs the start-up up to the message loop. When another copy runs: with a
-// file, hands it over and throws InstanceHandedOver; without one (or when
-// the copy does not answer) ends the process through the fatal path after
-// "It's already running!" (exit code 1).
+// Runs the start-up up to the message loop. The single-instance check comes
+// before any window. When another copy runs: with a file, hands it over and
+// throws InstanceHandedOver; without one (or when the copy does not answer)
+// ends the process through the fatal path after "It's already running!"
+// (exit code 1), sending the running copy nothing.
 LifecycleState& start_wordbench(const LifecycleOptions& options);
 LifecycleState& lifecycle_state();
 
-// Requests waiting on the instance socket: opens each handed file in the
-// main window and brings the program's window forward.
+// Serves the instance socket without waiting (the event loop calls it when
+// the socket or a client is readable, and at the next client deadline):
+// opens each handed file in the main window and brings the program's
+// window forward.
 void serve_instance_requests();
 
 // The first-run message of the edition (step 41).

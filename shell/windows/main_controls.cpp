@@ -8,6 +8,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "pipeline/colours.h"
 #include "platform/box_title.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_buttons.h"
@@ -76,6 +77,11 @@ std::u16string setting_utf16(int row) { return cp1251::to_utf16(option_text(row)
 
 }  // namespace
 
+std::vector<std::uint32_t> rarity_legend() {
+  namespace c = colour;
+  return {c::kRareRankBelow4996, c::kRareRank4996, c::kRareRank4997, c::kRareRank4998, c::kRareRank4999};
+}
+
 std::span<const int> main_web_buttons() { return kWeb; }
 std::span<const int> main_curation_buttons() { return kCurationIds; }
 
@@ -94,6 +100,7 @@ p::DialogTemplate main_window_template() {
   a.add(kBigLatin, K::check_box, u"Английски думи", 72);
   a.add(kBigColorRare, K::check_box, u"Редки думи", 54);
   a.add(kBigColors, K::bitmap, u"", 30);
+  v.back().swatches = rarity_legend();
   a.add(kBigColoring, K::check_box, u"Оцветявай", 54);
   a.add(kBigRealTime, K::check_box, u"Реално време", 64);
   a.add(kBigSpellClip, K::check_box, u"Клипборд", 50);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "base/shell_state.h"
 #include "platform/window_host.h"
@@ -33,6 +34,10 @@ inline constexpr int kBigSent = 1275, kBigSentCust = 1294, kBigSentComma = 1317;
 inline constexpr int kBigGoogleTr = 1214, kBigNov = 1211, kBigNov2 = 1222;
 // The stress-concatenation buttons (shown in the stress mode).
 inline constexpr int kBigConcatFast = 1324, kBigConcatClitic = 1325, kBigConcatPref = 1326;
+
+// The legend of the rarity colours (1270): the source pane's colours of
+// rare words, from the least rare to the rarest.
+std::vector<std::uint32_t> rarity_legend();
 
 // The web look-up buttons of the left column and the five programmable ones.
 std::span<const int> main_web_buttons();

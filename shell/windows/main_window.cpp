@@ -20,6 +20,7 @@
 #include "pipeline/token_tables.h"
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
+#include "platform/event_pump.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -295,6 +296,11 @@ void run_text(Window w) {
     return;
   g_running = true;
   ++gl_main_runs;
+  // Esc while the run lets events through sets the cancel flag (the run
+  // reads it; it does not stop for it).
+  p::EventPump& pump = p::event_pump();
+  std::uint8_t* const outer_flag = pump.cancel_flag();
+  pump.set_cancel_flag(&gl_cancel);
   const std::uint32_t mask = pane->set_event_mask(0);
   if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, false);
   if (x > 1000) host().enable_item(w, kBigRefresh, false);
@@ -334,6 +340,7 @@ void run_text(Window w) {
   }
   fg_from_dropped = fg_from_clipboard = 0;
   if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, true);
+  pump.set_cancel_flag(outer_flag);
   g_running = false;
   if (g_pending && hBigReRight == pane) {
     g_pending = false;
@@ -494,11 +501,11 @@ void activate(Window w, unsigned state) {
 
 // The strip right of the result list and the strip below the text pane.
 bool in_vertical_strip(Window w, int x, int y) {
-  p::Rect r = host().item_rect(w, kBigReLeft);
+  p::Rect r = My_GetRect(w, kBigReLeft);
   return x >= r.right && x < r.right + gl_big_splitter_width && y > r.top && y < r.bottom;
 }
 bool in_horizontal_strip(Window w, int x, int y) {
-  p::Rect r = host().item_rect(w, kBigReRight);
+  p::Rect r = My_GetRect(w, kBigReRight);
   return x >= r.left && x < r.right && y >= r.bottom && y <= r.bottom + gl_big_splitter_height;
 }
 
@@ -512,11 +519,11 @@ void cursor(Window w, p::Cursor c) {
 // the result list's height, the horizontal one across the text pane.
 void show_bar(Window w) {
   if (gl_xSizing) {
-    const p::Rect left = host().item_rect(w, kBigReLeft);
+    const p::Rect left = My_GetRect(w, kBigReLeft);
     const int x = gl_xPos_old - gl_xPos_offset;
     host().show_drag_bar(w, {x, left.top, x + gl_big_splitter_width, left.bottom});
   } else if (gl_ySizing) {
-    const p::Rect right = host().item_rect(w, kBigReRight);
+    const p::Rect right = My_GetRect(w, kBigReRight);
     const int y = gl_yPos_old - gl_yPos_offset;
     host().show_drag_bar(w, {right.left, y, right.right, y + gl_big_splitter_height});
   }
@@ -527,13 +534,13 @@ void mouse_down(Window w, std::intptr_t lp) {
   gl_xSizing = in_vertical_strip(w, x, y);
   if (gl_xSizing) {
     cursor(w, p::Cursor::size_we);
-    gl_xPos_offset = x - host().item_rect(w, kBigReLeft).right;
+    gl_xPos_offset = x - My_GetRect(w, kBigReLeft).right;
     gl_xPos_old = x;
   }
   gl_ySizing = in_horizontal_strip(w, x, y);
   if (gl_ySizing) {
     cursor(w, p::Cursor::size_ns);
-    gl_yPos_offset = y - host().item_rect(w, kBigReRight).bottom;
+    gl_yPos_offset = y - My_GetRect(w, kBigReRight).bottom;
     gl_yPos_old = y;
   }
   show_bar(w);
@@ -548,7 +555,7 @@ void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
   if (keys == p::MK_LBUTTON && gl_ySizing) gl_yPos_old = y;
   if (keys == p::MK_LBUTTON) show_bar(w);
   // The strip under the result list stops a running corpus search.
-  p::Rect left = host().item_rect(w, kBigReLeft);
+  p::Rect left = My_GetRect(w, kBigReLeft);
   if (x < left.right && y > left.bottom) {
     if (fg_rtf_running) {
       set_label(w, kBigLabel, u"CANCELED!");
@@ -634,12 +641,60 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   }
 }
 
+// A file dropped on the result list: RTF only; a "NAME.rtf" brings its
+// companion "NAME_right.rtf" into the text pane when there is one.
+void drop_on_list(const std::vector<std::u16string>& files) {
+  dropped_file(&files, hBigReLeft, nullptr);
+  if (hBigReLeft) hBigReLeft->v_scroll(p::SB_BOTTOM);
+  const std::u16string& path = gl_droppedW;
+  if (path.size() < 5 || !path.ends_with(u".rtf") || !hBigReRight) return;
+  std::u16string right = path.substr(0, path.size() - 4) + u"_right.rtf";
+  std::FILE* f = std::fopen(cp1251::utf16_to_utf8(right).c_str(), "rb");
+  if (!f) return;  // no companion: nothing to say
+  std::string bytes;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  std::uint32_t mask = hBigReRight->set_event_mask(0);
+  StreamRtfStringIntoRichEdit(std::string_view(bytes), hBigReRight);
+  move_carret_to_the_start(hBigReRight);
+  hBigReRight->set_event_mask(mask);
+}
+
+// The panes' notices: files dropped on them.
+std::intptr_t notice(Window w, std::intptr_t lp) {
+  const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
+  if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
+  const std::vector<std::u16string>& files = n->notification->files;
+  switch (n->id) {
+    case kBigReLeft:
+      drop_on_list(files);
+      break;
+    case kBigReRight:
+      // "On" is ticked without its command; real time and the clipboard stop.
+      host().set_item_checked(w, kBigActive, true);
+      host().set_item_checked(w, kBigRealTime, false);
+      gl_REAL_TIME = 0;
+      host().set_item_checked(w, kBigSpellClip, false);
+      gl_TRANSLATE_CLIPBOARD = 0;
+      dropped_file(&files, hBigReRight, nullptr);
+      break;
+    case kBigReBot:
+      dropped_file(&files, hBigReBot, nullptr);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
 std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
   switch (msg) {
     case p::WM_INITDIALOG: init_dialog(w); return 0;
     case p::WM_SIZE: size_big(w); return 0;
     case p::WM_ACTIVATE: activate(w, unsigned(wp & 0xFFFF)); return 0;
     case p::WM_COMMAND: return command(w, wp);
+    case p::WM_NOTIFY: return notice(w, lp);
     case p::WM_LBUTTONDOWN: mouse_down(w, lp); return 0;
     case p::WM_MOUSEMOVE: mouse_move(w, wp, lp); return 0;
     case p::WM_LBUTTONUP: left_up(w, wp); return 0;
@@ -656,19 +711,21 @@ void move(Window w, int id, const p::Rect& r) { host().move_item(w, id, r.left, 
 
 }  // namespace
 
+p::Rect My_GetRect(Window parent, int child) { return host().item_rect(parent, child); }
+
 void size_big(Window w) {
   p::Rect cl = host().client_rect(w);
   if (cl.width() <= 0 || cl.height() <= 0) return;
-  const p::Rect refresh = host().item_rect(w, kBigRefresh);
-  p::Rect k = host().item_rect(w, kBigClear);
+  const p::Rect refresh = My_GetRect(w, kBigRefresh);
+  p::Rect k = My_GetRect(w, kBigClear);
   k = {k.left, refresh.bottom + 4, k.left + k.width(), refresh.bottom + 4 + k.height()};
   move(w, kBigClear, k);
-  p::Rect l = host().item_rect(w, kBigLabel);
+  p::Rect l = My_GetRect(w, kBigLabel);
   l = {k.right + 2, cl.bottom - l.height() - 3, k.right + 2 + l.width(), cl.bottom - 3};
   move(w, kBigLabel, l);
   int bx = k.right + 2 + l.width() + 1;
   for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) {
-    p::Rect b = host().item_rect(w, id);
+    p::Rect b = My_GetRect(w, id);
     move(w, id, {bx, cl.bottom - b.height(), bx + b.width(), cl.bottom});
     bx += b.width();
   }
@@ -693,10 +750,10 @@ void size_big(Window w) {
 }
 
 void size_big_less(Window w, int d) {
-  p::Rect left = host().item_rect(w, kBigReLeft);
+  p::Rect left = My_GetRect(w, kBigReLeft);
   host().move_item(w, kBigReLeft, left.left, left.top, left.width() - d, left.height());
   for (int id : {kBigReRight, kBigReBot}) {
-    p::Rect r = host().item_rect(w, id);
+    p::Rect r = My_GetRect(w, id);
     host().move_item(w, id, r.left - d, r.top, r.width() + d, r.height());
   }
 }

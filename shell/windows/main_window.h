@@ -46,6 +46,10 @@ extern int gl_xPos_old, gl_xPos_offset, gl_yPos_old, gl_yPos_offset;
 // The searches the quick cancel zone stops (below the result list),
 // fg_rtf_running and fg_BG_in_c_running, are flags of base/shell_state.h.
 
+// The control's rectangle in the client coordinates of its window (both
+// corners); the layouts read every control with it.
+platform::Rect My_GetRect(Window parent, int child);
+
 // Creates the main window hidden; registers its panes. 0 when it cannot.
 Window create_main_window();
 // Lays the panes out for the client size (size_big).

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 
 namespace wb::platform {
@@ -44,11 +45,46 @@ struct SocketFolder {
   }
 };
 
-// Waits for the listener to become readable, then takes one request.
+// Serves as the event loop does: waits for a connection, then for the
+// clients being read, until a request comes or no client is left.
 std::optional<std::string> serve_one(InstanceServer& s, int timeout_ms = 5000) {
   pollfd p{s.fd(), POLLIN, 0};
   if (::poll(&p, 1, timeout_ms) <= 0) return std::nullopt;
-  return s.accept_request();
+  const std::int64_t end = monotonic_ms() + timeout_ms;
+  for (;;) {
+    std::vector<std::string> got = s.serve(monotonic_ms());
+    if (!got.empty()) return got.front();
+    if (s.client_fds().empty() || monotonic_ms() > end) return std::nullopt;
+    std::vector<pollfd> fds;
+    for (int fd : s.client_fds()) fds.push_back({fd, POLLIN, 0});
+    ::poll(fds.data(), fds.size(), 100);
+  }
+}
+
+// A client connected to the socket (its descriptor).
+int connect_client(const fs::path& socket) {
+  int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, socket.c_str(), sizeof a.sun_path - 1);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+void send_bytes(int fd, const std::string& bytes) {
+  ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+}
+
+// What the server answered (empty: closed unanswered), waiting at most a second.
+std::string answer_of(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 1000) <= 0) return "(no answer yet)";
+  char buf[16];
+  ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+  return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
 TEST(SingleInstance, SecondProcessHandsItsFileToTheFirst) {
@@ -188,6 +224,54 @@ TEST(SingleInstance, MalformedRequestsAreDropped) {
   client.join();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, "");
+}
+
+TEST(SingleInstance, ASlowClientNeitherHoldsTheServerNorOutlivesItsTime) {
+  SocketFolder f;
+  InstanceClaim first = claim_instance(f.socket);
+  ASSERT_EQ(first.role, InstanceRole::first);
+  InstanceServer& server = *first.server;
+  const std::int64_t t0 = 1'000'000;
+  // A client that sends a byte now and then: each serve takes what is there
+  // and returns at once.
+  int slow = connect_client(f.socket);
+  ASSERT_GE(slow, 0);
+  send_bytes(slow, "WB1 5\nab");
+  EXPECT_TRUE(server.serve(t0).empty());
+  ASSERT_EQ(server.client_fds().size(), 1u);
+  EXPECT_EQ(server.next_deadline(), t0 + InstanceServer::kClientLimitMs);
+  // Meanwhile a whole request is served and answered.
+  int quick = connect_client(f.socket);
+  send_bytes(quick, "WB1 6\n/a.txt");
+  EXPECT_EQ(server.serve(t0 + 800), std::vector<std::string>{"/a.txt"});
+  EXPECT_EQ(answer_of(quick), "OK\n");
+  ::close(quick);
+  send_bytes(slow, "c");
+  EXPECT_TRUE(server.serve(t0 + InstanceServer::kClientLimitMs - 1).empty());
+  EXPECT_EQ(server.client_fds().size(), 1u) << "still within its time";
+  // At its deadline it is dropped unanswered, though it goes on sending.
+  send_bytes(slow, "d");
+  EXPECT_TRUE(server.serve(t0 + InstanceServer::kClientLimitMs).empty());
+  EXPECT_TRUE(server.client_fds().empty());
+  EXPECT_EQ(server.next_deadline(), -1);
+  EXPECT_EQ(answer_of(slow), "");
+  ::close(slow);
+}
+
+TEST(SingleInstance, ClientsBeyondTheLimitAreClosedAtOnce) {
+  SocketFolder f;
+  InstanceClaim first = claim_instance(f.socket);
+  ASSERT_EQ(first.role, InstanceRole::first);
+  std::vector<int> clients;
+  for (size_t i = 0; i < InstanceServer::kMaxClients + 2; ++i) {
+    clients.push_back(connect_client(f.socket));
+    first.server->serve(0);
+  }
+  EXPECT_EQ(first.server->client_fds().size(), InstanceServer::kMaxClients);
+  EXPECT_EQ(answer_of(clients.back()), "");
+  for (int c : clients) ::close(c);
+  first.server->serve(1);
+  EXPECT_TRUE(first.server->client_fds().empty()) << "hung-up clients go";
 }
 
 TEST(SingleInstance, ThePrivateFolderIsMadeWithoutAccessForOthers) {

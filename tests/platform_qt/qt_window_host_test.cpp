@@ -42,7 +42,12 @@ DialogItem item(int id, ItemKind kind, std::u16string caption, int x, int y, int
 
 class QtWindowHostTest : public ::testing::Test {
  protected:
-  void SetUp() override { wb::testing::qt_app(); }
+  void SetUp() override {
+    wb::testing::qt_app();
+    set_dialog_items(&items);
+  }
+  void TearDown() override { set_dialog_items(nullptr); }
+  QtDialogItems items;
   QtWindowHost host;
   std::vector<Message> seen;
   DialogProc recorder(bool close_destroys = true) {

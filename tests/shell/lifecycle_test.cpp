@@ -526,10 +526,12 @@ TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
     }
     ::_exit(code);
   }
-  // The second start probes the socket once, then sends its request.
-  for (int i = 0; i < 2 && p::get_text(hBigReRight).empty(); ++i) {
-    pollfd pfd{first.server->fd(), POLLIN, 0};
-    ASSERT_GT(::poll(&pfd, 1, 10000), 0);
+  // The second start probes the socket once, then sends its request; the
+  // socket and its clients are served as the event loop does.
+  for (int i = 0; i < 200 && p::get_text(hBigReRight).empty(); ++i) {
+    std::vector<pollfd> fds{{first.server->fd(), POLLIN, 0}};
+    for (int fd : first.server->client_fds()) fds.push_back({fd, POLLIN, 0});
+    ::poll(fds.data(), fds.size(), 100);
     serve_instance_requests();
   }
   int status = 0;
@@ -541,23 +543,36 @@ TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
   EXPECT_TRUE(std::filesystem::exists(run.path() / "instance"));  // still the first copy's
 }
 
-TEST_F(SingleInstanceStartTest, ASecondStartWithoutAFileSaysItIsRunning) {
+TEST_F(SingleInstanceStartTest, ASecondStartWithoutAFileSaysItIsRunningBeforeAnyWindow) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1");
   LifecycleState& first = start_wordbench(options());
   ASSERT_TRUE(first.server);
+  windows.show_window(hBig, p::SW_MINIMIZE);
   LifecycleOptions second = options();
   EXPECT_EXIT(
       {
+        // The second copy's windows so far, when its box shows.
         class Echo : public p::MessageBoxHost {
+         public:
+          size_t before = 0;
           int show(const p::MessageBoxCall& c) override {
-            std::fprintf(stderr, "box %s %u: %s\n", cp1251::utf16_to_utf8(c.caption).c_str(), c.icon(),
-                         cp1251::utf16_to_utf8(c.text).c_str());
+            std::fprintf(stderr, "box %s %u: %s (windows made: %zu)\n", cp1251::utf16_to_utf8(c.caption).c_str(),
+                         c.icon(), cp1251::utf16_to_utf8(c.text).c_str(),
+                         p::default_window_host().created().size() - before);
             return p::IDOK;
           }
         } echo;
+        echo.before = p::default_window_host().created().size();
         p::set_message_box_host(&echo);
         start_wordbench(second);
       },
-      ::testing::ExitedWithCode(1), "box Oops! 16: It's already running!");
+      ::testing::ExitedWithCode(1), "box Oops! 16: It's already running! \\(windows made: 0\\)");
+  // The running copy was only probed: nothing of it comes forward.
+  pollfd pfd{first.server->fd(), POLLIN, 0};
+  ::poll(&pfd, 1, 0);
+  serve_instance_requests();
+  EXPECT_TRUE(windows.is_minimized(hBig));
 }
 
 #ifdef WB_WORDBENCH

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "base/shell_state.h"
 #include "pipeline/restore_text.h"
 #include "pipeline/text_run.h"
+#include "foundation/pane_output.h"
 #include "platform/clipboard.h"
+#include "platform/event_pump.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -21,6 +24,7 @@
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/main_controls.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -375,6 +379,102 @@ TEST_F(MainWindowTest, ARunOverAFileMakesItTheRecentFile) {
   EXPECT_EQ(windows.menu_item(hBig, kItemRecent).caption, cp1251::utf8_to_utf16(file.string()));
   ASSERT_TRUE(windows.choose(hBig, kItemRecent));
   EXPECT_EQ(p::get_text(hBigReRight), u"Имало едно време");
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// Files dropped on the panes: what a file manager's drop brings.
+class MainWindowDropTest : public MainWindowTest {
+ protected:
+  std::filesystem::path write(const std::string& name, const std::string& bytes) {
+    std::filesystem::path f = d.start_dir() / name;
+    std::ofstream(f, std::ios::binary) << bytes;
+    return f;
+  }
+  bool drop(p::RichPane* pane, const std::filesystem::path& file) {
+    return dynamic_cast<p::PaneCore*>(pane)->drop_files({cp1251::utf8_to_utf16(file.string())});
+  }
+};
+
+TEST_F(MainWindowDropTest, ADroppedFileOpensInTheTextPaneAndRunsOnce) {
+  windows.set_item_checked(hBig, kBigRealTime, true);
+  gl_REAL_TIME = gl_TRANSLATE_CLIPBOARD = 1;
+  const auto file = write("текст.txt", "\xEF\xBB\xBFедно две");
+  ASSERT_TRUE(drop(hBigReRight, file));
+  EXPECT_EQ(p::get_text(hBigReRight), u"едно две");
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), u" " + cp1251::utf8_to_utf16(file.string()));
+  // "On" is ticked; real time and the clipboard capture stop.
+  EXPECT_TRUE(windows.item_checked(hBig, kBigActive));
+  EXPECT_FALSE(windows.item_checked(hBig, kBigRealTime));
+  EXPECT_EQ(gl_REAL_TIME, 0);
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+  EXPECT_EQ(cp1251::utf16_to_utf8(gl_droppedW), file.string());
+}
+
+TEST_F(MainWindowDropTest, TheBottomPaneTakesAFileAndTheListOnlyRtf) {
+  ASSERT_TRUE(drop(hBigReBot, write("долу.txt", "bottom")));
+  EXPECT_EQ(p::get_text(hBigReBot), u"bottom");
+  EXPECT_EQ(seen.runs, 0) << "only the text pane runs";
+  ASSERT_TRUE(drop(hBigReLeft, write("list.txt", "plain")));
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
+  ASSERT_FALSE(p::default_message_box_host().calls.empty());
+  EXPECT_NE(p::default_message_box_host().calls.back().text.find(u"RTF"), std::u16string::npos);
+}
+
+TEST_F(MainWindowDropTest, AnRtfListBringsItsRightHandCompanion) {
+  write("pair_right.rtf", "{\\rtf1 right side}");
+  ASSERT_TRUE(drop(hBigReLeft, write("pair.rtf", "{\\rtf1 left side}")));
+  EXPECT_EQ(p::get_text(hBigReLeft), u"left side");
+  EXPECT_EQ(p::get_text(hBigReRight), u"right side");
+  EXPECT_EQ(hBigReRight->get_selection().cpMin, 0);
+  EXPECT_EQ(seen.runs, 0) << "the companion is loaded with the events off";
+  // A name in capitals has no companion.
+  write("PAIR2_right.rtf", "{\\rtf1 x}");
+  hBigReRight->set_text(u"");
+  ASSERT_TRUE(drop(hBigReLeft, write("PAIR2.RTF", "{\\rtf1 y}")));
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+}
+
+TEST_F(MainWindowDropTest, AfterOnIsSwitchedTheListTakesNoDrop) {
+  windows.click_check(hBig, kBigActive);
+  windows.click_check(hBig, kBigActive);
+  EXPECT_FALSE(drop(hBigReLeft, write("x.rtf", "{\\rtf1 x}")));
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
+}
+
+TEST_F(MainWindowTest, TheRarityLegendShowsTheRareWordColours) {
+  const std::vector<std::uint32_t> legend = windows.item_swatches(hBig, kBigColors);
+  EXPECT_EQ(legend, rarity_legend());
+  EXPECT_EQ(legend.size(), 5u);
+  EXPECT_EQ(std::set<std::uint32_t>(legend.begin(), legend.end()).size(), legend.size());
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(MainWindowTest, EscWhileARunLetsEventsThroughSetsCancel) {
+  gl_cancel = 0;
+  seen.during = [] {
+    p::default_event_pump().post_esc(hBig);
+    unfreeze2();
+  };
+  type(u"текст");
+  EXPECT_EQ(seen.runs, 1);
+  EXPECT_EQ(gl_cancel, 1);
+  EXPECT_EQ(p::event_pump().cancel_flag(), nullptr) << "the run's flag goes with it";
+  // Outside a run a pump's Esc cancels nothing.
+  gl_cancel = 0;
+  p::default_event_pump().post_esc(hBig);
+  unfreeze2();
+  EXPECT_EQ(gl_cancel, 0);
 }
 
 }  // namespace

@@ -1,0 +1,444 @@
+// One suite for both forms of the window host and the platform services
+// the windows use (status labels and titles, dialog items, the event pump,
+// the clipboard): whatever the program sees of a window must be the same on
+// the in-memory host of the tests and on the Qt windows of the program.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/dialog_items.h"
+#include "platform/event_pump.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_window_host.h"
+#include "platform/status_label.h"
+#include "platform/window_host.h"
+#include "tests/platform_qt/qt_app.h"
+
+namespace wb::platform {
+namespace {
+
+// ---------------------------------------------------------------- the forms
+
+// The in-memory host with the default services.
+struct MemoryForm {
+  MemoryWindowHost host;
+  MemoryEventPump pump;
+  MemoryClipboard clipboard;
+  MemoryForm() {
+    default_status_labels().clear();
+    default_dialog_items().clear();
+    set_event_pump(&pump);
+  }
+  ~MemoryForm() {
+    set_event_pump(nullptr);
+    default_status_labels().clear();
+    default_dialog_items().clear();
+  }
+  void click(Window w, int id) { host.click(w, id); }
+  void close_box(Window w) { host.send(w, WM_CLOSE); }
+  // A key pressed in the window.
+  void key(Window, int vk) { host.press_key(vk); }
+  // Runs `during` while a modal dialog of the template is open.
+  int modal(const DialogTemplate& t, DialogProc proc, std::function<void(Window)> during) {
+    host.on_modal = std::move(during);
+    int r = host.dialog_box(0, t, std::move(proc));
+    host.on_modal = nullptr;
+    return r;
+  }
+  // Esc pressed inside the modal dialog.
+  void esc_in(Window) {}
+  // A key for a control that waits in the queue; `typed` is what it types.
+  void post_key(Window, int, Window control, int vk, char16_t typed) {
+    auto* pane = dynamic_cast<PaneCore*>(dialog_items().pane_of(control));
+    pump.post(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0}, [pane, typed] {
+      if (pane && typed) pane->type_text(std::u16string(1, typed));
+    });
+  }
+};
+
+// The Qt windows with the Qt services, on the offscreen platform.
+struct QtForm {
+  QtWindowHost host;
+  QtEventPump pump;
+  QtStatusLabels labels;
+  QtDialogItems items;
+  QtClipboard clipboard;
+  QtForm() {
+    wb::testing::qt_app();
+    set_status_labels(&labels);
+    set_dialog_items(&items);
+    set_event_pump(&pump);
+  }
+  ~QtForm() {
+    set_status_labels(nullptr);
+    set_dialog_items(nullptr);
+    set_event_pump(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The user reaches only what is shown and not greyed.
+  void click(Window w, int id) {
+    auto* b = qobject_cast<QAbstractButton*>(host.control(w, id));
+    if (b && b->isVisible() && b->isEnabled()) b->click();
+  }
+  void close_box(Window w) {
+    QCloseEvent e;
+    QApplication::sendEvent(host.dialog(w), &e);
+  }
+  // A key pressed in the window's pane.
+  void key(Window w, int vk) {
+    const int qt_key = vk == int(VK_ESCAPE) ? Qt::Key_Escape : vk;
+    QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier);
+    QWidget* target = host.dialog(w);
+    for (const DialogItem& it : host.dialog(w)->tmpl().items)
+      if (it.kind == ItemKind::pane) target = host.control(w, it.id);
+    QApplication::sendEvent(target, &press);
+  }
+  int modal(const DialogTemplate& t, DialogProc proc, std::function<void(Window)> during) {
+    // The modal loop runs the work once it is open.
+    QTimer::singleShot(0, [during] {
+      if (QWidget* m = QApplication::activeModalWidget()) during(reinterpret_cast<Window>(m));
+    });
+    return host.dialog_box(0, t, std::move(proc));
+  }
+  void esc_in(Window modal) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(reinterpret_cast<QWidget*>(modal), &press);
+  }
+  void post_key(Window, int, Window control, int vk, char16_t typed) {
+    const int qt_key = vk == int(VK_ESCAPE) ? Qt::Key_Escape : vk;
+    QString text = typed ? QString(QChar(typed)) : QString();
+    QCoreApplication::postEvent(reinterpret_cast<QObject*>(control),
+                                new QKeyEvent(QEvent::KeyPress, qt_key, Qt::NoModifier, text));
+  }
+};
+
+DialogItem item(int id, ItemKind kind, std::u16string caption, int x, int y, int cx, int cy) {
+  DialogItem i;
+  i.id = id;
+  i.kind = kind;
+  i.caption = std::move(caption);
+  i.x = x;
+  i.y = y;
+  i.cx = cx;
+  i.cy = cy;
+  return i;
+}
+
+struct Seen {
+  unsigned msg;
+  std::uintptr_t wp;
+  std::intptr_t lp;
+};
+
+template <class Form>
+class WindowHostContract : public ::testing::Test {
+ protected:
+  Form form;
+  WindowHost& host() { return form.host; }
+  std::vector<Seen> seen;
+
+  DialogProc recorder() {
+    return [this](Window w, unsigned m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+      seen.push_back({m, wp, lp});
+      if (m == WM_CLOSE) host().destroy_window(w);
+      return m == WM_CLOSE;
+    };
+  }
+  // A row of too narrow check boxes and a button, a label and a pane.
+  static DialogTemplate dialog(int font_size = 8) {
+    DialogTemplate t;
+    t.id = 300;
+    t.title = u"Проба";
+    t.cx = 300;
+    t.cy = 150;
+    t.font_size = font_size;
+    t.style = kDialogCaption;
+    t.items = {item(1, ItemKind::check_box, u"Word Wrap", 2, 2, 20, 11),
+               item(2, ItemKind::check_box, u"Главни букви", 24, 2, 20, 11),
+               item(3, ItemKind::button, u"Find+replace", 46, 2, 20, 11),
+               item(4, ItemKind::label, u"Status line", 2, 16, 120, 10),
+               item(5, ItemKind::pane, u"", 2, 30, 200, 100)};
+    return t;
+  }
+  std::vector<unsigned> messages() const {
+    std::vector<unsigned> m;
+    for (const Seen& s : seen) m.push_back(s.msg);
+    return m;
+  }
+  int count(unsigned msg) const {
+    int n = 0;
+    for (const Seen& s : seen) n += s.msg == msg;
+    return n;
+  }
+};
+
+using Forms = ::testing::Types<MemoryForm, QtForm>;
+class FormNames {
+ public:
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, MemoryForm> ? "memory" : "qt";
+  }
+};
+TYPED_TEST_SUITE(WindowHostContract, Forms, FormNames);
+
+// ---------------------------------------------------------------- placing
+
+TYPED_TEST(WindowHostContract, ControlsSitInDialogUnitsOfTheTemplateFont) {
+  for (int font : {8, 10}) {
+    SCOPED_TRACE(font);
+    const DialogTemplate t = this->dialog(font);
+    const BaseUnits b = this->host().dialog_base_units(t);
+    Window w = this->host().create_dialog(t, this->recorder());
+    ASSERT_NE(w, 0u);
+    // A pane has no caption to fit: exactly where its dialog units say.
+    EXPECT_EQ(this->host().item_rect(w, 5), dialog_units_to_pixels(b, 2, 30, 200, 100));
+    const Rect size = dialog_units_to_pixels(b, 0, 0, 300, 150);
+    EXPECT_EQ(this->host().client_rect(w), (Rect{0, 0, size.right, size.bottom}));
+    this->host().destroy_window(w);
+  }
+  // A bigger font gives bigger units.
+  const BaseUnits small = this->host().dialog_base_units(this->dialog(8));
+  const BaseUnits big = this->host().dialog_base_units(this->dialog(10));
+  EXPECT_GT(big.x, small.x);
+  EXPECT_GT(big.y, small.y);
+}
+
+TYPED_TEST(WindowHostContract, EveryCaptionFitsAndNoControlCoversItsNeighbour) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  auto fits = [&](int id) { return this->host().item_rect(w, id).width() >= this->host().caption_extent(w, id); };
+  auto apart = [&] {
+    for (int a : {1, 2})
+      if (this->host().item_rect(w, a).right > this->host().item_rect(w, a + 1).left) return false;
+    return true;
+  };
+  for (int id : {1, 2, 3, 4}) {
+    EXPECT_GT(this->host().caption_extent(w, id), 0) << id;
+    EXPECT_TRUE(fits(id)) << id;
+  }
+  EXPECT_TRUE(apart());
+  EXPECT_EQ(this->host().caption_extent(w, 5), 0) << "a pane has no caption";
+  // A longer caption given later still fits, and pushes what follows.
+  const int button_left = this->host().item_rect(w, 3).left;
+  this->host().set_item_text(w, 2, u"Главни букви и цифри");
+  EXPECT_TRUE(fits(2));
+  EXPECT_TRUE(apart());
+  EXPECT_GT(this->host().item_rect(w, 3).left, button_left);
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- texts
+
+TYPED_TEST(WindowHostContract, TitleAndLabelsAreOneTextForHostAndStatusLabels) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  EXPECT_EQ(status_labels().text(w, kWindowTitle), u"Проба");
+  // The title as the loaded file's path and the load progress set it.
+  status_labels().set_text(w, kWindowTitle, u" /home/а/текст.txt");
+  EXPECT_EQ(this->host().item_text(w, kWindowTitle), u" /home/а/текст.txt");
+  this->host().set_item_text(w, kWindowTitle, u" Wordbench");
+  EXPECT_EQ(status_labels().text(w, kWindowTitle), u" Wordbench");
+  // A label is a status label under its control handle.
+  Window label = dialog_items().get_dlg_item(w, 4);
+  ASSERT_NE(label, 0u);
+  set_status_text_a(label, kWindowTitle, "\xE4\xE0");
+  EXPECT_EQ(this->host().item_text(w, 4), u"да");
+  this->host().set_item_text(w, 4, u"готово");
+  EXPECT_EQ(status_labels().text(label, kWindowTitle), u"готово");
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, DialogItemsFindControlsPanesAndTheirDialog) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  DialogItems& items = dialog_items();
+  Window pane_handle = items.get_dlg_item(w, 5);
+  ASSERT_NE(pane_handle, 0u);
+  EXPECT_EQ(items.last_error(), 0);
+  RichPane* pane = this->host().item_pane(w, 5);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(items.pane_of(pane_handle), pane);
+  EXPECT_EQ(items.dialog_of(pane), w);
+  Window button = items.get_dlg_item(w, 3);
+  ASSERT_NE(button, 0u);
+  EXPECT_NE(button, pane_handle);
+  EXPECT_EQ(items.pane_of(button), nullptr);
+  EXPECT_EQ(items.get_dlg_item(w, 999), 0u);
+  EXPECT_EQ(items.last_error(), int(ERROR_CONTROL_ID_NOT_FOUND));
+  this->host().destroy_window(w);
+  EXPECT_EQ(items.get_dlg_item(w, 5), 0u);
+  EXPECT_EQ(items.last_error(), int(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(items.dialog_of(pane), 0u);
+}
+
+// ---------------------------------------------------------------- messages
+
+TYPED_TEST(WindowHostContract, SizeMessagesTellEachNewClientSizeOnce) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->seen.clear();
+  // Hidden windows are told too, at once.
+  this->host().move_window(w, 10, 20, 500, 300);
+  ASSERT_EQ(this->count(WM_SIZE), 1);
+  const Rect client = this->host().client_rect(w);
+  EXPECT_EQ(client.right, 500);
+  EXPECT_EQ(point_x(this->seen.back().lp), client.right);
+  EXPECT_EQ(point_y(this->seen.back().lp), client.bottom);
+  this->host().move_window(w, 30, 40, 500, 300);  // moved, same size
+  this->host().move_window(w, 30, 40, -1, -1);
+  this->host().show_window(w, SW_SHOW);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(this->count(WM_SIZE), 1);
+  this->host().move_window(w, 30, 40, 520, 300);
+  EXPECT_EQ(this->count(WM_SIZE), 2);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, ClicksChecksAndTheCloseBoxReachTheProcedure) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  ASSERT_EQ(this->messages(), std::vector<unsigned>{WM_INITDIALOG});
+  this->host().show_window(w, SW_SHOW);
+  this->seen.clear();
+  this->form.click(w, 3);
+  ASSERT_EQ(this->seen.size(), 1u);
+  EXPECT_EQ(this->seen[0].msg, unsigned(WM_COMMAND));
+  EXPECT_EQ(this->seen[0].wp, 3u);
+  // A check box is ticked when its command arrives.
+  this->form.click(w, 1);
+  EXPECT_EQ(this->seen.back().wp, 1u);
+  EXPECT_TRUE(this->host().item_checked(w, 1));
+  // A greyed or hidden control sends nothing.
+  this->seen.clear();
+  this->host().enable_item(w, 3, false);
+  this->form.click(w, 3);
+  this->host().enable_item(w, 3, true);
+  this->host().show_item(w, 1, false);
+  this->form.click(w, 1);
+  EXPECT_TRUE(this->seen.empty());
+  // The close box asks the procedure; this one destroys the window.
+  this->form.close_box(w);
+  EXPECT_EQ(this->messages(), (std::vector<unsigned>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_FALSE(this->host().is_window(w));
+}
+
+TYPED_TEST(WindowHostContract, PaneNoticesAndDroppedFilesGoToTheProcedure) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  RichPane* pane = this->host().item_pane(w, 5);
+  auto* core = dynamic_cast<PaneCore*>(pane);
+  ASSERT_NE(core, nullptr);
+  this->seen.clear();
+  pane->set_event_mask(ENM_CHANGE);
+  pane->set_text(u"нов текст");
+  ASSERT_EQ(this->seen.size(), 1u);
+  EXPECT_EQ(this->seen[0].wp, (std::uintptr_t(EN_CHANGE) << 16) | 5u);
+  // A drop is delivered only while the mask asks for it.
+  this->seen.clear();
+  EXPECT_FALSE(core->drop_files({u"/tmp/a.txt"}));
+  EXPECT_TRUE(this->seen.empty());
+  pane->set_event_mask(ENM_DROPFILES);
+  std::vector<std::u16string> files;
+  auto proc = [&](Window, unsigned m, std::uintptr_t, std::intptr_t lp) -> std::intptr_t {
+    if (m == WM_NOTIFY) files = reinterpret_cast<const PaneNotice*>(lp)->notification->files;
+    return 0;
+  };
+  Window w2 = this->host().create_dialog(this->dialog(), proc);
+  auto* core2 = dynamic_cast<PaneCore*>(this->host().item_pane(w2, 5));
+  core2->set_event_mask(ENM_DROPFILES);
+  EXPECT_TRUE(core2->drop_files({u"/tmp/а.txt", u"/tmp/b.txt"}));
+  EXPECT_EQ(files, (std::vector<std::u16string>{u"/tmp/а.txt", u"/tmp/b.txt"}));
+  this->host().destroy_window(w2);
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- keys
+
+TYPED_TEST(WindowHostContract, AcceleratorsReachTheTargetButNotInsideAModalDialog) {
+  std::vector<std::uintptr_t> commands;
+  Window w = this->host().create_dialog(
+      this->dialog(), [&](Window, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (m == WM_COMMAND && wp == 40065) commands.push_back(wp);
+        return 0;
+      });
+  this->host().show_window(w, SW_SHOW);
+  this->host().set_accelerators(w, {{int(VK_ESCAPE), 0, 40065}});
+  this->form.key(w, int(VK_ESCAPE));
+  EXPECT_EQ(commands.size(), 1u);
+  // Inside a modal dialog Esc is the dialog's: it closes it, and the
+  // accelerator stays silent.
+  DialogTemplate box = this->dialog();
+  box.id = 301;
+  bool closed = false;
+  int result = this->form.modal(
+      box,
+      [&](Window m, unsigned msg, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        if (msg == WM_CLOSE) {
+          closed = true;
+          this->host().end_dialog(m, IDCANCEL);
+          return 1;
+        }
+        return 0;
+      },
+      [&](Window modal) {
+        this->form.key(w, int(VK_ESCAPE));
+        this->form.esc_in(modal);
+      });
+  EXPECT_EQ(result, int(IDCANCEL));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(commands.size(), 1u) << "Esc in the modal dialog is no accelerator";
+  this->host().set_accelerators(0, {});
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, ThePumpHandsOutWaitingInputAndEscCancelsTheJob) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  Window control = dialog_items().get_dlg_item(w, 5);
+  RichPane* pane = this->host().item_pane(w, 5);
+  EventPump& pump = event_pump();
+  Msg m;
+  while (pump.peek(m, true)) pump.dispatch(m);  // nothing left over
+  this->form.post_key(w, 5, control, 'A', u'a');
+  ASSERT_TRUE(pump.peek(m, false));
+  EXPECT_EQ(m.hwnd, control);
+  EXPECT_EQ(m.message, unsigned(WM_KEYDOWN));
+  EXPECT_EQ(m.wParam, std::uintptr_t('A'));
+  EXPECT_EQ(pane->get_text(), u"") << "a peek delivers nothing";
+  int handed = 0;
+  while (pump.peek(m, true)) {
+    ++handed;
+    pump.translate(m);
+    pump.dispatch(m);
+  }
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(pane->get_text(), u"a");
+  // Esc dispatched while a job runs sets its flag; with no job, nothing.
+  std::uint8_t cancel = 0;
+  this->form.post_key(w, 5, control, int(VK_ESCAPE), 0);
+  while (pump.peek(m, true)) pump.dispatch(m);
+  EXPECT_EQ(cancel, 0);
+  pump.set_cancel_flag(&cancel);
+  this->form.post_key(w, 5, control, int(VK_ESCAPE), 0);
+  while (pump.peek(m, true)) pump.dispatch(m);
+  pump.set_cancel_flag(nullptr);
+  EXPECT_EQ(cancel, 1);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, TheClipboardCarriesTextBothWays) {
+  Clipboard& c = this->form.clipboard;
+  ASSERT_TRUE(c.open(0));
+  ASSERT_TRUE(c.empty());
+  ASSERT_TRUE(c.set_data(CF_UNICODETEXT, make_block_w(u"Речник")));
+  EXPECT_TRUE(c.is_format_available(CF_TEXT));
+  EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), "\xD0\xE5\xF7\xED\xE8\xEA");
+  c.close();
+  EXPECT_FALSE(c.set_data(CF_TEXT, make_block_a("closed")));
+}
+
+}  // namespace
+}  // namespace wb::platform

@@ -1,0 +1,279 @@
+// The program's windows on the Qt form (offscreen): what a user does with
+// the real widgets (drops a file, presses Esc in a menu or a box, starts
+// the program and watches the splash, reads the captions) and what the
+// windows show for it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "base/shell_state.h"
+#include "platform/dialog_items.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_window_host.h"
+#include "platform/rich_pane.h"
+#include "platform/single_instance.h"
+#include "platform/status_label.h"
+#include "shell/qt/instance_watch.h"
+#include "shell/startup/accelerators.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/startup/shell_windows.h"
+#include "shell/windows/main_controls.h"
+#include "shell/windows/main_window.h"
+#include "tests/kit/data_builder.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/platform_qt/qt_app.h"
+#include "tests/shell/main_window_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+namespace fs = std::filesystem;
+
+// The program on the Qt windows with the Qt services; boxes are recorded
+// unless a test lets the real ones show.
+class QtProgram : public ::testing::Test {
+ protected:
+  p::RecordingMessageBoxHost boxes;
+  std::unique_ptr<p::QtWindowHost> host;
+  testkit::DataBuilder d;
+
+  void SetUp() override {
+    wb::testing::qt_app();
+    p::install_qt_services();
+    p::set_message_box_host(&boxes);
+    host = std::make_unique<p::QtWindowHost>();
+    p::set_window_host(host.get());
+  }
+  void start() {
+    testing_main::start_program(d);
+    ASSERT_NE(hBig, 0u);
+    ASSERT_NE(hBigReRight, nullptr);
+  }
+  // Not end_program: its quit, with no loop running, would make every
+  // later modal loop of the process return at once.
+  void TearDown() override {
+    for (Window* w : {&hBig, &hLive, &hMain})
+      if (*w != 0) host->destroy_window(*w);
+    hBig = hLive = hMain = 0;
+    p::set_window_host(nullptr);
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  p::QtDialog* main_dialog() { return host->dialog(hBig); }
+  QWidget* pane_widget(p::RichPane* pane) { return static_cast<p::QtRichPane*>(pane)->widget(); }
+  // A file dropped by a drag from a file manager; whether the drop was taken.
+  bool drop(p::RichPane* pane, const fs::path& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    QWidget* viewport = static_cast<p::QtRichPane*>(pane)->widget()->viewport();
+    // A drag enters the pane before it drops there.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent e(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    e.setAccepted(false);
+    QApplication::sendEvent(viewport, &e);
+    return e.isAccepted();
+  }
+  fs::path write(const std::string& name, const std::string& bytes) {
+    fs::path f = d.start_dir() / name;
+    std::ofstream(f, std::ios::binary) << bytes;
+    return f;
+  }
+};
+
+TEST_F(QtProgram, AFileDroppedOnTheTextPaneOpensAndTitlesTheWindow) {
+  start();
+  host->show_window(hBig, p::SW_SHOW);
+  const fs::path file = write("писмо.txt", "\xEF\xBB\xBFздравей, свят");
+  EXPECT_TRUE(drop(hBigReRight, file));
+  EXPECT_EQ(p::get_text(hBigReRight), u"здравей, свят");
+  // The title the user sees is the loaded file's path.
+  const std::u16string title = u" " + cp1251::utf8_to_utf16(file.string());
+  EXPECT_EQ(main_dialog()->windowTitle().toStdU16String(), title);
+  EXPECT_TRUE(host->item_checked(hBig, kBigActive));
+  EXPECT_FALSE(host->item_checked(hBig, kBigRealTime));
+  // The bottom pane takes a file too; the result list only RTF.
+  EXPECT_TRUE(drop(hBigReBot, write("долу.txt", "plain")));
+  EXPECT_EQ(p::get_text(hBigReBot), u"plain");
+  boxes.clear();
+  EXPECT_TRUE(drop(hBigReLeft, write("list.txt", "plain")));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_NE(boxes.calls[0].text.find(u"RTF"), std::u16string::npos);
+}
+
+TEST_F(QtProgram, ADropNobodyTakesIsReportedAsFailedToTheDragSource) {
+  start();
+  // "On" switched off and on leaves the result list without drop notices.
+  host->send(hBig, p::WM_COMMAND, kBigActive);
+  const fs::path file = write("a.rtf", "{\\rtf1 x}");
+  EXPECT_FALSE(drop(hBigReLeft, file));
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
+}
+
+TEST_F(QtProgram, EscClosesMenusAndBoxesWithoutSwitchingCancelOn) {
+  start();
+  host->show_window(hBig, p::SW_SHOW);
+  load_accelerators();
+  QWidget* text = pane_widget(hBigReRight);
+  auto esc = [](QWidget* to) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+  };
+  // In the main window's panes Esc is the cancel key.
+  gl_cancel = 0;
+  esc(text);
+  EXPECT_EQ(gl_cancel, 1);
+  esc(text);
+  EXPECT_EQ(gl_cancel, 0);
+  // An open menu closes on Esc; cancel stays off.
+  QMenu menu(main_dialog());
+  menu.addAction(QStringLiteral("Отвори"));
+  menu.popup(QPoint(20, 20));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  esc(&menu);
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_EQ(gl_cancel, 0);
+  // A message box closes on Esc with its No; cancel stays off, and the next
+  // key asks nothing.
+  p::QtMessageBoxHost real;
+  p::set_message_box_host(&real);
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) esc(box);
+  });
+  EXPECT_EQ(p::message_box(hBig, u"Да запиша ли?", u"", p::MB_YESNO | p::MB_ICONQUESTION), p::IDNO);
+  p::set_message_box_host(&boxes);
+  EXPECT_EQ(gl_cancel, 0);
+  boxes.clear();
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(text, &a);
+  EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST_F(QtProgram, TheSplashIsPaintedBeforeTheLoadersRun) {
+  build_edition_titles();
+  // Paints of the splash's line, counted as they happen.
+  struct Paints : QObject {
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        if (auto* l = qobject_cast<QLabel*>(o); l && l->text().contains(QString::fromUtf16(u"стартира"))) ++n;
+      return false;
+    }
+  } paints;
+  qApp->installEventFilter(&paints);
+  Window splash = create_splash(p::SW_SHOW);
+  const int painted = paints.n;  // no event has been let through since
+  qApp->removeEventFilter(&paints);
+  ASSERT_NE(splash, 0u);
+  EXPECT_GT(painted, 0);
+  host->destroy_window(splash);
+  hStart = 0;
+}
+
+TEST_F(QtProgram, EveryCaptionOfTheMainWindowShowsWhole) {
+  start();
+  host->show_window(hBig, p::SW_SHOW);
+  int checked = 0;
+  for (const p::DialogItem& it : main_window_template().items) {
+    if (it.kind != p::ItemKind::button && it.kind != p::ItemKind::check_box) continue;
+    QWidget* w = host->control(hBig, it.id);
+    ASSERT_NE(w, nullptr);
+    const int need = host->caption_extent(hBig, it.id);
+    EXPECT_GE(w->width(), need) << cp1251::utf16_to_utf8(host->item_text(hBig, it.id));
+    ++checked;
+  }
+  EXPECT_GT(checked, 60);
+  for (int id : {kBigWrap, kBigUppercase, kBigFindReplace})
+    EXPECT_GE(host->item_rect(hBig, id).width(), host->caption_extent(hBig, id));
+  // The rarity legend shows its colours.
+  host->show_item(hBig, kBigColors, true);
+  const QImage legend = host->control(hBig, kBigColors)->grab().toImage();
+  for (std::uint32_t c : rarity_legend()) {
+    const QColor want(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    bool found = false;
+    for (int x = 0; x < legend.width() && !found; ++x) found = legend.pixelColor(x, legend.height() / 2) == want;
+    EXPECT_TRUE(found) << std::hex << c;
+  }
+}
+
+// A client of the single-instance socket, sending what it is given.
+int connect_to(const fs::path& socket) {
+  int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::strncpy(a.sun_path, socket.c_str(), sizeof a.sun_path - 1);
+  if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+TEST_F(QtProgram, ASlowClientOfTheInstanceSocketHoldsNothingUp) {
+  testkit::TempDir run;
+  fs::permissions(run.path(), fs::perms::owner_all, fs::perm_options::replace);
+  register_main_window();
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
+  fs::create_directories(d.alt_dir());
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.socket_path = run.path() / "instance";
+  start_wordbench(o);
+  ASSERT_TRUE(lifecycle_state().server);
+  InstanceWatch watch(lifecycle_state().server->fd());
+  // One byte every 0.3 s, and it never ends its request.
+  std::atomic<bool> stop{false};
+  std::thread slow([&] {
+    int fd = connect_to(o.socket_path);
+    const std::string head = "WB1 100\n";
+    for (size_t i = 0; !stop && fd >= 0; ++i) {
+      char byte = i < head.size() ? head[i] : 'x';
+      if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A file handed over meanwhile opens at once.
+  const fs::path file = write("handed.txt", "handed over");
+  std::atomic<bool> handed{false};
+  std::thread second([&] { handed = p::send_to_instance(o.socket_path, file.string()); });
+  EXPECT_TRUE(QTest::qWaitFor([] { return p::get_text(hBigReRight) == u"handed over"; }, 10000));
+  second.join();
+  EXPECT_TRUE(handed);
+  // The slow client is dropped when its time is up, though it goes on.
+  EXPECT_TRUE(QTest::qWaitFor([] { return lifecycle_state().server->client_fds().empty(); }, 10000));
+  stop = true;
+  slow.join();
+}
+
+}  // namespace
+}  // namespace wb
