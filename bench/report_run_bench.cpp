@@ -21,7 +21,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
-#include "pipeline/word_pass/report_word_pass.h"
+#include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/tokeniser.h"
 #include "platform/rich_pane.h"

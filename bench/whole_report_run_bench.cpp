@@ -27,7 +27,7 @@
 #include "pipeline/lookup/lookup_display.h"
 #include "pipeline/translation/machine_translation.h"
 #include "pipeline/report_end/report_end.h"
-#include "pipeline/word_pass/report_word_pass.h"
+#include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
 #include "pipeline/tokens/tokeniser.h"

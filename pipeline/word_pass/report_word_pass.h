@@ -1,4 +1,4 @@
-// The report-mode word pass and the registration of the report phases.
+// The report-mode word pass.
 //
 // For every token the tokeniser takes in during a report run the pass
 // writes the progress line, traces the token into the dictionary window
@@ -25,8 +25,5 @@ std::string word_pass_progress(uint64_t tokens_seen, uint64_t word_count);
 
 // How the trace shows a separator (1251).
 std::string trace_separator(std::string_view separator);
-
-// Adds the word pass and the report phases to the run's phase list.
-void register_report_phases();
 
 }  // namespace wb

@@ -20,7 +20,7 @@
 #include "pipeline/stress/clause_stress_phase.h"
 #include "pipeline/lookup/lookup_display.h"
 #include "pipeline/translation/machine_translation.h"
-#include "pipeline/word_pass/report_word_pass.h"
+#include "pipeline/report_phases.h"
 #include "pipeline/tokens/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
