@@ -245,7 +245,12 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
       const int id = m.id;
-      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      QObject::connect(a, &QAction::triggered, this, [this, id, a] {
+        // The check mark is the program's to set (check_menu_item), not the
+        // click's: the toggle Qt made is undone before the command goes.
+        if (const MenuItem* item = find_menu_item(menus_, id)) a->setChecked(item->checked);
+        call(WM_COMMAND, std::uintptr_t(id));
+      });
       actions_[id] = a;
     }
   }
