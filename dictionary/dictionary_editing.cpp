@@ -189,16 +189,17 @@ bool rewrite_list_file(const std::filesystem::path& folder, std::string_view nam
     std::FILE* in = std::fopen(file.c_str(), "rb");
     bool read = in != nullptr;
     int err = in ? 0 : errno;
+    errno = 0;
     if (in) {
       char buf[65536];
       for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) old.append(buf, n);
-      if (std::ferror(in)) read = false, err = EIO;
+      if (std::ferror(in)) read = false, err = errno ? errno : EIO;
       std::fclose(in);
     }
     if (!read) {
       platform::message_box(0,
                             u"Cannot read " + cp1251::utf8_to_utf16(file.string()) + u", reason: " +
-                                cp1251::utf8_to_utf16(std::strerror(err)) + u". The file is kept as it was.",
+                                cp1251::utf8_to_utf16(std::strerror(err)) + u". The old file is kept.",
                             platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
       return false;
     }
