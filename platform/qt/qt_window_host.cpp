@@ -228,6 +228,11 @@ QWidget* QtDialog::item(int id) const {
   return it == items_.end() ? nullptr : it->second.data();
 }
 
+void QtDialog::detach() {
+  gone = true;
+  for (auto& [id, pane] : panes_) pane->set_listener(nullptr);
+}
+
 QtRichPane* QtDialog::pane(int id) const {
   auto it = panes_.find(id);
   return it == panes_.end() ? nullptr : it->second.get();
@@ -397,6 +402,13 @@ int qt_key(int vk) {
 QtWindowHost::QtWindowHost() = default;
 QtWindowHost::~QtWindowHost() {
   if (accel_filter_ && qApp) qApp->removeEventFilter(accel_filter_.get());
+  // Windows still open would tell a host that is gone.
+  for (auto& [w, d] : dialogs_)
+    if (d) {
+      d->detach();
+      d->hide();
+      d->deleteLater();
+    }
 }
 
 int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const {
@@ -526,7 +538,7 @@ void QtWindowHost::destroy_window(Window w) {
   d->call(WM_DESTROY);
   if (!dialog(w)) return;
   if (tray_owner_ == w) remove_tray_icon(w, tray_id_);
-  d->gone = true;
+  d->detach();
   d->hide();
   dialogs_.erase(w);
   d->deleteLater();  // a button of it may be the caller
