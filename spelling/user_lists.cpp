@@ -133,6 +133,7 @@ std::optional<std::string> read_data_file(std::string_view name, int& err) {
     return std::nullopt;
   }
   char buf[1 << 16];
+  errno = 0;
   for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
   if (std::ferror(in)) err = errno ? errno : EIO;
   std::fclose(in);
