@@ -76,19 +76,16 @@ std::string lookup_key(std::string_view text, bool squeeze_first) {
 
 void log_exact_search(const std::filesystem::path& log, const std::string& key) {
   if (!nologfile_fg) {
-    std::string old;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(log, ec)) {
-      std::ifstream in(log, std::ios::binary);
-      if (in) old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const bool fresh = std::filesystem::file_size(log, ec) == 0 || ec;
     std::string add;
-    if (old.empty()) add = kSearchLogHeader;
+    if (fresh) add = kSearchLogHeader;
     const bool grew = key.size() >= previous_exact.size() &&
                       cp1251::icmp_n(key.c_str(), previous_exact.c_str(), previous_exact.size()) == 0;
     if (previous_exact.size() >= 3 && !grew) add += previous_exact + "\r\n";
     std::string why;
-    if (!add.empty() && !save_file_replacing(log, old + add, &why)) {
+    // A log that cannot be read is never replaced by a fresh one.
+    if (!add.empty() && !platform::append_file_replacing(log, add, &why)) {
       p::message_box_a(hMain,
                        "Cannot write the search log \"" + cp1251::from_utf8(log.string()) +
                            "\": " + why + ". The old log is kept.",

@@ -1,6 +1,7 @@
 #include "pipeline/run/text_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <cinttypes>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "foundation/pane_output.h"
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -172,7 +174,7 @@ void open_spell_logs(TextRun& run) {
   bool told = false;
   for (int i = 0; i < kSpellLogCount; ++i) {
     const std::filesystem::path path = folder / kSpellLogNames[i];
-    run.spell_logs[size_t(i)].reset(std::fopen(path.c_str(), "wb"));
+    run.spell_logs[size_t(i)].reset(p::open_save_stream(path));
     if (run.spell_logs[size_t(i)] || told) continue;
     told = true;
     std::string msg = "Cannot create the spell-checker log \"" +
@@ -273,8 +275,23 @@ RunMode TextRun::mode() const {
   return RunMode::report;
 }
 
+namespace {
+
+void log_not_saved(const char* name, int err) {
+  oops(std::string("Cannot save the spell-checker log \"") + (name ? name : "") + "\", reason: " +
+       cp1251::from_utf8(std::strerror(err)) + ". The old log is kept.");
+}
+
+}  // namespace
+
+void FileCloser::operator()(std::FILE* f) const {
+  if (f && std::fclose(f) != 0) log_not_saved(nullptr, errno);
+}
+
 void close_spell_logs(TextRun& run) {
-  for (LogFile& f : run.spell_logs) f.reset();
+  for (int i = 0; i < kSpellLogCount; ++i)
+    if (std::FILE* f = run.spell_logs[size_t(i)].release(); f && std::fclose(f) != 0)
+      log_not_saved(kSpellLogNames[i], errno);
 }
 
 // ------------------------------------------------------------ phases

@@ -127,10 +127,10 @@ inline constexpr const char* kSpellLogNames[kSpellLogCount] = {
     "cyr_all.txt",        "cyr_missing.txt", "cyr_upper_only.txt",
     "cyr_lower_only.txt", "cyr_first_upper.txt", "cyr_mixed.txt"};
 
+// The logs are saved whole at their close; a close that fails (the old log
+// stays) is reported in a box.
 struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
+  void operator()(std::FILE* f) const;
 };
 using LogFile = std::unique_ptr<std::FILE, FileCloser>;
 

@@ -52,7 +52,13 @@ int restore_text() {
   std::string text;
   if (table.exists()) text = restore_recorded(table.first(), table.end(), ask, stress_records());
   const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  closefile(f, kTag);
+  // The file is put in place at the close; a failed write or close keeps
+  // the old one (the close's box says why).
+  const bool saved = closefile(f, kTag) == 0 && written;
+  if (!saved) {
+    if (!here.empty()) std::filesystem::current_path(here, ec);
+    return -1;
+  }
   g_last_name = name;
   // The full name: the loaded file's folder, else the start folder.
   std::string full;
@@ -65,7 +71,7 @@ int restore_text() {
   platform::message_box_a(0, std::string(kDone) + "\r " + full, "Done!",
                           platform::MB_OK | platform::MB_ICONWARNING);
   if (!here.empty()) std::filesystem::current_path(here, ec);
-  return written ? 1 : -1;
+  return 1;
 }
 
 }  // namespace wb

@@ -228,6 +228,11 @@ QWidget* QtDialog::item(int id) const {
   return it == items_.end() ? nullptr : it->second.data();
 }
 
+void QtDialog::detach() {
+  gone = true;
+  for (auto& [id, pane] : panes_) pane->set_listener(nullptr);
+}
+
 QtRichPane* QtDialog::pane(int id) const {
   auto it = panes_.find(id);
   return it == panes_.end() ? nullptr : it->second.get();
@@ -245,7 +250,12 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
       const int id = m.id;
-      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      QObject::connect(a, &QAction::triggered, this, [this, id, a] {
+        // The check mark is the program's to set (check_menu_item), not the
+        // click's: the toggle Qt made is undone before the command goes.
+        if (const MenuItem* item = find_menu_item(menus_, id)) a->setChecked(item->checked);
+        call(WM_COMMAND, std::uintptr_t(id));
+      });
       actions_[id] = a;
     }
   }
@@ -392,6 +402,13 @@ int qt_key(int vk) {
 QtWindowHost::QtWindowHost() = default;
 QtWindowHost::~QtWindowHost() {
   if (accel_filter_ && qApp) qApp->removeEventFilter(accel_filter_.get());
+  // Windows still open would tell a host that is gone.
+  for (auto& [w, d] : dialogs_)
+    if (d) {
+      d->detach();
+      d->hide();
+      d->deleteLater();
+    }
 }
 
 int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const {
@@ -521,7 +538,7 @@ void QtWindowHost::destroy_window(Window w) {
   d->call(WM_DESTROY);
   if (!dialog(w)) return;
   if (tray_owner_ == w) remove_tray_icon(w, tray_id_);
-  d->gone = true;
+  d->detach();
   d->hide();
   dialogs_.erase(w);
   d->deleteLater();  // a button of it may be the caller

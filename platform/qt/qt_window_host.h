@@ -58,6 +58,9 @@ class QtDialog : public QDialog {
   // The height the menu bar takes above the controls.
   int top() const;
   bool gone = false;  // destroyed, deletion pending
+  // Marks the dialog gone and cuts its panes from the procedure: an event
+  // that reaches them before the deletion (a late activation) tells no one.
+  void detach();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -240,24 +240,12 @@ void show_first_run_message() {
 
 // ------------------------------------------------------------ shutdown
 
-namespace {
-
-std::optional<std::string> read_whole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return s;
-}
-
-}  // namespace
-
 void append_search_log() {
   if (nologfile_fg || previous_exact.size() <= 2) return;
   fs::path file = dir_alt / "search_log.txt";
-  std::optional<std::string> old = read_whole(file);
-  if (!old) return;  // the log is never created here
-  save_file_or_say(file, *old + previous_exact + "\r\n");
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;  // the log is never created here
+  append_file_or_say(file, previous_exact + "\r\n");
 }
 
 void save_test_range_to_file() {

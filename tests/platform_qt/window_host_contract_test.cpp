@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -58,10 +59,14 @@ struct MemoryForm {
   // A key for a control that waits in the queue; `typed` is what it types.
   void post_key(Window, int, Window control, int vk, char16_t typed) {
     auto* pane = dynamic_cast<PaneCore*>(dialog_items().pane_of(control));
-    pump.post(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0}, [pane, typed] {
+    pump.post_key(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0}, [pane, typed] {
       if (pane && typed) pane->type_text(std::u16string(1, typed));
     });
   }
+  // A menu item chosen as the user chooses it.
+  void choose(Window w, int id) { host.choose(w, id); }
+  // The check mark the user sees on the item.
+  bool shows_check(Window w, int id) { return host.menu_item(w, id).checked; }
 };
 
 // The Qt windows with the Qt services, on the offscreen platform.
@@ -117,6 +122,14 @@ struct QtForm {
     QString text = typed ? QString(QChar(typed)) : QString();
     QCoreApplication::postEvent(reinterpret_cast<QObject*>(control),
                                 new QKeyEvent(QEvent::KeyPress, qt_key, Qt::NoModifier, text));
+  }
+  void choose(Window w, int id) {
+    QAction* a = host.dialog(w)->action(id);
+    if (a && a->isEnabled() && a->isVisible()) a->trigger();
+  }
+  bool shows_check(Window w, int id) {
+    QAction* a = host.dialog(w)->action(id);
+    return a && a->isChecked();
   }
 };
 
@@ -427,6 +440,118 @@ TYPED_TEST(WindowHostContract, ThePumpHandsOutWaitingInputAndEscCancelsTheJob) {
   pump.set_cancel_flag(nullptr);
   EXPECT_EQ(cancel, 1);
   this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, AKeyMakesItsCharacterOnlyWhenTranslated) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  Window control = dialog_items().get_dlg_item(w, 5);
+  RichPane* pane = this->host().item_pane(w, 5);
+  EventPump& pump = event_pump();
+  Msg m;
+  while (pump.peek(m, true)) pump.dispatch(m);
+  this->form.post_key(w, 5, control, 'B', u'b');
+  ASSERT_TRUE(pump.peek(m, true));
+  pump.dispatch(m);
+  EXPECT_EQ(pane->get_text(), u"") << "no translation, no character";
+  this->form.post_key(w, 5, control, 'C', u'c');
+  ASSERT_TRUE(pump.peek(m, true));
+  pump.translate(m);
+  pump.dispatch(m);
+  EXPECT_EQ(pane->get_text(), u"c");
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- menus
+
+TYPED_TEST(WindowHostContract, MenusKeepTheirStateAndSendTheirCommands) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  MenuItem open;
+  open.id = 10;
+  open.caption = u"Отвори";
+  open.checkable = true;
+  MenuItem later;
+  later.id = 11;
+  later.caption = u"По-късно";
+  later.enabled = false;
+  MenuItem file;
+  file.caption = u"Файл";
+  file.items = {open, menu_separator(), later};
+  this->host().set_menu_bar(w, {file});
+  this->seen.clear();
+
+  // A chosen item sends its command; the check mark is the program's to
+  // set, never the click's.
+  this->form.choose(w, 10);
+  ASSERT_EQ(this->seen.size(), 1u);
+  EXPECT_EQ(this->seen[0].msg, unsigned(WM_COMMAND));
+  EXPECT_EQ(this->seen[0].wp, 10u);
+  EXPECT_FALSE(this->host().menu_item(w, 10).checked);
+  EXPECT_FALSE(this->form.shows_check(w, 10));
+  this->host().check_menu_item(w, 10, true);
+  EXPECT_TRUE(this->host().menu_item(w, 10).checked);
+  EXPECT_TRUE(this->form.shows_check(w, 10));
+  this->form.choose(w, 10);
+  EXPECT_TRUE(this->form.shows_check(w, 10));
+
+  // A greyed item sends nothing until it is enabled.
+  this->seen.clear();
+  this->form.choose(w, 11);
+  EXPECT_TRUE(this->seen.empty());
+  this->host().enable_menu_item(w, 11, true);
+  EXPECT_TRUE(this->host().menu_item(w, 11).enabled);
+  this->form.choose(w, 11);
+  ASSERT_EQ(this->seen.size(), 1u);
+  EXPECT_EQ(this->seen[0].wp, 11u);
+
+  this->host().set_menu_item_text(w, 10, u"Open");
+  EXPECT_EQ(this->host().menu_item(w, 10).caption, u"Open");
+  this->host().remove_menu_item(w, 10);
+  EXPECT_EQ(this->host().menu_item(w, 10).id, 0);
+  EXPECT_EQ(this->host().menu_item(w, 11).caption, u"По-късно");
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- states
+
+TYPED_TEST(WindowHostContract, ItemAndWindowStatesReadBackAsSet) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  EXPECT_TRUE(this->host().is_window(w));
+  EXPECT_FALSE(this->host().is_visible(w));
+  this->host().show_window(w, SW_SHOW);
+  EXPECT_TRUE(this->host().is_visible(w));
+  for (int id : {1, 3, 4, 5}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(this->host().item_shown(w, id));
+    EXPECT_TRUE(this->host().item_enabled(w, id));
+    this->host().show_item(w, id, false);
+    this->host().enable_item(w, id, false);
+    EXPECT_FALSE(this->host().item_shown(w, id));
+    EXPECT_FALSE(this->host().item_enabled(w, id));
+    this->host().show_item(w, id, true);
+    EXPECT_TRUE(this->host().item_shown(w, id));
+  }
+  this->seen.clear();
+  this->host().set_item_checked(w, 2, true);
+  EXPECT_TRUE(this->host().item_checked(w, 2));
+  this->host().set_item_checked(w, 2, false);
+  EXPECT_FALSE(this->host().item_checked(w, 2));
+  EXPECT_TRUE(this->seen.empty()) << "setting a check sends nothing";
+  this->host().move_item(w, 3, 5, 6, 70, 20);
+  EXPECT_EQ(this->host().item_rect(w, 3), (Rect{5, 6, 75, 26}));
+  this->host().show_window(w, SW_HIDE);
+  EXPECT_FALSE(this->host().is_visible(w));
+  this->host().destroy_window(w);
+  EXPECT_FALSE(this->host().is_window(w));
+
+  // A modal dialog returns what ended it.
+  DialogTemplate box = this->dialog();
+  box.id = 302;
+  const int result = this->form.modal(
+      box, [](Window, unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; },
+      [&](Window modal) { this->host().end_dialog(modal, 42); });
+  EXPECT_EQ(result, 42);
 }
 
 TYPED_TEST(WindowHostContract, TheClipboardCarriesTextBothWays) {
