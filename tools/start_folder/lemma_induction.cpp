@@ -70,6 +70,8 @@ struct TypeShape {
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
   int vocative = -1;            // a noun's vocative slot: lists often lack it
   std::string tail;             // the citation ending's letters after its last "?": the word ends in them
+  std::string citation_ending;  // "" for the empty ending
+  int alt = 0;
 };
 
 // The pronouns, numerals, adverbs, conjunctions, interjections, particles,
@@ -93,9 +95,11 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
       s.vocative = fixed_suff_ct(id) - 1;
     s.citation = get_first_valid_idsuff(uint16_t(id));
+    s.alt = bgtype_ar[size_t(id)].alt;
     if (const char* e = bgtype_ar[size_t(id)].endings[s.citation].ending_a) {
       std::string_view tail(e);
       if (tail == "_") tail = {};
+      s.citation_ending = tail;
       if (size_t q = tail.rfind('?'); q != std::string_view::npos) tail.remove_prefix(q + 1);
       s.tail = tail;
     }
@@ -157,15 +161,35 @@ struct StemRange {
   }
 };
 
+// Whether the type's citation slot gives the word back: its ending, with
+// the first "?" read as the word's own letter at the type's place, is the
+// word's last `cut` letters (build_form without the copy).
+bool gives_back(const std::string& word, const TypeShape& t) {
+  const std::string_view e = t.citation_ending;
+  const size_t len = word.size(), cut = size_t(t.cut);
+  if (len < cut || e.size() != cut) return false;
+  bool replaced = t.alt == 0;
+  for (size_t i = 0; i < cut; ++i) {
+    if (e[i] == '?' && !replaced) {
+      if (len < size_t(t.alt)) return false;
+      replaced = true;
+      if (word[len - cut + i] != word[len - size_t(t.alt)]) return false;
+    } else if (word[len - cut + i] != e[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Steps 1 and 2 for one word and type: true (and the candidate's found
 // forms appended to `ids`) when the word is the type's citation form and
 // enough of its forms are in the list.
 bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
           const InductionOptions& o, Candidate& c, std::vector<uint32_t>& ids,
           std::vector<std::string>& missing) {
+  if (!gives_back(word, t)) return false;
   char buf[1024];
-  int n = build_form(word, t.id, t.citation, buf, sizeof buf);
-  if (n != int(word.size()) || word.compare(0, word.size(), buf, size_t(n)) != 0) return false;
+  int n = 0;
   // Forms not in the list that end the fit for sure: the distinct forms
   // are at most one per slot.
   const double may_miss = (1.0 - o.min_share) * double(t.slots.size()) + 1e-9;
@@ -175,7 +199,7 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   for (int k : t.slots) {
     n = build_form(word, t.id, k, buf, sizeof buf);
     if (n <= 0) continue;
-    cp1251::lower_in_place(buf);
+    // The word and the endings are in lower case: so is the form.
     const std::string_view form(buf, size_t(n));
     const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
     if (id >= 0) {
@@ -205,7 +229,6 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   for (int k : t.kept_slots) {
     n = build_form(word, t.id, k, buf, sizeof buf);
     if (n <= 0) continue;
-    cp1251::lower_in_place(buf);
     const std::string_view form(buf, size_t(n));
     const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
     if (id >= 0) ids.push_back(uint32_t(id));
@@ -262,6 +285,32 @@ bool prefixed_verb(const std::string& word, const std::unordered_set<std::string
         lemmas.count(std::string_view(word).substr(prefix.size())))
       return true;
   }
+  return false;
+}
+
+// A verb of the first or second conjugation whose imperfective partner is
+// in the list is perfective too: the partner adds "-вам" to a stem in a
+// vowel (чуя, чувам), or turns the stem's last consonant into the hushing
+// one before "-ам" (платя, плащам; видя, виждам). The list holds
+// iteratives and other verbs of such shapes (будя, будувам; следя,
+// следвам), so the partner must be a dictionary's translation too, and
+// "-увам" and "-вам" after a consonant are no sign.
+bool has_imperfective_partner(const std::string& word, const std::unordered_set<std::string>* attested) {
+  if (!attested || word.size() < 3) return false;
+  const char last = word.back();
+  if (last != cp1251::from_utf8("я")[0] && last != cp1251::from_utf8("а")[0]) return false;
+  const std::string stem = word.substr(0, word.size() - 1);
+  auto listed = [&](const std::string& w) { return attested->count(w) != 0; };
+  if (cp1251::from_utf8("аеиоуъюя").find(stem.back()) != std::string::npos &&
+      listed(stem + cp1251::from_utf8("вам")))
+    return true;
+  static const std::pair<std::string, std::string> kHushed[] = {
+      {cp1251::from_utf8("ст"), cp1251::from_utf8("щ")}, {cp1251::from_utf8("зд"), cp1251::from_utf8("жд")},
+      {cp1251::from_utf8("т"), cp1251::from_utf8("щ")},  {cp1251::from_utf8("д"), cp1251::from_utf8("жд")},
+      {cp1251::from_utf8("с"), cp1251::from_utf8("ш")},  {cp1251::from_utf8("з"), cp1251::from_utf8("ж")}};
+  for (const auto& [plain, hushed] : kHushed)
+    if (stem.size() > plain.size() + 1 && stem.compare(stem.size() - plain.size(), plain.size(), plain) == 0)
+      return listed(stem.substr(0, stem.size() - plain.size()) + hushed + cp1251::from_utf8("ам"));
   return false;
 }
 
@@ -617,7 +666,8 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (by_group) best = &kept[*primary];
     // The forms the list holds of the verb, whichever aspect it takes.
     const Candidate* held = best;
-    if (kind == Kind::verb && prefixed_verb(lemma_words[c.word], lemma_set))
+    if (kind == Kind::verb && (prefixed_verb(lemma_words[c.word], lemma_set) ||
+                               has_imperfective_partner(lemma_words[c.word], options.attested)))
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
     group.clear();
     if (!by_group && !enough(*held, fresh)) continue;
