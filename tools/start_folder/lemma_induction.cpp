@@ -122,6 +122,7 @@ struct Candidate {
   bool grouped = false;   // the word has a group (step 6)
   bool primary = false;   // the group's best candidate
   int score = 0;          // group forms generated less generated forms the group lacks
+  long weight = 0;        // occurrences of its found forms in running text
   int found_in_group = 0; // generated forms the group holds
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
@@ -375,6 +376,7 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     if (fresh) continue;
     const Candidate& b = kept[it->second];
     bool better = c.score != b.score ? c.score > b.score
+                  : c.weight != b.weight ? c.weight > b.weight
                   : wins[size_t(c.type)] != wins[size_t(b.type)] ? wins[size_t(c.type)] > wins[size_t(b.type)]
                   : c.menu != b.menu ? c.menu < b.menu
                   : c.type < b.type;
@@ -407,7 +409,7 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
   // vowel (режещо), it ends as verb forms and feminine words do (млях,
   // млят, мля, побягнел, марихуана), it is a plural or imperative beside a word in
   // -а/-я (наполеонки, удържи), or a person's form beside its stem
-  // (измелете).
+  // (измелете), or a plural in -ове beside its singular (клонове).
   auto lone_form = [&](const std::string& w) {
     const std::string_view v(w);
     const char last = w.back();
@@ -423,6 +425,10 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
         listed(std::string(v.substr(0, w.size() - 2)) + cp1251::from_utf8("х")))
       return true;
     if (last == cp1251::from_utf8("м")[0] && listed(stem + cp1251::from_utf8("ш"))) return true;
+    // A plural in -ове/-еве beside its singular (клонове, клон).
+    if ((cp1251::iends_with(w, cp1251::from_utf8("ове")) || cp1251::iends_with(w, cp1251::from_utf8("еве"))) &&
+        w.size() > 5 && listed(v.substr(0, w.size() - 3)))
+      return true;
     return w.size() > 4 && (cp1251::iends_with(w, cp1251::from_utf8("те")) ||
                             cp1251::iends_with(w, cp1251::from_utf8("ме"))) &&
            listed(v.substr(0, w.size() - 2));
@@ -492,6 +498,7 @@ bool before(const Candidate& a, const Candidate& b, const std::vector<std::strin
   if (a.found != b.found) return a.found > b.found;
   if (a.forms + a.vocative_missing != b.forms + b.vocative_missing)
     return a.forms + a.vocative_missing < b.forms + b.vocative_missing;
+  if (a.weight != b.weight) return a.weight > b.weight;
   if (a.menu != b.menu) return a.menu < b.menu;
   if (a.type != b.type) return a.type < b.type;
   return lemma_words[a.word] < lemma_words[b.word];
@@ -588,6 +595,15 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     });
   result.candidates = long(kept.size());
 
+  // Each candidate's weight in running text.
+  if (options.counts) {
+    std::vector<long> count_of(known.size(), 0);
+    for (size_t i = 0; i < known.size(); ++i)
+      if (auto it = options.counts->find(known[i]); it != options.counts->end()) count_of[i] = it->second;
+    for (Candidate& c : kept)
+      for (uint64_t i = c.first_id; i < c.first_id + uint64_t(c.found); ++i) c.weight += count_of[ids[i]];
+  }
+
   // Step 6: the groups' scores and best candidates.
   if (options.affix) score_groups(*options.affix, lemma_words, known, ids, kept);
 
@@ -632,6 +648,8 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
         if (o.found != best->found) better = o.found > best->found;
         else if (o.forms + o.vocative_missing != best->forms + best->vocative_missing)
           better = o.forms + o.vocative_missing < best->forms + best->vocative_missing;
+        else if (o.weight != best->weight)
+          better = o.weight > best->weight;
         else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
           better = o.menu < best->menu;
         else better = o.type < best->type;
