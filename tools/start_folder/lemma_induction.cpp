@@ -66,7 +66,8 @@ struct TypeShape {
   int cut = 0;
   int citation = 0;
   int menu = 2;
-  std::vector<int> slots;  // generated slots
+  std::vector<int> slots;  // generated slots, one per distinct ending
+  int slot_count = 0;      // generated slots, all of them
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
   int vocative = -1;            // a noun's vocative slot: lists often lack it
   std::string tail;             // the citation ending's letters after its last "?": the word ends in them
@@ -91,6 +92,7 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     for (int k = 0; k < fixed_suff_ct(id); ++k)
       if (!ending_is_none(id, k)) (ending_flag(id, k) != 2 ? s.slots : s.kept_slots).push_back(k);
     if (s.slots.size() < 2) continue;
+    s.slot_count = int(s.slots.size());
     s.cut = bgtype_ar[size_t(id)].cut;
     if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
       s.vocative = fixed_suff_ct(id) - 1;
@@ -104,6 +106,17 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
       s.tail = tail;
     }
     s.menu = menu_rank(id);
+    // A slot whose ending an earlier one has gives the same form: built
+    // once (the vocative keeps its own slot).
+    std::vector<int> unique;
+    for (int k : s.slots) {
+      const std::string_view e = bgtype_ar[size_t(id)].endings[k].ending_a;
+      if (k == s.vocative || std::none_of(unique.begin(), unique.end(), [&](int u) {
+            return u != s.vocative && e == bgtype_ar[size_t(id)].endings[u].ending_a;
+          }))
+        unique.push_back(k);
+    }
+    s.slots = std::move(unique);
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
   }
@@ -193,7 +206,7 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   int n = 0;
   // Forms not in the list that end the fit for sure: the distinct forms
   // are at most one per slot.
-  const double may_miss = (1.0 - o.min_share) * double(t.slots.size()) + 1e-9;
+  const double may_miss = (1.0 - o.min_share) * double(t.slot_count) + 1e-9;
   const size_t start = ids.size();
   missing.clear();
   c.vocative_missing = 0;
