@@ -156,15 +156,55 @@ struct StemRange {
   std::string_view stem;
 
   // Searched within [from, to) of `sorted`, which holds every word that
-  // begins with `s` (the range of a shorter stem of the same word).
-  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to)
+  // begins with `s` (the range of a shorter stem of the same word). When
+  // `pos`, the word itself, is in it, outward from there in growing steps,
+  // then by halves: a narrow range costs few comparisons.
+  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to, size_t pos)
       : words(&sorted), stem(s) {
-    auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
-    auto last = std::partition_point(first, sorted.begin() + long(to), [&](const std::string& w) {
-      return std::string_view(w).substr(0, s.size()) == s;
-    });
-    lo = size_t(first - sorted.begin());
-    hi = size_t(last - sorted.begin());
+    auto has = [&](size_t i) { return std::string_view(sorted[i]).substr(0, s.size()) == s; };
+    if (pos < from || pos >= to || !has(pos)) {
+      auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
+      auto last = std::partition_point(first, sorted.begin() + long(to),
+                                       [&](const std::string& w) { return std::string_view(w).substr(0, s.size()) == s; });
+      lo = size_t(first - sorted.begin());
+      hi = size_t(last - sorted.begin());
+      return;
+    }
+    // The first word with the stem lies in [floor, good].
+    size_t good = pos, floor = from, step = 1;
+    while (good > floor) {
+      const size_t probe = good - std::min(step, good - floor);
+      if (!has(probe)) {
+        floor = probe + 1;
+        break;
+      }
+      good = probe;
+      step *= 2;
+    }
+    while (floor < good) {
+      const size_t mid = floor + (good - floor) / 2;
+      if (has(mid)) good = mid;
+      else floor = mid + 1;
+    }
+    lo = good;
+    // The last word with the stem lies in [last, limit].
+    size_t last = pos, limit = to - 1;
+    step = 1;
+    while (last < limit) {
+      const size_t probe = last + std::min(step, limit - last);
+      if (!has(probe)) {
+        limit = probe - 1;
+        break;
+      }
+      last = probe;
+      step *= 2;
+    }
+    while (last < limit) {
+      const size_t mid = last + (limit - last + 1) / 2;
+      if (has(mid)) last = mid;
+      else limit = mid - 1;
+    }
+    hi = last + 1;
   }
   size_t size() const { return hi - lo; }
   // The number of `form` (which begins with the stem), or -1.
@@ -265,9 +305,10 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
                    std::vector<std::string>& missing) {
   // From the shortest stem to the longest: each range lies in the last.
   size_t from = 0, to = known.size();
+  const size_t pos = size_t(std::lower_bound(known.begin(), known.end(), word) - known.begin());
   for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
     if (by_cut[cut].empty()) continue;
-    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to);
+    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to, pos);
     from = range.lo;
     to = range.hi;
     if (range.size() < size_t(std::max(o.min_found, 1))) break;
