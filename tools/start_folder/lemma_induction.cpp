@@ -371,7 +371,7 @@ bool has_imperfective_partner(const std::string& word, const std::unordered_set<
 
 // The perfective type of the same class as an imperfective candidate's
 // ("145az_" -> "145da_"), when the word's group holds it.
-const Candidate* perfective_twin(const Candidate& best, const std::vector<uint32_t>& group,
+const Candidate* perfective_twin(const Candidate& best, std::span<const uint32_t> group,
                                  const std::vector<Candidate>& kept) {
   std::string code = kTypeCodes[size_t(best.type)];
   const size_t az = code.find("az");
@@ -546,6 +546,30 @@ void add_names(const AffixData& affix, InductionResult& result) {
   }
 }
 
+// std::sort in `threads` slices side by side, then the slices merged in
+// pairs, side by side too. The order is total, so the result is the same.
+template <typename T, typename Less>
+void sort_on_cores(std::vector<T>& v, Less less, unsigned threads) {
+  const size_t parts = std::max(1u, threads);
+  std::vector<size_t> edge;
+  for (size_t i = 0; i <= parts; ++i) edge.push_back(v.size() * i / parts);
+  auto on_cores = [](size_t n, auto&& f) {
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < n; ++i) pool.emplace_back(f, i);
+    f(0);
+    for (std::thread& t : pool) t.join();
+  };
+  on_cores(parts, [&](size_t i) { std::sort(v.begin() + long(edge[i]), v.begin() + long(edge[i + 1]), less); });
+  for (size_t width = 1; width < parts; width *= 2) {
+    const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+    on_cores(pairs, [&](size_t p) {
+      const size_t a = p * 2 * width, m = std::min(a + width, parts), b = std::min(a + 2 * width, parts);
+      if (m < b)
+        std::inplace_merge(v.begin() + long(edge[a]), v.begin() + long(edge[m]), v.begin() + long(edge[b]), less);
+    });
+  }
+}
+
 bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
   if (a.attested_noun != b.attested_noun) return a.attested_noun;
   if (a.primary != b.primary) return a.primary;
@@ -673,11 +697,16 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]) &&
                         (!options.affix || entries.count(lemma_words[c.word])) &&
                         (!c.grouped || c.primary || c.found_in_group >= 0.75 * c.forms);
-  std::sort(kept.begin(), kept.end(),
-            [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
-  std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
-  for (uint32_t i = 0; i < kept.size(); ++i)
-    by_word[kept[i].word][size_t(kind_of(kept[i].type))].push_back(i);
+  sort_on_cores(kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); },
+                threads);
+  // Per word and kind, the numbers of its candidates in order: members
+  // [start[g], start[g + 1]) of group g = word * 4 + kind.
+  std::vector<uint32_t> start(lemma_words.size() * 4 + 2, 0), members(kept.size());
+  auto group_of = [&](const Candidate& c) { return size_t(c.word) * 4 + size_t(kind_of(c.type)); };
+  for (const Candidate& c : kept) ++start[group_of(c) + 2];
+  for (size_t g = 2; g < start.size(); ++g) start[g] += start[g - 1];
+  for (uint32_t i = 0; i < kept.size(); ++i) members[start[group_of(kept[i]) + 1]++] = i;
+  std::vector<uint8_t> settled(lemma_words.size() * 4, 0);
   const std::unordered_set<std::string_view> lemma_set(lemma_words.begin(), lemma_words.end());
   // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
   std::vector<uint8_t> explained(known.size(), 0);
@@ -690,7 +719,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   };
   // The candidate of a group with the most found forms that no chosen
   // lemma of the kinds in `mask` has; ties as step 4 says.
-  auto choose = [&](const std::vector<uint32_t>& group, uint8_t mask, int& best_fresh) {
+  auto choose = [&](std::span<const uint32_t> group, uint8_t mask, int& best_fresh) {
     const Candidate* best = nullptr;
     best_fresh = -1;
     for (uint32_t i : group) {
@@ -729,8 +758,10 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     for (uint32_t id : found) as_form[id] = 1;
   for (const Candidate& c : kept) {
     const Kind kind = kind_of(c.type);
-    std::vector<uint32_t>& group = by_word[c.word][size_t(kind)];
-    if (group.empty()) continue;  // settled
+    const size_t g = group_of(c);
+    if (settled[g]) continue;
+    settled[g] = 1;
+    const std::span<const uint32_t> group(members.data() + start[g], start[g + 1] - start[g]);
     int fresh = 0;
     const Candidate* best = choose(group, kAllKinds, fresh);
     const auto primary = std::find_if(group.begin(), group.end(), [&](uint32_t i) { return kept[i].primary; });
@@ -741,7 +772,6 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (kind == Kind::verb && (prefixed_verb(lemma_words[c.word], lemma_set) ||
                                has_imperfective_partner(lemma_words[c.word], options.attested)))
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
-    group.clear();
     if (!by_group && !enough(*held, fresh)) continue;
     result.grouped += by_group;
     const long own = index_of(known, lemma_words[best->word]);
