@@ -1,6 +1,7 @@
 #include "tools/start_folder/lemma_induction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <atomic>
 #include <span>
@@ -68,6 +69,7 @@ struct TypeShape {
   int menu = 2;
   std::vector<int> slots;  // generated slots, one per distinct ending
   int slot_count = 0;      // generated slots, all of them
+  int sure_forms = 0;      // distinct forms any word gets (endings without "?", no vocative)
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
   int vocative = -1;            // a noun's vocative slot: lists often lack it
   std::string tail;             // the citation ending's letters after its last "?": the word ends in them
@@ -117,6 +119,8 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
         unique.push_back(k);
     }
     s.slots = std::move(unique);
+    for (int k : s.slots)
+      s.sure_forms += k != s.vocative && !std::strchr(bgtype_ar[size_t(id)].endings[k].ending_a, '?');
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
   }
@@ -315,6 +319,8 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
     for (const TypeShape& t : by_cut[cut]) {
       if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
         continue;
+      // Every found form is a word of the range: too few words, no fit.
+      if (double(range.size()) < o.min_share * double(t.sure_forms) - 1e-9) continue;
       Candidate c;
       if (!fits(word, t, range, o, c, out.ids, missing)) continue;
       c.word = w;
