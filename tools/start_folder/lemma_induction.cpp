@@ -334,18 +334,17 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
 // second conjugation (not one in -м) made of a prefix and another verb of
 // the list (до + чета) is perfective: its imperfective partner carries a
 // suffix (дочитам).
-constexpr std::string_view kPrefixes[] = {"въз", "вз", "въ", "в",   "до", "за",  "из",
-                                          "на",  "над", "о",  "об", "от", "пре", "пред",
-                                          "при", "про", "раз", "с",  "съ", "у",   "под", "по"};
+constexpr std::string_view kPrefixes[] = {"въз"_cp, "вз"_cp, "въ"_cp,  "в"_cp,   "до"_cp,  "за"_cp,
+                                          "из"_cp,  "на"_cp, "над"_cp, "о"_cp,   "об"_cp,  "от"_cp,
+                                          "пре"_cp, "пред"_cp, "при"_cp, "про"_cp, "раз"_cp, "с"_cp,
+                                          "съ"_cp,  "у"_cp,  "под"_cp, "по"_cp};
 
 bool prefixed_verb(const std::string& word, const std::unordered_set<std::string_view>& lemmas) {
-  if (word.empty() || word.back() == cp1251::from_utf8("м")[0]) return false;
-  for (std::string_view p : kPrefixes) {
-    const std::string prefix = cp1251::from_utf8(p);
+  if (word.empty() || word.back() == "м"_cp[0]) return false;
+  for (std::string_view prefix : kPrefixes)
     if (word.size() >= prefix.size() + 3 && word.compare(0, prefix.size(), prefix) == 0 &&
         lemmas.count(std::string_view(word).substr(prefix.size())))
       return true;
-  }
   return false;
 }
 
@@ -359,19 +358,16 @@ bool prefixed_verb(const std::string& word, const std::unordered_set<std::string
 bool has_imperfective_partner(const std::string& word, const std::unordered_set<std::string>* attested) {
   if (!attested || word.size() < 3) return false;
   const char last = word.back();
-  if (last != cp1251::from_utf8("я")[0] && last != cp1251::from_utf8("а")[0]) return false;
+  if (last != "я"_cp[0] && last != "а"_cp[0]) return false;
   const std::string stem = word.substr(0, word.size() - 1);
   auto listed = [&](const std::string& w) { return attested->count(w) != 0; };
-  if (cp1251::from_utf8("аеиоуъюя").find(stem.back()) != std::string::npos &&
-      listed(stem + cp1251::from_utf8("вам")))
+  if ("аеиоуъюя"_cp.find(stem.back()) != std::string_view::npos && listed(stem + std::string("вам"_cp)))
     return true;
-  static const std::pair<std::string, std::string> kHushed[] = {
-      {cp1251::from_utf8("ст"), cp1251::from_utf8("щ")}, {cp1251::from_utf8("зд"), cp1251::from_utf8("жд")},
-      {cp1251::from_utf8("т"), cp1251::from_utf8("щ")},  {cp1251::from_utf8("д"), cp1251::from_utf8("жд")},
-      {cp1251::from_utf8("с"), cp1251::from_utf8("ш")},  {cp1251::from_utf8("з"), cp1251::from_utf8("ж")}};
+  static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
+      {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};
   for (const auto& [plain, hushed] : kHushed)
     if (stem.size() > plain.size() + 1 && stem.compare(stem.size() - plain.size(), plain.size(), plain) == 0)
-      return listed(stem.substr(0, stem.size() - plain.size()) + hushed + cp1251::from_utf8("ам"));
+      return listed(stem.substr(0, stem.size() - plain.size()) + std::string(hushed) + std::string("ам"_cp));
   return false;
 }
 
