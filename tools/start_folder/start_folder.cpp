@@ -174,6 +174,7 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
   if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
+  if (!with_attested.counts) with_attested.counts = &counts.counts;
   AffixData affix;
   if (!with_attested.affix && !in.affix_words.empty()) {
     affix = read_affix_data(in.affix_rules, in.affix_words);
