@@ -1,6 +1,7 @@
 #include "dictionary/popup_menus.h"
 
 #include <string>
+#include <string_view>
 
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"

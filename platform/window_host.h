@@ -124,10 +124,11 @@ struct MenuItem {
   bool checkable = false;  // shows a check mark place
   bool checked = false;
   bool enabled = true;
-  std::vector<MenuItem> items;
+  std::vector<MenuItem> items = {};
   // A bitmap item shows these colour bands (0x00BBGGRR, left to right)
   // instead of a caption.
   std::vector<std::uint32_t> swatches = {};
+  bool operator==(const MenuItem&) const = default;
 };
 MenuItem menu_separator();
 // The item with the id in the tree (null when none).

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QFrame>
+#include <QIcon>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QElapsedTimer>

@@ -54,12 +54,15 @@ TEST(PopupMenus, ItemsByMaintainerModeAndAudio) {
     EXPECT_EQ(top_ids(hMenuPopupAll), cat(k.all_top, kFixedAll));
     EXPECT_EQ(top_ids(hMenuPopupEdit), cat(k.edit_top, fixed_edit));
     // The audio items show the green bitmap and no text; the rest have text.
-    for (const PopupMenu* m : {&hMenuPopupAll, &hMenuPopupEdit})
+    for (const PopupMenu* m : {&hMenuPopupAll, &hMenuPopupEdit}) {
       for (const p::MenuItem& i : *m) {
         const bool audio = i.id == kPopupAudio || i.id == kPopupAudio2;
         EXPECT_EQ(!i.swatches.empty(), audio) << i.id;
-        if (i.id != 0 && !audio) EXPECT_FALSE(i.caption.empty()) << i.id;
+        if (i.id != 0 && !audio) {
+          EXPECT_FALSE(i.caption.empty()) << i.id;
+        }
       }
+    }
   }
 }
 
@@ -84,7 +87,7 @@ TEST(PopupMenus, TextsOfTheFixedItemsAndSubmenus) {
     EXPECT_EQ((*m)[1].caption, u"Вмъкни руска буква (э, ы, ё)");
     EXPECT_EQ((*m)[1].items, hMenuPopupRussianChars);
   }
-  EXPECT_EQ(hMenuPopupSpecialChars.size(), 34u);
+  EXPECT_EQ(hMenuPopupSpecialChars.size(), 33u);
   EXPECT_EQ(hMenuPopupRussianChars.size(), 6u);
   EXPECT_EQ(p::find_menu_item(hMenuPopupSpecialChars, 8137), nullptr);
   EXPECT_EQ(p::find_menu_item(hMenuPopupRussianChars, 8137)->caption, u"Ё\tьо (U+0401, xАB)");

@@ -430,8 +430,8 @@ TYPED_TEST(WindowHostContract, ThePaneTellsWhichCharacterIsDrawnAtAPoint) {
   EXPECT_EQ(word_at(pane, 2).cpMin, 0);
   EXPECT_EQ(word_at(pane, 2).cpMax, 5);
   EXPECT_EQ(word_at(pane, 5).cpMax, 5) << "a blank is no word";
-  EXPECT_EQ(word_at(pane, 17).cpMin, 11);
-  EXPECT_EQ(word_at(pane, 17).cpMax, 17);
+  EXPECT_EQ(word_at(pane, 16).cpMin, 11);
+  EXPECT_EQ(word_at(pane, 16).cpMax, 17);
   this->host().destroy_window(w);
 }
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <cstdlib>
 
 #include "base/shell_state.h"
 #include "dictionary/popup_menus.h"
