@@ -67,8 +67,11 @@ TEST(DictionaryEditGroup, ShowsAndHidesEveryControlAndNamesAMissingOne) {
   Window w = windows.create_dialog(t, [](Window, unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t(0); });
   boxes.clear();
   ShowHideDicEditControls(w, p::SW_HIDE);
-  for (const GroupControl& c : dictionary_edit_group())
-    if (c.id != 1156) EXPECT_FALSE(windows.item_shown(w, c.id)) << c.name;
+  for (const GroupControl& c : dictionary_edit_group()) {
+    if (c.id != 1156) {
+      EXPECT_FALSE(windows.item_shown(w, c.id)) << c.name;
+    }
+  }
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_NE(boxes.calls[0].text.find(u"Creating handle of IDC_ADD_QUOTATIONMARK failed"), std::u16string::npos);
   ShowHideDicEditControls(w, p::SW_SHOW);

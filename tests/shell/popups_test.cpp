@@ -60,7 +60,7 @@ TEST_F(PopupTest, ARightClickOnAWordShowsThePanePopupForThatWord) {
     long pos;
     std::u16string word;
   };
-  const Case cases[] = {{0, u"първа"}, {3, u"първа"}, {20, u"последна"}, {13, u"и"}, {5, u""}};
+  const Case cases[] = {{0, u"първа"}, {3, u"първа"}, {20, u"последна"}, {13, u"последна"}, {11, u"и"}, {5, u""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pos);
     hReFocus = hBigReLeft;
