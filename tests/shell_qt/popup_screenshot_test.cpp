@@ -82,7 +82,7 @@ TEST(PopupScreenshot, ThePopupOverAColouredWordIsOnTheScreenAndReadable) {
   QRect menu_rect;
   int items = 0;
   wb::testing::pick_in_next_popup(0, [&](QMenu& m) {
-    QTest::qWaitForWindowExposed(&m);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&m));
     QTest::qWait(100);
     menu_rect = m.geometry();
     items = int(m.actions().size());

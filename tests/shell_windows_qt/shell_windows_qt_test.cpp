@@ -234,7 +234,8 @@ TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
   hBigReLeft->set_text(u"резултат");
   QCoreApplication::processEvents();
   QTextEdit* edit = static_cast<p::QtRichPane*>(hBigReRight)->widget();
-  // The popup's items and states as hMenuPopupAll holds them, Undo on.
+  // The popup's items and states as hMenuPopupAll holds them; the text run
+  // has emptied the pane's undo history, so Undo is greyed.
   std::vector<std::pair<int, bool>> want;
   for (const p::MenuItem& m : hMenuPopupAll) want.push_back({m.items.empty() ? m.id : 0, m.enabled});
   struct Case {
@@ -255,7 +256,7 @@ TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
     ASSERT_EQ(seen.size(), want.size());
     for (size_t i = 0; i < seen.size(); ++i) {
       EXPECT_EQ(seen[i].first, want[i].first) << i;
-      EXPECT_EQ(seen[i].second, want[i].first == 8103 ? true : want[i].second) << seen[i].first;
+      EXPECT_EQ(seen[i].second, want[i].first == 8103 ? false : want[i].second) << seen[i].first;
     }
   }
   // The chosen command acts on the pane under the click.
@@ -264,16 +265,20 @@ TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
   wb::testing::right_click(edit, wb::testing::char_point(edit, 8));
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 0);
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 21);
-  // The bottom pane has nothing to undo: Undo is greyed there.
+  // The bottom pane: Undo greyed until something is typed there.
   QTextEdit* bottom = static_cast<p::QtRichPane*>(hBigReBot)->widget();
-  bool undo = true;
-  wb::testing::pick_in_next_popup(0, [&](QMenu& m) {
-    for (auto [id, on] : wb::testing::menu_items(m))
-      if (id == 8103) undo = on;
-  });
-  wb::testing::right_click(bottom, QPoint(5, 5));
-  EXPECT_EQ(hReFocus, hBigReBot);
-  EXPECT_FALSE(undo);
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed);
+    if (typed) static_cast<p::QtRichPane*>(hBigReBot)->type_text(u"x");
+    bool undo = !typed;
+    wb::testing::pick_in_next_popup(0, [&](QMenu& m) {
+      for (auto [id, on] : wb::testing::menu_items(m))
+        if (id == 8103) undo = on;
+    });
+    wb::testing::right_click(bottom, QPoint(5, 5));
+    EXPECT_EQ(hReFocus, hBigReBot);
+    EXPECT_EQ(undo, typed);
+  }
 }
 
 // A client of the single-instance socket, sending what it is given.
