@@ -10,6 +10,7 @@
 #include "foundation/settings.h"
 #include "pipeline/colours.h"
 #include "platform/box_title.h"
+#include "shell/startup/popups.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/control_groups.h"
 #include "shell/windows/main_buttons.h"
@@ -187,9 +188,9 @@ constexpr Tip kFixedTips[] = {
 
 void tooltips(Window w) {
   for (size_t i = 0; i < std::size(kSlotTips); ++i)
-    host().set_item_tooltip(w, kSlotTips[i].id, gl_lang[size_t(kTipSlots[i])]);
+    CreateToolTipW(kSlotTips[i].id, w, gl_lang[size_t(kTipSlots[i])].c_str());
   if (gl_ENGLISH_VERSION) return;
-  for (const Tip& t : kFixedTips) host().set_item_tooltip(w, t.id, t.text);
+  for (const Tip& t : kFixedTips) CreateToolTipW(t.id, w, t.text);
 }
 
 void captions(Window w) {
