@@ -99,6 +99,18 @@ TEST_F(PopupTest, UndoIsGreyedUntilThePaneHasSomethingToUndoRedoNever) {
   EXPECT_TRUE(enabled_in_last(8103));
 }
 
+TEST_F(PopupTest, TheUndoItemInsideTheTypeMenusEditSubmenuFollowsThePane) {
+  ASSERT_EQ(hMenuPopupBgType.back().caption, u"Едит");
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed);
+    if (typed) hBigReBot->replace_selection(u"х", true);
+    CreatePopupMenuRE(hBig, hBigReBot, hMenuPopupBgType, 5, 5);
+    const p::MenuItem* undo = p::find_menu_item(windows.popups().back().menu.back().items, 8103);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->enabled, typed);
+  }
+}
+
 TEST_F(PopupTest, TheChosenCommandActsOnThePaneUnderTheClick) {
   type(u"цял текст");
   hBigReLeft->set_text(u"отляво");
