@@ -26,6 +26,7 @@
 #include "shell/startup/accelerators.h"
 #include "shell/startup/first_run_texts.h"
 #include "shell/startup/maintainer_checks.h"
+#include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "text/cp1251.h"
 
@@ -179,7 +180,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     if (hMain != 0) host().set_item_text(hMain, kAddShowLiveButton, hide_live);
     if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowLive, hide_live);
   }
-  hReFocus = hAddReShort;
+  hReFocus = hReFocusPrev = hAddReShort;
   if (hBig != 0 && !gl_ENGLISH_TEST) {
     host().move_window(hBig, 0, 0, -1, -1);
     host().to_foreground(hBig);
@@ -312,6 +313,7 @@ void reset_lifecycle_state() {
   nologfile_fg = 0;
   run_counter = 0;
   reset_shell_windows();
+  reset_popups_state();
 }
 
 }  // namespace wb

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -56,6 +59,22 @@ struct MemoryForm {
   }
   // Esc pressed inside the modal dialog.
   void esc_in(Window) {}
+  // Where the pane draws the character at pos (client pixels of the pane):
+  // cells of 8 x 16 pixels, a line per paragraph.
+  std::pair<int, int> pixel_of(Window w, int id, long pos) {
+    RichPane* pane = host.item_pane(w, id);
+    const long line = pane->line_from_char(pos), column = pos - pane->line_index(line);
+    return {int(column) * MemoryRichPane::kCellWidth + 3, int(line) * MemoryRichPane::kLineHeight + 8};
+  }
+  // The user picks the item in the next popup (0: closes it); `shown`
+  // receives the popup's items as {id, enabled}.
+  void pick(int id, std::vector<std::pair<int, bool>>* shown) {
+    host.on_popup = [id, shown](const MemoryWindowHost::ShownPopup& p) {
+      if (shown)
+        for (const MenuItem& m : p.menu) shown->push_back({m.id, m.enabled});
+      return id;
+    };
+  }
   // A key for a control that waits in the queue; `typed` is what it types.
   void post_key(Window, int, Window control, int vk, char16_t typed) {
     auto* pane = dynamic_cast<PaneCore*>(dialog_items().pane_of(control));
@@ -116,6 +135,38 @@ struct QtForm {
   void esc_in(Window modal) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(reinterpret_cast<QWidget*>(modal), &press);
+  }
+  // Where the editor draws the character at pos, by its own cursor rectangles.
+  std::pair<int, int> pixel_of(Window w, int id, long pos) {
+    QTextEdit* edit = static_cast<QtRichPane*>(host.item_pane(w, id))->widget();
+    QTextCursor c(edit->document());
+    c.setPosition(int(pos));
+    const QRect r = edit->cursorRect(c);
+    return {r.left() + 3, r.center().y()};
+  }
+  void pick(int id, std::vector<std::pair<int, bool>>* shown) {
+    QTimer::singleShot(0, [this, id, shown] { pick_now(id, shown); });
+  }
+  void pick_now(int id, std::vector<std::pair<int, bool>>* shown) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+      QTimer::singleShot(5, [this, id, shown] { pick_now(id, shown); });
+      return;
+    }
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      const int aid = a->isSeparator() || a->menu() ? 0 : a->data().toInt();
+      if (shown) shown->push_back({aid, a->isEnabled()});
+      if (aid == id && id != 0) chosen = a;
+    }
+    if (chosen && chosen->isEnabled()) {
+      menu->setActiveAction(chosen);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(menu, &enter);
+    } else {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(menu, &esc);
+    }
   }
   void post_key(Window, int, Window control, int vk, char16_t typed) {
     const int qt_key = vk == int(VK_ESCAPE) ? Qt::Key_Escape : vk;
@@ -365,6 +416,78 @@ TYPED_TEST(WindowHostContract, PaneNoticesAndDroppedFilesGoToTheProcedure) {
   EXPECT_TRUE(core2->drop_files({u"/tmp/а.txt", u"/tmp/b.txt"}));
   EXPECT_EQ(files, (std::vector<std::u16string>{u"/tmp/а.txt", u"/tmp/b.txt"}));
   this->host().destroy_window(w2);
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- popups
+
+TYPED_TEST(WindowHostContract, ThePaneTellsWhichCharacterIsDrawnAtAPoint) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  RichPane* pane = this->host().item_pane(w, 5);
+  pane->set_text(u"първа дума\rsecond line here");
+  QCoreApplication::processEvents();
+  // Every character of both lines, by where the form draws it.
+  for (long pos : {0L, 1L, 4L, 6L, 9L, 11L, 17L, 26L}) {
+    SCOPED_TRACE(pos);
+    auto [x, y] = this->form.pixel_of(w, 5, pos);
+    EXPECT_EQ(pane->char_from_point(x, y), pos);
+  }
+  // Past the end of a line, below the last line, outside: no character.
+  auto [x_end, y_first] = this->form.pixel_of(w, 5, 9);
+  EXPECT_EQ(pane->char_from_point(x_end + 60, y_first), -1);
+  auto [x_last, y_last] = this->form.pixel_of(w, 5, 26);
+  EXPECT_EQ(pane->char_from_point(x_last, y_last + 40), -1);
+  EXPECT_EQ(pane->char_from_point(-1, y_first), -1);
+  // The word around a character.
+  EXPECT_EQ(word_at(pane, 2).cpMin, 0);
+  EXPECT_EQ(word_at(pane, 2).cpMax, 5);
+  EXPECT_EQ(word_at(pane, 5).cpMax, 5) << "a blank is no word";
+  EXPECT_EQ(word_at(pane, 16).cpMin, 11);
+  EXPECT_EQ(word_at(pane, 16).cpMax, 17);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, APopupGivesTheChosenItemAndNothingForAGreyedOne) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  MenuItem greyed{8103, u"&Undo"};
+  greyed.enabled = false;
+  MenuItem sub{0, u"Вмъкни"};
+  sub.items = {MenuItem{8105, u"—"}};
+  MenuItem bitmap{8200, u""};
+  bitmap.swatches = {0x00B000};
+  const std::vector<MenuItem> menu = {sub, bitmap, MenuItem{8085, u"&Copy"}, menu_separator(), greyed};
+  const Rect pane = this->host().item_client_on_screen(w, 5);
+  std::vector<std::pair<int, bool>> shown;
+  this->form.pick(8085, &shown);
+  EXPECT_EQ(this->host().track_popup(w, menu, pane.left + 10, pane.top + 10), 8085);
+  EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{0, true}, {8200, true}, {8085, true}, {0, true}, {8103, false}}));
+  this->form.pick(8103, nullptr);
+  EXPECT_EQ(this->host().track_popup(w, menu, pane.left + 10, pane.top + 10), 0);
+  this->form.pick(0, nullptr);
+  EXPECT_EQ(this->host().track_popup(w, menu, pane.left + 10, pane.top + 10), 0);
+  // No owner, no popup.
+  EXPECT_EQ(this->host().track_popup(0, menu, 0, 0), 0);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, APanesClientAreaOnTheScreenMovesWithItsWindow) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().move_window(w, 100, 80, 640, 400);
+  this->host().show_window(w, SW_SHOW);
+  QCoreApplication::processEvents();
+  const Rect a = this->host().item_client_on_screen(w, 5);
+  const Rect item = this->host().item_rect(w, 5);
+  EXPECT_GT(a.width(), 0);
+  EXPECT_LE(a.width(), item.width());
+  EXPECT_LE(a.height(), item.height());
+  this->host().move_window(w, 150, 90, -1, -1);
+  QCoreApplication::processEvents();
+  const Rect b = this->host().item_client_on_screen(w, 5);
+  EXPECT_EQ(b.left - a.left, 50);
+  EXPECT_EQ(b.top - a.top, 10);
+  EXPECT_EQ(this->host().item_client_on_screen(w, 999), Rect{});
   this->host().destroy_window(w);
 }
 
