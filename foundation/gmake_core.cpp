@@ -311,8 +311,12 @@ void merge_section(const SetRef& s) {
     --s.tok_loop;
     if (s.tok_loop == s.tok_loop_save) {
       // Compaction made no room for this section: the set grows.
+      const size_t failed_offset = s.malg_offset;  // what the box reports
       s.malg_offset = pool_rollback;
-      if (!grow(s, buffered(s), s.maltok_offset)) overflow_exit(s);
+      if (!grow(s, buffered(s), s.maltok_offset)) {
+        s.malg_offset = failed_offset;
+        overflow_exit(s);
+      }
       continue;
     }
     s.tok_loop_save = s.tok_loop;
