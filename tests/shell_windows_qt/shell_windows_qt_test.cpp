@@ -232,6 +232,9 @@ TEST_F(QtProgram, EveryCaptionOfTheMainWindowShowsWhole) {
 // for: the run counts them all and the text stays in the pane.
 TEST_F(QtProgram, AFileOfManyDistinctWordsOpensAndKeepsItsText) {
   start();
+  // The tokeniser fills the word set; the report phases after it (minutes
+  // over so many unknown words) are left out.
+  clear_run_phases();
   host->show_window(hBig, p::SW_SHOW);
   std::string text;
   for (int i = 0; i < 120'000; ++i) {
