@@ -83,6 +83,7 @@ class QtProgram : public ::testing::Test {
   // Not end_program: its quit, with no loop running, would make every
   // later modal loop of the process return at once.
   void TearDown() override {
+    clear_run_phases();  // a test's own phases go with it
     for (Window* w : {&hBig, &hLive, &hMain})
       if (*w != 0) host->destroy_window(*w);
     hBig = hLive = hMain = 0;
