@@ -1,7 +1,9 @@
 // Errors that end the program. Library code raises them (raise_fatal); the
 // error travels up to the start-up (or a program's main), which shows the
 // box and ends the process through fatal_exit (platform/message_box.h), the
-// one place that ends the program on an error.
+// one place that ends the program on an error. Once the windows run, the
+// guard of each event handler (guard_event) takes the error instead: it
+// keeps the user's text, then shows the box and ends the same way.
 #pragma once
 
 #include <exception>
