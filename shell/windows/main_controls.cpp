@@ -8,7 +8,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
 #include "platform/box_title.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_buttons.h"

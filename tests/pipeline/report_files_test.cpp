@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/report_fixture.h"
 
