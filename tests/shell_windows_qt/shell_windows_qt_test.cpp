@@ -31,7 +31,7 @@
 #include <thread>
 
 #include "base/shell_state.h"
-#include "pipeline/text_run.h"
+#include "pipeline/run/text_run.h"
 #include "platform/dialog_items.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
