@@ -13,12 +13,15 @@
 // Sizes come from the option table: MAX_UNIQUE_TOKENS, AVER_LEN,
 // TOKENS_IN_SECTION, MAX_TOKEN_LENGTH (G4: MAX4[slot], AVER4[slot],
 // TOKENS_IN_SECTION4, MAX_TOKEN_LENGTH4) and DIGITS_ONLY_TOKENS. Memory is
-// sized when a set is created and never re-sized; later changes of the keys
-// never make a set use more than it holds.
+// sized when a set is created; later changes of the keys never make a set
+// use more than it holds.
 //
 // A section that overflows the set is rolled back, the set compacted and the
-// section merged again; an overflow that compaction cannot cure ends the
-// program (box "Oops!", exit code 1).
+// section merged again. An overflow that compaction cannot cure grows the
+// set (at least twice its entries and pool; the entries' texts move, so
+// pointers into a set are good only until the next add); from then on the
+// set holds what its memory holds, whatever the keys say. Only when that
+// memory cannot be had does the program end (box "Oops!", exit code 1).
 #pragma once
 
 #include <cstddef>
@@ -119,8 +122,8 @@ int ResetGmake4(int slot);  // creates a slot that does not exist yet
 void PutInG4(int slot, const char* token);
 void PutInG4_digits(int slot, const char* token);  // digits-only tokens too
 // Appends an entry {copy of text, count} without buffering or merging. A
-// full array or pool is compacted first; when that frees no room the
-// program ends with the G4 overflow box. Returns the slot.
+// full array or pool is compacted first; when that frees no room the set
+// grows (the G4 overflow box only when it cannot). Returns the slot.
 int PutInG4_ct(int slot, const char* text, uint32_t count);
 void tok_to_g4(int slot);
 void g_to_g4(int slot);

@@ -49,14 +49,19 @@ int64_t setting_maxlen(const SetRef& s) {
   return non_negative(option_int(is_g4(s) ? opt_row::MAX_TOKEN_LENGTH4 : opt_row::MAX_TOKEN_LENGTH));
 }
 
-// What the set may use now: the settings, never more than it holds.
-size_t capacity(const SetRef& s) { return size_t(std::min<int64_t>(setting_capacity(s), int64_t(s.mem.g_cap))); }
+// What the set may use now: the settings, never more than it holds; a set
+// that has grown uses all it holds.
+size_t capacity(const SetRef& s) {
+  if (s.mem.grown) return s.mem.g_cap;
+  return size_t(std::min<int64_t>(setting_capacity(s), int64_t(s.mem.g_cap)));
+}
 size_t section_size(const SetRef& s) {
   int64_t n = std::clamp<int64_t>(setting_section(s), 1, int64_t(s.mem.tok_cap));
   return size_t(n);
 }
 int64_t pool_limit(const SetRef& s) {
-  int64_t room = std::min<int64_t>(setting_aver(s) * int64_t(capacity(s)), int64_t(s.mem.malg_size));
+  int64_t room = int64_t(s.mem.malg_size);
+  if (!s.mem.grown) room = std::min<int64_t>(setting_aver(s) * int64_t(capacity(s)), room);
   return room - setting_maxlen(s) - 1000;
 }
 
@@ -132,6 +137,35 @@ bool append_entry(const SetRef& s, const char* text, size_t len, uint32_t count)
   s.g_nd->text = copy;
   s.g_nd->count = count;
   ++s.g_nd;
+  return true;
+}
+
+// Makes room that compaction could not: at least twice the entries and the
+// pool, and room for `entries_more` entries and `bytes_more` text bytes
+// beyond those in use. The texts move to the new pool and the entries with
+// them. False when the memory cannot be had (the set is then unchanged).
+bool grow(const SetRef& s, size_t entries_more, size_t bytes_more) {
+  Storage& m = s.mem;
+  const uint64_t cap = std::max<uint64_t>(2 * uint64_t(m.g_cap), uint64_t(entries(s)) + entries_more + 1);
+  const uint64_t headroom = uint64_t(setting_maxlen(s)) + 1001;  // what pool_limit keeps back
+  const uint64_t pool =
+      std::max<uint64_t>(2 * uint64_t(m.malg_size), uint64_t(s.malg_offset) + bytes_more) + headroom;
+  auto g = try_alloc<TokenCounter>(cap);
+  auto malg = try_alloc<char>(pool);
+  if (!g || !malg) return false;
+  if (s.malg_offset) std::memcpy(malg.get(), s.malg, s.malg_offset);
+  const size_t n = entries(s);
+  for (size_t i = 0; i < n; ++i) g[i] = {malg.get() + (s.g_floor[i].text - s.malg), s.g_floor[i].count};
+  if (is_g4(s) && g_nd_save4[s.index]) g_nd_save4[s.index] = g.get() + (g_nd_save4[s.index] - s.g_floor);
+  m.g = std::move(g);
+  m.g_cap = size_t(cap);
+  m.malg = std::move(malg);
+  m.malg_size = size_t(pool);
+  m.grown = true;
+  s.g_floor = m.g.get();
+  s.g_nd = s.g_floor + n;
+  s.malg = m.malg.get();
+  s.malg_limit = pool_limit(s);
   return true;
 }
 
@@ -268,13 +302,23 @@ void merge_section(const SetRef& s) {
   std::sort(s.tok_floor, s.tok_nd, byte_less);
   for (;;) {
     TokenCounter* rollback = s.g_nd;
+    const size_t pool_rollback = s.malg_offset;
     ++s.tok_loop;
     if (s.tok_nd == s.tok_floor) return;
     if (merge_pass(s)) break;
     s.g_nd = rollback;
     if (is_g4(s)) g_nd_save4[s.index] = s.g_nd;
     --s.tok_loop;
-    if (s.tok_loop == s.tok_loop_save) overflow_exit(s);
+    if (s.tok_loop == s.tok_loop_save) {
+      // Compaction made no room for this section: the set grows.
+      const size_t failed_offset = s.malg_offset;  // what the box reports
+      s.malg_offset = pool_rollback;
+      if (!grow(s, buffered(s), s.maltok_offset)) {
+        s.malg_offset = failed_offset;
+        overflow_exit(s);
+      }
+      continue;
+    }
     s.tok_loop_save = s.tok_loop;
     compact_exact(s);
   }
@@ -334,7 +378,7 @@ void append_direct(const SetRef& s, const char* text, uint32_t count) {
   auto fits = [&] { return entries(s) < s.mem.g_cap && s.malg_offset + len + 1 <= s.mem.malg_size; };
   if (!fits()) {
     compact_exact(s);
-    if (!fits()) overflow_exit(s);
+    if (!fits() && !grow(s, 1, len + 1)) overflow_exit(s);
   }
   append_entry(s, text, len, count);
 }

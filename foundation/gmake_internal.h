@@ -21,6 +21,8 @@ struct Storage {
   size_t g_cap = 0;  // entries
   std::unique_ptr<char[]> malg;
   size_t malg_size = 0;
+  // Grown past its settings: the set then holds what its memory holds.
+  bool grown = false;
   bool created() const { return tok != nullptr; }
 };
 
@@ -58,7 +60,7 @@ void compact(const SetRef& s, bool ignore_case);
 // The byte-exact compaction of the family; G4 writes its maintainer log
 // line first.
 void compact_exact(const SetRef& s);
-// Appends {copy of text, count}; compacts a full set first, ends the program
+// Appends {copy of text, count}; compacts a full set first and grows it
 // when that frees no room.
 void append_direct(const SetRef& s, const char* text, uint32_t count);
 void finish(const SetRef& s, Finish how);

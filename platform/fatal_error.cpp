@@ -1,8 +1,19 @@
 #include "platform/fatal_error.h"
 
+#include <utility>
+
+#include "platform/box_title.h"
 #include "text/cp1251.h"
 
 namespace wb::platform {
+
+namespace {
+TextKeeper& keeper() {
+  static TextKeeper k;
+  return k;
+}
+bool g_ending = false;
+}  // namespace
 
 FatalError::FatalError(Window owner, std::u16string_view text, std::u16string_view caption,
                        int exit_code)
@@ -23,6 +34,39 @@ void raise_fatal_a(Window owner, std::string_view text, std::string_view caption
 
 void fatal_exit(const FatalError& e) {
   fatal_exit(e.owner(), e.text(), e.caption(), e.exit_code());
+}
+
+void set_text_keeper(TextKeeper k) { keeper() = std::move(k); }
+
+std::u16string kept_text_note(std::u16string_view error_text, const KeptText& kept) {
+  std::u16string text(error_text);
+  if (!kept.file.empty())
+    text += u"\r\n\r\nYour text is saved in " + kept.file;
+  else if (!kept.failure.empty())
+    text += u"\r\n\r\nYour text could not be saved: " + kept.failure;
+  return text;
+}
+
+void end_on_event_error(const FatalError& e) {
+  if (g_ending) {
+    // Raised again under the box: no second box, no second save.
+    set_message_box_host(&default_message_box_host());
+    fatal_exit(e);
+  }
+  g_ending = true;
+  KeptText kept;
+  if (keeper()) {
+    try {
+      kept = keeper()();
+    } catch (const std::exception& x) {
+      kept.failure = cp1251::utf8_to_utf16(x.what());
+    }
+  }
+  fatal_exit(e.owner(), kept_text_note(e.text(), kept), e.caption(), e.exit_code());
+}
+
+void end_on_event_exception(const std::exception& e) {
+  end_on_event_error(FatalError(0, cp1251::utf8_to_utf16(e.what()), kOopsTitleW, 1));
 }
 
 }  // namespace wb::platform

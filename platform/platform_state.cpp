@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
+#include "platform/fatal_error.h"
 #include "platform/file_replace.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
@@ -30,6 +31,7 @@ void reset_platform_state() {
   set_window_host(nullptr);
   default_window_host().reset();
   set_save_fault(std::nullopt);
+  set_text_keeper({});
 }
 
 }  // namespace wb::platform

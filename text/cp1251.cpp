@@ -192,6 +192,16 @@ std::string from_utf8(std::string_view s) {
   return r;
 }
 
+bool valid_utf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    next_utf8(s, i);
+    // A bad sequence is stepped over one byte at a time.
+    if (i - at == 1 && uint8_t(s[at]) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::u16string utf8_to_utf16(std::string_view s) {
   std::u16string r;
   r.reserve(s.size());

@@ -106,6 +106,9 @@ std::string to_utf8(std::string_view cp1251);
 std::string from_utf8(std::string_view utf8);  // '?' for what 1251 lacks
 std::u16string utf8_to_utf16(std::string_view utf8);
 std::string utf16_to_utf8(std::u16string_view utf16);
+// True when every byte belongs to a well-formed UTF-8 sequence (no overlong
+// forms, surrogates or code points past U+10FFFF).
+bool valid_utf8(std::string_view bytes);
 
 // The nearest 1251 spelling of a text, for data taken in from outside (not
 // for pane text: it does not keep positions). Latin letters with

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "platform/dialog_items.h"
+#include "platform/fatal_error.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
 #include "platform/status_label.h"
@@ -222,7 +223,9 @@ void QtDialog::tell_size() {
 std::intptr_t QtDialog::call(unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
   if (gone || !proc_) return 0;
   DialogProc proc = proc_;  // the dialog may go while it runs
-  return proc(handle(), msg, wp, lp);
+  // Every message reaches the program through here: no error of its
+  // handling may cross the event loop.
+  return guard_event([&] { return proc(handle(), msg, wp, lp); });
 }
 
 QWidget* QtDialog::item(int id) const {

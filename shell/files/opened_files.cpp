@@ -68,10 +68,19 @@ bool holds_pairs(std::string_view b, const char* const pairs[4]) {
   return true;
 }
 
-bool utf8_cyrillic(std::string_view b) {
+// Cyrillic UTF-8 without a mark: the four letters а е о и (or А Е О И).
+bool utf8_vowels(std::string_view b) {
   static const char* const small[4] = {"\xD0\xB0", "\xD0\xB5", "\xD0\xBE", "\xD0\xB8"};  // а е о и
   static const char* const capital[4] = {"\xD0\x90", "\xD0\x95", "\xD0\x9E", "\xD0\x98"};  // А Е О И
   return holds_pairs(b, small) || holds_pairs(b, capital);
+}
+
+// Also Cyrillic UTF-8: valid UTF-8 that holds a Cyrillic two-byte sequence
+// (a lead byte D0 to D3), such as a short text lacking one of the four
+// letters. 1251 text almost never forms valid UTF-8: each of its letters
+// C0 to FF would need continuation bytes behind it.
+bool utf8_cyrillic_pairs(std::string_view b) {
+  return b.find_first_of("\xD0\xD1\xD2\xD3") != std::string_view::npos && cp1251::valid_utf8(b);
 }
 
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
@@ -169,8 +178,9 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   std::fclose(f);
 
   bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  bool cyr = utf8_cyrillic(bytes);
+  bool cyr = utf8_vowels(bytes);
   bool rtf = !bom && !cyr && p::rtf::looks_like_rtf(bytes);
+  if (!bom && !cyr && !rtf) cyr = utf8_cyrillic_pairs(bytes);
   bool ansi = !cyr && !rtf;
 
   if (target && target == hBigReLeft && !rtf) {

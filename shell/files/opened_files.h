@@ -2,7 +2,8 @@
 //
 // dropped_file loads a text file into a pane: UTF-8 (with a byte-order mark,
 // or holding the UTF-8 forms of а, е, о, и or of А, Е, О, И), RTF ("{\rtf"
-// or "{rtf" at the start) or else Windows-1251 text with any line ends. A
+// or "{rtf" at the start), UTF-8 again when the whole file is valid UTF-8
+// holding Cyrillic letters, or else Windows-1251 text with any line ends. A
 // file over kDroppedFileLimit bytes is refused and nothing is loaded; a path
 // that cannot be opened for reading stops it with a box (and is never
 // created). The main window's result list takes RTF only.

@@ -17,18 +17,6 @@ namespace wb {
 namespace p = platform;
 namespace fs = std::filesystem;
 
-std::int64_t encode_run_count(std::int64_t count) {
-  return kCounterBase + (count * kCounterStep + kCounterSalt) * kCounterCheck;
-}
-
-std::optional<std::int64_t> decode_run_count(std::int64_t stored) {
-  std::int64_t v = stored - kCounterBase;
-  if (v <= 0 || v % kCounterCheck) return std::nullopt;
-  v /= kCounterCheck;
-  if (v < kCounterSalt || (v - kCounterSalt) % kCounterStep) return std::nullopt;
-  return (v - kCounterSalt) / kCounterStep;
-}
-
 namespace {
 
 // The whole file is the number, written beside the old one and renamed over
@@ -65,7 +53,7 @@ int run_counter = 0;
 
 void update_counter_file() {
   run_counter = 0;
-  fs::path file = dir_alt / "set.txt";
+  fs::path file = dir_alt / kCounterFileName;
   std::error_code ec;
   bool maintainer = gl_SHOW_CONTROLS;
   if (!fs::exists(file, ec)) {

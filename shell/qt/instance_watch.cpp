@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/fatal_error.h"
 #include "platform/single_instance.h"
 #include "shell/startup/lifecycle.h"
 
@@ -15,7 +16,7 @@ InstanceWatch::InstanceWatch(int listener) : listener_(listener, QSocketNotifier
 }
 
 void InstanceWatch::serve() {
-  serve_instance_requests();
+  platform::guard_event([] { serve_instance_requests(); });
   platform::InstanceServer* server = lifecycle_state().server.get();
   std::map<int, std::unique_ptr<QSocketNotifier>> keep;
   if (server) {

@@ -85,15 +85,19 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
     std::unique_ptr<InstanceWatch> requests;
     if (state.server) requests = std::make_unique<InstanceWatch>(state.server->fd());
     // Join the clipboard watch; the text on the clipboard now is taken too.
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { on_clipboard_change(); });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
+      platform::guard_event([] { on_clipboard_change(); });
+    });
     if (!cl.quit_after_start) on_clipboard_change();
     if (cl.quit_after_start) {
       print_steps(state);
-      QTimer::singleShot(0, [] { end_program(); });
+      QTimer::singleShot(0, [] { platform::guard_event([] { end_program(); }); });
     }
     code = windows.run_loop();
   } catch (const InstanceHandedOver&) {
     code = 0;
+  } catch (const platform::FatalError& e) {
+    platform::end_on_event_error(e);  // raised outside any handler, after start-up
   }
   platform::set_window_host(nullptr);
   platform::set_message_box_host(nullptr);

@@ -22,6 +22,7 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
+#include "shell/files/kept_text.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/first_run_texts.h"
@@ -170,6 +171,8 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   } catch (const p::FatalError& e) {
     p::fatal_exit(e);
   }
+  // From here an error that ends the program keeps the user's text first.
+  p::set_text_keeper(keep_user_text);
   if (is_maintainer_mode()) run_maintainer_checks();
   label_show_hide();
   add_tray_icon();

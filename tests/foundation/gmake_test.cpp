@@ -291,71 +291,144 @@ TEST_F(GmakeTest, SectionThatFillsTheArrayExactlyIsCompactedAtOnce) {
   EXPECT_EQ(read(g_floor4[kSlot], g_nd4[kSlot]), (Entries{{"a", 2}, {"b", 2}}));
 }
 
+// Sets whose overflow compaction cannot cure: the first section alone
+// overflows, a compacted section overflows again, a G4 slot, the entry pool
+// before the capacity, a direct append beyond the array.
+struct Overflow {
+  const char* name;
+  std::function<void()> settings;
+  std::function<void()> create, fill;
+  std::function<Entries()> finished;
+  Entries want;  // when the set may grow
+  const char* box;  // when it may not
+};
+
+std::vector<std::string> numbered(const char* stem, int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i));
+  return out;
+}
+
+Entries counted_once(std::vector<std::string> texts) {
+  std::sort(texts.begin(), texts.end());
+  Entries out;
+  for (auto& t : texts) out.emplace_back(t, 1);
+  return out;
+}
+
+class GmakeOverflowTest : public GmakeTest {
+ protected:
+  std::vector<Overflow> cases() {
+    return {
+        {"first section", [] {
+           set(opt_row::MAX_UNIQUE_TOKENS, 5);
+           set(opt_row::AVER_LEN, 400);
+         },
+         gmake1, [] { for (const char* t : {"a", "b", "c", "d", "e", "f"}) PutInG(t); },
+         [] { FinishGmakeAlpha(); return read_single(); },
+         {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}},
+         "Oops!: \r\nThe available tokens excede the number specified by the \"Max unique tokens\" option \\(5\\)"},
+        {"compacted section again",
+         [] {
+           set(opt_row::MAX_UNIQUE_TOKENS, 5);
+           set(opt_row::AVER_LEN, 400);
+           set(opt_row::TOKENS_IN_SECTION, 3);
+         },
+         [] { gmake3(1); },
+         [] { for (const char* t : {"a", "b", "c", "a", "d", "e", "f", "e"}) PutInG3(1, t); },
+         [] { FinishGmakeAlpha3(1); return read(g_floor3[1], g_nd3[1]); },
+         {{"a", 2}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 2}, {"f", 1}},
+         "Max unique tokens\" option \\(5\\)"},
+        {"G4 slot", [] { MAX4[7] = 3, AVER4[7] = 500; },  // pool limit 1,500 - 235 - 1,000
+         [] { gmake4(7); }, [] { for (const char* t : {"a", "b", "c", "d"}) PutInG4(7, t); },
+         [] { FinishGmakeAlpha4(7); return read(g_floor4[7], g_nd4[7]); },
+         {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}},
+         "\\(SHORT 4 only!\\) The available tokens excede the number specified by the \"Max unique tokens 4\" "
+         "option \\(7: 3\\) \\(malg_offset4 to malg_limit4 = 259\\)"},
+        {"entry pool before capacity",
+         [] {
+           set(opt_row::MAX_UNIQUE_TOKENS, 1000);
+           set(opt_row::AVER_LEN, 2);  // pool limit 765
+         },
+         gmake1,
+         [] {
+           for (auto& t : numbered("token", 100)) PutInG(t.c_str());
+         },
+         [] { FinishGmakeAlpha(); return read_single(); }, counted_once(numbered("token", 100)),
+         "option \\(1000\\)"},
+        {"direct append", [] { MAX4[8] = 2, AVER4[8] = 400; }, [] { gmake4(8); },
+         [] {
+           PutInG4_ct(8, "a", 5);
+           PutInG4_ct(8, "b", 5);
+           PutInG4_ct(8, "c", 5);
+         },
+         [] { FinishGmakeAlpha4(8); return read(g_floor4[8], g_nd4[8]); }, {{"a", 5}, {"b", 5}, {"c", 5}},
+         "option \\(8: 2\\)"},
+    };
+  }
+};
+
+TEST_F(GmakeOverflowTest, AnOverflowCompactionCannotCureGrowsTheSet) {
+  for (const Overflow& c : cases()) {
+    SCOPED_TRACE(c.name);
+    gmake_release_all();
+    init_gmake4_limits();
+    fill_option_table(opt, {});
+    c.settings();
+    c.create();
+    c.fill();
+    EXPECT_EQ(c.finished(), c.want);
+    EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  }
+}
+
+TEST_F(GmakeOverflowTest, ASetThatCannotGrowEndsTheProgramWithTheOverflowBox) {
+  for (const Overflow& c : cases()) {
+    SCOPED_TRACE(c.name);
+    gmake_release_all();
+    init_gmake4_limits();
+    fill_option_table(opt, {});
+    c.settings();
+    c.create();
+    set_gmake_alloc_limit(1);  // no memory for growing
+    EXPECT_FATAL(
+        {
+          c.fill();
+          c.finished();
+        },
+        1, c.box);
+    set_gmake_alloc_limit(0);
+  }
+}
+
+// Many growths with compactions between them, in a slot whose capacity the
+// caller set low (as the text run sets the word set's): every word counted.
+TEST_F(GmakeTest, GrowingKeepsEveryCountThroughRepeatedGrowths) {
+  set(opt_row::TOKENS_IN_SECTION4, 700);
+  MAX4[29] = 1000;
+  AVER4[29] = 8;
+  std::vector<std::string> words;
+  for (int i = 0; i < 12000; ++i) words.push_back("w" + std::to_string(i * 7919 % 100003));
+  std::vector<std::string> twice = words;
+  twice.insert(twice.end(), words.begin(), words.end());
+  std::mt19937 rng(29);
+  std::shuffle(twice.begin(), twice.end(), rng);
+  gmake4(29);
+  for (const std::string& w : twice) PutInG4(29, w.c_str());
+  FinishGmakeAlpha4(29);
+  Entries want = counted_once(words);
+  for (auto& e : want) e.second = 2;
+  EXPECT_EQ(read(g_floor4[29], g_nd4[29]), want);
+  // Emptied for the next text, it keeps its room.
+  const TokenCounter* before = g_floor4[29];
+  gmake4(29);
+  EXPECT_EQ(g_floor4[29], before);
+  for (const std::string& w : words) PutInG4(29, w.c_str());
+  FinishGmakeAlpha4(29);
+  EXPECT_EQ(read(g_floor4[29], g_nd4[29]), counted_once(words));
+}
+
 using GmakeFatalTest = GmakeTest;
-
-TEST_F(GmakeFatalTest, OverflowInTheFirstSectionEndsTheProgram) {
-  set(opt_row::MAX_UNIQUE_TOKENS, 5);
-  set(opt_row::AVER_LEN, 400);
-  EXPECT_FATAL(
-      {
-        gmake1();
-        for (const char* t : {"a", "b", "c", "d", "e", "f"}) PutInG(t);
-        FinishGmake();
-      },
-      1,
-      "Oops!: \r\nThe available tokens excede the number specified by the \"Max unique tokens\" option \\(5\\)");
-}
-
-TEST_F(GmakeFatalTest, SecondOverflowOfACompactedSectionEndsTheProgram) {
-  set(opt_row::MAX_UNIQUE_TOKENS, 5);
-  set(opt_row::AVER_LEN, 400);
-  set(opt_row::TOKENS_IN_SECTION, 3);
-  EXPECT_FATAL(
-      {
-        gmake3(1);
-        for (const char* t : {"a", "b", "c"}) PutInG3(1, t);  // fine
-        for (const char* t : {"d", "e", "f"}) PutInG3(1, t);  // 6 distinct: compaction cannot help
-      },
-      1, "Max unique tokens\" option \\(5\\)");
-}
-
-TEST_F(GmakeFatalTest, G4OverflowNamesSlotCapacityAndPoolRoom) {
-  MAX4[7] = 3;
-  AVER4[7] = 500;  // pool 1,500 bytes, limit 1,500 - 235 - 1,000 = 265
-  EXPECT_FATAL(
-      {
-        for (const char* t : {"a", "b", "c", "d"}) PutInG4(7, t);
-        FinishGmake4(7);
-      },
-      1,
-      "\\(SHORT 4 only!\\) The available tokens excede the number specified by the \"Max unique tokens 4\" "
-      "option \\(7: 3\\) \\(malg_offset4 to malg_limit4 = 259\\)");
-}
-
-TEST_F(GmakeFatalTest, EntryPoolLimitOverflowsBeforeTheCapacity) {
-  set(opt_row::MAX_UNIQUE_TOKENS, 1000);
-  set(opt_row::AVER_LEN, 2);  // pool 2,000 bytes; limit 2,000 - 235 - 1,000 = 765
-  EXPECT_FATAL(
-      {
-        std::vector<std::string> toks;
-        for (int i = 0; i < 100; ++i) toks.push_back("token" + std::to_string(i));
-        for (auto& t : toks) PutInG(t.c_str());
-        FinishGmake();
-      },
-      1, "option \\(1000\\)");
-}
-
-TEST_F(GmakeFatalTest, DirectAppendBeyondTheArrayEndsInsteadOfOverrunning) {
-  MAX4[8] = 2;
-  AVER4[8] = 400;
-  EXPECT_FATAL(
-      {
-        PutInG4_ct(8, "a", 5);
-        PutInG4_ct(8, "b", 5);
-        PutInG4_ct(8, "c", 5);
-      },
-      1, "option \\(8: 2\\)");
-}
 
 TEST_F(GmakeTest, DirectAppendCompactsDuplicatesWhenFull) {
   MAX4[8] = 2;

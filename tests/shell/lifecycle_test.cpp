@@ -322,6 +322,36 @@ TEST_F(LifecycleTest, FirstRunMessagePerEdition) {
   EXPECT_EQ(boxes.calls.back().owner, hBig);
 }
 
+// The sample start folder as a user gets it: its first start is run 1 with
+// the first-run message, and the 60th start asks about a new version.
+TEST_F(LifecycleTest, TheSampleFolderCountsFromItsFirstStart) {
+  with_main_window();
+  testkit::TempDir user;
+  std::filesystem::copy(WB_SAMPLE_DIR, user.path(), std::filesystem::copy_options::recursive);
+  LifecycleOptions o;
+  o.startup.start_folder = user.path();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  ASSERT_EQ(option_int(opt_row::SPELL_CHECKER), 1);
+  EXPECT_EQ(run_counter, 1);
+  EXPECT_EQ(fg_run_first, 1);
+  auto first = boxes_captioned(WBtitleS);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0].starts_with(u"Вие стартирате версия " + wordbench_versionS +
+                                   u" на Wordbench Spell Checker за първи път.\r\n"));
+  boxes.clear();
+  for (int run = 2; run < 60; ++run) update_counter_file();
+  EXPECT_EQ(run_counter, 59);
+  EXPECT_TRUE(boxes.calls.empty());
+  boxes.answers.push_back(p::IDNO);
+  update_counter_file();
+  EXPECT_EQ(run_counter, 60);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_NE(boxes.calls[0].text.find(u"Wordbench Spell Checker е стара."), std::u16string::npos);
+  EXPECT_EQ(boxes.calls[0].flags, unsigned(p::MB_YESNO));
+}
+
 TEST_F(LifecycleTest, NoFirstRunMessageLater) {
   with_main_window();
   counter_before_this_run(5);

@@ -82,7 +82,7 @@ TEST_F(OpenedFiles, KindsAndLineEndsOfDroppedFiles) {
       {"utf8 with mark", "\xEF\xBB\xBF" "ab\r\nc", "ab\rc", 1, 0, 0, 1, 1},
       {"utf8 Cyrillic", "\xD0\xB0\xD0\xB5\xD0\xBE\xD0\xB8 x\ny", "аеои x\ry", 0, 1, 0, 0, 0},
       {"utf8 capitals", "\xD0\x90\xD0\x95\xD0\x9E\xD0\x98", "АЕОИ", 0, 0, 0, 0, 0},
-      {"utf8 lacking и: 1251", "\xD0\xB0\xD0\xB5\xD0\xBE", nullptr, 0, 0, 0, 0, 1},
+      {"utf8 lacking и", "\xD0\xB0\xD0\xB5\xD0\xBE", "аео", 0, 0, 0, 0, 0},
       {"1251 CR LF", "\xE4\xF3\xEC\xE0\r\n\xE4\xE0", "дума\rда", 1, 0, 0, 0, 1},
       {"1251 LF", "a\nb\nc", "a\rb\rc", 0, 1, 0, 0, 1},
       {"1251 CR", "a\rb", "a\rb", 0, 0, 1, 0, 1},
@@ -106,6 +106,44 @@ TEST_F(OpenedFiles, KindsAndLineEndsOfDroppedFiles) {
   }
   EXPECT_EQ(default_status_labels().text(hBig, kWindowTitle), u" " + path16(dir.path() / "in.txt"));
   EXPECT_EQ(gl_dropped_folderW, path16(dir.path()) + u"/");
+}
+
+// Short files that lack one of а, е, о, и: valid UTF-8 with Cyrillic in it
+// is UTF-8; what is not valid UTF-8, or holds no Cyrillic, is 1251 as before.
+TEST_F(OpenedFiles, ShortFilesWithoutTheFourVowelsAreTakenByTheirBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* text;  // null: the bytes read as 1251
+    uint8_t ansi;
+  } cases[] = {
+      {"път", "\xD0\xBF\xD1\x8A\xD1\x82", "път", 0},
+      {"Ъгъл!", "\xD0\xAA\xD0\xB3\xD1\x8A\xD0\xBB!", "Ъгъл!", 0},
+      {"one letter", "\xD0\xAE", "Ю", 0},
+      {"Latin around it", "Hi, \xD1\x86\xD1\x8A\xD0\xBA.\nOK", "Hi, цък.\rOK", 0},
+      {"Ukrainian ґ (D2)", "\xD2\x91\xD1\x83\xD0\xBC", "ґум", 0},
+      {"1251 път", "\xEF\xFA\xF2", nullptr, 1},
+      {"1251 Тук", "\xD2\xF3\xEA", nullptr, 1},
+      {"1251 capitals only", "\xD0\xD3\xD1", nullptr, 1},
+      {"utf8 pair, then a 1251 byte", "\xD0\xBF\xD1\x8A \xE4", nullptr, 1},
+      {"cut sequence at the end", "\xD0\xBF\xD1", nullptr, 1},
+      {"overlong", "\xD0\xBF\xC0\xAF", nullptr, 1},
+      {"valid utf8, no Cyrillic", "caf\xC3\xA9", nullptr, 1},
+      {"ASCII", "plain", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = dir.write("short.txt", c.bytes);
+    dropped_file(nullptr, &text, path16(file).c_str());
+    EXPECT_EQ(text.get_text(), c.text ? u16(c.text) : cp1251::to_utf16(c.bytes));
+    EXPECT_EQ(int(gl_fg_ansi), c.ansi);
+    EXPECT_EQ(int(gl_fg_utf8header), 0);
+    EXPECT_TRUE(boxes().empty());
+  }
+  // An RTF file keeps its kind, raw UTF-8 letters in it or not.
+  auto rtf = dir.write("r.rtf", "{\\rtf1 \xD0\xBF\xD1\x8A\\par x}");
+  dropped_file(nullptr, &results, path16(rtf).c_str());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(OpenedFiles, SizeLimitRefusesOneByteMoreAndLoadsNothing) {

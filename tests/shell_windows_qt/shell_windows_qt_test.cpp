@@ -22,14 +22,18 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "base/shell_state.h"
+#include "pipeline/run/text_run.h"
 #include "platform/dialog_items.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
@@ -37,6 +41,7 @@
 #include "platform/rich_pane.h"
 #include "platform/single_instance.h"
 #include "platform/status_label.h"
+#include "shell/files/opened_files.h"
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
@@ -81,6 +86,7 @@ class QtProgram : public ::testing::Test {
   // Not end_program: its quit, with no loop running, would make every
   // later modal loop of the process return at once.
   void TearDown() override {
+    clear_run_phases();  // a test's own phases go with it
     for (Window* w : {&hBig, &hLive, &hMain})
       if (*w != 0) host->destroy_window(*w);
     hBig = hLive = hMain = 0;
@@ -279,6 +285,65 @@ TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
     EXPECT_EQ(hReFocus, hBigReBot);
     EXPECT_EQ(undo, typed);
   }
+}
+
+// A text of more distinct words than the report run's word set was made
+// for: the run counts them all and the text stays in the pane.
+TEST_F(QtProgram, AFileOfManyDistinctWordsOpensAndKeepsItsText) {
+  start();
+  // The tokeniser fills the word set; the report phases after it (minutes
+  // over so many unknown words) are left out.
+  clear_run_phases();
+  host->show_window(hBig, p::SW_SHOW);
+  std::string text;
+  for (int i = 0; i < 120'000; ++i) {
+    std::string word = "q";
+    for (int n = i; n > 0 || word.size() == 1; n /= 26) word += char('a' + n % 26);
+    text += word;
+    text += i % 12 == 11 ? ".\n" : i % 4 == 3 ? ", " : " ";
+  }
+  const fs::path file = write("words.txt", text);
+  boxes.clear();
+  dropped_file(nullptr, hBigReRight, cp1251::utf8_to_utf16(file.string()).c_str());
+  std::u16string want = cp1251::utf8_to_utf16(text);
+  std::replace(want.begin(), want.end(), u'\n', u'\r');
+  EXPECT_EQ(p::get_text(hBigReRight), want);
+  for (const p::MessageBoxCall& b : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(b.caption + u": " + b.text);
+}
+
+// An error that ends the program, raised from a pane notice in the running
+// program: the user's text is saved beside the loaded file, the box names
+// the file, and the program ends with the error's exit code.
+TEST_F(QtProgram, AnErrorFromAPaneNoticeKeepsTheTextAndEndsWithItsBox) {
+  start();
+  host->show_window(hBig, p::SW_SHOW);
+  const fs::path file = write("letter.txt", "Dear friend,\nhello.");
+  dropped_file(nullptr, hBigReRight, cp1251::utf8_to_utf16(file.string()).c_str());
+  ASSERT_EQ(p::get_text(hBigReRight), u"Dear friend,\rhello.");
+  add_run_phase({PhaseId::reports, "broken", [](TextRun&) {
+                   p::raise_fatal(0, u"Broken table", u"Oops!", 3);
+                 }});
+  p::ex_set_sel(hBigReRight, 19, 19);
+  const fs::path saved = d.start_dir() / "letter_saved.txt";
+  // The key reaches the pane, whose change notice starts the run.
+  EXPECT_EXIT(
+      {
+        QTest::keyClick(pane_widget(hBigReRight), Qt::Key_X);
+        QCoreApplication::processEvents();
+      },
+              ::testing::ExitedWithCode(3),
+              "Oops!: Broken table\r\n\r\nYour text is saved in " + saved.string());
+  std::ifstream in(saved, std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "\xEF\xBB\xBF" "Dear friend,\r\nhello.x");
+  // A second error finds the name taken and saves beside it.
+  EXPECT_EXIT(
+      {
+        QTest::keyClick(pane_widget(hBigReRight), Qt::Key_Y);
+        QCoreApplication::processEvents();
+      },
+              ::testing::ExitedWithCode(3), "saved in " + (d.start_dir() / "letter_saved_2.txt").string());
+  EXPECT_TRUE(fs::exists(d.start_dir() / "letter_saved_2.txt"));
 }
 
 // A client of the single-instance socket, sending what it is given.

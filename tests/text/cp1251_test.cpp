@@ -88,3 +88,24 @@ TEST(Cp1251, IcmpOrdersFoldedBytesUnsigned) {
 
 }  // namespace
 }  // namespace wb::cp1251
+
+TEST(Cp1251, ValidUtf8RefusesEveryMalformedSequence) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"empty", "", true},
+      {"Cyrillic and ASCII", "\xD0\xBF\xD1\x8A\xD1\x82 x", true},
+      {"a real U+FFFD", "\xEF\xBF\xBD", true},
+      {"four bytes, U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+      {"1251 letters", "\xEF\xFA\xF2", false},
+      {"lone continuation", "a\x80", false},
+      {"cut at the end", "\xD0", false},
+      {"overlong slash", "\xC0\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"lead byte F8", "\xF8\x88\x80\x80\x80", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wb::cp1251::valid_utf8(c.bytes), c.valid) << c.name;
+}

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/run_count.h"
 #include "text/cp1251.h"
 
 namespace {
@@ -47,6 +48,15 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
   for (const char* wrong : {"е 301", "да 43e", "не 65", "с 75", "до 31", "по 31", "кой 301",
                             "го 31", "ме 1c", "сме 1c", "една 41a"})
     EXPECT_FALSE(lines.count(wrong)) << wrong;
+}
+
+// The folder users start from counts their runs from the first start.
+TEST(RealStartFolder, HoldsARunCounter) {
+  std::ifstream in(std::string(WB_REAL_START_DIR) + "/alt/set.txt", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(stored.empty());
+  EXPECT_TRUE(wb::decode_run_count(std::stoll(stored))) << stored;
 }
 
 }  // namespace

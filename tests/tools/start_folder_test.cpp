@@ -15,6 +15,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
+#include "foundation/run_count.h"
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
@@ -81,7 +82,7 @@ TEST(StartFolder, BuildingTwiceGivesIdenticalFiles) {
   for (const char* name : {"settings.txt", "settings_common.txt", "alt/", "alt/__c/",
                            "alt/_b_bulgarian.d", "alt/_wl_english.d", "alt/_wl_surname.d",
                            "alt/_wl_abbreviation.d", "alt/_b_en_bg.d", "alt/bgtypes2/_a2.txt",
-                           "alt/bgtypes2/_a3.d"})
+                           "alt/bgtypes2/_a3.d", "alt/set.txt"})
     EXPECT_TRUE(first.count(name)) << name;
   EXPECT_NE(first.at("alt/bgtypes2/_a2.txt").find(cp1251::from_utf8("да 191")), std::string::npos);
 }
@@ -130,6 +131,21 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   ASSERT_NE(f, nullptr);
   EXPECT_STREQ(f->lemma, cp1251::from_utf8("град").c_str());
   EXPECT_EQ(f->type, type_id_of_code("1"));
+}
+
+// A new folder starts at 0 runs, so that its first start is run 1; a
+// rebuild over a folder in use keeps the user's count.
+TEST(StartFolder, TheRunCounterStartsAtZeroAndSurvivesARebuild) {
+  testkit::TempDir dir;
+  write_start_folder(small_inputs(), dir.path());
+  const auto files = files_of(dir.path());
+  ASSERT_TRUE(files.count("alt/set.txt"));
+  EXPECT_EQ(files.at("alt/set.txt"), "10000291");
+  EXPECT_EQ(decode_run_count(std::stoll(files.at("alt/set.txt"))), 0);
+  const std::string used = std::to_string(encode_run_count(17));
+  std::ofstream(dir.path() / "alt" / "set.txt", std::ios::binary) << used;
+  write_start_folder(small_inputs(), dir.path());
+  EXPECT_EQ(files_of(dir.path()).at("alt/set.txt"), used);
 }
 
 TEST(StartFolder, SetSettingReplacesOrInsertsInOrder) {

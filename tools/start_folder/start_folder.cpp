@@ -9,6 +9,7 @@
 
 #include "foundation/list_tables.h"
 #include "foundation/packed.h"
+#include "foundation/run_count.h"
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
@@ -221,6 +222,9 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   // Settings: the store holds every pair and the spare room.
   report.capacity = pairs + spare_slots() + kCapacityMargin;
   write_file(folder / "settings_common.txt", in.settings_common);
+  // The run counter starts at 0 runs; a folder already used keeps its count.
+  if (std::error_code ec; !fs::exists(alt / kCounterFileName, ec))
+    write_file(alt / kCounterFileName, std::to_string(encode_run_count(0)));
   write_file(folder / "settings.txt", set_setting(in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
                                                   std::to_string(report.capacity)));
   return report;

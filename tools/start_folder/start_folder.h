@@ -14,6 +14,8 @@
 //   alt/_b_en_bg.d                       the English-Bulgarian dictionary
 //   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
 //   alt/__c/                             (no translation sets)
+//   alt/set.txt                          the run counter at 0 runs (only when
+//                                        the folder has none yet)
 // Lists are sorted as the store sorts them (cmp_alpha2) with a total order
 // behind it, so the same inputs give the same bytes.
 #pragma once
