@@ -1,6 +1,7 @@
 #include "corpus/corpus_state.h"
 
 #include "corpus/match_weights.h"
+#include "corpus/rtf_cache.h"
 
 namespace wb {
 
@@ -16,7 +17,8 @@ void reset_corpus_state() {
   gl_SEARCH_IN_C_NO_BG = 0;
   gl_TEST_SEARCH_IN_BULK_LEMMA = 0;
   gl_test_route = {};
-  gl_rtf_opened = gl_bg_rtf_opened = 0;
+  close_rtf();
+  close_bg_rtf();
   gl_rtf_index = 1;
   gl_bg_text_token_ct = 0;
 }

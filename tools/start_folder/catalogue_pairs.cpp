@@ -1,6 +1,7 @@
 #include "tools/start_folder/catalogue_pairs.h"
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -311,6 +312,10 @@ std::string bulk_list_text(const std::vector<std::vector<CataloguePair>>& source
       for (char& c : en)
         if (c == ' ') c = '_';
       if (!ascii_punct.has(en.back()) && uint8_t(en.back()) != 0x85) en += '.';
+      // "open :" ends as "open:" (no blank before the final mark).
+      while (en.size() > 2 && en[en.size() - 2] == '_' && en[en.size() - 3] != '_' &&
+             en.size() - 2 > std::strlen(prefix))
+        en.erase(en.size() - 2, 1);
       const std::string line = en + " " + p.bg;
       if (bulk_line_fault(line) != BulkLineFault::kNone) {
         ++counts.bad_line;
