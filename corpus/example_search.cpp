@@ -39,7 +39,7 @@ constexpr int kShowNoActivate = 4;
 
 void set_colour(Pane pane, long a, long b, COLORREF c, bool bold = false) {
   ColorRangeOn(pane, a, b, platform::CFM_COLOR | platform::CFM_BOLD, c,
-               bold ? platform::CFE_BOLD : 0);
+               bold ? uint32_t(platform::CFE_BOLD) : 0u);
 }
 void tint(Pane pane, long a, long b, COLORREF c) {
   ColorRangeOn(pane, a, b, platform::CFM_COLOR, c, 0);

@@ -13,6 +13,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
+#include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
@@ -142,7 +143,7 @@ std::string blanks_for_bad_bytes(std::string_view s) {
   return out;
 }
 
-bool has_english_entry(const std::string& w) { return find_in_b(list_tables::b_en_bg, w.c_str()); }
+bool has_english_entry(const std::string& w) { return find_in_b(list_tables::b_row::b_en_bg, w.c_str()); }
 
 // One base form of an English word: before a clitic, without -ly or -ness
 // when the dictionary has the stem, else the headword its definition names.
@@ -161,7 +162,7 @@ std::string base_form(const char* word) {
       if (has_english_entry(stem)) return stem;
     }
   }
-  const WordPair* e = find_in_b(list_tables::b_en_bg, word);
+  const WordPair* e = find_in_b(list_tables::b_row::b_en_bg, word);
   if (!e || !e->value) return {};
   char stem[kStemSize];
   if (GetStem(e->value, stem, sizeof stem) < 0) return {};

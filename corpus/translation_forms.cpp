@@ -10,6 +10,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
+#include "foundation/text_utils.h"
 #include "base/live_settings.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"

@@ -76,6 +76,10 @@ class CorpusWorld : public ::testing::Test {
   void setting(std::string_view key, std::string_view value) { data_.setting(key, value); }
 
   void load() {
+    // The loader wants a list of some size: a few lemmas no test reads.
+    if (!lemma_lines_.empty())
+      lemma_lines_ += "книга 41\nсело 54\nнов 76\nвилица 41\nлъжица 41\nчиния 41\nчаша 41\n"
+                      "маса 41\nстол 1\nпрозорец 15\nтаван 1\nпод 1\nстена 41\nпокрив 1\n";
     if (!lemma_lines_.empty())
       data_.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(cp1251::from_utf8(lemma_lines_)));
     testkit::load_store_from(data_, 0);

@@ -6,6 +6,7 @@
 
 #include "corpus/corpus_state.h"
 #include "corpus/example_search.h"
+#include "foundation/pane_output.h"
 #include "platform/event_pump.h"
 #include "platform/status_label.h"
 #include "tests/corpus/corpus_fixture.h"

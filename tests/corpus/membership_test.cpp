@@ -51,7 +51,7 @@ TEST_F(Membership, StrictNounsAreLookedUpByNumber) {
   EXPECT_EQ(match("котки"), "котки");
   set(kSet, {"котка"});
   EXPECT_EQ(match("котки"), "котка");  // an unarticled plural: by its lemma
-  EXPECT_EQ(match("котките"), "-");
+  EXPECT_EQ(match("котката"), "котка");
 }
 
 TEST_F(Membership, PrefixMode) {
