@@ -82,10 +82,14 @@ long count_in(int slot, const char* text) {
   return e ? long(e->count) : 0;
 }
 
+// printf into a string of whatever length the text needs.
 std::string format(const char* fmt, auto... args) {
-  char buf[1024];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  return buf;
+  const int n = std::snprintf(nullptr, 0, fmt, args...);
+  if (n <= 0) return {};
+  std::string out(size_t(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), fmt, args...);
+  out.resize(size_t(n));
+  return out;
 }
 
 // The first `most` entries: "%s " below a count of 2, else "%s%d ".
@@ -93,9 +97,7 @@ std::string context_line(int slot, int most) {
   std::string line;
   int n = 0;
   for (TokenCounter* e = first4(slot); e && e < end4(slot) && n < most; ++e, ++n) {
-    std::string piece = e->count < 2 ? format("%s ", e->text) : format("%s%u ", e->text, e->count);
-    if (line.size() + piece.size() > 1023) break;
-    line += piece;
+    line += e->count < 2 ? format("%s ", e->text) : format("%s%u ", e->text, e->count);
   }
   if (!line.empty()) line.back() = '\r';
   return line;
@@ -318,8 +320,8 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
       }
       if (budget.size() > 179) break;
       const char* mark = in_slot(s::kGroup61, e->text) ? "-" : "";
-      budget += format(" %s%s%u", mark, e->text, e->count).substr(0, 39);
-      orphans[li] += format("%s%s%u ", mark, e->text, e->count).substr(0, 39);
+      budget += format(" %s%s%u", mark, e->text, e->count);
+      orphans[li] += format("%s%s%u ", mark, e->text, e->count);
     }
   }
   for (int slot = s::kLeft1; slot <= s::kRightPair; ++slot) FinishGmakeCase4(slot);

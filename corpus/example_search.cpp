@@ -34,7 +34,6 @@ using platform::RGB;
 constexpr COLORREF kBlue = RGB(0, 56, 255), kDarkBlue = RGB(23, 69, 179);
 constexpr COLORREF kLightBlue = RGB(0, 170, 255), kNearBlack = RGB(1, 1, 1);
 constexpr COLORREF kGrey = RGB(135, 135, 135), kRed = RGB(255, 0, 0), kAmber = RGB(255, 170, 0);
-constexpr size_t kLineMax = 1023;
 constexpr int kShowNoActivate = 4;
 
 void set_colour(Pane pane, long a, long b, COLORREF c, bool bold = false) {
@@ -51,10 +50,14 @@ long append(Pane pane, const std::string& text, uint8_t breaks) {
   return at;
 }
 
+// printf into a string of whatever length the text needs.
 std::string format(const char* fmt, auto... args) {
-  char buf[kLineMax + 1];
-  std::snprintf(buf, sizeof buf, fmt, args...);
-  return buf;
+  const int n = std::snprintf(nullptr, 0, fmt, args...);
+  if (n <= 0) return {};
+  std::string out(size_t(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), fmt, args...);
+  out.resize(size_t(n));
+  return out;
 }
 
 // Where a run writes: the status label and the pane of the summaries.
@@ -213,10 +216,6 @@ const char* words_of(const char* en) {
   return us ? us + 1 : en;
 }
 
-std::string cut_line(std::string line) {
-  if (line.size() > kLineMax) line.resize(kLineMax);
-  return line;
-}
 
 void underscores_to_blanks(std::string& s) {
   for (char& c : s)
@@ -280,7 +279,6 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
                  : (p.bg_mark ? format("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg,
                                        p.bg_mark)
                               : format("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
-      line = cut_line(std::move(line));
       if (!headed) {
         WordbenchShowMessage(pane, "", 1);
         const long at = append(pane, header ? header : "", 0);
@@ -384,7 +382,7 @@ uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLOR
       }
       const long b = long(std::strlen(p.bg)) + (p.bg_mark ? 1 : 0);
       if (!single) {
-        std::string line = cut_line(
+        std::string line = (
             p.bg_mark ? format("%s: %s%c\n%s%c", label.c_str(), p.bg, p.bg_mark, p.en, p.en_mark)
                       : format("%s: %s\n%s%c", label.c_str(), p.bg, p.en, p.en_mark));
         underscores_to_blanks(line);
@@ -403,7 +401,6 @@ uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLOR
                             : first_blank ? std::string()
                                           : std::string(p.bg);
         if (p.bg_mark) shown += char(p.bg_mark);
-        shown = cut_line(std::move(shown));
         underscores_to_blanks(shown);
         const long at = append(pane, shown, 1);
         set_colour(pane, at, at + long(shown.size()), c.hits % 2 == 0 ? kBlue : kLightBlue);

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kBBulgarianLemma = list_tables::b_list_row("b_bulgarian_lemma");
 constexpr int kBEnglishTypes = list_tables::b_list_row("b_english_types");
-constexpr int kWordBuf = 128;  // a word of a translation, cut to 127 bytes
+constexpr int kWordBuf = 128;  // lemma and form buffers of the morphology
 constexpr size_t kPossessiveMax = 125;
 
 constexpr int kVerbSum = 250;   // the paradigm of "съм"
@@ -35,9 +35,9 @@ constexpr int kVerbBuda = 251;  // the paradigm of "бъда"
 bool is_ascii_s(char c) { return c == 's' || c == 'S'; }
 
 // The n-th blank-separated word of a translation (from 1), as a definition
-// word is fetched: leading quotes skipped, cut at a blank, comma or quote.
-// False when the text has fewer words.
-bool nth_word(const char* text, int n, char* out) {
+// word is fetched: leading quotes skipped, ended by a blank, comma or quote
+// (whole, however long). False when the text has fewer words.
+bool nth_word(const char* text, int n, std::string& out) {
   const char* p = text;
   for (int blanks = 0; blanks < n - 1; ++blanks) {
     const char* q = std::strchr(p, ' ');
@@ -45,10 +45,7 @@ bool nth_word(const char* text, int n, char* out) {
     p = q + 1;
   }
   while (*p == '"' || *p == '\x84') ++p;
-  size_t len = std::strcspn(p, " ,\"\x93");
-  if (len > size_t(kWordBuf - 1)) len = kWordBuf - 1;
-  std::memcpy(out, p, len);
-  out[len] = 0;
+  out.assign(p, std::strcspn(p, " ,\"\x93"));
   return true;
 }
 
@@ -76,9 +73,9 @@ struct Filler {
   }
   // Lemma-or-word of words `from` to the last.
   void rest_words(const char* t, int from, int count) {
-    char w[kWordBuf];
+    std::string w;
     for (int k = from; k <= count; ++k)
-      if (nth_word(t, k, w)) lemma_or_word(w);
+      if (nth_word(t, k, w)) lemma_or_word(w.c_str());
   }
   // T cut into words of letters and hyphens; each word as it stands (in
   // gl_fixed03), its forced text, or its lemmas that may count.
@@ -119,10 +116,10 @@ bool has_in(const char* form, const TypeFlagTable& t) { return TypeHasAscii(form
 Outcome multi_word_noun(Filler& f, const char* t) {
   const int count = GetWordCountA(t);
   if (count <= 1) return Outcome::kSplit;
-  char w1[kWordBuf];
+  std::string w1;
   if (!nth_word(t, 1, w1)) return Outcome::kDone;
-  if (!has_in(w1, ascii_noun)) return Outcome::kSplit;
-  f.lemmas_same_pos(w1, ascii_noun);
+  if (!has_in(w1.c_str(), ascii_noun)) return Outcome::kSplit;
+  f.lemmas_same_pos(w1.c_str(), ascii_noun);
   f.rest_words(t, 2, count);
   return Outcome::kDone;
 }
@@ -187,10 +184,10 @@ Outcome verb_rule(Filler& f, int group, const char* t) {
   }
   const int count = GetWordCountA(t);
   if (count <= 1) return Outcome::kSplit;
-  char w1[kWordBuf];
+  std::string w1;
   if (!nth_word(t, 1, w1)) return Outcome::kDone;
-  if (!has_in(w1, table)) return Outcome::kSplit;
-  f.lemmas_same_pos(w1, ascii_verb);
+  if (!has_in(w1.c_str(), table)) return Outcome::kSplit;
+  f.lemmas_same_pos(w1.c_str(), ascii_verb);
   f.rest_words(t, 2, count);
   return Outcome::kDone;
 }
@@ -198,10 +195,10 @@ Outcome verb_rule(Filler& f, int group, const char* t) {
 Outcome se_rule(Filler& f, const char* t) {
   const int count = GetWordCountA(t);
   if (count < 2) return Outcome::kSplit;
-  char w2[kWordBuf];
+  std::string w2;
   if (!nth_word(t, 2, w2)) return Outcome::kDone;
-  if (!has_in(w2, ascii_verb)) return Outcome::kSplit;
-  f.lemmas_same_pos(w2, ascii_verb);
+  if (!has_in(w2.c_str(), ascii_verb)) return Outcome::kSplit;
+  f.lemmas_same_pos(w2.c_str(), ascii_verb);
   f.rest_words(t, 3, count);
   return Outcome::kDone;
 }
@@ -213,10 +210,10 @@ Outcome adverb_rule(Filler& f, const char* t) {
   }
   const int count = GetWordCountA(t);
   if (count < 2) return Outcome::kSplit;
-  char w1[kWordBuf];
+  std::string w1;
   if (!nth_word(t, 1, w1)) return Outcome::kDone;
-  if (!has_adverb(w1)) return Outcome::kSplit;
-  f.lemma_or_word(w1);
+  if (!has_adverb(w1.c_str())) return Outcome::kSplit;
+  f.lemma_or_word(w1.c_str());
   f.rest_words(t, 2, count);
   return Outcome::kDone;
 }
@@ -224,9 +221,9 @@ Outcome adverb_rule(Filler& f, const char* t) {
 Outcome name_rule(Filler& f, const char* t) {
   const int count = GetWordCountA(t);
   if (count < 2) return Outcome::kDone;
-  char w[kWordBuf];
+  std::string w;
   for (int k = 1; k <= count; ++k)
-    if (nth_word(t, k, w)) f.add(w);
+    if (nth_word(t, k, w)) f.add(w.c_str());
   return Outcome::kDone;
 }
 

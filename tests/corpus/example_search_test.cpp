@@ -158,6 +158,17 @@ TEST_F(ExampleSearch, CancelStopsAtTheNextTextAndKeepsTheSummary) {
   EXPECT_EQ(label(), "4 file:4, 1, tot:4");  // the summary does not reach the label
 }
 
+TEST_F(ExampleSearch, LongPairsAreShownWhole) {
+  std::string words;
+  for (int i = 0; i < 300; ++i) words += "_word" + std::to_string(i);
+  load_lists("001.001_A_cat" + words + ". Котка" + cp1251::to_utf8(std::string(1200, '\xE0')) +
+             ".\n");
+  search("cat");
+  const std::string t = text();
+  EXPECT_NE(t.find("word299.\r" + cp("Котка")), std::string::npos);
+  EXPECT_NE(t.find(std::string(1200, '\xE0') + ".\r"), std::string::npos);
+}
+
 TEST_F(ExampleSearch, EmptyCorpusTouchesNothing) {
   load();
   WordbenchShowMessage(&bottom_, "keep", 0);

@@ -31,7 +31,7 @@ TEST(MainWindowExamples, TheItemShowsTheExamplesOfTheWordAtTheCaret) {
   hReFocus = hBigReRight;
   windows.send(hBig, p::WM_COMMAND, kItemCorpusExamples, 0);
   const std::string shown = p::get_text_a(hBigReBot);
-  EXPECT_NE(shown.find(": 001.001 I saw a cat.\r"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r001.001 I saw a cat.\r"), std::string::npos) << shown;  // one list: no label
   EXPECT_EQ(shown.find("No animal"), std::string::npos);
   EXPECT_EQ(fg_rtf_running, 0);
   reset_main_window_state();
