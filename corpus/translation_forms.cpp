@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corpus/fixed_words.h"
 #include "foundation/char_classes.h"
@@ -245,13 +246,18 @@ Outcome group_rule(Filler& f, int group, const char* english, const char* t) {
   }
 }
 
-bool single_list_row(const char* name) {
-  static constexpr std::string_view kRows[] = {"all_fem", "all_neu", "all_pl",
-                                               "hard",    "hard2",   "hard3"};
-  if (!name) return false;
-  for (std::string_view r : kRows)
-    if (r == name) return true;
-  return false;
+// The single-list rows no builder reads (by their fixed names), marked once.
+bool single_list_row(int row) {
+  static const std::vector<uint8_t> marks = [] {
+    static constexpr std::string_view kRows[] = {"all_fem", "all_neu", "all_pl",
+                                                 "hard",    "hard2",   "hard3"};
+    std::vector<uint8_t> m(c_glob.size(), 0);
+    for (size_t i = 0; i < c_glob.size(); ++i)
+      for (std::string_view r : kRows)
+        if (c_glob[i].name && r == c_glob[i].name) m[i] = 1;
+    return m;
+  }();
+  return marks[size_t(row)] != 0;
 }
 
 // The translation of the word in row i, or null when the row has none.
@@ -322,9 +328,10 @@ void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_
   Filler f{slot, loose};
   for (int row = 0; row < gl_cct && row < int(c_glob.size()); ++row) {
     const TranslationSetInfo& info = c_glob[size_t(row)];
+    if (info.count <= 0) continue;
     const int g = info.group;
     if ((g == 60 && !with_not) || (g == 62 && !loose) || g == 58 || g == 59 || g == 61) continue;
-    if (single_list_row(info.name)) continue;
+    if (single_list_row(row)) continue;
     const char* t = translation_in_row(row, w);
     if (!t) continue;
     if (!loose && ((g == 13 && in_fixed(FixedList::kFixedSum, t)) ||
@@ -372,7 +379,7 @@ void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t k
   Filler f{slot, 1};
   if (group != -1) {
     for (int row = 0; row < gl_cct && row < int(c_glob.size()); ++row) {
-      if (c_glob[size_t(row)].group != group) continue;
+      if (c_glob[size_t(row)].group != group || c_glob[size_t(row)].count <= 0) continue;
       const char* t = translation_in_row(row, w);
       if (!t) continue;
       if (const char* v = forced_lemma(t)) f.add(v);
