@@ -7,6 +7,8 @@
 
 #include "corpus/corpus_state.h"
 #include "corpus/rtf_cache.h"
+#include "base/pane_helpers.h"
+#include "foundation/pane_output.h"
 #include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "tests/corpus/corpus_fixture.h"
@@ -162,6 +164,25 @@ TEST_F(RtfCache, BulgarianPagesAndSavedPages) {
   EXPECT_EQ(rtf_bg_word(&bottom_, "cat"), 0);  // Latin: not a Bulgarian word
   EXPECT_EQ(save_txt("../aux", "text"), 0);
   EXPECT_TRUE(fs::exists(data_.alt_dir() / "rtf_txt" / "_._aux.txt"));
+}
+
+TEST_F(RtfCache, SavedPagesReadBackThroughTheRtfModule) {
+  WordbenchShowMessage(&bottom_, cp("котка").c_str(), 0);
+  ColorRangeOn(&bottom_, 0, 5, platform::CFM_COLOR, platform::RGB(255, 0, 42), 0);
+  const fs::path before = fs::current_path();
+  fs::current_path(data_.start_dir());
+  save_rtf("aux", &bottom_);
+  save_rtf("a:b", &bottom_);
+  fs::current_path(before);
+  for (const char* name : {"aux_.rtf", "a_b.rtf"}) {
+    std::ifstream in(data_.start_dir() / name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const platform::rtf::ReadResult r = platform::rtf::read(rtf);
+    EXPECT_EQ(cp1251::from_utf16(r.doc.text), cp("котка"));
+    ASSERT_FALSE(r.doc.runs.empty());
+    EXPECT_EQ(r.doc.runs[0].format.color, platform::RGB(255, 0, 42));
+  }
 }
 
 }  // namespace
