@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/live_settings.h"
@@ -46,6 +48,42 @@ class RealCorpus : public ::testing::Test {
     reset_settings();
   }
 };
+
+// What the search assumes of the lists: the English side is "%03x.%03x_"
+// and words joined by "_" (no blank), sorted without regard to case, so
+// that a source text's pairs follow each other; final marks are marks; the
+// Bulgarian side has a Cyrillic letter.
+TEST_F(RealCorpus, ListsHaveTheFormTheSearchReads) {
+  std::set<std::string> texts_seen;
+  for (int row = 0; row < 2; ++row) {
+    const SentenceSetInfo& set = cs_glob_bulk[size_t(row)];
+    std::string previous_text;
+    for (long i = 0; i < set.count; ++i) {
+      const SentencePair& p = set.first[i];
+      const std::string en = p.en;
+      SCOPED_TRACE(en);
+      ASSERT_GT(en.size(), 8u);
+      for (size_t k : {0u, 1u, 2u, 4u, 5u, 6u})
+        ASSERT_TRUE(std::isxdigit(uint8_t(en[k])) && !std::isupper(uint8_t(en[k])));
+      ASSERT_EQ(en[3], '.');
+      ASSERT_EQ(en[7], '_');
+      ASSERT_EQ(en.find(' '), std::string::npos);
+      ASSERT_TRUE(ascii_punct.has(char(p.en_mark)) || p.en_mark == 0x85);
+      ASSERT_TRUE(p.bg_mark == 0 || ascii_punct.has(char(p.bg_mark)));
+      bool cyrillic = false;
+      for (const char* b = p.bg; *b; ++b) cyrillic = cyrillic || ascii_cyrillic.has(*b);
+      ASSERT_TRUE(cyrillic);
+      if (i > 0) {
+        ASSERT_LE(cp1251::icmp(set.first[i - 1].en, p.en), 0);
+      }
+      const std::string text = en.substr(0, 3);
+      if (text != previous_text) {
+        ASSERT_TRUE(texts_seen.insert(text).second) << "text split";
+      }
+      previous_text = text;
+    }
+  }
+}
 
 TEST_F(RealCorpus, CommonWordsHaveColouredExamplesWithinTheLimits) {
   ASSERT_GT(cs_glob_bulk[0].count, 10000);
