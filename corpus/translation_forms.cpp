@@ -315,23 +315,29 @@ const char* strip_comparative(const char* w) {
   return w;
 }
 
-void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_t with_not) {
-  if (!append) ResetGmake4(slot);
-  if (!word || skip_word_the(word, loose != 0)) return;
-  if (std::strlen(word) >= size_t(kWordBuf)) {
-    if (!append) finish_set(slot);
-    return;
-  }
-  char w[kWordBuf];
-  strip_possessive(word, w);
+namespace {
 
-  Filler f{slot, loose};
+// The rows a word is looked up in: every non-empty translation set that
+// its flags take, in table order.
+std::vector<int> rows_to_read(uint8_t loose, uint8_t with_not) {
+  std::vector<int> rows;
   for (int row = 0; row < gl_cct && row < int(c_glob.size()); ++row) {
     const TranslationSetInfo& info = c_glob[size_t(row)];
     if (info.count <= 0) continue;
     const int g = info.group;
     if ((g == 60 && !with_not) || (g == 62 && !loose) || g == 58 || g == 59 || g == 61) continue;
     if (single_list_row(row)) continue;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void fill_forms(const char* word, int slot, uint8_t loose, const std::vector<int>& rows) {
+  char w[kWordBuf];
+  strip_possessive(word, w);
+  Filler f{slot, loose};
+  for (int row : rows) {
+    const int g = c_glob[size_t(row)].group;
     const char* t = translation_in_row(row, w);
     if (!t) continue;
     if (!loose && ((g == 13 && in_fixed(FixedList::kFixedSum, t)) ||
@@ -353,6 +359,18 @@ void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_
         break;
     }
   }
+}
+
+bool word_taken(const char* word, uint8_t loose) {
+  return word && !skip_word_the(word, loose != 0) && std::strlen(word) < size_t(kWordBuf);
+}
+
+}  // namespace
+
+void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_t with_not) {
+  if (!append) ResetGmake4(slot);
+  if (!word || skip_word_the(word, loose != 0)) return;
+  if (word_taken(word, loose)) fill_forms(word, slot, loose, rows_to_read(loose, with_not));
   if (!append) finish_set(slot);
 }
 
@@ -392,6 +410,7 @@ void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t k
 void make_G4_X_from_array(const char* text, int slot, const char* excluded, uint8_t exclude) {
   ResetGmake4(slot);
   const char* p = text ? text : "";
+  const std::vector<int> rows = rows_to_read(1, 1);  // one pass over the table per text
   std::string w;
   while (*p) {
     if (!ascii_latin.has(*p) && *p != '-') {
@@ -401,8 +420,8 @@ void make_G4_X_from_array(const char* text, int slot, const char* excluded, uint
     const char* b = p;
     while (*p && (ascii_latin.has(*p) || *p == '-')) ++p;
     w.assign(b, size_t(p - b));
-    if (!exclude || !excluded || cp1251::icmp(w.c_str(), excluded) != 0)
-      make_G4_X(w.c_str(), slot, 1, 1, 1);
+    if ((!exclude || !excluded || cp1251::icmp(w.c_str(), excluded) != 0) && word_taken(w.c_str(), 1))
+      fill_forms(w.c_str(), slot, 1, rows);
   }
   finish_set(slot);
 }
