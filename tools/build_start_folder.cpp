@@ -132,6 +132,16 @@ void print_report(const FolderReport& r, double seconds) {
               r.english_words, r.english_names, r.english_abbreviations, r.en_bg_entries);
   std::printf("skipped (not in Windows-1251): %ld; store capacity %ld; built in %.1f s\n",
               r.skipped_words, r.capacity, seconds);
+  for (const auto& [name, c] : {std::pair{"program messages", &r.program_pairs},
+                                std::pair{"ISO code names", &r.code_pairs}})
+    std::printf("sentence pairs from %s: %ld pairs of %ld messages; skipped %ld (fuzzy %ld, empty "
+                "%ld, invalid UTF-8 %ld, control bytes %ld, over-long %ld, no words %ld, "
+                "untranslated %ld, repeated %ld, bad lines %ld); %ld with characters written as "
+                "the nearest in Windows-1251\n",
+                name, c->pairs, c->messages, c->skipped(), c->fuzzy, c->empty, c->bad_utf8,
+                c->control, c->over_long, c->no_words, c->untranslated, c->repeated, c->bad_line,
+                c->adjusted);
+  std::printf("sentence store capacity %ld\n", r.sentence_capacity);
   std::printf("phases:");
   for (const auto& [name, s] : r.phases) std::printf(" %s %.2f s;", name.c_str(), s);
   std::printf("\n");
@@ -181,8 +191,12 @@ int run_tool(int argc, char** argv) {
   in.en_bg_list = read_file(en_bg);
   fs::remove(en_bg);
   for (const fs::path& f : fortune_files(debian)) in.corpus.push_back(fortune_text(read_file(f)));
-  for (const fs::path& mo : catalogue_files(debian))
-    in.corpus.push_back(po_translations(run({debian.msgunfmt.string(), mo.string()}, true)));
+  for (const fs::path& mo : catalogue_files(debian)) {
+    std::string po = run({debian.msgunfmt.string(), mo.string()}, true);
+    in.corpus.push_back(po_translations(po));
+    (mo.filename().string().starts_with("iso_") ? in.code_catalogues : in.program_catalogues)
+        .push_back(std::move(po));
+  }
 
   const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   FolderReport report = write_start_folder(in, fresh);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "corpus/corpus_state.h"
+#include "corpus/rtf_cache.h"
 #include "foundation/char_classes.h"
 #include "dictionary/popup_menus.h"
 #include "base/interface_texts.h"
@@ -195,6 +197,16 @@ StartupReport run_startup(const StartupOptions& options) {
 
   // The run counter (the audio packs it follows are not loaded yet).
   update_counter_file();
+
+  // The RTF example files: the Bulgarian big file always, the English one
+  // and the clean-up of the copies in maintainer mode.
+  gl_rtf_opened = gl_bg_rtf_opened = 0;
+  gl_rtf_index = 1;
+  open_bg_rtf();
+  if (is_maintainer_mode()) {
+    open_rtf();
+    empty_rtf_folder();
+  }
 
   report.total_us = elapsed_since_start();
   return report;

@@ -17,11 +17,10 @@ namespace wb {
 namespace p = platform;
 
 uint8_t gl_SEN_ONLY = 0, gl_REMOVE_STRESS_AND_PHRASES = 0;
-uint8_t gl_SEARCH_IN_C_NO_BG = 0, gl_SEARCH_IN_C_FROM_LEFT = 0;
+uint8_t gl_SEARCH_IN_C_FROM_LEFT = 0;
 uint8_t gl_AUDIO_TEXT_ONLY = 0, gl_AUDIO_GER = 0, gl_AUDIO_SKIP = 0, gl_AUDIO_REPEAT = 0,
         gl_AUDIO_OGG_WITHOUT_H = 0;
 uint8_t gl_AUDIO_NOLATIN = 1;
-uint8_t gl_rtf_opened = 0;
 
 namespace {
 
@@ -49,6 +48,7 @@ bool built(int id) {
     case kItemRecent:
     case kItemSaveBookmark:
     case kItemLoadBookmark:
+    case kItemCorpusExamples:
       return true;
     default:
       return g_toggles.count(id) != 0;
@@ -349,6 +349,8 @@ std::vector<p::MenuItem> modules_menu(const Edition& e) {
   if (!e.english && c11())
     m.push_back(check(kItemCorpusSearch, u"Търсене от английски текст в българския му превод",
                       &gl_CORPUS_TRANSLATION, false));
+  if (!e.english && cs_glob_bulk[0].count > 0)
+    m.push_back(cmd(kItemCorpusExamples, u"Примери от корпуса за думата при курсора"));
   if (!e.english && wl_eng() && c11()) m.push_back(cmd(8202, u"Тест по английски език"));
   if (!e.english)
     m.push_back(check(9823, u"Показвай в контекст всички срещания на избраната дума", &gl_SHOW_CONTEXT, false));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
+#include "corpus/corpus_state.h"
 #include "platform/window_host.h"
 
 namespace wb {
@@ -25,15 +26,16 @@ inline constexpr int kItemCheckPunctuation = 9827;
 inline constexpr int kItemTreatAsUnknown = 9851, kItemTreatAsUnknownCase = 9852;
 inline constexpr int kItemShowMessages = 9861;  // kItemShowOnce: base/shell_state.h
 inline constexpr int kItemDictionaryWindow = 9824, kItemCorpusSearch = 8225;
+// Modules: the corpus examples of the word under the caret of the current
+// pane, into the bottom pane (until a click brings the word information).
+inline constexpr int kItemCorpusExamples = 9990;
 inline constexpr int kItemRemoveStress = 9846, kItemStressMode = 9831, kItemPrintDown = 9863;
 
 // Run flags the menus show that are no settings keys (cleared at start-up).
 extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base
-extern uint8_t gl_SEARCH_IN_C_NO_BG, gl_SEARCH_IN_C_FROM_LEFT;
+extern uint8_t gl_SEARCH_IN_C_FROM_LEFT;  // gl_SEARCH_IN_C_NO_BG: corpus
 extern uint8_t gl_AUDIO_TEXT_ONLY, gl_AUDIO_GER, gl_AUDIO_SKIP, gl_AUDIO_REPEAT, gl_AUDIO_OGG_WITHOUT_H;
 extern uint8_t gl_AUDIO_NOLATIN;  // 1 at start-up
-// The English RTF example file is open (its reader sets it).
-extern uint8_t gl_rtf_opened;
 
 // The whole bar for the current state (step 1 of the creation). Reads the
 // recent-file record; a record that cannot be opened is reported and the

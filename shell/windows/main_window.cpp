@@ -10,6 +10,7 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
@@ -633,6 +634,10 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kItemRecent: open_recent_file(); return 0;
     case kItemSaveBookmark: save_bookmark(); focus_current_pane(); return 0;
     case kItemLoadBookmark: load_bookmark(); focus_current_pane(); return 0;
+    case kItemCorpusExamples:
+      show_examples_of_selection(hReFocus ? hReFocus : hBigReRight, hBigReBot);
+      move_carret_to_the_start(hBigReBot);
+      return 0;
     case kCancelCommand: cancel_command(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;

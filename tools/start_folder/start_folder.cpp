@@ -21,7 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long kCapacityMargin = 5000;  // the store's size advice starts at 20,000 over
+constexpr long kCapacityMargin = 5000;
+// The sentence slots beyond the pairs: the spare room of every sentence set.
+constexpr long kSentenceSpare =
+    long(list_tables::kSentenceFamilies * list_tables::kSentencesPerFamily + list_tables::kBulkCount) *
+    list_tables::kSpareSet;  // the store's size advice starts at 20,000 over
 
 struct Line {
   std::string key, value;
@@ -219,14 +223,37 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   fs::create_directories(alt / "__c");
   phase("English lists and dictionary written");
 
+  // The bulk corpus: pairs of the message catalogues, programs first.
+  int next_text = 1;
+  long sentence_pairs = 0;
+  const struct {
+    const std::vector<std::string>* catalogues;
+    PairCounts* counts;
+    const char* file;
+  } bulk[] = {{&in.program_catalogues, &report.program_pairs, "_csb_11_(9_end).1.d"},
+              {&in.code_catalogues, &report.code_pairs, "_csb_12_(good_9).1.d"}};
+  for (const auto& b : bulk) {
+    std::vector<std::vector<CataloguePair>> sources;
+    for (const std::string& po : *b.catalogues) sources.push_back(catalogue_pairs(po, *b.counts));
+    const std::string text = bulk_list_text(sources, next_text, *b.counts);
+    b.counts->pairs -= b.counts->repeated + b.counts->bad_line;
+    sentence_pairs += b.counts->pairs;
+    if (!text.empty()) write_file(alt / "__c" / b.file, packed_list(text));
+  }
+  phase("sentence pairs written");
+
   // Settings: the store holds every pair and the spare room.
   report.capacity = pairs + spare_slots() + kCapacityMargin;
   write_file(folder / "settings_common.txt", in.settings_common);
   // The run counter starts at 0 runs; a folder already used keeps its count.
   if (std::error_code ec; !fs::exists(alt / kCounterFileName, ec))
     write_file(alt / kCounterFileName, std::to_string(encode_run_count(0)));
-  write_file(folder / "settings.txt", set_setting(in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
-                                                  std::to_string(report.capacity)));
+  report.sentence_capacity = sentence_pairs + kSentenceSpare + kCapacityMargin;
+  std::string settings = set_setting(in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
+                                     std::to_string(report.capacity));
+  settings = set_setting(settings, "MAX_TOKENS_IN_SENTENCE_DICTIONARIES",
+                         std::to_string(report.sentence_capacity));
+  write_file(folder / "settings.txt", settings);
   return report;
 }
 

@@ -13,7 +13,9 @@
 //   alt/_wl_abbreviation.d               English words in capitals only
 //   alt/_b_en_bg.d                       the English-Bulgarian dictionary
 //   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
-//   alt/__c/                             (no translation sets)
+//   alt/__c/_csb_11_(9_end).1.d          sentence pairs of the programs'
+//                                        message catalogues (bulk list 1)
+//   alt/__c/_csb_12_(good_9).1.d         the ISO code names (bulk list 2)
 //   alt/set.txt                          the run counter at 0 runs (only when
 //                                        the folder has none yet)
 // Lists are sorted as the store sorts them (cmp_alpha2) with a total order
@@ -26,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/start_folder/catalogue_pairs.h"
 #include "tools/start_folder/lemma_induction.h"
 
 namespace wb::start_folder {
@@ -38,6 +41,9 @@ struct FolderInputs {
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
   std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
+  // Message catalogues as msgunfmt prints them: the programs' and the ISO
+  // code names' (iso-codes), each in name order.
+  std::vector<std::string> program_catalogues, code_catalogues;
 };
 
 struct FolderReport {
@@ -49,6 +55,8 @@ struct FolderReport {
   long en_bg_entries = 0;
   long skipped_words = 0;     // words Windows-1251 cannot hold
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
+  PairCounts program_pairs, code_pairs;  // sentence pairs of the two bulk lists
+  long sentence_capacity = 0; // MAX_TOKENS_IN_SENTENCE_DICTIONARIES written
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
   std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order

@@ -1,0 +1,42 @@
+// Translation-form sets: which Bulgarian words may stand for an English
+// word. A set is a G4 counting set (foundation/gmake.h) filled with the
+// lemmas, chosen forms and whole translation texts that the translation
+// sets of c_glob give for the word, run through the word-form dictionary.
+//
+// A finished set holds texts unique without regard to case, sorted in the
+// case-insensitive order, so that check_in_G4_X (membership.h) can search
+// it. Every contribution goes through PutInG4, which drops texts longer
+// than MAX_TOKEN_LENGTH4 and, unless DIGITS_ONLY_TOKENS, digits-only texts.
+//
+// Words are Windows-1251. Nothing here keeps state besides the set filled.
+#pragma once
+
+#include <cstdint>
+
+namespace wb {
+
+// Fills set `slot` with the translation forms of one English word. With
+// append 0 the set is emptied first and finished at the end; with append
+// set the caller finishes it. loose takes "the", group 62 and the forms of
+// "съм"/"бъда" as well; with_not adds group 60.
+void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_t with_not);
+
+// The same from one negative group only: kind 0 group 62, 1 group 61,
+// 2 group 60 (another kind shows "DDD" and adds nothing).
+void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t kind);
+
+// Empties set `slot`, adds the forms of every Latin word of the text (with
+// exclude set, of every word but `excluded`, compared without regard to
+// case) and finishes the set. The text is not changed.
+void make_G4_X_from_array(const char* text, int slot, const char* excluded, uint8_t exclude);
+
+// The word without its possessive ending as the builders look it up
+// ("John's" -> "John", "girls'" -> "girls"); the listed contractions and
+// words of 4 characters or fewer stay as they are. out: 128 bytes.
+void strip_possessive(const char* word, char* out);
+
+// The word without a leading "най-" or "по-" as the builders and the
+// membership test strip it (lower-case а, й, о only).
+const char* strip_comparative(const char* word);
+
+}  // namespace wb
