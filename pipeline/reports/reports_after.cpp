@@ -215,10 +215,9 @@ void reports_after_word_pass(TextRun& run) {
     main_pane_counts(run);
     text_kind(run);
   }
-  if (run.tokens_seen >= 2) {
-    p::empty_undo_buffer(run.src);
-    p::empty_undo_buffer(run.report);
-  }
+  // The report is output, not the user's; the source pane keeps its undo
+  // history, since colouring records nothing in it.
+  if (run.tokens_seen >= 2) p::empty_undo_buffer(run.report);
   if (run.tokens_seen == 1 && !run.text.empty() && ascii_cyrillic_rus.has(run.text[0]))
     single_word_lookup(run);
   close_spell_logs(run);

@@ -223,3 +223,25 @@ TEST_F(WordPassTest, UnknownListRowsNumberedFromFourEntries) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+// Colouring and the report are not the user's edits: after a run over what
+// the user typed, the typing can still be undone; the report pane's own
+// history is dropped.
+TEST_F(WordPassTest, TheUsersTypingStaysUndoableAfterARun) {
+  right_.set_text(cp1251::utf8_to_utf16("една дума"));
+  platform::ex_set_sel(&right_, 9, 9);
+  right_.replace_selection(u" и още", true);
+  left_.replace_selection(u"old report", true);
+  buf_.clear();
+  translate_text(&right_, &left_, hBigLabel, buf_, 0, nullptr, nullptr, 0, kTagMainReport);
+  ASSERT_TRUE(right_.can_undo());
+  EXPECT_FALSE(left_.can_undo());
+  ASSERT_TRUE(right_.undo());
+  EXPECT_EQ(pane_text(right_), "една дума");
+}
+
+}  // namespace
+}  // namespace wb

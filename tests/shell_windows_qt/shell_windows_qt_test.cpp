@@ -240,8 +240,8 @@ TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
   hBigReLeft->set_text(u"резултат");
   QCoreApplication::processEvents();
   QTextEdit* edit = static_cast<p::QtRichPane*>(hBigReRight)->widget();
-  // The popup's items and states as hMenuPopupAll holds them; the text run
-  // has emptied the pane's undo history, so Undo is greyed.
+  // The popup's items and states as hMenuPopupAll holds them; the typed
+  // text stays undoable after the run, so Undo is enabled.
   std::vector<std::pair<int, bool>> want;
   for (const p::MenuItem& m : hMenuPopupAll) want.push_back({m.items.empty() ? m.id : 0, m.enabled});
   struct Case {
@@ -262,7 +262,7 @@ TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
     ASSERT_EQ(seen.size(), want.size());
     for (size_t i = 0; i < seen.size(); ++i) {
       EXPECT_EQ(seen[i].first, want[i].first) << i;
-      EXPECT_EQ(seen[i].second, want[i].first == 8103 ? false : want[i].second) << seen[i].first;
+      EXPECT_EQ(seen[i].second, want[i].first == 8103 ? true : want[i].second) << seen[i].first;
     }
   }
   // The chosen command acts on the pane under the click.
