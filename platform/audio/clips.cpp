@@ -1,4 +1,4 @@
-#include "murcli/audio_clips.h"
+#include "platform/audio/clips.h"
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace wb::murcli {
+namespace wb::audio {
 namespace {
 
 std::string lower_extension(const std::string& name) {
@@ -143,4 +143,4 @@ std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFor
   return convert(pcm, from, to);
 }
 
-}  // namespace wb::murcli
+}  // namespace wb::audio
