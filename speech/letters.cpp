@@ -1,6 +1,8 @@
 #include "speech/letters.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <set>
 
 #include "foundation/char_classes.h"

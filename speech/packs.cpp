@@ -1,5 +1,6 @@
 #include "speech/packs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "text/cp1251.h"
 
 namespace wb {
+
+using namespace std::string_literals;
 
 std::array<std::unique_ptr<AudioPack>, 10> gl_audio_fl;
 std::vector<uint8_t> gl_BIG8;
@@ -72,8 +75,6 @@ int64_t AudioPack::read(int64_t offset, int64_t length, std::vector<uint8_t>& ou
 
 namespace {
 
-using namespace std::string_literals;
-
 std::filesystem::path pack_folder(int pack) { return dir_alt / ("audio" + std::to_string(pack)); }
 
 void oops(std::string_view text) {
@@ -105,7 +106,7 @@ uint32_t key_byte_sum(std::string_view key) {
   return sum;
 }
 
-bool read_number(const char* text, const char** end, int64_t& value) {
+bool parse_number(const char* text, const char** end, int64_t& value) {
   errno = 0;
   char* stop = nullptr;
   value = std::strtoll(text, &stop, 10);
@@ -144,8 +145,8 @@ bool read_index_value(std::string_view stored_key, const char* value, int64_t& o
   if (!blank) return false;
   const char* end = nullptr;
   int64_t stored_offset = 0, stored_length = 0;
-  if (!read_number(value, &end, stored_offset) || end != blank) return false;
-  if (!read_number(blank + 1, &end, stored_length) || stored_length < INT32_MIN || stored_length > INT32_MAX)
+  if (!parse_number(value, &end, stored_offset) || end != blank) return false;
+  if (!parse_number(blank + 1, &end, stored_length) || stored_length < INT32_MIN || stored_length > INT32_MAX)
     return false;
   const int64_t s = key_byte_sum(stored_key);
   const int64_t l = stored_key.empty() ? 0 : static_cast<unsigned char>(stored_key.back());

@@ -5,6 +5,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "speech/speech_lists.h"
 #include "speech/syllable_tables.h"

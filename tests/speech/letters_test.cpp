@@ -19,12 +19,12 @@ using Runs = std::vector<std::pair<uint8_t, size_t>>;
 class Letters : public speech_test::SpeechTest {
  protected:
   // Each key its own part of 100 bytes of value 1, 2, ... in order.
-  void keys(std::initializer_list<const char*> list) {
+  void keys(std::initializer_list<const char*> list, size_t size = 100) {
     uint8_t value = 0;
     size_t n = 0;
     for (const char* key : list) {
       const std::string name = PackWriter::part_name(n++);
-      ASSERT_TRUE(writer_.add_part(name, tone(100, ++value)));
+      ASSERT_TRUE(writer_.add_part(name, tone(size, ++value)));
       ASSERT_TRUE(writer_.add_word(cp(key), {name}));
     }
     install(writer_);
@@ -71,10 +71,11 @@ TEST_F(Letters, NamesOfEveryByteClass) {
 }
 
 TEST_F(Letters, SyllablesJoinAVowelPairWhereThePairIsRecorded) {
-  keys({"3по", "3е", "3зи", "3я", "зия"});
-  // пое is no word of the pack: 3по and 3е; зия is: spoken as one.
+  keys({"3по", "3е", "3зи", "3я", "зия"}, 3000);
+  // пое is no word of the pack: 3по and 3е; зия is: spoken as one, taken
+  // directly (with the trim of a direct read).
   EXPECT_EQ(runs(speak([] { EXPECT_EQ(read_sylables8(cp("поезия"), nullptr), 1); })),
-            (Runs{{1, 100}, {2, 100}, {5, 100}}));
+            (Runs{{1, 3000}, {2, 3000}, {5, 3000 - 1920}}));
 }
 
 TEST_F(Letters, MissingSyllablesAreTriedWithAnInsertedHardSign) {

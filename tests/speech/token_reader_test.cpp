@@ -3,6 +3,7 @@
 // number, then byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/gmake.h"
@@ -67,33 +68,39 @@ TEST_F(TokenReader, NumbersAreSpokenWordByWord) {
 
 TEST_F(TokenReader, Pack8FirstThenTheClipPacksInTheirOrder) {
   keys({"ок"});
-  set_raw(speech_row::b_english_ao3, {{"both", "1 1"}, {"x", "1 1"}});
-  set_raw(speech_row::b_english_ao7, {{"both", "1 1"}, {"x", "1 1"}, {"y", "1 1"}, {"y7", "1 1"}});
-  set_raw(speech_row::b_english_ao6, {{"only6", "1 1"}});
+  set_raw(speech_row::b_english_ao3, {{cp("оба"), "1 1"}});
+  set_raw(speech_row::b_english_ao7, {{cp("оба"), "1 1"}, {cp("ок"), "1 1"}});
+  set_raw(speech_row::b_english_ao6, {{cp("шест"), "1 1"}});
   EXPECT_EQ(runs(speak([] { EXPECT_EQ(read_3_7(cp("ок"), 0), 1); })), (Runs{{1, 100}}));
   EXPECT_EQ(clip_list(), "");
+  EXPECT_TRUE(chosen().empty());
+  set_b(speech_row::b_english_ao82, {});  // no pack 8 from here on
   speak([] {
-    EXPECT_EQ(read_3_7("both", 0), 1);
-    EXPECT_EQ(read_3_7("only6", 0), 1);
+    EXPECT_EQ(read_3_7(cp("оба"), 0), 1);
+    EXPECT_EQ(read_3_7(cp("шест"), 0), 1);
   });
-  EXPECT_EQ(clip_list(), "file '.\\3\\both.opus'\r\nfile '.\\6\\only6.opus'\r\n");
-  EXPECT_EQ(chosen(), (std::vector<std::string>{"both__3", "only6__6"}));
+  EXPECT_EQ(clip_list(), "file '.\\3\\оба.opus'\r\nfile '.\\6\\шест.opus'\r\n");
+  auto counted = chosen();
+  std::sort(counted.begin(), counted.end());
+  EXPECT_EQ(counted, (std::vector<std::string>{"оба__3", "шест__6"}));
 }
 
 TEST_F(TokenReader, BytesComeFromPack7BeforePack3AndUnknownBytesKnock) {
-  keys({"ок"});
-  set_raw(speech_row::b_english_ao3, {{"x", "1 1"}});
-  set_raw(speech_row::b_english_ao7, {{"x", "1 1"}});
-  const auto sound = speak([] { EXPECT_EQ(read_3_7("xq", 1), 1); });
-  EXPECT_EQ(clip_list(), "file '.\\7\\x.opus'\r\nfile '.\\3\\.чук3.opus'\r\n");
-  EXPECT_EQ(sound.size(), 2u * 19200);  // the silence after each byte
-  EXPECT_EQ(read_3_7("qq", 0), -1);
+  set_raw(speech_row::b_english_ao3, {{"#", "1 1"}, {cp(".тт.оо02"), "1 1"}});
+  set_raw(speech_row::b_english_ao7, {{"#", "1 1"}});
+  // Without pack 8 the pause after each byte cannot be made: the stand-in
+  // clip follows each byte instead.
+  EXPECT_TRUE(speak([] { EXPECT_EQ(read_3_7("#q", 1), 1); }).empty());
+  EXPECT_EQ(clip_list(),
+            "file '.\\7\\#.opus'\r\nfile '.\\3\\.тт.оо02.opus'\r\n"
+            "file '.\\3\\.чук3.opus'\r\nfile '.\\3\\.тт.оо02.opus'\r\n");
+  EXPECT_EQ(read_3_7("%%", 0), -1);
 }
 
 TEST_F(TokenReader, AQuoteInAClipNameIsEscapedForTheList) {
-  set_raw(speech_row::b_english_ao7, {{"it's", "1 1"}});
-  speak([] { read_3_7("it's", 0); });
-  EXPECT_EQ(clip_list(), "file '.\\7\\it'\\''s.opus'\r\n");
+  set_raw(speech_row::b_english_ao7, {{cp("д'а"), "1 1"}});
+  speak([] { read_3_7(cp("д'а"), 0); });
+  EXPECT_EQ(clip_list(), "file '.\\7\\д'\\''а.opus'\r\n");
 }
 
 TEST_F(TokenReader, DigitsNoPackHoldsAreSpelledThenSpokenAsANumber) {

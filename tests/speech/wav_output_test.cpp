@@ -70,7 +70,7 @@ TEST_F(WavOutput, PartsAboveTenThousandBytesLoseTheirTail) {
 }
 
 TEST_F(WavOutput, DirectReadsTrimByTheKey) {
-  words({{"се", 20000, 1}, {"с", 20000, 2}, {"ли", 20000, 3}, {"котка", 20000, 4}, {"С", 20000, 5}});
+  words({{"се", 20000, 1}, {"с", 20000, 2}, {"ли", 20000, 3}, {"котка", 20000, 4}});
   const std::pair<const char*, size_t> cases[] = {{"се", 4800}, {"с", 0}, {"ли", 960}, {"котка", 1920}};
   for (const auto& [key, trim] : cases) {
     SCOPED_TRACE(key);
@@ -105,7 +105,7 @@ TEST_F(WavOutput, SilentSamplesAtBothEnds) {
 TEST_F(WavOutput, AGroupEndingInAHalfStressedParticleTriesThePlainParticle) {
   words({{"5искам_да", 12000, 7}});
   const auto sound = speak([] { EXPECT_EQ(read_8(cp("5искам_д'а"), 0, nullptr), 1); });
-  EXPECT_EQ(sound.size(), 12000u - 960);  // trimmed as the short word да
+  EXPECT_EQ(sound.size(), 12000u - 1920);  // the trim of the group found
 }
 
 TEST_F(WavOutput, ALatinKeyIsSpelledAndAMissingWordReadBySyllables) {

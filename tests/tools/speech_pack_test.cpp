@@ -86,7 +86,7 @@ Sentence say(const std::vector<std::string>& words) {
     s.joins.push_back(static_cast<size_t>(gl_len_audio8));
   }
   EXPECT_TRUE(end_wav_output());
-  EXPECT_EQ(sink.bytes.size(), gl_len_audio8 + kWavHeaderSize);
+  EXPECT_EQ(sink.bytes.size(), static_cast<size_t>(gl_len_audio8) + kWavHeaderSize);
   s.sound.assign(sink.bytes.begin() + kWavHeaderSize, sink.bytes.end());
   return s;
 }

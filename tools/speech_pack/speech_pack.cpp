@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 #include "murcli/audio_clips.h"
