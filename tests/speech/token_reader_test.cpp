@@ -22,6 +22,7 @@ class TokenReader : public speech_test::SpeechTest {
  protected:
   void SetUp() override {
     SpeechTest::SetUp();
+    init_gmake4_limits();  // as start-up sets them
     list_ = open_memstream(&list_text_, &list_size_);
     gl_fl_audio_bulk = list_;
   }

@@ -64,9 +64,9 @@ TEST_F(WavOutput, HeaderCarriesBothSizes) {
 }
 
 TEST_F(WavOutput, PartsAboveTenThousandBytesLoseTheirTail) {
-  words({{"a", 10000, 1}, {"b", 10001, 2}});
-  EXPECT_EQ(speak([] { EXPECT_EQ(read_8("a", 0, nullptr), 1); }).size(), 10000u);
-  EXPECT_EQ(speak([] { EXPECT_EQ(read_8("b", 0, nullptr), 1); }).size(), 8081u);
+  words({{"ж", 10000, 1}, {"з", 10001, 2}});
+  EXPECT_EQ(speak([] { EXPECT_EQ(read_8(cp("ж"), 0, nullptr), 1); }).size(), 10000u);
+  EXPECT_EQ(speak([] { EXPECT_EQ(read_8(cp("з"), 0, nullptr), 1); }).size(), 8081u);
 }
 
 TEST_F(WavOutput, DirectReadsTrimByTheKey) {
@@ -196,8 +196,8 @@ class FakeDevice : public audio::SoundDevice {
 };
 
 TEST_F(WavOutput, TheDevicePlaysTheSoundAndNoServerIsSaidPlainly) {
-  words({{"x", 5000, 4}});
-  const auto sound = speak([] { read_8("x", 0, nullptr); });
+  words({{"ж", 5000, 4}});
+  const auto sound = speak([] { read_8(cp("ж"), 0, nullptr); });
   FakeDevice device;
   std::string error;
   ASSERT_TRUE(play_wav_image(last_wav_, error, &device)) << error;
@@ -221,8 +221,8 @@ TEST_F(WavOutput, WithoutASoundServerThePlayerSaysSoAndWavOutputStillWorks) {
   const std::string saved = old ? old : "";
   const std::string nowhere = "unix:" + (dir.path() / "no-server").string();
   setenv("PULSE_SERVER", nowhere.c_str(), 1);
-  words({{"x", 3000, 4}});
-  const auto sound = speak([] { read_8("x", 0, nullptr); });
+  words({{"ж", 3000, 4}});
+  const auto sound = speak([] { read_8(cp("ж"), 0, nullptr); });
   std::string error;
   EXPECT_FALSE(play_wav_image(last_wav_, error));
   EXPECT_EQ(error.rfind("No sound device (", 0), 0u) << error;
