@@ -13,7 +13,7 @@ bool play_wav_image(const std::vector<uint8_t>& wav, std::string& error, audio::
   }
   std::unique_ptr<audio::SoundDevice> own;
   if (!device) {
-    own = audio::MakePulseDevice({}, "wordbench");
+    own = audio::MakePulseDeviceFor("wordbench");
     device = own.get();
   }
   std::string why;

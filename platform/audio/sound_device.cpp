@@ -51,8 +51,10 @@ class PulseDevice : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink, const std::string& client) {
+std::unique_ptr<SoundDevice> MakePulseDeviceFor(const std::string& client, const std::string& sink) {
   return std::make_unique<PulseDevice>(sink, client);
 }
+
+std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink) { return MakePulseDeviceFor("murcli", sink); }
 
 }  // namespace wb::audio

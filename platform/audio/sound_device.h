@@ -25,6 +25,8 @@ class SoundDevice {
 
 // The PulseAudio server of the session; sink: the output to play on (its
 // name), empty for the default; client: the name the server shows.
-std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink = {}, const std::string& client = "murcli");
+std::unique_ptr<SoundDevice> MakePulseDeviceFor(const std::string& client, const std::string& sink = {});
+// The same for murcli.
+std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink = {});
 
 }  // namespace wb::audio
