@@ -31,11 +31,14 @@ int16_t at(const std::vector<uint8_t>& b, size_t i) {
   return static_cast<int16_t>(static_cast<uint16_t>(b[2 * i] | b[2 * i + 1] << 8));
 }
 
+// A tone that starts at phase 0 (a recording's own soft onset) between
+// stretches of silence.
 std::vector<uint8_t> sine(size_t samples, double amplitude, size_t quiet_before = 0, size_t quiet_after = 0) {
   std::vector<uint8_t> out;
   for (size_t i = 0; i < quiet_before + samples + quiet_after; ++i) {
     const bool loud = i >= quiet_before && i < quiet_before + samples;
-    const auto v = static_cast<int16_t>(loud ? amplitude * std::sin(0.2 * static_cast<double>(i)) : 0);
+    const double phase = 0.2 * static_cast<double>(i - (loud ? quiet_before : 0));
+    const auto v = static_cast<int16_t>(loud ? amplitude * std::sin(phase) : 0);
     out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF));
     out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
   }
@@ -127,9 +130,15 @@ TEST(SpeechPack, ClipsAreCutToTheirSoundFadedAndFollowedBySilence) {
   EXPECT_GE(n, 9600u + 2880);
   EXPECT_EQ(at(clip, 0), 0);
   for (size_t i = n - 2880; i < n; ++i) ASSERT_EQ(at(clip, i), 0);
+  // A tone cut off mid-wave at both ends is faded: its first sample and the
+  // last before the silence are 0, and no step is steeper than the tone's own.
+  const auto loud = shape_clip(sine(9600, 10000));
+  const size_t m = loud.size() / 2;
+  EXPECT_EQ(at(loud, 0), 0);
+  EXPECT_EQ(at(loud, m - 2880 - 1), 0);
   int steepest = 0;
-  for (size_t i = 1; i < n; ++i) steepest = std::max(steepest, std::abs(at(clip, i) - at(clip, i - 1)));
-  EXPECT_LT(steepest, 2500);  // the tone's own steps, no edge
+  for (size_t i = 1; i < m; ++i) steepest = std::max(steepest, std::abs(at(loud, i) - at(loud, i - 1)));
+  EXPECT_LT(steepest, 2500);
 }
 
 TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentence) {

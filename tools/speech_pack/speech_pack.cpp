@@ -69,8 +69,8 @@ std::vector<std::string> pack_keys(const std::unordered_map<std::string, long>& 
                              "17", "18", "19", "20", "30", "40", "50", "60", "70", "80", "90", "100", "200", "300",
                              "400", "500", "600", "700", "800", "900", "1000", "2000", "1000000", "2000000",
                              "1000000000", "2000000000", "21", "1002", "2000001", "101000"})
-    for (const char* ending : {"", "-ви", "-та"})
-      for (auto w : spoken_number_words(std::string(number) + ending)) add(w);
+    for (std::string_view ending : {""_cp, "-ви"_cp, "-та"_cp})
+      for (auto w : spoken_number_words(std::string(number) + std::string(ending))) add(w);
   add("нула"_cp);
   std::vector<std::pair<long, std::string>> ranked;
   for (const auto& [word, rank] : ranks) ranked.push_back({rank, word});
