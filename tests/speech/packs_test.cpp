@@ -155,3 +155,18 @@ TEST_F(Packs, BrokenIndexValuesAndClipsOutsideThePackAreNamed) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(Packs, APartListLongerThanTheOldBufferIsDecodedWhole) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < 3000; ++i) names.push_back(PackWriter::part_name(i % 1296));
+  set_raw(speech_row::b_english_ao82, {{"long", compress_audio_parts(names)}});
+  std::string out;
+  ASSERT_EQ(uncompress_audio82("long", out), 1);
+  EXPECT_EQ(out.size(), 3000u * 3 - 1);  // 3000 names of two bytes, blanks between
+}
+
+}  // namespace
+}  // namespace wb

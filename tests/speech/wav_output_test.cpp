@@ -235,3 +235,18 @@ TEST_F(WavOutput, WithoutASoundServerThePlayerSaysSoAndWavOutputStillWorks) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(WavOutput, PartsBeyondTheOldMillionByteBlockAreAllWritten) {
+  ASSERT_TRUE(writer_.add_part("p0", tone(600000, 1)));
+  ASSERT_TRUE(writer_.add_part("p1", tone(600000, 2)));
+  ASSERT_TRUE(writer_.add_word(cp("дълга"), {"p0", "p1"}));
+  install(writer_);
+  const auto sound = speak([] { EXPECT_EQ(read_8(cp("дълга"), 0, nullptr), 1); });
+  EXPECT_EQ(runs(sound), (std::vector<std::pair<uint8_t, size_t>>{{1, 600000}, {2, 600000 - 1920}}));
+}
+
+}  // namespace
+}  // namespace wb
