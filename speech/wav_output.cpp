@@ -27,6 +27,7 @@ int64_t gl_len_audio8 = 0;
 std::vector<uint8_t> gl_buffer8;
 uint8_t gl_fg_wav7 = 1;
 std::filesystem::path gl_recordings_root;
+std::unique_ptr<FileWavSink> gl_wav_file;
 
 namespace {
 
@@ -392,7 +393,34 @@ void audio_export(const std::string& key, int list, const std::filesystem::path&
   if (!sink.close() || !ok) oops("ERROR: Can't close the " + name + " file");
 }
 
+int generate_gl_fl_audio8_from_dropped_audio(const std::string& prefix, std::string* name, std::string* folder) {
+  if (gl_dropped.empty()) return -1;
+  std::string dropped = gl_dropped;
+  while (dropped.size() > 1 && dropped.back() == '/') dropped.pop_back();
+  const std::filesystem::path path(cp1251::to_utf8(dropped));
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string file = prefix + "_" + cp1251::from_utf8(path.filename().string()) + ".wav";
+  if (folder) *folder = cp1251::from_utf8(dir.string());
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    oops("Cannot change to folder " + dropped + ", reason: " + std::strerror(ENOENT) + ", (errno = " +
+         std::to_string(ENOENT) + ")\n");
+    return -1;
+  }
+  std::FILE* f = std::fopen((dir / cp1251::to_utf8(file)).c_str(), "wb");
+  if (!f) {
+    const int e = errno;
+    oops("Cannot open " + file + ", reason: " + std::strerror(e) + ", (errno = " + std::to_string(e) + ")");
+    return -1;
+  }
+  gl_wav_file = std::make_unique<FileWavSink>(f);
+  gl_fl_audio8 = gl_wav_file.get();
+  if (name) *name = file;
+  return 1;
+}
+
 void reset_wav_output() {
+  gl_wav_file.reset();
   gl_fl_audio8 = nullptr;
   gl_len_audio8 = 0;
   gl_buffer8.clear();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +110,14 @@ size_t len_zero_samples_PREV(const uint8_t* end, size_t limit);
 // Writes the key's parts as "<stored key>.wav" into the folder; nothing
 // when the key has no part list or no part could be read.
 void audio_export(const std::string& key, int list, const std::filesystem::path& folder = ".");
+
+// Opens "<prefix>_<name of the last opened or dropped file>.wav" in that
+// file's folder as the current output's file (gl_wav_file, and
+// gl_fl_audio8); the caller then writes the header (begin_wav_output). 1,
+// or -1 when no file was opened or its folder cannot be written (a box
+// names it). name and folder receive the file's name and folder (1251).
+extern std::unique_ptr<FileWavSink> gl_wav_file;
+int generate_gl_fl_audio8_from_dropped_audio(const std::string& prefix, std::string* name, std::string* folder);
 
 // The tail trim of a key: 4,800 bytes for "се", 960 for the short words
 // (да, и, или, ...), 1,920 for any other key.

@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include "base/shell_state.h"
 #include "foundation/char_classes.h"
 #include "speech/player.h"
 #include "speech/wav_output.h"
@@ -246,6 +247,31 @@ TEST_F(WavOutput, PartsBeyondTheOldMillionByteBlockAreAllWritten) {
   install(writer_);
   const auto sound = speak([] { EXPECT_EQ(read_8(cp("дълга"), 0, nullptr), 1); });
   EXPECT_EQ(runs(sound), (std::vector<std::pair<uint8_t, size_t>>{{1, 600000}, {2, 600000 - 1920}}));
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(WavOutput, OutputBesideTheOpenedFile) {
+  words({{"ж", 3000, 4}});
+  testkit::TempDir dir;
+  std::string name, folder;
+  EXPECT_EQ(generate_gl_fl_audio8_from_dropped_audio("0001", &name, &folder), -1);  // nothing opened
+  gl_dropped = cp1251::from_utf8((dir.path() / "book.txt").string());
+  ASSERT_EQ(generate_gl_fl_audio8_from_dropped_audio("0001", &name, &folder), 1);
+  EXPECT_EQ(name, "0001_book.txt.wav");
+  EXPECT_EQ(folder, dir.path().string());
+  begin_wav_output(*gl_fl_audio8);
+  read_8(cp("ж"), 0, nullptr);
+  EXPECT_TRUE(end_wav_output());
+  ASSERT_TRUE(gl_wav_file->close());
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "0001_book.txt.wav"), 46u + 3000);
+  gl_dropped = cp1251::from_utf8((dir.path() / "gone" / "book.txt").string());
+  EXPECT_EQ(generate_gl_fl_audio8_from_dropped_audio("0001", &name, &folder), -1);
+  EXPECT_EQ(box_texts().back().rfind("Cannot change to folder ", 0), 0u);
 }
 
 }  // namespace
