@@ -53,13 +53,13 @@ Pack& pack() {
         names.push_back(PackWriter::part_name(i * 2 + part));
         w.add_part(names.back(), bytes);
       }
-      w.add_word("w" + std::to_string(i), names);
+      w.add_word("\xE4" + std::to_string(i), names);  // "д" and a number: a Cyrillic key
     }
     out.index = w.part_index();
     out.lists = w.part_lists();
     for (auto& [k, v] : out.index) out.index_pairs.push_back({k.c_str(), v.c_str()});
     for (auto& [k, v] : out.lists) out.list_pairs.push_back({k.c_str(), v.c_str()});
-    for (size_t i = 0; i < kWords; ++i) out.text.push_back("w" + std::to_string((i * 7919) % kDistinct));
+    for (size_t i = 0; i < kWords; ++i) out.text.push_back("\xE4" + std::to_string((i * 7919) % kDistinct));
     out.bytes = w.pack();
     return out;
   }();
@@ -125,6 +125,7 @@ void BM_AssembleThousandWordsFromMemory(benchmark::State& state) {
     assemble(p, f);
     sound_seconds += static_cast<double>(p.sound_bytes) / 96000.0;
   }
+  state.counters["sound_s"] = static_cast<double>(p.sound_bytes) / 96000.0;
   state.counters["x_realtime"] = benchmark::Counter(sound_seconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AssembleThousandWordsFromMemory)->Unit(benchmark::kMillisecond);
