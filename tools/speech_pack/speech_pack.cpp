@@ -125,7 +125,8 @@ Voice espeak_bulgarian(std::string& error) {
       }
     } collect;
     if (!engine->Speak(cp1251::to_utf16(text), collect, message)) return false;
-    samples = murcli::ConvertPcm(collect.bytes, engine->Format(), audio::PcmFormat(kRate, 16, 1));
+    samples = audio::ConvertPcm(collect.bytes, engine->Format(), audio::PcmFormat(kRate, 16, 1),
+                                audio::Resampling::medium);
     return true;
   };
 }
