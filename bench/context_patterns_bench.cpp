@@ -9,7 +9,7 @@
 
 #include "text/cp1251.h"
 #include "morphology/context_patterns.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/tokens/token_tables.h"
 
 namespace {
 

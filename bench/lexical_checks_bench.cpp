@@ -17,13 +17,13 @@
 #include <sstream>
 
 #include "bench/report_bench_world.h"
-#include "pipeline/agreement_checks.h"
-#include "pipeline/comma_checks.h"
-#include "pipeline/lexical_checks.h"
-#include "pipeline/noun_sequence_checks.h"
-#include "pipeline/punctuation_block.h"
-#include "pipeline/verb_form_checks.h"
-#include "pipeline/word_order_checks.h"
+#include "pipeline/checks/agreement_checks.h"
+#include "pipeline/checks/comma_checks.h"
+#include "pipeline/checks/lexical_checks.h"
+#include "pipeline/checks/noun_sequence_checks.h"
+#include "pipeline/checks/punctuation_block.h"
+#include "pipeline/checks/verb_form_checks.h"
+#include "pipeline/checks/word_order_checks.h"
 
 using namespace wb;
 

@@ -9,7 +9,7 @@
 
 #include "bench/report_bench_world.h"
 #include "foundation/gmake.h"
-#include "pipeline/missing_stress_lists.h"
+#include "pipeline/reports/missing_stress_lists.h"
 
 using namespace wb;
 

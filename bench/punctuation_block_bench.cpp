@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/report_bench_world.h"
-#include "pipeline/punctuation_block.h"
+#include "pipeline/checks/punctuation_block.h"
 
 using namespace wb;
 

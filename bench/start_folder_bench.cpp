@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "spelling/bg_suggest.h"
+#include "spelling/bg_verdict_internal.h"
 #include "spelling/suggestion_results.h"
 #include "tests/kit/temp_dir.h"
 
@@ -145,6 +148,52 @@ void BM_LoadStartFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStartFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+
+// The forms the folder's lemmas generate that no list holds: how many the
+// word-form dictionary analyses, and how many of those the Bulgarian
+// verdict accepts as words; a sample of the accepted ones is printed.
+void BM_UnlistedFormsAccepted(benchmark::State& state) {
+  if (!have_folder(state)) return;
+  load_folder();
+  init_ascii_POS_arrays();  // the verdict reads the parts of speech, as wordbench sets them up
+  std::ifstream in(fs::path(WB_REAL_START_DIR) / "alt" / "bgtypes2" / "_a2.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  long unlisted = 0, analysed = 0, accepted = 0;
+  std::string sample;
+  for (auto _ : state) {
+    unlisted = analysed = accepted = 0;
+    sample.clear();
+    for (size_t pos = 0; pos < text.size();) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(pos, end - pos);
+      pos = end + 1;
+      const size_t space = line.find(' ');
+      if (space == std::string::npos) continue;
+      const int id = type_id_of_code(line.substr(space + 1));
+      if (id < 0) continue;
+      const std::string lemma = line.substr(0, space);
+      std::string form, seen;
+      for (int k = 0; k < fixed_suff_ct(id); ++k) {
+        if (ending_is_none(id, k) || ending_flag(id, k) == 2 || !build_form(lemma, id, k, form) ||
+            form.empty() || find_in_b(list_tables::b_row::b_bulgarian, form.c_str()))
+          continue;
+        if (seen.find(" " + form + " ") != std::string::npos) continue;
+        seen += " " + form + " ";
+        ++unlisted;
+        if (!find_word_form(form.c_str())) continue;
+        ++analysed;
+        if (!verdict_detail::in_forms(form.c_str())) continue;
+        if (++accepted <= 30) sample += " " + cp1251::to_utf8(form);
+      }
+    }
+  }
+  state.counters["unlisted"] = double(unlisted);
+  state.counters["analysed"] = double(analysed);
+  state.counters["accepted"] = double(accepted);
+  std::printf("unlisted generated forms the verdict accepts (first 30):%s\n", sample.c_str());
+}
+BENCHMARK(BM_UnlistedFormsAccepted)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Misspellings of ranked words (4 letters or more), one edit each, that
 // are no word of the list themselves.

@@ -21,8 +21,8 @@
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
-#include "pipeline/text_run.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_tables.h"
 #include "platform/rich_pane.h"
 #include "tests/kit/data_builder.h"
 

@@ -15,7 +15,7 @@
 #include "bench/bench_text.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
-#include "pipeline/machine_translation.h"
+#include "pipeline/translation/machine_translation.h"
 #include "text/cp1251.h"
 
 namespace wb {

@@ -28,7 +28,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/word_forms.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/tokens/token_tables.h"
 #include "spelling/stress_guess_source.h"
 #include "stress/context_stress.h"
 #include "stress/stress_marks.h"

@@ -1,5 +1,6 @@
 #include "dictionary/dictionary_editing.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -183,12 +184,26 @@ bool rewrite_list_file(const std::filesystem::path& folder, std::string_view nam
   const std::string name = cp1251::to_utf8(name_1251);
   const std::filesystem::path file = folder / (name + ".txt");
   std::string old;
-  if (std::filesystem::is_regular_file(file, ec))
-    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+  if (std::filesystem::exists(file, ec)) {
+    // A file that cannot be read is not replaced: its copy would be empty.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    bool read = in != nullptr;
+    int err = in ? 0 : errno;
+    errno = 0;
+    if (in) {
       char buf[65536];
       for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) old.append(buf, n);
+      if (std::ferror(in)) read = false, err = errno ? errno : EIO;
       std::fclose(in);
     }
+    if (!read) {
+      platform::message_box(0,
+                            u"Cannot read " + cp1251::utf8_to_utf16(file.string()) + u", reason: " +
+                                cp1251::utf8_to_utf16(std::strerror(err)) + u". The old file is kept.",
+                            platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
+      return false;
+    }
+  }
   if (!save_file_or_say(folder / (name + "_old.txt"), old)) return false;
   return save_file_or_say(file, bytes);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dictionary/dictionary_editing.h"
+#include "dictionary/popup_menus.h"
 #include "dictionary/sentence_key.h"
 #include "dictionary/sentence_set_editing.h"
 #include "dictionary/text/entry_format.h"
@@ -50,6 +51,7 @@ void reset_dictionary_state() {
   gl_fg_Poveche_ot_edna_tabulacia = 0;
   gl_ct_added_to_last_set = 0;
   reset_sentence_set_editing();
+  reset_popup_menus();
 }
 
 }  // namespace wb

@@ -10,6 +10,7 @@
 
 #include "base/shell_state.h"
 #include "dictionary/dictionary_editing.h"
+#include "foundation/file_replace.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_store_types.h"
@@ -86,11 +87,10 @@ std::string record_line(const SentencePair& r) {
   return line + "\r\n";
 }
 
+// The log is a convenience: the set is stored all the same, and a log that
+// cannot be written says so and stays as it was.
 void append_log(const std::filesystem::path& folder, const std::string& line) {
-  std::FILE* f = std::fopen((folder / "csdate.txt").c_str(), "ab");
-  if (!f) return;  // the log is a convenience: the set is stored all the same
-  std::fwrite(line.data(), 1, line.size(), f);
-  std::fclose(f);
+  append_file_or_say(folder / "csdate.txt", line);
 }
 
 bool less3(const SentencePair& a, const SentencePair& b) { return cmp_alpha3(a, b) < 0; }

@@ -1,6 +1,8 @@
 #include "foundation/add_dictionary.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +20,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
+#include "platform/file_replace.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -129,7 +132,10 @@ long fl_to_list_plus(std::span<PlusPair> room, const std::filesystem::path& fold
   std::string bytes;
   if (!read_file(path, file_name, bytes)) {
     std::fprintf(stderr, "\nCannot open %s\n", file_name);
-    if (FILE* created = std::fopen(path.c_str(), "wb")) std::fclose(created);
+    // Only a missing file is created empty: one that is there but cannot be
+    // read (or is no regular file) is left as it is.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
     return 0;
   }
 
@@ -175,7 +181,8 @@ long a_plus_b_replace(PlusPair* first, PlusPair* end, const char* out_name, uint
     }
 
   const std::string file_name = std::string(out_name) + ".txt";
-  FILE* f = std::fopen(path_of(folder, file_name).c_str(), "wb");
+  // Saved whole at the close: a failed write keeps an older file.
+  FILE* f = platform::open_save_stream(path_of(folder, file_name));
   open_check(f, file_name.c_str());  // ends the program when it cannot be created
 
   Progress progress(hAddReLong);

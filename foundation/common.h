@@ -86,7 +86,10 @@ FILE* fopen_a(const char* name, const char* mode);
 FILE* fopen_w(const char16_t* name, const char* mode);
 
 // Creates name+suffix for binary writing; ends the process (box, exit code
-// -1) when it cannot. Counts the file in gl_ct_open_files.
+// -1) when it cannot. Counts the file in gl_ct_open_files. The file is
+// saved whole at the close (foundation/file_replace.h): until then, or when
+// a write or the close fails (the close's box says so), an old file of that
+// name stays as it was.
 FILE* make_fl(const char* name, const char* suffix);
 // The UTF-16 twin; the file is not counted.
 FILE* make_flw(const char16_t* name, const char16_t* suffix);

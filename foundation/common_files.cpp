@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
@@ -59,7 +60,7 @@ FILE* fopen_w(const char16_t* name, const char* mode) {
 FILE* make_fl(const char* name, const char* suffix) {
   // The whole name is kept: cutting it would create a different file.
   std::string full = std::string(name ? name : "") + (suffix ? suffix : "");
-  FILE* f = fopen_a(full.c_str(), "wb");
+  FILE* f = open_save_stream_a(full.c_str());
   open_check(f, full.c_str());
   ++gl_ct_open_files;
   return f;
@@ -67,7 +68,7 @@ FILE* make_fl(const char* name, const char* suffix) {
 
 FILE* make_flw(const char16_t* name, const char16_t* suffix) {
   std::u16string full = u16(name) + u16(suffix);
-  FILE* f = fopen_w(full.c_str(), "wb");
+  FILE* f = open_save_stream_w(full.c_str());
   open_checkw(f, full.c_str());
   return f;
 }

@@ -1,5 +1,7 @@
 #include "foundation/file_replace.h"
 
+#include <cerrno>
+
 #include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
@@ -8,14 +10,42 @@ namespace wb {
 
 namespace fs = std::filesystem;
 
-bool save_file_or_say(const fs::path& file, std::string_view bytes) {
-  std::string why;
-  if (save_file_replacing(file, bytes, &why)) return true;
+namespace {
+
+bool say(const fs::path& file, const std::string& why) {
   platform::message_box(0,
                         u"Cannot save " + cp1251::utf8_to_utf16(file.string()) + u", reason: " +
                             cp1251::utf8_to_utf16(why) + u". The old file is kept.",
                         platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
   return false;
+}
+
+}  // namespace
+
+bool save_file_or_say(const fs::path& file, std::string_view bytes) {
+  std::string why;
+  return save_file_replacing(file, bytes, &why) || say(file, why);
+}
+
+bool append_file_or_say(const fs::path& file, std::string_view bytes) {
+  std::string why;
+  return platform::append_file_replacing(file, bytes, &why) || say(file, why);
+}
+
+std::FILE* open_save_stream_a(const char* name_1251) {
+  if (!name_1251) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return platform::open_save_stream(fs::path(cp1251::to_utf8(name_1251)));
+}
+
+std::FILE* open_save_stream_w(const char16_t* name) {
+  if (!name) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return platform::open_save_stream(fs::path(cp1251::utf16_to_utf8(name)));
 }
 
 }  // namespace wb

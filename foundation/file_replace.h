@@ -4,6 +4,7 @@
 // the file by a rename. On failure the old file stays as it was.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,5 +20,14 @@ using platform::save_file_replacing;
 // The same; a failure is shown in a box ("Cannot save <file>, reason: ...
 // The old file is kept.") and false returned.
 bool save_file_or_say(const std::filesystem::path& file, std::string_view bytes);
+
+// Adds bytes at the end of a file through a whole new copy; a failure (or a
+// file that cannot be read) is shown in the same box and false returned.
+bool append_file_or_say(const std::filesystem::path& file, std::string_view bytes);
+
+// A stream whose fclose puts the file in place (platform::open_save_stream),
+// under a 1251 or UTF-16 name; null with errno set when it cannot start.
+std::FILE* open_save_stream_a(const char* name_1251);
+std::FILE* open_save_stream_w(const char16_t* name);
 
 }  // namespace wb

@@ -11,6 +11,7 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
@@ -111,7 +112,7 @@ void enter_loaded_folder(FolderScope& scope, const LoadedPath& p) {
 }
 
 FILE* create_here(const std::string& name, char* out, size_t out_size) {
-  FILE* f = fopen_a(name.c_str(), "wb+");
+  FILE* f = open_save_stream_a(name.c_str());
   copy_out(out, out_size, name);
   return f;
 }

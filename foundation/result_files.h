@@ -22,9 +22,11 @@ namespace wb {
 
 inline constexpr size_t kResultNameMax = 259;
 
-// Creates (mode "wb+", emptying an old file) "<prefix>_<file name>" in the
-// loaded file's folder, or "<prefix>.txt" in start_dir when nothing is
-// loaded. The current folder is left as it was. Null when the file cannot be
+// Creates (for writing and reading back, as "wb+") "<prefix>_<file name>"
+// in the loaded file's folder, or "<prefix>.txt" in start_dir when nothing
+// is loaded. The file is saved whole when the stream is closed: an old file
+// of that name is replaced then, and stays as it was when a write or the
+// close fails. The current folder is left as it was. Null when the file cannot be
 // created (no box). out (may be null) receives the name without folder, cut
 // to out_size - 1 bytes; a char array passes its own size.
 FILE* generate_file_from_dropped_or_predifined(const char* prefix, char* out, size_t out_size);

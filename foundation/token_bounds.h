@@ -1,7 +1,7 @@
 // The token record of analysed texts and the bounds of the token tables.
 //
 // The tables themselves (arrays, text pools, guards, fillers) belong to the
-// text pipeline (pipeline/token_tables.h); every subsystem that reads tokens
+// text pipeline (pipeline/tokens/token_tables.h); every subsystem that reads tokens
 // by pointer needs only the record and the bounds, which live here so that
 // the lower libraries can read a table without linking the pipeline.
 //

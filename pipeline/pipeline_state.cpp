@@ -1,9 +1,9 @@
 #include "pipeline/pipeline_state.h"
 
-#include "pipeline/clause_stress_phase.h"
-#include "pipeline/machine_translation.h"
-#include "pipeline/reports_after.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/stress/clause_stress_phase.h"
+#include "pipeline/translation/machine_translation.h"
+#include "pipeline/reports/reports_after.h"
+#include "pipeline/tokens/token_tables.h"
 
 namespace wb {
 

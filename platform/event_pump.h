@@ -56,6 +56,9 @@ class MemoryEventPump : public EventPump {
   void dispatch(const Msg& m) override;
 
   void post(Msg m, std::function<void()> action = {});
+  // A key press whose character comes (on_char runs) only when the message
+  // is translated before its dispatch, as on the Qt form.
+  void post_key(Msg keydown, std::function<void()> on_char);
   void post(std::function<void()> action) { post(Msg{0, WM_USER, 0, 0, 0}, std::move(action)); }
   void post_esc(Window hwnd = 0) { post(Msg{hwnd, WM_KEYDOWN, VK_ESCAPE, 0, 0}); }
   size_t pending() const { return queue_.size(); }
@@ -67,9 +70,12 @@ class MemoryEventPump : public EventPump {
   struct Entry {
     Msg msg;
     std::function<void()> action;
+    std::function<void()> on_char;
   };
   std::deque<Entry> queue_;
   std::function<void()> current_;  // the action of the message just removed
+  std::function<void()> current_char_;  // and its character
+  bool current_translated_ = false;
   int dispatched_ = 0, translated_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -136,7 +137,12 @@ bool FileSave::open(const fs::path& target, std::string& error) {
     return true;
   }
   int err = 0;
-  if (!follow_links(target, target_, err)) return fail(error, err);
+  // The rename at commit must reach the same file when the current folder
+  // has changed since.
+  std::error_code ec;
+  const fs::path whole = target.is_absolute() ? target : fs::absolute(target, ec);
+  if (ec) return fail(error, ec.value());
+  if (!follow_links(whole, target_, err)) return fail(error, err);
   const bool exists = ::stat(target_.c_str(), &st) == 0;
 
   std::string part = target_.filename().string();
@@ -269,6 +275,190 @@ bool save_file_replacing(const fs::path& file, std::string_view bytes, std::stri
   if (save.open(file, error) && save.write(bytes, error) && save.commit(error)) return true;
   if (why) *why = error;
   if (error_number) *error_number = save.error_number();
+  return false;
+}
+
+// ------------------------------------------------------------ stdio stream
+
+// The cookie of a stream made by open_save_stream.
+struct SaveStream {
+  FileSave save;
+  int failed = 0;  // the error number of the first failed write
+
+  static ssize_t write(void* cookie, const char* buf, size_t size) {
+    auto* s = static_cast<SaveStream*>(cookie);
+    std::string error;
+    if (s->failed == 0 &&
+        s->save.write(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(buf), size), error))
+      return static_cast<ssize_t>(size);
+    if (s->failed == 0) s->failed = s->save.error_number() ? s->save.error_number() : EIO;
+    errno = s->failed;
+    return 0;  // the stream's error flag is set
+  }
+  static ssize_t read(void* cookie, char* buf, size_t size) {
+    auto* s = static_cast<SaveStream*>(cookie);
+    for (;;) {
+      const ssize_t n = ::read(s->save.fd_, buf, size);
+      if (n < 0 && errno == EINTR) continue;
+      return n;
+    }
+  }
+  static int seek(void* cookie, off64_t* offset, int whence) {
+    auto* s = static_cast<SaveStream*>(cookie);
+    const off_t at = ::lseek(s->save.fd_, static_cast<off_t>(*offset), whence);
+    if (at == static_cast<off_t>(-1)) return -1;
+    *offset = at;
+    return 0;
+  }
+  static int close(void* cookie) {
+    auto* s = static_cast<SaveStream*>(cookie);
+    int err = s->failed;
+    if (err == 0) {
+      std::string error;
+      if (!s->save.commit(error)) err = s->save.error_number() ? s->save.error_number() : EIO;
+    } else {
+      s->save.abandon();
+    }
+    delete s;
+    if (err == 0) return 0;
+    errno = err;
+    return -1;
+  }
+};
+
+std::FILE* open_save_stream(const fs::path& file) {
+  auto* s = new SaveStream;
+  std::string error;
+  if (!s->save.open(file, error)) {
+    const int err = s->save.error_number();
+    delete s;
+    errno = err;
+    return nullptr;
+  }
+  cookie_io_functions_t io{&SaveStream::read, &SaveStream::write, &SaveStream::seek, &SaveStream::close};
+  std::FILE* f = ::fopencookie(s, "w+", io);
+  if (!f) {
+    const int err = errno;
+    delete s;
+    errno = err;
+  }
+  return f;
+}
+
+// ------------------------------------------------------------ appends
+
+namespace {
+
+// The whole of a file that exists; false with the error number when it
+// cannot be read (a missing file reads as empty).
+bool read_existing(const fs::path& file, std::string& bytes, int& err) {
+  bytes.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    err = errno;
+    return err == ENOENT;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = S_ISREG(st.st_mode) ? errno : EINVAL;
+    ::close(fd);
+    return false;
+  }
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool say(std::string* why, int* error_number, int err) {
+  if (why) *why = std::strerror(err);
+  if (error_number) *error_number = err;
+  return false;
+}
+
+}  // namespace
+
+bool append_file_replacing(const fs::path& file, std::string_view bytes, std::string* why, int* error_number) {
+  std::string old;
+  int err = 0;
+  if (!read_existing(file, old, err)) return say(why, error_number, err);
+  FileSave save;
+  std::string error;
+  if (save.open(file, error) && save.write(old, error) && save.write(bytes, error) && save.commit(error))
+    return true;
+  return say(why, error_number, save.error_number() ? save.error_number() : EIO);
+}
+
+bool append_log_record(const fs::path& file, std::string_view record, std::string* why) {
+  const std::optional<SaveFault> fault = take_fault();
+  if (fault && fault->step == SaveStep::create) return say(why, nullptr, fault->error);
+  const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return say(why, nullptr, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return say(why, nullptr, errno);
+  if (!S_ISREG(st.st_mode)) return say(why, nullptr, EINVAL);
+  off_t size = st.st_size;
+  // A tail without its line end is what a killed append left: cut it off.
+  if (size > 0) {
+    char last = 0;
+    const ssize_t got = ::pread(fd, &last, 1, size - 1);
+    if (got != 1) return say(why, nullptr, got < 0 ? errno : EIO);
+    if (last != '\n') {
+      off_t keep = size;
+      char buf[4096];
+      while (keep > 0) {
+        const off_t from = keep > off_t(sizeof buf) ? keep - off_t(sizeof buf) : 0;
+        const ssize_t n = ::pread(fd, buf, static_cast<size_t>(keep - from), from);
+        if (n != keep - from) return say(why, nullptr, n < 0 ? errno : EIO);
+        ssize_t i = n;
+        while (i > 0 && buf[i - 1] != '\n') --i;
+        if (i > 0) {
+          keep = from + i;
+          break;
+        }
+        keep = from;
+      }
+      if (::ftruncate(fd, keep) != 0) return say(why, nullptr, errno);
+      size = keep;
+    }
+  }
+  size_t allowed = record.size();
+  if (fault && fault->step == SaveStep::write)
+    allowed = static_cast<size_t>(std::min<uint64_t>(fault->after_bytes, allowed));
+  size_t done = 0;
+  int err = 0;
+  while (done < allowed) {
+    const ssize_t n = ::write(fd, record.data() + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (err == 0 && done < record.size()) {
+    if (fault->kill) return say(why, nullptr, ECANCELED);  // dead: the tail stays
+    err = fault->error;
+  }
+  if (err == 0) return true;
+  // Taken back: the file ends where it ended.
+  const bool taken_back = ::ftruncate(fd, size) == 0;
+  say(why, nullptr, err);
+  if (why && !taken_back) *why += "; the cut record stays until the next append";
   return false;
 }
 

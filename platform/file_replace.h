@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -81,6 +82,7 @@ class FileSave {
   void abandon();
 
  private:
+  friend struct SaveStream;
   bool fail(std::string& error, int err);
   const SaveFault* fault(SaveStep step) const { return fault_ && fault_->step == step ? &*fault_ : nullptr; }
 
@@ -98,6 +100,30 @@ class FileSave {
 // the reason (and its error number) is given.
 bool save_file_replacing(const std::filesystem::path& file, std::string_view bytes, std::string* why = nullptr,
                          int* error_number = nullptr);
+
+// A stdio stream over a FileSave, for writers that print as they go: the
+// bytes go to the temporary and fclose commits it, so fclose's result (and
+// errno) tells whether the file was put in place. After a failed write the
+// close gives the save up and fails: the old file stays. Reading and seeking
+// work on what was written so far (as "wb+"). Null with errno set when the
+// save cannot start.
+std::FILE* open_save_stream(const std::filesystem::path& file);
+
+// Adds bytes at the end of a file (a missing one is created) by saving a
+// whole new copy through FileSave: a failure or a kill leaves the file as it
+// was. A file that exists and cannot be read is left alone: false with the
+// reason.
+bool append_file_replacing(const std::filesystem::path& file, std::string_view bytes, std::string* why = nullptr,
+                           int* error_number = nullptr);
+
+// For logs of many small records, where a copy per record would cost too
+// much: the record goes to the end of the file (created when missing) in one
+// write. A write cut short (a full disk) is taken back, so the file keeps
+// whole records only. A kill can still cut the one write; that torn tail has
+// no line end, and the next append cuts the file back to its last line end
+// before it writes. Records must therefore end in "\n". False with the
+// reason (and the file as it was).
+bool append_log_record(const std::filesystem::path& file, std::string_view record, std::string* why = nullptr);
 
 // Removes the temporaries of FileSave in folder whose process no longer
 // runs (or, of this process, that no save here has open). Returns how many

@@ -698,6 +698,48 @@ long find_text(RichPane* p, CHARRANGE range, std::u16string_view what, unsigned 
   return p ? p->find_text(range, what, fr_flags, found) : -1;
 }
 
+long char_from_point(RichPane* p, int x, int y) { return p ? p->char_from_point(x, y) : -1; }
+
+namespace {
+bool word_char(char16_t c) {
+  return c == u'`' || (c >= u'0' && c <= u'9') || cp1251::to_lower(c) != c || cp1251::to_upper(c) != c;
+}
+}  // namespace
+
+CHARRANGE word_at(RichPane* p, long pos) {
+  if (!p || pos < 0 || pos >= p->text_length()) return {pos, pos};
+  if (!word_char(p->get_text_range(pos, pos + 1)[0])) return {pos, pos};
+  // The text is read in chunks outward until the word ends.
+  constexpr long kChunk = 256;
+  long from = pos;
+  for (bool more = true; more && from > 0;) {
+    const long start = std::max(0L, from - kChunk);
+    const std::u16string t = p->get_text_range(start, from);
+    size_t i = t.size();
+    while (i > 0 && word_char(t[i - 1])) --i;
+    more = i == 0;
+    from = start + long(i);
+  }
+  long to = pos + 1;
+  for (bool more = true; more && to < p->text_length();) {
+    const std::u16string t = p->get_text_range(to, to + kChunk);
+    size_t i = 0;
+    while (i < t.size() && word_char(t[i])) ++i;
+    more = i == t.size();
+    to += long(i);
+  }
+  return {from, to};
+}
+
+long MemoryRichPane::char_from_point(int x, int y) const {
+  if (x < 0 || y < 0) return -1;
+  const long line = first_visible_line() + y / kLineHeight, column = x / kCellWidth;
+  if (line >= line_count()) return -1;
+  const long start = line_index(line);
+  if (start < 0 || column >= long(get_line(line).size())) return -1;
+  return start + column;
+}
+
 void set_redraw(RichPane* p, bool on) {
   if (p) p->set_redraw(on);
 }

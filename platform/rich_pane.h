@@ -210,6 +210,12 @@ class RichPane {
   virtual void line_scroll(long lines) = 0;      // EM_LINESCROLL
   virtual void scroll_caret() = 0;               // EM_SCROLLCARET
 
+  // --- hit test (EM_CHARFROMPOS over what the pane shows) ---
+  // The position of the character drawn at the point (client pixels of the
+  // pane, scrolling taken into account); -1 when the point lies on no
+  // character: past the end of a line, below the last line, outside.
+  virtual long char_from_point(int x, int y) const = 0;
+
   // --- search (EM_FINDTEXTEXW); -1 when not found ---
   virtual long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
                          CHARRANGE* found = nullptr) const = 0;
@@ -390,6 +396,11 @@ class MemoryRichPane : public PaneCore {
   void set_focus() override;
   bool has_focus() const override { return focused_pane() == this; }
 
+  // Lays the text out in cells of kCellWidth x kLineHeight pixels, one
+  // line per paragraph from the first visible line on (no wrapping).
+  static constexpr int kCellWidth = 8, kLineHeight = 16;
+  long char_from_point(int x, int y) const override;
+
   // --- what a window would show, for tests ---
   long visible_lines() const { return visible_lines_; }
   void set_visible_lines(long n) { visible_lines_ = n > 0 ? n : 1; }
@@ -478,6 +489,12 @@ void line_scroll(RichPane* p, long lines);
 void scroll_caret(RichPane* p);
 long find_text(RichPane* p, CHARRANGE range, std::u16string_view what, unsigned fr_flags,
                CHARRANGE* found = nullptr);
+
+// EM_CHARFROMPOS as RichPane::char_from_point (-1 for no pane).
+long char_from_point(RichPane* p, int x, int y);
+// The word the position lies in: the run of letters, digits and stress
+// marks (`) around it; an empty range at pos when that character is none.
+CHARRANGE word_at(RichPane* p, long pos);
 
 void set_redraw(RichPane* p, bool on);
 void invalidate(RichPane* p);

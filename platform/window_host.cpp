@@ -518,6 +518,24 @@ bool MemoryWindowHost::choose(Window w, int id) {
   return true;
 }
 
+int MemoryWindowHost::track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) {
+  if (!is_window(owner)) return 0;
+  popups_.push_back({owner, menu, x, y});
+  if (!on_popup) return 0;
+  const int id = on_popup(popups_.back());
+  const MenuItem* m = find_menu_item(menu, id);
+  return m && m->enabled && m->items.empty() ? id : 0;
+}
+
+Rect MemoryWindowHost::item_client_on_screen(Window w, int item) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return {};
+  auto r = it->second->item_rects.find(item);
+  if (r == it->second->item_rects.end()) return {};
+  const Rect& at = it->second->rect;
+  return {at.left + r->second.left, at.top + r->second.top, at.left + r->second.right, at.top + r->second.bottom};
+}
+
 bool MemoryWindowHost::add_tray_icon(Window owner, int id, unsigned callback_message) {
   if (!tray_available_ || !is_window(owner) || tray_owner_ != 0) return false;
   tray_owner_ = owner;
@@ -577,6 +595,8 @@ void MemoryWindowHost::reset() {
   balloon_.clear();
   foreground_ = 0;
   created_.clear();
+  popups_.clear();
+  on_popup = nullptr;
   accel_target_ = 0;
   accelerators_.clear();
   quit_ = false;

@@ -29,6 +29,10 @@ enum : unsigned {
   WM_SIZE = 0x0005,
   WM_ACTIVATE = 0x0006,
   WM_NOTIFY = 0x004E,
+  // A right click (or the menu key): wParam the control under the point
+  // (0: the dialog itself), lParam the screen point as two signed 16-bit
+  // values (x low).
+  WM_CONTEXTMENU = 0x007B,
   WM_INITDIALOG = 0x0110,
   WM_COMMAND = 0x0111,
 };
@@ -120,7 +124,11 @@ struct MenuItem {
   bool checkable = false;  // shows a check mark place
   bool checked = false;
   bool enabled = true;
-  std::vector<MenuItem> items;
+  std::vector<MenuItem> items = {};
+  // A bitmap item shows these colour bands (0x00BBGGRR, left to right)
+  // instead of a caption.
+  std::vector<std::uint32_t> swatches = {};
+  bool operator==(const MenuItem&) const = default;
 };
 MenuItem menu_separator();
 // The item with the id in the tree (null when none).
@@ -243,6 +251,16 @@ class WindowHost {
   // modal loop of its own.
   virtual void set_accelerators(Window target, std::vector<Accelerator> table) = 0;
 
+  // A popup menu at the screen point (its top left corner there), tracked
+  // until it closes: the id of the item chosen (an enabled item that is no
+  // submenu), 0 when none was. The caller sends the command; nothing is
+  // shown (0) when the owner is no window.
+  virtual int track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) = 0;
+  // The control's client area in screen pixels: for a pane the text area
+  // inside its frame and scroll bars, for another control the control.
+  // Empty when there is no such control.
+  virtual Rect item_client_on_screen(Window w, int item) const = 0;
+
   // The menu bar; a chosen item comes as WM_COMMAND with its id.
   virtual void set_menu_bar(Window w, std::vector<MenuItem> menus) = 0;
   virtual void check_menu_item(Window w, int id, bool checked) = 0;
@@ -320,6 +338,20 @@ class MemoryWindowHost : public WindowHost {
   std::vector<MenuItem> menu_bar(Window w) const;
   // A click on an item: WM_COMMAND with its id when it exists and is enabled.
   bool choose(Window w, int id);
+  // The window's client area starts at its top left corner (no frame); a
+  // pane's client area is its whole rectangle.
+  int track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) override;
+  Rect item_client_on_screen(Window w, int item) const override;
+  // A popup as it was shown.
+  struct ShownPopup {
+    Window owner = 0;
+    std::vector<MenuItem> menu;
+    int x = 0, y = 0;
+  };
+  const std::vector<ShownPopup>& popups() const { return popups_; }
+  // What the user picks in a popup (an id; 0 or none: the menu is closed).
+  // An id that is missing, greyed or a submenu picks nothing.
+  std::function<int(const ShownPopup&)> on_popup;
   bool tray_available() const override { return tray_available_; }
   bool add_tray_icon(Window owner, int id, unsigned callback_message) override;
   bool remove_tray_icon(Window owner, int id) override;
@@ -380,6 +412,7 @@ class MemoryWindowHost : public WindowHost {
   std::u16string balloon_;
   Window foreground_ = 0;
   std::vector<int> created_;
+  std::vector<ShownPopup> popups_;
   Window accel_target_ = 0;
   std::vector<Accelerator> accelerators_;
   bool quit_ = false;

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/comparators.h"
+#include "foundation/file_replace.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "platform/box_title.h"
@@ -106,47 +108,52 @@ std::string error_line(const char* what, std::string_view name, int err) {
   return msg;
 }
 
-// Writes bytes into the data folder under `name` through a temporary file
-// renamed over it. A file that cannot be created ends the program (the file
-// service's rule); a failed write keeps the previous file and says so.
-bool write_data_file(std::string_view name, std::string_view bytes) {
-  const fs::path target = data_file(name);
-  fs::path tmp = target;
-  tmp += ".tmp";
-  std::string tmp_name = std::string(name) + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  open_check(f, tmp_name.c_str());
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int err = errno;
-  if (std::fclose(f) != 0 && ok) ok = false, err = errno;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    if (ec) ok = false, err = ec.value();
+void write_failed_box(Window owner, std::string_view name, int err) {
+  message_box_a(owner, error_line("Cannot write to", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
+}
+
+// Writes bytes into the data folder under `name` through the one save path
+// (a unique temporary renamed over the file): a failed write keeps the
+// previous file and says so.
+bool write_data_file(std::string_view name, std::string_view bytes, Window owner = 0) {
+  int err = 0;
+  if (save_file_replacing(data_file(name), bytes, nullptr, &err)) return true;
+  write_failed_box(owner, name, err);
+  return false;
+}
+
+// The whole of a data-folder file; nothing when it is missing, an error
+// number when it cannot be read.
+std::optional<std::string> read_data_file(std::string_view name, int& err) {
+  err = 0;
+  std::string bytes;
+  FILE* in = std::fopen(data_file(name).c_str(), "rb");
+  if (!in) {
+    err = errno;
+    return std::nullopt;
   }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    message_box_a(0, error_line("Cannot write to", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
-  }
-  return ok;
+  char buf[1 << 16];
+  errno = 0;
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
+  if (std::ferror(in)) err = errno ? errno : EIO;
+  std::fclose(in);
+  if (err != 0) return std::nullopt;
+  return bytes;
 }
 
 // Copies the data-folder file `from` (when it exists) over `to`.
 void backup_file(std::string_view from, std::string_view to) {
-  FILE* in = std::fopen(data_file(from).c_str(), "rb");
-  if (!in) return;
-  std::string to_name(to);
-  FILE* out = std::fopen(data_file(to).c_str(), "wb");
-  if (!out) std::fclose(in);
-  open_check(out, to_name.c_str());
-  int r = copyfile(in, out);
-  std::fclose(in);
-  if (std::fclose(out) != 0 || r != 0)
-    message_box_a(0, error_line("Cannot write to", to, errno), platform::kOopsTitle, MB_OK | MB_ICONERROR);
+  int err = 0;
+  std::optional<std::string> bytes = read_data_file(from, err);
+  if (!bytes) {
+    if (err != ENOENT) message_box_a(0, error_line("Cannot read", from, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
+    return;
+  }
+  write_data_file(to, *bytes);
 }
 
-bool write_list(const ListInfo& list, bool keys_only) {
-  return write_data_file(std::string(list.name) + ".txt", list_file_text(list, keys_only));
+bool write_list(const ListInfo& list, bool keys_only, Window owner = 0) {
+  return write_data_file(std::string(list.name) + ".txt", list_file_text(list, keys_only), owner);
 }
 
 // The new-word list also as its packed twin, which ordinary mode reads.
@@ -245,7 +252,8 @@ void add_custom_word(Window owner) {
       return;
   }
   if (insert_pair(b_bulgarian_custom, word, nullptr) < 0) return;
-  write_list(b_glob[b_bulgarian_custom], true);
+  // A file that cannot be written has said so; the word stays for this run.
+  if (!write_list(b_glob[b_bulgarian_custom], true, owner)) return;
   message_box(owner, quoted(word, slot(lang_slot::kAddedToUserList)), u"Done!",
               MB_OK | MB_ICONINFORMATION);
 }
@@ -274,24 +282,15 @@ void erase_custom_word(Window owner) {
     format_into(copy_name, sizeof copy_name, "%s_%06u.txt", list.name, n);
     if (!fs::exists(data_file(copy_name), ec)) break;
   }
-  FILE* in = std::fopen(file.c_str(), "rb");
-  FILE* out = std::fopen(data_file(copy_name).c_str(), "wb");
-  if (!out && in) std::fclose(in);
-  open_check(out, copy_name);
-  int r = in ? copyfile(in, out) : -1;
-  if (in) std::fclose(in);
-  if (std::fclose(out) != 0 || r != 0) {
-    // The dictionary stays as it was while no whole copy exists.
-    message_box_a(owner, error_line("Cannot write to", copy_name, errno), platform::kOopsTitle,
-                  MB_OK | MB_ICONERROR);
+  // The dictionary stays as it was while no whole copy exists.
+  int err = 0;
+  std::optional<std::string> bytes = read_data_file(name, err);
+  if (!bytes) {
+    message_box_a(owner, error_line("Cannot empty", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
     return;
   }
-  FILE* t = std::fopen(file.c_str(), "wb");
-  if (!t) {
-    message_box_a(owner, error_line("Cannot write to", name, errno), platform::kOopsTitle, MB_OK | MB_ICONERROR);
-    return;
-  }
-  std::fclose(t);
+  if (!write_data_file(copy_name, *bytes, owner)) return;
+  if (!write_data_file(name, "", owner)) return;
   list.count = 0;
   message_box(owner, slot(lang_slot::kDictionaryEmptied) + u" " + w(copy_name), u"Done!",
               MB_OK | MB_ICONINFORMATION);
@@ -383,8 +382,7 @@ int store_log(const LogKind& kind, std::string_view key, const char* stressed, i
   format_into(line, sizeof line, "%s %s %ld", k.c_str(), stressed ? stressed : "", list.count);
   status(line);
   if (backup == 1) backup_file(kind.file, kind.backup);
-  write_list(list, false);
-  return 1;
+  return write_list(list, false) ? 1 : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "foundation/result_files.h"
 #include "foundation/run_boxes.h"
+#include "platform/file_replace.h"
 #include "stress/context_stress.h"
 #include "stress/context_stress_internal.h"
 #include "stress/spoken_spelling.h"
@@ -56,14 +57,18 @@ fs::path path_of(const std::vector<std::string>& parts) {
   return p;
 }
 
+// One line at the end of a log file: a line that cannot be written is left
+// out whole (the file keeps its earlier lines) and said once per run.
 void append_line(const LogFile& f, const std::string& line) {
   std::error_code ec;
   fs::path dir = path_of(f.folders);
   fs::create_directories(dir, ec);
-  FILE* out = std::fopen((dir / fs::path(cp1251::to_utf8(f.name))).c_str(), "ab");
-  if (!out) return;  // a file that cannot be opened is skipped
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fclose(out);
+  const fs::path file = dir / fs::path(cp1251::to_utf8(f.name));
+  std::string why;
+  if (platform::append_log_record(file, line, &why)) return;
+  oops_box_once_per_run("Context stress log: cannot write",
+                        "Context stress log: cannot write " + cp1251::from_utf8(file.string()) + ", reason: " +
+                            cp1251::from_utf8(why) + ". The line is left out; the file keeps its earlier lines.");
 }
 
 }  // namespace

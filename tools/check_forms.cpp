@@ -255,11 +255,32 @@ int report_reference(const std::string& ref_text, const std::string& lemma_text)
     }
     right += ok;
     if (ok) continue;
+    // The types of the class that would give every form right: what a
+    // better choice could reach.
+    std::string fitting;
+    for (int id = 0; id < kTypeCount; ++id) {
+      if (!of_class(id, r.cls)) continue;
+      std::set<std::string> made;
+      bool citation = false;
+      for (int k = 0; k < fixed_suff_ct(id); ++k) {
+        std::string form;
+        if (ending_is_none(id, k) || ending_flag(id, k) == 2 || !build_form(r.lemma, id, k, form)) continue;
+        form = cp1251::to_lower(form);
+        citation = citation || (k == get_first_valid_idsuff(uint16_t(id)) && form == cp1251::to_lower(r.lemma));
+        made.insert(form);
+      }
+      if (!citation) continue;
+      bool right_forms = std::all_of(made.begin(), made.end(), [&](const std::string& f) { return r.allowed.count(f) > 0; }) &&
+                         std::all_of(r.needed.begin(), r.needed.end(), [&](const std::string& f) { return made.count(f) > 0; });
+      if (right_forms) fitting += std::string(" ") + kTypeCodes[size_t(id)];
+    }
+    if (fitting.empty()) fitting = " none";
     if (any)
-      std::printf("%s %s %s\n", cp1251::to_utf8(r.lemma).c_str(), r.cls.c_str(), best.c_str());
+      std::printf("%s %s %s (right:%s)\n", cp1251::to_utf8(r.lemma).c_str(), r.cls.c_str(), best.c_str(),
+                  fitting.c_str());
     else
-      std::printf("%s %s: no lemma of the class (types:%s)\n", cp1251::to_utf8(r.lemma).c_str(),
-                  r.cls.c_str(), others.empty() ? " none" : others.c_str());
+      std::printf("%s %s: no lemma of the class (types:%s; right:%s)\n", cp1251::to_utf8(r.lemma).c_str(),
+                  r.cls.c_str(), others.empty() ? " none" : others.c_str(), fitting.c_str());
   }
   std::printf("\n%ld of %zu lemmas with every form right (%.1f%%)\n", right, refs.size(),
               refs.empty() ? 0.0 : 100.0 * double(right) / double(refs.size()));

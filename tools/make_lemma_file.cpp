@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "foundation/packed.h"
 #include "platform/fatal_error.h"
 #include "text/cp1251.h"
@@ -21,10 +22,10 @@ bool looks_utf8(const std::string& s) {
 }
 
 bool write(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!out) std::printf("Error: cannot write %s\n", p.string().c_str());
-  return bool(out);
+  std::string why;
+  if (wb::platform::save_file_replacing(p, bytes, &why)) return true;
+  std::printf("Error: cannot write %s: %s\n", p.string().c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "foundation/list_reader.h"
 #include "foundation/packed.h"
 #include "platform/fatal_error.h"
@@ -28,11 +29,11 @@ int pack_file(const std::filesystem::path& plain) {
   std::vector<char> packed(wb::packed_capacity(text.size()));
   uint64_t n = wb::malloc_co2(text.data(), uint32_t(text.size()), 0, packed.data(), packed.size());
   auto out_path = plain.parent_path() / wb::packed_list_name(plain.filename().string().c_str());
-  std::ofstream out(out_path, std::ios::binary);
-  out.write(packed.data(), std::streamsize(n));
-  out << ' ' << text.size();
-  if (!out) {
-    std::printf("Error: cannot write %s\n", out_path.string().c_str());
+  std::string bytes(packed.data(), size_t(n));
+  bytes += ' ' + std::to_string(text.size());
+  std::string why;
+  if (!wb::platform::save_file_replacing(out_path, bytes, &why)) {
+    std::printf("Error: cannot write %s: %s\n", out_path.string().c_str(), why.c_str());
     return 1;
   }
   std::printf("%s: %zu bytes -> %s: %llu bytes\n", plain.string().c_str(), text.size(),

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -78,6 +79,8 @@ namespace detail {
 PaneEdit::PaneEdit(QtRichPane& pane, QWidget* parent) : QTextEdit(parent), pane_(pane) {
   setAcceptRichText(false);
   setAcceptDrops(true);
+  // A right click goes to the dialog, whose procedure shows the popup.
+  setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void PaneEdit::keyPressEvent(QKeyEvent* e) {
@@ -408,6 +411,30 @@ std::u16string QtRichPane::get_line(long line) const {
 long QtRichPane::first_visible_line() const {
   const_cast<QtRichPane*>(this)->sync_widget();
   return edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
+}
+
+// What the window shows now (a pending caret move is not applied first:
+// the user pointed at what is on the screen).
+long QtRichPane::char_from_point(int x, int y) const {
+  if (!edit_ || !edit_->viewport()->rect().contains(x, y)) return -1;
+  QTextDocument* doc = edit_->document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const QPointF at(x + edit_->horizontalScrollBar()->value(), y + edit_->verticalScrollBar()->value());
+  const int near = layout->hitTest(at, Qt::FuzzyHit);
+  if (near < 0) return -1;
+  const QTextBlock block = doc->findBlock(near);
+  const QTextLayout* lines = block.layout();
+  if (!block.isValid() || !lines) return -1;
+  const QPointF local = at - layout->blockBoundingRect(block).topLeft();
+  for (int i = 0; i < lines->lineCount(); ++i) {
+    const QTextLine line = lines->lineAt(i);
+    if (local.y() < line.y() || local.y() >= line.y() + line.height()) continue;
+    if (local.x() < line.x() || local.x() >= line.x() + line.naturalTextWidth()) return -1;
+    const int c = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+    if (c < line.textStart() || c >= line.textStart() + line.textLength()) return -1;
+    return long(block.position() + c);
+  }
+  return -1;
 }
 
 void QtRichPane::v_scroll(unsigned sb_code) {

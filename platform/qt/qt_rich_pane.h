@@ -67,6 +67,8 @@ class QtRichPane : public PaneCore {
   void v_scroll(unsigned sb_code) override;
   void line_scroll(long lines) override;
   void scroll_caret() override;
+  // The editor's own layout: the character whose box holds the point.
+  long char_from_point(int x, int y) const override;
 
   void set_redraw(bool on) override;
   bool redraw() const override { return redraw_; }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QResizeEvent>
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QFrame>
+#include <QIcon>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QElapsedTimer>
@@ -228,6 +230,11 @@ QWidget* QtDialog::item(int id) const {
   return it == items_.end() ? nullptr : it->second.data();
 }
 
+void QtDialog::detach() {
+  gone = true;
+  for (auto& [id, pane] : panes_) pane->set_listener(nullptr);
+}
+
 QtRichPane* QtDialog::pane(int id) const {
   auto it = panes_.find(id);
   return it == panes_.end() ? nullptr : it->second.get();
@@ -245,7 +252,12 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
       const int id = m.id;
-      QObject::connect(a, &QAction::triggered, this, [this, id] { call(WM_COMMAND, std::uintptr_t(id)); });
+      QObject::connect(a, &QAction::triggered, this, [this, id, a] {
+        // The check mark is the program's to set (check_menu_item), not the
+        // click's: the toggle Qt made is undone before the command goes.
+        if (const MenuItem* item = find_menu_item(menus_, id)) a->setChecked(item->checked);
+        call(WM_COMMAND, std::uintptr_t(id));
+      });
       actions_[id] = a;
     }
   }
@@ -348,6 +360,18 @@ void QtDialog::mouseReleaseEvent(QMouseEvent* e) {
 
 void QtDialog::mouseMoveEvent(QMouseEvent* e) { send_mouse(*this, WM_MOUSEMOVE, e); }
 
+void QtDialog::contextMenuEvent(QContextMenuEvent* e) {
+  QWidget* under = childAt(mapFromGlobal(e->globalPos()));
+  // The control is the dialog's item the widget belongs to (a pane's
+  // viewport is part of its pane).
+  Window control = 0;
+  for (QWidget* w = under; w && w != this && control == 0; w = w->parentWidget())
+    for (const auto& [id, item] : items_)
+      if (item == w) control = reinterpret_cast<Window>(w);
+  const QPoint at = e->globalPos();
+  call(WM_CONTEXTMENU, control, make_point(at.x(), at.y()));
+}
+
 void QtDialog::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
   if (e->type() == QEvent::ActivationChange) call(WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE);
@@ -392,6 +416,13 @@ int qt_key(int vk) {
 QtWindowHost::QtWindowHost() = default;
 QtWindowHost::~QtWindowHost() {
   if (accel_filter_ && qApp) qApp->removeEventFilter(accel_filter_.get());
+  // Windows still open would tell a host that is gone.
+  for (auto& [w, d] : dialogs_)
+    if (d) {
+      d->detach();
+      d->hide();
+      d->deleteLater();
+    }
 }
 
 int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const {
@@ -413,6 +444,46 @@ void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> tabl
     accel_filter_ = std::make_unique<AcceleratorFilter>(*this);
     qApp->installEventFilter(accel_filter_.get());
   }
+}
+
+namespace {
+
+// The items of a popup into the menu; each action knows its item's id.
+void fill_popup(QMenu* to, const std::vector<MenuItem>& items) {
+  for (const MenuItem& m : items) {
+    if (!m.items.empty()) {
+      fill_popup(to->addMenu(to_q(m.caption)), m.items);
+    } else if (m.id == 0 && m.caption.empty() && m.swatches.empty()) {
+      to->addSeparator();
+    } else {
+      QAction* a = m.swatches.empty() ? to->addAction(to_q(m.caption))
+                                      : to->addAction(QIcon(swatch_picture(m.swatches, QSize(16, 14))), QString());
+      a->setCheckable(m.checkable || m.checked);
+      a->setChecked(m.checked);
+      a->setEnabled(m.enabled);
+      a->setData(m.id);
+    }
+  }
+}
+
+}  // namespace
+
+int QtWindowHost::track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) {
+  QtDialog* d = dialog(owner);
+  if (!d) return 0;
+  QMenu popup(d);
+  fill_popup(&popup, menu);
+  QAction* chosen = popup.exec(QPoint(x, y));
+  return chosen && chosen->isEnabled() ? chosen->data().toInt() : 0;
+}
+
+Rect QtWindowHost::item_client_on_screen(Window w, int item) const {
+  QtDialog* d = dialog(w);
+  QWidget* it = d ? d->item(item) : nullptr;
+  if (!it) return {};
+  if (QtRichPane* pane = d->pane(item)) it = pane->widget()->viewport();
+  const QPoint at = it->mapToGlobal(QPoint(0, 0));
+  return {at.x(), at.y(), at.x() + it->width(), at.y() + it->height()};
 }
 
 void QtWindowHost::set_item_checked(Window w, int item, bool checked) {
@@ -521,7 +592,7 @@ void QtWindowHost::destroy_window(Window w) {
   d->call(WM_DESTROY);
   if (!dialog(w)) return;
   if (tray_owner_ == w) remove_tray_icon(w, tray_id_);
-  d->gone = true;
+  d->detach();
   d->hide();
   dialogs_.erase(w);
   d->deleteLater();  // a button of it may be the caller

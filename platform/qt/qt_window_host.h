@@ -58,6 +58,9 @@ class QtDialog : public QDialog {
   // The height the menu bar takes above the controls.
   int top() const;
   bool gone = false;  // destroyed, deletion pending
+  // Marks the dialog gone and cuts its panes from the procedure: an event
+  // that reaches them before the deletion (a late activation) tells no one.
+  void detach();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -69,6 +72,9 @@ class QtDialog : public QDialog {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // A right click anywhere in the dialog (the panes pass theirs on): the
+  // procedure gets WM_CONTEXTMENU with the control under the point.
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   DialogTemplate tmpl_;
@@ -146,6 +152,9 @@ class QtWindowHost : public WindowHost {
   void show_drag_bar(Window w, const Rect& bar) override;
   void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
+  // The popup is a QMenu whose actions carry their item ids as data.
+  int track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) override;
+  Rect item_client_on_screen(Window w, int item) const override;
   // The command of an accelerator that matches the key; 0 when none.
   int accelerator_command(int qt_key, Qt::KeyboardModifiers mods) const;
   Window accelerator_target() const { return accel_target_; }

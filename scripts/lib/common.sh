@@ -36,9 +36,9 @@ cpu_seconds() {
 }
 
 # stage NAME COMMAND...: runs COMMAND (a program or a function of this shell)
-# and records its wall and CPU time. The record goes to the file named by
-# WB_STAGE_LOG (.ci/run prints the table at its end) or, without it, to
-# standard error.
+# and records its wall and CPU time in the file named by WB_STAGE_LOG, when
+# set (.ci/run prints the table at its end); alone, scripts/test's output
+# still ends with ctest's closing lines.
 stage() {
   local name="$1"
   shift
@@ -49,11 +49,7 @@ stage() {
   local line
   line=$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" -v c1="$(cpu_seconds)" \
     'BEGIN { printf "%s\t%.0f\t%.0f", n, w1 - w0, c1 - c0 }')
-  if [ -n "${WB_STAGE_LOG:-}" ]; then
-    echo "$line" >>"$WB_STAGE_LOG"
-  else
-    awk -F'\t' '{ printf "%s: wall %d s, CPU %d s\n", $1, $2, $3 }' <<<"$line" >&2
-  fi
+  [ -z "${WB_STAGE_LOG:-}" ] || echo "$line" >>"$WB_STAGE_LOG"
   return $status
 }
 

@@ -138,6 +138,9 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
     gl_dropped_folderW = gl_droppedW.substr(0, sep + 1);
     gl_dropped_folder = cp1251::from_utf16(gl_dropped_folderW);
   }
+  // Results are saved beside the loaded file: what a killed save of an
+  // earlier run left there goes.
+  p::clear_stale_temporaries(std::filesystem::path(cp1251::utf16_to_utf8(gl_droppedW)).parent_path());
 
   std::int64_t size = flsz(f);
   if (size > kDroppedFileLimit) {

@@ -26,6 +26,7 @@
 #include "shell/startup/accelerators.h"
 #include "shell/startup/first_run_texts.h"
 #include "shell/startup/maintainer_checks.h"
+#include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "text/cp1251.h"
 
@@ -179,7 +180,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     if (hMain != 0) host().set_item_text(hMain, kAddShowLiveButton, hide_live);
     if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowLive, hide_live);
   }
-  hReFocus = hAddReShort;
+  hReFocus = hReFocusPrev = hAddReShort;
   if (hBig != 0 && !gl_ENGLISH_TEST) {
     host().move_window(hBig, 0, 0, -1, -1);
     host().to_foreground(hBig);
@@ -240,24 +241,12 @@ void show_first_run_message() {
 
 // ------------------------------------------------------------ shutdown
 
-namespace {
-
-std::optional<std::string> read_whole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return s;
-}
-
-}  // namespace
-
 void append_search_log() {
   if (nologfile_fg || previous_exact.size() <= 2) return;
   fs::path file = dir_alt / "search_log.txt";
-  std::optional<std::string> old = read_whole(file);
-  if (!old) return;  // the log is never created here
-  save_file_or_say(file, *old + previous_exact + "\r\n");
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;  // the log is never created here
+  append_file_or_say(file, previous_exact + "\r\n");
 }
 
 void save_test_range_to_file() {
@@ -324,6 +313,7 @@ void reset_lifecycle_state() {
   nologfile_fg = 0;
   run_counter = 0;
   reset_shell_windows();
+  reset_popups_state();
 }
 
 }  // namespace wb

@@ -10,6 +10,7 @@
 #include "platform/rich_pane.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/startup/popups.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -49,12 +50,6 @@ void label_dictionary(int button, int item, const std::u16string& text) {
   if (item != 0 && g_makers.dictionary_menu_text) g_makers.dictionary_menu_text(item, text);
 }
 
-// PopupMain: restore and force to the foreground.
-void popup(Window w) {
-  host().show_window(w, p::SW_RESTORE);
-  host().to_foreground(w);
-}
-
 std::intptr_t live_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t) {
   switch (msg) {
     case p::WM_INITDIALOG: {
@@ -72,7 +67,7 @@ std::intptr_t live_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
           host().set_item_text(w, kLiveMainButton, show_main);
           host().show_window(hMain, p::SW_HIDE);
         } else {
-          if (hMain != 0) popup(hMain);
+          if (hMain != 0) PopupMain(hMain);
           host().set_item_text(w, kLiveMainButton, hide_main);
           label_dictionary(kAddShowMainButton, 0, hide_main);
         }
@@ -239,7 +234,7 @@ void toggle_dictionary_window() {
     host().show_window(hMain, p::SW_HIDE);
     if (hLive) host().set_item_text(hLive, kLiveMainButton, show_main);
   } else {
-    popup(hMain);
+    PopupMain(hMain);
     host().set_item_text(hMain, kAddShowMainButton, hide_main);
     if (hLive) host().set_item_text(hLive, kLiveMainButton, hide_main);
   }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "foundation/char_classes.h"
+#include "dictionary/popup_menus.h"
 #include "base/interface_texts.h"
 #include "shell/files/run_counter.h"
 #include "foundation/common.h"
@@ -17,11 +18,11 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
-#include "pipeline/clause_stress_phase.h"
-#include "pipeline/lookup_display.h"
-#include "pipeline/machine_translation.h"
-#include "pipeline/report_word_pass.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/stress/clause_stress_phase.h"
+#include "pipeline/lookup/lookup_display.h"
+#include "pipeline/translation/machine_translation.h"
+#include "pipeline/report_phases.h"
+#include "pipeline/tokens/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
@@ -169,6 +170,13 @@ StartupReport run_startup(const StartupOptions& options) {
   report.store = load_store(store);
   progress(log, "word lists loaded");
   fix_english_types();
+  // The pane popups, in every edition and mode.
+  PopupConditions popups;
+  popups.maintainer = is_maintainer_mode();
+  popups.english_audio = english_audio_lists_loaded();
+  popups.outside_speech = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA;
+  context_menus(popups);
+  bgtypes_popup_menus();
   install_stress_suggestion_source();
 
   // Counting sets and token tables.

@@ -9,6 +9,7 @@
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"
 #include "platform/clipboard.h"
@@ -168,6 +169,26 @@ void show_bg_text_empty() {
 }
 
 bool context_command_available(int id) { return id != kContextFindReplace && id != kContextConcatKey; }
+
+bool popup_command_available(int id) {
+  if (id >= kFirstContextCommand && id <= kLastContextCommand) return context_command_available(id);
+  return false;
+}
+
+void grey_waiting_popup_items() {
+  struct Grey {
+    static void in(std::vector<p::MenuItem>& menu) {
+      for (p::MenuItem& m : menu) {
+        if (m.id != 0 && !popup_command_available(m.id)) m.enabled = false;
+        in(m.items);
+      }
+    }
+  };
+  for (PopupMenu* m : {&hMenuPopupEdit, &hMenuPopupAll, &hMenuPopupSpecialChars, &hMenuPopupRussianChars,
+                       &hMenuPopupBgType, &hMenuPopupBgMale, &hMenuPopupBgFemale, &hMenuPopupBgNeutral,
+                       &hMenuPopupBgVerb, &hMenuPopupBgAdj})
+    Grey::in(*m);
+}
 
 void ContextMenu(std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);

@@ -24,6 +24,15 @@ void ContextMenu(std::uintptr_t id);
 // entry (8087).
 bool context_command_available(int id);
 
+// Whether the program carries out a pane popup's item: the commands above
+// that are available; not the audio items (speech from recorded parts),
+// "Show Big" (the two-panel window), the inflection types and "ДРУГ ТИП"
+// (the word-entry window), which wait for their windows.
+bool popup_command_available(int id);
+// Greys every item of the pane popups whose command is not available
+// (the Undo item is set each time a popup is shown).
+void grey_waiting_popup_items();
+
 // The character that command 8105-8138 inserts (0 outside that range).
 char16_t context_character(int id);
 

@@ -8,9 +8,11 @@
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
 #include "platform/box_title.h"
+#include "shell/startup/popups.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/control_groups.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_menus.h"
 #include "text/cp1251.h"
@@ -34,34 +36,15 @@ constexpr std::array<const char16_t*, kWeb.size()> kWebCaptions{
     u"Gb", u"G", u"N", u"Gtr", u"W", u"nyt", u"bbc", u"Gn", u"wk", u"Wb", u"ol", u"N", u"img",
     u"e", u"d", u"m", u"u", u"c5"};
 
-// The curation buttons with their template captions; the last three are
-// the stress-concatenation buttons.
-struct Named {
-  int id;
-  const char16_t* caption;
-};
-constexpr std::array kCuration{
-    Named{1273, u"11"},  Named{1293, u"21"},   Named{1285, u"11l"},  Named{1299, u"2"},    Named{1304, u"3"},
-    Named{1277, u"nm"},  Named{1278, u"pl"},   Named{1280, u"m"},    Named{1281, u"f"},    Named{1279, u"cu"},
-    Named{1282, u"pr"},  Named{1290, u"a11"},  Named{1301, u"a21"},  Named{1305, u"aa"},   Named{1302, u"ap"},
-    Named{1307, u"t11"}, Named{1312, u"t21"},  Named{1298, u"adv"},  Named{1310, u"adv2"}, Named{1322, u"advm"},
-    Named{1303, u"wh"},  Named{1318, u"whr"},  Named{1288, u"az"},   Named{1289, u"da"},   Named{1291, u"se"},
-    Named{1354, u"dam"}, Named{1306, u"az2"},  Named{1308, u"da2"},  Named{1309, u"se2"},  Named{1292, u"c11"},
-    Named{1300, u"c21"}, Named{1296, u"c5"},   Named{1297, u"c6"},   Named{1315, u"c7"},   Named{1275, u"s"},
-    Named{1294, u"sc"},  Named{1317, u"s3"},   Named{1283, u"s1"},   Named{1284, u"s2"},   Named{1295, u"Cap"},
-    Named{1355, u"cust"}, Named{1358, u"new"}, Named{1366, u"mis"},  Named{1370, u"fr"},   Named{1367, u"rn"},
-    Named{1368, u"dia"}, Named{1369, u"for"},  Named{1363, u"abr"},  Named{1356, u"enm"},  Named{1357, u"epl"},
-    Named{1364, u"ecu"}, Named{1359, u"top"},  Named{1362, u"epo"},  Named{1360, u"mul"},  Named{1365, u"mix"},
-    Named{1361, u"prp"}, Named{kBigHard, u"h"}, Named{kBigHard3, u"h3"},
-    Named{kBigConcatFast, u"промяна"}, Named{kBigConcatClitic, u"клитика"}, Named{kBigConcatPref, u"същото"}};
-constexpr size_t kConcatFirst = kCuration.size() - 3;
+// The curation buttons; the last three are the stress-concatenation buttons.
+const std::span<const GroupControl> kCuration = curation_group();
+const size_t kConcatFirst = kCuration.size() - 3;
 
-constexpr std::array<int, kCuration.size()> curation_ids() {
-  std::array<int, kCuration.size()> ids{};
-  for (size_t i = 0; i < kCuration.size(); ++i) ids[i] = kCuration[i].id;
+const std::vector<int> kCurationIds = [] {
+  std::vector<int> ids;
+  for (const GroupControl& c : kCuration) ids.push_back(c.id);
   return ids;
-}
-constexpr std::array kCurationIds = curation_ids();
+}();
 
 // Rows of the top band, left to right; the next control starts after the last.
 struct Row {
@@ -205,9 +188,9 @@ constexpr Tip kFixedTips[] = {
 
 void tooltips(Window w) {
   for (size_t i = 0; i < std::size(kSlotTips); ++i)
-    host().set_item_tooltip(w, kSlotTips[i].id, gl_lang[size_t(kTipSlots[i])]);
+    CreateToolTipW(kSlotTips[i].id, w, gl_lang[size_t(kTipSlots[i])].c_str());
   if (gl_ENGLISH_VERSION) return;
-  for (const Tip& t : kFixedTips) host().set_item_tooltip(w, t.id, t.text);
+  for (const Tip& t : kFixedTips) CreateToolTipW(t.id, w, t.text);
 }
 
 void captions(Window w) {
@@ -219,11 +202,6 @@ void captions(Window w) {
       {1265, {u"Color", u"Оцветявай"}},   {1247, {u"Clipboard", u"Клипборд"}},
       {1246, {u"Real time", u"Реално време"}}, {1272, {u"info", u"инфо"}}};
   for (const auto& [id, texts] : rows) host().set_item_text(w, id, en ? texts.first : texts.second);
-  const std::pair<int, const char16_t*> curation[] = {
-      {1302, u"пос"}, {1275, u"изр"}, {1294, u"изр"}, {1283, u"нач"}, {1284, u"кра"},
-      {1298, u"нр"},  {1310, u"нр2"}, {1303, u"ко"},  {1318, u"къ"},  {1288, u"аз"},
-      {1289, u"да"},  {1291, u"се"},  {1306, u"аз"},  {1308, u"да"},  {1309, u"се"}};
-  for (const auto& [id, text] : curation) host().set_item_text(w, id, text);
   const std::pair<int, int> links[] = {{1311, opt_row::LINKL1}, {1313, opt_row::LINKL2}, {1286, opt_row::LINKL3},
                                        {1314, opt_row::LINKL4}, {1316, opt_row::LINKL5}};
   for (const auto& [id, row] : links) host().set_item_text(w, id, setting_utf16(row));
@@ -261,7 +239,7 @@ void init_main_controls(Window w) {
   host().set_item_checked(w, kBigWrap, true);
   show(w, kBigColors, gl_COLOR_RARE != 0);
   if (!is_maintainer_mode()) {
-    for (int id : kCurationIds) show(w, id, false);
+    show_hide_machine_controls(w, p::SW_HIDE);
     if (gl_STRESS_MODE)
       for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) show(w, id, true);
     gl_SHOW_CONTROLS = 0;

@@ -7,6 +7,7 @@
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "dictionary/popup_menus.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "shell/files/opened_files.h"
@@ -391,11 +392,7 @@ std::vector<p::MenuItem> build_main_menus() {
   return bar;
 }
 
-bool english_audio_loaded() {
-  using namespace list_tables;
-  return has(b_list_row("b_english_ao0")) || has(b_list_row("b_english_ao1")) ||
-         has(b_list_row("b_english_ao2")) || has(b_list_row("b_english_ao8"));
-}
+bool english_audio_loaded() { return english_audio_lists_loaded(); }
 
 uint8_t* menu_check_source(int id) {
   auto it = g_checks.find(id);

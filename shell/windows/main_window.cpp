@@ -10,14 +10,15 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "dictionary/popup_menus.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
-#include "pipeline/restore_text.h"
-#include "pipeline/text_run.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/stress/restore_text.h"
+#include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_tables.h"
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
@@ -29,6 +30,7 @@
 #include "shell/files/pane_streams.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/context_menu.h"
@@ -105,6 +107,7 @@ void init_dialog(Window w) {
   init_panes(w);
   init_main_controls(w);
   apply_main_menu_state(w);
+  grey_waiting_popup_items();
   module_windows(w);
   gl_bigtop = 66;
   gl_big_splitter_width = gl_big_splitter_height = 3;
@@ -641,6 +644,16 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   }
 }
 
+// A right click: the pane under the point becomes current and shows the
+// panes' popup. The translation-set target buttons' menus come with
+// dictionary editing.
+std::intptr_t context_menu(Window w, std::intptr_t lp) {
+  const int x = p::point_x(lp), y = p::point_y(lp);
+  for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
+    if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
+  return 0;
+}
+
 // A file dropped on the result list: RTF only; a "NAME.rtf" brings its
 // companion "NAME_right.rtf" into the text pane when there is one.
 void drop_on_list(const std::vector<std::u16string>& files) {
@@ -695,6 +708,7 @@ std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
     case p::WM_ACTIVATE: activate(w, unsigned(wp & 0xFFFF)); return 0;
     case p::WM_COMMAND: return command(w, wp);
     case p::WM_NOTIFY: return notice(w, lp);
+    case p::WM_CONTEXTMENU: return context_menu(w, lp);
     case p::WM_LBUTTONDOWN: mouse_down(w, lp); return 0;
     case p::WM_MOUSEMOVE: mouse_move(w, wp, lp); return 0;
     case p::WM_LBUTTONUP: left_up(w, wp); return 0;

@@ -15,6 +15,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/clipboard.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "tests/kit/store_fixture.h"
@@ -120,6 +121,38 @@ TEST_F(SentenceEditTest, APairGoesIntoItsSetAndFile) {
   EXPECT_EQ(shown(room[1]), "He_came. Той дойде.");
   // Looked up at once.
   ASSERT_NE(find_sentence(cs_glob[3], "he_came"), nullptr);
+}
+
+TEST_F(SentenceEditTest, ASaveThatFailsChangesNothingAndSaysSo) {
+  const auto cannot_save = [&](const fs::path& file) {
+    return "Cannot save " + file.string() + ", reason: No space left on device. The old file is kept.";
+  };
+  // The set file itself (after its backup): neither the set nor the log
+  // changes.
+  p::SaveFault fault;
+  fault.step = p::SaveStep::rename;
+  fault.skip_saves = 1;
+  p::set_save_fault(fault);
+  select_all(right, "He came.");
+  select_all(bottom, "Той дойде.");
+  write_to_cs(3, 0);
+  EXPECT_EQ(records(cs_glob[3]), (std::vector<std::string>{"Good_morning. Добро утро.", "Zebra. Зебра."}));
+  EXPECT_EQ(u8(read_file(set_file("cs_14"))), kFourteen);
+  EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "csdate.txt"));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{cannot_save(set_file("cs_14"))});
+
+  // The log: the set is stored, the log keeps what it had.
+  d.raw("alt/c/csdate.txt", "earlier\r\n");
+  boxes.clear();
+  fault.skip_saves = 2;
+  p::set_save_fault(fault);
+  write_to_cs(3, 0);
+  EXPECT_EQ(records(cs_glob[3]).size(), 3u);
+  EXPECT_EQ(log(), "earlier\r\n");
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(box_texts()[0], cannot_save(d.alt_dir() / "c" / "csdate.txt"));
+  EXPECT_EQ(boxes.calls[1].caption, u"Done!");
+  p::set_save_fault(std::nullopt);
 }
 
 TEST_F(SentenceEditTest, TheMarkChoosesTheTableOfTheFamily) {

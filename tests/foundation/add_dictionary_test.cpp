@@ -9,6 +9,7 @@
 #include "foundation/settings.h"
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "base/shell_state.h"
@@ -204,6 +205,31 @@ TEST_F(AddDictionaryTest, AnOutputThatCannotBeCreatedEndsTheProgram) {
   settings();
   EXPECT_FATAL(export_add_dictionary(d.alt_dir()), 255,
               "Cannot open b_en_bg0.txt");
+}
+
+TEST_F(AddDictionaryTest, AMergeThatCannotBeSavedKeepsTheEarlierOutputWhole) {
+  d.list("b_en_bg", {{"cat", "котка"}, {"dog", "куче"}});
+  d.list("file1", {{"cow", "крава"}});
+  d.raw("alt/b_en_bg0.txt", "earlier output");
+  for (platform::SaveStep step : {platform::SaveStep::write, platform::SaveStep::sync, platform::SaveStep::rename})
+    for (bool kill : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(step)) + (kill ? " killed" : ""));
+      platform::default_message_box_host().clear();
+      platform::SaveFault fault;
+      fault.step = step;
+      fault.after_bytes = 4;
+      fault.kill = kill;
+      platform::set_save_fault(fault);
+      EXPECT_EQ(run(), -1);
+      EXPECT_EQ(output(), "earlier output");
+      const auto& calls = platform::default_message_box_host().calls;
+      ASSERT_FALSE(calls.empty());
+      EXPECT_EQ(calls.back().text, u"ERROR: Can't write the b_en_bg0.txt file");
+    }
+  platform::clear_stale_temporaries(d.alt_dir());
+  EXPECT_EQ(run(), 3);
+  EXPECT_EQ(output(), "cat котка\r\ncow крава\r\ndog куче");
+  platform::set_save_fault(std::nullopt);
 }
 
 TEST_F(AddDictionaryTest, MergeOrderIsKeyThenFileNumber) {

@@ -14,6 +14,7 @@
 #include "foundation/settings.h"
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 #include "tests/kit/temp_dir.h"
@@ -288,6 +289,41 @@ TEST_F(CommonTest, MakeFlCountsAndClosefileNullUncounts) {
   EXPECT_EQ(read_file(dir.path() / "out_report.txt"), "data");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "out.log"));
   EXPECT_TRUE(boxes().calls.empty());
+}
+
+TEST_F(CommonTest, AMadeFileReplacesAnOldOneOnlyWholeAtItsClose) {
+  wb::testkit::TempDir dir;
+  const std::filesystem::path file = dir.path() / "out_report.txt";
+  std::ofstream(file, std::ios::binary) << "old report";
+  const std::string base = name_a(dir.path() / "out");
+  FILE* f = make_fl(base.c_str(), "_report.txt");
+  std::fputs("new report", f);
+  std::fflush(f);
+  EXPECT_EQ(read_file(file), "old report");
+  EXPECT_EQ(closefile_NULL(f, "report"), 0);
+  EXPECT_EQ(read_file(file), "new report");
+
+  // A full disk, or a kill, while the report is written: the last whole
+  // report stays and the close says so.
+  for (bool kill : {false, true}) {
+    boxes().clear();
+    platform::SaveFault fault;
+    fault.after_bytes = 2;
+    fault.kill = kill;
+    platform::set_save_fault(fault);
+    f = make_fl(base.c_str(), "_report.txt");
+    std::fputs(std::string(20000, 'x').c_str(), f);
+    EXPECT_EQ(closefile_NULL(f, "report"), -1);
+    EXPECT_EQ(read_file(file), "new report");
+    ASSERT_EQ(boxes().calls.size(), 1u);
+    EXPECT_THAT(cp1251::utf16_to_utf8(boxes().calls[0].text),
+                ::testing::MatchesRegex("ERROR: Can't close the report file, reason: .+, \\(errno = " +
+                                        std::to_string(kill ? ECANCELED : ENOSPC) + "\\)\r\n"));
+  }
+  EXPECT_EQ(gl_ct_open_files, 0);
+  platform::clear_stale_temporaries(dir.path());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  platform::set_save_fault(std::nullopt);
 }
 
 TEST_F(CommonTest, NullStreamsToTheClosers) {

@@ -10,6 +10,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "base/shell_state.h"
 #include "tests/kit/temp_dir.h"
@@ -114,6 +115,22 @@ TEST_F(ResultFilesTest, AnExistingResultIsEmptied) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   EXPECT_EQ(fs::file_size(root() / "texts/RES_a.txt"), 0u);
+}
+
+TEST_F(ResultFilesTest, AResultThatCannotBeSavedKeepsTheOldOne) {
+  load(root_a() + "/texts/a.txt");
+  { std::ofstream(root() / "texts/RES_a.txt") << "old content"; }
+  platform::SaveFault fault;
+  fault.step = platform::SaveStep::rename;
+  platform::set_save_fault(fault);
+  FILE* f = generate_file_from_dropped_or_predifined("RES");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new content", f);
+  EXPECT_EQ(std::fclose(f), EOF);
+  std::ifstream in(root() / "texts/RES_a.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root() / "texts"), {}), 1);
+  platform::set_save_fault(std::nullopt);
 }
 
 TEST_F(ResultFilesTest, FolderThatCannotBeEnteredGivesABoxAndTheCurrentFolder) {

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <string>
 
 #include "platform/qt/system_clipboard.h"
@@ -27,10 +26,10 @@ Result run_murcli(const QStringList& args, const QProcessEnvironment& env) {
   QElapsedTimer t;
   t.start();
   if (!p.waitForStarted(10000)) return {};
-  while (p.state() != QProcess::NotRunning && t.elapsed() < 60000) {
+  // waitForFinished notices the exit even when no application object (and
+  // so no event loop) exists yet; processEvents serves the clipboard.
+  while (!p.waitForFinished(20) && p.state() != QProcess::NotRunning && t.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
   Result r;
   if (p.state() != QProcess::NotRunning) {
     p.kill();

@@ -9,8 +9,8 @@
 
 #include "foundation/char_classes.h"
 #include "morphology/context_patterns.h"
-#include "pipeline/separator_tests.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/tokens/separator_tests.h"
+#include "pipeline/tokens/token_tables.h"
 #include "text/cp1251.h"
 
 namespace wb {

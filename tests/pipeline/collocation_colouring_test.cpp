@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/pane_helpers.h"
-#include "pipeline/collocation_colouring.h"
+#include "pipeline/report_end/collocation_colouring.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb::testkit {

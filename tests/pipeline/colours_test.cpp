@@ -3,7 +3,7 @@
 #include <iterator>
 #include <set>
 
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
 
 namespace wb::colour {
 namespace {

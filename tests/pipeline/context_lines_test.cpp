@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "pipeline/context_lines.h"
+#include "pipeline/tokens/context_lines.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb {

@@ -8,10 +8,10 @@
 
 #include "foundation/list_tables.h"
 #include "morphology/inflection_types.h"
-#include "pipeline/colours.h"
-#include "pipeline/lexical_checks.h"
-#include "pipeline/punctuation_block.h"
-#include "pipeline/verb_form_checks.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/checks/lexical_checks.h"
+#include "pipeline/checks/punctuation_block.h"
+#include "pipeline/checks/verb_form_checks.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/check_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "dictionary/dictionary_state.h"
-#include "pipeline/lookup_display.h"
+#include "pipeline/lookup/lookup_display.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb::testkit {

@@ -1,4 +1,4 @@
-#include "pipeline/missing_stress_lists.h"
+#include "pipeline/reports/missing_stress_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "foundation/gmake.h"
 #include "morphology/word_forms.h"
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/report_fixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
-#include "pipeline/colours.h"
-#include "pipeline/punctuation_block.h"
-#include "pipeline/reports_after.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/checks/punctuation_block.h"
+#include "pipeline/reports/reports_after.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/report_fixture.h"
 

@@ -13,10 +13,10 @@
 #include "base/pane_helpers.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
-#include "pipeline/collocation_colouring.h"
-#include "pipeline/report_end.h"
-#include "pipeline/reports_after.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/report_end/collocation_colouring.h"
+#include "pipeline/report_end/report_end.h"
+#include "pipeline/reports/reports_after.h"
+#include "pipeline/tokens/token_tables.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb::testkit {

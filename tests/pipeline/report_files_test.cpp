@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/shell_state.h"
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
+#include "platform/file_replace.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/report_fixture.h"
 
@@ -64,6 +65,44 @@ TEST_F(ReportFilesTest, SpellCheckerLogsSortReportedWordsByCase) {
   // Every line ends with CR LF.
   const std::string all = read(dir_.path() / "cyr_all.txt");
   EXPECT_EQ(all.substr(all.size() - 2), "\r\n");
+}
+
+TEST_F(ReportFilesTest, ResultFilesThatCannotBeSavedKeepTheirOldTextAndSaySo) {
+  std::ofstream(dir_.path() / "cyr_all.txt", std::ios::binary) << "old log\r\n";
+  std::ofstream(dir_.path() / "FREQ.txt", std::ios::binary) << "old list\r\n";
+  // The first log opened is "cyr_all.txt"; its rename fails at the end of
+  // the run.
+  platform::SaveFault fault;
+  fault.step = platform::SaveStep::rename;
+  platform::set_save_fault(fault);
+  gl_SPELL_CHECKER_LOG = 1;
+  gl_isFromFile = 1;
+  run("котка кучета");
+  EXPECT_EQ(read(dir_.path() / "cyr_all.txt"), "old log\r\n");
+  EXPECT_NE(read(dir_.path() / "cyr_missing.txt"), "") << "the other logs are saved";
+  const auto said = [&](const std::string& text) {
+    for (const auto& b : boxes())
+      if (cp1251::utf16_to_utf8(b.text) == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(said("Cannot save the spell-checker log \"cyr_all.txt\", reason: No space left on device. The old "
+                   "log is kept."));
+
+  // The frequency file: killed while it is written.
+  gl_SPELL_CHECKER_LOG = 0;
+  gl_PARSE_LATIN_WORDS = 1;
+  gl_ENGLIST_ALL = 1;
+  gl_ENGLIST_NO_BG = 1;
+  gl_ENGLIST_GENARATE_FILE = 1;
+  fault = {};
+  fault.after_bytes = 4;
+  fault.kill = true;
+  platform::set_save_fault(fault);
+  run("zebra cat zebra dog");
+  EXPECT_EQ(read(dir_.path() / "FREQ.txt"), "old list\r\n");
+  EXPECT_EQ(read(dir_.path() / "FREQ2.txt"), "zebra  2 -> \r\ncat  1 -> \r\ndog  1 -> \r\n");
+  EXPECT_TRUE(said("ERROR: Can't close the FREQ file, reason: Operation canceled, (errno = 125)\r\n"));
+  platform::set_save_fault(std::nullopt);
 }
 
 TEST_F(ReportFilesTest, EnglishListIntoTheFrequencyFiles) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "pipeline/report_word_pass.h"
+#include "pipeline/report_phases.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb::testkit {

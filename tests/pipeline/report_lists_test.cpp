@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/gmake.h"
-#include "pipeline/colours.h"
-#include "pipeline/reports_after.h"
-#include "pipeline/token_export.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/reports/reports_after.h"
+#include "pipeline/reports/token_export.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/gmake.h"
-#include "pipeline/colours.h"
+#include "pipeline/run/colours.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb {

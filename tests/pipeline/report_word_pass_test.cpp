@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/gmake.h"
-#include "pipeline/colours.h"
-#include "pipeline/report_word_pass.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/word_pass/report_word_pass.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb {

@@ -1,4 +1,4 @@
-#include "pipeline/restore_text.h"
+#include "pipeline/stress/restore_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 #include "base/shell_state.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
-#include "pipeline/clause_stress_phase.h"
+#include "pipeline/stress/clause_stress_phase.h"
 #include "pipeline/stress/clause_pass.h"
 #include "pipeline/stress/clause_rules.h"
 #include "pipeline/stress/restore_words.h"
-#include "pipeline/text_run.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_tables.h"
 #include "tests/kit/temp_dir.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"

@@ -1,4 +1,4 @@
-#include "pipeline/result_files.h"
+#include "pipeline/reports/result_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/colours.h"
-#include "pipeline/separator_inventory.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/reports/separator_inventory.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb {

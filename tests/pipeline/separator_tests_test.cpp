@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/separator_tests.h"
+#include "pipeline/tokens/separator_tests.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb {

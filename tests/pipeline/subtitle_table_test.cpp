@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/subtitle_table.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/tokens/subtitle_table.h"
+#include "pipeline/tokens/token_tables.h"
 #include "tests/pipeline/run_fixture.h"
 
 namespace wb::testkit {

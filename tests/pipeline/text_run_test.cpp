@@ -9,7 +9,7 @@
 
 #include "foundation/common.h"
 #include "foundation/gmake.h"
-#include "pipeline/text_run.h"
+#include "pipeline/run/text_run.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/run_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pipeline/time_code_merge.h"
+#include "pipeline/translation/time_code_merge.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/settings.h"
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
-#include "pipeline/token_tables.h"
+#include "pipeline/tokens/token_tables.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "pipeline/tokeniser.h"
+#include "pipeline/tokens/tokeniser.h"
 #include "stress/stress_sets.h"
 #include "tests/pipeline/run_fixture.h"
 

@@ -9,8 +9,8 @@
 #include "base/live_settings.h"
 #include "foundation/list_tables.h"
 #include "morphology/inflection_types.h"
-#include "pipeline/colours.h"
-#include "pipeline/punctuation_block.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/checks/punctuation_block.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/check_fixture.h"
 

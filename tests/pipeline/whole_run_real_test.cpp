@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/lookup_display.h"
-#include "pipeline/machine_translation.h"
-#include "pipeline/reports_after.h"
-#include "pipeline/subtitle_table.h"
+#include "pipeline/lookup/lookup_display.h"
+#include "pipeline/translation/machine_translation.h"
+#include "pipeline/reports/reports_after.h"
+#include "pipeline/tokens/subtitle_table.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb {

@@ -254,5 +254,165 @@ TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
   for (const Name& n : names) EXPECT_EQ(is_save_temporary_name(n.name), n.temporary) << n.name;
 }
 
+// ------------------------------------------------------------ stdio stream
+
+TEST(SaveStream, PrintedBytesReplaceTheFileAtTheCloseOnly) {
+  Folder dir;
+  put(dir / "report.txt", "old");
+  std::FILE* f = open_save_stream(dir / "report.txt");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "%s %d\r\n", "words", 42);
+  std::fflush(f);
+  EXPECT_EQ(read(dir / "report.txt"), "old") << "the old file stays until the close";
+  // What was written can be read back and written over, as in "wb+".
+  std::rewind(f);
+  char head[6] = {};
+  ASSERT_EQ(std::fread(head, 1, 5, f), 5u);
+  EXPECT_STREQ(head, "words");
+  std::fseek(f, 0, SEEK_SET);
+  std::fputs("W", f);
+  std::fseek(f, 0, SEEK_END);
+  EXPECT_EQ(std::ftell(f), 10);
+  ASSERT_EQ(std::fclose(f), 0);
+  EXPECT_EQ(read(dir / "report.txt"), "Words 42\r\n");
+  EXPECT_EQ(dir.names(), std::set<std::string>{"report.txt"});
+}
+
+TEST(SaveStream, AFailedWriteOrAKillKeepsTheOldFileAndTheCloseSaysSo) {
+  struct Case {
+    const char* name;
+    SaveStep step;
+    bool kill;
+    int close_errno;
+    bool temporary_stays;
+  } cases[] = {
+      {"full disk while writing", SaveStep::write, false, ENOSPC, false},
+      {"flush fails at the close", SaveStep::sync, false, ENOSPC, false},
+      {"rename fails at the close", SaveStep::rename, false, ENOSPC, false},
+      {"killed while writing", SaveStep::write, true, ECANCELED, true},
+      {"killed before the rename", SaveStep::rename, true, ECANCELED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    put(dir / "FREQ.txt", "old list");
+    SaveFault fault;
+    fault.step = c.step;
+    fault.after_bytes = 3;
+    fault.kill = c.kill;
+    set_save_fault(fault);
+    std::FILE* f = open_save_stream(dir / "FREQ.txt");
+    ASSERT_NE(f, nullptr);
+    // More than the stream's buffer, so that writes happen before the close.
+    const std::string line(5000, 'x');
+    for (int i = 0; i < 4; ++i) std::fputs(line.c_str(), f);
+    errno = 0;
+    EXPECT_EQ(std::fclose(f), EOF);
+    EXPECT_EQ(errno, c.close_errno);
+    EXPECT_EQ(read(dir / "FREQ.txt"), "old list");
+    EXPECT_EQ(dir.names().size(), c.temporary_stays ? 2u : 1u);
+  }
+}
+
+TEST(SaveStream, ARelativeNameStaysTheSameFileWhenTheCurrentFolderChanges) {
+  Folder dir;
+  fs::create_directory(dir / "texts");
+  const fs::path here = fs::current_path();
+  fs::current_path(dir / "texts");
+  std::FILE* f = open_save_stream("RESULT_a.txt");
+  fs::current_path(here);
+  ASSERT_NE(f, nullptr);
+  std::fputs("result", f);
+  ASSERT_EQ(std::fclose(f), 0);
+  EXPECT_EQ(read(dir / "texts" / "RESULT_a.txt"), "result");
+  EXPECT_FALSE(fs::exists(here / "RESULT_a.txt"));
+
+  errno = 0;
+  EXPECT_EQ(open_save_stream(dir / "missing" / "a.txt"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+}
+
+// ------------------------------------------------------------ appends
+
+TEST(AppendFileReplacing, AddsAtTheEndOrLeavesTheFileWhole) {
+  Folder dir;
+  std::string why;
+  ASSERT_TRUE(append_file_replacing(dir / "csdate.txt", "first\r\n", &why)) << why;
+  ASSERT_TRUE(append_file_replacing(dir / "csdate.txt", "second\r\n", &why)) << why;
+  EXPECT_EQ(read(dir / "csdate.txt"), "first\r\nsecond\r\n");
+
+  for (SaveStep step : {SaveStep::create, SaveStep::write, SaveStep::sync, SaveStep::rename}) {
+    SCOPED_TRACE(int(step));
+    for (bool kill : {false, true}) {
+      SaveFault fault;
+      fault.step = step;
+      fault.after_bytes = 9;  // the old bytes and a part of the new line
+      fault.kill = kill;
+      set_save_fault(fault);
+      EXPECT_FALSE(append_file_replacing(dir / "csdate.txt", "third\r\n", &why));
+      EXPECT_FALSE(why.empty());
+      EXPECT_EQ(read(dir / "csdate.txt"), "first\r\nsecond\r\n");
+      clear_stale_temporaries(dir.path());
+    }
+  }
+  EXPECT_EQ(dir.names(), std::set<std::string>{"csdate.txt"});
+
+  // What cannot be read as a file is never replaced by what was added.
+  fs::create_directory(dir / "folder.txt");
+  ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+  int err = 0;
+  EXPECT_FALSE(append_file_replacing(dir / "folder.txt", "x", &why, &err));
+  EXPECT_EQ(err, EINVAL);
+  EXPECT_FALSE(append_file_replacing(dir / "pipe.txt", "x", &why, &err));
+  EXPECT_EQ(err, EINVAL);
+  EXPECT_TRUE(fs::is_directory(dir / "folder.txt"));
+  EXPECT_TRUE(S_ISFIFO(mode_of(dir / "pipe.txt")));
+}
+
+TEST(AppendLogRecord, ACutWriteIsTakenBackAndAKilledOneCutAtTheNextAppend) {
+  Folder dir;
+  const fs::path log = dir / "s1" / "дума.txt";
+  fs::create_directory(dir / "s1");
+  std::string why;
+  ASSERT_TRUE(append_log_record(log, "a 1\r\n", &why)) << why;
+  ASSERT_TRUE(append_log_record(log, "b 2\r\n", &why)) << why;
+  EXPECT_EQ(read(log), "a 1\r\nb 2\r\n");
+
+  // A full disk after two bytes: nothing of the record stays.
+  SaveFault fault;
+  fault.after_bytes = 2;
+  set_save_fault(fault);
+  EXPECT_FALSE(append_log_record(log, "c 3\r\n", &why));
+  EXPECT_EQ(why, "No space left on device");
+  EXPECT_EQ(read(log), "a 1\r\nb 2\r\n");
+
+  // Killed after two bytes: the torn tail stays until the next append,
+  // which cuts it before it writes.
+  fault.kill = true;
+  set_save_fault(fault);
+  EXPECT_FALSE(append_log_record(log, "c 3\r\n", &why));
+  EXPECT_EQ(read(log), "a 1\r\nb 2\r\nc ");
+  ASSERT_TRUE(append_log_record(log, "d 4\r\n", &why)) << why;
+  EXPECT_EQ(read(log), "a 1\r\nb 2\r\nd 4\r\n");
+
+  // A file that is nothing but a torn line is emptied first; a long one
+  // too, past the read buffer.
+  put(dir / "torn.txt", std::string(10000, 't'));
+  ASSERT_TRUE(append_log_record(dir / "torn.txt", "e 5\r\n", &why));
+  EXPECT_EQ(read(dir / "torn.txt"), "e 5\r\n");
+  put(dir / "long.txt", "kept\n" + std::string(10000, 't'));
+  ASSERT_TRUE(append_log_record(dir / "long.txt", "f 6\r\n", &why));
+  EXPECT_EQ(read(dir / "long.txt"), "kept\nf 6\r\n");
+
+  fault = SaveFault{};
+  fault.step = SaveStep::create;
+  set_save_fault(fault);
+  EXPECT_FALSE(append_log_record(log, "g 7\r\n", &why));
+  EXPECT_EQ(read(log), "a 1\r\nb 2\r\nd 4\r\n");
+  EXPECT_FALSE(append_log_record(dir / "s1", "x\r\n", &why)) << "a folder is no log";
+  EXPECT_FALSE(append_log_record(dir / "missing" / "a.txt", "x\r\n", &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
 }  // namespace
 }  // namespace wb::platform

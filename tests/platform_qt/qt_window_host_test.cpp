@@ -46,7 +46,12 @@ class QtWindowHostTest : public ::testing::Test {
     wb::testing::qt_app();
     set_dialog_items(&items);
   }
-  void TearDown() override { set_dialog_items(nullptr); }
+  // Windows destroyed by a test go with it: their panes forward to this
+  // fixture's host, which does not outlive the test.
+  void TearDown() override {
+    set_dialog_items(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   QtDialogItems items;
   QtWindowHost host;
   std::vector<Message> seen;

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -55,13 +59,33 @@ struct MemoryForm {
   }
   // Esc pressed inside the modal dialog.
   void esc_in(Window) {}
+  // Where the pane draws the character at pos (client pixels of the pane):
+  // cells of 8 x 16 pixels, a line per paragraph.
+  std::pair<int, int> pixel_of(Window w, int id, long pos) {
+    RichPane* pane = host.item_pane(w, id);
+    const long line = pane->line_from_char(pos), column = pos - pane->line_index(line);
+    return {int(column) * MemoryRichPane::kCellWidth + 3, int(line) * MemoryRichPane::kLineHeight + 8};
+  }
+  // The user picks the item in the next popup (0: closes it); `shown`
+  // receives the popup's items as {id, enabled}.
+  void pick(int id, std::vector<std::pair<int, bool>>* shown) {
+    host.on_popup = [id, shown](const MemoryWindowHost::ShownPopup& p) {
+      if (shown)
+        for (const MenuItem& m : p.menu) shown->push_back({m.id, m.enabled});
+      return id;
+    };
+  }
   // A key for a control that waits in the queue; `typed` is what it types.
   void post_key(Window, int, Window control, int vk, char16_t typed) {
     auto* pane = dynamic_cast<PaneCore*>(dialog_items().pane_of(control));
-    pump.post(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0}, [pane, typed] {
+    pump.post_key(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0}, [pane, typed] {
       if (pane && typed) pane->type_text(std::u16string(1, typed));
     });
   }
+  // A menu item chosen as the user chooses it.
+  void choose(Window w, int id) { host.choose(w, id); }
+  // The check mark the user sees on the item.
+  bool shows_check(Window w, int id) { return host.menu_item(w, id).checked; }
 };
 
 // The Qt windows with the Qt services, on the offscreen platform.
@@ -112,11 +136,51 @@ struct QtForm {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(reinterpret_cast<QWidget*>(modal), &press);
   }
+  // Where the editor draws the character at pos, by its own cursor rectangles.
+  std::pair<int, int> pixel_of(Window w, int id, long pos) {
+    QTextEdit* edit = static_cast<QtRichPane*>(host.item_pane(w, id))->widget();
+    QTextCursor c(edit->document());
+    c.setPosition(int(pos));
+    const QRect r = edit->cursorRect(c);
+    return {r.left() + 3, r.center().y()};
+  }
+  void pick(int id, std::vector<std::pair<int, bool>>* shown) {
+    QTimer::singleShot(0, [this, id, shown] { pick_now(id, shown); });
+  }
+  void pick_now(int id, std::vector<std::pair<int, bool>>* shown) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+      QTimer::singleShot(5, [this, id, shown] { pick_now(id, shown); });
+      return;
+    }
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      const int aid = a->isSeparator() || a->menu() ? 0 : a->data().toInt();
+      if (shown) shown->push_back({aid, a->isEnabled()});
+      if (aid == id && id != 0) chosen = a;
+    }
+    if (chosen && chosen->isEnabled()) {
+      menu->setActiveAction(chosen);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(menu, &enter);
+    } else {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(menu, &esc);
+    }
+  }
   void post_key(Window, int, Window control, int vk, char16_t typed) {
     const int qt_key = vk == int(VK_ESCAPE) ? Qt::Key_Escape : vk;
     QString text = typed ? QString(QChar(typed)) : QString();
     QCoreApplication::postEvent(reinterpret_cast<QObject*>(control),
                                 new QKeyEvent(QEvent::KeyPress, qt_key, Qt::NoModifier, text));
+  }
+  void choose(Window w, int id) {
+    QAction* a = host.dialog(w)->action(id);
+    if (a && a->isEnabled() && a->isVisible()) a->trigger();
+  }
+  bool shows_check(Window w, int id) {
+    QAction* a = host.dialog(w)->action(id);
+    return a && a->isChecked();
   }
 };
 
@@ -355,6 +419,78 @@ TYPED_TEST(WindowHostContract, PaneNoticesAndDroppedFilesGoToTheProcedure) {
   this->host().destroy_window(w);
 }
 
+// ---------------------------------------------------------------- popups
+
+TYPED_TEST(WindowHostContract, ThePaneTellsWhichCharacterIsDrawnAtAPoint) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  RichPane* pane = this->host().item_pane(w, 5);
+  pane->set_text(u"първа дума\rsecond line here");
+  QCoreApplication::processEvents();
+  // Every character of both lines, by where the form draws it.
+  for (long pos : {0L, 1L, 4L, 6L, 9L, 11L, 17L, 26L}) {
+    SCOPED_TRACE(pos);
+    auto [x, y] = this->form.pixel_of(w, 5, pos);
+    EXPECT_EQ(pane->char_from_point(x, y), pos);
+  }
+  // Past the end of a line, below the last line, outside: no character.
+  auto [x_end, y_first] = this->form.pixel_of(w, 5, 9);
+  EXPECT_EQ(pane->char_from_point(x_end + 60, y_first), -1);
+  auto [x_last, y_last] = this->form.pixel_of(w, 5, 26);
+  EXPECT_EQ(pane->char_from_point(x_last, y_last + 40), -1);
+  EXPECT_EQ(pane->char_from_point(-1, y_first), -1);
+  // The word around a character.
+  EXPECT_EQ(word_at(pane, 2).cpMin, 0);
+  EXPECT_EQ(word_at(pane, 2).cpMax, 5);
+  EXPECT_EQ(word_at(pane, 5).cpMax, 5) << "a blank is no word";
+  EXPECT_EQ(word_at(pane, 16).cpMin, 11);
+  EXPECT_EQ(word_at(pane, 16).cpMax, 17);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, APopupGivesTheChosenItemAndNothingForAGreyedOne) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  MenuItem greyed{8103, u"&Undo"};
+  greyed.enabled = false;
+  MenuItem sub{0, u"Вмъкни"};
+  sub.items = {MenuItem{8105, u"—"}};
+  MenuItem bitmap{8200, u""};
+  bitmap.swatches = {0x00B000};
+  const std::vector<MenuItem> menu = {sub, bitmap, MenuItem{8085, u"&Copy"}, menu_separator(), greyed};
+  const Rect pane = this->host().item_client_on_screen(w, 5);
+  std::vector<std::pair<int, bool>> shown;
+  this->form.pick(8085, &shown);
+  EXPECT_EQ(this->host().track_popup(w, menu, pane.left + 10, pane.top + 10), 8085);
+  EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{0, true}, {8200, true}, {8085, true}, {0, true}, {8103, false}}));
+  this->form.pick(8103, nullptr);
+  EXPECT_EQ(this->host().track_popup(w, menu, pane.left + 10, pane.top + 10), 0);
+  this->form.pick(0, nullptr);
+  EXPECT_EQ(this->host().track_popup(w, menu, pane.left + 10, pane.top + 10), 0);
+  // No owner, no popup.
+  EXPECT_EQ(this->host().track_popup(0, menu, 0, 0), 0);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, APanesClientAreaOnTheScreenMovesWithItsWindow) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().move_window(w, 100, 80, 640, 400);
+  this->host().show_window(w, SW_SHOW);
+  QCoreApplication::processEvents();
+  const Rect a = this->host().item_client_on_screen(w, 5);
+  const Rect item = this->host().item_rect(w, 5);
+  EXPECT_GT(a.width(), 0);
+  EXPECT_LE(a.width(), item.width());
+  EXPECT_LE(a.height(), item.height());
+  this->host().move_window(w, 150, 90, -1, -1);
+  QCoreApplication::processEvents();
+  const Rect b = this->host().item_client_on_screen(w, 5);
+  EXPECT_EQ(b.left - a.left, 50);
+  EXPECT_EQ(b.top - a.top, 10);
+  EXPECT_EQ(this->host().item_client_on_screen(w, 999), Rect{});
+  this->host().destroy_window(w);
+}
+
 // ---------------------------------------------------------------- keys
 
 TYPED_TEST(WindowHostContract, AcceleratorsReachTheTargetButNotInsideAModalDialog) {
@@ -427,6 +563,118 @@ TYPED_TEST(WindowHostContract, ThePumpHandsOutWaitingInputAndEscCancelsTheJob) {
   pump.set_cancel_flag(nullptr);
   EXPECT_EQ(cancel, 1);
   this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, AKeyMakesItsCharacterOnlyWhenTranslated) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  Window control = dialog_items().get_dlg_item(w, 5);
+  RichPane* pane = this->host().item_pane(w, 5);
+  EventPump& pump = event_pump();
+  Msg m;
+  while (pump.peek(m, true)) pump.dispatch(m);
+  this->form.post_key(w, 5, control, 'B', u'b');
+  ASSERT_TRUE(pump.peek(m, true));
+  pump.dispatch(m);
+  EXPECT_EQ(pane->get_text(), u"") << "no translation, no character";
+  this->form.post_key(w, 5, control, 'C', u'c');
+  ASSERT_TRUE(pump.peek(m, true));
+  pump.translate(m);
+  pump.dispatch(m);
+  EXPECT_EQ(pane->get_text(), u"c");
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- menus
+
+TYPED_TEST(WindowHostContract, MenusKeepTheirStateAndSendTheirCommands) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  MenuItem open;
+  open.id = 10;
+  open.caption = u"Отвори";
+  open.checkable = true;
+  MenuItem later;
+  later.id = 11;
+  later.caption = u"По-късно";
+  later.enabled = false;
+  MenuItem file;
+  file.caption = u"Файл";
+  file.items = {open, menu_separator(), later};
+  this->host().set_menu_bar(w, {file});
+  this->seen.clear();
+
+  // A chosen item sends its command; the check mark is the program's to
+  // set, never the click's.
+  this->form.choose(w, 10);
+  ASSERT_EQ(this->seen.size(), 1u);
+  EXPECT_EQ(this->seen[0].msg, unsigned(WM_COMMAND));
+  EXPECT_EQ(this->seen[0].wp, 10u);
+  EXPECT_FALSE(this->host().menu_item(w, 10).checked);
+  EXPECT_FALSE(this->form.shows_check(w, 10));
+  this->host().check_menu_item(w, 10, true);
+  EXPECT_TRUE(this->host().menu_item(w, 10).checked);
+  EXPECT_TRUE(this->form.shows_check(w, 10));
+  this->form.choose(w, 10);
+  EXPECT_TRUE(this->form.shows_check(w, 10));
+
+  // A greyed item sends nothing until it is enabled.
+  this->seen.clear();
+  this->form.choose(w, 11);
+  EXPECT_TRUE(this->seen.empty());
+  this->host().enable_menu_item(w, 11, true);
+  EXPECT_TRUE(this->host().menu_item(w, 11).enabled);
+  this->form.choose(w, 11);
+  ASSERT_EQ(this->seen.size(), 1u);
+  EXPECT_EQ(this->seen[0].wp, 11u);
+
+  this->host().set_menu_item_text(w, 10, u"Open");
+  EXPECT_EQ(this->host().menu_item(w, 10).caption, u"Open");
+  this->host().remove_menu_item(w, 10);
+  EXPECT_EQ(this->host().menu_item(w, 10).id, 0);
+  EXPECT_EQ(this->host().menu_item(w, 11).caption, u"По-късно");
+  this->host().destroy_window(w);
+}
+
+// ---------------------------------------------------------------- states
+
+TYPED_TEST(WindowHostContract, ItemAndWindowStatesReadBackAsSet) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  EXPECT_TRUE(this->host().is_window(w));
+  EXPECT_FALSE(this->host().is_visible(w));
+  this->host().show_window(w, SW_SHOW);
+  EXPECT_TRUE(this->host().is_visible(w));
+  for (int id : {1, 3, 4, 5}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(this->host().item_shown(w, id));
+    EXPECT_TRUE(this->host().item_enabled(w, id));
+    this->host().show_item(w, id, false);
+    this->host().enable_item(w, id, false);
+    EXPECT_FALSE(this->host().item_shown(w, id));
+    EXPECT_FALSE(this->host().item_enabled(w, id));
+    this->host().show_item(w, id, true);
+    EXPECT_TRUE(this->host().item_shown(w, id));
+  }
+  this->seen.clear();
+  this->host().set_item_checked(w, 2, true);
+  EXPECT_TRUE(this->host().item_checked(w, 2));
+  this->host().set_item_checked(w, 2, false);
+  EXPECT_FALSE(this->host().item_checked(w, 2));
+  EXPECT_TRUE(this->seen.empty()) << "setting a check sends nothing";
+  this->host().move_item(w, 3, 5, 6, 70, 20);
+  EXPECT_EQ(this->host().item_rect(w, 3), (Rect{5, 6, 75, 26}));
+  this->host().show_window(w, SW_HIDE);
+  EXPECT_FALSE(this->host().is_visible(w));
+  this->host().destroy_window(w);
+  EXPECT_FALSE(this->host().is_window(w));
+
+  // A modal dialog returns what ended it.
+  DialogTemplate box = this->dialog();
+  box.id = 302;
+  const int result = this->form.modal(
+      box, [](Window, unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; },
+      [&](Window modal) { this->host().end_dialog(modal, 42); });
+  EXPECT_EQ(result, 42);
 }
 
 TYPED_TEST(WindowHostContract, TheClipboardCarriesTextBothWays) {

@@ -12,7 +12,7 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "foundation/settings.h"
-#include "pipeline/text_run.h"
+#include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"

@@ -11,7 +11,7 @@
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
-#include "pipeline/text_run.h"
+#include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"

@@ -12,8 +12,8 @@
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
-#include "pipeline/restore_text.h"
-#include "pipeline/text_run.h"
+#include "pipeline/stress/restore_text.h"
+#include "pipeline/run/text_run.h"
 #include "foundation/pane_output.h"
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"

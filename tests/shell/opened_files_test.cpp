@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -251,6 +254,19 @@ TEST_F(OpenedFiles, BookmarkKilledWhileSavingIsOldOrNewAndItsTemporaryGoesAtStar
     text.set_selection({0, 10});
     save_bookmark();
   }
+}
+
+TEST_F(OpenedFiles, LoadingAFileClearsWhatKilledSavesLeftBesideIt) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  std::filesystem::create_directories(dir.path() / "texts");
+  std::ofstream(dir.path() / "texts" / "a.txt") << "text";
+  const std::string stale = ".FREQ_a.txt.wbtmp." + std::to_string(child) + ".Ab12Cd";
+  std::ofstream(dir.path() / "texts" / stale) << "part of a result";
+  dropped_file(nullptr, &text, path16(dir.path() / "texts" / "a.txt").c_str());
+  EXPECT_EQ(text.get_text(), u"text");
+  EXPECT_EQ(names_in(dir.path() / "texts"), std::vector<std::string>{"a.txt"});
 }
 
 TEST_F(OpenedFiles, BookmarkLengthRules) {

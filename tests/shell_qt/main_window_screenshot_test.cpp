@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include "base/shell_state.h"
-#include "pipeline/text_run.h"
+#include "pipeline/run/text_run.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"

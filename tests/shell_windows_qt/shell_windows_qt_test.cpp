@@ -40,11 +40,14 @@
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/startup/popups.h"
+#include "dictionary/popup_menus.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/platform_qt/popup_driver.h"
 #include "tests/platform_qt/qt_app.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -220,6 +223,61 @@ TEST_F(QtProgram, EveryCaptionOfTheMainWindowShowsWhole) {
     bool found = false;
     for (int x = 0; x < legend.width() && !found; ++x) found = legend.pixelColor(x, legend.height() / 2) == want;
     EXPECT_TRUE(found) << std::hex << c;
+  }
+}
+
+TEST_F(QtProgram, ARightClickAtAWordsPixelOpensThePopupForThatWord) {
+  start();
+  host->move_window(hBig, 30, 40, 900, 600);
+  host->show_window(hBig, p::SW_SHOW);
+  hBigReRight->replace_selection(u"първа средна последна", true);
+  hBigReLeft->set_text(u"резултат");
+  QCoreApplication::processEvents();
+  QTextEdit* edit = static_cast<p::QtRichPane*>(hBigReRight)->widget();
+  // The popup's items and states as hMenuPopupAll holds them; the text run
+  // has emptied the pane's undo history, so Undo is greyed.
+  std::vector<std::pair<int, bool>> want;
+  for (const p::MenuItem& m : hMenuPopupAll) want.push_back({m.items.empty() ? m.id : 0, m.enabled});
+  struct Case {
+    long pos;
+    std::u16string word;
+  };
+  for (const Case& c : {Case{1, u"първа"}, Case{20, u"последна"}, Case{-1, u""}}) {
+    SCOPED_TRACE(c.pos);
+    hReFocus = hBigReLeft;
+    QPoint at = c.pos >= 0 ? wb::testing::char_point(edit, c.pos)
+                           : wb::testing::char_point(edit, 20) + QPoint(0, 5 * edit->fontMetrics().height());
+    std::vector<std::pair<int, bool>> seen;
+    wb::testing::pick_in_next_popup(0, [&](QMenu& m) { seen = wb::testing::menu_items(m); });
+    wb::testing::right_click(edit, at);
+    EXPECT_EQ(hReFocus, hBigReRight);
+    EXPECT_EQ(last_popup_hit().pos, c.pos);
+    EXPECT_EQ(last_popup_hit().word_text, c.word);
+    ASSERT_EQ(seen.size(), want.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].first, want[i].first) << i;
+      EXPECT_EQ(seen[i].second, want[i].first == 8103 ? false : want[i].second) << seen[i].first;
+    }
+  }
+  // The chosen command acts on the pane under the click.
+  hReFocus = hBigReLeft;
+  wb::testing::pick_in_next_popup(8099);
+  wb::testing::right_click(edit, wb::testing::char_point(edit, 8));
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 0);
+  EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 21);
+  // The bottom pane: Undo greyed until something is typed there.
+  QTextEdit* bottom = static_cast<p::QtRichPane*>(hBigReBot)->widget();
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed);
+    if (typed) static_cast<p::QtRichPane*>(hBigReBot)->type_text(u"x");
+    bool undo = !typed;
+    wb::testing::pick_in_next_popup(0, [&](QMenu& m) {
+      for (auto [id, on] : wb::testing::menu_items(m))
+        if (id == 8103) undo = on;
+    });
+    wb::testing::right_click(bottom, QPoint(5, 5));
+    EXPECT_EQ(hReFocus, hBigReBot);
+    EXPECT_EQ(undo, typed);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -206,6 +207,75 @@ TEST_F(UserListsTest, EraseCustomWordKeepsNumberedCopies) {
   EXPECT_EQ(last_box(), w16(kSlots[0]));
   EXPECT_EQ(boxes().calls.back().icon(), MB_ICONERROR);
   EXPECT_FALSE(exists("b_bulgarian_custom_000003.txt"));
+}
+
+TEST_F(UserListsTest, AFailedOrKilledSaveKeepsTheListFileWholeAndSaysSo) {
+  struct Step {
+    const char* name;
+    platform::SaveStep step;
+    bool kill;
+    const char* reason;
+  } steps[] = {
+      {"full disk", platform::SaveStep::write, false, "No space left on device, (errno = 28)"},
+      {"flush fails", platform::SaveStep::sync, false, "No space left on device, (errno = 28)"},
+      {"killed while writing", platform::SaveStep::write, true, "Operation canceled, (errno = 125)"},
+      {"killed before the rename", platform::SaveStep::rename, true, "Operation canceled, (errno = 125)"},
+  };
+  const char* words[] = {"подкаст", "стрийм", "влог", "блог"};
+  for (int i = 0; i < 4; ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE(s.name);
+    platform::SaveFault fault;
+    fault.step = s.step;
+    fault.after_bytes = 3;
+    fault.kill = s.kill;
+    const std::string why = std::string(", reason: ") + s.reason + "\n";
+
+    // The user dictionary: no "Done!" after the failure.
+    boxes().clear();
+    platform::set_save_fault(fault);
+    select(words[i]);
+    add_custom_word(4);
+    EXPECT_EQ(file("b_bulgarian_custom.txt"), "блогър\r\n");
+    ASSERT_EQ(boxes().calls.size(), 1u);
+    EXPECT_EQ(boxes().calls[0].text, w16("Cannot write to b_bulgarian_custom.txt" + why));
+    EXPECT_EQ(boxes().calls[0].owner, 4u);
+    EXPECT_EQ(boxes().calls[0].icon(), MB_ICONERROR);
+
+    // The stress log: the result tells that nothing was written.
+    boxes().clear();
+    platform::set_save_fault(fault);
+    EXPECT_EQ(add_to_log_conc(cp(words[i]).c_str(), "x`x", 0), 0);
+    EXPECT_EQ(file("b_S_log_conc.txt"), "на_дом н`а_дом\r\n");
+    EXPECT_EQ(last_box(), w16("Cannot write to b_S_log_conc.txt" + why));
+
+    // Emptying the dictionary: a copy that fails leaves the dictionary as
+    // it was; so does an emptying that fails, after the copy (an empty file
+    // has no bytes to fail on: its flush fails instead).
+    if (fault.step == platform::SaveStep::write) fault.step = platform::SaveStep::sync;
+    for (int skip : {0, 1}) {
+      boxes().clear();
+      fault.skip_saves = skip;
+      platform::set_save_fault(fault);
+      erase_custom_word(0);
+      EXPECT_EQ(file("b_bulgarian_custom.txt"), "блогър\r\n");
+      EXPECT_GT(b_glob[kCustom].count, 0);
+      EXPECT_EQ(last_box(), w16(std::string("Cannot write to ") +
+                                (skip ? "b_bulgarian_custom.txt" : "b_bulgarian_custom_000001.txt") + why));
+      EXPECT_EQ(exists("b_bulgarian_custom_000001.txt"), skip == 1);
+      fs::remove(d.alt_dir() / "b_bulgarian_custom_000001.txt");
+      fault.skip_saves = 0;
+    }
+  }
+  platform::clear_stale_temporaries(d.alt_dir());
+  // Nothing but the lists and their copies: no part of a file anywhere.
+  for (const auto& e : fs::directory_iterator(d.alt_dir()))
+    EXPECT_FALSE(platform::is_save_temporary_name(e.path().filename().string())) << e.path();
+  // The next save writes everything the lists hold.
+  select("подкастър");
+  add_custom_word(0);
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "блог\r\nблогър\r\nвлог\r\nподкаст\r\nподкастър\r\nстрийм\r\n");
+  platform::set_save_fault(std::nullopt);
 }
 
 // ---------------------------------------------------------- new words

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/shell_state.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "morphology/context_patterns.h"
@@ -405,6 +406,35 @@ TEST_F(ContextLogTest, DecisionsAreFiledByWordAndStress) {
   EXPECT_EQ(read_file(p("s3/ръце/ръце_1@р`ъце+.txt")), marked);
   EXPECT_EQ(read_file(p("s-/ръце/ръце_1@р`ъце.txt")), marked);
   EXPECT_EQ(read_file(p("s1/ръце.txt")), line + marked);
+}
+
+TEST_F(ContextLogTest, ALineThatCannotBeWrittenIsLeftOutWholeAndSaid) {
+  TestTokenTable t("държа в ръце. ");
+  std::string out;
+  const std::string line = a("2в_ръце ръц`е <ръце>\r\n");
+  const std::filesystem::path first = p("s/ръце/ръц`е/2в_ръце ръц`е.txt");
+  ASSERT_NE(get_stress_from_conc(t.find("ръце"), out, nullptr, 1), nullptr);
+
+  // A full disk on the first file of the decision: it keeps its line; the
+  // others get the new one.
+  platform::SaveFault fault;
+  fault.after_bytes = 4;
+  platform::set_save_fault(fault);
+  ASSERT_NE(get_stress_from_conc(t.find("ръце"), out, nullptr, 1), nullptr);
+  EXPECT_EQ(read_file(first), line);
+  EXPECT_EQ(read_file(p("s1/ръце.txt")), line + line);
+  ASSERT_FALSE(stresstest::boxes().empty());
+  EXPECT_EQ(stresstest::boxes().back().rfind("Context stress log: cannot write ", 0), 0u)
+      << stresstest::boxes().back();
+
+  // Killed in the middle of a line: the torn tail goes at the next append.
+  fault.kill = true;
+  platform::set_save_fault(fault);
+  get_stress_from_conc(t.find("ръце"), out, nullptr, 1);
+  EXPECT_EQ(read_file(first), line + line.substr(0, 4));
+  get_stress_from_conc(t.find("ръце"), out, nullptr, 1);
+  EXPECT_EQ(read_file(first), line + line);
+  platform::set_save_fault(std::nullopt);
 }
 
 TEST_F(ContextLogTest, ConcordanceLogsWhileOpen) {

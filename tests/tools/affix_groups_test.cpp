@@ -77,20 +77,20 @@ bool has_line(const InductionResult& r, const char* line) {
 // the list lacks its vocative. The groups settle добър; кон fits without a
 // vocative; the bare words become adverbs unless they are a lone form of
 // an inflected word (режещо beside режещ, мля and млях, мелеше beside
-// мелех); capitalised words get the
+// мелех, клонове beside клон); capitalised words get the
 // proper-name types.
 TEST(LemmaInduction, AffixGroupsSettleTypesAdverbsAndNames) {
   std::vector<std::string> words = to_1251(fixture::common_words());
   for (const char* w : {"добър", "добрия", "добрият", "добра", "добрата", "добро", "доброто", "добри",
                         "добрите", "коне", "конете", "конят", "рано", "режещ", "режещо", "бегом",
-                        "мля", "млях", "мелеше", "мелех", "Петров",
+                        "мля", "млях", "мелеше", "мелех", "клон", "клонове", "Петров",
                         "Петрова", "Иван", "Иванов", "Августин", "Августина", "София", "ООН"})
     words.push_back(cp1251::from_utf8(w));
   const std::string aff =
       "SFX L Y 8\n"
       "SFX L ър рия ър\nSFX L ър рият ър\nSFX L ър ра ър\nSFX L ър рата ър\n"
       "SFX L ър ро ър\nSFX L ър рото ър\nSFX L ър ри ър\nSFX L ър рите ър\n";
-  const std::string dic = "добър/L\nрано\nрежещо\nбегом\nмля\nмлях\nмелеше\nкон\nПетров\nПетрова\n"
+  const std::string dic = "добър/L\nрано\nрежещо\nбегом\nмля\nмлях\nмелеше\nклонове\nкон\nПетров\nПетрова\n"
                           "Иван\nИванов\nАвгустин\n"
                           "Августина\nСофия\nООН\n";
   const AffixData affix = read_affix_data(aff, dic);
@@ -107,7 +107,7 @@ TEST(LemmaInduction, AffixGroupsSettleTypesAdverbsAndNames) {
                            "Августин 206", "Августина 207", "София name_place", "ООН abbr"})
     EXPECT_TRUE(has_line(r, line)) << line << "\n" << lines;
   EXPECT_TRUE(has_line(r, "добър 78b") || has_line(r, "добър 80")) << lines;
-  for (const char* lone : {"режещо 188", "мля 188", "млях 188", "мелеше 188"})
+  for (const char* lone : {"режещо 188", "мля 188", "млях 188", "мелеше 188", "клонове 188"})
     EXPECT_EQ(lines.find(lone), std::string::npos) << lone << "\n" << lines;
   EXPECT_EQ(r.grouped, 1);
   EXPECT_EQ(r.adverbs, 3);  // добро too: the neuter of an adjective, and a translation

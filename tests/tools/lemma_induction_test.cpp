@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "morphology/inflection_types.h"
 #include "text/cp1251.h"
 #include "tests/tools/start_fixture.h"
 
@@ -63,6 +64,58 @@ TEST(LemmaInduction, AttestedNounsSurviveAVerbsForms) {
   const std::string lines = as_utf8(induce_lemmas(words, with_attested));
   EXPECT_NE(lines.find("чела 41a\n"), std::string::npos) << lines;  // чело as its vocative
   EXPECT_EQ(lines.find("нова "), std::string::npos) << lines;
+}
+
+// Every form a type gives a lemma (UTF-8 in, 1251 out).
+std::vector<std::string> forms_of(const char* lemma_utf8, const char* code) {
+  init_inflection_types();
+  const int id = type_id_of_code(code);
+  std::vector<std::string> out;
+  std::string form;
+  for (int k = 0; k < fixed_suff_ct(id); ++k)
+    if (!ending_is_none(id, k) && build_form(cp1251::from_utf8(lemma_utf8), id, k, form)) out.push_back(form);
+  return out;
+}
+
+bool has_line(const InductionResult& r, const std::string& line) {
+  return ("\n" + as_utf8(r)).find("\n" + line + "\n") != std::string::npos;
+}
+
+// The list holds the forms of both aspects of чуя (чуещ too); its
+// imperfective partner чувам, when a dictionary gives it, makes it
+// perfective. A partner that is no translation proves nothing, and neither
+// does a "-вам" after a consonant (следя, следвам).
+TEST(LemmaInduction, ImperfectivePartnerMakesAVerbPerfective) {
+  std::vector<std::string> words = forms_of("чуя", "163az");
+  for (const char* lemma : {"чувам", "следвам"})
+    for (const std::string& f : forms_of(lemma, "186az")) words.push_back(f);
+  for (const std::string& f : forms_of("следя", "174az")) words.push_back(f);
+  const std::unordered_set<std::string> attested = {cp1251::from_utf8("чувам"),
+                                                    cp1251::from_utf8("следвам")};
+  InductionOptions with_partner;
+  with_partner.attested = &attested;
+  const InductionResult r = induce_lemmas(words, with_partner);
+  EXPECT_TRUE(has_line(r, "чуя 163da")) << as_utf8(r);
+  EXPECT_TRUE(has_line(r, "следя 174az")) << as_utf8(r);
+  const InductionResult plain = induce_lemmas(words);
+  EXPECT_TRUE(has_line(plain, "чуя 163az")) << as_utf8(plain);
+}
+
+// небе's two plurals are both in the list, so the list cannot choose
+// between the classes; the one whose forms occur in running text wins,
+// whatever the menus say.
+TEST(LemmaInduction, RunningTextSettlesClassesTheListCannot) {
+  std::vector<std::string> words = forms_of("небе", "65");
+  for (const std::string& f : forms_of("небе", "70")) words.push_back(f);
+  const InductionResult plain = induce_lemmas(words);
+  EXPECT_TRUE(has_line(plain, "небе 65")) << as_utf8(plain);
+  const std::unordered_map<std::string, long> counts = {{cp1251::from_utf8("небеса"), 2},
+                                                        {cp1251::from_utf8("небе"), 9}};
+  InductionOptions with_counts;
+  with_counts.counts = &counts;
+  const InductionResult r = induce_lemmas(words, with_counts);
+  EXPECT_TRUE(has_line(r, "небе 70")) << as_utf8(r);
+  EXPECT_FALSE(has_line(r, "небе 65")) << as_utf8(r);
 }
 
 TEST(LemmaInduction, ResultDoesNotDependOnInputOrderOrDuplicates) {

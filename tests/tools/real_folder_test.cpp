@@ -28,7 +28,11 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
   }
   for (const char* expected : {"град 1", "жена 41a", "село 54", "нов 76", "чета 145az", "пиша 159az",
                                "прав 76", "прост 76", "кон 24a", "рано 188", "отгоре 188",
-                               "късно 188", "Петров 203", "Петрова 204"})
+                               "късно 188", "Петров 203", "Петрова 204",
+                               // a perfective verb by its imperfective partner (чувам, плащам)
+                               "чуя 163da", "платя 174da",
+                               // the plural that running text shows (небеса, дървета)
+                               "небе 70", "дърво 54b"})
     EXPECT_TRUE(lines.count(expected)) << expected;
   // добър is an adjective (of one of the two classes that give it the same
   // forms), and no noun of правя's forms.

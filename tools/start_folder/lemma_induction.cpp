@@ -1,6 +1,7 @@
 #include "tools/start_folder/lemma_induction.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <atomic>
 #include <span>
@@ -66,10 +67,14 @@ struct TypeShape {
   int cut = 0;
   int citation = 0;
   int menu = 2;
-  std::vector<int> slots;  // generated slots
+  std::vector<int> slots;  // generated slots, one per distinct ending
+  int slot_count = 0;      // generated slots, all of them
+  int sure_forms = 0;      // distinct forms any word gets (endings without "?", no vocative)
   std::vector<int> kept_slots;  // slots the paradigm keeps but never generates (flag 2)
   int vocative = -1;            // a noun's vocative slot: lists often lack it
   std::string tail;             // the citation ending's letters after its last "?": the word ends in them
+  std::string citation_ending;  // "" for the empty ending
+  int alt = 0;
 };
 
 // The pronouns, numerals, adverbs, conjunctions, interjections, particles,
@@ -89,17 +94,33 @@ std::vector<std::vector<TypeShape>> shapes_by_cut(bool no_closed) {
     for (int k = 0; k < fixed_suff_ct(id); ++k)
       if (!ending_is_none(id, k)) (ending_flag(id, k) != 2 ? s.slots : s.kept_slots).push_back(k);
     if (s.slots.size() < 2) continue;
+    s.slot_count = int(s.slots.size());
     s.cut = bgtype_ar[size_t(id)].cut;
     if (ascii_noun[id] && (fixed_suff_ct(id) == 7 || fixed_suff_ct(id) == 5))
       s.vocative = fixed_suff_ct(id) - 1;
     s.citation = get_first_valid_idsuff(uint16_t(id));
+    s.alt = bgtype_ar[size_t(id)].alt;
     if (const char* e = bgtype_ar[size_t(id)].endings[s.citation].ending_a) {
       std::string_view tail(e);
       if (tail == "_") tail = {};
+      s.citation_ending = tail;
       if (size_t q = tail.rfind('?'); q != std::string_view::npos) tail.remove_prefix(q + 1);
       s.tail = tail;
     }
     s.menu = menu_rank(id);
+    // A slot whose ending an earlier one has gives the same form: built
+    // once (the vocative keeps its own slot).
+    std::vector<int> unique;
+    for (int k : s.slots) {
+      const std::string_view e = bgtype_ar[size_t(id)].endings[k].ending_a;
+      if (k == s.vocative || std::none_of(unique.begin(), unique.end(), [&](int u) {
+            return u != s.vocative && e == bgtype_ar[size_t(id)].endings[u].ending_a;
+          }))
+        unique.push_back(k);
+    }
+    s.slots = std::move(unique);
+    for (int k : s.slots)
+      s.sure_forms += k != s.vocative && !std::strchr(bgtype_ar[size_t(id)].endings[k].ending_a, '?');
     if (out.size() <= size_t(s.cut)) out.resize(size_t(s.cut) + 1);
     out[size_t(s.cut)].push_back(std::move(s));
   }
@@ -118,6 +139,7 @@ struct Candidate {
   bool grouped = false;   // the word has a group (step 6)
   bool primary = false;   // the group's best candidate
   int score = 0;          // group forms generated less generated forms the group lacks
+  long weight = 0;        // occurrences of its found forms in running text
   int found_in_group = 0; // generated forms the group holds
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
@@ -138,15 +160,55 @@ struct StemRange {
   std::string_view stem;
 
   // Searched within [from, to) of `sorted`, which holds every word that
-  // begins with `s` (the range of a shorter stem of the same word).
-  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to)
+  // begins with `s` (the range of a shorter stem of the same word). When
+  // `pos`, the word itself, is in it, outward from there in growing steps,
+  // then by halves: a narrow range costs few comparisons.
+  StemRange(const std::vector<std::string>& sorted, std::string_view s, size_t from, size_t to, size_t pos)
       : words(&sorted), stem(s) {
-    auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
-    auto last = std::partition_point(first, sorted.begin() + long(to), [&](const std::string& w) {
-      return std::string_view(w).substr(0, s.size()) == s;
-    });
-    lo = size_t(first - sorted.begin());
-    hi = size_t(last - sorted.begin());
+    auto has = [&](size_t i) { return std::string_view(sorted[i]).substr(0, s.size()) == s; };
+    if (pos < from || pos >= to || !has(pos)) {
+      auto first = std::lower_bound(sorted.begin() + long(from), sorted.begin() + long(to), s);
+      auto last = std::partition_point(first, sorted.begin() + long(to),
+                                       [&](const std::string& w) { return std::string_view(w).substr(0, s.size()) == s; });
+      lo = size_t(first - sorted.begin());
+      hi = size_t(last - sorted.begin());
+      return;
+    }
+    // The first word with the stem lies in [floor, good].
+    size_t good = pos, floor = from, step = 1;
+    while (good > floor) {
+      const size_t probe = good - std::min(step, good - floor);
+      if (!has(probe)) {
+        floor = probe + 1;
+        break;
+      }
+      good = probe;
+      step *= 2;
+    }
+    while (floor < good) {
+      const size_t mid = floor + (good - floor) / 2;
+      if (has(mid)) good = mid;
+      else floor = mid + 1;
+    }
+    lo = good;
+    // The last word with the stem lies in [last, limit].
+    size_t last = pos, limit = to - 1;
+    step = 1;
+    while (last < limit) {
+      const size_t probe = last + std::min(step, limit - last);
+      if (!has(probe)) {
+        limit = probe - 1;
+        break;
+      }
+      last = probe;
+      step *= 2;
+    }
+    while (last < limit) {
+      const size_t mid = last + (limit - last + 1) / 2;
+      if (has(mid)) last = mid;
+      else limit = mid - 1;
+    }
+    hi = last + 1;
   }
   size_t size() const { return hi - lo; }
   // The number of `form` (which begins with the stem), or -1.
@@ -157,25 +219,45 @@ struct StemRange {
   }
 };
 
+// Whether the type's citation slot gives the word back: its ending, with
+// the first "?" read as the word's own letter at the type's place, is the
+// word's last `cut` letters (build_form without the copy).
+bool gives_back(const std::string& word, const TypeShape& t) {
+  const std::string_view e = t.citation_ending;
+  const size_t len = word.size(), cut = size_t(t.cut);
+  if (len < cut || e.size() != cut) return false;
+  bool replaced = t.alt == 0;
+  for (size_t i = 0; i < cut; ++i) {
+    if (e[i] == '?' && !replaced) {
+      if (len < size_t(t.alt)) return false;
+      replaced = true;
+      if (word[len - cut + i] != word[len - size_t(t.alt)]) return false;
+    } else if (word[len - cut + i] != e[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Steps 1 and 2 for one word and type: true (and the candidate's found
 // forms appended to `ids`) when the word is the type's citation form and
 // enough of its forms are in the list.
 bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
           const InductionOptions& o, Candidate& c, std::vector<uint32_t>& ids,
           std::vector<std::string>& missing) {
+  if (!gives_back(word, t)) return false;
   char buf[1024];
-  int n = build_form(word, t.id, t.citation, buf, sizeof buf);
-  if (n != int(word.size()) || word.compare(0, word.size(), buf, size_t(n)) != 0) return false;
+  int n = 0;
   // Forms not in the list that end the fit for sure: the distinct forms
   // are at most one per slot.
-  const double may_miss = (1.0 - o.min_share) * double(t.slots.size()) + 1e-9;
+  const double may_miss = (1.0 - o.min_share) * double(t.slot_count) + 1e-9;
   const size_t start = ids.size();
   missing.clear();
   c.vocative_missing = 0;
   for (int k : t.slots) {
     n = build_form(word, t.id, k, buf, sizeof buf);
     if (n <= 0) continue;
-    cp1251::lower_in_place(buf);
+    // The word and the endings are in lower case: so is the form.
     const std::string_view form(buf, size_t(n));
     const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
     if (id >= 0) {
@@ -205,7 +287,6 @@ bool fits(const std::string& word, const TypeShape& t, const StemRange& range,
   for (int k : t.kept_slots) {
     n = build_form(word, t.id, k, buf, sizeof buf);
     if (n <= 0) continue;
-    cp1251::lower_in_place(buf);
     const std::string_view form(buf, size_t(n));
     const long id = form.substr(0, range.stem.size()) == range.stem ? range.find(form) : -1;
     if (id >= 0) ids.push_back(uint32_t(id));
@@ -228,15 +309,18 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
                    std::vector<std::string>& missing) {
   // From the shortest stem to the longest: each range lies in the last.
   size_t from = 0, to = known.size();
+  const size_t pos = size_t(std::lower_bound(known.begin(), known.end(), word) - known.begin());
   for (size_t cut = std::min(by_cut.size(), word.size()); cut-- > 0;) {
     if (by_cut[cut].empty()) continue;
-    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to);
+    const StemRange range(known, std::string_view(word).substr(0, word.size() - cut), from, to, pos);
     from = range.lo;
     to = range.hi;
     if (range.size() < size_t(std::max(o.min_found, 1))) break;
     for (const TypeShape& t : by_cut[cut]) {
       if (t.tail.size() > word.size() || word.compare(word.size() - t.tail.size(), t.tail.size(), t.tail) != 0)
         continue;
+      // Every found form is a word of the range: too few words, no fit.
+      if (double(range.size()) < o.min_share * double(t.sure_forms) - 1e-9) continue;
       Candidate c;
       if (!fits(word, t, range, o, c, out.ids, missing)) continue;
       c.word = w;
@@ -250,24 +334,46 @@ void candidates_of(uint32_t w, const std::string& word, const std::vector<std::v
 // second conjugation (not one in -м) made of a prefix and another verb of
 // the list (до + чета) is perfective: its imperfective partner carries a
 // suffix (дочитам).
-constexpr std::string_view kPrefixes[] = {"въз", "вз", "въ", "в",   "до", "за",  "из",
-                                          "на",  "над", "о",  "об", "от", "пре", "пред",
-                                          "при", "про", "раз", "с",  "съ", "у",   "под", "по"};
+constexpr std::string_view kPrefixes[] = {"въз"_cp, "вз"_cp, "въ"_cp,  "в"_cp,   "до"_cp,  "за"_cp,
+                                          "из"_cp,  "на"_cp, "над"_cp, "о"_cp,   "об"_cp,  "от"_cp,
+                                          "пре"_cp, "пред"_cp, "при"_cp, "про"_cp, "раз"_cp, "с"_cp,
+                                          "съ"_cp,  "у"_cp,  "под"_cp, "по"_cp};
 
 bool prefixed_verb(const std::string& word, const std::unordered_set<std::string_view>& lemmas) {
-  if (word.empty() || word.back() == cp1251::from_utf8("м")[0]) return false;
-  for (std::string_view p : kPrefixes) {
-    const std::string prefix = cp1251::from_utf8(p);
+  if (word.empty() || word.back() == "м"_cp[0]) return false;
+  for (std::string_view prefix : kPrefixes)
     if (word.size() >= prefix.size() + 3 && word.compare(0, prefix.size(), prefix) == 0 &&
         lemmas.count(std::string_view(word).substr(prefix.size())))
       return true;
-  }
+  return false;
+}
+
+// A verb of the first or second conjugation whose imperfective partner is
+// in the list is perfective too: the partner adds "-вам" to a stem in a
+// vowel (чуя, чувам), or turns the stem's last consonant into the hushing
+// one before "-ам" (платя, плащам; видя, виждам). The list holds
+// iteratives and other verbs of such shapes (будя, будувам; следя,
+// следвам), so the partner must be a dictionary's translation too, and
+// "-увам" and "-вам" after a consonant are no sign.
+bool has_imperfective_partner(const std::string& word, const std::unordered_set<std::string>* attested) {
+  if (!attested || word.size() < 3) return false;
+  const char last = word.back();
+  if (last != "я"_cp[0] && last != "а"_cp[0]) return false;
+  const std::string stem = word.substr(0, word.size() - 1);
+  auto listed = [&](const std::string& w) { return attested->count(w) != 0; };
+  if ("аеиоуъюя"_cp.find(stem.back()) != std::string_view::npos && listed(stem + std::string("вам"_cp)))
+    return true;
+  static constexpr std::pair<std::string_view, std::string_view> kHushed[] = {
+      {"ст"_cp, "щ"_cp}, {"зд"_cp, "жд"_cp}, {"т"_cp, "щ"_cp}, {"д"_cp, "жд"_cp}, {"с"_cp, "ш"_cp}, {"з"_cp, "ж"_cp}};
+  for (const auto& [plain, hushed] : kHushed)
+    if (stem.size() > plain.size() + 1 && stem.compare(stem.size() - plain.size(), plain.size(), plain) == 0)
+      return listed(stem.substr(0, stem.size() - plain.size()) + std::string(hushed) + std::string("ам"_cp));
   return false;
 }
 
 // The perfective type of the same class as an imperfective candidate's
 // ("145az_" -> "145da_"), when the word's group holds it.
-const Candidate* perfective_twin(const Candidate& best, const std::vector<uint32_t>& group,
+const Candidate* perfective_twin(const Candidate& best, std::span<const uint32_t> group,
                                  const std::vector<Candidate>& kept) {
   std::string code = kTypeCodes[size_t(best.type)];
   const size_t az = code.find("az");
@@ -326,6 +432,7 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     if (fresh) continue;
     const Candidate& b = kept[it->second];
     bool better = c.score != b.score ? c.score > b.score
+                  : c.weight != b.weight ? c.weight > b.weight
                   : wins[size_t(c.type)] != wins[size_t(b.type)] ? wins[size_t(c.type)] > wins[size_t(b.type)]
                   : c.menu != b.menu ? c.menu < b.menu
                   : c.type < b.type;
@@ -358,7 +465,7 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
   // vowel (режещо), it ends as verb forms and feminine words do (млях,
   // млят, мля, побягнел, марихуана), it is a plural or imperative beside a word in
   // -а/-я (наполеонки, удържи), or a person's form beside its stem
-  // (измелете).
+  // (измелете), or a plural in -ове beside its singular (клонове).
   auto lone_form = [&](const std::string& w) {
     const std::string_view v(w);
     const char last = w.back();
@@ -374,6 +481,10 @@ void add_adverbs(const AffixData& affix, const Step7& s, InductionResult& result
         listed(std::string(v.substr(0, w.size() - 2)) + cp1251::from_utf8("х")))
       return true;
     if (last == cp1251::from_utf8("м")[0] && listed(stem + cp1251::from_utf8("ш"))) return true;
+    // A plural in -ове/-еве beside its singular (клонове, клон).
+    if ((cp1251::iends_with(w, cp1251::from_utf8("ове")) || cp1251::iends_with(w, cp1251::from_utf8("еве"))) &&
+        w.size() > 5 && listed(v.substr(0, w.size() - 3)))
+      return true;
     return w.size() > 4 && (cp1251::iends_with(w, cp1251::from_utf8("те")) ||
                             cp1251::iends_with(w, cp1251::from_utf8("ме"))) &&
            listed(v.substr(0, w.size() - 2));
@@ -437,12 +548,37 @@ void add_names(const AffixData& affix, InductionResult& result) {
   }
 }
 
+// std::sort in `threads` slices side by side, then the slices merged in
+// pairs, side by side too. The order is total, so the result is the same.
+template <typename T, typename Less>
+void sort_on_cores(std::vector<T>& v, Less less, unsigned threads) {
+  const size_t parts = std::max(1u, threads);
+  std::vector<size_t> edge;
+  for (size_t i = 0; i <= parts; ++i) edge.push_back(v.size() * i / parts);
+  auto on_cores = [](size_t n, auto&& f) {
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < n; ++i) pool.emplace_back(f, i);
+    f(0);
+    for (std::thread& t : pool) t.join();
+  };
+  on_cores(parts, [&](size_t i) { std::sort(v.begin() + long(edge[i]), v.begin() + long(edge[i + 1]), less); });
+  for (size_t width = 1; width < parts; width *= 2) {
+    const size_t pairs = (parts + 2 * width - 1) / (2 * width);
+    on_cores(pairs, [&](size_t p) {
+      const size_t a = p * 2 * width, m = std::min(a + width, parts), b = std::min(a + 2 * width, parts);
+      if (m < b)
+        std::inplace_merge(v.begin() + long(edge[a]), v.begin() + long(edge[m]), v.begin() + long(edge[b]), less);
+    });
+  }
+}
+
 bool before(const Candidate& a, const Candidate& b, const std::vector<std::string>& lemma_words) {
   if (a.attested_noun != b.attested_noun) return a.attested_noun;
   if (a.primary != b.primary) return a.primary;
   if (a.found != b.found) return a.found > b.found;
   if (a.forms + a.vocative_missing != b.forms + b.vocative_missing)
     return a.forms + a.vocative_missing < b.forms + b.vocative_missing;
+  if (a.weight != b.weight) return a.weight > b.weight;
   if (a.menu != b.menu) return a.menu < b.menu;
   if (a.type != b.type) return a.type < b.type;
   return lemma_words[a.word] < lemma_words[b.word];
@@ -539,6 +675,15 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     });
   result.candidates = long(kept.size());
 
+  // Each candidate's weight in running text.
+  if (options.counts) {
+    std::vector<long> count_of(known.size(), 0);
+    for (size_t i = 0; i < known.size(); ++i)
+      if (auto it = options.counts->find(known[i]); it != options.counts->end()) count_of[i] = it->second;
+    for (Candidate& c : kept)
+      for (uint64_t i = c.first_id; i < c.first_id + uint64_t(c.found); ++i) c.weight += count_of[ids[i]];
+  }
+
   // Step 6: the groups' scores and best candidates.
   if (options.affix) score_groups(*options.affix, lemma_words, known, ids, kept);
 
@@ -554,11 +699,16 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]) &&
                         (!options.affix || entries.count(lemma_words[c.word])) &&
                         (!c.grouped || c.primary || c.found_in_group >= 0.75 * c.forms);
-  std::sort(kept.begin(), kept.end(),
-            [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); });
-  std::unordered_map<uint32_t, std::array<std::vector<uint32_t>, 4>> by_word;
-  for (uint32_t i = 0; i < kept.size(); ++i)
-    by_word[kept[i].word][size_t(kind_of(kept[i].type))].push_back(i);
+  sort_on_cores(kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); },
+                threads);
+  // Per word and kind, the numbers of its candidates in order: members
+  // [start[g], start[g + 1]) of group g = word * 4 + kind.
+  std::vector<uint32_t> start(lemma_words.size() * 4 + 2, 0), members(kept.size());
+  auto group_of = [&](const Candidate& c) { return size_t(c.word) * 4 + size_t(kind_of(c.type)); };
+  for (const Candidate& c : kept) ++start[group_of(c) + 2];
+  for (size_t g = 2; g < start.size(); ++g) start[g] += start[g - 1];
+  for (uint32_t i = 0; i < kept.size(); ++i) members[start[group_of(kept[i]) + 1]++] = i;
+  std::vector<uint8_t> settled(lemma_words.size() * 4, 0);
   const std::unordered_set<std::string_view> lemma_set(lemma_words.begin(), lemma_words.end());
   // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
   std::vector<uint8_t> explained(known.size(), 0);
@@ -571,7 +721,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   };
   // The candidate of a group with the most found forms that no chosen
   // lemma of the kinds in `mask` has; ties as step 4 says.
-  auto choose = [&](const std::vector<uint32_t>& group, uint8_t mask, int& best_fresh) {
+  auto choose = [&](std::span<const uint32_t> group, uint8_t mask, int& best_fresh) {
     const Candidate* best = nullptr;
     best_fresh = -1;
     for (uint32_t i : group) {
@@ -583,6 +733,8 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
         if (o.found != best->found) better = o.found > best->found;
         else if (o.forms + o.vocative_missing != best->forms + best->vocative_missing)
           better = o.forms + o.vocative_missing < best->forms + best->vocative_missing;
+        else if (o.weight != best->weight)
+          better = o.weight > best->weight;
         else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
           better = o.menu < best->menu;
         else better = o.type < best->type;
@@ -608,8 +760,10 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     for (uint32_t id : found) as_form[id] = 1;
   for (const Candidate& c : kept) {
     const Kind kind = kind_of(c.type);
-    std::vector<uint32_t>& group = by_word[c.word][size_t(kind)];
-    if (group.empty()) continue;  // settled
+    const size_t g = group_of(c);
+    if (settled[g]) continue;
+    settled[g] = 1;
+    const std::span<const uint32_t> group(members.data() + start[g], start[g + 1] - start[g]);
     int fresh = 0;
     const Candidate* best = choose(group, kAllKinds, fresh);
     const auto primary = std::find_if(group.begin(), group.end(), [&](uint32_t i) { return kept[i].primary; });
@@ -617,9 +771,9 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (by_group) best = &kept[*primary];
     // The forms the list holds of the verb, whichever aspect it takes.
     const Candidate* held = best;
-    if (kind == Kind::verb && prefixed_verb(lemma_words[c.word], lemma_set))
+    if (kind == Kind::verb && (prefixed_verb(lemma_words[c.word], lemma_set) ||
+                               has_imperfective_partner(lemma_words[c.word], options.attested)))
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
-    group.clear();
     if (!by_group && !enough(*held, fresh)) continue;
     result.grouped += by_group;
     const long own = index_of(known, lemma_words[best->word]);

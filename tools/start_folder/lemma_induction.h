@@ -17,7 +17,8 @@
 //     cannot be told apart by the list alone. Then candidates are taken by
 //     found forms (more first), then by forms generated (fewer first: of
 //     two classes that both fit, the one that predicts no missing form),
-//     then by the type menus (classes that give a word the same forms
+//     then by how often its found forms occur in running text (`counts`:
+//     небеса before небета, both listed), then by the type menus (classes that give a word the same forms
 //     cannot be told apart by a list; the common class, one the menus
 //     offer, wins), then by type id, then by the lemma's bytes. The order
 //     is total, so the result never depends on the input order.
@@ -26,7 +27,8 @@
 //     kind. Of the word's candidates of that kind the one with the most
 //     new forms (found forms that no lemma chosen before has) wins, then
 //     the one with more found (a plural that a verb has too still counts:
-//     вода, води), then fewer forms generated; of classes that give the
+//     вода, води), then fewer forms generated, then the more frequent in
+//     running text; of classes that give the
 //     word the same found forms, the one the menus offer; else the lower
 //     type id. It becomes a lemma when at least `min_new` of its found
 //     forms, and at least `min_new_share` of them, are new; a chosen
@@ -40,7 +42,10 @@
 //     Aspect: a verb of the first or second conjugation made of a prefix
 //     and another word of the list (до + чета) takes the perfective type
 //     of its class when that one fits too, since a list that holds the
-//     present participles of perfective verbs (дочетящ) cannot tell.
+//     present participles of perfective verbs (дочетящ) cannot tell. So
+//     does one whose imperfective partner a dictionary gives (`attested`):
+//     "-вам" on a stem in a vowel (чуя, чувам), or the stem's last
+//     consonant hushed before "-ам" (платя, плащам; видя, виждам).
 //  5. Given lemmas. Closed-class words (prepositions, conjunctions,
 //     particles, pronouns, numerals, съм, common adverbs) are lemmas with
 //     the types they are given, whether the list holds them or not, and
@@ -55,7 +60,8 @@
 //     forms grouped: of its candidates, the one whose forms the group
 //     holds most of, less the forms it generates that the group lacks,
 //     is its lemma whatever the other lemmas have (no share of new forms
-//     is asked); equal scores go to the type that wins most groups, then
+//     is asked); equal scores go to the forms more frequent in running
+//     text, then to the type that wins most groups, then
 //     to the menus and the type id. It is taken before every candidate
 //     but attested nouns, and it needs two forms of the group. A grouped
 //     word's other kinds become lemmas by step 4; a noun of them is taken
@@ -68,7 +74,8 @@
 //     it ends in х, ш, т, ж, л, а or я as verb forms and feminine nouns
 //     do (млях, мля); it ends in -и beside a word in -а or -я (наполеонки,
 //     удържи), in -те or -ме beside its stem (измелете), in -ше beside
-//     its form in -х (мелеше), in -м beside its form in -ш (поденем). The weak
+//     its form in -х (мелеше), in -м beside its form in -ш (поденем), in
+//     -ове or -еве beside its singular (клонове). The weak
 //     lemmas such a word was the citation of go (отгоре, a plural-only
 //     noun beside the verb form отгорете). With `attested`, the neuter of
 //     an adjective that is a one-word translation and no lemma with three
@@ -85,6 +92,7 @@
 #include <string>
 
 #include "tools/start_folder/affix_groups.h"
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -107,6 +115,10 @@ struct InductionOptions {
   // Lemmas with their types given (step 5; found and forms are filled in),
   // or null.
   const std::vector<InducedLemma>* given = nullptr;
+  // Occurrences of words (folded to lower case) in running text, or null:
+  // of two candidates that the list cannot tell apart, the one whose forms
+  // occur more often wins (небеса before небета).
+  const std::unordered_map<std::string, long>* counts = nullptr;
   // Entries of a dictionary that groups the list's forms by lemma (steps 6
   // to 8), or null.
   const AffixData* affix = nullptr;

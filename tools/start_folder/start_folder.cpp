@@ -10,6 +10,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/packed.h"
 #include "morphology/word_forms.h"
+#include "platform/file_replace.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/word_ranks.h"
 
@@ -82,10 +83,9 @@ std::string list_text(const std::vector<Line>& lines) {
 
 void write_file(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  std::string why;
+  if (!platform::save_file_replacing(path, bytes, &why))
+    throw std::runtime_error("cannot write " + path.string() + ": " + why);
 }
 
 // The word slots the store takes beyond the pairs with these settings:
@@ -174,6 +174,7 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
   if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
+  if (!with_attested.counts) with_attested.counts = &counts.counts;
   AffixData affix;
   if (!with_attested.affix && !in.affix_words.empty()) {
     affix = read_affix_data(in.affix_rules, in.affix_words);

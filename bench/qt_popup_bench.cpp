@@ -1,0 +1,112 @@
+// A right click in the main window's text pane (Qt, offscreen) up to the
+// pane popup shown on the screen: the hit test through the editor's layout,
+// the current pane, the menu built and opened. Pages of 500 and 100,000
+// words; the click falls on a word in the middle of what the pane shows,
+// with the page scrolled to its middle. Goal: median under 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/shell_state.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_window_host.h"
+#include "platform/rich_pane.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/startup/popups.h"
+#include "shell/windows/main_window.h"
+#include "tests/kit/data_builder.h"
+#include "tests/platform_qt/popup_driver.h"
+#include "text/cp1251.h"
+
+using namespace wb;
+
+namespace {
+
+// `words` words in sentences of twelve, one paragraph per ten sentences.
+std::u16string page(long words) {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> out;
+    std::string all = testkit::bulgarian_word_list_1251(nullptr, 50000);
+    size_t from = 0;
+    while (from < all.size() && out.size() < 200000) {
+      size_t to = all.find('\n', from);
+      if (to == std::string::npos) to = all.size();
+      if (to > from) out.push_back(all.substr(from, to - from));
+      from = to + 1;
+    }
+    return out;
+  }();
+  std::mt19937 rng(503);
+  std::string text;
+  for (long i = 0; i < words; ++i) {
+    text += list[rng() % list.size()];
+    text += (i + 1) % 120 == 0 ? ".\r" : (i + 1) % 12 == 0 ? ". " : " ";
+  }
+  return cp1251::to_utf16(text);
+}
+
+struct Program {
+  testkit::DataBuilder d;
+  platform::QtWindowHost host;
+  Program() {
+    platform::set_window_host(&host);
+    d.setting("MAX_WORDS_IN_FILE", "1100000").setting("SPELL_CHECKER", "1").write_settings();
+    register_main_window();
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+    host.move_window(hBig, 0, 0, 1000, 700);
+    host.show_window(hBig, platform::SW_SHOW);
+  }
+};
+
+void BM_RightClickToPopup(benchmark::State& state) {
+  static Program program;
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  if (!pane) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  const std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(page(state.range(0)));
+  pane->set_event_mask(mask);
+  QTextEdit* edit = pane->widget();
+  QApplication::processEvents();
+  QScrollBar* bar = edit->verticalScrollBar();
+  bar->setValue((bar->minimum() + bar->maximum()) / 2);
+  QApplication::processEvents();
+  const QPoint at(edit->viewport()->width() / 3, edit->viewport()->height() / 2);
+  long on_words = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    double shown_ms = 0;
+    wb::testing::pick_in_next_popup(0, [&](QMenu&) { shown_ms = double(t.nsecsElapsed()) / 1e6; });
+    t.start();
+    wb::testing::right_click(edit, at);
+    state.SetIterationTime(shown_ms / 1000.0);
+    on_words += last_popup_hit().word_text.empty() ? 0 : 1;
+  }
+  state.counters["on_a_word"] = double(on_words) / double(state.iterations());
+}
+BENCHMARK(BM_RightClickToPopup)->Arg(500)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

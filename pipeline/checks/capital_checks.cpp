@@ -1,0 +1,269 @@
+// Capitalised common words inside a sentence, and words that a text
+// recognition error in one letter turns into other known words.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
+#include "foundation/char_classes.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_load.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/pane_output.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/queries_lemmas.h"
+#include "pipeline/checks/check_words.h"
+#include "pipeline/checks/lexical_checks.h"
+#include "pipeline/run/report_list.h"
+#include "pipeline/tokens/token_tables.h"
+#include "platform/rich_pane.h"
+#include "text/cp1251.h"
+
+namespace wb::lexical {
+
+using namespace punct;
+namespace c = colour;
+
+// ------------------------------------------------------------ data
+
+// Type codes whose words are written with a capital anyway.
+const std::string_view kCapitalTypes[] = {"76n", "78t", "78n", "trans", "cult", "abbr"};
+
+// Words after which a capital may stand inside a sentence of direct speech.
+const std::string_view kAfterCapitalised[] = {"ще"_cp, "но"_cp, "така"_cp, "ако"_cp, "пък"_cp};
+
+// Words of b_bulgarian_comma1 that do not ask for a small letter after them.
+const std::string_view kCommaWordsNotPrepositions[] = {
+    "като"_cp, "отвъд"_cp, "отсам"_cp, "оттатък"_cp, "който"_cp,
+    "която"_cp, "което"_cp, "които"_cp, "когото"_cp, "комуто"_cp,
+};
+
+// The first word of "Нотр Дам" in its spellings.
+const std::string_view kNotreDame[] = {"Нотър"_cp, "Нотр"_cp, "Нотер"_cp};
+
+namespace {
+
+constexpr int kSlot = 25;
+constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
+constexpr int kCapit = list_tables::b_list_row("b_bulgarian_capit");
+constexpr int kComma1 = list_tables::b_list_row("b_bulgarian_comma1");
+constexpr int kTwoLetters = list_tables::b_list_row("b_bulgarian_two_letters");
+constexpr size_t kWordMax = 127;
+constexpr size_t kAlternativesMax = 1023;
+constexpr c::Colour kNameColour = 0xFF55FF;
+
+std::string s(std::string_view v) { return std::string(v); }
+
+
+long crs(std::string_view sep) { return long(std::count(sep.begin(), sep.end(), '\r')); }
+
+// What the candidate test asks of the word alone: known, not a name, not
+// of a type written with a capital, not normally capitalised.
+bool common_word(const std::string& word, const std::vector<int>& capital_types) {
+  if (IsTypeProperOnly(word.c_str())) return false;
+  bool capital_type = false;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    capital_type = ascii_proper[a.type] ||
+                   std::find(capital_types.begin(), capital_types.end(), a.type) != capital_types.end();
+    return capital_type;
+  });
+  if (capital_type) return false;
+  const bool known = in_list(kBulgarian, word) || (gl_fg_bulg_cut && find_word_form(word.c_str()));
+  return known && !in_list(kCapit, word) && !IsNumber(word.c_str());
+}
+
+// A common word with a capital where no sentence ended before it; the
+// word tests are asked once per distinct word.
+class Candidates {
+ public:
+  bool operator()(const PunctuationPass& p, long i) {
+    const std::string_view w = p.word(i), sep = p.separator(i), prev = p.word(i - 1);
+    if (w.empty() || w.size() > 63 || !capital(w)) return false;
+    if (!std::all_of(sep.begin(), sep.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '\r'; }))
+      return false;
+    if (has(p.separator(i - 1), "-->")) return false;
+    if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
+    if (!prev.empty() && prev.back() == '.') return false;
+    auto [it, fresh] = words_.try_emplace(w, false);
+    if (fresh) it->second = common_word(s(w), capital_types_);
+    return it->second;
+  }
+
+ private:
+  // Type ids of the loaded dictionary, taken once per run.
+  const std::vector<int> capital_types_ = [] {
+    std::vector<int> ids;
+    for (std::string_view code : kCapitalTypes)
+      if (const int id = type_id_of_code(code); id > 0) ids.push_back(id);
+    return ids;
+  }();
+  std::unordered_map<std::string_view, bool> words_;
+};
+
+std::string capit_pair(std::string_view w, std::string_view next) {
+  std::string key = s(w) + "_" + s(next);
+  if (key.size() > kWordMax) key.resize(kWordMax);
+  return key;
+}
+
+std::span<const TokenCounter> entries() {
+  return {g_floor4[kSlot], size_t(g_nd4[kSlot] - g_floor4[kSlot])};
+}
+
+
+}  // namespace
+
+// ------------------------------------------------------------ capitals
+
+void capitals_inside_sentence(PunctuationPass& p) {
+  Candidates candidate;
+  // Pass 1: the frequent ones are taken for names.
+  unsigned collected = 0;
+  for (long i = 1; i < p.size(); ++i) {
+    const std::string_view w = p.word(i), next = p.word(i + 1), prev = p.word(i - 1);
+    if (w.empty() && next.empty() && prev.empty()) continue;
+    if (!candidate(p, i)) continue;
+    if (!next.empty() && in_list(kCapit, capit_pair(w, next))) continue;
+    if (blank_only(p.separator(i + 1)) && capital(next)) continue;
+    if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
+    if (crs(p.separator(i)) >= 2) continue;
+    if (collected++ == 0) ResetGmake4(kSlot);
+    PutInG4(kSlot, s(w).c_str());
+  }
+  std::vector<std::string> frequent;
+  if (collected > 0) {
+    FinishGmake4(kSlot);
+    const auto all = entries();
+    Pane r = p.run.report;
+    if (!all.empty() && all.front().count >= 4) {
+      ReportList list(r);
+      list.blank_line();
+      list.heading(u"думи с главни букви в средата на изречение\rс над 3 повторения, вероятно не са грешки", 2,
+                   true);
+      unsigned n = 0;
+      for (const TokenCounter& e : all) {
+        if (e.count < 4) break;
+        frequent.emplace_back(e.text);
+        const std::string tail = " -> " + lower(e.text);
+        list.row(counted_row(++n, e.text, e.count, tail));
+      }
+    }
+    WordbenchShowMessage(r, "", 1);
+  }
+
+  // Pass 2: the rare ones, one by one.
+  FindingSection section(p, u"думи с главни букви в средата на изречение\rс под 4 повторения, възможно е да са грешки",
+                         2);
+  // A pair is looked up only where one of its words could be reported.
+  const bool capit_loaded = b_glob[kCapit].count > 0;
+  for (long i = 0; i < p.size(); ++i) {
+    const std::string_view w = p.word(i), next = p.word(i + 1), prev = p.word(i - 1);
+    if (capit_loaded && (capital(w) || capital(next)) && i < p.last() && blank_only(p.separator(i + 1)) && !next.empty() && in_list(kCapit, capit_pair(w, next))) {
+      ++i;
+      continue;
+    }
+    if (i == 0 || (w.empty() && next.empty() && prev.empty())) continue;
+    if (!candidate(p, i)) continue;
+    if (one_of(prev, kNotreDame) && w == "Дам"_cp) continue;
+    const std::string_view sep = p.separator(i);
+    const long breaks = crs(sep);
+    if (breaks >= 2) continue;
+    if (std::any_of(frequent.begin(), frequent.end(), [&](const std::string& f) { return same_word(f, w); }))
+      continue;
+    const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
+    if (breaks == 1) {
+      section.line(pv, " -> " + pv + ".");
+    } else if (sep != " ") {
+      section.line(pv + sp + wd, " -> " + pv + sp + lw + " | " + pv + ". " + wd);
+    } else if (in_list(kComma1, pv) && !one_of(prev, kCommaWordsNotPrepositions)) {
+      section.line(pv + sp + wd, " -> " + pv + sp + lw);
+    } else {
+      section.line(pv + sp + wd, " -> " + pv + ". " + wd + " | " + pv + "! " + wd + " | " + pv + sp + lw);
+    }
+  }
+}
+
+// ------------------------------------------------------------ OCR letters
+
+void check_ocr_char(Pane report, int c1, int c2) {
+  const char a = char(c1), b = char(c2);
+  const char a2 = cp1251::is_upper(a) ? cp1251::to_lower(a) : cp1251::to_upper(a);
+  const char b2 = cp1251::is_upper(b) ? cp1251::to_lower(b) : cp1251::to_upper(b);
+  const auto variants = [&](std::string_view w, bool word_known_needed) {
+    std::vector<std::string> out;
+    if (w.size() > kWordMax) return out;
+    const std::string word = s(w);
+    if (word_known_needed && !in_list(kBulgarian, word)) return out;
+    for (size_t k = 0; k < w.size(); ++k) {
+      if (w[k] != a && w[k] != a2) continue;
+      std::string v = word;
+      v[k] = w[k] == a ? b : b2;
+      if (in_list(kBulgarian, v)) out.push_back(std::move(v));
+    }
+    return out;
+  };
+  unsigned found = 0;
+  std::unordered_map<std::string_view, bool> seen;  // each distinct word looked up once
+  for (const TextToken* t = main_token_table.first(); t && t != main_token_table.end(); ++t) {
+    const std::string_view w(t->word);
+    if (w.empty() || w.size() > kWordMax) continue;
+    if (w.find(a) == std::string_view::npos && w.find(a2) == std::string_view::npos) continue;
+    auto [it, fresh] = seen.try_emplace(w, false);
+    if (fresh) it->second = !variants(w, true).empty();
+    if (!it->second) continue;
+    if (found++ == 0) {
+      ResetGmake4(kSlot);
+      const std::u16string heading = u"потенциални грешки: " + cp1251::to_utf16(std::string(1, a)) + u" -> " +
+                                     cp1251::to_utf16(std::string(1, b));
+      append_coloured_w(report, heading, 1, c::kHeading, true);
+      append_coloured_w(report, u"(без подробен списък, виж обобщението по-долу)", 0, c::kHeading, true);
+    }
+    PutInG4(kSlot, s(w).c_str());
+  }
+  if (found == 0) return;
+  WordbenchShowMessage(report, "", 1);
+  FinishGmake4(kSlot);
+  const auto all = entries();
+  uint64_t total = 0;
+  for (const TokenCounter& e : all) total += e.count;
+  ReportList list(report);
+  list.blank_line();
+  list.heading(format_w(u"%s %i %s %s -> %s (%i %s", u"ОБОБЩЕНИЕ НА", int(all.size()), u"ПОТЕНЦИАЛНИ ГРЕШКИ:",
+                        cp1251::to_utf16(std::string(1, a2)).c_str(), cp1251::to_utf16(std::string(1, b2)).c_str(),
+                        int(total), u"срещания):"),
+               2, false);
+  unsigned n = 0;
+  for (const TokenCounter& e : all) {
+    const std::string_view w(e.text);
+    std::string alternatives;
+    for (const std::string& v : variants(w, false)) alternatives += v + " | ";
+    if (alternatives.size() >= 3) alternatives.resize(alternatives.size() - 3);
+    if (alternatives.size() > kAlternativesMax) alternatives.resize(kAlternativesMax);
+    const bool name = w.size() > 2 && ascii_cyrillic_upper.has(w[0]) &&
+                      (ascii_cyrillic_lower.has(w[1]) || (ascii_apos.has(w[1]) && ascii_cyrillic_upper.has(w[2])));
+    const std::string tail = " -> " + alternatives;
+    ListRow row = counted_row(++n, e.text, e.count, tail);
+    row.entry_colour = name ? kNameColour : c::kReported;
+    list.row(row);
+  }
+  list.blank_line();
+}
+
+void ocr_letter_pairs(PunctuationPass& p) {
+  const ListInfo& pairs = b_glob[kTwoLetters];
+  for (long k = 0; k < pairs.count; ++k) {
+    const WordPair& e = pairs.first[k];
+    if (!e.value || !e.key || !*e.key || !*e.value) continue;
+    check_ocr_char(p.run.report, uint8_t(e.key[0]), uint8_t(e.value[0]));
+  }
+}
+
+bool capitals_on(const PunctuationPass&) { return gl_FIND_NO_STOP && load_bg(); }
+bool two_letters_on(const PunctuationPass&) { return gl_FIND_TWO_LETTERS != 0; }
+
+}  // namespace wb::lexical

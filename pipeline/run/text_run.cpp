@@ -1,0 +1,427 @@
+#include "pipeline/run/text_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cinttypes>
+#include <filesystem>
+#include <vector>
+
+#include "dictionary/dictionary_state.h"
+#include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/pane_output.h"
+#include "text/cp1251.h"
+#include "foundation/text_utils.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
+
+namespace wb {
+
+namespace p = platform;
+
+uint8_t gl_translate_text_running = 0;
+
+namespace {
+
+constexpr size_t kSlowTextBytes = 3000;
+constexpr uint64_t kColouringWordLimit = 1'000'000;
+constexpr uint64_t kPhraseWordsMin = 2, kPhraseWordsMax = 8;
+constexpr size_t kPhraseBytesMax = 1023;
+constexpr int kCollectedMax = 128;
+constexpr int32_t kWordsSetLimit = 100'000;
+constexpr int kSlotOutsideCodePage = 9;
+constexpr int kSlotWords = 29;
+constexpr char kReplacement = '\x7F';
+constexpr std::string_view kQuotes = "\x84\x93\x94";
+
+std::vector<RunPhase>& phase_list() {
+  static std::vector<RunPhase> list;
+  return list;
+}
+
+void run_phase(TextRun& run, PhaseId id) {
+  for (const RunPhase& ph : phase_list())
+    if (ph.id == id && !run.stopped) ph.run(run);
+}
+
+// Sets the guard for the call and clears it on every way out.
+class RunGuard {
+ public:
+  RunGuard() { gl_translate_text_running = 1; }
+  ~RunGuard() { gl_translate_text_running = 0; }
+};
+
+// The token characters the run changes: the typographic quotes are not
+// token characters during the tokenising and come back as they were; 0x7F
+// becomes one for good.
+class QuoteClass {
+ public:
+  QuoteClass() {
+    for (size_t i = 0; i < kQuotes.size(); ++i) saved_[i] = ascii_valid[uint8_t(kQuotes[i])];
+    ascii_valid.remove_bytes(kQuotes);
+    ascii_valid[uint8_t(kReplacement)] = 1;
+  }
+  ~QuoteClass() { restore(); }
+  void restore() {
+    if (restored_) return;
+    for (size_t i = 0; i < kQuotes.size(); ++i) ascii_valid[uint8_t(kQuotes[i])] = saved_[i];
+    restored_ = true;
+  }
+
+ private:
+  uint8_t saved_[3]{};
+  bool restored_ = false;
+};
+
+int yes_no(std::u16string_view text) {
+  return p::message_box(hBig, text, u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION);
+}
+
+void oops(std::string_view text_1251, unsigned icon = p::MB_ICONERROR) {
+  p::message_box_a(hBig, text_1251, "Oops!", p::MB_OK | icon);
+}
+
+void status_line(std::string_view text) { p::set_status_text_a(hBig, kBigStatusLine, text); }
+
+double seconds_since_start() { return double(wordbench_mdate() - gl_start_time_text3) / 1e6; }
+
+// P0 step 5: a long text without normal punctuation is slow to check.
+bool slow_text(const TextRun& run, bool text_was_read) {
+  if (run.fast || run.stress_out) return false;
+  if (!text_was_read && run.text_length < run.pane_length / 2) return false;
+  if (size_t(run.text_length) <= kSlowTextBytes) return false;
+  std::string_view head(run.text.data(), kSlowTextBytes);
+  return head.find(',') == std::string_view::npos || head.find('.') == std::string_view::npos;
+}
+
+// P0 step 6: the UTF-16 copy and the characters 1251 lacks.
+void read_wide_copy(TextRun& run) {
+  *run.wtext = p::get_text(run.src);
+  const std::u16string& w = *run.wtext;
+  if (long(w.size()) != long(run.text.size())) oops("Wrong bf or bfW size");
+  if (gl_REAL_TIME || run.src == nullptr || run.src != hBigReRight) return;
+  std::u16string collected;
+  int count = 0, first = 0;
+  const size_t n = std::min(w.size(), run.text.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (cp1251::kToUnicode[uint8_t(run.text[i])] == w[i]) continue;
+    run.text[i] = kReplacement;
+    if (count < kCollectedMax) collected += w[i];
+    if (count == 0) first = int(i) + 1;
+    ++count;
+  }
+  char16_t line[512];
+  if (count == 0) {
+    if (!gl_cancel) p::status_labels().set_text(hBig, kBigCodeLabel, u"ANSI");
+    WideToREdef(hBigReBot, u"No Unicode chars\r\n");
+    return;
+  }
+  if (!gl_cancel) {
+    format_u16(line, std::size(line), u"%d Unicode: %.2s %d\r\n", count, collected.c_str(), first);
+    p::status_labels().set_text(hBig, kBigCodeLabel, line);
+  }
+  format_u16(line, std::size(line), u"%d Unicode chars: %s (1st offset: %d)\r\n", count,
+             collected.c_str(), first);
+  WideToREdef(hBigReBot, line);
+}
+
+// P0 step 8: the source pane back to black, not bold, not underlined.
+void reset_source_colours(Pane src) {
+  if (src == nullptr) return;
+  const p::CHARRANGE sel = src->get_selection();
+  const long first_line = src->first_visible_line();
+  ColorRangeOn(src, 0, -1, p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE, 0x000000, 0);
+  src->set_selection(sel);
+  src->line_scroll(first_line - src->first_visible_line());
+}
+
+bool english_key(const char* key) {
+  return find_in_b(list_tables::b_row::b_en_bg, key) != nullptr ||
+         find_in_m(list_tables::kMWlEnglish2, key) != nullptr;
+}
+
+// P0 step 12.
+uint8_t phrase_found(const std::string& text, uint64_t words) {
+  if (words < kPhraseWordsMin || words > kPhraseWordsMax) return 0;
+  std::string key = text.substr(0, kPhraseBytesMax);
+  remove_extra_spaces(key.data());
+  key.resize(std::strlen(key.c_str()));
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return english_key(key.c_str()) ? 1 : 0;
+}
+
+// The folder of the loaded file, else the start folder.
+std::filesystem::path result_folder() {
+  if (!gl_droppedW.empty()) {
+    std::filesystem::path file(cp1251::utf16_to_utf8(gl_droppedW));
+    if (file.has_parent_path()) return file.parent_path();
+  }
+  return start_dir.empty() ? std::filesystem::path(".") : start_dir;
+}
+
+// P0 step 15.
+void open_spell_logs(TextRun& run) {
+  gl_isFromClipboard = gl_isFromFile = 0;
+  const std::filesystem::path folder = result_folder();
+  bool told = false;
+  for (int i = 0; i < kSpellLogCount; ++i) {
+    const std::filesystem::path path = folder / kSpellLogNames[i];
+    run.spell_logs[size_t(i)].reset(p::open_save_stream(path));
+    if (run.spell_logs[size_t(i)] || told) continue;
+    told = true;
+    std::string msg = "Cannot create the spell-checker log \"" +
+                      cp1251::from_utf8(path.string()) +
+                      "\"; the text is checked without the logs that cannot be created.";
+    oops(msg, p::MB_ICONWARNING);
+  }
+}
+
+// P1: the tokeniser, and the word pass per token in report mode. false when
+// the main table was full.
+bool tokenise(TextRun& run) {
+  const bool main_table = run.src != nullptr && run.src == hBigReRight && !run.small_table_hook;
+  run.table = main_table ? &main_token_table : &dictionary_token_table;
+  TokeniserOptions opt;
+  opt.table = run.table;
+  opt.offset_shift = run.leading_blanks;
+  opt.stress_context = gl_STRESS_MODE || run.stress_out || run.fast;
+  // Only the reports read the counting sets: fast and stress runs skip them.
+  opt.count_words = main_table && run.mode() == RunMode::report;
+  opt.wide = run.wtext;
+  opt.track_states = main_table && gl_STRESS_MODE;
+  Tokeniser tok(run.text, opt, run.states);
+  const bool report = run.mode() == RunMode::report;
+  for (;;) {
+    switch (tok.next(run.step)) {
+      case TokenResult::token:
+        if (report) {
+          ++run.tokens_seen;
+          run_phase(run, PhaseId::word_pass);
+        }
+        continue;
+      case TokenResult::end:
+        return true;
+      case TokenResult::table_full:
+        format_glMsg(
+            "The option \"MAX_WORDS_IN_FILE\" (%li) is not big enough for this text. Put a bigger "
+            "value in settings.txt and try again. The text stays as it is; its analysis stopped.",
+            words_in_file_capacity());
+        oops(glMsg);
+        return false;
+    }
+  }
+}
+
+// P5, the end of a report run; true when the look-up display follows.
+bool end_of_report(TextRun& run) {
+  p::hide_selection(run.src, false);
+  p::hide_selection(run.report, false);
+  if (run.report_focus != 0) {
+    const long at = gl_PRINT_ALL_LATIN ? 0 : run.report_focus;
+    p::ex_set_sel(run.report, at, at);
+    p::scroll_caret(run.report);
+  }
+  if (fg_from_dropped || fg_from_clipboard) p::ex_set_sel(run.src, 0, 0);
+  if (run.tokens_seen >= 2) {
+    format_glMsg("Done! (%.3lf s)", seconds_since_start());
+    status_line(glMsg);
+  }
+  const bool single = run.word_count <= 1 || run.phrase_found;
+  const bool cyrillic_start = !run.text.empty() && ascii_cyrillic.has(run.text[0]);
+  if (single && !cyrillic_start) return true;
+  fg_from_dropped = 0;
+  return false;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ tags
+
+std::string_view stress_progress_format(std::string_view tag) {
+  if (tag == kTagStress1) return "Пас 1: ударения: %.2f%%  %d / ~ %d  %s"_cp;
+  if (tag == kTagStress2) return "Пас 2: ударения: %.2f%%  %d / ~ %d  %s"_cp;
+  return "Ударения: %.2f%%  %d / ~ %d  %s"_cp;
+}
+
+// ------------------------------------------------------------ stress output
+
+bool StressOutput::append(std::string_view separator, std::string_view word) {
+  if (cut_) return false;
+  const size_t need = separator.size() + word.size();
+  // Room for the mark and the NUL stays free until the end.
+  if (text_.size() + need + kStressOutCutMark.size() + 1 <= capacity_) {
+    text_.append(separator).append(word);
+    return true;
+  }
+  cut_ = true;
+  if (text_.size() + kStressOutCutMark.size() + 1 <= capacity_) text_.append(kStressOutCutMark);
+  return false;
+}
+
+// ------------------------------------------------------------ run state
+
+RunMode TextRun::mode() const {
+  if (lookup_only) return RunMode::lookup;
+  if (fast) return RunMode::fast;
+  if (stress_out) return RunMode::stress_output;
+  return RunMode::report;
+}
+
+namespace {
+
+void log_not_saved(const char* name, int err) {
+  oops(std::string("Cannot save the spell-checker log \"") + (name ? name : "") + "\", reason: " +
+       cp1251::from_utf8(std::strerror(err)) + ". The old log is kept.");
+}
+
+}  // namespace
+
+void FileCloser::operator()(std::FILE* f) const {
+  if (f && std::fclose(f) != 0) log_not_saved(nullptr, errno);
+}
+
+void close_spell_logs(TextRun& run) {
+  for (int i = 0; i < kSpellLogCount; ++i)
+    if (std::FILE* f = run.spell_logs[size_t(i)].release(); f && std::fclose(f) != 0)
+      log_not_saved(kSpellLogNames[i], errno);
+}
+
+// ------------------------------------------------------------ phases
+
+void add_run_phase(const RunPhase& phase) {
+  std::vector<RunPhase>& list = phase_list();
+  auto at = std::upper_bound(list.begin(), list.end(), phase.id,
+                             [](PhaseId id, const RunPhase& ph) { return id < ph.id; });
+  list.insert(at, phase);
+}
+
+void clear_run_phases() { phase_list().clear(); }
+
+std::span<const RunPhase> run_phases() { return phase_list(); }
+
+// ------------------------------------------------------------ the run
+
+void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
+                    std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
+  if (gl_translate_text_running) return;
+  RunGuard guard;
+  TextRun run(text);
+  run.src = src;
+  run.report = report;
+  run.label = label;
+  run.text_given = text_given;
+  run.wtext = wtext;
+  run.stress_out = stress_out;
+  run.fast = fast;
+  run.tag = tag ? tag : "";
+  if (stress_out) stress_out->clear();
+
+  balloon.clear();
+  corpusaccrue.clear();
+  harddelaccrue.clear();
+
+  run.pane_length = int(p::get_window_text_length(src));
+  if (!text_given) text = p::get_text_a(src, p::GT_DEFAULT, p::CP_ACP, kReplacement);
+  text.resize(std::strlen(text.c_str()));
+  run.text_length = int(text.size());
+  if (stress_out) run.given = text;
+  // The hook reads the text the run analyses, so a text read from the pane counts too.
+  run.small_table_hook =
+      stress_out && text.size() >= 4 && cp1251::icmp(std::string_view(text).substr(0, 4), "оук "_cp) == 0;
+
+  if (slow_text(run, !text_given) &&
+      yes_no(cp1251::to_utf16("Текстът е без нормална пунктуация и ще се проверява бавно. Искате "
+                              "ли зареждане без проверка?"_cp)) == p::IDYES)
+    run.fast = 1;
+
+  if (wtext) read_wide_copy(run);
+
+  while (size_t(run.leading_blanks) < text.size() && text[size_t(run.leading_blanks)] == ' ')
+    ++run.leading_blanks;
+  text.erase(0, size_t(run.leading_blanks));
+
+  if (!stress_out && !run.fast && !fg_from_add && (src == nullptr || src != hAddReShortCopy))
+    reset_source_colours(src);
+
+  if (src != nullptr && src == hAddReShort && !hAddSentence.checked) {
+    run.lookup_only = true;
+    run_phase(run, PhaseId::lookup);
+    return;
+  }
+
+  run.word_count = get_token_count_in_string(text.c_str());
+
+  if (gl_TEXT_COLORING && run.word_count > kColouringWordLimit) {
+    std::string question = std::to_string(run.word_count) + " " +
+        std::string("думи! Оцветяването в десния панел ще е бавно. Искате ли без оцветяване?"_cp);
+    if (yes_no(cp1251::to_utf16(question)) == p::IDYES) {
+      gl_TEXT_COLORING = 0;
+      hBigColoring.checked = 0;
+    }
+  }
+
+  run.phrase_found = phrase_found(text, run.word_count);
+
+  ResetGmake();
+  ResetGmake3(1);
+  gmake4(kSlotOutsideCodePage);
+  MAX4[kSlotWords] = kWordsSetLimit;
+  gmake4(kSlotWords);
+
+  smake();
+  if (src != nullptr && src == hBigReRight && !run.small_table_hook) smakeR();
+
+  if (gl_SPELL_CHECKER_LOG && (gl_isFromClipboard == 1 || gl_isFromFile == 1)) open_spell_logs(run);
+
+  if (!stress_out && !run.fast) {
+    set_text_ex(report, u"", p::ST_DEFAULT);
+    set_text_ex(hAddReSaved, u"", p::ST_DEFAULT);
+    set_text_ex(hAddReShort3, u"", p::ST_DEFAULT);
+    p::set_target_device(hAddReSaved, 1);
+    format_glMsg("%" PRIu64 " words found (%i characters)", run.word_count, run.pane_length);
+    WordbenchShowMessage(report, glMsg, 2);
+  }
+
+  QuoteClass quotes;
+  if (!tokenise(run)) {
+    if (stress_out) stress_out->refuse();
+    return;
+  }
+
+  // P1e
+  run.first_token = *run.table->first_ref;
+  run.end_token = *run.table->end_ref;
+  quotes.restore();
+
+  switch (run.mode()) {
+    case RunMode::fast:
+      if (!gl_from_audio_button) {
+        format_glMsg("Sent. done! Time: %.3lf (%.3lf)", seconds_since_start(),
+                     double(getCPUTime() - gl_start_time_text));
+        status_line(glMsg);
+      }
+      return;
+    case RunMode::stress_output:
+      run_phase(run, PhaseId::clause_stress);
+      return;
+    case RunMode::report:
+    case RunMode::lookup:
+      break;
+  }
+  run_phase(run, PhaseId::reports);
+  run_phase(run, PhaseId::report_end);
+  if (gl_MACHINE_TRANSLATION && hMachine != 0 && (src == nullptr || src != hAddReShortCopy))
+    run_phase(run, PhaseId::translation);
+  if (run.stopped) return;
+  if (end_of_report(run)) run_phase(run, PhaseId::lookup);
+}
+
+}  // namespace wb

@@ -1,7 +1,0 @@
-#include "pipeline/speech_seam.h"
-
-namespace wb {
-
-void say_word_outer(const char*) {}
-
-}  // namespace wb

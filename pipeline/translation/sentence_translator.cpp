@@ -1,0 +1,711 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+
+#include "dictionary/sentence_key.h"
+#include "foundation/char_classes.h"
+#include "foundation/list_tables.h"
+#include "foundation/text_utils.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_agreement.h"
+#include "morphology/queries_core.h"
+#include "pipeline/translation/machine_translation.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace {
+
+namespace lt = list_tables;
+
+consteval int c_row(std::string_view name) {
+  for (int i = 0; i < lt::kCCount; ++i)
+    if (lt::kCRows[size_t(i)].name.view() == name) return i;
+  throw "no such translation set";
+}
+
+constexpr int kWork = 128;
+
+constexpr int kOne = c_row("c_one11"), kStart = c_row("cs_1start11"), kEnd = c_row("cs_1end11");
+constexpr int kError = c_row("c_error_en11"), kSuspect = c_row("c_susp_en11");
+constexpr std::array kTwo = {c_row("c_two11"), c_row("c_two12")};
+constexpr std::array kThree = {c_row("c_three11"), c_row("c_three12")};
+constexpr std::array kAz = {c_row("c_az11"), c_row("c_az12")};
+constexpr std::array kDa = {c_row("c_da11"), c_row("c_da12"), c_row("c_se11"), c_row("c_se12"),
+                            c_row("c_si11")};
+constexpr std::array kNoun = {c_row("c_c11"), c_row("c_c12"), c_row("c_c2"),
+                              c_row("c_c3"),  c_row("c_c4"),  c_row("c_c5")};
+constexpr std::array kAttr = {c_row("c_attr11"), c_row("c_attr12")};
+constexpr std::array kAdj = {c_row("c_adj11"), c_row("c_adj12"), c_row("c_adj13"),
+                             c_row("c_adj21"), c_row("c_adj22"), c_row("c_adj23"),
+                             c_row("c_adj31"), c_row("c_adj32"), c_row("c_adj33")};
+constexpr std::array kAdv = {c_row("c_adv11"), c_row("c_adv12")};
+constexpr int kWhen = c_row("c_adv_when11"), kWhere = c_row("c_adv_where11");
+constexpr int kNum2 = c_row("c_num21"), kNum1 = c_row("c_num11");
+constexpr int kPrep = c_row("c_prep11"), kConj = c_row("c_conj11");
+constexpr int kInterj = c_row("c_interj11"), kPron = c_row("c_pron11");
+constexpr std::array kMisc = {c_row("c_misc11"), c_row("c_advadj11"), c_row("c_adj_post11"),
+                              c_row("c_num11")};
+constexpr std::array kAbb = {c_row("c_abbm11"), c_row("c_abbf11"), c_row("c_abbn11"),
+                             c_row("c_abbpl11")};
+constexpr std::array kNames = {c_row("z_name1"),  c_row("z_male1"), c_row("z_fem1"),
+                               c_row("z_place1"), c_row("z_prop1"), c_row("z_cult1"),
+                               c_row("z_tran1")};
+constexpr int kAllFem = c_row("all_fem"), kAllNeu = c_row("all_neu"), kAllPl = c_row("all_pl");
+constexpr int kAdj11 = c_row("c_adj11");
+static_assert(kNoun[0] == mt_class::noun && kNoun[2] == mt_class::noun2 &&
+              kTwo[0] == mt_class::two && kThree[0] == mt_class::three && kAdj11 == mt_class::adj &&
+              kAdv[0] == mt_class::adv && kWhen == mt_class::when && kWhere == mt_class::where &&
+              kAz[0] == mt_class::az && kDa[0] == mt_class::da && kAbb[0] == mt_class::abbm &&
+              kNum2 == mt_class::num2 && kAttr[0] == mt_class::attr && kPrep == mt_class::prep &&
+              kConj == mt_class::conj && kInterj == mt_class::interj && kPron == mt_class::pron &&
+              kNames[0] == mt_class::name && kNames[6] == mt_class::tran &&
+              kError == mt_class::error && kSuspect == mt_class::suspect);
+
+constexpr int kBEnglishBulgarian = lt::b_list_row("b_english_bulgarian");
+constexpr int kBEnglishTypes = lt::b_list_row("b_english_types");
+
+bool is_one_of(std::string_view word, std::initializer_list<std::string_view> list) {
+  for (std::string_view w : list)
+    if (cp1251::icmp(word, w) == 0) return true;
+  return false;
+}
+
+bool starts_with_comma(std::string_view sep) {
+  return (!sep.empty() && sep[0] == ',') || (sep.size() > 1 && sep[0] == ' ' && sep[1] == ',');
+}
+
+// The mark that chooses a memory: the first byte, or the second after a blank.
+char end_mark(std::string_view end) {
+  if (end.empty()) return 0;
+  if (end[0] == ' ' && end.size() > 1) return end[1];
+  return end[0];
+}
+
+const char* value_of(const WordPair* p) { return p && p->value && p->value[0] ? p->value : nullptr; }
+
+// A translation with the set it came from.
+struct Found {
+  const char* value = nullptr;
+  int row = mt_class::none;
+  explicit operator bool() const { return value != nullptr; }
+};
+
+const char* sentence_value(const SentenceSetInfo& set, const char* key) {
+  if (set.count <= 0) return nullptr;
+  const SentencePair* p = find_sentence(set, key);
+  return p && p->bg && p->bg[0] ? p->bg : nullptr;
+}
+
+// The clause set chosen by an end mark.
+const SentenceSetInfo* clause_set(char mark) {
+  switch (mark) {
+    case '.': case ';': case ':': return &cs_globC[0];
+    case '!': return &cse_globC[0];
+    case '?': return &csq_globC[0];
+    case ',': return &csc_globC[0];
+    default: return nullptr;
+  }
+}
+
+int word_count(const char* text) { return text && text[0] ? GetWordCountA(text) : 0; }
+
+// The n-th word (from 1) of a translation; empty when it has fewer (the
+// box of Get_Nth_TokenA is shown then).
+std::string nth_word(int n, const std::string& text) {
+  char out[kTranslationTextMax + 1] = {};
+  if (!Get_Nth_TokenA(n, text.c_str(), out, int(sizeof out))) return {};
+  return out;
+}
+
+bool adjective(const char* word) { return TypeHasAscii(word, ascii_adj) != -1; }
+bool noun(const char* word) { return TypeHasAscii(word, ascii_noun) != -1; }
+
+// Class of a b_english_bulgarian value judged by its words.
+int classify_general(const char* value, std::string& translation) {
+  const int n = word_count(value);
+  char first[kTranslationTextMax + 1] = {}, second[kTranslationTextMax + 1] = {},
+       last[kTranslationTextMax + 1] = {};
+  Get_Nth_TokenA(1, value, first, int(sizeof first));
+  auto by_word = [&](const char* w) {
+    if (noun(w)) {
+      char bare[kWork];
+      if (n == 1 && GetNechlenuvanNoun(w, bare)) translation = bare;
+      return int(mt_class::noun);
+    }
+    if (TypeHasAscii(w, ascii_verb_da) != -1) return int(mt_class::da);
+    if (TypeHasAscii(w, ascii_verb_az) != -1) return int(mt_class::az);
+    return int(mt_class::none);
+  };
+  if (!adjective(first)) return by_word(first);
+  if (n == 1) return mt_class::adj;
+  Get_Nth_TokenA(n, value, last, int(sizeof last));
+  Get_Nth_TokenA(2, value, second, int(sizeof second));
+  const bool second_noun = n > 2 && noun(second);
+  if (!noun(last)) return n == 2 || !second_noun ? mt_class::adj : mt_class::three;
+  return n == 2 || !second_noun ? mt_class::two : mt_class::three;
+}
+
+}  // namespace
+
+// Every value a window's key has in the sets the rules read.
+struct WindowLookup {
+  Found one, start, end, error, suspect, two, three, az, da, noun, attr, adj, adv, when, where,
+      num2, prep, conj, interj, pron, misc;
+  std::array<Found, 4> abb;
+  std::array<Found, 7> names;
+
+  WindowLookup(const SentenceTranslator& t, const char* key, int words) {
+    auto one_row = [&](int row) -> Found {
+      if (words > t.longest_[size_t(row)]) return {};
+      const char* v = value_of(find_in_c(row, key));
+      return v ? Found{v, row} : Found{};
+    };
+    auto first_of = [&](auto rows) -> Found {
+      for (int r : rows)
+        if (Found f = one_row(r)) return f;
+      return {};
+    };
+    if (words > t.longest_any_) return;
+    one = one_row(kOne);
+    start = one_row(kStart);
+    end = one_row(kEnd);
+    error = one_row(kError);
+    suspect = one_row(kSuspect);
+    two = first_of(kTwo);
+    three = first_of(kThree);
+    az = first_of(kAz);
+    if (!az) da = first_of(kDa);
+    noun = first_of(kNoun);
+    attr = first_of(kAttr);
+    adj = first_of(kAdj);
+    adv = first_of(kAdv);
+    when = one_row(kWhen);
+    where = one_row(kWhere);
+    num2 = one_row(kNum2);
+    prep = one_row(kPrep);
+    conj = one_row(kConj);
+    interj = one_row(kInterj);
+    pron = one_row(kPron);
+    misc = first_of(kMisc);
+    for (size_t i = 0; i < abb.size(); ++i) abb[i] = one_row(kAbb[i]);
+    for (size_t i = 0; i < names.size(); ++i) names[i] = one_row(kNames[i]);
+  }
+  Found first_name() const {
+    for (const Found& f : names)
+      if (f) return f;
+    return {};
+  }
+};
+
+SentenceTranslator::SentenceTranslator() : longest_(size_t(lt::kCCount), 0) {
+  for (int row = 0; row < lt::kCCount; ++row) {
+    const TranslationSetInfo& set = c_glob[size_t(row)];
+    int most = 0;
+    for (long i = 0; i < set.count; ++i) {
+      const char* k = set.first[i].key;
+      if (!k) continue;
+      int w = 1;
+      for (const char* c = k; *c; ++c)
+        if (*c == '_' || *c == ' ') ++w;
+      most = std::max(most, w);
+    }
+    longest_[size_t(row)] = most;
+    longest_any_ = std::max(longest_any_, most);
+  }
+}
+
+const SentencePair* SentenceTranslator::find_in_memory(const char* key, std::string_view end) const {
+  auto in = [&](SentenceFamilyTable& user, SentenceFamilyTable& main) -> const SentencePair* {
+    for (SentenceFamilyTable* t : {&user, &main})
+      if ((*t)[0].count > 0)
+        if (const SentencePair* p = find_sentence((*t)[0], key)) return p;
+    return nullptr;
+  };
+  auto statements = [&] { return in(cs_cust_glob, cs_glob); };
+  auto exclamations = [&] { return in(cse_cust_glob, cse_glob); };
+  auto questions = [&] { return in(csq_cust_glob, csq_glob); };
+  auto fourth = [&] { return in(csc_cust_glob, csc_glob); };
+  const SentencePair* p = nullptr;
+  switch (end_mark(end)) {
+    case '.': case ';': case ':':
+      if (!(p = statements()) && !(p = exclamations())) p = fourth();
+      return p;
+    case '!':
+      if (!(p = exclamations()) && !(p = statements())) p = fourth();
+      return p;
+    case '?':
+      if (!(p = questions())) p = fourth();
+      return p;
+    default:
+      return nullptr;
+  }
+}
+
+std::string sentence_text(std::span<const SentenceWord> words) {
+  std::string s;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i) s.append(words[i].separator);
+    s.append(words[i].word);
+  }
+  if (s.size() > kSentenceTextMax) s.resize(kSentenceTextMax);
+  return s;
+}
+
+namespace {
+
+std::string cut(std::string_view s, size_t max) { return std::string(s.substr(0, max)); }
+
+bool articled_indefinite(int suf) {
+  for (int s : {0, 3, 5, 7, 38, 41, 43, 45})
+    if (suf == s) return true;
+  return false;
+}
+
+// The -ски adjective types (78, 78t, 78n): their masculine singular and
+// plural forms are one word, read as the masculine first.
+bool same_masculine_and_plural(int type) { return type == 163 || type == 167 || type == 168; }
+constexpr int kPluralForm = 7;
+
+// The first word of the text that reads as a noun is a plural form.
+bool plural_noun_in(std::string_view words) {
+  size_t at = 0;
+  while (at < words.size()) {
+    const size_t end = std::min(words.find(' ', at), words.size());
+    const std::string w(words.substr(at, end - at));
+    AgreementInfo n;
+    if (!w.empty() && GetNounInfo(&n, -1, w.c_str())) return n.plural != 0;
+    at = end + 1;
+  }
+  return false;
+}
+
+// "the" + an adjective value: its first word in the articled form.
+std::string articled_value(const char* value) {
+  std::string v = value;
+  const size_t sp = v.find(' ');
+  std::string first = v.substr(0, sp);
+  AgreementInfo a;
+  if (!GetAdjInfo(&a, -1, first.c_str()) || !articled_indefinite(a.suf)) return v;
+  char lemma[kWork], form[kWork] = {};
+  GetBgLemma(first.c_str(), a.type, lemma);
+  if (same_masculine_and_plural(a.type) && sp != std::string::npos &&
+      plural_noun_in(std::string_view(v).substr(sp + 1)))
+    GetBgForm(lemma, a.type, kPluralForm + 1, form);
+  if (!form[0]) GetBgForm(lemma, a.type, a.suf + 1, form);
+  if (!form[0]) return v;
+  return sp == std::string::npos ? std::string(form) : form + v.substr(sp);
+}
+
+constexpr std::string_view kFemNouns[] = {
+    "авиотехника", "автоматика", "агротехника", "антисептика", "баджа", "бара", "бота", "бука",
+    "бюлетина", "вана", "гад", "газ", "готована", "графа", "дроб", "еврокритика", "електрика",
+    "електротехника", "емотикона", "емфизема", "забравана", "зора", "изобара", "катаракта",
+    "кинокласика", "кока", "контрола", "контура", "корвета", "крина", "критика", "купола", "леса",
+    "лъка", "майорана", "метода", "мимика", "низа", "обкова", "парцалана", "пендара", "пирога",
+    "повлекана", "порфира", "прах", "преструвана", "прогностика", "проблема", "провала",
+    "просвета", "пръст", "рая", "роба", "рода", "синтеза", "сладурана", "сополана", "стръка"};
+constexpr std::string_view kNeuterPluralNouns[] = {"аса", "даскала", "мира", "полета", "сака",
+                                                   "темпа"};
+
+bool in_utf8_list(const std::string& word_1251, std::span<const std::string_view> list) {
+  const std::string w = cp1251::to_utf8(cp1251::to_lower(word_1251));
+  return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+// The noun word of a class: its number in the translation, 0 for none.
+int noun_word(int cls) {
+  switch (cls) {
+    case mt_class::noun: return 1;
+    case mt_class::two: return -1;  // the last
+    case mt_class::three: case mt_class::noun2: return 2;
+    case mt_class::noun3: return 3;
+    case mt_class::noun4: return 4;
+    case mt_class::noun5: return 5;
+    default: return 0;
+  }
+}
+
+bool is_article(const TranslationToken& r) { return is_one_of(r.bulgarian, {"the", "a", "an"}); }
+
+void plural_info(AgreementInfo& a) {
+  a.gender = 0;
+  a.suf = 3;
+  a.plural = 1;
+}
+
+}  // namespace
+
+TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> words,
+                                                std::string_view end) const {
+  TranslatedSentence out;
+  if (words.empty()) return out;
+
+  // The whole sentence.
+  std::string key = sentence_text(words);
+  normailize_sentence(key);
+  if (const SentencePair* p = find_in_memory(key.c_str(), end)) {
+    out.text = p->bg ? p->bg : "";
+    out.source = TranslationSource::memory;
+    return out;
+  }
+  {
+    Found f;
+    for (int row : {kOne, kStart, kEnd})
+      if (!f) f = Found{value_of(find_in_c(row, key.c_str())), row};
+    if (!f && b_glob[size_t(kBEnglishBulgarian)].count > 0)
+      f = Found{value_of(find_in_b(kBEnglishBulgarian, key.c_str())), mt_class::none};
+    for (int row : kNames)
+      if (!f) f = Found{value_of(find_in_c(row, key.c_str())), row};
+    if (f) {
+      out.text = f.value;
+      out.source = TranslationSource::word_set;
+      return out;
+    }
+  }
+
+  // Piece by piece.
+  const int n = int(words.size());
+  std::vector<TranslationToken>& rec = out.records;
+  rec.resize(size_t(n));
+  std::vector<uint8_t> used(size_t(n), 0), starts(size_t(n), 0);
+  const char mark = end_mark(end);
+  const SentenceSetInfo* clauses = clause_set(mark);
+  auto word = [&](int i) { return i >= 0 && i < n ? words[size_t(i)].word : std::string_view(); };
+  auto sep_before = [&](int i) { return i >= 0 && i < n ? words[size_t(i)].separator : std::string_view(); };
+
+  std::string wkey;
+  for (int len = n; len >= 1; --len) {
+    for (int j = 0; j + len <= n; ++j) {
+      const int last = j + len;  // the word after the window
+      const bool at_start = j == 0, at_end = last == n;
+      const bool before_comma = !at_end && starts_with_comma(sep_before(last));
+      const bool after_comma = !at_start && starts_with_comma(sep_before(j));
+      // Only clause memories hold keys longer than the longest set key.
+      if (len > longest_any_ && !(at_start && before_comma) && !(after_comma && clauses)) continue;
+      if (std::any_of(used.begin() + j, used.begin() + j + len, [](uint8_t u) { return u != 0; }))
+        continue;
+      wkey = sentence_text(words.subspan(size_t(j), size_t(len)));
+      normailize_sentence(wkey);
+      // Clause memories hold whole clauses; the sets hold short keys.
+      const char* clause_start = nullptr;
+      const char* clause_after = nullptr;
+      if (at_start && before_comma) {
+        clause_start = sentence_value(csc_cust_glob[0], wkey.c_str());
+        if (!clause_start) clause_start = sentence_value(csc_glob[0], wkey.c_str());
+      }
+      if (after_comma && clauses) clause_after = sentence_value(*clauses, wkey.c_str());
+      if (!clause_start && !clause_after && len > longest_any_) continue;
+      WindowLookup v(*this, wkey.c_str(), len);
+
+      TranslationToken& r = rec[size_t(j)];
+      std::string value;
+      int cls = mt_class::none;
+      bool taken = false;
+      auto take = [&](const Found& f, int as_class) {
+        if (!f || taken) return;
+        value = f.value;
+        cls = as_class;
+        taken = true;
+      };
+      if (!at_start) r.separator = cut(sep_before(j), kTranslationSeparatorMax);
+
+      // Clauses.
+      if (clause_start) {
+        take(Found{clause_start, mt_class::none}, mt_class::none);
+        out.clause_start = true;
+        out.known_to_comma += len;
+      } else if (at_start) {
+        take(v.start, mt_class::none);
+      }
+      if (!taken) {
+        if (clause_after) {
+          take(Found{clause_after, mt_class::none}, mt_class::none);
+          out.known_from_comma += len;
+        } else if (at_end) {
+          take(v.end, mt_class::none);
+        }
+      }
+      const std::string_view w0 = word(j);
+      if (len == 1) {
+        if (w0 == "second" || is_one_of(w0, {"second", "well"})) v.noun = {};
+        if (is_one_of(w0, {"in"})) v.where = {};
+        if (w0 == "us") v.adj = {};
+      }
+      const std::string_view next = word(last);
+      if (!taken && sep_before(j + 1).find(',') == std::string_view::npos) {
+        if (v.noun && v.noun.row == mt_class::noun && !at_end &&
+            rec[size_t(last)].set_index != mt_class::when) {
+          const char* adj_value = value_of(find_in_c(kAdj11, std::string(next).c_str()));
+          char first[kWork] = {};
+          if (adj_value) Get_Nth_TokenA(1, adj_value, first, int(sizeof first));
+          if (adj_value && adjective(first) && (v.az || v.da || v.adj)) v.noun = {};
+        }
+        if (!at_end && is_one_of(next, {"the", "a", "my", "your", "his", "him", "her", "our", "their"})) {
+          take(v.az, mt_class::az);
+          take(v.da, mt_class::da);
+        }
+      }
+      if (!taken && !at_start) {
+        const std::string_view prev = word(j - 1);
+        if (!w0.empty() && cp1251::is_upper(w0[0])) {
+          if (Found f = v.first_name()) take(f, f.row);
+        } else {
+          const bool the = is_one_of(prev, {"the"});
+          if (is_one_of(prev, {"the", "a", "my", "your", "his", "her", "our", "their", "of"}) ||
+              find_in_c(kNum1, wkey.c_str()) || find_in_c(kNum2, wkey.c_str())) {
+            take(v.noun, v.noun.row);
+            if (!the) {
+              take(v.two, mt_class::two);
+              take(v.three, mt_class::three);
+            } else if (!taken && (v.two || v.three)) {
+              value = articled_value(v.two ? v.two.value : v.three.value);
+              cls = mt_class::two;
+              taken = true;
+            }
+          } else if (is_one_of(prev, {"can", "could", "could've", "couldn't", "will", "should",
+                                      "should've", "shouldn't", "would", "would've", "wouldn't",
+                                      "may", "might", "to", "I", "I'll", "I'd", "you", "you'll",
+                                      "you'd", "he", "he'll", "he'd", "she", "she'll", "she'd",
+                                      "we", "we'll", "we'd", "won't", "they", "they'll", "they'd",
+                                      "it", "it'll", "it'd", "who", "who'd"})) {
+            take(v.az, mt_class::az);
+            take(v.da, mt_class::da);
+          }
+        }
+      }
+      if (!taken) {
+        take(v.noun, v.noun.row);
+        take(v.az, mt_class::az);
+        take(v.da, mt_class::da);
+        take(v.two, mt_class::two);
+        take(v.three, mt_class::three);
+        take(v.adj, mt_class::adj);
+        take(v.adv, mt_class::adv);
+        take(v.when, mt_class::when);
+        take(v.where, mt_class::where);
+        take(v.num2, mt_class::num2);
+        take(v.prep, mt_class::prep);
+        take(v.conj, mt_class::conj);
+        take(v.interj, mt_class::interj);
+        take(v.pron, mt_class::pron);
+        take(v.misc, mt_class::none);
+        for (size_t i = 0; i < v.abb.size(); ++i) take(v.abb[i], kAbb[i]);
+        if (Found f = v.first_name()) take(f, f.row);
+        take(v.one, mt_class::none);
+        take(v.error, mt_class::error);
+        take(v.suspect, mt_class::suspect);
+        if (!taken && b_glob[size_t(kBEnglishBulgarian)].count > 0 && len <= longest_any_ + 8) {
+          if (const char* g = value_of(find_in_b(kBEnglishBulgarian, wkey.c_str()))) {
+            value = g;
+            cls = classify_general(g, value);
+            taken = true;
+          }
+        }
+      }
+      if (!taken && !gl_MACH_FAST && len == 1 && !IsNumber(wkey.c_str()) &&
+          w0.find('\'') == std::string_view::npos && !(w0.size() && ascii_cyrillic.has(w0[0])) &&
+          b_glob[size_t(lt::b_row::b_bulgarian_english)].count > 0) {
+        const ListInfo& un = b_glob[size_t(lt::b_row::b_bulgarian_english_unsorted)];
+        for (long i = 0; i < un.count && !taken; ++i)
+          if (un.first[i].value && cp1251::icmp(un.first[i].value, wkey.c_str()) == 0) {
+            value = un.first[i].key;
+            taken = true;
+          }
+      }
+      if (!taken) continue;
+      std::fill(used.begin() + j, used.begin() + j + len, uint8_t(1));
+      starts[size_t(j)] = 1;
+      r.english = cut(wkey, kTranslationKeyMax);
+      r.bulgarian = cut(value, kTranslationTextMax);
+      r.set_index = cls;
+    }
+  }
+
+  // Tokens without a translation keep their English word.
+  for (int i = 0; i < n; ++i) {
+    if (used[size_t(i)]) continue;
+    TranslationToken& r = rec[size_t(i)];
+    if (i) r.separator = cut(sep_before(i), kTranslationSeparatorMax);
+    r.english = cut(word(i), kTranslationKeyMax);
+    r.bulgarian = cut(word(i), kTranslationTextMax);
+    starts[size_t(i)] = 1;
+  }
+  // Only the records that carry a text take part from here on.
+  std::vector<TranslationToken> items;
+  for (int i = 0; i < n; ++i)
+    if (starts[size_t(i)]) items.push_back(std::move(rec[size_t(i)]));
+  rec = std::move(items);
+  const int m = int(rec.size());
+
+  // An adjective or attribute before a noun.
+  for (int i = 0; i + 1 < m; ++i) {
+    const int nc = rec[size_t(i) + 1].set_index;
+    if (nc != mt_class::two && nc != mt_class::three && nc != mt_class::noun &&
+        (nc < mt_class::noun2 || nc > mt_class::noun5))
+      continue;
+    WindowLookup v(*this, rec[size_t(i)].english.c_str(), 1 + int(std::count(rec[size_t(i)].english.begin(), rec[size_t(i)].english.end(), '_')));
+    if (v.attr) rec[size_t(i)].bulgarian = cut(v.attr.value, kTranslationTextMax), rec[size_t(i)].set_index = mt_class::attr;
+    else if (v.adj) rec[size_t(i)].bulgarian = cut(v.adj.value, kTranslationTextMax), rec[size_t(i)].set_index = mt_class::adj;
+  }
+
+  // Agreement. 1: nouns.
+  for (TranslationToken& r : rec) {
+    if (is_article(r)) continue;
+    const int nw = noun_word(r.set_index);
+    if (nw == 0) continue;
+    const std::string w = nth_word(nw < 0 ? word_count(r.bulgarian.c_str()) : nw, r.bulgarian);
+    if (w.empty()) {
+      out.failed = true;
+      return out;
+    }
+    AgreementInfo info;
+    bool known = false;
+    const size_t us = r.english.rfind('_');
+    const std::string tail = us == std::string::npos ? r.english : r.english.substr(us + 1);
+    if (const char* code = value_of(find_in_b(kBEnglishTypes, tail.c_str()))) {
+      const int t = type_id_of_code(code);
+      if (t >= 0) known = GetNounInfo(&info, t, w.c_str()) != 0;
+    }
+    if (!known) known = GetNounInfo(&info, -1, w.c_str()) != 0;
+    if (in_utf8_list(w, kFemNouns)) {
+      info.gender = 1, info.suf = 0, info.plural = 0;
+      known = true;
+    } else if (in_utf8_list(w, kNeuterPluralNouns)) {
+      info.gender = 2, info.suf = 2, info.plural = 1;
+      known = true;
+    }
+    if (!known) continue;
+    r.noun = 1;
+    r.agreement = info;
+  }
+  // 2: pronoun subjects; 3: "her" before a noun; 4: names and abbreviations.
+  struct Subject {
+    std::string_view en, bg;
+    int gender;  // -1: plural
+  };
+  static const Subject kSubjects[] = {{"you", "ти"_cp, 0}, {"he", "той"_cp, 0}, {"she", "тя"_cp, 1},
+                                      {"it", "това"_cp, 2}, {"we", "ние"_cp, -1}, {"they", "те"_cp, -1}};
+  for (int i = 0; i < m; ++i) {
+    TranslationToken& r = rec[size_t(i)];
+    if (is_article(r)) continue;
+    for (const Subject& s : kSubjects)
+      if (is_one_of(r.english, {s.en})) {
+        r.noun = 1;
+        r.agreement = AgreementInfo{};
+        r.agreement.type = int16_t(GetType(std::string(s.bg).c_str()));
+        if (s.gender < 0) plural_info(r.agreement);
+        else r.agreement.gender = uint8_t(s.gender);
+      }
+    if (is_one_of(r.english, {"her"}) && i + 1 < m && rec[size_t(i) + 1].noun) r.bulgarian = "неин"_cp;
+    const int c = r.set_index;
+    if ((c >= mt_class::name && c <= mt_class::tran + 3) || (c >= mt_class::abbm && c <= mt_class::abbpl + 1)) {
+      r.noun = 1;
+      r.agreement = AgreementInfo{};
+      const char* k = r.english.c_str();
+      if (find_in_c(kAllFem, k) || c == mt_class::abbf) r.agreement.gender = 1;
+      else if (find_in_c(kAllNeu, k) || c == mt_class::abbn) r.agreement.gender = 2;
+      else if (find_in_c(kAllPl, k) || c == mt_class::abbpl) plural_info(r.agreement);
+    }
+  }
+  // 5, 6: "that", "who", "whose".
+  auto relative = [](const AgreementInfo& a) -> std::string {
+    if (a.plural || (a.gender == 0 && a.suf >= 3) || (a.gender != 0 && a.suf >= 2)) return std::string("които"_cp);
+    if (a.gender == 1) return std::string("която"_cp);
+    if (a.gender == 2) return std::string("което"_cp);
+    return std::string("който"_cp);
+  };
+  for (int i = 0; i < m; ++i) {
+    TranslationToken& r = rec[size_t(i)];
+    const bool first = i == 0, lastr = i + 1 == m;
+    const std::string_view next = lastr ? std::string_view() : std::string_view(rec[size_t(i) + 1].english);
+    const bool next_comma = !lastr && starts_with_comma(rec[size_t(i) + 1].separator);
+    const TranslationToken* prev = first ? nullptr : &rec[size_t(i) - 1];
+    if (is_one_of(r.english, {"that"})) {
+      const bool quant =
+          is_one_of(next, {"this", "every", "everything", "most", "nothing", "no", "some", "such"});
+      if (first) {
+        if (quant) r.bulgarian = "че"_cp;
+      } else if (next_comma) {
+        r.bulgarian = "това"_cp;
+      } else if (quant || is_one_of(next, {"the", "a", "my", "your", "his", "her", "our", "their"})) {
+        r.bulgarian = "че"_cp;
+      } else if (prev->noun) {
+        r.bulgarian = relative(prev->agreement);
+      } else if (is_one_of(prev->english, {"did", "does", "do", "have", "had", "got"})) {
+        r.bulgarian = "това"_cp;
+      } else if (!lastr) {
+        if (prev->set_index == mt_class::az || prev->set_index == mt_class::da) r.bulgarian = "че"_cp;
+      } else {
+        r.bulgarian = "това"_cp;
+      }
+    } else if (is_one_of(r.english, {"who"})) {
+      if (first || next_comma) r.bulgarian = "кой"_cp;
+      else if (prev->noun) r.bulgarian = relative(prev->agreement);
+    } else if (is_one_of(r.english, {"whose"})) {
+      if (first || next_comma) r.bulgarian = "чие"_cp;
+      else if (!lastr) r.bulgarian = "чийто"_cp;
+    }
+  }
+  // 7: the words before each noun agree with it.
+  for (int i = 0; i < m; ++i) {
+    if (!rec[size_t(i)].noun) continue;
+    const AgreementInfo noun_info = rec[size_t(i)].agreement;
+    for (int k = i - 1; k >= 0; --k) {
+      if (is_article(rec[size_t(k)])) continue;
+      if (rec[size_t(k)].noun || rec[size_t(k)].agreed) break;
+      if (!fix_adj(k, rec, noun_info)) break;
+    }
+  }
+  // 8: a noun after "the" in its articled form.
+  for (int i = 1; i < m; ++i) {
+    TranslationToken& r = rec[size_t(i)];
+    if (r.set_index != mt_class::noun || !r.noun || !is_one_of(rec[size_t(i) - 1].bulgarian, {"the"})) continue;
+    const size_t sp = r.bulgarian.find(' ');
+    const std::string w = r.bulgarian.substr(0, sp);
+    const AgreementInfo& a = r.agreement;
+    int form_index = -1;
+    if (a.gender == 0) form_index = a.suf == 0 ? 1 : a.suf == 3 ? 4 : -1;
+    else form_index = a.suf == 0 ? 1 : a.suf == 2 ? 3 : -1;
+    if (form_index < 0) continue;
+    char lemma[kWork], form[kWork];
+    const int t = GetBgLemma(w.c_str(), a.type, lemma);
+    if (t < 0) continue;
+    GetBgForm(lemma, t, form_index, form);
+    if (form[0]) r.bulgarian = cut(form + (sp == std::string::npos ? std::string() : r.bulgarian.substr(sp)), kTranslationTextMax);
+  }
+  // 9: words after a noun agree with it, once.
+  const AgreementInfo* current = nullptr;
+  for (int i = 0; i < m; ++i) {
+    TranslationToken& r = rec[size_t(i)];
+    if (is_article(r) || r.set_index == mt_class::adv || is_one_of(r.english, {"too"})) continue;
+    if (r.noun) {
+      current = &r.agreement;
+      continue;
+    }
+    if (!current || r.agreed || is_one_of(r.english, {"this"})) continue;
+    const std::string before = r.bulgarian;
+    if (fix_adj(i, rec, *current) && r.bulgarian != before) current = nullptr;
+  }
+
+  // The sentence: articles print as nothing.
+  for (TranslationToken& r : rec)
+    if (is_article(r)) r.bulgarian.clear();
+  std::string text;
+  for (int i = 0; i < m; ++i) {
+    const TranslationToken& r = rec[size_t(i)];
+    if (!(i > 0 && rec[size_t(i) - 1].bulgarian.empty() && r.separator == " ")) text += r.separator;
+    text += r.bulgarian;
+  }
+  // The first letter takes the case of the sentence's first letter.
+  if (!text.empty() && !words[0].word.empty()) {
+    const char c = words[0].word[0];
+    if (cp1251::is_upper(c)) text[0] = cp1251::to_upper(text[0]);
+    else if (cp1251::is_lower(c)) text[0] = cp1251::to_lower(text[0]);
+  }
+  out.text = std::move(text);
+  return out;
+}
+
+}  // namespace wb
