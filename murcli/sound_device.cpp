@@ -4,7 +4,6 @@
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
-#include <pulse/simple.h>
 
 #include <algorithm>
 #include <thread>
@@ -13,45 +12,6 @@
 
 namespace wb::murcli {
 namespace {
-
-class PulseDevice : public SoundDevice {
- public:
-  explicit PulseDevice(std::string sink) : sink_(std::move(sink)) {}
-  ~PulseDevice() override {
-    if (stream_) pa_simple_free(stream_);
-  }
-  bool Open(const WaveFormat& format, std::string& error) override {
-    pa_sample_spec spec{};
-    spec.format = format.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = format.SamplesPerSec;
-    spec.channels = static_cast<uint8_t>(format.Channels);
-    int err = 0;
-    stream_ = pa_simple_new(nullptr, "murcli", PA_STREAM_PLAYBACK, sink_.empty() ? nullptr : sink_.c_str(), "speech",
-                            &spec, nullptr, nullptr, &err);
-    if (!stream_) error = pa_strerror(err);
-    return stream_ != nullptr;
-  }
-  bool Play(std::span<const uint8_t> bytes, std::string& error) override {
-    int err = 0;
-    if (pa_simple_write(stream_, bytes.data(), bytes.size(), &err) < 0) {
-      error = pa_strerror(err);
-      return false;
-    }
-    return true;
-  }
-  void Drain() override {
-    int err = 0;
-    pa_simple_drain(stream_, &err);
-  }
-  void Flush() override {
-    int err = 0;
-    pa_simple_flush(stream_, &err);
-  }
-
- private:
-  std::string sink_;
-  pa_simple* stream_ = nullptr;
-};
 
 struct SinkList {
   std::vector<AudioOutput> outputs;
@@ -69,8 +29,6 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
 }
 
 }  // namespace
-
-std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink) { return std::make_unique<PulseDevice>(sink); }
 
 std::vector<AudioOutput> ListPulseOutputs() {
   std::unique_ptr<pa_mainloop, void (*)(pa_mainloop*)> loop(pa_mainloop_new(), pa_mainloop_free);

@@ -15,25 +15,12 @@
 #include "murcli/progress.h"
 #include "murcli/speech_engine.h"
 #include "murcli/write_loop.h"
+#include "platform/audio/sound_device.h"
 
 namespace wb::murcli {
 
-class SoundDevice {
- public:
-  virtual ~SoundDevice() = default;
-  // False with a message when there is no device to play on.
-  virtual bool Open(const WaveFormat& format, std::string& error) = 0;
-  // Blocks until the samples are queued.
-  virtual bool Play(std::span<const uint8_t> bytes, std::string& error) = 0;
-  // Waits until everything queued has been heard.
-  virtual void Drain() = 0;
-  // Drops what is queued.
-  virtual void Flush() = 0;
-};
-
-// The PulseAudio server of the session (fails at once when there is none);
-// sink: the output to play on (its name), empty for the default.
-std::unique_ptr<SoundDevice> MakePulseDevice(const std::string& sink = {});
+using audio::MakePulseDevice;
+using audio::SoundDevice;
 
 struct AudioOutput {
   std::string name;           // what the server calls it

@@ -15,24 +15,16 @@
 #include <vector>
 
 #include "murcli/intext_tags.h"
+#include "platform/audio/wave_format.h"
 
 namespace wb::murcli {
 
 enum class EngineFamily : uint8_t { modes = 0, voices = 1, platform = 2 };  // SpeechEngine 0, 1, 2
 
 // The engine's output format (EngineFormat).
-struct WaveFormat {
-  uint32_t SamplesPerSec = 22050;
-  uint16_t BitsPerSample = 16;
-  uint16_t Channels = 1;
-  uint32_t AvgBytesPerSec = 44100;
-  uint16_t BlockAlign = 2;
-  uint16_t FormatTag = 1;  // PCM
-};
-WaveFormat PcmFormat(uint32_t samples_per_sec, uint16_t bits, uint16_t channels);
-// Whole milliseconds that `bytes` of audio in the format last; 0 for a
-// format without samples.
-int64_t AudioMs(uint64_t bytes, const WaveFormat& format);
+using audio::WaveFormat;
+using audio::PcmFormat;
+using audio::AudioMs;
 
 // One installed voice as its engine describes it. A read that fails gives
 // an empty text.

@@ -25,6 +25,7 @@
 #include "pipeline/translation/machine_translation.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/tokens/token_tables.h"
+#include "speech/packs.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
@@ -46,6 +47,13 @@ std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
 std::string gl_locale_name;
 
 namespace {
+
+// Any of the index lists of packs 0, 1, 2 and 8 has entries.
+bool packs_in_use() {
+  for (int pack : {0, 1, 2, 8})
+    if (b_glob[static_cast<size_t>(kPackListFirst + pack)].count > 0) return true;
+  return false;
+}
 
 const StartupOptions* g_options = nullptr;
 
@@ -195,7 +203,8 @@ StartupReport run_startup(const StartupOptions& options) {
   fill_crc_table();
   progress(log, "counting sets and token tables ready");
 
-  // The run counter (the audio packs it follows are not loaded yet).
+  // The recorded packs whose index lists have entries, then the run counter.
+  if (packs_in_use()) open_audio_files();
   update_counter_file();
 
   // The RTF example files: the Bulgarian big file always, the English one

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "speech/packs.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {
@@ -143,6 +144,30 @@ TEST_F(StartupTest, LemmaListInTheDataFolderLoadsTheWordForms) {
   EXPECT_STREQ(find_in_b(79, "plait")->value, "253");
   EXPECT_TRUE(platform::default_message_box_host().calls.empty());
   reset_bgmul();
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST_F(StartupTest, OpensTheRecordedPacksWhoseListsHaveEntries) {
+  DataBuilder d;
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("LOAD_AUDIO8", "1");
+  d.list("b_english_ao8", {{"ab", index_value("ab", 0, 4)}}, {.packed = true});
+  d.list("b_english_ao82", {{"дом", "ab/"}}, {.packed = true});
+  d.write_settings();
+  std::filesystem::create_directories(d.alt_dir() / "audio8");
+  std::FILE* f = std::fopen((d.alt_dir() / "audio8" / "audio").c_str(), "wb");
+  std::fputs("wxyz", f);
+  std::fclose(f);
+  start(d);
+  ASSERT_TRUE(gl_audio_fl[8]);
+  EXPECT_FALSE(gl_audio_fl[3]);  // its list has nothing
+  std::vector<uint8_t> out;
+  EXPECT_EQ(audio_to_buffer("ab", kPackListFirst + 8, out), 4);
+  EXPECT_EQ(std::string(out.begin(), out.end()), "wxyz");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "pipeline/pipeline_state.h"
 #include "platform/platform_state.h"
 #include "shell/startup/lifecycle.h"
+#include "speech/speech_state.h"
 #include "shell/windows/main_window.h"
 #include "stress/stress_state.h"
 
@@ -15,6 +16,7 @@ WB_TEST_STATE_RESET([] {
   wb::reset_main_window_state();
   wb::reset_lifecycle_state();
   wb::reset_pipeline_state();
+  wb::reset_speech_state();
   wb::reset_dictionary_state();
   wb::reset_stress_state();
   wb::reset_morphology_state();

@@ -5,8 +5,12 @@
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
 #include "platform/platform_state.h"
+#include "speech/speech_state.h"
+#include "stress/stress_state.h"
 
 WB_TEST_STATE_RESET([] {
+  wb::reset_speech_state();
+  wb::reset_stress_state();
   wb::reset_morphology_state();
   wb::reset_foundation_state();
   wb::reset_base_state();

@@ -1,6 +1,6 @@
-#include "murcli/speech_engine.h"
+#include "platform/audio/wave_format.h"
 
-namespace wb::murcli {
+namespace wb::audio {
 
 WaveFormat PcmFormat(uint32_t samples_per_sec, uint16_t bits, uint16_t channels) {
   WaveFormat f;
@@ -18,4 +18,4 @@ int64_t AudioMs(uint64_t bytes, const WaveFormat& format) {
   return per ? static_cast<int64_t>(bytes * 8000 / per) : 0;
 }
 
-}  // namespace wb::murcli
+}  // namespace wb::audio

@@ -1,4 +1,4 @@
-#include "murcli/audio_clips.h"
+#include "platform/audio/clips.h"
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace wb::murcli {
+namespace wb::audio {
 namespace {
 
 std::string lower_extension(const std::string& name) {
@@ -26,7 +26,8 @@ uint16_t bits_of(int format) {
   }
 }
 
-std::vector<uint8_t> convert(const std::vector<int16_t>& pcm, const WaveFormat& own, const WaveFormat& target) {
+std::vector<uint8_t> convert(const std::vector<int16_t>& pcm, const WaveFormat& own, const WaveFormat& target,
+                             Resampling quality = Resampling::best) {
   std::vector<uint8_t> samples;
   auto put = [&](int16_t v) {
     if (target.BitsPerSample == 8) {
@@ -66,7 +67,8 @@ std::vector<uint8_t> convert(const std::vector<int16_t>& pcm, const WaveFormat& 
     src.data_out = out.data();
     src.output_frames = static_cast<long>(out.size() / target.Channels);
     src.src_ratio = ratio;
-    if (src_simple(&src, SRC_SINC_BEST_QUALITY, target.Channels) != 0) return {};
+    const int converter = quality == Resampling::best ? SRC_SINC_BEST_QUALITY : SRC_SINC_MEDIUM_QUALITY;
+    if (src_simple(&src, converter, target.Channels) != 0) return {};
     out.resize(static_cast<size_t>(src.output_frames_gen) * target.Channels);
     mixed = std::move(out);
   }
@@ -129,7 +131,8 @@ uint64_t ConvertedPosition(uint64_t byte, const WaveFormat& from, const WaveForm
   return byte * to.AvgBytesPerSec / from.AvgBytesPerSec / to.BlockAlign * to.BlockAlign;
 }
 
-std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to) {
+std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to,
+                                Resampling quality) {
   if (from.SamplesPerSec == to.SamplesPerSec && from.Channels == to.Channels && from.BitsPerSample == to.BitsPerSample)
     return bytes;
   std::vector<int16_t> pcm;
@@ -140,7 +143,7 @@ std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFor
       pcm.push_back(static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8)));
   }
   if (from.Channels == 2 && pcm.size() % 2) pcm.pop_back();
-  return convert(pcm, from, to);
+  return convert(pcm, from, to, quality);
 }
 
-}  // namespace wb::murcli
+}  // namespace wb::audio

@@ -1,0 +1,84 @@
+#include "speech/pack_writer.h"
+
+#include <algorithm>
+
+#include "speech/packs.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+std::string folded(const std::string& s) {
+  std::string f = s;
+  cp1251::lower_in_place(f);
+  return f;
+}
+
+void sort_pairs(std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const auto& a, const auto& b) { return cp1251::icmp(a.first.c_str(), b.first.c_str()) < 0; });
+}
+
+}  // namespace
+
+bool PackWriter::add_part(const std::string& name, const std::vector<uint8_t>& bytes) {
+  if (name.empty() || name.size() > 3 || bytes.size() > INT32_MAX) return false;
+  for (unsigned char c : name)
+    if (c <= 0x20 || c == '/' || c == 0x7F) return false;
+  const std::string key = folded(name);
+  if (parts_.count(key)) return false;
+  parts_[key] = {static_cast<int64_t>(pack_.size()), static_cast<int32_t>(bytes.size())};
+  stored_name_[key] = name;
+  pack_.insert(pack_.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool PackWriter::add_word(const std::string& key, const std::vector<std::string>& parts) {
+  if (key.empty() || key.find_first_of(" \t\r\n") != std::string::npos || key[0] == '/') return false;
+  words_[folded(key)] = key + '\t' + compress_audio_parts(parts);
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> PackWriter::part_index() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [key, place] : parts_) {
+    const std::string& name = stored_name_.at(key);
+    out.push_back({name, index_value(name, place.first, place.second)});
+  }
+  sort_pairs(out);
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> PackWriter::part_lists() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [folded_key, entry] : words_) {
+    const size_t tab = entry.find('\t');
+    out.push_back({entry.substr(0, tab), entry.substr(tab + 1)});
+  }
+  sort_pairs(out);
+  return out;
+}
+
+std::string PackWriter::list_text(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string text;
+  for (const auto& [key, value] : pairs) text += key + " " + value + "\r\n";
+  return text;
+}
+
+std::string PackWriter::part_name(size_t n) {
+  static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  constexpr size_t k = sizeof kAlphabet - 1;
+  std::string name;
+  if (n < k * k) {
+    name += kAlphabet[n / k];
+    name += kAlphabet[n % k];
+    return name;
+  }
+  n -= k * k;
+  name += kAlphabet[(n / (k * k)) % k];
+  name += kAlphabet[(n / k) % k];
+  name += kAlphabet[n % k];
+  return name;
+}
+
+}  // namespace wb

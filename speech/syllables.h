@@ -1,0 +1,31 @@
+// The syllable split of a Bulgarian word for reading it from recorded
+// syllables: the word is first brought into the spelling of the recorded
+// syllables (normalize_word), then cut by its vowel-like letters and the
+// consonant-cluster tables (syllable_tables.h). Text work only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wb {
+
+// In place: every occurrence of `pattern` at the start of the text or after
+// a byte that is not vowel-like becomes the first bytes of `replacement`
+// (as many as the pattern has).
+void replace_ii(std::string& text, std::string_view pattern, std::string_view replacement);
+// The same for occurrences at the start or after a consonant.
+void replace_ii2(std::string& text, std::string_view pattern, std::string_view replacement);
+
+// Rewrites the word into the recorded syllables' spelling: no stress marks
+// or apostrophes, lower case, doubled letters of unlisted words single,
+// й and ь spellings folded, шт as щ outside listed words, a final дт as т.
+// The word never grows.
+void normalize_word(std::string& word);
+
+// The syllables of the word, separated by single blanks, into out;
+// returns 1. Returns -1 when the word is to be spelled instead (a word of
+// the audio replacement list, digits only, a whole-word entry such as an
+// abbreviation, nothing to cut); out may then hold a partial text.
+int generate_syllables(std::string_view word, std::string& out);
+
+}  // namespace wb
