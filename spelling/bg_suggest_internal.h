@@ -23,7 +23,7 @@ inline bool cyr_lower(char c) { return u(c) >= 0xE0; }
 // What the known test found.
 struct Known {
   bool found = false;
-  const WordPair* entry = nullptr;  // the list entry, or &gl_enrank_one
+  const WordPair* entry = nullptr;  // the list entry, or a stand-in (bg_suggest.h)
 };
 
 struct Candidate {

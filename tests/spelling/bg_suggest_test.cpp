@@ -62,7 +62,7 @@ TEST_F(BgSuggestTest, CasesOnTheFixture) {
       {"-име: the form without е first; a fixed piece last", 11, "четиме",
        "четим | четите | четим е",
        "1. четим (drop last е 6) (rank -1) 2. четите (change т 5) (rank 10) "
-       "3. четим е (split at 5, 900 & 5000) (rank 500001)",
+       "3. четим е (split at 5, 900 & 500001) (rank 500001)",
        3},
       {"one word by two edits: offered once, the place skipped", 11, "нъй-добър",
        "най-добър | нъй-добъ",
@@ -81,11 +81,13 @@ TEST_F(BgSuggestTest, CasesOnTheFixture) {
       {"letter added in front of a capitalised word", 11, "Ода", "Вода",
        "1. Вода (add в 1) (rank 150)", 1},
       {"proper-name split: capitalised first", 11, "иванказа", "Иван каза | иван каза",
-       "1. Иван каза (split at 4, 5000 & 100) (rank 500002) "
-       "2. иван каза (split at 4, 5000 & 100) (rank 500004)",
+       "1. Иван каза (split at 4, 500001 & 100) (rank 500002) "
+       "2. иван каза (split at 4, 500001 & 100) (rank 500004)",
        2},
       {"no value: 500000 on list 11", 11, "рядкоо", "рядко",
        "1. рядко (drop last о 6) (rank 500000)", 1},
+      {"a form only the word forms hold comes after an unranked listed word", 11, "нува",
+       "нива | нова", "1. нива (change и 2) (rank 500000) 2. нова (change о 2) (rank 500001)", 2},
       {"list 0: text words with case, 5000", 0, "котк", "котка",
        "1. котка (add а 5) (rank 5000)", 1},
       {"list 0: the capital stays, and only that spelling is a text word", 0, "Воды", "Вода",

@@ -6,12 +6,17 @@
 //   settings_common.txt, settings.txt    the templates, with the store's
 //                                        capacity set to what the lists need
 //   alt/_b_bulgarian.d                   every Bulgarian word; the value is
-//                                        its frequency rank when it was seen
-//   alt/_wl_english.d                    English words that begin in lower case
+//                                        its frequency rank (1 = most
+//                                        frequent) when a source shows it
+//                                        or one of its lemma's forms
+//   alt/_wl_english.d                    English words that begin in lower
+//                                        case, with their frequency ranks
 //   alt/_wl_surname.d                    English words with a capital first
 //                                        letter (names and places)
 //   alt/_wl_abbreviation.d               English words in capitals only
 //   alt/_b_en_bg.d                       the English-Bulgarian dictionary
+//   alt/_b_bulgarian_comma1.d, ...       the lists of the report's checks
+//                                        (report_lists.h)
 //   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
 //   alt/__c/                             (no translation sets)
 // Lists are sorted as the store sorts them (cmp_alpha2) with a total order
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/report_lists.h"
 
 namespace wb::start_folder {
 
@@ -36,16 +42,27 @@ struct FolderInputs {
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
   std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
+  // Frequency data beside the texts (each may be missing): word lists
+  // ordered by frequency, the most frequent first, one word a line
+  // (UTF-8), and word counts as JSON ([{"word": .., "count": ..}, ..]).
+  std::vector<std::string> bulgarian_ordered, english_ordered, english_counts_json;
+  // The report's lists (report_lists.h; the word list and the closed-class
+  // words are taken from above) and the abbreviations b_bulgarian takes.
+  ListSources lists;
+  std::vector<ListEntry> abbreviations;
 };
 
 struct FolderReport {
   long bulgarian_words = 0;   // entries of b_bulgarian
   long ranked_words = 0;      // of them with a rank
+  long inherited_ranks = 0;   // of them ranked through their lemma alone
+  long english_ranked = 0;    // entries of wl_english with a rank
   long corpus_tokens = 0;     // Cyrillic words in the texts
   long corpus_distinct = 0;   // distinct words (folded) in the texts
   long english_words = 0, english_names = 0, english_abbreviations = 0;
   long en_bg_entries = 0;
   long skipped_words = 0;     // words Windows-1251 cannot hold
+  std::vector<std::pair<std::string, long>> report_lists;  // name, entries written
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
