@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -48,6 +49,7 @@
 #include "pipeline/report_word_pass.h"
 #include "pipeline/text_run.h"
 #include "platform/rich_pane.h"
+#include "shell/startup/startup.h"
 #include "text/cp1251.h"
 
 namespace {
@@ -84,24 +86,20 @@ struct World {
 
   World() {
     if (!fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt")) return;
-    corpus = bench::fortunes_1251("\r");
+    // The sayings as the files part them: a "%" line between two.
+    corpus = bench::fortunes_1251("\r\n", true);
     if (corpus.empty()) return;
-    init_settings(WB_REAL_START_DIR);
-    StoreStartup startup;
-    startup.data_folder = fs::path(WB_REAL_START_DIR) / "alt";
-    startup.load_word_forms = [folder = startup.data_folder]() -> long {
-      bgtypesct = kTypeCount;
-      calculate_suff_ct();
-      init_bgtype_pos();
-      build_slab_id_bot();
-      return load_bgmul(folder);
-    };
+    // The program's own start-up, without windows.
+    StartupOptions options;
+    options.start_folder = WB_REAL_START_DIR;
+    options.log = nullptr;
+    StartupReport loaded;
     {
       QuietStderr quiet;
-      load_store(startup);
+      loaded = wordbench_startup(options);
     }
-    init_ascii_LETTERS_arrays();
-    init_gmake4_limits();
+    std::printf("start folder %s: %ld words in the store, %ld word forms\n", WB_REAL_START_DIR,
+                loaded.store.words, loaded.store.word_forms);
     for (auto* p : {&src, &report, &saved}) p->set_text_limit(0x7FFFFFFF);
     hBigReRight = &src;
     hBigReLeft = &report;
@@ -128,7 +126,11 @@ bool ready(benchmark::State& state) {
 
 // 10,000 words of the prose (lines repeated when it is shorter), line
 // breaks as CR: byte i is pane position i.
-std::string prose(long words) { return bench::lines_up_to(world().corpus, words); }
+std::string prose(long words) {
+  std::string text = bench::lines_up_to(world().corpus, words);
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  return text;
+}
 
 // The report pane's lines that are no heading (each an alarm), in order.
 std::vector<std::string> alarm_lines(const platform::MemoryRichPane& report) {
@@ -177,8 +179,9 @@ void BM_CheckAlarms(benchmark::State& state) {
     const double per_1000 = 1000.0 * double(it->second.size()) / words;
     total += per_1000;
     std::printf("  %-48s %6.2f%s\n", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
-    for (size_t k = 0; k < it->second.size() && k < 4; ++k)
-      std::printf("      %s\n", cp1251::to_utf8(it->second[k * it->second.size() / 4]).c_str());
+    const size_t sample = std::getenv("WB_ALL_ALARMS") ? it->second.size() : 4;
+    for (size_t k = 0; k < it->second.size() && k < sample; ++k)
+      std::printf("      %s\n", cp1251::to_utf8(it->second[k * it->second.size() / std::min(sample, it->second.size())]).c_str());
     state.counters[check.name] = per_1000;
   }
   std::printf("  all checks: %.2f per 1,000 words\n", total);
@@ -188,9 +191,13 @@ BENCHMARK(BM_CheckAlarms)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ------------------------------------------------------------ planted errors
 
+// A planted error is found when a check marks the source pane inside its
+// span, or, for the checks that mark nothing there (capitals, the counted
+// comparatives), when the report holds its context.
 struct Plant {
   const char* kind;
   long at = 0, length = 0;  // the span a mark must touch
+  std::string context;      // the words a report line shows
 };
 
 bool lower_word(std::string_view w) {
@@ -223,6 +230,7 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
     std::string insert;
     const char* kind;
     long mark_from, mark_length;  // relative to `at` after the edit
+    std::string context;
   };
   std::vector<Edit> edits;
   std::vector<bool> taken(t.size() + 1, false);
@@ -254,7 +262,7 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
     }
     std::sort(c.begin(), c.end());
     for (size_t p : spread(c, per_kind))
-      edits.push_back({p, 1, "", "missing comma", 0, long(word_at(t, p + 2).size()) + 1});
+      edits.push_back({p, 1, "", "missing comma", 0, long(word_at(t, p + 2).size()) + 1, {}});
   }
   // 2. A country name in small letters, after "в".
   {
@@ -262,13 +270,13 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
                                "англия", "япония", "китай", "полша", "австрия", "швеция", "норвегия"};
     std::vector<size_t> c;
     for (size_t s : starts)
-      if (s >= 2 && t.compare(s - 2, 2, from_utf8(" в")) == 0 && lower_word(word_at(t, s)) &&
+      if (s >= 3 && t.compare(s - 3, 3, from_utf8(" в ")) == 0 && lower_word(word_at(t, s)) &&
           word_at(t, s).size() >= 4)
         c.push_back(s);
     size_t k = 0;
     for (size_t s : spread(c, per_kind)) {
       const std::string country = from_utf8(countries[k++ % std::size(countries)]);
-      edits.push_back({s, word_at(t, s).size(), country, "country in small letters", 0, long(country.size())});
+      edits.push_back({s, word_at(t, s).size(), country, "country in small letters", 0, long(country.size()), {}});
     }
   }
   // 3. A doubled word inside a sentence.
@@ -278,7 +286,7 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
       if (s > 0 && t[s - 1] == ' ' && lower_word(word_at(t, s)) && word_at(t, s).size() >= 3) c.push_back(s);
     for (size_t s : spread(c, per_kind)) {
       const std::string w(word_at(t, s));
-      edits.push_back({s, 0, w + " ", "doubled word", 0, long(2 * w.size() + 1)});
+      edits.push_back({s, 0, w + " ", "doubled word", 0, long(2 * w.size() + 1), {}});
     }
   }
   // 4. A capital inside a sentence: a common word after a small-letter word.
@@ -293,7 +301,9 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
     for (size_t s : spread(c, per_kind)) {
       std::string w(word_at(t, s));
       w[0] = cp1251::to_upper(w[0]);
-      edits.push_back({s, w.size(), w, "capital inside a sentence", 0, long(w.size())});
+      const size_t p = *(std::lower_bound(starts.begin(), starts.end(), s) - 1);
+      edits.push_back({s, w.size(), w, "capital inside a sentence", 0, long(w.size()),
+                       std::string(word_at(t, p)) + " " + w});
     }
   }
   // 5. "в" before a word that begins with в or ф ("във" taken down).
@@ -302,7 +312,7 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
     const std::string vav = from_utf8(" във ");
     for (size_t p = t.find(vav); p != std::string::npos; p = t.find(vav, p + 1)) c.push_back(p + 1);
     for (size_t p : spread(c, per_kind))
-      edits.push_back({p, 3, from_utf8("в"), "в before в/ф", 0, 3});
+      edits.push_back({p, 3, from_utf8("в"), "в before в/ф", 0, 3, {}});
   }
   // 6. A comparative without its hyphen.
   {
@@ -313,7 +323,7 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
     for (size_t s : spread(c, per_kind)) {
       const size_t n = word_at(t, s).size();
       std::string joined = from_utf8("по ") + std::string(word_at(t, s).substr(3));
-      edits.push_back({s, n, joined, "comparative without a hyphen", 0, long(joined.size())});
+      edits.push_back({s, n, joined, "comparative without a hyphen", 0, long(joined.size()), joined});
     }
   }
   // Keep edits that do not touch each other, at most 100, then apply them
@@ -343,7 +353,7 @@ std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
   long shift = 0;
   for (const Edit& e : kept) {
     const long at = long(e.at) + shift;
-    out.push_back({e.kind, at + e.mark_from - 1, e.mark_length + 2});
+    out.push_back({e.kind, at + e.mark_from - 1, e.mark_length + 2, e.context});
     shift += long(e.insert.size()) - long(e.erase);
   }
   return out;
@@ -370,8 +380,9 @@ void BM_PlantedErrors(benchmark::State& state) {
   std::map<std::string, std::pair<int, int>> by_kind;  // found, planted
   int found = 0;
   std::printf("\nPlanted errors on %zu bytes of fortunes-bg:\n", text.size());
+  const std::string report = cp1251::from_utf16(w.report.get_text());
   for (const Plant& p : plants) {
-    bool hit = false;
+    bool hit = !p.context.empty() && report.find(p.context) != std::string::npos;
     for (long i = std::max(0L, p.at); i < p.at + p.length && size_t(i) < marked.size(); ++i) hit = hit || marked[size_t(i)];
     auto& k = by_kind[p.kind];
     k.first += hit;

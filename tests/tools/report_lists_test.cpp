@@ -33,6 +33,7 @@ std::map<std::string, std::set<std::string>> lists_from_our_data() {
   in.closed_words = read_closed_words(WB_CLOSED_WORDS_FILE);
   in.comma2 = data_file("b_bulgarian_comma2.txt");
   in.two_letters = data_file("b_bulgarian_two_letters.txt");
+  in.capit = data_file("b_bulgarian_capit.txt");
   in.bulgarian_words = "Германия\nгермания\nИван\nянуари\nпонеделник\nанглийски\nград\n";
   in.country_names = "Германия\nЮжна Африка\nКонго, Демократична република\n";
   std::map<std::string, std::set<std::string>> out;
@@ -112,6 +113,8 @@ TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
       {"b_bulgarian_capit", "понеделник", false, "a day"},
       {"b_bulgarian_capit", "английски", false, "a language"},
       {"b_bulgarian_capit", "германия", false, "the word list's entry in small letters"},
+      {"b_bulgarian_capit", "Бог", true, "the name of God"},
+      {"b_bulgarian_capit", "Г.", true, "a name's initial, also an abbreviation"},
       // Pronouns, every form: the agreement check skips them before a noun.
       {"b_bulgarian_pronoun", "този", true, "a demonstrative"},
       {"b_bulgarian_pronoun", "тази", true, "a form of този"},

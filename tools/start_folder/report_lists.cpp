@@ -106,7 +106,7 @@ std::vector<ReportList> report_lists(const ListSources& in) {
       if (!ending_is_none(l.type, k) && build_form(l.lemma, l.type, k, form) && form != l.lemma)
         pronoun.entries.push_back({form, ""});
   }
-  ReportList capit{"b_bulgarian_capit", {}};
+  ReportList capit{"b_bulgarian_capit", in.capit};
   for (std::string_view w : lines_of(in.bulgarian_words)) {
     const std::string word = cp1251::from_utf8(w);
     if (!word.empty() && capital(word[0]) && word.find('?') == std::string::npos)

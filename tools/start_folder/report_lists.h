@@ -3,8 +3,9 @@
 // data:
 //   b_bulgarian_comma1   the prepositions (closed-class words of type "192")
 //   b_bulgarian_comma2   the data file's relative words
-//   b_bulgarian_capit    words written with a capital: the capitalised
-//                        entries of the word list, and the country names
+//   b_bulgarian_capit    words written with a capital: the data file's, the
+//                        capitalised entries of the word list, and the
+//                        country names
 //                        of iso-codes (one word, or two joined by "_" for
 //                        each capitalised word and the word after it)
 //   b_bulgarian_pronoun  every form of the closed-class pronouns
@@ -32,7 +33,7 @@ std::vector<ListEntry> parse_list_file(std::string_view utf8, const std::string&
 
 struct ListSources {
   std::vector<InducedLemma> closed_words;    // the given lemmas with their types
-  std::vector<ListEntry> comma2, two_letters;  // data files
+  std::vector<ListEntry> comma2, capit, two_letters;  // data files
   std::string_view bulgarian_words;          // UTF-8, one word a line
   std::string country_names;                 // UTF-8, one name a line
 };
