@@ -79,6 +79,8 @@ void step_digraphs(Context& c);
 void step_edits(Context& c);        // steps 4 to 15
 void step_splits(Context& c);
 void step_deep(Context& c);
+// Drops the deep pass's summaries of a list's keys (made again when needed).
+void reset_deep_index();
 void write_results(Context& c);
 
 }  // namespace wb::bgs

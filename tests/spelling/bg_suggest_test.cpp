@@ -115,6 +115,21 @@ TEST_F(BgSuggestTest, DeepPassFindsWhatOneEditMisses) {
   EXPECT_EQ(suggest(11, "елекр-ичесвто").ct, 0);
 }
 
+// The pass reads a summary of the list's keys made at its first use: a key
+// changed in place since is read as it is now.
+TEST_F(BgSuggestTest, DeepPassReadsTheListAsItIsNow) {
+  deep(1);
+  EXPECT_EQ(suggest(11, "магазнчте").ct, 0);
+  ListInfo& list = b_glob[11];
+  WordPair* cat = nullptr;
+  for (long i = 0; i < list.count; ++i)
+    if (cp1251::to_utf8(list.first[i].key) == "котка") cat = &list.first[i];
+  ASSERT_NE(cat, nullptr);
+  static const std::string shop = cp("магазинче");
+  cat->key = shop.c_str();
+  EXPECT_EQ(suggest(11, "магазнчте").lng, "1. магазинче (EXTRA) (rank 7000)");
+}
+
 TEST_F(BgSuggestTest, AlwaysSuggestNeverOffersTheWordItself) {
   deep(1);
   gl_ALLWAYS_SUGGEST = 1;
