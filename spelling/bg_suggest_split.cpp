@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 #include <string>
 
@@ -154,7 +155,13 @@ struct DeepIndex {
   const WordPair* first = nullptr;
   long count = 0;
   std::vector<KeyEnds> keys;
+  // Keys of 6 bytes or more by their first letter, and by their second and
+  // last two letters: three of the four end letters shared means one of
+  // the two. Indexes in list order.
+  std::vector<std::vector<uint32_t>> by_first = std::vector<std::vector<uint32_t>>(256);
+  std::unordered_map<uint32_t, std::vector<uint32_t>> by_rest;
 };
+uint32_t rest_of(char b, char y, char z) { return uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(y)) << 8 | uint8_t(z); }
 DeepIndex& deep_index() {
   static DeepIndex index;
   return index;
@@ -173,19 +180,25 @@ bool same_ends(const KeyEnds& x, const KeyEnds& y) {
 
 // The summaries of the list, made again when the list is another one: its
 // place or size changed, or one of 64 keys spread over it reads otherwise.
-const std::vector<KeyEnds>& key_ends(const ListInfo& info) {
+const DeepIndex& key_ends(const ListInfo& info) {
   DeepIndex& x = deep_index();
   bool same = x.first == info.first && x.count == info.count;
   for (long k = 0; same && k < 64 && info.count > 0; ++k) {
     const long i = k * (info.count - 1) / 63;
     same = same_ends(x.keys[size_t(i)], ends_of(info.first[i].key));
   }
-  if (same) return x.keys;
+  if (same) return x;
+  x = DeepIndex{};
   x.first = info.first;
   x.count = info.count;
   x.keys.resize(size_t(info.count));
-  for (long i = 0; i < info.count; ++i) x.keys[size_t(i)] = ends_of(info.first[i].key);
-  return x.keys;
+  for (long i = 0; i < info.count; ++i) {
+    const KeyEnds k = x.keys[size_t(i)] = ends_of(info.first[i].key);
+    if (k.length < 6) continue;
+    x.by_first[uint8_t(k.a)].push_back(uint32_t(i));
+    x.by_rest[rest_of(k.b, k.y, k.z)].push_back(uint32_t(i));
+  }
+  return x;
 }
 
 }  // namespace
@@ -200,17 +213,29 @@ void step_deep(Context& c) {
   const ListInfo& info = b_glob[size_t(c.list)];
   if (!info.first) return;
   const int wn = c.n;
-  const std::vector<KeyEnds>& ends = key_ends(info);
+  const DeepIndex& index = key_ends(info);
   const char a = lc(c.w[0]), b = lc(c.w[1]), y = lc(c.w[wn - 2]), z = lc(c.w[wn - 1]);
-  for (long i = 0; i < info.count && !c.full(); ++i) {
-    // Keys of 6 bytes or more, at most 2 longer or shorter than the word,
-    // with three of the four end letters of the word (the test's own
-    // conditions, asked of the summary first).
-    const KeyEnds& k = ends[size_t(i)];
+  static const std::vector<uint32_t> none;
+  const std::vector<uint32_t>& A = index.by_first[uint8_t(a)];
+  const auto rest = index.by_rest.find(rest_of(b, y, z));
+  const std::vector<uint32_t>& B = rest == index.by_rest.end() ? none : rest->second;
+  // The two buckets merged, in list order.
+  size_t i = 0, j = 0;
+  while ((i < A.size() || j < B.size()) && !c.full()) {
+    uint32_t at;
+    if (j >= B.size() || (i < A.size() && A[i] < B[j])) {
+      at = A[i++];
+    } else {
+      if (i < A.size() && A[i] == B[j]) ++i;
+      at = B[j++];
+    }
+    // At most 2 longer or shorter than the word, three of the four end
+    // letters shared (the test's own conditions, asked of the summary).
+    const KeyEnds& k = index.keys[at];
     const int kn = k.length;
-    if (kn < 6 || kn < wn - 2 || kn > wn + 2) continue;
+    if (kn < wn - 2 || kn > wn + 2) continue;
     if ((k.a == a) + (k.b == b) + (k.y == y) + (k.z == z) < 3) continue;
-    const WordPair& e = info.first[i];
+    const WordPair& e = info.first[at];
     if (bg_deep_match_impl(c.w, wn, e.key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key);
   }
 }

@@ -115,6 +115,39 @@ TEST_F(BgSuggestTest, DeepPassFindsWhatOneEditMisses) {
   EXPECT_EQ(suggest(11, "елекр-ичесвто").ct, 0);
 }
 
+// The pass's look-up by end letters drops no key that the similarity test
+// takes: for words two edits from each key, the EXTRA suggestions are the
+// keys the test accepts.
+TEST_F(BgSuggestTest, DeepPassOffersEveryKeyTheTestTakes) {
+  deep(1);
+  const ListInfo& list = b_glob[11];
+  int compared = 0;
+  for (long i = 0; i < list.count; ++i) {
+    const std::string key = list.first[i].key;
+    if (key.size() < 6 || key.find('-') != std::string::npos) continue;  // the pass skips hyphens
+    for (int edit = 0; edit < 4; ++edit) {
+      std::string w = key;
+      // Two edits: one of the first two letters and one of the last two
+      // changed, or a letter inside dropped and another doubled.
+      if (edit == 0) w[0] = w[0] == '\xE0' ? '\xE1' : '\xE0', w[w.size() - 2] = '\xFF';
+      if (edit == 1) w[1] = '\xFF', w[w.size() - 1] = '\xFE';
+      if (edit == 2) w.erase(2, 1), w.insert(4, 1, w[4]);
+      if (edit == 3) w.erase(3, 1), w.insert(3, 1, '\xF9');
+      std::string expected;
+      for (long k = 0; k < list.count; ++k)
+        if (bg_deep_match(w, list.first[k].key))
+          expected += (expected.empty() ? "" : " | ") + std::string(list.first[k].key);
+      std::string copy = w;
+      spellcheck_bg(11, copy.data(), 0);
+      if (gl_suggest_ct > 0 && std::string(spelling_long).find("(EXTRA)") == std::string::npos) continue;
+      SCOPED_TRACE(u8(w));
+      EXPECT_EQ(u8(spelling_sh), u8(expected));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 4);
+}
+
 // The pass reads a summary of the list's keys made at its first use: a key
 // changed in place since is read as it is now.
 TEST_F(BgSuggestTest, DeepPassReadsTheListAsItIsNow) {

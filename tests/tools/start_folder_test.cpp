@@ -107,6 +107,7 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   init_settings(dir.path());
   EXPECT_EQ(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), report.capacity);
   EXPECT_EQ(option_int(opt_row::FONT_SIZE), 8);
+  EXPECT_EQ(option_int(opt_row::DEEP_SPELL), 1);  // two-edit suggestions
   allocate_list_store(report.capacity, option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
   ::testing::internal::CaptureStderr();
   fill_arl_arrays(1, dir.path() / "alt");

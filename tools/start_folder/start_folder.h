@@ -5,6 +5,7 @@
 // Layout written (every list packed, as ordinary mode reads it):
 //   settings_common.txt, settings.txt    the templates, with the store's
 //                                        capacity set to what the lists need
+//                                        and the deeper suggestion pass on
 //   alt/_b_bulgarian.d                   every Bulgarian word; the value is
 //                                        its frequency rank (1 = most
 //                                        frequent) when a source shows it
