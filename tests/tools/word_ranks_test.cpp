@@ -60,7 +60,7 @@ std::map<std::string, double> utf8_figures(const Frequencies& f) {
 }
 
 // Each source on one scale: counts over their total, positions by Zipf's
-// estimate; merged, a word keeps its highest figure.
+// estimate; merged, the geometric mean of the sources that show a word.
 TEST(Frequencies, SourcesOnOneScale) {
   WordCounts c;
   count_words(cp1251::from_utf8("и и и на"), c);
@@ -73,9 +73,11 @@ TEST(Frequencies, SourcesOnOneScale) {
                 R"([{"word": "you", "count": 6}, {"word":"You","count":2},)"
                 R"( {"count": 1, "word": "\u0430"}, {"word": "\u4e2d", "count": 1}])")),
             (std::map<std::string, double>{{"you", 8e6 / 10}, {"а", 1e6 / 10}}));
-  Frequencies merged = {{"a", 5.0}, {"b", 1.0}};
-  merge_frequencies(merged, {{"b", 3.0}, {"c", 2.0}, {"a", 1.0}});
-  EXPECT_EQ(merged, (Frequencies{{"a", 5.0}, {"b", 3.0}, {"c", 2.0}}));
+  const Frequencies merged = merge_frequencies({{{"a", 4.0}, {"b", 1.0}}, {{"b", 9.0}, {"c", 2.0}, {"a", 1.0}}});
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_DOUBLE_EQ(merged.at("a"), 2.0);
+  EXPECT_DOUBLE_EQ(merged.at("b"), 3.0);
+  EXPECT_DOUBLE_EQ(merged.at("c"), 2.0);
 }
 
 TEST(Frequencies, MalformedCountsAreRefusedWithThePlace) {

@@ -153,9 +153,10 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), counts, &known);
   report.corpus_tokens = counts.tokens;
   report.corpus_distinct = long(counts.counts.size());
-  Frequencies frequencies = counted_frequencies(counts);
+  std::vector<Frequencies> sources{counted_frequencies(counts)};
   for (const std::string& list : in.bulgarian_ordered)
-    merge_frequencies(frequencies, ordered_frequencies(cp1251::from_utf8(list)));
+    sources.push_back(ordered_frequencies(cp1251::from_utf8(list)));
+  Frequencies frequencies = merge_frequencies(sources);
   phase("Bulgarian words and frequencies");
 
   // The English-Bulgarian dictionary's one-word translations are lemmas.
@@ -208,11 +209,12 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     (lower_first ? english : all_capitals ? capitals : names).push_back({w, ""});
   }
   report.skipped_words += skipped_english;
-  Frequencies english_frequencies;
+  std::vector<Frequencies> english_sources;
   for (const std::string& list : in.english_ordered)
-    merge_frequencies(english_frequencies, ordered_frequencies(cp1251::from_utf8(list)));
+    english_sources.push_back(ordered_frequencies(cp1251::from_utf8(list)));
   for (const std::string& json : in.english_counts_json)
-    merge_frequencies(english_frequencies, json_count_frequencies(json));
+    english_sources.push_back(json_count_frequencies(json));
+  const Frequencies english_frequencies = merge_frequencies(english_sources);
   std::unordered_set<std::string> english_known;
   for (const Line& l : english) english_known.insert(cp1251::to_lower(l.key));
   const auto english_ranks = rank_frequencies(english_frequencies, english_known);

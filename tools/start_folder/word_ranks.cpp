@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -283,11 +284,19 @@ Frequencies json_count_frequencies(std::string_view json) {
   return out;
 }
 
-void merge_frequencies(Frequencies& into, const Frequencies& source) {
-  for (const auto& [w, f] : source) {
-    auto [it, fresh] = into.try_emplace(w, f);
-    if (!fresh) it->second = std::max(it->second, f);
-  }
+Frequencies merge_frequencies(const std::vector<Frequencies>& sources) {
+  std::unordered_map<std::string, std::pair<double, int>> logs;  // sum of logs, sources
+  for (const Frequencies& source : sources)
+    for (const auto& [w, f] : source) {
+      if (f <= 0) continue;
+      auto& [sum, n] = logs[w];
+      sum += std::log(f);
+      ++n;
+    }
+  Frequencies out;
+  out.reserve(logs.size());
+  for (const auto& [w, l] : logs) out[w] = std::exp(l.first / l.second);
+  return out;
 }
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,

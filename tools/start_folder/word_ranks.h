@@ -53,8 +53,11 @@ Frequencies ordered_frequencies(std::string_view list_1251);
 // cannot hold are left out; equal folded words add up. Text that is no
 // such array throws std::runtime_error naming the byte where it stopped.
 Frequencies json_count_frequencies(std::string_view json_utf8);
-// Each word keeps the highest figure any source gives it.
-void merge_frequencies(Frequencies& into, const Frequencies& source);
+// One figure per word from several sources: the geometric mean of the
+// figures of the sources that show it (a word one source alone shows keeps
+// that source's figure), so that no one source's kind of text (software
+// messages, film subtitles) decides alone.
+Frequencies merge_frequencies(const std::vector<Frequencies>& sources);
 
 // Forms that no source shows inherit from their lemma: a family (a lemma's
 // forms, folded) whose shown forms add up to F gives each listed form it
