@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -428,6 +429,11 @@ void BM_PageWithDeepPass(benchmark::State& state) {
   OP[opt_row::DEEP_SPELL].int_value = int(state.range(0));
   w.src.set_text(cp1251::to_utf16(page));
   std::string buf;
+  // The first run with the pass on also makes its look-up of the list's
+  // keys (once per list).
+  const auto t0 = std::chrono::steady_clock::now();
+  translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+  state.counters["first_run_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   for (auto _ : state) {
     buf.clear();
     translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);

@@ -35,7 +35,7 @@ std::map<std::string, std::set<std::string>> lists_from_our_data() {
   in.two_letters = data_file("b_bulgarian_two_letters.txt");
   in.capit = data_file("b_bulgarian_capit.txt");
   in.bulgarian_words = "Германия\nгермания\nИван\nянуари\nпонеделник\nанглийски\nград\n";
-  in.country_names = "Германия\nЮжна Африка\nКонго, Демократична република\n";
+  in.country_names = "Германия\nЮжна Африка\nКонго, Демократична република\nБоливия (Многонационална държава)\n";
   std::map<std::string, std::set<std::string>> out;
   for (const ReportList& l : report_lists(in)) {
     auto& keys = out[l.name];
@@ -108,7 +108,11 @@ TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
       {"b_bulgarian_capit", "Южна_Африка", true, "a pair of a country's name"},
       {"b_bulgarian_capit", "Африка", true, "the name's later word alone"},
       {"b_bulgarian_capit", "Южна", false, "a name's first word is common alone"},
-      {"b_bulgarian_capit", "Конго_Демократична", true, "a pair of a country's name"},
+      {"b_bulgarian_capit", "Конго", true, "a name before a comma"},
+      {"b_bulgarian_capit", "Демократична_република", true, "the name after the comma"},
+      {"b_bulgarian_capit", "Конго_Демократична", false, "parted by the comma"},
+      {"b_bulgarian_capit", "Боливия", true, "a name before a bracket"},
+      {"b_bulgarian_capit", "Многонационална_държава", true, "the name in brackets"},
       {"b_bulgarian_capit", "януари", false, "a month"},
       {"b_bulgarian_capit", "понеделник", false, "a day"},
       {"b_bulgarian_capit", "английски", false, "a language"},

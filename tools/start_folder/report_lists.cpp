@@ -71,23 +71,28 @@ std::vector<ListEntry> parse_list_file(std::string_view utf8, const std::string&
 std::vector<std::string> capitalised_name_keys(std::string_view names) {
   std::vector<std::string> out;
   for (std::string_view line : lines_of(names)) {
-    const std::string text = cp1251::from_utf8(line);
-    std::vector<std::string> words;
+    // "Корея, Република", "Боливия (Многонационална държава)": each part
+    // between commas and brackets is a name of its own.
+    std::vector<std::vector<std::string>> parts(1);
     std::string word;
-    for (char c : text + " ") {
+    for (char c : cp1251::from_utf8(line) + " ") {
       if (cp1251::is_upper(c) || cp1251::is_lower(c) || (c == '-' && !word.empty())) {
         word += c;
-      } else if (!word.empty()) {
+        continue;
+      }
+      if (!word.empty()) {
         while (!word.empty() && word.back() == '-') word.pop_back();
-        words.push_back(word);
+        parts.back().push_back(word);
         word.clear();
       }
+      if (c == ',' || c == '(' || c == ')') parts.emplace_back();
     }
-    for (size_t i = 0; i < words.size(); ++i) {
-      if (!capital(words[i][0])) continue;
-      if (words.size() == 1 || i > 0) out.push_back(words[i]);
-      if (i + 1 < words.size()) out.push_back(words[i] + "_" + words[i + 1]);
-    }
+    for (const std::vector<std::string>& words : parts)
+      for (size_t i = 0; i < words.size(); ++i) {
+        if (!capital(words[i][0])) continue;
+        if (words.size() == 1 || i > 0) out.push_back(words[i]);
+        if (i + 1 < words.size()) out.push_back(words[i] + "_" + words[i + 1]);
+      }
   }
   return out;
 }

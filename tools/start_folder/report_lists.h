@@ -49,7 +49,8 @@ std::vector<ReportList> report_lists(const ListSources& in);
 
 // The words of country names that begin with a capital: every such word
 // alone when the name has one word, and "<word>_<next word>" for every
-// capitalised word that another word follows; Windows-1251.
+// capitalised word that another word follows; a comma or a bracket parts
+// a line into names. Windows-1251.
 std::vector<std::string> capitalised_name_keys(std::string_view names_utf8);
 
 }  // namespace wb::start_folder
