@@ -73,7 +73,7 @@ install_frequency_lists() {
     return 0
   fi
   mkdir -p "$prefix"
-  if ! timeout 300 npm install --prefix "$prefix" --no-audit --no-fund --no-save --silent \
+  if ! timeout 300 npm install --prefix "$prefix" --no-audit --no-fund --no-save --silent --fetch-retries=1 \
       "${NPM_FREQUENCY_PACKAGES[@]}" >/dev/null 2>&1; then
     echo "npm could not install ${NPM_FREQUENCY_PACKAGES[*]} (no network?):" \
       "the start folder's frequency ranks come from the Debian texts alone" >&2
