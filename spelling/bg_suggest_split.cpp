@@ -155,13 +155,15 @@ struct DeepIndex {
   const WordPair* first = nullptr;
   long count = 0;
   std::vector<KeyEnds> keys;
-  // Keys of 6 bytes or more by their first letter, and by their second and
-  // last two letters: three of the four end letters shared means one of
-  // the two. Indexes in list order.
-  std::vector<std::vector<uint32_t>> by_first = std::vector<std::vector<uint32_t>>(256);
-  std::unordered_map<uint32_t, std::vector<uint32_t>> by_rest;
+  // Keys of 6 bytes or more by three groups of their end letters: three of
+  // the four shared means the first two, or the first and the last two, or
+  // the second and the last two. Indexes in list order.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
 };
-uint32_t rest_of(char b, char y, char z) { return uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(y)) << 8 | uint8_t(z); }
+enum : uint32_t { kFirstTwo = 1, kFirstLast = 2, kSecondLast = 3 };
+uint32_t bucket_of(uint32_t group, char x, char y, char z = 0) {
+  return group << 24 | uint32_t(uint8_t(x)) << 16 | uint32_t(uint8_t(y)) << 8 | uint8_t(z);
+}
 DeepIndex& deep_index() {
   static DeepIndex index;
   return index;
@@ -195,8 +197,9 @@ const DeepIndex& key_ends(const ListInfo& info) {
   for (long i = 0; i < info.count; ++i) {
     const KeyEnds k = x.keys[size_t(i)] = ends_of(info.first[i].key);
     if (k.length < 6) continue;
-    x.by_first[uint8_t(k.a)].push_back(uint32_t(i));
-    x.by_rest[rest_of(k.b, k.y, k.z)].push_back(uint32_t(i));
+    x.buckets[bucket_of(kFirstTwo, k.a, k.b)].push_back(uint32_t(i));
+    x.buckets[bucket_of(kFirstLast, k.a, k.y, k.z)].push_back(uint32_t(i));
+    x.buckets[bucket_of(kSecondLast, k.b, k.y, k.z)].push_back(uint32_t(i));
   }
   return x;
 }
@@ -216,19 +219,22 @@ void step_deep(Context& c) {
   const DeepIndex& index = key_ends(info);
   const char a = lc(c.w[0]), b = lc(c.w[1]), y = lc(c.w[wn - 2]), z = lc(c.w[wn - 1]);
   static const std::vector<uint32_t> none;
-  const std::vector<uint32_t>& A = index.by_first[uint8_t(a)];
-  const auto rest = index.by_rest.find(rest_of(b, y, z));
-  const std::vector<uint32_t>& B = rest == index.by_rest.end() ? none : rest->second;
-  // The two buckets merged, in list order.
-  size_t i = 0, j = 0;
-  while ((i < A.size() || j < B.size()) && !c.full()) {
-    uint32_t at;
-    if (j >= B.size() || (i < A.size() && A[i] < B[j])) {
-      at = A[i++];
-    } else {
-      if (i < A.size() && A[i] == B[j]) ++i;
-      at = B[j++];
-    }
+  auto bucket = [&](uint32_t key) -> const std::vector<uint32_t>& {
+    const auto at = index.buckets.find(key);
+    return at == index.buckets.end() ? none : at->second;
+  };
+  const std::vector<uint32_t>* lists[] = {&bucket(bucket_of(kFirstTwo, a, b)),
+                                          &bucket(bucket_of(kFirstLast, a, y, z)),
+                                          &bucket(bucket_of(kSecondLast, b, y, z))};
+  size_t next[3] = {0, 0, 0};
+  // The three buckets merged, in list order, each key once.
+  while (!c.full()) {
+    uint32_t at = UINT32_MAX;
+    for (int l = 0; l < 3; ++l)
+      if (next[l] < lists[l]->size()) at = std::min(at, (*lists[l])[next[l]]);
+    if (at == UINT32_MAX) break;
+    for (int l = 0; l < 3; ++l)
+      if (next[l] < lists[l]->size() && (*lists[l])[next[l]] == at) ++next[l];
     // At most 2 longer or shorter than the word, three of the four end
     // letters shared (the test's own conditions, asked of the summary).
     const KeyEnds& k = index.keys[at];
