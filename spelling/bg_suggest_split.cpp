@@ -144,9 +144,10 @@ namespace {
 
 // What the deep test asks of a key before it looks at its letters: its
 // length (held at 255) and its first two and last two letters, folded.
-// One summary per key of the list, in list order, built at the first deep
-// pass over the list and again whenever the list is another one; a scan
-// of the summaries reads a few bytes a key instead of every key's text.
+// One summary per key of the list, in list order, and the keys grouped by
+// their end letters, made at the first deep pass over the list and again
+// whenever the list is another one: a word reads the few keys that share
+// three of its four end letters instead of every key's text.
 struct KeyEnds {
   uint8_t length;
   char a, b, y, z;
