@@ -317,7 +317,9 @@ class SubtitleRenderer {
     }
   }
 
-  // Spoken once; raised in tempo when longer than allowed.
+  // Spoken once; raised in tempo when longer than allowed. The trial is
+  // gathered straight into the buffer that is fitted and written: no
+  // header in front of it, no second copy.
   bool tempo_fit(size_t i, const std::u16string& text, int64_t start, std::string& error) {
     Collector trial;
     std::string ignored;
