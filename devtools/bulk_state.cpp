@@ -7,7 +7,11 @@ uint64_t sz_global = 0;
 uint32_t gl_file_index = 0;
 std::string gl_fn_bulk3;
 std::u16string gl_fn_bulk3_W;
+std::filesystem::path gl_fl_bulk3_path;
+uint64_t gl_flsz_bulk3 = 0;
 std::filesystem::path gl_dir_res;
+std::vector<std::FILE*> gl_fl_bulk3_XXX;
+std::map<std::string, long> gl_b_quota;
 std::FILE* gl_fl_stat = nullptr;
 std::FILE* gl_fl_stat2 = nullptr;
 std::FILE* gl_fl_stat_unique = nullptr;
@@ -25,6 +29,10 @@ void reset_devtools_state() {
   gl_fn_bulk3.clear();
   gl_fn_bulk3_W.clear();
   gl_dir_res.clear();
+  gl_fl_bulk3_path.clear();
+  gl_flsz_bulk3 = 0;
+  gl_fl_bulk3_XXX.clear();
+  gl_b_quota.clear();
   // The files belong to whoever opened them; only the handles are dropped.
   gl_fl_stat = gl_fl_stat2 = gl_fl_stat_unique = nullptr;
   gl_fl_stat3 = gl_fl_stat4 = gl_fl_stat5 = gl_fl_stat51 = gl_fl_stat55 = nullptr;

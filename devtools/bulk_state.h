@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace wb {
 
@@ -19,6 +21,10 @@ extern uint32_t gl_file_index;  // files read as UTF-8 so far ("%06u" names)
 // The file being handled: name in 1251 and in UTF-16.
 extern std::string gl_fn_bulk3;
 extern std::u16string gl_fn_bulk3_W;
+
+// The file's path and size (for the savers).
+extern std::filesystem::path gl_fl_bulk3_path;
+extern uint64_t gl_flsz_bulk3;
 
 // Where the modes write their files.
 extern std::filesystem::path gl_dir_res;
@@ -33,6 +39,12 @@ extern std::FILE* gl_fl_stat4;
 extern std::FILE* gl_fl_stat5;
 extern std::FILE* gl_fl_stat51;       // opened with gl_fl_stat5
 extern std::FILE* gl_fl_stat55;
+
+// The collection files of save_from_bulk_a (see bulk_savers.h).
+extern std::vector<std::FILE*> gl_fl_bulk3_XXX;
+
+// What is left of each word's quota of context lines (list b), by word.
+extern std::map<std::string, long> gl_b_quota;
 
 // Files the last bulk tokeniser or walker cut short, with what was done.
 extern uint32_t gl_bulk_tables_full;

@@ -349,6 +349,8 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     totals.bytes += size;
     gl_fn_bulk3_W = cp1251::utf8_to_utf16(e.path.filename().string());
     gl_fn_bulk3 = cp1251::from_utf16(gl_fn_bulk3_W);
+    gl_fl_bulk3_path = e.path;
+    gl_flsz_bulk3 = size;
     report(gl_fl_stat, format("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
     handle_file(e.path, folder, size, mode, totals);
   }
