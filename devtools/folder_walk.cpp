@@ -263,7 +263,16 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
     return;
   }
   if (mode != 7 && mode != 11) oops("ANSI file, make sure it's UTF8: " + shown);
-  if (mode == 5) return;
+  if (mode == 5) {
+    // The check covers these files too: 1251 to UTF-8 and back, byte for byte.
+    if (cp1251::from_utf8(cp1251::to_utf8(bytes)) == bytes) {
+      ++totals.round_trip_ok;
+    } else {
+      ++totals.round_trip_failed;
+      report(gl_fl_stat, format("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+    }
+    return;
+  }
   if (mode == 7 || mode == 11 || mode == 12)
     translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res);
   else

@@ -7,8 +7,9 @@
 //          top-word lines (gl_fl_stat3, 4, 5 with 51 and 55)
 //   5      conversion check of UTF-8 files to 1251: files with characters
 //          1251 lacks are written as "(ANSI)", "(ANSI2)" (nearest letters)
-//          and the UTF-8 original; every other file must come back from
-//          1251 to UTF-8 byte for byte (counted in the result)
+//          and the UTF-8 original; every other UTF-8 file must come back
+//          from 1251 to UTF-8 byte for byte, and every ANSI file from UTF-8
+//          to 1251 (counted in the result)
 //   6, 8   text up to the information block; 7 language class (a copy of
 //          the file under its class name); 9 ANSI to UTF-8; 10 UTF-8 to ANSI
 //   other  the bulk tokeniser in that mode

@@ -191,7 +191,7 @@ TEST_F(FolderWalkTest, ConversionCheck) {
   root_.write("in/en.txt", "English only.");
   WalkTotals t;
   dir_to_list_bulk_context234(root_.path() / "in", 5, &t);
-  EXPECT_EQ(t.round_trip_ok, 1u);
+  EXPECT_EQ(t.round_trip_ok, 2u);  // bg.txt and en.txt
   EXPECT_EQ(t.lacking_1251, 1u);
   EXPECT_EQ(t.round_trip_failed, 0u);
   // The file with é: its 1251 form, the nearest letters and the original.
