@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/pane_helpers.h"
@@ -273,6 +274,9 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   Tokeniser tok(text, opt, states);
 
   std::vector<Tok> kept;
+  // Mode 0 counts a file's words and separators here first and hands each
+  // distinct text to the sets once, with its count.
+  std::unordered_map<std::string_view, uint32_t> word_counts, separator_counts;
   const bool keep = mode == 6 || mode == 7 || mode == 8;
   std::string scratch, stream_bytes;
   TokenStep step;
@@ -289,16 +293,14 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
     if (keep) kept.push_back({step.separator, step.word, step.offset});
     if (mode != 0) continue;
     if (!step.word.empty()) {
-      scratch.assign(step.word);
-      PutInG(scratch.c_str());
-      PutInG4(kSlotFileWords, scratch.c_str());
+      ++word_counts[step.word];
       if (wide != nullptr && step.word.find(kReplacement) != std::string_view::npos &&
           size_t(step.offset) < wide->size()) {
         std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
         put_counted(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
       }
     }
-    if (!step.separator.empty()) put_counted(kSlotSeparators, step.separator, scratch);
+    if (!step.separator.empty()) ++separator_counts[step.separator];
     if (token_stream != nullptr) {
       stream_bytes.append(step.separator);
       stream_bytes.append(step.word);
@@ -312,9 +314,18 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   switch (mode) {
     case 0: {
       if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
+      for (const auto& [word, count] : word_counts) {
+        scratch.assign(word);
+        PutInG_n(scratch.c_str(), count);
+        PutInG4_n(kSlotFileWords, scratch.c_str(), count);
+      }
+      for (const auto& [separator, count] : separator_counts) {
+        scratch.assign(separator);
+        PutInG4_n(kSlotSeparators, scratch.c_str(), count);
+      }
       FinishGmakeAlphaCase4(kSlotFileWords);
       for (TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
-        PutInG3(kFilesPerWordSet, e->text);
+        PutInG3_n(kFilesPerWordSet, e->text, 1);
       break;
     }
     case 6:

@@ -190,7 +190,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
   const std::string_view body = std::string_view(bytes).substr(kind.bom ? 3 : 0);
   const std::u16string wide = cp1251::utf8_to_utf16(body);
   bool lacking = false;
-  std::string text = utf8_to_1251_marked(body, &lacking);
+  std::string text = utf16_to_1251_marked(wide, &lacking);
   const std::string numbered = format("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   switch (mode) {
     case 10:
@@ -291,7 +291,10 @@ void set_walk_log(std::function<void(const std::string&)> log) {
 }
 
 std::string utf8_to_1251_marked(std::string_view utf8, bool* lacking) {
-  const std::u16string wide = cp1251::utf8_to_utf16(utf8);
+  return utf16_to_1251_marked(cp1251::utf8_to_utf16(utf8), lacking);
+}
+
+std::string utf16_to_1251_marked(std::u16string_view wide, bool* lacking) {
   std::string out = cp1251::from_utf16(wide);
   bool any = false;
   for (size_t i = 0; i < out.size() && i < wide.size(); ++i)

@@ -44,5 +44,6 @@ uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mo
 // 1251 form of UTF-8 text: one byte per UTF-16 unit, 0x7F for what 1251
 // lacks; `lacking` set when there was any.
 std::string utf8_to_1251_marked(std::string_view utf8, bool* lacking);
+std::string utf16_to_1251_marked(std::u16string_view wide, bool* lacking);
 
 }  // namespace wb
