@@ -1,6 +1,8 @@
 #include "devtools/bulk_tokeniser.h"
 
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,11 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
+#include "foundation/text_sentence.h"
+#include "morphology/context_patterns.h"
+#include "morphology/queries_compare.h"
+#include "morphology/queries_lemmas.h"
+#include "pipeline/tokens/context_lines.h"
 #include "pipeline/tokens/token_tables.h"
 #include "pipeline/tokens/tokeniser.h"
 #include "platform/file_replace.h"
@@ -35,6 +42,8 @@ constexpr int kFilesPerWordSet = 1;
 constexpr char kReplacement = '\x7F';
 constexpr std::string_view kQuotes = "\x84\x93\x94";
 constexpr long kMode8Tokens = 10'001;
+constexpr int kSlotGroups = 8;
+constexpr int kListA = 25;  // m_glob row of the maintainer list a
 
 // While a text is tokenised the typographic quotes separate and 0x7F is a
 // word byte; afterwards the quotes come back and 0x7F stays.
@@ -181,6 +190,74 @@ ClassCounts classify(const std::vector<Tok>& t) {
   return c;
 }
 
+// Modes 1-3: groups of n words that may make a phrase, into G4 slot 8.
+bool group_word_ok(const char* w) {
+  using list_tables::b_list_row;
+  if (*w == 0 || ascii_digit.has(*w) || ascii_latin.has(*w)) return false;
+  if (ascii_upper.has(*w) && IsTypeProperOnly(w)) return false;
+  if (const WordPair* c = find_in_b(b_list_row("b_bulgarian_corpus"), w))
+    if (c->value == nullptr || std::atol(c->value) < 50) return false;
+  if (const WordPair* b = find_in_b(list_tables::b_row::b_bulgarian, w))
+    if (b->value == nullptr || std::atol(b->value) > 4950) return false;
+  if (nai_many_po_once_WITH_CHECKS(w) > 0) return true;
+  static constexpr int kKnown[] = {b_list_row("b_bulgarian"), b_list_row("b_S_single"), b_list_row("b_S_risk"),
+                                   b_list_row("b_S_sf"), b_list_row("b_S_unsorted"), b_list_row("b_audio_replace")};
+  for (int row : kKnown)
+    if (find_in_b(row, w) != nullptr) return true;
+  return false;
+}
+
+bool group_separator_ok(const char* s) {
+  return white_comma_only(s) && !IsEndOfSentence(s) && std::strchr(s, '\x97') == nullptr &&
+         std::strchr(s, '-') == nullptr;
+}
+
+bool closing_word(const char* w) {
+  for (std::string_view c : {"и"_cp, "а"_cp, "но"_cp, "или"_cp, "не"_cp, "в"_cp, "с"_cp, "във"_cp, "със"_cp})
+    if (c == w) return true;
+  return false;
+}
+
+void harvest_groups(int n) {
+  const TextToken* t = sen_floorR;
+  const long count = t != nullptr ? long(sen_ndR - sen_floorR) : 0;
+  std::vector<char> ok(static_cast<size_t>(count), 0);
+  for (long i = 0; i < count; ++i) ok[size_t(i)] = group_word_ok(t[i].word);
+  std::string group;
+  for (long i = 0; i + n <= count; ++i) {
+    bool fits = true;
+    for (long k = i; k < i + n && fits; ++k) fits = ok[size_t(k)] && (k == i || group_separator_ok(t[k].separator));
+    if (!fits || closing_word(t[i + n - 1].word)) continue;
+    group.assign(t[i].word);
+    for (long k = i + 1; k < i + n; ++k) {
+      for (const char* c = t[k].separator; *c; ++c) group += (*c == ' ' || *c == '\r' || *c == '\n') ? '_' : *c;
+      group += t[k].word;
+    }
+    PutInG4(kSlotGroups, group.c_str());
+  }
+}
+
+// Mode 11: context lines of list a's words, up to the information block.
+void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& out_folder) {
+  std::string out;
+  const TextToken* t = sen_floorR;
+  for (size_t i = 0; i < kept.size() && t != nullptr && t + i < sen_ndR; ++i) {
+    if (info_block(kept, i)) break;
+    if (*t[i].word == 0 || find_in_m(kListA, t[i].word) == nullptr) continue;
+    char line[kContextLineSize];
+    get_context_string(6, 6, t + i, 0, 0, line);
+    out.append(line).append("\r\n\r\n");
+  }
+  if (out.empty()) return;
+  std::string why;
+  int err = 0;
+  const std::filesystem::path file = out_folder / std::filesystem::path(gl_fn_bulk3_W);
+  if (!p::save_file_replacing(file, out, &why, &err))
+    p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
+                                                       why.c_str(), err)),
+                   u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
 void refuse_mode(int mode) {
   p::message_box(hMain, cp1251::utf8_to_utf16(format("Mode %d of the bulk tokeniser is not built yet.", mode)),
                  u"Oops!", p::MB_OK | p::MB_ICONERROR);
@@ -250,7 +327,7 @@ std::u16string language_class_name(const ClassCounts& c, std::u16string_view fil
 BulkResult translate4(std::string& text, const std::u16string* wide, int mode, std::FILE* token_stream,
                       std::u16string* class_name, const std::filesystem::path& out_folder) {
   BulkResult res;
-  if ((mode >= 1 && mode <= 3) || mode == 11 || mode == 12) {
+  if (mode == 12) {
     refuse_mode(mode);
     res.refused = true;
     return res;
@@ -277,7 +354,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   // Mode 0 counts a file's words and separators here first and hands each
   // distinct text to the sets once, with its count.
   std::unordered_map<std::string_view, uint32_t> word_counts, separator_counts;
-  const bool keep = mode == 6 || mode == 7 || mode == 8;
+  const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
   std::string scratch, stream_bytes;
   TokenStep step;
   for (;;) {
@@ -339,6 +416,14 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
       if (!name.empty() && class_name != nullptr) *class_name = name;
       break;
     }
+    case 1:
+    case 2:
+    case 3:
+      harvest_groups(mode + 1);
+      break;
+    case 11:
+      list_a_context(kept, out_folder);
+      break;
     default:
       break;
   }

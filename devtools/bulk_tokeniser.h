@@ -14,9 +14,15 @@
 //          separator that starts with ">" and a line break) into the file
 //          named gl_fn_bulk3_W in `out_folder`; mode 8 stops at the token
 //          with index 10,000 as well.
+//   1-3    groups of 2, 3 or 4 consecutive known Bulgarian words, joined by
+//          blanks or commas and not ending in a conjunction or preposition,
+//          into G4 slot 8 (blanks and line breaks of the joins as "_").
 //   7      the language class of the text as a file name (below).
-//   other  nothing more. Modes 1-3, 11 and 12 (word groups, context lines,
-//          stress log) are not built: they are refused with a box.
+//   11     the context lines of the words of list `a`, up to the
+//          information block, into the file named gl_fn_bulk3_W in
+//          `out_folder`.
+//   other  nothing more. Mode 12 (the stress-concatenation log) is not
+//          built: it is refused with a box.
 //
 // The text is changed in place: characters outside 1251 (found by
 // comparing with the UTF-16 copy, one unit per byte) become 0x7F and

@@ -146,13 +146,52 @@ TEST_F(BulkTokeniserTest, FullTableKeepsWhatFitsAndSaysSo) {
   EXPECT_STREQ(sen_ndR[0].separator, "");
 }
 
-TEST_F(BulkTokeniserTest, UnbuiltModesAreRefused) {
-  for (int mode : {1, 2, 3, 11, 12}) {
-    SCOPED_TRACE(mode);
-    std::string text = "a b";
-    EXPECT_TRUE(translate4(text, nullptr, mode).refused);
-  }
-  EXPECT_EQ(boxes().size(), 5u);
+TEST_F(BulkTokeniserTest, StressLogModeIsRefused) {
+  std::string text = "a b";
+  EXPECT_TRUE(translate4(text, nullptr, 12).refused);
+  EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST_F(BulkTokeniserTest, WordGroups) {
+  // b_bulgarian with ranks: 5000 is too rare for a group.
+  std::vector<std::string> keys = {cp("голяма"), cp("и"), cp("къща"), cp("рядка"), cp("старата"), cp("хубава")};
+  std::vector<std::string> ranks = {"10", "1", "20", "5000", "30", "40"};
+  std::vector<WordPair> pairs;
+  for (size_t i = 0; i < keys.size(); ++i) pairs.push_back({keys[i].c_str(), ranks[i].c_str()});
+  b_glob[list_tables::b_row::b_bulgarian].first = pairs.data();
+  b_glob[list_tables::b_row::b_bulgarian].count = long(pairs.size());
+  auto groups = [&](int mode, std::string_view utf8) {
+    gmake_release_all();
+    std::string text = cp(utf8);
+    translate4(text, nullptr, mode);
+    FinishGmakeAlpha4(8);
+    std::vector<std::string> out;
+    for (TokenCounter* e = g_floor4[8]; e != nullptr && e < g_nd4[8]; ++e) out.push_back(u8(e->text));
+    return out;
+  };
+  EXPECT_EQ(groups(1, "старата къща, голяма и\r\nхубава. голяма рядка къща word къща 12"),
+            (std::vector<std::string>{"и__хубава", "къща,_голяма", "старата_къща"}));  // CR and LF: two
+  EXPECT_EQ(groups(2, "старата къща, голяма и хубава - голяма къща"),
+            (std::vector<std::string>{"голяма_и_хубава", "старата_къща,_голяма"}));  // not "... и"
+  EXPECT_EQ(groups(3, "старата къща голяма хубава къща"),
+            (std::vector<std::string>{"къща_голяма_хубава_къща", "старата_къща_голяма_хубава"}));
+}
+
+TEST_F(BulkTokeniserTest, ContextLinesOfListA) {
+  testkit::TempDir dir;
+  gl_fn_bulk3_W = u"ctx.txt";
+  set_m(25, {"котка"});
+  std::string text = cp("Една котка спи. Друго нещо.\r\nI>\r\nкотка след блока");
+  translate4(text, nullptr, 11, nullptr, nullptr, dir.path());
+  const std::string got = u8(read(dir.path() / "ctx.txt"));
+  EXPECT_NE(got.find("Една котка спи."), std::string::npos) << got;
+  EXPECT_EQ(got.size() - got.rfind("\r\n\r\n"), 4u);
+  EXPECT_EQ(got.find("\r\n\r\n"), got.rfind("\r\n\r\n"));  // one line: the word after the block has none
+  // A text without list words writes no file.
+  gl_fn_bulk3_W = u"none.txt";
+  std::string other = cp("нищо");
+  translate4(other, nullptr, 11, nullptr, nullptr, dir.path());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.txt"));
 }
 
 TEST_F(BulkTokeniserTest, TextUpToTheInformationBlock) {

@@ -215,7 +215,7 @@ TEST_F(GmakeTest, CountedPutsMatchRepeatedPuts) {
     return std::vector<Entries>{read_single(), read(g_floor3[1], g_nd3[1]), read(g_floor4[kSlot], g_nd4[kSlot])};
   };
   const std::vector<Entries> one_by_one = run(false);
-  EXPECT_EQ(one_by_one[0], (Entries{{"a", 2}, {"b", 8}}));
+  EXPECT_EQ(one_by_one[0], (Entries{{"a", 2}, {"B", 8}}));  // the merge keeps the byte-first spelling
   EXPECT_EQ(one_by_one[1], (Entries{{"b", 7}, {"a", 2}, {"B", 1}}));
   EXPECT_EQ(run(true), one_by_one);
 }
