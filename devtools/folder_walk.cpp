@@ -286,6 +286,13 @@ struct Entry {
 
 }  // namespace
 
+std::function<bool(const fs::path&)>& listing_fault() {
+  static std::function<bool(const fs::path&)> refuse;
+  return refuse;
+}
+
+void set_walk_listing_fault(std::function<bool(const fs::path&)> refuse) { listing_fault() = std::move(refuse); }
+
 void set_walk_log(std::function<void(const std::string&)> log) {
   walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << s; };
 }
@@ -311,7 +318,11 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
   WalkTotals& totals = totals_in != nullptr ? *totals_in : local;
   std::error_code ec;
   std::vector<Entry> entries;
-  fs::directory_iterator it(folder, ec);
+  fs::directory_iterator it;
+  if (listing_fault() && listing_fault()(folder))
+    ec = std::make_error_code(std::errc::permission_denied);
+  else
+    it = fs::directory_iterator(folder, ec);
   if (ec) {
     ++totals.unreadable;
     std::string line = format("\r\nCannot change to folder %s, reason: %s, (errno = %d)\r\n",

@@ -38,6 +38,10 @@ struct WalkTotals {
 // Where the walk's log lines go (besides gl_fl_stat); stderr by default.
 void set_walk_log(std::function<void(const std::string&)> log);
 
+// Test fault: folders the predicate names cannot be listed (EACCES), as a
+// folder without permission would be for a user that is not root.
+void set_walk_listing_fault(std::function<bool(const std::filesystem::path&)> refuse);
+
 // The bytes of the files handled in that folder (subfolders not included).
 uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mode, WalkTotals* totals = nullptr);
 

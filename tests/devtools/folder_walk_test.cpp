@@ -114,18 +114,24 @@ TEST_F(FolderWalkTest, FilesBeforeSubfoldersSortedWithTotals) {
 }
 
 TEST_F(FolderWalkTest, UnenterableFolderIsReportedAndSkipped) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
   const fs::path top = root_.path() / "in";
   root_.write("in/locked/x.txt", "x");
   root_.write("in/open/y.txt", "y");
-  fs::permissions(top / "locked", fs::perms::none);
   gl_fl_stat = open_report("stat");
+  // Permissions do not stop root; a refused listing stands in for them.
+  if (::geteuid() == 0)
+    set_walk_listing_fault([&](const fs::path& f) { return f == top / "locked"; });
+  else
+    fs::permissions(top / "locked", fs::perms::none);
   WalkTotals t;
   dir_to_list_bulk_context234(top, 99, &t);
+  set_walk_listing_fault(nullptr);
   fs::permissions(top / "locked", fs::perms::owner_all);
   EXPECT_EQ(t.unreadable, 1u);
   EXPECT_EQ(t.files, 1u);
-  EXPECT_NE(log_.find("Cannot change to folder " + (top / "locked").string() + "/, reason: "), std::string::npos);
+  const std::string line = "Cannot change to folder " + (top / "locked").string() + "/, reason: ";
+  EXPECT_NE(log_.find(line), std::string::npos) << log_;
+  EXPECT_NE(report("stat").find(line), std::string::npos);
   EXPECT_NE(report("stat").find("y.txt"), std::string::npos);
 }
 
