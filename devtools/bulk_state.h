@@ -26,6 +26,10 @@ extern std::u16string gl_fn_bulk3_W;
 extern std::filesystem::path gl_fl_bulk3_path;
 extern uint64_t gl_flsz_bulk3;
 
+// Mode 0 of the walker also writes each converted text ("%06u_<name>")
+// and its token stream ("_%06u_<name>") into the results folder.
+extern uint8_t gl_BigActive;
+
 // Where the modes write their files.
 extern std::filesystem::path gl_dir_res;
 

@@ -174,8 +174,17 @@ std::string underscored(std::string s) {
   return s;
 }
 
-void statistics(std::string& text, const std::u16string& wide, const fs::path& folder, uint64_t size) {
-  translate4(text, &wide, 0);
+void statistics(std::string& text, const std::u16string& wide, const fs::path& folder, uint64_t size,
+                const std::string& numbered) {
+  std::FILE* stream = nullptr;
+  if (gl_BigActive) {
+    save(gl_dir_res / numbered, text);
+    const fs::path stream_file = gl_dir_res / ("_" + numbered);
+    stream = std::fopen(stream_file.c_str(), "wb");
+    if (stream == nullptr) oops(format("Can't open %s!", stream_file.c_str()));
+  }
+  translate4(text, &wide, 0, stream);
+  if (stream != nullptr && std::fclose(stream) != 0) oops(format("Can't close _%s!", numbered.c_str()));
   FinishGmakeAlphaCase4(kSlotFileWords);
   const long distinct = long(g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]);
   report(gl_fl_stat_unique,
@@ -197,7 +206,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
       save(gl_dir_res / fs::path(gl_fn_bulk3_W), text);
       break;
     case 0:
-      statistics(text, wide, folder, size);
+      statistics(text, wide, folder, size, numbered);
       break;
     case 5:
       if (lacking) {

@@ -1,6 +1,6 @@
 // wbdev: the developer's folder runs without windows.
 //
-//   wbdev [--start FOLDER] [--results DIR] [--mode N] FOLDER...
+//   wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -10,7 +10,8 @@
 // 0 the words of all files with their counts ("words.txt") and in how many
 // files each occurs ("word_files.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
-// them). Boxes go to standard error. The exit code is 1 when a folder or
+// them). --big keeps each converted text and its token stream in mode 0.
+// Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
 #include <cstdio>
@@ -52,7 +53,7 @@ class ConsoleBoxes : public p::MessageBoxHost {
 };
 
 int usage() {
-  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] FOLDER...\n";
+  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n";
   return 2;
 }
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
       if (a == "--start") start = v;
       if (a == "--results") results = v;
       if (a == "--mode") mode = std::atoi(v.c_str());
+    } else if (a == "--big") {
+      wb::gl_BigActive = 1;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
     } else {

@@ -165,6 +165,14 @@ TEST_F(FolderWalkTest, StatisticsOfUtf8Files) {
   EXPECT_EQ(g_floor4[12]->count, 4u);
 }
 
+TEST_F(FolderWalkTest, BigRunKeepsTheConvertedTextAndItsTokenStream) {
+  root_.write("in/one.txt", "\xEF\xBB\xBF" "  Куче и котка, café.");
+  gl_BigActive = 1;
+  dir_to_list_bulk_context234(root_.path() / "in", 0);
+  EXPECT_EQ(read(res_ / "000000_one.txt"), cp("  Куче и котка, caf") + "\x7F.");
+  EXPECT_EQ(read(res_ / "_000000_one.txt"), cp("Куче и котка, caf") + "\x7F.");
+}
+
 TEST_F(FolderWalkTest, MissingWordSummaryForms) {
   struct Case {
     int missing;
