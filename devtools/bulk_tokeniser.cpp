@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/pane_helpers.h"
@@ -60,6 +59,60 @@ class QuoteClass {
 
  private:
   uint8_t saved_[3]{};
+};
+
+// Counts of the texts of one file (views into it): open addressing,
+// grown at half load.
+class TextCounts {
+ public:
+  void add(std::string_view t) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = find(slots_, t, hash(t));
+    if (s.count == 0) {
+      s.text = t;
+      ++used_;
+    }
+    ++s.count;
+  }
+  template <class F>
+  void each(F f) const {
+    for (const Slot& s : slots_)
+      if (s.count != 0) f(s.text, s.count);
+  }
+
+ private:
+  struct Slot {
+    std::string_view text;
+    uint32_t count = 0;
+    uint64_t hash = 0;
+  };
+  static uint64_t hash(std::string_view t) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : t) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  static Slot& find(std::vector<Slot>& slots, std::string_view t, uint64_t h) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.count == 0) {
+        s.hash = h;
+        return s;
+      }
+      if (s.hash == h && s.text == t) return s;
+    }
+  }
+  void grow() {
+    std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
+    for (const Slot& s : slots_)
+      if (s.count != 0) {
+        Slot& d = find(bigger, s.text, s.hash);
+        d = s;
+      }
+    slots_.swap(bigger);
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
 };
 
 std::string format(const char* fmt, ...) {
@@ -353,7 +406,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   std::vector<Tok> kept;
   // Mode 0 counts a file's words and separators here first and hands each
   // distinct text to the sets once, with its count.
-  std::unordered_map<std::string_view, uint32_t> word_counts, separator_counts;
+  TextCounts word_counts, separator_counts;
   const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
   std::string scratch, stream_bytes;
   TokenStep step;
@@ -370,14 +423,14 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
     if (keep) kept.push_back({step.separator, step.word, step.offset});
     if (mode != 0) continue;
     if (!step.word.empty()) {
-      ++word_counts[step.word];
+      word_counts.add(step.word);
       if (wide != nullptr && step.word.find(kReplacement) != std::string_view::npos &&
           size_t(step.offset) < wide->size()) {
         std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
         put_counted(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
       }
     }
-    if (!step.separator.empty()) ++separator_counts[step.separator];
+    if (!step.separator.empty()) separator_counts.add(step.separator);
     if (token_stream != nullptr) {
       stream_bytes.append(step.separator);
       stream_bytes.append(step.word);
@@ -391,15 +444,15 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   switch (mode) {
     case 0: {
       if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      for (const auto& [word, count] : word_counts) {
+      word_counts.each([&](std::string_view word, uint32_t count) {
         scratch.assign(word);
         PutInG_n(scratch.c_str(), count);
         PutInG4_n(kSlotFileWords, scratch.c_str(), count);
-      }
-      for (const auto& [separator, count] : separator_counts) {
+      });
+      separator_counts.each([&](std::string_view separator, uint32_t count) {
         scratch.assign(separator);
         PutInG4_n(kSlotSeparators, scratch.c_str(), count);
-      }
+      });
       FinishGmakeAlphaCase4(kSlotFileWords);
       for (TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
         PutInG3_n(kFilesPerWordSet, e->text, 1);

@@ -114,6 +114,22 @@ TEST_F(BulkTokeniserTest, CountingModeFillsTheSetsAcrossFiles) {
             (std::vector<std::pair<std::string, uint32_t>>{{" ", 3}, {", ", 1}}));
 }
 
+// Many distinct words in one file: every one counted, each as often as it occurs.
+TEST_F(BulkTokeniserTest, CountingManyDistinctWords) {
+  use_settings({{"MAX_WORDS_IN_FILE", "20000"}});
+  init_gmake4_limits();
+  std::string text;
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 3000; ++i) text += "w" + std::to_string(i) + (i % 7 == 0 ? ", " : " ");
+  translate4(text, nullptr, 0);
+  FinishGmakeAlphaCase4(10);
+  ASSERT_EQ(g_nd4[10] - g_floor4[10], 3000);
+  for (TokenCounter* e = g_floor4[10]; e < g_nd4[10]; ++e) ASSERT_EQ(e->count, 3u) << e->text;
+  FinishGmakeAlphaCase4(7);
+  EXPECT_EQ(entries(g_floor4[7], g_nd4[7]),
+            (std::vector<std::pair<std::string, uint32_t>>{{" ", 3 * 3000 - 3 * 429}, {", ", 3 * 429}}));  // the last blank trails the text
+}
+
 TEST_F(BulkTokeniserTest, TokenStreamHoldsTheTextWithItsMarks) {
   testkit::TempDir dir;
   std::filesystem::path f = dir.path() / "stream";
