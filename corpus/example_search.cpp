@@ -88,11 +88,13 @@ void show_parent(Pane pane) {
   if (w) platform::window_host().show_window(w, kShowNoActivate);
 }
 
-// One pending message, unless it is the main window's accelerator key.
+// One pending message; an accelerator key (Esc among them) sends its
+// command instead of being dispatched.
 void pump_one() {
   platform::EventPump& pump = platform::event_pump();
   platform::Msg m;
   if (!pump.peek(m, true)) return;
+  if (platform::window_host().translate_accelerator(m)) return;
   pump.translate(m);
   pump.dispatch(m);
 }
