@@ -34,8 +34,11 @@ TEST(FileKindTest, DecidesMarkUtf8CyrillicRtfAndAnsi) {
       {"\xEF\xBB\xBF" + aeoi, {true, true, false, false}},
       {"x " + aeoi, {false, true, false, false}},
       {AEOI, {false, true, false, false}},
-      {"\xD0\xB0\xD0\xB5\xD0\xBE", {false, false, false, true}},  // и missing: ANSI
-      {"\xD0\xB0\xD0\x95\xD0\xBE\xD0\x98", {false, false, false, true}},  // mixed cases do not count
+      // Without all four letters, valid UTF-8 with Cyrillic pairs is still
+      // UTF-8; a cut sequence is not.
+      {"\xD0\xB0\xD0\xB5\xD0\xBE", {false, true, false, false}},
+      {"\xD0\xB0\xD0\x95\xD0\xBE\xD0\x98", {false, true, false, false}},
+      {"\xD0\xB0\xD0\xB5\xD0", {false, false, false, true}},
       {"{\\rtf1 x}", {false, false, true, false}},
       {"{rtf x}", {false, false, true, false}},
       {"{\\rtf1 " + aeoi, {false, true, false, false}},  // UTF-8 Cyrillic wins
