@@ -27,6 +27,7 @@
 #include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "text/cp1251.h"
+#include "pipeline/tokens/token_quotes.h"
 
 namespace wb {
 
@@ -38,28 +39,9 @@ constexpr int kSlotSeparators = 7;
 constexpr int kSlotOutside = 9;
 constexpr int kSlotFileWords = 10;
 constexpr int kFilesPerWordSet = 1;
-constexpr char kReplacement = '\x7F';
-constexpr std::string_view kQuotes = "\x84\x93\x94";
 constexpr long kMode8Tokens = 10'001;
 constexpr int kSlotGroups = 8;
 constexpr int kListA = 25;  // m_glob row of the maintainer list a
-
-// While a text is tokenised the typographic quotes separate and 0x7F is a
-// word byte; afterwards the quotes come back and 0x7F stays.
-class QuoteClass {
- public:
-  QuoteClass() {
-    for (size_t i = 0; i < kQuotes.size(); ++i) saved_[i] = ascii_valid[uint8_t(kQuotes[i])];
-    ascii_valid.remove_bytes(kQuotes);
-    ascii_valid[uint8_t(kReplacement)] = 1;
-  }
-  ~QuoteClass() {
-    for (size_t i = 0; i < kQuotes.size(); ++i) ascii_valid[uint8_t(kQuotes[i])] = saved_[i];
-  }
-
- private:
-  uint8_t saved_[3]{};
-};
 
 // Counts of the texts of one file (views into it): open addressing,
 // grown at half load.
@@ -138,7 +120,7 @@ int mark_outside(std::string& text, const std::u16string& wide) {
   const size_t n = std::min(wide.size(), text.size());
   for (size_t i = 0; i < n; ++i) {
     if (cp1251::kToUnicode[uint8_t(text[i])] == wide[i]) continue;
-    text[i] = kReplacement;
+    text[i] = kTokenReplacement;
     if (collected.size() < kOutsideCollectedMax) collected += wide[i];
     if (count == 0) first = int(i) + 1;
     ++count;
@@ -424,7 +406,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
     if (mode != 0) continue;
     if (!step.word.empty()) {
       word_counts.add(step.word);
-      if (wide != nullptr && step.word.find(kReplacement) != std::string_view::npos &&
+      if (wide != nullptr && step.word.find(kTokenReplacement) != std::string_view::npos &&
           size_t(step.offset) < wide->size()) {
         std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
         put_counted(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
