@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "platform/rtf.h"
 #include "stress/verb_stress.h"
 #include "text/cp1251.h"
+#include "pipeline/run/report_list.h"
 
 namespace wb {
 
@@ -41,19 +41,6 @@ constexpr int kSlotWordsName = 12;
 constexpr int kSlotMissingName = 13;
 constexpr uint32_t kFixedMax = 9999;
 
-std::string format(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
-  va_end(ap);
-  std::string out(n > 0 ? size_t(n) + 1 : 1, '\0');
-  std::vsnprintf(out.data(), out.size(), fmt, copy);
-  va_end(copy);
-  out.resize(n > 0 ? size_t(n) : 0);
-  return out;
-}
 
 void oops(const std::string& text_1251) {
   p::message_box(hMain, cp1251::to_utf16(text_1251), u"Oops!", p::MB_OK | p::MB_ICONERROR);
@@ -205,33 +192,33 @@ void save_from_bulk_LEFT_missing(uint32_t missing, uint32_t words, int sum, int 
   const std::string& name = gl_fn_bulk3;
   const uint64_t size = gl_flsz_bulk3;
   PutInG4_ct(kSlotWordsName,
-             underscored(format("(%s%u_sz:%" PRIu64 "_WordLen:%.2f)_%s", "думи"_cp.data(), words, size, w,
+             underscored(strf("(%s%u_sz:%" PRIu64 "_WordLen:%.2f)_%s", "думи"_cp.data(), words, size, w,
                                 name.c_str())).c_str(),
              missing);
   PutInG4_ct(kSlotMissingName,
-             underscored(format("(%s:%u_sz:%" PRIu64 "_WordLen:%.2f)_%s", "непозн"_cp.data(), missing, size, w,
+             underscored(strf("(%s:%u_sz:%" PRIu64 "_WordLen:%.2f)_%s", "непозн"_cp.data(), missing, size, w,
                                 name.c_str())).c_str(),
              words);
   if (gl_fl_stat != nullptr) {
-    std::string line = format("%s:%u %s:%u average WordLen:%.2f\r\n", "думи"_cp.data(), words, "непозн"_cp.data(),
+    std::string line = strf("%s:%u %s:%u average WordLen:%.2f\r\n", "думи"_cp.data(), words, "непозн"_cp.data(),
                               missing, w);
     std::fwrite(line.data(), 1, line.size(), gl_fl_stat);
   }
   const uint32_t fixed = words != 0 ? uint32_t(std::min<uint64_t>(uint64_t(missing) * 100000 / words, kFixedMax)) : 0;
   std::string first, second;
   if (sum == -1) {
-    first = format("fixed%04u_%04u_%s", fixed, missing, name.c_str());
-    second = format("%04u_fixed%04u_%s", missing, fixed, name.c_str());
+    first = strf("fixed%04u_%04u_%s", fixed, missing, name.c_str());
+    second = strf("%04u_fixed%04u_%s", missing, fixed, name.c_str());
   } else {
-    first = format("fixed%04u_%04u(sum%04d_max%03d)_%s", fixed, missing, sum, max, name.c_str());
-    second = format("%04u(sum%04d_max%03d)_fixed%04u_%s", missing, sum, max, fixed, name.c_str());
+    first = strf("fixed%04u_%04u(sum%04d_max%03d)_%s", fixed, missing, sum, max, name.c_str());
+    second = strf("%04u(sum%04d_max%03d)_fixed%04u_%s", missing, sum, max, fixed, name.c_str());
   }
   const fs::path all_folder = folder_in_results("all");
   marker(all_folder, first);
   marker(all_folder, second);
   if (all != -1) {
     const fs::path log_all = folder_in_results("log_all");
-    marker(log_all, format("all%05" PRId64 "_(missing%04u_fixed%04u)_%s", all, missing, fixed, name.c_str()));
+    marker(log_all, strf("all%05" PRId64 "_(missing%04u_fixed%04u)_%s", all, missing, fixed, name.c_str()));
     const uint32_t a = words != 0 ? uint32_t(std::min<uint64_t>(uint64_t(all) * 100000 / words, kFixedMax)) : 0;
     std::ifstream in(gl_fl_bulk3_path, std::ios::binary);
     if (!in) {
@@ -239,7 +226,7 @@ void save_from_bulk_LEFT_missing(uint32_t missing, uint32_t words, int sum, int 
     } else {
       std::ostringstream bytes;
       bytes << in.rdbuf();
-      save(log_all / path_of(format("all-fixed%04u_all%05" PRId64 "_(missing%04u_fixed%04u)_%s", a, all, missing,
+      save(log_all / path_of(strf("all-fixed%04u_all%05" PRId64 "_(missing%04u_fixed%04u)_%s", a, all, missing,
                                     fixed, name.c_str())),
            bytes.str());
     }
@@ -301,9 +288,9 @@ bool open_bulk_collections(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   for (int k = 0; k < kBulkCollections; ++k) {
-    std::FILE* f = std::fopen((folder / format("collection_%02d.txt", k)).c_str(), "ab");
+    std::FILE* f = std::fopen((folder / strf("collection_%02d.txt", k)).c_str(), "ab");
     if (f == nullptr) {
-      oops("Can't open " + format("collection_%02d.txt", k) + "!");
+      oops("Can't open " + strf("collection_%02d.txt", k) + "!");
       close_bulk_collections();
       return false;
     }

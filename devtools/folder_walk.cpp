@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
-#include <cstdarg>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -22,6 +21,7 @@
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
+#include "pipeline/run/report_list.h"
 
 namespace wb {
 
@@ -41,19 +41,6 @@ std::function<void(const std::string&)>& walk_log() {
   return log;
 }
 
-std::string format(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
-  va_end(ap);
-  std::string out(n > 0 ? size_t(n) + 1 : 1, '\0');
-  std::vsnprintf(out.data(), out.size(), fmt, copy);
-  va_end(copy);
-  out.resize(n > 0 ? size_t(n) : 0);
-  return out;
-}
 
 void report(std::FILE* f, const std::string& s) {
   if (f != nullptr) std::fwrite(s.data(), 1, s.size(), f);
@@ -67,7 +54,7 @@ void save(const fs::path& file, std::string_view bytes) {
   std::string why;
   int err = 0;
   if (!p::save_file_replacing(file, bytes, &why, &err))
-    oops(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
+    oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
 }
 
 bool read_whole(const fs::path& file, std::string& out) {
@@ -106,24 +93,24 @@ void missing_words(uint64_t size) {
     if (w.value != nullptr) {
       long dashes = (10647 - std::atol(w.value)) / 100;
       if (dashes > 0) out.append(size_t(dashes), '-');
-      out += first ? format("%s %s   %" PRIu64 " %s\r\n", w.key, w.value, size, name)
-                   : format("%s %s\r\n", w.key, w.value);
+      out += first ? strf("%s %s   %" PRIu64 " %s\r\n", w.key, w.value, size, name)
+                   : strf("%s %s\r\n", w.key, w.value);
     } else {
-      out += first ? format("%s   %" PRIu64 " %s\r\n", w.key, size, name) : format("%s\r\n", w.key);
+      out += first ? strf("%s   %" PRIu64 " %s\r\n", w.key, size, name) : strf("%s\r\n", w.key);
     }
   }
   if (r == 0)
-    out += format("*** %" PRIu64 " %s\r\n", size, name);
+    out += strf("*** %" PRIu64 " %s\r\n", size, name);
   else if (r <= 4)
-    out += format("(<5) %d %" PRIu64 " %s\r\n", r, size, name);
+    out += strf("(<5) %d %" PRIu64 " %s\r\n", r, size, name);
   else if (r <= 9)
-    out += format("(<10) %d %" PRIu64 " %s\r\n", r, size, name);
+    out += strf("(<10) %d %" PRIu64 " %s\r\n", r, size, name);
   else if (r <= 300)
-    out += format("= %d %" PRIu64 " %s\r\n", r, size, name);
+    out += strf("= %d %" PRIu64 " %s\r\n", r, size, name);
   else if (r <= 1000)
-    out += format(">%d %" PRIu64 " %s\r\n", r, size, name);
+    out += strf(">%d %" PRIu64 " %s\r\n", r, size, name);
   else
-    out += format(">>%d %" PRIu64 " %s\r\n", r, size, name);
+    out += strf(">>%d %" PRIu64 " %s\r\n", r, size, name);
   out += "\r\n";
   report(gl_fl_stat2, out);
 }
@@ -143,7 +130,7 @@ void top_words(uint64_t size) {
       line += i + 1 == spaced ? ' ' : '_';
     }
     if (!line.empty()) line.pop_back();
-    report(f, format("%s %s %d\r\n", line.c_str(), name, int(size)));
+    report(f, strf("%s %s %d\r\n", line.c_str(), name, int(size)));
   };
   top_line(gl_fl_stat3, 13);
   top_line(gl_fl_stat4, 15);
@@ -158,14 +145,14 @@ void top_words(uint64_t size) {
     std::string cut(t.substr(0, kTopWordCut));
     if (cut.size() > 1 && cut.back() == '.' && ascii_latin.has(cut[cut.size() - 2])) cut.pop_back();
     line += cut + '_';
-    counts += format("%.32s_%d_", w.text, int(w.count));
+    counts += strf("%.32s_%d_", w.text, int(w.count));
   }
   if (!line.empty()) line.pop_back();
-  report(gl_fl_stat5, format("%s %s %d\r\n", line.c_str(), name, int(size)));
+  report(gl_fl_stat5, strf("%s %s %d\r\n", line.c_str(), name, int(size)));
   report(gl_fl_stat51, counts);
   if (gl_fl_stat55 != nullptr) {
     std::string lower = cp1251::to_lower(line);
-    report(gl_fl_stat55, format("%.8X %s\r\n", unsigned(crc32c(lower.data(), lower.size())), name));
+    report(gl_fl_stat55, strf("%.8X %s\r\n", unsigned(crc32c(lower.data(), lower.size())), name));
   }
 }
 
@@ -181,14 +168,14 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
     save(gl_dir_res / numbered, text);
     const fs::path stream_file = gl_dir_res / ("_" + numbered);
     stream = std::fopen(stream_file.c_str(), "wb");
-    if (stream == nullptr) oops(format("Can't open %s!", stream_file.c_str()));
+    if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
   }
   translate4(text, &wide, 0, stream);
-  if (stream != nullptr && std::fclose(stream) != 0) oops(format("Can't close _%s!", numbered.c_str()));
+  if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
   FinishGmakeAlphaCase4(kSlotFileWords);
   const long distinct = long(g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]);
   report(gl_fl_stat_unique,
-         format("%ld  %s   %s   %" PRIu64 "\r\n", distinct, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), size));
+         strf("%ld  %s   %s   %" PRIu64 "\r\n", distinct, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), size));
   PutInG4_ct(kSlotFileNames, underscored(gl_fn_bulk3).c_str(), uint32_t(distinct));
   missing_words(size);
   top_words(size);
@@ -200,7 +187,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
   const std::u16string wide = cp1251::utf8_to_utf16(body);
   bool lacking = false;
   std::string text = utf16_to_1251_marked(wide, &lacking);
-  const std::string numbered = format("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
+  const std::string numbered = strf("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   switch (mode) {
     case 10:
       save(gl_dir_res / fs::path(gl_fn_bulk3_W), text);
@@ -222,7 +209,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
         ++totals.round_trip_ok;
       } else {
         ++totals.round_trip_failed;
-        report(gl_fl_stat, format("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+        report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
       }
       break;
     case 6:
@@ -248,7 +235,7 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
   std::string bytes;
   if (!read_whole(file, bytes)) {
     ++totals.unreadable;
-    std::string line = format("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
+    std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
                               std::strerror(errno), errno);
     report(gl_fl_stat, line);
     walk_log()(line);
@@ -278,7 +265,7 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
       ++totals.round_trip_ok;
     } else {
       ++totals.round_trip_failed;
-      report(gl_fl_stat, format("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+      report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
     }
     return;
   }
@@ -334,7 +321,7 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     it = fs::directory_iterator(folder, ec);
   if (ec) {
     ++totals.unreadable;
-    std::string line = format("\r\nCannot change to folder %s, reason: %s, (errno = %d)\r\n",
+    std::string line = strf("\r\nCannot change to folder %s, reason: %s, (errno = %d)\r\n",
                               folder_text(folder).c_str(), ec.message().c_str(), ec.value());
     report(gl_fl_stat, line);
     walk_log()(line);
@@ -346,7 +333,7 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     fs::file_status st = it->symlink_status(sec);
     if (sec) {
       ++totals.unreadable;
-      std::string line = format("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
+      std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
                                 name_1251(it->path().filename()).c_str(), sec.message().c_str(), sec.value());
       report(gl_fl_stat, line);
       walk_log()(line);
@@ -383,16 +370,16 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     gl_fn_bulk3 = cp1251::from_utf16(gl_fn_bulk3_W);
     gl_fl_bulk3_path = e.path;
     gl_flsz_bulk3 = size;
-    report(gl_fl_stat, format("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
+    report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
     handle_file(e.path, folder, size, mode, totals);
   }
-  report(gl_fl_stat, format("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
+  report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
                             folder_text(folder).c_str()));
   for (const Entry& e : entries) {
     if (e.regular) continue;
     if (gl_cancel) return total;
     ++dir_ct_global;
-    report(gl_fl_stat, format("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
+    report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
     dir_to_list_bulk_context234(e.path, mode, &totals);
   }
   return total;
