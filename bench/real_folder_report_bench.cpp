@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/quiet_stderr.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "bench/bench_text.h"
@@ -61,23 +62,6 @@ namespace fs = std::filesystem;
 #ifndef WB_REAL_START_DIR
 #define WB_REAL_START_DIR ""
 #endif
-
-// Standard error to /dev/null while the loaders print their progress.
-struct QuietStderr {
-  int saved;
-  QuietStderr() {
-    std::fflush(stderr);
-    saved = dup(2);
-    int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    close(null_fd);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-  }
-};
 
 // The folder loaded once, with panes in memory; false without it.
 struct World {
