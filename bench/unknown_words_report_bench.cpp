@@ -6,8 +6,8 @@
 //
 // BM_UnknownWords runs on the report benchmarks' fixture world (the real
 // word list as b_bulgarian, the start folder's word forms when built);
-// BM_UnknownWordsRealFolder loads the start folder the build makes from
-// Debian's data (build/data_real) as wordbench does and runs there.
+// BM_UnknownWordsRealFolder starts up on the start folder the build makes
+// from Debian's data (build/data_real) as wordbench does and runs there.
 // BM_UnknownWordsPhase runs the word pass alone (phase 0), then the word
 // pass with each later report phase, over 10,000 words: a phase's time less
 // phase 0's is that phase's share.
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,16 +25,12 @@
 #include "bench/report_bench_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
-#include "foundation/list_reader.h"
-#include "foundation/list_store.h"
-#include "foundation/list_store_load.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
-#include "morphology/inflection_types.h"
-#include "morphology/word_forms.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
+#include "shell/startup/startup.h"
 #include "text/cp1251.h"
 
 using namespace wb;
@@ -45,11 +42,15 @@ namespace {
 #define WB_REAL_START_DIR ""
 #endif
 
-// "qa", "qb", ... "qz", "qaa", ...: the i-th made-up word.
+// "qa", "qb", ... "qz", "qaa", ...: the i-th made-up word; in Cyrillic
+// "ъа", "ъб", ... with the 26 letters from "а" on.
+bool g_cyrillic = std::getenv("WB_CYRILLIC") != nullptr;
 std::string made_up_word(long i) {
+  const char first = g_cyrillic ? "ъ"_cp[0] : 'q';
+  const char a = g_cyrillic ? "а"_cp[0] : 'a';
   std::string tail;
-  for (long n = i + 1; n > 0; n = (n - 1) / 26) tail.insert(tail.begin(), char('a' + (n - 1) % 26));
-  return "q" + tail;
+  for (long n = i + 1; n > 0; n = (n - 1) / 26) tail.insert(tail.begin(), char(a + (n - 1) % 26));
+  return first + tail;
 }
 
 // N distinct made-up words, 12 a line: a comma after most, a full stop
@@ -58,7 +59,7 @@ std::string unknown_words_text(long words) {
   std::string text;
   for (long i = 0; i < words; ++i) {
     std::string w = made_up_word(i);
-    if (i % 6 == 0) w[0] = char(w[0] - 'a' + 'A');
+    if (i % 6 == 0) w[0] = cp1251::to_upper(w[0]);
     text += w;
     if (i % 6 == 5 || i + 1 == words)
       text += '.';
@@ -106,36 +107,29 @@ struct QuietStderr {
   }
 };
 
+// The start folder loaded by wordbench's own start-up (its settings, lists,
+// word forms and phases), panes in memory.
 struct RealWorld {
-  platform::MemoryRichPane src, report, saved;
+  platform::MemoryRichPane src, report, saved, machine;
   bool ready = false;
   RealWorld() {
     if (!fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt")) return;
-    reset_bgmul();
-    reset_list_store();
-    reset_list_texts();
-    init_settings(WB_REAL_START_DIR);
-    init_ascii_LETTERS_arrays();
-    init_gmake4_limits();
-    StoreStartup startup;
-    startup.data_folder = fs::path(WB_REAL_START_DIR) / "alt";
-    startup.load_word_forms = [folder = startup.data_folder]() -> long {
-      bgtypesct = kTypeCount;
-      calculate_suff_ct();
-      init_bgtype_pos();
-      build_slab_id_bot();
-      return load_bgmul(folder);
-    };
+    clear_run_phases();
+    StartupOptions o;
+    o.start_folder = WB_REAL_START_DIR;
+    o.log = nullptr;
     {
       QuietStderr quiet;
-      load_store(startup);
+      wordbench_startup(o);
     }
-    init_ascii_POS_arrays();
-    for (auto* p : {&src, &report, &saved}) p->set_text_limit(0x7FFFFFFF);
+    for (auto* p : {&src, &report, &saved, &machine}) p->set_text_limit(0x7FFFFFFF);
     hBigReRight = &src;
     hBigReLeft = &report;
     hAddReSaved = &saved;
-    set_report_options();
+    hMachineRe = &machine;
+    hMachine = 0x400;
+    hBig = 0x100;
+    hBigLabel = 0x300;
     ready = true;
   }
 };
@@ -145,9 +139,10 @@ void run_report(benchmark::State& state, platform::MemoryRichPane& src, platform
   const std::string text = unknown_words_text(words);
   src.set_text(cp1251::to_utf16(text));
   std::string buf;
+  std::u16string wide;  // the UTF-16 copy the main window asks for
   for (auto _ : state) {
     buf.clear();
-    translate_text(&src, &report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text(&src, &report, hBigLabel, buf, 0, &wide, nullptr, 0, kTagMainReport);
   }
   state.counters["words"] = double(words);
   state.counters["time_per_word"] =
@@ -206,7 +201,7 @@ void BM_UnknownWordsRealFolder(benchmark::State& state) {
   }
   run_report(state, w.src, w.report);
 }
-BENCHMARK(BM_UnknownWordsRealFolder)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnknownWordsRealFolder)->Arg(1'000)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Arg(120'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
