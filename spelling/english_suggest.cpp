@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
@@ -299,7 +298,6 @@ void write_results(Checker& c) {
 namespace {
 
 void check_word(const char* word, size_t n, const WordPair* list, long count) {
-
   Checker c;
   c.word = std::string_view(word, n);
   c.n = n;
@@ -321,47 +319,15 @@ void check_word(const char* word, size_t n, const WordPair* list, long count) {
   if (!c.candidates.empty()) write_results(c);
 }
 
-// ------------------------------------------------------------------ memo
-
-struct Remembered {
-  std::string sh, lg;
-  int count = 0;
-  uint8_t false_positive = 0;
-};
-
-struct Memo {
-  int depth = 0;
-  size_t bytes = 0;
-  uint64_t hits = 0;
-  std::unordered_map<std::string, Remembered> results;
-};
-
-Memo& memo() {
-  static Memo m;
-  return m;
-}
-
 // The word and everything else its results depend on.
 std::string memo_key(std::string_view word, const WordPair* list, long count) {
-  struct Rest {
-    const WordPair* list;
-    long count;
-    const WordPair* english;
-    int deep;
-    uint8_t always;
-  } rest{};
-  rest.list = list;
-  rest.count = count;
-  rest.english = m_glob[0].first;
-  rest.deep = option_int(opt_row::DEEP_SPELL);
-  rest.always = gl_ALLWAYS_SUGGEST;
-  std::string key(word);
-  key.push_back('\0');
-  key.append(reinterpret_cast<const char*>(&rest.list), sizeof rest.list);
-  key.append(reinterpret_cast<const char*>(&rest.count), sizeof rest.count);
-  key.append(reinterpret_cast<const char*>(&rest.english), sizeof rest.english);
-  key.append(reinterpret_cast<const char*>(&rest.deep), sizeof rest.deep);
-  key.push_back(char(rest.always));
+  std::string key = "E";
+  key.append(word).push_back('\0');
+  add_to_memo_key(key, list);
+  add_to_memo_key(key, count);
+  add_to_memo_key(key, m_glob[0].first);
+  add_to_memo_key(key, option_int(opt_row::DEEP_SPELL));
+  add_to_memo_key(key, gl_ALLWAYS_SUGGEST);
   return key;
 }
 
@@ -372,39 +338,14 @@ void spellcheck(const char* word, int /*second*/, int /*third*/, const WordPair*
   if (!word) return;
   const size_t n = std::strlen(word);
   if (n < kEnglishMinWord || n > kEnglishMaxWord) return;
-  Memo& m = memo();
-  if (m.depth == 0) {
+  if (!suggestion_memo_active()) {
     check_word(word, n, list, count);
     return;
   }
   std::string key = memo_key(std::string_view(word, n), list, count);
-  if (auto it = m.results.find(key); it != m.results.end()) {
-    const Remembered& r = it->second;
-    std::memcpy(spelling_sh, r.sh.c_str(), r.sh.size() + 1);
-    std::memcpy(spelling_long, r.lg.c_str(), r.lg.size() + 1);
-    gl_suggest_ct = r.count;
-    false_positive = r.false_positive;
-    ++m.hits;
-    return;
-  }
+  if (recall_suggestions(key)) return;
   check_word(word, n, list, count);
-  Remembered r{spelling_sh, spelling_long, gl_suggest_ct, false_positive};
-  const size_t bytes = key.size() + r.sh.size() + r.lg.size() + sizeof(Remembered) + 32;
-  if (m.bytes + bytes > kEnglishMemoBytes) return;
-  m.bytes += bytes;
-  m.results.emplace(std::move(key), std::move(r));
+  remember_suggestions(std::move(key));
 }
-
-EnglishSuggestionMemo::EnglishSuggestionMemo() { ++memo().depth; }
-
-EnglishSuggestionMemo::~EnglishSuggestionMemo() {
-  Memo& m = memo();
-  if (--m.depth > 0) return;
-  m.results = {};
-  m.bytes = 0;
-}
-
-size_t english_memo_entries() { return memo().results.size(); }
-uint64_t english_memo_hits() { return memo().hits; }
 
 }  // namespace wb

@@ -31,23 +31,7 @@ inline constexpr int kAffixBonus = 20000;
 // list ends with " ..." after its last entry.
 void spellcheck(const char* word, int second, int third, const WordPair* list, long count);
 
-// While one lives (a report run), spellcheck keeps its results per word,
-// list slice and option values and hands a repeated request the same
-// results without checking again: the word pass and the Latin word list
-// ask for the same words, and a text repeats its words. The lists and ranks
-// are taken not to change meanwhile (a slice that grows is a new key).
-// Scopes nest; the outermost one's end forgets everything. Memory is
-// bounded: past kEnglishMemoBytes new results are computed, not kept.
-inline constexpr size_t kEnglishMemoBytes = size_t(64) << 20;
-class EnglishSuggestionMemo {
- public:
-  EnglishSuggestionMemo();
-  ~EnglishSuggestionMemo();
-  EnglishSuggestionMemo(const EnglishSuggestionMemo&) = delete;
-  EnglishSuggestionMemo& operator=(const EnglishSuggestionMemo&) = delete;
-};
-// Results held by the memo now, and the checks it spared (tests, benchmarks).
-size_t english_memo_entries();
-uint64_t english_memo_hits();
+// Inside a SuggestionMemo (suggestion_results.h) a repeated check of the
+// same word against the same slice with the same options is not made again.
 
 }  // namespace wb

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dictionary/dictionary_state.h"
-#include "spelling/english_suggest.h"
+#include "spelling/suggestion_results.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -314,8 +314,8 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
                     std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
   if (gl_translate_text_running) return;
   RunGuard guard;
-  // The phases ask for the English suggestions of the same words again.
-  EnglishSuggestionMemo suggestions;
+  // The phases ask for the suggestions of the same words again.
+  SuggestionMemo suggestions;
   TextRun run(text);
   run.src = src;
   run.report = report;

@@ -368,10 +368,10 @@ TEST_F(EnglishSuggestionMemoTest, RepeatedChecksGiveTheFreshResults) {
   const char* words[] = {"cats", "ocassion", "qzxw", "thw", "x"};
   std::vector<Results> expected;
   for (const char* w : words) expected.push_back(fresh(w));
-  EXPECT_EQ(english_memo_entries(), 0u);  // no memo: nothing kept
+  EXPECT_EQ(suggestion_memo_entries(), 0u);  // no memo: nothing kept
   {
-    EnglishSuggestionMemo memo;
-    const uint64_t hits = english_memo_hits();
+    SuggestionMemo memo;
+    const uint64_t hits = suggestion_memo_hits();
     for (int round = 0; round < 2; ++round)
       for (size_t i = 0; i < std::size(words); ++i) {
         SCOPED_TRACE(std::string(words[i]) + " round " + std::to_string(round));
@@ -383,14 +383,14 @@ TEST_F(EnglishSuggestionMemoTest, RepeatedChecksGiveTheFreshResults) {
         EXPECT_EQ(results(), expected[i]);
       }
     // "x" is too short to be checked at all, so never kept.
-    EXPECT_EQ(english_memo_entries(), std::size(words) - 1);
-    EXPECT_EQ(english_memo_hits() - hits, std::size(words) - 1);
+    EXPECT_EQ(suggestion_memo_entries(), std::size(words) - 1);
+    EXPECT_EQ(suggestion_memo_hits() - hits, std::size(words) - 1);
   }
-  EXPECT_EQ(english_memo_entries(), 0u);
+  EXPECT_EQ(suggestion_memo_entries(), 0u);
 }
 
 TEST_F(EnglishSuggestionMemoTest, OptionsAndListsArePartOfTheKey) {
-  EnglishSuggestionMemo memo;
+  SuggestionMemo memo;
   deep_spell(1);
   set_m(mrow::wl_english, {{"remarkable", "77"}});
   check("remarkable");
@@ -412,12 +412,12 @@ TEST_F(EnglishSuggestionMemoTest, OptionsAndListsArePartOfTheKey) {
 
 TEST_F(EnglishSuggestionMemoTest, NestedScopesShareTheOuterMemory) {
   set_m(mrow::wl_english, {{"cat", "50"}});
-  EnglishSuggestionMemo outer;
+  SuggestionMemo outer;
   {
-    EnglishSuggestionMemo inner;
+    SuggestionMemo inner;
     check("cats");
   }
-  EXPECT_EQ(english_memo_entries(), 1u);
+  EXPECT_EQ(suggestion_memo_entries(), 1u);
 }
 
 }  // namespace
