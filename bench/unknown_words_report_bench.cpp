@@ -2,7 +2,13 @@
 // "qaab" ...), 12 a line with commas and full stops: none is in any list,
 // so every word is unknown and goes into the unknown-word reports once.
 // The time should grow with N, not with N squared: time_per_word is the
-// figure to read across the sizes.
+// figure to read across the sizes. With WB_CYRILLIC set in the environment
+// the words are Cyrillic ("ъа", "ъб", ...) and go through the Bulgarian
+// checker instead of the English one.
+//
+// Most of the time is the suggestions for each unknown word; a run keeps
+// them (SuggestionMemo), so the phases that list the same word again do not
+// check it again.
 //
 // BM_UnknownWords runs on the report benchmarks' fixture world (the real
 // word list as b_bulgarian, the start folder's word forms when built);
