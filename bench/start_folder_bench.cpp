@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/quiet_stderr.h"
 #include "bench/bench_text.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
@@ -55,23 +56,6 @@ bool have_folder(benchmark::State& state) {
   state.SkipWithError("no start folder built from Debian data (build/data_real)");
   return false;
 }
-
-// Standard error to /dev/null while the loaders print their progress.
-struct QuietStderr {
-  int saved;
-  QuietStderr() {
-    std::fflush(stderr);
-    saved = dup(2);
-    int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    close(null_fd);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-  }
-};
 
 StoreStartupReport load_folder() {
   reset_bgmul();

@@ -8,6 +8,7 @@
 #include "base/pane_helpers.h"
 #include "corpus/fixed_words.h"
 #include "corpus/membership.h"
+#include "corpus/pane_writing.h"
 #include "corpus/translation_forms.h"
 #include "foundation/char_classes.h"
 #include "foundation/pane_output.h"
@@ -36,16 +37,8 @@ constexpr int kSmallSlots[] = {s::kLeft1,        s::kRight1,        s::kLeft23, 
                                s::kPairOthers};
 constexpr int32_t kBigCapacity = 200000, kSmallCapacity = 50000;
 
-void tint(Pane pane, long a, long b, COLORREF c) {
-  ColorRangeOn(pane, a, b, platform::CFM_COLOR, c, 0);
-}
-
-// Appends text and `breaks` line breaks; returns where the text starts.
-long append(Pane pane, const std::string& text, uint8_t breaks) {
-  const long at = GetReEndOffset(pane);
-  WordbenchShowMessage(pane, text.c_str(), breaks);
-  return at;
-}
+using corpus_panes::append;
+using corpus_panes::tint;
 
 // Inserts text at the end of the pane; returns where it starts.
 long insert_at_end(Pane pane, const std::string& text) {

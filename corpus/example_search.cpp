@@ -13,6 +13,7 @@
 #include "corpus/corpus_state.h"
 #include "corpus/example_analysis.h"
 #include "corpus/match_weights.h"
+#include "corpus/pane_writing.h"
 #include "corpus/rtf_cache.h"
 #include "corpus/word_find.h"
 #include "foundation/char_classes.h"
@@ -40,15 +41,8 @@ void set_colour(Pane pane, long a, long b, COLORREF c, bool bold = false) {
   ColorRangeOn(pane, a, b, platform::CFM_COLOR | platform::CFM_BOLD, c,
                bold ? uint32_t(platform::CFE_BOLD) : 0u);
 }
-void tint(Pane pane, long a, long b, COLORREF c) {
-  ColorRangeOn(pane, a, b, platform::CFM_COLOR, c, 0);
-}
-
-long append(Pane pane, const std::string& text, uint8_t breaks) {
-  const long at = GetReEndOffset(pane);
-  WordbenchShowMessage(pane, text.c_str(), breaks);
-  return at;
-}
+using corpus_panes::append;
+using corpus_panes::tint;
 
 // printf into a string of whatever length the text needs.
 std::string format(const char* fmt, auto... args) {
@@ -94,11 +88,13 @@ void show_parent(Pane pane) {
   if (w) platform::window_host().show_window(w, kShowNoActivate);
 }
 
-// One pending message, unless it is the main window's accelerator key.
+// One pending message; an accelerator key (Esc among them) sends its
+// command instead of being dispatched.
 void pump_one() {
   platform::EventPump& pump = platform::event_pump();
   platform::Msg m;
   if (!pump.peek(m, true)) return;
+  if (platform::window_host().translate_accelerator(m)) return;
   pump.translate(m);
   pump.dispatch(m);
 }

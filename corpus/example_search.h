@@ -5,7 +5,8 @@
 // A search limits the examples per source text (RTF_FILE_LIMIT_ONE) and per
 // list (RTF_TOTAL_LIMIT) while gl_SEARCH_IN_C_LIMITED is set, writes its
 // progress into the status label, takes one pending window message every
-// fifth source text, and stops at the next source text once gl_cancel_rtf
+// fifth source text (an accelerator key sends its command instead of being
+// dispatched, so Esc cancels through its command), and stops at the next source text once gl_cancel_rtf
 // is 1 (fg_rtf_running is 1 meanwhile). The panes' event masks are
 // switched off while it writes and restored before it returns.
 #pragma once

@@ -20,6 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/rtf.h"
 #include "platform/window_host.h"
+#include "speech/clip_names.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr int kEnglishIndex = list_tables::b_list_row("b_english_rtf");
 constexpr int kBulgarianIndex = list_tables::b_list_row("b_bulgarian_rtf");
-constexpr size_t kNameMax = 196;   // a page name: the word cut to this
+constexpr size_t kNameMax = kClipNameMax;  // a page name: the word cut to this
 constexpr size_t kMissMax = 191;   // a logged miss
 constexpr int64_t kOffsetFactor = 3, kOffsetAddend = 17, kLengthAddend = 29;
 constexpr int32_t kPageMax = 64 << 20;  // a page longer than this is refused
@@ -239,6 +240,7 @@ int rtf_word(Pane pane, char* word) {
   }
   std::string title = std::string(std::string_view(word).substr(0, kNameMax));
   if (entry && !base.empty()) title += " (" + base + ")";
+  title = numbered_name(title.substr(0, kNameMax), word, gl_rtf_index);
   ++gl_rtf_index;
   title = blanks_for_bad_bytes(title);
   const fs::path copies = folder("audio_rtf");

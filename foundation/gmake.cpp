@@ -102,6 +102,7 @@ void init_gmake4_limits() {
 void gmake1() { create(single_set()); }
 void ResetGmake() { reset(single_set()); }
 void PutInG(const char* token) { put(single_set(), token, true); }
+void PutInG_n(const char* token, uint32_t count) { put_counted(single_set(), token, count, true); }
 void tok_to_g() { merge_section(single_set()); }
 void g_to_g() { compact_exact(single_set()); }
 void g_to_g_case() { compact(single_set(), true); }
@@ -119,6 +120,7 @@ int ResetGmake3(int i) {
   return i;
 }
 void PutInG3(int i, const char* token) { put(set3(i), token, true); }
+void PutInG3_n(int i, const char* token, uint32_t count) { put_counted(set3(i), token, count, true); }
 void tok_to_g3(int i) { merge_section(set3(i)); }
 void g_to_g3(int i) { compact_exact(set3(i)); }
 void g_to_g_case3(int i) { compact(set3(i), true); }
@@ -140,6 +142,7 @@ int ResetGmake4(int slot) {
   return slot;
 }
 void PutInG4(int slot, const char* token) { put(set4(slot), token, true); }
+void PutInG4_n(int slot, const char* token, uint32_t count) { put_counted(set4(slot), token, count, true); }
 void PutInG4_digits(int slot, const char* token) { put(set4(slot), token, false); }
 void tok_to_g4(int slot) { merge_section(set4(slot)); }
 void g_to_g4(int slot) { compact_exact(set4(slot)); }

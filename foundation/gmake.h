@@ -121,6 +121,12 @@ int gmake4(int slot);
 int ResetGmake4(int slot);  // creates a slot that does not exist yet
 void PutInG4(int slot, const char* token);
 void PutInG4_digits(int slot, const char* token);  // digits-only tokens too
+// A token counted `count` times at once (callers that counted a text
+// themselves): filtered as PutInG / PutInG3 / PutInG4 filter, stored as one
+// entry that merges with equal ones when the set compacts or finishes.
+void PutInG_n(const char* token, uint32_t count);
+void PutInG3_n(int i, const char* token, uint32_t count);
+void PutInG4_n(int slot, const char* token, uint32_t count);
 // Appends an entry {copy of text, count} without buffering or merging. A
 // full array or pool is compacted first; when that frees no room the set
 // grows (the G4 overflow box only when it cannot). Returns the slot.

@@ -297,6 +297,14 @@ void put(const SetRef& s, const char* token, bool digits_test) {
   if (buffered(s) >= section_size(s)) merge_section(s);
 }
 
+void put_counted(const SetRef& s, const char* token, uint32_t count, bool digits_test) {
+  if (!token || count == 0) return;
+  const size_t len = std::strlen(token);
+  if (int64_t(len) > setting_maxlen(s)) return;
+  if (digits_test && option_int(opt_row::DIGITS_ONLY_TOKENS) == 0 && IsDigitsOnly(token)) return;
+  append_direct(s, token, count);
+}
+
 void merge_section(const SetRef& s) {
   if (!s.mem.created()) return;
   std::sort(s.tok_floor, s.tok_nd, byte_less);

@@ -55,6 +55,8 @@ void create(const SetRef& s);
 void reset(const SetRef& s);
 void release(const SetRef& s);
 void put(const SetRef& s, const char* token, bool digits_test);
+// put `count` times at once: filtered as put filters, appended as one entry.
+void put_counted(const SetRef& s, const char* token, uint32_t count, bool digits_test);
 void merge_section(const SetRef& s);
 void compact(const SetRef& s, bool ignore_case);
 // The byte-exact compaction of the family; G4 writes its maintainer log

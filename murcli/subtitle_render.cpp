@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "murcli/audio_clips.h"
@@ -230,6 +231,13 @@ class SubtitleRenderer {
 
   bool WriteSilenceToOutput(int64_t ms, std::string& error) { return WriteSilence(target_, s_.format, ms, error); }
 
+  // Appends an audio image to the output. The images here hold samples
+  // only (an entry is gathered in memory without a header), so nothing is
+  // skipped.
+  bool WriteWaveImageToOutput(std::span<const uint8_t> image, std::string& error) {
+    return target_.Write(image, error);
+  }
+
   // Milliseconds of digital silence at the start of the audio (a stop
   // consonant's closure, the engine's lead-in).
   int64_t lead_in_ms(const std::vector<uint8_t>& audio) const {
@@ -281,7 +289,7 @@ class SubtitleRenderer {
     before_ = 0;
     if (with_visemes && s_.visemes)
       for (const auto& [byte, viseme] : c.visemes) s_.visemes->Viseme(target_.size() + byte, viseme);
-    return target_.Write(c.audio, error);
+    return WriteWaveImageToOutput(c.audio, error);
   }
 
   bool speak_final(const std::u16string& text, int32_t r, std::string& error) {
@@ -309,7 +317,9 @@ class SubtitleRenderer {
     }
   }
 
-  // Spoken once; raised in tempo when longer than allowed.
+  // Spoken once; raised in tempo when longer than allowed. The trial is
+  // gathered straight into the buffer that is fitted and written: no
+  // header in front of it, no second copy.
   bool tempo_fit(size_t i, const std::u16string& text, int64_t start, std::string& error) {
     Collector trial;
     std::string ignored;

@@ -5,7 +5,8 @@
 //
 // The voice families speak entry texts in their own markup; the voice
 // modes family (which only writes files, never standard output) is not
-// fitted and reads its pauses as "\Pau=N\" tags.
+// fitted and reads its pauses as "\Pau=N\" tags; its entries are spoken
+// into memory like the others', so no entry file is joined to the output.
 #pragma once
 
 #include <cstdint>

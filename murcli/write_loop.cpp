@@ -142,7 +142,7 @@ class WriteLoop {
             if (s_.progress) s_.progress->ShowProgress(pos);
             if (timed_) timed_->blank_pending = timed_->blank_next = false;
             bool inserted = false;
-            if (!insert_clip(utf16_to_utf8(a->file_name), inserted, error)) return false;
+            if (!InsertClip(utf16_to_utf8(a->file_name), inserted, error)) return false;
             if (inserted && timed_) timed_->EmitTimedText(true, u"", OutputTimeMs(), 0);
             continue;
           }
@@ -281,9 +281,11 @@ class WriteLoop {
     return target_.EndOfChunk(error);
   }
 
-  // A WAV or MP3 clip that exists and decodes goes into the audio; any
-  // other is left out without a message.
-  bool insert_clip(const std::string& file, bool& inserted, std::string& error) {
+  // A WAV or MP3 clip that exists and decodes is converted to the output's
+  // format and written into the output; any other is left out without a
+  // message. Every engine family's clips go this way: the audio is in
+  // memory, so no WAV file is ever joined with a clip into another file.
+  bool InsertClip(const std::string& file, bool& inserted, std::string& error) {
     const std::string ext = std::filesystem::path(file).extension().string();
     std::string lower;
     for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);

@@ -16,14 +16,18 @@ namespace wb::platform {
 
 enum : unsigned { WM_KEYDOWN = 0x0100, WM_CHAR = 0x0102, WM_CLOSE = 0x0010, WM_USER = 0x0400 };
 enum : unsigned { VK_ESCAPE = 0x1B };
+// Keys held down with another (accelerator tables use them too).
+enum : unsigned { kAccelCtrl = 1, kAccelShift = 2, kAccelAlt = 4 };
 
-// The message record (MSG).
+// The message record (MSG). A key message also carries the kAccel* keys
+// held when it was typed (the key state that TranslateAccelerator reads).
 struct Msg {
   Window hwnd = 0;
   unsigned message = 0;
   std::uintptr_t wParam = 0;
   std::intptr_t lParam = 0;
   std::uint32_t time = 0;
+  unsigned modifiers = 0;
 };
 
 class EventPump {
@@ -59,8 +63,8 @@ class MemoryEventPump : public EventPump {
   // A key press whose character comes (on_char runs) only when the message
   // is translated before its dispatch, as on the Qt form.
   void post_key(Msg keydown, std::function<void()> on_char);
-  void post(std::function<void()> action) { post(Msg{0, WM_USER, 0, 0, 0}, std::move(action)); }
-  void post_esc(Window hwnd = 0) { post(Msg{hwnd, WM_KEYDOWN, VK_ESCAPE, 0, 0}); }
+  void post(std::function<void()> action) { post(Msg{0, WM_USER, 0, 0, 0, 0}, std::move(action)); }
+  void post_esc(Window hwnd = 0) { post(Msg{hwnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, 0}); }
   size_t pending() const { return queue_.size(); }
   int dispatched() const { return dispatched_; }
   int translated() const { return translated_; }

@@ -425,9 +425,13 @@ void MemoryWindowHost::set_accelerators(Window target, std::vector<Accelerator> 
 }
 
 bool MemoryWindowHost::press_key(int key, unsigned modifiers) {
-  if (modal_depth_ > 0) return false;
+  return translate_accelerator(Msg{0, WM_KEYDOWN, std::uintptr_t(key), 0, 0, modifiers});
+}
+
+bool MemoryWindowHost::translate_accelerator(const Msg& m) {
+  if (m.message != WM_KEYDOWN || modal_depth_ > 0) return false;
   for (const Accelerator& a : accelerators_)
-    if (a.key == key && a.modifiers == modifiers) {
+    if (std::uintptr_t(a.key) == m.wParam && a.modifiers == m.modifiers) {
       if (!is_window(accel_target_)) return false;
       send(accel_target_, WM_COMMAND, std::uintptr_t(a.command), 0);
       return true;

@@ -148,7 +148,7 @@ struct FontSpec {
 bool font_spec_valid(const FontSpec& f);
 
 // A key of an accelerator table and the command it sends.
-enum : unsigned { kAccelCtrl = 1, kAccelShift = 2, kAccelAlt = 4 };
+// kAccelCtrl, kAccelShift, kAccelAlt: event_pump.h.
 enum : unsigned { VK_RETURN = 0x0D, VK_F1 = 0x70 };  // F1..F12: VK_F1 + n; VK_ESCAPE in event_pump.h
 struct Accelerator {
   int key = 0;             // a virtual key: 'A'..'Z', VK_F1 + n, VK_RETURN, VK_ESCAPE
@@ -250,6 +250,12 @@ class WindowHost {
   // or a menu is open the keys are theirs (Esc closes them), as with a
   // modal loop of its own.
   virtual void set_accelerators(Window target, std::vector<Accelerator> table) = 0;
+  // TranslateAccelerator for a message a job's pump took from the queue: a
+  // key press of the table sends its command to the table's target, as the
+  // program's own loop does, and true tells the caller not to dispatch it.
+  // False for any other message, while a modal dialog is open, or when the
+  // target is gone.
+  virtual bool translate_accelerator(const Msg& m) = 0;
 
   // A popup menu at the screen point (its top left corner there), tracked
   // until it closes: the id of the item chosen (an enabled item that is no
@@ -327,6 +333,7 @@ class MemoryWindowHost : public WindowHost {
   void show_drag_bar(Window w, const Rect& bar) override;
   void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
+  bool translate_accelerator(const Msg& m) override;
   std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
   void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
   void check_menu_item(Window w, int id, bool checked) override;

@@ -24,6 +24,7 @@
 namespace wb {
 
 const WordPair gl_enrank_one{"", "5000"};
+const WordPair gl_form_only_rank{"", "500001"};
 
 namespace bgs {
 
@@ -41,7 +42,7 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
 Known Context::known_list(const char* text) const {
   if (const WordPair* e = find_in_b(list, text)) return {true, e};
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut && find_word_form(text))
-    return {true, &gl_enrank_one};
+    return {true, &gl_form_only_rank};
   return {};
 }
 

@@ -30,9 +30,14 @@ inline constexpr int b_bulgarian = list_tables::b_list_row("b_bulgarian");
 inline constexpr int b_bulgarian_corpus = list_tables::b_list_row("b_bulgarian_corpus");
 }  // namespace bg_list
 
-// Stands in for the list entry of a candidate found outside the list (the
-// word-form dictionary, the counting set): value "5000".
+// Stands in for the list entry of a candidate found in the counting set of
+// the text (list 0): value "5000".
 extern const WordPair gl_enrank_one;
+// Stands in for the list entry of a candidate that only the word-form
+// dictionary holds (list 11): it scores after every word of the list, the
+// unranked ones too, since a generated form is no evidence of use.
+inline constexpr int kFormOnlyScore = 500001;
+extern const WordPair gl_form_only_rank;
 
 // Built-in short word pieces (stress/splitting_table.h): a split whose
 // second part is one of them goes last.

@@ -146,7 +146,9 @@ void changes(Context& c) {
       Known k = c.known(b.s);
       if (k.found) {
         int score = c.score_of(k);
-        if (c.list == bg_list::b_bulgarian && score != 500000 && confusion_pair(letter, old))
+        // A ranked word of the list only: neither an unranked one nor a
+        // form only the word forms hold.
+        if (c.list == bg_list::b_bulgarian && score < 500000 && confusion_pair(letter, old))
           score = 1;
         c.addf(score, "%s (change %c %i)", b.s, letter, p);
       }

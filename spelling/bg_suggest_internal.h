@@ -23,7 +23,7 @@ inline bool cyr_lower(char c) { return u(c) >= 0xE0; }
 // What the known test found.
 struct Known {
   bool found = false;
-  const WordPair* entry = nullptr;  // the list entry, or &gl_enrank_one
+  const WordPair* entry = nullptr;  // the list entry, or a stand-in (bg_suggest.h)
 };
 
 struct Candidate {
@@ -79,6 +79,8 @@ void step_digraphs(Context& c);
 void step_edits(Context& c);        // steps 4 to 15
 void step_splits(Context& c);
 void step_deep(Context& c);
+// Drops the deep pass's summaries of a list's keys (made again when needed).
+void reset_deep_index();
 void write_results(Context& c);
 
 }  // namespace wb::bgs

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 #include <string>
 
 #include "foundation/char_classes.h"
@@ -138,6 +140,75 @@ int bg_deep_match_impl(const char* word, int wn, const char* key, int kn) {
   return 0;
 }
 
+namespace {
+
+// What the deep test asks of a key before it looks at its letters: its
+// length (held at 255) and its first two and last two letters, folded.
+// One summary per key of the list, in list order, and the keys grouped by
+// their end letters, made at the first deep pass over the list and again
+// whenever the list is another one: a word reads the few keys that share
+// three of its four end letters instead of every key's text.
+struct KeyEnds {
+  uint8_t length;
+  char a, b, y, z;
+};
+struct DeepIndex {
+  const WordPair* first = nullptr;
+  long count = 0;
+  std::vector<KeyEnds> keys;
+  // Keys of 6 bytes or more by three groups of their end letters: three of
+  // the four shared means the first two, or the first and the last two, or
+  // the second and the last two. Indexes in list order.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
+};
+enum : uint32_t { kFirstTwo = 1, kFirstLast = 2, kSecondLast = 3 };
+uint32_t bucket_of(uint32_t group, char x, char y, char z = 0) {
+  return group << 24 | uint32_t(uint8_t(x)) << 16 | uint32_t(uint8_t(y)) << 8 | uint8_t(z);
+}
+DeepIndex& deep_index() {
+  static DeepIndex index;
+  return index;
+}
+
+KeyEnds ends_of(const char* key) {
+  if (!key) return {0, 0, 0, 0, 0};
+  const void* z = std::memchr(key, 0, 255);
+  const size_t n = z ? size_t(static_cast<const char*>(z) - key) : 255;
+  if (n < 2) return {uint8_t(n), 0, 0, 0, 0};  // too short for any word of the pass
+  return {uint8_t(n), lc(key[0]), lc(key[1]), lc(key[n - 2]), lc(key[n - 1])};
+}
+bool same_ends(const KeyEnds& x, const KeyEnds& y) {
+  return x.length == y.length && x.a == y.a && x.b == y.b && x.y == y.y && x.z == y.z;
+}
+
+// The summaries of the list, made again when the list is another one: its
+// place or size changed, or one of 64 keys spread over it reads otherwise.
+const DeepIndex& key_ends(const ListInfo& info) {
+  DeepIndex& x = deep_index();
+  bool same = x.first == info.first && x.count == info.count;
+  for (long k = 0; same && k < 64 && info.count > 0; ++k) {
+    const long i = k * (info.count - 1) / 63;
+    same = same_ends(x.keys[size_t(i)], ends_of(info.first[i].key));
+  }
+  if (same) return x;
+  x = DeepIndex{};
+  x.first = info.first;
+  x.count = info.count;
+  x.keys.resize(size_t(info.count));
+  for (long i = 0; i < info.count; ++i) {
+    const KeyEnds k = x.keys[size_t(i)] = ends_of(info.first[i].key);
+    if (k.length < 6) continue;
+    x.buckets[bucket_of(kFirstTwo, k.a, k.b)].push_back(uint32_t(i));
+    x.buckets[bucket_of(kFirstLast, k.a, k.y, k.z)].push_back(uint32_t(i));
+    x.buckets[bucket_of(kSecondLast, k.b, k.y, k.z)].push_back(uint32_t(i));
+  }
+  return x;
+}
+
+}  // namespace
+
+void reset_deep_index() { deep_index() = DeepIndex{}; }
+
 void step_deep(Context& c) {
   if (c.count() > 0 || c.n <= 5) return;
   if (option_int(opt_row::DEEP_SPELL) == 0) return;
@@ -146,16 +217,33 @@ void step_deep(Context& c) {
   const ListInfo& info = b_glob[size_t(c.list)];
   if (!info.first) return;
   const int wn = c.n;
-  for (long i = 0; i < info.count && !c.full(); ++i) {
-    const WordPair& e = info.first[i];
-    const char* key = e.key;
-    if (!key) continue;
-    // Keys of 6 bytes or more, at most 2 longer than the word (cheap tests
-    // first: most keys fail on length).
-    const void* z = std::memchr(key, 0, size_t(wn) + 3);
-    const int kn = z ? int(static_cast<const char*>(z) - key) : wn + 3;
-    if (kn < 6 || kn < wn - 2 || kn > wn + 2) continue;
-    if (bg_deep_match_impl(c.w, wn, key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", key);
+  const DeepIndex& index = key_ends(info);
+  const char a = lc(c.w[0]), b = lc(c.w[1]), y = lc(c.w[wn - 2]), z = lc(c.w[wn - 1]);
+  static const std::vector<uint32_t> none;
+  auto bucket = [&](uint32_t key) -> const std::vector<uint32_t>& {
+    const auto at = index.buckets.find(key);
+    return at == index.buckets.end() ? none : at->second;
+  };
+  const std::vector<uint32_t>* lists[] = {&bucket(bucket_of(kFirstTwo, a, b)),
+                                          &bucket(bucket_of(kFirstLast, a, y, z)),
+                                          &bucket(bucket_of(kSecondLast, b, y, z))};
+  size_t next[3] = {0, 0, 0};
+  // The three buckets merged, in list order, each key once.
+  while (!c.full()) {
+    uint32_t at = UINT32_MAX;
+    for (int l = 0; l < 3; ++l)
+      if (next[l] < lists[l]->size()) at = std::min(at, (*lists[l])[next[l]]);
+    if (at == UINT32_MAX) break;
+    for (int l = 0; l < 3; ++l)
+      if (next[l] < lists[l]->size() && (*lists[l])[next[l]] == at) ++next[l];
+    // At most 2 longer or shorter than the word, three of the four end
+    // letters shared (the test's own conditions, asked of the summary).
+    const KeyEnds& k = index.keys[at];
+    const int kn = k.length;
+    if (kn < wn - 2 || kn > wn + 2) continue;
+    if ((k.a == a) + (k.b == b) + (k.y == y) + (k.z == z) < 3) continue;
+    const WordPair& e = info.first[at];
+    if (bg_deep_match_impl(c.w, wn, e.key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key);
   }
 }
 

@@ -45,7 +45,7 @@ void step_one_letter(Context& c) {
     if (k.found)
       score = r.score ? r.score : c.score_of(k);
     else if (c.list == 11 && gl_fg_bulg_cut)
-      score = r.score ? r.score : 5000;
+      score = r.score ? r.score : kFormOnlyScore;
     else
       continue;
     c.add(r.text, score);

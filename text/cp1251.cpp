@@ -203,18 +203,26 @@ bool valid_utf8(std::string_view s) {
 }
 
 std::u16string utf8_to_utf16(std::string_view s) {
-  std::u16string r;
-  r.reserve(s.size());
+  // Never more units than bytes (four bytes give at most a pair).
+  std::u16string r(s.size(), u'\0');
+  char16_t* out = r.data();
   for (size_t i = 0; i < s.size();) {
+    const uint8_t b = uint8_t(s[i]);
+    if (b < 0x80) {
+      *out++ = char16_t(b);
+      ++i;
+      continue;
+    }
     char32_t c = next_utf8(s, i);
     if (c >= 0x10000) {
       c -= 0x10000;
-      r += char16_t(0xD800 + (c >> 10));
-      r += char16_t(0xDC00 + (c & 0x3FF));
+      *out++ = char16_t(0xD800 + (c >> 10));
+      *out++ = char16_t(0xDC00 + (c & 0x3FF));
     } else {
-      r += char16_t(c);
+      *out++ = char16_t(c);
     }
   }
+  r.resize(size_t(out - r.data()));
   return r;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/status_label.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "pipeline/tokens/token_quotes.h"
 
 namespace wb {
 
@@ -40,8 +41,6 @@ constexpr int kCollectedMax = 128;
 constexpr int32_t kWordsSetLimit = 100'000;
 constexpr int kSlotOutsideCodePage = 9;
 constexpr int kSlotWords = 29;
-constexpr char kReplacement = '\x7F';
-constexpr std::string_view kQuotes = "\x84\x93\x94";
 
 std::vector<RunPhase>& phase_list() {
   static std::vector<RunPhase> list;
@@ -58,28 +57,6 @@ class RunGuard {
  public:
   RunGuard() { gl_translate_text_running = 1; }
   ~RunGuard() { gl_translate_text_running = 0; }
-};
-
-// The token characters the run changes: the typographic quotes are not
-// token characters during the tokenising and come back as they were; 0x7F
-// becomes one for good.
-class QuoteClass {
- public:
-  QuoteClass() {
-    for (size_t i = 0; i < kQuotes.size(); ++i) saved_[i] = ascii_valid[uint8_t(kQuotes[i])];
-    ascii_valid.remove_bytes(kQuotes);
-    ascii_valid[uint8_t(kReplacement)] = 1;
-  }
-  ~QuoteClass() { restore(); }
-  void restore() {
-    if (restored_) return;
-    for (size_t i = 0; i < kQuotes.size(); ++i) ascii_valid[uint8_t(kQuotes[i])] = saved_[i];
-    restored_ = true;
-  }
-
- private:
-  uint8_t saved_[3]{};
-  bool restored_ = false;
 };
 
 int yes_no(std::u16string_view text) {
@@ -114,7 +91,7 @@ void read_wide_copy(TextRun& run) {
   const size_t n = std::min(w.size(), run.text.size());
   for (size_t i = 0; i < n; ++i) {
     if (cp1251::kToUnicode[uint8_t(run.text[i])] == w[i]) continue;
-    run.text[i] = kReplacement;
+    run.text[i] = kTokenReplacement;
     if (count < kCollectedMax) collected += w[i];
     if (count == 0) first = int(i) + 1;
     ++count;
@@ -332,7 +309,7 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
   harddelaccrue.clear();
 
   run.pane_length = int(p::get_window_text_length(src));
-  if (!text_given) text = p::get_text_a(src, p::GT_DEFAULT, p::CP_ACP, kReplacement);
+  if (!text_given) text = p::get_text_a(src, p::GT_DEFAULT, p::CP_ACP, kTokenReplacement);
   text.resize(std::strlen(text.c_str()));
   run.text_length = int(text.size());
   if (stress_out) run.given = text;

@@ -136,7 +136,16 @@ std::uintptr_t virtual_key(const QKeyEvent* k) {
   if (key == Qt::Key_Escape) return VK_ESCAPE;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return 0x0D;
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return std::uintptr_t(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + std::uintptr_t(key - Qt::Key_F1);  // VK_F1..
   return k->nativeVirtualKey();
+}
+
+unsigned key_modifiers(Qt::KeyboardModifiers mods) {
+  unsigned m = 0;
+  if (mods & Qt::ControlModifier) m |= kAccelCtrl;
+  if (mods & Qt::ShiftModifier) m |= kAccelShift;
+  if (mods & Qt::AltModifier) m |= kAccelAlt;
+  return m;
 }
 
 // The Win32 message of an input event.
@@ -148,6 +157,7 @@ Msg message_of(QObject* o, const QEvent* e) {
     case QEvent::KeyRelease:
       m.message = e->type() == QEvent::KeyPress ? unsigned(WM_KEYDOWN) : 0x0101u;
       m.wParam = virtual_key(static_cast<const QKeyEvent*>(e));
+      m.modifiers = key_modifiers(static_cast<const QKeyEvent*>(e)->modifiers());
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -60,7 +60,8 @@ class QtClipboard : public Clipboard {
 // as messages; dispatch delivers the held event to its control (a key with
 // its text only after translate, as TranslateMessage makes the character).
 // A dispatched Esc press raises the running job's cancel flag; the
-// accelerator table is not consulted, as a pump inside a job does not.
+// accelerator table is not consulted here: a job that wants its keys asks
+// the window host (translate_accelerator) before it dispatches.
 class QtEventPump : public EventPump {
  public:
   QtEventPump();

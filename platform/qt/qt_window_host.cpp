@@ -439,6 +439,20 @@ int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const
   return 0;
 }
 
+bool QtWindowHost::translate_accelerator(const Msg& m) {
+  if (m.message != WM_KEYDOWN || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+    return false;
+  Qt::KeyboardModifiers mods;
+  if (m.modifiers & kAccelCtrl) mods |= Qt::ControlModifier;
+  if (m.modifiers & kAccelShift) mods |= Qt::ShiftModifier;
+  if (m.modifiers & kAccelAlt) mods |= Qt::AltModifier;
+  const int key = qt_key(int(m.wParam));
+  const int command = key ? accelerator_command(key, mods) : 0;
+  if (command == 0 || !is_window(accel_target_)) return false;
+  send(accel_target_, WM_COMMAND, std::uintptr_t(command), 0);
+  return true;
+}
+
 void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> table) {
   accel_target_ = target;
   accelerators_ = std::move(table);

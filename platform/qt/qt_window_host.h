@@ -152,6 +152,7 @@ class QtWindowHost : public WindowHost {
   void show_drag_bar(Window w, const Rect& bar) override;
   void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
+  bool translate_accelerator(const Msg& m) override;
   // The popup is a QMenu whose actions carry their item ids as data.
   int track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) override;
   Rect item_client_on_screen(Window w, int item) const override;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "foundation/file_kind.h"
 #include "foundation/common.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
@@ -60,27 +61,6 @@ bool save_whole(const fs::path& file, std::string_view bytes) {
                 cp1251::utf8_to_utf16(why).c_str(), err);
   error_box(0, glMsgW);
   return false;
-}
-
-bool holds_pairs(std::string_view b, const char* const pairs[4]) {
-  for (int k = 0; k < 4; ++k)
-    if (b.find(pairs[k]) == std::string_view::npos) return false;
-  return true;
-}
-
-// Cyrillic UTF-8 without a mark: the four letters а е о и (or А Е О И).
-bool utf8_vowels(std::string_view b) {
-  static const char* const small[4] = {"\xD0\xB0", "\xD0\xB5", "\xD0\xBE", "\xD0\xB8"};  // а е о и
-  static const char* const capital[4] = {"\xD0\x90", "\xD0\x95", "\xD0\x9E", "\xD0\x98"};  // А Е О И
-  return holds_pairs(b, small) || holds_pairs(b, capital);
-}
-
-// Also Cyrillic UTF-8: valid UTF-8 that holds a Cyrillic two-byte sequence
-// (a lead byte D0 to D3), such as a short text lacking one of the four
-// letters. 1251 text almost never forms valid UTF-8: each of its letters
-// C0 to FF would need continuation bytes behind it.
-bool utf8_cyrillic_pairs(std::string_view b) {
-  return b.find_first_of("\xD0\xD1\xD2\xD3") != std::string_view::npos && cp1251::valid_utf8(b);
 }
 
 bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
@@ -177,11 +157,8 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   bytes.resize(got);
   std::fclose(f);
 
-  bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  bool cyr = utf8_vowels(bytes);
-  bool rtf = !bom && !cyr && p::rtf::looks_like_rtf(bytes);
-  if (!bom && !cyr && !rtf) cyr = utf8_cyrillic_pairs(bytes);
-  bool ansi = !cyr && !rtf;
+  const FileKind kind = detect_file_kind(bytes);
+  const bool bom = kind.bom, cyr = kind.cyrillic, rtf = kind.rtf, ansi = kind.ansi;
 
   if (target && target == hBigReLeft && !rtf) {
     error_box(0, cp1251::to_utf16("В левия панел може да отваряте само RTF файлове!"_cp));

@@ -29,6 +29,7 @@
 #include "shell/startup/maintainer_checks.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
+#include "speech/packs.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -118,6 +119,9 @@ void create_windows(const LifecycleOptions& o) {
     }
   }
   create_live_window();
+  // The recorded pack 8 wholly in memory, once the windows can show the
+  // progress; the user has been asked where it failed.
+  if (option_int(opt_row::LOAD_AUDIO8_BIG)) (void)fill_gl_BIG8();
 }
 
 // Step 32: the show/hide captions.

@@ -84,6 +84,23 @@ int CreatePopupMenuFixed(Window owner, const std::vector<p::MenuItem>& menu, int
   return 1;
 }
 
+std::vector<p::MenuItem> hMenuPopupManner, hMenuPopupSubjects2, hMenuPopupChars, hMenuPopupPos,
+    hMenuPopupRelations;
+
+namespace {
+int track_label_menu(Window owner, const std::vector<p::MenuItem>& menu, int x, int y) {
+  return menu.empty() ? 0 : CreatePopupMenuFixed(owner, menu, x, y);
+}
+}  // namespace
+
+int CreatePopupMenuManner(Window owner, int x, int y) { return track_label_menu(owner, hMenuPopupManner, x, y); }
+int CreatePopupMenuSubjects2(Window owner, int x, int y) {
+  return track_label_menu(owner, hMenuPopupSubjects2, x, y);
+}
+int CreatePopupMenuChars(Window owner, int x, int y) { return track_label_menu(owner, hMenuPopupChars, x, y); }
+int CreatePopupMenuPOS(Window owner, int x, int y) { return track_label_menu(owner, hMenuPopupPos, x, y); }
+int CreatePopupMenuRel(Window owner, int x, int y) { return track_label_menu(owner, hMenuPopupRelations, x, y); }
+
 void PopupMain(Window w) {
   host().show_window(w, p::SW_RESTORE);
   host().repaint(w);
@@ -109,6 +126,8 @@ int CreateToolTip(int control_id, Window dialog, const char* text) {
 
 void reset_popups_state() {
   hReFocusPrev = nullptr;
+  for (auto* m : {&hMenuPopupManner, &hMenuPopupSubjects2, &hMenuPopupChars, &hMenuPopupPos, &hMenuPopupRelations})
+    m->clear();
   g_hit = {};
 }
 

@@ -57,6 +57,17 @@ int IsThisRETheContextNoMenu2(Window owner, int control, int x, int y);
 // nonzero when it was shown; the chosen command follows as WM_COMMAND.
 int CreatePopupMenuFixed(Window owner, const std::vector<platform::MenuItem>& menu, int x, int y);
 
+// The label menus of the dictionary editor, filled by the dictionary window
+// when it is created (empty until then), and their trackers: nonzero when
+// the menu was shown; an empty menu is not shown.
+extern std::vector<platform::MenuItem> hMenuPopupManner, hMenuPopupSubjects2, hMenuPopupChars, hMenuPopupPos,
+    hMenuPopupRelations;
+int CreatePopupMenuManner(Window owner, int x, int y);
+int CreatePopupMenuSubjects2(Window owner, int x, int y);
+int CreatePopupMenuChars(Window owner, int x, int y);
+int CreatePopupMenuPOS(Window owner, int x, int y);
+int CreatePopupMenuRel(Window owner, int x, int y);
+
 // Restores the window, shows it and brings it in front of the window that
 // has the foreground.
 void PopupMain(Window w);

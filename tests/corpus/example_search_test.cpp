@@ -9,6 +9,7 @@
 #include "foundation/pane_output.h"
 #include "platform/event_pump.h"
 #include "platform/status_label.h"
+#include "platform/window_host.h"
 #include "tests/corpus/corpus_fixture.h"
 
 namespace wb::corpustest {
@@ -156,6 +157,47 @@ TEST_F(ExampleSearch, CancelStopsAtTheNextTextAndKeepsTheSummary) {
   EXPECT_EQ(gl_cancel_rtf, 0);
   EXPECT_EQ(fg_rtf_running, 0);
   EXPECT_EQ(label(), "4 file:4, 1, tot:4");  // the summary does not reach the label
+}
+
+// The search's pump offers the key it takes to the accelerator table: a
+// table key sends its command to the table's window and is not dispatched;
+// Esc's command cancels the search as a pressed Esc does.
+TEST_F(ExampleSearch, PumpSendsAcceleratorKeysAsCommands) {
+  std::string row0;
+  for (int i = 1; i <= 19; ++i) row0 += pairs(i, 1, 1);
+  load_lists(row0);
+  platform::MemoryWindowHost host;
+  platform::set_window_host(&host);
+  struct Restore {
+    ~Restore() {
+      platform::set_window_host(nullptr);
+      platform::default_event_pump().clear();
+    }
+  } restore;
+  std::vector<int> commands;
+  const Window dictionary = host.create_dialog(
+      platform::DialogTemplate{106, {}, 0, 0, 8, 0, {}}, [&](Window, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (m != platform::WM_COMMAND) return 0;
+        commands.push_back(int(wp));
+        if (wp == 40065 && fg_rtf_running) gl_cancel_rtf = 1;
+        return 1;
+      });
+  host.set_accelerators(dictionary, {{int(platform::VK_ESCAPE), 0, 40065}, {'S', platform::kAccelCtrl, 40059}});
+  platform::MemoryEventPump& pump = platform::default_event_pump();
+  std::vector<std::string> dispatched;
+  // Taken when texts 5, 10 and 15 begin.
+  pump.post({dictionary, platform::WM_KEYDOWN, 'S', 0, 0, 0}, [&] { dispatched.push_back("S"); });
+  pump.post({dictionary, platform::WM_KEYDOWN, 'S', 0, 0, platform::kAccelCtrl},
+            [&] { dispatched.push_back("Ctrl+S"); });
+  pump.post({dictionary, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0, 0, 0},
+            [&] { dispatched.push_back("Esc"); });
+  EXPECT_EQ(search("cat"), 1);
+  EXPECT_EQ(dispatched, std::vector<std::string>{"S"});  // a plain letter is no accelerator
+  EXPECT_EQ(commands, (std::vector<int>{40059, 40065}));
+  EXPECT_EQ(count_of(text(), "cat there."), 14u);
+  EXPECT_EQ(gl_cancel_rtf, 0);
+  EXPECT_EQ(fg_rtf_running, 0);
+  EXPECT_EQ(pump.pending(), 0u);
 }
 
 TEST_F(ExampleSearch, LongPairsAreShownWhole) {

@@ -134,6 +134,37 @@ TEST_F(RtfCache, MissesAreLoggedButNeverOutsideTheCache) {
   EXPECT_EQ(text, "_ zebra\r\n_ x .. .. .. escaped\r\n_ a.. .. escaped2\r\n");
 }
 
+// Every look-up that gets a title takes the next running number: hits,
+// base-form hits and misses alike, also a miss that is then not logged.
+TEST_F(RtfCache, RunningNumberNamesLogLinesMarkersAndPages) {
+  big_file();
+  load();
+  gl_TEST_SEARCH_IN_BULK_LEMMA = 1;
+  gl_AUDIO_OGG_INDEX = 1;
+  ASSERT_EQ(gl_rtf_index, 1u);
+  EXPECT_EQ(look_up("happy"), 1);
+  EXPECT_EQ(look_up("zebra"), 0);
+  EXPECT_EQ(look_up("happily"), 1);
+  EXPECT_EQ(look_up("con"), 0);  // numbered, but neither logged nor marked
+  EXPECT_EQ(look_up("apple"), 1);
+  EXPECT_EQ(shown(), "apple page");
+  EXPECT_EQ(gl_rtf_index, 6u);
+  gl_AUDIO_OGG_INDEX_END = 1;
+  gl_rtf_index = 10;
+  EXPECT_EQ(look_up("happy"), 1);
+  gl_rtf_index = 1234567;  // more digits than the six of the front number
+  EXPECT_EQ(look_up("happy"), 1);
+  const fs::path copies = data_.alt_dir() / "audio_rtf";
+  for (const char* f : {"000001  happy.rtf", "_ 000002  zebra", "000003  happily (happy).rtf",
+                        "000005  apple.rtf", "000010  happy 10.rtf", "1234567  happy.rtf"})
+    EXPECT_TRUE(fs::exists(copies / f)) << f;
+  std::ifstream log(copies / "___date_rtf.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "000001  happy\r\n_ 000002  zebra\r\n000003  happily (happy)\r\n000005  apple\r\n"
+            "000010  happy 10\r\n1234567  happy\r\n");
+}
+
 TEST_F(RtfCache, MissingFolderIsSaid) {
   setting("LOAD_ENGLISH_RTF", "1");
   word_list("b_english_rtf", {{"apple", "1 2"}});

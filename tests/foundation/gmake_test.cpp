@@ -184,6 +184,42 @@ TEST_F(GmakeTest, TokenFilterOnLengthAndDigits) {
   EXPECT_EQ(read(g_floor4[kSlot], g_nd4[kSlot]), (Entries{{"12-3", 1}, {"123", 1}}));
 }
 
+// A text counted n times at once counts as n single puts, filters included.
+TEST_F(GmakeTest, CountedPutsMatchRepeatedPuts) {
+  set(opt_row::MAX_TOKEN_LENGTH, 5);
+  set(opt_row::MAX_TOKEN_LENGTH4, 5);
+  set(opt_row::TOKENS_IN_SECTION, 3);
+  struct Put {
+    const char* token;
+    uint32_t n;
+  };
+  const std::vector<Put> puts = {{"b", 3}, {"a", 2}, {"B", 1}, {"b", 4}, {"123", 2}, {"long_one", 1}, {"c", 0}};
+  auto run = [&](bool counted) {
+    gmake_release_all();
+    for (const Put& p : puts) {
+      if (counted) {
+        PutInG_n(p.token, p.n);
+        PutInG3_n(1, p.token, p.n);
+        PutInG4_n(kSlot, p.token, p.n);
+      } else {
+        for (uint32_t k = 0; k < p.n; ++k) {
+          PutInG(p.token);
+          PutInG3(1, p.token);
+          PutInG4(kSlot, p.token);
+        }
+      }
+    }
+    FinishGmakeAlphaCase();
+    FinishGmake3(1);
+    FinishGmakeAlpha4(kSlot);
+    return std::vector<Entries>{read_single(), read(g_floor3[1], g_nd3[1]), read(g_floor4[kSlot], g_nd4[kSlot])};
+  };
+  const std::vector<Entries> one_by_one = run(false);
+  EXPECT_EQ(one_by_one[0], (Entries{{"a", 2}, {"B", 8}}));  // the merge keeps the byte-first spelling
+  EXPECT_EQ(one_by_one[1], (Entries{{"b", 7}, {"a", 2}, {"B", 1}}));
+  EXPECT_EQ(run(true), one_by_one);
+}
+
 // ------------------------------------------------ sections and a model
 
 TEST_F(GmakeTest, ManySmallSectionsCountLikeAMap) {

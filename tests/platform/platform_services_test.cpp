@@ -7,6 +7,7 @@
 #include "platform/folder_chooser.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "platform/window_host.h"
 
 using namespace wb::platform;
 
@@ -152,4 +153,31 @@ TEST(DialogItems, ControlsByDialogAndNumber) {
   d.remove_dialog(100);
   EXPECT_EQ(d.get_dlg_item(100, 1185), 0u);
   EXPECT_EQ(d.pane_of(re), nullptr);
+}
+
+// A key of the table sends its command to the table's window; other keys,
+// other modifiers, keys under a modal dialog and a gone target send nothing.
+TEST(AcceleratorTranslation, ModalDialogAndMissingTargetSendNothing) {
+  MemoryWindowHost host;
+  int sent = 0;
+  const Window w = host.create_dialog(DialogTemplate{1, {}, 0, 0, 8, 0, {}}, [&](Window, unsigned m, std::uintptr_t, std::intptr_t) {
+    if (m == WM_COMMAND) ++sent;
+    return std::intptr_t(0);
+  });
+  host.set_accelerators(w, {{int(VK_ESCAPE), 0, 40065}});
+  const Msg esc{w, WM_KEYDOWN, VK_ESCAPE, 0, 0, 0};
+  EXPECT_FALSE(host.translate_accelerator({w, WM_CHAR, VK_ESCAPE, 0, 0, 0}));
+  EXPECT_FALSE(host.translate_accelerator({w, WM_KEYDOWN, VK_ESCAPE, 0, 0, kAccelCtrl}));
+  bool inside = false;
+  host.on_modal = [&](Window modal) {
+    inside = !host.translate_accelerator(esc);
+    host.end_dialog(modal, 0);
+  };
+  host.dialog_box(w, DialogTemplate{2, {}, 0, 0, 8, 0, {}}, [](Window, unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t(0); });
+  EXPECT_TRUE(inside);
+  EXPECT_EQ(sent, 0);
+  EXPECT_TRUE(host.translate_accelerator(esc));
+  EXPECT_EQ(sent, 1);
+  host.destroy_window(w);
+  EXPECT_FALSE(host.translate_accelerator(esc));
 }

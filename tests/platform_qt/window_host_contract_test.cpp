@@ -76,9 +76,9 @@ struct MemoryForm {
     };
   }
   // A key for a control that waits in the queue; `typed` is what it types.
-  void post_key(Window, int, Window control, int vk, char16_t typed) {
+  void post_key(Window, int, Window control, int vk, char16_t typed, unsigned modifiers = 0) {
     auto* pane = dynamic_cast<PaneCore*>(dialog_items().pane_of(control));
-    pump.post_key(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0}, [pane, typed] {
+    pump.post_key(Msg{control, WM_KEYDOWN, std::uintptr_t(vk), 0, 0, modifiers}, [pane, typed] {
       if (pane && typed) pane->type_text(std::u16string(1, typed));
     });
   }
@@ -168,11 +168,17 @@ struct QtForm {
       QApplication::sendEvent(menu, &esc);
     }
   }
-  void post_key(Window, int, Window control, int vk, char16_t typed) {
-    const int qt_key = vk == int(VK_ESCAPE) ? Qt::Key_Escape : vk;
+  void post_key(Window, int, Window control, int vk, char16_t typed, unsigned modifiers = 0) {
+    const int qt_key = vk == int(VK_ESCAPE)                           ? int(Qt::Key_Escape)
+                       : vk >= int(VK_F1) && vk < int(VK_F1) + 12 ? int(Qt::Key_F1) + (vk - int(VK_F1))
+                                                                  : vk;
+    Qt::KeyboardModifiers mods;
+    if (modifiers & kAccelCtrl) mods |= Qt::ControlModifier;
+    if (modifiers & kAccelShift) mods |= Qt::ShiftModifier;
+    if (modifiers & kAccelAlt) mods |= Qt::AltModifier;
     QString text = typed ? QString(QChar(typed)) : QString();
     QCoreApplication::postEvent(reinterpret_cast<QObject*>(control),
-                                new QKeyEvent(QEvent::KeyPress, qt_key, Qt::NoModifier, text));
+                                new QKeyEvent(QEvent::KeyPress, qt_key, mods, text));
   }
   void choose(Window w, int id) {
     QAction* a = host.dialog(w)->action(id);
@@ -562,6 +568,40 @@ TYPED_TEST(WindowHostContract, ThePumpHandsOutWaitingInputAndEscCancelsTheJob) {
   while (pump.peek(m, true)) pump.dispatch(m);
   pump.set_cancel_flag(nullptr);
   EXPECT_EQ(cancel, 1);
+  this->host().destroy_window(w);
+}
+
+// A job's pump offers the key it took to the accelerator table: a table
+// key becomes its command, anything else stays for dispatch.
+TYPED_TEST(WindowHostContract, APumpedKeyOfTheTableBecomesItsCommand) {
+  std::vector<std::uintptr_t> commands;
+  Window w = this->host().create_dialog(
+      this->dialog(), [&](Window, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (m == WM_COMMAND) commands.push_back(wp);
+        return 0;
+      });
+  this->host().show_window(w, SW_SHOW);
+  Window control = dialog_items().get_dlg_item(w, 5);
+  RichPane* pane = this->host().item_pane(w, 5);
+  this->host().set_accelerators(w, {{'S', kAccelCtrl, 40059}, {int(VK_F1) + 4, 0, 40027}});
+  EventPump& pump = event_pump();
+  Msg m;
+  while (pump.peek(m, true)) pump.dispatch(m);
+  this->form.post_key(w, 5, control, 'S', 0, kAccelCtrl);
+  this->form.post_key(w, 5, control, int(VK_F1) + 4, 0);
+  this->form.post_key(w, 5, control, 'S', u's');
+  std::vector<bool> taken;
+  while (pump.peek(m, true)) {
+    const bool accelerator = this->host().translate_accelerator(m);
+    taken.push_back(accelerator);
+    if (accelerator) continue;
+    pump.translate(m);
+    pump.dispatch(m);
+  }
+  EXPECT_EQ(taken, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(commands, (std::vector<std::uintptr_t>{40059, 40027}));
+  EXPECT_EQ(pane->get_text(), u"s");
+  this->host().set_accelerators(0, {});
   this->host().destroy_window(w);
 }
 

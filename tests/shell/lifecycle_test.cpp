@@ -20,6 +20,8 @@
 #include "platform/window_host.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/shell_windows.h"
+#include "speech/packs.h"
+#include "speech/speech_state.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
@@ -651,6 +653,36 @@ TEST_F(SingleInstanceStartTest, TwoRealProcesses) {
   ::waitpid(first, &status, 0);
 }
 #endif
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// With LOAD_AUDIO8_BIG the recorded pack 8 is read wholly into memory once
+// the windows exist; without it, it stays on disk.
+TEST_F(LifecycleTest, PackEightIsHeldInMemoryOnlyWhenTheSettingAsks) {
+  for (const char* big : {"0", "1"}) {
+    SCOPED_TRACE(big);
+    reset_speech_state();
+    DataBuilder folder;
+    folder.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("LOAD_AUDIO8", "1");
+    folder.setting("LOAD_AUDIO8_BIG", big);
+    folder.list("b_english_ao8", {{"ab", index_value("ab", 0, 4)}}, {.packed = true});
+    folder.write_settings();
+    std::filesystem::create_directories(folder.alt_dir() / "audio8");
+    std::ofstream(folder.alt_dir() / "audio8" / "audio", std::ios::binary) << "wxyz";
+    LifecycleOptions o;
+    o.startup.start_folder = folder.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+    EXPECT_EQ(gl_BIG8_loaded, big[0] == '1');
+    EXPECT_TRUE(boxes_captioned(u"Warning!").empty());  // no question on a pack that loads
+    reset_lifecycle_state();
+  }
+}
 
 }  // namespace
 }  // namespace wb

@@ -195,6 +195,32 @@ TEST_F(PopupTest, AButtonShowsItsMenuWithUndoGreyedAndStaysNoPane) {
   EXPECT_EQ(CreatePopupMenuFixed(hBig, plain, 5, 5), 1);
 }
 
+// The label menus: each tracker shows its own menu once the dictionary
+// window has filled it, and nothing before.
+TEST_F(PopupTest, LabelMenuTrackersShowTheirMenuOnceFilled) {
+  struct Case {
+    int (*track)(Window, int, int);
+    std::vector<p::MenuItem>* menu;
+  };
+  const Case cases[] = {{CreatePopupMenuManner, &hMenuPopupManner},
+                        {CreatePopupMenuSubjects2, &hMenuPopupSubjects2},
+                        {CreatePopupMenuChars, &hMenuPopupChars},
+                        {CreatePopupMenuPOS, &hMenuPopupPos},
+                        {CreatePopupMenuRel, &hMenuPopupRelations}};
+  int id = 9000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(id);
+    const size_t shown = windows.popups().size();
+    EXPECT_EQ(c.track(hBig, 7, 9), 0);
+    EXPECT_EQ(windows.popups().size(), shown);
+    *c.menu = {p::MenuItem{++id, u"label"}};
+    EXPECT_EQ(c.track(hBig, 7, 9), 1);
+    ASSERT_EQ(windows.popups().size(), shown + 1);
+    EXPECT_EQ(windows.popups().back().menu, *c.menu);
+    EXPECT_EQ(windows.popups().back().x, 7);
+  }
+}
+
 TEST_F(PopupTest, PopupMainRestoresAndBringsTheWindowInFront) {
   for (int state : {p::SW_HIDE, p::SW_MINIMIZE}) {
     SCOPED_TRACE(state);

@@ -63,7 +63,7 @@ TEST_F(BgSuggestTest, CasesOnTheFixture) {
       {"-име: the form without е first; a fixed piece last", 11, "четиме",
        "четим | четите | четим е",
        "1. четим (drop last е 6) (rank -1) 2. четите (change т 5) (rank 10) "
-       "3. четим е (split at 5, 900 & 5000) (rank 500001)",
+       "3. четим е (split at 5, 900 & 500001) (rank 500001)",
        3},
       {"one word by two edits: offered once, the place skipped", 11, "нъй-добър",
        "най-добър | нъй-добъ",
@@ -82,11 +82,13 @@ TEST_F(BgSuggestTest, CasesOnTheFixture) {
       {"letter added in front of a capitalised word", 11, "Ода", "Вода",
        "1. Вода (add в 1) (rank 150)", 1},
       {"proper-name split: capitalised first", 11, "иванказа", "Иван каза | иван каза",
-       "1. Иван каза (split at 4, 5000 & 100) (rank 500002) "
-       "2. иван каза (split at 4, 5000 & 100) (rank 500004)",
+       "1. Иван каза (split at 4, 500001 & 100) (rank 500002) "
+       "2. иван каза (split at 4, 500001 & 100) (rank 500004)",
        2},
       {"no value: 500000 on list 11", 11, "рядкоо", "рядко",
        "1. рядко (drop last о 6) (rank 500000)", 1},
+      {"a form only the word forms hold comes after an unranked listed word", 11, "нува",
+       "нива | нова", "1. нива (change и 2) (rank 500000) 2. нова (change о 2) (rank 500001)", 2},
       {"list 0: text words with case, 5000", 0, "котк", "котка",
        "1. котка (add а 5) (rank 5000)", 1},
       {"list 0: the capital stays, and only that spelling is a text word", 0, "Воды", "Вода",
@@ -112,6 +114,54 @@ TEST_F(BgSuggestTest, DeepPassFindsWhatOneEditMisses) {
   // Not when an edit found something, nor for short or hyphenated words.
   EXPECT_EQ(suggest(11, "вдоа").sh, "вода");
   EXPECT_EQ(suggest(11, "елекр-ичесвто").ct, 0);
+}
+
+// The pass's look-up by end letters drops no key that the similarity test
+// takes: for words two edits from each key, the EXTRA suggestions are the
+// keys the test accepts.
+TEST_F(BgSuggestTest, DeepPassOffersEveryKeyTheTestTakes) {
+  deep(1);
+  const ListInfo& list = b_glob[11];
+  int compared = 0;
+  for (long i = 0; i < list.count; ++i) {
+    const std::string key = list.first[i].key;
+    if (key.size() < 6 || key.find('-') != std::string::npos) continue;  // the pass skips hyphens
+    for (int edit = 0; edit < 4; ++edit) {
+      std::string w = key;
+      // Two edits: one of the first two letters and one of the last two
+      // changed, or a letter inside dropped and another doubled.
+      if (edit == 0) w[0] = w[0] == '\xE0' ? '\xE1' : '\xE0', w[w.size() - 2] = '\xFF';
+      if (edit == 1) w[1] = '\xFF', w[w.size() - 1] = '\xFE';
+      if (edit == 2) w.erase(2, 1), w.insert(4, 1, w[4]);
+      if (edit == 3) w.erase(3, 1), w.insert(3, 1, '\xF9');
+      std::string expected;
+      for (long k = 0; k < list.count; ++k)
+        if (bg_deep_match(w, list.first[k].key))
+          expected += (expected.empty() ? "" : " | ") + std::string(list.first[k].key);
+      std::string copy = w;
+      spellcheck_bg(11, copy.data(), 0);
+      if (gl_suggest_ct > 0 && std::string(spelling_long).find("(EXTRA)") == std::string::npos) continue;
+      SCOPED_TRACE(u8(w));
+      EXPECT_EQ(u8(spelling_sh), u8(expected));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 4);
+}
+
+// The pass reads a summary of the list's keys made at its first use: a key
+// changed in place since is read as it is now.
+TEST_F(BgSuggestTest, DeepPassReadsTheListAsItIsNow) {
+  deep(1);
+  EXPECT_EQ(suggest(11, "магазнчте").ct, 0);
+  ListInfo& list = b_glob[11];
+  WordPair* cat = nullptr;
+  for (long i = 0; i < list.count; ++i)
+    if (cp1251::to_utf8(list.first[i].key) == "котка") cat = &list.first[i];
+  ASSERT_NE(cat, nullptr);
+  static const std::string shop = cp("магазинче");
+  cat->key = shop.c_str();
+  EXPECT_EQ(suggest(11, "магазнчте").lng, "1. магазинче (EXTRA) (rank 7000)");
 }
 
 TEST_F(BgSuggestTest, AlwaysSuggestNeverOffersTheWordItself) {

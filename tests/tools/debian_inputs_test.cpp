@@ -27,6 +27,7 @@ TEST(DebianInputs, MissingPackagesAreNamed) {
                 missing_line("fortunes-bg", r + "usr/share/games/fortunes/bg"),
                 missing_line("gettext", r + "usr/bin/msgunfmt"),
                 missing_line("hunspell-bg", r + "usr/share/hunspell/bg_BG.aff"),
+                missing_line("iso-codes", r + "usr/share/locale/bg/LC_MESSAGES/iso_3166-1.mo"),
             }));
 
   root.write("usr/share/dict/bulgarian", "а\n");
@@ -38,8 +39,10 @@ TEST(DebianInputs, MissingPackagesAreNamed) {
   EXPECT_EQ(missing_packages(debian_inputs(root.path())),
             (std::vector<std::string>{
                 missing_line("dict-freedict-eng-bul", r + "usr/share/dictd/freedict-eng-bul.dict.dz"),
-                missing_line("hunspell-bg", r + "usr/share/hunspell/bg_BG.dic")}));
+                missing_line("hunspell-bg", r + "usr/share/hunspell/bg_BG.dic"),
+                missing_line("iso-codes", r + "usr/share/locale/bg/LC_MESSAGES/iso_3166-1.mo")}));
   root.write("usr/share/dictd/freedict-eng-bul.dict.dz", "");
+  root.write("usr/share/locale/bg/LC_MESSAGES/iso_3166-1.mo", "");
   root.write("usr/share/hunspell/bg_BG.dic", "");
   EXPECT_TRUE(missing_packages(debian_inputs(root.path())).empty());
 }

@@ -41,6 +41,14 @@ FolderInputs small_inputs() {
   in.english_words = "apple\nApple's\nbook\nNASA\nParis\nAsunci\xC3\xB3n\n";
   in.en_bg_list = cp1251::from_utf8("apple ябълка\r\nbook книга\r\n");
   in.corpus = {"Жената чете в града. Градът е нов, жената пише.\n", "Жена в града, в града!\n"};
+  // Subtitle frequencies: книга is ranked by them alone; an English list
+  // ordered by frequency and word counts.
+  in.bulgarian_ordered = {"книга\n"};
+  in.english_ordered = {"the\nbook\n"};
+  in.english_counts_json = {R"([{"word": "apple", "count": 1}, {"word": "zebra", "count": 1000000}])"};
+  in.abbreviations = {{cp1251::from_utf8("т.е."), ""}};
+  in.lists.comma2 = {{cp1251::from_utf8("който"), ""}};
+  in.lists.country_names = "Южна Африка\n";
   in.settings = "/ Settings\r\nFONT_SIZE 8\r\nSPELL_CHECKER 1\r\n";
   in.settings_common = "PRINT_TIME 1\r\n";
   return in;
@@ -82,7 +90,9 @@ TEST(StartFolder, BuildingTwiceGivesIdenticalFiles) {
   for (const char* name : {"settings.txt", "settings_common.txt", "alt/", "alt/__c/",
                            "alt/_b_bulgarian.d", "alt/_wl_english.d", "alt/_wl_surname.d",
                            "alt/_wl_abbreviation.d", "alt/_b_en_bg.d", "alt/bgtypes2/_a2.txt",
-                           "alt/bgtypes2/_a3.d", "alt/set.txt"})
+                           "alt/bgtypes2/_a3.d", "alt/_b_bulgarian_comma1.d",
+                           "alt/_b_bulgarian_comma2.d", "alt/_b_bulgarian_capit.d",
+                           "alt/_b_bulgarian_pronoun.d", "alt/_b_bulgarian_two_letters.d", "alt/set.txt"})
     EXPECT_TRUE(first.count(name)) << name;
   EXPECT_NE(first.at("alt/bgtypes2/_a2.txt").find(cp1251::from_utf8("да 191")), std::string::npos);
 }
@@ -98,6 +108,7 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   init_settings(dir.path());
   EXPECT_EQ(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), report.capacity);
   EXPECT_EQ(option_int(opt_row::FONT_SIZE), 8);
+  EXPECT_EQ(option_int(opt_row::DEEP_SPELL), 1);  // two-edit suggestions
   allocate_list_store(report.capacity, option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
   ::testing::internal::CaptureStderr();
   fill_arl_arrays(1, dir.path() / "alt");
@@ -107,10 +118,15 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   EXPECT_GE(arl_nd + 20000, report.capacity);
 
   // града 3 times (rank 1), жената twice (rank 2), чете, градът, нов, пише
-  // and жена once (rank 3); в and е are no listed words; град never seen.
+  // and жена once (rank 3); в and е are no listed words; книга first of
+  // the subtitles' list (70,000 per million) comes just after the words
+  // seen once (one of 14 words, 71,400) and is 8th; град never seen, but a form of a
+  // lemma whose forms were: it ranks after every word seen; кон and its
+  // forms never seen: no rank; the abbreviation is a word.
   const std::map<std::string, std::string> expected_ranks = {
-      {"града", "1"}, {"жената", "2"}, {"чете", "3"}, {"нов", "3"}, {"жена", "3"},
-      {"град", ""},   {"градът", "3"}, {"Пловдив", ""}, {"кон", ""}};
+      {"града", "1"}, {"жената", "2"}, {"книга", "8"}, {"чете", "3"}, {"нов", "3"},
+      {"жена", "3"},  {"градът", "3"}, {"град", "9"},   {"Пловдив", ""}, {"кон", ""},
+      {"т.е.", ""}};
   for (const auto& [word, rank] : expected_ranks) {
     SCOPED_TRACE(word);
     const WordPair* p = find_in_b(b_bulgarian, cp1251::from_utf8(word).c_str());
@@ -118,7 +134,11 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
     EXPECT_STREQ(value_of(p), rank.c_str());
   }
   EXPECT_EQ(b_glob[b_bulgarian].count, report.bulgarian_words);
-  EXPECT_NE(find_in_m(0, "book"), nullptr);           // wl_english
+  // English ranks: the list's place and the counts on one scale (zebra is
+  // no word of the list).
+  EXPECT_STREQ(value_of(find_in_m(0, "book")), "1");  // wl_english
+  EXPECT_STREQ(value_of(find_in_m(0, "apple")), "2");
+  EXPECT_EQ(report.english_ranked, 2);
   EXPECT_EQ(find_in_m(0, "Paris"), nullptr);
   EXPECT_NE(find_in_m(3, "Paris"), nullptr);          // wl_surname
   EXPECT_NE(find_in_m(8, "NASA"), nullptr);           // wl_abbreviation

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 
@@ -50,6 +51,74 @@ TEST(WordRanks, FrequentFirstTiesShareARank) {
   const auto ranks = rank_words(c, known_1251({"и", "на", "да", "се", "не", "те"}));
   EXPECT_EQ(utf8_map(ranks), (std::map<std::string, long>{
                                  {"и", 1}, {"на", 2}, {"се", 2}, {"да", 4}, {"не", 4}}));
+}
+
+std::map<std::string, double> utf8_figures(const Frequencies& f) {
+  std::map<std::string, double> out;
+  for (const auto& [k, v] : f) out[cp1251::to_utf8(k)] = v;
+  return out;
+}
+
+// Each source on one scale: counts over their total, positions by Zipf's
+// estimate; merged, the geometric mean of the sources that show a word.
+TEST(Frequencies, SourcesOnOneScale) {
+  WordCounts c;
+  count_words(cp1251::from_utf8("и и и на"), c);
+  EXPECT_EQ(utf8_figures(counted_frequencies(c)),
+            (std::map<std::string, double>{{"и", 750000.0}, {"на", 250000.0}}));
+  EXPECT_EQ(utf8_figures(ordered_frequencies(cp1251::from_utf8("Да\r\n\nе\nда\nсе\n"))),
+            (std::map<std::string, double>{
+                {"да", kZipfTop}, {"е", kZipfTop / 2}, {"се", kZipfTop / 4}}));
+  EXPECT_EQ(utf8_figures(json_count_frequencies(
+                R"([{"word": "you", "count": 6}, {"word":"You","count":2},)"
+                R"( {"count": 1, "word": "\u0430"}, {"word": "\u4e2d", "count": 1}])")),
+            (std::map<std::string, double>{{"you", 8e6 / 10}, {"а", 1e6 / 10}}));
+  const Frequencies merged = merge_frequencies({{{"a", 4.0}, {"b", 1.0}}, {{"b", 9.0}, {"c", 2.0}, {"a", 1.0}}});
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_DOUBLE_EQ(merged.at("a"), 2.0);
+  EXPECT_DOUBLE_EQ(merged.at("b"), 3.0);
+  EXPECT_DOUBLE_EQ(merged.at("c"), 2.0);
+}
+
+TEST(Frequencies, MalformedCountsAreRefusedWithThePlace) {
+  for (const char* bad : {"", "{}", R"([{"word": "a"}])", R"([{"word": "a", "count": }])",
+                          R"([{"word": "a", "count": 1})"}) {
+    SCOPED_TRACE(bad);
+    try {
+      json_count_frequencies(bad);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("at byte"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(json_count_frequencies("[]").empty());
+}
+
+// Forms no source shows take a share of what their lemma's shown forms
+// add up to; shown forms keep their own figure, unlisted forms get none,
+// and an inherited figure never reaches the family's shown total.
+TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
+  const auto known = known_1251({"град", "града", "градът", "градове", "нов", "нова", "ново"});
+  Frequencies f = {{cp1251::from_utf8("град"), 60.0}, {cp1251::from_utf8("града"), 20.0},
+                   {cp1251::from_utf8("нов"), 8.0}};
+  const std::vector<std::vector<std::string>> families = {
+      {cp1251::from_utf8("град"), cp1251::from_utf8("града"), cp1251::from_utf8("градът"),
+       cp1251::from_utf8("градове"), cp1251::from_utf8("градовете")},
+      {cp1251::from_utf8("нов"), cp1251::from_utf8("нова"), cp1251::from_utf8("ново")},
+      {cp1251::from_utf8("кон"), cp1251::from_utf8("коня")}};
+  inherit_frequencies(f, families, known);
+  const double city = 80.0 * kInheritedShare / 4, fresh = 8.0 * kInheritedShare / 3;
+  EXPECT_EQ(utf8_figures(f), (std::map<std::string, double>{{"град", 60.0},
+                                                            {"града", 20.0},
+                                                            {"градът", city},
+                                                            {"градове", city},
+                                                            {"нов", 8.0},
+                                                            {"нова", fresh},
+                                                            {"ново", fresh}}));
+  // Ranks: the figures' order, listed words only, ties shared.
+  EXPECT_EQ(utf8_map(rank_frequencies(f, known)),
+            (std::map<std::string, long>{{"град", 1}, {"града", 2}, {"нов", 3}, {"градът", 4},
+                                         {"градове", 4}, {"нова", 6}, {"ново", 6}}));
 }
 
 TEST(OneWordTranslations, ItemsOfOneCyrillicWord) {

@@ -17,6 +17,7 @@ DebianInputs debian_inputs(const fs::path& root) {
   in.msgunfmt = root / "usr/bin/msgunfmt";
   in.affix_rules = root / "usr/share/hunspell/bg_BG.aff";
   in.affix_words = root / "usr/share/hunspell/bg_BG.dic";
+  in.country_names = in.catalogues / "iso_3166-1.mo";
   return in;
 }
 
@@ -29,6 +30,7 @@ std::vector<std::string> missing_packages(const DebianInputs& in) {
       {"dict-freedict-eng-bul", &in.dictd_index}, {"dict-freedict-eng-bul", &in.dictd_data},
       {"fortunes-bg", &in.fortunes}, {"gettext", &in.msgunfmt},
       {"hunspell-bg", &in.affix_rules}, {"hunspell-bg", &in.affix_words},
+      {"iso-codes", &in.country_names},
   };
   std::vector<std::string> out;
   std::string last;

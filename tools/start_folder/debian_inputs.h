@@ -18,6 +18,7 @@ struct DebianInputs {
   std::filesystem::path msgunfmt;         // gettext
   std::filesystem::path affix_rules;      // hunspell-bg: the suffix classes (.aff)
   std::filesystem::path affix_words;      // and the words with their classes (.dic)
+  std::filesystem::path country_names;    // iso-codes: the Bulgarian country names (.mo)
 };
 
 // The files below `root` ("/" on a real system).

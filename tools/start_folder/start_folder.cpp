@@ -158,21 +158,11 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), counts, &known);
   report.corpus_tokens = counts.tokens;
   report.corpus_distinct = long(counts.counts.size());
-  report.ranks = rank_words(counts, known);
-  std::vector<Line> lines;
-  lines.reserve(bulgarian.size());
-  for (const std::string& w : bulgarian) {
-    auto r = report.ranks.find(cp1251::to_lower(w));
-    lines.push_back({w, r == report.ranks.end() ? std::string() : std::to_string(r->second)});
-  }
-  sort_lines(lines);
-  report.bulgarian_words = long(lines.size());
-  report.ranked_words = long(std::count_if(lines.begin(), lines.end(),
-                                           [](const Line& l) { return !l.value.empty(); }));
-  pairs += report.bulgarian_words;
-  phase("Bulgarian words and ranks");
-  write_file(alt / "_b_bulgarian.d", packed_list(list_text(lines)));
-  phase("b_bulgarian written");
+  std::vector<Frequencies> sources{counted_frequencies(counts)};
+  for (const std::string& list : in.bulgarian_ordered)
+    sources.push_back(ordered_frequencies(cp1251::from_utf8(list)));
+  Frequencies frequencies = merge_frequencies(sources);
+  phase("Bulgarian words and frequencies");
 
   // The English-Bulgarian dictionary's one-word translations are lemmas.
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
@@ -193,6 +183,26 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   write_file(alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));
   phase("lemma files written");
 
+  // Ranks: the sources, then what the lemmas pass on to their forms.
+  const long shown = long(frequencies.size());
+  inherit_frequencies(frequencies, lemma_families(report.induction.lemmas), known);
+  report.ranks = rank_frequencies(frequencies, known);
+  std::vector<Line> lines;
+  lines.reserve(bulgarian.size());
+  for (const std::string& w : bulgarian) {
+    auto r = report.ranks.find(cp1251::to_lower(w));
+    lines.push_back({w, r == report.ranks.end() ? std::string() : std::to_string(r->second)});
+  }
+  for (const auto& [abbreviation, value] : in.abbreviations) lines.push_back({abbreviation, ""});
+  sort_lines(lines);
+  report.bulgarian_words = long(lines.size());
+  report.ranked_words = long(std::count_if(lines.begin(), lines.end(),
+                                           [](const Line& l) { return !l.value.empty(); }));
+  report.inherited_ranks = long(frequencies.size()) - shown;
+  pairs += report.bulgarian_words;
+  write_file(alt / "_b_bulgarian.d", packed_list(list_text(lines)));
+  phase("ranks and b_bulgarian written");
+
   // The English word lists.
   std::vector<Line> english, names, capitals;
   long skipped_english = 0;
@@ -205,6 +215,20 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     (lower_first ? english : all_capitals ? capitals : names).push_back({w, ""});
   }
   report.skipped_words += skipped_english;
+  std::vector<Frequencies> english_sources;
+  for (const std::string& list : in.english_ordered)
+    english_sources.push_back(ordered_frequencies(cp1251::from_utf8(list)));
+  for (const std::string& json : in.english_counts_json)
+    english_sources.push_back(json_count_frequencies(json));
+  const Frequencies english_frequencies = merge_frequencies(english_sources);
+  std::unordered_set<std::string> english_known;
+  for (const Line& l : english) english_known.insert(cp1251::to_lower(l.key));
+  const auto english_ranks = rank_frequencies(english_frequencies, english_known);
+  for (Line& l : english)
+    if (auto r = english_ranks.find(cp1251::to_lower(l.key)); r != english_ranks.end()) {
+      l.value = std::to_string(r->second);
+      ++report.english_ranked;
+    }
   for (auto* list : {&english, &names, &capitals}) sort_lines(*list);
   report.english_words = long(english.size());
   report.english_names = long(names.size());
@@ -219,6 +243,19 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     report.en_bg_entries += !line.empty() && line[0] != '/';
   pairs += report.en_bg_entries;
   write_file(alt / "_b_en_bg.d", packed_list(in.en_bg_list));
+
+  // The lists of the report's checks.
+  ListSources list_sources = in.lists;
+  list_sources.bulgarian_words = in.bulgarian_words;
+  list_sources.closed_words = in.closed_words;
+  for (ReportList& list : report_lists(list_sources)) {
+    std::vector<Line> entries;
+    for (auto& [key, value] : list.entries) entries.push_back({std::move(key), std::move(value)});
+    sort_lines(entries);
+    report.report_lists.emplace_back(list.name, long(entries.size()));
+    pairs += long(entries.size());
+    write_file(alt / ("_" + list.name + ".d"), packed_list(list_text(entries)));
+  }
 
   fs::create_directories(alt / "__c");
   phase("English lists and dictionary written");
@@ -253,6 +290,10 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
                                      std::to_string(report.capacity));
   settings = set_setting(settings, "MAX_TOKENS_IN_SENTENCE_DICTIONARIES",
                          std::to_string(report.sentence_capacity));
+  // The deeper suggestion pass (two edits) fits the typing goal on this
+  // folder's list (bench/real_folder_report_bench: a 500-word page under
+  // 16 ms with it).
+  settings = set_setting(settings, "DEEP_SPELL", "1");
   write_file(folder / "settings.txt", settings);
   return report;
 }

@@ -5,13 +5,19 @@
 // Layout written (every list packed, as ordinary mode reads it):
 //   settings_common.txt, settings.txt    the templates, with the store's
 //                                        capacity set to what the lists need
+//                                        and the deeper suggestion pass on
 //   alt/_b_bulgarian.d                   every Bulgarian word; the value is
-//                                        its frequency rank when it was seen
-//   alt/_wl_english.d                    English words that begin in lower case
+//                                        its frequency rank (1 = most
+//                                        frequent) when a source shows it
+//                                        or one of its lemma's forms
+//   alt/_wl_english.d                    English words that begin in lower
+//                                        case, with their frequency ranks
 //   alt/_wl_surname.d                    English words with a capital first
 //                                        letter (names and places)
 //   alt/_wl_abbreviation.d               English words in capitals only
 //   alt/_b_en_bg.d                       the English-Bulgarian dictionary
+//   alt/_b_bulgarian_comma1.d, ...       the lists of the report's checks
+//                                        (report_lists.h)
 //   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
 //   alt/__c/_csb_11_(9_end).1.d          sentence pairs of the programs'
 //                                        message catalogues (bulk list 1)
@@ -30,6 +36,7 @@
 
 #include "tools/start_folder/catalogue_pairs.h"
 #include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/report_lists.h"
 
 namespace wb::start_folder {
 
@@ -44,16 +51,27 @@ struct FolderInputs {
   // Message catalogues as msgunfmt prints them: the programs' and the ISO
   // code names' (iso-codes), each in name order.
   std::vector<std::string> program_catalogues, code_catalogues;
+  // Frequency data beside the texts (each may be missing): word lists
+  // ordered by frequency, the most frequent first, one word a line
+  // (UTF-8), and word counts as JSON ([{"word": .., "count": ..}, ..]).
+  std::vector<std::string> bulgarian_ordered, english_ordered, english_counts_json;
+  // The report's lists (report_lists.h; the word list and the closed-class
+  // words are taken from above) and the abbreviations b_bulgarian takes.
+  ListSources lists;
+  std::vector<ListEntry> abbreviations;
 };
 
 struct FolderReport {
   long bulgarian_words = 0;   // entries of b_bulgarian
   long ranked_words = 0;      // of them with a rank
+  long inherited_ranks = 0;   // of them ranked through their lemma alone
+  long english_ranked = 0;    // entries of wl_english with a rank
   long corpus_tokens = 0;     // Cyrillic words in the texts
   long corpus_distinct = 0;   // distinct words (folded) in the texts
   long english_words = 0, english_names = 0, english_abbreviations = 0;
   long en_bg_entries = 0;
   long skipped_words = 0;     // words Windows-1251 cannot hold
+  std::vector<std::pair<std::string, long>> report_lists;  // name, entries written
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
   PairCounts program_pairs, code_pairs;  // sentence pairs of the two bulk lists
   long sentence_capacity = 0; // MAX_TOKENS_IN_SENTENCE_DICTIONARIES written

@@ -1,9 +1,14 @@
 #include "tools/start_folder/word_ranks.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
+#include "morphology/inflection_types.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/lemma_induction.h"
 
 namespace wb::start_folder {
 
@@ -129,6 +134,221 @@ std::unordered_map<std::string, long> rank_words(
   std::unordered_map<std::string, long> ranks;
   for (size_t k = 0; k < seen.size(); ++k) {
     long rank = k > 0 && seen[k].first == seen[k - 1].first ? ranks[*seen[k - 1].second] : long(k) + 1;
+    ranks[*seen[k].second] = rank;
+  }
+  return ranks;
+}
+
+Frequencies counted_frequencies(const WordCounts& counts) {
+  Frequencies out;
+  if (counts.tokens <= 0) return out;
+  for (const auto& [word, n] : counts.counts) out[word] = 1e6 * double(n) / double(counts.tokens);
+  return out;
+}
+
+Frequencies ordered_frequencies(std::string_view list) {
+  Frequencies out;
+  long place = 0;
+  size_t pos = 0;
+  while (pos < list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    ++place;
+    out.try_emplace(cp1251::to_lower(line), kZipfTop / double(place));
+  }
+  return out;
+}
+
+namespace {
+
+// A small reader of the one JSON shape the count lists have.
+class JsonCounts {
+ public:
+  explicit JsonCounts(std::string_view text) : t_(text) {}
+
+  std::vector<std::pair<std::string, double>> read() {
+    std::vector<std::pair<std::string, double>> out;
+    expect('[');
+    if (peek() == ']') return out;
+    for (;;) {
+      expect('{');
+      std::string word;
+      double count = -1;
+      for (;;) {
+        const std::string key = string();
+        expect(':');
+        if (key == "word") word = string();
+        else if (key == "count") count = number();
+        else skip_value();
+        if (peek() == ',') {
+          ++i_;
+          continue;
+        }
+        expect('}');
+        break;
+      }
+      if (word.empty() || count < 0) fail("an entry without a word or a count");
+      out.emplace_back(std::move(word), count);
+      if (peek() == ',') {
+        ++i_;
+        continue;
+      }
+      expect(']');
+      return out;
+    }
+  }
+
+ private:
+  [[noreturn]] void fail(const char* what) const {
+    throw std::runtime_error(std::string("frequency list: ") + what + " at byte " + std::to_string(i_));
+  }
+  char peek() {
+    while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    return i_ < t_.size() ? t_[i_] : '\0';
+  }
+  void expect(char c) {
+    if (peek() != c) fail((std::string("expected '") + c + "'").c_str());
+    ++i_;
+  }
+  std::string string() {
+    expect('"');
+    std::string out;
+    while (i_ < t_.size() && t_[i_] != '"') {
+      char c = t_[i_++];
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (i_ >= t_.size()) break;
+      char e = t_[i_++];
+      if (e == 'u') {
+        if (i_ + 4 > t_.size()) fail("a cut escape");
+        const unsigned v = unsigned(std::stoul(std::string(t_.substr(i_, 4)), nullptr, 16));
+        i_ += 4;
+        if (v < 0x80) {
+          out += char(v);
+        } else if (v < 0x800) {
+          out += char(0xC0 | (v >> 6));
+          out += char(0x80 | (v & 0x3F));
+        } else {
+          out += char(0xE0 | (v >> 12));
+          out += char(0x80 | ((v >> 6) & 0x3F));
+          out += char(0x80 | (v & 0x3F));
+        }
+      } else {
+        out += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+      }
+    }
+    expect('"');
+    return out;
+  }
+  double number() {
+    peek();
+    const size_t from = i_;
+    while (i_ < t_.size() && (std::isdigit(uint8_t(t_[i_])) || t_[i_] == '.' || t_[i_] == 'e' ||
+                              t_[i_] == 'E' || t_[i_] == '-' || t_[i_] == '+'))
+      ++i_;
+    if (i_ == from) fail("expected a number");
+    return std::stod(std::string(t_.substr(from, i_ - from)));
+  }
+  void skip_value() {
+    const char c = peek();
+    if (c == '"') string();
+    else if (c == '{' || c == '[') fail("a nested value");
+    else
+      while (i_ < t_.size() && t_[i_] != ',' && t_[i_] != '}') ++i_;
+  }
+
+  std::string_view t_;
+  size_t i_ = 0;
+};
+
+}  // namespace
+
+Frequencies json_count_frequencies(std::string_view json) {
+  double total = 0;
+  std::unordered_map<std::string, double> counts;
+  for (auto& [word, n] : JsonCounts(json).read()) {
+    total += n;
+    const std::string w = cp1251::from_utf8(word);
+    if (w.empty() || w.find('?') != std::string::npos) continue;
+    counts[cp1251::to_lower(w)] += n;
+  }
+  Frequencies out;
+  if (total <= 0) return out;
+  for (const auto& [w, n] : counts) out[w] = 1e6 * n / total;
+  return out;
+}
+
+Frequencies merge_frequencies(const std::vector<Frequencies>& sources) {
+  std::unordered_map<std::string, std::pair<double, int>> logs;  // sum of logs, sources
+  for (const Frequencies& source : sources)
+    for (const auto& [w, f] : source) {
+      if (f <= 0) continue;
+      auto& [sum, n] = logs[w];
+      sum += std::log(f);
+      ++n;
+    }
+  Frequencies out;
+  out.reserve(logs.size());
+  for (const auto& [w, l] : logs) out[w] = std::exp(l.first / l.second);
+  return out;
+}
+
+void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
+                         const std::unordered_set<std::string>& known) {
+  Frequencies inherited;
+  for (const std::vector<std::string>& family : families) {
+    double shown = 0;
+    long listed = 0;
+    for (const std::string& w : family) {
+      if (!known.count(w)) continue;
+      ++listed;
+      if (auto it = f.find(w); it != f.end()) shown += it->second;
+    }
+    if (shown <= 0 || listed == 0) continue;
+    const double share = shown * kInheritedShare / double(listed);
+    for (const std::string& w : family)
+      if (known.count(w) && !f.count(w)) {
+        auto [it, fresh] = inherited.try_emplace(w, share);
+        if (!fresh) it->second = std::max(it->second, share);
+      }
+  }
+  f.insert(inherited.begin(), inherited.end());
+}
+
+std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLemma>& lemmas) {
+  std::vector<std::vector<std::string>> out;
+  out.reserve(lemmas.size());
+  std::string form;
+  for (const InducedLemma& l : lemmas) {
+    std::vector<std::string> family{cp1251::to_lower(l.lemma)};
+    for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
+      if (ending_is_none(l.type, k) || !build_form(l.lemma, l.type, k, form)) continue;
+      std::string low = cp1251::to_lower(form);
+      if (std::find(family.begin(), family.end(), low) == family.end()) family.push_back(std::move(low));
+    }
+    out.push_back(std::move(family));
+  }
+  return out;
+}
+
+std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
+                                                       const std::unordered_set<std::string>& known) {
+  std::vector<std::pair<double, const std::string*>> seen;
+  for (const auto& [word, v] : f)
+    if (v > 0 && known.count(word)) seen.push_back({v, &word});
+  std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : *a.second < *b.second;
+  });
+  std::unordered_map<std::string, long> ranks;
+  long rank = 0;
+  for (size_t k = 0; k < seen.size(); ++k) {
+    if (k == 0 || seen[k].first != seen[k - 1].first) rank = long(k) + 1;
     ranks[*seen[k].second] = rank;
   }
   return ranks;

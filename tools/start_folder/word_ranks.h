@@ -37,6 +37,47 @@ void count_words(std::string_view text_1251, WordCounts& into,
 std::unordered_map<std::string, long> rank_words(
     const WordCounts& counts, const std::unordered_set<std::string>& known);
 
+// Frequencies from several sources on one scale: estimated occurrences
+// per million running words, keys folded to lower case (1251).
+using Frequencies = std::unordered_map<std::string, double>;
+
+// From counts over running text: count / tokens.
+Frequencies counted_frequencies(const WordCounts& counts);
+// From a list of words ordered by frequency, the most frequent first (one
+// word a line, 1251): Zipf's estimate kZipfTop / position. A word listed
+// twice keeps its first place; empty lines take no place.
+inline constexpr double kZipfTop = 70000.0;  // the first word: about 7 % of running text
+Frequencies ordered_frequencies(std::string_view list_1251);
+// From "word"/"count" pairs of a JSON array ([{"word": "you", "count": 12},
+// ...], UTF-8): count / the sum of the counts. Words that Windows-1251
+// cannot hold are left out; equal folded words add up. Text that is no
+// such array throws std::runtime_error naming the byte where it stopped.
+Frequencies json_count_frequencies(std::string_view json_utf8);
+// One figure per word from several sources: the geometric mean of the
+// figures of the sources that show it (a word one source alone shows keeps
+// that source's figure), so that no one source's kind of text (software
+// messages, film subtitles) decides alone.
+Frequencies merge_frequencies(const std::vector<Frequencies>& sources);
+
+// Forms that no source shows inherit from their lemma: a family (a lemma's
+// forms, folded) whose shown forms add up to F gives each listed form it
+// lacks F * kInheritedShare / the family's listed forms. A word of two
+// families takes the higher figure; a shown word keeps its own.
+inline constexpr double kInheritedShare = 0.25;
+void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
+                         const std::unordered_set<std::string>& known);
+
+// The families of induced lemmas: every form the tables generate for each
+// (folded, the lemma first), as inherit_frequencies takes them.
+struct InducedLemma;
+std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLemma>& lemmas);
+
+// Ranks of the words of `known` that have a figure: the higher figure gets
+// the smaller rank (1 first); equal figures share a rank, the next rank
+// skipping their places.
+std::unordered_map<std::string, long> rank_frequencies(const Frequencies& f,
+                                                       const std::unordered_set<std::string>& known);
+
 // The one-word translations of a b_en_bg list text (1251): the items of
 // the values between ',', ';', '#', '[' and ']', glosses in parentheses
 // left out, that are one Cyrillic word. Dictionaries give lemmas there.

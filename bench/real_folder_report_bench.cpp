@@ -1,0 +1,433 @@
+// The report on real data: the start folder the build makes from Debian's
+// language data (build/data_real), loaded as wordbench loads it, and the
+// fortunes-bg prose (edited, published text).
+//
+// BM_CheckAlarms runs each check of the punctuation block alone over
+// 10,000 words of it and prints, per check, the alarms per 1,000 words
+// and a sample of them (goal: at most 2 per 1,000 for each check; the
+// text has few errors, so most alarms are false).
+//
+// BM_PlantedErrors plants 100 errors of the kinds the checks look for into
+// the same text (a comma taken away before a relative word or a
+// conjunction, a country name in small letters, a doubled word, a capital
+// inside a sentence, "в" before в or ф, a comparative without its hyphen)
+// and counts those that a check marks in the source pane (goal: 80 % or
+// more found).
+//
+// BM_PageWithDeepPass: a 500-word page of the same text, with five
+// misspellings two edits away from their words, through the whole report
+// run, without and with the deeper suggestion pass (DEEP_SPELL); the
+// start folder turns the pass on when the page takes under 16 ms with it.
+//
+// Without the start folder or the packages the benchmarks say so and skip.
+// Figures taken while the machine is busy are no figures: see the load.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/quiet_stderr.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "bench/bench_text.h"
+#include "bench/report_bench_world.h"
+#include "foundation/list_store.h"
+#include "foundation/list_store_load.h"
+#include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
+#include "pipeline/run/colours.h"
+#include "pipeline/checks/punctuation_block.h"
+#include "pipeline/report_phases.h"
+#include "pipeline/run/text_run.h"
+#include "platform/rich_pane.h"
+#include "shell/startup/startup.h"
+#include "text/cp1251.h"
+
+namespace {
+
+using namespace wb;
+namespace fs = std::filesystem;
+
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
+
+// The folder loaded once, with panes in memory; false without it.
+struct World {
+  platform::MemoryRichPane src, report, saved;
+  std::string corpus;
+  bool ready = false;
+
+  World() {
+    if (!fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt")) return;
+    // The sayings as the files part them: a "%" line between two.
+    corpus = bench::fortunes_1251("\r\n", true);
+    if (corpus.empty()) return;
+    // The program's own start-up, without windows.
+    StartupOptions options;
+    options.start_folder = WB_REAL_START_DIR;
+    options.log = nullptr;
+    StartupReport loaded;
+    {
+      QuietStderr quiet;
+      loaded = wordbench_startup(options);
+    }
+    std::printf("start folder %s: %ld words in the store, %ld word forms\n", WB_REAL_START_DIR,
+                loaded.store.words, loaded.store.word_forms);
+    for (auto* p : {&src, &report, &saved}) p->set_text_limit(0x7FFFFFFF);
+    hBigReRight = &src;
+    hBigReLeft = &report;
+    hAddReSaved = &saved;
+    hBig = 0x100;
+    hBigLabel = 0x300;
+    gl_SPELLING_MODE = 1;
+    gl_TEXT_COLORING = 1;
+    gl_CHECK_PUNCTUATION = 1;
+    ready = true;
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+bool ready(benchmark::State& state) {
+  if (world().ready) return true;
+  state.SkipWithError("no start folder from Debian data (build/data_real) or no fortunes-bg");
+  return false;
+}
+
+// 10,000 words of the prose (lines repeated when it is shorter), line
+// breaks as CR: byte i is pane position i.
+std::string prose(long words) {
+  std::string text = bench::lines_up_to(world().corpus, words);
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  return text;
+}
+
+// The report pane's lines that are no heading (each an alarm), in order.
+std::vector<std::string> alarm_lines(const platform::MemoryRichPane& report) {
+  const std::string text = cp1251::from_utf16(report.get_text());
+  std::vector<std::string> out;
+  long at = 0;
+  for (size_t pos = 0; pos <= text.size();) {
+    size_t end = text.find('\r', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    if (!line.empty() && report.char_format_at(at).color != colour::kHeading) out.push_back(line);
+    at += long(end - pos) + 1;
+    pos = end + 1;
+  }
+  return out;
+}
+
+// ------------------------------------------------------------ alarms
+
+void BM_CheckAlarms(benchmark::State& state) {
+  if (!ready(state)) return;
+  World& w = world();
+  bench::PreparedRun run;
+  bench::prepare_run(w.src, w.report, prose(10'000), run);
+  const double words = double(get_token_count_in_string(run.text.c_str()));
+  std::map<std::string, std::vector<std::string>> alarms;
+  for (auto _ : state) {
+    alarms.clear();
+    for (const PunctuationCheck& check : punctuation_checks()) {
+      w.report.set_text(u"");
+      PunctuationPass pass(*run.run);
+      if (check.enabled && !check.enabled(pass)) continue;
+      check.run(pass);
+      alarms[check.name] = alarm_lines(w.report);
+    }
+  }
+  std::printf("\nAlarms per 1,000 words on %.0f words of fortunes-bg (goal: at most 2 per check)\n",
+              words);
+  double total = 0;
+  for (const PunctuationCheck& check : punctuation_checks()) {
+    auto it = alarms.find(check.name);
+    if (it == alarms.end()) {
+      std::printf("  %-48s off\n", check.name);
+      continue;
+    }
+    const double per_1000 = 1000.0 * double(it->second.size()) / words;
+    total += per_1000;
+    std::printf("  %-48s %6.2f%s\n", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
+    const size_t sample = std::getenv("WB_ALL_ALARMS") ? it->second.size() : 4;
+    for (size_t k = 0; k < it->second.size() && k < sample; ++k)
+      std::printf("      %s\n", cp1251::to_utf8(it->second[k * it->second.size() / std::min(sample, it->second.size())]).c_str());
+    state.counters[check.name] = per_1000;
+  }
+  std::printf("  all checks: %.2f per 1,000 words\n", total);
+  state.counters["all_per_1000"] = total;
+}
+BENCHMARK(BM_CheckAlarms)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ------------------------------------------------------------ planted errors
+
+// A planted error is found when a check marks the source pane inside its
+// span, or, for the checks that mark nothing there (capitals, the counted
+// comparatives), when the report holds its context.
+struct Plant {
+  const char* kind;
+  long at = 0, length = 0;  // the span a mark must touch
+  std::string context;      // the words a report line shows
+};
+
+bool lower_word(std::string_view w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return cp1251::is_lower(c) && uint8_t(c) >= 0xE0; });
+}
+
+// The word starting at i (Cyrillic letters and hyphens).
+std::string_view word_at(const std::string& t, size_t i) {
+  size_t j = i;
+  while (j < t.size() && (uint8_t(t[j]) >= 0xC0 || t[j] == '-')) ++j;
+  return std::string_view(t).substr(i, j - i);
+}
+
+// Words of the text: start offsets of runs of Cyrillic letters.
+std::vector<size_t> word_starts(const std::string& t) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (uint8_t(t[i]) >= 0xC0 && (i == 0 || (uint8_t(t[i - 1]) < 0xC0 && t[i - 1] != '-'))) out.push_back(i);
+  return out;
+}
+
+// Plants up to `per_kind` errors of each kind, spread over the text, from
+// its end backwards so that earlier offsets stay right; returns them with
+// their final offsets.
+std::vector<Plant> plant_errors(std::string& t, size_t per_kind) {
+  using cp1251::from_utf8;
+  struct Edit {
+    size_t at;
+    size_t erase;
+    std::string insert;
+    const char* kind;
+    long mark_from, mark_length;  // relative to `at` after the edit
+    std::string context;
+  };
+  std::vector<Edit> edits;
+  std::vector<bool> taken(t.size() + 1, false);
+  auto free_span = [&](size_t a, size_t b) {
+    for (size_t i = a > 20 ? a - 20 : 0; i < std::min(b + 20, taken.size()); ++i)
+      if (taken[i]) return false;
+    return true;
+  };
+  auto take = [&](size_t a, size_t b) {
+    for (size_t i = a; i < b && i < taken.size(); ++i) taken[i] = true;
+  };
+  const std::vector<size_t> starts = word_starts(t);
+  auto spread = [&](std::vector<size_t> candidates, size_t want) {
+    std::vector<size_t> out;
+    if (candidates.empty()) return out;
+    const double step = std::max(1.0, double(candidates.size()) / double(want));
+    for (double k = step / 2; size_t(k) < candidates.size() && out.size() < want; k += step)
+      out.push_back(candidates[size_t(k)]);
+    return out;
+  };
+
+  // 1. The comma before a relative word or a conjunction taken away.
+  {
+    std::vector<size_t> c;
+    for (const char* w : {"който", "която", "което", "които", "че", "защото", "но", "когато", "където"}) {
+      const std::string needle = ", " + from_utf8(w);
+      for (size_t p = t.find(needle); p != std::string::npos; p = t.find(needle, p + 1))
+        if (p > 0 && uint8_t(t[p - 1]) >= 0xE0 && word_at(t, p + 2).size() == needle.size() - 2) c.push_back(p);
+    }
+    std::sort(c.begin(), c.end());
+    for (size_t p : spread(c, per_kind))
+      edits.push_back({p, 1, "", "missing comma", 0, long(word_at(t, p + 2).size()) + 1, {}});
+  }
+  // 2. A country name in small letters, after "в".
+  {
+    const char* countries[] = {"германия", "франция", "русия", "италия", "гърция", "турция", "испания",
+                               "англия", "япония", "китай", "полша", "австрия", "швеция", "норвегия"};
+    std::vector<size_t> c;
+    for (size_t s : starts)
+      if (s >= 3 && t.compare(s - 3, 3, from_utf8(" в ")) == 0 && lower_word(word_at(t, s)) &&
+          word_at(t, s).size() >= 4)
+        c.push_back(s);
+    size_t k = 0;
+    for (size_t s : spread(c, per_kind)) {
+      const std::string country = from_utf8(countries[k++ % std::size(countries)]);
+      edits.push_back({s, word_at(t, s).size(), country, "country in small letters", 0, long(country.size()), {}});
+    }
+  }
+  // 3. A doubled word inside a sentence.
+  {
+    std::vector<size_t> c;
+    for (size_t s : starts)
+      if (s > 0 && t[s - 1] == ' ' && lower_word(word_at(t, s)) && word_at(t, s).size() >= 3) c.push_back(s);
+    for (size_t s : spread(c, per_kind)) {
+      const std::string w(word_at(t, s));
+      edits.push_back({s, 0, w + " ", "doubled word", 0, long(2 * w.size() + 1), {}});
+    }
+  }
+  // 4. A capital inside a sentence: a common word after a small-letter word.
+  {
+    std::vector<size_t> c;
+    for (size_t i = 1; i < starts.size(); ++i) {
+      const size_t s = starts[i], p = starts[i - 1];
+      const std::string_view prev = word_at(t, p), w = word_at(t, s);
+      if (p + prev.size() + 1 == s && t[s - 1] == ' ' && lower_word(prev) && lower_word(w) && w.size() >= 4)
+        c.push_back(s);
+    }
+    for (size_t s : spread(c, per_kind)) {
+      std::string w(word_at(t, s));
+      w[0] = cp1251::to_upper(w[0]);
+      const size_t p = *(std::lower_bound(starts.begin(), starts.end(), s) - 1);
+      edits.push_back({s, w.size(), w, "capital inside a sentence", 0, long(w.size()),
+                       std::string(word_at(t, p)) + " " + w});
+    }
+  }
+  // 5. "в" before a word that begins with в or ф ("във" taken down).
+  {
+    std::vector<size_t> c;
+    const std::string vav = from_utf8(" във ");
+    for (size_t p = t.find(vav); p != std::string::npos; p = t.find(vav, p + 1)) c.push_back(p + 1);
+    for (size_t p : spread(c, per_kind))
+      edits.push_back({p, 3, from_utf8("в"), "в before в/ф", 0, 3, {}});
+  }
+  // 6. A comparative without its hyphen.
+  {
+    std::vector<size_t> c;
+    const std::string po = from_utf8("по-");
+    for (size_t s : starts)
+      if (t.compare(s, po.size(), po) == 0 && (s == 0 || t[s - 1] == ' ')) c.push_back(s);
+    for (size_t s : spread(c, per_kind)) {
+      const size_t n = word_at(t, s).size();
+      std::string joined = from_utf8("по ") + std::string(word_at(t, s).substr(3));
+      edits.push_back({s, n, joined, "comparative without a hyphen", 0, long(joined.size()), joined});
+    }
+  }
+  // Keep edits that do not touch each other, at most 100, then apply them
+  // from the end.
+  std::vector<Edit> kept;
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+  // Round robin over the kinds so that each gets its share of the 100.
+  std::map<std::string, std::vector<Edit>> by_kind;
+  for (const Edit& e : edits) by_kind[e.kind].push_back(e);
+  for (size_t round = 0; kept.size() < 100; ++round) {
+    bool any = false;
+    for (auto& [kind, list] : by_kind) {
+      if (round >= list.size() || kept.size() >= 100) continue;
+      any = true;
+      const Edit& e = list[round];
+      if (!free_span(e.at, e.at + e.erase + 1)) continue;
+      take(e.at, e.at + e.erase + 1);
+      kept.push_back(e);
+    }
+    if (!any) break;
+  }
+  std::sort(kept.begin(), kept.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+  for (const Edit& e : kept) t.replace(e.at, e.erase, e.insert);
+  // Final offsets: each edit moves the ones after it.
+  std::vector<Plant> out;
+  std::sort(kept.begin(), kept.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+  long shift = 0;
+  for (const Edit& e : kept) {
+    const long at = long(e.at) + shift;
+    out.push_back({e.kind, at + e.mark_from - 1, e.mark_length + 2, e.context});
+    shift += long(e.insert.size()) - long(e.erase);
+  }
+  return out;
+}
+
+void BM_PlantedErrors(benchmark::State& state) {
+  if (!ready(state)) return;
+  World& w = world();
+  std::string text = prose(10'000);
+  const std::vector<Plant> plants = plant_errors(text, 20);
+  bench::PreparedRun run;
+  bench::prepare_run(w.src, w.report, text, run);
+  std::vector<bool> marked;
+  for (auto _ : state) {
+    w.src.set_text(cp1251::to_utf16(text));
+    w.report.set_text(u"");
+    punctuation_block(*run.run);
+    marked.assign(text.size() + 1, false);
+    for (const platform::FormatRun& r : w.src.format_runs(0, long(text.size()))) {
+      if ((r.format.effects & platform::CFE_AUTOCOLOR) && !(r.format.effects & platform::CFE_UNDERLINE)) continue;
+      for (long i = r.start; i < r.start + r.length && size_t(i) < marked.size(); ++i) marked[size_t(i)] = true;
+    }
+  }
+  std::map<std::string, std::pair<int, int>> by_kind;  // found, planted
+  int found = 0;
+  std::printf("\nPlanted errors on %zu bytes of fortunes-bg:\n", text.size());
+  const std::string report = cp1251::from_utf16(w.report.get_text());
+  for (const Plant& p : plants) {
+    bool hit = !p.context.empty() && report.find(p.context) != std::string::npos;
+    for (long i = std::max(0L, p.at); i < p.at + p.length && size_t(i) < marked.size(); ++i) hit = hit || marked[size_t(i)];
+    auto& k = by_kind[p.kind];
+    k.first += hit;
+    k.second += 1;
+    found += hit;
+    if (!hit && k.second - k.first <= 3)
+      std::printf("  not found (%s): %s\n", p.kind,
+                  cp1251::to_utf8(text.substr(size_t(std::max(0L, p.at - 25)), size_t(p.length + 50))).c_str());
+  }
+  for (const auto& [kind, k] : by_kind) std::printf("  %-32s %d of %d\n", kind.c_str(), k.first, k.second);
+  const double pct = plants.empty() ? 0 : 100.0 * found / double(plants.size());
+  std::printf("  found %d of %zu planted errors (%.0f %%; goal: 80 %% or more)\n", found, plants.size(), pct);
+  state.counters["planted"] = double(plants.size());
+  state.counters["found_pct"] = pct;
+}
+BENCHMARK(BM_PlantedErrors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ------------------------------------------------------------ deep pass
+
+void BM_PageWithDeepPass(benchmark::State& state) {
+  if (!ready(state)) return;
+  World& w = world();
+  static const bool phases = [] {
+    clear_run_phases();
+    register_report_phases();
+    return true;
+  }();
+  (void)phases;
+  std::string page = prose(500);
+  // Five words of six letters or more, each two edits away.
+  std::mt19937 rng(41);
+  const std::vector<size_t> starts = word_starts(page);
+  int planted = 0;
+  for (size_t k = starts.size() / 7; k < starts.size() && planted < 5; k += starts.size() / 6) {
+    const std::string word(word_at(page, starts[k]));
+    if (word.size() < 6 || !lower_word(word)) continue;
+    std::string wrong = bench::one_edit(bench::one_edit(word, 2, rng), 0, rng);
+    if (wrong.size() != word.size()) wrong = bench::one_edit(bench::one_edit(word, 2, rng), 2, rng);
+    if (wrong.size() != word.size()) continue;
+    page.replace(starts[k], word.size(), wrong);
+    ++planted;
+  }
+  OP[opt_row::DEEP_SPELL].int_value = int(state.range(0));
+  w.src.set_text(cp1251::to_utf16(page));
+  std::string buf;
+  // The first run with the pass on also makes its look-up of the list's
+  // keys (once per list).
+  const auto t0 = std::chrono::steady_clock::now();
+  translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+  state.counters["first_run_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  for (auto _ : state) {
+    buf.clear();
+    translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+  }
+  state.SetLabel(state.range(0) ? "deep pass on" : "deep pass off");
+  state.counters["words"] = double(get_token_count_in_string(page.c_str()));
+  state.counters["misspellings"] = planted;
+}
+BENCHMARK(BM_PageWithDeepPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+#include "devtools/bulk_state.h"
+
+namespace wb {
+
+uint32_t fl_ct_global = 0, fl_ct_global_nonzero = 0, fl_ct_global_zero = 0, dir_ct_global = 0;
+uint64_t sz_global = 0;
+uint32_t gl_file_index = 0;
+std::string gl_fn_bulk3;
+std::u16string gl_fn_bulk3_W;
+std::filesystem::path gl_fl_bulk3_path;
+uint64_t gl_flsz_bulk3 = 0;
+uint8_t gl_BigActive = 0;
+std::filesystem::path gl_dir_res;
+std::vector<std::FILE*> gl_fl_bulk3_XXX;
+std::map<std::string, long> gl_b_quota;
+std::FILE* gl_fl_stat = nullptr;
+std::FILE* gl_fl_stat2 = nullptr;
+std::FILE* gl_fl_stat_unique = nullptr;
+std::FILE* gl_fl_stat3 = nullptr;
+std::FILE* gl_fl_stat4 = nullptr;
+std::FILE* gl_fl_stat5 = nullptr;
+std::FILE* gl_fl_stat51 = nullptr;
+std::FILE* gl_fl_stat55 = nullptr;
+uint32_t gl_bulk_tables_full = 0;
+
+void reset_devtools_state() {
+  fl_ct_global = fl_ct_global_nonzero = fl_ct_global_zero = dir_ct_global = 0;
+  sz_global = 0;
+  gl_file_index = 0;
+  gl_fn_bulk3.clear();
+  gl_fn_bulk3_W.clear();
+  gl_dir_res.clear();
+  gl_BigActive = 0;
+  gl_fl_bulk3_path.clear();
+  gl_flsz_bulk3 = 0;
+  gl_fl_bulk3_XXX.clear();
+  gl_b_quota.clear();
+  // The files belong to whoever opened them; only the handles are dropped.
+  gl_fl_stat = gl_fl_stat2 = gl_fl_stat_unique = nullptr;
+  gl_fl_stat3 = gl_fl_stat4 = gl_fl_stat5 = gl_fl_stat51 = gl_fl_stat55 = nullptr;
+  gl_bulk_tables_full = 0;
+}
+
+}  // namespace wb

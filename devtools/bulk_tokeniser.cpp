@@ -1,0 +1,468 @@
+#include "devtools/bulk_tokeniser.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "base/pane_helpers.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "devtools/bulk_state.h"
+#include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "foundation/text_sentence.h"
+#include "morphology/context_patterns.h"
+#include "morphology/queries_compare.h"
+#include "morphology/queries_lemmas.h"
+#include "pipeline/tokens/context_lines.h"
+#include "pipeline/tokens/token_tables.h"
+#include "pipeline/tokens/tokeniser.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
+#include "platform/status_label.h"
+#include "text/cp1251.h"
+#include "pipeline/tokens/token_quotes.h"
+
+namespace wb {
+
+namespace p = platform;
+
+namespace {
+
+constexpr int kSlotSeparators = 7;
+constexpr int kSlotOutside = 9;
+constexpr int kSlotFileWords = 10;
+constexpr int kFilesPerWordSet = 1;
+constexpr long kMode8Tokens = 10'001;
+constexpr int kSlotGroups = 8;
+constexpr int kListA = 25;  // m_glob row of the maintainer list a
+
+// Counts of the texts of one file (views into it): open addressing,
+// grown at half load.
+class TextCounts {
+ public:
+  void add(std::string_view t) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = find(slots_, t, hash(t));
+    if (s.count == 0) {
+      s.text = t;
+      ++used_;
+    }
+    ++s.count;
+  }
+  template <class F>
+  void each(F f) const {
+    for (const Slot& s : slots_)
+      if (s.count != 0) f(s.text, s.count);
+  }
+
+ private:
+  struct Slot {
+    std::string_view text;
+    uint32_t count = 0;
+    uint64_t hash = 0;
+  };
+  static uint64_t hash(std::string_view t) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : t) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  static Slot& find(std::vector<Slot>& slots, std::string_view t, uint64_t h) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.count == 0) {
+        s.hash = h;
+        return s;
+      }
+      if (s.hash == h && s.text == t) return s;
+    }
+  }
+  void grow() {
+    std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
+    for (const Slot& s : slots_)
+      if (s.count != 0) {
+        Slot& d = find(bigger, s.text, s.hash);
+        d = s;
+      }
+    slots_.swap(bigger);
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+std::string format(const char* fmt, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  if (n < 0) return {};
+  if (size_t(n) < sizeof buf) return std::string(buf, size_t(n));
+  std::string big(size_t(n) + 1, '\0');
+  va_start(ap, fmt);
+  std::vsnprintf(big.data(), big.size(), fmt, ap);
+  va_end(ap);
+  big.resize(size_t(n));
+  return big;
+}
+
+// Step 1: bytes whose character the UTF-16 copy holds otherwise become 0x7F.
+int mark_outside(std::string& text, const std::u16string& wide) {
+  std::u16string collected;
+  int count = 0, first = 0;
+  const size_t n = std::min(wide.size(), text.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (cp1251::kToUnicode[uint8_t(text[i])] == wide[i]) continue;
+    text[i] = kTokenReplacement;
+    if (collected.size() < kOutsideCollectedMax) collected += wide[i];
+    if (count == 0) first = int(i) + 1;
+    ++count;
+  }
+  if (count == 0) {
+    if (hBig != 0) p::status_labels().set_text(hBig, kBigCodeLabel, u"ANSI");
+    if (hBigReBot != nullptr) WideToREdef(hBigReBot, u"No Unicode chars\r\n");
+    return 0;
+  }
+  const std::string two = cp1251::utf16_to_utf8(std::u16string_view(collected).substr(0, 2));
+  if (hBig != 0)
+    p::status_labels().set_text(hBig, kBigCodeLabel,
+                                cp1251::utf8_to_utf16(format("%d Unicode: %s %d\r\n", count, two.c_str(), first)));
+  if (hBigReBot != nullptr)
+    WideToREdef(hBigReBot, cp1251::utf8_to_utf16(format("%d Unicode chars: %s (1st offset: %d)\r\n", count,
+                                                        cp1251::utf16_to_utf8(collected).c_str(), first)));
+  return count;
+}
+
+struct Tok {
+  std::string_view separator, word;
+  int32_t offset;
+};
+
+bool starts_with_break(std::string_view s, size_t at) {
+  return at < s.size() && (s[at] == '\r' || s[at] == '\n');
+}
+
+// "I" followed by a separator ">" and a line break: an e-book's information block.
+bool info_block(const std::vector<Tok>& t, size_t i) {
+  if (t[i].word != "I" || i + 1 >= t.size()) return false;
+  std::string_view next = t[i + 1].separator;
+  return !next.empty() && next[0] == '>' && starts_with_break(next, 1);
+}
+
+bool is_tag(const std::vector<Tok>& t, size_t i) {
+  std::string_view w = t[i].word;
+  if (w.size() != 1 || !ascii_latin.has(w[0]) || i + 1 >= t.size()) return false;
+  std::string_view s = t[i + 1].separator;
+  if (s.empty() || (s[0] != '>' && s[0] != '$')) return false;
+  if (starts_with_break(s, 1)) return true;
+  return s.size() > 1 && (s[1] == '\t' || s[1] == ' ' || s[1] == '\xA0') && starts_with_break(s, 2);
+}
+
+bool holds_russian(std::string_view w) {
+  for (char c : w)
+    switch (uint8_t(c)) {
+      case 0xFB: case 0xDB: case 0xFD: case 0xDD: case 0xB8: case 0xA8: return true;
+      default: break;
+    }
+  return false;
+}
+
+bool starts_with_file(std::string_view w) {
+  return w.size() >= 4 && cp1251::to_lower(std::string(w.substr(0, 4))) == "file";
+}
+
+ClassCounts classify(const std::vector<Tok>& t) {
+  using list_tables::b_list_row;
+  static constexpr int kKnown[] = {b_list_row("b_bulgarian"), b_list_row("b_S_single"), b_list_row("b_S_risk"),
+                                   b_list_row("b_S_sf"), b_list_row("b_S_miss_fast"), b_list_row("b_S_unsorted"),
+                                   b_list_row("b_S_alt"), b_list_row("b_S_dial")};
+  ClassCounts c;
+  std::string w;
+  bool after_block = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (starts_with_file(t[i].word) && i + 1 < t.size() && !t[i + 1].separator.empty() &&
+        t[i + 1].separator[0] == '}')
+      c.container = true;
+    if (after_block) {
+      if (t[i].word == "book" && i + 2 < t.size() && t[i + 1].separator == "_" && t[i + 1].word == "id" &&
+          !t[i + 2].word.empty())
+        c.book_id = true;
+      continue;
+    }
+    if (info_block(t, i)) {
+      after_block = true;
+      continue;
+    }
+    if (t[i].word.empty()) continue;
+    ++c.classified;
+    w.assign(t[i].word);
+    if (IsDigitsOnly(w.c_str())) {
+      ++c.digits;
+      continue;
+    }
+    if (is_tag(t, i)) {
+      ++c.tags;
+      continue;
+    }
+    if (ascii_latin.has(w[0])) {
+      ++c.english;
+    } else if (holds_russian(w)) {
+      ++c.russian;
+    } else if (w.back() == "ъ"_cp[0] || w.back() == "Ъ"_cp[0]) {
+      ++c.hard_sign;
+    }
+    bool known = false;
+    for (int row : kKnown) known = known || find_in_b(row, w.c_str()) != nullptr;
+    if (known) ++c.known;
+  }
+  return c;
+}
+
+// Modes 1-3: groups of n words that may make a phrase, into G4 slot 8.
+bool group_word_ok(const char* w) {
+  using list_tables::b_list_row;
+  if (*w == 0 || ascii_digit.has(*w) || ascii_latin.has(*w)) return false;
+  if (ascii_upper.has(*w) && IsTypeProperOnly(w)) return false;
+  if (const WordPair* c = find_in_b(b_list_row("b_bulgarian_corpus"), w))
+    if (c->value == nullptr || std::atol(c->value) < 50) return false;
+  if (const WordPair* b = find_in_b(list_tables::b_row::b_bulgarian, w))
+    if (b->value == nullptr || std::atol(b->value) > 4950) return false;
+  if (nai_many_po_once_WITH_CHECKS(w) > 0) return true;
+  static constexpr int kKnown[] = {b_list_row("b_bulgarian"), b_list_row("b_S_single"), b_list_row("b_S_risk"),
+                                   b_list_row("b_S_sf"), b_list_row("b_S_unsorted"), b_list_row("b_audio_replace")};
+  for (int row : kKnown)
+    if (find_in_b(row, w) != nullptr) return true;
+  return false;
+}
+
+bool group_separator_ok(const char* s) {
+  return white_comma_only(s) && !IsEndOfSentence(s) && std::strchr(s, '\x97') == nullptr &&
+         std::strchr(s, '-') == nullptr;
+}
+
+bool closing_word(const char* w) {
+  for (std::string_view c : {"и"_cp, "а"_cp, "но"_cp, "или"_cp, "не"_cp, "в"_cp, "с"_cp, "във"_cp, "със"_cp})
+    if (c == w) return true;
+  return false;
+}
+
+void harvest_groups(int n) {
+  const TextToken* t = sen_floorR;
+  const long count = t != nullptr ? long(sen_ndR - sen_floorR) : 0;
+  std::vector<char> ok(static_cast<size_t>(count), 0);
+  for (long i = 0; i < count; ++i) ok[size_t(i)] = group_word_ok(t[i].word);
+  std::string group;
+  for (long i = 0; i + n <= count; ++i) {
+    bool fits = true;
+    for (long k = i; k < i + n && fits; ++k) fits = ok[size_t(k)] && (k == i || group_separator_ok(t[k].separator));
+    if (!fits || closing_word(t[i + n - 1].word)) continue;
+    group.assign(t[i].word);
+    for (long k = i + 1; k < i + n; ++k) {
+      for (const char* c = t[k].separator; *c; ++c) group += (*c == ' ' || *c == '\r' || *c == '\n') ? '_' : *c;
+      group += t[k].word;
+    }
+    PutInG4(kSlotGroups, group.c_str());
+  }
+}
+
+// Mode 11: context lines of list a's words, up to the information block.
+void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& out_folder) {
+  std::string out;
+  const TextToken* t = sen_floorR;
+  for (size_t i = 0; i < kept.size() && t != nullptr && t + i < sen_ndR; ++i) {
+    if (info_block(kept, i)) break;
+    if (*t[i].word == 0 || find_in_m(kListA, t[i].word) == nullptr) continue;
+    char line[kContextLineSize];
+    get_context_string(6, 6, t + i, 0, 0, line);
+    out.append(line).append("\r\n\r\n");
+  }
+  if (out.empty()) return;
+  std::string why;
+  int err = 0;
+  const std::filesystem::path file = out_folder / std::filesystem::path(gl_fn_bulk3_W);
+  if (!p::save_file_replacing(file, out, &why, &err))
+    p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
+                                                       why.c_str(), err)),
+                   u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
+void refuse_mode(int mode) {
+  p::message_box(hMain, cp1251::utf8_to_utf16(format("Mode %d of the bulk tokeniser is not built yet.", mode)),
+                 u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
+void table_full_box(long stored) {
+  std::string text = format(
+      "The option \"MAX_WORDS_IN_FILE\" (%li) is not big enough for %s: only its first %li tokens were handled. "
+      "Put a bigger value in settings.txt and try again.\r\n",
+      words_in_file_capacity(), cp1251::utf16_to_utf8(gl_fn_bulk3_W).c_str(), stored);
+  p::message_box(hMain, cp1251::utf8_to_utf16(text), u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
+void put_counted(int slot, std::string_view text, std::string& scratch) {
+  scratch.assign(text);
+  PutInG4(slot, scratch.c_str());
+}
+
+void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem::path& out_folder) {
+  std::string bytes;
+  for (size_t i = 0; i < t.size(); ++i) {
+    bytes.append(t[i].separator);
+    if (info_block(t, i) || long(i) == stop_at) break;
+    bytes.append(t[i].word);
+  }
+  std::string why;
+  int err = 0;
+  std::filesystem::path file = out_folder / std::filesystem::path(gl_fn_bulk3_W);
+  if (!p::save_file_replacing(file, bytes, &why, &err))
+    p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
+                                                       why.c_str(), err)),
+                   u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
+}  // namespace
+
+std::u16string language_class_name(const ClassCounts& c, std::u16string_view file_name) {
+  const std::string name = cp1251::utf16_to_utf8(file_name);
+  if (c.container)
+    return cp1251::utf8_to_utf16((c.book_id ? "CONTAINER_" : "CONTAINER_(NO INFO BLOCK)") + name);
+  const long n = c.classified - c.digits - c.tags;
+  if (n <= 0) return {};
+  const double k = 100.0 * double(c.known) / double(n);
+  const double h = 100.0 * double(c.hard_sign) / double(n);
+  const double r = 100.0 * double(c.russian) / double(n);
+  const double e = 100.0 * double(c.english + c.known) / double(n);
+  if ((n >= 10 && n <= 15 && k > 65) || (n >= 16 && n <= 29 && k > 75) || (n >= 30 && n <= 99 && k > 84) ||
+      (k >= 90 && e >= 94))
+    return {};
+  const std::string counts = format("%06ld(all)_%06ld(en)_%06ld(ru)_%06ld(ъ)_%04ld(tag)_", n, c.english, c.russian,
+                                    c.hard_sign, c.tags);
+  std::string out;
+  if (r > 1)
+    out = format("RU%02.0f%%_%02.0f%%_", r, k) + counts;
+  else if (h > 10)
+    out = format("Ъ%02.0f%%_%02.0f%%_", h, k) + counts;
+  else if ((n >= 16 && n <= 99 && k > 70) || (n >= 100 && n <= 499 && k > 84) || (n >= 500 && n <= 999 && k > 88) ||
+           (n >= 1000 && n <= 1999 && k > 90))
+    out = format("_IGNORE_%02.0f%%_", k) + counts;
+  else if (e > 96 && k > 80)
+    out = format("_IGNORE_MIX_%02.0f%%_", k) + counts;
+  else
+    out = format("%02.0f%%_", k) + counts;
+  return cp1251::utf8_to_utf16(out + name);
+}
+
+BulkResult translate4(std::string& text, const std::u16string* wide, int mode, std::FILE* token_stream,
+                      std::u16string* class_name, const std::filesystem::path& out_folder) {
+  BulkResult res;
+  if (mode == 12) {
+    refuse_mode(mode);
+    res.refused = true;
+    return res;
+  }
+  if (wide != nullptr) res.outside_1251 = mark_outside(text, *wide);
+
+  size_t lead = 0;
+  while (lead < text.size() && text[lead] == ' ') ++lead;
+  text.erase(0, lead);
+
+  ResetGmake4(kSlotFileWords);
+  const bool store = mode != 0 || token_stream != nullptr;
+  if (store) smakeR();
+
+  QuoteClass quotes;
+  TokeniserOptions opt;
+  opt.table = store ? &main_token_table : nullptr;
+  opt.offset_shift = int32_t(lead);
+  opt.stress_context = gl_STRESS_MODE != 0;
+  TokeniserStates states;
+  Tokeniser tok(text, opt, states);
+
+  std::vector<Tok> kept;
+  // Mode 0 counts a file's words and separators here first and hands each
+  // distinct text to the sets once, with its count.
+  TextCounts word_counts, separator_counts;
+  const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
+  std::string scratch, stream_bytes;
+  TokenStep step;
+  for (;;) {
+    TokenResult r = tok.next(step);
+    if (r == TokenResult::end) break;
+    if (r == TokenResult::table_full) {
+      res.table_full = true;
+      ++gl_bulk_tables_full;
+      table_full_box(tok.stored());
+      break;
+    }
+    ++res.tokens;
+    if (keep) kept.push_back({step.separator, step.word, step.offset});
+    if (mode != 0) continue;
+    if (!step.word.empty()) {
+      word_counts.add(step.word);
+      if (wide != nullptr && step.word.find(kTokenReplacement) != std::string_view::npos &&
+          size_t(step.offset) < wide->size()) {
+        std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
+        put_counted(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
+      }
+    }
+    if (!step.separator.empty()) separator_counts.add(step.separator);
+    if (token_stream != nullptr) {
+      stream_bytes.append(step.separator);
+      stream_bytes.append(step.word);
+      if (stream_bytes.size() > (1u << 16)) {
+        std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
+        stream_bytes.clear();
+      }
+    }
+  }
+
+  switch (mode) {
+    case 0: {
+      if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
+      word_counts.each([&](std::string_view word, uint32_t count) {
+        scratch.assign(word);
+        PutInG_n(scratch.c_str(), count);
+        PutInG4_n(kSlotFileWords, scratch.c_str(), count);
+      });
+      separator_counts.each([&](std::string_view separator, uint32_t count) {
+        scratch.assign(separator);
+        PutInG4_n(kSlotSeparators, scratch.c_str(), count);
+      });
+      FinishGmakeAlphaCase4(kSlotFileWords);
+      for (TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
+        PutInG3_n(kFilesPerWordSet, e->text, 1);
+      break;
+    }
+    case 6:
+      write_tokens(kept, -1, out_folder);
+      break;
+    case 8:
+      write_tokens(kept, kMode8Tokens, out_folder);
+      break;
+    case 7: {
+      std::u16string name = language_class_name(classify(kept), gl_fn_bulk3_W);
+      if (!name.empty() && class_name != nullptr) *class_name = name;
+      break;
+    }
+    case 1:
+    case 2:
+    case 3:
+      harvest_groups(mode + 1);
+      break;
+    case 11:
+      list_a_context(kept, out_folder);
+      break;
+    default:
+      break;
+  }
+  return res;
+}
+
+}  // namespace wb

@@ -1,0 +1,75 @@
+// The bulk tokeniser of the folder tools: one file's text at a time.
+//
+// translate4 cuts a Windows-1251 text into words and separators by the text
+// run's tokeniser rules (pipeline/tokens/tokeniser.h), with the typographic
+// quotes „ “ ” as separators and 0x7F as a word byte, and then, by mode:
+//
+//   0      every word into the single counting set and G4 slot 10 (reset
+//          here), words holding 0x7F (as UTF-8 from the UTF-16 copy) into
+//          slot 9, separators into slot 7; slot 10 is finished and each of
+//          its words counted once in family-3 set 1 (files a word occurs
+//          in). With a token stream every token goes there as separator
+//          then word.
+//   6, 8   the text up to the e-book information block ("I" followed by a
+//          separator that starts with ">" and a line break) into the file
+//          named gl_fn_bulk3_W in `out_folder`; mode 8 stops at the token
+//          with index 10,000 as well.
+//   1-3    groups of 2, 3 or 4 consecutive known Bulgarian words, joined by
+//          blanks or commas and not ending in a conjunction or preposition,
+//          into G4 slot 8 (blanks and line breaks of the joins as "_").
+//   7      the language class of the text as a file name (below).
+//   11     the context lines of the words of list `a`, up to the
+//          information block, into the file named gl_fn_bulk3_W in
+//          `out_folder`.
+//   other  nothing more. Mode 12 (the stress-concatenation log) is not
+//          built: it is refused with a box.
+//
+// The text is changed in place: characters outside 1251 (found by
+// comparing with the UTF-16 copy, one unit per byte) become 0x7F and
+// leading spaces are removed (offsets still count them). Tokens are stored
+// in the main token table unless the mode is 0 without a token stream.
+//
+// A main table that fills does not end the process: the box names
+// MAX_WORDS_IN_FILE and the file, the tokens so far are kept and handled by
+// the mode, and the result says so (table_full).
+//
+// Language class (mode 7), over the words up to the information block:
+// digits (only digits and "-"), tags (one Latin letter before ">" or "$"
+// and a line break), English (Latin start), Russian (ы э ё), hard-sign
+// (ending in ъ), known (a key of b_bulgarian or the b_S_ stress lists).
+// N = words - digits - tags; K, H, R, E the shares of known, hard-sign,
+// Russian and English-plus-known words. An ordinary Bulgarian text gets no
+// name; others get "RU..", "Ъ..", "_IGNORE_..", "_IGNORE_MIX_.." or the
+// plain statistics name; a container ("file" before "}") "CONTAINER_..".
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace wb {
+
+inline constexpr size_t kOutsideCollectedMax = 128;
+
+struct BulkResult {
+  long tokens = 0;           // tokens read (stored or only counted)
+  bool table_full = false;   // the main table filled: a partial result
+  int outside_1251 = 0;      // characters the UTF-16 copy held that 1251 lacks
+  bool refused = false;      // the mode is not built
+};
+
+// class_name: the mode-7 result (left as given when the text gets none).
+BulkResult translate4(std::string& text, const std::u16string* wide, int mode,
+                      std::FILE* token_stream = nullptr, std::u16string* class_name = nullptr,
+                      const std::filesystem::path& out_folder = {});
+
+// The mode-7 name of a text's class counts; empty for an ordinary
+// Bulgarian text. Exposed for the table tests.
+struct ClassCounts {
+  long classified = 0, digits = 0, tags = 0, english = 0, russian = 0, hard_sign = 0, known = 0;
+  bool container = false;
+  bool book_id = false;
+};
+std::u16string language_class_name(const ClassCounts& c, std::u16string_view file_name);
+
+}  // namespace wb

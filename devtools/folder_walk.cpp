@@ -1,0 +1,388 @@
+#include "devtools/folder_walk.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "base/shell_state.h"
+#include "devtools/bulk_state.h"
+#include "devtools/bulk_tokeniser.h"
+#include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/file_kind.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
+#include "text/cp1251.h"
+#include "pipeline/run/report_list.h"
+
+namespace wb {
+
+namespace fs = std::filesystem;
+namespace p = platform;
+
+namespace {
+
+constexpr int kSlotFileWords = 10;
+constexpr int kSlotFileNames = 12;
+constexpr int kListA = 25;  // m_glob row of the maintainer list a
+constexpr int kTopWords = 22, kTopWords5 = 25;
+constexpr size_t kTopWordCut = 32;
+
+std::function<void(const std::string&)>& walk_log() {
+  static std::function<void(const std::string&)> log = [](const std::string& s) { std::cerr << s; };
+  return log;
+}
+
+
+void report(std::FILE* f, const std::string& s) {
+  if (f != nullptr) std::fwrite(s.data(), 1, s.size(), f);
+}
+
+void oops(const std::string& utf8) {
+  p::message_box(hMain, cp1251::utf8_to_utf16(utf8), u"Oops!", p::MB_OK | p::MB_ICONERROR);
+}
+
+void save(const fs::path& file, std::string_view bytes) {
+  std::string why;
+  int err = 0;
+  if (!p::save_file_replacing(file, bytes, &why, &err))
+    oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
+}
+
+bool read_whole(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = std::move(s).str();
+  return !in.bad();
+}
+
+// Names in 1251 for the report lines (the system code page of the tools).
+std::string name_1251(const fs::path& p) {
+  return cp1251::from_utf16(cp1251::utf8_to_utf16(p.string()));
+}
+
+std::string folder_text(const fs::path& folder) {
+  std::string s = name_1251(folder);
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+// The words of list a that the file lacks (mode 0).
+void missing_words(uint64_t size) {
+  if (gl_fl_stat2 == nullptr) return;
+  const WordPair* a = m_glob[kListA].first;
+  const long count = a != nullptr ? m_glob[kListA].count : 0;
+  const char* name = gl_fn_bulk3.c_str();
+  int r = 0;
+  std::string out;
+  for (long i = 0; i < count; ++i) {
+    const WordPair& w = a[i];
+    if (find_case_in_g(g_floor4[kSlotFileWords], g_nd4[kSlotFileWords], w.key) != nullptr) continue;
+    const bool first = r == 0;
+    ++r;
+    if (w.value != nullptr) {
+      long dashes = (10647 - std::atol(w.value)) / 100;
+      if (dashes > 0) out.append(size_t(dashes), '-');
+      out += first ? strf("%s %s   %" PRIu64 " %s\r\n", w.key, w.value, size, name)
+                   : strf("%s %s\r\n", w.key, w.value);
+    } else {
+      out += first ? strf("%s   %" PRIu64 " %s\r\n", w.key, size, name) : strf("%s\r\n", w.key);
+    }
+  }
+  if (r == 0)
+    out += strf("*** %" PRIu64 " %s\r\n", size, name);
+  else if (r <= 4)
+    out += strf("(<5) %d %" PRIu64 " %s\r\n", r, size, name);
+  else if (r <= 9)
+    out += strf("(<10) %d %" PRIu64 " %s\r\n", r, size, name);
+  else if (r <= 300)
+    out += strf("= %d %" PRIu64 " %s\r\n", r, size, name);
+  else if (r <= 1000)
+    out += strf(">%d %" PRIu64 " %s\r\n", r, size, name);
+  else
+    out += strf(">>%d %" PRIu64 " %s\r\n", r, size, name);
+  out += "\r\n";
+  report(gl_fl_stat2, out);
+}
+
+// The top-word lines (mode 0).
+void top_words(uint64_t size) {
+  std::vector<TokenCounter> words(g_floor4[kSlotFileWords], g_nd4[kSlotFileWords]);
+  std::sort(words.begin(), words.end(), [](const TokenCounter& a, const TokenCounter& b) {
+    return cmp_g_strcasecmp_ct_nm(&a, &b) < 0;
+  });
+  const char* name = gl_fn_bulk3.c_str();
+  auto top_line = [&](std::FILE* f, int spaced) {
+    if (f == nullptr) return;
+    std::string line;
+    for (int i = 0; i < kTopWords && size_t(i) < words.size(); ++i) {
+      line.append(std::string_view(words[size_t(i)].text).substr(0, kTopWordCut));
+      line += i + 1 == spaced ? ' ' : '_';
+    }
+    if (!line.empty()) line.pop_back();
+    report(f, strf("%s %s %d\r\n", line.c_str(), name, int(size)));
+  };
+  top_line(gl_fl_stat3, 13);
+  top_line(gl_fl_stat4, 15);
+  if (gl_fl_stat5 == nullptr || gl_fl_stat51 == nullptr) return;
+  std::string line, counts;
+  int taken = 0;
+  for (const TokenCounter& w : words) {
+    if (taken == kTopWords5) break;
+    std::string_view t(w.text);
+    if (t.empty()) continue;
+    ++taken;
+    std::string cut(t.substr(0, kTopWordCut));
+    if (cut.size() > 1 && cut.back() == '.' && ascii_latin.has(cut[cut.size() - 2])) cut.pop_back();
+    line += cut + '_';
+    counts += strf("%.32s_%d_", w.text, int(w.count));
+  }
+  if (!line.empty()) line.pop_back();
+  report(gl_fl_stat5, strf("%s %s %d\r\n", line.c_str(), name, int(size)));
+  report(gl_fl_stat51, counts);
+  if (gl_fl_stat55 != nullptr) {
+    std::string lower = cp1251::to_lower(line);
+    report(gl_fl_stat55, strf("%.8X %s\r\n", unsigned(crc32c(lower.data(), lower.size())), name));
+  }
+}
+
+std::string underscored(std::string s) {
+  std::replace(s.begin(), s.end(), ' ', '_');
+  return s;
+}
+
+void statistics(std::string& text, const std::u16string& wide, const fs::path& folder, uint64_t size,
+                const std::string& numbered) {
+  std::FILE* stream = nullptr;
+  if (gl_BigActive) {
+    save(gl_dir_res / numbered, text);
+    const fs::path stream_file = gl_dir_res / ("_" + numbered);
+    stream = std::fopen(stream_file.c_str(), "wb");
+    if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
+  }
+  translate4(text, &wide, 0, stream);
+  if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
+  FinishGmakeAlphaCase4(kSlotFileWords);
+  const long distinct = long(g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]);
+  report(gl_fl_stat_unique,
+         strf("%ld  %s   %s   %" PRIu64 "\r\n", distinct, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), size));
+  PutInG4_ct(kSlotFileNames, underscored(gl_fn_bulk3).c_str(), uint32_t(distinct));
+  missing_words(size);
+  top_words(size);
+}
+
+void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const fs::path& folder, uint64_t size,
+               WalkTotals& totals) {
+  const std::string_view body = std::string_view(bytes).substr(kind.bom ? 3 : 0);
+  const std::u16string wide = cp1251::utf8_to_utf16(body);
+  bool lacking = false;
+  std::string text = utf16_to_1251_marked(wide, &lacking);
+  const std::string numbered = strf("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
+  switch (mode) {
+    case 10:
+      save(gl_dir_res / fs::path(gl_fn_bulk3_W), text);
+      break;
+    case 0:
+      statistics(text, wide, folder, size, numbered);
+      break;
+    case 5:
+      if (lacking) {
+        ++totals.lacking_1251;
+        save(gl_dir_res / ("(ANSI)" + numbered), text);
+        bool changed = false;
+        std::string nearest = cp1251::from_utf8_nearest(body, &changed);
+        // Complete when the nearest letters left no more '?' than the text had.
+        if (std::count(nearest.begin(), nearest.end(), '?') == std::count(body.begin(), body.end(), '?'))
+          save(gl_dir_res / ("(ANSI2)" + numbered), nearest);
+        save(gl_dir_res / numbered, bytes);
+      } else if (cp1251::to_utf8(text) == body) {
+        ++totals.round_trip_ok;
+      } else {
+        ++totals.round_trip_failed;
+        report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+      }
+      break;
+    case 6:
+    case 8:
+    case 11:
+    case 12:
+      translate4(text, &wide, mode, nullptr, nullptr, gl_dir_res);
+      break;
+    case 7: {
+      std::u16string name;
+      translate4(text, &wide, 7, nullptr, &name, gl_dir_res);
+      if (!name.empty()) save(gl_dir_res / fs::path(name), bytes);
+      break;
+    }
+    default:
+      translate4(text, &wide, mode, nullptr, nullptr, folder);
+      break;
+  }
+  ++gl_file_index;
+}
+
+void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals) {
+  std::string bytes;
+  if (!read_whole(file, bytes)) {
+    ++totals.unreadable;
+    std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
+                              std::strerror(errno), errno);
+    report(gl_fl_stat, line);
+    walk_log()(line);
+    return;
+  }
+  const FileKind kind = detect_file_kind(bytes);
+  const std::string shown = cp1251::utf16_to_utf8(gl_fn_bulk3_W);
+  if (mode == 9) {
+    if (kind.ansi && !kind.bom)
+      save(gl_dir_res / fs::path(gl_fn_bulk3_W), "\xEF\xBB\xBF" + cp1251::to_utf8(bytes));
+    else
+      oops("NOT ANSI file: " + shown);
+    return;
+  }
+  if (kind.rtf) {
+    oops("RTF file, make sure it's UTF8: " + shown);
+    return;  // an RTF file is only shown in the main window, which a folder run has not
+  }
+  if (kind.utf8()) {
+    utf8_file(bytes, kind, mode, folder, size, totals);
+    return;
+  }
+  if (mode != 7 && mode != 11) oops("ANSI file, make sure it's UTF8: " + shown);
+  if (mode == 5) {
+    // The check covers these files too: 1251 to UTF-8 and back, byte for byte.
+    if (cp1251::from_utf8(cp1251::to_utf8(bytes)) == bytes) {
+      ++totals.round_trip_ok;
+    } else {
+      ++totals.round_trip_failed;
+      report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+    }
+    return;
+  }
+  if (mode == 7 || mode == 11 || mode == 12)
+    translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res);
+  else
+    translate4(bytes, nullptr, mode, nullptr, nullptr, folder);
+}
+
+struct Entry {
+  fs::path path;
+  bool regular;
+};
+
+}  // namespace
+
+std::function<bool(const fs::path&)>& listing_fault() {
+  static std::function<bool(const fs::path&)> refuse;
+  return refuse;
+}
+
+void set_walk_listing_fault(std::function<bool(const fs::path&)> refuse) { listing_fault() = std::move(refuse); }
+
+void set_walk_log(std::function<void(const std::string&)> log) {
+  walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << s; };
+}
+
+std::string utf8_to_1251_marked(std::string_view utf8, bool* lacking) {
+  return utf16_to_1251_marked(cp1251::utf8_to_utf16(utf8), lacking);
+}
+
+std::string utf16_to_1251_marked(std::u16string_view wide, bool* lacking) {
+  std::string out = cp1251::from_utf16(wide);
+  bool any = false;
+  for (size_t i = 0; i < out.size() && i < wide.size(); ++i)
+    if (cp1251::kToUnicode[uint8_t(out[i])] != wide[i]) {
+      out[i] = '\x7F';
+      any = true;
+    }
+  if (lacking != nullptr) *lacking = any;
+  return out;
+}
+
+uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotals* totals_in) {
+  WalkTotals local;
+  WalkTotals& totals = totals_in != nullptr ? *totals_in : local;
+  std::error_code ec;
+  std::vector<Entry> entries;
+  fs::directory_iterator it;
+  if (listing_fault() && listing_fault()(folder))
+    ec = std::make_error_code(std::errc::permission_denied);
+  else
+    it = fs::directory_iterator(folder, ec);
+  if (ec) {
+    ++totals.unreadable;
+    std::string line = strf("\r\nCannot change to folder %s, reason: %s, (errno = %d)\r\n",
+                              folder_text(folder).c_str(), ec.message().c_str(), ec.value());
+    report(gl_fl_stat, line);
+    walk_log()(line);
+    return 0;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code sec;
+    fs::file_status st = it->symlink_status(sec);
+    if (sec) {
+      ++totals.unreadable;
+      std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
+                                name_1251(it->path().filename()).c_str(), sec.message().c_str(), sec.value());
+      report(gl_fl_stat, line);
+      walk_log()(line);
+      oops(cp1251::to_utf8(line));
+      continue;
+    }
+    if (fs::is_regular_file(st))
+      entries.push_back({it->path(), true});
+    else if (fs::is_directory(st))
+      entries.push_back({it->path(), false});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+
+  uint64_t total = 0;
+  uint32_t files = 0;
+  for (const Entry& e : entries) {
+    if (!e.regular) continue;
+    if (gl_cancel) return total;
+    std::error_code sec;
+    const uint64_t size = fs::file_size(e.path, sec);
+    if (sec) continue;
+    ++fl_ct_global;
+    if (size == 0) {
+      ++fl_ct_global_zero;
+      continue;
+    }
+    total += size;
+    sz_global += size;
+    ++files;
+    ++fl_ct_global_nonzero;
+    ++totals.files;
+    totals.bytes += size;
+    gl_fn_bulk3_W = cp1251::utf8_to_utf16(e.path.filename().string());
+    gl_fn_bulk3 = cp1251::from_utf16(gl_fn_bulk3_W);
+    gl_fl_bulk3_path = e.path;
+    gl_flsz_bulk3 = size;
+    report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
+    handle_file(e.path, folder, size, mode, totals);
+  }
+  report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
+                            folder_text(folder).c_str()));
+  for (const Entry& e : entries) {
+    if (e.regular) continue;
+    if (gl_cancel) return total;
+    ++dir_ct_global;
+    report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
+    dir_to_list_bulk_context234(e.path, mode, &totals);
+  }
+  return total;
+}
+
+}  // namespace wb

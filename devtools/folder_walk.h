@@ -1,0 +1,53 @@
+// The bulk folder walker: every file of a folder tree, one at a time, read,
+// its kind decided (foundation/file_kind.h) and handled by a mode:
+//
+//   0      statistics: the bulk tokeniser's counting, then per file the
+//          distinct-word line (gl_fl_stat_unique), the name into G4 slot 12,
+//          the words of list `a` the file lacks (gl_fl_stat2) and the
+//          top-word lines (gl_fl_stat3, 4, 5 with 51 and 55)
+//   5      conversion check of UTF-8 files to 1251: files with characters
+//          1251 lacks are written as "(ANSI)", "(ANSI2)" (nearest letters)
+//          and the UTF-8 original; every other UTF-8 file must come back
+//          from 1251 to UTF-8 byte for byte, and every ANSI file from UTF-8
+//          to 1251 (counted in the result)
+//   6, 8   text up to the information block; 7 language class (a copy of
+//          the file under its class name); 9 ANSI to UTF-8; 10 UTF-8 to ANSI
+//   other  the bulk tokeniser in that mode
+//
+// Listings are sorted by name (byte order), so runs repeat; in each folder
+// its files come before its subfolders. A folder that cannot be entered and
+// an entry that cannot be examined are reported (to gl_fl_stat and the log,
+// the entry also in a box) and skipped; the walk goes on. Files the modes
+// write go to gl_dir_res through the one save path. The process's current
+// folder is never changed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace wb {
+
+struct WalkTotals {
+  uint64_t files = 0, bytes = 0;            // handled in the top call's tree
+  uint32_t unreadable = 0;                  // folders and entries skipped
+  uint32_t round_trip_ok = 0, round_trip_failed = 0, lacking_1251 = 0;  // mode 5
+};
+
+// Where the walk's log lines go (besides gl_fl_stat); stderr by default.
+void set_walk_log(std::function<void(const std::string&)> log);
+
+// Test fault: folders the predicate names cannot be listed (EACCES), as a
+// folder without permission would be for a user that is not root.
+void set_walk_listing_fault(std::function<bool(const std::filesystem::path&)> refuse);
+
+// The bytes of the files handled in that folder (subfolders not included).
+uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mode, WalkTotals* totals = nullptr);
+
+// 1251 form of UTF-8 text: one byte per UTF-16 unit, 0x7F for what 1251
+// lacks; `lacking` set when there was any.
+std::string utf8_to_1251_marked(std::string_view utf8, bool* lacking);
+std::string utf16_to_1251_marked(std::u16string_view wide, bool* lacking);
+
+}  // namespace wb

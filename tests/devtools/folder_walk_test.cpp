@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devtools/bulk_state.h"
+#include "devtools/folder_walk.h"
+#include "foundation/file_kind.h"
+#include "foundation/gmake.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/pipeline/run_fixture.h"
+
+namespace wb {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::cp;
+using testkit::u8;
+
+TEST(FileKindTest, DecidesMarkUtf8CyrillicRtfAndAnsi) {
+  struct Case {
+    std::string bytes;
+    FileKind kind;  // bom, cyrillic, rtf, ansi
+  };
+  const std::string aeoi = "\xD0\xB0\xD0\xB5\xD0\xBE\xD0\xB8";  // а е о и in UTF-8
+  const std::string AEOI = "\xD0\x90\xD0\x95\xD0\x9E\xD0\x98";
+  const std::vector<Case> cases = {
+      {"\xEF\xBB\xBFplain", {true, false, false, true}},
+      {"\xEF\xBB\xBF" + aeoi, {true, true, false, false}},
+      {"x " + aeoi, {false, true, false, false}},
+      {AEOI, {false, true, false, false}},
+      // Without all four letters, valid UTF-8 with Cyrillic pairs is still
+      // UTF-8; a cut sequence is not.
+      {"\xD0\xB0\xD0\xB5\xD0\xBE", {false, true, false, false}},
+      {"\xD0\xB0\xD0\x95\xD0\xBE\xD0\x98", {false, true, false, false}},
+      {"\xD0\xB0\xD0\xB5\xD0", {false, false, false, true}},
+      {"{\\rtf1 x}", {false, false, true, false}},
+      {"{rtf x}", {false, false, true, false}},
+      {"{\\rtf1 " + aeoi, {false, true, false, false}},  // UTF-8 Cyrillic wins
+      {"\xEF\xBB\xBF{\\rtf1}", {true, false, false, true}},
+      {"English text only", {false, false, false, true}},
+      {cp("Текст в 1251"), {false, false, false, true}},
+      {"", {false, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(detect_file_kind(c.bytes), c.kind);
+  }
+}
+
+class FolderWalkTest : public testkit::RunWorld {
+ protected:
+  void SetUp() override {
+    RunWorld::SetUp();
+    set_walk_log([this](const std::string& s) { log_ += s; });
+    res_ = root_.path() / "res";
+    fs::create_directories(res_);
+    gl_dir_res = res_;
+  }
+  void TearDown() override {
+    set_walk_log(nullptr);
+    for (std::FILE* f : open_) std::fclose(f);
+    RunWorld::TearDown();
+  }
+  std::FILE* open_report(const std::string& name) {
+    std::FILE* f = std::fopen((root_.path() / name).c_str(), "wb");
+    open_.push_back(f);
+    return f;
+  }
+  std::string report(const std::string& name) {
+    std::fflush(nullptr);
+    std::ifstream in(root_.path() / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string read(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  testkit::TempDir root_;
+  fs::path res_;
+  std::string log_;
+  std::vector<std::FILE*> open_;
+};
+
+TEST_F(FolderWalkTest, FilesBeforeSubfoldersSortedWithTotals) {
+  const fs::path top = root_.path() / "in";
+  root_.write("in/b.txt", "bb");
+  root_.write("in/a.txt", "a");
+  root_.write("in/empty.txt", "");
+  root_.write("in/sub/c.txt", "ccc");
+  root_.write("in/A/d.txt", "dddd");
+  gl_fl_stat = open_report("stat");
+  WalkTotals t;
+  EXPECT_EQ(dir_to_list_bulk_context234(top, 99, &t), 3u);
+  const std::string in = top.string() + "/";
+  EXPECT_EQ(report("stat"),
+            in + "   a.txt   1\r\n" + in + "   b.txt   2\r\n" +
+                "\r\nFolder Size 3  File count: 2  " + in + "\r\n\r\n" +
+                "(1) Entering dir: " + in + "A/\r\n" +
+                in + "A/   d.txt   4\r\n\r\nFolder Size 4  File count: 1  " + in + "A/\r\n\r\n" +
+                "(2) Entering dir: " + in + "sub/\r\n" +
+                in + "sub/   c.txt   3\r\n\r\nFolder Size 3  File count: 1  " + in + "sub/\r\n\r\n");
+  EXPECT_EQ(fl_ct_global, 5u);
+  EXPECT_EQ(fl_ct_global_zero, 1u);
+  EXPECT_EQ(fl_ct_global_nonzero, 4u);
+  EXPECT_EQ(sz_global, 10u);
+  EXPECT_EQ(t.files, 4u);
+}
+
+TEST_F(FolderWalkTest, UnenterableFolderIsReportedAndSkipped) {
+  const fs::path top = root_.path() / "in";
+  root_.write("in/locked/x.txt", "x");
+  root_.write("in/open/y.txt", "y");
+  gl_fl_stat = open_report("stat");
+  // Permissions do not stop root; a refused listing stands in for them.
+  if (::geteuid() == 0)
+    set_walk_listing_fault([&](const fs::path& f) { return f == top / "locked"; });
+  else
+    fs::permissions(top / "locked", fs::perms::none);
+  WalkTotals t;
+  dir_to_list_bulk_context234(top, 99, &t);
+  set_walk_listing_fault(nullptr);
+  fs::permissions(top / "locked", fs::perms::owner_all);
+  EXPECT_EQ(t.unreadable, 1u);
+  EXPECT_EQ(t.files, 1u);
+  const std::string line = "Cannot change to folder " + (top / "locked").string() + "/, reason: ";
+  EXPECT_NE(log_.find(line), std::string::npos) << log_;
+  EXPECT_NE(report("stat").find(line), std::string::npos);
+  EXPECT_NE(report("stat").find("y.txt"), std::string::npos);
+}
+
+TEST_F(FolderWalkTest, MissingFolderGivesNothingButTheReport) {
+  WalkTotals t;
+  EXPECT_EQ(dir_to_list_bulk_context234(root_.path() / "nowhere", 0, &t), 0u);
+  EXPECT_EQ(t.unreadable, 1u);
+  EXPECT_NE(log_.find("Cannot change to folder"), std::string::npos);
+}
+
+TEST_F(FolderWalkTest, StatisticsOfUtf8Files) {
+  // List a: three words, the missing one with a rank value.
+  const std::string kotka = cp("котка"), kuche = cp("куче"), mishka = cp("мишка");
+  std::vector<WordPair> a = {{kotka.c_str(), nullptr}, {kuche.c_str(), "10447"}, {mishka.c_str(), "10347"}};
+  m_glob[25].first = a.data();
+  m_glob[25].count = long(a.size());
+  root_.write("in/one.txt", "\xEF\xBB\xBF" "Куче и котка, куче и оса.");
+  gl_fl_stat_unique = open_report("unique");
+  gl_fl_stat2 = open_report("missing");
+  gl_fl_stat3 = open_report("top3");
+  dir_to_list_bulk_context234(root_.path() / "in", 0);
+  const std::string in = (root_.path() / "in").string() + "/";
+  // Куче and куче are one word.
+  EXPECT_EQ(report("unique"), "4  " + in + "   one.txt   46\r\n");
+  EXPECT_EQ(u8(report("missing")), "---мишка 10347   46 one.txt\r\n(<5) 1 46 one.txt\r\n\r\n");
+  EXPECT_EQ(u8(report("top3")), "и_Куче_котка_оса one.txt 46\r\n");
+  EXPECT_EQ(gl_file_index, 1u);
+  FinishGmakeAlpha4(12);
+  ASSERT_EQ(g_nd4[12] - g_floor4[12], 1);
+  EXPECT_STREQ(g_floor4[12]->text, "one.txt");
+  EXPECT_EQ(g_floor4[12]->count, 4u);
+}
+
+TEST_F(FolderWalkTest, BigRunKeepsTheConvertedTextAndItsTokenStream) {
+  root_.write("in/one.txt", "\xEF\xBB\xBF" "  Куче и котка, café.");
+  gl_BigActive = 1;
+  dir_to_list_bulk_context234(root_.path() / "in", 0);
+  EXPECT_EQ(read(res_ / "000000_one.txt"), cp("  Куче и котка, caf") + "\x7F.");
+  EXPECT_EQ(read(res_ / "_000000_one.txt"), cp("Куче и котка, caf") + "\x7F.");
+}
+
+TEST_F(FolderWalkTest, MissingWordSummaryForms) {
+  struct Case {
+    int missing;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {{0, "*** 4 f\r\n"}, {4, "(<5) 4 4 f\r\n"}, {7, "(<10) 7 4 f\r\n"},
+                                   {300, "= 300 4 f\r\n"}, {500, ">500 4 f\r\n"}, {1001, ">>1001 4 f\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    std::vector<std::string> keys;
+    for (int i = 0; i < c.missing; ++i) keys.push_back("w" + std::to_string(100000 + i));
+    std::vector<WordPair> slice;
+    for (const std::string& k : keys) slice.push_back({k.c_str(), nullptr});
+    m_glob[25].first = slice.data();
+    m_glob[25].count = long(slice.size());
+    fs::remove_all(root_.path() / "in");
+    root_.write("in/f", "\xEF\xBB\xBF" "x");
+    const std::string name = "missing" + std::to_string(c.missing);
+    gl_fl_stat2 = open_report(name);
+    dir_to_list_bulk_context234(root_.path() / "in", 0);
+    const std::string got = report(name);
+    ASSERT_GE(got.size(), c.summary.size() + 2);
+    EXPECT_EQ(got.substr(got.size() - c.summary.size() - 2), c.summary + "\r\n");
+  }
+}
+
+TEST_F(FolderWalkTest, ConversionCheck) {
+  root_.write("in/bg.txt", "\xEF\xBB\xBF" "Аз съм тук, а Ето и оно.\r\n");
+  root_.write("in/fr.txt", "Café, а е о и.");
+  root_.write("in/en.txt", "English only.");
+  WalkTotals t;
+  dir_to_list_bulk_context234(root_.path() / "in", 5, &t);
+  EXPECT_EQ(t.round_trip_ok, 2u);  // bg.txt and en.txt
+  EXPECT_EQ(t.lacking_1251, 1u);
+  EXPECT_EQ(t.round_trip_failed, 0u);
+  // The file with é: its 1251 form, the nearest letters and the original.
+  EXPECT_EQ(read(res_ / "(ANSI)000001_fr.txt"), cp("Caf") + "\x7F" + cp(", а е о и."));
+  EXPECT_EQ(read(res_ / "(ANSI2)000001_fr.txt"), cp("Cafe, а е о и."));
+  EXPECT_EQ(read(res_ / "000001_fr.txt"), "Café, а е о и.");
+  // The English file is ANSI: a box, nothing written.
+  EXPECT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(u8(cp1251::from_utf16(boxes()[0].text)), "ANSI file, make sure it's UTF8: en.txt");
+}
+
+TEST_F(FolderWalkTest, AnsiToUtf8AndBack) {
+  root_.write("in/a.txt", cp("Текст"));
+  dir_to_list_bulk_context234(root_.path() / "in", 9);
+  EXPECT_EQ(read(res_ / "a.txt"), "\xEF\xBB\xBFТекст");
+  fs::remove_all(root_.path() / "in");
+  root_.write("in/u.txt", "\xEF\xBB\xBF" "аеоиé");
+  dir_to_list_bulk_context234(root_.path() / "in", 10);
+  EXPECT_EQ(read(res_ / "u.txt"), cp("аеои") + "\x7F");
+}
+
+TEST_F(FolderWalkTest, LanguageClassCopies) {
+  root_.write("in/ru.txt", "\xEF\xBB\xBF" "Это было всё еще раньше, а и о е.");
+  dir_to_list_bulk_context234(root_.path() / "in", 7);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(res_)) names.push_back(e.path().filename().string());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].rfind("RU", 0), 0u) << names[0];
+  EXPECT_EQ(read(res_ / names[0]), "\xEF\xBB\xBF" "Это было всё еще раньше, а и о е.");
+}
+
+}  // namespace
+}  // namespace wb

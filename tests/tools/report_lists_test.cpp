@@ -1,0 +1,172 @@
+#include "tools/start_folder/report_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "text/cp1251.h"
+#include "tools/start_folder/closed_words.h"
+
+namespace wb::start_folder {
+namespace {
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<ListEntry> data_file(const char* name) {
+  const std::string path = std::string(WB_LIST_DATA_DIR) + "/" + name;
+  return parse_list_file(read(path), path);
+}
+
+// The lists made from our own data files and closed-class words, with a
+// small word list and country names; keys in UTF-8 by list name.
+std::map<std::string, std::set<std::string>> lists_from_our_data() {
+  ListSources in;
+  in.closed_words = read_closed_words(WB_CLOSED_WORDS_FILE);
+  in.comma2 = data_file("b_bulgarian_comma2.txt");
+  in.two_letters = data_file("b_bulgarian_two_letters.txt");
+  in.capit = data_file("b_bulgarian_capit.txt");
+  in.bulgarian_words = "Германия\nгермания\nИван\nянуари\nпонеделник\nанглийски\nград\n";
+  in.country_names = "Германия\nЮжна Африка\nКонго, Демократична република\nБоливия (Многонационална държава)\n";
+  std::map<std::string, std::set<std::string>> out;
+  for (const ReportList& l : report_lists(in)) {
+    auto& keys = out[l.name];
+    for (const auto& [key, value] : l.entries) keys.insert(cp1251::to_utf8(key) + (value.empty() ? "" : " " + cp1251::to_utf8(value)));
+  }
+  return out;
+}
+
+// What the checks that read these lists say of them, against the lists.
+TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
+  const auto lists = lists_from_our_data();
+  ASSERT_EQ(lists.size(), 5u);
+  struct Statement {
+    const char* list;
+    const char* key;
+    bool held;
+    const char* why;
+  };
+  const Statement statements[] = {
+      // The prepositions: the word-order and article checks read the list as
+      // the prepositions, and name some of its keys.
+      {"b_bulgarian_comma1", "като", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "отвъд", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "отсам", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "оттатък", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "край", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "преди", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "пряко", true, "named among the list's keys"},
+      {"b_bulgarian_comma1", "без", true, "a preposition before a full article"},
+      {"b_bulgarian_comma1", "вместо", true, "a preposition before a full article"},
+      {"b_bulgarian_comma1", "на", true, "\"на\" + relative: a compound with a comma before it"},
+      {"b_bulgarian_comma1", "от", true, "\"от\" + relative"},
+      {"b_bulgarian_comma1", "с", true, "\"с каквото\""},
+      {"b_bulgarian_comma1", "въз", true, "\"въз основа на\""},
+      // No verb, conjunction or relative is a preposition: the check of a
+      // preposition before a verb would take "който чете" for one.
+      {"b_bulgarian_comma1", "който", false, "a relative, no preposition"},
+      {"b_bulgarian_comma1", "и", false, "a conjunction"},
+      {"b_bulgarian_comma1", "да", false, "a particle"},
+      // The words a comma goes before: the relatives the comma rules name.
+      {"b_bulgarian_comma2", "който", true, "a relative"},
+      {"b_bulgarian_comma2", "която", true, "a relative"},
+      {"b_bulgarian_comma2", "което", true, "a relative"},
+      {"b_bulgarian_comma2", "които", true, "a relative"},
+      {"b_bulgarian_comma2", "когото", true, "\"благодарение на когото\""},
+      {"b_bulgarian_comma2", "чийто", true, "\"благодарение на чийто\""},
+      {"b_bulgarian_comma2", "чиято", true, "\"благодарение на чиято\""},
+      {"b_bulgarian_comma2", "чието", true, "\"благодарение на чието\""},
+      {"b_bulgarian_comma2", "чиито", true, "\"благодарение на чиито\""},
+      {"b_bulgarian_comma2", "каквото", true, "\"с каквото\""},
+      {"b_bulgarian_comma2", "каквато", true, "left alone after a word, so listed"},
+      {"b_bulgarian_comma2", "какъвто", true, "left alone after a word, so listed"},
+      {"b_bulgarian_comma2", "каквито", true, "left alone after a word, so listed"},
+      {"b_bulgarian_comma2", "където", true, "tested with the list's words"},
+      {"b_bulgarian_comma2", "накъдето", true, "tested with the list's words"},
+      {"b_bulgarian_comma2", "доколкото", true, "tested with the list's words"},
+      // Fixed conjunctions keep their own exclusions: listed, they would
+      // lose them.
+      {"b_bulgarian_comma2", "когато", false, "a fixed word with its own exclusions"},
+      {"b_bulgarian_comma2", "че", false, "a fixed word with its own exclusions"},
+      {"b_bulgarian_comma2", "защото", false, "a fixed word with its own exclusions"},
+      {"b_bulgarian_comma2", "освен", false, "a fixed word with its own exclusions"},
+      {"b_bulgarian_comma2", "отколкото", false, "a fixed word with its own exclusions"},
+      {"b_bulgarian_comma2", "макар", false, "a fixed word with its own exclusions"},
+      {"b_bulgarian_comma2", "но", false, "a fixed word with its own exclusions"},
+      // Words normally capitalised, and pairs joined by "_"; months, days
+      // and languages are written in small letters.
+      {"b_bulgarian_capit", "Германия", true, "a country"},
+      {"b_bulgarian_capit", "Иван", true, "a name of the word list"},
+      {"b_bulgarian_capit", "Южна_Африка", true, "a pair of a country's name"},
+      {"b_bulgarian_capit", "Африка", true, "the name's later word alone"},
+      {"b_bulgarian_capit", "Южна", false, "a name's first word is common alone"},
+      {"b_bulgarian_capit", "Конго", true, "a name before a comma"},
+      {"b_bulgarian_capit", "Демократична_република", true, "the name after the comma"},
+      {"b_bulgarian_capit", "Конго_Демократична", false, "parted by the comma"},
+      {"b_bulgarian_capit", "Боливия", true, "a name before a bracket"},
+      {"b_bulgarian_capit", "Многонационална_държава", true, "the name in brackets"},
+      {"b_bulgarian_capit", "януари", false, "a month"},
+      {"b_bulgarian_capit", "понеделник", false, "a day"},
+      {"b_bulgarian_capit", "английски", false, "a language"},
+      {"b_bulgarian_capit", "германия", false, "the word list's entry in small letters"},
+      {"b_bulgarian_capit", "Бог", true, "the name of God"},
+      {"b_bulgarian_capit", "Г.", true, "a name's initial, also an abbreviation"},
+      // Pronouns, every form: the agreement check skips them before a noun.
+      {"b_bulgarian_pronoun", "този", true, "a demonstrative"},
+      {"b_bulgarian_pronoun", "тази", true, "a form of този"},
+      {"b_bulgarian_pronoun", "моите", true, "a form of мой"},
+      {"b_bulgarian_pronoun", "такава", true, "a form of такъв"},
+      {"b_bulgarian_pronoun", "град", false, "a noun"},
+      // OCR letter pairs, key and value: п read as л.
+      {"b_bulgarian_two_letters", "п л", true, "the pair the OCR check names"},
+  };
+  for (const Statement& s : statements) {
+    SCOPED_TRACE(std::string(s.list) + " " + s.key + ": " + s.why);
+    ASSERT_TRUE(lists.count(s.list));
+    EXPECT_EQ(lists.at(s.list).count(s.key) > 0, s.held);
+  }
+}
+
+// Common abbreviations are in the word list whole, with their stops; none
+// is a word that may end a sentence without its stop.
+TEST(ReportLists, AbbreviationsKeepTheirStops) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : data_file("abbreviations.txt")) {
+    keys.insert(cp1251::to_utf8(key));
+    EXPECT_EQ(key.back(), '.') << cp1251::to_utf8(key);
+    EXPECT_TRUE(value.empty()) << cp1251::to_utf8(key);
+  }
+  for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул."})
+    EXPECT_TRUE(keys.count(a)) << a;
+  for (const char* word : {"им.", "бел.", "общ.", "нем."}) EXPECT_FALSE(keys.count(word)) << word;
+}
+
+TEST(ReportLists, DataFileFormat) {
+  EXPECT_EQ(parse_list_file("# comment\n\nкой\r\n  п л \n", "x.txt"),
+            (std::vector<ListEntry>{{cp1251::from_utf8("кой"), ""},
+                                    {cp1251::from_utf8("п"), cp1251::from_utf8("л")}}));
+  const struct {
+    const char* text;
+    const char* error;
+  } bad[] = {{"кой\nа б в\n", "x.txt:2: more than a key and a value"},
+             {"中\n", "x.txt:1: a letter that Windows-1251 cannot hold"}};
+  for (const auto& b : bad) {
+    try {
+      parse_list_file(b.text, "x.txt");
+      ADD_FAILURE() << b.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), b.error);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wb::start_folder
