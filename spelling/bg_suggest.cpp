@@ -4,11 +4,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
+#include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "foundation/gmake.h"
@@ -172,13 +175,46 @@ void write_results(Context& c) {
 
 }  // namespace bgs
 
+namespace {
+
+// The word and everything else its results depend on. The text's own list
+// grows during a run and is never kept.
+std::string memo_key(int list, std::string_view word) {
+  std::string key = "B";
+  key.append(word).push_back('\0');
+  add_to_memo_key(key, list);
+  add_to_memo_key(key, b_glob[size_t(list)].first);
+  add_to_memo_key(key, b_glob[size_t(list)].count);
+  add_to_memo_key(key, gl_fg_bulg_cut);
+  add_to_memo_key(key, bgmul_ct);
+  add_to_memo_key(key, option_int(opt_row::DEEP_SPELL));
+  add_to_memo_key(key, gl_ALLWAYS_SUGGEST);
+  return key;
+}
+
+void check_bg(int list, char* word, size_t len);
+
+}  // namespace
+
 void spellcheck_bg(int list, char* word, uint8_t /*flag*/) {
   clear_suggestion_results();
   if (!word) return;
   const size_t len = std::strlen(word);
   if (len > size_t(kBgSuggestMaxWord)) return;
   if (!gl_fixed_splitting[0]) init_fixed_splitting();
+  if (list == bg_list::text || !suggestion_memo_active()) {
+    check_bg(list, word, len);
+    return;
+  }
+  std::string key = memo_key(list, std::string_view(word, len));
+  if (recall_suggestions(key)) return;
+  check_bg(list, word, len);
+  remember_suggestions(std::move(key));
+}
 
+namespace {
+
+void check_bg(int list, char* word, size_t len) {
   bgs::Context c(list, word, len);
   if (list != bg_list::text && c.n <= 1) {
     bgs::step_one_letter(c);
@@ -193,5 +229,7 @@ void spellcheck_bg(int list, char* word, uint8_t /*flag*/) {
   }
   bgs::write_results(c);
 }
+
+}  // namespace
 
 }  // namespace wb

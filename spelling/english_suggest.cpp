@@ -295,12 +295,9 @@ void write_results(Checker& c) {
 
 }  // namespace
 
-void spellcheck(const char* word, int /*second*/, int /*third*/, const WordPair* list, long count) {
-  clear_suggestion_results();
-  if (!word) return;
-  const size_t n = std::strlen(word);
-  if (n < kEnglishMinWord || n > kEnglishMaxWord) return;
+namespace {
 
+void check_word(const char* word, size_t n, const WordPair* list, long count) {
   Checker c;
   c.word = std::string_view(word, n);
   c.n = n;
@@ -320,6 +317,35 @@ void spellcheck(const char* word, int /*second*/, int /*third*/, const WordPair*
 
   false_positive = c.found_false_positive ? 1 : 0;
   if (!c.candidates.empty()) write_results(c);
+}
+
+// The word and everything else its results depend on.
+std::string memo_key(std::string_view word, const WordPair* list, long count) {
+  std::string key = "E";
+  key.append(word).push_back('\0');
+  add_to_memo_key(key, list);
+  add_to_memo_key(key, count);
+  add_to_memo_key(key, m_glob[0].first);
+  add_to_memo_key(key, option_int(opt_row::DEEP_SPELL));
+  add_to_memo_key(key, gl_ALLWAYS_SUGGEST);
+  return key;
+}
+
+}  // namespace
+
+void spellcheck(const char* word, int /*second*/, int /*third*/, const WordPair* list, long count) {
+  clear_suggestion_results();
+  if (!word) return;
+  const size_t n = std::strlen(word);
+  if (n < kEnglishMinWord || n > kEnglishMaxWord) return;
+  if (!suggestion_memo_active()) {
+    check_word(word, n, list, count);
+    return;
+  }
+  std::string key = memo_key(std::string_view(word, n), list, count);
+  if (recall_suggestions(key)) return;
+  check_word(word, n, list, count);
+  remember_suggestions(std::move(key));
 }
 
 }  // namespace wb

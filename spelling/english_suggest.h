@@ -31,4 +31,7 @@ inline constexpr int kAffixBonus = 20000;
 // list ends with " ..." after its last entry.
 void spellcheck(const char* word, int second, int third, const WordPair* list, long count);
 
+// Inside a SuggestionMemo (suggestion_results.h) a repeated check of the
+// same word against the same slice with the same options is not made again.
+
 }  // namespace wb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace wb {
 
@@ -93,5 +94,72 @@ void ResultText::drop_back(size_t n) {
   len_ -= std::min(n, len_);
   if (cap_) buf_[len_] = '\0';
 }
+
+// ------------------------------------------------------------------ memo
+
+namespace {
+
+struct Kept {
+  std::string sh, lg;
+  int count = 0;
+  uint8_t false_positive = 0;
+  bool refused = false;
+};
+
+struct Memo {
+  int depth = 0;
+  size_t bytes = 0;
+  uint64_t hits = 0;
+  std::unordered_map<std::string, Kept> results;
+};
+
+Memo& memo() {
+  static Memo m;
+  return m;
+}
+
+}  // namespace
+
+SuggestionMemo::SuggestionMemo() { ++memo().depth; }
+
+SuggestionMemo::~SuggestionMemo() {
+  Memo& m = memo();
+  if (--m.depth > 0) return;
+  m.results = {};
+  m.bytes = 0;
+}
+
+bool suggestion_memo_active() { return memo().depth > 0; }
+
+bool recall_suggestions(const std::string& key) {
+  Memo& m = memo();
+  if (m.depth == 0) return false;
+  auto it = m.results.find(key);
+  if (it == m.results.end()) return false;
+  const Kept& k = it->second;
+  std::memcpy(spelling_sh, k.sh.c_str(), k.sh.size() + 1);
+  std::memcpy(spelling_long, k.lg.c_str(), k.lg.size() + 1);
+  sh_len = k.sh.size();
+  long_len = k.lg.size();
+  gl_suggest_ct = k.count;
+  false_positive = k.false_positive;
+  refused = k.refused;
+  ++m.hits;
+  return true;
+}
+
+void remember_suggestions(std::string key) {
+  Memo& m = memo();
+  if (m.depth == 0) return;
+  Kept k{std::string(spelling_sh, strnlen(spelling_sh, kSuggestionTextSize - 1)),
+         std::string(spelling_long, strnlen(spelling_long, kSuggestionTextSize - 1)), gl_suggest_ct,
+         false_positive, refused};
+  const size_t bytes = key.size() + k.sh.size() + k.lg.size() + sizeof(Kept) + 32;
+  if (m.bytes + bytes > kSuggestionMemoBytes) return;
+  if (m.results.emplace(std::move(key), std::move(k)).second) m.bytes += bytes;
+}
+
+size_t suggestion_memo_entries() { return memo().results.size(); }
+uint64_t suggestion_memo_hits() { return memo().hits; }
 
 }  // namespace wb

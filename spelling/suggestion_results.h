@@ -37,6 +37,38 @@ void clear_suggestion_results();
 // refuses every later candidate until the next clear, when they do not fit.
 bool put_suggestion(std::optional<std::string_view> short_item,
                     std::optional<std::string_view> long_entry);
+// ------------------------------------------------------------ memo
+// While one lives (a report run), the checkers keep their results per word,
+// list slice and option values (the key each checker makes) and hand a
+// repeated request the same results without checking again: the phases of
+// a run ask for the same words, and a text repeats its words. The lists,
+// ranks and word forms are taken not to change meanwhile (a slice that
+// grows is a new key). Scopes nest; the outermost one's end forgets
+// everything. Memory is bounded: past kSuggestionMemoBytes new results are
+// computed, not kept.
+inline constexpr size_t kSuggestionMemoBytes = size_t(96) << 20;
+class SuggestionMemo {
+ public:
+  SuggestionMemo();
+  ~SuggestionMemo();
+  SuggestionMemo(const SuggestionMemo&) = delete;
+  SuggestionMemo& operator=(const SuggestionMemo&) = delete;
+};
+bool suggestion_memo_active();
+// The results kept under `key` made the current results: true; else false
+// and the results are left alone.
+bool recall_suggestions(const std::string& key);
+// Keeps the current results (all of them, the refusal state too) under `key`.
+void remember_suggestions(std::string key);
+// Appends the bytes of a value to a memo key.
+template <typename T>
+void add_to_memo_key(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+// Results held now, and the checks spared so far (tests, benchmarks).
+size_t suggestion_memo_entries();
+uint64_t suggestion_memo_hits();
+
 // True once put_suggestion refused a candidate for lack of room.
 bool suggestion_results_full();
 

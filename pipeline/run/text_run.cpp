@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictionary/dictionary_state.h"
+#include "spelling/suggestion_results.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -290,6 +291,8 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
                     std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
   if (gl_translate_text_running) return;
   RunGuard guard;
+  // The phases ask for the suggestions of the same words again.
+  SuggestionMemo suggestions;
   TextRun run(text);
   run.src = src;
   run.report = report;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 #include "tests/spelling/bg_suggest_fixture.h"
 
@@ -214,6 +215,49 @@ TEST_F(BgSuggestTest, FullStoresStopAddingAndNothingOverflows) {
   EXPECT_EQ(items, gl_suggest_ct);
   EXPECT_EQ(std::strlen(spelling_sh), size_t(gl_suggest_ct) * 45 + size_t(gl_suggest_ct - 1) * 3);
   EXPECT_NE(spelling_long[std::strlen(spelling_long) - 1], ' ');
+}
+
+// Inside a memo a repeated word gets the fresh results; the text's own
+// list (0), which grows during a run, is always checked anew.
+TEST_F(BgSuggestTest, MemoGivesTheFreshResultsAndSkipsTheTextList) {
+  const struct {
+    int list;
+    const char* word;
+  } words[] = {{11, "н"}, {11, "горедолу"}, {12, "горедолу"}, {11, "ж"}, {11, "вдоа"}, {0, "котк"}};
+  std::vector<Got> fresh;
+  for (const auto& w : words) fresh.push_back(suggest(w.list, w.word));
+  SuggestionMemo memo;
+  const uint64_t hits = suggestion_memo_hits();
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < std::size(words); ++i) {
+      SCOPED_TRACE(std::string(words[i].word) + " on list " + std::to_string(words[i].list));
+      std::strcpy(spelling_sh, "stale");
+      gl_suggest_ct = 42;
+      const Got g = suggest(words[i].list, words[i].word);
+      EXPECT_EQ(g.sh, fresh[i].sh);
+      EXPECT_EQ(g.lng, fresh[i].lng);
+      EXPECT_EQ(g.ct, fresh[i].ct);
+    }
+  EXPECT_EQ(suggestion_memo_entries(), std::size(words) - 1);
+  EXPECT_EQ(suggestion_memo_hits() - hits, std::size(words) - 1);
+}
+
+// A recalled result keeps the writer's refusal: nothing more is appended.
+TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
+  SuggestionMemo memo;
+  clear_suggestion_results();
+  const std::string big(kSuggestionTextSize / 2, 'a');
+  while (put_suggestion(big, big)) {
+  }
+  ASSERT_TRUE(suggestion_results_full());
+  const std::string sh = spelling_sh;
+  remember_suggestions("key");
+  clear_suggestion_results();
+  ASSERT_TRUE(recall_suggestions("key"));
+  EXPECT_EQ(spelling_sh, sh);
+  EXPECT_TRUE(suggestion_results_full());
+  EXPECT_FALSE(put_suggestion("b", "b"));
+  EXPECT_FALSE(recall_suggestions("another key"));
 }
 
 TEST(BgDeepMatch, Table) {

@@ -342,3 +342,83 @@ TEST(EnglishCandidateOrder, ComparatorsNeverReportEquality) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+// Results remembered for a run: the same as a fresh check in every output,
+// keyed by everything they depend on, and forgotten at the outermost end.
+class EnglishSuggestionMemoTest : public EnglishSuggestTest {
+ protected:
+  struct Results {
+    std::string sh, lg;
+    int count;
+    uint8_t false_pos;
+    bool operator==(const Results&) const = default;
+  };
+  static Results results() { return {spelling_sh, spelling_long, gl_suggest_ct, false_positive}; }
+  Results fresh(const char* word) {
+    check(word);
+    return results();
+  }
+};
+
+TEST_F(EnglishSuggestionMemoTest, RepeatedChecksGiveTheFreshResults) {
+  set_m(mrow::wl_english, {{"cat", "50"}, {"cat's", "5000"}, {"occasion", "900"}, {"the", "1"}});
+  const char* words[] = {"cats", "ocassion", "qzxw", "thw", "x"};
+  std::vector<Results> expected;
+  for (const char* w : words) expected.push_back(fresh(w));
+  EXPECT_EQ(suggestion_memo_entries(), 0u);  // no memo: nothing kept
+  {
+    SuggestionMemo memo;
+    const uint64_t hits = suggestion_memo_hits();
+    for (int round = 0; round < 2; ++round)
+      for (size_t i = 0; i < std::size(words); ++i) {
+        SCOPED_TRACE(std::string(words[i]) + " round " + std::to_string(round));
+        std::strcpy(spelling_sh, "stale");  // a hit overwrites every output
+        std::strcpy(spelling_long, "stale");
+        gl_suggest_ct = 99;
+        false_positive = 1;
+        check(words[i]);
+        EXPECT_EQ(results(), expected[i]);
+      }
+    // "x" is too short to be checked at all, so never kept.
+    EXPECT_EQ(suggestion_memo_entries(), std::size(words) - 1);
+    EXPECT_EQ(suggestion_memo_hits() - hits, std::size(words) - 1);
+  }
+  EXPECT_EQ(suggestion_memo_entries(), 0u);
+}
+
+TEST_F(EnglishSuggestionMemoTest, OptionsAndListsArePartOfTheKey) {
+  SuggestionMemo memo;
+  deep_spell(1);
+  set_m(mrow::wl_english, {{"remarkable", "77"}});
+  check("remarkable");
+  EXPECT_EQ(sh(), "remarkable");
+  gl_ALLWAYS_SUGGEST = 1;
+  check("remarkable");
+  EXPECT_EQ(sh(), "");
+  gl_ALLWAYS_SUGGEST = 0;
+  deep_spell(0);
+  check("remarkable");
+  EXPECT_EQ(gl_suggest_ct, 0);
+  // Another list, and the same list grown by a word, are checked anew.
+  set_m(mrow::wl_english2, {{"cat", "50"}});
+  spellcheck("cats", 0, 0, m_glob[mrow::wl_english2].first, m_glob[mrow::wl_english2].count);
+  EXPECT_EQ(sh(), "cat (FALSE POS)");
+  spellcheck("cats", 0, 0, m_glob[mrow::wl_english2].first, m_glob[mrow::wl_english2].count - 1);
+  EXPECT_EQ(sh(), "");
+}
+
+TEST_F(EnglishSuggestionMemoTest, NestedScopesShareTheOuterMemory) {
+  set_m(mrow::wl_english, {{"cat", "50"}});
+  SuggestionMemo outer;
+  {
+    SuggestionMemo inner;
+    check("cats");
+  }
+  EXPECT_EQ(suggestion_memo_entries(), 1u);
+}
+
+}  // namespace
+}  // namespace wb
