@@ -18,8 +18,6 @@
 // pass with each later report phase, over 10,000 words: a phase's time less
 // phase 0's is that phase's share.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "bench/report_bench_world.h"
+#include "bench/unknown_words.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/list_tables.h"
@@ -48,33 +47,8 @@ namespace {
 #define WB_REAL_START_DIR ""
 #endif
 
-// "qa", "qb", ... "qz", "qaa", ...: the i-th made-up word; in Cyrillic
-// "ъа", "ъб", ... with the 26 letters from "а" on.
-bool g_cyrillic = std::getenv("WB_CYRILLIC") != nullptr;
-std::string made_up_word(long i) {
-  const char first = g_cyrillic ? "ъ"_cp[0] : 'q';
-  const char a = g_cyrillic ? "а"_cp[0] : 'a';
-  std::string tail;
-  for (long n = i + 1; n > 0; n = (n - 1) / 26) tail.insert(tail.begin(), char(a + (n - 1) % 26));
-  return first + tail;
-}
-
-// N distinct made-up words, 12 a line: a comma after most, a full stop
-// after every sixth, a capital after each full stop.
-std::string unknown_words_text(long words) {
-  std::string text;
-  for (long i = 0; i < words; ++i) {
-    std::string w = made_up_word(i);
-    if (i % 6 == 0) w[0] = cp1251::to_upper(w[0]);
-    text += w;
-    if (i % 6 == 5 || i + 1 == words)
-      text += '.';
-    else
-      text += ',';
-    text += (i % 12 == 11) ? '\n' : ' ';
-  }
-  return text;
-}
+const bool g_cyrillic = std::getenv("WB_CYRILLIC") != nullptr;
+std::string unknown_words_text(long words) { return bench::unknown_words_text(words, g_cyrillic); }
 
 void set_report_options() {
   hBig = 0x100;
@@ -96,49 +70,8 @@ struct FixtureWorld : bench::ReportWorld {
   }
 };
 
-// Standard error to /dev/null while the loaders print their progress.
-struct QuietStderr {
-  int saved;
-  QuietStderr() {
-    std::fflush(stderr);
-    saved = dup(2);
-    int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    close(null_fd);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-  }
-};
 
-// The start folder loaded by wordbench's own start-up (its settings, lists,
-// word forms and phases), panes in memory.
-struct RealWorld {
-  platform::MemoryRichPane src, report, saved, machine;
-  bool ready = false;
-  RealWorld() {
-    if (!fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt")) return;
-    clear_run_phases();
-    StartupOptions o;
-    o.start_folder = WB_REAL_START_DIR;
-    o.log = nullptr;
-    {
-      QuietStderr quiet;
-      wordbench_startup(o);
-    }
-    for (auto* p : {&src, &report, &saved, &machine}) p->set_text_limit(0x7FFFFFFF);
-    hBigReRight = &src;
-    hBigReLeft = &report;
-    hAddReSaved = &saved;
-    hMachineRe = &machine;
-    hMachine = 0x400;
-    hBig = 0x100;
-    hBigLabel = 0x300;
-    ready = true;
-  }
-};
+using RealWorld = bench::RealStartWorld<platform::MemoryRichPane>;
 
 void run_report(benchmark::State& state, platform::MemoryRichPane& src, platform::MemoryRichPane& report) {
   const long words = state.range(0);
@@ -200,7 +133,7 @@ void BM_UnknownWordsPhase(benchmark::State& state) {
 BENCHMARK(BM_UnknownWordsPhase)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UnknownWordsRealFolder(benchmark::State& state) {
-  static RealWorld w;
+  static RealWorld w(WB_REAL_START_DIR);
   if (!w.ready) {
     state.SkipWithError("no start folder built from Debian data (build/data_real)");
     return;
