@@ -7,23 +7,11 @@
 #include <utility>
 
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 
 namespace wb::start_folder {
 
 namespace {
-
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-    if (j > i) out.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return out;
-}
 
 template <typename F>
 void for_lines(std::string_view text, F&& f) {

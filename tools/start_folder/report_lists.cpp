@@ -4,37 +4,11 @@
 
 #include "morphology/inflection_types.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 
 namespace wb::start_folder {
 
 namespace {
-
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out.push_back(line);
-    pos = end + 1;
-  }
-  return out;
-}
-
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t a = 0;
-  while (a < line.size()) {
-    while (a < line.size() && (line[a] == ' ' || line[a] == '\t')) ++a;
-    size_t b = a;
-    while (b < line.size() && line[b] != ' ' && line[b] != '\t') ++b;
-    if (b > a) out.push_back(line.substr(a, b - a));
-    a = b;
-  }
-  return out;
-}
 
 // The closed classes of pronouns: the codes of the personal, reflexive,
 // demonstrative, possessive, interrogative, relative, indefinite, negative
@@ -52,7 +26,7 @@ bool capital(char c) { return cp1251::is_upper(c) && uint8_t(c) >= 0xC0; }
 std::vector<ListEntry> parse_list_file(std::string_view utf8, const std::string& name) {
   std::vector<ListEntry> out;
   long number = 0;
-  for (std::string_view line : lines_of(utf8)) {
+  for (std::string_view line : line_views(utf8)) {
     ++number;
     const std::vector<std::string_view> f = fields_of(line);
     if (f.empty() || f[0][0] == '#') continue;
@@ -70,7 +44,7 @@ std::vector<ListEntry> parse_list_file(std::string_view utf8, const std::string&
 
 std::vector<std::string> capitalised_name_keys(std::string_view names) {
   std::vector<std::string> out;
-  for (std::string_view line : lines_of(names)) {
+  for (std::string_view line : line_views(names)) {
     // "Корея, Република", "Боливия (Многонационална държава)": each part
     // between commas and brackets is a name of its own.
     std::vector<std::vector<std::string>> parts(1);
@@ -112,7 +86,7 @@ std::vector<ReportList> report_lists(const ListSources& in) {
         pronoun.entries.push_back({form, ""});
   }
   ReportList capit{"b_bulgarian_capit", in.capit};
-  for (std::string_view w : lines_of(in.bulgarian_words)) {
+  for (std::string_view w : line_views(in.bulgarian_words)) {
     const std::string word = cp1251::from_utf8(w);
     if (!word.empty() && capital(word[0]) && word.find('?') == std::string::npos)
       capit.entries.push_back({word, ""});
