@@ -1,6 +1,7 @@
 // wbdev: the developer's folder runs without windows.
 //
 //   wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...
+//   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -11,6 +12,10 @@
 // files each occurs ("word_files.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
 // them). --big keeps each converted text and its token stream in mode 0.
+// --pane loads every file into the main text pane instead, as the pane
+// walker does, and runs the usual analysis of that pane on each: the
+// report of every file goes to "pane_reports.txt" (1251, a "=== name"
+// line before each); --large-only takes files of 100,000 bytes or more.
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
@@ -31,7 +36,11 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "pipeline/report_phases.h"
+#include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
+#include "base/shell_state.h"
+#include "platform/rich_pane.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
 
@@ -53,9 +62,52 @@ class ConsoleBoxes : public p::MessageBoxHost {
 };
 
 int usage() {
-  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n";
+  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n"
+               "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n";
   return 2;
 }
+
+// The main window's panes without a window: a change of the text pane runs
+// the report over it, and the report of each file is appended to `out`.
+class HeadlessPanes : public p::PaneListener {
+ public:
+  explicit HeadlessPanes(std::FILE* out) : out_(out) {
+    for (p::MemoryRichPane* pane : {&text_, &report_, &bottom_}) pane->set_text_limit(0x7FFFFFFF);
+    text_.set_event_mask(p::ENM_CHANGE);
+    text_.set_listener(this);
+    wb::hBigReRight = &text_;
+    wb::hBigReLeft = &report_;
+    wb::hBigReBot = &bottom_;
+    wb::register_report_phases();
+  }
+  ~HeadlessPanes() override {
+    wb::hBigReRight = wb::hBigReLeft = wb::hBigReBot = nullptr;
+    wb::clear_run_phases();
+  }
+  std::intptr_t on_pane_notify(p::RichPane& pane, const p::PaneNotification& n) override {
+    if (n.code != p::EN_CHANGE) return 0;
+    std::string text;
+    wb::translate_text(&pane, &report_, wb::hBigLabel, text, 0, nullptr, nullptr, 0, wb::kTagMainReport);
+    if (out_ != nullptr) {
+      // A paragraph ends in CR in the pane, in CR LF in the file.
+      std::string report;
+      for (char ch : p::get_text_a(&report_)) {
+        report += ch;
+        if (ch == '\r') report += '\n';
+      }
+      std::fprintf(out_, "=== %s\r\n", wb::gl_fn_bulk3.c_str());
+      std::fwrite(report.data(), 1, report.size(), out_);
+      std::fputs("\r\n", out_);
+    }
+    ++runs;
+    return 0;
+  }
+  long runs = 0;
+
+ private:
+  std::FILE* out_;
+  p::MemoryRichPane text_, report_, bottom_;
+};
 
 void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* nd) {
   std::FILE* f = std::fopen(file.c_str(), "wb");
@@ -75,6 +127,7 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 int main(int argc, char** argv) {
   fs::path start, results = "wbdev_results";
   int mode = 0;
+  bool pane = false;
   std::vector<fs::path> folders;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -85,6 +138,10 @@ int main(int argc, char** argv) {
       if (a == "--mode") mode = std::atoi(v.c_str());
     } else if (a == "--big") {
       wb::gl_BigActive = 1;
+    } else if (a == "--pane") {
+      pane = true;
+    } else if (a == "--large-only") {
+      wb::gl_low_limit_100000_bulk = 1;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
     } else {
@@ -131,7 +188,19 @@ int main(int argc, char** argv) {
   wb::gl_fl_stat55 = open("top55.txt");
 
   wb::WalkTotals totals;
-  for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
+  long pane_runs = 0;
+  if (pane) {
+    std::FILE* reports = open("pane_reports.txt");
+    {
+      HeadlessPanes panes(reports);
+      for (const fs::path& f : folders) wb::dir_to_list_bulk3(f, &totals);
+      pane_runs = panes.runs;
+    }
+    if (reports != nullptr) std::fclose(reports);
+    mode = -1;
+  } else {
+    for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
+  }
 
   if (mode == 0) {
     wb::FinishGmakeAlphaCase();
@@ -146,6 +215,7 @@ int main(int argc, char** argv) {
   std::printf("files %" PRIu64 ", bytes %" PRIu64 ", empty %u, folders %u, skipped %u\n", totals.files, totals.bytes,
               wb::fl_ct_global_zero, wb::dir_ct_global, totals.unreadable);
   if (mode == 0) std::printf("distinct words %ld\n", long(wb::g_nd - wb::g_floor));
+  if (pane) std::printf("analysed in the text pane %ld\n", pane_runs);
   if (mode == 5)
     std::printf("converted back byte for byte %u, failed %u, with characters 1251 lacks %u\n", totals.round_trip_ok,
                 totals.round_trip_failed, totals.lacking_1251);
