@@ -293,6 +293,13 @@ std::function<bool(const fs::path&)>& listing_fault() {
 
 void set_walk_listing_fault(std::function<bool(const fs::path&)> refuse) { listing_fault() = std::move(refuse); }
 
+std::function<void()>& file_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void set_walk_file_hook(std::function<void()> hook) { file_hook() = std::move(hook); }
+
 void set_walk_log(std::function<void(const std::string&)> log) {
   walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << s; };
 }
@@ -434,6 +441,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
       load_into_pane(e.path, totals);
     else
       handle_file(e.path, folder, size, mode, totals);
+    if (file_hook()) file_hook()();
   }
   report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
                             folder_text(folder).c_str()));

@@ -42,6 +42,10 @@ void set_walk_log(std::function<void(const std::string&)> log);
 // folder without permission would be for a user that is not root.
 void set_walk_listing_fault(std::function<bool(const std::filesystem::path&)> refuse);
 
+// Runs after each file a walk has handled (in the tokenising modes the
+// main token table then holds the file's tokens); null: none.
+void set_walk_file_hook(std::function<void()> hook);
+
 // The bytes of the files handled in that folder (subfolders not included).
 uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mode, WalkTotals* totals = nullptr);
 
