@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -324,6 +325,58 @@ TEST_F(HarvesterWorld, AdjectiveNounTagsAndTheNextWordLabel) {
   harvest::next_word_label(h);
   EXPECT_EQ(u(h.next_class).substr(0, 1), "(");
   EXPECT_NE(u(h.next_class), "(ЛИПСВА В БГ)");
+}
+
+
+// Ten targets over fortunes-bg in bulk mode; the keys of the contexts that
+// no list knew go into b_str_concat through the list loader, and a second
+// run and the context-stress look-up find them.
+TEST_F(HarvesterWorld, FortunesRoundTripThroughTheLists) {
+  const fs::path fortunes = "/usr/share/games/fortunes/bg";
+  if (!fs::exists(fortunes)) GTEST_SKIP() << "fortunes-bg is not installed";
+  const std::vector<std::string> targets = {"да", "не", "се", "на", "и", "за", "от", "е", "с", "по"};
+  auto run = [&] {
+    set_walk_log([](const std::string&) {});
+    set_walk_file_hook([&] {
+      for (const std::string& t : targets) PUNC_phrase_from_a(nullptr, nullptr, c(t.c_str()).c_str(), 1);
+    });
+    dir_to_list_bulk_context234(fortunes, 4);
+    set_walk_file_hook(nullptr);
+    set_walk_log(nullptr);
+  };
+  run();
+  // The keys of the first window, from the names of its key files.
+  std::map<std::string, std::string> keys;  // 1251 key -> target
+  for (const std::string& f : files(dir_.path())) {
+    const fs::path p(f);
+    const auto parts = std::vector<fs::path>(p.begin(), p.end());
+    if (parts.size() != 3 || parts[1] != "_1") continue;
+    const std::string name = c(parts[2].string().c_str());
+    if (name.empty() || name[0] != '2') continue;
+    for (const std::string& t : targets) {
+      const size_t at = name.find("_" + c(t.c_str()), 1);
+      if (at == std::string::npos) continue;
+      const std::string key = name.substr(0, at + 1 + c(t.c_str()).size());
+      if (key.find('_', 1) == at && at > 1) keys.emplace(key, c(t.c_str()));
+    }
+  }
+  ASSERT_GT(keys.size(), 50u);
+  testkit::ListRows rows;
+  for (const auto& [key, target] : keys) rows.push_back({u(key), u("`" + target)});
+  fs::remove_all(dir_.path());
+  fs::create_directories(dir_.path());
+  load_lists({{"b_str_concat", rows}});
+  run();
+  size_t hard = 0;
+  for (const std::string& f : files(dir_.path())) hard += f.find("/_1/!(ТВЪРДО ") != std::string::npos;
+  EXPECT_GT(hard, keys.size() / 2);
+  // The context-stress look-up decides by a harvested key.
+  const auto& [key, target] = *keys.begin();
+  const std::string before = key.substr(1, key.find('_', 1) - 1);
+  TestTokenTable table(u(before + " " + target));
+  std::string form;
+  EXPECT_NE(get_stress_from_conc(table.at(1), form, nullptr, 0), nullptr) << u(key);
+  EXPECT_EQ(form, "`" + target);
 }
 
 }  // namespace
