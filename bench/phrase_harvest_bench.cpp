@@ -10,6 +10,7 @@
 #include "bench/bench_text.h"
 #include "devtools/bulk_state.h"
 #include "devtools/bulk_tokeniser.h"
+#include "devtools/context_harvester.h"
 #include "devtools/phrase_harvesters.h"
 #include "devtools/phrase_logs.h"
 #include "foundation/char_classes.h"
@@ -85,6 +86,23 @@ void BM_VerbAndClitic(benchmark::State& state) {
 void BM_CorpusCutter(benchmark::State& state) {
   run(state, [](World&) { wb::PUNC_phrase_from_a_CUT_CORPUS(nullptr); });
 }
+// The stress-concatenation context harvester in bulk mode, one target: a
+// frequent word (да) and a rarer one (ръка); every context is appended to
+// its review files.
+void BM_ContextHarvest(benchmark::State& state) {
+  const std::string word = wb::cp1251::from_utf8(state.range(0) == 0 ? "да" : "ръка");
+  world();
+  long hits = 0;
+  for (const wb::TextToken* t = wb::sen_floorR; t < wb::sen_ndR; ++t) hits += wb::cp1251::icmp(t->word, word.c_str()) == 0;
+  run(state, [&](World& w) {
+    wb::gl_fn_bulk3 = word;
+    wb::PUNC_phrase_from_a(nullptr, nullptr, nullptr, 1);
+    wb::gl_fn_bulk3 = "bench.txt";
+    (void)w;
+  });
+  state.counters["targets"] = double(hits);
+}
+BENCHMARK(BM_ContextHarvest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Phrase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrecedingWord)->Unit(benchmark::kMillisecond);

@@ -42,13 +42,6 @@ std::string neighbour(const TextToken* t) {
   return cut(w, kNeighbourCut);
 }
 
-// A folder name from a word of the lists: a name that would leave its
-// folder is made a plain file name.
-std::string folder_name(std::string s) {
-  if (s.empty() || s == "." || s == ".." || s.find('/') != std::string::npos) fix_file_name3(s);
-  return s;
-}
-
 void append(const fs::path& folder, const std::string& name, const std::string& record) {
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -121,8 +114,8 @@ void get_stress_from_conc_LOG() {
     const std::string record = std::string(gl_get_context_string) + "\r\n\r\n";
     const fs::path res = gl_dir_res;
     append(res / "N", name, record);
-    append(res / "N2" / cp1251::to_utf8(folder_name(plain + "_" + stressed + mark)), name, record);
-    append(res / "N3" / cp1251::to_utf8(folder_name(plain)) / cp1251::to_utf8(folder_name(stressed + mark)), name,
+    append(res / "N2" / cp1251::to_utf8(folder_name_from_words(plain + "_" + stressed + mark)), name, record);
+    append(res / "N3" / cp1251::to_utf8(folder_name_from_words(plain)) / cp1251::to_utf8(folder_name_from_words(stressed + mark)), name,
            record);
   }
 }

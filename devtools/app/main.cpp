@@ -22,7 +22,11 @@
 // or dali, which need --target, or cut, which takes the English list "a" of
 // the start folder, or the --target word when that list is empty; the
 // option may be given more than once) and writes the phrase logs
-// "_SPELL_LOG_PHRASE*.txt" into the results folder.
+// "_SPELL_LOG_PHRASE*.txt" into the results folder. KIND context collects
+// every context of the --target word (or of the words of list "a") into
+// "<word>.txt"; context-bulk files the contexts of the word each file is
+// named after ("ръка12.txt": ръка), or of --target, under a folder per word
+// by their concatenation keys.
 // --words prints for each WORD (UTF-8) a line: the word, the legend of the
 // spelling and stress lists that hold it, its stress where no verb may
 // stand ("-" when none) and, with --rank N, whether it is among the N most
@@ -38,6 +42,7 @@
 #include <vector>
 
 #include "devtools/bulk_state.h"
+#include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
 #include "devtools/phrase_harvesters.h"
 #include "devtools/phrase_logs.h"
@@ -84,7 +89,8 @@ constexpr int kTokensOnly = 4;
 int usage() {
   std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n"
                "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n"
-               "       wbdev --harvest phrase|chuvala|dali|cut [--target WORD] --start FOLDER [--results DIR] FOLDER...\n"
+               "       wbdev --harvest phrase|chuvala|dali|cut|context|context-bulk [--target WORD] --start FOLDER\n"
+               "             [--results DIR] FOLDER...\n"
                "       wbdev --words [--rank N] --start FOLDER WORD...\n";
   return 2;
 }
@@ -160,7 +166,8 @@ int main(int argc, char** argv) {
       std::string v = argv[++i];
       if (a == "--target") target = wb::cp1251::from_utf8(v);
       if (a == "--harvest") {
-        if (v != "phrase" && v != "chuvala" && v != "dali" && v != "cut") return usage();
+        if (v != "phrase" && v != "chuvala" && v != "dali" && v != "cut" && v != "context" && v != "context-bulk")
+          return usage();
         harvests.push_back(v);
       }
     } else if ((a == "--start" || a == "--results" || a == "--mode") && i + 1 < argc) {
@@ -186,7 +193,7 @@ int main(int argc, char** argv) {
   }
   if (folders.empty()) return usage();
   for (const std::string& h : harvests)
-    if (h != "cut" && target.empty()) {
+    if ((h == "phrase" || h == "chuvala" || h == "dali") && target.empty()) {
       std::cerr << "wbdev: --harvest " << h << " needs --target WORD\n";
       return 2;
     }
@@ -279,6 +286,16 @@ int main(int argc, char** argv) {
         if (h == "chuvala") wb::PUNC_phrase_CHUVALA(nullptr, nullptr, target.c_str());
         if (h == "dali") wb::PUNC_phrase_DALI(nullptr, nullptr, target.c_str());
         if (h == "cut") wb::PUNC_phrase_from_a_CUT_CORPUS(nullptr);
+        const char* word = target.empty() ? nullptr : target.c_str();
+        if (h == "context") wb::PUNC_phrase_from_a(nullptr, nullptr, word, 0);
+        if (h == "context-bulk") {
+          // The target names the folder of its review files, as a file
+          // named after it would.
+          const std::string file = wb::gl_fn_bulk3;
+          if (word != nullptr) wb::gl_fn_bulk3 = target;
+          wb::PUNC_phrase_from_a(nullptr, nullptr, nullptr, 1);
+          wb::gl_fn_bulk3 = file;
+        }
       }
     });
     for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, kTokensOnly, &totals);
