@@ -15,6 +15,7 @@
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_window.h"
 #include "text/cp1251.h"
 
@@ -75,6 +76,7 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   platform::set_window_host(&windows);
 
   register_main_window();
+  register_dictionary_window();
   LifecycleOptions o;
   o.startup.start_folder = cl.start_folder;
   o.startup.log = nullptr;
