@@ -248,6 +248,8 @@ std::u16string dictionary_web_query() {
 
 std::span<const WaitingControl> dictionary_controls_waiting() { return kWaiting; }
 
+bool dictionary_control_built(int id) { return !waiting(id); }
+
 void enable_dictionary_commands(Window w) {
   for (const WaitingControl& c : kWaiting) host().enable_item(w, c.id, false);
 }

@@ -33,6 +33,8 @@ struct WaitingControl {
   const char* waits_for;
 };
 std::span<const WaitingControl> dictionary_controls_waiting();
+// False for a control that waits (its work is not built yet).
+bool dictionary_control_built(int id);
 // The waiting controls disabled, the others enabled.
 void enable_dictionary_commands(Window w);
 

@@ -10,6 +10,7 @@
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
+#include "shell/windows/dictionary_commands.h"
 #include "shell/windows/dictionary_window.h"
 #include "text/cp1251.h"
 
@@ -105,7 +106,7 @@ void lookup_field_changed(Window w, int field) {
     pane->set_selection(sel);
     pane->line_scroll(first - pane->first_visible_line());
   }
-  if (host().is_window(w)) host().enable_item(w, kAddBigTrans, true);
+  if (host().is_window(w) && dictionary_control_built(kAddBigTrans)) host().enable_item(w, kAddBigTrans, true);
 }
 
 }  // namespace wb

@@ -35,6 +35,7 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/context_menu.h"
+#include "shell/windows/dictionary_commands.h"
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
@@ -343,7 +344,7 @@ void run_text(Window w) {
     pane->set_event_mask(mask);
   }
   fg_from_dropped = fg_from_clipboard = 0;
-  if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, true);
+  if (hMain != 0 && dictionary_control_built(kDictionaryAddTrans)) host().enable_item(hMain, kDictionaryAddTrans, true);
   pump.set_cancel_flag(outer_flag);
   g_running = false;
   if (g_pending && hBigReRight == pane) {
