@@ -66,6 +66,12 @@ void print_steps(const LifecycleState& s) {
 
 }  // namespace
 
+void watch_clipboard() {
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
+    platform::guard_event([] { on_clipboard_change(); });
+  });
+}
+
 int run_windowed(int argc, char** argv, const CommandLine& cl) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends through its shutdown
@@ -87,9 +93,7 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
     std::unique_ptr<InstanceWatch> requests;
     if (state.server) requests = std::make_unique<InstanceWatch>(state.server->fd());
     // Join the clipboard watch; the text on the clipboard now is taken too.
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
-      platform::guard_event([] { on_clipboard_change(); });
-    });
+    watch_clipboard();
     if (!cl.quit_after_start) on_clipboard_change();
     if (cl.quit_after_start) {
       print_steps(state);
