@@ -237,6 +237,8 @@ void settle_frame(Window w) {
   const p::Rect outer = host().window_rect(w);
   const p::Rect client = host().client_rect(w);
   const int frame = outer.height() - client.height();
+  // The layout starts from the size the window gets here.
+  g_layout.client = {0, 0, client.width(), g_layout.base[kAddReBg].bottom + 2};
   host().move_window(w, 0, 0, outer.width(), g_layout.base[kAddReBg].bottom + frame + 2);
 }
 
