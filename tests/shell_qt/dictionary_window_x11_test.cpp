@@ -28,6 +28,7 @@
 #include "platform/rich_pane.h"
 #include "shell/qt/wordbench_app.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_window.h"
 #include "stress/stress_state.h"
@@ -82,7 +83,11 @@ class DictionaryOnX : public ::testing::Test {
     ASSERT_NE(hMain, 0u);
   }
   void TearDown() override {
-    end_program();
+    // Not end_program: its quit, with no loop running, would make every later
+    // modal loop of the process return at once.
+    for (Window* w : {&hBig, &hLive, &hMain})
+      if (*w != 0) host->destroy_window(*w);
+    hBig = hLive = hMain = 0;
     p::set_window_host(nullptr);
     p::set_message_box_host(nullptr);
   }

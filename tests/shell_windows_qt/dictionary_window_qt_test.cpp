@@ -15,6 +15,7 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_menus.h"
 #include "shell/windows/main_window.h"
@@ -69,8 +70,14 @@ TEST(DictionaryWindowQt, OpenedFromTheMainWindowATypedWordShowsItsEntry) {
       << cp1251::utf16_to_utf8(p::get_text(hAddReSaved));
   EXPECT_EQ(hAddReShort->get_selection(), (p::CHARRANGE{3, 3}));
 
-  end_program();
+  // Not end_program: its quit, with no loop running, would make every later
+  // modal loop of the process return at once.
+  for (Window* w : {&hBig, &hLive, &hMain})
+    if (*w != 0) host->destroy_window(*w);
+  hBig = hLive = hMain = 0;
   p::set_window_host(nullptr);
+  host.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   p::set_message_box_host(nullptr);
 }
 
