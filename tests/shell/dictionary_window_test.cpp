@@ -430,3 +430,52 @@ TEST_F(DictionaryWindow, MainWindowShowsAndHidesIt) {
 
 }  // namespace
 }  // namespace wb::testing_dictionary
+
+namespace wb::testing_dictionary {
+namespace {
+
+namespace p = platform;
+
+TEST_F(DictionaryWindow, DropsGoToTheMainWindowOrIntoTheField) {
+  start();
+  const std::filesystem::path file = d.raw("letter.txt", "dear cat");
+  const std::filesystem::path words = d.raw("words.txt", "ice\r\ncream\r\n");
+  auto drop = [](Pane pane, const std::filesystem::path& f) {
+    return static_cast<p::PaneCore*>(pane)->drop_files({cp1251::utf8_to_utf16(f.string())});
+  };
+  // Without the main window the file goes into the look-up field.
+  ASSERT_TRUE(drop(hAddReShort, file));
+  EXPECT_EQ(hAddReShort->get_text(), u"dear cat");
+  // With it, into its text pane; its real-time and clipboard boxes go off.
+  windows.choose(hMain, kItemCopyToMain);
+  ASSERT_NE(hBig, 0u);
+  windows.set_item_checked(hBig, kBigRealTime, true);
+  gl_REAL_TIME = gl_TRANSLATE_CLIPBOARD = 1;
+  p::set_text_ex(hAddReShort, u"kept", p::ST_DEFAULT);
+  ASSERT_TRUE(drop(hAddReShort, file));
+  EXPECT_EQ(hBigReRight->get_text(), u"dear cat");
+  EXPECT_EQ(hAddReShort->get_text(), u"kept");
+  EXPECT_FALSE(windows.item_checked(hBig, kBigRealTime));
+  EXPECT_EQ(gl_REAL_TIME, 0);
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+  // The work list takes a dropped file whole.
+  ASSERT_TRUE(drop(hAddReShort2, words));
+  EXPECT_EQ(hAddReShort2->get_text(), u"ice\rcream\r");
+}
+
+TEST_F(DictionaryWindow, ResizingKeepsTheDictionaryPaneAtTheRightEdge) {
+  start();
+  const p::Rect client = windows.client_rect(hMain);
+  const p::Rect list = windows.item_rect(hMain, kAddReDictionary);
+  const p::Rect field = windows.item_rect(hMain, kAddReShort);
+  const p::Rect window = windows.window_rect(hMain);
+  windows.move_window(hMain, 0, 0, window.width() + 200, window.height() + 100);
+  const p::Rect list2 = windows.item_rect(hMain, kAddReDictionary);
+  EXPECT_EQ(client.right - list.right, windows.client_rect(hMain).right - list2.right);
+  EXPECT_EQ(list2.height(), list.height() + 100);
+  EXPECT_EQ(windows.item_rect(hMain, kAddReShort).width(), field.width() + 200);
+  EXPECT_LE(windows.item_rect(hMain, kAddReShort).right, list2.left) << "the panes do not overlap";
+}
+
+}  // namespace
+}  // namespace wb::testing_dictionary
