@@ -4,6 +4,7 @@
 // how the main window opens it.
 #include <gtest/gtest.h>
 
+#include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/shell_windows.h"
@@ -475,6 +476,32 @@ TEST_F(DictionaryWindow, ResizingKeepsTheDictionaryPaneAtTheRightEdge) {
   EXPECT_EQ(list2.height(), list.height() + 100);
   EXPECT_EQ(windows.item_rect(hMain, kAddReShort).width(), field.width() + 200);
   EXPECT_LE(windows.item_rect(hMain, kAddReShort).right, list2.left) << "the panes do not overlap";
+}
+
+}  // namespace
+}  // namespace wb::testing_dictionary
+
+namespace wb::testing_dictionary {
+namespace {
+
+namespace p = platform;
+
+TEST_F(DictionaryWindow, RightClickInTheFieldOpensTheTypeMenuOnlyInEditMode) {
+  maintainer();
+  d.setting("START_DICTIONARY_EDIT_MODE", "1");
+  start();
+  ASSERT_NE(hMenuPopupBgType.size(), hMenuPopupEdit.size());
+  const p::Rect r = windows.item_client_on_screen(hMain, kAddReShort);
+  const std::intptr_t point = p::make_point(r.left + 2, r.top + 2);
+  hReFocus = hAddReShort3;
+  EXPECT_EQ(windows.send(hMain, p::WM_CONTEXTMENU, 0, point), 1);
+  ASSERT_FALSE(windows.popups().empty());
+  EXPECT_EQ(windows.popups().back().menu.size(), hMenuPopupBgType.size());
+  EXPECT_EQ(hReFocus, hAddReShort);
+  EXPECT_EQ(hReFocusPrev, hAddReShort3);
+  windows.choose(hMain, kItemEditMode);  // the edit controls go
+  EXPECT_EQ(windows.send(hMain, p::WM_CONTEXTMENU, 0, point), 1);
+  EXPECT_EQ(windows.popups().back().menu.size(), hMenuPopupEdit.size());
 }
 
 }  // namespace
