@@ -429,14 +429,6 @@ TEST_F(DictionaryWindow, MainWindowShowsAndHidesIt) {
   EXPECT_NE(utf8(hAddReSaved).find("котка"), std::string::npos) << utf8(hAddReSaved);
 }
 
-}  // namespace
-}  // namespace wb::testing_dictionary
-
-namespace wb::testing_dictionary {
-namespace {
-
-namespace p = platform;
-
 TEST_F(DictionaryWindow, DropsGoToTheMainWindowOrIntoTheField) {
   start();
   const std::filesystem::path file = d.raw("letter.txt", "dear cat");
@@ -477,14 +469,6 @@ TEST_F(DictionaryWindow, ResizingKeepsTheDictionaryPaneAtTheRightEdge) {
   EXPECT_EQ(windows.item_rect(hMain, kAddReShort).width(), field.width() + 200);
   EXPECT_LE(windows.item_rect(hMain, kAddReShort).right, list2.left) << "the panes do not overlap";
 }
-
-}  // namespace
-}  // namespace wb::testing_dictionary
-
-namespace wb::testing_dictionary {
-namespace {
-
-namespace p = platform;
 
 TEST_F(DictionaryWindow, RightClickInTheFieldOpensTheTypeMenuOnlyInEditMode) {
   maintainer();
