@@ -35,6 +35,7 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/context_menu.h"
+#include "shell/windows/dictionary_commands.h"
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
@@ -343,7 +344,7 @@ void run_text(Window w) {
     pane->set_event_mask(mask);
   }
   fg_from_dropped = fg_from_clipboard = 0;
-  if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, true);
+  if (hMain != 0 && dictionary_control_built(kDictionaryAddTrans)) host().enable_item(hMain, kDictionaryAddTrans, true);
   pump.set_cancel_flag(outer_flag);
   g_running = false;
   if (g_pending && hBigReRight == pane) {
@@ -587,6 +588,27 @@ void left_up(Window w, std::uintptr_t keys) {
   }
 }
 
+// 9824: the item flips; the dictionary window shows (with the tray icon)
+// or hides (without it). It is never destroyed here.
+void dictionary_window_item(Window w) {
+  const bool on = !host().menu_item(w, kItemDictionaryWindow).checked;
+  host().check_menu_item(w, kItemDictionaryWindow, on);
+  if (hMain == 0) return;
+  if (on) {
+    if (!host().is_visible(hMain)) {
+      host().show_window(hMain, p::SW_SHOW);
+      host().repaint(hMain);
+      add_tray_icon(true);
+    }
+    if (hLive != 0) host().set_item_text(hLive, kLiveMainButton, hide_main);
+    if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowMain, hide_main);
+  } else if (host().is_visible(hMain)) {
+    host().show_window(hMain, p::SW_HIDE);
+    host().repaint(hMain);
+    remove_tray_icon();
+  }
+}
+
 std::intptr_t command(Window w, std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);
   const unsigned code = unsigned(wp >> 16);
@@ -639,6 +661,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       move_carret_to_the_start(hBigReBot);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;
+    case kItemDictionaryWindow: dictionary_window_item(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
     case kAccelSave:
@@ -656,6 +679,18 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
   const int x = p::point_x(lp), y = p::point_y(lp);
   for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
     if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
+  // "Редки думи": the dictionary window through its Modules item, else
+  // shown or hidden directly.
+  if (IsThisRETheContextNoMenu2(w, kBigColorRare, x, y)) {
+    if (hReFocus) SetFocusWB(hReFocus);
+    if (host().menu_item(w, kItemDictionaryWindow).id != 0) {
+      host().send(w, p::WM_COMMAND, kItemDictionaryWindow, 0);
+    } else if (hMain != 0) {
+      host().show_window(hMain, host().is_visible(hMain) ? p::SW_HIDE : p::SW_SHOW);
+      host().repaint(hMain);
+    }
+    return 1;
+  }
   return 0;
 }
 
