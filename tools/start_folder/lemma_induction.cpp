@@ -384,6 +384,18 @@ const Candidate* perfective_twin(const Candidate& best, std::span<const uint32_t
   return nullptr;
 }
 
+// The variant of the same class without the passive participle
+// ("186az" -> "186az_"), when the word's group holds it.
+const Candidate* intransitive_twin(const Candidate& best, std::span<const uint32_t> group,
+                                   const std::vector<Candidate>& kept) {
+  const std::string code = kTypeCodes[size_t(best.type)];
+  if (code.back() == '_') return nullptr;
+  const std::string twin = code + "_";
+  for (uint32_t i : group)
+    if (twin == kTypeCodes[size_t(kept[i].type)]) return &kept[i];
+  return nullptr;
+}
+
 long index_of(const std::vector<std::string>& sorted, std::string_view w) {
   auto it = std::lower_bound(sorted.begin(), sorted.end(), w);
   return it != sorted.end() && *it == w ? long(it - sorted.begin()) : -1;
@@ -771,9 +783,12 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (by_group) best = &kept[*primary];
     // The forms the list holds of the verb, whichever aspect it takes.
     const Candidate* held = best;
-    if (kind == Kind::verb && (prefixed_verb(lemma_words[c.word], lemma_set) ||
-                               has_imperfective_partner(lemma_words[c.word], options.attested)))
+    const std::string& word = lemma_words[c.word];
+    if (kind == Kind::verb && (prefixed_verb(word, lemma_set) || has_imperfective_partner(word, options.attested) ||
+                               (options.perfective && options.perfective->count(word))))
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
+    if (kind == Kind::verb && options.intransitive && options.intransitive->count(word))
+      if (const Candidate* plain = intransitive_twin(*best, group, kept)) best = plain;
     if (!by_group && !enough(*held, fresh)) continue;
     result.grouped += by_group;
     const long own = index_of(known, lemma_words[best->word]);

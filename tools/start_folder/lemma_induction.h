@@ -45,7 +45,10 @@
 //     present participles of perfective verbs (дочетящ) cannot tell. So
 //     does one whose imperfective partner a dictionary gives (`attested`):
 //     "-вам" on a stem in a vowel (чуя, чувам), or the stem's last
-//     consonant hushed before "-ам" (платя, плащам; видя, виждам).
+//     consonant hushed before "-ам" (платя, плащам; видя, виждам), and
+//     so does one of the `perfective` verbs (купя). Transitivity: an
+//     `intransitive` verb takes its class's variant without the passive
+//     participle (идвам "186az_"), which the list cannot tell either.
 //  5. Given lemmas. Closed-class words (prepositions, conjunctions,
 //     particles, pronouns, numerals, съм, common adverbs) are lemmas with
 //     the types they are given, whether the list holds them or not, and
@@ -122,6 +125,13 @@ struct InductionOptions {
   // Entries of a dictionary that groups the list's forms by lemma (steps 6
   // to 8), or null.
   const AffixData* affix = nullptr;
+  // Verbs (1251, as the list writes them) that take no object: of their
+  // class they take the variant without the passive participle (the code
+  // ending in "_") when it fits too; or null.
+  const std::unordered_set<std::string>* intransitive = nullptr;
+  // Perfective verbs without a prefix: they take the perfective variant of
+  // their class when it fits too, as prefixed verbs do; or null.
+  const std::unordered_set<std::string>* perfective = nullptr;
 };
 
 struct InductionResult {
