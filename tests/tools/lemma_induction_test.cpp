@@ -101,6 +101,28 @@ TEST(LemmaInduction, ImperfectivePartnerMakesAVerbPerfective) {
   EXPECT_TRUE(has_line(plain, "чуя 163az")) << as_utf8(plain);
 }
 
+// A list that holds every form of both variants (the passive participle
+// тичан, the present participle купещ) cannot tell transitivity or aspect:
+// the hand-written sets do, and only for their own words.
+TEST(LemmaInduction, VerbSetsChooseTheVariantTheListCannot) {
+  std::vector<std::string> words = forms_of("тичам", "186az");
+  for (const std::string& f : forms_of("купя", "173az")) words.push_back(f);
+  for (const std::string& f : forms_of("чакам", "186az")) words.push_back(f);
+  const InductionResult plain = induce_lemmas(words);
+  EXPECT_TRUE(has_line(plain, "тичам 186az")) << as_utf8(plain);
+  EXPECT_TRUE(has_line(plain, "купя 173az")) << as_utf8(plain);
+  const std::unordered_set<std::string> intransitive = {cp1251::from_utf8("тичам"), cp1251::from_utf8("купя")};
+  const std::unordered_set<std::string> perfective = {cp1251::from_utf8("купя")};
+  InductionOptions with_sets;
+  with_sets.intransitive = &intransitive;
+  with_sets.perfective = &perfective;
+  const InductionResult r = induce_lemmas(words, with_sets);
+  EXPECT_TRUE(has_line(r, "тичам 186az_")) << as_utf8(r);
+  EXPECT_TRUE(has_line(r, "купя 173da_")) << as_utf8(r);  // both marks
+  EXPECT_TRUE(has_line(r, "чакам 186az")) << as_utf8(r);
+  EXPECT_EQ(r.lemmas.size(), plain.lemmas.size());
+}
+
 // небе's two plurals are both in the list, so the list cannot choose
 // between the classes; the one whose forms occur in running text wins,
 // whatever the menus say.
