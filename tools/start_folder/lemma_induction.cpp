@@ -401,6 +401,9 @@ long index_of(const std::vector<std::string>& sorted, std::string_view w) {
   return it != sorted.end() && *it == w ? long(it - sorted.begin()) : -1;
 }
 
+constexpr int kLastMasculine = 102;  // type ids 0-102 are masculine nouns
+constexpr int kCountSlot = 5;        // their count form
+
 // Step 6: each grouped word's candidates get their score; the best one of
 // a word (score, then the type that wins most groups, the menus, the id)
 // is its primary when two of its forms are in the group.
@@ -429,6 +432,17 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     for (int i = 0; i < c.found; ++i) hits += std::binary_search(g->second.begin(), g->second.end(), f[i]);
     c.grouped = true;
     c.score = hits - (c.forms + c.vocative_missing - hits);
+    // A masculine noun's count form of its own (метра beside метъра):
+    // affix groups often leave it out, so one the list holds costs nothing.
+    if (c.type <= kLastMasculine && !ending_is_none(c.type, kCountSlot) && ending_flag(c.type, kCountSlot) == 0) {
+      std::string count;
+      if (build_form(lemma_words[c.word], c.type, kCountSlot, count)) {
+        const long id = index_of(known, count);
+        if (id >= 0 && std::binary_search(f, f + c.found, uint32_t(id)) &&
+            !std::binary_search(g->second.begin(), g->second.end(), uint32_t(id)))
+          ++c.score;
+      }
+    }
     c.found_in_group = hits;
     auto [it, fresh] = best_score.emplace(c.word, c.score);
     if (!fresh) it->second = std::max(it->second, c.score);

@@ -61,7 +61,9 @@
 //     preposition types) take the given lemmas only.
 //  6. Groups. A word that the affix dictionary gives with classes has its
 //     forms grouped: of its candidates, the one whose forms the group
-//     holds most of, less the forms it generates that the group lacks,
+//     holds most of, less the forms it generates that the group lacks
+//     (a masculine noun's own count form that the list holds is no loss:
+//     groups often leave it out, метра of метър),
 //     is its lemma whatever the other lemmas have (no share of new forms
 //     is asked); equal scores go to the forms more frequent in running
 //     text, then to the type that wins most groups, then
