@@ -446,6 +446,9 @@ TEST(RealTypeDataTest, CorrectedForms) {
     ASSERT_GE(id, 0) << c.code;
     EXPECT_EQ(form_of(c.lemma, id, c.slot), c.form) << c.lemma << " " << c.code << " " << c.slot;
   }
+  // The archaic plural човеци stays in човек's table but is not generated.
+  EXPECT_EQ(form_of("човек", id_of("38c"), 7), "човеци");
+  EXPECT_EQ(ending_flag(id_of("38c"), 7), 2);
   morphtest::install_fixture_types();
 }
 
