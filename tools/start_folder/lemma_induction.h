@@ -127,6 +127,14 @@ struct InductionOptions {
   // Entries of a dictionary that groups the list's forms by lemma (steps 6
   // to 8), or null.
   const AffixData* affix = nullptr;
+  // Lemmas whose type for their kind is given by hand (irregular
+  // paradigms), or null: the word takes that type for its kind whether or
+  // not a candidate of the kind fits, the forms the type makes are no
+  // other lemma's of the kind, and the list's forms of the word's best
+  // candidate of the kind are still its forms (a list's wrong вървил makes
+  // no lemma). Its other kinds are induced as usual (видим the adjective
+  // beside the verb видя).
+  const std::vector<InducedLemma>* fixed = nullptr;
   // Verbs (1251, as the list writes them) that take no object: of their
   // class they take the variant without the passive participle (the code
   // ending in "_") when it fits too; or null.

@@ -168,9 +168,8 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
-  std::vector<InducedLemma> given = in.closed_words;
-  given.insert(given.end(), in.irregular.begin(), in.irregular.end());
-  if (!with_attested.given && !given.empty()) with_attested.given = &given;
+  if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
+  if (!with_attested.fixed && !in.irregular.empty()) with_attested.fixed = &in.irregular;
   if (!with_attested.intransitive && !in.intransitive.empty()) with_attested.intransitive = &in.intransitive;
   if (!with_attested.perfective && !in.perfective.empty()) with_attested.perfective = &in.perfective;
   if (!with_attested.counts) with_attested.counts = &counts.counts;
