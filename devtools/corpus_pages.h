@@ -65,7 +65,7 @@ struct BatchTotals {
 // Lowered and raised to the number of source texts checked in each list.
 extern int gl_min_rtf_files_checked, gl_max_rtf_files_checked;
 
-// Files saved (pages and lemma lists) and saves that failed, with the last
+// Pages saved and saves (pages and lemma lists) that failed, with the last
 // failure's file and reason; a failed save leaves the old file whole.
 extern long gl_rtf_pages_saved, gl_rtf_save_failures;
 extern std::string gl_rtf_last_save_error;
@@ -78,9 +78,15 @@ extern std::filesystem::path gl_rtf_pages_root;
 uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header,
                            platform::COLORREF label_colour, BatchLogs& logs, BatchTotals& totals);
 
+// Bytes a page or lemma file name may take in UTF-8: the 255 of a Linux
+// file name less what the save's temporary name adds. A name in 1251 of
+// Cyrillic letters takes two bytes a letter, so names are cut to this too.
+inline constexpr size_t kFileNameBytes = 200;
+
 // The page name: head (word and transcription), short translations,
 // dictionary mark, found and total; at most 122 characters, the
-// translations cut with "\x85" when they do not fit.
+// translations cut with "\x85" when they do not fit (in 122 characters, or
+// in kFileNameBytes bytes of UTF-8 with ".rtf").
 std::string rtf_page_name(const std::string& head, const std::string& short_translations,
                           const char* dictionary_mark, const char* hard_mark, int rank_thousands,
                           int found, int total);
@@ -99,6 +105,10 @@ bool run_corpus_batch(const std::vector<std::string>& words, const std::filesyst
 // The first n distinct English words of the bulk corpus (lower case, three
 // letters or more, no function word), in the order the pairs give them.
 std::vector<std::string> corpus_english_words(size_t n);
+
+// Loads a start folder as wbdev does (settings, character classes, word
+// lists, corpus and word forms); the data folder becomes dir_alt.
+void load_start_folder(const std::filesystem::path& start);
 
 // Packs the pages of <root>/rtf into <root>/RTF_BIG/rtf and the index list
 // <root>/b_english_rtf.txt ("key value" lines, CR LF, sorted without regard

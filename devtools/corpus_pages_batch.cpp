@@ -12,7 +12,16 @@
 #include "corpus/fixed_words.h"
 #include "corpus/rtf_cache.h"
 #include "devtools/corpus_pages.h"
+#include "base/live_settings.h"
+#include "base/shell_state.h"
 #include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/gmake.h"
+#include "foundation/list_store_load.h"
+#include "foundation/settings.h"
+#include "morphology/form_generation.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
 #include "foundation/list_store_types.h"
 #include "platform/file_replace.h"
 #include "speech/pack_writer.h"
@@ -138,6 +147,30 @@ bool run_corpus_batch(const std::vector<std::string>& words, const fs::path& log
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   report.pages = gl_rtf_pages_saved - saved_before;
   return logs.close(why);
+}
+
+void load_start_folder(const fs::path& start) {
+  init_settings(start);
+  init_gmake4_limits();
+  init_ascii_LETTERS_arrays();
+  init_ascii_POS_arrays();
+  init_gl_suf_tables();
+  fill_crc_table();
+  StoreStartup store;
+  store.data_folder = start / "alt";
+  store.maintainer = is_maintainer_mode();
+  store.load_word_forms = [folder = store.data_folder]() -> long {
+    calculate_suff_ct();
+    init_bgtype_pos();
+    build_slab_id_bot();
+    return load_bgmul(folder);
+  };
+  load_store(store);
+  dir_alt = store.data_folder;
+  // The live copies the search reads, as start-up takes them.
+  gl_RTF_FILE_LIMIT_MANY = option_int(opt_row::RTF_FILE_LIMIT_MANY);
+  gl_RTF_TOTAL_LIMIT = option_int(opt_row::RTF_TOTAL_LIMIT);
+  gl_RTF_NEIGHBOR = option_int(opt_row::RTF_NEIGHBOR);
 }
 
 bool build_rtf_cache(const fs::path& root, std::vector<std::pair<std::string, std::string>>& index,

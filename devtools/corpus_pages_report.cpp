@@ -40,15 +40,17 @@ constexpr COLORREF kContextColours[] = {kDarkBlue, kLightBlue, RGB(0, 104, 0), R
 constexpr size_t kPageNameMax = 122;
 
 // A page or lemma file, whole; a failure is counted and kept for the batch.
-void save_whole(const fs::path& file, const std::string& bytes) {
+void save_whole(const fs::path& file, const std::string& bytes, bool page = false) {
   std::string why;
   if (platform::save_file_replacing(file, bytes, &why)) {
-    ++gl_rtf_pages_saved;
+    if (page) ++gl_rtf_pages_saved;
     return;
   }
   ++gl_rtf_save_failures;
   gl_rtf_last_save_error = file.string() + ": " + why;
 }
+
+size_t utf8_bytes(const std::string& s_1251) { return cp1251::to_utf8(s_1251).size(); }
 
 bool in_set(int s, const char* text) { return find_any_order(s, text) != nullptr; }
 long count_in(int s, const char* text) {
@@ -108,7 +110,9 @@ void lemma_file(WordRun& run, int s, const fs::path& dir) {
     }
     if (name.size() > 179) break;
     const char* mark = in_set(slot::kGroup61, e->text) ? "-" : "";
-    name += format(" %s%s%u", mark, e->text, e->count);
+    const std::string piece = format(" %s%s%u", mark, e->text, e->count);
+    if (utf8_bytes(name + piece + ".txt") > kFileNameBytes) break;
+    name += piece;
     orphans += format("%s%s%u ", mark, e->text, e->count);
   }
   std::string text;
@@ -402,7 +406,7 @@ void write_page(WordRun& run) {
   auto save = [&](const fs::path& dir, const std::string& name) {
     const std::string file = cache_file_name(name, ".rtf");
     if (file.empty()) return;
-    save_whole(file_in(dir, file), platform::rtf::stream_out(*pane));
+    save_whole(file_in(dir, file), platform::rtf::stream_out(*pane), true);
   };
   save(folder("rtf"), run.word);
 
@@ -451,20 +455,30 @@ namespace wb {
 std::string rtf_page_name(const std::string& head, const std::string& short_translations, const char* dictionary_mark,
                           const char* hard_mark, int rank_thousands, int found, int total) {
   using corpus_pages::format;
+  constexpr size_t kMax = corpus_pages::kPageNameMax;
+  auto fits = [](const std::string& name) { return cp1251::to_utf8(name + ".rtf").size() <= kFileNameBytes; };
   if (short_translations.empty()) {
     std::string name = format("__%s %d%s %s %d-%d", head.c_str(), rank_thousands, hard_mark, dictionary_mark, found,
                               total);
-    if (name.size() > corpus_pages::kPageNameMax) name.resize(corpus_pages::kPageNameMax);
+    if (name.size() > kMax) name.resize(kMax);
+    while (!fits(name)) name.pop_back();
     return name;
   }
   std::string name = format("%s  %s %s %d-%d", head.c_str(), short_translations.c_str(), dictionary_mark, found, total);
-  if (name.size() <= corpus_pages::kPageNameMax) return name;
-  // Cut the translations so that the name has 121 characters, then mark the cut.
+  if (name.size() <= kMax && fits(name)) return name;
+  // Cut the translations so that the name has 121 characters (fewer when
+  // its UTF-8 form would be too long), then mark the cut.
   const size_t fixed = name.size() - short_translations.size();
-  const size_t room = fixed < corpus_pages::kPageNameMax - 1 ? corpus_pages::kPageNameMax - 1 - fixed : 0;
-  const std::string cut = short_translations.substr(0, room) + "\x85";
-  name = format("%s  %s %s %d-%d", head.c_str(), cut.c_str(), dictionary_mark, found, total);
-  if (name.size() > corpus_pages::kPageNameMax) name.resize(corpus_pages::kPageNameMax);
+  size_t room = fixed < kMax - 1 ? kMax - 1 - fixed : 0;
+  room = std::min(room, short_translations.size());
+  while (true) {
+    name = format("%s  %s %s %d-%d", head.c_str(), (short_translations.substr(0, room) + "\x85").c_str(),
+                  dictionary_mark, found, total);
+    if (fits(name) || room == 0) break;
+    --room;
+  }
+  if (name.size() > kMax) name.resize(kMax);
+  while (!fits(name)) name.pop_back();
   return name;
 }
 

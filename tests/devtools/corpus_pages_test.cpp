@@ -113,6 +113,18 @@ TEST(RtfPageName, FitsIn122Characters) {
   }
 }
 
+// Cyrillic takes two bytes a letter in a file name: a name of 122
+// characters would not fit, so the translations are cut shorter.
+TEST(RtfPageName, CyrillicNameFitsAFileName) {
+  std::string translations;
+  for (int i = 0; i < 40; ++i) translations += cp("котка ");
+  const std::string name = rtf_page_name("cat", translations, "+", "", 1, 1, 2);
+  EXPECT_LE(u8(name).size() + 4, kFileNameBytes);
+  EXPECT_GT(u8(name).size() + 4, kFileNameBytes - 3);
+  EXPECT_TRUE(name.ends_with("\x85 + 1-2")) << u8(name);
+  EXPECT_EQ(name.rfind(cp("cat  котка котка"), 0), 0u);
+}
+
 class CorpusPages : public corpustest::CorpusWorld {
  protected:
   void SetUp() override {
