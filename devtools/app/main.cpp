@@ -4,6 +4,7 @@
 //   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
 //   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
 //   wbdev --words [--rank N] --start FOLDER WORD...
+//   wbdev --pages | --rtf-cache | --audio-pack | --audio-unpack | --audio-unpack-start ...
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -31,6 +32,14 @@
 // spelling and stress lists that hold it, its stress where no verb may
 // stand ("-" when none) and, with --rank N, whether it is among the N most
 // frequent words (1 or 0), separated by tabs.
+// --pages runs the batch corpus example search over the WORDs (UTF-8) or the
+// first --count (200) English words of the corpus: its logs go into DIR,
+// the pages into the data folder's rtf, rtf_, rtf_! and rtf_BG_MISSING (or
+// below --pages-root). --rtf-cache packs the pages of DIR/rtf into the
+// example cache's big file and index. --audio-pack packs a folder of clips
+// into a pack folder (audio, index.txt, sums.txt), --audio-unpack writes
+// every clip of a pack folder (or, -start, of the start folder's pack N) as
+// a file and names each damaged clip (exit code 1).
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
@@ -41,6 +50,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/app/pages_and_packs.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
@@ -153,6 +163,14 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && wb::wbdev::is_pages_or_packs_command(argv[1])) {
+    ConsoleBoxes boxes;
+    p::set_message_box_host(&boxes);
+    const int status = wb::wbdev::run_pages_or_packs(argc, argv);
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return status;
+  }
   fs::path start, results = "wbdev_results";
   int mode = 0;
   bool pane = false, words = false;

@@ -3,6 +3,7 @@
 // unpacking them with every damaged clip named.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -254,7 +255,9 @@ using speech_test::u8;
 // The pack 8 the set-up recorded: unpacked, packed again and unpacked,
 // every clip comes back byte for byte.
 TEST(PackToolsReal, SetUpPackRoundTrips) {
-  const fs::path start = WB_REAL_START_DIR;
+  // WB_REAL_START_DIR in the environment points at another build's folder.
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
   if (!fs::exists(start / "alt" / "audio8" / "audio"))
     GTEST_SKIP() << "no recorded pack in the start folder built from Debian data at " << start;
   load_start_folder(start);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,7 +63,9 @@ std::string unrtf_text(const fs::path& page) {
 }
 
 TEST(CorpusPagesReal, BatchPagesOpenInTheCacheAndInUnrtf) {
-  const fs::path start = WB_REAL_START_DIR;
+  // WB_REAL_START_DIR in the environment points at another build's folder.
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
   if (!fs::exists(start / "settings.txt"))
     GTEST_SKIP() << "no start folder built from Debian data at " << start << " (scripts/run builds it)";
   load_start_folder(start);
