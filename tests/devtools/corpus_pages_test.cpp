@@ -273,3 +273,38 @@ TEST_F(CorpusPages, ListLeftAtTheTotalLimitGoesToTheCutLog) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+// A word of the translation set hard is saved in rtf_! as well, under the
+// name of its full page; a word with a dictionary entry gets "+" and its
+// dictionary line on the full page only; "con" keeps away from the device.
+TEST_F(CorpusPages, HardWordsDictionaryLinesAndReservedNames) {
+  translations(0, {{"cat", "котка"}});
+  translations(66, {{"cat", "котка"}});
+  word_list("b_en_bg", {{"cat", "същ. котка"}, {"con", "същ. измама"}});
+  bulk(0, "001.001_A_cat_and_a_con. Котка и измама.\n");
+  bulk(1, "001.001_Nothing. Нищо.\n");
+  lemmas("котка 41\nизмама 41\n");
+  load();
+  search("cat");
+  const std::vector<std::string> full = files_in("rtf_");
+  ASSERT_EQ(full.size(), 1u);
+  EXPECT_EQ(files_in("rtf_!"), full);
+  EXPECT_NE(full[0].find(" + 1-1"), std::string::npos) << full[0];
+  platform::MemoryRichPane shown;
+  platform::rtf::stream_in(shown, read_file(out_.path() / "rtf_" / full[0]));
+  const std::string full_text = u8(platform::get_text_a(&shown));
+  platform::rtf::stream_in(shown, read_file(out_.path() / "rtf" / "cat.rtf"));
+  const std::string short_text = u8(platform::get_text_a(&shown));
+  EXPECT_NE(full_text.find("същ. котка"), std::string::npos) << full_text;
+  EXPECT_EQ(short_text.find("същ. котка"), std::string::npos) << short_text;
+
+  search("con");
+  EXPECT_EQ(files_in("rtf"), (std::vector<std::string>{"cat.rtf", "con_.rtf"}));
+  EXPECT_EQ(files_in("rtf_!").size(), 1u);  // con is no hard word
+}
+
+}  // namespace
+}  // namespace wb
