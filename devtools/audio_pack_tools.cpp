@@ -1,6 +1,7 @@
 #include "devtools/audio_pack_tools.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -128,15 +129,18 @@ int get_stress_word(const char* text, std::string& out) {
   static const std::string kParticles[] = {"д'а", "5д'а", "н'е", "5н'е", "н'и", "5н'и", "щ'е", "5щ'е"};
   const char* start = text;
   while (true) {
-    const char* mark = start + std::strcspn(start, "`'");
+    // The typographic apostrophe 0x92 reads as the apostrophe.
+    const char* mark = start + std::strcspn(start, "`'\x92");
     if (!*mark) return -1;
     const char* end = mark;
     while (*end && ascii_word.has(*end)) ++end;
     const char* begin = mark;
     while (begin > start && ascii_word.has(begin[-1])) --begin;
     std::string word(begin, end);
+    std::string plain = word;
+    std::replace(plain.begin(), plain.end(), '\x92', '\'');
     const bool particle = std::any_of(std::begin(kParticles), std::end(kParticles), [&](const std::string& p) {
-      return cp1251::icmp(word, cp1251::from_utf8(p)) == 0;
+      return cp1251::icmp(plain, cp1251::from_utf8(p)) == 0;
     });
     if (!word.empty() && word[0] == '5') word.erase(0, 1);
     if (word.size() >= 128) return -1;

@@ -51,6 +51,7 @@ TEST(GetStressWord, Table) {
       {"Моят д`ом е тук.", 1, "д`ом"},
       {"н'е к`ъщата", 1, "к`ъщата"},     // the particle is passed over
       {"Н'Е к`ъщата", 1, "к`ъщата"},     // without regard to case
+      {"н’е к’ъщата", 1, "к’ъщата"},     // the typographic apostrophe
       {"5щ'е и д'а к`ъща", 1, "к`ъща"},
       {"5к`ъща", 1, "к`ъща"},            // the word-group mark is left out
       {"н'е", -1, "н'е"},
