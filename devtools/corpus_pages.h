@@ -78,6 +78,12 @@ extern std::filesystem::path gl_rtf_pages_root;
 uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header,
                            platform::COLORREF label_colour, BatchLogs& logs, BatchTotals& totals);
 
+// The bucket slots of a word's main summary line (by the share of pairs
+// with a translation, from 20 pairs on) and of its top-share line (by the
+// counts of its translations, largest first).
+std::vector<int> share_slots(long total, double share);
+std::vector<int> top_share_slots(long total, const std::vector<long>& counts);
+
 // Bytes a page or lemma file name may take in UTF-8: the 255 of a Linux
 // file name less what the save's temporary name adds. A name in 1251 of
 // Cyrillic letters takes two bytes a letter, so names are cut to this too.

@@ -215,11 +215,7 @@ void write_word_statistics(WordRun& run) {
   stats_line(run, main_summary, 2, kBlue);
   const std::string summary_line = format("%s %s\r\n", w, main_summary.c_str());
   put(L.fl_summary, summary_line);
-  if (total >= 20) {
-    const double limits[] = {10, 20, 30, 40, 50};
-    for (int k = 0; k < 5; ++k)
-      if (share < limits[k]) put_bucket(run, 61 + k, summary_line);
-  }
+  for (int b : share_slots(total, share)) put_bucket(run, b, summary_line);
   if (run.any_list) put(run.last_cut ? L.fl_cut : L.fl_complete, summary_line);
   run.header_block += main_summary;
   run.summary_end = long(run.header_block.size());
@@ -323,30 +319,9 @@ void write_word_statistics(WordRun& run) {
     if (!all.empty()) all.pop_back();
     const std::string line = format("%s  %.0f%% of %d  (%d bg)  %s\r\n", w, std::rint(top_share), int(total),
                                     int(n5), all.c_str());
-    if (total <= 20) {
-      put_bucket(run, 8, line);
-      put_bucket(run, 23, line);
-    } else {
-      const double below[] = {5, 7.5, 10, 15, 20, 25, 30, 35};
-      for (int k = 0; k < 8; ++k)
-        if (top_share < below[k]) put_bucket(run, k, line);
-      const double at_least[] = {15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 95};
-      for (int k = 0; k < 13; ++k)
-        if (top_share >= at_least[k]) put_bucket(run, 10 + k, line);
-      auto nth = [&](long n) { return n <= n5 ? long(t[n - 1].count) : -1; };
-      const struct {
-        long nth;
-        long above;
-        int slot;
-      } kCountSlots[] = {{2, 19, 30}, {2, 29, 31}, {2, 39, 32}, {2, 49, 33}, {2, 59, 34}, {2, 69, 35},
-                         {3, 9, 36},  {3, 19, 37}, {3, 29, 38}, {3, 39, 39}, {4, 9, 40},  {4, 19, 41},
-                         {4, 29, 42}, {5, 4, 43},  {5, 9, 44},  {5, 14, 45}, {5, 19, 46}, {8, 4, 47},
-                         {10, 0, 49}, {15, 0, 51}};
-      for (const auto& c : kCountSlots)
-        if (nth(c.nth) > c.above) put_bucket(run, c.slot, line);
-      if (n5 >= 10) put_bucket(run, 48, line);
-      if (n5 >= 15) put_bucket(run, 50, line);
-    }
+    std::vector<long> counts;
+    for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) counts.push_back(long(e->count));
+    for (int b : top_share_slots(total, counts)) put_bucket(run, b, line);
   }
 }
 
@@ -451,6 +426,43 @@ void write_page(WordRun& run) {
 }  // namespace wb::corpus_pages
 
 namespace wb {
+
+std::vector<int> share_slots(long total, double share) {
+  std::vector<int> out;
+  if (total < 20) return out;
+  const double below[] = {10, 20, 30, 40, 50};
+  for (int k = 0; k < 5; ++k)
+    if (share < below[k]) out.push_back(61 + k);
+  return out;
+}
+
+std::vector<int> top_share_slots(long total, const std::vector<long>& counts) {
+  std::vector<int> out;
+  if (counts.empty() || total == 0) return out;
+  if (total <= 20) return {8, 23};
+  const double top = double(counts[0]) * 100.0 / double(total);
+  const double below[] = {5, 7.5, 10, 15, 20, 25, 30, 35};
+  for (int k = 0; k < 8; ++k)
+    if (top < below[k]) out.push_back(k);
+  const double at_least[] = {15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 95};
+  for (int k = 0; k < 13; ++k)
+    if (top >= at_least[k]) out.push_back(10 + k);
+  const long n = long(counts.size());
+  auto nth = [&](long i) { return i <= n ? counts[size_t(i - 1)] : -1; };
+  const struct {
+    long nth, above;
+    int slot;
+  } kCountSlots[] = {{2, 19, 30}, {2, 29, 31}, {2, 39, 32}, {2, 49, 33}, {2, 59, 34}, {2, 69, 35}, {3, 9, 36},
+                     {3, 19, 37}, {3, 29, 38}, {3, 39, 39}, {4, 9, 40},  {4, 19, 41}, {4, 29, 42}, {5, 4, 43},
+                     {5, 9, 44},  {5, 14, 45}, {5, 19, 46}, {8, 4, 47}};
+  for (const auto& c : kCountSlots)
+    if (nth(c.nth) > c.above) out.push_back(c.slot);
+  if (n >= 10) out.push_back(48);
+  if (nth(10) > 0) out.push_back(49);
+  if (n >= 15) out.push_back(50);
+  if (nth(15) > 0) out.push_back(51);
+  return out;
+}
 
 std::string rtf_page_name(const std::string& head, const std::string& short_translations, const char* dictionary_mark,
                           const char* hard_mark, int rank_thousands, int found, int total) {

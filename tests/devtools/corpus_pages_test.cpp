@@ -308,3 +308,35 @@ TEST_F(CorpusPages, HardWordsDictionaryLinesAndReservedNames) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+TEST(BucketSlots, ShareAndCountSlots) {
+  using V = std::vector<int>;
+  const struct {
+    long total;
+    std::vector<long> counts;
+    V slots;
+  } kCases[] = {
+      {20, {3, 2}, {8, 23}},                           // at most 20 pairs: those two only
+      {21, {1}, {0, 1, 2, 3, 4, 5, 6, 7}},             // 4.8%
+      {21, {21}, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},  // 100%
+      {100, {30, 25}, {7, 10, 11, 12, 13, 30}},        // 30%: below 35, at least 30; 2nd above 19
+      {100, {9, 9, 9, 9, 9, 9, 9, 9, 9}, {2, 3, 4, 5, 6, 7, 43, 47}},  // nine: 47, not 48
+      {100, {9, 9, 9, 9, 9, 9, 9, 9, 9, 1}, {2, 3, 4, 5, 6, 7, 43, 47, 48, 49}},
+      {0, {1}, {}},
+      {50, {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.total);
+    EXPECT_EQ(top_share_slots(c.total, c.counts), c.slots);
+  }
+  EXPECT_EQ(share_slots(19, 5.0), V{});
+  EXPECT_EQ(share_slots(20, 5.0), (V{61, 62, 63, 64, 65}));  // a share of 5 goes into all five
+  EXPECT_EQ(share_slots(20, 30.0), (V{64, 65}));
+  EXPECT_EQ(share_slots(20, 50.0), V{});
+}
+
+}  // namespace
+}  // namespace wb
