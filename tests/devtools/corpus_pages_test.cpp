@@ -24,6 +24,7 @@
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "platform/dialog_items.h"
 #include "platform/rtf.h"
 #include "tests/corpus/corpus_fixture.h"
 #include "tests/kit/temp_dir.h"
@@ -336,6 +337,38 @@ TEST(BucketSlots, ShareAndCountSlots) {
   EXPECT_EQ(share_slots(20, 5.0), (V{61, 62, 63, 64, 65}));  // a share of 5 goes into all five
   EXPECT_EQ(share_slots(20, 30.0), (V{64, 65}));
   EXPECT_EQ(share_slots(20, 50.0), V{});
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+// A page pane of the main window sends its statistics to the main window's
+// result pane, which is emptied first; the page keeps the examples.
+TEST_F(CorpusPages, MainWindowPageSendsItsStatisticsToTheResultPane) {
+  translations(0, {{"cat", "котка"}});
+  bulk(0, "001.001_A_cat. Котка.\n");
+  bulk(1, "001.001_Nothing. Нищо.\n");
+  lemmas("котка 41\n");
+  load();
+  platform::MemoryRichPane result;
+  hBig = 0x100;
+  hBigReLeft = &result;
+  platform::default_dialog_items().add(hBig, 1001, &page_);
+  WordbenchShowMessage(&result, "old", 1);
+  search("cat");
+  const std::string stats = u8(platform::get_text_a(&result));
+  EXPECT_EQ(stats.find("old"), std::string::npos);
+  EXPECT_NE(stats.find("1 (1-0)/1 100.00%, missing:0\r"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("1  1 files, 6:0 max:1 id:001 tot:1\r"), std::string::npos) << stats;
+  const std::string page = page_text();
+  EXPECT_NE(page.find("A cat."), std::string::npos);
+  // The page holds the statistics only in its header block.
+  EXPECT_EQ(count_of(page, "1 (1-0)/1 100.00%, missing:0"), 1u) << page;
+  hBigReLeft = nullptr;
+  platform::default_dialog_items().clear();
 }
 
 }  // namespace
