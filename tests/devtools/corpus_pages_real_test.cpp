@@ -52,7 +52,9 @@ std::map<std::string, std::string> summaries(const fs::path& logs) {
 }
 
 std::string unrtf_text(const fs::path& page) {
-  const std::string command = "unrtf --text '" + page.string() + "' 2>/dev/null";
+  // The HTML form: unrtf's text form does not turn code page 1251 into
+  // Cyrillic letters, its HTML form gives them as character references.
+  const std::string command = "unrtf --html '" + page.string() + "' 2>/dev/null";
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::string out;
@@ -111,7 +113,9 @@ TEST(CorpusPagesReal, BatchPagesOpenInTheCacheAndInUnrtf) {
     EXPECT_NE(text.find(summary.at(w) + "\r"), std::string::npos) << summary.at(w);
     EXPECT_NE(text.find(" tot:"), std::string::npos);
     if (with_unrtf) {
-      EXPECT_NE(unrtf_text(out.path() / "rtf" / (w + ".rtf")).find(summary.at(w)), std::string::npos);
+      const std::string html = unrtf_text(out.path() / "rtf" / (w + ".rtf"));
+      EXPECT_NE(html.find(summary.at(w)), std::string::npos);
+      EXPECT_NE(html.find("&#10"), std::string::npos);  // the Bulgarian sides: U+0400 to U+045F
     }
   }
   b_glob[size_t(row)] = {};
