@@ -373,3 +373,24 @@ TEST_F(CorpusPages, MainWindowPageSendsItsStatisticsToTheResultPane) {
 
 }  // namespace
 }  // namespace wb
+
+namespace wb {
+namespace {
+
+// With only the pairs without a translation shown, a found pair still
+// counts in the figures but stays off the page.
+TEST_F(CorpusPages, NoBgHoldsBackFoundPairsButCountsThem) {
+  translations(0, {{"cat", "котка"}});
+  gl_SEARCH_IN_C_NO_BG = 1;
+  bulk(0, "001.001_A_cat_sat. Котка седеше.\n001.002_The_cat_slept. Спеше.\n");
+  bulk(1, "001.001_Nothing. Нищо.\n");
+  lemmas("котка 41\n");
+  load();
+  EXPECT_EQ(search("cat"), 1);
+  EXPECT_EQ(count_of(page_text(), "A cat sat."), 0u);
+  EXPECT_EQ(count_of(page_text(), "The cat slept."), 1u);
+  EXPECT_EQ(log(&BatchLogs::fl_complete), "cat 1 (1-0)/2 50.00%, missing:1\r\n");
+}
+
+}  // namespace
+}  // namespace wb
