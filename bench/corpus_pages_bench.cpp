@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 
@@ -42,16 +43,18 @@ void BM_BatchPages(benchmark::State& state) {
   loaded = true;
   const std::vector<std::string> words = corpus_english_words(kWords);
   BatchReport report;
-  double peer = 0;
+  double peer = 0, cpu = 0;
   for (auto _ : state) {
     testkit::TempDir out;
     gl_rtf_pages_root = out.path();
     report = {};
     std::string why;
+    const std::clock_t c0 = std::clock();
     if (!run_corpus_batch(words, out.path() / "logs", report, why)) {
       state.SkipWithError(why.c_str());
       return;
     }
+    cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
     state.PauseTiming();
     const auto t0 = std::chrono::steady_clock::now();
     platform::MemoryRichPane pane;
@@ -65,6 +68,7 @@ void BM_BatchPages(benchmark::State& state) {
   state.counters["pages"] = double(report.pages);
   state.counters["pages_per_s"] = double(report.pages) / report.seconds;
   state.counters["batch_s"] = report.seconds;
+  state.counters["batch_cpu_s"] = cpu / n;  // the rest of batch_s waits for the disk
   state.counters["interactive_s"] = peer / n;
   state.counters["batch_to_interactive"] = report.seconds / (peer / n);
   gl_rtf_pages_root.clear();
