@@ -5,6 +5,7 @@
 //   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
 //   wbdev --words [--rank N] --start FOLDER WORD...
 //   wbdev --pages | --rtf-cache | --audio-pack | --audio-unpack | --audio-unpack-start ...
+//   wbdev --audio-join | --read KIND | --syllables | --stress-word | --part-folder ...
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -39,7 +40,11 @@
 // example cache's big file and index. --audio-pack packs a folder of clips
 // into a pack folder (audio, index.txt, sums.txt), --audio-unpack writes
 // every clip of a pack folder (or, -start, of the start folder's pack N) as
-// a file and names each damaged clip (exit code 1).
+// a file and names each damaged clip (exit code 1). --audio-join joins a
+// part list over the start folder's pack 8, --read runs a reader variant
+// over words (its clip list shown, its sound counted), --syllables shows
+// the pieces an unknown word is read in, --stress-word the first stressed
+// word of a text, --part-folder the size folder of a part.
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>

@@ -10,6 +10,10 @@
 
 #include "devtools/audio_pack_tools.h"
 #include "devtools/corpus_pages.h"
+#include "devtools/reader_variants.h"
+#include "foundation/char_classes.h"
+#include "speech/token_reader.h"
+#include "speech/wav_output.h"
 #include "text/cp1251.h"
 
 namespace wb::wbdev {
@@ -23,7 +27,12 @@ int usage() {
                "       wbdev --rtf-cache DIR\n"
                "       wbdev --audio-pack CLIP_FOLDER --out PACK_FOLDER\n"
                "       wbdev --audio-unpack PACK_FOLDER --out CLIP_FOLDER\n"
-               "       wbdev --audio-unpack-start N --start FOLDER --out CLIP_FOLDER\n";
+               "       wbdev --audio-unpack-start N --start FOLDER --out CLIP_FOLDER\n"
+               "       wbdev --audio-join --start FOLDER PART_NAME...\n"
+               "       wbdev --read 7_3|7_3_stress|6|3_no_search|7_no_search|sylables --start FOLDER WORD...\n"
+               "       wbdev --syllables [--start FOLDER] WORD...\n"
+               "       wbdev --stress-word TEXT...\n"
+               "       wbdev --part-folder SIZE...\n";
   return 2;
 }
 
@@ -50,7 +59,8 @@ int unpack(const PackImage& image, const fs::path& out) {
 bool is_pages_or_packs_command(const char* arg) {
   const std::string a = arg ? arg : "";
   return a == "--pages" || a == "--rtf-cache" || a == "--audio-pack" || a == "--audio-unpack" ||
-         a == "--audio-unpack-start";
+         a == "--audio-unpack-start" || a == "--audio-join" || a == "--read" || a == "--syllables" ||
+         a == "--stress-word" || a == "--part-folder";
 }
 
 int run_pages_or_packs(int argc, char** argv) {
@@ -60,7 +70,12 @@ int run_pages_or_packs(int argc, char** argv) {
   int pack = -1;
   std::vector<std::string> words;
   int i = 2;
-  if (command != "--pages") {
+  std::string kind;
+  if (command == "--read") {
+    if (i >= argc) return usage();
+    kind = argv[i++];
+  } else if (command != "--pages" && command != "--audio-join" && command != "--syllables" &&
+             command != "--stress-word" && command != "--part-folder") {
     if (i >= argc) return usage();
     if (command == "--audio-unpack-start")
       pack = std::atoi(argv[i++]);
@@ -83,6 +98,28 @@ int run_pages_or_packs(int argc, char** argv) {
     }
   }
   std::string why;
+  if (command == "--part-folder") {
+    for (const std::string& w : words) std::printf("%s\t%s\n", w.c_str(), made_folder_from_part_size(uint32_t(std::stoul(w))).c_str());
+    return 0;
+  }
+  if (command == "--stress-word") {
+    init_ascii_LETTERS_arrays();
+    for (const std::string& w : words) {
+      std::string out;
+      std::printf("%s\n", get_stress_word(w.c_str(), out) == 1 ? cp1251::to_utf8(out).c_str() : "-");
+    }
+    return 0;
+  }
+  if (command == "--syllables") {
+    if (!start.empty()) load_start_folder(start);
+    init_ascii_LETTERS_arrays();
+    for (const std::string& w : words) {
+      std::string line;
+      for (const std::string& piece : sylable_pieces(w)) line += (line.empty() ? "" : " ") + piece;
+      std::printf("%s\t%s\n", cp1251::to_utf8(w).c_str(), cp1251::to_utf8(line).c_str());
+    }
+    return 0;
+  }
   if (command == "--rtf-cache") {
     std::vector<std::pair<std::string, std::string>> index;
     if (!build_rtf_cache(source, index, why)) {
@@ -124,6 +161,46 @@ int run_pages_or_packs(int argc, char** argv) {
       return 1;
     }
     return unpack(image, out);
+  }
+  if (command == "--audio-join") {
+    std::string list;
+    for (const std::string& w : words) list += (list.empty() ? "" : " ") + w;
+    std::string out;
+    concat_audio8_parts(list, out);
+    std::printf("%s\n", out.c_str());
+    return 0;
+  }
+  if (command == "--read") {
+    // One reading run: its clip list (1251) shown in UTF-8, its sound counted.
+    MemoryWavSink sink;
+    begin_wav_output(sink);
+    char* clip_text = nullptr;
+    size_t clip_size = 0;
+    std::FILE* clips = open_memstream(&clip_text, &clip_size);
+    gl_fl_audio_bulk = clips;
+    for (const std::string& w : words) {
+      if (kind == "7_3") read_7_3(w, 1);
+      else if (kind == "7_3_stress") read_7_3_stress(w, 1);
+      else if (kind == "6") read_6(w);
+      else if (kind == "3_no_search") read_3_no_search(w);
+      else if (kind == "7_no_search") read_7_no_search(w);
+      else if (kind == "sylables") read_sylables(w);
+      else
+        break;
+    }
+    gl_fl_audio_bulk = nullptr;
+    if (clips) {
+      std::fclose(clips);
+      std::fputs(cp1251::to_utf8(std::string(clip_text, clip_size)).c_str(), stdout);
+      std::free(clip_text);
+    }
+    const bool ok = end_wav_output();
+    if (kind != "7_3" && kind != "7_3_stress" && kind != "6" && kind != "3_no_search" && kind != "7_no_search" &&
+        kind != "sylables")
+      return usage();
+    std::printf("sound %zu bytes%s\n", sink.bytes.size() > kWavHeaderSize ? sink.bytes.size() - kWavHeaderSize : 0,
+                ok ? "" : " (the output failed)");
+    return ok ? 0 : 1;
   }
   // --pages
   if (words.empty()) words = corpus_english_words(count);

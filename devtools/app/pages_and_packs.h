@@ -1,6 +1,7 @@
 // wbdev's batch corpus pages and audio pack commands (see pages_and_packs.cpp
 // for their usage): --pages, --rtf-cache, --audio-pack, --audio-unpack and
-// --audio-unpack-start.
+// --audio-unpack-start; the audio helpers --audio-join, --read, --syllables,
+// --stress-word and --part-folder.
 #pragma once
 
 namespace wb::wbdev {
