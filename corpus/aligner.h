@@ -52,7 +52,7 @@ extern std::FILE* gl_fl_stat_corpus;
 // The Bulgarian text window's number field (1301) and Options menu item
 // 8216 that the aligner relabels.
 inline constexpr int kBgTextFilter = 1301;
-inline constexpr int kItemCorpusRange = 8216;
+inline constexpr int kItemBgTextRange = 8216;
 
 enum AlignMode : uint8_t { kAlignWalk = 0, kAlignLocate = 1, kAlignOccurrences = 2 };
 

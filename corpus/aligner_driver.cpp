@@ -92,7 +92,7 @@ void relabel_range_item() {
   if (hBgText == 0 || !p::window_host().is_window(hBgText)) return;
   std::u16string text = u"Въведи обхват на търсене " + cp1251::to_utf16(std::to_string(gl_CORPUS_RANGE));
   if (text.size() > 127) text.resize(127);
-  p::window_host().set_menu_item_text(hBgText, kItemCorpusRange, text);
+  p::window_host().set_menu_item_text(hBgText, kItemBgTextRange, text);
 }
 
 void reset_aligner_state() {
@@ -250,6 +250,11 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
     if (test_pass && folder_run && run.max_nine_offset >= kOffsetLimit) {
       failed_offset = true;
       break;
+    }
+    if (folder_run) {
+      // Stop takes effect between the steps of a folder run.
+      unfreeze2();
+      if (gl_cancel == 1) break;
     }
     const long next = next_of(run.pos);
     came_by = next - run.pos;

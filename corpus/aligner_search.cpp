@@ -125,7 +125,7 @@ BgMatch match_bg_word(const char* w, bool alt) {
   }
   // 9: an adjective's lemma.
   if (const int t = TypeHasAscii(s, ascii_adj); t != -1) {
-    if (cp1251::icmp(s, "ми") == 0) {
+    if (cp1251::icmp(s, "ми"_cp.data()) == 0) {
       k = s;
     } else {
       lemma[0] = 0;

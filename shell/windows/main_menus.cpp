@@ -49,6 +49,7 @@ bool built(int id) {
     case kItemSaveBookmark:
     case kItemLoadBookmark:
     case kItemCorpusExamples:
+    case kItemCorpusSearch:
       return true;
     default:
       return g_toggles.count(id) != 0;
