@@ -69,7 +69,9 @@ long respond_token() {
 }
 
 void reset_bgtext_table() {
-  if (bgtext_token_table.exists()) empty_token_table(bgtext_token_table);
+  // Emptied with fresh guards: the tokens of the last text would otherwise
+  // stand behind the end, their texts in pools the next build overwrites.
+  if (bgtext_token_table.exists()) TokenFiller(bgtext_token_table).finish(0);
   gl_bg_text_token_ct = 0;
 }
 
