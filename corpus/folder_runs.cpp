@@ -9,6 +9,7 @@
 
 #include "base/shell_state.h"
 #include "corpus/aligner.h"
+#include "foundation/file_kind.h"
 #include "pipeline/run/report_list.h"
 #include "text/cp1251.h"
 
@@ -97,14 +98,10 @@ bool take(const Entry& e, bool english, const FolderRunHooks& hooks) {
 }  // namespace
 
 PairTextKind pair_text_kind(std::string_view c) {
-  if (c.starts_with("\xEF\xBB\xBF")) return PairTextKind::utf8_bom;
-  auto has_all = [&](std::initializer_list<std::string_view> letters) {
-    return std::all_of(letters.begin(), letters.end(), [&](std::string_view l) { return c.find(l) != c.npos; });
-  };
-  if (has_all({"\xD0\xB0", "\xD0\xB5", "\xD0\xBE", "\xD0\xB8"}) ||
-      has_all({"\xD0\x90", "\xD0\x95", "\xD0\x9E", "\xD0\x98"}))
-    return PairTextKind::utf8;
-  if (c.starts_with("{\\rtf") || c.starts_with("{rtf")) return PairTextKind::rtf;
+  const FileKind k = detect_file_kind(c);
+  if (k.bom) return PairTextKind::utf8_bom;
+  if (k.cyrillic) return PairTextKind::utf8;
+  if (k.rtf) return PairTextKind::rtf;
   return PairTextKind::plain;
 }
 

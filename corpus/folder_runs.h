@@ -25,7 +25,8 @@ namespace wb {
 // How a text's bytes are loaded into its pane.
 enum class PairTextKind : uint8_t {
   utf8_bom,  // starts with EF BB BF
-  utf8,      // holds а е о и (or А Е О И) in UTF-8
+  utf8,      // UTF-8 Cyrillic without a mark (foundation/file_kind.h: а е о и,
+             // or a short valid UTF-8 text with Cyrillic letters)
   rtf,       // "{\rtf" or "{rtf"
   plain,     // the system code page (1251)
 };

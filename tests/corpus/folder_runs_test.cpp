@@ -131,7 +131,8 @@ TEST_F(FolderRuns, TextKinds) {
       {"\xEF\xBB\xBFhello", PairTextKind::utf8_bom},
       {"Тя е тук и там о", PairTextKind::utf8},      // а е о и in UTF-8
       {"ТЯ Е ТУК И ТАМ О", PairTextKind::utf8},
-      {"Тя е тук", PairTextKind::plain},             // not all four letters
+      {"Тя е тук", PairTextKind::utf8},              // a short valid UTF-8 text with Cyrillic
+      {"It is here", PairTextKind::plain},
       {"{\\rtf1 x}", PairTextKind::rtf},
       {"{rtf x}", PairTextKind::rtf},
       {cp1251::from_utf8("а е о и"), PairTextKind::plain},

@@ -132,10 +132,11 @@ TEST_F(MainMenusTest, ItemsFollowTheLoadedLists) {
   EXPECT_TRUE(exists(9866)) << "the English colouring submenu";
   EXPECT_TRUE(exists(9884)) << "the English list submenu";
   // Module switches open windows of their own: greyed until those exist.
-  for (int id : {kItemDictionaryWindow, 9822, kItemCorpusSearch, 8202, 9823}) {
+  for (int id : {kItemDictionaryWindow, 9822, 8202, 9823}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
   }
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled) << "the Bulgarian text window";
   // The light edition drops the dictionary item and the English list.
   gl_LITE_VERSION = 1;
   reopen();
