@@ -161,6 +161,15 @@ StepTexts step_texts(const AlignRun& run);
 void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t no_walk_after_test,
                   uint8_t alt_weights);
 
+// The span from the first to the last matched token of the step's best
+// passage (indexes of the Bulgarian table): what the panes colour. False
+// when nothing matched.
+bool matched_span(const AlignRun& run, long& first, long& last);
+
+// Called after every step with its record (measurements; null: none).
+using AlignStepListener = void (*)(const AlignRun& run);
+void set_align_step_listener(AlignStepListener listener);
+
 // Tokens of the last locate run's marks (indexes; -1: none).
 extern long bg_start_save, bg_end_save, en_start_save, en_end_save;
 

@@ -37,6 +37,7 @@ long bg_start_save = -1, bg_end_save = -1, en_start_save = -1, en_end_save = -1;
 
 namespace {
 
+AlignStepListener g_listener = nullptr;
 constexpr int kTranslationsOfWord = 5;
 constexpr long kTestStep = 200, kTestRange = 300;
 constexpr long kNoGoodLimit = 201, kOffsetLimit = 10001;
@@ -95,7 +96,20 @@ void relabel_range_item() {
   p::window_host().set_menu_item_text(hBgText, kItemBgTextRange, text);
 }
 
+bool matched_span(const AlignRun& run, long& first, long& last) {
+  first = last = -1;
+  for (long k = 0; k < std::min(run.win.n, kAlignRing) && run.best_start + k < run.bg_count; ++k)
+    if (run.best_marks[size_t(k)]) {
+      if (first < 0) first = run.best_start + k;
+      last = run.best_start + k;
+    }
+  return first >= 0;
+}
+
+void set_align_step_listener(AlignStepListener listener) { g_listener = listener; }
+
 void reset_aligner_state() {
+  g_listener = nullptr;
   gl_CORPUS_ACTIVE = 1;
   gl_CORPUS_COLOR = 1;
   gl_CORPUS_DEBUG_FILES = 0;
@@ -239,6 +253,7 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
         list_occurrence(run, texts);
       }
     }
+    if (g_listener) g_listener(run);
     run.prev_best_start = run.best_start;
     run.score_sum += run.best;
     run.size_sum += uint64_t(std::max(0, run.win.n));
