@@ -8,6 +8,7 @@
 
 #include "corpus/aligner.h"
 #include "foundation/pane_output.h"
+#include "platform/event_pump.h"
 #include "platform/message_box.h"
 #include "tests/corpus/aligner_fixture.h"
 
@@ -138,6 +139,28 @@ TEST_F(AlignerRun, OccurrencesListEveryPlaceOfTheSelectedWords) {
     const std::string listed = platform::get_text_a(&machine);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\r'), 2 * c.places) << u8(listed);
   }
+}
+
+TEST_F(AlignerRun, StopEndsAFolderWalkAfterTheStepAndItsFilesAreWhole) {
+  texts(3);
+  gl_dir_res_corpus = start_dir;
+  gl_CORPUS_FILE_INDEX = 1;
+  gl_CORPUS_COLOR = 0;
+  // Stop is pressed while the first step runs: its message waits in the queue.
+  platform::default_event_pump().post([] { gl_cancel = 1; });
+  find_bg_part(kAlignWalk, 0, 1, 0, 0);
+  gl_cancel = 0;
+  const std::string report = read_file(start_dir / "csb__ALL2.000001.txt");
+  EXPECT_NE(report.find("\r\n1  "), std::string::npos) << "one step line";
+  EXPECT_EQ(report.find("\r\n2  "), std::string::npos) << "and no second";
+  EXPECT_NE(report.find("\r\nloops: 1 "), std::string::npos) << "the summary closes the file";
+  const std::string pairs = read_file(start_dir / "csb__ALL.000001.txt");
+  EXPECT_EQ(pairs.substr(0, 8), "001.001_");
+  EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 1);
+  // Without Stop the same walk goes on to the end of the text.
+  find_bg_part(kAlignWalk, 0, 1, 0, 0);
+  const std::string all = read_file(start_dir / "csb__ALL.000001.txt");
+  EXPECT_GT(std::count(all.begin(), all.end(), '\n'), 5);
 }
 
 }  // namespace
