@@ -1,6 +1,7 @@
 // The passage search of an aligner step: the stretch, the moving Bulgarian
 // window and its score, the counters and the range fitting of a test pass.
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "base/live_settings.h"
 #include "corpus/aligner.h"
+#include "corpus/bg_text_table.h"
 #include "corpus/fixed_words.h"
 #include "corpus/match_weights.h"
 #include "corpus/membership.h"
@@ -20,6 +22,7 @@
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "pipeline/run/report_list.h"
+#include "platform/status_label.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -200,6 +203,15 @@ void search_stretch(AlignRun& run) {
   std::vector<std::string> seen;  // the distinct forms of the window (b_bulgarian_custom2)
   std::array<uint8_t, kAlignRing> marks{};
   for (long b = run.from; b < run.to && b < run.bg_count; ++b) {
+    const long seen_at = b - run.from;
+    if (run.mode == kAlignLocate && seen_at % 100 == 0 && run.to - run.from > 500 && hBgTextLabel) {
+      const long double percent = (long double)seen_at * 100 / (long double)(run.to - run.from);
+      platform::set_status_text_a(
+          hBgTextLabel, 0,
+          strf("%.2Lf%%  %" PRIu64 " / %" PRIu64 " %.3f%% file:%ld   %ld | %ld %ld | %s", percent, uint64_t(seen_at),
+               uint64_t(run.to - run.from), run.relpos, run.bg_count, run.mid, run.from, run.to,
+               std::string(size_t(int64_t(percent * 4) % 40), '\x95').c_str()));
+    }
     if (r == n) r = 0;
     ring[size_t(r)] = Slot{};
     const char* word = run.bg[b].word;

@@ -10,6 +10,7 @@
 #include "foundation/pane_output.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
+#include "platform/status_label.h"
 #include "tests/corpus/aligner_fixture.h"
 
 namespace wb::corpustest {
@@ -110,6 +111,28 @@ TEST_F(AlignerRun, LocateMakesOneStepAndMarksThePassage) {
     for (long i = bg_start_save; i <= bg_end_save; ++i) wine |= u8(sen_floor2[i].word) == "вино";
     EXPECT_TRUE(wine);
     EXPECT_EQ(en_start_save <= en_index("wine") && en_index("wine") <= en_end_save, true);
+  }
+}
+
+TEST_F(AlignerRun, LocateShowsItsProgressOnlyOverStretchesAbove500Tokens) {
+  const struct {
+    int repeat;
+    bool progress;
+  } kCases[] = {{4, false}, {12, true}};  // about 420 and 1260 Bulgarian tokens
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.repeat);
+    texts(c.repeat);
+    hBgTextLabel = 0x900;
+    platform::default_status_labels().clear();
+    const long at = sen_floorR[en_index("wine")].offset;
+    right_.set_selection({at, at + 4});
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    bool progress = false;
+    for (const auto& set : platform::default_status_labels().history())
+      progress |= set.text.starts_with(u"0.00%  0 / ");
+    EXPECT_EQ(progress, c.progress);
+    // The step's own line comes last.
+    EXPECT_TRUE(platform::status_labels().text(hBgTextLabel, 0).starts_with(u"ratio:"));
   }
 }
 
