@@ -322,6 +322,10 @@ void BM_WalkAccuracyAndStepTime(benchmark::State& state) {
   state.counters["within_one_%"] = near;
   state.counters["steps"] = double(steps);
   state.counters["ms_per_step"] = steps ? 1000.0 * seconds / double(steps) : 0;
+  // For scale, from the same run: cutting the Bulgarian text into its table.
+  const auto t0 = std::chrono::steady_clock::now();
+  bulgarian(p.bg);
+  state.counters["ms_bg_table"] = 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 BENCHMARK(BM_WalkAccuracyAndStepTime)->Unit(benchmark::kMillisecond)->Iterations(1);
 
