@@ -157,7 +157,9 @@ struct StepTexts {
 StepTexts step_texts(const AlignRun& run);
 
 // The aligner. Arguments: mode (AlignMode), test_pass, folder_run,
-// no_walk_after_test, alt_weights.
+// no_walk_after_test, alt_weights. A folder run serves the window messages
+// between its steps; a call that arrives meanwhile (a second Start) is
+// refused, since the run reads both token tables to its end.
 void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t no_walk_after_test,
                   uint8_t alt_weights);
 
@@ -169,6 +171,10 @@ bool matched_span(const AlignRun& run, long& first, long& last);
 // Called after every step with its record (measurements; null: none).
 using AlignStepListener = void (*)(const AlignRun& run);
 void set_align_step_listener(AlignStepListener listener);
+
+// True while a run is in progress (a folder run's commands come in
+// between its steps; the token tables must not be rebuilt then).
+bool aligner_running();
 
 // Tokens of the last locate run's marks (indexes; -1: none).
 extern long bg_start_save, bg_end_save, en_start_save, en_end_save;

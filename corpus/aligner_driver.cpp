@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/live_settings.h"
@@ -38,6 +39,13 @@ long bg_start_save = -1, bg_end_save = -1, en_start_save = -1, en_end_save = -1;
 namespace {
 
 AlignStepListener g_listener = nullptr;
+bool g_running = false;
+
+// The run in progress; the test pass's own producing walk runs after it ends.
+struct Running {
+  Running() { g_running = true; }
+  ~Running() { g_running = false; }
+};
 constexpr int kTranslationsOfWord = 5;
 constexpr long kTestStep = 200, kTestRange = 300;
 constexpr long kNoGoodLimit = 201, kOffsetLimit = 10001;
@@ -108,8 +116,11 @@ bool matched_span(const AlignRun& run, long& first, long& last) {
 
 void set_align_step_listener(AlignStepListener listener) { g_listener = listener; }
 
+bool aligner_running() { return g_running; }
+
 void reset_aligner_state() {
   g_listener = nullptr;
+  g_running = false;
   gl_CORPUS_ACTIVE = 1;
   gl_CORPUS_COLOR = 1;
   gl_CORPUS_DEBUG_FILES = 0;
@@ -122,10 +133,11 @@ void reset_aligner_state() {
 void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t no_walk_after_test,
                   uint8_t alt_weights) {
   p::WindowHost& host = p::window_host();
-  if (hBgText == 0 || !host.is_window(hBgText) || !sen_floor2) return;
+  if (g_running || hBgText == 0 || !host.is_window(hBgText) || !sen_floor2) return;
   if (mode != kAlignWalk && hBigReRight) hBigReRight->set_focus();
   if (!sen_floorR || sen_ndR <= sen_floorR || sen_nd2 <= sen_floor2) return;
 
+  std::optional<Running> running(std::in_place);
   AlignRun run;
   run.mode = mode;
   run.test_pass = test_pass;
@@ -308,7 +320,10 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
     gl_CORPUS_SKIP_CT = run.saved_skip;
     gl_CORPUS_RANGE = int32_t(new_range);
     relabel_range_item();
-    if (folder_run && !no_walk_after_test) find_bg_part(kAlignWalk, 0, folder_run, 0, 0);
+    if (folder_run && !no_walk_after_test) {
+      running.reset();
+      find_bg_part(kAlignWalk, 0, folder_run, 0, 0);
+    }
   }
   if (mode == kAlignWalk && !folder_run) {
     const std::string text =

@@ -118,7 +118,7 @@ void rebuild() {
     gl_info_printed = 0;
     return;
   }
-  if (!hBgTextRe) return;
+  if (!hBgTextRe || aligner_running()) return;  // the walk reads the table to its end
   if (p::get_text_length(hBgTextRe) == 0) {
     reset_bgtext_table();
     return;

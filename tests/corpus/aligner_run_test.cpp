@@ -169,10 +169,19 @@ TEST_F(AlignerRun, StopEndsAFolderWalkAfterTheStepAndItsFilesAreWhole) {
   gl_dir_res_corpus = start_dir;
   gl_CORPUS_FILE_INDEX = 1;
   gl_CORPUS_COLOR = 0;
-  // Stop is pressed while the first step runs: its message waits in the queue.
+  // Start (a click's locate) and Stop are pressed while the first step
+  // runs: their messages wait in the queue. The second run is refused.
+  bool running = false;
+  platform::default_event_pump().post([&] {
+    running = aligner_running();
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);
+  });
   platform::default_event_pump().post([] { gl_cancel = 1; });
   find_bg_part(kAlignWalk, 0, 1, 0, 0);
   gl_cancel = 0;
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(aligner_running());
+  EXPECT_EQ(bg_start_save, -1) << "no locate ran inside the walk";
   const std::string report = read_file(start_dir / "csb__ALL2.000001.txt");
   EXPECT_NE(report.find("\r\n1  "), std::string::npos) << "one step line";
   EXPECT_EQ(report.find("\r\n2  "), std::string::npos) << "and no second";
