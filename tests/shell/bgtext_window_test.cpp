@@ -139,6 +139,20 @@ TEST_F(BgTextWindow, RefreshRebuildsTheTableAndTypingDoesNot) {
   EXPECT_EQ(p::status_labels().text(hBgTextLabel, 0), u"");
 }
 
+TEST_F(BgTextWindow, AClickInTheTextPaneLocatesItsPlaceInTheBulgarianText) {
+  open();
+  hBgTextRe->set_text(u"Котката спи на масата. Кучето лае.");
+  windows.click(hBgText, kBgTextRefresh);
+  type(u"The cat sleeps on the table. The dog barks.");
+  ASSERT_GT(sen_ndR - sen_floorR, 5);
+  hBigReRight->set_selection({4, 7});
+  bg_start_save = -1;
+  static_cast<p::PaneCore*>(hBigReRight)->send_input(p::WM_LBUTTONUP);
+  EXPECT_EQ(bg_start_save, 0) << "the passage of the click is marked";
+  EXPECT_GE(en_end_save, 2);
+  EXPECT_TRUE(p::status_labels().text(hBgTextLabel, 0).starts_with(u"ratio:"));
+}
+
 TEST_F(BgTextWindow, AFolderRunLoadsEachPairAndWritesItsResults) {
   open();
   const fs::path root = d.start_dir() / "pairs";
