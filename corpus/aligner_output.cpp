@@ -419,6 +419,13 @@ void list_occurrence(const AlignRun& run, const StepTexts& texts) {
 
 namespace {
 
+// The translation row "hard" (-1 when the table has none).
+int hard_row() {
+  for (int row = 0; row < gl_cct && row < int(c_glob.size()); ++row)
+    if (c_glob[size_t(row)].name && std::strcmp(c_glob[size_t(row)].name, "hard") == 0) return row;
+  return -1;
+}
+
 // The line of pos stands at two thirds of the visible lines.
 void scroll_two_thirds(Pane pane, long pos) {
   const long line = pane->line_from_char(pos);
@@ -500,6 +507,13 @@ void draw_step(AlignRun& run) {
     en_end_save = run.win.last;
     tint_word(run.win.first, 0xFF9800);
     tint_word(run.win.last, 0xFF9800);
+    // The hard words of the window: their first letters (two from 4 letters on).
+    if (const int hard = hard_row(); hard >= 0)
+      for (long i = run.win.first; i <= run.win.last; ++i) {
+        const TextToken& t = run.en[i];
+        if (!*t.word || !find_in_c(hard, t.word)) continue;
+        ColorRangeOn(hBigReRight, t.offset, t.offset + (std::strlen(t.word) < 4 ? 1 : 2), p::CFM_COLOR, 0x0055FF, 0);
+      }
     hBigReRight->set_selection(sel);
     const long now = hBigReRight->first_visible_line();
     if (now != first_line) hBigReRight->line_scroll(first_line - now);

@@ -27,6 +27,7 @@
 #include "shell/files/pane_streams.h"
 #include "shell/startup/popups.h"
 #include "shell/windows/context_menu.h"
+#include "shell/windows/control_groups.h"
 #include "shell/windows/main_menus.h"
 #include "shell/windows/main_window.h"
 #include "text/cp1251.h"
@@ -476,6 +477,7 @@ void close(Window w) {
   hBgTextRe = nullptr;
   hBgTextLabel = 0;
   if (hReFocus && !hBigReRight) hReFocus = nullptr;
+  if (hMachine == 0) ShowHideMachineControls(p::SW_HIDE);
   gl_CORPUS_TRANSLATION = 0;
   gl_corpus_search_on = 0;
   if (hBig) host().check_menu_item(hBig, kItemCorpusSearch, false);

@@ -38,6 +38,7 @@ class AlignerRun : public AlignerWorld {
     translations(0, {{"cat", "котка"},     {"dog", "куче"},    {"weather", "време"}, {"wine", "вино"},
                      {"town", "град"},     {"book", "книга"},  {"village", "село"},  {"table", "маса"},
                      {"chair", "стол"},    {"window", "прозорец"}, {"wall", "стена"}, {"roof", "покрив"}});
+    data_.list("hard", {{"wine", "1"}}, {.folder = "c"});  // a hard English word
     load();
     tables();
     start_dir = data_.start_dir();
@@ -111,6 +112,9 @@ TEST_F(AlignerRun, LocateMakesOneStepAndMarksThePassage) {
     for (long i = bg_start_save; i <= bg_end_save; ++i) wine |= u8(sen_floor2[i].word) == "вино";
     EXPECT_TRUE(wine);
     EXPECT_EQ(en_start_save <= en_index("wine") && en_index("wine") <= en_end_save, true);
+    // The hard word of the window shows it in its first two letters.
+    EXPECT_EQ(right_.char_format_at(at + 1).color, 0x0055FFu);
+    EXPECT_NE(right_.char_format_at(at + 2).color, 0x0055FFu);
   }
 }
 
