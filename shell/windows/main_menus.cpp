@@ -50,6 +50,7 @@ bool built(int id) {
     case kItemLoadBookmark:
     case kItemCorpusExamples:
     case kItemDictionaryWindow:
+    case kItemCorpusSearch:
       return true;
     default:
       return g_toggles.count(id) != 0;

@@ -10,6 +10,7 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/sentence_set_editing.h"
@@ -34,6 +35,7 @@
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/bgtext_window.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/ebook_markup.h"
@@ -116,6 +118,7 @@ void init_dialog(Window w) {
   gl_big_left_ratio = gl_big_right_ratio = 0.0;
   size_big(w);
   if (hBigReRight) SetFocusWB(hBigReRight);
+  if (gl_CORPUS_TRANSLATION && hBgText == 0 && sen_floor2) create_bgtext_window();
 }
 
 void focus_current_pane() {
@@ -660,6 +663,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       show_examples_of_selection(hReFocus ? hReFocus : hBigReRight, hBigReBot);
       move_carret_to_the_start(hBigReBot);
       return 0;
+    case kItemCorpusSearch: toggle_bgtext_window(w); return 0;
     case kCancelCommand: cancel_command(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
@@ -717,6 +721,11 @@ void drop_on_list(const std::vector<std::u16string>& files) {
 // The panes' notices: files dropped on them.
 std::intptr_t notice(Window w, std::intptr_t lp) {
   const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
+  if (n && n->notification && n->id == kBigReRight && hBgText != 0 && n->notification->code == p::EN_MSGFILTER &&
+      n->notification->message == p::WM_LBUTTONUP) {
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);  // the click's place in the Bulgarian text
+    return 0;
+  }
   if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
   const std::vector<std::u16string>& files = n->notification->files;
   switch (n->id) {
