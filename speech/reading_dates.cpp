@@ -102,7 +102,7 @@ bool is_dash_separator(sv s) {
   }
 }
 
-std::string ordinal_of(sv v) { return is_digit(v.empty() ? 0 : v[0]) ? number_words(v, "-и") : std::string(v); }
+std::string ordinal_of(sv v) { return is_digit(v.empty() ? 0 : v[0]) ? number_words(v, "-и"_cp) : std::string(v); }
 std::string cardinal_of(sv v) { return is_digit(v.empty() ? 0 : v[0]) ? number_words(v) : std::string(v); }
 
 bool tab_line(const Walk& k) {
