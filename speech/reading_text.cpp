@@ -257,6 +257,16 @@ void cannot_create(const char* prefix) {
 // Writes bytes to a new result file of the prefix; its name (without
 // folder) goes to name. False (with a box) when it could not be made.
 bool write_result(const char* prefix, const std::string& bytes, const char* close_name, std::string& name) {
+  // A file beside an opened file whose folder is gone would land in the
+  // current folder instead: refused.
+  const std::filesystem::path target = result_file_path(prefix);
+  std::error_code ec;
+  const std::filesystem::path folder = target.parent_path();
+  if (target.empty() || (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
+    format_glMsg("Cannot create the file %s: the folder of the opened file does not exist.", prefix);
+    platform::message_box_a(hBig, glMsg, "Oops!", kErrorBox);
+    return false;
+  }
   char file_name[kResultNameMax + 1] = {};
   std::FILE* f = generate_file_from_dropped_or_predifined(prefix, file_name);
   if (!f) {
@@ -265,9 +275,16 @@ bool write_result(const char* prefix, const std::string& bytes, const char* clos
   }
   name = file_name;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  // closefile_NULL reports a failed close (the save is then given up and
-  // the old file kept).
-  const bool closed = closefile_NULL(f, close_name) != -1;
+  // The file is put in place by the close; a failed write or close keeps
+  // the old file and is reported.
+  if (std::fclose(f) != 0) {
+    const int e = errno;
+    format_glMsg("ERROR: Can't close the %s file, reason: %s, (errno = %d)\r\n", close_name,
+                 cp1251::from_utf8(std::strerror(e)).c_str(), e);
+    platform::message_box_a(hBig, glMsg, "Oops!", kErrorBox);
+    return false;
+  }
+  const bool closed = true;
   return written && closed;
 }
 

@@ -5,15 +5,27 @@
 // ("г.", "февр."), else the full stop opens the next separator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "foundation/char_classes.h"
 #include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "pipeline/tokens/tokeniser.h"
+#include "platform/message_box.h"
 #include "morphology/inflection_types.h"
 #include "pipeline/tokens/token_tables.h"
 #include "speech/reading_text.h"
 #include "tests/kit/list_rows.h"
+#include "tests/kit/temp_dir.h"
 #include "tests/morphology/morph_fixture.h"
 #include "text/cp1251.h"
 
@@ -368,6 +380,165 @@ TEST_F(ReadingTextTest, InitialsAndTheReplacementList) {
             {"|с| |друго|", "с друго"},
         },
         1);
+}
+
+
+// ------------------------------------------------------------- the files
+
+class NewTextFiles : public ReadingTextTest {
+ protected:
+  void SetUp() override {
+    ReadingTextTest::SetUp();
+    saved_start_ = start_dir;
+    start_dir = dir_.path();
+    platform::default_message_box_host().clear();
+  }
+  void TearDown() override {
+    start_dir = saved_start_;
+    gl_droppedW.clear();
+    gl_dropped.clear();
+    gl_0D0A = gl_0A = 0;
+    gl_cancel = gl_from_audio_button = gl_STRESS_SILENT = 0;
+    platform::default_message_box_host().clear();
+    ReadingTextTest::TearDown();
+  }
+  void open_file(const std::string& name_utf8) {
+    const std::filesystem::path file = dir_.path() / name_utf8;
+    gl_droppedW = cp1251::utf8_to_utf16(file.string());
+    gl_dropped = cp1251::from_utf8(file.string());
+  }
+  void maintainer(bool on) { settings({{"REGKEY", on ? std::to_string(kMaintainerCode) : "0"}}); }
+  std::string read(const std::string& name_utf8) {
+    std::ifstream in(dir_.path() / name_utf8, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return cp1251::to_utf8(s.str());
+  }
+  void load(const char* tokens_utf8) { prepare(tokens_utf8, 2); }
+  std::vector<platform::MessageBoxCall>& boxes() { return platform::default_message_box_host().calls; }
+
+  testkit::TempDir dir_;
+
+ private:
+  std::filesystem::path saved_start_;
+};
+
+TEST_F(NewTextFiles, WithoutAnOpenedFileTheTextGoesToNewTxtInTheStartFolder) {
+  load("|5| |книги|%\r|В-12|");
+  EXPECT_EQ(new_text(kReadNumbers, nullptr, 1), "NEW.txt");
+  EXPECT_EQ(read("NEW.txt"), "пет книги%\rВ`ъ дванайсет");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ORIG.txt"));  // not in maintainer mode
+  // The warning for the code, then the closing box.
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0].caption, u"Oops!");
+  EXPECT_EQ(boxes()[1].caption, u"Done!");
+  EXPECT_EQ(boxes()[1].text, u"Готово! Генерираният файл е:\r NEW.txt");
+}
+
+TEST_F(NewTextFiles, BesideTheOpenedFileWithItsUnchangedCopyInMaintainerMode) {
+  open_file("том.txt");
+  gl_0D0A = 1;
+  maintainer(true);
+  load("|5|%\r|ред|");
+  EXPECT_EQ(new_text(kReadBoth, nullptr, 1), std::string("NEW_том.txt"_cp));
+  EXPECT_EQ(read("NEW_том.txt"), "пет процента\rред");
+  EXPECT_EQ(read("ORIG_том.txt"), "5%\r\nред");
+  // The same in number mode replaces the file; no unchanged copy without the flag.
+  std::filesystem::remove(dir_.path() / "ORIG_том.txt");
+  EXPECT_EQ(new_text(kReadNumbers, nullptr, 0), std::string("NEW_том.txt"_cp));
+  EXPECT_EQ(read("NEW_том.txt"), "пет%\rред");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ORIG_том.txt"));
+}
+
+TEST_F(NewTextFiles, SilentAndCancelledRunsShowNoBoxes) {
+  load("|В-12|");
+  gl_STRESS_SILENT = 1;
+  gl_cancel = 1;
+  new_text(kReadNumbers, nullptr, 1);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(read("NEW.txt"), "В`ъ дванайсет");
+}
+
+TEST_F(NewTextFiles, AFolderThatCannotTakeTheFileIsReportedAndNothingIsWritten) {
+  dir_.write("файл", "x");
+  open_file("файл/том.txt");
+  load("|5|");
+  EXPECT_EQ(new_text(kReadNumbers, nullptr, 1), "");
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].caption, u"Oops!");
+  EXPECT_EQ(read("файл"), "x");
+}
+
+// --------------------------------------------------------------- real text
+
+// The fortunes-bg prose, as much of it as Windows-1251 holds whole.
+std::string fortunes_1251() {
+  const std::filesystem::path folder = "/usr/share/games/fortunes/bg";
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (!e.path().has_extension() && e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::string text;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (line == "%") continue;
+      const std::string b = cp1251::from_utf8(line);
+      if (cp1251::to_utf8(b) == line) text += b + "\r";
+    }
+  }
+  return text;
+}
+
+// Words of only Bulgarian letters, at least four of them: no rule names
+// such a word (abbreviations are shorter, and the rules that consume a
+// longer word write it again).
+std::vector<std::string> plain_words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string w;
+  for (char c : text + " ") {
+    if (ascii_cyrillic.has(c)) {
+      w += c;
+      continue;
+    }
+    if (w.size() >= 4) out.push_back(w);
+    w.clear();
+  }
+  return out;
+}
+
+TEST_F(ReadingTextTest, RealProseIsPreparedKeepingEveryWordNoRuleNames) {
+  if (!std::filesystem::exists("/usr/share/games/fortunes/bg"))
+    GTEST_SKIP() << "fortunes-bg is not installed (scripts/test installs it)";
+  std::string text = fortunes_1251();
+  TokeniserStates states;
+  TokeniserOptions options;
+  options.table = &main_token_table;
+  options.stress_context = true;
+  {
+    Tokeniser tk(text, options, states);
+    TokenStep step;
+    long words = 0;
+    const TextToken* last = nullptr;
+    while (tk.next(step) == TokenResult::token)
+      if (++words == 5000) last = sen_ndR;
+    ASSERT_NE(last, nullptr) << "fewer than 5,000 words";
+    sen_ndR = const_cast<TextToken*>(last);  // the first 5,000 words
+  }
+  std::string in;
+  for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) (in += t->separator) += t->word;
+  const std::vector<std::string> kept = plain_words(in);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    std::string out;
+    prepare_reading_text(sen_floorR, sen_ndR, mode, out);
+    const std::vector<std::string> got = plain_words(out);
+    // kept is a subsequence of got.
+    size_t j = 0;
+    for (size_t i = 0; i < got.size() && j < kept.size(); ++i)
+      if (got[i] == kept[j]) ++j;
+    EXPECT_EQ(j, kept.size()) << "lost after: " << (j < kept.size() ? cp1251::to_utf8(kept[j]) : "");
+  }
 }
 
 }  // namespace
