@@ -49,6 +49,8 @@ bool built(int id) {
     case kItemSaveBookmark:
     case kItemLoadBookmark:
     case kItemCorpusExamples:
+    case kItemPrepareNumbers:
+    case kItemPrepareAbbreviations:
       return true;
     default:
       return g_toggles.count(id) != 0;
@@ -333,9 +335,9 @@ std::vector<p::MenuItem> speech_menu() {
           p::menu_separator(),
           check(kItemRemoveStress, u"Генерирай изходния файл без ударенията и фразирането",
                 &gl_REMOVE_STRESS_AND_PHRASES),
-          cmd(9847, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
+          cmd(kItemPrepareAbbreviations, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
-          cmd(9845, u"Генерирай файл, в който числата са заменени с думи")};
+          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи")};
 }
 
 std::vector<p::MenuItem> modules_menu(const Edition& e) {
