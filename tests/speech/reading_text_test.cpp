@@ -121,6 +121,18 @@ TEST_F(ReadingTextTest, TextWithoutRuleWordsComesOutByteForByte) {
   EXPECT_EQ(prepare("|%s|%n |дума|", 0), "%s%n дума");
 }
 
+TEST_F(ReadingTextTest, StressFromTheConcatenationLists) {
+  set_b(list_tables::b_list_row("b_str_concat"), {{"2в_ръце", "ръц`е"}, {"1ръце_и", "ръц`е"}});
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(prepare("|в| |ръце|", mode), "в ръц`е");
+    // A word that carries its own mark keeps it.
+    EXPECT_EQ(prepare("|в| |р`ъце|", mode), "в р`ъце");
+  }
+  // The separator a rule has written already is not written again.
+  EXPECT_EQ(prepare("|5| |ян|. |ръце| |и|", 0), "п`ети януари ръц`е и");
+}
+
 TEST_F(ReadingTextTest, ModesTakeOnlyTheirOwnRules) {
   const char* text = "|5|% |кг|, |т|. |е|. |вода|, |В-12|";
   EXPECT_EQ(prepare(text, 0), "пет% кг, т. е. вода, В`ъ дванайсет");
