@@ -25,7 +25,6 @@ constexpr int kKeptRows[] = {
 constexpr int kNumRow = list_tables::b_list_row("b_audio_replace_num");
 
 constexpr size_t kJoinedMax = 124;     // characters of a number in groups of thousands
-constexpr size_t kDigitTextMax = 1004; // bytes of a digit-by-digit reading
 
 bool kept_as_is(sv w) {
   for (int row : kKeptRows)
@@ -71,12 +70,12 @@ sv letter_or_self(sv r) {
   return l.empty() ? r : l;
 }
 
-// Digits: more than 3 read one by one, else as a number.
+// Digits: more than 3 read one by one (all of them, however many), else
+// as a number.
 std::string digit_run(sv digits) {
   if (digits.size() <= 3) return number_words(digits);
   std::string s;
   for (char c : digits) {
-    if (s.size() > kDigitTextMax) break;
     if (!s.empty()) s += ' ';
     s += digit_word(c);
   }

@@ -233,6 +233,7 @@ void prepare_reading_text(const TextToken* first, const TextToken* end, int mode
 namespace {
 
 constexpr unsigned kErrorBox = platform::MB_OK | platform::MB_ICONERROR;
+constexpr std::string_view kDoneText = "Готово! Генерираният файл е:"_cp;
 
 // The unchanged text, its line breaks as the opened file had them.
 std::string unchanged_text(const TextToken* first, const TextToken* end) {
@@ -310,7 +311,9 @@ std::string new_text(int mode, std::FILE* output, int unchanged_copy) {
     write_result("ORIG", unchanged_text(first, end), "_ORIG.txt", orig_name);
   }
   if (!gl_cancel && !gl_from_audio_button && !output) {
-    std::string msg = std::string("Готово! Генерираният файл е:"_cp) + "\r " + name;
+    std::string msg(kDoneText);
+    msg += "\r ";
+    msg += name;
     platform::message_box_a(hBig, msg, "Done!", 0x50);
   }
   return name;

@@ -266,6 +266,29 @@ TEST_F(ReadingTextTest, NumbersInDigits) {
         0);
 }
 
+// Numbers past the sizes the rules read at once lose no digit: groups of
+// thousands beyond 124 digits go on as numbers of their own, a long run
+// of digits in a code is read digit by digit to its end.
+TEST_F(ReadingTextTest, OverSizeNumbersLoseNoDigit) {
+  auto count = [](const std::string& text, const std::string& word) {
+    size_t n = 0;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) n += w == word;
+    return n;
+  };
+  std::string groups = "|1";
+  for (int i = 0; i < 44; ++i) groups += "| |000";
+  groups += "|";
+  const std::string joined = prepare(groups.c_str(), 0);
+  EXPECT_EQ(count(joined, "едно"), 1u);
+  EXPECT_EQ(count(joined, "нула"), 132u);
+
+  const std::string code = "|Б" + std::string(300, '7') + "|";
+  const std::string read = prepare(code.c_str(), 0);
+  EXPECT_EQ(count(read, "седем"), 300u);
+  EXPECT_EQ(read.substr(0, 3), "Б ");
+}
+
 TEST_F(ReadingTextTest, NumbersAgreeWithTheNounAfterThem) {
   check({
             {"|1| |град|", "един град"},
