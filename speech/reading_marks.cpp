@@ -18,6 +18,16 @@ bool marker_line(sv w0, sv s1) {
          is_nl(s1[1]);
 }
 
+// The words of a note number: its digits as a number, anything after them
+// written as it is (a note "12а" keeps its letter).
+std::string note_number(sv w0) {
+  size_t n = 0;
+  while (n < w0.size() && is_digit(w0[n])) ++n;
+  std::string s = number_words(w0.substr(0, n));
+  if (n < w0.size()) (s += ' ') += w0.substr(n);
+  return s;
+}
+
 void write_parts(Walk& k, sv head, sv middle, sv tail) {
   k.write(head);
   k.write(middle);
@@ -54,7 +64,7 @@ bool separator_rules(Walk& k) {
     if (p + 2 == s0.size() && k.exists(1) && digit_word) {
       k.write(s0.substr(0, p));
       k.write("[бележка "_cp);
-      k.write(number_words(w0));
+      k.write(note_number(w0));
       k.write(".");
       return true;
     }
@@ -74,7 +84,7 @@ bool separator_rules(Walk& k) {
     const sv s1 = k.s(1);
     k.write(s0.substr(0, star));
     k.write(", звездичка "_cp);
-    k.write(number_words(w0));
+    k.write(note_number(w0));
     if (s1.empty() || !ascii_punct.has(s1[0])) k.write(",");
     return true;
   }
