@@ -5,10 +5,15 @@
 // Goal: at least 1,000,000 words per second ("words_per_s"). BM_PlainCopy
 // writes the same tokens back unchanged: the floor to compare with.
 //
+// WB_READING_SAMPLE=FILE writes the prepared text of mode 2 there (UTF-8),
+// to read the rules' work on real prose.
+//
 // Without fortunes-bg the benchmark says so and skips. Figures taken while
 // the machine is busy are no figures: see the load.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +75,10 @@ void BM_PrepareReadingText(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   report(state, w.words, out.size());
+  if (const char* sample = std::getenv("WB_READING_SAMPLE"); sample && state.range(0) == 2) {
+    std::ofstream f(sample, std::ios::binary);
+    f << cp1251::to_utf8(out);
+  }
 }
 BENCHMARK(BM_PrepareReadingText)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
