@@ -134,10 +134,10 @@ TEST_F(ReadingTextTest, StressFromTheConcatenationLists) {
 }
 
 TEST_F(ReadingTextTest, ModesTakeOnlyTheirOwnRules) {
-  const char* text = "|5|% |кг|, |т|. |е|. |вода|, |В-12|";
-  EXPECT_EQ(prepare(text, 0), "пет% кг, т. е. вода, В`ъ дванайсет");
-  EXPECT_EQ(prepare(text, 1), "5 процента кг, тоест вода, В-12");
-  EXPECT_EQ(prepare(text, 2), "пет процента кг, тоест вода, В`ъ дванайсет");
+  const char* text = "|5|% |кг|, |т|. |е|. |вода|, |В-12| |XIV| |век|";
+  EXPECT_EQ(prepare(text, 0), "пет% кг, т. е. вода, В`ъ дванайсет четиринайсети век");
+  EXPECT_EQ(prepare(text, 1), "5 процента кг, тоест вода, В-12 XIV век");
+  EXPECT_EQ(prepare(text, 2), "пет процента кг, тоест вода, В`ъ дванайсет четиринайсети век");
 }
 
 // ------------------------------------------------------ dates and Roman numerals
