@@ -1,6 +1,7 @@
 // Dates and Roman numerals in the prepared reading text: a day number
 // before a month, Roman numerals as ordinals, cardinals or letters by their
 // neighbours, and the Latin "I." and "I".
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -20,8 +21,8 @@ namespace {
 
 constexpr int kRomanRow = list_tables::b_list_row("b_audio_replace_roman");
 
-// Day ordinals 1 to 31.
-constexpr std::array<sv, 31> kDays = {
+// The day ordinals 1 to 31 (the run of the day table that dates use).
+constexpr std::array<sv, 31> dates31 = {
     "първи"_cp,          "втори"_cp,          "трети"_cp,           "четв`ърти"_cp,        "п`ети"_cp,
     "шести"_cp,          "седми"_cp,          "осми"_cp,            "девети"_cp,           "десети"_cp,
     "единайсети"_cp,     "дванайсети"_cp,     "тринайсети"_cp,      "четиринайсети"_cp,    "петнайсети"_cp,
@@ -42,21 +43,6 @@ constexpr MonthAbbreviation kMonthAbbreviations[] = {
     {"февр."_cp, false, "февруари"_cp},  {"апр."_cp, false, "април"_cp},    {"авг."_cp, false, "август"_cp},
     {"септ."_cp, false, "септември"_cp}, {"окт."_cp, false, "октомври"_cp}, {"ноем."_cp, false, "ноември"_cp},
 };
-
-// A day 1 to 31 with "-и" or its own ordinal ending (1-ви, 2-ри, 7-ми, 5-ти).
-bool is_day_with_ending(sv w) {
-  const size_t hyphen = w.find('-');
-  if (hyphen == sv::npos || hyphen == 0 || hyphen > 2) return false;
-  const sv digits = w.substr(0, hyphen), ending = w.substr(hyphen + 1);
-  if (!all_digits(digits) || digits[0] == '0') return false;
-  const unsigned d = unsigned(value_of(digits));
-  if (d < 1 || d > 31) return false;
-  sv own = "ти"_cp;
-  if (d == 1 || d == 21 || d == 31) own = "ви"_cp;
-  else if (d == 2 || d == 22) own = "ри"_cp;
-  else if (d == 7 || d == 8 || d == 27 || d == 28) own = "ми"_cp;
-  return ieq(ending, "и"_cp) || ieq(ending, own);
-}
 
 bool is_name(sv w) {
   const std::string s(w);
@@ -183,6 +169,23 @@ void xl_rule(Walk& k, sv v) {
 
 }  // namespace
 
+const std::array<std::string, 62>& gl_thirty_one_hyp() {
+  static const std::array<std::string, 62> table = [] {
+    std::array<std::string, 62> t;
+    for (int d = 1; d <= 31; ++d) {
+      sv own = "ти"_cp;
+      if (d == 1 || d == 21 || d == 31) own = "ви"_cp;
+      else if (d == 2 || d == 22) own = "ри"_cp;
+      else if (d == 7 || d == 8 || d == 27 || d == 28) own = "ми"_cp;
+      t[size_t(2 * d - 2)] = std::to_string(d) + "-" + std::string("и"_cp);
+      t[size_t(2 * d - 1)] = std::to_string(d) + "-" + std::string(own);
+    }
+    std::sort(t.begin(), t.end(), [](const std::string& a, const std::string& b) { return cp1251::icmp(a, b) < 0; });
+    return t;
+  }();
+  return table;
+}
+
 const EraWord* era_word(sv w) {
   static const std::string texts[] = {
       std::string(" век"_cp),
@@ -221,7 +224,11 @@ bool date_rule(Walk& k) {
   const sv w0 = k.w(0);
   bool hyphen = false;
   if (!(all_digits(w0) && w0.size() <= 3 && value_of(w0) < 32)) {
-    if (!is_day_with_ending(w0)) return false;
+    const auto& days = gl_thirty_one_hyp();
+    const bool listed = std::binary_search(days.begin(), days.end(), w0, [](const auto& a, const auto& b) {
+      return cp1251::icmp(sv(a), sv(b)) < 0;
+    });
+    if (!listed) return false;
     hyphen = true;
   }
   const sv w1 = k.w(1);
@@ -232,11 +239,11 @@ bool date_rule(Walk& k) {
       month = a.month;
       break;
     }
-  if (month.empty() && !in_names(w1, kMonths)) return false;
+  if (month.empty() && !in_names(w1, gl_fixed_months)) return false;
   k.write_s0();
   const unsigned long long day = value_of(w0);
   if (hyphen || day == 0) k.write(number_words(w0));
-  else k.write(kDays[size_t(day - 1)]);
+  else k.write(dates31[size_t(day - 1)]);
   if (month.empty()) return true;
   k.write(" ");
   k.write(month);

@@ -285,7 +285,7 @@ bool number_in_context(Walk& k, sv w0) {
     k.write(number_words(w0, "-и"_cp));
     return true;
   }
-  if (k.exists(-1) && w0.size() <= 4 && in_names(wm1, kMonths)) {
+  if (k.exists(-1) && w0.size() <= 4 && in_names(wm1, gl_fixed_months)) {
     k.write(number_words(w0, "-а"_cp));
     return true;
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "text/cp1251.h"
@@ -14,8 +15,13 @@ namespace wb::reading {
 // True when w equals one of the names, letter case ignored.
 bool in_names(std::string_view w, std::span<const std::string_view> names);
 
-// Month names, full and old forms.
-inline constexpr std::array<std::string_view, 17> kMonths = {
+// The 62 day numbers with an ordinal ending: each day 1 to 31 with "-и"
+// and with its own ending ("-ви" 1, 21, 31; "-ри" 2, 22; "-ми" 7, 8, 27,
+// 28; "-ти" the others), sorted without regard to case.
+const std::array<std::string, 62>& gl_thirty_one_hyp();
+
+// Month names, full and old forms, sorted.
+inline constexpr std::array<std::string_view, 17> gl_fixed_months = {
     "август"_cp,   "април"_cp,      "априлий"_cp,  "декември"_cp,  "декемврий"_cp, "май"_cp,
     "март"_cp,     "ноември"_cp,    "ноемврий"_cp, "октомври"_cp,  "октомврий"_cp, "септември"_cp,
     "септемврий"_cp, "февруари"_cp, "юли"_cp,      "юни"_cp,       "януари"_cp};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "platform/message_box.h"
 #include "morphology/inflection_types.h"
 #include "pipeline/tokens/token_tables.h"
+#include "speech/detail/reading_names.h"
 #include "speech/reading_text.h"
 #include "tests/kit/list_rows.h"
 #include "tests/kit/temp_dir.h"
@@ -159,6 +161,18 @@ TEST_F(ReadingTextTest, DaysBeforeMonths) {
             {"|0| |март|", "нула март"},
         },
         0);
+}
+
+TEST(ReadingTextTables, DayNumbersWithTheirOwnEndings) {
+  const auto& days = reading::gl_thirty_one_hyp();
+  std::set<std::string> all;
+  for (const std::string& d : days) all.insert(cp1251::to_utf8(d));
+  EXPECT_EQ(all.size(), 62u);
+  for (const char* d : {"1-ви", "1-и", "2-ри", "7-ми", "8-ми", "21-ви", "22-ри", "27-ми", "28-ми", "31-ви", "5-ти", "30-ти"})
+    EXPECT_TRUE(all.count(d)) << d;
+  for (const char* d : {"3-ви", "1-ти", "32-ри", "0-и", "12-ри"}) EXPECT_FALSE(all.count(d)) << d;
+  EXPECT_TRUE(std::is_sorted(days.begin(), days.end(),
+                             [](const std::string& a, const std::string& b) { return cp1251::icmp(a, b) < 0; }));
 }
 
 TEST_F(ReadingTextTest, RomanNumeralsByTheirNeighbours) {
