@@ -169,20 +169,32 @@ void xl_rule(Walk& k, sv v) {
 
 }  // namespace
 
+namespace {
+constexpr sv kEndingI = "и"_cp, kEndingVi = "ви"_cp, kEndingRi = "ри"_cp, kEndingMi = "ми"_cp, kEndingTi = "ти"_cp;
+
+sv own_ending(int d) {
+  if (d == 1 || d == 21 || d == 31) return kEndingVi;
+  if (d == 2 || d == 22) return kEndingRi;
+  if (d == 7 || d == 8 || d == 27 || d == 28) return kEndingMi;
+  return kEndingTi;
+}
+
+std::array<std::string, 62> make_thirty_one_hyp() {
+  std::array<std::string, 62> t;
+  for (int d = 1; d <= 31; ++d) {
+    const std::string day = std::to_string(d) + "-";
+    t[size_t(2 * d - 2)] = day;
+    t[size_t(2 * d - 2)] += kEndingI;
+    t[size_t(2 * d - 1)] = day;
+    t[size_t(2 * d - 1)] += own_ending(d);
+  }
+  std::sort(t.begin(), t.end(), [](const std::string& a, const std::string& b) { return cp1251::icmp(a, b) < 0; });
+  return t;
+}
+}  // namespace
+
 const std::array<std::string, 62>& gl_thirty_one_hyp() {
-  static const std::array<std::string, 62> table = [] {
-    std::array<std::string, 62> t;
-    for (int d = 1; d <= 31; ++d) {
-      sv own = "ти"_cp;
-      if (d == 1 || d == 21 || d == 31) own = "ви"_cp;
-      else if (d == 2 || d == 22) own = "ри"_cp;
-      else if (d == 7 || d == 8 || d == 27 || d == 28) own = "ми"_cp;
-      t[size_t(2 * d - 2)] = std::to_string(d) + "-" + std::string("и"_cp);
-      t[size_t(2 * d - 1)] = std::to_string(d) + "-" + std::string(own);
-    }
-    std::sort(t.begin(), t.end(), [](const std::string& a, const std::string& b) { return cp1251::icmp(a, b) < 0; });
-    return t;
-  }();
+  static const std::array<std::string, 62> table = make_thirty_one_hyp();
   return table;
 }
 
