@@ -579,6 +579,7 @@ TEST_F(ReadingTextTest, RealProseIsPreparedKeepingEveryWordNoRuleNames) {
   std::string in;
   for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) (in += t->separator) += t->word;
   const std::vector<std::string> kept = plain_words(in);
+  ASSERT_GT(kept.size(), 2000u) << "the prose's plain words";
   for (int mode : {0, 1, 2}) {
     SCOPED_TRACE(mode);
     std::string out;
