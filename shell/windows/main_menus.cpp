@@ -51,6 +51,8 @@ bool built(int id) {
     case kItemCorpusExamples:
     case kItemDictionaryWindow:
     case kItemCorpusSearch:
+    case kItemPrepareNumbers:
+    case kItemPrepareAbbreviations:
       return true;
     default:
       return g_toggles.count(id) != 0;
@@ -335,9 +337,9 @@ std::vector<p::MenuItem> speech_menu() {
           p::menu_separator(),
           check(kItemRemoveStress, u"Генерирай изходния файл без ударенията и фразирането",
                 &gl_REMOVE_STRESS_AND_PHRASES),
-          cmd(9847, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
+          cmd(kItemPrepareAbbreviations, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
-          cmd(9845, u"Генерирай файл, в който числата са заменени с думи")};
+          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи")};
 }
 
 std::vector<p::MenuItem> modules_menu(const Edition& e) {

@@ -41,6 +41,7 @@
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
+#include "speech/reading_text.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
 
@@ -664,6 +665,11 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       move_carret_to_the_start(hBigReBot);
       return 0;
     case kItemCorpusSearch: toggle_bgtext_window(w); return 0;
+    case kItemPrepareNumbers:
+    case kItemPrepareAbbreviations:
+      phase_start = int64_t(wordbench_mdate() - i_start);
+      new_text(id == kItemPrepareNumbers ? kReadNumbers : kReadAbbreviations, nullptr, 1);
+      return 0;
     case kCancelCommand: cancel_command(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -519,6 +521,32 @@ TEST_F(MainMenusTest, AStressOutputCutAtItsBufferKeepsTheText) {
   EXPECT_EQ(tags[1], std::string(kTagMainReport) + " = " + plain);
   g_tags = nullptr;
   gl_STRESS_MODE = gl_AUTO_STRESS = 0;
+}
+
+TEST_F(MainMenusTest, TheSpeechPreparationItemsWriteThePreparedText) {
+  b_glob[size_t(list_tables::b_list_row("b_S3_bulk"))].count = 1;
+  reopen();
+  for (int id : {kItemPrepareNumbers, kItemPrepareAbbreviations}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(exists(id));
+    EXPECT_TRUE(windows.menu_item(hBig, id).enabled);
+  }
+  hBigReRight->replace_selection(u"Денят 5% и т. н.", true);
+  auto written = [] {
+    std::ifstream in(start_dir / "NEW.txt", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return cp1251::to_utf8(s.str());
+  };
+  p::default_message_box_host().clear();
+  windows.command(hBig, kItemPrepareNumbers);
+  EXPECT_EQ(written(), "Денят пет% и т. н.");
+  windows.command(hBig, kItemPrepareAbbreviations);
+  EXPECT_EQ(written(), "Денят 5 процента и така нататък.");
+  ASSERT_EQ(p::default_message_box_host().calls.size(), 2u);
+  EXPECT_EQ(p::default_message_box_host().calls[1].caption, u"Done!");
+  EXPECT_EQ(p::default_message_box_host().calls[1].text, u"Готово! Генерираният файл е:\r NEW.txt");
+  EXPECT_EQ(hBigReRight->get_text(), u"Денят 5% и т. н.") << "the pane keeps its text";
 }
 
 TEST_F(MainMenusTest, CancelModeRunsOnceFastAndTheOldVoiceQuestionCanStopIt) {

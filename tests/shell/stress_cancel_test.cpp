@@ -212,6 +212,25 @@ TEST_F(StressCancelRun, OutsideCancelModeTheMarkupStaysAndNothingIsWritten) {
 
 // ------------------------------------------------------------ prepared text
 
+// The speech module's own writer: numbers and abbreviations in words, the
+// e-book marker lines announced, and the unchanged copy with the one-shot
+// option; no closing box in cancel mode.
+TEST_F(StressCancelRun, TheMaintainersPreparedTextSpellsNumbersAndAbbreviations) {
+  maintainer(true);
+  reset_stress_cancel_state();
+  gl_SHOW_ONCE = 1;
+  boxes.clear();
+  load(u"вода и 10 къщи, т. е. A>\r\nвода");
+  EXPECT_EQ(read_file(folder / cp1251::to_utf8("NEW_том.txt"_cp)),
+            "вода и десет къщи, тоест \tНачало на анотацията.\rвода"_cp);
+  EXPECT_EQ(read_file(folder / cp1251::to_utf8("ORIG_том.txt"_cp)), "вода и 10 къщи, т. е. A>\rвода"_cp);
+  // The passes stressed the prepared text.
+  ASSERT_EQ(g_pass1_inputs.size(), 1u);
+  EXPECT_EQ(g_pass1_inputs[0], "вода и десет къщи, тоест \tНачало на анотацията.\rвода"_cp);
+  for (const auto& b : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(b.text);
+  maintainer(false);
+}
+
 TEST_F(StressCancelRun, TheMaintainerSeesThePreparedTextAndAMissingOneIsReported) {
   maintainer(true);
   std::vector<std::pair<int, int>> calls;
