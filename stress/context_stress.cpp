@@ -84,8 +84,15 @@ struct KeyIndex {
   static constexpr size_t kSketchBits = size_t(1) << 18;
   std::vector<uint64_t> sketch = std::vector<uint64_t>(kSketchBits / 64);
   static size_t sketch_bit(std::string_view k) {
-    const auto b = [&](size_t i) { return uint64_t(uint8_t(k[i])); };
-    const size_t n = k.size();
+    return sketch_bit(k.size(), [&](size_t i) { return k[i]; });
+  }
+  // The bit of the key digit + body, without writing the key.
+  static size_t sketch_bit(char digit, std::string_view body) {
+    return sketch_bit(body.size() + 1, [&](size_t i) { return i == 0 ? digit : body[i - 1]; });
+  }
+  template <class At>
+  static size_t sketch_bit(size_t n, At at) {
+    const auto b = [&](size_t i) { return uint64_t(uint8_t(at(i))); };
     uint64_t h = n;
     h = h * 0x100000001B3ULL ^ b(0);
     h = h * 0x100000001B3ULL ^ (n > 1 ? b(1) : 0);
@@ -95,8 +102,8 @@ struct KeyIndex {
     h ^= h >> 29;
     return size_t(h * 0x9E3779B97F4A7C15ULL >> 46) & (kSketchBits - 1);
   }
-  bool may_hold(std::string_view k) const {
-    const size_t bit = sketch_bit(k);
+  bool may_hold(char digit, std::string_view body) const {
+    const size_t bit = sketch_bit(digit, body);
     return (sketch[bit / 64] >> (bit % 64)) & 1;
   }
   void add(std::string_view k) {
@@ -221,6 +228,11 @@ struct KeyWindow {
   std::vector<Piece> pieces;
   size_t target = 0;  // index of the target's word piece
   bool target_cut = false;
+  // For each place i of the pieces: the word pieces before it, the first
+  // word piece at or after it, the last one before it (the target's word
+  // piece stands in where there is none; such spans have no words).
+  std::vector<int> words_before;
+  std::vector<size_t> next_word, last_word;
 };
 
 void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
@@ -275,6 +287,15 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
     if (sep.size() > kFinalPieceMax) sep.resize(kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
+  const size_t count = w.pieces.size();
+  w.words_before.assign(count + 1, 0);
+  w.next_word.assign(count + 1, w.target);
+  w.last_word.assign(count + 1, w.target);
+  for (size_t i = 0; i < count; ++i) {
+    w.words_before[i + 1] = w.words_before[i] + (w.pieces[i].word ? 1 : 0);
+    w.last_word[i + 1] = w.pieces[i].word ? i : w.last_word[i];
+  }
+  for (size_t i = count; i-- > 0;) w.next_word[i] = w.pieces[i].word ? i : w.next_word[i + 1];
   w.lower.resize(w.text.size());
   for (size_t i = 0; i < w.text.size(); ++i) {
     if (w.text[i] == ' ') w.text[i] = '_';
@@ -423,25 +444,22 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
       // Even the shortest candidate is longer than every key.
       if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
 
-      int n = 0;
-      const TextToken* first_word = nullptr;
-      const TextToken* last_word = nullptr;
-      for (size_t q = s; q < s + len; ++q) {
-        if (!w.pieces[q].word) continue;
-        if (!first_word) first_word = w.pieces[q].token;
-        last_word = w.pieces[q].token;
-        if (q <= w.target) ++n;
-      }
+      // Word pieces of the span up to the target's, and its first and last.
+      const int n = w.words_before[w.target + 1] - w.words_before[s];
       if (n < 1 || n > 9) continue;
+      const TextToken* first_word = w.pieces[w.next_word[s]].token;
+      const TextToken* last_word = w.pieces[w.last_word[s + len]].token;
 
       const WordPair* found = nullptr;
       for (size_t et = 0; et <= end_trims && !found; ++et) {
         for (size_t st = 0; st <= start_trims && !found; ++st) {
           const size_t start = b + st, end = e - et;
           if (end <= start || end - start + 1 > index.longest) continue;
-          key.assign(1, char('0' + n));
+          const char digit = char('0' + n);
+          if (!index.may_hold(digit, std::string_view(w.lower).substr(start, end - start))) continue;
+          key.assign(1, digit);
           key.append(w.lower, start, end - start);
-          if (!index.may_hold(key) || !index.keys.count(key)) continue;
+          if (!index.keys.count(key)) continue;
           for (int row : kPositiveLists)
             if ((found = find_in_b(row, key.c_str()))) break;
         }
