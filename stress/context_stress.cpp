@@ -215,6 +215,25 @@ std::string key_separator(std::string_view s) {
   return out;
 }
 
+// key_separator through a small memo: it depends on the separator alone,
+// and a text has few distinct separators.
+const std::string& memo_key_separator(std::string_view s) {
+  struct Entry {
+    std::string from, to;
+    bool used = false;
+  };
+  static std::array<Entry, 64> memo;
+  size_t h = s.size();
+  for (char c : s) h = h * 31 + uint8_t(c);
+  Entry& e = memo[h & (memo.size() - 1)];
+  if (!e.used || e.from != s) {
+    e.from.assign(s);
+    e.to = key_separator(s);
+    e.used = true;
+  }
+  return e.to;
+}
+
 struct Piece {
   size_t begin = 0, end = 0;  // the piece in the window text
   bool word = false;
@@ -268,7 +287,7 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
   for (long i = -before; i <= after; ++i) {
     const TextToken* t = target + i;
-    std::string sep = key_separator(view(t->separator));
+    std::string sep = memo_key_separator(view(t->separator));
     std::string word = conc_key_word(view(t->word));
     if (sep.size() > kTokenPieceMax) sep.resize(kTokenPieceMax);
     if (sep.size() + word.size() > kTokenPieceMax) {
@@ -283,7 +302,7 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   if (last->word && *last->word) {
     // The token behind the window (a guard at the table's end).
     const TextToken* next = last + 1;
-    std::string sep = key_separator(view(next->separator));
+    std::string sep = memo_key_separator(view(next->separator));
     if (sep.size() > kFinalPieceMax) sep.resize(kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
@@ -412,7 +431,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   {
     // The target's word must be a decided word (unless the window cuts it).
     std::string tw = cp1251::to_lower(conc_key_word(token->word));
-    const size_t sep = std::min(key_separator(view(token->separator)).size(), kTokenPieceMax);
+    const size_t sep = std::min(memo_key_separator(view(token->separator)).size(), kTokenPieceMax);
     const bool cut = sep + tw.size() > kTokenPieceMax;
     const bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
     if (!cut && plain && !index.words.count(tw)) return nullptr;
