@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "foundation/char_classes.h"
@@ -67,6 +66,69 @@ int indexed_word(std::string_view key_text, int n, std::string_view& word) {
 
 // ------------------------------------------------ the key index
 
+// A set of texts held elsewhere, in one flat table (open addressing): a
+// look-up reads one slot and compares the text only when the hashes agree.
+class TextSet {
+ public:
+  bool empty() const { return count_ == 0; }
+  bool contains(std::string_view t) const {
+    if (slots_.empty()) return false;
+    const uint64_t h = hash(t);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (!s.data) return false;
+      if (s.hash == h && std::string_view(s.data, s.size) == t) return true;
+    }
+  }
+  void insert(std::string_view t) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if (put({hash(t), t.data(), t.size()})) ++count_;
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    const char* data = nullptr;  // null: empty
+    size_t size = 0;
+  };
+  static uint64_t hash(std::string_view t) {
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ t.size();
+    size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+      uint64_t chunk;
+      std::memcpy(&chunk, t.data() + i, 8);
+      h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 29;
+    }
+    uint64_t rest = 0;
+    for (size_t k = 0; i + k < t.size(); ++k) rest |= uint64_t(uint8_t(t[i + k])) << (8 * k);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 32);
+  }
+  // False when the text is there already.
+  bool put(const Slot& n) {
+    for (size_t i = n.hash & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (!s.data) {
+        s = n;
+        return true;
+      }
+      if (s.hash == n.hash && std::string_view(s.data, s.size) == std::string_view(n.data, n.size))
+        return false;
+    }
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.data) put(s);
+  }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
 // What the positive lists hold, in lower case: the decided word of every
 // entry (a token whose word is none of them cannot be decided, which spares
 // the span search for most tokens of a text), every key (a span key that is
@@ -76,7 +138,7 @@ struct KeyIndex {
   std::array<const WordPair*, 3> first{};
   std::array<long, 3> count{};
   std::vector<std::string> texts;  // owns what the sets point into
-  std::unordered_set<std::string_view> words, keys;
+  TextSet words, keys;
   size_t longest = 0;
   bool built = false;
   // A bit per (length, first and last bytes) of the keys: a candidate whose
@@ -434,7 +496,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
     const size_t sep = std::min(memo_key_separator(view(token->separator)).size(), kTokenPieceMax);
     const bool cut = sep + tw.size() > kTokenPieceMax;
     const bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
-    if (!cut && plain && !index.words.count(tw)) return nullptr;
+    if (!cut && plain && !index.words.contains(tw)) return nullptr;
   }
   static KeyWindow w;  // reused: its buffers keep their room between calls
   build_window(token, table, w);
@@ -478,7 +540,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
           if (!index.may_hold(digit, std::string_view(w.lower).substr(start, end - start))) continue;
           key.assign(1, digit);
           key.append(w.lower, start, end - start);
-          if (!index.keys.count(key)) continue;
+          if (!index.keys.contains(key)) continue;
           for (int row : kPositiveLists)
             if ((found = find_in_b(row, key.c_str()))) break;
         }
