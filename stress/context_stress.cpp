@@ -66,30 +66,33 @@ int indexed_word(std::string_view key_text, int n, std::string_view& word) {
 
 // ------------------------------------------------ the key index
 
-// A set of texts held elsewhere, in one flat table (open addressing): a
-// look-up reads one slot and compares the text only when the hashes agree.
+// A set of texts held elsewhere, in one flat table of 8-byte slots (open
+// addressing): a look-up reads one slot and compares the text only when the
+// hash tags agree.
 class TextSet {
  public:
-  bool empty() const { return count_ == 0; }
+  bool empty() const { return texts_.empty(); }
   bool contains(std::string_view t) const {
     if (slots_.empty()) return false;
     const uint64_t h = hash(t);
+    const uint32_t tag = uint32_t(h >> 32);
     for (size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (!s.data) return false;
-      if (s.hash == h && std::string_view(s.data, s.size) == t) return true;
+      if (s.text == 0) return false;
+      if (s.tag == tag && texts_[s.text - 1] == t) return true;
     }
   }
   void insert(std::string_view t) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    if (put({hash(t), t.data(), t.size()})) ++count_;
+    if (contains(t)) return;
+    if ((texts_.size() + 1) * 2 > slots_.size()) grow();
+    texts_.push_back(t);
+    put(hash(t), uint32_t(texts_.size()));
   }
 
  private:
   struct Slot {
-    uint64_t hash = 0;
-    const char* data = nullptr;  // null: empty
-    size_t size = 0;
+    uint32_t tag = 0;   // the hash's upper half
+    uint32_t text = 0;  // 1 + index in texts_; 0: empty
   };
   static uint64_t hash(std::string_view t) {
     uint64_t h = 0x9E3779B97F4A7C15ULL ^ t.size();
@@ -105,28 +108,19 @@ class TextSet {
     h = (h ^ rest) * 0xC4CEB9FE1A85EC53ULL;
     return h ^ (h >> 32);
   }
-  // False when the text is there already.
-  bool put(const Slot& n) {
-    for (size_t i = n.hash & mask_;; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (!s.data) {
-        s = n;
-        return true;
-      }
-      if (s.hash == n.hash && std::string_view(s.data, s.size) == std::string_view(n.data, n.size))
-        return false;
-    }
+  void put(uint64_t h, uint32_t text) {
+    size_t i = h & mask_;
+    while (slots_[i].text != 0) i = (i + 1) & mask_;
+    slots_[i] = {uint32_t(h >> 32), text};
   }
   void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), Slot{});
     mask_ = slots_.size() - 1;
-    for (const Slot& s : old)
-      if (s.data) put(s);
+    for (size_t k = 0; k < texts_.size(); ++k) put(hash(texts_[k]), uint32_t(k + 1));
   }
+  std::vector<std::string_view> texts_;
   std::vector<Slot> slots_;
   size_t mask_ = 0;
-  size_t count_ = 0;
 };
 
 // What the positive lists hold, in lower case: the decided word of every
