@@ -16,7 +16,9 @@ import sys
 # Each figure: a short name, what it measures, the program, the benchmark
 # (full name), the value read from it, the goal, and optionally a peer (a
 # benchmark of the same run) whose value divides the figure.
-#   value: "items_per_second", "real_time" (in ms), or "counter:<name>".
+#   value: "items_per_second", "real_time" (in ms), "counter:<name>", or
+#          "ms_per:<counter>" (real time over the counter, as the time per
+#          second of audio where the two sides speak a little apart).
 #   goal:  (">=" or "<=" or "<", number, unit); on the ratio when
 #          "goal_on_ratio" is set.
 FIGURES = [
@@ -51,14 +53,14 @@ FIGURES = [
          bench="BM_ProgramStartToFirstEngineCall",
          value="real_time", goal=("<=", 20, "ms")),
     dict(name="murcli-engine",
-         what="murcli engine path / libespeak-ng (20 KB)",
+         what="murcli engine path / libespeak-ng, per audio second (20 KB)",
          program="murcli_speech_bench", bench="EnginePath/iterations:3",
-         value="real_time", goal=("<=", 1.1, "x"), goal_on_ratio=True,
+         value="ms_per:audio_s", goal=("<=", 1.1, "x"), goal_on_ratio=True,
          peer="DirectEspeak/iterations:3"),
     dict(name="murcli-wav",
-         what="murcli 100 KB to WAV / espeak-ng program",
+         what="murcli 100 KB to WAV / espeak-ng program, per audio second",
          program="murcli_speech_bench", bench="MurcliWav/102400/iterations:2",
-         value="real_time", goal=("<=", 1.1, "x"), goal_on_ratio=True,
+         value="ms_per:audio_s", goal=("<=", 1.1, "x"), goal_on_ratio=True,
          peer="EspeakWav/102400/iterations:2"),
     dict(name="start-folder",
          what="start folder build (ratio: reading its inputs once)",
@@ -109,6 +111,9 @@ def value_of(entry, how):
         return entry["real_time"] * TIME_TO_MS[entry.get("time_unit", "ns")]
     if how.startswith("counter:"):
         return entry.get(how[len("counter:"):])
+    if how.startswith("ms_per:"):
+        per = entry.get(how[len("ms_per:"):])
+        return value_of(entry, "real_time") / per if per else None
     raise ValueError(how)
 
 
@@ -154,7 +159,8 @@ def table(results, filters):
                 ratio = v / p
         judged = ratio if f.get("goal_on_ratio") else v
         if f.get("goal_on_ratio"):
-            measured = show(v, "ms") if v is not None else "-"
+            unit_shown = "ms/s audio" if f["value"].startswith("ms_per:") else "ms"
+            measured = show(v, unit_shown) if v is not None else "-"
         else:
             measured = show(v, unit)
         if entry is None:
