@@ -187,7 +187,8 @@ def table(results, filters):
 
 def main(argv):
     if len(argv) >= 3 and argv[1] == "programs":
-        print("\n".join(programs(argv[2], argv[3:])))
+        for name in programs(argv[2], argv[3:]):
+            print(name)
         return 0
     if len(argv) >= 3 and argv[1] == "table":
         return table(argv[2], argv[3:])
