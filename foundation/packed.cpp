@@ -31,15 +31,15 @@ using FastTable = std::vector<FastEntry>;  // 65,536 entries
 FastTable fast_dc2, fast_dc;
 
 // One entry of a multi table: the bytes of the code words that end inside a
-// 12-bit window (up to four) and the bits they take; n = 0 when the first
-// word does not end inside it.
+// 14-bit window (up to four: a word takes three bits at least) and the bits
+// they take; n = 0 when the first word does not end inside it.
 struct MultiEntry {
   uint8_t bytes[4] = {};
   uint8_t n = 0;
   uint8_t bits = 0;
 };
-constexpr int kMultiBits = 12;
-using MultiTable = std::vector<MultiEntry>;  // 4,096 entries, cache-resident
+constexpr int kMultiBits = 14;
+using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (96 KB), cache-resident
 MultiTable multi_dc2, multi_dc;
 bool tables_built = false;
 
@@ -110,7 +110,7 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
   uint64_t pos = 0, produced = 0;
   const FastEntry* ft = fast.data();
   const MultiEntry* mt = multi.data();
-  // Fast part: the code words that end in the next 12 bits, else one that
+  // Fast part: the code words that end in the next 14 bits, else one that
   // ends in the next 16, per step, while 8 bytes can be loaded.
   const uint64_t fast_end = count >= 8 ? (count - 8) * 8 : 0;
   while (pos < fast_end) {
