@@ -80,7 +80,7 @@ install_frequency_lists() {
   fi
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...] (WB_JOBS: parallel jobs, the cores by default)
 build() {
   local dir="$1"
   shift
@@ -96,7 +96,7 @@ build() {
   fi
   [ "$dir" = "$SANITIZE_DIR" ] || install_frequency_lists "$dir"
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$ROOT/$dir" -j "$(nproc)"
+  cmake --build "$ROOT/$dir" -j "${WB_JOBS:-$(nproc)}"
 }
 
 # The clang build with the address and undefined-behaviour sanitizers and the
