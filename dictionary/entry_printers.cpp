@@ -5,6 +5,7 @@
 
 #include "dictionary/dictionary_state.h"
 #include "dictionary/english_definition.h"
+#include "dictionary/set_searches.h"
 #include "dictionary/entry_writers.h"
 #include "dictionary/stats_printers.h"
 #include "dictionary/summary_line.h"
@@ -119,9 +120,8 @@ void print_EN_detailed_SHORTER(Pane pane, const char* word, uint8_t force_corpus
                                uint8_t redraw_at_end) {
   if (word == nullptr) return;
   if (freeze) p::set_redraw(pane, false);
-  not_available(pane, is_maintainer_mode()
-                          ? "the word's lines in the translation sets, the English-Bulgarian pairs"
-                          : "the word's lines in the translation sets");
+  not_available(pane, "the word's lines in the translation sets");
+  if (is_maintainer_mode()) search_EN_BG_pairs(word, pane);
   WordbenchShowMessage(pane, "", 1);
   PrintH_Triple(pane, word);
   const bool bulgarian_edition = !gl_ENGLISH_VERSION;
@@ -154,14 +154,17 @@ void print_EN_detailed(Pane pane, const char* word, uint8_t force_corpus) {
   if (word == nullptr) return;
   print_EN_detailed_SHORTER(pane, word, force_corpus, 1, 0);
   WordbenchShowMessage(pane, "", 1);
-  std::string sections = "the search in the translation and sentence sets";
+  const int found = search_EN_in_c_word(word, pane);
   if (gl_SEARCH_IN_C_LEMMA)
     if (const WordPair* entry = entry_of(word); entry != nullptr && entry->value != nullptr) {
       const std::string stem = stem_of(entry->value);
-      if (!stem.empty() && cp1251::icmp(stem, word) != 0) sections += " (also for \"" + stem + "\")";
+      if (!stem.empty() && cp1251::icmp(stem, word) != 0) {
+        if (found) append_coloured(pane, "\n------------ stem ------------", 0, kNotAvailable, false);
+        search_EN_in_c_word(stem.c_str(), pane);
+      }
     }
-  not_available(pane, sections + ", the partial matches in the translation sets");
   print_all_eng_from_bulgarian_english_unsorted(pane, word);
+  print_EN_in_c_partial(pane, word);
   p::set_redraw(pane, true);
   p::invalidate(pane);
 }

@@ -163,19 +163,20 @@ void print_dictionary_hit(Pane out, const WordPair& entry, size_t hit, size_t wo
   std::u16string before = cp1251::to_utf16(shown_before) +
                           cp1251::to_utf16(sense.substr(0, hit - sense_at));
   ReplaceAChars(before);
-  std::u16string rest = cp1251::to_utf16(sense.substr(hit - sense_at)) +
+  std::u16string hit_text = cp1251::to_utf16(sense.substr(hit - sense_at, word_size));
+  ReplaceAChars(hit_text);
+  std::u16string rest = cp1251::to_utf16(sense.substr(hit - sense_at + word_size)) +
                         cp1251::to_utf16(shown_after);
   ReplaceAChars(rest);
   CHARRANGE start{};
   SelectReEnd(out, &start);
-  WordbenchShowMessageW(out, (head + before + rest).c_str(), 1);
+  WordbenchShowMessageW(out, (head + before + hit_text + rest).c_str(), 1);
   const long at = start.cpMin;
   const long key_end = at + long(head.size()) - 1;
-  const long end = at + long(head.size() + before.size() + rest.size());
+  const long hit_at = key_end + 1 + long(before.size());
   colour_range(out, at, key_end, kKey);
-  colour_range(out, key_end, end, kBulgarian);
-  const long hit_at = at + long(head.size() + before.size());
-  bold_range(out, hit_at, hit_at + long(word_size));
+  colour_range(out, key_end, hit_at + long(hit_text.size() + rest.size()), kBulgarian);
+  bold_range(out, hit_at, hit_at + long(hit_text.size()));
 }
 
 // Scans one set; returns its hits.
@@ -233,7 +234,7 @@ std::string_view sense_around(std::string_view value, size_t offset) {
 long for_each_entry_translating(const char* word,
                                 const std::function<void(const WordPair&, size_t)>& visit) {
   if (word == nullptr || std::string_view(word).size() <= 1 || !loaded(kBEnBg)) return 0;
-  const WordFinder finder(word, true);
+  const WordFinder finder(word, true, true);
   const ListInfo& list = b_glob[size_t(kBEnBg)];
   long n = 0;
   for (long i = 0; i < list.count; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dictionary/text/entry_text.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
@@ -35,36 +36,55 @@ bool is_never_searched_set(int c_row) {
   return (g >= 39 && g <= 41) || (g >= 66 && g <= 68);
 }
 
-WordFinder::WordFinder(std::string_view needle, bool whole) : lower_(needle), whole_(whole) {
-  cp1251::lower_in_place(lower_);
-  if (!lower_.empty()) {
-    first_lower_ = lower_[0];
-    first_upper_ = cp1251::to_upper(lower_[0]);
+WordFinder::WordFinder(std::string_view needle, bool whole, bool stressed_vowels)
+    : whole_(whole) {
+  for (int b = 0; b < 256; ++b) {
+    fold_[b] = uint8_t(cp1251::to_lower(char(b)));
+    letter_[b] = ascii_latin_cyrillic.has(char(b));
   }
+  if (stressed_vowels)
+    for (const SubstituteCode& s : kSubstituteCodes)
+      if (s.combining) {
+        fold_[s.stored] = uint8_t(cp1251::from_utf16(std::u16string(1, s.shown))[0]);
+        letter_[s.stored] = true;
+      }
+  for (char c : needle) folded_ += char(fold_[uint8_t(c)]);
+  if (folded_.empty()) return;
+  for (int b = 0; b < 256 && start_ct_ < 3; ++b)
+    if (fold_[b] == uint8_t(folded_[0])) starts_[start_ct_++] = char(b);
 }
 
 size_t WordFinder::find(std::string_view text, size_t from) const {
-  const size_t n = lower_.size();
-  if (n == 0 || text.size() < n) return std::string_view::npos;
+  constexpr size_t npos = std::string_view::npos;
+  const size_t n = folded_.size();
+  if (n == 0 || text.size() < n || start_ct_ == 0) return npos;
   const char* base = text.data();
-  const size_t last = text.size() - n;  // last start that fits
+  const size_t last = text.size() - n;  // the last start that fits
+  const auto scan = [&](int k, size_t at) {
+    const void* p = at <= last ? std::memchr(base + at, starts_[k], last - at + 1) : nullptr;
+    return p ? size_t(static_cast<const char*>(p) - base) : npos;
+  };
+  // The next place of each byte that can open the word; memchr runs again
+  // only for a byte whose place the walk has passed.
+  size_t next[3];
+  for (int k = 0; k < start_ct_; ++k) next[k] = scan(k, from);
   for (size_t at = from; at <= last; ++at) {
-    // Jump to the next byte that can open the word, in either case.
-    const void* a = std::memchr(base + at, first_lower_, last - at + 1);
-    const void* b = first_upper_ != first_lower_ ? std::memchr(base + at, first_upper_, last - at + 1)
-                                                 : nullptr;
-    if (!a && !b) return std::string_view::npos;
-    const char* c = static_cast<const char*>(!a ? b : !b ? a : std::min(a, b));
-    at = size_t(c - base);
+    size_t c = npos;
+    for (int k = 0; k < start_ct_; ++k) {
+      if (next[k] != npos && next[k] < at) next[k] = scan(k, at);
+      c = std::min(c, next[k]);
+    }
+    if (c == npos) return npos;
+    at = c;
     size_t i = 1;
-    while (i < n && cp1251::to_lower(base[at + i]) == lower_[i]) ++i;
+    while (i < n && fold_[uint8_t(base[at + i])] == uint8_t(folded_[i])) ++i;
     if (i < n) continue;
-    if (whole_ && ((at > 0 && ascii_latin_cyrillic.has(base[at - 1])) ||
-                   (at + n < text.size() && ascii_latin_cyrillic.has(base[at + n]))))
+    if (whole_ && ((at > 0 && letter_[uint8_t(base[at - 1])]) ||
+                   (at + n < text.size() && letter_[uint8_t(base[at + n])])))
       continue;
     return at;
   }
-  return std::string_view::npos;
+  return npos;
 }
 
 long append_set_line(Pane pane, std::string line, bool underscores_as_blanks) {

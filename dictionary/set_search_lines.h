@@ -32,18 +32,23 @@ bool is_never_searched_set(int c_row);
 
 // Finds a word in a text without regard to case (folded by cp1251), over
 // the whole text. With `whole`, a hit must have no letter of
-// ascii_latin_cyrillic right before or after it.
+// ascii_latin_cyrillic right before or after it. With `stressed_vowels`,
+// the dictionary's stressed-vowel substitutes in the text match their plain
+// vowels (a search for "птица" finds "птџца", stressed и).
 class WordFinder {
  public:
-  WordFinder(std::string_view needle, bool whole);
+  WordFinder(std::string_view needle, bool whole, bool stressed_vowels = false);
   // The first hit at or after `from`; npos when none (or an empty needle).
   size_t find(std::string_view text, size_t from = 0) const;
   bool in(const char* text) const { return text && find(text) != std::string_view::npos; }
-  size_t size() const { return lower_.size(); }
+  size_t size() const { return folded_.size(); }
 
  private:
-  std::string lower_;
-  char first_lower_ = 0, first_upper_ = 0;
+  std::string folded_;
+  uint8_t fold_[256];
+  bool letter_[256];
+  char starts_[3];  // the bytes that fold to the needle's first byte
+  int start_ct_ = 0;
   bool whole_;
 };
 

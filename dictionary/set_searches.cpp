@@ -20,11 +20,6 @@ constexpr COLORREF kPartialRest = 0xFF00AB;
 
 long clamp(size_t x, const std::string& line) { return long(std::min(x, line.size())); }
 
-std::string cut(std::string s, size_t max) {
-  if (s.size() > max) s.resize(max);
-  return s;
-}
-
 bool is_skipped_by_word_search(int row) {
   const int g = c_glob[size_t(row)].group;
   return is_never_searched_set(row) || g == 60 || g == 61 || g == 63 || g == 64;
@@ -45,7 +40,6 @@ void print_sentence_line(Pane pane, const SentenceSetInfo& set, const SentencePa
   line += ' ';
   line += pair.bg;
   if (pair.bg_mark) line += char(pair.bg_mark);
-  line = cut(std::move(line), kSetLineMax);
   const long at = append_set_line(pane, line);
   const long end = long(line.size());
   colour_range(pane, at, at + clamp(label.size() + 1, line), label_colour);
@@ -117,8 +111,7 @@ int search_EN_in_c_word(const char* word, Pane pane) {
       if (!printed) append_empty_line(pane);
       printed = true;
       const std::string label = set.label ? set.label : "";
-      const std::string line =
-          cut(label + ": " + pair.key + " " + pair.value, kSetLineMax);
+      const std::string line = label + ": " + pair.key + " " + pair.value;
       const long at = append_set_line(pane, line);
       const size_t key_at = label.size() + 2;
       const size_t key_end = key_at + std::string_view(pair.key).size();
@@ -156,7 +149,7 @@ void print_EN_in_c_partial(Pane pane, const char* word) {
       if (!pair.value || !finder.in(pair.key) || cp1251::icmp(pair.key, word) == 0) continue;
       if (!printed) append_empty_line(pane);
       printed = true;
-      const std::string line = cut(std::string(pair.key) + " " + pair.value, kSetLineMax);
+      const std::string line = std::string(pair.key) + " " + pair.value;
       const long at = append_set_line(pane, line, false);
       const long key_end = clamp(std::string_view(pair.key).size(), line);
       colour_range(pane, at, at + key_end, kKey);
@@ -204,7 +197,7 @@ int search_EN_BG_pairs(const char* word, Pane pane) {
     if (pair == nullptr || pair->value == nullptr) continue;
     if (!printed) append_empty_line(pane);
     printed = true;
-    const std::string line = cut(stress_source_line(pair->value), kStressSourceMax);
+    const std::string line = stress_source_line(pair->value);
     const long at = append_set_line(pane, line, false);
     const long v_end = clamp(std::string_view(pair->value).size(), line);
     colour_range(pane, at, at + v_end, kKey);

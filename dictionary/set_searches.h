@@ -1,6 +1,7 @@
 // Where an English word occurs in the translation sets and the sentence
 // sets, one coloured line per hit appended at the end of a pane (Windows-1251
-// words). None of these pumps messages.
+// words). Lines are never cut, however long the key or value. None of these
+// pumps messages.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,6 @@ struct SentenceVariant {
 SentenceVariant custom_sentence_sets();
 SentenceVariant plain_sentence_sets();
 SentenceVariant comma_sentence_sets();
-
-inline constexpr size_t kSetLineMax = 1023;     // bytes of a set or sentence line
-inline constexpr size_t kStressSourceMax = 255;  // bytes of a stress-source line
 
 // Set entries whose key is a phrase holding the word as a whole word (not
 // the word itself), then the sentence pairs of the three variants. Needs
