@@ -164,3 +164,38 @@ TEST_F(SetSearchTest, StressSourcesOfTheTranslations) {
 
 }  // namespace
 }  // namespace wb::entrytest
+
+namespace wb::entrytest {
+namespace {
+
+TEST(WordFinder, CaseWholeWordsAndStressedVowels) {
+  const std::string far = std::string(2000, 'x') + " " + cp("Котка");  // past 1,023 bytes
+  struct Case {
+    const char* word;
+    std::string text;
+    bool whole, stressed;
+    size_t at;
+  } cases[] = {
+      {"котка", cp("мъжка КОТКА"), true, false, 6},
+      {"котка", cp("котката"), true, false, std::string::npos},
+      {"котка", cp("котката и котка"), true, false, 10},
+      {"котка", cp("котката"), false, false, 0},
+      {"look", "good-looking", true, false, std::string::npos},
+      {"look", "look_up", true, false, 0},
+      {"look", "a-look", true, false, 2},
+      {"котка", far, true, false, 2001},
+      // Stressed и (џ) and ъ (љ) of the dictionary's entries.
+      {"птица", cp("птџца"), true, true, 0},
+      {"птица", cp("птџца"), true, false, std::string::npos},
+      {"път", cp("пљт, обњт"), true, true, 0},
+      {"п", cp("птџ"), true, true, std::string::npos},  // џ counts as a letter
+      {"", "text", true, false, std::string::npos},
+  };
+  for (const Case& c : cases) {
+    const WordFinder f(cp(c.word), c.whole, c.stressed);
+    EXPECT_EQ(f.find(c.text), c.at) << c.word << " in " << cp1251::to_utf8(c.text);
+  }
+}
+
+}  // namespace
+}  // namespace wb::entrytest
