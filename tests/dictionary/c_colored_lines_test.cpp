@@ -63,11 +63,13 @@ TEST_F(ColouredLinesTest, StatisticsFiguresAndTheirWords) {
   set_c(crow::c_c11, {{"cat", "котка"}});          // first word, a noun lemma
   set_c(crow::c_c12, {{"cat", "черна котка"}});    // first word no noun: the scan finds котка
   set_c(crow::c_c21, {{"cat", "котарак"}});
+  set_c(crow::c_c13, {{"cat", "котка и котарак"}});  // a noun first, the rest by the scan
   set_c(crow::c_misc11, {{"cat", "котенце"}});     // other groups: the scan
   print_c_colored_lines(&out_, "cat");
   EXPECT_EQ(text_of(out_),
             "11: cat котка 12/40\n"
             "12: cat черна котка 12/40\n"
+            "13: cat котка и котарак 5/10 12/40\n"
             "21: cat котарак 5/10\n"
             "msc11: cat котенце 3\n");
   const long l1 = 0, l2 = find_in(out_, "12: cat"), l3 = find_in(out_, "21: cat"), l4 = find_in(out_, "msc11");
@@ -78,6 +80,10 @@ TEST_F(ColouredLinesTest, StatisticsFiguresAndTheirWords) {
   EXPECT_TRUE(looks(out_, l3 + 8, 7, {0x6565FF, true}));   // slot 1, 5/10
   EXPECT_TRUE(looks(out_, l4 + 11, 7, {0x00AAFF, true}));  // slot 2, no second number: rank 2
   EXPECT_TRUE(looks(out_, l3, 3, {0xFFAA00, false}));      // group 0, even sense
+  const long l5 = find_in(out_, "13: cat");
+  EXPECT_TRUE(looks(out_, l5 + 8, 5, {0x008CC0, true}));   // котка: slot 0 by its noun lemma
+  EXPECT_TRUE(looks(out_, l5 + 13, 3, {kBlack, true}));    // " и "
+  EXPECT_TRUE(looks(out_, l5 + 16, 7, {0x6565FF, true}));  // котарак: slot 1 by the scan
 }
 
 TEST_F(ColouredLinesTest, StressAndRankTexts) {
