@@ -202,26 +202,13 @@ void analyse(std::vector<StatSlot>& slots, int group, std::string_view v) {
 }
 
 // Stress lists read for the stress text, in this order.
-struct StressList {
-  int row;
-  const char* label;
-};
-const StressList* stress_lists() {
-  static const StressList rows[] = {
-      {list_tables::b_list_row("b_S_single"), "single"},
-      {list_tables::b_list_row("b_S_risk"), "risk"},
-      {list_tables::b_list_row("b_S_unsorted"), "unsorted"},
-      {list_tables::b_list_row("b_S_alt"), "алтернат. форма"_cp.data()},
-      {list_tables::b_list_row("b_S_broken"), "развалено"_cp.data()},
-      {list_tables::b_list_row("b_S_dial"), "диалект"_cp.data()},
-      {list_tables::b_list_row("b_S_not_found"), "неоткрито у-е"_cp.data()},
-      {list_tables::b_list_row("b_S_sf"), "sf"},
-      {list_tables::b_list_row("b_S_log"), "log"},
-      {list_tables::b_list_row("b_S_log2"), "log2"},
-      {list_tables::b_list_row("b_S_log3"), "log3"},
-      {-1, nullptr}};
-  return rows;
-}
+constexpr int kStressLists[] = {
+    list_tables::b_list_row("b_S_single"), list_tables::b_list_row("b_S_risk"),
+    list_tables::b_list_row("b_S_unsorted"), list_tables::b_list_row("b_S_alt"),
+    list_tables::b_list_row("b_S_broken"), list_tables::b_list_row("b_S_dial"),
+    list_tables::b_list_row("b_S_not_found"), list_tables::b_list_row("b_S_sf"),
+    list_tables::b_list_row("b_S_log"), list_tables::b_list_row("b_S_log2"),
+    list_tables::b_list_row("b_S_log3")};
 
 // Where the translation's stress and rank come from (step 6).
 std::string stress_and_rank(const char* v) {
@@ -231,10 +218,10 @@ std::string stress_and_rank(const char* v) {
     if (get_stress_from_nonlemma(v, stressed) != -1)
       out += std::strchr(stressed, '`') ? std::string("  ") + stressed : std::string(" бг"_cp);
   } else {
-    for (const StressList* s = stress_lists(); s->label; ++s) {
-      if (!loaded(s->row)) continue;
-      if (const WordPair* e = find_in_b(s->row, v)) {
-        if (e->value) out += std::string(" ") + e->value + ", " + s->label;
+    for (int row : kStressLists) {
+      if (!loaded(row)) continue;
+      if (const WordPair* e = find_in_b(row, v)) {
+        if (e->value) out += std::string(" ") + e->value + ", " + translation_stress_label(row);
         break;
       }
     }

@@ -6,6 +6,7 @@
 #include "dictionary/text/entry_text.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -29,6 +30,29 @@ COLORREF c_set_colour(int group, int sense) {
     case 24: return 0x557FFF;
     default: return 0x277ABD;  // group 10 and every other group
   }
+}
+
+const char* translation_stress_label(int b_row) {
+  struct Row {
+    int row;
+    const char* label;
+  };
+  static const Row kRows[] = {
+      {list_tables::b_list_row("b_S_single"), "single"},
+      {list_tables::b_list_row("b_S_risk"), "risk"},
+      {list_tables::b_list_row("b_S_unsorted"), "unsorted"},
+      {list_tables::b_list_row("b_S_alt"), "алтернат. форма"_cp.data()},
+      {list_tables::b_list_row("b_S_broken"), "развалено"_cp.data()},
+      {list_tables::b_list_row("b_S_dial"), "диалект"_cp.data()},
+      {list_tables::b_list_row("b_S_not_found"), "неоткрито у-е"_cp.data()},
+      {list_tables::b_list_row("b_S_sf"), "sf"},
+      {list_tables::b_list_row("b_S_log"), "log"},
+      {list_tables::b_list_row("b_S_log2"), "log2"},
+      {list_tables::b_list_row("b_S_log3"), "log3"},
+  };
+  for (const Row& r : kRows)
+    if (r.row == b_row) return r.label;
+  return nullptr;
 }
 
 bool is_never_searched_set(int c_row) {

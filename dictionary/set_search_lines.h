@@ -30,6 +30,11 @@ COLORREF c_set_colour(int group, int sense);
 // (hard, hard2, hard3), which the walks over all sets pass over.
 bool is_never_searched_set(int c_row);
 
+// The label the set searches print after a translation that a stress list
+// holds ("single", "диалект" ...; 1251), null for any other list. Each
+// search keeps its own order of the lists.
+const char* translation_stress_label(int b_row);
+
 // Finds a word in a text without regard to case (folded by cp1251), over
 // the whole text. With `whole`, a hit must have no letter of
 // ascii_latin_cyrillic right before or after it. With `stressed_vowels`,

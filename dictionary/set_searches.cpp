@@ -52,27 +52,13 @@ void print_sentence_line(Pane pane, const SentenceSetInfo& set, const SentencePa
 }
 
 // Stress lists read by search_EN_BG_pairs, in its order.
-struct StressSource {
-  int row;
-  const char* label;  // 1251
-};
-
-const StressSource* stress_sources() {
-  static const StressSource rows[] = {
-      {list_tables::b_list_row("b_S_single"), "single"},
-      {list_tables::b_list_row("b_S_risk"), "risk"},
-      {list_tables::b_list_row("b_S_unsorted"), "unsorted"},
-      {list_tables::b_list_row("b_S_alt"), "алтернат. форма"_cp.data()},
-      {list_tables::b_list_row("b_S_broken"), "развалено"_cp.data()},
-      {list_tables::b_list_row("b_S_dial"), "диалект"_cp.data()},
-      {list_tables::b_list_row("b_S_not_found"), "неоткрито у-е"_cp.data()},
-      {list_tables::b_list_row("b_S_sf"), "sf"},
-      {list_tables::b_list_row("b_S_log"), "log"},
-      {list_tables::b_list_row("b_S_log2"), "log2"},
-      {list_tables::b_list_row("b_S_log3"), "log3"},
-      {-1, nullptr}};
-  return rows;
-}
+constexpr int kStressSources[] = {
+    list_tables::b_list_row("b_S_single"), list_tables::b_list_row("b_S_risk"),
+    list_tables::b_list_row("b_S_unsorted"), list_tables::b_list_row("b_S_alt"),
+    list_tables::b_list_row("b_S_broken"), list_tables::b_list_row("b_S_dial"),
+    list_tables::b_list_row("b_S_sf"), list_tables::b_list_row("b_S_log"),
+    list_tables::b_list_row("b_S_log2"), list_tables::b_list_row("b_S_log3"),
+    list_tables::b_list_row("b_S_not_found")};
 
 constexpr int kBBulgarian = list_tables::b_list_row("b_bulgarian");
 
@@ -83,9 +69,10 @@ const WordPair* find_loaded(int row, const char* key) {
 // Where the translation V takes its stress from.
 std::string stress_source_line(const char* v) {
   if (find_loaded(kBBulgarian, v)) return std::string(v) + " " + v + ", bg";
-  for (const StressSource* s = stress_sources(); s->label; ++s)
-    if (const WordPair* e = find_loaded(s->row, v))
-      return std::string(v) + " " + (e->value ? e->value : "(no stressed form)") + ", " + s->label;
+  for (int row : kStressSources)
+    if (const WordPair* e = find_loaded(row, v))
+      return std::string(v) + " " + (e->value ? e->value : "(no stressed form)") + ", " +
+             translation_stress_label(row);
   return std::string(v) + " " + v;
 }
 

@@ -93,12 +93,16 @@ TEST_F(ColouredLinesTest, StressAndRankTexts) {
   set_b(list_tables::b_list_row("b_bulgarian"), words({"котка"}));
   set_b(list_tables::b_list_row("b_S_single"), {{"котарак", "котар`ак"}});
   set_b(list_tables::b_list_row("b_S_risk"), words({"котенце"}));  // no value: nothing
+  set_c(crow::c_c14, {{"cat", "коте"}});
+  set_b(list_tables::b_list_row("b_S_sf"), {{"коте", "кот`е"}});
+  set_b(list_tables::b_list_row("b_S_not_found"), {{"коте", "к`оте"}});  // read before b_S_sf
   set_b(list_tables::b_list_row("b_bulgarian_corpus"), {{"котка", "120"}, {"котенце", std::nullopt}});
   print_c_colored_lines(&out_, "cat");
   EXPECT_EQ(text_of(out_),
             "11: cat котка бг (120)\n"
             "12: cat котарак котар`ак, single\n"
-            "13: cat котенце (1)\n");
+            "13: cat котенце (1)\n"
+            "14: cat коте к`оте, неоткрито у-е\n");
   const long l1 = 0;
   EXPECT_TRUE(looks(out_, l1 + 8, 5, {kBlack, true}));
   EXPECT_TRUE(looks(out_, l1 + 13, 9, {kStressGrey, false}));

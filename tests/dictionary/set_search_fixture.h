@@ -19,7 +19,7 @@ namespace wb::entrytest {
 
 // Rows of c_glob named by their files.
 namespace crow {
-inline constexpr int c_c11 = 0, c_c12 = 1, c_c13 = 2, c_c21 = 9, c_two11 = 46, c_adj11 = 70, c_adj12 = 71,
+inline constexpr int c_c11 = 0, c_c12 = 1, c_c13 = 2, c_c14 = 3, c_c21 = 9, c_two11 = 46, c_adj11 = 70, c_adj12 = 71,
                      c_adv11 = 133, c_az11 = 193, c_da11 = 235, c_prep11 = 360,
                      c_misc11 = 407, z_name1 = 434, all_fem = 481, c_not11 = 585,
                      c_error_en11 = 617, hard = 632;

@@ -143,6 +143,10 @@ TEST_F(SetSearchTest, StressSourcesOfTheTranslations) {
   set_c(crow::c_adj11, {{"cat", "котешки"}});
   set_c(crow::c_adv11, {{"cat", "по котешки"}});
   set_c(crow::c_az11, {{"cat", std::nullopt}});  // no value: no line
+  set_c(crow::c_misc11, {{"cat", "котенце"}});
+  // b_S_not_found comes last here (the coloured lines read it before b_S_sf).
+  set_b(list_tables::b_list_row("b_S_not_found"), {{"котенце", "к`отенце"}});
+  set_b(list_tables::b_list_row("b_S_sf"), {{"котенце", "котенц`е"}});
   set_c(crow::hard, {{"cat", "котка"}});          // never searched
   set_b(list_tables::b_list_row("b_bulgarian"), words({"котка"}));
   set_b(list_tables::b_list_row("b_S_single"), {{"котарак", "котар`ак"}});
@@ -152,7 +156,8 @@ TEST_F(SetSearchTest, StressSourcesOfTheTranslations) {
             "\nкотка котка, bg\n"
             "котарак котар`ак, single\n"         // the first list in order decides
             "котешки (no stressed form), log3\n"  // a list entry without a value
-            "по котешки по котешки\n");         // no list: the value twice
+            "по котешки по котешки\n"          // no list: the value twice
+            "котенце котенц`е, sf\n");
   const long line = find_in(out_, "котарак");
   EXPECT_TRUE(looks(out_, line, 7, {kBlack, false}));
   EXPECT_TRUE(looks(out_, line + 7, 17, {kBlue, false}));
