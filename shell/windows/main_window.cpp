@@ -465,9 +465,10 @@ void toggle_option(Window w, int id) {
   if (!word_item && hBigReRight) SetFocusWB(hBigReRight);
 }
 
-// 40065: the cancel flag and its label.
+// 40065: the cancel flag and its label; a running reverse search stops.
 void cancel_command(Window w) {
   gl_cancel = gl_cancel ? 0 : 1;
+  if (fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
   const char16_t* text = gl_cancel ? u"(cancel)" : u"";
   if (!fg_rtf_running) set_label(w, kBigLabelUp, text);
   if (fg_rtf_running) {

@@ -400,6 +400,12 @@ TEST_F(MainMenusTest, TheCancelCommandTogglesItsLabel) {
   windows.command(hBig, kCancelCommand);
   EXPECT_EQ(gl_cancel, 0);
   EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+  EXPECT_EQ(gl_cancel_BG_in_c, 0);
+  // While the reverse search runs, Esc also stops it.
+  fg_BG_in_c_running = 1;
+  windows.command(hBig, kCancelCommand);
+  EXPECT_EQ(gl_cancel_BG_in_c, 1);
+  fg_BG_in_c_running = gl_cancel_BG_in_c = 0;
 }
 
 }  // namespace
