@@ -200,7 +200,8 @@ int join_clauses(const JoinLogs& logs) {
     changed = false;
     const TextToken* sentence_start = sen_floorR;
     bounds.clear();
-    for (const TextToken* k = sen_floorR + 1; k <= sen_ndR; ++k) {
+    const TextToken* last = text_end_token();
+    for (const TextToken* k = sen_floorR + 1; k <= last; ++k) {
       const uint8_t mark = mark_of(k);
       if (!is_phrase_break(mark)) continue;
       if (bounds.size() + 1 >= size_t(kClauseLimit)) {

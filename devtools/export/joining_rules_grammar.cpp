@@ -191,7 +191,7 @@ void rule_G6(Window& w) {
   }
   if (m(w.B0, "откакто|откак"_cp) && w.sA < 10) return w.join();
   if ((eq(w.b0w, "като"_cp) || (pe && !eq(w.a0w, "се"_cp))) && w.sA < 16) return w.join();
-  if ((m(w.B0, "докато|доколкото"_cp) && w.sA < 10) || (w.sA <= 15 && w.sAB <= 41)) w.join();
+  if (m(w.B0, "докато|доколкото"_cp) && (w.sA < 10 || (w.sA <= 15 && w.sAB <= 41))) w.join();
 }
 
 }  // namespace

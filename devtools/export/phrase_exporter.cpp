@@ -144,7 +144,8 @@ void make_short_title(std::string& title_stem, std::string& title_words) {
   title_words.clear();
   if (sen_floorR == nullptr) return;
   int m = 0;
-  for (const TextToken* t = sen_floorR; t <= sen_ndR; ++t) {
+  const TextToken* last = text_end_token();
+  for (const TextToken* t = sen_floorR; t <= last; ++t) {
     if (t->word == nullptr || t->word[0] == 0) continue;
     std::string copy;
     for (const char* c = t->word; *c != 0 && copy.size() < 38; ++c) copy += *c;
@@ -182,7 +183,8 @@ std::vector<ExportPhrase> cut_phrases() {
     }
     cur = ExportPhrase{};
   };
-  for (const TextToken* t = sen_floorR; t <= sen_ndR; ++t) {
+  const TextToken* last = text_end_token();
+  for (const TextToken* t = sen_floorR; t <= last; ++t) {
     const bool has_word = t->word != nullptr && t->word[0] != 0;
     if (is_phrase_break(mark_of(t))) close(t);
     if (!has_word) continue;
@@ -196,7 +198,7 @@ std::vector<ExportPhrase> cut_phrases() {
       cur.text += t->word;
     }
   }
-  close(sen_ndR + 1);
+  close(last + 1);
   return out;
 }
 
@@ -218,7 +220,7 @@ int export_phrases(const char* text) {
     translate_text(hBigReRight, hBigReLeft, hBigLabel, buffer, 0, nullptr, nullptr, 1, kTagMainOriginal);
   }
 
-  if (sen_floorR == nullptr || sen_ndR == sen_floorR)
+  if (sen_floorR == nullptr || text_end_token() == sen_floorR)
     return oops(u"Първо заредете текст в десния панел!");
   if (gl_STRESS_MODE == 0 && gl_from_audio_button == 0)
     return oops(

@@ -73,6 +73,12 @@ bool has_break_code(const char* separator) {
   return c != nullptr && c->mark == kMarkClause;
 }
 
+const TextToken* text_end_token() {
+  if (sen_floorR == nullptr) return nullptr;
+  if (sen_ndR > sen_floorR && ((sen_ndR - 1)->word == nullptr || (sen_ndR - 1)->word[0] == 0)) return sen_ndR - 1;
+  return sen_ndR;
+}
+
 uint8_t& mark_of(const TextToken* token) {
   if (sen_floorR == nullptr || token < sen_floorR || token > sen_ndR || token - sen_floorR >= kPocketSize) {
     g_outside = 0;
@@ -96,7 +102,8 @@ void mark_phrases(const MarkPassOptions& options) {
   static const std::string_view kNextC = "след като"_cp;
 
   const TextToken* first = sen_floorR;
-  for (const TextToken* k = first; k <= sen_ndR; ++k) {
+  const TextToken* last = text_end_token();
+  for (const TextToken* k = first; k <= last; ++k) {
     uint8_t& mark = mark_of(k);
     const char* S = k->separator ? k->separator : "";
     const char* W = k->word ? k->word : "";
@@ -117,7 +124,7 @@ void mark_phrases(const MarkPassOptions& options) {
     bool D = false;
     if (!empty(W) && W[std::strlen(W) - 1] == '.' && begins_upper(next->word) && IsTypeProperOnly(next->word) == 0) {
       const bool short_abbreviation =
-          k + 2 < sen_ndR && std::strlen(next->word) <= 2 && (k + 2)->separator && (k + 2)->separator[0] == '.';
+          k + 2 < last && std::strlen(next->word) <= 2 && (k + 2)->separator && (k + 2)->separator[0] == '.';
       D = !short_abbreviation;
     }
     const bool sentence_end = IsEndOfSentence(S) == 1;

@@ -54,6 +54,11 @@ const PhrasingCode* find_phrasing_code(const char* separator);
 // passes (",," ",-," ",;" ",:").
 bool has_break_code(const char* separator);
 
+// The first token after the last word of the main table: the token that
+// holds the trailing text, or the end guard when there is none. The passes
+// walk from sen_floorR up to it, inclusive.
+const TextToken* text_end_token();
+
 // The mark of a main-table token (0 for a token outside the table).
 uint8_t& mark_of(const TextToken* token);
 
@@ -64,7 +69,7 @@ struct MarkPassOptions {
   bool may_ask = false;
 };
 
-// Marks every token of the main table from sen_floorR to sen_ndR
+// Marks every token of the main table from sen_floorR to text_end_token()
 // inclusive. The table must exist and hold fewer than kPocketSize tokens.
 void mark_phrases(const MarkPassOptions& options);
 
