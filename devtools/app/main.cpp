@@ -1,6 +1,7 @@
 // wbdev: the developer's folder runs without windows.
 //
 //   wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...
+//   wbdev export ... FILE...    the phrase exporter (devtools/app/export_command.cpp)
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -21,8 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "devtools/app/export_command.h"
 #include "devtools/bulk_state.h"
 #include "devtools/folder_walk.h"
+#include "devtools/tool_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -53,7 +56,8 @@ class ConsoleBoxes : public p::MessageBoxHost {
 };
 
 int usage() {
-  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n";
+  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n"
+               "       wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] FILE...\n";
   return 2;
 }
 
@@ -73,6 +77,14 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "export") {
+    ConsoleBoxes boxes;
+    p::set_message_box_host(&boxes);
+    const int code = run_export_command(argc - 1, argv + 1);
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return code;
+  }
   fs::path start, results = "wbdev_results";
   int mode = 0;
   std::vector<fs::path> folders;
@@ -95,27 +107,7 @@ int main(int argc, char** argv) {
 
   ConsoleBoxes boxes;
   p::set_message_box_host(&boxes);
-  wb::init_settings(start.empty() ? fs::path("/nonexistent-start-folder") : start);
-  wb::init_gmake4_limits();
-  wb::init_ascii_LETTERS_arrays();
-  wb::init_ascii_POS_arrays();
-  wb::init_gl_suf_tables();
-  wb::fill_crc_table();
-  if (!start.empty()) {
-    wb::StoreStartup store;
-    store.data_folder = start / "alt";
-    store.maintainer = wb::is_maintainer_mode();
-    store.load_word_forms = [folder = store.data_folder]() -> long {
-      wb::calculate_suff_ct();
-      wb::init_bgtype_pos();
-      wb::build_slab_id_bot();
-      return wb::load_bgmul(folder);
-    };
-    wb::load_store(store);
-  }
-  wb::gmake1();
-  wb::gmake3(1);
-  wb::smakeR();
+  wb::load_tool_world(start);
 
   std::error_code ec;
   fs::create_directories(results, ec);

@@ -18,6 +18,7 @@
 #include "pipeline/tokens/token_tables.h"
 #include "pipeline/tokens/tokeniser.h"
 #include "platform/message_box.h"
+#include "stress/phrase_stress.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -200,6 +201,16 @@ std::vector<ExportPhrase> cut_phrases() {
   }
   close(last + 1);
   return out;
+}
+
+std::string stress_export_phrase(const ExportPhrase& phrase, const char* word_after) {
+  std::string out;
+  put_stress_on_phrase(phrase.text.c_str(), nullptr, out, -1, 1, word_after);
+  return out;
+}
+
+void prepare_phrase_stress_sets() {
+  for (int slot : {kPhraseSetGuessed, kPhraseSetSpelt, kPhraseSetNoGuess, kPhraseSetMissing}) gmake4(slot);
 }
 
 int export_phrases(const char* text) {

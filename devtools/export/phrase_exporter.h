@@ -89,6 +89,13 @@ void make_short_title(std::string& title_stem, std::string& title_words);
 // kPhraseMaxLength; a longer single word is a phrase of its own, whole.
 std::vector<ExportPhrase> cut_phrases();
 
+// The phrase as a voice reads it: put_stress_on_phrase on the plain text,
+// with no dictionary line; word_after is the first word of the next phrase
+// (null: none). The counting sets the stresser fills must exist
+// (prepare_phrase_stress_sets).
+std::string stress_export_phrase(const ExportPhrase& phrase, const char* word_after);
+void prepare_phrase_stress_sets();
+
 // true when a table of `tokens` tokens fits the phrase marks.
 constexpr bool tokens_fit_pocket(long tokens) { return tokens <= 1'299'999; }
 
