@@ -49,6 +49,7 @@ bool built(int id) {
     case kItemSaveBookmark:
     case kItemLoadBookmark:
     case kItemCorpusExamples:
+    case kItemExportPhrases:
       return true;
     default:
       return g_toggles.count(id) != 0;
@@ -335,7 +336,8 @@ std::vector<p::MenuItem> speech_menu() {
                 &gl_REMOVE_STRESS_AND_PHRASES),
           cmd(9847, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
-          cmd(9845, u"Генерирай файл, в който числата са заменени с думи")};
+          cmd(9845, u"Генерирай файл, в който числата са заменени с думи"),
+          cmd(kItemExportPhrases, u"Раздели текста на фрази за говор (папка tts)")};
 }
 
 std::vector<p::MenuItem> modules_menu(const Edition& e) {

@@ -12,6 +12,7 @@
 #include "base/pane_helpers.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
+#include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
@@ -637,6 +638,10 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kItemCorpusExamples:
       show_examples_of_selection(hReFocus ? hReFocus : hBigReRight, hBigReBot);
       move_carret_to_the_start(hBigReBot);
+      return 0;
+    case kItemExportPhrases:
+      gl_export_big_active = gl_BIG_ACTIVE;
+      export_phrases(nullptr);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
