@@ -1,5 +1,6 @@
 #include "devtools/export/clause_joining.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,6 +194,12 @@ int join_clauses(const JoinLogs& logs) {
   if (sen_floorR == nullptr) return 0;
   std::vector<const TextToken*> bounds;
   bounds.reserve(64);
+  const TextToken* last = text_end_token();
+  // Sentences to decide in this pass, by the index of their first token. A
+  // sentence that joined nothing in a pass would decide the same way in the
+  // next (the rules read only its own tokens and marks), so later passes
+  // look only at the sentences that changed.
+  std::vector<uint8_t> open(size_t(last - sen_floorR) + 1, 1), next(open.size(), 0);
   int pass = 0;
   bool changed = true;
   while (changed) {
@@ -200,7 +207,6 @@ int join_clauses(const JoinLogs& logs) {
     changed = false;
     const TextToken* sentence_start = sen_floorR;
     bounds.clear();
-    const TextToken* last = text_end_token();
     for (const TextToken* k = sen_floorR + 1; k <= last; ++k) {
       const uint8_t mark = mark_of(k);
       if (!is_phrase_break(mark)) continue;
@@ -211,11 +217,17 @@ int join_clauses(const JoinLogs& logs) {
         bounds.push_back(k);
       }
       if (mark == kMarkSentence || mark == kMarkInserted) {
-        if (decide_sentence(bounds, sentence_start, pass, logs)) changed = true;
+        const size_t at = size_t(sentence_start - sen_floorR);
+        if (open[at] && decide_sentence(bounds, sentence_start, pass, logs)) {
+          changed = true;
+          next[at] = 1;
+        }
         sentence_start = k;
         bounds.clear();
       }
     }
+    open.swap(next);
+    std::fill(next.begin(), next.end(), 0);
   }
   return pass;
 }

@@ -46,6 +46,15 @@ TEST_F(ClauseJoiningTest, ConjunctionAtTheEndOfTheFirstClause) {
   }
 }
 
+// The break after a join waits for the next pass, where the joined
+// clauses are one; a pass that joins nothing ends the phase.
+TEST_F(ClauseJoiningTest, JoinedClausesAreDecidedAgainInTheNextPass) {
+  tokenise("Аз и, ти и, той, тя, ние.");
+  mark_phrases({});
+  EXPECT_EQ(join_clauses({}), 3);
+  EXPECT_EQ(marks(), "1:Аз 0:и 2:ти 0:и 2:той 1:тя 1:ние 3:");
+}
+
 TEST_F(ClauseJoiningTest, AddressFormsAndInsertedOrIntroductoryExpressions) {
   const Case cases[] = {
       {"Ела тук, Иване.", "1:Ела 0:тук 2:Иване 3:"},
