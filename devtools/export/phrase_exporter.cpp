@@ -99,7 +99,10 @@ void close_review_files(ExportRun& run) {
 // Counts the phrases into the phrase set and finishes it.
 void count_phrases(ExportRun& run) {
   for (const ExportPhrase& ph : run.phrases) {
-    PutInG4_digits(PHRASE_SLOT, ph.text.c_str());
+    if (ph.text.size() > kPhraseMaxLength)  // a single word that long: the set cannot hold it
+      oops(u"A phrase longer than 234 characters is left out of the phrase set: " + cp1251::to_utf16(ph.text));
+    else
+      PutInG4_digits(PHRASE_SLOT, ph.text.c_str());
     if (ph.text.size() > run.longest) {
       run.longest = ph.text.size();
       run.longest_text = ph.text;

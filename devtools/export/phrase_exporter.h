@@ -86,7 +86,8 @@ void make_short_title(std::string& title_stem, std::string& title_words);
 
 // The tokens from sen_floorR to sen_ndR cut into phrases at every break
 // (1, 3, 31) and before a word that would make a phrase longer than
-// kPhraseMaxLength; a longer single word is a phrase of its own, whole.
+// kPhraseMaxLength; a longer single word is a phrase of its own, whole
+// (the run names it in a box: the phrase set holds no text that long).
 std::vector<ExportPhrase> cut_phrases();
 
 // The phrase as a voice reads it: put_stress_on_phrase on the plain text,

@@ -167,5 +167,17 @@ TEST_F(PhraseExporterTest, PhrasesCoverEveryWordOnceAndStayShort) {
   EXPECT_GT(phrases.size(), 3u);
 }
 
+TEST_F(PhraseExporterTest, AWordLongerThanAPhraseIsKeptWholeAndNamed) {
+  const std::string word(300, 'a');
+  EXPECT_EQ(export_phrases(cp("Едно, " + word + " две.").c_str()), 1);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(cp1251::utf16_to_utf8(boxes()[0].text),
+            "A phrase longer than 234 characters is left out of the phrase set: " + word);
+  const std::vector<ExportPhrase> phrases = cut_phrases();
+  ASSERT_EQ(phrases.size(), 3u);
+  EXPECT_EQ(phrases[1].text, word);
+  EXPECT_EQ(u8(phrases[2].text), "две");
+}
+
 }  // namespace
 }  // namespace wb::exporttest
