@@ -162,5 +162,17 @@ TEST_F(ClauseGrammarTest, ParticiplePhraseAndItsReviewLines) {
   for (std::FILE* f : {match, all, bad}) std::fclose(f);
 }
 
+TEST_F(ClauseGrammarTest, FlaggedParticipleLinesAreWrittenInTheFirstPassOnly) {
+  std::FILE* match = std::tmpfile();
+  tokenise("Аз и, ти, видях село, отрупано беше.");
+  mark_phrases({});
+  EXPECT_EQ(join_clauses({match, nullptr, nullptr}), 2);
+  EXPECT_EQ(marks(), "1:Аз 0:и 2:ти 1:видях 0:село 1:отрупано 0:беше 3:");
+  EXPECT_EQ(read(match),
+            "(1) отрупано\t!!! (BAD AN - липсва предлог/наречие+предлог след) !!! (BAD VERB) Аз и, ти, видях село, "
+            "отрупано беше.\r\n");
+  std::fclose(match);
+}
+
 }  // namespace
 }  // namespace wb::exporttest
