@@ -1,5 +1,7 @@
 #include "devtools/bulk_state.h"
 
+#include "devtools/export/phrase_exporter.h"
+
 namespace wb {
 
 uint32_t fl_ct_global = 0, fl_ct_global_nonzero = 0, fl_ct_global_zero = 0, dir_ct_global = 0;
@@ -25,6 +27,7 @@ std::FILE* gl_fl_stat55 = nullptr;
 uint32_t gl_bulk_tables_full = 0;
 
 void reset_devtools_state() {
+  reset_export_state();
   fl_ct_global = fl_ct_global_nonzero = fl_ct_global_zero = dir_ct_global = 0;
   sz_global = 0;
   gl_file_index = 0;

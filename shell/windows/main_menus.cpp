@@ -53,6 +53,7 @@ bool built(int id) {
     case kItemCorpusSearch:
     case kItemPrepareNumbers:
     case kItemPrepareAbbreviations:
+    case kItemExportPhrases:
       return true;
     default:
       return g_toggles.count(id) != 0;
@@ -339,7 +340,8 @@ std::vector<p::MenuItem> speech_menu() {
                 &gl_REMOVE_STRESS_AND_PHRASES),
           cmd(kItemPrepareAbbreviations, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
-          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи")};
+          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи"),
+          cmd(kItemExportPhrases, u"Раздели текста на фрази за говор (папка tts)")};
 }
 
 std::vector<p::MenuItem> modules_menu(const Edition& e) {

@@ -32,6 +32,8 @@ inline constexpr int kItemCorpusExamples = 9990;
 inline constexpr int kItemRemoveStress = 9846, kItemStressMode = 9831, kItemPrintDown = 9863;
 // The prepared reading text: numbers, abbreviations written as words.
 inline constexpr int kItemPrepareNumbers = 9845, kItemPrepareAbbreviations = 9847;
+// Speech preparation: the main text cut into phrases for an outside voice.
+inline constexpr int kItemExportPhrases = 9848;
 
 // Run flags the menus show that are no settings keys (cleared at start-up).
 extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base

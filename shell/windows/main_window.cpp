@@ -13,6 +13,7 @@
 #include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
+#include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
@@ -670,6 +671,10 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kItemPrepareAbbreviations:
       phase_start = int64_t(wordbench_mdate() - i_start);
       new_text(id == kItemPrepareNumbers ? kReadNumbers : kReadAbbreviations, nullptr, 1);
+      return 0;
+    case kItemExportPhrases:
+      gl_export_big_active = gl_BIG_ACTIVE;
+      export_phrases(nullptr);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
