@@ -35,7 +35,8 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/context_menu.h"
-#include "shell/windows/ebook_markup.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
@@ -287,7 +288,8 @@ void run_text(Window w) {
     gl_info_printed = 0;
     return;
   }
-  if (g_running || gl_translate_text_running) {
+  // A reading run walks the main token table: the text waits for it.
+  if (g_running || gl_translate_text_running || fg_audio_running) {
     g_pending = true;
     return;
   }
@@ -587,6 +589,24 @@ void left_up(Window w, std::uintptr_t keys) {
   }
 }
 
+// What a reading run needs to know of the window.
+ReadAloudWindow read_aloud_window(Window w) {
+  ReadAloudWindow r;
+  r.encoder_wanted = !host().item_checked(w, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  return r;
+}
+
+// 1320: the whole text (or the selection) read aloud; a change of the
+// text meanwhile is analysed after the run.
+void read_aloud(Window w) {
+  audio_read(nullptr, read_aloud_window(w));
+  if (g_pending && hBigReRight) {
+    g_pending = false;
+    run_text(w);
+  }
+}
+
 std::intptr_t command(Window w, std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);
   const unsigned code = unsigned(wp >> 16);
@@ -639,6 +659,10 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       move_carret_to_the_start(hBigReBot);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;
+    case kBigAudioButton:
+    case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
+    case kPopupAudio2: audio_direct(); return 0;
+    case kBigAudioRead: read_aloud(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
     case kAccelSave:
