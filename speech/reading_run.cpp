@@ -225,32 +225,6 @@ void pump_one() {
   pump.dispatch(m);
 }
 
-// The words the token rewrites put in (kept for the run).
-std::deque<std::string> g_rewritten;
-
-void rewrite_tokens(TextToken* first, TextToken* end) {
-  static const int old_forms = list_tables::b_list_row("b_audio_replace_old_forms");
-  for (TextToken* t = first; t < end; ++t) {
-    const std::string_view w = word_of(t);
-    if (w == "\x7F") {
-      t->word = g_rewritten.emplace_back("й"_cp).c_str();
-      continue;
-    }
-    if (const WordPair* e = find_in_b(old_forms, std::string(w).c_str())) {
-      if (!e->value || !*e->value)
-        oops("Missing comment in audio_replace_old_forms!");
-      else
-        t->word = e->value;
-    }
-  }
-  for (TextToken* t = first; t + 1 < end; ++t) {
-    const std::string_view w = word_of(t);
-    if (w.empty() || w.size() > 3 || !all_digits(w) || !in_fixed_months(word_of(t + 1))) continue;
-    const std::string_view day = day_ordinal(std::stoi(std::string(w)));
-    if (!day.empty()) t->word = g_rewritten.emplace_back(day).c_str();
-  }
-}
-
 // Maintainer mode: a text that mixes Bulgarian and Latin words.
 bool mixed_text(TextToken* first, TextToken* end) {
   long cyr = 0, lat = 0;
@@ -325,7 +299,7 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
       w.mixed = true;
       oops("Dictionary Mode (mixed Bg & Latin)");
     }
-    rewrite_tokens(first, end);
+    rewrite_reading_tokens(first, end);
     for (int slot : {94, 95, 96, 97}) ResetGmake4(slot);
     WalkHooks hooks;
     hooks.pump_one = pump_one;
@@ -362,7 +336,6 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
   out.folder = output.folder();
   out.first_part = output.first();
   out.parts = output.parts();
-  g_rewritten.clear();
   return out;
 }
 
@@ -536,7 +509,6 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
 void reset_reading_run() {
   fg_audio_running = gl_from_audio_button_read = gl_cancel_audio = 0;
   gl_audio_index = 1;
-  g_rewritten.clear();
 }
 
 }  // namespace wb

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <span>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
+#include "platform/box_title.h"
+#include "platform/message_box.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "speech/letters.h"
@@ -65,6 +68,10 @@ std::string_view sep_of(const TextToken* t) {
   return t && t->separator ? std::string_view(t->separator) : std::string_view();
 }
 
+void oops(const std::string& text) {
+  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
+}
+
 bool has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 bool is_nl(char c) { return c == '\r' || c == '\n'; }
 bool nls(std::string_view s, size_t from, size_t count) {
@@ -93,7 +100,34 @@ const char* pronouns() {
   return s.c_str();
 }
 
+// The words the token rewrites put in (kept until the next run's).
+std::deque<std::string> g_rewritten;
+
 }  // namespace
+
+void rewrite_reading_tokens(TextToken* first, TextToken* end) {
+  g_rewritten.clear();
+  static const int old_forms = list_tables::b_list_row("b_audio_replace_old_forms");
+  for (TextToken* t = first; t < end; ++t) {
+    const std::string_view w = word_of(t);
+    if (w == "\x7F") {
+      t->word = g_rewritten.emplace_back("й"_cp).c_str();
+      continue;
+    }
+    if (const WordPair* e = find_in_b(old_forms, std::string(w).c_str())) {
+      if (!e->value || !*e->value)
+        oops("Missing comment in audio_replace_old_forms!");
+      else
+        t->word = e->value;
+    }
+  }
+  for (TextToken* t = first; t + 1 < end; ++t) {
+    const std::string_view w = word_of(t);
+    if (w.empty() || w.size() > 3 || !all_digits(w) || !in_fixed_months(word_of(t + 1))) continue;
+    const std::string_view day = day_ordinal(std::stoi(std::string(w)));
+    if (!day.empty()) t->word = g_rewritten.emplace_back(day).c_str();
+  }
+}
 
 bool in_fixed_months(std::string_view word) { return in_table(kMonths, word); }
 bool in_fixed_conc_skip(std::string_view pair) { return in_table(kConcSkip, pair); }

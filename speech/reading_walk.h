@@ -49,6 +49,11 @@ struct WalkHooks {
   std::function<void(long i, long count, const char* word)> progress;
 };
 
+// Before a walk: a lone 0x7F (a character 1251 lacks) becomes "й", old
+// spellings of b_audio_replace_old_forms their values, and a day number
+// before a month its ordinal word.
+void rewrite_reading_tokens(TextToken* first, TextToken* end);
+
 // Runs the walk from w.first to w.end.
 void walk_tokens(ReadingWalk& w, const WalkHooks& hooks);
 
