@@ -290,6 +290,9 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
     w.concatenations = generate_file_from_dropped_or_predifined_extension("_concatenations", "txt");
     w.missing = generate_file_from_dropped_or_predifined_extension("_missing", "txt");
   }
+  // Esc while the walk lets messages through stops it.
+  uint8_t* const outer_flag = p::event_pump().cancel_flag();
+  p::event_pump().set_cancel_flag(&gl_cancel_audio);
   const int32_t digits_only = opt[opt_row::DIGITS_ONLY_TOKENS].int_value;
   opt[opt_row::DIGITS_ONLY_TOKENS].int_value = 1;
   bool stop = false;
@@ -333,6 +336,7 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
   if (w.concatenations) std::fclose(w.concatenations);
   if (w.missing) std::fclose(w.missing);
   opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_only;
+  p::event_pump().set_cancel_flag(outer_flag);
   out.folder = output.folder();
   out.first_part = output.first();
   out.parts = output.parts();
