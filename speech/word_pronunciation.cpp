@@ -199,7 +199,8 @@ int copy_clip(const std::string& clip, const std::string& entry_key, int list, u
 }
 
 void open_batch(const std::string& key) {
-  const std::string name = "__bulk_" + key + ".bat";
+  // Cut as clip names are: a long phrase still gets its file.
+  const std::string name = "__bulk_" + key.substr(0, kClipNameMax) + ".bat";
   std::string safe = name;
   fix_file_name(safe);
   gl_fl_audio_bulk_eng = std::fopen((audio_opus_folder() / cp1251::to_utf8(safe)).c_str(), "wb");
