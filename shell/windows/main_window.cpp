@@ -597,9 +597,33 @@ ReadAloudWindow read_aloud_window(Window w) {
   return r;
 }
 
+// Without a current pane the audio buttons do nothing (the maintainer
+// hears of it).
+bool has_current_pane() {
+  if (hReFocus) return true;
+  if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
+  return false;
+}
+
+// 1271 "?" and 8201: the selection of the current pane pronounced, unless
+// an outside speech engine's folders are there (its click speaks then).
+void pronounce(Window w) {
+  if (!has_current_pane()) return;
+  gl_from_audio_button = 1;
+  SetFocusWB(hReFocus);
+  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+                       !gl_dir_wav77.empty();
+  if (outside)
+    gl_from_audio_button = 0;
+  else
+    GetCleanTokenAudio(hReFocus, read_aloud_window(w));
+}
+
 // 1320: the whole text (or the selection) read aloud; a change of the
 // text meanwhile is analysed after the run.
 void read_aloud(Window w) {
+  if (!has_current_pane()) return;
+  SetFocusWB(hReFocus);
   audio_read(nullptr, read_aloud_window(w));
   if (g_pending && hBigReRight) {
     g_pending = false;
@@ -659,9 +683,9 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       move_carret_to_the_start(hBigReBot);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;
-    case kBigAudioButton:
     case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
-    case kPopupAudio2: audio_direct(); return 0;
+    case kBigAudioButton:
+    case kPopupAudio2: pronounce(w); return 0;
     case kBigAudioRead: read_aloud(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;

@@ -94,6 +94,7 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   set_speech_sound_device(&device);
   hBigReRight->set_text(cp1251::to_utf16(cp1251::from_utf8_nearest(text)));
   hBigReRight->set_selection({0, 0});  // the caret at the start: the whole text is read
+  hReFocus = hBigReRight;
   p::window_host().send(hBig, p::WM_COMMAND, kBigAudioRead, 0);
   const fs::path folder = dir_alt / "audio_opus";
   fs::path wav;
