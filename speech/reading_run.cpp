@@ -240,6 +240,47 @@ bool mixed_text(TextToken* first, TextToken* end) {
   return std::max(cyr, lat) / std::min(cyr, lat) <= 9;
 }
 
+// The maintainer's lists of preposition pairs: "%s %d" per entry.
+void write_pairs(std::FILE* f, int slot, const char* empty_box) {
+  if (!f || !g_floor4[slot]) return;
+  for (const TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) {
+    if (!e->text || !*e->text) {
+      p::message_box_a(0, empty_box, p::kOopsTitle, p::MB_OK);
+      continue;
+    }
+    std::fprintf(f, "%s %u\r\n", e->text, e->count);
+  }
+}
+
+// The clips the token-class reader chose ("word__N"), copied out of their
+// packs, or placeholders for those a pack lacks.
+void speak_chosen_clips(bool& cancelled) {
+  if (!g_floor4[kClipChoiceSet]) return;
+  const long count = long(g_nd4[kClipChoiceSet] - g_floor4[kClipChoiceSet]);
+  for (long i = 0; i < count; ++i) {
+    const TokenCounter& e = g_floor4[kClipChoiceSet][i];
+    if (i % 50 == 0) status("Generating audio: " + std::to_string(i) + " / " + std::to_string(count));
+    if (i % 100 == 0) {
+      pump_one();
+      if (gl_cancel_audio == 1) {
+        status("AUDIO CANCELED!");
+        gl_cancel_audio = 0;
+        cancelled = true;
+        return;
+      }
+    }
+    const std::string entry = e.text ? e.text : "";
+    if (entry.size() < 4) continue;
+    const int pack = entry.back() - '0';
+    if (pack < 0 || pack > 7) continue;
+    const std::string word = entry.substr(0, entry.size() - 3);
+    if (find_in_b(kPackListFirst + pack, word.c_str()))
+      say_word(word, 51, kPackListFirst + pack, 0);
+    else
+      print_fake_audio(word, "чук"_cp.data(), pack);
+  }
+}
+
 }  // namespace
 
 std::string reading_stem(const TextToken* first, const TextToken* end) {
@@ -290,6 +331,12 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
     w.concatenations = generate_file_from_dropped_or_predifined_extension("_concatenations", "txt");
     w.missing = generate_file_from_dropped_or_predifined_extension("_missing", "txt");
   }
+  std::FILE* vs = nullptr;
+  std::FILE* vs2 = nullptr;
+  if (big && is_maintainer_mode()) {
+    vs = generate_file_from_dropped_or_predifined_extension("_vs", "txt");
+    vs2 = generate_file_from_dropped_or_predifined_extension("_vs2", "txt");
+  }
   // Esc while the walk lets messages through stops it.
   uint8_t* const outer_flag = p::event_pump().cancel_flag();
   p::event_pump().set_cancel_flag(&gl_cancel_audio);
@@ -335,6 +382,15 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
   output.finish(w.cancelled || stop);
   if (w.concatenations) std::fclose(w.concatenations);
   if (w.missing) std::fclose(w.missing);
+  if (big && !stop && !w.cancelled) {
+    for (int slot : {kClipChoiceSet, 96, 97}) FinishGmakeCase4(slot);
+    write_pairs(vs2, 96, "DDD 5");
+    write_pairs(vs, 97, "DDD 6");
+    speak_chosen_clips(w.cancelled);
+    out.cancelled = w.cancelled;
+  }
+  if (vs) std::fclose(vs);
+  if (vs2) std::fclose(vs2);
   opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_only;
   p::event_pump().set_cancel_flag(outer_flag);
   out.folder = output.folder();

@@ -3,6 +3,7 @@
 // half-way, the one-word mode and the names it chooses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -114,7 +115,6 @@ TEST_F(ReadingRunTest, ALongerTextWritesEncoderLinesAndItsLists) {
 }
 
 TEST_F(ReadingRunTest, AWholeTextSplitsAtTheFirstSentenceEndAfter9000Tokens) {
-  opt[opt_row::MAX_WORDS_IN_FILE].int_value = 30000;
   // Short parts keep the files small: 2 bytes a word once the 20 ms tail
   // of a word's own recording is off.
   PackWriter w;
@@ -143,7 +143,6 @@ TEST_F(ReadingRunTest, AWholeTextSplitsAtTheFirstSentenceEndAfter9000Tokens) {
 }
 
 TEST_F(ReadingRunTest, ASelectionIsNeverSplit) {
-  opt[opt_row::MAX_WORDS_IN_FILE].int_value = 30000;
   PackWriter w;
   w.add_part("aa", tone(1922, 5));
   w.add_word(cp("ден"), {"aa"});
@@ -227,6 +226,30 @@ TEST_F(ReadingRunTest, NamesAndTheEndOfABook) {
   EXPECT_EQ(end_of_book(sen_floorR, sen_ndR) - sen_floorR, 15);
   table({{"", "Информация"}, {" ", "за"}, {" ", "текста"}});
   EXPECT_EQ(end_of_book(sen_floorR, sen_ndR), sen_ndR);
+}
+
+TEST_F(ReadingRunTest, AMixedTextPausesBetweenItsScriptsAndListsItsChosenClips) {
+  // Maintainer mode, as the settings say before they are read.
+  struct Maintainer {
+    const char* saved = opt[opt_row::REGKEY].default_text;
+    Maintainer() { opt[opt_row::REGKEY].default_text = "47"; }
+    ~Maintainer() { opt[opt_row::REGKEY].default_text = saved; }
+  } maintainer;
+  ASSERT_TRUE(is_maintainer_mode());
+  record({"ден", "добър", "дума"});
+  set_raw(list_tables::b_list_row("b_audio_replace_latin"), {{"word", cp("дума")}});
+  set_audio_pack_bytes(7, {'K'});
+  set_raw(speech_row::b_english_ao7, {{cp(".чук1"), index_value(cp(".чук1"), 0, 1)}});
+  table({{"", "ден"}, {" ", "word"}, {" ", "ден"}, {"; ", "ден"}, {" ", "добър"}});
+  const ReadingOutcome r = read();
+  EXPECT_NE(std::find(box_texts().begin(), box_texts().end(), "Dictionary Mode (mixed Bg & Latin)"),
+            box_texts().end());
+  const auto wav = file_bytes(out(cp1251::to_utf8(r.first_part)));
+  const std::string said = decode(std::vector<uint8_t>(wav.begin() + kWavHeaderSize, wav.end()));
+  EXPECT_EQ(said.rfind("ден _26 дума _18 ден ", 0), 0u) << said;
+  // The semicolon's click is a clip of pack 7, listed for the encoder run.
+  EXPECT_EQ(file_text(out("___bulk.txt")), "file '.\\7\\" + cp(".чук1") + ".opus'\r\n");
+  EXPECT_TRUE(fs::exists(dir_.path() / "_vs.txt"));
 }
 
 }  // namespace
