@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parts[i + 1].empty() && parts[i].empty()) continue;
     tokens.push_back({parts[i], parts[i + 1]});
   }
-  smakeR();
+  smakeR();  // made once, emptied on later calls
   fill_token_table(main_token_table, tokens);
   MemoryWavSink sink;
   begin_wav_output(sink);
@@ -101,6 +101,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   end_wav_output();
   fuzz::check(sink.bytes.size() == kWavHeaderSize + size_t(gl_len_audio8), "every byte written is counted");
   fuzz::check(gl_len_audio8 % 2 == 0, "only whole samples are written");
-  reset_token_tables();
   return 0;
 }
