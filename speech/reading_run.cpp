@@ -225,19 +225,45 @@ void pump_one() {
   pump.dispatch(m);
 }
 
-// Maintainer mode: a text that mixes Bulgarian and Latin words.
-bool mixed_text(TextToken* first, TextToken* end) {
-  long cyr = 0, lat = 0;
+// The words of a range by their first byte: Cyrillic (or a stress mark
+// and a Cyrillic letter), Latin, digit, other; the first words of the last
+// class kept as samples.
+struct ClassCounts {
+  long cyr = 0, lat = 0, digit = 0, other = 0;
+  std::vector<std::string> samples;
+};
+
+ClassCounts class_counts(TextToken* first, TextToken* end) {
+  ClassCounts c;
   for (TextToken* t = first; t < end; ++t) {
     const std::string_view w = word_of(t);
     if (w.empty()) continue;
-    if (ascii_cyrillic.has(w[0]) || (w[0] == '`' && w.size() > 1 && ascii_cyrillic.has(w[1])))
-      ++cyr;
-    else if (ascii_latin.has(w[0]))
-      ++lat;
+    if (ascii_cyrillic.has(w[0]) || (w[0] == '`' && w.size() > 1 && ascii_cyrillic.has(w[1]))) {
+      ++c.cyr;
+    } else if (ascii_latin.has(w[0])) {
+      ++c.lat;
+    } else if (ascii_digit.has(w[0])) {
+      ++c.digit;
+    } else {
+      ++c.other;
+      if (c.samples.size() < 6) c.samples.emplace_back(w);
+    }
   }
-  if (!cyr || !lat || cyr == lat) return false;
-  return std::max(cyr, lat) / std::min(cyr, lat) <= 9;
+  return c;
+}
+
+// Maintainer mode: the counts in the bottom pane; a text that mixes
+// Bulgarian and Latin words (neither more than nine times the other, and
+// not as many of each) is read in the mixed mode.
+bool mixed_text(TextToken* first, TextToken* end) {
+  const ClassCounts c = class_counts(first, end);
+  std::string line = "bg: " + std::to_string(c.cyr) + ", lat: " + std::to_string(c.lat) +
+                     ", digit: " + std::to_string(c.digit) + ", other: " + std::to_string(c.other);
+  for (size_t i = 0; i < 5; ++i) line += " |" + (i < c.samples.size() ? c.samples[i] : std::to_string(i + 1)) + "|";
+  line += "\r\n";
+  if (hBigReBot) WordbenchShowMessage(hBigReBot, line.c_str(), 0);
+  if (!c.cyr || !c.lat || c.cyr == c.lat) return false;
+  return std::max(c.cyr, c.lat) / std::min(c.cyr, c.lat) <= 9;
 }
 
 // The maintainer's lists of preposition pairs: "%s %d" per entry.

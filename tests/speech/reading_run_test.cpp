@@ -252,5 +252,18 @@ TEST_F(ReadingRunTest, AMixedTextPausesBetweenItsScriptsAndListsItsChosenClips) 
   EXPECT_TRUE(fs::exists(dir_.path() / "_vs.txt"));
 }
 
+TEST_F(ReadingRunTest, AsManyLatinAsBulgarianWordsIsNoMixedText) {
+  struct Maintainer {
+    const char* saved = opt[opt_row::REGKEY].default_text;
+    Maintainer() { opt[opt_row::REGKEY].default_text = "47"; }
+    ~Maintainer() { opt[opt_row::REGKEY].default_text = saved; }
+  } maintainer;
+  record({"ден"});
+  table({{"", "ден"}, {" ", "word"}, {" ", "ден"}, {" ", "word"}, {" ", "5"}});
+  read();
+  EXPECT_EQ(std::find(box_texts().begin(), box_texts().end(), "Dictionary Mode (mixed Bg & Latin)"),
+            box_texts().end());
+}
+
 }  // namespace
 }  // namespace wb::speech_test
