@@ -307,7 +307,7 @@ void say_word_outer(const char* text_in) {
     spoken |= said(say_word_internal8(key, kAo8, 1));
     const WordPair* e = gl_AUDIO_BG_TO_EN && has_entries(kBgEn) ? find_in_b(kBgEn, key.c_str()) : nullptr;
     if (e && e->value) {
-      show_word(e->value);
+      status(e->value);
       open_batch(key);
       english(e->value);
     }
