@@ -185,5 +185,27 @@ TEST_F(ReadingWalkTest, WithoutPartListsNothingIsWrittenButTheWalkEnds) {
   EXPECT_EQ(walk(), "");
 }
 
+TEST_F(ReadingWalkTest, InitialsPreferencesEndingsAndSplits) {
+  record({"и", "пъ", "Петров", "чет`а", "думи", "градат", "котка", "куче", "1по", "добре", "5квадратни_метра",
+          "ден"});
+  set_raw(speech_row::b_bulgarian, {{cp("котка"), ""}, {cp("куче"), ""}});
+  set_raw(list_tables::b_list_row("b_S3_prefer"), {{cp("чета"), cp("чет`а")}, {cp("думи"), cp("думи")}});
+  const Case cases[] = {
+      {"initial and name", "|И.| |Петров", "_2 и _2 Петров _2"},
+      {"two initials", "|И.| |П.| |Петров", "_2 и _3 пъ _4 Петров"},
+      {"preferred stress", "|чета", "чет`а"},
+      {"spoken-spelling ending retried plain", "|град`ЪТ", "градат"},
+      {"compound of two recorded words", "|коткакуче", "котка куче"},
+      {"comparative", "|по-добре", "1по добре"},
+      {"square metres", "|кв.| |м|. |ден", "5квадратни_метра ден"},
+  };
+  check(cases, std::size(cases));
+  // A preference without a stress mark is read, and said each time.
+  platform::default_message_box_host().clear();
+  table(tokens("|думи|, |думи"));
+  EXPECT_EQ(walk(), "думи _7 думи");
+  EXPECT_EQ(box_texts(), std::vector<std::string>(2, "Missing stress in preference: думи"));
+}
+
 }  // namespace
 }  // namespace wb::speech_test
