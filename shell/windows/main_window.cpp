@@ -340,6 +340,11 @@ void run_text(Window w) {
     if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
       p::ex_set_sel(pane, sel);
       pane->line_scroll(first_line - pane->first_visible_line());
+    } else {
+      // The colouring leaves its last range selected: the caret goes back
+      // to the start, so that no word stays selected by the run (the audio
+      // commands would take it for the user's selection).
+      p::ex_set_sel(pane, 0, 0);
     }
     host().enable_item(w, kBigRefresh, true);
     pane->set_event_mask(mask);

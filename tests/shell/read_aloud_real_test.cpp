@@ -93,7 +93,9 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   SilentDevice device;
   set_speech_sound_device(&device);
   hBigReRight->set_text(cp1251::to_utf16(cp1251::from_utf8_nearest(text)));
-  hBigReRight->set_selection({0, 0});  // the caret at the start: the whole text is read
+  // The run that followed the change left no word selected: the whole
+  // text is read.
+  EXPECT_EQ(hBigReRight->get_selection().cpMin, hBigReRight->get_selection().cpMax);
   hReFocus = hBigReRight;
   p::window_host().send(hBig, p::WM_COMMAND, kBigAudioRead, 0);
   const fs::path folder = dir_alt / "audio_opus";
