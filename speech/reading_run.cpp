@@ -88,8 +88,8 @@ void start_encoder(const fs::path& part, const fs::path& folder, const std::stri
   std::string program = fs::exists(encoder, ec) ? encoder.string() : std::string("opusenc");
   const std::string out = (folder / ("16_" + cp1251::to_utf8(name) + ".opus")).string();
   const std::string in = part.string();
-  std::string bitrate = "--bitrate", sixteen = "16", quiet = "--quiet";
-  char* argv[] = {program.data(), bitrate.data(), sixteen.data(), quiet.data(), const_cast<char*>(in.c_str()),
+  std::string bitrate = "--bitrate", sixteen = "16";
+  char* argv[] = {program.data(), bitrate.data(), sixteen.data(), const_cast<char*>(in.c_str()),
                   const_cast<char*>(out.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
