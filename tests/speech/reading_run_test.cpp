@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <thread>
 
 #include "base/shell_state.h"
 #include "foundation/settings.h"
@@ -263,6 +265,28 @@ TEST_F(ReadingRunTest, AsManyLatinAsBulgarianWordsIsNoMixedText) {
   read();
   EXPECT_EQ(std::find(box_texts().begin(), box_texts().end(), "Dictionary Mode (mixed Bg & Latin)"),
             box_texts().end());
+}
+
+TEST_F(ReadingRunTest, WithTheEncoderWantedEachFinishedPartIsEncoded) {
+  // An encoder of our own in the data folder notes what it is given.
+  const fs::path encoder = dir_alt / "opusenc";
+  {
+    std::ofstream script(encoder);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/encoder_args.tmp\"\n"
+           << "mv \"$(dirname \"$0\")/encoder_args.tmp\" \"$(dirname \"$0\")/encoder_args.txt\"\n";
+  }
+  fs::permissions(encoder, fs::perms::owner_all);
+  record({"ден"});
+  table({{"", "ден"}, {" ", "ден"}, {" ", "ден"}, {" ", "ден"}, {" ", "ден"}});
+  ReadingOptions o;
+  o.encoder_wanted = true;
+  const ReadingOutcome r = read(o);
+  const fs::path args = dir_alt / "encoder_args.txt";
+  for (int i = 0; i < 500 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string part = out(cp1251::to_utf8(r.first_part)).string();
+  EXPECT_EQ(file_text(args), "--bitrate\n16\n" + part + "\n" +
+                                 (dir_alt / "audio_opus" / ("16_" + cp1251::to_utf8(r.first_part) + ".opus")).string() +
+                                 "\n");
 }
 
 }  // namespace
