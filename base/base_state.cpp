@@ -10,6 +10,8 @@ void reset_base_state() {
   hMain = hBig = hInput = 0;
   hReFocus = hBigReBot = nullptr;
   hAddReShort = hAddReLong = hAddReBg = hAddReHyphen = nullptr;
+  hAddReDictionary = hAddReShortCopy = hAddReSaved = hAddReShort3 = nullptr;
+  hAddSentence.checked = 0;
   hInputRe1 = hInputRe2 = hInputReDown = nullptr;
   hInputEdit1.clear();
   hInputEdit2.clear();

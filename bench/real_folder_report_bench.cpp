@@ -5,7 +5,9 @@
 // BM_CheckAlarms runs each check of the punctuation block alone over
 // 10,000 words of it and prints, per check, the alarms per 1,000 words
 // and a sample of them (goal: at most 2 per 1,000 for each check; the
-// text has few errors, so most alarms are false).
+// text has few errors, so most alarms are false). Lines a check prints
+// as correct (consecutive nouns after a participle or a preposition) are
+// no alarms: they are counted apart.
 //
 // BM_PlantedErrors plants 100 errors of the kinds the checks look for into
 // the same text (a comma taken away before a relative word or a
@@ -161,9 +163,17 @@ void BM_CheckAlarms(benchmark::State& state) {
       std::printf("  %-48s off\n", check.name);
       continue;
     }
-    const double per_1000 = 1000.0 * double(it->second.size()) / words;
+    // A line the check itself prints as correct (grey, "no suggestions
+    // (correct)": a word before the pair shows it right) is no alarm; it
+    // is counted apart.
+    const long correct = std::count_if(it->second.begin(), it->second.end(), [](const std::string& l) {
+      return l.ends_with(" -> no suggestions (correct)");
+    });
+    const double per_1000 = 1000.0 * double(long(it->second.size()) - correct) / words;
     total += per_1000;
-    std::printf("  %-48s %6.2f%s\n", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
+    std::printf("  %-48s %6.2f%s", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
+    if (correct > 0) std::printf("  (and %.2f marked correct)", 1000.0 * double(correct) / words);
+    std::printf("\n");
     const size_t sample = std::getenv("WB_ALL_ALARMS") ? it->second.size() : 4;
     for (size_t k = 0; k < it->second.size() && k < sample; ++k)
       std::printf("      %s\n", cp1251::to_utf8(it->second[k * it->second.size() / std::min(sample, it->second.size())]).c_str());

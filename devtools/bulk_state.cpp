@@ -10,6 +10,7 @@ std::u16string gl_fn_bulk3_W;
 std::filesystem::path gl_fl_bulk3_path;
 uint64_t gl_flsz_bulk3 = 0;
 uint8_t gl_BigActive = 0;
+uint8_t gl_low_limit_100000_bulk = 0;
 std::filesystem::path gl_dir_res;
 std::vector<std::FILE*> gl_fl_bulk3_XXX;
 std::map<std::string, long> gl_b_quota;
@@ -31,6 +32,7 @@ void reset_devtools_state() {
   gl_fn_bulk3_W.clear();
   gl_dir_res.clear();
   gl_BigActive = 0;
+  gl_low_limit_100000_bulk = 0;
   gl_fl_bulk3_path.clear();
   gl_flsz_bulk3 = 0;
   gl_fl_bulk3_XXX.clear();

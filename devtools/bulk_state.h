@@ -30,6 +30,10 @@ extern uint64_t gl_flsz_bulk3;
 // and its token stream ("_%06u_<name>") into the results folder.
 extern uint8_t gl_BigActive;
 
+// The pane walker (dir_to_list_bulk3) takes only files of 100,000 bytes
+// or more.
+extern uint8_t gl_low_limit_100000_bulk;
+
 // Where the modes write their files.
 extern std::filesystem::path gl_dir_res;
 

@@ -10,6 +10,7 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "devtools/bulk_state.h"
+#include "devtools/concat_no_log.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -293,11 +294,6 @@ void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& o
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-void refuse_mode(int mode) {
-  p::message_box(hMain, cp1251::utf8_to_utf16(format("Mode %d of the bulk tokeniser is not built yet.", mode)),
-                 u"Oops!", p::MB_OK | p::MB_ICONERROR);
-}
-
 void table_full_box(long stored) {
   std::string text = format(
       "The option \"MAX_WORDS_IN_FILE\" (%li) is not big enough for %s: only its first %li tokens were handled. "
@@ -362,11 +358,6 @@ std::u16string language_class_name(const ClassCounts& c, std::u16string_view fil
 BulkResult translate4(std::string& text, const std::u16string* wide, int mode, std::FILE* token_stream,
                       std::u16string* class_name, const std::filesystem::path& out_folder) {
   BulkResult res;
-  if (mode == 12) {
-    refuse_mode(mode);
-    res.refused = true;
-    return res;
-  }
   if (wide != nullptr) res.outside_1251 = mark_outside(text, *wide);
 
   size_t lead = 0;
@@ -458,6 +449,9 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
       break;
     case 11:
       list_a_context(kept, out_folder);
+      break;
+    case 12:
+      get_stress_from_conc_LOG();
       break;
     default:
       break;

@@ -21,8 +21,9 @@
 //   11     the context lines of the words of list `a`, up to the
 //          information block, into the file named gl_fn_bulk3_W in
 //          `out_folder`.
-//   other  nothing more. Mode 12 (the stress-concatenation log) is not
-//          built: it is refused with a box.
+//   12     the decision log of the stress-concatenation lists over the
+//          stored table (get_stress_from_conc_LOG, concat_no_log.h).
+//   other  nothing more.
 //
 // The text is changed in place: characters outside 1251 (found by
 // comparing with the UTF-16 copy, one unit per byte) become 0x7F and
@@ -55,7 +56,6 @@ struct BulkResult {
   long tokens = 0;           // tokens read (stored or only counted)
   bool table_full = false;   // the main table filled: a partial result
   int outside_1251 = 0;      // characters the UTF-16 copy held that 1251 lacks
-  bool refused = false;      // the mode is not built
 };
 
 // class_name: the mode-7 result (left as given when the text gets none).

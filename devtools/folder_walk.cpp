@@ -18,8 +18,12 @@
 #include "foundation/file_kind.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
+#include "foundation/pane_output.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/rtf.h"
+#include "platform/status_label.h"
 #include "text/cp1251.h"
 #include "pipeline/run/report_list.h"
 
@@ -289,6 +293,13 @@ std::function<bool(const fs::path&)>& listing_fault() {
 
 void set_walk_listing_fault(std::function<bool(const fs::path&)> refuse) { listing_fault() = std::move(refuse); }
 
+std::function<void()>& file_hook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void set_walk_file_hook(std::function<void()> hook) { file_hook() = std::move(hook); }
+
 void set_walk_log(std::function<void(const std::string&)> log) {
   walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << s; };
 }
@@ -309,9 +320,62 @@ std::string utf16_to_1251_marked(std::u16string_view wide, bool* lacking) {
   return out;
 }
 
-uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotals* totals_in) {
-  WalkTotals local;
-  WalkTotals& totals = totals_in != nullptr ? *totals_in : local;
+namespace {
+
+// The text flags of the file just read: where it came from, its first kind
+// of line end, its mark and whether it is plain ANSI.
+void set_text_flags(std::string_view bytes, const FileKind& kind) {
+  gl_isFromFile = 1;
+  gl_0D0A = bytes.find("\r\n") != std::string_view::npos;
+  gl_0A = !gl_0D0A && bytes.find('\n') != std::string_view::npos;
+  gl_0D = !gl_0D0A && !gl_0A && bytes.find('\r') != std::string_view::npos;
+  gl_fg_utf8header = kind.bom;
+  gl_fg_ansi = kind.ansi && !kind.bom;
+}
+
+// The walker's file into the main window's text pane, whose change
+// notification starts the usual analysis run.
+void load_into_pane(const fs::path& file, WalkTotals& totals) {
+  std::string bytes;
+  if (!read_whole(file, bytes)) {
+    ++totals.unreadable;
+    std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
+                            std::strerror(errno), errno);
+    report(gl_fl_stat, line);
+    walk_log()(line);
+    return;
+  }
+  const FileKind kind = detect_file_kind(bytes);
+  set_text_flags(bytes, kind);
+  if (hBigReRight == nullptr) return;
+  if (kind.rtf) {
+    const p::rtf::ReadResult r = p::rtf::stream_in(*hBigReRight, bytes);
+    if (!r.complete) report(gl_fl_stat, strf("Damaged RTF, loaded in part: %s (%s)\r\n", gl_fn_bulk3.c_str(),
+                                             r.error.c_str()));
+  } else if (kind.utf8()) {
+    p::set_text_ex_a(hBigReRight, std::string_view(bytes).substr(kind.bom ? 3 : 0), p::ST_DEFAULT, p::CP_UTF8);
+  } else {
+    p::set_text_ex_a(hBigReRight, bytes, p::ST_DEFAULT, p::CP_ACP);
+  }
+}
+
+// The main window's title shows the file under way; pending messages (an
+// Esc among them) go through.
+void show_file(bool pane, const fs::path& folder, uint64_t size) {
+  if (hBig == 0) return;
+  const std::string title =
+      pane ? strf("%" PRIu64 " %s%s  %u", sz_global, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size))
+           : strf(" %s%s  %u", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size));
+  p::set_status_text_a(hBig, p::kWindowTitle, title);
+  if (pane) unfreeze3(p::Msg{});
+}
+
+// Both walkers: listing, files in name order, then subfolders. `mode` < 0
+// loads each file into the text pane.
+constexpr int kPaneWalk = -1;
+
+uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
+  const bool pane = mode == kPaneWalk;
   std::error_code ec;
   std::vector<Entry> entries;
   fs::directory_iterator it;
@@ -355,6 +419,7 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     std::error_code sec;
     const uint64_t size = fs::file_size(e.path, sec);
     if (sec) continue;
+    if (pane && gl_low_limit_100000_bulk && size != 0 && size < 100000) continue;
     ++fl_ct_global;
     if (size == 0) {
       ++fl_ct_global_zero;
@@ -371,7 +436,12 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     gl_fl_bulk3_path = e.path;
     gl_flsz_bulk3 = size;
     report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
-    handle_file(e.path, folder, size, mode, totals);
+    show_file(pane, folder, size);
+    if (pane)
+      load_into_pane(e.path, totals);
+    else
+      handle_file(e.path, folder, size, mode, totals);
+    if (file_hook()) file_hook()();
   }
   report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
                             folder_text(folder).c_str()));
@@ -380,9 +450,21 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
     if (gl_cancel) return total;
     ++dir_ct_global;
     report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
-    dir_to_list_bulk_context234(e.path, mode, &totals);
+    walk(e.path, mode, totals);
   }
   return total;
+}
+
+}  // namespace
+
+uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotals* totals_in) {
+  WalkTotals local;
+  return walk(folder, mode < 0 ? 0 : mode, totals_in != nullptr ? *totals_in : local);
+}
+
+uint64_t dir_to_list_bulk3(const fs::path& folder, WalkTotals* totals_in) {
+  WalkTotals local;
+  return walk(folder, kPaneWalk, totals_in != nullptr ? *totals_in : local);
 }
 
 }  // namespace wb

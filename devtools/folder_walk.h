@@ -42,8 +42,23 @@ void set_walk_log(std::function<void(const std::string&)> log);
 // folder without permission would be for a user that is not root.
 void set_walk_listing_fault(std::function<bool(const std::filesystem::path&)> refuse);
 
+// Runs after each file a walk has handled (in the tokenising modes the
+// main token table then holds the file's tokens); null: none.
+void set_walk_file_hook(std::function<void()> hook);
+
 // The bytes of the files handled in that folder (subfolders not included).
 uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mode, WalkTotals* totals = nullptr);
+
+// The pane walker: every file of the tree, in the same order, replaces the
+// text of the main window's text pane (hBigReRight), whose change
+// notification runs the usual analysis: an RTF file as RTF, a file with
+// the UTF-8 mark or Cyrillic UTF-8 as UTF-8 (the mark skipped), any other
+// as 1251 text. The text flags of the loaded file are set; the main
+// window's title shows the running size, the folder, the name and the size,
+// and pending messages go through after each title, so an Esc (gl_cancel)
+// stops the walk. With gl_low_limit_100000_bulk, files under 100,000 bytes
+// are passed over uncounted.
+uint64_t dir_to_list_bulk3(const std::filesystem::path& folder, WalkTotals* totals = nullptr);
 
 // 1251 form of UTF-8 text: one byte per UTF-16 unit, 0x7F for what 1251
 // lacks; `lacking` set when there was any.

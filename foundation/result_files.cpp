@@ -278,6 +278,11 @@ void fix_file_name(std::string& name) { fix_string(name, kFix1); }
 void fix_file_name2(std::string& name) { fix_string(name, kFix2); }
 void fix_file_name3(std::string& name) { fix_string(name, kFix3); }
 
+std::string folder_name_from_words(std::string name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) fix_file_name3(name);
+  return name;
+}
+
 // ------------------------------------------------------ folder removal
 
 namespace {

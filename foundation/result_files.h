@@ -105,6 +105,9 @@ void fix_file_name3(char* name, size_t size);
 void fix_file_name(std::string& name);
 void fix_file_name2(std::string& name);
 void fix_file_name3(std::string& name);
+// A folder name made from words of a text or a list: kept as it is unless
+// it would leave its folder (empty, ".", "..", a '/'), then fix_file_name3.
+std::string folder_name_from_words(std::string name);
 template <size_t N>
 void fix_file_name(char (&name)[N]) {
   fix_file_name(name, N);

@@ -1,6 +1,9 @@
 // wbdev: the developer's folder runs without windows.
 //
 //   wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...
+//   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
+//   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
+//   wbdev --words [--rank N] --start FOLDER WORD...
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -11,6 +14,23 @@
 // files each occurs ("word_files.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
 // them). --big keeps each converted text and its token stream in mode 0.
+// --pane loads every file into the main text pane instead, as the pane
+// walker does, and runs the usual analysis of that pane on each: the
+// report of every file goes to "pane_reports.txt" (1251, a "=== name"
+// line before each); --large-only takes files of 100,000 bytes or more.
+// --harvest runs a phrase harvester over every file (KIND: phrase, chuvala
+// or dali, which need --target, or cut, which takes the English list "a" of
+// the start folder, or the --target word when that list is empty; the
+// option may be given more than once) and writes the phrase logs
+// "_SPELL_LOG_PHRASE*.txt" into the results folder. KIND context collects
+// every context of the --target word (or of the words of list "a") into
+// "<word>.txt"; context-bulk files the contexts of the word each file is
+// named after ("ръка12.txt": ръка), or of --target, under a folder per word
+// by their concatenation keys.
+// --words prints for each WORD (UTF-8) a line: the word, the legend of the
+// spelling and stress lists that hold it, its stress where no verb may
+// stand ("-" when none) and, with --rank N, whether it is among the N most
+// frequent words (1 or 0), separated by tabs.
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
@@ -22,16 +42,27 @@
 #include <vector>
 
 #include "devtools/bulk_state.h"
+#include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
+#include "devtools/phrase_harvesters.h"
+#include "devtools/phrase_logs.h"
+#include "devtools/rank_filter.h"
+#include "devtools/stress_legend.h"
+#include "devtools/verb_forbidden.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_load.h"
+#include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "pipeline/report_phases.h"
+#include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
+#include "base/shell_state.h"
+#include "platform/rich_pane.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
 
@@ -52,10 +83,59 @@ class ConsoleBoxes : public p::MessageBoxHost {
   long shown = 0;
 };
 
+// A walker mode that only stores each file's tokens in the main table.
+constexpr int kTokensOnly = 4;
+
 int usage() {
-  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n";
+  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n"
+               "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n"
+               "       wbdev --harvest phrase|chuvala|dali|cut|context|context-bulk [--target WORD] --start FOLDER\n"
+               "             [--results DIR] FOLDER...\n"
+               "       wbdev --words [--rank N] --start FOLDER WORD...\n";
   return 2;
 }
+
+// The main window's panes without a window: a change of the text pane runs
+// the report over it, and the report of each file is appended to `out`.
+class HeadlessPanes : public p::PaneListener {
+ public:
+  explicit HeadlessPanes(std::FILE* out) : out_(out) {
+    for (p::MemoryRichPane* pane : {&text_, &report_, &bottom_}) pane->set_text_limit(0x7FFFFFFF);
+    text_.set_event_mask(p::ENM_CHANGE);
+    text_.set_listener(this);
+    wb::hBigReRight = &text_;
+    wb::hBigReLeft = &report_;
+    wb::hBigReBot = &bottom_;
+    wb::register_report_phases();
+  }
+  ~HeadlessPanes() override {
+    wb::hBigReRight = wb::hBigReLeft = wb::hBigReBot = nullptr;
+    wb::clear_run_phases();
+  }
+  std::intptr_t on_pane_notify(p::RichPane& pane, const p::PaneNotification& n) override {
+    if (n.code != p::EN_CHANGE) return 0;
+    std::string text;
+    wb::translate_text(&pane, &report_, wb::hBigLabel, text, 0, nullptr, nullptr, 0, wb::kTagMainReport);
+    if (out_ != nullptr) {
+      // A paragraph ends in CR in the pane, in CR LF in the file.
+      std::string report;
+      for (char ch : p::get_text_a(&report_)) {
+        report += ch;
+        if (ch == '\r') report += '\n';
+      }
+      std::fprintf(out_, "=== %s\r\n", wb::gl_fn_bulk3.c_str());
+      std::fwrite(report.data(), 1, report.size(), out_);
+      std::fputs("\r\n", out_);
+    }
+    ++runs;
+    return 0;
+  }
+  long runs = 0;
+
+ private:
+  std::FILE* out_;
+  p::MemoryRichPane text_, report_, bottom_;
+};
 
 void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* nd) {
   std::FILE* f = std::fopen(file.c_str(), "wb");
@@ -75,16 +155,36 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 int main(int argc, char** argv) {
   fs::path start, results = "wbdev_results";
   int mode = 0;
+  bool pane = false, words = false;
+  long rank = -1;
+  std::vector<std::string> harvests;
+  std::string target;
   std::vector<fs::path> folders;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--start" || a == "--results" || a == "--mode") && i + 1 < argc) {
+    if ((a == "--harvest" || a == "--target") && i + 1 < argc) {
+      std::string v = argv[++i];
+      if (a == "--target") target = wb::cp1251::from_utf8(v);
+      if (a == "--harvest") {
+        if (v != "phrase" && v != "chuvala" && v != "dali" && v != "cut" && v != "context" && v != "context-bulk")
+          return usage();
+        harvests.push_back(v);
+      }
+    } else if ((a == "--start" || a == "--results" || a == "--mode") && i + 1 < argc) {
       std::string v = argv[++i];
       if (a == "--start") start = v;
       if (a == "--results") results = v;
       if (a == "--mode") mode = std::atoi(v.c_str());
     } else if (a == "--big") {
       wb::gl_BigActive = 1;
+    } else if (a == "--pane") {
+      pane = true;
+    } else if (a == "--words") {
+      words = true;
+    } else if (a == "--rank" && i + 1 < argc) {
+      rank = std::atol(argv[++i]);
+    } else if (a == "--large-only") {
+      wb::gl_low_limit_100000_bulk = 1;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
     } else {
@@ -92,6 +192,15 @@ int main(int argc, char** argv) {
     }
   }
   if (folders.empty()) return usage();
+  for (const std::string& h : harvests)
+    if ((h == "phrase" || h == "chuvala" || h == "dali") && target.empty()) {
+      std::cerr << "wbdev: --harvest " << h << " needs --target WORD\n";
+      return 2;
+    }
+  if (!harvests.empty() && start.empty()) {
+    std::cerr << "wbdev: --harvest needs --start FOLDER (the Bulgarian word forms)\n";
+    return 2;
+  }
 
   ConsoleBoxes boxes;
   p::set_message_box_host(&boxes);
@@ -117,6 +226,23 @@ int main(int argc, char** argv) {
   wb::gmake3(1);
   wb::smakeR();
 
+  if (words) {
+    for (const fs::path& f : folders) {
+      const std::string w = wb::cp1251::from_utf8(f.string());
+      std::string legend;
+      wb::make_stress_legend(w.c_str(), legend);
+      char stressed[128];
+      const bool forbidden = wb::verb_forbidden(w.c_str(), stressed) != 0;
+      std::printf("%s\t%s\t%s", f.c_str(), legend.c_str(),
+                  forbidden ? wb::cp1251::to_utf8(stressed).c_str() : "-");
+      if (rank >= 0) std::printf("\t%d", wb::is_rank_below(w.c_str(), unsigned(rank)));
+      std::printf("\n");
+    }
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return 0;
+  }
+
   std::error_code ec;
   fs::create_directories(results, ec);
   wb::gl_dir_res = results;
@@ -131,7 +257,58 @@ int main(int argc, char** argv) {
   wb::gl_fl_stat55 = open("top55.txt");
 
   wb::WalkTotals totals;
-  for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
+  long pane_runs = 0;
+  if (pane) {
+    std::FILE* reports = open("pane_reports.txt");
+    {
+      HeadlessPanes panes(reports);
+      for (const fs::path& f : folders) wb::dir_to_list_bulk3(f, &totals);
+      pane_runs = panes.runs;
+    }
+    if (reports != nullptr) std::fclose(reports);
+    mode = -1;
+  } else if (!harvests.empty()) {
+    std::string why;
+    if (!wb::open_phrase_logs(results, &why)) {
+      std::cerr << "wbdev: cannot create the phrase logs in " << results << ": " << why << "\n";
+      wb::close_phrase_logs(nullptr);
+      return 1;
+    }
+    // A one-word list "a" for the cutter when the start folder has none.
+    std::vector<wb::WordPair> list_a = {{target.c_str(), nullptr}};
+    if (wb::m_glob[25].count == 0 && !target.empty()) {
+      wb::m_glob[25].first = list_a.data();
+      wb::m_glob[25].count = 1;
+    }
+    wb::set_walk_file_hook([&] {
+      for (const std::string& h : harvests) {
+        if (h == "phrase") wb::PUNC_phrase(nullptr, nullptr, target.c_str());
+        if (h == "chuvala") wb::PUNC_phrase_CHUVALA(nullptr, nullptr, target.c_str());
+        if (h == "dali") wb::PUNC_phrase_DALI(nullptr, nullptr, target.c_str());
+        if (h == "cut") wb::PUNC_phrase_from_a_CUT_CORPUS(nullptr);
+        const char* word = target.empty() ? nullptr : target.c_str();
+        if (h == "context") wb::PUNC_phrase_from_a(nullptr, nullptr, word, 0);
+        if (h == "context-bulk") {
+          // The target names the folder of its review files, as a file
+          // named after it would.
+          const std::string file = wb::gl_fn_bulk3;
+          if (word != nullptr) wb::gl_fn_bulk3 = target;
+          wb::PUNC_phrase_from_a(nullptr, nullptr, nullptr, 1);
+          wb::gl_fn_bulk3 = file;
+        }
+      }
+    });
+    for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, kTokensOnly, &totals);
+    wb::set_walk_file_hook(nullptr);
+    if (wb::m_glob[25].first == list_a.data()) wb::m_glob[25] = {};
+    why.clear();
+    if (!wb::close_phrase_logs(&why)) std::cerr << "wbdev: could not save " << why << "\n";
+    std::printf("files with the word %d, most occurrences in one file %d\n", wb::gl_PUNC_phrase_files_ct,
+                wb::gl_PUNC_phrase_max);
+    mode = -1;
+  } else {
+    for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
+  }
 
   if (mode == 0) {
     wb::FinishGmakeAlphaCase();
@@ -146,6 +323,7 @@ int main(int argc, char** argv) {
   std::printf("files %" PRIu64 ", bytes %" PRIu64 ", empty %u, folders %u, skipped %u\n", totals.files, totals.bytes,
               wb::fl_ct_global_zero, wb::dir_ct_global, totals.unreadable);
   if (mode == 0) std::printf("distinct words %ld\n", long(wb::g_nd - wb::g_floor));
+  if (pane) std::printf("analysed in the text pane %ld\n", pane_runs);
   if (mode == 5)
     std::printf("converted back byte for byte %u, failed %u, with characters 1251 lacks %u\n", totals.round_trip_ok,
                 totals.round_trip_failed, totals.lacking_1251);

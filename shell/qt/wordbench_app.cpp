@@ -15,6 +15,7 @@
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_window.h"
 #include "text/cp1251.h"
 
@@ -65,6 +66,12 @@ void print_steps(const LifecycleState& s) {
 
 }  // namespace
 
+void watch_clipboard() {
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
+    platform::guard_event([] { on_clipboard_change(); });
+  });
+}
+
 int run_windowed(int argc, char** argv, const CommandLine& cl) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends through its shutdown
@@ -75,6 +82,7 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   platform::set_window_host(&windows);
 
   register_main_window();
+  register_dictionary_window();
   LifecycleOptions o;
   o.startup.start_folder = cl.start_folder;
   o.startup.log = nullptr;
@@ -85,9 +93,7 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
     std::unique_ptr<InstanceWatch> requests;
     if (state.server) requests = std::make_unique<InstanceWatch>(state.server->fd());
     // Join the clipboard watch; the text on the clipboard now is taken too.
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
-      platform::guard_event([] { on_clipboard_change(); });
-    });
+    watch_clipboard();
     if (!cl.quit_after_start) on_clipboard_change();
     if (cl.quit_after_start) {
       print_steps(state);

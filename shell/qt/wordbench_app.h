@@ -22,4 +22,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args);
 
 int run_windowed(int argc, char** argv, const CommandLine& cl);
 
+// Every change of the system clipboard (another program's copy too) goes to
+// the clipboard capture; the watch lasts while the application runs.
+void watch_clipboard();
+
 }  // namespace wb

@@ -1,5 +1,6 @@
 #include "shell/startup/shell_windows.h"
 
+#include <cstdio>
 #include <string>
 
 #include "base/live_settings.h"
@@ -41,6 +42,8 @@ std::u16string joined(std::u16string_view name, std::u16string_view version, boo
 }
 
 WindowMakers g_makers;
+bool g_no_tray_said = false;
+constexpr int kAddStatusLine = 1148;  // the dictionary window's status line
 
 p::WindowHost& host() { return p::window_host(); }
 
@@ -201,10 +204,22 @@ WindowSize main_window_size(int w, int h) {
   return {int(0.9 * w), int(0.9 * h)};
 }
 
-void add_tray_icon() {
+void add_tray_icon(bool any_edition) {
   gl_icon_exists = 0;
-  if (option_int(opt_row::SPELL_CHECKER) || option_int(opt_row::MACHINE_TRANSLATION)) return;
-  if (hMain == 0 || !host().tray_available()) return;
+  if (!any_edition && (option_int(opt_row::SPELL_CHECKER) || option_int(opt_row::MACHINE_TRANSLATION))) return;
+  if (hMain == 0) return;
+  if (!host().tray_available()) {
+    // The program stays reachable through its windows; the user hears why
+    // there is no icon once.
+    if (!g_no_tray_said) {
+      g_no_tray_said = true;
+      std::fprintf(stderr, "wordbench: the desktop has no system tray; the dictionary window has no tray icon\n");
+      const std::u16string line = host().item_text(hMain, kAddStatusLine);
+      host().set_item_text(hMain, kAddStatusLine,
+                           line + (line.empty() ? u"" : u"\r\n") + u"No system tray: no tray icon in this session.");
+    }
+    return;
+  }
   if (host().add_tray_icon(hMain, kTrayIconId, p::WM_USER)) gl_icon_exists = 1;
 }
 
@@ -273,6 +288,7 @@ void reset_shell_windows() {
   gl_icon_exists = fg_run_first = 0;
   gl_about_text.clear();
   g_makers = {};
+  g_no_tray_said = false;
 }
 
 }  // namespace wb

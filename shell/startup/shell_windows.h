@@ -74,9 +74,11 @@ WindowSize main_window_size(int desktop_cx, int desktop_cy);
 
 // ---------------------------------------------------------------- tray
 
-// Adds the tray icon to the dictionary window when the edition has one and
-// the desktop offers a tray; sets gl_icon_exists.
-void add_tray_icon();
+// Adds the tray icon to the dictionary window when the edition has one (or
+// in any edition with `any_edition`) and the desktop offers a tray; sets
+// gl_icon_exists. A desktop without a tray is named once per run, in the
+// dictionary window's status line and on standard error.
+void add_tray_icon(bool any_edition = false);
 void remove_tray_icon();
 // A notice from the tray icon: lParam is the mouse message.
 void on_tray_notice(std::intptr_t mouse_message);

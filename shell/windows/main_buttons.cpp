@@ -76,6 +76,8 @@ const std::u16string& no_text_message() { return gl_lang[10]; }
 
 }  // namespace
 
+void open_web_address(const std::u16string& address) { open_address(address); }
+
 std::u16string url_encode(std::u16string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   const std::string utf8 = cp1251::utf16_to_utf8(text);

@@ -40,6 +40,10 @@ std::u16string web_address(int id, std::u16string_view text);
 // breaks, any other break a blank.
 std::u16string translate_address(std::u16string_view selection);
 
+// Opens a look-up address in the browser; one that is not http:// or
+// https:// is refused with a box.
+void open_web_address(const std::u16string& address);
+
 // A left click on a look-up button (1214 among them): the selection of the
 // current pane (or of the text pane when that one has none) to the browser.
 void web_lookup(Window w, int id);

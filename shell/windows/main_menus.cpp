@@ -46,6 +46,8 @@ bool built(int id) {
     case kItemSaveBookmark:
     case kItemLoadBookmark:
     case kItemCorpusExamples:
+    case kItemDictionaryWindow:
+    case kItemCorpusSearch:
       return true;
     default:
       return g_toggles.count(id) != 0;

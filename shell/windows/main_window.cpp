@@ -10,6 +10,7 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/sentence_set_editing.h"
@@ -34,7 +35,9 @@
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/bgtext_window.h"
 #include "shell/windows/context_menu.h"
+#include "shell/windows/dictionary_commands.h"
 #include "speech/ebook_markup.h"
 #include "speech/word_pronunciation.h"
 #include "shell/windows/main_buttons.h"
@@ -116,6 +119,7 @@ void init_dialog(Window w) {
   gl_big_left_ratio = gl_big_right_ratio = 0.0;
   size_big(w);
   if (hBigReRight) SetFocusWB(hBigReRight);
+  if (gl_CORPUS_TRANSLATION && hBgText == 0 && sen_floor2) create_bgtext_window();
 }
 
 void focus_current_pane() {
@@ -350,7 +354,7 @@ void run_text(Window w) {
     pane->set_event_mask(mask);
   }
   fg_from_dropped = fg_from_clipboard = 0;
-  if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, true);
+  if (hMain != 0 && dictionary_control_built(kDictionaryAddTrans)) host().enable_item(hMain, kDictionaryAddTrans, true);
   pump.set_cancel_flag(outer_flag);
   g_running = false;
   if (g_pending && hBigReRight == pane) {
@@ -636,6 +640,27 @@ void read_aloud(Window w) {
   }
 }
 
+// 9824: the item flips; the dictionary window shows (with the tray icon)
+// or hides (without it). It is never destroyed here.
+void dictionary_window_item(Window w) {
+  const bool on = !host().menu_item(w, kItemDictionaryWindow).checked;
+  host().check_menu_item(w, kItemDictionaryWindow, on);
+  if (hMain == 0) return;
+  if (on) {
+    if (!host().is_visible(hMain)) {
+      host().show_window(hMain, p::SW_SHOW);
+      host().repaint(hMain);
+      add_tray_icon(true);
+    }
+    if (hLive != 0) host().set_item_text(hLive, kLiveMainButton, hide_main);
+    if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowMain, hide_main);
+  } else if (host().is_visible(hMain)) {
+    host().show_window(hMain, p::SW_HIDE);
+    host().repaint(hMain);
+    remove_tray_icon();
+  }
+}
+
 std::intptr_t command(Window w, std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);
   const unsigned code = unsigned(wp >> 16);
@@ -687,11 +712,13 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       show_examples_of_selection(hReFocus ? hReFocus : hBigReRight, hBigReBot);
       move_carret_to_the_start(hBigReBot);
       return 0;
+    case kItemCorpusSearch: toggle_bgtext_window(w); return 0;
     case kCancelCommand: cancel_command(w); return 0;
     case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
     case kBigAudioButton:
     case kPopupAudio2: pronounce(w); return 0;
     case kBigAudioRead: read_aloud(w); return 0;
+    case kItemDictionaryWindow: dictionary_window_item(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
     case kAccelSave:
@@ -709,6 +736,18 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
   const int x = p::point_x(lp), y = p::point_y(lp);
   for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
     if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
+  // "Редки думи": the dictionary window through its Modules item, else
+  // shown or hidden directly.
+  if (IsThisRETheContextNoMenu2(w, kBigColorRare, x, y)) {
+    if (hReFocus) SetFocusWB(hReFocus);
+    if (host().menu_item(w, kItemDictionaryWindow).id != 0) {
+      host().send(w, p::WM_COMMAND, kItemDictionaryWindow, 0);
+    } else if (hMain != 0) {
+      host().show_window(hMain, host().is_visible(hMain) ? p::SW_HIDE : p::SW_SHOW);
+      host().repaint(hMain);
+    }
+    return 1;
+  }
   return 0;
 }
 
@@ -735,6 +774,11 @@ void drop_on_list(const std::vector<std::u16string>& files) {
 // The panes' notices: files dropped on them.
 std::intptr_t notice(Window w, std::intptr_t lp) {
   const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
+  if (n && n->notification && n->id == kBigReRight && hBgText != 0 && n->notification->code == p::EN_MSGFILTER &&
+      n->notification->message == p::WM_LBUTTONUP) {
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);  // the click's place in the Bulgarian text
+    return 0;
+  }
   if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
   const std::vector<std::u16string>& files = n->notification->files;
   switch (n->id) {

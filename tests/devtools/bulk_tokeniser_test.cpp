@@ -162,10 +162,11 @@ TEST_F(BulkTokeniserTest, FullTableKeepsWhatFitsAndSaysSo) {
   EXPECT_STREQ(sen_ndR[0].separator, "");
 }
 
-TEST_F(BulkTokeniserTest, StressLogModeIsRefused) {
+TEST_F(BulkTokeniserTest, StressLogModeStoresTheTableAndLogsWithoutBoxes) {
   std::string text = "a b";
-  EXPECT_TRUE(translate4(text, nullptr, 12).refused);
-  EXPECT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(translate4(text, nullptr, 12).tokens, 2);
+  EXPECT_EQ(sen_ndR - sen_floorR, 2);
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(BulkTokeniserTest, WordGroups) {

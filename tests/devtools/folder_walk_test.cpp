@@ -12,6 +12,9 @@
 #include "devtools/folder_walk.h"
 #include "foundation/file_kind.h"
 #include "foundation/gmake.h"
+#include "platform/event_pump.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/run_fixture.h"
 
@@ -238,6 +241,86 @@ TEST_F(FolderWalkTest, LanguageClassCopies) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].rfind("RU", 0), 0u) << names[0];
   EXPECT_EQ(read(res_ / names[0]), "\xEF\xBB\xBF" "Это было всё еще раньше, а и о е.");
+}
+
+
+// The pane walker: each file replaces the text pane's text, whose change
+// notification is where the analysis run starts.
+class PaneWalkTest : public FolderWalkTest, public platform::PaneListener {
+ protected:
+  void SetUp() override {
+    FolderWalkTest::SetUp();
+    right_.set_event_mask(platform::ENM_CHANGE);
+    right_.set_listener(this);
+  }
+  void TearDown() override {
+    right_.set_listener(nullptr);
+    gl_low_limit_100000_bulk = 0;
+    FolderWalkTest::TearDown();
+  }
+  std::intptr_t on_pane_notify(platform::RichPane& pane, const platform::PaneNotification& n) override {
+    if (n.code == platform::EN_CHANGE)
+      loads_.push_back({gl_fn_bulk3, u8(platform::get_text_a(&pane)), gl_fg_utf8header, gl_fg_ansi, gl_0D0A, gl_0A,
+                        gl_0D});
+    return 0;
+  }
+  struct Load {
+    std::string name, text;
+    int mark, ansi, crlf, lf, cr;
+    bool operator==(const Load&) const = default;
+  };
+  std::vector<Load> loads_;
+};
+
+TEST_F(PaneWalkTest, LoadsEachFileByItsKindIntoTheTextPane) {
+  const fs::path top = root_.path() / "in";
+  root_.write("in/1_mark.txt", "\xEF\xBB\xBFmark\r\nline");
+  root_.write("in/2_cyr.txt", "ао еи\nаоеи");  // Cyrillic UTF-8 without mark
+  root_.write("in/3_english.txt", "plain English\r");
+  root_.write("in/4_ansi.txt", cp("Здравей"));
+  root_.write("in/5_doc.rtf", "{\\rtf1\\ansi Hello}");
+  root_.write("in/6_empty.txt", "");
+  root_.write("in/sub/7_deep.txt", "deep");
+  gl_fl_stat = open_report("stat");
+  WalkTotals t;
+  dir_to_list_bulk3(top, &t);
+  const std::vector<Load> want = {
+      {"1_mark.txt", "mark\rline", 1, 0, 1, 0, 0},
+      {"2_cyr.txt", "ао еи\rаоеи", 0, 0, 0, 1, 0},
+      {"3_english.txt", "plain English\r", 0, 1, 0, 0, 1},
+      {"4_ansi.txt", "Здравей", 0, 1, 0, 0, 0},
+      {"5_doc.rtf", "Hello", 0, 0, 0, 0, 0},
+      {"7_deep.txt", "deep", 0, 1, 0, 0, 0},
+  };
+  EXPECT_EQ(loads_, want);
+  EXPECT_EQ(t.files, 6u);
+  EXPECT_EQ(fl_ct_global_zero, 1u);
+  EXPECT_EQ(gl_isFromFile, 1);
+  EXPECT_NE(report("stat").find("(1) Entering dir: "), std::string::npos);
+}
+
+TEST_F(PaneWalkTest, TitleShowsRunningSizeAndEscStopsTheWalk) {
+  const fs::path top = root_.path() / "in";
+  root_.write("in/a.txt", "aa");
+  root_.write("in/b.txt", "bbb");
+  platform::default_event_pump().post([] { gl_cancel = 1; });
+  dir_to_list_bulk3(top);
+  ASSERT_EQ(loads_.size(), 1u);  // the title's message pump let the Esc through
+  const std::string in = top.string() + "/";
+  EXPECT_EQ(status_history(platform::kWindowTitle), std::vector<std::string>{"2 " + in + "a.txt  2"});
+  platform::default_event_pump().clear();
+}
+
+TEST_F(PaneWalkTest, LargeOnlyTakesFilesFromOneHundredThousandBytes) {
+  const fs::path top = root_.path() / "in";
+  root_.write("in/big.txt", std::string(100000, 'x'));
+  root_.write("in/small.txt", std::string(99999, 'x'));
+  gl_low_limit_100000_bulk = 1;
+  WalkTotals t;
+  EXPECT_EQ(dir_to_list_bulk3(top, &t), 100000u);
+  ASSERT_EQ(loads_.size(), 1u);
+  EXPECT_EQ(loads_[0].name, "big.txt");
+  EXPECT_EQ(fl_ct_global, 1u);  // the small one is not even counted
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "text/cp1251.h"
 #include "morphology/type_data.h"
@@ -394,13 +395,16 @@ TEST(RealTypeDataTest, RulesEveryTableFollows) {
 // растен, стоян) that the guesser would offer.
 TEST(RealTypeDataTest, ClassesWithoutImperfectiveOrTransitiveVerbsMakeNoSuchForms) {
   morphtest::install_real_types();
+  // мра's class: its perfectives спра, опра take an object, so "1621da"
+  // keeps the passive participle.
   struct {
     const char* klass;
     bool imperfective, transitive;
-  } classes[] = {{"1452", false, false}, {"171", false, true},  {"1621", true, false},
+    std::vector<const char*> variants = {"az", "az_", "da", "da_"};
+  } classes[] = {{"1452", false, false}, {"171", false, true},  {"1621", true, false, {"az", "az_", "da_"}},
                  {"1622", true, false},  {"1781", true, false}, {"1782", true, false}};
   for (const auto& c : classes)
-    for (const char* variant : {"az", "az_", "da", "da_"}) {
+    for (const char* variant : c.variants) {
       std::string code = std::string(c.klass) + variant;
       int id = id_of(code.c_str());
       ASSERT_GE(id, 0) << code;
@@ -411,6 +415,7 @@ TEST(RealTypeDataTest, ClassesWithoutImperfectiveOrTransitiveVerbsMakeNoSuchForm
         EXPECT_EQ(ending_flag(id, k), 2) << code << " " << k;
       }
     }
+  EXPECT_EQ(ending_flag(id_of("1621da"), 38), 0);
   // A transitive imperfective class keeps both.
   EXPECT_EQ(ending_flag(id_of("145az"), 38), 0);
   EXPECT_EQ(ending_flag(id_of("145az"), 47), 0);
@@ -430,12 +435,20 @@ TEST(RealTypeDataTest, CorrectedForms) {
       {"стрелям", "187az_", 27, "стреляли"}, {"стрелям", "187az_", 28, "стрелялите"},
       {"внасям", "187az", 36, "внасяли"},    {"внасям", "187az", 45, "внасяни"},
       {"внасям", "187az", 46, "внасяните"},  {"внасям", "187az", 23, "внасяла"},
+      // я turns е before и: видения, спрения (not видяния).
+      {"видя", "147", 39, "видения"},        {"видя", "147", 40, "виденият"},
+      {"спра", "1621da", 38, "спрян"},       {"спра", "1621da", 40, "спреният"},
+      {"спра", "1621da", 45, "спрени"},      {"пея", "164az", 39, "петия"},
+      {"пея", "164az", 40, "петият"},
   };
   for (auto c : cases) {
     int id = id_of(c.code);
     ASSERT_GE(id, 0) << c.code;
     EXPECT_EQ(form_of(c.lemma, id, c.slot), c.form) << c.lemma << " " << c.code << " " << c.slot;
   }
+  // The archaic plural човеци stays in човек's table but is not generated.
+  EXPECT_EQ(form_of("човек", id_of("38c"), 7), "човеци");
+  EXPECT_EQ(ending_flag(id_of("38c"), 7), 2);
   morphtest::install_fixture_types();
 }
 

@@ -131,11 +131,15 @@ TEST_F(MainMenusTest, ItemsFollowTheLoadedLists) {
   EXPECT_TRUE(exists(9831)) << "the speech-preparation submenu";
   EXPECT_TRUE(exists(9866)) << "the English colouring submenu";
   EXPECT_TRUE(exists(9884)) << "the English list submenu";
-  // Module switches open windows of their own: greyed until those exist.
-  for (int id : {kItemDictionaryWindow, 9822, kItemCorpusSearch, 8202, 9823}) {
+  // Module switches open windows of their own: greyed until those exist;
+  // the dictionary window's and the Bulgarian text window's items are live.
+  EXPECT_TRUE(windows.menu_item(hBig, kItemDictionaryWindow).enabled);
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled);
+  for (int id : {9822, 8202, 9823}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
   }
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled) << "the Bulgarian text window";
   // The light edition drops the dictionary item and the English list.
   gl_LITE_VERSION = 1;
   reopen();

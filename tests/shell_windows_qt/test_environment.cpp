@@ -8,11 +8,13 @@
 #include "pipeline/pipeline_state.h"
 #include "platform/platform_state.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_window.h"
 #include "stress/stress_state.h"
 
 WB_TEST_STATE_RESET([] {
   wb::reset_main_window_state();
+  wb::reset_dictionary_window_state();
   wb::reset_lifecycle_state();
   wb::reset_pipeline_state();
   wb::reset_dictionary_state();

@@ -101,6 +101,50 @@ TEST(LemmaInduction, ImperfectivePartnerMakesAVerbPerfective) {
   EXPECT_TRUE(has_line(plain, "чуя 163az")) << as_utf8(plain);
 }
 
+// A list that holds every form of both variants (the passive participle
+// тичан, the present participle купещ) cannot tell transitivity or aspect:
+// the hand-written sets do, and only for their own words.
+TEST(LemmaInduction, VerbSetsChooseTheVariantTheListCannot) {
+  std::vector<std::string> words = forms_of("тичам", "186az");
+  for (const std::string& f : forms_of("купя", "173az")) words.push_back(f);
+  for (const std::string& f : forms_of("чакам", "186az")) words.push_back(f);
+  const InductionResult plain = induce_lemmas(words);
+  EXPECT_TRUE(has_line(plain, "тичам 186az")) << as_utf8(plain);
+  EXPECT_TRUE(has_line(plain, "купя 173az")) << as_utf8(plain);
+  const std::unordered_set<std::string> intransitive = {cp1251::from_utf8("тичам"), cp1251::from_utf8("купя")};
+  const std::unordered_set<std::string> perfective = {cp1251::from_utf8("купя")};
+  InductionOptions with_sets;
+  with_sets.intransitive = &intransitive;
+  with_sets.perfective = &perfective;
+  const InductionResult r = induce_lemmas(words, with_sets);
+  EXPECT_TRUE(has_line(r, "тичам 186az_")) << as_utf8(r);
+  EXPECT_TRUE(has_line(r, "купя 173da_")) << as_utf8(r);  // both marks
+  EXPECT_TRUE(has_line(r, "чакам 186az")) << as_utf8(r);
+  EXPECT_EQ(r.lemmas.size(), plain.lemmas.size());
+}
+
+// A lemma with its type fixed by hand: the word takes that type although
+// the list, holding wrong forms too (вървил beside вървял), fits another;
+// the wrong forms make no lemmas of their own, nor do forms the type keeps
+// without generating them (вървян); the word's homograph of
+// another kind is still found (видим beside видя); a fixed word the list
+// lacks is a lemma all the same.
+TEST(LemmaInduction, FixedLemmasTakeTheirTypes) {
+  std::vector<std::string> words = forms_of("вървя", "173az");
+  for (const std::string& f : forms_of("вървя", "177az_")) words.push_back(f);
+  for (const std::string& f : forms_of("видя", "147")) words.push_back(f);
+  for (const std::string& f : forms_of("видим", "76")) words.push_back(f);
+  const InductionResult plain = induce_lemmas(words);
+  EXPECT_FALSE(has_line(plain, "вървя 177az_")) << as_utf8(plain);
+  std::vector<InducedLemma> fixed;
+  for (auto [lemma, code] : {std::pair{"вървя", "177az_"}, {"видя", "147"}, {"суша", "176az"}})
+    fixed.push_back({cp1251::from_utf8(lemma), type_id_of_code(code), 0, 0});
+  InductionOptions with_fixed;
+  with_fixed.fixed = &fixed;
+  const InductionResult r = induce_lemmas(words, with_fixed);
+  EXPECT_EQ(as_utf8(r), "видим 76\nвидя 147\nвървя 177az_\nсуша 176az\n");
+}
+
 // небе's two plurals are both in the list, so the list cannot choose
 // between the classes; the one whose forms occur in running text wins,
 // whatever the menus say.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <array>
 #include <atomic>
+#include <set>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -384,10 +385,25 @@ const Candidate* perfective_twin(const Candidate& best, std::span<const uint32_t
   return nullptr;
 }
 
+// The variant of the same class without the passive participle
+// ("186az" -> "186az_"), when the word's group holds it.
+const Candidate* intransitive_twin(const Candidate& best, std::span<const uint32_t> group,
+                                   const std::vector<Candidate>& kept) {
+  const std::string code = kTypeCodes[size_t(best.type)];
+  if (code.back() == '_') return nullptr;
+  const std::string twin = code + "_";
+  for (uint32_t i : group)
+    if (twin == kTypeCodes[size_t(kept[i].type)]) return &kept[i];
+  return nullptr;
+}
+
 long index_of(const std::vector<std::string>& sorted, std::string_view w) {
   auto it = std::lower_bound(sorted.begin(), sorted.end(), w);
   return it != sorted.end() && *it == w ? long(it - sorted.begin()) : -1;
 }
+
+constexpr int kLastMasculine = 102;  // type ids 0-102 are masculine nouns
+constexpr int kCountSlot = 5;        // their count form
 
 // Step 6: each grouped word's candidates get their score; the best one of
 // a word (score, then the type that wins most groups, the menus, the id)
@@ -417,6 +433,17 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     for (int i = 0; i < c.found; ++i) hits += std::binary_search(g->second.begin(), g->second.end(), f[i]);
     c.grouped = true;
     c.score = hits - (c.forms + c.vocative_missing - hits);
+    // A masculine noun's count form of its own (метра beside метъра):
+    // affix groups often leave it out, so one the list holds costs nothing.
+    if (c.type <= kLastMasculine && !ending_is_none(c.type, kCountSlot) && ending_flag(c.type, kCountSlot) == 0) {
+      std::string count;
+      if (build_form(lemma_words[c.word], c.type, kCountSlot, count)) {
+        const long id = index_of(known, count);
+        if (id >= 0 && std::binary_search(f, f + c.found, uint32_t(id)) &&
+            !std::binary_search(g->second.begin(), g->second.end(), uint32_t(id)))
+          ++c.score;
+      }
+    }
     c.found_in_group = hits;
     auto [it, fresh] = best_score.emplace(c.word, c.score);
     if (!fresh) it->second = std::max(it->second, c.score);
@@ -758,6 +785,28 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   std::unordered_set<std::string> strong(given_words.begin(), given_words.end());
   for (const std::vector<uint32_t>& found : given_ids)
     for (uint32_t id : found) as_form[id] = 1;
+  // Fixed lemmas: the forms their types make are had from the start (no
+  // other lemma of their kind takes them), and the word takes the type for
+  // its kind whatever its candidates are.
+  std::unordered_map<std::string, std::array<int, 4>> fixed_types;  // word -> type id per kind, or -1
+  std::set<std::pair<std::string, int>> placed;                     // fixed (word, kind) pairs chosen
+  if (options.fixed)
+    for (const InducedLemma& f : *options.fixed) {
+      const Kind k = kind_of(f.type);
+      fixed_types.try_emplace(f.lemma, std::array<int, 4>{-1, -1, -1, -1}).first->second[size_t(k)] = f.type;
+      std::string form;
+      for (int s = 0; s < fixed_suff_ct(f.type); ++s) {
+        // Slots the loader never generates count too (вървян of вървя):
+        // in the list they are this lemma's forms all the same.
+        if (ending_is_none(f.type, s) || !build_form(f.lemma, f.type, s, form)) continue;
+        cp1251::lower_in_place(form);
+        const long id = index_of(known, form);
+        if (id < 0) continue;
+        explained[size_t(id)] |= uint8_t(1u << unsigned(k));
+        if (form != f.lemma) as_form[size_t(id)] = 1;
+      }
+      strong.insert(f.lemma);
+    }
   for (const Candidate& c : kept) {
     const Kind kind = kind_of(c.type);
     const size_t g = group_of(c);
@@ -771,10 +820,16 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     if (by_group) best = &kept[*primary];
     // The forms the list holds of the verb, whichever aspect it takes.
     const Candidate* held = best;
-    if (kind == Kind::verb && (prefixed_verb(lemma_words[c.word], lemma_set) ||
-                               has_imperfective_partner(lemma_words[c.word], options.attested)))
+    const std::string& word = lemma_words[c.word];
+    if (kind == Kind::verb && (prefixed_verb(word, lemma_set) || has_imperfective_partner(word, options.attested) ||
+                               (options.perfective && options.perfective->count(word))))
       if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
-    if (!by_group && !enough(*held, fresh)) continue;
+    if (kind == Kind::verb && options.intransitive && options.intransitive->count(word))
+      if (const Candidate* plain = intransitive_twin(*best, group, kept)) best = plain;
+    int fixed_type = -1;
+    if (auto f = fixed_types.find(word); f != fixed_types.end()) fixed_type = f->second[size_t(kind)];
+    if (!by_group && fixed_type < 0 && !enough(*held, fresh)) continue;
+    if (fixed_type >= 0) placed.emplace(word, int(kind));
     result.grouped += by_group;
     const long own = index_of(known, lemma_words[best->word]);
     for (uint32_t id : std::span<const uint32_t>(ids.data() + held->first_id,
@@ -783,8 +838,12 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
       if (long(id) != own) as_form[id] = 1;
     }
     if (by_group || held->found >= 3) strong.insert(lemma_words[best->word]);
-    result.lemmas.push_back({lemma_words[best->word], best->type, best->found, best->forms});
+    result.lemmas.push_back({lemma_words[best->word], fixed_type >= 0 ? fixed_type : best->type, best->found,
+                             best->forms});
   }
+  if (options.fixed)
+    for (const InducedLemma& f : *options.fixed)
+      if (!placed.count({f.lemma, int(kind_of(f.type))})) result.lemmas.push_back({f.lemma, f.type, 0, 0});
   if (options.affix) {
     add_adverbs(*options.affix, {known, given_words, as_form, strong, options.attested}, result);
     add_names(*options.affix, result);

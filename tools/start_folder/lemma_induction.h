@@ -45,7 +45,10 @@
 //     present participles of perfective verbs (дочетящ) cannot tell. So
 //     does one whose imperfective partner a dictionary gives (`attested`):
 //     "-вам" on a stem in a vowel (чуя, чувам), or the stem's last
-//     consonant hushed before "-ам" (платя, плащам; видя, виждам).
+//     consonant hushed before "-ам" (платя, плащам; видя, виждам), and
+//     so does one of the `perfective` verbs (купя). Transitivity: an
+//     `intransitive` verb takes its class's variant without the passive
+//     participle (идвам "186az_"), which the list cannot tell either.
 //  5. Given lemmas. Closed-class words (prepositions, conjunctions,
 //     particles, pronouns, numerals, съм, common adverbs) are lemmas with
 //     the types they are given, whether the list holds them or not, and
@@ -58,7 +61,9 @@
 //     preposition types) take the given lemmas only.
 //  6. Groups. A word that the affix dictionary gives with classes has its
 //     forms grouped: of its candidates, the one whose forms the group
-//     holds most of, less the forms it generates that the group lacks,
+//     holds most of, less the forms it generates that the group lacks
+//     (a masculine noun's own count form that the list holds is no loss:
+//     groups often leave it out, метра of метър),
 //     is its lemma whatever the other lemmas have (no share of new forms
 //     is asked); equal scores go to the forms more frequent in running
 //     text, then to the type that wins most groups, then
@@ -122,6 +127,21 @@ struct InductionOptions {
   // Entries of a dictionary that groups the list's forms by lemma (steps 6
   // to 8), or null.
   const AffixData* affix = nullptr;
+  // Lemmas whose type for their kind is given by hand (irregular
+  // paradigms), or null: the word takes that type for its kind whether or
+  // not a candidate of the kind fits, the forms the type makes are no
+  // other lemma's of the kind, and the list's forms of the word's best
+  // candidate of the kind are still its forms (a list's wrong вървил makes
+  // no lemma). Its other kinds are induced as usual (видим the adjective
+  // beside the verb видя).
+  const std::vector<InducedLemma>* fixed = nullptr;
+  // Verbs (1251, as the list writes them) that take no object: of their
+  // class they take the variant without the passive participle (the code
+  // ending in "_") when it fits too; or null.
+  const std::unordered_set<std::string>* intransitive = nullptr;
+  // Perfective verbs without a prefix: they take the perfective variant of
+  // their class when it fits too, as prefixed verbs do; or null.
+  const std::unordered_set<std::string>* perfective = nullptr;
 };
 
 struct InductionResult {

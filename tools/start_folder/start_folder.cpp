@@ -169,6 +169,9 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   InductionOptions with_attested = options;
   if (!with_attested.attested) with_attested.attested = &attested;
   if (!with_attested.given && !in.closed_words.empty()) with_attested.given = &in.closed_words;
+  if (!with_attested.fixed && !in.irregular.empty()) with_attested.fixed = &in.irregular;
+  if (!with_attested.intransitive && !in.intransitive.empty()) with_attested.intransitive = &in.intransitive;
+  if (!with_attested.perfective && !in.perfective.empty()) with_attested.perfective = &in.perfective;
   if (!with_attested.counts) with_attested.counts = &counts.counts;
   AffixData affix;
   if (!with_attested.affix && !in.affix_words.empty()) {

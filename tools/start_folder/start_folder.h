@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct FolderInputs {
   std::vector<std::string> corpus;        // UTF-8 running texts
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
+  std::vector<InducedLemma> irregular;     // irregular lemmas with their types (lemma_lists.h)
+  // Verbs without an object, and perfective verbs without a prefix (1251).
+  std::unordered_set<std::string> intransitive, perfective;
   std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
   // Message catalogues as msgunfmt prints them: the programs' and the ISO
   // code names' (iso-codes), each in name order.
