@@ -324,8 +324,9 @@ TEST_F(MainButtonsTest, TheAudioButtonsAndThePopupItemSpeak) {
   EXPECT_TRUE(std::filesystem::exists(dir_alt / "audio_opus" / "котка.wav"));
   EXPECT_EQ(device.played, 3000u);
   EXPECT_EQ(gl_from_audio_button, 0);
-  // "R" over the selection of three words: one part named after them.
-  hBigReRight->set_selection({0, 12});
+  // "R" over a selection that starts inside the first word: the three
+  // words from that word on, one part named after them.
+  hBigReRight->set_selection({2, 12});
   press(kBigAudioRead);
   EXPECT_TRUE(std::filesystem::exists(dir_alt / "audio_opus" / "котка_и_куче.wav"));
   EXPECT_EQ(fg_audio_running, 0);
