@@ -302,7 +302,7 @@ void reset_export_state() {
   fl_log_MATCH_ALL = fl_log_MATCH_ALL_BAD = nullptr;
   gl_export_big_active = 0;
   g_later = nullptr;
-  std::memset(pocket2, 0, sizeof pocket2);
+  pocket2.clear();
 }
 
 }  // namespace wb

@@ -13,7 +13,6 @@
 
 namespace wb {
 
-uint8_t pocket2[kPocketSize];
 
 namespace p = platform;
 
@@ -84,7 +83,9 @@ uint8_t& mark_of(const TextToken* token) {
     g_outside = 0;
     return g_outside;
   }
-  return pocket2[token - sen_floorR];
+  const size_t index = size_t(token - sen_floorR);
+  if (index >= pocket2.size()) pocket2.resize(index + 1, 0);
+  return pocket2[index];
 }
 
 void mark_phrases(const MarkPassOptions& options) {

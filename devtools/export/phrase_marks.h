@@ -9,16 +9,18 @@
 // Later phases cut at 1, 3 and 31. The maintainer's phrasing codes in a
 // separator decide its mark alone (see kPhrasingCodes).
 //
-// pocket2 is indexed by the token's position from sen_floorR and holds
-// kPocketSize bytes; the exporter refuses a larger table before any pass
-// runs. It lives for the process and is not cleared between runs: a pass
-// writes the mark of every token it examines.
+// pocket2 (context_unfixed.h, shared with the corpus cutter's window marks)
+// is indexed by the token's position from sen_floorR and grows to the
+// table; the exporter refuses a table of more than kPocketSize tokens
+// before any pass runs. It lives for the process and is not cleared
+// between runs: a pass writes the mark of every token it examines.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "devtools/context_unfixed.h"
 #include "foundation/token_bounds.h"
 
 namespace wb {
@@ -32,7 +34,6 @@ enum PhraseMark : uint8_t {
 };
 
 inline constexpr long kPocketSize = 1'300'000;
-extern uint8_t pocket2[kPocketSize];
 
 // A break for the phrase cutter: 1, 3 or 31.
 constexpr bool is_phrase_break(uint8_t mark) {
