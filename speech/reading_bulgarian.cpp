@@ -40,15 +40,7 @@ inline constexpr int ao3 = list_tables::b_list_row("b_english_ao3");
 inline constexpr int ao7 = list_tables::b_list_row("b_english_ao7");
 }  // namespace row
 
-void oops(const std::string& text) {
-  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
-}
 
-std::string_view word_of(const TextToken* t) { return t && t->word ? std::string_view(t->word) : std::string_view(); }
-std::string_view sep_of(const TextToken* t) {
-  return t && t->separator ? std::string_view(t->separator) : std::string_view();
-}
-bool starts(std::string_view s, char c) { return !s.empty() && s[0] == c; }
 bool listed(int b_row, std::string_view key) { return find_in_b(b_row, std::string(key).c_str()) != nullptr; }
 const char* value_of(int b_row, std::string_view key) {
   const WordPair* e = find_in_b(b_row, std::string(key).c_str());
@@ -443,13 +435,13 @@ bool preferred_stress(ReadingWalk& w, const std::string& W) {
   const WordPair* e = find_in_b(row::prefer, W.c_str());
   if (!e) return false;
   if (!e->value || !*e->value) {
-    oops("Pref comment missing!");
+    reading_oops("Pref comment missing!");
     return true;
   }
   const std::string v = e->value;
   const bool dropped = std::any_of(gl_fixed_drop_stress.begin(), gl_fixed_drop_stress.end(),
                                    [&](const char* d) { return v == d; });
-  if (v.find('`') == std::string::npos && !dropped) oops("Missing stress in preference: " + W);
+  if (v.find('`') == std::string::npos && !dropped) reading_oops("Missing stress in preference: " + W);
   read_8(v, 0, w.missing);
   return true;
 }
@@ -472,7 +464,7 @@ bool simpler_ending(const std::string& W) {
     if (e.box) {
       std::string text = e.box;
       text.replace(text.find("%s"), 2, W);
-      oops(text);
+      reading_oops(text);
     }
     const std::string copy = W.substr(0, W.size() - e.from.size()) + std::string(e.to);
     if (!find_part_list(copy)) return false;

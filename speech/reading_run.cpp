@@ -55,8 +55,6 @@ void status(std::string_view text) {
 }
 void oops(const std::string& text) { p::message_box_a(0, text, p::kOopsTitle, p::MB_ICONERROR); }
 
-std::string_view word_of(const TextToken* t) { return t && t->word ? std::string_view(t->word) : std::string_view(); }
-
 fs::path path_of(const fs::path& folder, const std::string& name_1251) { return folder / cp1251::to_utf8(name_1251); }
 
 // The file name of the opened file (1251), empty when none.

@@ -63,14 +63,7 @@ bool in_table(std::span<const std::string_view> table, std::string_view word) {
   return std::any_of(table.begin(), table.end(), [&](std::string_view e) { return same_word(e, word); });
 }
 
-std::string_view word_of(const TextToken* t) { return t && t->word ? std::string_view(t->word) : std::string_view(); }
-std::string_view sep_of(const TextToken* t) {
-  return t && t->separator ? std::string_view(t->separator) : std::string_view();
-}
 
-void oops(const std::string& text) {
-  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
-}
 
 bool has(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 bool is_nl(char c) { return c == '\r' || c == '\n'; }
@@ -105,6 +98,10 @@ std::deque<std::string> g_rewritten;
 
 }  // namespace
 
+void reading_oops(const std::string& text) {
+  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
+}
+
 void rewrite_reading_tokens(TextToken* first, TextToken* end) {
   g_rewritten.clear();
   static const int old_forms = list_tables::b_list_row("b_audio_replace_old_forms");
@@ -116,7 +113,7 @@ void rewrite_reading_tokens(TextToken* first, TextToken* end) {
     }
     if (const WordPair* e = find_in_b(old_forms, std::string(w).c_str())) {
       if (!e->value || !*e->value)
-        oops("Missing comment in audio_replace_old_forms!");
+        reading_oops("Missing comment in audio_replace_old_forms!");
       else
         t->word = e->value;
     }

@@ -30,15 +30,7 @@ inline constexpr int replace_latin = list_tables::b_list_row("b_audio_replace_la
 inline constexpr int replace_roman = list_tables::b_list_row("b_audio_replace_roman");
 }  // namespace row
 
-void oops(const std::string& text) {
-  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
-}
 
-std::string_view word_of(const TextToken* t) { return t && t->word ? std::string_view(t->word) : std::string_view(); }
-std::string_view sep_of(const TextToken* t) {
-  return t && t->separator ? std::string_view(t->separator) : std::string_view();
-}
-bool starts(std::string_view s, char c) { return !s.empty() && s[0] == c; }
 void say(std::string_view key, std::FILE* log) { read_8(std::string(key), 0, log); }
 void number(std::string_view text, std::FILE* log) { read_number(std::string(text), log); }
 
@@ -235,7 +227,7 @@ int read_latin(const std::string& word_in, std::FILE* log) {
   if (GetTranscriptionFirstOnly(word.c_str(), transcription, sizeof transcription) == 1) {
     std::string form;
     transcription_to_bg_translit(transcription, form);
-    if (form.empty()) oops(("Missing translit! " + word).substr(0, 128));
+    if (form.empty()) reading_oops(("Missing translit! " + word).substr(0, 128));
     read_8(with_possessive(form), 0, log);
     return 1;
   }
@@ -266,7 +258,7 @@ int read_8_complex(const std::string& token, int, std::FILE* log) {
     switch (k) {
       case 1: read_8(run, 0, log); break;
       case 2:
-        if (read_latin(run, log) == -1) oops("DDD 8");
+        if (read_latin(run, log) == -1) reading_oops("DDD 8");
         break;
       case 3: read_number(run, log); break;
       default: read_letter_by_letter(run, log); break;
