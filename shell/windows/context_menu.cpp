@@ -172,6 +172,7 @@ bool context_command_available(int id) { return id != kContextFindReplace && id 
 
 bool popup_command_available(int id) {
   if (id >= kFirstContextCommand && id <= kLastContextCommand) return context_command_available(id);
+  if (id == kPopupAudio || id == kPopupAudio2) return true;
   return false;
 }
 

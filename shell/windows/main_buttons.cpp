@@ -47,8 +47,6 @@ constexpr WaitingButton kWaiting[] = {
     {kBigFindReplace, "the find-and-replace window"},
     {kBigNov, "the viewer of the scanned dictionary pages"},
     {kBigNov2, "the viewer of the scanned dictionary pages"},
-    {kBigAudioButton, "speech from recorded parts"},
-    {kBigAudioRead, "speech from recorded parts"},
     {kBigInfo, "the information window"},
 };
 

@@ -10,12 +10,14 @@
 #include "pipeline/pipeline_state.h"
 #include "platform/platform_state.h"
 #include "speech/speech_state.h"
+#include "stress/stress_state.h"
 
 WB_TEST_STATE_RESET([] {
   wb::reset_devtools_state();
   wb::reset_corpus_state();
   wb::reset_speech_state();
   wb::reset_pipeline_state();
+  wb::reset_stress_state();
   wb::reset_dictionary_state();
   wb::reset_morphology_state();
   wb::reset_foundation_state();
