@@ -1,5 +1,6 @@
 #include "devtools/bulk_state.h"
 
+#include "devtools/corpus_pages.h"
 #include "devtools/export/phrase_exporter.h"
 
 namespace wb {
@@ -38,6 +39,10 @@ void reset_devtools_state() {
   gl_flsz_bulk3 = 0;
   gl_fl_bulk3_XXX.clear();
   gl_b_quota.clear();
+  gl_min_rtf_files_checked = gl_max_rtf_files_checked = 0;
+  gl_rtf_pages_root.clear();
+  gl_rtf_pages_saved = gl_rtf_save_failures = 0;
+  gl_rtf_last_save_error.clear();
   // The files belong to whoever opened them; only the handles are dropped.
   gl_fl_stat = gl_fl_stat2 = gl_fl_stat_unique = nullptr;
   gl_fl_stat3 = gl_fl_stat4 = gl_fl_stat5 = gl_fl_stat51 = gl_fl_stat55 = nullptr;

@@ -4,6 +4,8 @@
 //   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
 //   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
 //   wbdev --words [--rank N] --start FOLDER WORD...
+//   wbdev --pages | --rtf-cache | --audio-pack | --audio-unpack | --audio-unpack-start ...
+//   wbdev --audio-join | --read KIND | --syllables | --stress-word | --part-folder ...
 //   wbdev export ... FILE...    the phrase exporter (devtools/app/export_command.cpp)
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
@@ -32,6 +34,18 @@
 // spelling and stress lists that hold it, its stress where no verb may
 // stand ("-" when none) and, with --rank N, whether it is among the N most
 // frequent words (1 or 0), separated by tabs.
+// --pages runs the batch corpus example search over the WORDs (UTF-8) or the
+// first --count (200) English words of the corpus: its logs go into DIR,
+// the pages into the data folder's rtf, rtf_, rtf_! and rtf_BG_MISSING (or
+// below --pages-root). --rtf-cache packs the pages of DIR/rtf into the
+// example cache's big file and index. --audio-pack packs a folder of clips
+// into a pack folder (audio, index.txt, sums.txt), --audio-unpack writes
+// every clip of a pack folder (or, -start, of the start folder's pack N) as
+// a file and names each damaged clip (exit code 1). --audio-join joins a
+// part list over the start folder's pack 8, --read runs a reader variant
+// over words (its clip list shown, its sound counted), --syllables shows
+// the pieces an unknown word is read in, --stress-word the first stressed
+// word of a text, --part-folder the size folder of a part.
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
@@ -42,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/app/pages_and_packs.h"
 #include "devtools/app/export_command.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester.h"
@@ -157,6 +172,14 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && wb::wbdev::is_pages_or_packs_command(argv[1])) {
+    ConsoleBoxes boxes;
+    p::set_message_box_host(&boxes);
+    const int status = wb::wbdev::run_pages_or_packs(argc, argv);
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return status;
+  }
   if (argc > 1 && std::string(argv[1]) == "export") {
     ConsoleBoxes boxes;
     p::set_message_box_host(&boxes);
