@@ -38,6 +38,7 @@
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/main_buttons.h"
+#include "shell/windows/main_commands.h"
 #include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -268,7 +269,9 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
         return;
       }
     }
-    ACPtoREdef(pane, text);
+    // A pane that already shows the stressed text keeps it, and with it the
+    // user's undo history.
+    if (p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F') != text) ACPtoREdef(pane, text);
     gl_fg_stress_crc = crc32c(text.data(), text.size());
     translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
     return;
@@ -629,6 +632,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     toggle_option(w, id);
     return 0;
   }
+  if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
@@ -691,6 +695,7 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
     }
     return 1;
   }
+  if (main_button_right_click(w, x, y)) return 1;
   return 0;
 }
 
