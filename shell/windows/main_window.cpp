@@ -39,6 +39,7 @@
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_commands.h"
+#include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -722,6 +723,7 @@ void drop_on_list(const std::vector<std::u16string>& files) {
 // The panes' notices: files dropped on them.
 std::intptr_t notice(Window w, std::intptr_t lp) {
   const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
+  if (n && n->notification && result_list_notice(w, n->id, n->pane, *n->notification)) return 0;
   if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
   const std::vector<std::u16string>& files = n->notification->files;
   switch (n->id) {
