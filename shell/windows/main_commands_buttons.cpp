@@ -11,6 +11,7 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/startup/popups.h"
+#include "shell/windows/concat_entry.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_commands.h"
 #include "shell/windows/main_controls.h"
@@ -85,6 +86,11 @@ bool main_button_right_click(Window w, int x, int y) {
   for (const SecondAddress& s : kSecond)
     if (IsThisRETheContextNoMenu2(w, s.id, x, y)) {
       second_address(s.template_row);
+      return true;
+    }
+  for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref})
+    if (IsThisRETheContextNoMenu2(w, id, x, y)) {
+      concat_button(id, 1);
       return true;
     }
   if (IsThisRETheContextNoMenu2(w, kBigGoogleTr, x, y)) {

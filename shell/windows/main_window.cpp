@@ -38,6 +38,7 @@
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/main_buttons.h"
+#include "shell/windows/concat_entry.h"
 #include "shell/windows/main_commands.h"
 #include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
@@ -636,6 +637,9 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
+    case kBigConcatFast:
+    case kBigConcatClitic:
+    case kBigConcatPref: concat_button(id, 0); return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
