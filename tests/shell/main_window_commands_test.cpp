@@ -120,6 +120,15 @@ TEST_F(MainWindowCommands, SavedEncodingAndLineEnds) {
     EXPECT_EQ(boxes.calls.back().text, gl_lang[140] + u" " + u16(d.start_dir() / "a.txt"));
   }
   {
+    SCOPED_TRACE("what 1251 lacks is written as '?' and the user is told");
+    select_in_text(u"café ?", 0, 0);
+    boxes.clear();
+    save(kItemSave, d.start_dir() / "lossy.txt");
+    EXPECT_EQ(read_file(d.start_dir() / "lossy.txt"), "caf? ?");
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_EQ(boxes.calls[0].text.rfind(u"1 characters that Windows-1251 cannot hold", 0), 0u);
+  }
+  {
     SCOPED_TRACE("a 1251 file saved as UTF-8 gets the mark");
     open(d.raw("ansi.txt", "\xE0\xE1\r\n"));
     save(kItemSaveUtf8, d.start_dir() / "b.txt");
