@@ -19,6 +19,9 @@ inline constexpr int kFirstHelpItem = 9799, kItemStats = 9803, kItemNewVersionBi
 bool main_file_command(Window w, int id);
 bool main_format_command(Window w, int id);
 bool main_help_command(Window w, int id);
+// 9791: the recent file into the text pane as Open loads a file (real time
+// and the clipboard capture stop); a file that is gone is reported.
+void open_recent_into_text_pane(Window w);
 // Whether the window carries the command out (the menus grey the rest).
 bool main_command_built(int id);
 

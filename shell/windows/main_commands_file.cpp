@@ -153,6 +153,21 @@ void save_file(Window w, int id) {
 
 }  // namespace
 
+void open_recent_into_text_pane(Window w) {
+  const std::u16string recent = read_recent_file();
+  if (recent.empty() || !hBigReRight) return;
+  std::error_code ec;
+  if (!fs::exists(to_path(recent), ec)) {
+    const int e = ec ? ec.value() : ENOENT;
+    format_glMsgW(u"%s (%s, (errno = %d))", u"Файлът не може да се отвори!",
+                  cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
+    p::oops_box_w(0, glMsgW);
+    return;
+  }
+  before_load(w);
+  dropped_file(nullptr, hBigReRight, recent.c_str());
+}
+
 std::u16string correction_log_name(std::u16string_view name) {
   const bool txt = name.size() > 4 && cp1251::icmp(name.substr(name.size() - 4), u".txt") == 0;
   return u"LOG_" + std::u16string(name) + (txt ? u"" : u".txt");

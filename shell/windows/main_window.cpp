@@ -125,13 +125,6 @@ void focus_current_pane() {
   if (hReFocus) hReFocus->set_focus();
 }
 
-void open_recent_file() {
-  std::u16string recent = read_recent_file();
-  std::error_code ec;
-  if (recent.empty() || !std::filesystem::exists(std::filesystem::path(recent), ec)) return;
-  if (hBigReRight) dropped_file(nullptr, hBigReRight, recent.c_str());
-}
-
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 bool ask(std::u16string_view question) {
@@ -662,7 +655,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       if (ask(gl_lang[39])) erase_custom_word(w);
       focus_current_pane();
       return 0;
-    case kItemRecent: open_recent_file(); return 0;
+    case kItemRecent: open_recent_into_text_pane(w); return 0;
     case kItemSaveBookmark: save_bookmark(); focus_current_pane(); return 0;
     case kItemLoadBookmark: load_bookmark(); focus_current_pane(); return 0;
     case kItemCorpusExamples:

@@ -168,6 +168,23 @@ TEST_F(MainWindowCommands, OpenStopsRealTimeAndTheClipboardAndTicksOn) {
   EXPECT_EQ(chooser.requests.back().folder, u"");
 }
 
+TEST_F(MainWindowCommands, TheRecentFileOpensAsOpenDoesOrIsReportedGone) {
+  const fs::path file = d.raw("recent.txt", "abc");
+  open(file);
+  windows.set_item_checked(hBig, kBigRealTime, true);
+  gl_REAL_TIME = 1;
+  p::set_text_ex(hBigReRight, u"", p::ST_DEFAULT);
+  windows.send(hBig, p::WM_COMMAND, kItemRecent, 0);
+  EXPECT_EQ(p::get_text(hBigReRight), u"abc");
+  EXPECT_EQ(gl_REAL_TIME, 0);
+  EXPECT_FALSE(windows.item_checked(hBig, kBigRealTime));
+  fs::remove(file);
+  boxes.clear();
+  windows.send(hBig, p::WM_COMMAND, kItemRecent, 0);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text.rfind(u"Файлът не може да се отвори! (", 0), 0u);
+}
+
 TEST_F(MainWindowCommands, NothingIsSavedForAnEmptyPaneACancelOrAVanishedFolder) {
   save(kItemSave, d.start_dir() / "empty.txt");
   EXPECT_FALSE(fs::exists(d.start_dir() / "empty.txt"));
