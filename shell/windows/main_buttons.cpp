@@ -249,6 +249,7 @@ void enable_main_buttons(Window w) {
   for (int id : main_curation_buttons())
     host().enable_item(w, id, id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma);
   for (const WaitingButton& b : kWaiting) host().enable_item(w, b.id, false);
+  for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) host().enable_item(w, id, true);
   host().enable_item(w, kBigPaste, true);
   host().enable_item(w, kBigMin, true);
 }

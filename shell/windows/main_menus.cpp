@@ -11,6 +11,7 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "shell/files/opened_files.h"
+#include "shell/windows/main_commands.h"
 
 namespace wb {
 
@@ -53,7 +54,7 @@ bool built(int id) {
     case kItemExportPhrases:
       return true;
     default:
-      return g_toggles.count(id) != 0;
+      return g_toggles.count(id) != 0 || main_command_built(id);
   }
 }
 

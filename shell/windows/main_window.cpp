@@ -42,6 +42,9 @@
 #include "speech/ebook_markup.h"
 #include "speech/word_pronunciation.h"
 #include "shell/windows/main_buttons.h"
+#include "shell/windows/concat_entry.h"
+#include "shell/windows/main_commands.h"
+#include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
 #include "speech/reading_text.h"
 #include "spelling/user_lists.h"
@@ -126,13 +129,6 @@ void init_dialog(Window w) {
 
 void focus_current_pane() {
   if (hReFocus) hReFocus->set_focus();
-}
-
-void open_recent_file() {
-  std::u16string recent = read_recent_file();
-  std::error_code ec;
-  if (recent.empty() || !std::filesystem::exists(std::filesystem::path(recent), ec)) return;
-  if (hBigReRight) dropped_file(nullptr, hBigReRight, recent.c_str());
 }
 
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
@@ -274,7 +270,9 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
         return;
       }
     }
-    ACPtoREdef(pane, text);
+    // A pane that already shows the stressed text keeps it, and with it the
+    // user's undo history.
+    if (p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F') != text) ACPtoREdef(pane, text);
     gl_fg_stress_crc = crc32c(text.data(), text.size());
     translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
     return;
@@ -684,8 +682,12 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     toggle_option(w, id);
     return 0;
   }
+  if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
+    case kBigConcatFast:
+    case kBigConcatClitic:
+    case kBigConcatPref: concat_button(id, 0); return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
@@ -708,7 +710,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       if (ask(gl_lang[39])) erase_custom_word(w);
       focus_current_pane();
       return 0;
-    case kItemRecent: open_recent_file(); return 0;
+    case kItemRecent: open_recent_into_text_pane(w); return 0;
     case kItemSaveBookmark: save_bookmark(); focus_current_pane(); return 0;
     case kItemLoadBookmark: load_bookmark(); focus_current_pane(); return 0;
     case kItemCorpusExamples:
@@ -760,6 +762,7 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
     }
     return 1;
   }
+  if (main_button_right_click(w, x, y)) return 1;
   return 0;
 }
 
@@ -791,6 +794,7 @@ std::intptr_t notice(Window w, std::intptr_t lp) {
     find_bg_part(kAlignLocate, 0, 0, 0, 0);  // the click's place in the Bulgarian text
     return 0;
   }
+  if (n && n->notification && result_list_notice(w, n->id, n->pane, *n->notification)) return 0;
   if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
   const std::vector<std::u16string>& files = n->notification->files;
   switch (n->id) {

@@ -194,7 +194,8 @@ TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
   }
   for (int id : main_curation_buttons())
     EXPECT_EQ(windows.item_enabled(hBig, id),
-              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma)
+              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma ||
+                  id == kBigConcatFast || id == kBigConcatClitic || id == kBigConcatPref)
         << id;
   for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
 }
