@@ -5,9 +5,10 @@
 // BM_CheckAlarms runs each check of the punctuation block alone over
 // 10,000 words of it and prints, per check, the alarms per 1,000 words
 // and a sample of them (goal: at most 2 per 1,000 for each check; the
-// text has few errors, so most alarms are false). Lines a check prints
-// as correct (consecutive nouns after a participle or a preposition) are
-// no alarms: they are counted apart.
+// text has few errors, so most alarms are false). Every line a user sees
+// counts, also the grey ones a check prints as correct (consecutive nouns
+// after a participle or a preposition, " -> no suggestions (correct)"):
+// how many of a check's lines those are is shown beside its figure.
 //
 // BM_PlantedErrors plants 100 errors of the kinds the checks look for into
 // the same text (a comma taken away before a relative word or a
@@ -164,15 +165,15 @@ void BM_CheckAlarms(benchmark::State& state) {
       continue;
     }
     // A line the check itself prints as correct (grey, "no suggestions
-    // (correct)": a word before the pair shows it right) is no alarm; it
-    // is counted apart.
+    // (correct)": a word before the pair shows it right) is still a line
+    // the user reads: it counts, and its share is shown.
     const long correct = std::count_if(it->second.begin(), it->second.end(), [](const std::string& l) {
       return l.ends_with(" -> no suggestions (correct)");
     });
-    const double per_1000 = 1000.0 * double(long(it->second.size()) - correct) / words;
+    const double per_1000 = 1000.0 * double(it->second.size()) / words;
     total += per_1000;
     std::printf("  %-48s %6.2f%s", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
-    if (correct > 0) std::printf("  (and %.2f marked correct)", 1000.0 * double(correct) / words);
+    if (correct > 0) std::printf("  (%.2f of them marked correct)", 1000.0 * double(correct) / words);
     std::printf("\n");
     const size_t sample = std::getenv("WB_ALL_ALARMS") ? it->second.size() : 4;
     for (size_t k = 0; k < it->second.size() && k < sample; ++k)

@@ -38,7 +38,9 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
                                // a perfective verb by its imperfective partner (чувам, плащам)
                                "чуя 163da", "платя 174da",
                                // the plural that running text shows (небеса, дървета)
-                               "небе 70", "дърво 54b"})
+                               "небе 70", "дърво 54b",
+                               // a plural no class makes from its singular
+                               "камък 40a", "камъни 1c"})
     EXPECT_TRUE(lines.count(expected)) << expected;
   // добър is an adjective (of one of the two classes that give it the same
   // forms), and no noun of правя's forms.
@@ -51,7 +53,7 @@ TEST(RealStartFolder, CommonWordsHaveTheirClasses) {
                                "който 118", "той 92", "аз 90", "под 1"})
     EXPECT_TRUE(lines.count(expected)) << expected;
   for (const char* wrong : {"е 301", "да 43e", "не 65", "с 75", "до 31", "по 31", "кой 301",
-                            "го 31", "ме 1c", "сме 1c", "една 41a"})
+                            "го 31", "ме 1c", "сме 1c", "една 41a", "камъни 188"})
     EXPECT_FALSE(lines.count(wrong)) << wrong;
 }
 
