@@ -13,6 +13,7 @@
 #include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
+#include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
@@ -723,6 +724,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       return 0;
     case kItemExportPhrases:
       gl_export_big_active = gl_BIG_ACTIVE;
+      install_export_phases();
       export_phrases(nullptr);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;
