@@ -1,7 +1,7 @@
 // The batch files of the export: command lines for murcli and the encoders,
 // written byte for byte (Windows-1251, CR LF) and never run; the TAB share
 // of the text and the dated batch folder.
-#include <cstdarg>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -20,12 +20,11 @@ namespace p = platform;
 
 namespace {
 
-std::string fmt(const std::string& format, ...) {
+// One batch line with its CR LF.
+template <class... Args>
+std::string fmt(const std::string& format, Args... args) {
   char buf[4096];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(buf, sizeof buf, format.c_str(), ap);
-  va_end(ap);
+  std::snprintf(buf, sizeof buf, format.c_str(), args...);
   return std::string(buf) + "\r\n";
 }
 
