@@ -216,8 +216,13 @@ void write_batch_files(PhaseContext& c) {
       // Copies: the marked text beside the opened file, the last number text to the root.
       if (c.marked_written) {
         char target[260];
-        get_file_name_from_dropped_or_predifined("__ФРАЗИ"_cp.data(), target);
-        std::FILE* dst = make_fl(target, "");
+        std::error_code e2;
+        const fs::path here = fs::current_path(e2);
+        get_file_name_from_dropped_or_predifined("__ФРАЗИ"_cp.data(), target);  // may change the folder
+        fs::current_path(here, e2);
+        fs::path where = cp1251::to_utf8(target);
+        if (where.is_relative()) where = start_dir / where;
+        std::FILE* dst = make_fl(cp1251::from_utf8(where.string()).c_str(), "");
         if (std::FILE* src = fopen_a("___ФРАЗИ.txt"_cp.data(), "rb")) {
           copyfile(src, dst);
           std::fclose(src);

@@ -32,6 +32,7 @@ extern ExportPhaseOptions gl_export_phase_options;
 
 // What the phases share within one run.
 struct PhaseContext {
+  explicit PhaseContext(ExportRun& r) : run(r) {}
   ExportRun& run;
   std::string source_stem;  // 1251
   bool old_ilvr = true;
