@@ -166,8 +166,8 @@ void write_batch_files(PhaseContext& c) {
       const std::time_t now = std::time(nullptr);
       std::tm local{};
       localtime_r(&now, &local);
-      char date[24];
-      std::snprintf(date, sizeof date, "(%d_%d_%d)", local.tm_year + 1900 - 2000, local.tm_mon + 1, local.tm_mday);
+      const std::string date = "(" + std::to_string(local.tm_year + 1900 - 2000) + "_" + std::to_string(local.tm_mon + 1) +
+                               "_" + std::to_string(local.tm_mday) + ")";
       const std::string FS = file_stem();
       const fs::path sqt = root / "sqt" / cp1251::to_utf8(FS + date);
       std::error_code ec;

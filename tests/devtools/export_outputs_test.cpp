@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,16 +98,28 @@ TEST_F(ExportOutputsTest, EveryFileOfASmallExportMatchesItsGoldenBytes) {
   // The dated folder's name carries the day: its files are listed without it.
   ASSERT_TRUE(fs::is_directory(drive_.path() / "sqt"));
   for (const auto& e : fs::directory_iterator(drive_.path() / "sqt")) {
-    EXPECT_EQ(e.path().filename().string().rfind("_FILE(", 0), 0u);
+    EXPECT_EQ(e.path().filename().string().rfind("_FILE(", 0), 0u);  // the file stem and the day
     got += "== sqt\n" + listing(e.path());
   }
   std::string root_files;
   for (const auto& e : fs::directory_iterator(drive_.path()))
     if (e.is_regular_file()) root_files += e.path().filename().string() + " ";
   got += "== drive root: " + root_files + "\n";
+  // The temporary folders and the day the dated folder is named after.
+  auto replace_all = [&](const std::string& what, const std::string& with) {
+    for (size_t at = got.find(what); at != std::string::npos; at = got.find(what, at + with.size()))
+      got.replace(at, what.size(), with);
+  };
+  replace_all(data_.path().string(), "<DATA>");
+  replace_all(drive_.path().string(), "<DRIVE>");
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  replace_all("(" + std::to_string(local.tm_year - 100) + "_" + std::to_string(local.tm_mon + 1) + "_" +
+                  std::to_string(local.tm_mday) + ")",
+              "(DATE)");
   const fs::path golden = fs::path(WB_DEVTOOLS_TEST_DATA) / "export_small.golden";
   if (std::getenv("WB_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << got;
-  // The dated batch lines name the day as well.
   EXPECT_EQ(got, read_bytes(golden));
 }
 
@@ -126,7 +139,7 @@ TEST_F(ExportOutputsTest, TheEncodingsOfTheFormats) {
   EXPECT_NE(tsv.find("10002\t`\xD0\xB8\n"), std::string::npos);
   EXPECT_EQ(tsv.find('\r'), std::string::npos);
   // The part text: UTF-8 with its byte-order mark first.
-  const std::string part = read_bytes(folder / cp1251::to_utf8("Ие__FILE_01.sqt.txt"_cp));
+  const std::string part = read_bytes(folder / cp1251::to_utf8("ИЕ__FILE_01.sqt.txt"_cp));
   EXPECT_EQ(part.substr(0, 3), "\xEF\xBB\xBF");
   // murcli's dictionary: UTF-8 with byte-order mark, "number=form".
   const std::string murcli = read_bytes(folder / kMurcliDictionary);

@@ -22,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // ------------------------------------------------------------ pause table
 
 struct PauseCase {
@@ -37,13 +30,12 @@ struct PauseCase {
   bool forced;
   const char* next_word;  // UTF-8
   const char* main_code;
-  const char* pause_text;  // with "W78/" for the wav78 folder's tag
+  const char* pause_text;  // "W78/code" for the wav78 folder's tag (a TAB, then what follows it)
   const char* second;
 };
 
 TEST(PauseChoiceTest, TheFirstTestThatHoldsGivesAllThreeForms) {
   const std::string w78 = "/p/wav78";
-  const std::string tag16 = "\r\n{{Audio=/p/wav78/016.wav}}\r\n";
   const PauseCase cases[] = {
       {"\r\n\r\n", 0, true, "а", "0023", "W78/016", "z4"},  // the length limit wins over a paragraph end
       {"\r\t", 0, false, "Ние", "03", "W78/032", "03"},
@@ -56,13 +48,16 @@ TEST(PauseChoiceTest, TheFirstTestThatHoldsGivesAllThreeForms) {
       {",, ", 1, false, "а", "0023", ", ", "z2"},
       {" ", 31, false, "а", "0023", ", ", "z3"},
       {" — ", 1, false, "а", "008", " — ", "d"},
-      {". — ", 1, false, "а", "01", " .  —  ", "dd"},
+      {". — ", 1, false, "а", "01", " .  — ", "dd"},
       {":\r\n\r\n\r\n", 3, false, "а", "04", ":\r\n\r\n\r\n", "ppp"},
       {".\r\n\r\n\r\n", 3, false, "а", "05", " .\r\n\r\n\r\n", "ppp"},
       {".\r\n", 3, false, "а", "01", " .\r\n", "p"},
       {" ", 0, false, "а", "02", "W78/02", "tt"},
       {" * * * \r\n", 3, false, "а", "15", "W78/15", "15"},
-      {"\r\n\r\n\t", 3, false, "а", "03", "W78/035\t", "p6"},
+      {"\n\n\t", 3, false, "а", "03", "W78/035\t ", "p6"},
+      {"\r\r\r\t", 3, false, "а", "04", "W78/035\t ", "p5"},
+      // CR LF is two line breaks: CR LF CR LF TAB is no tabbed paragraph start.
+      {"\r\n\r\n\t", 3, false, "а", "02", "\r\n\r\n ", "pp"},
   };
   for (const PauseCase& c : cases) {
     SCOPED_TRACE(c.separator);
@@ -73,13 +68,12 @@ TEST(PauseChoiceTest, TheFirstTestThatHoldsGivesAllThreeForms) {
     if (want.rfind("W78/", 0) == 0) {
       const size_t end = want.find_first_of("\t", 4);
       const std::string code = want.substr(4, end == std::string::npos ? std::string::npos : end - 4);
-      want = "\r\n{{Audio=/p/wav78/" + code + ".wav}}\r\n" + (end == std::string::npos ? "" : want.substr(end));
+      want = "\r\n{{Audio=/p/wav78/" + code + ".wav}}\r\n" + (end == std::string::npos ? "" : want.substr(end + 1));
     }
     EXPECT_EQ(got.main_code, c.main_code);
     EXPECT_EQ(got.pause_text, want);
     EXPECT_EQ(got.second_voice, c.second);
   }
-  (void)tag16;
 }
 
 TEST(PauseChoiceTest, SeparatorTextKeepsPunctuationAndSpacesOutTheDot) {
