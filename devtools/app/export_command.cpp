@@ -84,6 +84,11 @@ int run_export_command(int argc, char** argv) {
   if (files.empty()) return usage();
 
   wb::load_tool_world(start);
+  if (!start.empty()) {
+    std::error_code e0;
+    wb::dir_alt = fs::absolute(start / "alt", e0);  // the tools named in the batch files, the pause folders
+    wb::dir_altA = wb::cp1251::from_utf8(wb::dir_alt.string());
+  }
   std::error_code ec;
   fs::create_directories(results, ec);
   wb::gl_dir_res = fs::absolute(results, ec);
@@ -114,6 +119,7 @@ int run_export_command(int argc, char** argv) {
   long phrases_total = 0;
   int failed = 0;
   wb::set_export_later_phases([&](wb::ExportRun& run) {
+    wb::fill_export_folders();
     wb::PhaseContext c{run};
     c.source_stem = wb::source_stem_of(run);
     c.old_ilvr = wb::gl_OLD_ILVR != 0;

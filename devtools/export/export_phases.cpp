@@ -99,7 +99,20 @@ void render_parts(PhaseContext& c) {
   }
 }
 
+void fill_export_folders() {
+  auto recorded = [](const char* name) {
+    std::error_code ec;
+    const fs::path folder = dir_alt / name;
+    return fs::is_directory(folder, ec) ? cp1251::from_utf8(folder.string()) : dir_altA;
+  };
+  if (dir_altA.empty() && !dir_alt.empty()) dir_altA = cp1251::from_utf8(dir_alt.string());
+  if (gl_dir_wav77.empty()) gl_dir_wav77 = recorded("wav77");
+  if (gl_dir_wav78.empty()) gl_dir_wav78 = recorded("wav78");
+  if (gl_dir_customdic.empty()) gl_dir_customdic = dir_altA;
+}
+
 void run_export_phases(ExportRun& run) {
+  fill_export_folders();
   PhaseContext c{run};
   c.source_stem = source_stem_of(run);
   c.old_ilvr = gl_OLD_ILVR != 0;

@@ -48,6 +48,11 @@ struct PhaseContext {
   std::vector<std::string> render_errors;
 };
 
+// The pause folders and the engine's dictionary folder when the start-up
+// has not set them (tools): the data folder's "wav77" and "wav78", else
+// the data folder.
+void fill_export_folders();
+
 // The phases in order; installed by install_export_phases.
 void run_export_phases(ExportRun& run);
 void install_export_phases();
