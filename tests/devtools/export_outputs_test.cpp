@@ -157,5 +157,22 @@ TEST_F(ExportOutputsTest, AGivenTextWritesOnlyTheMainTextTheDictionariesAndTwoBa
   EXPECT_FALSE(fs::exists(drive_.path() / "sqt"));
 }
 
+TEST_F(ExportOutputsTest, ReviewListsNameForcedCutsAndShortPhrasesBetweenCommas) {
+  std::string run;
+  for (int i = 0; i < 50; ++i) run += " дума";
+  right_.set_text(cp1251::utf8_to_utf16("Едно две, три, четири пет шест." + run));
+  ASSERT_EQ(export_phrases(nullptr), 1);
+  const fs::path folder = data_.path() / "tts" / "_FILE";
+  std::string forced;
+  for (int i = 0; i < 46; ++i) forced += i == 0 ? "дума" : "_дума";
+  EXPECT_EQ(u8(read_bytes(folder / "__PHRASES_long.txt")), "(> 234) ПРИНУДИТЕЛНО РАЗКЪСВАНЕ (229) " + forced + "\r\n");
+  // One word between commas, with one word of context before it and two after.
+  EXPECT_EQ(u8(read_bytes(folder / "__PHRASES_SHORT.txt")), " две, три, четири пет\r\n");
+  // The forced cut's pause: code 0023 in the main text, z4 for the second voice.
+  const std::string main_text = read_bytes(folder / cp1251::to_utf8("ЕдноДвеТриЧетириПетШест.Дума___FILE.sqt.txt"_cp));
+  EXPECT_NE(main_text.find("{{Audio=W77/0023.wav}}"), std::string::npos);
+  EXPECT_NE(read_bytes(folder / "__PHRASES_alias_dorimon.txt").find("file '.\\78\\z4.wav'\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace wb::exporttest
