@@ -104,3 +104,5 @@ void BM_WholeExport(benchmark::State& state) {
 BENCHMARK(BM_WholeExport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -169,7 +169,7 @@ TEST_F(ExportOutputsTest, ReviewListsNameForcedCutsAndShortPhrasesBetweenCommas)
   // One word between commas, with one word of context before it and two after.
   EXPECT_EQ(u8(read_bytes(folder / "__PHRASES_SHORT.txt")), " две, три, четири пет\r\n");
   // The forced cut's pause: code 0023 in the main text, z4 for the second voice.
-  const std::string main_text = read_bytes(folder / cp1251::to_utf8("ЕдноДвеТриЧетириПетШест.Дума___FILE.sqt.txt"_cp));
+  const std::string main_text = read_bytes(folder / cp1251::to_utf8("ЕдноДвеТриЧетириПетШестДумаДумаДума__FILE.sqt.txt"_cp));
   EXPECT_NE(main_text.find("{{Audio=W77/0023.wav}}"), std::string::npos);
   EXPECT_NE(read_bytes(folder / "__PHRASES_alias_dorimon.txt").find("file '.\\78\\z4.wav'\r\n"), std::string::npos);
 }
