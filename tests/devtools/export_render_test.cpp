@@ -158,6 +158,9 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
   EXPECT_FALSE(through_dictionary == plain_number);
   dir_alt.clear();
   dir_altA.clear();
+  gl_dir_wav77.clear();
+  gl_dir_wav78.clear();
+  gl_dir_customdic.clear();
 }
 
 }  // namespace
