@@ -101,8 +101,7 @@ void write_custom_dictionaries(PhaseContext& c) {
         ++k;
         if (number_text != nullptr) {
           closefile(number_text, number_name.c_str());
-          if (maintainer && !bulk && !gl_export_phase_options.drive_root.empty())
-            copy_out(number_name, gl_export_phase_options.drive_root / cp1251::to_utf8(number_name));
+          if (maintainer && !bulk) copy_out(number_name, export_drive_root() / cp1251::to_utf8(number_name));
         }
         number_name = "_MRX" + two(k) + ".txt";
         number_text = make_fl(number_name.c_str(), "");

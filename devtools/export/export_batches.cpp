@@ -161,7 +161,7 @@ void write_batch_files(PhaseContext& c) {
 
   if (run.text == nullptr && !run.bulk) {
     // The dated batch folder: "sqt" under the drive root's stand-in.
-    const fs::path root = gl_export_phase_options.drive_root;
+    const fs::path root = export_drive_root();
     if (!root.empty()) {
       const std::time_t now = std::time(nullptr);
       std::tm local{};

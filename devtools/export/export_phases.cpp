@@ -124,10 +124,18 @@ void run_export_phases(ExportRun& run) {
   render_parts(c);
 }
 
-void install_export_phases() {
-  if (gl_export_phase_options.drive_root.empty())
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home) gl_export_phase_options.drive_root = home;
-  set_export_later_phases(run_export_phases);
+fs::path murcli_beside(const fs::path& program) {
+  std::error_code ec;
+  for (const fs::path& p : {program.parent_path() / "murcli", program.parent_path().parent_path() / "murcli" / "murcli"})
+    if (fs::is_regular_file(p, ec)) return p;
+  return {};
+}
+
+void install_export_phases() { set_export_later_phases(run_export_phases); }
+
+fs::path export_drive_root() {
+  if (!gl_export_phase_options.drive_root.empty()) return gl_export_phase_options.drive_root;
+  return fs::path(cp1251::to_utf8(gl_dir_tts)).parent_path();
 }
 
 }  // namespace wb

@@ -21,7 +21,8 @@ namespace wb {
 struct ExportPhaseOptions {
   int rate = 6;  // RATE of "_wordbench.bat" (the bottom panel's number)
   // Linux stand-in for the drive roots of the batch folder ("%c:\sqt") and
-  // of the number-text copy ("c:\"); empty: $HOME (no copy without one).
+  // of the number-text copy ("c:\"); empty: the folder that holds the
+  // export's tts folder (beside the opened file, or the data folder).
   std::filesystem::path drive_root;
   // The built murcli: when set, the parts (or the whole text) are rendered
   // to WAV files through the murcli dictionary after the batch files.
@@ -56,6 +57,9 @@ void fill_export_folders();
 // The phases in order; installed by install_export_phases.
 void run_export_phases(ExportRun& run);
 void install_export_phases();
+// The murcli built beside a program (its folder, or ../murcli/murcli as
+// the build lays them out); empty when there is none.
+std::filesystem::path murcli_beside(const std::filesystem::path& program);
 
 // One phase each (tests call them in order on a context).
 void write_phrase_set(PhaseContext& c);       // marked text, set, frequency list
@@ -63,6 +67,9 @@ void write_speech_texts(PhaseContext& c);     // speech texts, parts, lists
 void write_custom_dictionaries(PhaseContext& c);
 void write_batch_files(PhaseContext& c);
 void render_parts(PhaseContext& c);
+
+// The drive root's stand-in of this export.
+std::filesystem::path export_drive_root();
 
 // The second stem of the speech-text names.
 std::string source_stem_of(const ExportRun& run);

@@ -724,6 +724,11 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       return 0;
     case kItemExportPhrases:
       gl_export_big_active = gl_BIG_ACTIVE;
+      // The parts are rendered when murcli was built beside the program.
+      if (gl_export_phase_options.murcli.empty()) {
+        std::error_code ec;
+        gl_export_phase_options.murcli = murcli_beside(std::filesystem::read_symlink("/proc/self/exe", ec));
+      }
       install_export_phases();
       export_phrases(nullptr);
       return 0;
