@@ -42,6 +42,7 @@ long double gl_start_time_text = 0;
 
 std::filesystem::path dir_alt;
 std::string dir_altA;
+std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
 std::filesystem::path start_dir;
 
 std::string gl_dropped;

@@ -91,6 +91,10 @@ extern std::string hInputEdit1, hInputEdit2;
 extern std::filesystem::path dir_alt;
 extern std::string dir_altA;              // the same as 1251 text
 extern std::filesystem::path start_dir;   // the folder current at start
+// The folder of an outside speech engine's custom dictionary and the
+// recorded-part folders (the data folder's "wav77" and "wav78"); each is
+// dir_altA when absent. Set at start-up (1251).
+extern std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
 
 // The last opened or dropped file: 1251 path and UTF-16 path (empty if none).
 extern std::string gl_dropped;

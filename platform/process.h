@@ -18,6 +18,14 @@
 
 namespace wb::platform {
 
+// Runs a program with an argument list (no shell: nothing in an argument
+// is interpreted) in the given folder (empty: the current one), waits for
+// it and returns its exit code; standard output and standard error go to
+// output_file when one is named (else they are inherited). -1 when it
+// cannot be started or ends by a signal; error then says why.
+int run_program(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+                const std::string& output_file, std::string* error = nullptr);
+
 enum : int { kProcListUnreadable = 605, kProcVersionUnreadable = 606, kProcUnknownPlatform = 607 };
 
 // Closes the first other process whose base name equals name without regard

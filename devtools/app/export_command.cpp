@@ -1,13 +1,19 @@
-// wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] FILE...
+// wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] [--parts]
+//              [--render [--murcli PATH] [--voice NAME]] FILE...
 //
-// Exports each text file (UTF-8 or Windows-1251) as a folder job of the
-// phrase exporter: the text is tokenised, marked and, with
-// --auto-phrasing, joined clause by clause; its phrases go into
-// DIR/tts/<file name without extension>/phrases.txt (UTF-8), one line
-// each: the phrase, a TAB and the phrase as the voice reads it (stressed).
-// The stress-concatenation lists of the start folder are checked first.
-// Boxes go to standard error. The exit code is 1 when a file could not be
-// read.
+// Exports each text file (UTF-8 or Windows-1251) with the phrase exporter,
+// as if it were opened from DIR: the text is tokenised, marked and, with
+// --auto-phrasing, joined clause by clause; the export folder
+// DIR/tts/<file name without extension> receives the speech texts, the
+// review lists, the custom pronunciation dictionaries (with murcli's
+// "custom_murcli.dic") and the batch files, and phrases.txt (UTF-8), one
+// line per phrase: the phrase, a TAB and the phrase as the voice reads it.
+// --parts cuts the speech text into numbered parts (the setting OLD_ILVR
+// off). --render hands every part (or the whole speech text) to murcli
+// (the one built beside wbdev, or PATH) with the export's dictionary and
+// writes a WAV file beside it. Batch files are written, never run. Boxes
+// go to standard error. The exit code is 1 when a file could not be read
+// or a part could not be rendered.
 #include "devtools/app/export_command.h"
 
 #include <cstdio>
@@ -22,6 +28,7 @@
 #include "base/shell_state.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"
+#include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_exporter.h"
 #include "devtools/tool_world.h"
 #include "pipeline/run/text_run.h"
@@ -33,7 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int usage() {
-  std::cerr << "usage: wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] FILE...\n";
+  std::cerr << "usage: wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] [--parts] [--render [--murcli PATH] "
+               "[--voice NAME]] FILE...\n";
   return 2;
 }
 
@@ -51,14 +59,22 @@ bool read_file(const fs::path& file, std::string& out) {
 
 int run_export_command(int argc, char** argv) {
   fs::path start, results = "wbdev_results";
-  bool auto_phrasing = false;
+  bool auto_phrasing = false, parts = false, render = false;
+  fs::path murcli;
+  std::string voice = "bulgarian";
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--start" || a == "--results") && i + 1 < argc) {
-      (a == "--start" ? start : results) = argv[++i];
+    if ((a == "--start" || a == "--results" || a == "--murcli") && i + 1 < argc) {
+      (a == "--start" ? start : a == "--results" ? results : murcli) = argv[++i];
+    } else if (a == "--voice" && i + 1 < argc) {
+      voice = argv[++i];
     } else if (a == "--auto-phrasing") {
       auto_phrasing = true;
+    } else if (a == "--parts") {
+      parts = true;
+    } else if (a == "--render") {
+      render = true;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
     } else {
@@ -68,9 +84,30 @@ int run_export_command(int argc, char** argv) {
   if (files.empty()) return usage();
 
   wb::load_tool_world(start);
+  if (!start.empty()) {
+    std::error_code e0;
+    wb::dir_alt = fs::absolute(start / "alt", e0);  // the tools named in the batch files, the pause folders
+    wb::dir_altA = wb::cp1251::from_utf8(wb::dir_alt.string());
+  }
   std::error_code ec;
   fs::create_directories(results, ec);
   wb::gl_dir_res = fs::absolute(results, ec);
+  if (parts) wb::gl_OLD_ILVR = 0;
+  if (render) {
+    if (murcli.empty()) {
+      std::error_code e2;
+      const fs::path self = fs::read_symlink("/proc/self/exe", e2);
+      murcli = self.parent_path().parent_path() / "murcli" / "murcli";
+    }
+    if (!fs::is_regular_file(murcli, ec)) {
+      std::cerr << "murcli not found at " << murcli << " (give --murcli PATH)\n";
+      return 1;
+    }
+    wb::gl_export_phase_options.murcli = fs::absolute(murcli, ec);
+    wb::gl_export_phase_options.voice = voice;
+  }
+  // Copies meant for the drive root stay with the results.
+  wb::gl_export_phase_options.drive_root = fs::absolute(results, ec);
   wb::gl_STRESS_MODE = 1;
   wb::gl_STRESS_SILENT = 1;
   wb::gl_AUTO_PHRASING = auto_phrasing ? 1 : 0;
@@ -80,7 +117,20 @@ int run_export_command(int argc, char** argv) {
   wb::check_concat_lists();
 
   long phrases_total = 0;
+  int failed = 0;
   wb::set_export_later_phases([&](wb::ExportRun& run) {
+    wb::fill_export_folders();
+    wb::PhaseContext c{run};
+    c.source_stem = wb::source_stem_of(run);
+    c.old_ilvr = wb::gl_OLD_ILVR != 0;
+    c.chunk = c.old_ilvr ? 20'000 : 4'000;
+    wb::write_phrase_set(c);
+    wb::write_speech_texts(c);
+    wb::write_custom_dictionaries(c);
+    wb::write_batch_files(c);
+    wb::render_parts(c);
+    for (const fs::path& wav : c.rendered) std::cout << wav.string() << "\n";
+    if (!c.render_errors.empty()) failed = 1;
     std::FILE* f = std::fopen("phrases.txt", "wb");
     if (f == nullptr) {
       std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << "\n";
@@ -97,8 +147,6 @@ int run_export_command(int argc, char** argv) {
     std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";
   });
 
-  int failed = 0;
-  wb::gl_dir_to_list_bulk_AUDIO_NEW = 1;  // a folder job: the table is ours, the folder is the results'
   for (const fs::path& file : files) {
     std::string text;
     if (!read_file(file, text)) {
@@ -106,8 +154,12 @@ int run_export_command(int argc, char** argv) {
       failed = 1;
       continue;
     }
-    wb::gl_fn_bulk3 = wb::cp1251::from_utf8_nearest(file.filename().string());
-    wb::translate_text(&pane, nullptr, 0, text, 1, nullptr, nullptr, 1, wb::kTagMainOriginal);
+    // As if opened from the results folder: the export goes to its tts folder.
+    const fs::path as_opened = wb::gl_dir_res / file.filename();
+    wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
+    wb::gl_dropped = wb::cp1251::from_utf8_nearest(as_opened.string());
+    wb::gl_dropped_folder = wb::cp1251::from_utf8_nearest(wb::gl_dir_res.string()) + "/";
+    pane.set_text(wb::cp1251::to_utf16(text));
     wb::export_phrases(nullptr);
   }
   std::cout << "phrases " << phrases_total << "\n";

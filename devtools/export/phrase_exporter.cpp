@@ -288,8 +288,10 @@ int export_phrases(const char* text) {
   if (gl_AUTO_PHRASING != 0) join_clauses(JoinLogs{run.match_log, fl_log_MATCH_ALL, fl_log_MATCH_ALL_BAD});
 
   run.phrases = cut_phrases();
-  count_phrases(run);
-  if (g_later) g_later(run);
+  if (g_later)
+    g_later(run);  // the later phases build the phrase set themselves
+  else
+    count_phrases(run);
   close_review_files(run);
 
   if (!run.bulk && text == nullptr) statistics_box(run);

@@ -49,7 +49,6 @@ namespace wb {
 
 uint8_t gl_xSizing = 0, gl_ySizing = 0;
 long gl_start_time_prog3 = 0;
-std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
 std::string gl_locale_name;
 
 namespace {

@@ -46,10 +46,7 @@ void sort_compiled_word_tables();
 // box is shown and the process ends with its exit code.
 StartupReport wordbench_startup(const StartupOptions& options);
 
-// The folder of an outside speech engine's custom dictionary and the
-// recorded-part folders (the data folder's "wav77" and "wav78"); each is
-// dir_altA when absent.
-extern std::string gl_dir_customdic, gl_dir_wav77, gl_dir_wav78;
+// gl_dir_customdic, gl_dir_wav77, gl_dir_wav78 (base/shell_state.h) are set here.
 
 // Splitter drag state, cleared at start-up.
 extern uint8_t gl_xSizing, gl_ySizing;

@@ -13,6 +13,7 @@
 #include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
+#include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
@@ -725,6 +726,12 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       return 0;
     case kItemExportPhrases:
       gl_export_big_active = gl_BIG_ACTIVE;
+      // The parts are rendered when murcli was built beside the program.
+      if (gl_export_phase_options.murcli.empty()) {
+        std::error_code ec;
+        gl_export_phase_options.murcli = murcli_beside(std::filesystem::read_symlink("/proc/self/exe", ec));
+      }
+      install_export_phases();
       export_phrases(nullptr);
       return 0;
     case kCancelCommand: cancel_command(w); return 0;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -146,4 +147,35 @@ TEST(Process, SearchRulesOverAGivenTable) {
   EXPECT_EQ(closed, std::vector<int>{20}) << "only the first match";
   t.list = [] { return std::optional<std::vector<int>>(); };
   EXPECT_EQ(search_processes(t, "init", true), int(kProcListUnreadable));
+}
+
+// A program gets its arguments as they are (no shell reads them), runs in
+// the folder given, and its exit code comes back; one that cannot start
+// gives -1 with the reason.
+TEST(RunProgramTest, ArgumentsReachTheProgramUntouched) {
+  std::string name = (fs::temp_directory_path() / "wb_run_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(name.data()), nullptr);
+  struct Dir {
+    fs::path p;
+    const fs::path& path() const { return p; }
+    ~Dir() { fs::remove_all(p); }
+  } dir{name};
+  const fs::path out = dir.path() / "out.txt";
+  const std::string tricky = "a; touch pwned $(id) `id` | cat > x";
+  EXPECT_EQ(wb::platform::run_program("/bin/echo", {tricky, "*"}, dir.path().string(), out.string()), 0);
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, tricky + " *");
+  EXPECT_FALSE(fs::exists(dir.path() / "pwned"));
+  EXPECT_FALSE(fs::exists(dir.path() / "x"));
+  // The folder is the program's current folder.
+  EXPECT_EQ(wb::platform::run_program("/bin/sh", {"-c", "pwd > here.txt"}, dir.path().string(), ""), 0);
+  std::ifstream here(dir.path() / "here.txt");
+  std::getline(here, line);
+  EXPECT_EQ(fs::path(line), fs::canonical(dir.path()));
+  EXPECT_EQ(wb::platform::run_program("/bin/sh", {"-c", "exit 3"}, "", ""), 3);
+  std::string why;
+  EXPECT_EQ(wb::platform::run_program("/no/such/program", {}, "", "", &why), -1);
+  EXPECT_NE(why.find("/no/such/program"), std::string::npos);
 }

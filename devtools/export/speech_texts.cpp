@@ -1,0 +1,250 @@
+// The writing walk: speech texts, numbered parts with their batch files,
+// the stressed text, the review lists and the second-voice lists.
+#include <cstdarg>
+#include <cstring>
+
+#include "base/shell_state.h"
+#include "devtools/export/export_phases.h"
+#include "devtools/export/pause_choice.h"
+#include "devtools/export/phrase_marks.h"
+#include "devtools/export/phrase_walk.h"
+#include "foundation/common.h"
+#include "morphology/context_patterns.h"
+#include "platform/message_box.h"
+#include "stress/phrase_stress.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace p = platform;
+
+namespace {
+
+const char kBom[] = "\xEF\xBB\xBF";
+
+void put(std::FILE* f, const std::string& s) {
+  if (f != nullptr) std::fwrite(s.data(), 1, s.size(), f);
+}
+
+std::string fmt(const char* format, ...) {
+  char buf[4096];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  return buf;
+}
+
+const char* sep_of(const TextToken* t) { return t != nullptr && t->separator != nullptr ? t->separator : ""; }
+const char* word_of(const TextToken* t) { return t != nullptr && t->word != nullptr ? t->word : ""; }
+
+std::string final_mark(const char* s) {
+  const char c = s[0];
+  if (c == '.' || c == '!' || c == '?' || c == char(0x85)) return std::string(" ") + c;
+  return " .";
+}
+
+// A numbered part or half: its texts, counters and batch file.
+struct Periods {
+  long size = 0;
+  long period = 0;
+  bool switched = false;
+  std::FILE* open = nullptr;
+  bool closing = false;  // the phrase went into the part it closed
+  bool utf8 = false;
+  std::string kind;  // "" for parts, "2_" for halves
+};
+
+std::string part_name(const PhaseContext& c, const Periods& per, long q) {
+  return fmt("%s_%s_%s%02li.sqt.txt", c.run.title_stem.c_str(), c.source_stem.c_str(), per.kind.c_str(), q);
+}
+
+void write_part_batch(const PhaseContext& c, const Periods& per, long q, long total) {
+  const std::string name =
+      per.kind.empty() ? fmt("_pipe_opus_ILVERA_%02li.bat", q) : fmt("_pipe_opus_2_ILVERA_%02li.bat", q);
+  std::FILE* f = fopen_a(name.c_str(), "wb");
+  if (f == nullptr) {
+    p::message_box(0, u"Cannot create " + cp1251::to_utf16(name), u"Oops!", p::MB_OK | p::MB_ICONERROR);
+    return;
+  }
+  const char* D = dir_altA.c_str();
+  const char* TS = c.run.title_stem.c_str();
+  const char* SS = c.source_stem.c_str();
+  const char* K = per.kind.c_str();
+  std::string s = "chcp 1251\r\n";
+  s += fmt("\"%s\\tts\\murcli.exe\" -n \"NeuralSonoweave Ilvera\" -p -0 -s 1 -f \"%s\\%s\\%s_%s_%s%02li.sqt.txt\" -o -il | "
+           "\"%s\\tts\\opusenc.exe\" --bitrate 80 - \"%s_%s_%s%02li.opus\"\r\n",
+           D, gl_dir_tts.c_str(), c.run.export_name.c_str(), TS, SS, K, q, D, TS, SS, K, q);
+  if (per.kind.empty())
+    s += fmt(("\"%s\\tts\\ffmpeg.exe\" -f lavfi -i color=c=black:s=256x144:r=1 -i \"%s_%s_%02li.opus\" -crf 0 -c:a copy "
+             "-shortest \"%s, " + std::string("част"_cp) + " %li " + std::string("от"_cp) + " %li.mp4\"\r\n").c_str(),
+             D, TS, SS, q, c.run.title_words.c_str(), q, total);
+  else
+    s += fmt(("\"%s\\tts\\ffmpeg.exe\" -f lavfi -i color=c=black:s=256x144:r=1 -i \"%s_%s_2_%02li.opus\" -crf 0 -c:a "
+             "copy -shortest \"%s, " + std::string("част"_cp) + " %li " + std::string("от"_cp) + " 2.mp4\"\r\n").c_str(),
+             D, TS, SS, q, c.run.title_words.c_str(), q);
+  put(f, s);
+  closefile(f, "_pipe_opus.bat");
+}
+
+// A new part starts at the first paragraph end after every `size` phrases.
+void step_periods(PhaseContext& c, Periods& per, long p_count, const std::string& number, const char* S,
+                  long total) {
+  per.closing = false;
+  if ((p_count - 1) % per.size == 0) {
+    ++per.period;
+    per.switched = false;
+  }
+  const bool paragraph = has_nl(S) == 1 && std::strchr(S, char(0x97)) == nullptr;
+  if (!per.switched && (per.period == 1 || paragraph)) {
+    if (per.period != 1 && per.open != nullptr) {
+      put(per.open, number + final_mark(S));
+      per.closing = true;
+    }
+    if (per.open != nullptr) closefile(per.open, per.kind.empty() ? "avtor_bname2_SPLIT.sqt.txt" : "avtor_bname2_SPLIT2_A.sqt.txt");
+    per.open = nullptr;
+    const long q = (p_count - 1) / per.size + 1;
+    const std::string name = part_name(c, per, q);
+    per.open = make_fl(name.c_str(), "");
+    if (per.utf8) put(per.open, kBom);
+    if (per.kind.empty()) c.part_texts.push_back(name);
+    if (per.period == 1) put(per.open, number);
+    write_part_batch(c, per, q, total);
+    per.switched = true;
+  } else if (per.open != nullptr) {
+    put(per.open, number);
+  }
+}
+
+}  // namespace
+
+void write_speech_texts(PhaseContext& c) {
+  const ExportRun& run = c.run;
+  const bool given = run.text != nullptr;
+  const bool numbered = !given && !c.old_ilvr;
+  const std::string stem = run.title_stem + "_" + c.source_stem;
+  std::FILE* main_text = make_fl(given ? "_SELECTED.sqt.txt" : (stem + ".sqt.txt").c_str(), "");
+  std::FILE* g_text = given ? nullptr : make_fl((stem + "_G.sqt.txt").c_str(), "");
+  std::FILE* new_text = given ? nullptr : make_fl((stem + "_NEW.sqt.txt").c_str(), "");
+  std::FILE* stressed = given ? nullptr : make_fl("TEXT_with_stress.txt", "");
+  std::FILE* voice1 = numbered ? fopen_a("__PHRASES_alias_dorimon.txt", "wb") : nullptr;
+  std::FILE* voice2 = numbered ? fopen_a("__PHRASES_alias_dorimon40kHz.txt", "wb") : nullptr;
+  if (given) c.part_texts.push_back("_SELECTED.sqt.txt");
+  if (!given) prepare_phrase_stress_sets();
+
+  const long count = c.phrase_count;
+  Periods parts, halves;
+  parts.size = count <= 9'999 ? count / 2 + 10 : count <= 14'999 ? count / 3 + 10 : count <= 59'999 ? count / 4 + 10 : count / 5 + 10;
+  parts.utf8 = true;
+  halves.size = count / 2 + 10;
+  halves.kind = "2_";
+  const long total_parts = (count - 1) / parts.size + 1;
+
+  long p_count = 0;
+  const std::string& w77 = gl_dir_wav77;
+  walk_phrases(false, [&](const WalkedPhrase& ph) {
+    const TextToken* after = ph.dropped ? nullptr : ph.last + 1;
+    if (!ph.dropped) {
+      const char* S = sep_of(after);
+      if (!given && c.long_list != nullptr) {
+        if (ph.forced && ph.length <= kPhraseMaxLength)
+          put(c.long_list, fmt(("(> %d) " + std::string("ПРИНУДИТЕЛНО РАЗКЪСВАНЕ"_cp) + " (%zu) %s\r\n").c_str(),
+                               int(kPhraseMaxLength), ph.length, ph.text.c_str()));
+        else if (ph.forced)
+          put(c.long_list, fmt(("(> %d) " + std::string("ДЪЛГА ДУМА, ОТРЯЗАНА ДО"_cp) + " %d " + std::string("БУКВИ"_cp) + " (%zu) %s\r\n").c_str(),
+                               int(kPhraseMaxLength), int(kPhraseMaxLength), ph.length, ph.text.c_str()));
+        else if (ph.length > 145)
+          put(c.long_list, fmt("(%zu) %s\r\n", ph.length, ph.text.c_str()));
+      }
+      ++p_count;
+      const long number = phrase_number(ph.text.c_str());
+      bool into_closing_part = false, into_closing_half = false;
+      if (number < 0) {
+        p::message_box(0, u"Missing: |" + cp1251::to_utf16(ph.text) + u"|", u"Oops!", p::MB_OK | p::MB_ICONERROR);
+      } else {
+        const std::string num = std::to_string(number);
+        if (numbered) {
+          if (!run.bulk) {
+            step_periods(c, parts, p_count, num, S, total_parts);
+            into_closing_part = parts.closing;
+          }
+          step_periods(c, halves, p_count, num, S, 2);
+          into_closing_half = halves.closing;
+        }
+        put(main_text, num);
+        put(g_text, num);
+        put(new_text, num);
+        if (numbered) {
+          const long k = number - kFirstPhraseNumber;
+          const long chunk = k / c.chunk + 1;
+          const std::string line = fmt("file 'e:\\_MRX%02li\\%li _MRX%02li.wav'\r\n", chunk, k % c.chunk + 10'000, chunk);
+          put(voice1, line);
+          put(voice2, line);
+        }
+      }
+      if (!given && c.short_list != nullptr && ph.first - sen_floorR >= 2) {
+        const TextToken* f = ph.first;
+        auto both = [](const TextToken* t) { return std::string(sep_of(t)) + word_of(t); };
+        if (ph.words == 1 && std::strchr(sep_of(f), ',') && std::strchr(sep_of(f + 1), ','))
+          put(c.short_list, both(f - 1) + both(f) + both(f + 1) + both(f + 2) + "\r\n");
+        else if (ph.words == 2 && std::strchr(sep_of(f), ',') && std::strchr(sep_of(f + 2), ','))
+          put(c.short_list, both(f - 1) + both(f) + both(f + 1) + both(f + 2) + both(f + 3) + "\r\n");
+      }
+      PauseInput in;
+      in.forced = ph.forced;
+      in.separator = S;
+      in.next_mark = mark_of(after);
+      in.next_first = word_of(after)[0];
+      const PauseChoice pause = choose_pause(in, gl_dir_wav78);
+      put(main_text, audio_tag(w77, pause.main_code));
+      put(g_text, pause.main_code == "0023" || pause.main_code == "008" ? std::string("\r\n") : audio_tag(w77, "0023"));
+      if (!pause.pause_text.empty()) {
+        const std::string ansi = cp1251::from_utf8(pause.pause_text);
+        put(new_text, ansi);
+        if (!into_closing_half) put(halves.open, ansi);
+        if (!into_closing_part) put(parts.open, pause.pause_text);
+      }
+      if (numbered && !pause.second_voice.empty()) {
+        put(voice1, fmt("file '.\\%d\\%s.wav'\r\n", 78, pause.second_voice.c_str()));
+        put(voice2, fmt("file '.\\7_40\\%s.wav'\r\n", pause.second_voice.c_str()));
+      }
+    }
+    if (stressed != nullptr) {
+      std::string out;
+      if (!ph.dropped) put_stress_on_phrase(ph.text.c_str(), nullptr, out, -1, 1, nullptr);
+      put(stressed, std::string(sep_of(ph.first)) + out);
+    }
+  });
+
+  if (!given) {
+    for (int slot : {kPhraseSetGuessed, kPhraseSetSpelt, kPhraseSetNoGuess, kPhraseSetMissing}) FinishGmakeCase4(slot);
+    closefile2_NULL(&stressed, "TEXT_with_stress.txt");
+  }
+  if (c.end_of_text) {
+    const long N = phrase_number(end_of_text_phrase().c_str());
+    if (N >= 0) {
+      const std::string n = std::to_string(N);
+      put(main_text, audio_tag(w77, "02") + n + audio_tag(w77, "03"));
+      put(g_text, n + ".\r\n");
+      put(new_text, audio_tag(gl_dir_wav78, "02") + n + audio_tag(gl_dir_wav78, "01"));
+      const std::string tail = audio_tag(w77, "02") + n + audio_tag(w77, "01");
+      put(parts.open, cp1251::to_utf8(tail));
+      put(halves.open, tail);
+    }
+    const long M = phrase_number(credit_phrase().c_str());
+    if (M >= 0) {
+      put(main_text, std::to_string(M) + "\r\n" + audio_tag(w77, "01"));
+      put(g_text, std::to_string(M) + "\r\n");
+    }
+  }
+  closefile_NULL(main_text, "avtor_bname2.sqt.txt");
+  closefile_NULL(g_text, "avtor_bname2_G.sqt.txt");
+  closefile_NULL(new_text, "avtor_bname2_NEW_A.sqt.txt");
+  closefile_NULL(parts.open, "avtor_bname2_SPLIT.sqt.txt");
+  closefile_NULL(halves.open, "avtor_bname2_SPLIT2_A.sqt.txt");
+  if (voice1 != nullptr) std::fclose(voice1);
+  if (voice2 != nullptr) std::fclose(voice2);
+  if (c.part_texts.empty()) c.part_texts.push_back(given ? "_SELECTED.sqt.txt" : stem + ".sqt.txt");
+}
+
+}  // namespace wb
