@@ -260,10 +260,8 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   if (len < 2) return true;  // no run of four with both marks
   // Run j covers text bytes [j - 1, j + 3).
   const size_t first = from > 2 ? from - 2 : 0, last = std::min(len - 2, to);
-  for (size_t j = first; j <= last; ++j) {
-    const uint32_t b = run_bit(run_at(text, len, j));
-    if (!((runs_[b >> 6] >> (b & 63)) & 1)) return false;
-  }
+  for (size_t j = first; j <= last; ++j)
+    if (!has_run(run_at(text, len, j))) return false;
   return true;
 }
 
@@ -288,6 +286,9 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
   if (len < 2) return fit;
   // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
   const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  // One missing run without the byte turns every letter away.
+  for (size_t j = 0; j <= len - 2; ++j)
+    if ((j < lo || j > hi) && !has_run(run_at(text, len, j))) return 0;
   for (size_t j = lo; j <= hi && fit; ++j) {
     const unsigned slot = unsigned(at + 1 - j);
     uint32_t base = 0;
@@ -296,8 +297,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     uint32_t ok = 0;
     for (uint32_t i = 0; i < 32; ++i) {
       const uint32_t byte = uint8_t(cp1251::to_lower(char(first + i)));
-      const uint32_t b = run_bit(base | byte << (8 * slot));
-      ok |= uint32_t((runs_[b >> 6] >> (b & 63)) & 1) << i;
+      ok |= uint32_t(has_run(base | byte << (8 * slot))) << i;
     }
     fit &= ok;
   }

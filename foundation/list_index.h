@@ -66,14 +66,17 @@ class KeyFilter {
   // [from, to) of the text, which is len bytes long: a caller that changed
   // one place of a word asks about that place.
   bool may_hold_runs(const char* text, size_t len, size_t from, size_t to) const;
-  // The same for 32 texts at once: bit i set when the text with byte
-  // first + i at byte `at` (which is not read) may be a key by the runs
-  // around that byte.
+  // For 32 texts at once: bit i set when the text with byte first + i at
+  // byte `at` (which is not read) may be a key by all its runs.
   uint32_t runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const;
 
  private:
   static constexpr int kRunBits = 20;
   static uint32_t run_bit(uint32_t run) { return (run * 0x9E3779B1u) >> (32 - kRunBits); }
+  bool has_run(uint32_t run) const {
+    const uint32_t b = run_bit(run);
+    return (runs_[b >> 6] >> (b & 63)) & 1;
+  }
   static uint64_t bits(uint64_t h) {
     return (1ULL << (h & 63)) | (1ULL << ((h >> 6) & 63)) | (1ULL << ((h >> 12) & 63)) |
            (1ULL << ((h >> 18) & 63)) | (1ULL << ((h >> 24) & 63));

@@ -451,7 +451,7 @@ TEST_F(ListIndexTest, KeyFilterOnlyForIndexedSlices) {
 }
 
 // Runs of four bytes: a key's own runs always pass, the mask of 32 letters
-// agrees with the one-text test letter by letter, and one-letter changes
+// agrees with the test of all runs of each text, and one-letter changes
 // of Cyrillic keys that are no key are mostly turned away.
 TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   std::mt19937 rng(62);
@@ -474,7 +474,7 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
       for (unsigned i = 0; i < 32; ++i) {
         std::string c = k;
         c[at] = char(0xE0 + i);
-        ASSERT_EQ(bool((mask >> i) & 1), f.may_hold_runs(c.c_str(), c.size(), at, at + 1))
+        ASSERT_EQ(bool((mask >> i) & 1), f.may_hold_runs(c.c_str(), c.size(), 0, c.size()))
             << cp1251::to_utf8(c) << " at " << at;
         if (k.size() >= 4 && std::find(keys.begin(), keys.end(), c) == keys.end()) {
           ++changed;
