@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <cstring>
 #include <memory>
 
 #include "foundation/list_compare.h"
@@ -307,11 +306,19 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
 void KeyFilter::add(const char* key) {
   const uint64_t h = hash(key);
   words_[slot(h)] |= bits(h);
-  const size_t len = key ? std::strlen(key) : 0;
-  for (size_t j = 0; len >= 2 && j <= len - 2; ++j) {
-    const uint32_t b = run_bit(run_at(key, len, j));
-    runs_[b >> 6] |= uint64_t(1) << (b & 63);
-  }
+  if (!key || !key[0] || !key[1]) return;  // no run with both marks
+  // The runs slide over the marked key: the start, the folded bytes, the end.
+  uint32_t run = uint32_t(kRunStart) << 24;
+  int have = 1;
+  auto push = [&](uint8_t byte) {
+    run = (run >> 8) | uint32_t(byte) << 24;
+    if (++have >= 4) {
+      const uint32_t b = run_bit(run);
+      runs_[b >> 6] |= uint64_t(1) << (b & 63);
+    }
+  };
+  for (const char* p = key; *p; ++p) push(uint8_t(cp1251::to_lower(*p)));
+  push(kRunEnd);
 }
 
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
