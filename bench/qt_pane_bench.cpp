@@ -20,7 +20,8 @@ static void BM_AppendColouredLines(benchmark::State& state) {
     auto pane = std::make_unique<P>();
     PaneSection section(pane.get(), u"грешки");
     for (long i = 0; i < lines; ++i) section.line(line, 0x2A00FF, true);
-    benchmark::DoNotOptimize(pane->text_length());
+    // Counting the lines asks the document: the Qt pane's holds every line.
+    benchmark::DoNotOptimize(pane->line_count());
   }
   state.SetItemsProcessed(state.iterations() * lines);
 }

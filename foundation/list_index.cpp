@@ -236,7 +236,33 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   return p;
 }
 
-KeyFilter::KeyFilter(size_t keys) : words_(keys * 12 / 64 + 1, 0) {}
+KeyFilter::KeyFilter(size_t keys) : words_(keys * 12 / 64 + 1, 0), runs_((size_t(1) << kRunBits) / 64, 0) {}
+
+namespace {
+
+constexpr uint8_t kRunStart = 0x00, kRunEnd = 0x01;  // bytes no key holds
+
+// Byte i of the key with its start and end marked (i = 0 is the start).
+uint8_t marked(const char* text, size_t len, size_t i) {
+  return i == 0 ? kRunStart : i > len ? kRunEnd : uint8_t(cp1251::to_lower(text[i - 1]));
+}
+
+// The run of four marked bytes from marked byte j.
+uint32_t run_at(const char* text, size_t len, size_t j) {
+  return uint32_t(marked(text, len, j)) | uint32_t(marked(text, len, j + 1)) << 8 |
+         uint32_t(marked(text, len, j + 2)) << 16 | uint32_t(marked(text, len, j + 3)) << 24;
+}
+
+}  // namespace
+
+bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t to) const {
+  if (len < 2) return true;  // no run of four with both marks
+  // Run j covers text bytes [j - 1, j + 3).
+  const size_t first = from > 2 ? from - 2 : 0, last = std::min(len - 2, to);
+  for (size_t j = first; j <= last; ++j)
+    if (!has_run(run_at(text, len, j))) return false;
+  return true;
+}
 
 uint64_t KeyFilter::hash(const char* text) {
   uint64_t h = 0x9E3779B97F4A7C15ULL;
@@ -254,9 +280,45 @@ uint64_t KeyFilter::hash(const char* text) {
   return h ^ (h >> 32);
 }
 
+uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
+  uint32_t fit = ~uint32_t(0);
+  if (len < 2) return fit;
+  // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
+  const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  // One missing run without the byte turns every letter away.
+  for (size_t j = 0; j <= len - 2; ++j)
+    if ((j < lo || j > hi) && !has_run(run_at(text, len, j))) return 0;
+  for (size_t j = lo; j <= hi && fit; ++j) {
+    const unsigned slot = unsigned(at + 1 - j);
+    uint32_t base = 0;
+    for (unsigned k = 0; k < 4; ++k)
+      if (k != slot) base |= uint32_t(marked(text, len, j + k)) << (8 * k);
+    uint32_t ok = 0;
+    for (uint32_t i = 0; i < 32; ++i) {
+      const uint32_t byte = uint8_t(cp1251::to_lower(char(first + i)));
+      ok |= uint32_t(has_run(base | byte << (8 * slot))) << i;
+    }
+    fit &= ok;
+  }
+  return fit;
+}
+
 void KeyFilter::add(const char* key) {
   const uint64_t h = hash(key);
   words_[slot(h)] |= bits(h);
+  if (!key || !key[0] || !key[1]) return;  // no run with both marks
+  // The runs slide over the marked key: the start, the folded bytes, the end.
+  uint32_t run = uint32_t(kRunStart) << 24;
+  int have = 1;
+  auto push = [&](uint8_t byte) {
+    run = (run >> 8) | uint32_t(byte) << 24;
+    if (++have >= 4) {
+      const uint32_t b = run_bit(run);
+      runs_[b >> 6] |= uint64_t(1) << (b & 63);
+    }
+  };
+  for (const char* p = key; *p; ++p) push(uint8_t(cp1251::to_lower(*p)));
+  push(kRunEnd);
 }
 
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {

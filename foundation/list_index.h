@@ -47,15 +47,36 @@ class KeyFilter {
  public:
   explicit KeyFilter(size_t keys);
   void add(const char* key);
-  bool may_hold(const char* key) const {
-    const uint64_t h = hash(key);
+  bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
+  size_t bytes() const { return (words_.capacity() + runs_.capacity()) * sizeof(uint64_t); }
+
+  // For callers that ask many keys in a row: the key's hash, the word it
+  // reads fetched ahead (a filter larger than the caches misses on nearly
+  // every key, and misses fetched together overlap), then the answer.
+  static uint64_t hash(const char* text);
+  void prefetch(uint64_t h) const { __builtin_prefetch(&words_[slot(h)]); }
+  bool may_hold_hash(uint64_t h) const {
     const uint64_t b = bits(h);
     return (words_[slot(h)] & b) == b;
   }
-  size_t bytes() const { return words_.capacity() * sizeof(uint64_t); }
+
+  // Every run of four bytes of the keys (folded, each key's start and end
+  // marked) in a table of 2^20 bits (128 KB, it stays in the cache): a text
+  // with a run no key has is no key. Asks only the runs that overlap bytes
+  // [from, to) of the text, which is len bytes long: a caller that changed
+  // one place of a word asks about that place.
+  bool may_hold_runs(const char* text, size_t len, size_t from, size_t to) const;
+  // For 32 texts at once: bit i set when the text with byte first + i at
+  // byte `at` (which is not read) may be a key by all its runs.
+  uint32_t runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const;
 
  private:
-  static uint64_t hash(const char* text);
+  static constexpr int kRunBits = 20;
+  static uint32_t run_bit(uint32_t run) { return (run * 0x9E3779B1u) >> (32 - kRunBits); }
+  bool has_run(uint32_t run) const {
+    const uint32_t b = run_bit(run);
+    return (runs_[b >> 6] >> (b & 63)) & 1;
+  }
   static uint64_t bits(uint64_t h) {
     return (1ULL << (h & 63)) | (1ULL << ((h >> 6) & 63)) | (1ULL << ((h >> 12) & 63)) |
            (1ULL << ((h >> 18) & 63)) | (1ULL << ((h >> 24) & 63));
@@ -63,6 +84,7 @@ class KeyFilter {
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
   std::vector<uint64_t> words_;
+  std::vector<uint64_t> runs_;
 };
 
 struct ListIndex {
@@ -110,7 +132,7 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 
 // The key filter of an indexed slice, for callers that try many keys of
 // which few are there (the suggestions): made at the first call for the
-// slice (about 1.5 bytes a pair) and kept in step by the writers' hooks; a
+// slice (about 1.5 bytes a pair and 128 KB) and kept in step by the writers' hooks; a
 // caller may hold it over a batch of look-ups during which the slice does
 // not change. Unlike the samples it cannot check itself: a slice whose keys
 // change behind the writers with its count and end keys unchanged must be

@@ -504,14 +504,19 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
   return 0;
 }
 
+const KeyFilter* word_form_filter() {
+  if (bgmul_ct <= 0 || g_index.bottom != bgmul_bottom || g_index.ct != bgmul_ct) return nullptr;
+  if (!g_index.filter) {
+    g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct));
+    for (long i = 0; i < bgmul_ct; ++i) g_index.filter->add(bgmul_bottom[i].form);
+  }
+  return g_index.filter.get();
+}
+
 const WordForm* find_word_form(const char* form) {
   if (!form || bgmul_ct <= 0) return nullptr;
-  if (g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct) {
-    if (!g_index.filter) {
-      g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct));
-      for (long i = 0; i < bgmul_ct; ++i) g_index.filter->add(bgmul_bottom[i].form);
-    }
-    if (!g_index.filter->may_hold(form)) return nullptr;
+  if (const KeyFilter* filter = word_form_filter()) {
+    if (!filter->may_hold(form)) return nullptr;
     uint64_t h = folded_hash(form) & g_index.mask;
     for (uint32_t slot; (slot = g_index.slots[h]) != 0; h = (h + 1) & g_index.mask)
       if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];

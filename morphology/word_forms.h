@@ -16,6 +16,8 @@
 
 namespace wb {
 
+class KeyFilter;
+
 struct WordForm {
   const char* form = nullptr;
   const char* lemma = nullptr;     // of the last reading for a homograph
@@ -83,6 +85,10 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b);
 // The record of a form (case-insensitive binary search with cmp_g_bg);
 // null when absent or nothing is loaded.
 const WordForm* find_word_form(const char* form);
+// The filter find_word_form asks first (made at the first call), for a
+// caller about to ask many forms in a row; null while the forms have no
+// index.
+const KeyFilter* word_form_filter();
 
 // Empties the dictionary (tests and reloads).
 void reset_bgmul();

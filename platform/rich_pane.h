@@ -128,6 +128,12 @@ struct PaneCharFmt {
   CharFormat to_char_format() const;  // full mask
 };
 
+// A stretch of text in one format.
+struct TextRun {
+  std::u16string text;
+  PaneCharFmt fmt;
+};
+
 // A stretch of positions that share one format.
 struct FormatRun {
   long start = 0;
@@ -324,10 +330,7 @@ class PaneCore : public RichPane {
 
  protected:
   using Fmt = PaneCharFmt;
-  struct Run {  // a stretch of text in one format
-    std::u16string text;
-    Fmt fmt;
-  };
+  using Run = TextRun;
 
   // --- storage, supplied by the form ---
   // Text of [min, max), 0 <= min <= max <= text_length().

@@ -39,14 +39,44 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
     if (ascii_cyrillic_upper.has(w[i])) capitalised = false;
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
+  if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
+}
+
+namespace {
+bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_cut; }
+}  // namespace
+
+Known Context::known_list(const char* text, uint64_t hash) const {
+  if (!filter_ || filter_->may_hold_hash(hash))
+    if (const WordPair* e = find_in_b(list, text)) return {true, e};
+  if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
+  return {};
 }
 
 Known Context::known_list(const char* text) const {
-  if (!filter_ || filter_->may_hold(text))
-    if (const WordPair* e = find_in_b(list, text)) return {true, e};
-  if (list == bg_list::b_bulgarian && gl_fg_bulg_cut && find_word_form(text))
-    return {true, &gl_form_only_rank};
-  return {};
+  return known_list(text, filter_ ? KeyFilter::hash(text) : 0);
+}
+
+uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
+  constexpr uint32_t kAll = ~uint32_t(0);
+  if (list == bg_list::text || !filter_) return kAll;
+  uint32_t fit = filter_->runs_fit_mask(text, len, at, 0xE0);
+  if (forms_count(list)) fit |= form_filter_ ? form_filter_->runs_fit_mask(text, len, at, 0xE0) : kAll;
+  return fit;
+}
+
+uint64_t Context::prefetch(const char* text) const {
+  if (list == bg_list::text) return 0;
+  const uint64_t h = KeyFilter::hash(text);
+  if (filter_) filter_->prefetch(h);
+  if (form_filter_) form_filter_->prefetch(h);
+  return h;
+}
+
+Known Context::known(const char* text, uint64_t hash) const {
+  if (!*text) return {};
+  if (list == bg_list::text) return known(text);
+  return known_list(text, hash);
 }
 
 Known Context::known(const char* text) const {

@@ -26,14 +26,56 @@ struct Buf {
   }
 };
 
+// Adds `fmt` formatted with `shown` then the rest when the look-up found it.
+template <class... Args>
+void offer_known(Context& c, const Known& k, const char* shown, int forced, const char* fmt,
+                 Args... args) {
+  if (!k.found) return;
+  c.addf(forced ? forced : c.score_of(k), fmt, shown, args...);
+}
+
 // Looks `look` up and adds `fmt` formatted with `shown` then the rest.
 template <class... Args>
 void offer(Context& c, const char* look, const char* shown, int forced, const char* fmt,
            Args... args) {
-  Known k = c.known(look);
-  if (!k.found) return;
-  c.addf(forced ? forced : c.score_of(k), fmt, shown, args...);
+  offer_known(c, c.known(look), shown, forced, fmt, args...);
 }
+
+// The candidates of one place, one per letter, asked together: those whose
+// letter makes a run of bytes no key has are turned away at once, and what
+// the look-ups of the others read first is fetched for all of them before
+// the first answer, so that the cache misses overlap. Answers come in the
+// order the candidates were added.
+struct LetterBatch {
+  static constexpr int kMax = kLetterLast - kLetterFirst + 1;
+  Buf cand[kMax];
+  char letter[kMax];
+  uint64_t hash[kMax];
+  int n = 0;
+  Buf word;  // the candidates' bytes but the letter's; set before begin()
+  int at = 0;
+  uint32_t fit = 0;
+
+  // The candidates are len bytes long with their letter at byte `at`.
+  void begin(const Context& c, int len, int letter_at) {
+    word.len = len;
+    word.s[len] = 0;
+    word.s[letter_at] = ' ';  // the letter's place
+    at = letter_at;
+    fit = c.letters_may_fit(word.s, size_t(len), size_t(at));
+  }
+  // The candidate with the letter (lower case), written as `written`.
+  void add(char l, char written) {
+    if (!((fit >> (uint8_t(l) - kLetterFirst)) & 1)) return;
+    std::memcpy(cand[n].s, word.s, size_t(word.len) + 1);
+    cand[n].s[at] = written;
+    letter[n++] = l;
+  }
+  void fetch(const Context& c) {
+    for (int i = 0; i < n; ++i) hash[i] = c.prefetch(cand[i].s);
+  }
+  Known known(const Context& c, int i) const { return c.known(cand[i].s, hash[i]); }
+};
 
 // Letter pairs (new, replaced) of the usual confusions.
 bool confusion_pair(char added, char replaced) {
@@ -93,13 +135,18 @@ void additions(Context& c) {
   const int n = c.n;
   Buf b, shown;
   // 7. A letter in front.
+  LetterBatch front;
+  std::memcpy(front.word.s + 1, w, size_t(n));
+  front.begin(c, n + 1, 0);
   for (int L = kLetterFirst; L <= kLetterLast; ++L) {
     const char letter = char(L);
-    b.s[0] = c.first_upper ? uc(letter) : letter;
-    std::memcpy(b.s + 1, w, size_t(n) + 1);
-    shown = b;
+    front.add(letter, c.first_upper ? uc(letter) : letter);
+  }
+  front.fetch(c);
+  for (int i = 0; i < front.n; ++i) {
+    shown = front.cand[i];
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
-    offer(c, b.s, shown.s, 0, "%s (add %c 1)", letter);
+    offer_known(c, front.known(c, i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
   }
   // 8. After each byte.
   for (int p = 1; p <= n; ++p) {
@@ -109,12 +156,18 @@ void additions(Context& c) {
       std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
     };
     const bool upper = neighbour_upper(c, p);
+    LetterBatch after;
+    std::memcpy(after.word.s, w, size_t(p));
+    std::memcpy(after.word.s + p + 1, w + p, size_t(n - p));
+    after.begin(c, n + 1, p);
     for (int L = kLetterFirst; L <= kLetterLast; ++L) {
       const char letter = char(L);
       if (lc(w[p - 1]) == letter) continue;
-      put(upper ? uc(letter) : letter);
-      offer(c, b.s, b.s, 0, "%s (add %c %i)", letter, p + 1);
+      after.add(letter, upper ? uc(letter) : letter);
     }
+    after.fetch(c);
+    for (int i = 0; i < after.n; ++i)
+      offer_known(c, after.known(c, i), after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
       for (char digit = '0'; digit <= '9'; ++digit) {
         if (w[p - 1] == digit) continue;
@@ -134,26 +187,30 @@ void additions(Context& c) {
 void changes(Context& c) {
   const char* w = c.w;
   const int n = c.n;
-  Buf b;
-  b.set(w, n);
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
     const bool upper = (p == 1 && c.first_upper) || neighbour_upper(c, p);
+    LetterBatch changed;
+    std::memcpy(changed.word.s, w, size_t(n));
+    changed.begin(c, n, p - 1);
     for (int L = kLetterFirst; L <= kLetterLast; ++L) {
       const char letter = char(L);
       if (lc(old) == letter) continue;  // the word itself
-      b.s[p - 1] = upper ? uc(letter) : letter;
-      Known k = c.known(b.s);
+      changed.add(letter, upper ? uc(letter) : letter);
+    }
+    changed.fetch(c);
+    for (int i = 0; i < changed.n; ++i) {
+      Known k = changed.known(c, i);
       if (k.found) {
+        const char letter = changed.letter[i];
         int score = c.score_of(k);
         // A ranked word of the list only: neither an unranked one nor a
         // form only the word forms hold.
         if (c.list == bg_list::b_bulgarian && score < 500000 && confusion_pair(letter, old))
           score = 1;
-        c.addf(score, "%s (change %c %i)", b.s, letter, p);
+        c.addf(score, "%s (change %c %i)", changed.cand[i].s, letter, p);
       }
     }
-    b.s[p - 1] = old;
   }
 }
 

@@ -50,6 +50,15 @@ class Context {
   Known known(const char* text) const;
   // Steps 2 and 3 of the known test only (the list, then the word forms).
   Known known_list(const char* text) const;
+  Known known_list(const char* text, uint64_t hash) const;
+  // For candidates asked in a batch. Bit i set when the text (len bytes)
+  // with the letter 0xE0 + i at byte `at` may be known, by the runs of four
+  // bytes around it alone (all bits when no filter can tell); the text's own
+  // byte at `at` is not read. Then the filters' hash of a candidate, what
+  // its known test reads first fetched ahead; then known() with that hash.
+  uint32_t letters_may_fit(const char* text, size_t len, size_t at) const;
+  uint64_t prefetch(const char* text) const;
+  Known known(const char* text, uint64_t hash) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;
@@ -70,6 +79,7 @@ class Context {
   // The list's key filter: most candidates are no word and are turned
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
+  const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;

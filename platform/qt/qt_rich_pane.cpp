@@ -221,6 +221,8 @@ QtRichPane::Fmt QtRichPane::from_qt(const QTextCharFormat& q) {
 }
 
 QtRichPane::Fmt QtRichPane::stored_fmt(long pos) const {
+  const long doc = document_length();
+  if (pos >= doc) return tail_.fmt_at(pos - doc);
   QTextBlock b = edit_->document()->findBlock(int(pos));
   if (!b.isValid()) return default_fmt();
   // A block's closing break carries the format of the block it opens.
@@ -242,27 +244,44 @@ std::vector<QtRichPane::Run> QtRichPane::stored_runs(long min, long max) const {
       runs.push_back({std::move(text), f});
   };
   if (min >= max) return runs;
+  const long doc_len = document_length();
+  const long doc_max = std::min(max, doc_len);
   QTextDocument* doc = edit_->document();
-  for (QTextBlock b = doc->findBlock(int(min)); b.isValid() && b.position() < max; b = b.next()) {
+  for (QTextBlock b = doc->findBlock(int(min)); min < doc_max && b.isValid() && b.position() < doc_max;
+       b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       QTextFragment fr = it.fragment();
-      long a = std::max<long>(min, fr.position()), z = std::min<long>(max, fr.position() + fr.length());
+      long a = std::max<long>(min, fr.position()), z = std::min<long>(doc_max, fr.position() + fr.length());
       if (a < z) add(from_q(fr.text().mid(int(a - fr.position()), int(z - a))), from_qt(fr.charFormat()));
     }
     long brk = b.position() + b.length() - 1;
-    if (b.next().isValid() && brk >= min && brk < max) add(u"\r", from_qt(b.next().charFormat()));
+    if (b.next().isValid() && brk >= min && brk < doc_max) add(u"\r", from_qt(b.next().charFormat()));
   }
+  if (max > doc_len)
+    for (TextRun& r : tail_.runs(std::max(min, doc_len) - doc_len, max - doc_len)) add(std::move(r.text), r.fmt);
   return runs;
 }
 
-long QtRichPane::text_length() const { return long(edit_->document()->characterCount()) - 1; }
+long QtRichPane::document_length() const { return long(edit_->document()->characterCount()) - 1; }
+
+long QtRichPane::text_length() const { return document_length() + tail_.size(); }
 
 std::u16string QtRichPane::stored_text(long min, long max) const {
-  if (min == 0 && max == text_length()) return from_q(edit_->document()->toRawText());
-  QTextCursor c(edit_->document());
-  c.setPosition(int(min));
-  c.setPosition(int(max), QTextCursor::KeepAnchor);
-  return from_q(c.selectedText());
+  const long doc = document_length();
+  std::u16string out;
+  if (min < doc) {
+    const long to = std::min(max, doc);
+    if (min == 0 && to == doc) {
+      out = from_q(edit_->document()->toRawText());
+    } else {
+      QTextCursor c(edit_->document());
+      c.setPosition(int(min));
+      c.setPosition(int(to), QTextCursor::KeepAnchor);
+      out = from_q(c.selectedText());
+    }
+  }
+  if (max > doc) out += tail_.text(std::max(min, doc) - doc, max - doc);
+  return out;
 }
 
 std::u16string QtRichPane::prepared(std::u16string_view text) const {
@@ -273,32 +292,90 @@ std::u16string QtRichPane::prepared(std::u16string_view text) const {
   return t;
 }
 
+namespace {
+
+// Inserts the text at the cursor in one format, a block for every break.
+void insert_run(QTextCursor& c, std::u16string_view text, const QTextCharFormat& q) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t brk = text.find(u'\r', start);
+    size_t end = brk == std::u16string_view::npos ? text.size() : brk;
+    if (end > start) c.insertText(to_q(text.substr(start, end - start)), q);
+    if (brk == std::u16string_view::npos) break;
+    c.insertBlock(QTextBlockFormat(), q);
+    start = brk + 1;
+  }
+}
+
+}  // namespace
+
 void QtRichPane::store(long pos, long len, const std::vector<Run>& runs) {
+  const long doc = document_length();
+  if (pos >= doc) {  // at the end: waits with what is appended
+    tail_.replace(pos - doc, len, runs);
+    if (!tail_.empty()) schedule_flush();
+    return;
+  }
+  if (pos + len >= doc + tail_.size())
+    tail_.clear();  // the edit takes all the waiting text away
+  else
+    insert_tail();
   ++busy_;
   QTextCursor c(edit_->document());
   c.beginEditBlock();
   c.setPosition(int(pos));
   if (len > 0) {
-    c.setPosition(int(pos + len), QTextCursor::KeepAnchor);
+    c.setPosition(int(std::min(pos + len, document_length())), QTextCursor::KeepAnchor);
     c.removeSelectedText();
   }
-  for (const Run& r : runs) {
-    QTextCharFormat q = to_qt(r.fmt);
-    size_t start = 0;
-    while (start <= r.text.size()) {
-      size_t brk = r.text.find(u'\r', start);
-      size_t end = brk == std::u16string::npos ? r.text.size() : brk;
-      if (end > start) c.insertText(to_q(std::u16string_view(r.text).substr(start, end - start)), q);
-      if (brk == std::u16string::npos) break;
-      c.insertBlock(QTextBlockFormat(), q);
-      start = brk + 1;
-    }
-  }
+  for (const Run& r : runs) insert_run(c, r.text, to_qt(r.fmt));
   c.endEditBlock();
   --busy_;
 }
 
+void QtRichPane::insert_tail() {
+  if (tail_.empty()) return;
+  ++busy_;
+  QTextDocument* doc = edit_->document();
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  c.movePosition(QTextCursor::End);
+  std::optional<Fmt> last;
+  QTextCharFormat q;
+  tail_.for_each_run([&](std::u16string_view text, const Fmt& f) {
+    if (!last || !(*last == f)) {
+      q = to_qt(f);
+      last = f;
+    }
+    insert_run(c, text, q);
+  });
+  tail_.clear();
+  c.endEditBlock();
+  --busy_;
+}
+
+void QtRichPane::schedule_flush() {
+  if (flush_pending_) return;
+  flush_pending_ = true;
+  // Queued on the widget: dropped if the widget goes first.
+  QMetaObject::invokeMethod(edit_, [this] {
+    flush_pending_ = false;
+    insert_tail();
+  }, Qt::QueuedConnection);
+}
+
 bool QtRichPane::restyle(long from, long to, const CharFormat& f) {
+  const long doc_len = document_length();
+  bool tail_changed = false;
+  if (to > doc_len) {
+    tail_changed = tail_.restyle(std::max(from, doc_len) - doc_len, to - doc_len, f);
+    if (from >= doc_len) return tail_changed;
+    to = doc_len;
+  }
+  return restyle_document(from, to, f) || tail_changed;
+}
+
+bool QtRichPane::restyle_document(long from, long to, const CharFormat& f) {
   QTextDocument* doc = edit_->document();
   auto differs = [&](const QTextCharFormat& q) {
     Fmt x = from_qt(q);
@@ -333,6 +410,7 @@ void QtRichPane::schedule_sync() {
 }
 
 void QtRichPane::sync_widget() {
+  insert_tail();
   if (!sync_pending_) return;
   sync_pending_ = false;
   ++busy_;
@@ -388,21 +466,27 @@ void QtRichPane::selection_look_changed() {
   edit_->setPalette(p);
 }
 
-long QtRichPane::line_count() const { return edit_->document()->blockCount(); }
+long QtRichPane::line_count() const {
+  flush_tail();
+  return edit_->document()->blockCount();
+}
 
 long QtRichPane::line_from_char(long pos) const {
+  flush_tail();
   if (pos < 0) pos = get_selection().cpMin;
   pos = std::min(pos, text_length());
   return edit_->document()->findBlock(int(pos)).blockNumber();
 }
 
 long QtRichPane::line_index(long line) const {
+  flush_tail();
   if (line < 0) line = line_from_char(-1);
   QTextBlock b = edit_->document()->findBlockByNumber(int(line));
   return b.isValid() ? b.position() : -1;
 }
 
 std::u16string QtRichPane::get_line(long line) const {
+  flush_tail();
   if (line < 0) line = line_from_char(-1);
   QTextBlock b = edit_->document()->findBlockByNumber(int(line));
   return b.isValid() ? from_q(b.text()) : std::u16string();
@@ -416,6 +500,7 @@ long QtRichPane::first_visible_line() const {
 // What the window shows now (a pending caret move is not applied first:
 // the user pointed at what is on the screen).
 long QtRichPane::char_from_point(int x, int y) const {
+  flush_tail();
   if (!edit_ || !edit_->viewport()->rect().contains(x, y)) return -1;
   QTextDocument* doc = edit_->document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();

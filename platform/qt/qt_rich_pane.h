@@ -8,7 +8,11 @@
 //
 // Selection, undo, notifications and the user's input are the shared pane
 // core's (PaneCore): this form only stores the text and formats in the
-// document. The document's own undo stack is off. The user's keys, pastes and mouse clicks go through
+// document. What is appended at the end waits in the pane (a RunText) and
+// goes into the document in one edit block on the next turn of the event
+// loop, or at once when anything asks the document (lines, scrolling, the
+// widget, an edit before the end); reads of the text and formats take it
+// from where it is. The document's own undo stack is off. The user's keys, pastes and mouse clicks go through
 // the same paths as the calls (EN_MSGFILTER first, then an undoable edit).
 #pragma once
 
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "platform/rich_pane.h"
+#include "platform/run_text.h"
 
 namespace wb::platform {
 
@@ -55,7 +60,13 @@ class QtRichPane : public PaneCore {
   QtRichPane(const QtRichPane&) = delete;
   QtRichPane& operator=(const QtRichPane&) = delete;
 
-  QTextEdit* widget() const { return edit_.data(); }
+  // The editor, its document holding the whole text.
+  QTextEdit* widget() const {
+    flush_tail();
+    return edit_.data();
+  }
+  // Whether w is this pane's editor (asks nothing of the document).
+  bool is_editor(const QWidget* w) const { return w && edit_.data() == w; }
 
   long text_length() const override;
 
@@ -99,6 +110,14 @@ class QtRichPane : public PaneCore {
   void schedule_sync();
   void sync_widget();
   void user_selection_changed();
+  // Positions the document holds (the waiting text follows them).
+  long document_length() const;
+  // The waiting text goes into the document; on the next turn of the event
+  // loop at the latest.
+  void flush_tail() const { const_cast<QtRichPane*>(this)->insert_tail(); }
+  void insert_tail();
+  void schedule_flush();
+  bool restyle_document(long from, long to, const CharFormat& f);
 
   QPointer<detail::PaneEdit> edit_;  // owned by the pane (a parent window may delete it first)
   int busy_ = 0;  // >0 while the pane itself edits the document
@@ -106,6 +125,8 @@ class QtRichPane : public PaneCore {
   std::optional<unsigned> pending_scroll_;  // an SB_ code not applied yet
   bool redraw_ = true;
   double base_point_size_ = 10;
+  RunText tail_;  // appended, not in the document yet
+  bool flush_pending_ = false;
 };
 
 }  // namespace wb::platform

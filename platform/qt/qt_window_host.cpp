@@ -855,7 +855,7 @@ RichPane* QtDialogItems::pane_of(Window control) {
   if (control == 0) return nullptr;
   for (QtDialog* d : QtDialog::all())
     for (const DialogItem& it : d->tmpl().items)
-      if (QtRichPane* p = d->pane(it.id); p && reinterpret_cast<Window>(p->widget()) == control) return p;
+      if (QtRichPane* p = d->pane(it.id); p && p->is_editor(reinterpret_cast<QWidget*>(control))) return p;
   return nullptr;
 }
 

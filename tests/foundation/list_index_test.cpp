@@ -450,6 +450,47 @@ TEST_F(ListIndexTest, KeyFilterOnlyForIndexedSlices) {
   EXPECT_TRUE(after->may_hold(s.pairs.back().key));
 }
 
+// Runs of four bytes: a key's own runs always pass, the mask of 32 letters
+// agrees with the test of all runs of each text, and one-letter changes
+// of Cyrillic keys that are no key are mostly turned away.
+TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
+  std::mt19937 rng(62);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 3000; ++i) {
+    std::string k;
+    for (size_t n = rng() % 12; n > 0; --n) k += char(0xE0 + rng() % 32);  // а..я, some empty and short
+    if (rng() % 4 == 0 && !k.empty()) k[0] = cp1251::to_upper(k[0]);
+    keys.push_back(k);
+  }
+  KeyFilter f(keys.size());
+  for (const std::string& k : keys) f.add(k.c_str());
+  long changed = 0, passed = 0;
+  for (const std::string& key : keys) {
+    const std::string k = recased(key, rng);
+    for (size_t at = 0; at < k.size(); ++at) {
+      ASSERT_TRUE(f.may_hold_runs(k.c_str(), k.size(), at, at + 1)) << cp1251::to_utf8(k) << " at " << at;
+      const uint32_t mask = f.runs_fit_mask(k.c_str(), k.size(), at, 0xE0);
+      ASSERT_TRUE((mask >> (uint8_t(cp1251::to_lower(k[at])) - 0xE0)) & 1) << cp1251::to_utf8(k);
+      for (unsigned i = 0; i < 32; ++i) {
+        std::string c = k;
+        c[at] = char(0xE0 + i);
+        ASSERT_EQ(bool((mask >> i) & 1), f.may_hold_runs(c.c_str(), c.size(), 0, c.size()))
+            << cp1251::to_utf8(c) << " at " << at;
+        if (k.size() >= 4 && std::find(keys.begin(), keys.end(), c) == keys.end()) {
+          ++changed;
+          passed += (mask >> i) & 1;
+        }
+      }
+    }
+    if (k.size() < 2) {  // no run with both ends marked: nothing to turn away
+      EXPECT_EQ(f.runs_fit_mask(k.c_str(), k.size(), 0, 0xE0), ~uint32_t(0));
+      EXPECT_TRUE(f.may_hold_runs("\xFF", 1, 0, 1));
+    }
+  }
+  ASSERT_GT(changed, 10000);
+  EXPECT_LT(passed * 5, changed) << passed << " of " << changed;
+}
+
 TEST(ListStoreMemory, ResetGivesTheMemoryBack) {
   allocate_list_store(50000, 20000);
   EXPECT_GE(arl.capacity(), 50000u);
