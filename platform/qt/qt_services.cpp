@@ -1,10 +1,13 @@
 #include "platform/qt/qt_services.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -293,6 +296,62 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
   return from_q(dir);
 }
 
+// --- font and file-open dialogs ---------------------------------------------
+
+QFont qfont_of(const FontSpec& f) {
+  QFont q(to_q(f.face), f.points);
+  q.setWeight(QFont::Weight(std::clamp(f.weight, 100, 900)));
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setStrikeOut(f.strikeout);
+  return q;
+}
+
+FontSpec font_spec_of(const QFont& q) {
+  FontSpec f;
+  f.face = from_q(q.family());
+  f.points = q.pointSize() > 0 ? q.pointSize() : int(q.pointSizeF() + 0.5);
+  f.weight = int(q.weight());
+  f.italic = q.italic();
+  f.underline = q.underline();
+  f.strikeout = q.strikeOut();
+  return f;
+}
+
+std::optional<FontSpec> QtFontDialog::choose_font(Window owner, const FontSpec& initial) {
+  QFontDialog dialog(qfont_of(initial), QtDialog::from_handle(owner));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return font_spec_of(dialog.selectedFont());
+}
+
+QStringList qt_name_filters(const std::vector<FileFilter>& filters) {
+  QStringList out;
+  for (const FileFilter& f : filters) {
+    QString patterns = to_q(f.pattern).replace(u';', u' ');
+    QStringList each = patterns.split(u' ', Qt::SkipEmptyParts);
+    for (QString& p : each)
+      if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+    // The caption stays whole: the dialog shows what precedes the last
+    // parenthesis, which holds the patterns it matches.
+    out << to_q(f.caption) + QStringLiteral(" (") + each.join(u' ') + u')';
+  }
+  return out;
+}
+
+std::optional<std::u16string> QtFileOpenDialog::open_file(Window owner, const OpenFileRequest& request) {
+  QFileDialog dialog(QtDialog::from_handle(owner), QString(), to_q(request.folder));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  const QStringList filters = qt_name_filters(request.filters);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(to_q(request.default_extension));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  return from_q(chosen.front());
+}
+
 bool QtWebOpener::open(Window, const std::u16string& url) { return QDesktopServices::openUrl(QUrl(to_q(url))); }
 
 void install_qt_services() {
@@ -303,6 +362,10 @@ void install_qt_services() {
   static QtEventPump pump;
   static QtStatusLabels labels;
   static QtFolderChooser chooser;
+  static QtFontDialog fonts;
+  static QtFileOpenDialog files;
+  set_font_dialog(&fonts);
+  set_file_open_dialog(&files);
   static QtDialogItems items;
   set_dialog_items(&items);
   set_message_box_host(&boxes);

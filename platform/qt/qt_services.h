@@ -1,9 +1,12 @@
 // The Qt forms of the platform services: message boxes, the clipboard, the
-// event pump, status labels and the folder chooser. install_qt_services()
+// event pump, status labels, the folder chooser and the font and file-open
+// dialogs. install_qt_services()
 // puts them in place of the in-memory forms for a windowed run.
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
+#include <QStringList>
 #include <QPointer>
 #include <deque>
 #include <map>
@@ -14,7 +17,9 @@
 
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
+#include "platform/file_open_dialog.h"
 #include "platform/folder_chooser.h"
+#include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "platform/web_opener.h"
@@ -103,6 +108,27 @@ class QtStatusLabels : public StatusLabels {
 class QtFolderChooser : public FolderChooser {
  public:
   std::optional<std::u16string> choose_folder(Window owner) override;
+};
+
+// A FontSpec as a QFont and back; weights share the 100-900 scale.
+QFont qfont_of(const FontSpec& f);
+FontSpec font_spec_of(const QFont& f);
+
+// QFontDialog, started on the given font.
+class QtFontDialog : public FontDialog {
+ public:
+  std::optional<FontSpec> choose_font(Window owner, const FontSpec& initial) override;
+};
+
+// The name filters of a QFileDialog for the request's filters: each shows
+// its caption as given (its pattern hidden), and "*.*" becomes "*" so that
+// names without a dot are listed too.
+QStringList qt_name_filters(const std::vector<FileFilter>& filters);
+
+// QFileDialog for one existing file.
+class QtFileOpenDialog : public FileOpenDialog {
+ public:
+  std::optional<std::u16string> open_file(Window owner, const OpenFileRequest& request) override;
 };
 
 class QtWebOpener : public WebOpener {
