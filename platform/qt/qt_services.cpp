@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -338,14 +339,38 @@ QStringList qt_name_filters(const std::vector<FileFilter>& filters) {
   return out;
 }
 
+namespace {
+
+// A name typed without an extension gets the default one when the name as
+// typed is no file (QFileDialog's own default suffix would also be added
+// to an existing file without a dot, which then could not be opened).
+class OpenDialog : public QFileDialog {
+ public:
+  OpenDialog(QWidget* parent, const QString& folder, QString extension)
+      : QFileDialog(parent, QString(), folder), extension_(std::move(extension)) {}
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (files.size() == 1 && !extension_.isEmpty()) {
+      const QFileInfo typed(files.front());
+      const QString with = files.front() + u'.' + extension_;
+      if (!typed.exists() && !typed.fileName().contains(u'.') && QFileInfo::exists(with)) selectFile(with);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString extension_;
+};
+
+}  // namespace
+
 std::optional<std::u16string> QtFileOpenDialog::open_file(Window owner, const OpenFileRequest& request) {
-  QFileDialog dialog(QtDialog::from_handle(owner), QString(), to_q(request.folder));
+  OpenDialog dialog(QtDialog::from_handle(owner), to_q(request.folder), to_q(request.default_extension));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(request.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   const QStringList filters = qt_name_filters(request.filters);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(to_q(request.default_extension));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;

@@ -1,13 +1,14 @@
-// Answers the next modal dialog of a kind as the user would: once it shows,
-// `act` runs on it and should accept or reject it. A dialog of another kind,
-// or none within 5 s, is a failure; a modal dialog left open is rejected,
-// so that a test never hangs in its loop.
+// Answers the next modal dialog of a kind as the user would: while it shows,
+// `act` runs on it and should accept or reject it. A dialog that does not
+// show, or stays open, for 5 s is a failure, and every modal dialog still
+// open is rejected then, so that a test never hangs in its loop.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -22,20 +23,32 @@ void when_modal(std::function<void(D*)> act) {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
   auto* timer = new QTimer;
   auto tries = std::make_shared<int>(0);
+  auto answered = std::make_shared<QPointer<D>>();
+  auto seen = std::make_shared<bool>(false);
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (D* d = qobject_cast<D*>(modal); d && d->isVisible()) {
-      timer->stop();
-      timer->deleteLater();
-      act(d);
-      return;
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, answered, seen, act] {
+    D* shown = nullptr;
+    if (*seen) {
+      if (*answered && (*answered)->isVisible()) shown = *answered;
+    } else {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (D* d = qobject_cast<D*>(w); d && d->isVisible()) shown = d;
     }
-    if (++*tries > 500 || (modal && modal->isVisible())) {
+    // The answer is given again while this dialog stays open (one still
+    // busy filling itself may not take it the first time).
+    if (shown) {
+      *seen = true;
+      *answered = shown;
+      act(shown);
+    }
+    const bool done = *seen && !shown;
+    if (done || ++*tries > 500) {
       timer->stop();
       timer->deleteLater();
-      ADD_FAILURE() << "the expected dialog did not show";
-      if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+      if (done) return;
+      ADD_FAILURE() << "the dialog did not show, or did not close on its answer";
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<QDialog*>(w); other && other->isVisible() && other->isModal()) other->reject();
     }
   });
   timer->start();

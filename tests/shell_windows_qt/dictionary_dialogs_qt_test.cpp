@@ -124,8 +124,9 @@ TEST_F(DictionaryDialogsQt, BrowseButtonPutsTheChosenFileIntoTheField) {
   EXPECT_EQ(p::get_text(hAddReInputFile), before);
 
   when_modal<QFileDialog>([&](QFileDialog* dlg) {
-    dlg->selectFile(path);
-    dlg->accept();
+    // The name is taken once the dialog has read its folder; then OK.
+    if (dlg->selectedFiles() != QStringList{path}) return dlg->selectFile(path);
+    QMetaObject::invokeMethod(dlg, "accept");
   });
   button->click();
   EXPECT_EQ(p::get_text(hAddReInputFile), path.toStdU16String());
