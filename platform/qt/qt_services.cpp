@@ -339,21 +339,27 @@ QStringList qt_name_filters(const std::vector<FileFilter>& filters) {
   return out;
 }
 
+QString with_default_extension(const QString& chosen, const QString& extension) {
+  if (extension.isEmpty()) return chosen;
+  const QFileInfo typed(chosen);
+  const QString with = chosen + u'.' + extension;
+  if (!typed.exists() && !typed.fileName().contains(u'.') && QFileInfo::exists(with)) return with;
+  return chosen;
+}
+
 namespace {
 
-// A name typed without an extension gets the default one when the name as
-// typed is no file (QFileDialog's own default suffix would also be added
-// to an existing file without a dot, which then could not be opened).
+// QFileDialog's own default suffix would also be added to an existing file
+// without a dot, which then could not be opened.
 class OpenDialog : public QFileDialog {
  public:
   OpenDialog(QWidget* parent, const QString& folder, QString extension)
       : QFileDialog(parent, QString(), folder), extension_(std::move(extension)) {}
   void accept() override {
     const QStringList files = selectedFiles();
-    if (files.size() == 1 && !extension_.isEmpty()) {
-      const QFileInfo typed(files.front());
-      const QString with = files.front() + u'.' + extension_;
-      if (!typed.exists() && !typed.fileName().contains(u'.') && QFileInfo::exists(with)) selectFile(with);
+    if (files.size() == 1) {
+      const QString file = with_default_extension(files.front(), extension_);
+      if (file != files.front()) selectFile(file);
     }
     QFileDialog::accept();
   }

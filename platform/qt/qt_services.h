@@ -125,6 +125,10 @@ class QtFontDialog : public FontDialog {
 // names without a dot are listed too.
 QStringList qt_name_filters(const std::vector<FileFilter>& filters);
 
+// A chosen name without an extension that is no file, but is one with the
+// default extension added, gets it; any other name stays as it is.
+QString with_default_extension(const QString& chosen, const QString& extension);
+
 // QFileDialog for one existing file.
 class QtFileOpenDialog : public FileOpenDialog {
  public:

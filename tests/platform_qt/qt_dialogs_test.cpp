@@ -102,15 +102,27 @@ TEST_F(QtFileOpenDialogFiles, StartsInTheFolderWithTheCaptionsShown) {
   EXPECT_EQ(*got, u16(dir_.filePath(QStringLiteral("README"))));
 }
 
-TEST_F(QtFileOpenDialogFiles, ANameTypedWithoutExtensionGetsTxtAndCancelGivesNothing) {
-  when_modal<QFileDialog>([this](QFileDialog* d) {
-    d->selectFile(dir_.filePath(QStringLiteral("notes")));
-    QMetaObject::invokeMethod(d, "accept");
-  });
-  const std::optional<std::u16string> got = dialog_.open_file(0, request_);
-  ASSERT_TRUE(got.has_value());
-  EXPECT_EQ(*got, u16(dir_.filePath(QStringLiteral("notes.txt"))));
+TEST_F(QtFileOpenDialogFiles, ANameWithoutExtensionGetsTxtOnlyWhenItIsNoFile) {
+  struct Case {
+    const char* typed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"notes", "notes.txt"},     // typed without its extension
+      {"README", "README"},       // a file without a dot is itself
+      {"missing", "missing"},     // neither exists: the dialog says so
+      {"notes.txt", "notes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(with_default_extension(dir_.filePath(QString::fromLatin1(c.typed)), QStringLiteral("txt")),
+              dir_.filePath(QString::fromLatin1(c.expected)));
+  }
+  EXPECT_EQ(with_default_extension(dir_.filePath(QStringLiteral("notes")), QString()),
+            dir_.filePath(QStringLiteral("notes")));
+}
 
+TEST_F(QtFileOpenDialogFiles, CancelGivesNothing) {
   when_modal<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_FALSE(dialog_.open_file(0, request_).has_value());
 }
