@@ -1,20 +1,19 @@
-// The dictionary window on the Qt form (offscreen) with the Qt font and
-// file-open dialogs: the Format menu's Font gives the chosen font to its
-// panes, "..." puts the chosen file into the input-file field.
+// The dictionary window on the Qt form (offscreen): the Format menu's Font
+// opens the Qt font dialog and gives the chosen font to its panes, "..."
+// puts the file the (scripted) file-open dialog gives into the input-file
+// field.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
-#include <QFileDialog>
 #include <QFontDialog>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <memory>
 
 #include "base/shell_state.h"
 #include "foundation/settings.h"
+#include "platform/file_open_dialog.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
@@ -83,11 +82,11 @@ TEST_F(DictionaryDialogsQt, FontItemGivesTheChosenFontToThePanes) {
   int started_on = 0;
   when_modal<QFontDialog>([&](QFontDialog* dlg) {
     started_on = dlg->currentFont().pointSize();
-    QFont chosen(QStringLiteral("DejaVu Serif"), 15);
-    chosen.setItalic(true);
+    QFont chosen(QStringLiteral("DejaVu Serif"), 15, QFont::Bold, true);
     dlg->setCurrentFont(chosen);
     dlg->accept();
   });
+  boxes_.calls.clear();
   item->trigger();
   QCoreApplication::processEvents();
   EXPECT_EQ(started_on, start_points) << "the dialog opens on the panes' font";
@@ -95,6 +94,7 @@ TEST_F(DictionaryDialogsQt, FontItemGivesTheChosenFontToThePanes) {
     const QFont f = font_of(pane);
     EXPECT_EQ(f.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(f.pointSize(), 15);
+    EXPECT_EQ(f.weight(), QFont::Bold);
     EXPECT_TRUE(f.italic());
   }
   EXPECT_EQ(hFont.face, u"DejaVu Serif");
@@ -106,30 +106,25 @@ TEST_F(DictionaryDialogsQt, FontItemGivesTheChosenFontToThePanes) {
   EXPECT_EQ(font_of(hAddReShort).family(), QStringLiteral("DejaVu Serif"));
 }
 
+// The button on the Qt form with the scripted dialog (the Qt dialog itself
+// is tested in the platform's Qt tests).
 TEST_F(DictionaryDialogsQt, BrowseButtonPutsTheChosenFileIntoTheField) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("input words.txt"));
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  }
+  p::ScriptedFileOpenDialog files;
+  p::set_file_open_dialog(&files);
   auto* button = qobject_cast<QAbstractButton*>(host_->dialog(hMain)->item(kAddBrowseInputFile));
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   const std::u16string before = p::get_text(hAddReInputFile);
-
-  when_modal<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
+  const std::u16string path = u"/srv/списъци/input words.txt";
+  files.answers = {std::nullopt, path};
   button->click();
   EXPECT_EQ(p::get_text(hAddReInputFile), before);
-
-  when_modal<QFileDialog>([&](QFileDialog* dlg) {
-    // The name is taken once the dialog has read its folder; then OK.
-    if (dlg->selectedFiles() != QStringList{path}) return dlg->selectFile(path);
-    QMetaObject::invokeMethod(dlg, "accept");
-  });
   button->click();
-  EXPECT_EQ(p::get_text(hAddReInputFile), path.toStdU16String());
+  EXPECT_EQ(p::get_text(hAddReInputFile), path);
+  EXPECT_EQ(static_cast<p::QtRichPane*>(hAddReInputFile)->widget()->toPlainText().toStdU16String(), path);
+  ASSERT_EQ(files.calls.size(), 2u);
+  EXPECT_EQ(files.calls[0].owner, hMain);
+  p::set_file_open_dialog(nullptr);
 }
 
 }  // namespace
