@@ -3,6 +3,7 @@
 // Esc while a reverse search runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "dictionary/reverse_search.h"
