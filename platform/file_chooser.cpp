@@ -5,8 +5,9 @@ namespace {
 FileChooser* g_chooser = nullptr;
 }
 
-std::optional<std::u16string> ScriptedFileChooser::choose_file(Window, const FileDialogRequest& r) {
+std::optional<std::u16string> ScriptedFileChooser::choose_file(Window owner, const FileDialogRequest& r) {
   requests.push_back(r);
+  owners.push_back(owner);
   if (answers.empty()) return std::nullopt;
   auto a = std::move(answers.front());
   answers.pop_front();

@@ -11,8 +11,9 @@
 
 namespace wb::platform {
 
-// One entry of a dialog's type list: its caption and its patterns
-// ("*.srt;*.sub").
+// One entry of a dialog's type list: the caption the user sees ("Text Files
+// (*.txt)") and its patterns ("*.srt;*.sub"); "*.*" matches every file, also
+// one without a dot in its name.
 struct FileFilter {
   std::u16string caption;
   std::u16string patterns;
@@ -24,7 +25,9 @@ struct FileDialogRequest {
   std::u16string folder;            // initial folder; empty: the dialog's own choice
   std::u16string name;              // proposed file name (save)
   std::vector<FileFilter> filters;  // the first is selected
-  std::u16string default_extension; // added to a name typed without one
+  // Save: added to a name typed without one. Open: added only when the name
+  // as typed is no file and the name with the extension is one.
+  std::u16string default_extension;
   // Open: the file must exist. Save: an existing file is replaced only
   // after the user confirms it.
 };
@@ -43,9 +46,11 @@ class ScriptedFileChooser : public FileChooser {
   std::optional<std::u16string> choose_file(Window owner, const FileDialogRequest& r) override;
   std::deque<std::optional<std::u16string>> answers;
   std::vector<FileDialogRequest> requests;
+  std::vector<Window> owners;  // the owner of each request
   void clear() {
     answers.clear();
     requests.clear();
+    owners.clear();
   }
 };
 

@@ -5,8 +5,10 @@
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
 #include "platform/fatal_error.h"
+#include "platform/file_chooser.h"
 #include "platform/file_replace.h"
 #include "platform/folder_chooser.h"
+#include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -20,6 +22,8 @@ void reset_platform_state() {
   set_dialog_items(nullptr);
   set_event_pump(nullptr);
   set_folder_chooser(nullptr);
+  set_font_dialog(nullptr);
+  set_file_chooser(nullptr);
   default_message_box_host().clear();
   set_clipboard(nullptr);
   default_clipboard().reset();
@@ -27,6 +31,8 @@ void reset_platform_state() {
   default_dialog_items().clear();
   default_event_pump().clear();
   default_folder_chooser().clear();
+  default_font_dialog().clear();
+  default_file_chooser().clear();
   set_clock(nullptr);
   set_window_host(nullptr);
   default_window_host().reset();

@@ -137,11 +137,16 @@ const MenuItem* find_menu_item(const std::vector<MenuItem>& menus, int id);
 // Removes the item with the id from the tree; false when there is none.
 bool erase_menu_item(std::vector<MenuItem>& menus, int id);
 
-// A font for a control: face, size in points, weight (400 normal, 700 bold).
+// A font for a control: face, size in points, weight (400 normal, 700 bold)
+// and the effects the font dialog offers.
 struct FontSpec {
   std::u16string face;
   int points = 8;
   int weight = 500;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+  bool operator==(const FontSpec&) const = default;
 };
 // A font can be made for sizes 1 to 1638 points and a face name of at most
 // 31 characters (the limits of a logical font); others are refused.

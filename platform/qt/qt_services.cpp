@@ -1,10 +1,14 @@
 #include "platform/qt/qt_services.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -293,24 +297,94 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
   return from_q(dir);
 }
 
+// --- font and file dialogs ---------------------------------------------
+
+QFont qfont_of(const FontSpec& f) {
+  QFont q(to_q(f.face), f.points);
+  q.setWeight(QFont::Weight(std::clamp(f.weight, 100, 900)));
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  q.setStrikeOut(f.strikeout);
+  return q;
+}
+
+FontSpec font_spec_of(const QFont& q) {
+  FontSpec f;
+  f.face = from_q(q.family());
+  f.points = q.pointSize() > 0 ? q.pointSize() : int(q.pointSizeF() + 0.5);
+  f.weight = int(q.weight());
+  f.italic = q.italic();
+  f.underline = q.underline();
+  f.strikeout = q.strikeOut();
+  return f;
+}
+
+std::optional<FontSpec> QtFontDialog::choose_font(Window owner, const FontSpec& initial) {
+  QFontDialog dialog(qfont_of(initial), QtDialog::from_handle(owner));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return font_spec_of(dialog.selectedFont());
+}
+
+QStringList qt_name_filters(const std::vector<FileFilter>& filters) {
+  QStringList out;
+  for (const FileFilter& f : filters) {
+    QString patterns = to_q(f.patterns).replace(u';', u' ');
+    QStringList each = patterns.split(u' ', Qt::SkipEmptyParts);
+    for (QString& p : each)
+      if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+    // The caption stays whole: the dialog shows what precedes the last
+    // parenthesis, which holds the patterns it matches.
+    out << to_q(f.caption) + QStringLiteral(" (") + each.join(u' ') + u')';
+  }
+  return out;
+}
+
+QString with_default_extension(const QString& chosen, const QString& extension) {
+  if (extension.isEmpty()) return chosen;
+  const QFileInfo typed(chosen);
+  const QString with = chosen + u'.' + extension;
+  if (!typed.exists() && !typed.fileName().contains(u'.') && QFileInfo::exists(with)) return with;
+  return chosen;
+}
+
+namespace {
+
+// QFileDialog's own default suffix would also be added to an existing file
+// without a dot, which then could not be opened.
+class OpenDialog : public QFileDialog {
+ public:
+  OpenDialog(QWidget* parent, const QString& folder, QString extension)
+      : QFileDialog(parent, QString(), folder), extension_(std::move(extension)) {}
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (files.size() == 1) {
+      const QString file = with_default_extension(files.front(), extension_);
+      if (file != files.front()) selectFile(file);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString extension_;
+};
+
+}  // namespace
+
 bool QtWebOpener::open(Window, const std::u16string& url) { return QDesktopServices::openUrl(QUrl(to_q(url))); }
 
 std::optional<std::u16string> QtFileChooser::choose_file(Window owner, const FileDialogRequest& r) {
-  QFileDialog dialog(widget_of(owner));
+  OpenDialog dialog(widget_of(owner), to_q(r.folder), r.save ? QString() : to_q(r.default_extension));
   dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!r.folder.empty()) dialog.setDirectory(to_q(r.folder));
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!r.name.empty()) dialog.selectFile(to_q(r.name));
-  QStringList filters;
-  for (const FileFilter& f : r.filters) {
-    QString patterns = to_q(f.patterns);
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    filters << to_q(f.caption) + QStringLiteral(" (") + patterns + QLatin1Char(')');
-  }
+  const QStringList filters = qt_name_filters(r.filters);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!r.default_extension.empty()) dialog.setDefaultSuffix(to_q(r.default_extension));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return from_q(dialog.selectedFiles().front());
+  if (r.save && !r.default_extension.empty()) dialog.setDefaultSuffix(to_q(r.default_extension));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  return from_q(chosen.front());
 }
 
 void install_qt_services() {
@@ -323,6 +397,8 @@ void install_qt_services() {
   static QtFolderChooser chooser;
   static QtFileChooser files;
   set_file_chooser(&files);
+  static QtFontDialog fonts;
+  set_font_dialog(&fonts);
   static QtDialogItems items;
   set_dialog_items(&items);
   set_message_box_host(&boxes);

@@ -1,9 +1,12 @@
 // The Qt forms of the platform services: message boxes, the clipboard, the
-// event pump, status labels and the folder chooser. install_qt_services()
+// event pump, status labels, the folder chooser and the font and file-open
+// dialogs. install_qt_services()
 // puts them in place of the in-memory forms for a windowed run.
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
+#include <QStringList>
 #include <QPointer>
 #include <deque>
 #include <map>
@@ -16,6 +19,7 @@
 #include "platform/event_pump.h"
 #include "platform/file_chooser.h"
 #include "platform/folder_chooser.h"
+#include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "platform/web_opener.h"
@@ -106,6 +110,27 @@ class QtFolderChooser : public FolderChooser {
   std::optional<std::u16string> choose_folder(Window owner) override;
 };
 
+// A FontSpec as a QFont and back; weights share the 100-900 scale.
+QFont qfont_of(const FontSpec& f);
+FontSpec font_spec_of(const QFont& f);
+
+// QFontDialog, started on the given font.
+class QtFontDialog : public FontDialog {
+ public:
+  std::optional<FontSpec> choose_font(Window owner, const FontSpec& initial) override;
+};
+
+// The name filters of a QFileDialog for the request's filters: each shows
+// its caption as given (its patterns hidden), and "*.*" becomes "*" so that
+// names without a dot are listed too.
+QStringList qt_name_filters(const std::vector<FileFilter>& filters);
+
+// A chosen name without an extension that is no file, but is one with the
+// default extension added, gets it; any other name stays as it is.
+QString with_default_extension(const QString& chosen, const QString& extension);
+
+// QFileDialog: open one existing file, or save one (replacing an existing
+// file only after the user confirms).
 class QtFileChooser : public FileChooser {
  public:
   std::optional<std::u16string> choose_file(Window owner, const FileDialogRequest& r) override;

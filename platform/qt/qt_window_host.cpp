@@ -538,9 +538,7 @@ bool QtWindowHost::set_item_font(Window w, int item, const FontSpec& font) {
   if (!font_spec_valid(font)) return false;
   QWidget* it = control(w, item);
   if (!it) return false;
-  QFont f(to_q(font.face), font.points);
-  f.setWeight(QFont::Weight(std::clamp(font.weight, 100, 900)));
-  it->setFont(f);
+  it->setFont(qfont_of(font));
   dialog(w)->refit(item);
   return true;
 }

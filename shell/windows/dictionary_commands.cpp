@@ -14,6 +14,8 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
+#include "platform/file_chooser.h"
+#include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/web_opener.h"
@@ -77,7 +79,6 @@ constexpr WaitingControl kWaiting[] = {
     {1096, "label and transcription insertion"}, {1097, "label and transcription insertion"},
     {1102, "label and transcription insertion"}, {1104, "inflection entries"}, {1105, "inflection entries"},
     {1106, "inflection entries"}, {1107, "inflection entries"}, {1108, "inflection entries"},
-    {1110, "a file-open dialog in the platform layer"},
     // "abb", "nam", "prop" print the type, then add the entry (add2).
     {1113, "dictionary editing (add2)"}, {1114, "dictionary editing (add2)"}, {1119, "dictionary editing (add2)"},
     // "pos", "нач.", "рел.", "обл." open menus of label commands.
@@ -218,6 +219,26 @@ void toggle_edit_mode(Window w) {
 
 void live_window_command() { toggle_live_window(); }
 
+// 9774: the panes of this window take the chosen font, which becomes hFont;
+// one that cannot be made says so and changes nothing.
+void choose_font(Window w) {
+  const std::optional<p::FontSpec> chosen = p::font_dialog().choose_font(w, hFont);
+  if (!chosen) return;
+  if (!p::font_spec_valid(*chosen)) {
+    p::oops_box_w(0, u"Bad Font");
+    return;
+  }
+  hFont = *chosen;
+  set_dictionary_pane_font(w);
+}
+
+// "...": the chosen file's path replaces the input-file field; a cancel
+// leaves the field as it was.
+void browse_input_file(Window w) {
+  const std::optional<std::u16string> path = p::file_chooser().choose_file(w, input_file_request());
+  if (path) p::set_text_ex(hAddReInputFile, *path, p::ST_DEFAULT);
+}
+
 void send_to_main(int command) {
   if (hBig == 0) return;
   if (hBigReRight) hReFocus = hBigReRight;
@@ -245,6 +266,14 @@ std::u16string dictionary_web_query() {
     query = GetREFirstToken(source);
   }
   return squeeze_blanks(query);
+}
+
+p::FileDialogRequest input_file_request() {
+  p::FileDialogRequest r;
+  r.filters = {{u"Text Files (*.txt)", u"*.txt"}, {u"All Files (*.*)", u"*.*"}};
+  r.folder = u"/";
+  r.default_extension = u"txt";
+  return r;
 }
 
 std::span<const WaitingControl> dictionary_controls_waiting() { return kWaiting; }
@@ -324,6 +353,8 @@ bool dictionary_command(Window w, int id) {
     case 1078:
     case kItemShowMain: hide_dictionary_window(); return true;
     case kItemEditMode: toggle_edit_mode(w); return true;
+    case kItemFont: choose_font(w); return true;
+    case kAddBrowseInputFile: browse_input_file(w); return true;
     case kItemHelp: open_start_file("help.html"); return true;
     case kItemHelpVerbs: open_start_file("help_bulgarian_verb_types.html"); return true;
     case kItemHelpNouns: open_start_file("help_bulgarian_nouns_adjectives.html"); return true;

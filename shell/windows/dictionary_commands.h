@@ -1,6 +1,6 @@
 // The dictionary window's commands that edit no entry: the insertion
-// buttons, the web look-ups of the left column, the View, Tools and Help
-// menus, the accelerator keys (the cancel key among them) and the buttons
+// buttons, the input file's "..." browser, the web look-ups of the left
+// column, the View, Format, Tools and Help menus, the accelerator keys (the cancel key among them) and the buttons
 // of the work list, the live window and the "multi" searches.
 //
 // Web look-ups: the query is the current pane's selection (3 to 1,023
@@ -15,12 +15,18 @@
 #include <string>
 
 #include "base/shell_state.h"
+#include "platform/file_chooser.h"
 
 namespace wb {
 
 // A command of the window (menu, button or key); false when it is none the
 // window carries out now.
 bool dictionary_command(Window w, int id);
+
+// What "..." asks of the file-open dialog: text files first, every file
+// second, from the root folder, "txt" added to a name typed without an
+// extension, an existing file only.
+platform::FileDialogRequest input_file_request();
 
 // The main window's look-up button that opens the same site (0: none).
 int dictionary_web_peer(int id);

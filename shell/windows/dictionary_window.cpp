@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 
 Pane hAddReShort2 = nullptr, hAddReInputFile = nullptr;
 std::u16string dir_fl;
+p::FontSpec hFont;
 
 namespace {
 
@@ -98,8 +99,8 @@ void init_panes(Window w) {
   dir_fl = cp1251::to_utf16(input).substr(0, 260);
   p::set_text_ex(hAddReInputFile, dir_fl, p::ST_DEFAULT);
 
-  const p::FontSpec pane_font{u"Microsoft Sans Serif", gl_FONT_SIZE > 0 ? gl_FONT_SIZE : 8, 500};
-  for (int id : kFontPanes) host().set_item_font(w, id, pane_font);
+  hFont = {u"Microsoft Sans Serif", gl_FONT_SIZE > 0 ? gl_FONT_SIZE : 8, 500};
+  set_dictionary_pane_font(w);
 
   p::set_event_mask(hAddReShort, 0x41A0011);
   p::set_event_mask(hAddReShort2, 0x120000);
@@ -467,9 +468,16 @@ void register_dictionary_window() {
   };
 }
 
+bool set_dictionary_pane_font(Window w) {
+  if (!p::font_spec_valid(hFont)) return false;
+  for (int id : kFontPanes) host().set_item_font(w, id, hFont);
+  return true;
+}
+
 void reset_dictionary_window_state() {
   hAddReShort2 = hAddReInputFile = nullptr;
   dir_fl.clear();
+  hFont = {};
   g_layout = {};
   hAddSentence.checked = 0;
   reset_dictionary_menus();

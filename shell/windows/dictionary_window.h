@@ -51,6 +51,12 @@ inline constexpr int kItemEditMode = 9773, kItemFont = 9774, kItemHelp = 9775, k
 extern Pane hAddReShort2, hAddReInputFile;
 // The INPUT_FILE setting as UTF-16 (at most 260 units).
 extern std::u16string dir_fl;
+// The font of the window's panes (the Font command replaces it); the main
+// window's panes have fonts of their own.
+extern platform::FontSpec hFont;
+// Gives hFont to the ten panes of the window; false when it cannot be made
+// (the panes keep their font then).
+bool set_dictionary_pane_font(Window w);
 
 // The window's template: 638 x 364 dialog units, every control of the
 // dialog in place.

@@ -375,7 +375,7 @@ TEST_F(DictionaryWindow, CopyToMainWindowOpensItWithAnEmptyField) {
 TEST_F(DictionaryWindow, MenusAndHelp) {
   start();
   const std::vector<p::MenuItem> bar = windows.menu_bar(hMain);
-  EXPECT_FALSE(windows.menu_item(hMain, kItemFont).enabled) << "no font dialog yet";
+  EXPECT_TRUE(windows.menu_item(hMain, kItemFont).enabled);
   EXPECT_TRUE(windows.menu_item(hMain, kItemHelp).enabled);
   windows.choose(hMain, kItemHelpVerbs);
   ASSERT_EQ(web.opened.size(), 1u);
