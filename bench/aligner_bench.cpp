@@ -3,8 +3,9 @@
 // messages, evenly spread), English sides as one text and Bulgarian sides
 // as another in the same order. The real folder has no translation sets,
 // so the bench gives the aligner one made from the folder's own
-// English-Bulgarian dictionary b_en_bg (the Cyrillic words of each entry,
-// read by the word-split rule), kept in memory only.
+// English-Bulgarian dictionary b_en_bg (the Cyrillic words of each entry
+// and their inflected forms, read by the word-split rule; the headwords
+// with their regular inflections), kept in memory only.
 //
 // Figures: the share of passages placed on the right Bulgarian message in
 // locate mode (one click on each message) and in walk mode (every step of
@@ -20,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
 #include "morphology/word_forms.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/tokens/token_tables.h"
@@ -105,7 +108,26 @@ std::vector<std::string> regular_inflections(const std::string& key) {
   return forms;
 }
 
-// The Cyrillic words of each dictionary entry, as one translation.
+// The inflected forms of a Bulgarian word, for each reading in which the
+// word is its own lemma, appended to t: "къща" brings "къщата", "къщи"...
+void inflect_translation(const std::string& word, std::string& t) {
+  std::set<std::string> seen{word};
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    if (a.type < 0 || a.type >= kTypeCount || cp1251::icmp(std::string(a.lemma), word) != 0) return false;
+    for (int k = 0; k < fixed_suff_ct(a.type); ++k) {
+      char form[128];
+      GetBgForm(word.c_str(), a.type, k, form);
+      if (*form && seen.insert(form).second) {
+        t += ' ';
+        t += form;
+      }
+    }
+    return false;
+  });
+}
+
+// The Cyrillic words of each dictionary entry with their inflected forms,
+// as one translation.
 void translation_row_from_dictionary(World& w) {
   const ListInfo& d = b_glob[size_t(list_tables::b_row::b_en_bg)];
   for (long i = 0; i < d.count; ++i) {
@@ -121,6 +143,7 @@ void translation_row_from_dictionary(World& w) {
       while (*p && (ascii_cyrillic.has(*p) || *p == '-')) ++p;
       if (!t.empty()) t += ' ';
       t.append(b, size_t(p - b));
+      inflect_translation(std::string(b, size_t(p - b)), t);
     }
     if (t.empty()) continue;
     // The regular inflections of the headword find the same translation.
