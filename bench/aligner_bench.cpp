@@ -3,8 +3,9 @@
 // messages, evenly spread), English sides as one text and Bulgarian sides
 // as another in the same order. The real folder has no translation sets,
 // so the bench gives the aligner one made from the folder's own
-// English-Bulgarian dictionary b_en_bg (the Cyrillic words of each entry,
-// read by the word-split rule), kept in memory only.
+// English-Bulgarian dictionary b_en_bg (the Cyrillic words of each entry
+// and their inflected forms, read by the word-split rule; the headwords
+// with their regular inflections), kept in memory only.
 //
 // Figures: the share of passages placed on the right Bulgarian message in
 // locate mode (one click on each message) and in walk mode (every step of
@@ -20,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@
 #include "foundation/list_store.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
 #include "morphology/word_forms.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/tokens/token_tables.h"
@@ -76,7 +80,54 @@ World& world() {
   return w;
 }
 
-// The Cyrillic words of each dictionary entry, as one translation.
+bool vowel(char c) { return std::strchr("aeiouAEIOU", c) != nullptr; }
+
+// The regular inflections of an English headword: plural and third person,
+// past and participles, with the spelling changes of "try" (tries, tried),
+// "stop" (stopped, stopping) and "use" (used, using).
+std::vector<std::string> regular_inflections(const std::string& key) {
+  const size_t n = key.size();
+  const char last = key[n - 1], before = key[n - 2];
+  std::vector<std::string> forms;
+  if (last == 'y' && !vowel(before)) {
+    const std::string stem = key.substr(0, n - 1);
+    forms = {stem + "ies", stem + "ied", key + "ing"};
+  } else if (last == 'e') {
+    const std::string stem = key.substr(0, n - 1);
+    forms = {key + "s", key + "d", stem + "ing"};
+  } else {
+    const bool sibilant = last == 's' || last == 'x' || last == 'z' || key.ends_with("ch") || key.ends_with("sh");
+    forms = {key + (sibilant ? "es" : "s"), key + "ed", key + "ing"};
+    // One short vowel before one final consonant doubles it (stop, stopped).
+    if (n >= 3 && n <= 4 && !vowel(last) && last != 'w' && last != 'x' && last != 'y' && vowel(before) &&
+        !vowel(key[n - 3])) {
+      forms.push_back(key + last + "ed");
+      forms.push_back(key + last + "ing");
+    }
+  }
+  return forms;
+}
+
+// The inflected forms of a Bulgarian word, for each reading in which the
+// word is its own lemma, appended to t: "къща" brings "къщата", "къщи"...
+void inflect_translation(const std::string& word, std::string& t) {
+  std::set<std::string> seen{word};
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    if (a.type < 0 || a.type >= kTypeCount || cp1251::icmp(std::string(a.lemma), word) != 0) return false;
+    for (int k = 0; k < fixed_suff_ct(a.type); ++k) {
+      char form[128];
+      GetBgForm(word.c_str(), a.type, k, form);
+      if (*form && seen.insert(form).second) {
+        t += ' ';
+        t += form;
+      }
+    }
+    return false;
+  });
+}
+
+// The Cyrillic words of each dictionary entry with their inflected forms,
+// as one translation.
 void translation_row_from_dictionary(World& w) {
   const ListInfo& d = b_glob[size_t(list_tables::b_row::b_en_bg)];
   for (long i = 0; i < d.count; ++i) {
@@ -92,18 +143,15 @@ void translation_row_from_dictionary(World& w) {
       while (*p && (ascii_cyrillic.has(*p) || *p == '-')) ++p;
       if (!t.empty()) t += ' ';
       t.append(b, size_t(p - b));
+      inflect_translation(std::string(b, size_t(p - b)), t);
     }
     if (t.empty()) continue;
     // The regular inflections of the headword find the same translation.
     const std::string key = e.key;
     const bool word = key.size() > 2 && std::all_of(key.begin(), key.end(), [](char c) { return ascii_latin.has(c); });
     w.keys.push_back(key);
-    if (word) {
-      const char last = key.back();
-      const std::string stem = last == 'e' ? key.substr(0, key.size() - 1) : key;
-      for (const std::string& form : {key + "s", key + "es", stem + "ed", stem + "ing", key + "d"})
-        w.keys.push_back(form);
-    }
+    if (word)
+      for (std::string& form : regular_inflections(key)) w.keys.push_back(std::move(form));
     const size_t forms = w.keys.size() - w.keys_done;
     w.texts.push_back(std::move(t));
     for (size_t k = 0; k < forms; ++k) w.rows.push_back({w.keys_done + k, w.texts.size() - 1});
@@ -131,6 +179,10 @@ bool load(benchmark::State& state) {
   }
   init_settings(start);
   init_ascii_LETTERS_arrays();
+  // The part-of-speech tables, as the program's start-up sets them: the
+  // Bulgarian words' noun, adjective and verb readings depend on them.
+  bgtypesct = kTypeCount;
+  init_ascii_POS_arrays();
   init_gmake4_limits();
   allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
                       option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
@@ -232,12 +284,13 @@ size_t message_at(const std::vector<long>& starts, long offset) {
 // middle when nothing matched).
 struct Placed {
   long en_pos, bg_token;
+  long start = 0, n = 0, a = 0, b = 0;
 };
 std::vector<Placed> g_placed;
 void record(const AlignRun& run) {
   long a = 0, b = 0;
   const long at = matched_span(run, a, b) ? (a + b) / 2 : run.best_start + std::max(1, run.win.n) / 2;
-  g_placed.push_back({run.pos, std::min(at, run.bg_count - 1)});
+  g_placed.push_back({run.pos, std::min(at, run.bg_count - 1), run.best_start, run.win.n, a, b});
   if (std::getenv("WB_ALIGNER_DEBUG"))
     std::fprintf(stderr, "pos %ld win %ld-%ld n %d best_start %ld span %ld-%ld | %s\n", run.pos, run.win.first,
                  run.win.last, run.win.n, run.best_start, a, b, cp1251::to_utf8(run.result_text).c_str());
@@ -252,6 +305,15 @@ double placed_right(const Pair& p, long& steps, double* near = nullptr) {
                    long(message_at(p.bg_starts, sen_floor2[s.bg_token].offset));
     right += d == 0;
     close += d >= -1 && d <= 1;
+    // The misses: the English message, then those of the coloured span's
+    // middle, its ends and the window's first token and centre.
+    if (d != 0 && std::getenv("WB_ALIGNER_MISSES")) {
+      const long last = long(sen_nd2 - sen_floor2) - 1;
+      auto bg_message = [&](long t) { return long(message_at(p.bg_starts, sen_floor2[std::clamp(t, 0L, last)].offset)); };
+      std::fprintf(stderr, "miss en %ld bg %ld span %ld-%ld window %ld centre %ld n %ld\n",
+                   long(message_at(p.en_starts, sen_floorR[s.en_pos].offset)), bg_message(s.bg_token),
+                   bg_message(s.a), bg_message(s.b), bg_message(s.start), bg_message(s.start + s.n / 2), s.n);
+    }
   }
   if (near) *near = steps ? 100.0 * double(close) / double(steps) : 0;
   return steps ? 100.0 * double(right) / double(steps) : 0;
