@@ -21,6 +21,7 @@
 #include "shell/startup/accelerators.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/char_table.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/control_groups.h"
 #include "shell/windows/dictionary_menus.h"
@@ -29,6 +30,7 @@
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
+#include "shell/windows/settings_window.h"
 #include "shell/windows/work_list.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -323,6 +325,8 @@ bool dictionary_command(Window w, int id) {
       if (hReFocus) hReFocus->set_focus();
       return true;
     case kItemShowSearchLog: show_search_log(); return true;
+    case kItemSettings: open_settings_window(); return true;
+    case kItemAsciiTables: open_char_table(); return true;
     // Keys.
     case kAccelRefresh:
       if (hBig != 0) host().send(hBig, p::WM_COMMAND, kRunAgain, 0);

@@ -140,9 +140,10 @@ bool dictionary_menu_command_built(int id) {
     case 9782:
     case 9783:
     case 9784:
+    case 9785:
+    case 9786:
       return true;
     // 9774 (font): waits for a font dialog in the platform layer.
-    // 9785, 9786: wait for the settings and character-table windows.
     default:
       return false;  // the label commands come with dictionary editing
   }

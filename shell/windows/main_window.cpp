@@ -37,6 +37,8 @@
 #include "shell/windows/context_menu.h"
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/ebook_markup.h"
+#include "shell/windows/find_replace.h"
+#include "shell/windows/scanned_pages.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
@@ -631,6 +633,14 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   }
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
+    case kBigFindReplace: find_replace_from_main_window(); return 0;
+    case kBigNov:
+    case kBigNov2:
+      if (auto word = scanned_page_word()) {
+        const bool active = gl_BIG_ACTIVE != 0;
+        show_nov(*word, id == kBigNov ? (active && !gl_cancel ? 0 : 4) : (active ? 2 : 6));
+      }
+      return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
