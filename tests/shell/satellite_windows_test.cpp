@@ -1,0 +1,267 @@
+// The dictionary window's satellites on the in-memory host: the settings
+// window, the character table and the scanned dictionary pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/file_replace.h"
+#include "shell/windows/char_table.h"
+#include "shell/windows/main_controls.h"
+#include "shell/windows/scanned_pages.h"
+#include "shell/windows/settings_window.h"
+#include "tests/shell/dictionary_window_fixture.h"
+
+namespace wb::testing_dictionary {
+namespace {
+
+namespace p = platform;
+namespace fs = std::filesystem;
+
+class SettingsWindow : public DictionaryWindowFixture {
+ protected:
+  Window open() {
+    EXPECT_TRUE(windows.choose(hMain, kItemSettings));
+    EXPECT_NE(hSettings, 0u);
+    return hSettings;
+  }
+  p::RichPane* field(int id) { return windows.item_pane(hSettings, id); }
+  std::string settings_file() const {
+    std::ifstream in(d.start_dir() / "settings.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(SettingsWindow, OpensWithTheLiveValuesAndBulgarianCaptionsInEveryEdition) {
+  for (const char* english : {"0", "1"}) {
+    SCOPED_TRACE(english);
+    d.setting("ENGLISH_VERSION", english);
+    d.setting("RANK_FILTER", "7").setting("PRINT_FILTERED", "0");
+    start();
+    const Window w = open();
+    EXPECT_EQ(windows.item_text(w, p::kWindowTitle), u" Settings");
+    EXPECT_EQ(windows.item_text(w, kSettingsTranslateClipboard), u"Автоматичен превод на клипборда");
+    EXPECT_EQ(windows.item_text(w, kSettingsBoxSpelling), u"Правописна проверка");
+    EXPECT_EQ(windows.item_text(w, kSettingsLabelDefLen), u"Превод не по-дълъг от");
+    EXPECT_EQ(field(kSettingsRankFilter)->get_text(), u"7");
+    EXPECT_EQ(field(kSettingsMaxDefLength)->get_text(), u"8000");
+    EXPECT_FALSE(windows.item_checked(w, kSettingsPrintFiltered));
+    EXPECT_TRUE(windows.item_checked(w, kSettingsTextColoring));
+    // The menu item finds the window open.
+    EXPECT_EQ(open(), w);
+    end_program();
+    reset_settings_window_state();
+  }
+}
+
+TEST_F(SettingsWindow, UntickingTheClipboardBoxUnticksTheBalloonBox) {
+  start();
+  const Window w = open();
+  ASSERT_TRUE(windows.item_checked(w, kSettingsTrayBalloon));
+  windows.click_check(w, kSettingsTranslateClipboard);
+  EXPECT_FALSE(windows.item_checked(w, kSettingsTrayBalloon));
+  windows.click_check(w, kSettingsTranslateClipboard);
+  EXPECT_TRUE(windows.item_checked(w, kSettingsTranslateClipboard));
+  EXPECT_FALSE(windows.item_checked(w, kSettingsTrayBalloon));
+}
+
+TEST_F(SettingsWindow, ABadNumberIsRefusedAfterTheFirstFourSwitchesAreTaken) {
+  start();
+  const std::string before = settings_file();
+  struct Case {
+    int id;
+    const char16_t* text;
+    const char16_t* message;
+    const char16_t* restored;
+  } cases[] = {
+      {kSettingsMaxDefLength, u"-5", u"Enter a number in \"Definition length\"", u"8000"},
+      {kSettingsMaxDefLength, u"12a", u"Enter a number in \"Definition length\"", u"8000"},
+      {kSettingsMaxDefLength, u"", u"Enter a number in \"Definition length\"", u"8000"},
+      {kSettingsMaxDefLength, u"2147483648", u"Enter a number in \"Definition length\"", u"8000"},
+      {kSettingsRankFilter, u"x", u"Enter a number in \"Rank Filter\"", u"2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(cp1251::utf16_to_utf8(c.text));
+    gl_TEXT_COLORING = 1;
+    gl_PRINT_FILTERED = 1;
+    const Window w = open();
+    windows.click_check(w, kSettingsTextColoring);   // off
+    windows.click_check(w, kSettingsPrintFiltered);  // off
+    field(kSettingsRankFilter)->set_text(u"9");
+    field(c.id)->set_text(c.text);
+    boxes.clear();
+    EXPECT_EQ(windows.command(w, kSettingsOk), 0);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, c.message);
+    EXPECT_EQ(boxes.calls[0].owner, w);
+    EXPECT_EQ(field(c.id)->get_text(), c.restored);
+    EXPECT_EQ(hSettings, w);             // still open
+    EXPECT_EQ(gl_TEXT_COLORING, 0);      // taken before the numbers
+    EXPECT_EQ(gl_PRINT_FILTERED, 1);     // the rank group is not
+    EXPECT_EQ(gl_RANK_FILTER, 2);
+    windows.command(w, kSettingsCancel);
+    EXPECT_EQ(hSettings, 0u);
+  }
+  EXPECT_EQ(settings_file(), before);
+}
+
+TEST_F(SettingsWindow, OkKeepsTheValuesForTheNextStartAndTheNotebookForThisRun) {
+  start();
+  Window w = open();
+  windows.click_check(w, kSettingsSpellUppercase);  // off
+  field(kSettingsRankFilter)->set_text(u"40");
+  field(kSettingsMaxDefLength)->set_text(u"120");
+  field(kSettingsNotebook)->set_text(u"бележка\rвтори ред");
+  gl_SPELLING_MODE = 0;  // the dictionary window was active last
+  EXPECT_EQ(windows.command(w, kSettingsOk), 1);
+  EXPECT_EQ(hSettings, 0u);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(gl_RANK_FILTER, 40);
+  EXPECT_EQ(gl_MAX_DEFINITION_LENGTH, 120);
+  EXPECT_EQ(gl_SPELL_UPPERCASE, 0);
+  ASSERT_TRUE(gl_belezhnik.has_value());
+  EXPECT_EQ(*gl_belezhnik, u"бележка\r\nвтори ред");
+  EXPECT_EQ(respond_token, 1000);
+  // Cancel keeps the notebook as it was; OK with an empty one drops it.
+  w = open();
+  EXPECT_EQ(field(kSettingsNotebook)->get_text(), u"бележка\rвтори ред");
+  field(kSettingsNotebook)->set_text(u"друго");
+  windows.send(w, p::WM_CLOSE);
+  EXPECT_EQ(*gl_belezhnik, u"бележка\r\nвтори ред");
+  w = open();
+  field(kSettingsNotebook)->set_text(u"");
+  windows.command(w, kSettingsOk);
+  EXPECT_FALSE(gl_belezhnik.has_value());
+
+  // The program starts again from the same folder: the values hold.
+  end_program();
+  reset_lifecycle_state();
+  reset_live_settings();
+  reset_settings();
+  gl_RANK_FILTER = 0;
+  register_dictionary_window();
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  ASSERT_NE(hMain, 0u);
+  EXPECT_EQ(gl_RANK_FILTER, 40);
+  EXPECT_EQ(gl_MAX_DEFINITION_LENGTH, 120);
+  EXPECT_EQ(gl_SPELL_UPPERCASE, 0);
+  EXPECT_EQ(gl_TEXT_COLORING, 1);
+}
+
+TEST_F(SettingsWindow, AFailedSaveSaysSoAndKeepsTheOldFile) {
+  start();
+  const std::string before = settings_file();
+  // A folder that refuses new files: read-only for a plain user; root
+  // writes anyway, so there the save path is made to fail as it would.
+  fs::permissions(d.start_dir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const bool refused = !std::ofstream(d.start_dir() / "probe").is_open();
+  if (!refused) {
+    fs::remove(d.start_dir() / "probe");
+    p::set_save_fault(p::SaveFault{.step = p::SaveStep::create, .error = 30});  // EROFS
+  }
+  const Window w = open();
+  field(kSettingsRankFilter)->set_text(u"55");
+  windows.command(w, kSettingsOk);
+  p::set_save_fault(std::nullopt);
+  fs::permissions(d.start_dir(), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  const std::string text = cp1251::utf16_to_utf8(boxes.calls[0].text);
+  EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
+  EXPECT_NE(text.find("settings.txt"), std::string::npos) << text;
+  EXPECT_NE(text.find("kept as it was"), std::string::npos) << text;
+  EXPECT_EQ(settings_file(), before);
+  EXPECT_EQ(gl_RANK_FILTER, 55);  // in force for this run
+}
+
+using CharTable = DictionaryWindowFixture;
+
+TEST(CharTableText, ItemsAndTheUtf8Table) {
+  EXPECT_EQ(ascii_item(0), "(0)  0  Null character");
+  EXPECT_EQ(ascii_item(9), "(9)  9  Horizontal Tab (\\t)");
+  EXPECT_EQ(ascii_item(27), "(1B)  27  Escape (\\e)");
+  EXPECT_EQ(ascii_item(65), "(41)  65  A ");
+  EXPECT_EQ(ascii_item(127), "(7F)  127  Delete");
+  EXPECT_EQ(ascii_item(0xE0), "(E0)  224  \xE0 ");
+  const std::u16string t = utf8_table();
+  EXPECT_EQ(std::count(t.begin(), t.end(), u'\n'), 1920);
+  EXPECT_EQ(t.substr(0, 10), u"C2 80   \u0080\r");
+  EXPECT_EQ(t.substr(t.size() - 11), u"DF BF   \u07FF\r\n");
+}
+
+TEST_F(CharTable, AddCollectsCodesWithTheZeroBoxAndTheSpaceWarning) {
+  start();
+  ASSERT_TRUE(windows.choose(hMain, kItemAsciiTables));
+  ASSERT_NE(hAscii, 0u);
+  EXPECT_EQ(windows.item_text(hAscii, p::kWindowTitle), u"ASCII table");
+  EXPECT_EQ(windows.item_text(hAscii, kAsciiCount), u"count: 1920");
+  EXPECT_EQ(hAsciiList->line_count(), 256);
+  EXPECT_EQ(hAsciiList->get_line(65), u"(41)  65  A ");
+  // Lines 0 to 2 selected (codes 0, 1, 2): the zero box, then 1 and 2.
+  hAsciiList->set_selection({hAsciiList->line_index(0), hAsciiList->line_index(2) + 3});
+  boxes.clear();
+  windows.command(hAscii, kAsciiAdd);
+  EXPECT_EQ(hAsciiEdit->get_text(), u"1 2 ");
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, u"Zero is not allowed!");
+  // Code 32 warns first and is added.
+  hAsciiList->set_selection({hAsciiList->line_index(32), hAsciiList->line_index(32) + 1});
+  windows.command(hAscii, kAsciiAdd);
+  EXPECT_EQ(hAsciiEdit->get_text(), u"1 2 32 ");
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(boxes.calls[1].caption, u"WARNING!");
+  windows.command(hAscii, kAsciiClear);
+  EXPECT_EQ(hAsciiEdit->get_text(), u"");
+  windows.command(hAscii, kAsciiCancel);
+  EXPECT_EQ(hAscii, 0u);
+  EXPECT_EQ(hAsciiList, nullptr);
+}
+
+TEST(ScannedPages, AWordOpensThePageItStandsOn) {
+  const std::vector<std::u16string> names = {u"0011 абат.jpg", u"0012 бор.jpg", u"0013 вода.jpg"};
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"аба", u"0011 абат.jpg"},   // before the first word: the first page
+      {u"АБАТ", u"0011 абат.jpg"},  // equal in any case
+      {u"бук", u"0012 бор.jpg"},    // between pages 12 and 13
+      {u"Бор", u"0012 бор.jpg"},
+      {u"яма", u"0013 вода.jpg"},   // after the last page's word
+  };
+  for (const auto& [word, page] : cases) {
+    SCOPED_TRACE(cp1251::utf16_to_utf8(word));
+    EXPECT_EQ(scanned_page_for(word, names), page);
+  }
+}
+
+TEST_F(CharTable, ScannedFoldersAreListedAndMissingOnesToldOnRequest) {
+  d.raw("alt/DIC/2/0002 бор.png", "x");
+  d.raw("alt/DIC/2/0001 абат.png", "x");
+  d.raw("alt/DIC/2/Thumbs.db", "x");
+  d.raw("alt/DIC/2/list.txt", "x");
+  fs::create_directories(d.alt_dir() / "DIC" / "3");
+  start();
+  const ScannedPages& t = scanned_pages(1);
+  ASSERT_TRUE(t.names.has_value());
+  EXPECT_EQ(*t.names, (std::vector<std::u16string>{u"0001 абат.png", u"0002 бор.png"}));
+  web.opened.clear();
+  show_nov(u"бук", 1);
+  ASSERT_EQ(web.opened.size(), 1u);
+  EXPECT_NE(web.opened[0].url.find(u"DIC/2/0002 бор.png"), std::u16string::npos);
+  boxes.clear();
+  show_nov(u"бук", 0);
+  show_nov(u"бук", 2);
+  show_nov(u"", 0);
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(boxes.calls[0].text, u"Папката на речника липсва!");
+  EXPECT_EQ(boxes.calls[1].text, u"Речникът липсва!");
+  EXPECT_EQ(web.opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace wb::testing_dictionary
