@@ -8,6 +8,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "dictionary/dictionary_state.h"
+#include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
@@ -31,6 +32,7 @@
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/settings_window.h"
+#include "shell/windows/two_panel_window.h"
 #include "shell/windows/work_list.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -93,8 +95,6 @@ constexpr WaitingControl kWaiting[] = {
     {1170, "dictionary window small commands"}, {1172, "dictionary window small commands"},
     {1174, "label and transcription insertion"}, {1175, "label and transcription insertion"},
     {1176, "label and transcription insertion"}, {1177, "dictionary window small commands"},
-    // "голям" shows the word in the two-panel window, which is not built.
-    {1178, "the two-panel translation window"},
     {1297, "speech from recorded parts"},
 };
 
@@ -326,6 +326,8 @@ bool dictionary_command(Window w, int id) {
       return true;
     case kItemShowSearchLog: show_search_log(); return true;
     case kItemSettings: open_settings_window(); return true;
+    case kAddBigTrans: show_in_two_panel_window(hAddReSaved, u" Translation"); return true;
+    case kPopupShowBig: show_in_two_panel_window(hReFocus, u" Big"); return true;
     case kItemAsciiTables: open_char_table(); return true;
     // Keys.
     case kAccelRefresh:

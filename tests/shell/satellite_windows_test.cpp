@@ -6,11 +6,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/pane_helpers.h"
+#include "dictionary/popup_menus.h"
 #include "platform/file_replace.h"
 #include "shell/windows/char_table.h"
+#include "shell/windows/find_replace.h"
+#include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/scanned_pages.h"
 #include "shell/windows/settings_window.h"
+#include "shell/windows/two_panel_window.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {
@@ -261,6 +266,122 @@ TEST_F(CharTable, ScannedFoldersAreListedAndMissingOnesToldOnRequest) {
   EXPECT_EQ(boxes.calls[0].text, u"Папката на речника липсва!");
   EXPECT_EQ(boxes.calls[1].text, u"Речникът липсва!");
   EXPECT_EQ(web.opened.size(), 1u);
+}
+
+using TwoPanel = DictionaryWindowFixture;
+
+TEST_F(TwoPanel, BigButtonCopiesTheDefinitionPaneIntoBothPanes) {
+  start();
+  hAddReSaved->set_text(u"котка\rкуче");
+  ColorRangeOn(hAddReSaved, 0, 5, p::CFM_COLOR, 0x0000FF, 0);
+  gl_search_start = 7;
+  windows.click(hMain, kAddBigTrans);
+  ASSERT_NE(hTran, 0u);
+  EXPECT_EQ(windows.item_text(hTran, p::kWindowTitle), u" Translation");
+  EXPECT_EQ(windows.window_rect(hTran).left, 40);
+  EXPECT_EQ(hTranReLeft->get_text(), u"котка\rкуче");
+  EXPECT_EQ(hTranReRight->get_text(), u"котка\rкуче");
+  EXPECT_EQ(hTranReRight->char_format_at(0).color, 0x0000FFu);
+  EXPECT_EQ(gl_search_start, 0);
+  EXPECT_EQ(gl_bigtop, 40);
+  EXPECT_TRUE(windows.item_checked(hTran, kTranWrap));
+  EXPECT_FALSE(windows.item_shown(hTran, kTranNov));
+  // The layout; "<-" narrows the left pane until the next size change.
+  const p::Rect cl = windows.client_rect(hTran);
+  EXPECT_EQ(windows.item_rect(hTran, kTranLeft), (p::Rect{24, 40, 24 + 370, cl.bottom - 24}));
+  EXPECT_EQ(windows.item_rect(hTran, kTranRight).left, 397);
+  windows.command(hTran, kTranNarrow);
+  EXPECT_EQ(windows.item_rect(hTran, kTranLeft).width(), 220);
+  EXPECT_EQ(windows.item_rect(hTran, kTranRight).left, 247);
+  windows.move_window(hTran, 40, 20, 1000, 700);
+  EXPECT_EQ(windows.item_rect(hTran, kTranLeft).width(), 370);
+  // "Show Big" from the popup of a pane: that pane, the window raised, not made again.
+  const Window first = hTran;
+  hAddReShort->set_text(u"dog");
+  hReFocus = hAddReShort;
+  windows.command(hMain, kPopupShowBig);
+  EXPECT_EQ(hTran, first);
+  EXPECT_EQ(windows.item_text(hTran, p::kWindowTitle), u" Big");
+  EXPECT_EQ(hTranReRight->get_text(), u"dog");
+  // clr empties both; undo and redo act on the right pane only.
+  hTranReRight->set_selection({-1, -1});
+  hTranReRight->replace_selection(u"s", true);
+  windows.command(hTran, kTranUndo);
+  EXPECT_EQ(hTranReRight->get_text(), u"dog");
+  windows.command(hTran, kTranRedo);
+  EXPECT_EQ(hTranReRight->get_text(), u"dogs");
+  windows.command(hTran, kTranClear);
+  EXPECT_EQ(hTranReLeft->get_text(), u"");
+  EXPECT_EQ(hTranReRight->get_text(), u"");
+  hReFocus = hTranReLeft;
+  windows.send(hTran, p::WM_CLOSE);
+  EXPECT_EQ(hTran, 0u);
+  EXPECT_EQ(hReFocus, nullptr);
+}
+
+TEST_F(TwoPanel, WebSearchAddresses) {
+  start();
+  windows.click(hMain, kAddBigTrans);
+  ASSERT_NE(hTran, 0u);
+  hTranReLeft->set_text(u"  лява дума");
+  const std::u16string long_text(600, u'x');
+  struct Case {
+    const char16_t* text;
+    p::CHARRANGE sel;
+    bool bg;
+    std::u16string address;
+  } cases[] = {
+      // Two characters selected: the first word of the left pane.
+      {u"дясна част", {0, 2}, false, std::u16string(kWebSearch) + url_encode(u"лява")},
+      {u"две думи тук", {0, 8}, true, std::u16string(kWebSearch) + u"%22" + url_encode(u"две думи") + u"%22&lr=lang_bg"},
+      // Stress marks go from Cyrillic text, Latin text keeps its apostrophes.
+      {u"къ`ща", {0, 5}, false, std::u16string(kWebSearch) + url_encode(u"къща")},
+      {u"don't", {0, 5}, false, std::u16string(kWebSearch) + url_encode(u"don't")},
+      {u"a_b c", {0, 5}, false, std::u16string(kWebSearch) + u"%22" + url_encode(u"a b c") + u"%22"},
+      {long_text.c_str(), {0, 600}, false, std::u16string(kWebSearch) + std::u16string(511, u'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(cp1251::utf16_to_utf8(c.text).substr(0, 20));
+    hTranReRight->set_text(c.text);
+    hTranReRight->set_selection(c.sel);
+    hReFocus = hTranReRight;
+    web.opened.clear();
+    windows.command(hTran, c.bg ? kTranGoogleBg : kTranGoogle);
+    ASSERT_EQ(web.opened.size(), 1u);
+    EXPECT_EQ(web.opened[0].url, c.address);
+  }
+  // Nothing to search.
+  hTranReRight->set_text(u"   ");
+  hTranReRight->set_selection({0, 0});
+  boxes.clear();
+  windows.command(hTran, kTranGoogle);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, u"Select some text...");
+}
+
+TEST_F(TwoPanel, FindReplaceFromItSearchesTheMainTextOutsideMaintainerMode) {
+  start();
+  windows.click(hMain, kAddBigTrans);
+  hTranReRight->set_text(u"котка");
+  hReFocus = hTranReRight;
+  windows.command(hTran, kTranFindReplace);
+  ASSERT_NE(hRepl, 0u);
+  EXPECT_EQ(windows.item_text(hRepl, p::kWindowTitle), u"Търсене");
+  EXPECT_EQ(windows.item_text(hRepl, kReplLabel), u"позиция: 0");
+  const p::Rect desk = windows.desktop_rect();
+  EXPECT_EQ(windows.window_rect(hRepl).top, desk.height() / 3);
+  // No main window: nothing to search.
+  hReplReFind->set_text(u"котка");
+  windows.command(hRepl, kReplFindNext);
+  EXPECT_EQ(hTranReRight->get_selection(), (p::CHARRANGE{0, 0}));
+  hBig = create_main_window();
+  ASSERT_NE(hBigReRight, nullptr);
+  hBigReRight->set_text(u"и котка");
+  hBigReRight->set_selection({0, 0});
+  hReplReFind->set_text(u"котка");
+  windows.command(hRepl, kReplFindNext);
+  EXPECT_EQ(hBigReRight->get_selection(), (p::CHARRANGE{2, 7}));
+  EXPECT_EQ(hTranReRight->get_selection(), (p::CHARRANGE{0, 0}));
 }
 
 }  // namespace
