@@ -189,7 +189,7 @@ bool context_command_available(int id) { return id != kContextConcatKey; }
 
 bool popup_command_available(int id) {
   if (id >= kFirstContextCommand && id <= kLastContextCommand) return context_command_available(id);
-  return id == kPopupShowBig;
+  return id == kPopupShowBig || id == kPopupOtherType || (id >= kPopupFirstType && id <= kPopupLastType);
 }
 
 void grey_waiting_popup_items() {

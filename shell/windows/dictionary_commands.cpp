@@ -33,6 +33,7 @@
 #include "shell/windows/main_window.h"
 #include "shell/windows/settings_window.h"
 #include "shell/windows/two_panel_window.h"
+#include "shell/windows/word_entry_window.h"
 #include "shell/windows/work_list.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -328,6 +329,7 @@ bool dictionary_command(Window w, int id) {
     case kItemSettings: open_settings_window(); return true;
     case kAddBigTrans: show_in_two_panel_window(hAddReSaved, u" Translation"); return true;
     case kPopupShowBig: show_in_two_panel_window(hReFocus, u" Big"); return true;
+    case kPopupOtherType: open_word_entry_window(hMain); return true;
     case kItemAsciiTables: open_char_table(); return true;
     // Keys.
     case kAccelRefresh:

@@ -50,6 +50,7 @@ bool built(int id) {
     case kItemLoadBookmark:
     case kItemCorpusExamples:
     case kItemDictionaryWindow:
+    case 9825:  // "БГ Типове": the word-entry window
       return true;
     default:
       return g_toggles.count(id) != 0;

@@ -39,6 +39,7 @@
 #include "shell/windows/ebook_markup.h"
 #include "shell/windows/find_replace.h"
 #include "shell/windows/scanned_pages.h"
+#include "shell/windows/word_entry_window.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
 #include "spelling/user_lists.h"
@@ -634,6 +635,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
     case kBigFindReplace: find_replace_from_main_window(); return 0;
+    case kItemBgTypes: open_word_entry_window(w); return 0;
     case kBigNov:
     case kBigNov2:
       if (auto word = scanned_page_word()) {
@@ -689,6 +691,11 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
   const int x = p::point_x(lp), y = p::point_y(lp);
   for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
     if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
+  // The label "min": the word-entry window.
+  if (IsThisRETheContextNoMenu2(w, kBigMin, x, y)) {
+    host().send(w, p::WM_COMMAND, kItemBgTypes, 0);
+    return 1;
+  }
   // "Редки думи": the dictionary window through its Modules item, else
   // shown or hidden directly.
   if (IsThisRETheContextNoMenu2(w, kBigColorRare, x, y)) {
