@@ -16,6 +16,10 @@
 #include "shell/windows/scanned_pages.h"
 #include "shell/windows/settings_window.h"
 #include "shell/windows/two_panel_window.h"
+#include "shell/windows/word_entry_window.h"
+#include "morphology/inflection_types.h"
+#include "foundation/list_store.h"
+#include "foundation/list_tables.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {
@@ -382,6 +386,173 @@ TEST_F(TwoPanel, FindReplaceFromItSearchesTheMainTextOutsideMaintainerMode) {
   windows.command(hRepl, kReplFindNext);
   EXPECT_EQ(hBigReRight->get_selection(), (p::CHARRANGE{2, 7}));
   EXPECT_EQ(hTranReRight->get_selection(), (p::CHARRANGE{0, 0}));
+}
+
+TEST(WordEntryText, TheEndingProposesAType) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"руски", ""},        // five letters: too short for "ски"
+      {"френски", "78"},   {"ДРЕВНИ", ""},      {"реализъм", "11a"}, {"учител", "31"},
+      {"ученик", "14"},    {"юнак", "14"},      {"юнаК", "14"},      {"юнак-як", "14c"},
+      {"борец", "8"},      {"грузин", "18"},    {"история", "47"},   {"знание", "72"},
+      {"писане", "71"},    {"вещство", "54"},   {"ество", ""},       {"царица", "41"},
+      {"", ""},
+  };
+  for (const auto& [word, code] : cases) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(proposed_type_by_ending(cp1251::from_utf8(word)), code);
+  }
+}
+
+TEST(WordEntryText, BackupsTakeTheFirstFreeNumber) {
+  testkit::TempDir dir;
+  for (int n : {1, 2, 4}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "file2_%06d.txt", n);
+    dir.write(name, "x");
+  }
+  EXPECT_EQ(next_backup_number("file2", dir.path()), 3u);
+  dir.write("file2_000003.txt", "x");
+  EXPECT_EQ(next_backup_number("file2", dir.path()), 5u);
+  EXPECT_EQ(next_backup_number("file3", dir.path()), 1u);
+}
+
+class WordEntry : public DictionaryWindowFixture {
+ protected:
+  void open() {
+    start();
+    hAddReShort->set_text(u"котка");
+    ASSERT_TRUE(windows.command(hMain, kPopupOtherType) == 0);
+    ASSERT_NE(hInput, 0u);
+  }
+  p::RichPane* field(int id) { return windows.item_pane(hInput, id); }
+  std::string file(const char* name) const {
+    std::ifstream in(d.alt_dir() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(WordEntry, OpensWithTheLookUpWordAndFillsTypeFieldsFromButtons) {
+  open();
+  EXPECT_EQ(windows.item_text(hInput, p::kWindowTitle), u" Input");
+  EXPECT_EQ(hInputRe1->get_text(), u"котка");
+  EXPECT_EQ(hReFocus, hInputRe2);
+  EXPECT_EQ(windows.command(hMain, kPopupOtherType), 0);
+  EXPECT_EQ(std::count(windows.created().begin(), windows.created().end(), kInputDialog), 1);
+  // Insertion buttons write into the first type field unless the second is current.
+  for (int id : {1222, 1228, 1218}) windows.command(hInput, id);
+  EXPECT_EQ(field(kInputEdit1)->get_text(), u"17a");
+  EXPECT_EQ(hInputEdit1, "17a");
+  hReFocus = field(kInputEdit2);
+  windows.command(hInput, 1015);
+  EXPECT_EQ(field(kInputEdit2)->get_text(), u"da");
+  // The paradigm commands check their fields.
+  struct Case {
+    const char16_t* type;
+    const char16_t* word;
+    const char16_t* box;
+  } cases[] = {
+      {u"", u"котка", u"Полето е празно, въведете тип (напр. 173da_ )"},
+      {u"zz9", u"котка", u"Не съществува тип \"zz9\""},
+  };
+  for (const Case& c : cases) {
+    field(kInputEdit1)->set_text(c.type);
+    hInputRe1->set_text(c.word);
+    boxes.clear();
+    windows.command(hInput, kInputOk);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, c.box);
+    EXPECT_EQ(boxes.calls[0].owner, hInput);
+  }
+  windows.command(hInput, kInputCancel);
+  EXPECT_EQ(hInput, 0u);
+  EXPECT_EQ(hInputRe1, nullptr);
+}
+
+TEST_F(WordEntry, AddWritesTheRightFileWithBackupsAndAsksOnlyForAStressedRepeat) {
+  open();
+  hInputRe1->set_text(u"котка  41\rкотки");
+  boxes.clear();
+  windows.command(hInput, kInputAdd);
+  for (const auto& c : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(c.text);
+  EXPECT_EQ(file("file2.txt"), cp1251::from_utf8("котка 41\r\nкотки"));
+  EXPECT_EQ(file("file2/file2_000001.txt"), file("file2.txt"));
+  EXPECT_NE(hInputReDown->get_text().find(u"котка 41"), std::u16string::npos);
+  // Again, unstressed: the new-word list's notes but no question, a second
+  // entry and a second backup.
+  windows.command(hInput, kInputAdd);
+  auto questions = [&] {
+    std::vector<std::u16string> q;
+    for (const auto& c : boxes.calls)
+      if ((c.flags & 0xF) == p::MB_YESNO) q.push_back(c.text);
+    return q;
+  };
+  EXPECT_TRUE(questions().empty());
+  EXPECT_EQ(file("file2.txt"), cp1251::from_utf8("котка 41\r\nкотки\r\nкотка 41\r\nкотки"));
+  EXPECT_TRUE(fs::exists(d.alt_dir() / "file2" / "file2_000002.txt"));
+  // A stressed entry goes to file3.txt; its repeat asks, and No writes nothing.
+  hInputRe1->set_text(u"ко`тка 41");
+  windows.command(hInput, kInputAdd);
+  const std::string third = file("file3.txt");
+  EXPECT_EQ(third, cp1251::from_utf8("ко`тка 41"));
+  boxes.clear();
+  boxes.answers.push_back(p::IDOK);  // the list's note
+  boxes.answers.push_back(p::IDNO);
+  windows.command(hInput, kInputAdd);
+  EXPECT_EQ(questions(), std::vector<std::u16string>{u"Искате ли все пак го добавите във file3.txt?\r\n\r\nко`тка 41"});
+  EXPECT_EQ(file("file3.txt"), third);
+  // Refusals.
+  const std::pair<const char16_t*, const char16_t*> refused[] = {
+      {u"", u"Enter a new word in the Add box, then click Add"},
+      {u"котка", u"Type missing, press \"OK\" first to add the type.\n"},
+  };
+  for (const auto& [text, box] : refused) {
+    hInputRe1->set_text(text);
+    boxes.clear();
+    windows.command(hInput, kInputAdd);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text, box);
+  }
+}
+
+TEST_F(WordEntry, LoadAndSaveChooseTheFileByTheSecondField) {
+  d.raw("alt/file2.txt", "plain 1");
+  d.raw("alt/file3.txt", "stre`ssed 1");
+  open();
+  hInputRe2->set_text(u"");
+  windows.command(hInput, kInputLoad);
+  EXPECT_EQ(hInputReDown->get_text(), u"plain 1");
+  windows.command(hInput, kInputLoad3);
+  EXPECT_EQ(hInputReDown->get_text(), u"stre`ssed 1");
+  // "save" of an empty output pane over a non-empty file asks first.
+  hInputReDown->set_text(u"");
+  boxes.clear();
+  boxes.answers = {p::IDYES, p::IDCANCEL};
+  windows.command(hInput, kInputSave);
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(file("file2.txt"), "plain 1");
+  boxes.answers = {p::IDYES, p::IDOK};
+  windows.command(hInput, kInputSave);
+  EXPECT_EQ(file("file2.txt"), "");
+  // A grave accent in the second field and none in the pane: file3.txt stays.
+  hInputRe2->set_text(u"а`");
+  hInputReDown->set_text(u"без ударение");
+  boxes.clear();
+  windows.command(hInput, kInputSave);
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(boxes.calls[1].text, u"SAVING IN A WRONG FILE! CANCELING...");
+  EXPECT_EQ(file("file3.txt"), "stre`ssed 1");
+}
+
+TEST_F(WordEntry, OpenedFromTheMainWindowTakesItsSelection) {
+  start();
+  hBig = create_main_window();
+  ASSERT_NE(hBigReRight, nullptr);
+  hBigReRight->set_text(u"една\rдума");
+  hBigReRight->set_selection({2, 7});
+  hBigReRight->set_focus();
+  windows.choose(hBig, kItemBgTypes);
+  ASSERT_NE(hInput, 0u);
+  EXPECT_EQ(hInputRe1->get_text(), u"на ду");
 }
 
 }  // namespace
