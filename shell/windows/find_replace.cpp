@@ -223,8 +223,9 @@ void copy_selection_to_find(Pane pane) {
   hReplReFind->set_text(text);
 }
 
+// The keyboard focus only: the current pane stays the search target.
 void focus_find_field() {
-  if (hReplReFind) SetFocusWB(hReplReFind);
+  if (hReplReFind) hReplReFind->set_focus();
 }
 
 }  // namespace
@@ -284,19 +285,34 @@ void find_replace_from_main_window() {
   const bool fresh = hRepl == 0 || !host().is_window(hRepl);
   const Window w = open_find_replace(ReplOwner::main_window);
   if (w == 0) return;
-  if (fresh && hBig != 0) {
-    const p::Rect big = host().window_rect(hBig);
+  if (fresh) {
+    // Right of the main window when there is room, else near the right
+    // edge; above or below the info window when it is on the screen, else
+    // a third of the way down.
     const p::Rect mine = host().window_rect(w);
     const p::Rect desk = host().desktop_rect();
-    const int x = std::max(0, std::min(big.right, desk.right - mine.width()));
-    host().move_window(w, x, std::max(0, big.top), -1, -1);
+    const int cx = mine.width(), cy = mine.height();
+    int x = desk.right - cx - 50;
+    if (hBig != 0 && host().is_visible(hBig)) {
+      const p::Rect big = host().window_rect(hBig);
+      if (desk.right - big.right > cx) x = big.right + 5;
+    }
+    int y = desk.bottom / 3;
+    if (hInfo != 0 && host().is_window(hInfo)) {
+      const p::Rect info = host().window_rect(hInfo);
+      if (info.top > 0) {
+        if (info.top > desk.bottom - info.bottom) y = info.top < cy ? 0 : info.top - cy;
+        else y = desk.bottom - info.bottom < cy ? desk.bottom - cy : info.bottom;
+      }
+    }
+    host().move_window(w, x, y, -1, -1);
   }
   host().show_window(w, p::SW_SHOW);
   if (sen_floorR && hBigReRight) {
     const long start = hBigReRight->get_selection().cpMin;
     set_label(slot(81) + u" " + u16(int(start)) + u" " + slot(82) + u" " + u16(repl_word_number(start)));
   }
-  copy_selection_to_find(gl_SPELLING_MODE || !hReFocus ? hBigReRight : hReFocus);
+  copy_selection_to_find(option_int(opt_row::SPELL_CHECKER) != 0 || !hReFocus ? hBigReRight : hReFocus);
   focus_find_field();
 }
 

@@ -59,6 +59,39 @@ TEST_F(FindReplaceTest, OpensOnceTitledAndTakesTheSelectionAsFindText) {
   EXPECT_EQ(hRepl, first);
 }
 
+TEST_F(FindReplaceTest, PlacedRightOfTheMainWindowWhenThereIsRoom) {
+  windows.set_desktop({0, 0, 1920, 1080});
+  windows.show_window(hBig, p::SW_SHOW);
+  for (int big_right : {800, 1800}) {
+    SCOPED_TRACE(big_right);
+    windows.move_window(hBig, 0, 0, big_right, 700);
+    windows.command(hBig, kBigFindReplace);
+    ASSERT_NE(hRepl, 0u);
+    const p::Rect r = windows.window_rect(hRepl);
+    EXPECT_EQ(r.left, big_right == 800 ? 805 : 1920 - r.width() - 50);
+    EXPECT_EQ(r.top, 1080 / 3);
+    windows.command(hRepl, kReplCancel);
+  }
+}
+
+TEST_F(FindReplaceTest, FindAndReplaceOnAnotherWindowsPaneOnlyInMaintainerMode) {
+  p::MemoryRichPane other;
+  other.set_text(u"едно две");
+  other.set_selection({5, 8});
+  hReFocus = &other;
+  ContextMenu(kContextFindReplace);
+  EXPECT_EQ(hRepl, 0u);
+  maintainer(true);
+  ContextMenu(kContextFindReplace);
+  ASSERT_NE(hRepl, 0u);
+  EXPECT_EQ(windows.item_text(hRepl, p::kWindowTitle), u"Търсене");
+  EXPECT_EQ(hReplReFind->get_text(), u"две");
+  EXPECT_EQ(find_replace_target(), &other);
+  maintainer(false);
+  windows.command(hRepl, kReplCancel);
+  hReFocus = nullptr;
+}
+
 TEST_F(FindReplaceTest, FindsCyrillicWithTheCaseFoldingOfThe1251Module) {
   open(u"Ябълка и ЯБЪЛКА, ябълкаря ябълка.");
   struct Case {
