@@ -26,6 +26,7 @@ void reset_base_state() {
   hBgText = hStart = hMachine = 0;
   hMachineRe = hMachineReFilter = nullptr;
   gl_MACH_FAST = 0;
+  gl_MACHINE_ON = 1;
   hInfo = 0;
   hInfoReTop = hInfoReBot = nullptr;
   fg_BG_in_c_running = gl_cancel_BG_in_c = fg_rtf_running = gl_cancel_rtf = 0;

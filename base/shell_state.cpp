@@ -25,6 +25,7 @@ Window hMachine = 0;
 uint8_t gl_icon_exists = 0;
 Pane hMachineRe = nullptr, hMachineReFilter = nullptr;
 uint8_t gl_MACH_FAST = 0;
+uint8_t gl_MACHINE_ON = 1;
 Window hInfo = 0;
 Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
 uint8_t fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;

@@ -60,6 +60,9 @@ extern uint8_t gl_icon_exists;
 extern Window hMachine;
 extern Pane hMachineRe, hMachineReFilter;
 extern uint8_t gl_MACH_FAST;
+// Its "on" box (checked at start) and its status line (a static control).
+extern uint8_t gl_MACHINE_ON;
+inline constexpr int kMachineStatusLine = 1298;
 // The info window (0 while it does not exist) and its upper and lower panes.
 extern Window hInfo;
 extern Pane hInfoReTop, hInfoReBot;

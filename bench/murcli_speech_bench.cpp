@@ -152,6 +152,7 @@ void EspeakWav(benchmark::State& state) {
     if (peak < 0) return state.SkipWithError("espeak-ng failed (is it installed?)");
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["audio_s"] = static_cast<double>(std::filesystem::file_size(wav) - 44) / 44100.0;
 }
 
 BENCHMARK(EnginePath)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,7 @@
 #include "corpus/corpus_state.h"
 
+#include "corpus/aligner.h"
+#include "corpus/bg_text_table.h"
 #include "corpus/match_weights.h"
 #include "corpus/rtf_cache.h"
 
@@ -21,6 +23,8 @@ void reset_corpus_state() {
   close_bg_rtf();
   gl_rtf_index = 1;
   gl_bg_text_token_ct = 0;
+  hBgTextLabel = 0;
+  reset_aligner_state();
 }
 
 }  // namespace wb

@@ -361,6 +361,42 @@ void fill_forms(const char* word, int slot, uint8_t loose, const std::vector<int
   }
 }
 
+}  // namespace
+
+bool row_read_by_aligner(int row) {
+  if (row < 0 || row >= gl_cct || row >= int(c_glob.size())) return false;
+  const TranslationSetInfo& info = c_glob[size_t(row)];
+  const int g = info.group;
+  if (info.count <= 0 || g == 58 || g == 59 || g == 61 || g == 62) return false;
+  return !single_list_row(row);
+}
+
+int contribute_translation(int slot, int group, const char* english, const char* t, bool single_word) {
+  if (!t || !*t) return 0;
+  Filler f{slot, 0};
+  if (single_word) {
+    if ((group == 13 && in_fixed(FixedList::kFixedSum, t)) || (group == 14 && in_fixed(FixedList::kFixedBuda, t)))
+      return 0;
+    if (const char* v = forced_lemma(t)) {
+      f.add(v);
+      return f.added;
+    }
+  }
+  switch (group_rule(f, group, english, t)) {
+    case Outcome::kDone:
+      if (f.added == 0) f.add(t);
+      break;
+    case Outcome::kSplit:
+      f.word_split(t);
+      break;
+    case Outcome::kNone:
+      break;
+  }
+  return f.added;
+}
+
+namespace {
+
 bool word_taken(const char* word, uint8_t loose) {
   return word && !skip_word_the(word, loose != 0) && std::strlen(word) < size_t(kWordBuf);
 }

@@ -39,4 +39,17 @@ void strip_possessive(const char* word, char* out);
 // membership test strip it (lower-case а, й, о only).
 const char* strip_comparative(const char* word);
 
+// The aligner's reading of the translation sets: every non-empty row but
+// those of groups 58, 59, 61 and 62 and the single lists (all_fem, all_neu,
+// all_pl, hard, hard2, hard3).
+bool row_read_by_aligner(int row);
+
+// Puts into set `slot` what one translation T of row group `group` gives
+// for the English key, by the group rules above with loose 0 (T itself when
+// a rule adds nothing without passing to the word split). For a single
+// word, a form of "съм" in group 13 or of "бъда" in group 14 gives nothing
+// and a key of b_bulgarian_lemma gives its value alone. Returns the number
+// of texts added.
+int contribute_translation(int slot, int group, const char* english, const char* t, bool single_word);
+
 }  // namespace wb

@@ -1,5 +1,7 @@
 #include "devtools/bulk_state.h"
 
+#include "devtools/export/phrase_exporter.h"
+
 namespace wb {
 
 uint32_t fl_ct_global = 0, fl_ct_global_nonzero = 0, fl_ct_global_zero = 0, dir_ct_global = 0;
@@ -11,10 +13,8 @@ std::filesystem::path gl_fl_bulk3_path;
 uint64_t gl_flsz_bulk3 = 0;
 uint8_t gl_BigActive = 0;
 uint8_t gl_low_limit_100000_bulk = 0;
-std::filesystem::path gl_dir_res;
 std::vector<std::FILE*> gl_fl_bulk3_XXX;
 std::map<std::string, long> gl_b_quota;
-std::FILE* gl_fl_stat = nullptr;
 std::FILE* gl_fl_stat2 = nullptr;
 std::FILE* gl_fl_stat_unique = nullptr;
 std::FILE* gl_fl_stat3 = nullptr;
@@ -25,6 +25,7 @@ std::FILE* gl_fl_stat55 = nullptr;
 uint32_t gl_bulk_tables_full = 0;
 
 void reset_devtools_state() {
+  reset_export_state();
   fl_ct_global = fl_ct_global_nonzero = fl_ct_global_zero = dir_ct_global = 0;
   sz_global = 0;
   gl_file_index = 0;

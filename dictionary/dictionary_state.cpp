@@ -4,6 +4,7 @@
 
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/popup_menus.h"
+#include "dictionary/reverse_search.h"
 #include "dictionary/sentence_key.h"
 #include "dictionary/sentence_set_editing.h"
 #include "dictionary/text/entry_format.h"
@@ -52,6 +53,7 @@ void reset_dictionary_state() {
   gl_ct_added_to_last_set = 0;
   reset_sentence_set_editing();
   reset_popup_menus();
+  set_reverse_search_citations({});
 }
 
 }  // namespace wb

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "dictionary/dictionary_state.h"
+#include "dictionary/c_colored_lines.h"
 #include "dictionary/english_definition.h"
+#include "dictionary/set_searches.h"
 #include "dictionary/entry_writers.h"
 #include "dictionary/stats_printers.h"
 #include "dictionary/summary_line.h"
@@ -34,7 +36,7 @@ constexpr int kEnglishBulgarian = 78;
 constexpr int kEnglishGrouped = 102;
 constexpr COLORREF kBulk = 0xFF3800;
 constexpr COLORREF kStemArrow = 0xFF55D4;
-constexpr COLORREF kNotAvailable = 0x878787;
+constexpr COLORREF kStemRule = 0x878787;
 constexpr size_t kBulkLineMax = 1023;
 constexpr unsigned kCutLimit = 8000;
 constexpr unsigned kStemCutLimit = 9000;
@@ -67,15 +69,6 @@ std::u16string write_cut_line(Pane pane, const WordPair& entry, const std::u16st
   std::u16string line = WriteOneColoredLine(pane, shown, head, rank, false, start);
   restore_definition(cut);
   return line;
-}
-
-// A line in grey that names the sections of a view this program does not
-// print yet, so that their absence is not taken for "nothing found".
-void not_available(Pane pane, const std::string& sections) {
-  const std::string line = "Not available yet: " + sections + ".";
-  const long at = GetReEndOffset(pane);
-  WordbenchShowMessage(pane, line.c_str(), 1);
-  ColorRangeOn(pane, at, at + long(line.size()), p::CFM_COLOR | p::CFM_BOLD, kNotAvailable, 0);
 }
 
 }  // namespace
@@ -119,9 +112,8 @@ void print_EN_detailed_SHORTER(Pane pane, const char* word, uint8_t force_corpus
                                uint8_t redraw_at_end) {
   if (word == nullptr) return;
   if (freeze) p::set_redraw(pane, false);
-  not_available(pane, is_maintainer_mode()
-                          ? "the word's lines in the translation sets, the English-Bulgarian pairs"
-                          : "the word's lines in the translation sets");
+  print_c_colored_lines(pane, word);
+  if (is_maintainer_mode()) search_EN_BG_pairs(word, pane);
   WordbenchShowMessage(pane, "", 1);
   PrintH_Triple(pane, word);
   const bool bulgarian_edition = !gl_ENGLISH_VERSION;
@@ -154,14 +146,17 @@ void print_EN_detailed(Pane pane, const char* word, uint8_t force_corpus) {
   if (word == nullptr) return;
   print_EN_detailed_SHORTER(pane, word, force_corpus, 1, 0);
   WordbenchShowMessage(pane, "", 1);
-  std::string sections = "the search in the translation and sentence sets";
+  const int found = search_EN_in_c_word(word, pane);
   if (gl_SEARCH_IN_C_LEMMA)
     if (const WordPair* entry = entry_of(word); entry != nullptr && entry->value != nullptr) {
       const std::string stem = stem_of(entry->value);
-      if (!stem.empty() && cp1251::icmp(stem, word) != 0) sections += " (also for \"" + stem + "\")";
+      if (!stem.empty() && cp1251::icmp(stem, word) != 0) {
+        if (found) append_coloured(pane, "\n------------ stem ------------", 0, kStemRule, false);
+        search_EN_in_c_word(stem.c_str(), pane);
+      }
     }
-  not_available(pane, sections + ", the partial matches in the translation sets");
   print_all_eng_from_bulgarian_english_unsorted(pane, word);
+  print_EN_in_c_partial(pane, word);
   p::set_redraw(pane, true);
   p::invalidate(pane);
 }

@@ -16,16 +16,15 @@ void print_multiline_english_definition_to_re(Pane pane, const char* word);
 // Empties the info window's upper pane and fills it; nothing while the
 // info window does not exist.
 void print_in_info(const char* word);
-// The short detail view: summary lines, deleted and hard entries, corpus
-// lines, the bulk pair, statistics and forms. The word's lines in the
-// translation sets (and, in maintainer mode, the English-Bulgarian pairs)
-// are not printed yet: a grey line says so where they would stand.
+// The short detail view: the word's coloured lines in the translation sets
+// (and, in maintainer mode, the stress sources of their translations),
+// summary lines, deleted and hard entries, corpus lines, the bulk pair,
+// statistics and forms.
 void print_EN_detailed_SHORTER(Pane pane, const char* word, uint8_t force_corpus, uint8_t freeze,
                                uint8_t redraw_at_end);
-// The short view and the Bulgarian words the word translates. The searches
-// in the translation and sentence sets (for the word, for the headword it
-// refers to when SEARCH_IN_C_LEMMA is on, and the partial matches) are not
-// printed yet: a grey line names them.
+// The short view, then the searches in the translation and sentence sets
+// (for the word, and for the headword it refers to when SEARCH_IN_C_LEMMA
+// is on), the Bulgarian words the word translates and the partial matches.
 void print_EN_detailed(Pane pane, const char* word, uint8_t force_corpus);
 // The entry's one-line form at `start` (the pane's end) and, on the next
 // line, "word -> " with the one-line entry of the headword it refers to.

@@ -50,6 +50,7 @@ void release_samples(ListIndex& ix) {
   release(ix.moved);
   release(ix.top);
   release(ix.top2);
+  ix.filter.reset();
 }
 
 void add_sample(ListIndex& ix, const char* key, long place) {
@@ -163,6 +164,7 @@ FoldedPrefix folded_prefix16(const char* text) {
 size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
          (head.capacity() + tail.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
+         (filter ? filter->bytes() : 0) +
          key.capacity() * sizeof(const char*) + moved.capacity() * sizeof(uint32_t);
 }
 
@@ -234,6 +236,39 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   return p;
 }
 
+KeyFilter::KeyFilter(size_t keys) : words_(keys * 12 / 64 + 1, 0) {}
+
+uint64_t KeyFilter::hash(const char* text) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL;
+  if (!text) return h;
+  for (;;) {
+    uint64_t chunk = 0;
+    int i = 0;
+    for (; i < 8 && text[i]; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
+    if (i < 8) break;
+    text += 8;
+  }
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 32);
+}
+
+void KeyFilter::add(const char* key) {
+  const uint64_t h = hash(key);
+  words_[slot(h)] |= bits(h);
+}
+
+std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
+  ListIndex* ix = list_index_for(first, count);
+  if (!ix) return nullptr;
+  if (!ix->filter) {
+    ix->filter = std::make_shared<KeyFilter>(size_t(count));
+    for (long i = 0; i < count; ++i) ix->filter->add(first[i].key);
+  }
+  return ix->filter;
+}
+
 void list_index_appended(const WordPair* first, long count) {
   ListIndex* ix = first ? find_index(first) : nullptr;
   if (!ix) return;
@@ -249,6 +284,7 @@ void list_index_appended(const WordPair* first, long count) {
     } else if (ix->head.empty() || count - 1 - ix->place(ix->head.size() - 1) >= kListIndexStep) {
       add_sample(*ix, first[count - 1].key, count - 1);
     }
+    if (ix->filter) ix->filter->add(first[count - 1].key);
   }
   ix->count = count;
   ix->last_key = first[count - 1].key;
@@ -271,6 +307,7 @@ void list_index_inserted(const WordPair* first, long count, long at) {
     auto from = std::lower_bound(ix->moved.begin(), ix->moved.end(), uint32_t(at));
     for (auto it = from; it != ix->moved.end(); ++it) ++*it;
     if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
+    if (ix->filter) ix->filter->add(first[at].key);
   }
   ix->count = count;
   ix->first_key = first[0].key;

@@ -15,6 +15,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/word_pair.h"
@@ -37,6 +38,33 @@ struct FoldedPrefix {
 };
 FoldedPrefix folded_prefix16(const char* text);
 
+// A filter of keys by their hashes folded to lower case (cp1251::to_lower,
+// as cmp_g compares): may_hold false means no key equal to the text (cmp_g)
+// was added. Five bits of one 64-bit word per key, about 12 bits a key: it
+// answers in a few nanoseconds where a search reads pairs, and says "maybe"
+// for about one absent key in a hundred.
+class KeyFilter {
+ public:
+  explicit KeyFilter(size_t keys);
+  void add(const char* key);
+  bool may_hold(const char* key) const {
+    const uint64_t h = hash(key);
+    const uint64_t b = bits(h);
+    return (words_[slot(h)] & b) == b;
+  }
+  size_t bytes() const { return words_.capacity() * sizeof(uint64_t); }
+
+ private:
+  static uint64_t hash(const char* text);
+  static uint64_t bits(uint64_t h) {
+    return (1ULL << (h & 63)) | (1ULL << ((h >> 6) & 63)) | (1ULL << ((h >> 12) & 63)) |
+           (1ULL << ((h >> 18) & 63)) | (1ULL << ((h >> 24) & 63));
+  }
+  // The hash's top half scaled to the size.
+  size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
+  std::vector<uint64_t> words_;
+};
+
 struct ListIndex {
   const WordPair* first = nullptr;
   long count = 0;                    // pairs of the slice when last in step
@@ -54,6 +82,7 @@ struct ListIndex {
   std::vector<uint32_t> moved;
   std::vector<uint64_t> top;         // head of every 16th sample
   std::vector<uint64_t> top2;        // every 8th of those
+  std::shared_ptr<KeyFilter> filter;  // made at its first use (list_key_filter)
 
   long place(size_t j) const {
     return moved.empty() ? long(j) * kListIndexStep : long(moved[j]);
@@ -78,6 +107,16 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
 // sorted slice, by plain bisection; *c_hi gets cmp_g(key, first[result]),
 // or keeps its value when the result is hi.
 long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int* c_hi);
+
+// The key filter of an indexed slice, for callers that try many keys of
+// which few are there (the suggestions): made at the first call for the
+// slice (about 1.5 bytes a pair) and kept in step by the writers' hooks; a
+// caller may hold it over a batch of look-ups during which the slice does
+// not change. Unlike the samples it cannot check itself: a slice whose keys
+// change behind the writers with its count and end keys unchanged must be
+// indexed anew (reset_list_indexes) before it is asked. Null for a slice
+// without an index (small or unsorted): then every key may be there.
+std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count);
 
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.

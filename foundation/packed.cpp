@@ -29,6 +29,18 @@ struct FastEntry {
 using FastTable = std::vector<FastEntry>;  // 65,536 entries
 
 FastTable fast_dc2, fast_dc;
+
+// One entry of a multi table: the bytes of the code words that end inside a
+// 14-bit window (up to four: a word takes three bits at least) and the bits
+// they take; n = 0 when the first word does not end inside it.
+struct MultiEntry {
+  uint8_t bytes[4] = {};
+  uint8_t n = 0;
+  uint8_t bits = 0;
+};
+constexpr int kMultiBits = 14;
+using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (96 KB), cache-resident
+MultiTable multi_dc2, multi_dc;
 bool tables_built = false;
 
 uint8_t table_byte(const std::array<uint8_t, kCodeTableSize>& table, uint32_t value) {
@@ -68,22 +80,53 @@ void build_fast(FastTable& fast, const std::array<uint8_t, kCodeTableSize>& tabl
   }
 }
 
+void build_multi(MultiTable& multi, const std::array<uint8_t, kCodeTableSize>& table) {
+  multi.assign(size_t(1) << kMultiBits, MultiEntry{});
+  for (uint32_t w = 0; w < multi.size(); ++w) {
+    const uint8_t bytes[2] = {uint8_t(w >> (kMultiBits - 8)), uint8_t(w << (16 - kMultiBits))};
+    MultiEntry& e = multi[w];
+    uint64_t pos = 0;
+    uint32_t value = 0;
+    while (e.n < 4) {
+      uint64_t at = pos;
+      if (!next_word(bytes, kMultiBits, at, value)) break;
+      e.bytes[e.n++] = table_byte(table, value);
+      pos = at;
+    }
+    e.bits = uint8_t(pos);
+  }
+}
+
 inline uint64_t load_be64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return __builtin_bswap64(v);
 }
 
-uint64_t unpack_fast(const FastTable& fast, const std::array<uint8_t, kCodeTableSize>& table,
-                     const uint8_t* in, uint64_t count, char* out, uint64_t cap,
-                     uint64_t* decoded_total) {
+uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
+                     const std::array<uint8_t, kCodeTableSize>& table, const uint8_t* in,
+                     uint64_t count, char* out, uint64_t cap, uint64_t* decoded_total) {
   const uint64_t nbits = count * 8;
   uint64_t pos = 0, produced = 0;
   const FastEntry* ft = fast.data();
-  // Fast part: a whole code word per step while 8 bytes can be loaded.
+  const MultiEntry* mt = multi.data();
+  // Fast part: the code words that end in the next 14 bits, else one that
+  // ends in the next 16, per step, while 8 bytes can be loaded.
   const uint64_t fast_end = count >= 8 ? (count - 8) * 8 : 0;
   while (pos < fast_end) {
     uint64_t window = load_be64(in + (pos >> 3)) << (pos & 7);
+    const MultiEntry& m = mt[window >> (64 - kMultiBits)];
+    if (m.n) {
+      if (produced + 4 <= cap) {
+        for (int k = 0; k < m.n; ++k) out[produced + uint64_t(k)] = char(m.bytes[k]);
+      } else {
+        for (int k = 0; k < m.n; ++k)
+          if (produced + uint64_t(k) < cap) out[produced + uint64_t(k)] = char(m.bytes[k]);
+      }
+      produced += m.n;
+      pos += m.bits;
+      continue;
+    }
     FastEntry e = ft[window >> 48];
     if (e.bits) {
       if (produced < cap) out[produced] = char(e.byte);
@@ -144,20 +187,22 @@ void build_codec_tables() {
   }
   build_fast(fast_dc2, ascii_dc2);
   build_fast(fast_dc, ascii_dc);
+  build_multi(multi_dc2, ascii_dc2);
+  build_multi(multi_dc, ascii_dc);
   tables_built = true;
 }
 
 uint64_t malloc_de2(const char* packed, uint32_t count, uint32_t count_high, char* out,
                     uint64_t out_capacity, uint64_t* decoded_total) {
   build_codec_tables();
-  return unpack_fast(fast_dc2, ascii_dc2, reinterpret_cast<const uint8_t*>(packed),
+  return unpack_fast(multi_dc2, fast_dc2, ascii_dc2, reinterpret_cast<const uint8_t*>(packed),
                      join_count(count, count_high), out, out_capacity, decoded_total);
 }
 
 uint64_t malloc_cd(const char* packed, uint32_t count, uint32_t count_high, char* out,
                    uint64_t out_capacity, uint64_t* decoded_total) {
   build_codec_tables();
-  return unpack_fast(fast_dc, ascii_dc, reinterpret_cast<const uint8_t*>(packed),
+  return unpack_fast(multi_dc, fast_dc, ascii_dc, reinterpret_cast<const uint8_t*>(packed),
                      join_count(count, count_high), out, out_capacity, decoded_total);
 }
 

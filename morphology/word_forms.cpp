@@ -10,6 +10,7 @@
 
 #include "foundation/common.h"
 #include "foundation/list_compare.h"
+#include "foundation/list_index.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
 #include "foundation/packed.h"
@@ -249,6 +250,10 @@ struct FormIndex {
   uint64_t mask = 0;
   const WordForm* bottom = nullptr;
   long ct = -1;
+  // The forms' key filter, made at the first look-up: most words asked
+  // about (the suggestions' candidates) are no form, and the filter turns
+  // them away without reading the slots and the forms' texts.
+  std::unique_ptr<KeyFilter> filter;
 };
 FormIndex g_index;
 
@@ -264,6 +269,7 @@ void build_index() {
   while (size < 2 * n) size <<= 1;
   g_index.slots.assign(size, 0);
   g_index.mask = size - 1;
+  g_index.filter.reset();
   for (size_t i = 0; i < n; ++i) {
     uint64_t h = folded_hash(g_store.records[i].form) & g_index.mask;
     while (g_index.slots[h]) h = (h + 1) & g_index.mask;
@@ -501,6 +507,11 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
 const WordForm* find_word_form(const char* form) {
   if (!form || bgmul_ct <= 0) return nullptr;
   if (g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct) {
+    if (!g_index.filter) {
+      g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct));
+      for (long i = 0; i < bgmul_ct; ++i) g_index.filter->add(bgmul_bottom[i].form);
+    }
+    if (!g_index.filter->may_hold(form)) return nullptr;
     uint64_t h = folded_hash(form) & g_index.mask;
     for (uint32_t slot; (slot = g_index.slots[h]) != 0; h = (h + 1) & g_index.mask)
       if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];

@@ -37,10 +37,13 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   capitalised = first_upper;
   for (int i = 1; capitalised && i < n; ++i)
     if (ascii_cyrillic_upper.has(w[i])) capitalised = false;
+  if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
+    filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
 }
 
 Known Context::known_list(const char* text) const {
-  if (const WordPair* e = find_in_b(list, text)) return {true, e};
+  if (!filter_ || filter_->may_hold(text))
+    if (const WordPair* e = find_in_b(list, text)) return {true, e};
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut && find_word_form(text))
     return {true, &gl_form_only_rank};
   return {};

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "foundation/list_index.h"
 #include "foundation/word_pair.h"
 #include "spelling/bg_suggest.h"
 
@@ -65,6 +67,9 @@ class Context {
   Candidate* end() { return cands_.data() + ct_; }
 
  private:
+  // The list's key filter: most candidates are no word and are turned
+  // away before a search.
+  std::shared_ptr<const KeyFilter> filter_;
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;

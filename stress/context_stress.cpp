@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "foundation/char_classes.h"
@@ -67,6 +66,63 @@ int indexed_word(std::string_view key_text, int n, std::string_view& word) {
 
 // ------------------------------------------------ the key index
 
+// A set of texts held elsewhere, in one flat table of 8-byte slots (open
+// addressing): a look-up reads one slot and compares the text only when the
+// hash tags agree.
+class TextSet {
+ public:
+  bool empty() const { return texts_.empty(); }
+  bool contains(std::string_view t) const {
+    if (slots_.empty()) return false;
+    const uint64_t h = hash(t);
+    const uint32_t tag = uint32_t(h >> 32);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.text == 0) return false;
+      if (s.tag == tag && texts_[s.text - 1] == t) return true;
+    }
+  }
+  void insert(std::string_view t) {
+    if (contains(t)) return;
+    if ((texts_.size() + 1) * 2 > slots_.size()) grow();
+    texts_.push_back(t);
+    put(hash(t), uint32_t(texts_.size()));
+  }
+
+ private:
+  struct Slot {
+    uint32_t tag = 0;   // the hash's upper half
+    uint32_t text = 0;  // 1 + index in texts_; 0: empty
+  };
+  static uint64_t hash(std::string_view t) {
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ t.size();
+    size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+      uint64_t chunk;
+      std::memcpy(&chunk, t.data() + i, 8);
+      h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 29;
+    }
+    uint64_t rest = 0;
+    for (size_t k = 0; i + k < t.size(); ++k) rest |= uint64_t(uint8_t(t[i + k])) << (8 * k);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 32);
+  }
+  void put(uint64_t h, uint32_t text) {
+    size_t i = h & mask_;
+    while (slots_[i].text != 0) i = (i + 1) & mask_;
+    slots_[i] = {uint32_t(h >> 32), text};
+  }
+  void grow() {
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), Slot{});
+    mask_ = slots_.size() - 1;
+    for (size_t k = 0; k < texts_.size(); ++k) put(hash(texts_[k]), uint32_t(k + 1));
+  }
+  std::vector<std::string_view> texts_;
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+};
+
 // What the positive lists hold, in lower case: the decided word of every
 // entry (a token whose word is none of them cannot be decided, which spares
 // the span search for most tokens of a text), every key (a span key that is
@@ -76,7 +132,7 @@ struct KeyIndex {
   std::array<const WordPair*, 3> first{};
   std::array<long, 3> count{};
   std::vector<std::string> texts;  // owns what the sets point into
-  std::unordered_set<std::string_view> words, keys;
+  TextSet words, keys;
   size_t longest = 0;
   bool built = false;
   // A bit per (length, first and last bytes) of the keys: a candidate whose
@@ -84,8 +140,15 @@ struct KeyIndex {
   static constexpr size_t kSketchBits = size_t(1) << 18;
   std::vector<uint64_t> sketch = std::vector<uint64_t>(kSketchBits / 64);
   static size_t sketch_bit(std::string_view k) {
-    const auto b = [&](size_t i) { return uint64_t(uint8_t(k[i])); };
-    const size_t n = k.size();
+    return sketch_bit(k.size(), [&](size_t i) { return k[i]; });
+  }
+  // The bit of the key digit + body, without writing the key.
+  static size_t sketch_bit(char digit, std::string_view body) {
+    return sketch_bit(body.size() + 1, [&](size_t i) { return i == 0 ? digit : body[i - 1]; });
+  }
+  template <class At>
+  static size_t sketch_bit(size_t n, At at) {
+    const auto b = [&](size_t i) { return uint64_t(uint8_t(at(i))); };
     uint64_t h = n;
     h = h * 0x100000001B3ULL ^ b(0);
     h = h * 0x100000001B3ULL ^ (n > 1 ? b(1) : 0);
@@ -95,8 +158,8 @@ struct KeyIndex {
     h ^= h >> 29;
     return size_t(h * 0x9E3779B97F4A7C15ULL >> 46) & (kSketchBits - 1);
   }
-  bool may_hold(std::string_view k) const {
-    const size_t bit = sketch_bit(k);
+  bool may_hold(char digit, std::string_view body) const {
+    const size_t bit = sketch_bit(digit, body);
     return (sketch[bit / 64] >> (bit % 64)) & 1;
   }
   void add(std::string_view k) {
@@ -208,6 +271,25 @@ std::string key_separator(std::string_view s) {
   return out;
 }
 
+// key_separator through a small memo: it depends on the separator alone,
+// and a text has few distinct separators.
+const std::string& memo_key_separator(std::string_view s) {
+  struct Entry {
+    std::string from, to;
+    bool used = false;
+  };
+  static std::array<Entry, 64> memo;
+  size_t h = s.size();
+  for (char c : s) h = h * 31 + uint8_t(c);
+  Entry& e = memo[h & (memo.size() - 1)];
+  if (!e.used || e.from != s) {
+    e.from.assign(s);
+    e.to = key_separator(s);
+    e.used = true;
+  }
+  return e.to;
+}
+
 struct Piece {
   size_t begin = 0, end = 0;  // the piece in the window text
   bool word = false;
@@ -221,6 +303,11 @@ struct KeyWindow {
   std::vector<Piece> pieces;
   size_t target = 0;  // index of the target's word piece
   bool target_cut = false;
+  // For each place i of the pieces: the word pieces before it, the first
+  // word piece at or after it, the last one before it (the target's word
+  // piece stands in where there is none; such spans have no words).
+  std::vector<int> words_before;
+  std::vector<size_t> next_word, last_word;
 };
 
 void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
@@ -256,7 +343,7 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
   for (long i = -before; i <= after; ++i) {
     const TextToken* t = target + i;
-    std::string sep = key_separator(view(t->separator));
+    std::string sep = memo_key_separator(view(t->separator));
     std::string word = conc_key_word(view(t->word));
     if (sep.size() > kTokenPieceMax) sep.resize(kTokenPieceMax);
     if (sep.size() + word.size() > kTokenPieceMax) {
@@ -271,10 +358,19 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   if (last->word && *last->word) {
     // The token behind the window (a guard at the table's end).
     const TextToken* next = last + 1;
-    std::string sep = key_separator(view(next->separator));
+    std::string sep = memo_key_separator(view(next->separator));
     if (sep.size() > kFinalPieceMax) sep.resize(kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
+  const size_t count = w.pieces.size();
+  w.words_before.assign(count + 1, 0);
+  w.next_word.assign(count + 1, w.target);
+  w.last_word.assign(count + 1, w.target);
+  for (size_t i = 0; i < count; ++i) {
+    w.words_before[i + 1] = w.words_before[i] + (w.pieces[i].word ? 1 : 0);
+    w.last_word[i + 1] = w.pieces[i].word ? i : w.last_word[i];
+  }
+  for (size_t i = count; i-- > 0;) w.next_word[i] = w.pieces[i].word ? i : w.next_word[i + 1];
   w.lower.resize(w.text.size());
   for (size_t i = 0; i < w.text.size(); ++i) {
     if (w.text[i] == ' ') w.text[i] = '_';
@@ -391,10 +487,10 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   {
     // The target's word must be a decided word (unless the window cuts it).
     std::string tw = cp1251::to_lower(conc_key_word(token->word));
-    const size_t sep = std::min(key_separator(view(token->separator)).size(), kTokenPieceMax);
+    const size_t sep = std::min(memo_key_separator(view(token->separator)).size(), kTokenPieceMax);
     const bool cut = sep + tw.size() > kTokenPieceMax;
     const bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
-    if (!cut && plain && !index.words.count(tw)) return nullptr;
+    if (!cut && plain && !index.words.contains(tw)) return nullptr;
   }
   static KeyWindow w;  // reused: its buffers keep their room between calls
   build_window(token, table, w);
@@ -423,25 +519,22 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
       // Even the shortest candidate is longer than every key.
       if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
 
-      int n = 0;
-      const TextToken* first_word = nullptr;
-      const TextToken* last_word = nullptr;
-      for (size_t q = s; q < s + len; ++q) {
-        if (!w.pieces[q].word) continue;
-        if (!first_word) first_word = w.pieces[q].token;
-        last_word = w.pieces[q].token;
-        if (q <= w.target) ++n;
-      }
+      // Word pieces of the span up to the target's, and its first and last.
+      const int n = w.words_before[w.target + 1] - w.words_before[s];
       if (n < 1 || n > 9) continue;
+      const TextToken* first_word = w.pieces[w.next_word[s]].token;
+      const TextToken* last_word = w.pieces[w.last_word[s + len]].token;
 
       const WordPair* found = nullptr;
       for (size_t et = 0; et <= end_trims && !found; ++et) {
         for (size_t st = 0; st <= start_trims && !found; ++st) {
           const size_t start = b + st, end = e - et;
           if (end <= start || end - start + 1 > index.longest) continue;
-          key.assign(1, char('0' + n));
+          const char digit = char('0' + n);
+          if (!index.may_hold(digit, std::string_view(w.lower).substr(start, end - start))) continue;
+          key.assign(1, digit);
           key.append(w.lower, start, end - start);
-          if (!index.may_hold(key) || !index.keys.count(key)) continue;
+          if (!index.keys.contains(key)) continue;
           for (int row : kPositiveLists)
             if ((found = find_in_b(row, key.c_str()))) break;
         }

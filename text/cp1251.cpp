@@ -93,9 +93,11 @@ std::string to_upper(std::string_view s) {
   return r;
 }
 
+// Equal bytes fold alike: only bytes that differ are folded.
 int icmp(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     uint8_t x = uint8_t(to_lower(a[i])), y = uint8_t(to_lower(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
@@ -104,9 +106,12 @@ int icmp(std::string_view a, std::string_view b) {
 
 int icmp(const char* a, const char* b) {
   for (;; ++a, ++b) {
+    if (*a == *b) {
+      if (*a == 0) return 0;
+      continue;
+    }
     uint8_t x = uint8_t(to_lower(*a)), y = uint8_t(to_lower(*b));
     if (x != y) return x < y ? -1 : 1;
-    if (x == 0) return 0;
   }
 }
 

@@ -4,6 +4,7 @@
 //   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
 //   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
 //   wbdev --words [--rank N] --start FOLDER WORD...
+//   wbdev export ... FILE...    the phrase exporter (devtools/app/export_command.cpp)
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -41,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/app/export_command.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
@@ -49,6 +51,7 @@
 #include "devtools/rank_filter.h"
 #include "devtools/stress_legend.h"
 #include "devtools/verb_forbidden.h"
+#include "devtools/tool_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -91,7 +94,8 @@ int usage() {
                "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n"
                "       wbdev --harvest phrase|chuvala|dali|cut|context|context-bulk [--target WORD] --start FOLDER\n"
                "             [--results DIR] FOLDER...\n"
-               "       wbdev --words [--rank N] --start FOLDER WORD...\n";
+               "       wbdev --words [--rank N] --start FOLDER WORD...\n"
+               "       wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] FILE...\n";
   return 2;
 }
 
@@ -153,6 +157,14 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "export") {
+    ConsoleBoxes boxes;
+    p::set_message_box_host(&boxes);
+    const int code = run_export_command(argc - 1, argv + 1);
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return code;
+  }
   fs::path start, results = "wbdev_results";
   int mode = 0;
   bool pane = false, words = false;
@@ -204,27 +216,7 @@ int main(int argc, char** argv) {
 
   ConsoleBoxes boxes;
   p::set_message_box_host(&boxes);
-  wb::init_settings(start.empty() ? fs::path("/nonexistent-start-folder") : start);
-  wb::init_gmake4_limits();
-  wb::init_ascii_LETTERS_arrays();
-  wb::init_ascii_POS_arrays();
-  wb::init_gl_suf_tables();
-  wb::fill_crc_table();
-  if (!start.empty()) {
-    wb::StoreStartup store;
-    store.data_folder = start / "alt";
-    store.maintainer = wb::is_maintainer_mode();
-    store.load_word_forms = [folder = store.data_folder]() -> long {
-      wb::calculate_suff_ct();
-      wb::init_bgtype_pos();
-      wb::build_slab_id_bot();
-      return wb::load_bgmul(folder);
-    };
-    wb::load_store(store);
-  }
-  wb::gmake1();
-  wb::gmake3(1);
-  wb::smakeR();
+  wb::load_tool_world(start);
 
   if (words) {
     for (const fs::path& f : folders) {

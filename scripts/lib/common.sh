@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre2-dev libuchardet-dev pkg-config zlib1g-dev dict-freedict-eng-bul
   qt6-base-dev libxcb1-dev xvfb xclip unrtf libespeak-ng-dev espeak-ng-data espeak-ng
-  libpulse-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev
+  libpulse-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev sox
   wbulgarian wamerican fortunes-bg gettext hunspell-bg iso-codes
   ccache mold)
 # The sanitizer build and the fuzz targets (libFuzzer is in the runtime package).
@@ -80,7 +80,7 @@ install_frequency_lists() {
   fi
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...] (WB_JOBS: parallel jobs, the cores by default)
 build() {
   local dir="$1"
   shift
@@ -96,7 +96,7 @@ build() {
   fi
   [ "$dir" = "$SANITIZE_DIR" ] || install_frequency_lists "$dir"
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$ROOT/$dir" -j "$(nproc)"
+  cmake --build "$ROOT/$dir" -j "${WB_JOBS:-$(nproc)}"
 }
 
 # The clang build with the address and undefined-behaviour sanitizers and the

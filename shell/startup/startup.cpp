@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "corpus/corpus_state.h"
+#include "corpus/example_search.h"
 #include "corpus/rtf_cache.h"
+#include "dictionary/reverse_search.h"
 #include "foundation/char_classes.h"
 #include "dictionary/popup_menus.h"
 #include "base/interface_texts.h"
@@ -29,6 +32,7 @@
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
+#include "base/pane_helpers.h"
 #include "base/shell_state.h"
 #include "shell/startup/live_settings_copy.h"
 #include "stress/inflected_stress.h"
@@ -38,6 +42,8 @@
 #include "stress/stress_sets.h"
 #include "stress/clause_word_tables.h"
 #include "stress/unknown_stress.h"
+#include "pipeline/run/speech_seam.h"
+#include "speech/word_pronunciation.h"
 
 namespace wb {
 
@@ -188,6 +194,13 @@ StartupReport run_startup(const StartupOptions& options) {
   context_menus(popups);
   bgtypes_popup_menus();
   install_stress_suggestion_source();
+  // The reverse search's first hit shows its citations in the main window.
+  set_reverse_search_citations([](const char* key) {
+    std::string word = key;
+    if (gl_SEARCH_IN_BULK_FORCED || !rtf_word(hBigReBot, word.data()))
+      search_EN_in_bulk(key, hBigReBot, kCitationsHeader, kCitationsLabelColour);
+    move_carret_to_the_start(hBigReBot);
+  });
 
   // Counting sets and token tables.
   gmake1();
@@ -205,6 +218,7 @@ StartupReport run_startup(const StartupOptions& options) {
 
   // The recorded packs whose index lists have entries, then the run counter.
   if (packs_in_use()) open_audio_files();
+  set_word_speaker(&say_word_outer);
   update_counter_file();
 
   // The RTF example files: the Bulgarian big file always, the English one

@@ -189,6 +189,7 @@ bool context_command_available(int id) { return id != kContextConcatKey; }
 
 bool popup_command_available(int id) {
   if (id >= kFirstContextCommand && id <= kLastContextCommand) return context_command_available(id);
+  if (id == kPopupAudio || id == kPopupAudio2) return true;
   return id == kPopupShowBig || id == kPopupOtherType || (id >= kPopupFirstType && id <= kPopupLastType);
 }
 

@@ -24,9 +24,8 @@ void ContextMenu(std::uintptr_t id);
 bool context_command_available(int id);
 
 // Whether the program carries out a pane popup's item: the commands above
-// that are available, "Show Big" (8250), the inflection types and "ДРУГ
-// ТИП" (8801), which the windows do themselves; not the audio items (speech
-// from recorded parts), which wait for it.
+// that are available, the two audio items, "Show Big" (8250), the
+// inflection types and "ДРУГ ТИП" (8801), which the windows do themselves.
 bool popup_command_available(int id);
 // Greys every item of the pane popups whose command is not available
 // (the Undo item is set each time a popup is shown).

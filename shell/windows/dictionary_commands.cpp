@@ -35,6 +35,7 @@
 #include "shell/windows/two_panel_window.h"
 #include "shell/windows/word_entry_window.h"
 #include "shell/windows/work_list.h"
+#include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
 
@@ -96,7 +97,6 @@ constexpr WaitingControl kWaiting[] = {
     {1170, "dictionary window small commands"}, {1172, "dictionary window small commands"},
     {1174, "label and transcription insertion"}, {1175, "label and transcription insertion"},
     {1176, "label and transcription insertion"}, {1177, "dictionary window small commands"},
-    {1297, "speech from recorded parts"},
 };
 
 bool waiting(int id) {
@@ -273,6 +273,21 @@ std::u16string credits_text() {
          u"Bulgarian word forms: the word-form dictionary of the data folder";
 }
 
+// 1297 "?": the selection of the current pane pronounced (read aloud when
+// it holds Cyrillic text).
+static void pronounce_selection() {
+  if (!hReFocus) {
+    if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
+    return;
+  }
+  SetFocusWB(hReFocus);
+  gl_from_audio_button = 1;
+  ReadAloudWindow r;
+  r.encoder_wanted = hBig != 0 && !host().item_checked(hBig, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  GetCleanTokenAudio(hReFocus, r);
+}
+
 bool dictionary_command(Window w, int id) {
   if (waiting(id)) return false;
   if (dictionary_web_peer(id) != 0) {
@@ -331,6 +346,13 @@ bool dictionary_command(Window w, int id) {
     case kPopupShowBig: show_in_two_panel_window(hReFocus, u" Big"); return true;
     case kPopupOtherType: open_word_entry_window(hMain); return true;
     case kItemAsciiTables: open_char_table(); return true;
+    case kAddAudioButton:
+    case kPopupAudio: pronounce_selection(); return true;
+    case kPopupAudio2:
+      gl_from_audio_button = 1;
+      audio_direct();
+      gl_from_audio_button = 0;
+      return true;
     // Keys.
     case kAccelRefresh:
       if (hBig != 0) host().send(hBig, p::WM_COMMAND, kRunAgain, 0);

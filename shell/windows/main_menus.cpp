@@ -18,9 +18,6 @@ namespace p = platform;
 
 uint8_t gl_SEN_ONLY = 0, gl_REMOVE_STRESS_AND_PHRASES = 0;
 uint8_t gl_SEARCH_IN_C_FROM_LEFT = 0;
-uint8_t gl_AUDIO_TEXT_ONLY = 0, gl_AUDIO_GER = 0, gl_AUDIO_SKIP = 0, gl_AUDIO_REPEAT = 0,
-        gl_AUDIO_OGG_WITHOUT_H = 0;
-uint8_t gl_AUDIO_NOLATIN = 1;
 
 namespace {
 
@@ -50,6 +47,10 @@ bool built(int id) {
     case kItemLoadBookmark:
     case kItemCorpusExamples:
     case kItemDictionaryWindow:
+    case kItemCorpusSearch:
+    case kItemPrepareNumbers:
+    case kItemPrepareAbbreviations:
+    case kItemExportPhrases:
     case 9825:  // "БГ Типове": the word-entry window
       return true;
     default:
@@ -335,9 +336,10 @@ std::vector<p::MenuItem> speech_menu() {
           p::menu_separator(),
           check(kItemRemoveStress, u"Генерирай изходния файл без ударенията и фразирането",
                 &gl_REMOVE_STRESS_AND_PHRASES),
-          cmd(9847, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
+          cmd(kItemPrepareAbbreviations, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
-          cmd(9845, u"Генерирай файл, в който числата са заменени с думи")};
+          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи"),
+          cmd(kItemExportPhrases, u"Раздели текста на фрази за говор (папка tts)")};
 }
 
 std::vector<p::MenuItem> modules_menu(const Edition& e) {

@@ -10,8 +10,10 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
+#include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
@@ -34,14 +36,17 @@
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
+#include "shell/windows/bgtext_window.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/dictionary_commands.h"
-#include "shell/windows/ebook_markup.h"
 #include "shell/windows/find_replace.h"
 #include "shell/windows/scanned_pages.h"
-#include "shell/windows/word_entry_window.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/stress_cancel.h"
+#include "shell/windows/word_entry_window.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
+#include "speech/reading_text.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
 
@@ -119,6 +124,7 @@ void init_dialog(Window w) {
   gl_big_left_ratio = gl_big_right_ratio = 0.0;
   size_big(w);
   if (hBigReRight) SetFocusWB(hBigReRight);
+  if (gl_CORPUS_TRANSLATION && hBgText == 0 && sen_floor2) create_bgtext_window();
 }
 
 void focus_current_pane() {
@@ -291,7 +297,8 @@ void run_text(Window w) {
     gl_info_printed = 0;
     return;
   }
-  if (g_running || gl_translate_text_running) {
+  // A reading run walks the main token table: the text waits for it.
+  if (g_running || gl_translate_text_running || fg_audio_running) {
     g_pending = true;
     return;
   }
@@ -342,6 +349,11 @@ void run_text(Window w) {
     if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
       p::ex_set_sel(pane, sel);
       pane->line_scroll(first_line - pane->first_visible_line());
+    } else {
+      // The colouring leaves its last range selected: the caret goes back
+      // to the start, so that no word stays selected by the run (the audio
+      // commands would take it for the user's selection).
+      p::ex_set_sel(pane, 0, 0);
     }
     host().enable_item(w, kBigRefresh, true);
     pane->set_event_mask(mask);
@@ -464,9 +476,10 @@ void toggle_option(Window w, int id) {
   if (!word_item && hBigReRight) SetFocusWB(hBigReRight);
 }
 
-// 40065: the cancel flag and its label.
+// 40065: the cancel flag and its label; a running reverse search stops.
 void cancel_command(Window w) {
   gl_cancel = gl_cancel ? 0 : 1;
+  if (fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
   const char16_t* text = gl_cancel ? u"(cancel)" : u"";
   if (!fg_rtf_running) set_label(w, kBigLabelUp, text);
   if (fg_rtf_running) {
@@ -591,6 +604,48 @@ void left_up(Window w, std::uintptr_t keys) {
   }
 }
 
+// What a reading run needs to know of the window.
+ReadAloudWindow read_aloud_window(Window w) {
+  ReadAloudWindow r;
+  r.encoder_wanted = !host().item_checked(w, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  return r;
+}
+
+// Without a current pane the audio buttons do nothing (the maintainer
+// hears of it).
+bool has_current_pane() {
+  if (hReFocus) return true;
+  if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
+  return false;
+}
+
+// 1271 "?" and 8201: the selection of the current pane pronounced, unless
+// an outside speech engine's folders are there (its click speaks then).
+void pronounce(Window w) {
+  if (!has_current_pane()) return;
+  gl_from_audio_button = 1;
+  SetFocusWB(hReFocus);
+  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+                       !gl_dir_wav77.empty();
+  if (outside)
+    gl_from_audio_button = 0;
+  else
+    GetCleanTokenAudio(hReFocus, read_aloud_window(w));
+}
+
+// 1320: the whole text (or the selection) read aloud; a change of the
+// text meanwhile is analysed after the run.
+void read_aloud(Window w) {
+  if (!has_current_pane()) return;
+  SetFocusWB(hReFocus);
+  audio_read(nullptr, read_aloud_window(w));
+  if (g_pending && hBigReRight) {
+    g_pending = false;
+    run_text(w);
+  }
+}
+
 // 9824: the item flips; the dictionary window shows (with the tray icon)
 // or hides (without it). It is never destroyed here.
 void dictionary_window_item(Window w) {
@@ -672,7 +727,21 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       show_examples_of_selection(hReFocus ? hReFocus : hBigReRight, hBigReBot);
       move_carret_to_the_start(hBigReBot);
       return 0;
+    case kItemCorpusSearch: toggle_bgtext_window(w); return 0;
+    case kItemPrepareNumbers:
+    case kItemPrepareAbbreviations:
+      phase_start = int64_t(wordbench_mdate() - i_start);
+      new_text(id == kItemPrepareNumbers ? kReadNumbers : kReadAbbreviations, nullptr, 1);
+      return 0;
+    case kItemExportPhrases:
+      gl_export_big_active = gl_BIG_ACTIVE;
+      export_phrases(nullptr);
+      return 0;
     case kCancelCommand: cancel_command(w); return 0;
+    case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
+    case kBigAudioButton:
+    case kPopupAudio2: pronounce(w); return 0;
+    case kBigAudioRead: read_aloud(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
@@ -734,6 +803,11 @@ void drop_on_list(const std::vector<std::u16string>& files) {
 // The panes' notices: files dropped on them.
 std::intptr_t notice(Window w, std::intptr_t lp) {
   const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
+  if (n && n->notification && n->id == kBigReRight && hBgText != 0 && n->notification->code == p::EN_MSGFILTER &&
+      n->notification->message == p::WM_LBUTTONUP) {
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);  // the click's place in the Bulgarian text
+    return 0;
+  }
   if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
   const std::vector<std::u16string>& files = n->notification->files;
   switch (n->id) {

@@ -6,6 +6,7 @@
 #include "base/shell_state.h"
 #include "foundation/file_replace.h"
 #include "foundation/result_files.h"
+#include "speech/reading_text.h"
 #include "stress/context_stress.h"
 #include "text/cp1251.h"
 
@@ -15,7 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PreparedTextWriter g_writer;
+// The speech module's writer of the prepared reading text.
+void write_prepared_text(int mode, int unchanged_copy) { new_text(mode, nullptr, unchanged_copy); }
+
+PreparedTextWriter g_writer = write_prepared_text;
 
 // The loaded file's folder and name; false while none is loaded or the
 // path names no file.
@@ -91,6 +95,6 @@ fs::path prepared_text_path() {
   return p.empty() ? start_dir / "NEW.txt" : p;
 }
 
-void reset_stress_cancel_state() { g_writer = nullptr; }
+void reset_stress_cancel_state() { g_writer = write_prepared_text; }
 
 }  // namespace wb

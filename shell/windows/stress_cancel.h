@@ -6,8 +6,8 @@
 // through a temporary file and a rename: a failed write keeps the old file
 // and says so in a box.
 //
-// The maintainer's prepared reading text ("NEW") comes from a writer that
-// the speech module installs; without one the run leaves it out.
+// The maintainer's prepared reading text ("NEW") comes from the speech
+// module's writer (new_text); tests may put another in its place.
 #pragma once
 
 #include <cstddef>
@@ -56,7 +56,7 @@ class PassOneLogs {
 };
 
 // The prepared reading text: writes the "NEW" result file for the text of
-// the last run (mode 2, the unchanged-copy flag). Empty until installed.
+// the last run (mode 2, the unchanged-copy flag); new_text unless replaced.
 using PreparedTextWriter = std::function<void(int mode, int unchanged_copy)>;
 void set_prepared_text_writer(PreparedTextWriter writer);
 const PreparedTextWriter& prepared_text_writer();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dictionary/entry_colour.h"
 #include "dictionary/entry_printers.h"
@@ -311,7 +312,6 @@ TEST_F(WriterTest, ShortDetailView) {
   set_b(brow::b_english_bulgarian, {{"cat", "котка"}});
   print_EN_detailed_SHORTER(&pane, "cat", 0, 1, 1);
   EXPECT_EQ(text_of(pane),
-            "Not available yet: the word's lines in the translation sets.\n"
             "\ncat +b 1234 Eng  [kæt] n 1. котка 2. котарак I. v 1. вдигам котва\n"
             "cat cat 12\n"
             "bulk: cat котка\n"
@@ -319,51 +319,50 @@ TEST_F(WriterTest, ShortDetailView) {
   EXPECT_TRUE(pane.redraw());
 }
 
-// The detail views name, in grey, the sections this program does not
-// print yet, so that their absence is never read as "nothing found".
-TEST_F(WriterTest, DetailViewsNameTheSectionsTheyLack) {
+// The detail views hold the word's lines in the translation sets and, in
+// the full view, the searches of the sets for the word, for the headword it
+// refers to, and the partial matches.
+TEST_F(WriterTest, DetailViewsHoldTheSetSearches) {
   struct Case {
     const char* word;
     bool maintainer, stem_search, full;
-    const char* line;  // the note of the view
+    std::vector<const char*> lines;  // whole lines, in this order
+    std::vector<const char*> absent;
   };
   const Case cases[] = {
-      {"cat", false, false, false, "Not available yet: the word's lines in the translation sets."},
-      {"cat", true, false, false,
-       "Not available yet: the word's lines in the translation sets, the English-Bulgarian pairs."},
+      {"cat", false, false, false, {"11: cat котка", "", "cat +b 1234"}, {"котка котка"}},
+      {"cat", true, false, false, {"11: cat котка", "котка котка", "", "cat +b 1234"}, {}},
+      // The partial matches show keys as stored.
       {"cats", false, true, true,
-       "Not available yet: the search in the translation and sentence sets (also for \"cat\"), the "
-       "partial matches in the translation sets."},
-      {"cats", false, false, true,
-       "Not available yet: the search in the translation and sentence sets, the partial matches in "
-       "the translation sets."},
-      {"cat", false, true, true,  // no headword of its own
-       "Not available yet: the search in the translation and sentence sets, the partial matches in "
-       "the translation sets."},
+       {"11: cats and dogs порой", "------------ stem ------------", "11: cat flap котешка вратичка", "",
+        "cats_and_dogs порой"},
+       {}},
+      {"cats", false, false, true, {"11: cats and dogs порой", "", "cats_and_dogs порой"},
+       {"stem", "cat flap"}},
   };
+  set_c(0, {{"cat", "котка"}, {"cat_flap", "котешка вратичка"}, {"cats_and_dogs", "порой"}});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(std::string(c.word) + (c.full ? " full" : " short"));
     testkit::DataBuilder settings;
     settings.setting("REGKEY", c.maintainer ? "47" : "0").write_settings();
     init_settings(settings.start_dir());
     ASSERT_EQ(is_maintainer_mode(), c.maintainer);
     gl_SEARCH_IN_C_LEMMA = c.stem_search;
+    gl_PRINT_C_SYNSETS = gl_SEARCH_IN_C_WORD = gl_SEARCH_IN_C_PART = 1;
     MemoryRichPane view;
     if (c.full)
       print_EN_detailed(&view, c.word, 0);
     else
       print_EN_detailed_SHORTER(&view, c.word, 0, 0, 0);
-    const std::string shown = text_of(view);
-    const size_t at = shown.find(c.line);
-    ASSERT_NE(at, std::string::npos) << shown;
-    // The full view holds the short view, with its own note, before it.
-    size_t notes = 0;
-    for (size_t i = shown.find("Not available yet:"); i != std::string::npos;
-         i = shown.find("Not available yet:", i + 1))
-      ++notes;
-    EXPECT_EQ(notes, c.full ? 2u : 1u);
-    const long pos = find_in(view, c.line);
-    EXPECT_TRUE(looks(view, pos, long(cp(c.line).size()), {0x878787, false}));
+    const std::string shown = "\n" + text_of(view);
+    size_t at = 0;
+    for (const char* line : c.lines) {
+      const std::string want = "\n" + std::string(line) + (*line ? "" : "\n");
+      const size_t found = shown.find(want, at);
+      ASSERT_NE(found, std::string::npos) << "\"" << line << "\" in:" << shown;
+      at = found + want.size() - 1;
+    }
+    for (const char* piece : c.absent) EXPECT_EQ(shown.find(piece), std::string::npos) << piece;
   }
 }
 

@@ -383,6 +383,73 @@ TEST_F(ListIndexTest, ChangesBehindTheWritersBackStillAnswerRight) {
   EXPECT_EQ(list_index_builds(), builds + 1);
 }
 
+// ---- The key filter ----------------------------------------------------------------
+
+// Whether any key of the slice equals the text (cmp_g), by a walk.
+bool held(const WordPair* first, long n, const std::string& key) {
+  for (long i = 0; i < n; ++i)
+    if (cmp_g(key.c_str(), first[i]) == 0) return true;
+  return false;
+}
+
+TEST_F(ListIndexTest, KeyFilterNeverTurnsAwayAKeyItHolds) {
+  Slice s;
+  fill(s, Kind::mixed, rng);
+  const long n0 = s.n();
+  s.pairs.resize(size_t(n0 + 400));  // spare room; never reallocated below
+  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + 400};
+  std::shared_ptr<const KeyFilter> filter = list_key_filter(row.first, row.count);
+  ASSERT_NE(filter, nullptr);
+  // Keys gone in through the writers after the filter was made: inserted
+  // anywhere and appended at the end.
+  std::vector<std::string> added;
+  for (int i = 0; i < 200; ++i) {
+    added.push_back(random_key(rng, 14) + "\x01");
+    ASSERT_GE(arl_insert(row, WordPair{s.text(added.back()), nullptr}), 0);
+  }
+  for (int i = 0; i < 100; ++i) {
+    added.push_back("\xFF\xFF\xFF" + std::to_string(1000 + i));
+    const long at = arl_append(row, WordPair{s.text(added.back()), nullptr});
+    ASSERT_EQ(at, row.count - 1);
+  }
+  ASSERT_EQ(list_key_filter(row.first, row.count), filter);  // kept in step, not made anew
+  for (long i = 0; i < row.count; ++i) {
+    const std::string key = row.first[i].key;
+    ASSERT_TRUE(filter->may_hold(key.c_str())) << cp1251::to_utf8(key);
+    ASSERT_TRUE(filter->may_hold(recased(key, rng).c_str())) << cp1251::to_utf8(key);
+  }
+  for (const std::string& key : added) ASSERT_TRUE(filter->may_hold(cp1251::to_upper(key).c_str()));
+  // Absent keys (near misses of present ones): nearly all turned away.
+  long absent = 0, maybe = 0;
+  for (const std::string& key : probes_for(s, row.count, rng, 3000)) {
+    if (held(row.first, row.count, key)) continue;
+    ++absent;
+    maybe += filter->may_hold(key.c_str());
+  }
+  ASSERT_GT(absent, 1000);
+  EXPECT_LT(maybe * 20, absent) << maybe << " of " << absent;
+}
+
+TEST_F(ListIndexTest, KeyFilterOnlyForIndexedSlices) {
+  Slice small;
+  for (int i = 0; i < 1000; ++i) small.add(random_key(rng, 8));
+  small.sort();
+  EXPECT_EQ(list_key_filter(small.pairs.data(), small.n()), nullptr);
+  Slice unsorted;
+  fill(unsorted, Kind::mixed, rng);
+  std::swap(unsorted.pairs[10], unsorted.pairs[20000]);
+  EXPECT_EQ(list_key_filter(unsorted.pairs.data(), unsorted.n()), nullptr);
+  // A count changed behind the writers: a new filter that holds the new key.
+  Slice s;
+  fill(s, Kind::mixed, rng);
+  auto before = list_key_filter(s.pairs.data(), s.n() - 1);
+  ASSERT_NE(before, nullptr);
+  auto after = list_key_filter(s.pairs.data(), s.n());
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(after->may_hold(s.pairs.back().key));
+}
+
 TEST(ListStoreMemory, ResetGivesTheMemoryBack) {
   allocate_list_store(50000, 20000);
   EXPECT_GE(arl.capacity(), 50000u);

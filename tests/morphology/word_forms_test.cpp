@@ -100,6 +100,28 @@ TEST_F(WordFormsTest, GeneratesSortsAndMergesEveryForm) {
   EXPECT_EQ(long(tr.A), A);
 }
 
+// Look-ups go through a filter of the forms made at the first one: every
+// form of the table is found in any case, also after a new table replaced
+// an asked one, and forms of the old table only are gone.
+TEST_F(WordFormsTest, EveryFormIsFoundAfterATableIsReplaced) {
+  DataBuilder d;
+  ASSERT_GT(morphtest::load_lemmas(d, padded("")), 0);
+  EXPECT_EQ(find("плода"), nullptr);
+  ASSERT_NE(find("жени"), nullptr);
+  DataBuilder e;
+  ASSERT_GT(morphtest::load_lemmas(e, "плод 1\nсело 54\nхляб 2\nвяра 43\nнов 76\nтук 188\nплета 145az\n"
+                                      "клас 1\nзвук 1\nсвят 1\nпреподавател 1\nсамолет 1\n"),
+            0);
+  EXPECT_NE(find("плода"), nullptr);
+  EXPECT_NE(find("ПЛОДЪТ"), nullptr);
+  EXPECT_EQ(find("жени"), nullptr);
+  for (long i = 0; i < bgmul_ct; ++i) {
+    ASSERT_EQ(find_word_form(bgmul_bottom[i].form), &bgmul_bottom[i]) << u8(bgmul_bottom[i].form);
+    ASSERT_NE(find_word_form(cp1251::to_upper(bgmul_bottom[i].form).c_str()), nullptr)
+        << u8(bgmul_bottom[i].form);
+  }
+}
+
 TEST_F(WordFormsTest, PackedListIsPreferredAndGivesTheSameTable) {
   DataBuilder d;
   morphtest::load_lemmas(d, morphtest::kLemmaLines);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/main_menus.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
@@ -132,12 +135,14 @@ TEST_F(MainMenusTest, ItemsFollowTheLoadedLists) {
   EXPECT_TRUE(exists(9866)) << "the English colouring submenu";
   EXPECT_TRUE(exists(9884)) << "the English list submenu";
   // Module switches open windows of their own: greyed until those exist;
-  // the dictionary window's item is live.
+  // the dictionary window's and the Bulgarian text window's items are live.
   EXPECT_TRUE(windows.menu_item(hBig, kItemDictionaryWindow).enabled);
-  for (int id : {9822, kItemCorpusSearch, 8202, 9823}) {
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled);
+  for (int id : {9822, 8202, 9823}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
   }
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled) << "the Bulgarian text window";
   // The light edition drops the dictionary item and the English list.
   gl_LITE_VERSION = 1;
   reopen();
@@ -197,6 +202,27 @@ TEST_F(MainMenusTest, TheToggleRuleAndItsSpecialItems) {
   for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) EXPECT_TRUE(windows.item_shown(hBig, id)) << id;
   // Toggling changes no pane and starts no run.
   EXPECT_EQ(gl_main_runs, 0);
+}
+
+TEST_F(MainMenusTest, TheSpeechSubmenuCutsTheTextIntoPhrases) {
+  b_glob[size_t(list_tables::b_list_row("b_S3_bulk"))].count = 1;
+  reopen();
+  ASSERT_TRUE(exists(kItemExportPhrases));
+  EXPECT_TRUE(windows.menu_item(hBig, kItemExportPhrases).enabled);
+  hBigReRight->set_text(u"Едно, две.");
+  auto& boxes = p::default_message_box_host();
+  boxes.clear();
+  gl_STRESS_MODE = 0;
+  ASSERT_TRUE(windows.choose(hBig, kItemExportPhrases));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  EXPECT_FALSE(std::filesystem::exists(dir_alt / "tts"));
+  boxes.clear();
+  gl_STRESS_MODE = 1;
+  ASSERT_TRUE(windows.choose(hBig, kItemExportPhrases));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_alt / "tts" / "_FILE"));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Info!");
 }
 
 TEST_F(MainMenusTest, AModuleAtCreationSwitchesThePunctuationCheckOff) {
@@ -396,6 +422,12 @@ TEST_F(MainMenusTest, TheCancelCommandTogglesItsLabel) {
   windows.command(hBig, kCancelCommand);
   EXPECT_EQ(gl_cancel, 0);
   EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+  EXPECT_EQ(gl_cancel_BG_in_c, 0);
+  // While the reverse search runs, Esc also stops it.
+  fg_BG_in_c_running = 1;
+  windows.command(hBig, kCancelCommand);
+  EXPECT_EQ(gl_cancel_BG_in_c, 1);
+  fg_BG_in_c_running = gl_cancel_BG_in_c = 0;
 }
 
 }  // namespace
@@ -517,6 +549,32 @@ TEST_F(MainMenusTest, AStressOutputCutAtItsBufferKeepsTheText) {
   EXPECT_EQ(tags[1], std::string(kTagMainReport) + " = " + plain);
   g_tags = nullptr;
   gl_STRESS_MODE = gl_AUTO_STRESS = 0;
+}
+
+TEST_F(MainMenusTest, TheSpeechPreparationItemsWriteThePreparedText) {
+  b_glob[size_t(list_tables::b_list_row("b_S3_bulk"))].count = 1;
+  reopen();
+  for (int id : {kItemPrepareNumbers, kItemPrepareAbbreviations}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(exists(id));
+    EXPECT_TRUE(windows.menu_item(hBig, id).enabled);
+  }
+  hBigReRight->replace_selection(u"Денят 5% и т. н.", true);
+  auto written = [] {
+    std::ifstream in(start_dir / "NEW.txt", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return cp1251::to_utf8(s.str());
+  };
+  p::default_message_box_host().clear();
+  windows.command(hBig, kItemPrepareNumbers);
+  EXPECT_EQ(written(), "Денят пет% и т. н.");
+  windows.command(hBig, kItemPrepareAbbreviations);
+  EXPECT_EQ(written(), "Денят 5 процента и така нататък.");
+  ASSERT_EQ(p::default_message_box_host().calls.size(), 2u);
+  EXPECT_EQ(p::default_message_box_host().calls[1].caption, u"Done!");
+  EXPECT_EQ(p::default_message_box_host().calls[1].text, u"Готово! Генерираният файл е:\r NEW.txt");
+  EXPECT_EQ(hBigReRight->get_text(), u"Денят 5% и т. н.") << "the pane keeps its text";
 }
 
 TEST_F(MainMenusTest, CancelModeRunsOnceFastAndTheOldVoiceQuestionCanStopIt) {

@@ -2,6 +2,8 @@
 #include "tests/kit/state_reset.h"
 
 #include "base/base_state.h"
+#include "corpus/corpus_state.h"
+#include "devtools/bulk_state.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
@@ -25,7 +27,9 @@ WB_TEST_STATE_RESET([] {
   wb::reset_char_table_state();
   wb::reset_scanned_pages();
   wb::reset_lifecycle_state();
+  wb::reset_devtools_state();
   wb::reset_pipeline_state();
+  wb::reset_corpus_state();
   wb::reset_speech_state();
   wb::reset_dictionary_state();
   wb::reset_stress_state();

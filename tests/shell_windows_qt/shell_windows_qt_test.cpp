@@ -50,6 +50,10 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
+#include "shell/windows/bgtext_window.h"
+#include "shell/windows/main_menus.h"
+#include "foundation/list_store_types.h"
+#include "pipeline/tokens/token_tables.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/platform_qt/popup_driver.h"
@@ -134,6 +138,34 @@ TEST_F(QtProgram, AFileDroppedOnTheTextPaneOpensAndTitlesTheWindow) {
   EXPECT_TRUE(drop(hBigReLeft, write("list.txt", "plain")));
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_NE(boxes.calls[0].text.find(u"RTF"), std::u16string::npos);
+}
+
+TEST_F(QtProgram, TheModulesItemOpensTheBulgarianTextWindowWhoseDropsAreTokenised) {
+  start();
+  c_glob[0].count = 1;  // a translation set: the Modules item is offered
+  Window old = hBig;
+  hBig = create_main_window();
+  host->destroy_window(old);
+  host->show_window(hBig, p::SW_SHOW);
+  ASSERT_TRUE(host->menu_item(hBig, kItemCorpusSearch).enabled);
+  host->send(hBig, p::WM_COMMAND, kItemCorpusSearch);
+  ASSERT_NE(hBgText, 0u);
+  p::QtDialog* bg = host->dialog(hBgText);
+  ASSERT_NE(bg, nullptr);
+  EXPECT_TRUE(bg->isVisible());
+  EXPECT_EQ(bg->windowTitle().toStdU16String(), u"Български текст");
+  EXPECT_TRUE(host->menu_item(hBig, kItemCorpusSearch).checked);
+  // The Start menu of the real menu bar.
+  EXPECT_EQ(host->menu_item(hBgText, kBgItemWalkText).caption, u"Анализирай заредения текст");
+  // A file dropped on the pane is loaded and cut into the token table.
+  const fs::path file = write("BG_превод.txt", "\xEF\xBB\xBFКотката спи на масата.");
+  EXPECT_TRUE(drop(hBgTextRe, file));
+  EXPECT_EQ(p::get_text(hBgTextRe), u"Котката спи на масата.");
+  EXPECT_EQ(sen_nd2 - sen_floor2, 5);
+  // Closing it unticks the item.
+  host->send(hBgText, p::WM_CLOSE);
+  EXPECT_EQ(hBgText, 0u);
+  EXPECT_FALSE(host->menu_item(hBig, kItemCorpusSearch).checked);
 }
 
 TEST_F(QtProgram, ADropNobodyTakesIsReportedAsFailedToTheDragSource) {

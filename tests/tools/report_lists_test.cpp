@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -33,6 +34,7 @@ std::map<std::string, std::set<std::string>> lists_from_our_data() {
   in.closed_words = read_closed_words(WB_CLOSED_WORDS_FILE);
   in.comma2 = data_file("b_bulgarian_comma2.txt");
   in.two_letters = data_file("b_bulgarian_two_letters.txt");
+  in.roman = data_file("b_audio_replace_roman.txt");
   in.capit = data_file("b_bulgarian_capit.txt");
   in.bulgarian_words = "Германия\nгермания\nИван\nянуари\nпонеделник\nанглийски\nград\n";
   in.country_names = "Германия\nЮжна Африка\nКонго, Демократична република\nБоливия (Многонационална държава)\n";
@@ -47,7 +49,7 @@ std::map<std::string, std::set<std::string>> lists_from_our_data() {
 // What the checks that read these lists say of them, against the lists.
 TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
   const auto lists = lists_from_our_data();
-  ASSERT_EQ(lists.size(), 5u);
+  ASSERT_EQ(lists.size(), 6u);
   struct Statement {
     const char* list;
     const char* key;
@@ -127,6 +129,12 @@ TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
       {"b_bulgarian_pronoun", "град", false, "a noun"},
       // OCR letter pairs, key and value: п read as л.
       {"b_bulgarian_two_letters", "п л", true, "the pair the OCR check names"},
+      // Roman numerals: key the numeral, value its number in digits; the
+      // rules also read the Cyrillic Х and "v." with its stop.
+      {"b_audio_replace_roman", "XIV 14", true, "the value in decimal digits"},
+      {"b_audio_replace_roman", "Х 10", true, "the Cyrillic capital for ten"},
+      {"b_audio_replace_roman", "v. 5", true, "the numeral with its full stop"},
+      {"b_audio_replace_roman", "C 100", true, "the rules read C by its neighbours"},
   };
   for (const Statement& s : statements) {
     SCOPED_TRACE(std::string(s.list) + " " + s.key + ": " + s.why);
@@ -147,6 +155,44 @@ TEST(ReportLists, AbbreviationsKeepTheirStops) {
   for (const char* a : {"т.е.", "т.н.", "др.", "г.", "напр.", "вж.", "стр.", "гр.", "ул."})
     EXPECT_TRUE(keys.count(a)) << a;
   for (const char* word : {"им.", "бел.", "общ.", "нем."}) EXPECT_FALSE(keys.count(word)) << word;
+}
+
+// The value of a Roman numeral written the usual way; 0 for anything else.
+int roman_value(const std::string& s) {
+  static const std::map<char, int> digit = {{'I', 1}, {'V', 5}, {'X', 10}, {'L', 50}, {'C', 100}, {'D', 500}, {'M', 1000}};
+  int total = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!digit.count(s[i])) return 0;
+    const int v = digit.at(s[i]);
+    const bool less = i + 1 < s.size() && digit.count(s[i + 1]) && digit.at(s[i + 1]) > v;
+    total += less ? -v : v;
+  }
+  return total;
+}
+
+// Every key a numeral (or the two spellings the rules name) with its value
+// in digits, each key once without regard to case.
+TEST(ReportLists, RomanNumeralsHoldTheirValues) {
+  std::set<std::string> seen;
+  int numerals = 0;
+  for (const auto& [key, value] : data_file("b_audio_replace_roman.txt")) {
+    const std::string k = cp1251::to_utf8(key);
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(seen.insert(cp1251::to_lower(key)).second) << "twice";
+    ASSERT_FALSE(value.empty());
+    EXPECT_TRUE(std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    if (k == "Х") EXPECT_EQ(value, "10");
+    else if (k == "v.") EXPECT_EQ(value, "5");
+    else {
+      const int v = roman_value(k);
+      EXPECT_EQ(std::to_string(v), value);
+      // Written the usual way: 4 as IV, never IIII.
+      EXPECT_EQ(k.find("IIII"), std::string::npos);
+      EXPECT_EQ(k.find("XXXX"), std::string::npos);
+      ++numerals;
+    }
+  }
+  EXPECT_GE(numerals, 39) << "the volumes up to XXXIX that the abbreviation rules name";
 }
 
 TEST(ReportLists, DataFileFormat) {

@@ -97,6 +97,7 @@ std::vector<ReportList> report_lists(const ListSources& in) {
   out.push_back(std::move(capit));
   out.push_back(std::move(pronoun));
   out.push_back({"b_bulgarian_two_letters", in.two_letters});
+  out.push_back({"b_audio_replace_roman", in.roman});
   return out;
 }
 

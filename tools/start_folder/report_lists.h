@@ -10,6 +10,8 @@
 //                        each capitalised word and the word after it)
 //   b_bulgarian_pronoun  every form of the closed-class pronouns
 //   b_bulgarian_two_letters  the data file's letter pairs
+//   b_audio_replace_roman    the data file's Roman numerals (read by the
+//                        prepared reading text)
 // and the abbreviations that the Bulgarian word list takes.
 #pragma once
 
@@ -34,6 +36,7 @@ std::vector<ListEntry> parse_list_file(std::string_view utf8, const std::string&
 struct ListSources {
   std::vector<InducedLemma> closed_words;    // the given lemmas with their types
   std::vector<ListEntry> comma2, capit, two_letters;  // data files
+  std::vector<ListEntry> roman;                       // data file
   std::string_view bulgarian_words;          // UTF-8, one word a line
   std::string country_names;                 // UTF-8, one name a line
 };
