@@ -228,6 +228,15 @@ TEST_F(CharTable, AddCollectsCodesWithTheZeroBoxAndTheSpaceWarning) {
   EXPECT_EQ(boxes.calls[1].caption, u"WARNING!");
   windows.command(hAscii, kAsciiClear);
   EXPECT_EQ(hAsciiEdit->get_text(), u"");
+  // A double click on code 0 adds it without a box.
+  hAsciiList->set_selection({2, 2});
+  p::PaneNotification dbl;
+  dbl.code = p::EN_MSGFILTER;
+  dbl.message = 0x0203;  // WM_LBUTTONDBLCLK
+  boxes.clear();
+  hAsciiList->notify(dbl);
+  EXPECT_EQ(hAsciiEdit->get_text(), u"0 ");
+  EXPECT_TRUE(boxes.calls.empty());
   windows.command(hAscii, kAsciiCancel);
   EXPECT_EQ(hAscii, 0u);
   EXPECT_EQ(hAsciiList, nullptr);
