@@ -211,12 +211,12 @@ void PaneCore::record(Edit e, bool can_undo) {
   if (!can_undo || undo_limit_ <= 0) {
     // A change that cannot be undone leaves no consistent history behind it.
     undo_.clear();
-    if (group_) group_->parts.clear();
+    group_.parts.clear();
     return;
   }
-  if (group_) {
-    if (group_->parts.empty()) group_->sel_before = e.sel_before;
-    group_->parts.push_back(std::move(e));
+  if (group_depth_ > 0) {
+    if (group_.parts.empty()) group_.sel_before = e.sel_before;
+    group_.parts.push_back(std::move(e));
     return;
   }
   undo_.push_back(std::move(e));
@@ -224,13 +224,13 @@ void PaneCore::record(Edit e, bool can_undo) {
 }
 
 void PaneCore::begin_undo_group() {
-  if (group_depth_++ == 0) group_.emplace();
+  if (group_depth_++ == 0) group_ = Edit();
 }
 
 void PaneCore::end_undo_group() {
   if (group_depth_ == 0 || --group_depth_ > 0) return;
-  Edit g = std::move(*group_);
-  group_.reset();
+  Edit g = std::move(group_);
+  group_ = Edit();
   if (g.parts.empty()) return;
   if (g.parts.size() == 1) {
     undo_.push_back(std::move(g.parts.front()));
@@ -422,7 +422,7 @@ bool PaneCore::redo() {
 void PaneCore::empty_undo_buffer() {
   undo_.clear();
   redo_.clear();
-  if (group_) group_->parts.clear();
+  group_.parts.clear();
 }
 
 void PaneCore::set_undo_limit(int limit) {

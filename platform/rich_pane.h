@@ -376,8 +376,8 @@ class PaneCore : public RichPane {
   std::uint32_t event_mask_ = 0;
   std::vector<Edit> undo_, redo_;
   int undo_limit_ = 100;
-  int group_depth_ = 0;
-  std::optional<Edit> group_;  // the open group's edits
+  int group_depth_ = 0;  // above 0: a group is open
+  Edit group_;           // the open group's edits
   std::uint32_t options_ = 0;
   long text_limit_ = 32767;
 };
