@@ -3,9 +3,13 @@
 
 #include <climits>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "foundation/list_reader.h"
+#include "platform/file_replace.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -400,5 +404,79 @@ const char* option_text(int row) {
 }
 
 bool is_maintainer_mode() { return option_int(opt_row::REGKEY) == kMaintainerCode; }
+
+namespace {
+
+// The key of a settings line: the bytes before its first blank or tab;
+// empty for blank lines and "/" comments.
+std::string_view line_key(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty() || line.front() == '/') return {};
+  return line.substr(0, line.find_first_of(" \t"));
+}
+
+bool bare(std::string_view s, std::string_view banned) { return s.find_first_of(banned) == std::string_view::npos; }
+
+}  // namespace
+
+bool edit_settings_text(std::string& text, std::span<const SettingValue> values) {
+  for (const SettingValue& v : values)
+    if (v.key.empty() || !bare(v.key, " \t\r\n") || !bare(v.value, "\r\n")) return false;
+  const std::string eol = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos ? "\r\n" : "\n";
+  for (const SettingValue& v : values) {
+    const std::string line = v.value.empty() ? v.key : v.key + " " + v.value;
+    size_t insert_at = std::string::npos;
+    bool done = false;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find('\n', at);
+      const size_t next = end == std::string::npos ? text.size() : end + 1;
+      std::string_view whole(text.data() + at, (end == std::string::npos ? text.size() : end) - at);
+      const std::string_view key = line_key(whole);
+      if (!key.empty()) {
+        const int c = cp1251::icmp(std::string(key).c_str(), v.key.c_str());
+        if (c == 0) {
+          const size_t body = whole.size() - (!whole.empty() && whole.back() == '\r' ? 1 : 0);
+          text.replace(at, body, line);
+          done = true;
+          break;
+        }
+        if (c > 0 && insert_at == std::string::npos) insert_at = at;
+      }
+      at = next;
+    }
+    if (done) continue;
+    if (insert_at != std::string::npos) {
+      text.insert(insert_at, line + eol);
+    } else {
+      if (!text.empty() && text.back() != '\n') text += eol;
+      text += line + eol;
+    }
+  }
+  return true;
+}
+
+bool save_settings_values(const std::filesystem::path& start_folder, std::span<const SettingValue> values,
+                          std::string* why) {
+  const std::filesystem::path file = start_folder / "settings.txt";
+  std::string text;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      if (why) *why = "cannot read " + file.string();
+      return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      if (why) *why = "cannot read " + file.string();
+      return false;
+    }
+  }
+  if (!edit_settings_text(text, values)) {
+    if (why) *why = "a key or value that does not fit on one settings line";
+    return false;
+  }
+  return platform::save_file_replacing(file, text, why);
+}
 
 }  // namespace wb

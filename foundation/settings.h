@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "foundation/word_pair.h"
 
@@ -346,5 +347,23 @@ const char* option_text(int row);
 
 // 1 when REGKEY holds the maintainer code.
 bool is_maintainer_mode();
+
+// A key and the value to keep for it in settings.txt (1251 text).
+struct SettingValue {
+  std::string key;
+  std::string value;
+};
+// settings.txt with the values put in: the line of each key (found without
+// regard to case) gets the new value, a missing key is added where the
+// sorted order of the keys puts it, every other line (comments too) stays
+// byte for byte; new lines take the file's line end (CR LF when it has
+// none). Keys must be bare words: a blank, tab or line break in a key or a
+// line break in a value is refused (false).
+bool edit_settings_text(std::string& text, std::span<const SettingValue> values);
+// Writes the values into settings.txt of the start folder (created when
+// missing) through the one save path: on failure the old file stays whole
+// and `why` says what went wrong.
+bool save_settings_values(const std::filesystem::path& start_folder, std::span<const SettingValue> values,
+                          std::string* why = nullptr);
 
 }  // namespace wb

@@ -213,6 +213,12 @@ void PaneCore::record(Edit e, bool can_undo) {
   if (!can_undo || undo_limit_ <= 0) {
     // A change that cannot be undone leaves no consistent history behind it.
     undo_.clear();
+    group_.parts.clear();
+    return;
+  }
+  if (group_depth_ > 0) {
+    if (group_.parts.empty()) group_.sel_before = e.sel_before;
+    group_.parts.push_back(std::move(e));
     return;
   }
   if (join && !undo_.empty()) {
@@ -225,6 +231,39 @@ void PaneCore::record(Edit e, bool can_undo) {
   }
   undo_.push_back(std::move(e));
   if (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+}
+
+void PaneCore::begin_undo_group() {
+  if (group_depth_++ == 0) group_ = Edit();
+}
+
+void PaneCore::end_undo_group() {
+  if (group_depth_ == 0 || --group_depth_ > 0) return;
+  Edit g = std::move(group_);
+  group_ = Edit();
+  if (g.parts.empty()) return;
+  if (g.parts.size() == 1) {
+    undo_.push_back(std::move(g.parts.front()));
+  } else {
+    undo_.push_back(std::move(g));
+  }
+  if (undo_.size() > size_t(undo_limit_)) undo_.erase(undo_.begin());
+}
+
+void PaneCore::apply_undo(const Edit& e) {
+  if (!e.parts.empty()) {
+    for (auto it = e.parts.rbegin(); it != e.parts.rend(); ++it) apply_undo(*it);
+    return;
+  }
+  store(e.pos, runs_length(e.inserted), e.removed);
+}
+
+void PaneCore::apply_redo(const Edit& e) {
+  if (!e.parts.empty()) {
+    for (const Edit& part : e.parts) apply_redo(part);
+    return;
+  }
+  store(e.pos, runs_length(e.removed), e.inserted);
 }
 
 void PaneCore::after_text_change(CHARRANGE old_sel) {
@@ -369,7 +408,7 @@ bool PaneCore::undo() {
   Edit e = std::move(undo_.back());
   undo_.pop_back();
   CHARRANGE old = sel_;
-  store(e.pos, runs_length(e.inserted), e.removed);
+  apply_undo(e);
   sel_ = normalise(e.sel_before);
   selection_moved();
   redo_.push_back(std::move(e));
@@ -383,8 +422,9 @@ bool PaneCore::redo() {
   Edit e = std::move(redo_.back());
   redo_.pop_back();
   CHARRANGE old = sel_;
-  store(e.pos, runs_length(e.removed), e.inserted);
-  long caret = e.pos + runs_length(e.inserted);
+  apply_redo(e);
+  const Edit& last = e.parts.empty() ? e : e.parts.back();
+  long caret = last.pos + runs_length(last.inserted);
   sel_ = {caret, caret};
   selection_moved();
   undo_.push_back(std::move(e));
@@ -396,6 +436,7 @@ void PaneCore::empty_undo_buffer() {
   typing_open_ = false;
   undo_.clear();
   redo_.clear();
+  group_.parts.clear();
 }
 
 void PaneCore::set_undo_limit(int limit) {

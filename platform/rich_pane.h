@@ -205,6 +205,10 @@ class RichPane {
   virtual bool redo() = 0;
   virtual void empty_undo_buffer() = 0;
   virtual void set_undo_limit(int limit) = 0;
+  // Undoable edits made between these two calls form one undo step (a
+  // replace-all is undone at once). Groups nest; the outermost end closes.
+  virtual void begin_undo_group() = 0;
+  virtual void end_undo_group() = 0;
 
   // --- lines and scrolling (paragraphs; no wrapping is modelled) ---
   virtual long line_count() const = 0;
@@ -296,6 +300,8 @@ class PaneCore : public RichPane {
   void empty_undo_buffer() override;
   void set_undo_limit(int limit) override;
   int undo_limit() const { return undo_limit_; }
+  void begin_undo_group() override;
+  void end_undo_group() override;
 
   long find_text(CHARRANGE range, std::u16string_view what, unsigned fr_flags,
                  CHARRANGE* found = nullptr) const override;
@@ -363,7 +369,10 @@ class PaneCore : public RichPane {
     long pos = 0;
     std::vector<Run> removed, inserted;
     CHARRANGE sel_before;
+    std::vector<Edit> parts;  // a group: these edits in order, nothing else
   };
+  void apply_undo(const Edit& e);
+  void apply_redo(const Edit& e);
   static long runs_length(const std::vector<Run>& runs);
   void record(Edit e, bool can_undo);
   bool joins_typing(std::u16string_view t) const;
@@ -379,6 +388,8 @@ class PaneCore : public RichPane {
   bool typing_open_ = false;  // the last undo step is typing that may go on
   bool join_typing_ = false;  // the edit being recorded joins that step
   int undo_limit_ = 100;
+  int group_depth_ = 0;  // above 0: a group is open
+  Edit group_;           // the open group's edits
   std::uint32_t options_ = 0;
   long text_limit_ = 32767;
 };

@@ -12,13 +12,17 @@
 #include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"
+#include "foundation/settings.h"
 #include "platform/clipboard.h"
+#include "platform/dialog_items.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/web_opener.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/concat_entry.h"
+#include "shell/windows/find_replace.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/stress_cancel.h"
@@ -157,6 +161,19 @@ void without_notices(Pane pane, void (*action)(Pane)) {
   pane->set_event_mask(mask);
 }
 
+// 8098: the find window of the pane's window; for the panes of a window
+// without a find command only in maintainer mode.
+void find_replace_for(Pane pane) {
+  const Window owner = pane ? p::dialog_items().dialog_of(pane) : 0;
+  if (owner != 0 && owner == hTest) {
+    p::window_host().send(hTest, p::WM_COMMAND, kTestFindReplace, 0);
+  } else if (owner != 0 && owner == hBig) {
+    p::window_host().send(hBig, p::WM_COMMAND, kBigFindReplace, 0);
+  } else if (is_maintainer_mode()) {
+    find_replace_unowned();
+  }
+}
+
 }  // namespace
 
 char16_t context_character(int id) {
@@ -169,12 +186,12 @@ void show_bg_text_empty() {
   p::window_host().set_item_text(hBgText, 1304, u"");
 }
 
-bool context_command_available(int id) { return id != kContextFindReplace; }
+bool context_command_available(int) { return true; }
 
 bool popup_command_available(int id) {
   if (id >= kFirstContextCommand && id <= kLastContextCommand) return context_command_available(id);
   if (id == kPopupAudio || id == kPopupAudio2) return true;
-  return false;
+  return id == kPopupShowBig || id == kPopupOtherType || (id >= kPopupFirstType && id <= kPopupLastType);
 }
 
 void grey_waiting_popup_items() {
@@ -205,6 +222,7 @@ void ContextMenu(std::uintptr_t wp) {
     web_lookup(hBig, kButton[id - 8089]);
     return;
   }
+  if (id == kContextFindReplace) return find_replace_for(pane);
   if (!pane) return;
   if (char16_t c = context_character(id)) {
     WideToRE(pane, std::u16string(1, c));

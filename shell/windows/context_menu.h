@@ -19,15 +19,13 @@ inline constexpr int kContextConcatKey = 8087;
 // range do nothing.
 void ContextMenu(std::uintptr_t id);
 
-// False for the commands that wait for something the program does not
-// have: the find-and-replace window (8098) and the stress-concatenation
-// entry (8087).
+// False for the command that waits for something the program does not
+// have: the stress-concatenation entry (8087).
 bool context_command_available(int id);
 
 // Whether the program carries out a pane popup's item: the commands above
-// that are available and the two audio items; not "Show Big" (the
-// two-panel window), the inflection types and "ДРУГ ТИП" (the word-entry
-// window), which wait for their windows.
+// that are available, the two audio items, "Show Big" (8250), the
+// inflection types and "ДРУГ ТИП" (8801), which the windows do themselves.
 bool popup_command_available(int id);
 // Greys every item of the pane popups whose command is not available
 // (the Undo item is set each time a popup is shown).

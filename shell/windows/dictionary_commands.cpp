@@ -24,6 +24,7 @@
 #include "shell/startup/accelerators.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/char_table.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/control_groups.h"
 #include "shell/windows/dictionary_menus.h"
@@ -32,6 +33,9 @@
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
+#include "shell/windows/settings_window.h"
+#include "shell/windows/two_panel_window.h"
+#include "shell/windows/word_entry_window.h"
 #include "shell/windows/work_list.h"
 #include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
@@ -94,8 +98,6 @@ constexpr WaitingControl kWaiting[] = {
     {1170, "dictionary window small commands"}, {1172, "dictionary window small commands"},
     {1174, "label and transcription insertion"}, {1175, "label and transcription insertion"},
     {1176, "label and transcription insertion"}, {1177, "dictionary window small commands"},
-    // "голям" shows the word in the two-panel window, which is not built.
-    {1178, "the two-panel translation window"},
 };
 
 bool waiting(int id) {
@@ -370,6 +372,11 @@ bool dictionary_command(Window w, int id) {
       if (hReFocus) hReFocus->set_focus();
       return true;
     case kItemShowSearchLog: show_search_log(); return true;
+    case kItemSettings: open_settings_window(); return true;
+    case kAddBigTrans: show_in_two_panel_window(hAddReSaved, u" Translation"); return true;
+    case kPopupShowBig: show_in_two_panel_window(hReFocus, u" Big"); return true;
+    case kPopupOtherType: open_word_entry_window(hMain); return true;
+    case kItemAsciiTables: open_char_table(); return true;
     case kAddAudioButton:
     case kPopupAudio: pronounce_selection(); return true;
     case kPopupAudio2:

@@ -141,8 +141,9 @@ bool dictionary_menu_command_built(int id) {
     case 9783:
     case 9784:
     case 9774:  // the font dialog
+    case 9785:
+    case 9786:
       return true;
-    // 9785, 9786: wait for the settings and character-table windows.
     default:
       return false;  // the label commands come with dictionary editing
   }

@@ -34,6 +34,7 @@
 #include "shell/windows/dictionary_lookup.h"
 #include "shell/windows/dictionary_menus.h"
 #include "shell/windows/main_controls.h"
+#include "shell/windows/scanned_pages.h"
 #include "shell/windows/work_list.h"
 #include "text/cp1251.h"
 
@@ -339,8 +340,8 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
     return 1;
   }
   if (IsThisRETheContextNoMenu2(w, kAddClearShort2, x, y)) {
-    // The scanned dictionary pages wait for their viewer: only the current
-    // pane comes back.
+    // The page of the entered word in the second scanned dictionary.
+    show_nov(GetREFirstToken(hAddReShort), 1);
     if (hReFocusPrev) hReFocus = hReFocusPrev;
     return 1;
   }

@@ -44,9 +44,6 @@ constexpr int kLookups[] = {1209, 1210, 1214, 1215, 1216, 1217, 1218, 1219, 1220
                             1311, 1313, 1286, 1314, 1316};
 
 constexpr WaitingButton kWaiting[] = {
-    {kBigFindReplace, "the find-and-replace window"},
-    {kBigNov, "the viewer of the scanned dictionary pages"},
-    {kBigNov2, "the viewer of the scanned dictionary pages"},
     {kBigInfo, "the information window"},
 };
 

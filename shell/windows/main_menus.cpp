@@ -52,6 +52,7 @@ bool built(int id) {
     case kItemPrepareNumbers:
     case kItemPrepareAbbreviations:
     case kItemExportPhrases:
+    case 9825:  // "БГ Типове": the word-entry window
       return true;
     default:
       return g_toggles.count(id) != 0 || main_command_built(id);

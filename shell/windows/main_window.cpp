@@ -40,13 +40,16 @@
 #include "shell/windows/bgtext_window.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/dictionary_commands.h"
-#include "speech/ebook_markup.h"
-#include "speech/word_pronunciation.h"
+#include "shell/windows/find_replace.h"
+#include "shell/windows/scanned_pages.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/concat_entry.h"
 #include "shell/windows/main_commands.h"
 #include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
+#include "shell/windows/word_entry_window.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
 #include "speech/reading_text.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
@@ -689,6 +692,15 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kBigConcatFast:
     case kBigConcatClitic:
     case kBigConcatPref: concat_button(id, 0); return 0;
+    case kBigFindReplace: find_replace_from_main_window(); return 0;
+    case kItemBgTypes: open_word_entry_window(w); return 0;
+    case kBigNov:
+    case kBigNov2:
+      if (auto word = scanned_page_word()) {
+        const bool active = gl_BIG_ACTIVE != 0;
+        show_nov(*word, id == kBigNov ? (active && !gl_cancel ? 0 : 4) : (active ? 2 : 6));
+      }
+      return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
@@ -757,6 +769,11 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
   const int x = p::point_x(lp), y = p::point_y(lp);
   for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
     if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
+  // The label "min": the word-entry window.
+  if (IsThisRETheContextNoMenu2(w, kBigMin, x, y)) {
+    host().send(w, p::WM_COMMAND, kItemBgTypes, 0);
+    return 1;
+  }
   // "Редки думи": the dictionary window through its Modules item, else
   // shown or hidden directly.
   if (IsThisRETheContextNoMenu2(w, kBigColorRare, x, y)) {

@@ -412,5 +412,53 @@ TEST_F(SettingsTest, SampleSettingsAreSortedAndValid) {
   EXPECT_EQ(OP[opt_row::REGKEY].int_value, 0);
 }
 
+TEST(SettingsSave, EditsKeepOtherLinesAndTheSortedOrder) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<SettingValue> values;
+    std::string after;
+  } cases[] = {
+      {"replace keeps the comment and the line end",
+       "/ comment RANK_FILTER 9\r\nMAX_DEFINITION_LENGTH 8000\r\nRANK_FILTER 2\r\n",
+       {{"RANK_FILTER", "5"}},
+       "/ comment RANK_FILTER 9\r\nMAX_DEFINITION_LENGTH 8000\r\nRANK_FILTER 5\r\n"},
+      {"a key is found without regard to case", "rank_filter 2\n", {{"RANK_FILTER", "7"}}, "RANK_FILTER 7\n"},
+      {"a missing key goes before the first key after it", "A 1\r\nZ 2\r\n", {{"M", "3"}},
+       "A 1\r\nM 3\r\nZ 2\r\n"},
+      {"after the last key; the file's LF kept", "A 1\nB 2", {{"C", "3"}}, "A 1\nB 2\nC 3\n"},
+      {"an empty file takes CR LF", "", {{"K", "1"}}, "K 1\r\n"},
+      {"a key alone with an empty value", "LOCALE bg\r\n", {{"LOCALE", ""}}, "LOCALE\r\n"},
+      {"a value with blanks and Cyrillic", "X 1\r\n", {{"X", "\xE0 \xE1"}}, "X \xE0 \xE1\r\n"},
+      {"a key that is a prefix of another is not mixed up", "RANK 1\r\nRANK_FILTER 2\r\n",
+       {{"RANK_FILTER", "4"}}, "RANK 1\r\nRANK_FILTER 4\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.before;
+    ASSERT_TRUE(edit_settings_text(text, c.values));
+    EXPECT_EQ(text, c.after);
+  }
+  // Keys and values that would break the line format are refused whole.
+  for (const SettingValue& bad : std::vector<SettingValue>{{"A B", "1"}, {"", "1"}, {"A", "1\r\nREGKEY 46"}}) {
+    std::string text = "A 1\r\n";
+    EXPECT_FALSE(edit_settings_text(text, std::span<const SettingValue>(&bad, 1)));
+    EXPECT_EQ(text, "A 1\r\n");
+  }
+}
+
+TEST(SettingsSave, ValuesSavedAreReadAtTheNextStart) {
+  testkit::TempDir dir;
+  dir.write("settings.txt", "/ keep me\r\nMAX_DEFINITION_LENGTH 8000\r\nSPELL_CHECKER 1\r\n");
+  const SettingValue values[] = {{"RANK_FILTER", "12"}, {"MAX_DEFINITION_LENGTH", "300"}};
+  std::string why;
+  ASSERT_TRUE(save_settings_values(dir.path(), values, &why)) << why;
+  init_settings(dir.path());
+  EXPECT_EQ(option_int(opt_row::RANK_FILTER), 12);
+  EXPECT_EQ(option_int(opt_row::MAX_DEFINITION_LENGTH), 300);
+  EXPECT_EQ(option_int(opt_row::SPELL_CHECKER), 1);
+  reset_settings();
+}
+
 }  // namespace
 }  // namespace wb

@@ -248,6 +248,48 @@ TYPED_TEST(PaneContract, UndoRestoresTextAndFormatsInOneStep) {
   EXPECT_FALSE(p.can_undo());
 }
 
+TYPED_TEST(PaneContract, AGroupOfEditsIsOneUndoStepWhateverItsSize) {
+  RichPane& p = *this->pane;
+  p.set_text(u"аб аб аб");
+  colour_range(p, 3, 5, 0x00FF00);
+  p.set_undo_limit(2);  // a group counts as one step, however many edits it holds
+  p.set_selection({-1, -1});
+  p.replace_selection(u"!", true);
+  p.begin_undo_group();
+  p.begin_undo_group();  // nested: only the outer end closes
+  for (long at : {6L, 3L, 0L}) {
+    p.set_selection({at, at + 2});
+    p.replace_selection(u"ВГД", true);
+  }
+  p.end_undo_group();
+  EXPECT_EQ(p.get_text(), u"ВГД ВГД ВГД!");
+  p.end_undo_group();
+  p.end_undo_group();  // unmatched: ignored
+  Recorder rec;
+  p.set_listener(&rec);
+  p.set_event_mask(ENM_CHANGE);
+  ASSERT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"аб аб аб!");
+  EXPECT_EQ(p.char_format_at(3).color, 0x00FF00u);
+  EXPECT_EQ(p.get_selection(), (CHARRANGE{6, 8}));
+  EXPECT_EQ(rec.count(EN_CHANGE), 1);
+  ASSERT_TRUE(p.redo());
+  EXPECT_EQ(p.get_text(), u"ВГД ВГД ВГД!");
+  EXPECT_EQ(p.get_selection(), (CHARRANGE{3, 3}));
+  ASSERT_TRUE(p.undo());
+  ASSERT_TRUE(p.undo());
+  EXPECT_EQ(p.get_text(), u"аб аб аб");
+  EXPECT_FALSE(p.undo());
+  p.set_listener(nullptr);
+  // An edit that cannot be undone inside a group empties the group too.
+  p.begin_undo_group();
+  p.set_selection({0, 2});
+  p.replace_selection(u"x", true);
+  p.replace_selection(u"y", false);
+  p.end_undo_group();
+  EXPECT_FALSE(p.can_undo());
+}
+
 TYPED_TEST(PaneContract, UndoLimitKeepsTheNewestSteps) {
   struct Case {
     int limit;

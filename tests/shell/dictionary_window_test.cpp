@@ -100,7 +100,7 @@ TEST_F(DictionaryWindow, TypingAWordShowsItsNeighbourhoodAndEntry) {
   EXPECT_EQ(hAddReDictionary->char_format_at(long(at + 1)).color, 0x2900FFu) << "the key is marked";
   EXPECT_NE(utf8(hAddReSaved).find("куче"), std::string::npos) << utf8(hAddReSaved);
   EXPECT_EQ(hAddReShort->get_selection(), (p::CHARRANGE{3, 3})) << "the caret survives the run";
-  EXPECT_TRUE(windows.item_enabled(hMain, kAddBigTrans) == false) << "голям waits for its window";
+  EXPECT_TRUE(windows.item_enabled(hMain, kAddBigTrans)) << "голям is live again after the run";
 }
 
 TEST_F(DictionaryWindow, MirroringOfTheLookUpField) {

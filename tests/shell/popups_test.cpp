@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/popup_menus.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/main_controls.h"
 #include "tests/shell/main_window_fixture.h"
@@ -81,7 +82,7 @@ TEST_F(PopupTest, ARightClickOnAWordShowsThePanePopupForThatWord) {
   EXPECT_EQ(last_popup_hit().pos, -1);
   EXPECT_EQ(last_popup_hit().word_text, u"");
   // Greyed: what waits for its window; the text's undo is there.
-  EXPECT_FALSE(enabled_in_last(8098));
+  EXPECT_TRUE(enabled_in_last(8098));
   EXPECT_TRUE(enabled_in_last(8103));
   EXPECT_TRUE(enabled_in_last(8104));
   EXPECT_TRUE(enabled_in_last(8085));
@@ -121,9 +122,12 @@ TEST_F(PopupTest, TheChosenCommandActsOnThePaneUnderTheClick) {
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 9);
   EXPECT_EQ(p::ex_get_sel(hBigReLeft).cpMax, p::ex_get_sel(hBigReLeft).cpMin);
   // A greyed item chooses nothing.
+  p::find_menu_item(hMenuPopupAll, 8098)->enabled = false;
   windows.on_popup = [](const p::MemoryWindowHost::ShownPopup&) { return 8098; };
   right_click(x, y);
+  p::find_menu_item(hMenuPopupAll, 8098)->enabled = true;
   EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(hRepl, 0u);
 }
 
 TEST_F(PopupTest, EdgesScrollBarsAndOtherPlaces) {

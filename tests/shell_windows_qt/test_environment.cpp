@@ -8,13 +8,21 @@
 #include "pipeline/pipeline_state.h"
 #include "platform/platform_state.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/windows/char_table.h"
 #include "shell/windows/dictionary_window.h"
+#include "shell/windows/find_replace.h"
+#include "shell/windows/scanned_pages.h"
+#include "shell/windows/settings_window.h"
 #include "shell/windows/main_window.h"
 #include "stress/stress_state.h"
 
 WB_TEST_STATE_RESET([] {
   wb::reset_main_window_state();
   wb::reset_dictionary_window_state();
+  wb::reset_find_replace_state();
+  wb::reset_settings_window_state();
+  wb::reset_char_table_state();
+  wb::reset_scanned_pages();
   wb::reset_lifecycle_state();
   wb::reset_pipeline_state();
   wb::reset_dictionary_state();
