@@ -17,7 +17,6 @@ namespace wb {
 namespace p = platform;
 
 uint8_t gl_SEN_ONLY = 0, gl_REMOVE_STRESS_AND_PHRASES = 0;
-uint8_t gl_SEARCH_IN_C_FROM_LEFT = 0;
 uint8_t gl_AUDIO_TEXT_ONLY = 0, gl_AUDIO_GER = 0, gl_AUDIO_SKIP = 0, gl_AUDIO_REPEAT = 0,
         gl_AUDIO_OGG_WITHOUT_H = 0;
 uint8_t gl_AUDIO_NOLATIN = 1;

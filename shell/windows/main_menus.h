@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
+#include "dictionary/info/word_info.h"
 #include "corpus/corpus_state.h"
 #include "platform/window_host.h"
 
@@ -35,7 +36,7 @@ inline constexpr int kItemPrepareNumbers = 9845, kItemPrepareAbbreviations = 984
 
 // Run flags the menus show that are no settings keys (cleared at start-up).
 extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base
-extern uint8_t gl_SEARCH_IN_C_FROM_LEFT;  // gl_SEARCH_IN_C_NO_BG: corpus
+// gl_SEARCH_IN_C_FROM_LEFT: dictionary/info/word_info.h; gl_SEARCH_IN_C_NO_BG: corpus
 extern uint8_t gl_AUDIO_TEXT_ONLY, gl_AUDIO_GER, gl_AUDIO_SKIP, gl_AUDIO_REPEAT, gl_AUDIO_OGG_WITHOUT_H;
 extern uint8_t gl_AUDIO_NOLATIN;  // 1 at start-up
 

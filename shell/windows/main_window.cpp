@@ -49,7 +49,6 @@ namespace wb {
 
 namespace p = platform;
 
-uint8_t gl_info_printed = 0;
 std::string bf_GL;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
