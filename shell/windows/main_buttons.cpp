@@ -49,7 +49,6 @@ constexpr WaitingButton kWaiting[] = {
     {kBigNov2, "the viewer of the scanned dictionary pages"},
     {kBigAudioButton, "speech from recorded parts"},
     {kBigAudioRead, "speech from recorded parts"},
-    {kBigInfo, "the information window"},
 };
 
 // The current pane, focused; none: the maintainer hears of it.

@@ -52,6 +52,8 @@ bool built(int id) {
     case kItemCorpusSearch:
     case kItemPrepareNumbers:
     case kItemPrepareAbbreviations:
+    case kItemMachineTranslation:
+    case kItemShowContext:
       return true;
     default:
       return g_toggles.count(id) != 0;

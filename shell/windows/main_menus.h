@@ -24,6 +24,8 @@ inline constexpr int kItemRecent = 9791, kItemSaveBookmark = 9792, kItemLoadBook
 // Items other windows and commands address.
 inline constexpr int kItemDonate = 9806;
 inline constexpr int kItemCheckPunctuation = 9827;
+// Modules: the machine-translation and the context mode (the machine-translation window).
+inline constexpr int kItemMachineTranslation = 9822, kItemShowContext = 9823;
 inline constexpr int kItemTreatAsUnknown = 9851, kItemTreatAsUnknownCase = 9852;
 inline constexpr int kItemShowMessages = 9861;  // kItemShowOnce: base/shell_state.h
 inline constexpr int kItemDictionaryWindow = 9824, kItemCorpusSearch = 8225;
