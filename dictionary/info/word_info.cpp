@@ -222,7 +222,7 @@ int GetCleanToken(Pane source, int caller) {
   if (r.selection_length >= kSelectionLimit) {
     masks.restore();
     format_glMsg("SELECTION SIZE: %ld (> 256)", r.selection_length);
-    if (hBigLabel) p::status_labels().set_text(hBigLabel, 0, cp1251::to_utf16(glMsg));
+    if (hBig != 0) p::window_host().set_item_text(hBig, kBigStatusLine, cp1251::to_utf16(glMsg));
     gl_GetCleanTokenRunning = 0;
     SetFocusWB(source);
     return 0;

@@ -56,7 +56,7 @@ constexpr COLORREF kGrey = 0x878787, kCitations = 0xBD7ABD, kBlue = 0xFF3800, kD
 constexpr uint32_t kColourBold = p::CFM_COLOR | p::CFM_BOLD;
 
 void status_line(std::string_view text) {
-  if (hBig != 0) p::status_labels().set_text(hBig, kBigStatusLine, cp1251::to_utf16(text));
+  if (hBig != 0) p::window_host().set_item_text(hBig, kBigStatusLine, cp1251::to_utf16(text));
 }
 
 void line_break(Pane pane) { WordbenchShowMessage(pane, "", 1); }
@@ -90,8 +90,8 @@ bool position_step(const RunContext& r) {
   const TextToken* t = caret_token(first, end, r.source->get_selection().cpMin);
   if (!t) return true;
   if (!gl_cancel && hBig != 0)
-    p::status_labels().set_text(hBig, kBigCodeLabel,
-                                cp1251::to_utf16(position_label(t->word, long(t - first), r.selection_length)));
+    p::window_host().set_item_text(hBig, kBigCodeLabel,
+                                   cp1251::to_utf16(position_label(t->word, long(t - first), r.selection_length)));
   return true;
 }
 
@@ -212,7 +212,7 @@ void english_information(RunContext& r) {
       if (forced) {
         if (gl_cancel == 1) {
           gl_cancel = 0;
-          if (hBig != 0 && !fg_rtf_running) p::status_labels().set_text(hBig, kBigCodeLabel, u"");
+          if (hBig != 0 && !fg_rtf_running) p::window_host().set_item_text(hBig, kBigCodeLabel, u"");
         }
         search_EN_in_bulk(token, r.example, kCitationsHeader, kCitations);
       } else if (!rtf_word(r.example, r.token.data())) {
