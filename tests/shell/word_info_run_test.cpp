@@ -182,6 +182,19 @@ TEST_F(WordInfoRun, WithoutTheInfoWindowTheMainPaneReportsIntoTheBottomPane) {
   EXPECT_TRUE(has(p::get_text(hBigReBot), u"cat")) << u8(p::get_text(hBigReBot));
 }
 
+TEST_F(WordInfoRun, AClickInTheTextShowsTheWordUnderTheCaretAndItsIndex) {
+  std::u16string t;
+  for (int i = 0; i < 20; ++i) t += u"w" + cp1251::to_utf16(std::to_string(i)) + u" ";
+  type(t);  // the run fills the main token table
+  const long at = long(t.find(u"w17"));
+  select(hBigReRight, at + 1, at + 1);
+  EXPECT_EQ(code_label(), u"w17 17");
+  select(hBigReRight, at, at + 5);
+  EXPECT_EQ(code_label(), u"w17 17(5)");
+  select(hBigReRight, 0, 0);
+  EXPECT_EQ(code_label(), u"w0 0");
+}
+
 // ------------------------------------------------------------ the windows
 
 TEST_F(WordInfoRun, ClosingTheInfoWindowClosesAHiddenMainWindowUnlessTheTranslationWindowIsOpen) {
