@@ -67,6 +67,15 @@ std::string position_label(const char* word, long index, long selection_length);
 // after the last word the last. Null for an empty table.
 const TextToken* caret_token(const TextToken* first, const TextToken* end, long caret);
 
+// The paragraph outline of the table [first, end) for a caret position: a
+// line per paragraph (the first token, a line starting with '>', the last
+// token begin one; the last token's is not listed): "(length) " and its
+// first words, ending in "\r"; the clicked paragraph's line is preceded by
+// "(distance) " of the caret token from its start. grey_end: the end of
+// the lines before it; caret_line: where the caret goes.
+std::string paragraph_outline(const TextToken* first, const TextToken* end, long caret, long* grey_end,
+                              long* caret_line);
+
 // The run. `caller` names the call site (7 main text and info panes, 77
 // bottom pane, 9 machine-translation pane, 12 Bulgarian text pane, 2, 3,
 // 16, 17 the main window's own calls); the run does not read it. Returns

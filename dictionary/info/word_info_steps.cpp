@@ -82,16 +82,109 @@ const TokenCounter* bg_text_count(const char* word) {
 
 // ------------------------------------------------------------ position
 
+}  // namespace wb::word_info
+
+namespace wb {
+
+namespace {
+
+bool has_break(const char* text) { return std::strpbrk(text, "\r\n") != nullptr; }
+
+// A line of the text that begins with '>' starts a paragraph.
+bool quote_line_start(const char* separator) {
+  const char* gt = std::strchr(separator, '>');
+  return gt && gt != separator && (gt[-1] == '\r' || gt[-1] == '\n');
+}
+
+// The outline's line of the paragraph from t: its first words up to the
+// end of its first line, at most 30 tokens and about 450 bytes.
+std::string paragraph_line(const TextToken* t, const TextToken* end) {
+  std::string line;
+  for (const TextToken* u = t; u <= end && (u == t || !has_break(u->separator)) && u - t < 30 && line.size() <= 450;
+       ++u) {
+    if (u != t) line.append(u->separator, std::min<size_t>(std::strlen(u->separator), 15));
+    line.append(u->word, std::min<size_t>(std::strlen(u->word), 39));
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string paragraph_outline(const TextToken* first, const TextToken* end, long caret, long* grey_end,
+                              long* caret_line) {
+  std::string out, line, caret_mark;
+  *grey_end = *caret_line = 0;
+  if (!first || end <= first) return out;
+  const TextToken* last = end - 1;
+  const TextToken* p = first;
+  const TextToken* found = nullptr;
+  long last_line_start = 0;
+  for (const TextToken* t = first; t <= last; ++t) {
+    if (t == first || t == last || quote_line_start(t->separator)) {
+      const std::string length = "(" + std::to_string(t->offset - p->offset) + ") ";
+      p = t;
+      if (!line.empty()) {
+        if (found && !caret_mark.empty()) {
+          out += caret_mark;
+          caret_mark.clear();
+        }
+        last_line_start = long(out.size());
+        out += length + line + "\r";
+      }
+      line = paragraph_line(t, end);
+    }
+    if (!found) {
+      if (t == last || (t->offset <= caret && t[1].offset > caret)) found = t;
+      else if (caret <= first->offset) found = first;
+      if (found) {
+        caret_mark = "(" + std::to_string(found->offset - p->offset) + ") ";
+        *grey_end = long(out.size());
+        *caret_line = last_line_start != 0 ? last_line_start : long(out.size());
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace wb
+
+namespace wb::word_info {
+
+namespace p = platform;
+
 bool position_step(const RunContext& r) {
   const bool main = r.source == hBigReRight;
   const TextToken* first = main ? sen_floorR : sen_floor2;
   const TextToken* end = main ? sen_ndR : sen_nd2;
   if (!first) return false;
-  const TextToken* t = caret_token(first, end, r.source->get_selection().cpMin);
-  if (!t) return true;
+  if (end <= first) return true;
+  const long caret = r.source->get_selection().cpMin;
+  const TextToken* t = caret_token(first, end, caret);
   if (!gl_cancel && hBig != 0)
     p::window_host().set_item_text(hBig, kBigCodeLabel,
                                    cp1251::to_utf16(position_label(t->word, long(t - first), r.selection_length)));
+  if (r.selection_length != 0 || !(gl_NOVEL_MODE || is_maintainer_mode()) || !hBigReBot) return true;
+  // The outline of the paragraphs in the bottom pane, the lines before the
+  // clicked paragraph grey. The pane's text is one byte per position.
+  long grey_end = 0, caret_line = 0;
+  const std::string outline = paragraph_outline(first, end, caret, &grey_end, &caret_line);
+  hBigReBot->set_redraw(false);
+  const uint32_t mask = hBigReBot->set_event_mask(0);
+  p::set_text_ex(hBigReBot, u"", p::ST_DEFAULT);
+  if (!outline.empty()) {
+    ACPtoREdefKill(hBigReBot, outline);
+    hBigReBot->hide_selection(false);
+    if (grey_end > 0) {
+      ColorRangeOnNoHide(hBigReBot, 0, grey_end, kColourBold, kGrey, 0);
+      hBigReBot->set_selection({caret_line, caret_line});
+    } else {
+      hBigReBot->set_selection({0, 0});
+    }
+    hBigReBot->scroll_caret();
+  }
+  hBigReBot->set_event_mask(mask);
+  hBigReBot->set_redraw(true);
+  hBigReBot->invalidate();
   return true;
 }
 

@@ -191,8 +191,17 @@ TEST_F(WordInfoRun, AClickInTheTextShowsTheWordUnderTheCaretAndItsIndex) {
   EXPECT_EQ(code_label(), u"w17 17");
   select(hBigReRight, at, at + 5);
   EXPECT_EQ(code_label(), u"w17 17(5)");
+  text(hBigReBot, u"");
   select(hBigReRight, 0, 0);
   EXPECT_EQ(code_label(), u"w0 0");
+  EXPECT_TRUE(p::get_text(hBigReBot).empty()) << "no outline outside novel mode";
+  // Novel mode: the outline of the one paragraph, the caret token's
+  // distance from the paragraph's start first.
+  gl_NOVEL_MODE = 1;
+  select(hBigReRight, at + 1, at + 1);
+  gl_NOVEL_MODE = 0;
+  EXPECT_TRUE(p::get_text(hBigReBot).starts_with(u"(58) (")) << u8(p::get_text(hBigReBot));
+  EXPECT_TRUE(has(p::get_text(hBigReBot), u"w0 w1 w2")) << u8(p::get_text(hBigReBot));
 }
 
 // ------------------------------------------------------------ the windows

@@ -105,5 +105,33 @@ TEST(WordInfoToken, TheCaretTokenAndItsLabel) {
   EXPECT_EQ(position_label(std::string(80, 'w').c_str(), 1, 0), std::string(63, 'w'));
 }
 
+TEST(WordInfoToken, TheParagraphOutlineListsEachParagraphWithTheClickedOneMarked) {
+  // "Alpha beta.\r>Gamma delta\r>Eps": lines starting with '>' begin
+  // paragraphs; the last token begins one that is not listed. A guard
+  // token follows the table, as in the program's tables.
+  const std::vector<TextToken> t = {{"Alpha", "", 0}, {"beta", " ", 6},   {"Gamma", ".\r>", 13},
+                                    {"delta", " ", 19}, {"Eps", "\r>", 26}, {"", "", 0}};
+  long grey = -1, line = -1;
+  EXPECT_EQ(paragraph_outline(t.data(), t.data() + 5, 20, &grey, &line), "(13) Alpha beta\r(6) (13) Gamma delta\r");
+  EXPECT_EQ(grey, 16);
+  EXPECT_EQ(line, 16);
+  // A click in the first paragraph: nothing grey, the caret at 0.
+  EXPECT_EQ(paragraph_outline(t.data(), t.data() + 5, 7, &grey, &line), "(6) (13) Alpha beta\r(13) Gamma delta\r");
+  EXPECT_EQ(grey, 0);
+  // Without '>' lines: one line, the first line's words, the length up to the last word.
+  const std::vector<TextToken> u = {{"a", "", 0}, {"b", " ", 2}, {"c", "\r", 4}, {"d", " ", 6}, {"", "", 0}};
+  EXPECT_EQ(paragraph_outline(u.data(), u.data() + 4, 0, &grey, &line), "(0) (6) a b\r");
+  // A long first line stops at 30 tokens.
+  std::vector<TextToken> many;
+  for (int i = 0; i < 40; ++i) many.push_back({"word", i ? " " : "", 5 * i});
+  many.push_back({"", "", 0});
+  const std::string one = paragraph_outline(many.data(), many.data() + 40, 0, &grey, &line);
+  EXPECT_EQ(one, "(0) (195) " + [] {
+    std::string s = "word";
+    for (int i = 1; i < 30; ++i) s += " word";
+    return s;
+  }() + "\r");
+}
+
 }  // namespace
 }  // namespace wb
