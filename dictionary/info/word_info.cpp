@@ -85,6 +85,7 @@ struct Masks {
 };
 
 int end_early(const Masks& m, Pane source) {
+  gl_info_printed = 0;
   m.restore();
   gl_GetCleanTokenRunning = 0;
   SetFocusWB(source);
@@ -99,6 +100,9 @@ int finish(const RunContext& r, const Masks& m) {
   }
   if (m.example && (gl_SEARCH_IN_BULK_BG || gl_SEARCH_IN_BULK_EN)) move_carret_to_the_start(m.example);
   m.restore();
+  // Nothing the run prints reaches the text panes' change notices, so the
+  // flag is not left for them: it would swallow the user's next edit.
+  gl_info_printed = 0;
   gl_GetCleanTokenRunning = 0;
   SetFocusWB(r.source);
   return 1;

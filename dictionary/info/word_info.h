@@ -27,8 +27,10 @@ namespace wb {
 
 // 1 while a run is under way.
 extern uint8_t gl_GetCleanTokenRunning;
-// A sentence translation fills the info window's upper pane; the next
-// change notice of the main or Bulgarian text pane only clears it.
+// Set while a run has put a sentence translation into the info window's
+// upper pane (the English entry is then not printed there); cleared when
+// the run ends. The main and Bulgarian text windows clear it instead of
+// analysing their text when a change notice finds it set.
 extern uint8_t gl_info_printed;
 // The main window's "On" box (1208): 0 stops every run but its speech.
 extern uint8_t gl_BIG_ACTIVE;

@@ -381,9 +381,7 @@ void bulgarian_english_pairs(const RunContext& r) {
   Pane out = r.report;
   line_break(out);
   if (w->value) {
-    std::string line = std::string("bulk: ") + w->key + " " + w->value;
-    if (line.size() > 1023) line.resize(1023);
-    append_coloured(out, line, 1, kBlue, false);
+    append_coloured(out, std::string("bulk: ") + w->key + " " + w->value, 1, kBlue, false);
   }
   if ((r.source == hBigReBot && gl_PRINT_DOWN) || !w->value) return;
   line_break(out);

@@ -148,13 +148,16 @@ TEST_F(WordInfoRun, AStoredSentenceShowsInTheStatusLineAndTheInfoWindow) {
   select(hBigReRight, 0, 9);
   EXPECT_EQ(status(), u"(.) Добро куче.");
   EXPECT_EQ(p::get_text(hInfoReTop), u"(.) Добро куче.") << "the entry is not printed over it";
-  EXPECT_EQ(gl_info_printed, 1);
+  // The user's next edit is analysed as every edit is.
+  const int runs = gl_main_runs;
+  hBigReRight->set_selection({20, 20});
+  type(u" Good.");
+  EXPECT_EQ(gl_main_runs, runs + 1);
   // A one-word sentence of a dictionary word: the status line only.
   p::set_text_ex(hInfoReTop, u"", p::ST_DEFAULT);
   select(hBigReRight, 10, 15);
   EXPECT_EQ(status(), u"(,) добър,");
   EXPECT_NE(p::get_text(hInfoReTop), u"(,) добър,");
-  EXPECT_EQ(gl_info_printed, 0);
 }
 
 TEST_F(WordInfoRun, TheRunRefusesToStartInsideItself) {
