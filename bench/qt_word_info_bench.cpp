@@ -5,7 +5,8 @@
 //
 // The program starts on a copy of the folder (it writes its run counter
 // there): WB_REAL_START_DIR, or the folder named by the environment
-// variable WB_START_DIR. The first check is that "house" shows its entry
+// variable WB_START_DIR. A plain click (the position label alone) is
+// measured in the same run as the peer. The first check is that "house" shows its entry
 // with its Bulgarian translation in the info window's upper pane.
 #include <benchmark/benchmark.h>
 
@@ -140,6 +141,30 @@ void BM_WordInfoClick(benchmark::State& state) {
   state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
 }
 BENCHMARK(BM_WordInfoClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The peer in the same run: a plain click (no selection), which only shows
+// the word under the caret in the second label.
+void BM_PlainClick(benchmark::State& state) {
+  Program& p = program();
+  if (!p.why.empty()) {
+    state.SkipWithError(p.why.c_str());
+    return;
+  }
+  std::vector<double> ms;
+  long at = 0;
+  for (auto _ : state) {
+    at = (at + 7) % long(kText.size());
+    const auto start = std::chrono::steady_clock::now();
+    select(at, at);
+    QApplication::processEvents();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    ms.push_back(took.count() * 1000.0);
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+}
+BENCHMARK(BM_PlainClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
