@@ -408,8 +408,45 @@ void bulgarian_english_pairs(const RunContext& r) {
 
 }  // namespace
 
+// Maintainer mode: every line of the note list that mentions the token,
+// the token's occurrences in magenta; into the info window's upper pane
+// when the word has no example page there.
+void bulgarian_notes(const RunContext& r) {
+  if (!is_maintainer_mode() || r.source == hBigReLeft || (r.source == hInfoReBot && r.stressed)) return;
+  const ListInfo& notes = b_glob[size_t(lt::b_list_row("b_bg_notes"))];
+  if (notes.count == 0 || r.token.size() < 2) return;
+  Pane out = r.report;
+  if (r.source != hInfoReTop && r.report == hInfoReBot && hInfoReTop &&
+      !find_in_b(lt::b_list_row("b_bulgarian_rtf"), r.token.c_str()))
+    out = hInfoReTop;
+  constexpr COLORREF kNote = 0xFF00AB;
+  bool printed = false;
+  out->set_redraw(false);
+  for (long i = 0; i < notes.count; ++i) {
+    const WordPair& e = notes.first[i];
+    const std::string line = std::string(e.key) + (e.value ? std::string(" ") + e.value : std::string(" (липсва коментар)"_cp));
+    const char* hit = my_strcasestr(line.c_str(), r.token.c_str());
+    if (!hit) continue;
+    const long at = GetReEndOffset(out);
+    ColorRangeOn(out, at, at, kColourBold, 0, 0);
+    WordbenchShowMessage(out, line.c_str(), 1);
+    for (; hit; hit = my_strcasestr(hit + r.token.size(), r.token.c_str())) {
+      const long from = at + long(hit - line.c_str());
+      ColorRangeOn(out, from, from + long(r.token.size()), kColourBold, kNote, 0);
+    }
+    printed = true;
+  }
+  if (printed) {
+    line_break(out);
+    move_carret_to_the_start(out);
+  }
+  out->set_redraw(true);
+  out->invalidate();
+}
+
 void bulgarian_information(RunContext& r) {
   const char* token = r.token.c_str();
+  bulgarian_notes(r);
   bulgarian_printers(r);
   if (gl_SEARCH_IN_C_BG && r.source != hBigReLeft) {
     if (!search_BG_in_c_word(token, r.source, r.report)) {

@@ -38,6 +38,7 @@ class WordInfoRun : public MainWindowFixture {
     d.list_text("cs_cust11", "Good_dog. Добро куче.\r\n", {.packed = true, .folder = "__c"});
     d.list_text("csc_11", "good, добър,\r\n", {.packed = true, .folder = "__c"});
     d.list("c_c11", {{"cat", "котка"}, {"dog", "куче"}}, {.packed = true, .folder = "__c"});
+    d.list("b_bg_notes", {{"къща", "виж Къщата на брега"}, {"стол", std::nullopt}}, {.packed = true});
     MainWindowFixture::SetUp();
     gl_BIG_ACTIVE = 1;
     gl_PRINT_DOWN = 1;
@@ -205,6 +206,36 @@ TEST_F(WordInfoRun, AClickInTheTextShowsTheWordUnderTheCaretAndItsIndex) {
   gl_NOVEL_MODE = 0;
   EXPECT_TRUE(p::get_text(hBigReBot).starts_with(u"(58) (")) << u8(p::get_text(hBigReBot));
   EXPECT_TRUE(has(p::get_text(hBigReBot), u"w0 w1 w2")) << u8(p::get_text(hBigReBot));
+}
+
+TEST_F(WordInfoRun, TheMaintainerSeesTheNotesThatMentionABulgarianWord) {
+  open_info();
+  text(hBigReRight, u"Една къща и един стол.");
+  struct Case {
+    bool maintainer;
+    long from, to;
+    std::u16string note;
+  } cases[] = {{true, 5, 9, u"къща виж Къщата на брега"}, {true, 17, 21, u"стол (липсва коментар)"}, {false, 5, 9, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    maintainer(c.maintainer);
+    select(hBigReRight, 0, 0);
+    select(hBigReRight, c.from, c.to);
+    const std::u16string top = p::get_text(hInfoReTop);
+    if (c.note.empty()) {
+      EXPECT_FALSE(has(top, u"виж")) << u8(top);
+      continue;
+    }
+    EXPECT_TRUE(top.starts_with(c.note + u"\r")) << u8(top);
+    // Each occurrence of the word is magenta, the rest of the line black.
+    const long second = long(c.note.find(u"Къщ"));
+    if (second > 0) {
+      EXPECT_EQ(hInfoReTop->char_format_at(second).color, 0xFF00ABu);
+    }
+    EXPECT_EQ(hInfoReTop->char_format_at(0).color, 0xFF00ABu);
+    EXPECT_EQ(hInfoReTop->char_format_at(long(c.note.size()) - 2).color, 0u);
+  }
+  maintainer(false);
 }
 
 // ------------------------------------------------------------ the windows
