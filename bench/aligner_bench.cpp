@@ -345,14 +345,14 @@ void BM_FolderRunOf20Pairs(benchmark::State& state) {
     en ? english(text) : bulgarian(text);
   };
   hooks.align = [](uint8_t test_only) { find_bg_part(kAlignWalk, 1, 1, test_only, 0); };
-  gl_dir_res_corpus = world().dir.path() / "pairs_res";
-  fs::create_directories(gl_dir_res_corpus);
+  gl_dir_res = world().dir.path() / "pairs_res";
+  fs::create_directories(gl_dir_res);
   for (auto _ : state) {
     gl_CORPUS_FILE_INDEX = 1;
-    gl_fl_stat_corpus = std::fopen((gl_dir_res_corpus / "__report.txt").c_str(), "wb");
+    gl_fl_stat = std::fopen((gl_dir_res / "__report.txt").c_str(), "wb");
     dir_to_list_bulk(root, 0, hooks);
-    std::fclose(gl_fl_stat_corpus);
-    gl_fl_stat_corpus = nullptr;
+    std::fclose(gl_fl_stat);
+    gl_fl_stat = nullptr;
   }
   state.counters["pairs"] = gl_CORPUS_FILE_INDEX - 1;
 }

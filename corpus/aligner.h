@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
+#include "corpus/run_files.h"
 #include "foundation/token_bounds.h"
 
 namespace wb {
@@ -45,9 +46,7 @@ extern uint8_t gl_CORPUS_COLOR;        // 1: colour and scroll the panes in walk
 extern uint8_t gl_CORPUS_DEBUG_FILES;  // 0
 extern int32_t gl_CORPUS_FILE_INDEX;   // 1: number of the text pair
 
-// Folder runs: the result folder and the open folder report (null: none).
-extern std::filesystem::path gl_dir_res_corpus;
-extern std::FILE* gl_fl_stat_corpus;
+// Folder runs write into gl_dir_res and the report gl_fl_stat (run_files.h).
 
 // The Bulgarian text window's number field (1301) and Options menu item
 // 8216 that the aligner relabels.

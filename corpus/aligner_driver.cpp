@@ -32,8 +32,8 @@ uint8_t gl_CORPUS_ACTIVE = 1;
 uint8_t gl_CORPUS_COLOR = 1;
 uint8_t gl_CORPUS_DEBUG_FILES = 0;
 int32_t gl_CORPUS_FILE_INDEX = 1;
-std::filesystem::path gl_dir_res_corpus;
-std::FILE* gl_fl_stat_corpus = nullptr;
+std::filesystem::path gl_dir_res;
+std::FILE* gl_fl_stat = nullptr;
 long bg_start_save = -1, bg_end_save = -1, en_start_save = -1, en_end_save = -1;
 
 namespace {
@@ -125,8 +125,8 @@ void reset_aligner_state() {
   gl_CORPUS_COLOR = 1;
   gl_CORPUS_DEBUG_FILES = 0;
   gl_CORPUS_FILE_INDEX = 1;
-  gl_dir_res_corpus.clear();
-  gl_fl_stat_corpus = nullptr;
+  gl_dir_res.clear();
+  gl_fl_stat = nullptr;
   bg_start_save = bg_end_save = en_start_save = en_end_save = -1;
 }
 
@@ -299,16 +299,16 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
   }
   close_streams(streams);
   if (failed_no_good) {
-    if (gl_fl_stat_corpus) {
-      put(gl_fl_stat_corpus, strf("\r\nFAILED during pass %d - MAX NO GOOD = %ld\r\n", 2, run.max_no_good));
-      std::fflush(gl_fl_stat_corpus);
+    if (gl_fl_stat) {
+      put(gl_fl_stat, strf("\r\nFAILED during pass %d - MAX NO GOOD = %ld\r\n", 2, run.max_no_good));
+      std::fflush(gl_fl_stat);
     }
     return;
   }
   if (failed_offset) {
-    if (gl_fl_stat_corpus) {
-      put(gl_fl_stat_corpus, strf("\r\nFAILED - OFFSET TOO BIG: %ld (> 10'000)\r\n", run.max_nine_offset));
-      std::fflush(gl_fl_stat_corpus);
+    if (gl_fl_stat) {
+      put(gl_fl_stat, strf("\r\nFAILED - OFFSET TOO BIG: %ld (> 10'000)\r\n", run.max_nine_offset));
+      std::fflush(gl_fl_stat);
     }
     gl_CORPUS_SKIP_CT = run.saved_skip;
     gl_CORPUS_RANGE = run.saved_range;

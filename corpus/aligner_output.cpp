@@ -260,11 +260,11 @@ namespace {
 std::FILE* open_named(const AlignRun& run, const std::string& base, bool window_prefix) {
   if (run.folder_run) {
     const std::string name = base + strf(".%06u%s", unsigned(gl_CORPUS_FILE_INDEX), ".txt");
-    return p::open_save_stream(result_path_in(gl_dir_res_corpus, name));
+    return p::open_save_stream(result_path_in(gl_dir_res, name));
   }
   if (window_prefix) return generate_file_from_dropped_or_predifined(base.c_str());
   const std::filesystem::path folder =
-      gl_dir_res_corpus.empty() ? std::filesystem::current_path() : gl_dir_res_corpus;
+      gl_dir_res.empty() ? std::filesystem::current_path() : gl_dir_res;
   return p::open_save_stream(result_path_in(folder, base + ".txt"));
 }
 
@@ -367,9 +367,9 @@ void write_step(AlignRun& run, AlignStreams& s, const StepTexts& texts) {
     if (ascii_list_t.has(c) || ascii_digit.has(c)) continue;
     const std::string msg =
         strf("\r\nMISSING CHAR: %s\r\n%c   hex: %x  offset: %i\r\n", key.c_str(), c, unsigned(uint8_t(c)), int(i));
-    if (run.folder_run && gl_fl_stat_corpus) {
-      put(gl_fl_stat_corpus, msg);
-      std::fflush(gl_fl_stat_corpus);
+    if (run.folder_run && gl_fl_stat) {
+      put(gl_fl_stat, msg);
+      std::fflush(gl_fl_stat);
     } else if (!s.missing_char_shown) {
       s.missing_char_shown = true;  // once a run: a box per step would stop a long walk at every step
       p::message_box_a(0, msg, p::kOopsTitle, p::MB_ICONERROR);
@@ -531,13 +531,13 @@ void write_summaries(const AlignRun& run, AlignStreams& s) {
   if (!run.test_pass) {
     put(s.report, strf("\r\nloops: %ld  %.2f%s %.1f/%" PRIu64, run.positions, percent, "%", run.score_sum,
                        run.size_sum));
-    if (run.folder_run && gl_fl_stat_corpus) {
-      put(gl_fl_stat_corpus, strf("2nd pass: %s, 2nd: No good:%ld, No nine:%ld\r\n", run.time_text.c_str(),
+    if (run.folder_run && gl_fl_stat) {
+      put(gl_fl_stat, strf("2nd pass: %s, 2nd: No good:%ld, No nine:%ld\r\n", run.time_text.c_str(),
                                   run.max_no_good, run.max_no_nine));
-      put(gl_fl_stat_corpus, strf("\r\nfile id:%u loops:%ld  loops_prog:%ld %.2f%s %.1f/%" PRIu64 "\r\n",
+      put(gl_fl_stat, strf("\r\nfile id:%u loops:%ld  loops_prog:%ld %.2f%s %.1f/%" PRIu64 "\r\n",
                                   unsigned(gl_CORPUS_FILE_INDEX), run.positions, run.planned, percent, "%",
                                   run.score_sum, run.size_sum));
-      std::fflush(gl_fl_stat_corpus);
+      std::fflush(gl_fl_stat);
     }
     return;
   }
@@ -549,15 +549,15 @@ void write_summaries(const AlignRun& run, AlignStreams& s) {
            run.jump_gap);
   put(s.test9, test);
   if (s.test9) std::fflush(s.test9);
-  if (run.folder_run && gl_fl_stat_corpus) {
-    put(gl_fl_stat_corpus,
+  if (run.folder_run && gl_fl_stat) {
+    put(gl_fl_stat,
         strf("\r\nbg/en ratio:%.5Lf%% bg/en ratio clean:%.5Lf%%  bg_size:%ld  en_size:%ld  en_size_no_the:%ld  "
              "the:%d  a:%d  an:%d  of:%d",
              (long double)run.ratio, (long double)run.clean_ratio, run.bg_count, run.en_count,
              run.en_count - gl_the_ct, gl_the_ct, gl_a_ct, gl_an_ct, gl_of_ct));
-    put(gl_fl_stat_corpus, strf("\r\nTest time: %s", run.time_text.c_str()));
-    put(gl_fl_stat_corpus, test);
-    std::fflush(gl_fl_stat_corpus);
+    put(gl_fl_stat, strf("\r\nTest time: %s", run.time_text.c_str()));
+    put(gl_fl_stat, test);
+    std::fflush(gl_fl_stat);
   }
 }
 

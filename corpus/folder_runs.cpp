@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 void report(const std::string& line) {
-  if (!gl_fl_stat_corpus) return;
-  std::fwrite(line.data(), 1, line.size(), gl_fl_stat_corpus);
-  std::fflush(gl_fl_stat_corpus);
+  if (!gl_fl_stat) return;
+  std::fwrite(line.data(), 1, line.size(), gl_fl_stat);
+  std::fflush(gl_fl_stat);
 }
 
 std::string path_1251(const fs::path& p) { return cp1251::from_utf8(p.string()); }

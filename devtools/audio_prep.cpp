@@ -135,18 +135,6 @@ size_t len_same_samples_PREV(const unsigned char* a_end, const unsigned char* b_
   return stepped;
 }
 
-size_t len_zero_samples(const unsigned char* a, size_t bytes) {
-  size_t n = 0;
-  while (n + 2 <= bytes && a[n] == 0 && a[n + 1] == 0) n += 2;
-  return n;
-}
-
-size_t len_zero_samples_PREV(const unsigned char* a_end, size_t limit) {
-  size_t n = 0;
-  while (n + 2 <= limit && a_end[-2 - std::ptrdiff_t(n)] == 0 && a_end[-1 - std::ptrdiff_t(n)] == 0) n += 2;
-  return n;
-}
-
 void audio_trim_zeros(const fs::path& file, const fs::path& target, std::FILE* list) {
   std::string bytes;
   if (!read_whole(file, bytes)) {

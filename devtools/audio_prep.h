@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/wav_output.h"
+
 namespace wb {
 
 inline constexpr size_t kWavHeaderBytes = 46;
@@ -50,9 +52,8 @@ void fix_wav_header_in_memory(uint32_t data_size, unsigned char* header);
 size_t len_same_samples(const unsigned char* a, const unsigned char* b, const unsigned char* a_end,
                         const unsigned char* b_end);
 size_t len_same_samples_PREV(const unsigned char* a_end, const unsigned char* b_end, size_t limit);
-// Silent samples at the start of a run, and back from its end.
-size_t len_zero_samples(const unsigned char* a, size_t bytes);
-size_t len_zero_samples_PREV(const unsigned char* a_end, size_t limit);
+// Silent samples at the start of a run and back from its end:
+// len_zero_samples and len_zero_samples_PREV of speech/wav_output.h.
 
 // Silence cut from both ends of `file`. With a list stream only the line
 // "<name> <CRC-32 of the trimmed file>" is written; else the trimmed file

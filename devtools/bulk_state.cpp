@@ -1,5 +1,8 @@
 #include "devtools/bulk_state.h"
 
+#include "devtools/corpus_pages.h"
+#include "devtools/export/phrase_exporter.h"
+
 namespace wb {
 
 uint32_t fl_ct_global = 0, fl_ct_global_nonzero = 0, fl_ct_global_zero = 0, dir_ct_global = 0;
@@ -11,10 +14,8 @@ std::filesystem::path gl_fl_bulk3_path;
 uint64_t gl_flsz_bulk3 = 0;
 uint8_t gl_BigActive = 0;
 uint8_t gl_low_limit_100000_bulk = 0;
-std::filesystem::path gl_dir_res;
 std::vector<std::FILE*> gl_fl_bulk3_XXX;
 std::map<std::string, long> gl_b_quota;
-std::FILE* gl_fl_stat = nullptr;
 std::FILE* gl_fl_stat2 = nullptr;
 std::FILE* gl_fl_stat_unique = nullptr;
 std::FILE* gl_fl_stat3 = nullptr;
@@ -25,6 +26,7 @@ std::FILE* gl_fl_stat55 = nullptr;
 uint32_t gl_bulk_tables_full = 0;
 
 void reset_devtools_state() {
+  reset_export_state();
   fl_ct_global = fl_ct_global_nonzero = fl_ct_global_zero = dir_ct_global = 0;
   sz_global = 0;
   gl_file_index = 0;
@@ -37,6 +39,10 @@ void reset_devtools_state() {
   gl_flsz_bulk3 = 0;
   gl_fl_bulk3_XXX.clear();
   gl_b_quota.clear();
+  gl_min_rtf_files_checked = gl_max_rtf_files_checked = 0;
+  gl_rtf_pages_root.clear();
+  gl_rtf_pages_saved = gl_rtf_save_failures = 0;
+  gl_rtf_last_save_error.clear();
   // The files belong to whoever opened them; only the handles are dropped.
   gl_fl_stat = gl_fl_stat2 = gl_fl_stat_unique = nullptr;
   gl_fl_stat3 = gl_fl_stat4 = gl_fl_stat5 = gl_fl_stat51 = gl_fl_stat55 = nullptr;

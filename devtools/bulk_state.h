@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "corpus/run_files.h"
+
 namespace wb {
 
 // Files seen, non-empty files handled, empty files, folders entered.
@@ -34,12 +36,11 @@ extern uint8_t gl_BigActive;
 // or more.
 extern uint8_t gl_low_limit_100000_bulk;
 
-// Where the modes write their files.
-extern std::filesystem::path gl_dir_res;
+// Where the modes write their files: gl_dir_res, and the folder-run report
+// gl_fl_stat (corpus/run_files.h).
 
 // Report files (written only when open). gl_fl_stat is the folder-run
 // report; the others hold the per-file statistics of mode 0.
-extern std::FILE* gl_fl_stat;
 extern std::FILE* gl_fl_stat2;        // missing words of list a
 extern std::FILE* gl_fl_stat_unique;  // distinct words per file
 extern std::FILE* gl_fl_stat3;        // top words

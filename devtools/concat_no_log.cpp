@@ -43,14 +43,7 @@ std::string neighbour(const TextToken* t) {
 }
 
 void append(const fs::path& folder, const std::string& name, const std::string& record) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  const fs::path file = folder / fs::path(cp1251::to_utf8(name));
-  std::string why;
-  if (platform::append_log_record(file, record, &why)) return;
-  oops_box_once_per_run("Decision log: cannot write",
-                        "Decision log: cannot write " + cp1251::from_utf8(file.string()) + ", reason: " +
-                            cp1251::from_utf8(why) + ". The record is left out; the file keeps its earlier records.");
+  append_log_line(folder / fs::path(cp1251::to_utf8(name)), record, "Decision log");
 }
 
 }  // namespace

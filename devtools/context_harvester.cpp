@@ -129,14 +129,7 @@ void set_up(HarvestContext& c, const TextToken* target, const TextToken* first, 
 }
 
 void append_context(const fs::path& folder, const std::string& name, const std::string& context) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  const fs::path file = folder / fs::path(cp1251::to_utf8(name));
-  std::string why;
-  if (platform::append_log_record(file, context + "\r\n\r\n", &why)) return;
-  oops_box_once_per_run("Context harvest: cannot write",
-                        "Context harvest: cannot write " + cp1251::from_utf8(file.string()) + ", reason: " +
-                            cp1251::from_utf8(why) + ". The context is left out; the file keeps its earlier ones.");
+  append_log_line(folder / fs::path(cp1251::to_utf8(name)), context + "\r\n\r\n", "Context harvest");
 }
 
 }  // namespace harvest

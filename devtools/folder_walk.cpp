@@ -235,16 +235,20 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
   ++gl_file_index;
 }
 
+// The whole file, or its "Cannot process" line in the report and the log.
+bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals) {
+  if (read_whole(file, bytes)) return true;
+  ++totals.unreadable;
+  std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
+                          std::strerror(errno), errno);
+  report(gl_fl_stat, line);
+  walk_log()(line);
+  return false;
+}
+
 void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals) {
   std::string bytes;
-  if (!read_whole(file, bytes)) {
-    ++totals.unreadable;
-    std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
-                              std::strerror(errno), errno);
-    report(gl_fl_stat, line);
-    walk_log()(line);
-    return;
-  }
+  if (!read_for_walk(file, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
   const std::string shown = cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   if (mode == 9) {
@@ -337,14 +341,7 @@ void set_text_flags(std::string_view bytes, const FileKind& kind) {
 // notification starts the usual analysis run.
 void load_into_pane(const fs::path& file, WalkTotals& totals) {
   std::string bytes;
-  if (!read_whole(file, bytes)) {
-    ++totals.unreadable;
-    std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
-                            std::strerror(errno), errno);
-    report(gl_fl_stat, line);
-    walk_log()(line);
-    return;
-  }
+  if (!read_for_walk(file, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
   set_text_flags(bytes, kind);
   if (hBigReRight == nullptr) return;

@@ -76,6 +76,26 @@ std::string stress_source_line(const char* v) {
   return std::string(v) + " " + v;
 }
 
+// Every pair of the sets not skipped whose key holds the word (but is not
+// the word itself), handed to `print` after an empty line before the first;
+// true when there was one.
+template <class Skip, class Print>
+bool for_each_found_pair(const WordFinder& finder, const char* word, Skip skip, Pane pane, Print print) {
+  bool printed = false;
+  for (int row = 0; row < list_tables::kCCount; ++row) {
+    if (skip(row)) continue;
+    const TranslationSetInfo& set = c_glob[size_t(row)];
+    for (long i = 0; i < set.count; ++i) {
+      const WordPair& pair = set.first[i];
+      if (!pair.value || !finder.in(pair.key) || cp1251::icmp(pair.key, word) == 0) continue;
+      if (!printed) append_empty_line(pane);
+      printed = true;
+      print(set, pair);
+    }
+  }
+  return printed;
+}
+
 }  // namespace
 
 SentenceVariant custom_sentence_sets() {
@@ -88,27 +108,19 @@ int search_EN_in_c_word(const char* word, Pane pane) {
   if (!gl_SEARCH_IN_C_WORD || word == nullptr || std::string_view(word).size() <= 1) return 0;
   show_stage_text("1: whole English word in all c files");
   const WordFinder finder(word, true);
-  bool printed = false;
-  for (int row = 0; row < list_tables::kCCount; ++row) {
-    if (is_skipped_by_word_search(row)) continue;
-    const TranslationSetInfo& set = c_glob[size_t(row)];
-    for (long i = 0; i < set.count; ++i) {
-      const WordPair& pair = set.first[i];
-      if (!pair.value || !finder.in(pair.key) || cp1251::icmp(pair.key, word) == 0) continue;
-      if (!printed) append_empty_line(pane);
-      printed = true;
-      const std::string label = set.label ? set.label : "";
-      const std::string line = label + ": " + pair.key + " " + pair.value;
-      const long at = append_set_line(pane, line);
-      const size_t key_at = label.size() + 2;
-      const size_t key_end = key_at + std::string_view(pair.key).size();
-      colour_range(pane, at, at + clamp(label.size() + 1, line), c_set_colour(set.group, set.sense));
-      colour_range(pane, at + clamp(label.size() + 1, line), at + clamp(key_end, line), kKey);
-      colour_range(pane, at + clamp(key_end, line), at + long(line.size()), kBulgarian);
-      const size_t hit = finder.find(pair.key);
-      bold_range(pane, at + clamp(key_at + hit, line), at + clamp(key_at + hit + finder.size(), line));
-    }
-  }
+  const bool printed = for_each_found_pair(finder, word, is_skipped_by_word_search, pane,
+                                           [&](const TranslationSetInfo& set, const WordPair& pair) {
+    const std::string label = set.label ? set.label : "";
+    const std::string line = label + ": " + pair.key + " " + pair.value;
+    const long at = append_set_line(pane, line);
+    const size_t key_at = label.size() + 2;
+    const size_t key_end = key_at + std::string_view(pair.key).size();
+    colour_range(pane, at, at + clamp(label.size() + 1, line), c_set_colour(set.group, set.sense));
+    colour_range(pane, at + clamp(label.size() + 1, line), at + clamp(key_end, line), kKey);
+    colour_range(pane, at + clamp(key_end, line), at + long(line.size()), kBulgarian);
+    const size_t hit = finder.find(pair.key);
+    bold_range(pane, at + clamp(key_at + hit, line), at + clamp(key_at + hit + finder.size(), line));
+  });
   const size_t length = std::string_view(word).size();
   int found = printed ? 1 : 0;
   found |= search_EN_in_c_sentence(word, length, pane, custom_sentence_sets(),
@@ -127,22 +139,14 @@ void print_EN_in_c_partial(Pane pane, const char* word) {
   if (!gl_SEARCH_IN_C_PART || word == nullptr || std::string_view(word).size() <= 3) return;
   show_stage_text("2: partial English word in all c files");
   const WordFinder finder(word, false);
-  bool printed = false;
-  for (int row = 0; row < list_tables::kCCount; ++row) {
-    if (is_skipped_by_partial_search(row)) continue;
-    const TranslationSetInfo& set = c_glob[size_t(row)];
-    for (long i = 0; i < set.count; ++i) {
-      const WordPair& pair = set.first[i];
-      if (!pair.value || !finder.in(pair.key) || cp1251::icmp(pair.key, word) == 0) continue;
-      if (!printed) append_empty_line(pane);
-      printed = true;
-      const std::string line = std::string(pair.key) + " " + pair.value;
-      const long at = append_set_line(pane, line, false);
-      const long key_end = clamp(std::string_view(pair.key).size(), line);
-      colour_range(pane, at, at + key_end, kKey);
-      colour_range(pane, at + key_end, at + long(line.size()), kPartialRest);
-    }
-  }
+  for_each_found_pair(finder, word, is_skipped_by_partial_search, pane,
+                      [&](const TranslationSetInfo&, const WordPair& pair) {
+    const std::string line = std::string(pair.key) + " " + pair.value;
+    const long at = append_set_line(pane, line, false);
+    const long key_end = clamp(std::string_view(pair.key).size(), line);
+    colour_range(pane, at, at + key_end, kKey);
+    colour_range(pane, at + key_end, at + long(line.size()), kPartialRest);
+  });
 }
 
 int search_EN_in_c_sentence(const char* word, size_t length, Pane pane,

@@ -3,7 +3,9 @@
 #include <set>
 
 #include "platform/box_title.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "text/cp1251.h"
 
 namespace wb {
 
@@ -23,6 +25,16 @@ BoxGate& gate() {
 }
 
 }  // namespace
+
+void append_log_line(const std::filesystem::path& file, std::string_view record, std::string_view what) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::string why;
+  if (platform::append_log_record(file, record, &why)) return;
+  const std::string kind = std::string(what) + ": cannot write";
+  oops_box_once_per_run(kind, kind + " " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why) +
+                                  ". The line is left out; the file keeps its earlier lines.");
+}
 
 void oops_box_once_per_run(std::string_view kind, std::string_view text) {
   BoxGate& g = gate();

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ inline constexpr size_t kOopsBoxLogMax = 1000;
 // when a box of the same kind was already shown during the current run.
 // `kind` names the box (its format, without the word).
 void oops_box_once_per_run(std::string_view kind, std::string_view text);
+
+// Appends one record (ending in "\n") to a log file, its folder made when
+// missing. A record that cannot be written is left out whole (the file keeps
+// its earlier records) and said in a box of the kind "<what>: cannot write".
+void append_log_line(const std::filesystem::path& file, std::string_view record, std::string_view what);
 
 // Marks one text run: boxes of a kind are shown once while it lives.
 class OopsBoxRun {

@@ -208,9 +208,19 @@ long PaneCore::runs_length(const std::vector<Run>& runs) {
 
 void PaneCore::record(Edit e, bool can_undo) {
   redo_.clear();
+  const bool join = std::exchange(join_typing_, false);
+  typing_open_ = false;
   if (!can_undo || undo_limit_ <= 0) {
     // A change that cannot be undone leaves no consistent history behind it.
     undo_.clear();
+    return;
+  }
+  if (join && !undo_.empty()) {
+    std::vector<Run>& into = undo_.back().inserted;
+    for (Run& r : e.inserted) {
+      if (!into.empty() && into.back().fmt == r.fmt) into.back().text += r.text;
+      else into.push_back(std::move(r));
+    }
     return;
   }
   undo_.push_back(std::move(e));
@@ -273,6 +283,7 @@ void PaneCore::move_selection(CHARRANGE r) {
 
 void PaneCore::adopt_selection(CHARRANGE r) {
   if (r == sel_) return;
+  typing_open_ = false;
   sel_ = r;
   pending_fmt_.reset();
   notify(note(EN_SELCHANGE, sel_));
@@ -354,6 +365,7 @@ std::uint32_t PaneCore::set_event_mask(std::uint32_t mask) { return std::exchang
 
 bool PaneCore::undo() {
   if (undo_.empty()) return false;
+  typing_open_ = false;
   Edit e = std::move(undo_.back());
   undo_.pop_back();
   CHARRANGE old = sel_;
@@ -367,6 +379,7 @@ bool PaneCore::undo() {
 
 bool PaneCore::redo() {
   if (redo_.empty()) return false;
+  typing_open_ = false;
   Edit e = std::move(redo_.back());
   redo_.pop_back();
   CHARRANGE old = sel_;
@@ -380,6 +393,7 @@ bool PaneCore::redo() {
 }
 
 void PaneCore::empty_undo_buffer() {
+  typing_open_ = false;
   undo_.clear();
   redo_.clear();
 }
@@ -420,13 +434,26 @@ std::uint32_t PaneCore::set_options(unsigned op, std::uint32_t options) {
   return options_;
 }
 
-bool PaneCore::type_text(std::u16string_view text) {
+bool PaneCore::type_text(std::u16string_view text, bool key) {
   if (read_only()) return false;
   std::u16string t = prepared(text);
   long after = text_length() - (sel_.cpMax - sel_.cpMin) + long(t.size());
   if (after > text_limit_) return false;
+  join_typing_ = key && joins_typing(t);
   replace_selection(t, true);
+  join_typing_ = false;
+  typing_open_ = key && !t.empty() && !undo_.empty();
   return true;
+}
+
+bool PaneCore::joins_typing(std::u16string_view t) const {
+  if (!typing_open_ || undo_.empty() || t.empty() || sel_.cpMin != sel_.cpMax) return false;
+  const Edit& last = undo_.back();
+  if (sel_.cpMin != last.pos + runs_length(last.inserted)) return false;
+  if (last.inserted.empty() || last.inserted.back().text.empty()) return false;
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == 0xA0; };
+  // A word typed after a blank starts a step of its own.
+  return !(blank(last.inserted.back().text.back()) && !blank(t.front()));
 }
 
 bool PaneCore::send_input(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {

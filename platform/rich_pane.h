@@ -306,8 +306,14 @@ class PaneCore : public RichPane {
 
   // --- the user at the keyboard and mouse ---
   // Typing replaces the selection, undoably; refused while read-only or when
-  // the text limit would be passed (false then).
-  bool type_text(std::u16string_view text);
+  // the text limit would be passed (false then). Keys typed one after the
+  // other make one undo step per word: a key joins the step before it when
+  // it goes where that step's text ends and does not start a new word after
+  // a blank or a break. Anything else recorded, an undo or redo, or the
+  // user moving the caret ends the step; the program's own selection and
+  // colour changes (an analysis run) do not. A paste (`key` false) is a
+  // step of its own.
+  bool type_text(std::u16string_view text, bool key = true);
   // A mouse or key message: EN_MSGFILTER when the mask has ENM_MOUSEEVENTS
   // (mouse) or ENM_KEYEVENTS (key); true when the owner swallowed it.
   bool send_input(unsigned message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0);
@@ -357,6 +363,7 @@ class PaneCore : public RichPane {
   };
   static long runs_length(const std::vector<Run>& runs);
   void record(Edit e, bool can_undo);
+  bool joins_typing(std::u16string_view t) const;
   void after_text_change(CHARRANGE old_sel);
   void move_selection(CHARRANGE r);
 
@@ -366,6 +373,8 @@ class PaneCore : public RichPane {
   std::optional<Fmt> pending_fmt_;  // set on an empty selection
   std::uint32_t event_mask_ = 0;
   std::vector<Edit> undo_, redo_;
+  bool typing_open_ = false;  // the last undo step is typing that may go on
+  bool join_typing_ = false;  // the edit being recorded joins that step
   int undo_limit_ = 100;
   std::uint32_t options_ = 0;
   long text_limit_ = 32767;

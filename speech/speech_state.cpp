@@ -1,8 +1,10 @@
 #include "speech/speech_state.h"
 
 #include "speech/packs.h"
+#include "speech/reading_run.h"
 #include "speech/token_reader.h"
 #include "speech/wav_output.h"
+#include "speech/word_pronunciation.h"
 
 namespace wb {
 
@@ -10,6 +12,8 @@ void reset_speech_state() {
   reset_audio_packs();
   reset_wav_output();
   reset_token_reader();
+  reset_reading_run();
+  reset_word_pronunciation();
 }
 
 }  // namespace wb

@@ -57,18 +57,10 @@ fs::path path_of(const std::vector<std::string>& parts) {
   return p;
 }
 
-// One line at the end of a log file: a line that cannot be written is left
-// out whole (the file keeps its earlier lines) and said once per run.
+// One line at the end of a log file (said once per run when it cannot be
+// written).
 void append_line(const LogFile& f, const std::string& line) {
-  std::error_code ec;
-  fs::path dir = path_of(f.folders);
-  fs::create_directories(dir, ec);
-  const fs::path file = dir / fs::path(cp1251::to_utf8(f.name));
-  std::string why;
-  if (platform::append_log_record(file, line, &why)) return;
-  oops_box_once_per_run("Context stress log: cannot write",
-                        "Context stress log: cannot write " + cp1251::from_utf8(file.string()) + ", reason: " +
-                            cp1251::from_utf8(why) + ". The line is left out; the file keeps its earlier lines.");
+  append_log_line(path_of(f.folders) / fs::path(cp1251::to_utf8(f.name)), line, "Context stress log");
 }
 
 }  // namespace

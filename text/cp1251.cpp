@@ -157,6 +157,44 @@ char16_t to_upper(char16_t c) {
   int b = kFrom(c);
   return b < 0 ? c : kToUnicode[uint8_t(to_upper(char(b)))];
 }
+namespace {
+// Latin Extended-A: capitals on even code points, but for the stretch
+// U+0139-U+0148 and U+0179-U+017E (capitals on odd ones); U+0138 and U+0149
+// have no pair.
+bool latin_a_capital(char16_t c) {
+  if (c == 0x0138 || c == 0x0149 || c == 0x017F) return false;
+  const bool odd_stretch = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+  return odd_stretch ? (c & 1) == 1 : (c & 1) == 0;
+}
+bool latin_a(char16_t c) {
+  return c >= 0x0100 && c <= 0x017E && c != 0x0138 && c != 0x0149 && c != 0x0130 && c != 0x0131 && c != 0x0178;
+}
+}  // namespace
+
+char16_t to_lower_wide(char16_t c) {
+  if (kFrom(c) >= 0) return to_lower(c);
+  if ((c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) || (c >= 0x0391 && c <= 0x03A9 && c != 0x03A2) ||
+      (c >= 0x0410 && c <= 0x042F))
+    return char16_t(c + 0x20);
+  if (c >= 0x0400 && c <= 0x040F) return char16_t(c + 0x50);
+  if (c == 0x0178) return 0x00FF;
+  if (c == 0x0130) return u'i';
+  if (latin_a(c) && latin_a_capital(c)) return char16_t(c + 1);
+  return c;
+}
+
+char16_t to_upper_wide(char16_t c) {
+  if (kFrom(c) >= 0) return to_upper(c);
+  if ((c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) || (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) ||
+      (c >= 0x0430 && c <= 0x044F))
+    return char16_t(c - 0x20);
+  if (c == 0x00FF) return 0x0178;
+  if (c == 0x0131) return u'I';
+  if (c >= 0x0450 && c <= 0x045F) return char16_t(c - 0x50);
+  if (latin_a(c) && !latin_a_capital(c) && c > 0x0100) return char16_t(c - 1);
+  return c;
+}
+
 int icmp(std::u16string_view a, std::u16string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

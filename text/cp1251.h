@@ -98,6 +98,11 @@ int cmp(const char* a, const char* b);
 char16_t to_lower(char16_t c);
 char16_t to_upper(char16_t c);
 int icmp(std::u16string_view a, std::u16string_view b);
+// Case of a character in the wider scripts a user's text may hold: what
+// 1251 holds as above, and beyond it Latin-1, Latin Extended-A, basic Greek
+// and the Cyrillic of U+0400-U+045F; anything else has no case here.
+char16_t to_lower_wide(char16_t c);
+char16_t to_upper_wide(char16_t c);
 
 // Conversions.
 std::u16string to_utf16(std::string_view cp1251);

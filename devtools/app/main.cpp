@@ -4,6 +4,9 @@
 //   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
 //   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
 //   wbdev --words [--rank N] --start FOLDER WORD...
+//   wbdev --pages | --rtf-cache | --audio-pack | --audio-unpack | --audio-unpack-start ...
+//   wbdev --audio-join | --read KIND | --syllables | --stress-word | --part-folder ...
+//   wbdev export ... FILE...    the phrase exporter (devtools/app/export_command.cpp)
 //
 // Walks each FOLDER with the bulk folder walker in mode N (0 statistics, the
 // default; 5 conversion check; see devtools/folder_walk.h) and writes the
@@ -31,6 +34,18 @@
 // spelling and stress lists that hold it, its stress where no verb may
 // stand ("-" when none) and, with --rank N, whether it is among the N most
 // frequent words (1 or 0), separated by tabs.
+// --pages runs the batch corpus example search over the WORDs (UTF-8) or the
+// first --count (200) English words of the corpus: its logs go into DIR,
+// the pages into the data folder's rtf, rtf_, rtf_! and rtf_BG_MISSING (or
+// below --pages-root). --rtf-cache packs the pages of DIR/rtf into the
+// example cache's big file and index. --audio-pack packs a folder of clips
+// into a pack folder (audio, index.txt, sums.txt), --audio-unpack writes
+// every clip of a pack folder (or, -start, of the start folder's pack N) as
+// a file and names each damaged clip (exit code 1). --audio-join joins a
+// part list over the start folder's pack 8, --read runs a reader variant
+// over words (its clip list shown, its sound counted), --syllables shows
+// the pieces an unknown word is read in, --stress-word the first stressed
+// word of a text, --part-folder the size folder of a part.
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
@@ -41,6 +56,8 @@
 #include <string>
 #include <vector>
 
+#include "devtools/app/pages_and_packs.h"
+#include "devtools/app/export_command.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
@@ -49,6 +66,7 @@
 #include "devtools/rank_filter.h"
 #include "devtools/stress_legend.h"
 #include "devtools/verb_forbidden.h"
+#include "devtools/tool_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -91,7 +109,8 @@ int usage() {
                "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n"
                "       wbdev --harvest phrase|chuvala|dali|cut|context|context-bulk [--target WORD] --start FOLDER\n"
                "             [--results DIR] FOLDER...\n"
-               "       wbdev --words [--rank N] --start FOLDER WORD...\n";
+               "       wbdev --words [--rank N] --start FOLDER WORD...\n"
+               "       wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] FILE...\n";
   return 2;
 }
 
@@ -153,6 +172,22 @@ void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && wb::wbdev::is_pages_or_packs_command(argv[1])) {
+    ConsoleBoxes boxes;
+    p::set_message_box_host(&boxes);
+    const int status = wb::wbdev::run_pages_or_packs(argc, argv);
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return status;
+  }
+  if (argc > 1 && std::string(argv[1]) == "export") {
+    ConsoleBoxes boxes;
+    p::set_message_box_host(&boxes);
+    const int code = run_export_command(argc - 1, argv + 1);
+    wb::reset_devtools_state();
+    p::set_message_box_host(nullptr);
+    return code;
+  }
   fs::path start, results = "wbdev_results";
   int mode = 0;
   bool pane = false, words = false;
@@ -204,27 +239,7 @@ int main(int argc, char** argv) {
 
   ConsoleBoxes boxes;
   p::set_message_box_host(&boxes);
-  wb::init_settings(start.empty() ? fs::path("/nonexistent-start-folder") : start);
-  wb::init_gmake4_limits();
-  wb::init_ascii_LETTERS_arrays();
-  wb::init_ascii_POS_arrays();
-  wb::init_gl_suf_tables();
-  wb::fill_crc_table();
-  if (!start.empty()) {
-    wb::StoreStartup store;
-    store.data_folder = start / "alt";
-    store.maintainer = wb::is_maintainer_mode();
-    store.load_word_forms = [folder = store.data_folder]() -> long {
-      wb::calculate_suff_ct();
-      wb::init_bgtype_pos();
-      wb::build_slab_id_bot();
-      return wb::load_bgmul(folder);
-    };
-    wb::load_store(store);
-  }
-  wb::gmake1();
-  wb::gmake3(1);
-  wb::smakeR();
+  wb::load_tool_world(start);
 
   if (words) {
     for (const fs::path& f : folders) {

@@ -8,12 +8,14 @@
 #include "dictionary/info/word_info_internal.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
+#include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "foundation/text_utils.h"
 #include "platform/dialog_items.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
+#include "speech/word_pronunciation.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -200,8 +202,15 @@ int GetCleanToken(Pane source, int caller) {
   }
   if (!source) return 0;
   gl_GetCleanTokenRunning = 1;
-  // Speaking the selection belongs to the recorded speech, which this run
-  // does not reach yet.
+  // The selection is spoken (in talking mode) whenever English clips exist,
+  // even with the main window switched off.
+  namespace lt = list_tables;
+  for (int row : {lt::b_list_row("b_english_ao0"), lt::b_list_row("b_english_ao1"), lt::b_list_row("b_english_ao2"),
+                  lt::b_list_row("b_english_ao8")})
+    if (b_glob[size_t(row)].count != 0) {
+      GetCleanTokenAudio(source);
+      break;
+    }
   if (!gl_BIG_ACTIVE) {
     gl_GetCleanTokenRunning = 0;
     return 0;

@@ -181,7 +181,7 @@ void lookup_display(TextRun& run) {
   constexpr int kAo0 = lt::b_list_row("b_english_ao0"), kAo1 = lt::b_list_row("b_english_ao1"),
                 kAo2 = lt::b_list_row("b_english_ao2");
   if (b_glob[kAo0].count > 0 || b_glob[kAo1].count > 0 || b_glob[kAo2].count > 0)
-    say_word_outer(key.c_str());
+    speak_word(key.c_str());
   if (!harddelaccrue.empty()) balloon_line(harddelaccrue);
   if (option_int(opt_row::LOAD_B_CORPUS)) balloon_line(corpusaccrue);
   if (gl_icon_exists && gl_TRANSLATE_IN_TRAY_BALLOON) {

@@ -2,6 +2,14 @@
 
 namespace wb {
 
-void say_word_outer(const char*) {}
+namespace {
+WordSpeaker g_speaker = nullptr;
+}  // namespace
+
+void set_word_speaker(WordSpeaker speaker) { g_speaker = speaker; }
+
+void speak_word(const char* word) {
+  if (g_speaker && word) g_speaker(word);
+}
 
 }  // namespace wb

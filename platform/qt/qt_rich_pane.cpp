@@ -145,7 +145,7 @@ bool PaneEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void PaneEdit::insertFromMimeData(const QMimeData* source) {
   pane_.sync_widget();
-  if (source->hasText()) pane_.type_text(from_q(source->text()));
+  if (source->hasText()) pane_.type_text(from_q(source->text()), false);
 }
 
 void PaneEdit::dragEnterEvent(QDragEnterEvent* e) {

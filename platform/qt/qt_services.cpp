@@ -295,6 +295,24 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
 
 bool QtWebOpener::open(Window, const std::u16string& url) { return QDesktopServices::openUrl(QUrl(to_q(url))); }
 
+std::optional<std::u16string> QtFileChooser::choose_file(Window owner, const FileDialogRequest& r) {
+  QFileDialog dialog(widget_of(owner));
+  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!r.folder.empty()) dialog.setDirectory(to_q(r.folder));
+  if (!r.name.empty()) dialog.selectFile(to_q(r.name));
+  QStringList filters;
+  for (const FileFilter& f : r.filters) {
+    QString patterns = to_q(f.patterns);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << to_q(f.caption) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!r.default_extension.empty()) dialog.setDefaultSuffix(to_q(r.default_extension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return from_q(dialog.selectedFiles().front());
+}
+
 void install_qt_services() {
   static QtWebOpener web;
   set_web_opener(&web);
@@ -303,6 +321,8 @@ void install_qt_services() {
   static QtEventPump pump;
   static QtStatusLabels labels;
   static QtFolderChooser chooser;
+  static QtFileChooser files;
+  set_file_chooser(&files);
   static QtDialogItems items;
   set_dialog_items(&items);
   set_message_box_host(&boxes);

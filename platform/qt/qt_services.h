@@ -14,6 +14,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
+#include "platform/file_chooser.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
@@ -103,6 +104,11 @@ class QtStatusLabels : public StatusLabels {
 class QtFolderChooser : public FolderChooser {
  public:
   std::optional<std::u16string> choose_folder(Window owner) override;
+};
+
+class QtFileChooser : public FileChooser {
+ public:
+  std::optional<std::u16string> choose_file(Window owner, const FileDialogRequest& r) override;
 };
 
 class QtWebOpener : public WebOpener {

@@ -42,6 +42,8 @@
 #include "stress/stress_sets.h"
 #include "stress/clause_word_tables.h"
 #include "stress/unknown_stress.h"
+#include "pipeline/run/speech_seam.h"
+#include "speech/word_pronunciation.h"
 
 namespace wb {
 
@@ -216,6 +218,7 @@ StartupReport run_startup(const StartupOptions& options) {
 
   // The recorded packs whose index lists have entries, then the run counter.
   if (packs_in_use()) open_audio_files();
+  set_word_speaker(&say_word_outer);
   update_counter_file();
 
   // The RTF example files: the Bulgarian big file always, the English one

@@ -271,11 +271,11 @@ void test_text(Window w) {
                    std::strerror(ENOENT), ENOENT));
     res.clear();
   }
-  gl_dir_res_corpus = res;
+  gl_dir_res = res;
   p::message_box_a(w, "The result will be written in \"" + folder_1251(res) + "\".\n", "In a few moments..",
                    p::MB_ICONINFORMATION);
   find_bg_part(kAlignWalk, 1, 0, 0, 0);
-  gl_dir_res_corpus.clear();
+  gl_dir_res.clear();
 }
 
 // Loads a pair text into its pane by its kind; the pane's change
@@ -342,16 +342,16 @@ void folder_run(Window w, uint8_t test_only) {
   if (!chosen) return;
   std::string folder = cp1251::utf16_to_utf8(*chosen);
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  gl_dir_res_corpus = fs::path(folder + "_res");
+  gl_dir_res = fs::path(folder + "_res");
   std::error_code ec;
-  fs::create_directories(gl_dir_res_corpus, ec);
-  gl_fl_stat_corpus = p::open_save_stream(gl_dir_res_corpus / "__report.txt");
-  if (!gl_fl_stat_corpus) {
-    oops("Cannot create " + folder_1251(gl_dir_res_corpus / "__report.txt"));
-    gl_dir_res_corpus.clear();
+  fs::create_directories(gl_dir_res, ec);
+  gl_fl_stat = p::open_save_stream(gl_dir_res / "__report.txt");
+  if (!gl_fl_stat) {
+    oops("Cannot create " + folder_1251(gl_dir_res / "__report.txt"));
+    gl_dir_res.clear();
     return;
   }
-  p::message_box_a(w, "The result will be written in \"" + folder_1251(gl_dir_res_corpus) + "\".\n",
+  p::message_box_a(w, "The result will be written in \"" + folder_1251(gl_dir_res) + "\".\n",
                    "In a few moments..", p::MB_ICONINFORMATION);
   const uint8_t saved[3] = {gl_COLOR_COLLOCATIONS, gl_COLOR_MISSING, gl_COLOR_HARD};
   gl_COLOR_COLLOCATIONS = gl_COLOR_MISSING = gl_COLOR_HARD = 0;
@@ -360,9 +360,9 @@ void folder_run(Window w, uint8_t test_only) {
   gl_COLOR_MISSING = saved[1];
   gl_COLOR_HARD = saved[2];
   if (gl_cancel == 1) gl_cancel = 0;
-  if (std::fclose(gl_fl_stat_corpus) != 0) oops("ERROR: Can't close the __report.txt file\r\n");
-  gl_fl_stat_corpus = nullptr;
-  gl_dir_res_corpus.clear();
+  if (std::fclose(gl_fl_stat) != 0) oops("ERROR: Can't close the __report.txt file\r\n");
+  gl_fl_stat = nullptr;
+  gl_dir_res.clear();
 }
 
 void toggle_check(Window w, int id) {

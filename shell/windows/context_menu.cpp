@@ -18,6 +18,7 @@
 #include "platform/web_opener.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
+#include "shell/windows/concat_entry.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/stress_cancel.h"
@@ -168,10 +169,11 @@ void show_bg_text_empty() {
   p::window_host().set_item_text(hBgText, 1304, u"");
 }
 
-bool context_command_available(int id) { return id != kContextFindReplace && id != kContextConcatKey; }
+bool context_command_available(int id) { return id != kContextFindReplace; }
 
 bool popup_command_available(int id) {
   if (id >= kFirstContextCommand && id <= kLastContextCommand) return context_command_available(id);
+  if (id == kPopupAudio || id == kPopupAudio2) return true;
   return false;
 }
 
@@ -193,6 +195,7 @@ void grey_waiting_popup_items() {
 void ContextMenu(std::uintptr_t wp) {
   const int id = int(wp & 0xFFFF);
   if (id < kFirstContextCommand || id > kLastContextCommand || !context_command_available(id)) return;
+  if (id == kContextConcatKey) return concat_key_command();
   Pane pane = hReFocus;
   // The saves write their (empty) files even without a pane.
   if (id == 8100) return save_rtf(pane);

@@ -25,9 +25,9 @@ void ContextMenu(std::uintptr_t id);
 bool context_command_available(int id);
 
 // Whether the program carries out a pane popup's item: the commands above
-// that are available; not the audio items (speech from recorded parts),
-// "Show Big" (the two-panel window), the inflection types and "ДРУГ ТИП"
-// (the word-entry window), which wait for their windows.
+// that are available and the two audio items; not "Show Big" (the
+// two-panel window), the inflection types and "ДРУГ ТИП" (the word-entry
+// window), which wait for their windows.
 bool popup_command_available(int id);
 // Greys every item of the pane popups whose command is not available
 // (the Undo item is set each time a popup is shown).

@@ -8,6 +8,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "dictionary/dictionary_state.h"
+#include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
@@ -30,6 +31,7 @@
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/work_list.h"
+#include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
 
@@ -93,7 +95,6 @@ constexpr WaitingControl kWaiting[] = {
     {1176, "label and transcription insertion"}, {1177, "dictionary window small commands"},
     // "голям" shows the word in the two-panel window, which is not built.
     {1178, "the two-panel translation window"},
-    {1297, "speech from recorded parts"},
 };
 
 bool waiting(int id) {
@@ -270,6 +271,21 @@ std::u16string credits_text() {
          u"Bulgarian word forms: the word-form dictionary of the data folder";
 }
 
+// 1297 "?": the selection of the current pane pronounced (read aloud when
+// it holds Cyrillic text).
+static void pronounce_selection() {
+  if (!hReFocus) {
+    if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
+    return;
+  }
+  SetFocusWB(hReFocus);
+  gl_from_audio_button = 1;
+  ReadAloudWindow r;
+  r.encoder_wanted = hBig != 0 && !host().item_checked(hBig, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  GetCleanTokenAudio(hReFocus, r);
+}
+
 bool dictionary_command(Window w, int id) {
   if (waiting(id)) return false;
   if (dictionary_web_peer(id) != 0) {
@@ -323,6 +339,13 @@ bool dictionary_command(Window w, int id) {
       if (hReFocus) hReFocus->set_focus();
       return true;
     case kItemShowSearchLog: show_search_log(); return true;
+    case kAddAudioButton:
+    case kPopupAudio: pronounce_selection(); return true;
+    case kPopupAudio2:
+      gl_from_audio_button = 1;
+      audio_direct();
+      gl_from_audio_button = 0;
+      return true;
     // Keys.
     case kAccelRefresh:
       if (hBig != 0) host().send(hBig, p::WM_COMMAND, kRunAgain, 0);

@@ -47,8 +47,6 @@ constexpr WaitingButton kWaiting[] = {
     {kBigFindReplace, "the find-and-replace window"},
     {kBigNov, "the viewer of the scanned dictionary pages"},
     {kBigNov2, "the viewer of the scanned dictionary pages"},
-    {kBigAudioButton, "speech from recorded parts"},
-    {kBigAudioRead, "speech from recorded parts"},
 };
 
 // The current pane, focused; none: the maintainer hears of it.
@@ -250,6 +248,7 @@ void enable_main_buttons(Window w) {
   for (int id : main_curation_buttons())
     host().enable_item(w, id, id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma);
   for (const WaitingButton& b : kWaiting) host().enable_item(w, b.id, false);
+  for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) host().enable_item(w, id, true);
   host().enable_item(w, kBigPaste, true);
   host().enable_item(w, kBigMin, true);
 }

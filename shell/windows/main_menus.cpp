@@ -11,15 +11,13 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "shell/files/opened_files.h"
+#include "shell/windows/main_commands.h"
 
 namespace wb {
 
 namespace p = platform;
 
 uint8_t gl_SEN_ONLY = 0, gl_REMOVE_STRESS_AND_PHRASES = 0;
-uint8_t gl_AUDIO_TEXT_ONLY = 0, gl_AUDIO_GER = 0, gl_AUDIO_SKIP = 0, gl_AUDIO_REPEAT = 0,
-        gl_AUDIO_OGG_WITHOUT_H = 0;
-uint8_t gl_AUDIO_NOLATIN = 1;
 
 namespace {
 
@@ -54,9 +52,10 @@ bool built(int id) {
     case kItemPrepareAbbreviations:
     case kItemMachineTranslation:
     case kItemShowContext:
+    case kItemExportPhrases:
       return true;
     default:
-      return g_toggles.count(id) != 0;
+      return g_toggles.count(id) != 0 || main_command_built(id);
   }
 }
 
@@ -340,7 +339,8 @@ std::vector<p::MenuItem> speech_menu() {
                 &gl_REMOVE_STRESS_AND_PHRASES),
           cmd(kItemPrepareAbbreviations, u"Генерирай файл, в който съкращенията са заменени с думи (\"Б. пр.\" става \"бележка на "
                     u"преводача\")"),
-          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи")};
+          cmd(kItemPrepareNumbers, u"Генерирай файл, в който числата са заменени с думи"),
+          cmd(kItemExportPhrases, u"Раздели текста на фрази за говор (папка tts)")};
 }
 
 std::vector<p::MenuItem> modules_menu(const Edition& e) {

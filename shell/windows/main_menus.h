@@ -15,6 +15,7 @@
 #include "dictionary/info/word_info.h"
 #include "corpus/corpus_state.h"
 #include "platform/window_host.h"
+#include "speech/word_pronunciation.h"
 
 namespace wb {
 
@@ -35,12 +36,13 @@ inline constexpr int kItemCorpusExamples = 9990;
 inline constexpr int kItemRemoveStress = 9846, kItemStressMode = 9831, kItemPrintDown = 9863;
 // The prepared reading text: numbers, abbreviations written as words.
 inline constexpr int kItemPrepareNumbers = 9845, kItemPrepareAbbreviations = 9847;
+// Speech preparation: the main text cut into phrases for an outside voice.
+inline constexpr int kItemExportPhrases = 9848;
 
 // Run flags the menus show that are no settings keys (cleared at start-up).
 extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base
 // gl_SEARCH_IN_C_FROM_LEFT: dictionary/info/word_info.h; gl_SEARCH_IN_C_NO_BG: corpus
-extern uint8_t gl_AUDIO_TEXT_ONLY, gl_AUDIO_GER, gl_AUDIO_SKIP, gl_AUDIO_REPEAT, gl_AUDIO_OGG_WITHOUT_H;
-extern uint8_t gl_AUDIO_NOLATIN;  // 1 at start-up
+// The pronunciation switches without a key: speech/word_pronunciation.h.
 
 // The whole bar for the current state (step 1 of the creation). Reads the
 // recent-file record; a record that cannot be opened is reported and the

@@ -13,6 +13,7 @@
 #include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"
+#include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
@@ -38,10 +39,14 @@
 #include "shell/windows/bgtext_window.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/dictionary_commands.h"
-#include "shell/windows/ebook_markup.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
 #include "shell/windows/info_window.h"
 #include "shell/windows/machine_window.h"
 #include "shell/windows/main_buttons.h"
+#include "shell/windows/concat_entry.h"
+#include "shell/windows/main_commands.h"
+#include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
 #include "speech/reading_text.h"
 #include "spelling/user_lists.h"
@@ -148,13 +153,6 @@ void init_dialog(Window w) {
 
 void focus_current_pane() {
   if (hReFocus) hReFocus->set_focus();
-}
-
-void open_recent_file() {
-  std::u16string recent = read_recent_file();
-  std::error_code ec;
-  if (recent.empty() || !std::filesystem::exists(std::filesystem::path(recent), ec)) return;
-  if (hBigReRight) dropped_file(nullptr, hBigReRight, recent.c_str());
 }
 
 double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
@@ -296,7 +294,9 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
         return;
       }
     }
-    ACPtoREdef(pane, text);
+    // A pane that already shows the stressed text keeps it, and with it the
+    // user's undo history.
+    if (p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F') != text) ACPtoREdef(pane, text);
     gl_fg_stress_crc = crc32c(text.data(), text.size());
     translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
     return;
@@ -316,7 +316,8 @@ void run_text(Window w) {
     gl_info_printed = 0;
     return;
   }
-  if (g_running || gl_translate_text_running) {
+  // A reading run walks the main token table: the text waits for it.
+  if (g_running || gl_translate_text_running || fg_audio_running) {
     g_pending = true;
     return;
   }
@@ -367,6 +368,11 @@ void run_text(Window w) {
     if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
       p::ex_set_sel(pane, sel);
       pane->line_scroll(first_line - pane->first_visible_line());
+    } else {
+      // The colouring leaves its last range selected: the caret goes back
+      // to the start, so that no word stays selected by the run (the audio
+      // commands would take it for the user's selection).
+      p::ex_set_sel(pane, 0, 0);
     }
     host().enable_item(w, kBigRefresh, true);
     pane->set_event_mask(mask);
@@ -617,6 +623,48 @@ void left_up(Window w, std::uintptr_t keys) {
   }
 }
 
+// What a reading run needs to know of the window.
+ReadAloudWindow read_aloud_window(Window w) {
+  ReadAloudWindow r;
+  r.encoder_wanted = !host().item_checked(w, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  return r;
+}
+
+// Without a current pane the audio buttons do nothing (the maintainer
+// hears of it).
+bool has_current_pane() {
+  if (hReFocus) return true;
+  if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
+  return false;
+}
+
+// 1271 "?" and 8201: the selection of the current pane pronounced, unless
+// an outside speech engine's folders are there (its click speaks then).
+void pronounce(Window w) {
+  if (!has_current_pane()) return;
+  gl_from_audio_button = 1;
+  SetFocusWB(hReFocus);
+  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+                       !gl_dir_wav77.empty();
+  if (outside)
+    gl_from_audio_button = 0;
+  else
+    GetCleanTokenAudio(hReFocus, read_aloud_window(w));
+}
+
+// 1320: the whole text (or the selection) read aloud; a change of the
+// text meanwhile is analysed after the run.
+void read_aloud(Window w) {
+  if (!has_current_pane()) return;
+  SetFocusWB(hReFocus);
+  audio_read(nullptr, read_aloud_window(w));
+  if (g_pending && hBigReRight) {
+    g_pending = false;
+    run_text(w);
+  }
+}
+
 // 9824: the item flips; the dictionary window shows (with the tray icon)
 // or hides (without it). It is never destroyed here.
 void dictionary_window_item(Window w) {
@@ -658,8 +706,12 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     toggle_option(w, id);
     return 0;
   }
+  if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
+    case kBigConcatFast:
+    case kBigConcatClitic:
+    case kBigConcatPref: concat_button(id, 0); return 0;
     case kBigPaste: paste_into_text_pane(w); return 0;
     case kBigMin: minimize_all(); return 0;
     case kBigCapitalize: change_case_of_first(hReFocus); return 0;
@@ -682,7 +734,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       if (ask(gl_lang[39])) erase_custom_word(w);
       focus_current_pane();
       return 0;
-    case kItemRecent: open_recent_file(); return 0;
+    case kItemRecent: open_recent_into_text_pane(w); return 0;
     case kItemSaveBookmark: save_bookmark(); focus_current_pane(); return 0;
     case kItemLoadBookmark: load_bookmark(); focus_current_pane(); return 0;
     case kItemCorpusExamples:
@@ -695,7 +747,15 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       phase_start = int64_t(wordbench_mdate() - i_start);
       new_text(id == kItemPrepareNumbers ? kReadNumbers : kReadAbbreviations, nullptr, 1);
       return 0;
+    case kItemExportPhrases:
+      gl_export_big_active = gl_BIG_ACTIVE;
+      export_phrases(nullptr);
+      return 0;
     case kCancelCommand: cancel_command(w); return 0;
+    case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
+    case kBigAudioButton:
+    case kPopupAudio2: pronounce(w); return 0;
+    case kBigAudioRead: read_aloud(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
     case kBigInfo: create_info_window(w); return 0;
     case kItemMachineTranslation:
@@ -729,6 +789,7 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
     }
     return 1;
   }
+  if (main_button_right_click(w, x, y)) return 1;
   return 0;
 }
 
@@ -766,6 +827,7 @@ std::intptr_t notice(Window w, std::intptr_t lp) {
     word_info_click(n->pane, message, n->id == kBigReRight ? 7 : 77);
     return 0;
   }
+  if (n && n->notification && result_list_notice(w, n->id, n->pane, *n->notification)) return 0;
   if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
   const std::vector<std::u16string>& files = n->notification->files;
   switch (n->id) {

@@ -81,7 +81,7 @@ TEST_F(AlignerRun, AWalkWritesItsPairFilesByteForByte) {
 TEST_F(AlignerRun, ATestPassShorterThanItsFirstStepOnlySetsTheRange) {
   texts(1);
   ASSERT_LT(sen_ndR - sen_floorR, 200);
-  gl_dir_res_corpus = start_dir;
+  gl_dir_res = start_dir;
   gl_CORPUS_RANGE = 2000;
   gl_CORPUS_SKIP_CT = 12;
   find_bg_part(kAlignWalk, 1, 0, 0, 0);
@@ -170,7 +170,7 @@ TEST_F(AlignerRun, OccurrencesListEveryPlaceOfTheSelectedWords) {
 
 TEST_F(AlignerRun, StopEndsAFolderWalkAfterTheStepAndItsFilesAreWhole) {
   texts(3);
-  gl_dir_res_corpus = start_dir;
+  gl_dir_res = start_dir;
   gl_CORPUS_FILE_INDEX = 1;
   gl_CORPUS_COLOR = 0;
   // Start (a click's locate) and Stop are pressed while the first step

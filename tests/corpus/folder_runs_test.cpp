@@ -32,11 +32,11 @@ class FolderRuns : public ::testing::Test {
     };
     hooks.align = [this](uint8_t test_only) { taken.push_back("align " + std::to_string(test_only)); };
     report_path = dir.path() / "report.txt";
-    gl_fl_stat_corpus = std::fopen(report_path.c_str(), "wb");
+    gl_fl_stat = std::fopen(report_path.c_str(), "wb");
   }
   void TearDown() override {
-    if (gl_fl_stat_corpus) std::fclose(gl_fl_stat_corpus);
-    gl_fl_stat_corpus = nullptr;
+    if (gl_fl_stat) std::fclose(gl_fl_stat);
+    gl_fl_stat = nullptr;
     gl_cancel = 0;
   }
   void file(const fs::path& rel, const std::string& bytes) {
@@ -44,7 +44,7 @@ class FolderRuns : public ::testing::Test {
     std::ofstream(dir.path() / rel, std::ios::binary) << bytes;
   }
   std::string report() {
-    std::fflush(gl_fl_stat_corpus);
+    std::fflush(gl_fl_stat);
     std::ifstream in(report_path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

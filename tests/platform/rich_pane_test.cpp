@@ -269,11 +269,13 @@ TEST(RichPaneEvents, InputFocusAndDroppedFiles) {
 
 TEST(RichPaneUndo, TextChangesUndoAndRedo) {
   MemoryRichPane p;
-  p.type_text(u"one");
-  p.type_text(u" two");
+  // Each edit a step of its own (keys typed in a row join, see
+  // typing_undo_test.cpp).
+  p.type_text(u"one", false);
+  p.type_text(u" two", false);
   colour_range(p, 0, 3, 0xFF);
   p.set_selection({0, 3});
-  p.type_text(u"ONE");
+  p.type_text(u"ONE", false);
   EXPECT_EQ(p.get_text(), u"ONE two");
   ASSERT_TRUE(p.undo());
   EXPECT_EQ(p.get_text(), u"one two");
@@ -291,10 +293,10 @@ TEST(RichPaneUndo, TextChangesUndoAndRedo) {
 
 TEST(RichPaneUndo, HistoryIsDroppedLimitedOrKept) {
   MemoryRichPane p;
-  p.type_text(u"a");
+  p.type_text(u"a", false);
   p.replace_selection(u"b", false);  // not undoable: nothing before it can be undone either
   EXPECT_FALSE(p.can_undo());
-  p.type_text(u"c");
+  p.type_text(u"c", false);
   p.set_text(u"whole");  // ST_DEFAULT drops the history
   EXPECT_FALSE(p.can_undo());
   p.set_selection({-1, -1});
@@ -304,14 +306,14 @@ TEST(RichPaneUndo, HistoryIsDroppedLimitedOrKept) {
   p.set_text(u"new", ST_KEEPUNDO);
   ASSERT_TRUE(p.undo());
   EXPECT_EQ(p.get_text(), u"whole");
-  p.type_text(u"x");
+  p.type_text(u"x", false);
   p.empty_undo_buffer();
   EXPECT_FALSE(p.can_undo());
   EXPECT_FALSE(p.can_redo());
 
   p.set_text(u"");
   p.set_undo_limit(2);
-  for (char16_t c : std::u16string(u"123")) p.type_text(std::u16string(1, c));
+  for (char16_t c : std::u16string(u"123")) p.type_text(std::u16string(1, c), false);
   EXPECT_TRUE(p.undo());
   EXPECT_TRUE(p.undo());
   EXPECT_FALSE(p.undo());

@@ -183,13 +183,13 @@ TEST_F(ContextMenuTest, CommandsThatWaitAndIdsOutsideTheRangeDoNothing) {
   type(u"дума");
   hBigReRight->set_selection({0, 4});
   const std::u16string before = p::get_text(hBigReRight);
-  for (int id : {kContextFindReplace, kContextConcatKey, 8083, 8139}) {
+  for (int id : {kContextFindReplace, 8083, 8139}) {
     boxes.clear();
     ContextMenu(std::uintptr_t(id) | (1u << 16));
     EXPECT_TRUE(boxes.calls.empty()) << id;
   }
   EXPECT_FALSE(context_command_available(kContextFindReplace));
-  EXPECT_FALSE(context_command_available(kContextConcatKey));
+  EXPECT_TRUE(context_command_available(kContextConcatKey));
   EXPECT_EQ(p::get_text(hBigReRight), before);
   EXPECT_TRUE(web.opened.empty());
 }

@@ -4,6 +4,8 @@
 // how the main window opens it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
 #include "shell/startup/clipboard_capture.h"
@@ -486,6 +488,30 @@ TEST_F(DictionaryWindow, RightClickInTheFieldOpensTheTypeMenuOnlyInEditMode) {
   windows.choose(hMain, kItemEditMode);  // the edit controls go
   EXPECT_EQ(windows.send(hMain, p::WM_CONTEXTMENU, 0, point), 1);
   EXPECT_EQ(windows.popups().back().menu.size(), hMenuPopupEdit.size());
+}
+
+TEST_F(DictionaryWindow, ThePronounceButtonSpeaksTheSelectionOfTheCurrentPane) {
+  start();
+  EXPECT_TRUE(windows.item_enabled(hMain, kAddAudioButton));
+  type(hAddReShort, "cat");
+  hReFocus = hAddReShort;
+  // Nothing selected: the user is told how.
+  hAddReShort->set_selection({3, 3});
+  boxes.clear();
+  windows.command(hMain, kAddAudioButton);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, u"Първо изберете дума, като я кликнете два пъти, после натиснете бутона.");
+  // A selected English word is looked up in the clip packs: the call's
+  // lists are written in the data folder's "audio_opus".
+  hAddReShort->set_selection({0, 3});
+  windows.command(hMain, kAddAudioButton);
+  EXPECT_TRUE(std::filesystem::exists(dir_alt / "audio_opus" / "___date.txt"));
+  EXPECT_EQ(gl_from_audio_button, 0);
+  // No current pane: nothing, outside maintainer mode.
+  hReFocus = nullptr;
+  boxes.clear();
+  windows.command(hMain, kAddAudioButton);
+  EXPECT_TRUE(boxes.calls.empty());
 }
 
 }  // namespace

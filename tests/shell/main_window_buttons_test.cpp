@@ -2,9 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "dictionary/popup_menus.h"
 #include "foundation/list_store_types.h"
+#include "platform/audio/sound_device.h"
+#include "shell/windows/context_menu.h"
+#include "speech/pack_writer.h"
+#include "speech/packs.h"
+#include "speech/player.h"
+#include "speech/speech_lists.h"
+#include "speech/speech_state.h"
+#include "speech/word_pronunciation.h"
+#include "tests/kit/temp_dir.h"
 #include "platform/clipboard.h"
 #include "platform/web_opener.h"
 #include "shell/windows/main_controls.h"
@@ -181,7 +194,8 @@ TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
   }
   for (int id : main_curation_buttons())
     EXPECT_EQ(windows.item_enabled(hBig, id),
-              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma)
+              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma ||
+                  id == kBigConcatFast || id == kBigConcatClitic || id == kBigConcatPref)
         << id;
   for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
 }
@@ -254,6 +268,76 @@ TEST_F(SentenceButtonsTest, EachButtonStoresTheSelectionInItsFamily) {
   }
   EXPECT_EQ(cs_glob[0].count, 2);
   EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "c" / "cs_11.txt"));
+}
+
+// ------------------------------------------------------------ speech
+
+namespace speech_buttons {
+
+// Keeps what it is given to play.
+class KeepingDevice : public audio::SoundDevice {
+ public:
+  bool Open(const audio::WaveFormat&, std::string&) override { return true; }
+  bool Play(std::span<const uint8_t> b, std::string&) override {
+    played += b.size();
+    return true;
+  }
+  void Drain() override {}
+  void Flush() override {}
+  size_t played = 0;
+};
+
+// Rows of the store made from a pack writer's lists.
+struct Rows {
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::vector<WordPair> pairs;
+  void install(int row, std::vector<std::pair<std::string, std::string>> from) {
+    texts = std::move(from);
+    for (auto& [k, v] : texts) pairs.push_back({k.c_str(), v.c_str()});
+    b_glob[size_t(row)].first = pairs.data();
+    b_glob[size_t(row)].count = long(pairs.size());
+  }
+};
+
+}  // namespace speech_buttons
+
+TEST_F(MainButtonsTest, TheAudioButtonsAndThePopupItemSpeak) {
+  using namespace speech_buttons;
+  testkit::TempDir out;
+  dir_alt = out.path() / "alt";
+  std::filesystem::create_directories(dir_alt);
+  PackWriter pack;
+  pack.add_part("aa", std::vector<uint8_t>(3000, 9));
+  pack.add_word(cp1251::from_utf8("котка"), {"aa"});
+  Rows index, lists;
+  index.install(speech_row::b_english_ao8, pack.part_index());
+  lists.install(speech_row::b_english_ao82, pack.part_lists());
+  set_audio_pack_bytes(8, pack.pack());
+  KeepingDevice device;
+  set_speech_sound_device(&device);
+  for (int id : {kBigAudioButton, kBigAudioRead}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
+  EXPECT_TRUE(popup_command_available(kPopupAudio));
+  type(u"котка и куче");
+  hReFocus = hBigReRight;
+  // "?" on one selected word: its WAV, played.
+  hBigReRight->set_selection({0, 5});
+  press(kBigAudioButton);
+  EXPECT_TRUE(std::filesystem::exists(dir_alt / "audio_opus" / "котка.wav"));
+  EXPECT_EQ(device.played, 3000u);
+  EXPECT_EQ(gl_from_audio_button, 0);
+  // "R" over a selection that starts inside the first word: the three
+  // words from that word on, one part named after them.
+  hBigReRight->set_selection({2, 12});
+  press(kBigAudioRead);
+  EXPECT_TRUE(std::filesystem::exists(dir_alt / "audio_opus" / "котка_и_куче.wav"));
+  EXPECT_EQ(fg_audio_running, 0);
+  // Without a current pane nothing happens.
+  hReFocus = nullptr;
+  const size_t before = boxes.calls.size();
+  press(kBigAudioRead);
+  EXPECT_EQ(boxes.calls.size(), before);
+  set_speech_sound_device(nullptr);
+  reset_speech_state();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/main_menus.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
@@ -198,6 +199,27 @@ TEST_F(MainMenusTest, TheToggleRuleAndItsSpecialItems) {
   for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) EXPECT_TRUE(windows.item_shown(hBig, id)) << id;
   // Toggling changes no pane and starts no run.
   EXPECT_EQ(gl_main_runs, 0);
+}
+
+TEST_F(MainMenusTest, TheSpeechSubmenuCutsTheTextIntoPhrases) {
+  b_glob[size_t(list_tables::b_list_row("b_S3_bulk"))].count = 1;
+  reopen();
+  ASSERT_TRUE(exists(kItemExportPhrases));
+  EXPECT_TRUE(windows.menu_item(hBig, kItemExportPhrases).enabled);
+  hBigReRight->set_text(u"Едно, две.");
+  auto& boxes = p::default_message_box_host();
+  boxes.clear();
+  gl_STRESS_MODE = 0;
+  ASSERT_TRUE(windows.choose(hBig, kItemExportPhrases));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  EXPECT_FALSE(std::filesystem::exists(dir_alt / "tts"));
+  boxes.clear();
+  gl_STRESS_MODE = 1;
+  ASSERT_TRUE(windows.choose(hBig, kItemExportPhrases));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_alt / "tts" / "_FILE"));
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Info!");
 }
 
 TEST_F(MainMenusTest, AModuleAtCreationSwitchesThePunctuationCheckOff) {

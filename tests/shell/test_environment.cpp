@@ -3,6 +3,7 @@
 
 #include "base/base_state.h"
 #include "corpus/corpus_state.h"
+#include "devtools/bulk_state.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
@@ -18,6 +19,7 @@ WB_TEST_STATE_RESET([] {
   wb::reset_main_window_state();
   wb::reset_dictionary_window_state();
   wb::reset_lifecycle_state();
+  wb::reset_devtools_state();
   wb::reset_pipeline_state();
   wb::reset_corpus_state();
   wb::reset_speech_state();

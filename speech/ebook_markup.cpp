@@ -1,4 +1,4 @@
-#include "shell/windows/ebook_markup.h"
+#include "speech/ebook_markup.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,0 +1,122 @@
+// Phrase segmentation of the exporter over 100,000 words of Bulgarian text
+// (fortunes-bg repeated): the mark pass, the mark pass with the clause
+// joining passes, and the phrase cut after them; the fast text run that
+// fills the token table is the plain figure to compare with. Reported as
+// words per second. The word forms and lists come from the real start
+// folder when it exists (WB_REAL_START_DIR, from the environment or the
+// build), else the rules run without a
+// dictionary.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "bench/bench_text.h"
+#include "devtools/export/clause_joining.h"
+#include "devtools/export/phrase_exporter.h"
+#include "devtools/export/phrase_marks.h"
+#include "devtools/tool_world.h"
+#include "foundation/settings.h"
+#include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_tables.h"
+#include "platform/rich_pane.h"
+#include "tests/kit/data_builder.h"
+
+namespace {
+
+constexpr long kWords = 100'000;
+
+struct World {
+  wb::testkit::DataBuilder data;
+  wb::platform::MemoryRichPane pane;
+  std::string text;
+  World() {
+    std::filesystem::path start;
+    if (const char* env = std::getenv("WB_REAL_START_DIR")) start = env;
+#ifdef WB_REAL_START_DIR
+    if (start.empty() && std::filesystem::exists(std::filesystem::path(WB_REAL_START_DIR) / "alt"))
+      start = WB_REAL_START_DIR;
+#endif
+    if (start.empty()) {
+      data.setting("MAX_WORDS_IN_FILE", "300000").write_settings();
+      start = data.start_dir();
+    }
+    wb::load_tool_world(start);
+    wb::hBigReRight = &pane;
+    std::string all = wb::bench::fortunes_1251();
+    if (all.empty()) all = "Той дойде, но после замина. Видях човека, който дойде, и когато се върна, беше късно. ";
+    while (text.size() < all.size() * 40 || count() < kWords) text += all;
+    // Exactly kWords words: the text up to the next one.
+    tokenise();
+    long n = 0;
+    for (const wb::TextToken* t = wb::sen_floorR; t < wb::sen_ndR; ++t)
+      if (*t->word && ++n == kWords + 1) {
+        text.resize(size_t(t->offset));
+        break;
+      }
+    tokenise();
+  }
+  long count() {
+    tokenise();
+    long n = 0;
+    for (const wb::TextToken* t = wb::sen_floorR; t < wb::sen_ndR; ++t) n += *t->word != 0;
+    return n;
+  }
+  void tokenise() {
+    std::string copy = text;
+    wb::translate_text(&pane, nullptr, 0, copy, 1, nullptr, nullptr, 1, wb::kTagMainOriginal);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void words_per_second(benchmark::State& state) {
+  state.counters["words/s"] = benchmark::Counter(double(kWords) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TextRunFast(benchmark::State& state) {
+  World& w = world();
+  for (auto _ : state) w.tokenise();
+  words_per_second(state);
+}
+BENCHMARK(BM_TextRunFast)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MarkPass(benchmark::State& state) {
+  world().tokenise();
+  for (auto _ : state) wb::mark_phrases({});
+  words_per_second(state);
+}
+BENCHMARK(BM_MarkPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MarksAndJoins(benchmark::State& state) {
+  world().tokenise();
+  for (auto _ : state) {
+    wb::mark_phrases({});
+    benchmark::DoNotOptimize(wb::join_clauses({}));
+  }
+  words_per_second(state);
+}
+BENCHMARK(BM_MarksAndJoins)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Segmentation(benchmark::State& state) {
+  world().tokenise();
+  size_t phrases = 0;
+  for (auto _ : state) {
+    wb::mark_phrases({});
+    wb::join_clauses({});
+    phrases = wb::cut_phrases().size();
+  }
+  state.counters["phrases"] = double(phrases);
+  words_per_second(state);
+}
+BENCHMARK(BM_Segmentation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,134 @@
+// One undo step in the main window's text pane (Qt, offscreen) on a page of
+// 500 and of 100,000 words, up to the analysed, re-coloured, repainted pane:
+// the undo is a change and the whole text runs again. The typed word is
+// put back (redo, run again) outside the timing. BM_UndoOneStep runs on a
+// fixture folder; BM_UndoOneStepRealFolder on a copy of the start folder
+// built from Debian's data (WB_REAL_START_DIR, or the build's data_real).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/shell_state.h"
+#include "bench/qt_program.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/windows/main_window.h"
+#include "tests/kit/temp_dir.h"
+
+using namespace wb;
+
+namespace {
+
+using bench::page;
+
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
+
+// wordbench started on a copy of the real start folder (the program writes
+// into its start folder).
+struct RealQtProgram {
+  testkit::TempDir dir;
+  platform::QtWindowHost host;
+  bool ready = false;
+  RealQtProgram() {
+    const char* env = std::getenv("WB_REAL_START_DIR");
+    const std::filesystem::path from = env && *env ? env : WB_REAL_START_DIR;
+    std::error_code ec;
+    if (from.empty() || !std::filesystem::exists(from / "settings.txt", ec)) return;
+    std::filesystem::copy(from, dir.path(), std::filesystem::copy_options::recursive, ec);
+    if (ec) return;
+    platform::set_window_host(&host);
+    register_main_window();
+    LifecycleOptions o;
+    o.startup.start_folder = dir.path();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
+    ready = hBigReRight != nullptr;
+  }
+};
+
+// The question whether to skip the checks of a text with little
+// punctuation is answered No: the whole analysis runs.
+struct CheckEverything : platform::MessageBoxHost {
+  int show(const platform::MessageBoxCall& call) override {
+    ++shown;
+    return (call.flags & 0xF) == platform::MB_YESNO ? platform::IDNO : platform::IDOK;
+  }
+  int shown = 0;
+};
+
+void undo_one_step(benchmark::State& state) {
+  static CheckEverything boxes;
+  platform::set_message_box_host(&boxes);
+  boxes.shown = 0;
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  if (!pane) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(page(state.range(0)));
+  pane->set_event_mask(mask);
+  const long end = pane->text_length();
+  pane->set_selection({end, end});
+  for (char16_t c : std::u16string_view(u" дума")) pane->type_text(std::u16string(1, c));
+  QApplication::processEvents();
+  const std::u16string typed = pane->get_text();
+  const int runs_before = gl_main_runs;
+  int steps = 0;
+  for (auto _ : state) {
+    pane->undo();
+    QApplication::processEvents();
+    state.PauseTiming();
+    ++steps;
+    if (pane->text_length() != end + 1) state.SkipWithError("the undo did not take the typed word away");
+    pane->redo();
+    QApplication::processEvents();
+    if (pane->get_text() != typed) state.SkipWithError("the redo did not bring the word back");
+    state.ResumeTiming();
+  }
+  // Runs per undo (the redo's run is counted out).
+  state.counters["runs"] = double(gl_main_runs - runs_before) / double(steps) - 1.0;
+  state.counters["bytes"] = double(bf_GL.size());
+  // What the run made of the text: its report and the boxes it asked.
+  state.counters["report"] = double(platform::get_text_length(hBigReLeft));
+  state.counters["coloured"] = double(pane->format_runs(0, -1).size());
+  state.counters["boxes"] = double(boxes.shown);
+
+}
+
+void BM_UndoOneStep(benchmark::State& state) {
+  static bench::QtProgram window;
+  undo_one_step(state);
+}
+
+void BM_UndoOneStepRealFolder(benchmark::State& state) {
+  static RealQtProgram window;
+  if (!window.ready) {
+    state.SkipWithError("no start folder built from Debian data");
+    return;
+  }
+  undo_one_step(state);
+}
+
+BENCHMARK(BM_UndoOneStep)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoOneStep)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoOneStepRealFolder)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

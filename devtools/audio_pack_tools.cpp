@@ -1,0 +1,355 @@
+#include "devtools/audio_pack_tools.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "base/shell_state.h"
+#include "foundation/char_classes.h"
+#include "foundation/common.h"
+#include "foundation/list_store_types.h"
+#include "foundation/settings.h"
+#include "platform/box_title.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
+#include "speech/packs.h"
+#include "speech/pack_writer.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPack8List = kPackListFirst + 8;
+
+bool in_pack8(const std::string& name) { return find_in_b(kPack8List, name.c_str()) != nullptr; }
+
+void missing_box(const std::string& name) {
+  const std::string text = name + " missing in audio8";
+  platform::message_box(0, cp1251::to_utf16(text), platform::kOopsTitleW,
+                        platform::MB_OK | platform::MB_ICONERROR);
+}
+
+bool read_file(const fs::path& p, std::string& out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// "key value" lines (CR LF or LF), split at the first blank.
+std::vector<std::pair<std::string, std::string>> read_list(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    at = end + 1;
+    if (line.empty()) continue;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos)
+      out.emplace_back(line, "");
+    else
+      out.emplace_back(line.substr(0, blank), line.substr(blank + 1));
+  }
+  return out;
+}
+
+bool sorted_less(const std::string& a, const std::string& b) {
+  const int c = cp1251::icmp(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+bool is_content_name(const std::string& name, size_t size) {
+  if (name.size() < 9) return false;
+  for (char c : name)
+    if (!std::isxdigit(uint8_t(c)) || std::islower(uint8_t(c))) return false;
+  char len[32];
+  std::snprintf(len, sizeof len, "%zX", size);
+  return name.substr(8) == len;
+}
+
+}  // namespace
+
+std::string part_content_name(const uint8_t* bytes, size_t size) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%.8X%zX", unsigned(crc32c(bytes, size)), size);
+  return name;
+}
+
+int concat_audio8_parts(const std::string& parts, std::string& out) {
+  std::vector<uint8_t> buffer;
+  std::string run;
+  int last = 0;
+  auto write = [&](const std::string& name) {
+    out += name;
+    out += ' ';
+    last = int(name.size() + 1);
+  };
+  size_t at = 0;
+  while (true) {
+    const size_t blank = parts.find(' ', at);
+    const std::string name = parts.substr(at, std::min<size_t>(blank == std::string::npos ? parts.size() - at
+                                                                                         : blank - at,
+                                                                kPartNameMax));
+    const size_t before = buffer.size();
+    if (audio_to_buffer(name.c_str(), kPack8List, buffer) < 0) {
+      buffer.resize(before);
+      missing_box(name);
+    } else if (run.empty()) {
+      run = part_content_name(buffer.data(), buffer.size());
+    } else {
+      std::string joined;
+      if (buffer.size() <= kBuffer8Size) joined = part_content_name(buffer.data(), buffer.size());
+      if (!joined.empty() && in_pack8(joined)) {
+        run = joined;
+      } else {
+        write(run);
+        buffer.erase(buffer.begin(), buffer.begin() + long(before));
+        run = part_content_name(buffer.data(), buffer.size());
+      }
+    }
+    if (blank == std::string::npos) break;
+    at = blank + 1;
+  }
+  write(run);
+  return last;
+}
+
+int get_stress_word(const char* text, std::string& out) {
+  if (!text) return -1;
+  static const std::string kParticles[] = {"д'а", "5д'а", "н'е", "5н'е", "н'и", "5н'и", "щ'е", "5щ'е"};
+  const char* start = text;
+  while (true) {
+    // The typographic apostrophe 0x92 reads as the apostrophe.
+    const char* mark = start + std::strcspn(start, "`'\x92");
+    if (!*mark) return -1;
+    const char* end = mark;
+    while (*end && ascii_word.has(*end)) ++end;
+    const char* begin = mark;
+    while (begin > start && ascii_word.has(begin[-1])) --begin;
+    std::string word(begin, end);
+    std::string plain = word;
+    std::replace(plain.begin(), plain.end(), '\x92', '\'');
+    const bool particle = std::any_of(std::begin(kParticles), std::end(kParticles), [&](const std::string& p) {
+      return cp1251::icmp(plain, cp1251::from_utf8(p)) == 0;
+    });
+    if (!word.empty() && word[0] == '5') word.erase(0, 1);
+    if (word.size() >= 128) return -1;
+    out = word;
+    if (!particle) return 1;
+    if (!mark[1] || !mark[2]) return -1;
+    start = mark + 3;
+  }
+}
+
+std::string made_folder_from_part_size(uint32_t n) {
+  switch (n) {
+    case 424: case 504: case 600: case 674: case 848: case 1008: case 1200: case 1348:
+      return std::to_string(n);
+    case 2:
+      return "2";
+    default:
+      break;
+  }
+  if (n <= 4) return "4";
+  if (n <= 6) return "6";
+  if (n <= 10) return "10";
+  if (n <= 20) return "20";
+  if (n <= 30) return "30";
+  if (n <= 50) return "50";
+  if (n < 2000) return std::to_string(n / 50 * 50 + 1);
+  if (n < 5000) return std::to_string(n / 100 * 100 + 1);
+  if (n < 10000) return std::to_string(n / 1000 * 1000);
+  if (n < 22000) return std::to_string(n / 2000 * 2000);
+  return "22000";
+}
+
+bool pack_clips(std::vector<PackClip> clips, PackImage& image, std::string& why) {
+  std::sort(clips.begin(), clips.end(), [](const PackClip& a, const PackClip& b) { return sorted_less(a.name, b.name); });
+  image = {};
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const PackClip& c = clips[i];
+    if (c.name.empty() || c.name.find_first_of(" \r\n") != std::string::npos) {
+      why = "clip name \"" + cp1251::to_utf8(c.name) + "\" is empty or holds a blank or a line end";
+      return false;
+    }
+    if (i > 0 && cp1251::icmp(clips[i - 1].name, c.name) == 0) {
+      why = "clips \"" + cp1251::to_utf8(clips[i - 1].name) + "\" and \"" + cp1251::to_utf8(c.name) +
+            "\" differ only in letter case";
+      return false;
+    }
+    if (c.bytes.size() > uint64_t(INT32_MAX)) {
+      why = "clip \"" + cp1251::to_utf8(c.name) + "\" is larger than an index value can describe";
+      return false;
+    }
+    image.index.emplace_back(c.name, index_value(c.name, int64_t(image.pack.size()), int32_t(c.bytes.size())));
+    char sum[48];
+    std::snprintf(sum, sizeof sum, "%08X %zX", unsigned(crc32c(c.bytes.data(), c.bytes.size())), c.bytes.size());
+    image.sums.emplace_back(c.name, sum);
+    image.pack.insert(image.pack.end(), c.bytes.begin(), c.bytes.end());
+  }
+  return true;
+}
+
+std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackClip>& clips) {
+  std::vector<PackProblem> problems;
+  std::map<std::string, std::string> sums;
+  for (const auto& [name, value] : image.sums) sums[name] = value;
+  const int64_t size = int64_t(image.pack.size());
+  char text[160];
+  for (const auto& [name, value] : image.index) {
+    int64_t offset = 0, length = 0;
+    if (!read_index_value(name, value.c_str(), offset, length) || length < 0) {
+      problems.push_back({name, "index value \"" + value + "\" does not read"});
+      continue;
+    }
+    PackClip clip{name, {}};
+    if (offset < 0 || offset > size || length > size - offset) {
+      std::snprintf(text, sizeof text, "lies outside the pack (offset %lld, length %lld, pack %lld bytes)",
+                    (long long)offset, (long long)length, (long long)size);
+      problems.push_back({name, text});
+    }
+    if (offset >= 0 && offset < size) {
+      const int64_t n = std::min(length, size - offset);
+      clip.bytes.assign(image.pack.begin() + offset, image.pack.begin() + offset + n);
+    }
+    const auto sum = sums.find(name);
+    if (sum != sums.end()) {
+      unsigned crc = 0;
+      unsigned long long want_len = 0;
+      if (std::sscanf(sum->second.c_str(), "%8X %llX", &crc, &want_len) != 2) {
+        problems.push_back({name, "check sum \"" + sum->second + "\" does not read"});
+      } else {
+        const unsigned got = unsigned(crc32c(clip.bytes.data(), clip.bytes.size()));
+        if (got != crc || want_len != clip.bytes.size()) {
+          std::snprintf(text, sizeof text, "sound damaged: %zu bytes with check sum %08X, expected %llu with %08X",
+                        clip.bytes.size(), got, want_len, crc);
+          problems.push_back({name, text});
+        }
+      }
+    } else if (is_content_name(name, size_t(length)) &&
+               part_content_name(clip.bytes.data(), clip.bytes.size()) != name) {
+      problems.push_back({name, "sound differs from its name (" +
+                                    part_content_name(clip.bytes.data(), clip.bytes.size()) + ")"});
+    }
+    clips.push_back(std::move(clip));
+  }
+  return problems;
+}
+
+std::string clip_file_name(const std::string& clip) {
+  std::string out;
+  for (size_t i = 0; i < clip.size(); ++i) {
+    const uint8_t b = uint8_t(clip[i]);
+    const bool keep = std::isalnum(b) || b >= 0xC0 || b == 0xA8 || b == 0xB8 || b == '-' || b == '_' ||
+                      (b == '.' && i > 0);
+    if (keep) {
+      out += char(b);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", b);
+      out += hex;
+    }
+  }
+  return cp1251::to_utf8(out);
+}
+
+std::string clip_from_file_name(const std::string& file) {
+  const std::string s = cp1251::from_utf8(file);
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(uint8_t(s[i + 1])) && std::isxdigit(uint8_t(s[i + 2]))) {
+      out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string_view pack(reinterpret_cast<const char*>(image.pack.data()), image.pack.size());
+  return platform::save_file_replacing(dir / "audio", pack, &why) &&
+         platform::save_file_replacing(dir / "index.txt", PackWriter::list_text(image.index), &why) &&
+         platform::save_file_replacing(dir / "sums.txt", PackWriter::list_text(image.sums), &why);
+}
+
+bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
+  std::string pack, index, sums;
+  if (!read_file(dir / "audio", pack)) {
+    why = (dir / "audio").string() + ": cannot be read";
+    return false;
+  }
+  if (!read_file(dir / "index.txt", index)) {
+    why = (dir / "index.txt").string() + ": cannot be read";
+    return false;
+  }
+  read_file(dir / "sums.txt", sums);
+  image.pack.assign(pack.begin(), pack.end());
+  image.index = read_list(index);
+  image.sums = read_list(sums);
+  return true;
+}
+
+bool write_clip_folder(const fs::path& dir, const std::vector<PackClip>& clips, std::string& why) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  for (const PackClip& c : clips) {
+    const std::string_view bytes(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+    if (!platform::save_file_replacing(dir / clip_file_name(c.name), bytes, &why)) return false;
+  }
+  return true;
+}
+
+bool read_clip_folder(const fs::path& dir, std::vector<PackClip>& clips, std::string& why) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file(ec) && !platform::is_save_temporary_name(e.path().filename().string()))
+      files.push_back(e.path());
+  if (ec) {
+    why = dir.string() + ": " + ec.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    std::string bytes;
+    if (!read_file(f, bytes)) {
+      why = f.string() + ": cannot be read";
+      return false;
+    }
+    clips.push_back({clip_from_file_name(f.filename().string()), std::vector<uint8_t>(bytes.begin(), bytes.end())});
+  }
+  return true;
+}
+
+bool store_pack_image(int pack, PackImage& image, std::string& why) {
+  image = {};
+  const ListInfo& list = b_glob[size_t(kPackListFirst + pack)];
+  for (long i = 0; i < list.count; ++i) {
+    const WordPair& p = list.first[i];
+    image.index.emplace_back(p.key ? p.key : "", p.value ? p.value : "");
+  }
+  const fs::path file = dir_alt / ("audio" + std::to_string(pack)) / "audio";
+  std::string bytes;
+  if (!read_file(file, bytes)) {
+    why = file.string() + ": cannot be read";
+    return false;
+  }
+  image.pack.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+}  // namespace wb

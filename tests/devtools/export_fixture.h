@@ -1,0 +1,65 @@
+// The world of the phrase exporter tests: the text run's world (settings,
+// panes, in-memory lists) and readers of the phrase marks the passes
+// leave, written as "mark:word" per token (UTF-8), the trailing token last.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "devtools/bulk_state.h"
+#include "devtools/export/clause_joining.h"
+#include "devtools/export/phrase_exporter.h"
+#include "devtools/export/phrase_marks.h"
+#include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_tables.h"
+#include "tests/pipeline/run_fixture.h"
+
+namespace wb::exporttest {
+
+using testkit::cp;
+using testkit::u8;
+
+class ExportWorld : public testkit::RunWorld {
+ protected:
+  void SetUp() override {
+    RunWorld::SetUp();
+    reset_devtools_state();
+  }
+  void TearDown() override {
+    reset_devtools_state();
+    RunWorld::TearDown();
+  }
+
+  // The main table of a text (UTF-8), as the exporter's pipeline run makes it.
+  void tokenise(std::string_view utf8) {
+    std::string text = cp(utf8);
+    translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, nullptr, 1, kTagMainOriginal);
+    ASSERT_NE(sen_floorR, nullptr);
+  }
+
+  static std::string marks() {
+    std::string out;
+    for (const TextToken* t = sen_floorR; t <= text_end_token(); ++t) {
+      if (!out.empty()) out += ' ';
+      out += std::to_string(mark_of(t)) + ":" + u8(t->word);
+    }
+    return out;
+  }
+
+  std::string marked(std::string_view utf8, bool may_ask = false) {
+    tokenise(utf8);
+    mark_phrases(MarkPassOptions{may_ask});
+    return marks();
+  }
+
+  std::string joined(std::string_view utf8, const JoinLogs& logs = {}) {
+    tokenise(utf8);
+    mark_phrases({});
+    join_clauses(logs);
+    return marks();
+  }
+};
+
+}  // namespace wb::exporttest
