@@ -44,9 +44,6 @@ constexpr uint32_t kChangeNotice = p::ENM_CHANGE;
 constexpr int kDictionaryAddTrans = 1178;
 constexpr COLORREF kPaneBackground = 0xE4F0E4, kFieldBackground = 0xF0F0F0;
 
-// The pane's selection when the left button went down.
-long gl_onbuttondown_min = 0, gl_onbuttondown_max = 0;
-
 p::WindowHost& host() { return p::window_host(); }
 
 struct Live {
@@ -459,14 +456,7 @@ std::intptr_t notice(Window w, std::intptr_t lp) {
     refresh(w);
     if (focus) focus->set_focus();
   } else if (note.code == p::EN_MSGFILTER && hBgTextRe) {
-    if (note.message == p::WM_LBUTTONDOWN) {
-      const p::CHARRANGE s = hBgTextRe->get_selection();
-      gl_onbuttondown_min = s.cpMin;
-      gl_onbuttondown_max = s.cpMax;
-      hBgTextRe->hide_selection(false);
-    } else if (note.message == p::WM_LBUTTONUP) {
-      hReFocus = hBgTextRe;  // the word information of a click is not built yet
-    }
+    word_info_click(hBgTextRe, note.message, 12);
   }
   return 0;
 }

@@ -43,9 +43,8 @@ constexpr Programmable kProgrammable[] = {{1311, opt_row::LINK1}, {1313, opt_row
 constexpr int kLookups[] = {1209, 1210, 1214, 1215, 1216, 1217, 1218, 1219, 1220, 1221, 1287,
                             1311, 1313, 1286, 1314, 1316};
 
-constexpr WaitingButton kWaiting[] = {
-    {kBigInfo, "the information window"},
-};
+// Buttons that wait for a window the program lacks (none now).
+constexpr std::array<WaitingButton, 0> kWaiting{};
 
 // The current pane, focused; none: the maintainer hears of it.
 Pane current_pane() {

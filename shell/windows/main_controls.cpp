@@ -21,7 +21,6 @@ namespace wb {
 
 namespace p = platform;
 
-uint8_t gl_BIG_ACTIVE = 0;
 int gl_big_splitter_width = 3, gl_big_splitter_height = 3;
 int gl_bigtop = 66;
 

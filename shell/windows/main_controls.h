@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
+#include "dictionary/info/word_info.h"
 #include "platform/window_host.h"
 
 namespace wb {
@@ -46,7 +47,7 @@ std::span<const int> main_web_buttons();
 std::span<const int> main_curation_buttons();
 
 // Process-wide state the creation writes.
-extern uint8_t gl_BIG_ACTIVE;     // copy of the "On" box 1208
+// gl_BIG_ACTIVE, the copy of the "On" box 1208: dictionary/info/word_info.h
 extern int gl_big_splitter_width, gl_big_splitter_height;
 extern int gl_bigtop;
 

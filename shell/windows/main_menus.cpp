@@ -18,7 +18,6 @@ namespace wb {
 namespace p = platform;
 
 uint8_t gl_SEN_ONLY = 0, gl_REMOVE_STRESS_AND_PHRASES = 0;
-uint8_t gl_SEARCH_IN_C_FROM_LEFT = 0;
 
 namespace {
 
@@ -51,6 +50,8 @@ bool built(int id) {
     case kItemCorpusSearch:
     case kItemPrepareNumbers:
     case kItemPrepareAbbreviations:
+    case kItemMachineTranslation:
+    case kItemShowContext:
     case kItemExportPhrases:
     case 9825:  // "БГ Типове": the word-entry window
       return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
+#include "dictionary/info/word_info.h"
 #include "corpus/corpus_state.h"
 #include "platform/window_host.h"
 #include "speech/word_pronunciation.h"
@@ -24,6 +25,8 @@ inline constexpr int kItemRecent = 9791, kItemSaveBookmark = 9792, kItemLoadBook
 // Items other windows and commands address.
 inline constexpr int kItemDonate = 9806;
 inline constexpr int kItemCheckPunctuation = 9827;
+// Modules: the machine-translation and the context mode (the machine-translation window).
+inline constexpr int kItemMachineTranslation = 9822, kItemShowContext = 9823;
 inline constexpr int kItemTreatAsUnknown = 9851, kItemTreatAsUnknownCase = 9852;
 inline constexpr int kItemShowMessages = 9861;  // kItemShowOnce: base/shell_state.h
 inline constexpr int kItemDictionaryWindow = 9824, kItemCorpusSearch = 8225;
@@ -38,7 +41,7 @@ inline constexpr int kItemExportPhrases = 9848;
 
 // Run flags the menus show that are no settings keys (cleared at start-up).
 extern uint8_t gl_SEN_ONLY, gl_REMOVE_STRESS_AND_PHRASES;  // gl_SHOW_ONCE: base
-extern uint8_t gl_SEARCH_IN_C_FROM_LEFT;  // gl_SEARCH_IN_C_NO_BG: corpus
+// gl_SEARCH_IN_C_FROM_LEFT: dictionary/info/word_info.h; gl_SEARCH_IN_C_NO_BG: corpus
 // The pronunciation switches without a key: speech/word_pronunciation.h.
 
 // The whole bar for the current state (step 1 of the creation). Reads the

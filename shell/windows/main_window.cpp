@@ -42,6 +42,10 @@
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/find_replace.h"
 #include "shell/windows/scanned_pages.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
+#include "shell/windows/info_window.h"
+#include "shell/windows/machine_window.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/concat_entry.h"
 #include "shell/windows/main_commands.h"
@@ -58,7 +62,6 @@ namespace wb {
 
 namespace p = platform;
 
-uint8_t gl_info_printed = 0;
 std::string bf_GL;
 double gl_big_right_ratio = 0.0;
 int gl_main_runs = 0;
@@ -113,6 +116,29 @@ void module_windows(Window w) {
   if (!(gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION)) return;
   host().check_menu_item(w, kItemCheckPunctuation, false);
   gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save = 0;
+  create_machine_window();
+}
+
+// Modules 9822 (machine translation) and 9823 (context): the item flips
+// its mode; a mode switched on opens the machine-translation window with
+// the punctuation check off and titles it; with both modes off the window
+// closes (which brings the spell-checker state back).
+void machine_module(Window w, int id) {
+  const bool on = !host().menu_item(w, id).checked;
+  host().check_menu_item(w, id, on);
+  (id == kItemMachineTranslation ? gl_MACHINE_TRANSLATION : gl_SHOW_CONTEXT) = on ? 1 : 0;
+  if (on) {
+    host().check_menu_item(w, kItemCheckPunctuation, false);
+    gl_CHECK_PUNCTUATION = 0;
+    const Window m = create_machine_window();
+    if (m != 0) {
+      host().show_window(m, p::SW_SHOW);
+      host().set_item_text(m, p::kWindowTitle, id == kItemMachineTranslation ? u"Машинен превод" : u"Контекст");
+    }
+  } else if (!gl_MACHINE_TRANSLATION && !gl_SHOW_CONTEXT && hMachine != 0) {
+    host().send(hMachine, p::WM_CLOSE);
+  }
+  if (hBigReRight) SetFocusWB(hBigReRight);
 }
 
 void init_dialog(Window w) {
@@ -752,6 +778,9 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kPopupAudio2: pronounce(w); return 0;
     case kBigAudioRead: read_aloud(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
+    case kBigInfo: create_info_window(w); return 0;
+    case kItemMachineTranslation:
+    case kItemShowContext: machine_module(w, id); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
     case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
     case kAccelSave:
@@ -813,9 +842,15 @@ void drop_on_list(const std::vector<std::u16string>& files) {
 // The panes' notices: files dropped on them.
 std::intptr_t notice(Window w, std::intptr_t lp) {
   const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
-  if (n && n->notification && n->id == kBigReRight && hBgText != 0 && n->notification->code == p::EN_MSGFILTER &&
-      n->notification->message == p::WM_LBUTTONUP) {
-    find_bg_part(kAlignLocate, 0, 0, 0, 0);  // the click's place in the Bulgarian text
+  if (n && n->notification && n->notification->code == p::EN_MSGFILTER &&
+      (n->id == kBigReRight || n->id == kBigReBot)) {
+    const unsigned message = n->notification->message;
+    // A plain click locates its place in the Bulgarian text; a selection
+    // does so inside the word information run.
+    if (n->id == kBigReRight && hBgText != 0 && message == p::WM_LBUTTONUP && n->pane &&
+        n->pane->get_selection().cpMin == n->pane->get_selection().cpMax)
+      find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    word_info_click(n->pane, message, n->id == kBigReRight ? 7 : 77);
     return 0;
   }
   if (n && n->notification && result_list_notice(w, n->id, n->pane, *n->notification)) return 0;
@@ -914,7 +949,11 @@ void size_big_less(Window w, int d) {
   }
 }
 
-Window create_main_window() { return host().create_dialog(main_window_template(), main_proc); }
+Window create_main_window() {
+  const Window w = host().create_dialog(main_window_template(), main_proc);
+  if (w != 0 && gl_SHOW_INFO) create_info_window(w);
+  return w;
+}
 
 void register_main_window() {
   window_makers().main_window = create_main_window;
@@ -936,6 +975,8 @@ void reset_main_window_state() {
   g_running = g_pending = false;
   g_cursor = p::Cursor::arrow;
   reset_main_menus_state();
+  reset_info_window_state();
+  reset_word_info_state();
   reset_stress_cancel_state();
   reset_main_controls_state();
 }

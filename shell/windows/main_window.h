@@ -20,6 +20,7 @@
 #include <string>
 
 #include "base/shell_state.h"
+#include "dictionary/info/word_info.h"
 #include "dictionary/sentence_key.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_menus.h"
@@ -31,7 +32,7 @@ inline constexpr std::uintptr_t kRunAgain = 0x03000493;
 // The cancel command (label 1276's menu, the dictionary window's Esc).
 inline constexpr int kCancelCommand = 40065;
 
-extern uint8_t gl_info_printed;   // the next change of the text starts no run
+// gl_info_printed (the next change of the text starts no run): dictionary/info/word_info.h
 extern std::string bf_GL;         // the text of the last run
 extern double gl_big_right_ratio;  // the text pane's share of the free height (0: 0.93)
 extern int gl_main_runs;           // runs started so far

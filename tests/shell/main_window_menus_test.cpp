@@ -135,13 +135,10 @@ TEST_F(MainMenusTest, ItemsFollowTheLoadedLists) {
   EXPECT_TRUE(exists(9866)) << "the English colouring submenu";
   EXPECT_TRUE(exists(9884)) << "the English list submenu";
   // Module switches open windows of their own: greyed until those exist;
-  // the dictionary window's and the Bulgarian text window's items are live.
-  EXPECT_TRUE(windows.menu_item(hBig, kItemDictionaryWindow).enabled);
-  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled);
-  for (int id : {9822, 8202, 9823}) {
-    SCOPED_TRACE(id);
-    EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
-  }
+  // the dictionary, Bulgarian text and machine-translation windows are live.
+  for (int id : {kItemDictionaryWindow, kItemCorpusSearch, kItemMachineTranslation, kItemShowContext})
+    EXPECT_TRUE(windows.menu_item(hBig, id).enabled) << id;
+  EXPECT_FALSE(windows.menu_item(hBig, 8202).enabled) << "the vocabulary test";
   EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled) << "the Bulgarian text window";
   // The light edition drops the dictionary item and the English list.
   gl_LITE_VERSION = 1;
@@ -256,8 +253,8 @@ TEST_F(MainMenusTest, ControlsByEditionModeAndData) {
   EXPECT_EQ(windows.item_text(hBig, 1302), u"пос");
   EXPECT_EQ(windows.item_font(hBig, kBigReRight).points, gl_FONT_SIZE_RIGHT);
   // Buttons without their commands yet are greyed; the built ones are not.
-  for (int id : {kBigInfo, 1273}) EXPECT_FALSE(windows.item_enabled(hBig, id)) << id;
-  for (int id : {kBigNov, kBigNov2, kBigFindReplace, kBigClear, kBigRefresh, kBigUndo, kBigShowCustom, kBigRealTime, 1209, 1311, kBigPaste, kBigMin})
+  for (int id : {1273}) EXPECT_FALSE(windows.item_enabled(hBig, id)) << id;
+  for (int id : {kBigNov, kBigNov2, kBigFindReplace, kBigInfo, kBigClear, kBigRefresh, kBigUndo, kBigShowCustom, kBigRealTime, 1209, 1311, kBigPaste, kBigMin})
     EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
   // One English audio index outside maintainer mode: "?" shows, "R" not.
   b_glob[size_t(list_tables::b_list_row("b_english_ao0"))].count = 1;
