@@ -14,6 +14,7 @@
 #include "dictionary/entry_printers.h"
 #include "dictionary/paradigm_print.h"
 #include "dictionary/popup_menus.h"
+#include "dictionary/bg_word_printers.h"
 #include "dictionary/print_stress_setname.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/char_classes.h"
@@ -86,18 +87,6 @@ void print_line(Pane pane, std::u16string_view text) {
   pane->replace_selection(std::u16string(text) + u"\r", false);
 }
 
-// The spelling suggestions of one word as one line; 1 when there were any.
-int print_suggestions(Pane pane, const std::string& word) {
-  COLORREF colour = 0;
-  uint8_t known = 0;
-  get_lensug(word.c_str(), glSug, 1, &colour, nullptr, &known, nullptr, nullptr, nullptr);
-  if (known || colour == gl_col_nosug) return 0;
-  std::string_view v(glSug);
-  if (!v.starts_with(" -> ")) return 0;
-  print_line(pane, w16(word) + w16(v));
-  return 1;
-}
-
 bool has_nbsp(const std::string& s) { return s.find('\xA0') != std::string::npos; }
 
 void analyse_two(const std::string& first, const std::string& second) {
@@ -167,7 +156,13 @@ void analyse_one(const std::string& word, bool from_first_field) {
   if (!ascii_latin_cyrillic[c]) return;
   if (hInputReDown) hInputReDown->set_text(u"");
   if (print_stress_setname(hInputReDown, word.c_str()) == 1) print_line(hInputReDown, u"");
-  if (print_suggestions(hInputReDown, word) == 0) PrintBgTypeAuto(hInputReDown, word.c_str());
+  if (print_suggestions_for_one_word(hInputReDown, word.c_str()) == 0) {
+    PrintBgTypeAuto(hInputReDown, word.c_str());
+    if (gl_PRINT_BG_SIMILAR) {
+      print_line(hInputReDown, u"");
+      Blizki_dumi(hInputReDown, word.c_str());
+    }
+  }
   const int parts = PrintWordParts(hInputReDown, word.c_str());
   edits_out();
   print_line(hInputReDown, u"");
