@@ -10,7 +10,7 @@ namespace wb {
 
 namespace {
 
-constexpr char kEmDash = char(0x97), kEllipsis = char(0x85), kCloseQuote = char(0x93);
+constexpr char kEllipsis = char(0x85), kCloseQuote = char(0x93);
 
 bool nl(char c) { return ascii_nl.has(c); }
 bool end_mark(char c) { return ascii_punctmain.has(c) || c == kEllipsis; }
