@@ -27,6 +27,7 @@
 #include "shell/windows/char_table.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/control_groups.h"
+#include "shell/windows/dictionary_edit_commands.h"
 #include "shell/windows/dictionary_menus.h"
 #include "shell/windows/dictionary_search.h"
 #include "shell/windows/dictionary_window.h"
@@ -101,6 +102,7 @@ constexpr WaitingControl kWaiting[] = {
 };
 
 bool waiting(int id) {
+  if (dictionary_edit_command_built(id)) return false;
   return std::any_of(std::begin(kWaiting), std::end(kWaiting), [id](const WaitingControl& c) { return c.id == id; });
 }
 
@@ -283,7 +285,8 @@ std::span<const WaitingControl> dictionary_controls_waiting() { return kWaiting;
 bool dictionary_control_built(int id) { return !waiting(id); }
 
 void enable_dictionary_commands(Window w) {
-  for (const WaitingControl& c : kWaiting) host().enable_item(w, c.id, false);
+  for (const WaitingControl& c : kWaiting)
+    if (waiting(c.id)) host().enable_item(w, c.id, false);
 }
 
 std::u16string new_version_address() { return std::u16string(kWebSearch) + u"%22wordbench+dictionary%22"; }
@@ -319,6 +322,7 @@ static void pronounce_selection() {
 
 bool dictionary_command(Window w, int id) {
   if (waiting(id)) return false;
+  if (dictionary_edit_command(w, id)) return true;
   if (dictionary_web_peer(id) != 0) {
     web_lookup(id);
     return true;
