@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "base/shell_state.h"
+#include "foundation/settings.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
