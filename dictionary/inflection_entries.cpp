@@ -105,7 +105,10 @@ Result ness(std::string w) {
     if (w[n - 5] != 'i') return stem_missing(std::move(r), w);
     r.stem = w.substr(0, n - 5) + "y";
     p = in_b(kEnBg, r.stem);
-    if (!p) return rejected(std::move(r), not_found_message(w, r.stem, " (case: -y => -iness)."));
+    if (!p) {
+      std::string message = not_found_message(w, r.stem, " (case: -y => -iness).");
+      return rejected(std::move(r), std::move(message));
+    }
   }
   return see_line(std::move(r), w, p, true);
 }
@@ -134,7 +137,10 @@ Result ly(std::string w) {
     if (w[n - 3] != 'i') return stem_missing(std::move(r), w);
     r.stem = w.substr(0, n - 3) + "y";
     p = in_b(kEnBg, r.stem);
-    if (!p) return rejected(std::move(r), not_found_message(w, r.stem, " (case: -y => -ily)."));
+    if (!p) {
+      std::string message = not_found_message(w, r.stem, " (case: -y => -ily).");
+      return rejected(std::move(r), std::move(message));
+    }
   }
   return see_line(std::move(r), w, p, false);
 }
@@ -229,17 +235,16 @@ Result plural_or_third(Result r, const std::string& w, Button button) {
   }
   if (noun) return entry(std::move(r), w, Kind::plural);
   if (verb) return entry(std::move(r), w, Kind::third);
-  if (def)
-    return manual_fix(std::move(r), w,
-                      fmt("%s %s  MANUAL FIX, definition found, but NEITHER V NOR N, %s\r\n", w.c_str(),
-                          r.stem.c_str(), def),
-                      OutFile::no_v_n);
+  if (def) {
+    std::string message =
+        fmt("%s %s  MANUAL FIX, definition found, but NEITHER V NOR N, %s\r\n", w.c_str(), r.stem.c_str(), def);
+    return manual_fix(std::move(r), w, std::move(message), OutFile::no_v_n);
+  }
   if (p) {
     r.dispatch = true;
-    return manual_fix(std::move(r), w,
-                      fmt("%s %s  MANUAL FIX, FOUND in the engl2 dictionary, but no definition is available.\r\n",
-                          w.c_str(), r.stem.c_str()),
-                      OutFile::no_def);
+    std::string message = fmt("%s %s  MANUAL FIX, FOUND in the engl2 dictionary, but no definition is available.\r\n",
+                              w.c_str(), r.stem.c_str());
+    return manual_fix(std::move(r), w, std::move(message), OutFile::no_def);
   }
   return entry(std::move(r), w, Kind::bare);
 }

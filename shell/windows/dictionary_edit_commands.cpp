@@ -1,6 +1,8 @@
 #include "shell/windows/dictionary_edit_commands.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>

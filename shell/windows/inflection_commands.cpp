@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/pane_helpers.h"
 #include "dictionary/add_files.h"

@@ -45,6 +45,8 @@ class InflectionTest : public EntryTest {
   }
 };
 
+std::string t8(std::string_view cp1251_text) { return cp1251::to_utf8(cp1251_text); }
+
 struct Case {
   const char* word;
   Button button;
@@ -55,9 +57,9 @@ struct Case {
 
 std::string text_of(const inflection::Result& r) {
   switch (r.outcome) {
-    case Outcome::entry: return u8(r.entry);
-    case Outcome::see_line: return u8(r.line);
-    default: return u8(r.message);
+    case Outcome::entry: return t8(r.entry);
+    case Outcome::see_line: return t8(r.line);
+    default: return t8(r.message);
   }
 }
 
@@ -84,7 +86,7 @@ TEST_F(InflectionTest, EachPartOfSpeechGetsItsForms) {
     const inflection::Result r = inflection::inflect(cp(c.word), c.button);
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(text_of(r), c.text);
-    EXPECT_EQ(u8(r.stem), c.stem);
+    EXPECT_EQ(t8(r.stem), c.stem);
   }
 }
 
@@ -153,13 +155,13 @@ TEST_F(InflectionTest, SpellingRulesOfTheEndings) {
     const inflection::Result r = inflection::inflect(cp(c.word), c.button);
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(text_of(r), c.text);
-    EXPECT_EQ(u8(r.stem), c.stem);
+    EXPECT_EQ(t8(r.stem), c.stem);
   }
 }
 
 std::vector<std::pair<OutFile, std::string>> writes(const inflection::Result& r) {
   std::vector<std::pair<OutFile, std::string>> out;
-  for (const auto& w : r.writes) out.emplace_back(w.file, u8(w.text));
+  for (const auto& w : r.writes) out.emplace_back(w.file, t8(w.text));
   return out;
 }
 
@@ -185,7 +187,7 @@ TEST_F(InflectionTest, ReviewFilesGetTheirLines) {
     const auto r = inflection::inflect("meows", Button::automatic);
     EXPECT_EQ(r.outcome, Outcome::manual_fix);
     const std::string m = "meows meow  MANUAL FIX, definition found, but NEITHER V NOR N, W.. v the sound a cat makes\r\n";
-    EXPECT_EQ(u8(r.message), m);
+    EXPECT_EQ(t8(r.message), m);
     EXPECT_EQ(writes(r), (std::vector<std::pair<OutFile, std::string>>{
                              {OutFile::no_v_n, m},
                              {OutFile::output, m + "\r\n"},
@@ -211,18 +213,18 @@ TEST_F(InflectionTest, ReviewFilesGetTheirLines) {
   {
     SCOPED_TRACE("a \" v \" at the very start of the definition counts");
     const auto r = inflection::inflect("watches", Button::automatic);
-    EXPECT_EQ(u8(r.entry), "watches 3rd of watch [BULK]");
+    EXPECT_EQ(t8(r.entry), "watches 3rd of watch [BULK]");
   }
 }
 
 TEST_F(InflectionTest, LogNotesOfTheBaseWord) {
   const auto r = inflection::inflect("dogs", Button::automatic);
   std::vector<std::string> log;
-  for (const auto& l : r.log) log.push_back(u8(l));
+  for (const auto& l : r.log) log.push_back(t8(l));
   EXPECT_EQ(log, (std::vector<std::string>{"v:0, n:1, dog a n domestic canine\r\n", "dog [dog] n куче\r\n"}));
   const auto walked = inflection::inflect("walked", Button::automatic);
   ASSERT_FALSE(walked.log.empty());
-  EXPECT_EQ(u8(walked.log.back()), "???????? walk not FOUND in the en_bg dictionary.\r\n");
+  EXPECT_EQ(t8(walked.log.back()), "???????? walk not FOUND in the en_bg dictionary.\r\n");
 }
 
 TEST(InflectionTranscriptions, DerivedFromTheBaseWord) {
