@@ -221,8 +221,13 @@ bool inflection_command_built(int id) { return button_of(id).has_value(); }
 bool inflection_command(Window w, int id) {
   const std::optional<Button> b = button_of(id);
   if (!b) return false;
+  // A press while a press runs (its one message dispatch) is ignored.
+  static bool running = false;
+  if (running) return true;
+  running = true;
   FlagOn busy;
   Run(w, *b).go();
+  running = false;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "dictionary/inflection_entries.h"
 #include "foundation/list_store_load.h"
