@@ -11,6 +11,7 @@
 #include "base/pane_helpers.h"
 #include "dictionary/add_files.h"
 #include "dictionary/auto_entries.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/summary_line.h"
 #include "foundation/add_dictionary.h"

@@ -8,6 +8,7 @@
 
 #include "base/pane_helpers.h"
 #include "dictionary/add_files.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/inflection_entries.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/common.h"
