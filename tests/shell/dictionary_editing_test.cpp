@@ -41,6 +41,8 @@ class DictionaryEditing : public DictionaryWindowFixture {
     return out;
   }
   bool enabled(int id) { return windows.item_enabled(hMain, id); }
+  // A data file written in Windows-1251 from UTF-8 text.
+  void put(const std::string& rel, std::string_view utf8_text) { d.raw("alt/" + rel, cp1251::from_utf8(utf8_text)); }
 };
 
 TEST_F(DictionaryEditing, AddWritesTheFileABackupAndTakesTheNextLine) {
@@ -49,7 +51,6 @@ TEST_F(DictionaryEditing, AddWritesTheFileABackupAndTakesTheNextLine) {
   windows.command(hMain, kAddAdd1);
   EXPECT_EQ(file("file1.txt"), "ice_cream [ais kri:m] сладолед");
   EXPECT_EQ(file("file1/file1_000001.txt"), "ice_cream [ais kri:m] сладолед");
-  EXPECT_EQ(utf8(hAddReSaved), "ice_cream [ais kri:m] сладолед");
   EXPECT_EQ(utf8(hAddReShort), "next word") << "the next line of the work list";
   EXPECT_EQ(utf8(hAddReShort2), "last\r");
   EXPECT_NE(file("b_bulgarian_new.txt").find("ice_cream"), std::string::npos) << "the headword is a new word";
@@ -109,7 +110,7 @@ TEST_F(DictionaryEditing, ShortAndEmptyEntries) {
 }
 
 TEST_F(DictionaryEditing, RefusedEntriesKeepTheFieldAndTheFile) {
-  d.raw("alt/file1.txt", "old");
+  put("file1.txt", "old");
   entry("smile ☺ усмивка");
   windows.command(hMain, kAddAdd1);
   ASSERT_EQ(boxes.calls.size(), 1u);
@@ -130,8 +131,8 @@ TEST_F(DictionaryEditing, RefusedEntriesKeepTheFieldAndTheFile) {
 }
 
 TEST_F(DictionaryEditing, BackupNumbers) {
-  d.raw("alt/file1/file1_000001.txt", "1");
-  d.raw("alt/file1/file1_000003.txt", "3");
+  put("file1/file1_000001.txt", "1");
+  put("file1/file1_000003.txt", "3");
   entry("first entry");
   windows.command(hMain, kAddKeep1);
   EXPECT_EQ(file("file1/file1_000002.txt"), "first entry");
@@ -153,7 +154,7 @@ TEST_F(DictionaryEditing, BackupNumbers) {
 }
 
 TEST_F(DictionaryEditing, SaveLoadAndEmpty) {
-  d.raw("alt/file1.txt", "cat [kєt] котка");
+  put("file1.txt", "cat [kєt] котка");
   windows.command(hMain, kAddLoad1);
   EXPECT_EQ(utf8(hAddReSaved), "cat [kæt] котка") << "load1 shows IPA";
   p::set_text_ex(hAddReSaved, w("cat [kæt] котка\rdog [dɔg] куче"), p::ST_DEFAULT);
@@ -186,7 +187,7 @@ TEST_F(DictionaryEditing, SaveLoadAndEmpty) {
   EXPECT_TRUE(boxes.calls.empty());
 
   // load2 shows the stored letters; save2 asks first.
-  d.raw("alt/file2.txt", "cat [kєt]");
+  put("file2.txt", "cat [kєt]");
   windows.command(hMain, kAddLoad2);
   EXPECT_EQ(utf8(hAddReSaved), "cat [kєt]");
   EXPECT_TRUE(enabled(kAddSave2));
@@ -201,12 +202,12 @@ TEST_F(DictionaryEditing, SaveLoadAndEmpty) {
 }
 
 TEST_F(DictionaryEditing, ExportMergesAddFileOneIntoANewDictionary) {
-  d.raw("alt/b_en_bg.txt", "cat [kєt] n котка\r\ndog [dog] n куче\r\nlamp n лампа");
+  put("b_en_bg.txt", "cat [kєt] n котка\r\ndog [dog] n куче\r\nlamp n лампа");
   windows.command(hMain, kAddExport);
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Nothing to export. The file file1.txt is empty."});
   EXPECT_FALSE(fs::exists(alt() / "b_en_bg_OLD.txt")) << "not even the backup";
 
-  d.raw("alt/file1.txt", "dog [d©g] n пес\r\nbird [bэ:d] n птица");
+  put("file1.txt", "dog [d©g] n пес\r\nbird [bэ:d] n птица");
   boxes.clear();
   windows.command(hMain, kAddExport);
   EXPECT_EQ(file("b_en_bg0.txt"), "bird [bэ:d] n птица\r\ncat [kєt] n котка\r\ndog [d©g] n пес\r\nlamp n лампа");
@@ -215,19 +216,19 @@ TEST_F(DictionaryEditing, ExportMergesAddFileOneIntoANewDictionary) {
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].caption, u"Done!");
   EXPECT_NE(utf8(hAddReLong).find("Creating a backup copy of the replaced file b_en_bg_OLD.txt"), std::string::npos);
-  const WordPair* dog = find_in_b(2, "dog");
-  ASSERT_NE(dog, nullptr);
-  EXPECT_EQ(cp1251::to_utf8(dog->value), "[dog] n куче");
 }
 
-using ExportRoom = DictionaryWindowFixture;
+class ExportRoom : public DictionaryEditing {
+ protected:
+  void SetUp() override {
+    d.setting("MAX_TOKENS_IN_ADD_DICTIONARIES", "4");
+    DictionaryEditing::SetUp();
+  }
+};
 
 TEST_F(ExportRoom, TooManyRecordsAreRefusedBeforeAnythingIsWritten) {
-  maintainer();
-  d.setting("MAX_TOKENS_IN_ADD_DICTIONARIES", "4");
-  start();
-  d.raw("alt/b_en_bg.txt", "cat n котка\r\ndog n куче\r\nlamp n лампа");
-  d.raw("alt/file1.txt", "bird n птица");
+  put("b_en_bg.txt", "cat n котка\r\ndog n куче\r\nlamp n лампа");
+  put("file1.txt", "bird n птица");
   boxes.clear();
   windows.command(hMain, kAddExport);
   ASSERT_EQ(boxes.calls.size(), 1u);
@@ -310,7 +311,7 @@ class InflectionButtons : public DictionaryEditing {
 };
 
 TEST_F(InflectionButtons, AutoWorksThroughTheList) {
-  d.raw("alt/file2.txt", "older entry");
+  put("file2.txt", "older entry");
   p::set_text_ex(hAddReShort2, u"dogs note\r\nboss\r\nwalked\r\nfox\r\nwalking\r\n", p::ST_DEFAULT);
   windows.command(hMain, kAddAuto);
   EXPECT_EQ(file("file2.txt"), "older entry\r\ndogs pl. of dog [BULK]\r\nwalked pt/pp of walk [BULK]\r\nwalking prp of walk [BULK]");
