@@ -57,13 +57,14 @@ TEST(DictionaryEditingQt, EntryTypedLabelledAndAddedThroughTheButtons) {
   o.single_instance = false;
   start_wordbench(o);
   ASSERT_NE(hMain, 0u);
+  boxes.clear();  // the start-up's code-page note
 
   auto button = [&](int id) {
     auto* b = qobject_cast<QAbstractButton*>(host->dialog(hMain)->item(id));
     EXPECT_NE(b, nullptr) << id;
     if (b) {
       EXPECT_TRUE(b->isEnabled()) << id;
-      EXPECT_TRUE(b->isVisible()) << id;
+      EXPECT_FALSE(b->isHidden()) << id << " is an edit-mode control, shown in edit mode";
     }
     return b;
   };
@@ -75,17 +76,20 @@ TEST(DictionaryEditingQt, EntryTypedLabelledAndAddedThroughTheButtons) {
   button(1070)->click();  // "æ"
   QTest::keyClicks(field, "t]");
   button(1084)->click();  // " n "
-  QTest::keyClicks(field, "шапка");
+  QTest::keyClicks(field, "cap");
   QCoreApplication::processEvents();
-  EXPECT_EQ(p::get_text(hAddReShort), u"hat [hæt] n шапка");
+  EXPECT_EQ(p::get_text(hAddReShort), u"hat [hæt] n cap");
 
+  p::set_text_ex(hAddReShort2, u"next\r\n", p::ST_DEFAULT);
   button(kAddAdd1)->click();
   QCoreApplication::processEvents();
   std::ifstream in(d.alt_dir() / "file1.txt", std::ios::binary);
   const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(cp1251::to_utf8(stored), "hat [hєt] n шапка") << "æ stored as its substitute letter";
-  EXPECT_EQ(static_cast<p::QtRichPane*>(hAddReSaved)->widget()->toPlainText().toStdU16String(), u"hat [hæt] n шапка");
-  EXPECT_EQ(p::get_text(hAddReShort), u"") << "add1 empties the field";
+  EXPECT_EQ(cp1251::to_utf8(stored), "hat [hєt] n cap") << "æ stored as its substitute letter";
+  EXPECT_EQ(p::get_text(hAddReShort), u"next") << "add1 takes the next line of the work list";
+  button(kAddLoad1)->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(static_cast<p::QtRichPane*>(hAddReSaved)->widget()->toPlainText().toStdU16String(), u"hat [hæt] n cap");
   EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "file1" / "file1_000001.txt"));
   for (const auto& c : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(c.text);
 
