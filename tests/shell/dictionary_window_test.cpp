@@ -343,14 +343,16 @@ TEST_F(DictionaryWindow, InsertionButtonsReplaceTheSelectionOfTheCurrentPane) {
   EXPECT_EQ(hAddReShort3->get_selection().cpMin, 4) << "the caret stays inside the brackets";
 }
 
-TEST_F(DictionaryWindow, EscTwiceLeavesNoCancelAndF5WithoutTheMainWindowDoesNothing) {
+TEST_F(DictionaryWindow, EscTwiceLeavesNoCancelAndF5WithoutTheMainWindowIsTheIpaButton) {
   start();
   windows.command(hMain, 40065);
   EXPECT_EQ(gl_cancel, 1);
   windows.command(hMain, 40065);
   EXPECT_EQ(gl_cancel, 0);
   EXPECT_EQ(hBig, 0u);
-  EXPECT_FALSE(dictionary_command(hMain, 1069)) << "F5's IPA button waits for label insertion";
+  hReFocus = hAddReShort;
+  windows.command(hMain, 40027);
+  EXPECT_EQ(hAddReShort->get_text(), u"\u028C") << "F5 without the main window is the IPA button";
 }
 
 TEST_F(DictionaryWindow, CopyToMainWindowOpensItWithAnEmptyField) {
