@@ -331,7 +331,7 @@ void insert_prefix_entry() {
 
 constexpr int kBuilt[] = {kAddAdd1,  kAddAdd2,  kAddExport, kAddSave1, kAddKeep2, kAddKeep1, kAddEmpty1,
                           kAddEmpty2, kAddSave2, kAddLoad1,  kAddLoad2, kAddAbbr,  kAddName,  kAddPropr,
-                          kAddAltSpell, kAddSuffix, kAddPrefix, kAddOr,  kAddPlOf};
+                          kAddAltSpell, kAddSuffix, kAddPrefix, kAddOr,  kAddPlOf, kPopupAltSpelling};
 
 }  // namespace
 
