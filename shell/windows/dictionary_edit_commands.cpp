@@ -238,6 +238,14 @@ void export_dictionary(Window w) {
   }
   const std::string dictionary = std::string(b2[0].name) + ".txt";
   const std::string backup = std::string(b2[0].name) + "_OLD.txt";
+  // Without the plain dictionary file the new one would hold the added
+  // entries alone, and renamed over it would lose the dictionary.
+  std::error_code ec;
+  if (!fs::is_regular_file(dir_alt / dictionary, ec)) {
+    format_glMsg("Nothing exported. The dictionary file %s is not in the data folder.", dictionary.c_str());
+    p::message_box(w, cp1251::to_utf16(glMsg), p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
+    return;
+  }
   const std::optional<std::string> old = add_files::read_bytes(dir_alt / dictionary, &why);
   if (!old) {
     failure_box(w, "Nothing exported. Cannot open %s, reason: %s, (errno = %d)\n", dictionary, why);

@@ -202,7 +202,16 @@ TEST_F(DictionaryEditing, SaveLoadAndEmpty) {
 }
 
 TEST_F(DictionaryEditing, ExportMergesAddFileOneIntoANewDictionary) {
+  put("file1.txt", "dog [d©g] n пес\r\nbird [bэ:d] n птица");
+  windows.command(hMain, kAddExport);
+  EXPECT_EQ(box_texts(),
+            std::vector<std::string>{"Nothing exported. The dictionary file b_en_bg.txt is not in the data folder."});
+  EXPECT_FALSE(fs::exists(alt() / "b_en_bg0.txt"));
+  EXPECT_FALSE(fs::exists(alt() / "b_en_bg.txt"));
+
   put("b_en_bg.txt", "cat [kєt] n котка\r\ndog [dog] n куче\r\nlamp n лампа");
+  put("file1.txt", "");
+  boxes.clear();
   windows.command(hMain, kAddExport);
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Nothing to export. The file file1.txt is empty."});
   EXPECT_FALSE(fs::exists(alt() / "b_en_bg_OLD.txt")) << "not even the backup";
