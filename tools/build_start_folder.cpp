@@ -166,6 +166,7 @@ void print_report(const FolderReport& r, double seconds) {
               "b_en_bg: %ld entries\n",
               r.english_words, r.english_ranked, r.english_names, r.english_abbreviations,
               r.en_bg_entries);
+  std::printf("translation sets: %ld entries in %ld sets\n", r.translation_entries, r.translation_sets);
   std::printf("report lists:");
   for (const auto& [name, n] : r.report_lists) std::printf(" %s %ld;", name.c_str(), n);
   std::printf("\n");

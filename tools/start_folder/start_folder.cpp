@@ -13,6 +13,7 @@
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
 
 namespace wb::start_folder {
@@ -262,6 +263,16 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
 
   fs::create_directories(alt / "__c");
   phase("English lists and dictionary written");
+
+  // The translation sets the aligner and the example search read, from the
+  // same dictionary.
+  for (const TranslationSetFile& f : translation_sets(in.en_bg_list)) {
+    write_file(alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
+    report.translation_entries += f.entries;
+    ++report.translation_sets;
+  }
+  pairs += report.translation_entries;
+  phase("translation sets written");
 
   // The bulk corpus: pairs of the message catalogues, programs first.
   int next_text = 1;

@@ -19,6 +19,8 @@
 //   alt/_b_bulgarian_comma1.d, ...       the lists of the report's checks
 //                                        (report_lists.h)
 //   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
+//   alt/__c/_c_c11.d, ...               translation sets made from the
+//                                        dictionary (translation_sets.h)
 //   alt/__c/_csb_11_(9_end).1.d          sentence pairs of the programs'
 //                                        message catalogues (bulk list 1)
 //   alt/__c/_csb_12_(good_9).1.d         the ISO code names (bulk list 2)
@@ -74,6 +76,7 @@ struct FolderReport {
   long corpus_distinct = 0;   // distinct words (folded) in the texts
   long english_words = 0, english_names = 0, english_abbreviations = 0;
   long en_bg_entries = 0;
+  long translation_sets = 0, translation_entries = 0;  // rows written, entries in them
   long skipped_words = 0;     // words Windows-1251 cannot hold
   std::vector<std::pair<std::string, long>> report_lists;  // name, entries written
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
