@@ -76,6 +76,10 @@ TEST(TranslationSets, RegularEnglishForms) {
       {"die", "v", {"dies", "died", "dying"}},
       {"see", "v", {"sees", "seed", "seeing"}},
       {"push", "v", {"pushes", "pushed", "pushing"}},
+      {"pass", "v", {"passes", "passed", "passing"}},
+      {"bus", "n", {"buses"}},
+      {"news", "n", {}},
+      {"plan", "v", {"plans", "planned", "planning"}},
       {"open", "adj", {}},
       {"NASA", "n", {}},
       {"in_spite_of", "preposition", {}},
@@ -138,7 +142,7 @@ TEST(TranslationSets, TheStartFolderCarriesThem) {
   testkit::TempDir dir;
   const FolderReport report = write_start_folder(in, dir.path());
   EXPECT_EQ(report.translation_sets, 3);     // c_c11, c_c12, c_az11
-  EXPECT_EQ(report.translation_entries, 9);  // book books file files; file; book booked booking books
+  EXPECT_EQ(report.translation_entries, 10);  // book books file files; file files; book booked booking books
 
   init_settings(dir.path());
   allocate_list_store(report.capacity, option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));

@@ -70,11 +70,13 @@ std::string with_s(const std::string& w) {
   return w + "s";
 }
 
-// One short vowel before one final consonant doubles it (stop, stopped).
+// A word of one syllable that ends in one short vowel and one consonant
+// doubles it (stop, stopped); "open" does not.
 bool doubles(const std::string& w) {
   const size_t n = w.size();
   const char last = w[n - 1];
-  return n >= 3 && n <= 4 && !vowel(last) && last != 'w' && last != 'x' && last != 'y' && vowel(w[n - 2]) &&
+  const auto vowels = std::count_if(w.begin(), w.end(), vowel);
+  return vowels == 1 && !vowel(last) && last != 'w' && last != 'x' && last != 'y' && vowel(w[n - 2]) &&
          !vowel(w[n - 3]);
 }
 
@@ -149,6 +151,8 @@ std::vector<PartTranslations> value_translations(std::string_view value) {
 
 std::vector<std::string> regular_english_forms(const std::string& w, std::string_view pos) {
   if (w.size() < 3 || !std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return {};
+  // A word that already ends in an -s of its own ("files", "news") gets none.
+  if (w.back() == 's' && !w.ends_with("ss") && !w.ends_with("us")) return {};
   if (pos == "n") return {with_s(w)};
   if (pos != "v") return {};
   const size_t n = w.size();
