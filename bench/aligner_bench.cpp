@@ -8,8 +8,11 @@
 // choices were made.
 //
 // Figures: the share of passages placed on the right Bulgarian message in
-// locate mode (one click on each message) and in walk mode (every step of
-// a producing walk), the time of one walk step, and of a folder run over
+// locate mode (one click on the middle word of each message: placed where
+// the passage selects the clicked word's translation, else at the middle
+// of its coloured span; the span's middle alone beside it) and in walk
+// mode (every step of a producing walk, by the span's middle), the time of
+// one walk step, and of a folder run over
 // 20 text pairs of 15 messages each (test pass and producing walk, the
 // texts loaded and tokenised as the panes' change notices would); the
 // load average at the time. WB_ALIGNER_MISSES=1 prints every miss: the
@@ -208,13 +211,14 @@ struct Placed {
   long start = 0, n = 0, a = 0, b = 0;
   double best = 0;
   std::string result;
+  long selected = -1;  // locate: the selected Bulgarian token, when one is
 };
 std::vector<Placed> g_placed;
 void record(const AlignRun& run) {
   long a = 0, b = 0;
   const long at = matched_span(run, a, b) ? (a + b) / 2 : run.best_start + std::max(1, run.win.n) / 2;
   g_placed.push_back({run.pos, std::min(at, run.bg_count - 1), run.best_start, run.win.n, a, b, run.best,
-                      run.result_text});
+                      run.result_text, -1});
 }
 
 std::string message_text(const std::string& text, const std::vector<long>& starts, size_t m) {
@@ -224,21 +228,23 @@ std::string message_text(const std::string& text, const std::vector<long>& start
 }
 
 // The share of steps placed in the message of their English position, and
-// the share placed there or in a neighbouring message.
-double placed_right(const Pair& p, double& near, const char* what) {
+// the share placed there or in a neighbouring message; `selected`: a
+// locate step is placed where its selection is, when it has one.
+double placed_right(const Pair& p, double& near, const char* what, bool selected) {
   long right = 0, close = 0;
   for (const Placed& s : g_placed) {
     const size_t en_message = message_at(p.en_starts, sen_floorR[s.en_pos].offset);
-    const size_t bg_message = message_at(p.bg_starts, sen_floor2[s.bg_token].offset);
+    const long at = selected && s.selected >= 0 ? s.selected : s.bg_token;
+    const size_t bg_message = message_at(p.bg_starts, sen_floor2[at].offset);
     right += en_message == bg_message;
     close += en_message <= bg_message + 1 && bg_message <= en_message + 1;
-    if (en_message != bg_message && std::getenv("WB_ALIGNER_MISSES")) {
+    if (en_message != bg_message && selected == (s.selected >= 0) && std::getenv("WB_ALIGNER_MISSES")) {
       const long last = long(sen_nd2 - sen_floor2) - 1;
       auto bg_at = [&](long t) { return message_at(p.bg_starts, sen_floor2[std::clamp(t, 0L, last)].offset); };
       std::fprintf(stderr,
-                   "%s miss: English %zu, Bulgarian %zu chosen (span %zu-%zu, window from %zu), best %.1f, n %ld\n"
+                   "%s miss%s: English %zu, Bulgarian %zu chosen (span %zu-%zu, window from %zu), best %.1f, n %ld\n"
                    "  en:  %s\n  bg:  %s\n  got: %s\n  result: %s\n",
-                   what, en_message, bg_message, bg_at(s.a), bg_at(s.b), bg_at(s.start), s.best, s.n,
+                   what, selected ? " (selection)" : "", en_message, bg_message, bg_at(s.a), bg_at(s.b), bg_at(s.start), s.best, s.n,
                    message_text(p.en, p.en_starts, en_message).c_str(),
                    message_text(p.bg, p.bg_starts, en_message).c_str(),
                    message_text(p.bg, p.bg_starts, bg_message).c_str(), cp1251::to_utf8(s.result).c_str());
@@ -266,7 +272,9 @@ std::string read_file(const fs::path& f) {
 }
 
 // One click on the middle word of each message; the share located.
-double locate_share(const std::vector<Message>& messages, double& near, long& clicks, const char* what) {
+// `span`: the share by the coloured span's middle alone.
+double locate_share(const std::vector<Message>& messages, double& near, double& span, double& span_near,
+                    long& clicks, const char* what) {
   const Pair p = pair_of(messages, 0, kMessages);
   english(p.en);
   bulgarian(p.bg);
@@ -281,26 +289,41 @@ double locate_share(const std::vector<Message>& messages, double& near, long& cl
     if (words.empty()) continue;
     const TextToken* mid = words[words.size() / 2];
     world().right.set_selection({mid->offset, mid->offset + long(std::strlen(mid->word))});
+    const size_t before = g_placed.size();
     find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    // Where the click lands: the translation of the clicked word that the
+    // passage selects, else (no such word: the caret goes to the passage's
+    // end) the middle of the coloured span.
+    if (g_placed.size() > before) {
+      const platform::CHARRANGE sel = world().bg.get_selection();
+      if (sel.cpMin != sel.cpMax)
+        for (long i = 0; i < long(sen_nd2 - sen_floor2); ++i)
+          if (sen_floor2[i].offset == sel.cpMin) g_placed.back().selected = i;
+    }
   }
   set_align_step_listener(nullptr);
   clicks = long(g_placed.size());
-  return placed_right(p, near, what);
+  span = placed_right(p, span_near, what, false);
+  return placed_right(p, near, what, true);
 }
 
 void BM_LocateAccuracy(benchmark::State& state) {
   if (!load(state)) return;
-  double share = 0, near = 0, dev = 0, dev_near = 0;
+  double share = 0, near = 0, span = 0, span_near = 0, dev = 0, dev_near = 0, dev_span = 0, dev_span_near = 0;
   long clicks = 0, dev_clicks = 0;
   for (auto _ : state) {
-    dev = locate_share(world().dev, dev_near, dev_clicks, "dev locate");
-    share = locate_share(world().messages, near, clicks, "held-out locate");
+    dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, "dev locate");
+    share = locate_share(world().messages, near, span, span_near, clicks, "held-out locate");
   }
   state.counters["located_%"] = share;
   state.counters["within_one_%"] = near;
+  state.counters["span_located_%"] = span;
+  state.counters["span_within_one_%"] = span_near;
   state.counters["clicks"] = double(clicks);
   state.counters["dev_located_%"] = dev;
   state.counters["dev_within_one_%"] = dev_near;
+  state.counters["dev_span_located_%"] = dev_span;
+  state.counters["dev_span_within_one_%"] = dev_span_near;
   state.counters["load"] = load_average();
 }
 BENCHMARK(BM_LocateAccuracy)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -322,7 +345,7 @@ double walk_share(const std::vector<Message>& messages, double& near, long& step
   set_align_step_listener(nullptr);
   platform::set_message_box_host(nullptr);
   steps = long(g_placed.size());
-  return placed_right(p, near, what);
+  return placed_right(p, near, what, false);
 }
 
 void BM_WalkAccuracyAndStepTime(benchmark::State& state) {

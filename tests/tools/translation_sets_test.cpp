@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/list_store.h"
@@ -126,6 +128,55 @@ TEST(TranslationSets, RowsOfTheSets) {
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return row_named(a.first.c_str()) < row_named(b.first.c_str()); });
   EXPECT_EQ(got, sorted);
+}
+
+TEST(TranslationSets, IrregularVerbList) {
+  const IrregularVerbs verbs =
+      parse_irregular_verbs("# comment\n\nfind found found\r\nget got got/gotten\nput put put\n", "list.txt");
+  EXPECT_EQ(verbs, (IrregularVerbs{{"find", {"found"}}, {"get", {"got", "gotten"}}, {"put", {}}}));
+  for (const char* bad : {"find found\n", "find found found x\n", "Find found found\n"}) {
+    SCOPED_TRACE(bad);
+    try {
+      parse_irregular_verbs(std::string("go went gone\n") + bad, "list.txt");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("list.txt:2:"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Irregular forms join what the dictionary has under them ("found"), the
+// -ed form goes; the base and -ing forms find the verbal noun the word list
+// knows.
+TEST(TranslationSets, IrregularFormsAndVerbalNouns) {
+  const std::unordered_set<std::string> words{cp("търсене"), cp("проверяване"), cp("намиране")};
+  struct Case {
+    const char* verb;
+    const char* noun;
+  };
+  for (const Case& c : std::vector<Case>{{"търся", "търсене"},
+                                         {"проверявам", "проверяване"},
+                                         {"Намирам", "намиране"},
+                                         {"пиша", ""},  // писане is no regular form
+                                         {"не мога", ""}}) {
+    SCOPED_TRACE(c.verb);
+    EXPECT_EQ(u8(verbal_noun(cp(c.verb), words)), c.noun);
+  }
+  const IrregularVerbs irregular{{"find", {"found"}}};
+  const std::string list = cp(
+      "find [faind] v намирам\r\n"
+      "found [faund] v основавам\r\n"
+      "search [sa:t] v търся\r\n");
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const TranslationSetFile& f : translation_sets(list, &irregular, &words)) got.emplace_back(f.name, u8(f.text));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"c_c11", "find намиране\r\nfinding намиране\r\nsearch търсене\r\nsearching търсене\r\n"},
+      {"c_az11",
+       "find намирам\r\nfinding намирам\r\nfinds намирам\r\nfound намирам основавам\r\nfounded основавам\r\n"
+       "founding основавам\r\nfounds основавам\r\nsearch търся\r\nsearched търся\r\nsearches търся\r\n"
+       "searching търся\r\n"},
+  };
+  EXPECT_EQ(got, expected);
 }
 
 // The start folder carries the sets, packed where the store reads them,

@@ -266,7 +266,8 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
 
   // The translation sets the aligner and the example search read, from the
   // same dictionary.
-  for (const TranslationSetFile& f : translation_sets(in.en_bg_list)) {
+  const IrregularVerbs irregular = parse_irregular_verbs(in.english_irregular_verbs, "english_irregular_verbs.txt");
+  for (const TranslationSetFile& f : translation_sets(in.en_bg_list, &irregular, &known)) {
     write_file(alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
     report.translation_entries += f.entries;
     ++report.translation_sets;

@@ -53,6 +53,7 @@ struct FolderInputs {
   std::vector<InducedLemma> irregular;     // irregular lemmas with their types (lemma_lists.h)
   // Verbs without an object, and perfective verbs without a prefix (1251).
   std::unordered_set<std::string> intransitive, perfective;
+  std::string english_irregular_verbs;    // UTF-8 (translation_sets.h)
   std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
   // Message catalogues as msgunfmt prints them: the programs' and the ISO
   // code names' (iso-codes), each in name order.

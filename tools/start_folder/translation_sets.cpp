@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <unordered_set>
+#include <stdexcept>
 
 #include "dictionary/text/entry_text.h"
 #include "foundation/list_tables.h"
@@ -128,6 +127,9 @@ std::vector<PartTranslations> value_translations(std::string_view value) {
       size_t b = text.find_first_of("#,;", a);
       if (b == std::string::npos) b = text.size();
       std::string t = trimmed(std::string_view(text).substr(a, b - a));
+      // Link marks ("не [[успявам]]") go, their words stay.
+      std::erase_if(t, [](char c) { return c == '[' || c == ']'; });
+      t = trimmed(t);
       // Runs of blanks inside a translation become one.
       t.erase(std::unique(t.begin(), t.end(), [](char x, char y) { return x == ' ' && y == ' '; }), t.end());
       if (std::any_of(t.begin(), t.end(), letter) && seen.insert(cp1251::to_lower(t)).second)
@@ -174,7 +176,51 @@ std::vector<std::string> regular_english_forms(const std::string& w, std::string
   return forms;
 }
 
-std::vector<TranslationSetFile> translation_sets(std::string_view list) {
+IrregularVerbs parse_irregular_verbs(std::string_view text, const std::string& name) {
+  IrregularVerbs out;
+  size_t pos = 0;
+  for (int line_no = 1; pos < text.size(); ++line_no) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (trimmed(line).empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    for (size_t a = 0; a < line.size();) {
+      const size_t b = std::min(line.find(' ', a), line.size());
+      if (b > a) fields.push_back(line.substr(a, b - a));
+      a = b + 1;
+    }
+    const bool words = std::all_of(fields.begin(), fields.end(), [](const std::string& f) {
+      return std::all_of(f.begin(), f.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '/'; });
+    });
+    if (fields.size() != 3 || !words)
+      throw std::runtime_error(name + ":" + std::to_string(line_no) + ": not \"base past participle\": " + line);
+    std::vector<std::string>& forms = out[fields[0]];
+    for (size_t f = 1; f < 3; ++f)
+      for (size_t a = 0; a <= fields[f].size();) {
+        const size_t b = std::min(fields[f].find('/', a), fields[f].size());
+        const std::string form = fields[f].substr(a, b - a);
+        if (!form.empty() && form != fields[0] && std::find(forms.begin(), forms.end(), form) == forms.end())
+          forms.push_back(form);
+        a = b + 1;
+      }
+  }
+  return out;
+}
+
+std::string verbal_noun(const std::string& verb, const std::unordered_set<std::string>& known) {
+  const std::string v = cp1251::to_lower(verb);
+  if (v.size() < 4 || v.find(' ') != std::string::npos) return {};
+  std::string noun;
+  if (v.ends_with("ам"_cp) || v.ends_with("ям"_cp)) noun = v.substr(0, v.size() - 1) + std::string("не"_cp);
+  else if (v.ends_with("я"_cp) || v.ends_with("а"_cp)) noun = v.substr(0, v.size() - 1) + std::string("ене"_cp);
+  return !noun.empty() && known.count(noun) ? noun : std::string();
+}
+
+std::vector<TranslationSetFile> translation_sets(std::string_view list, const IrregularVerbs* irregular,
+                                                 const std::unordered_set<std::string>* bulgarian_words) {
   // The headwords, to keep a generated form from standing in for one.
   struct Headword {
     std::string key;
@@ -204,15 +250,31 @@ std::vector<TranslationSetFile> translation_sets(std::string_view list) {
     if (!e.value.empty()) e.value += ' ';
     e.value += text;
   };
+  const std::vector<int> nouns = rows_of(group_of("n"));
   for (const Headword& h : words)
     for (const PartTranslations& p : h.parts) {
       const std::vector<int> family = rows_of(group_of(p.pos));
+      const bool verb = p.pos == "v";
+      const auto irregular_forms = irregular && verb ? irregular->find(h.key) : IrregularVerbs::const_iterator();
+      const bool is_irregular = irregular && verb && irregular_forms != irregular->end();
       std::vector<std::string> keys{h.key};
-      for (std::string& f : regular_english_forms(h.key, p.pos))
+      std::string ing;
+      for (std::string& f : regular_english_forms(h.key, p.pos)) {
+        if (verb && f.ends_with("ing")) ing = f;
+        if (is_irregular && f.ends_with("ed")) continue;
         if (!headwords.count(f)) keys.push_back(std::move(f));
+      }
+      if (is_irregular) keys.insert(keys.end(), irregular_forms->second.begin(), irregular_forms->second.end());
+      if (headwords.count(ing)) ing.clear();
       for (size_t i = 0; i < p.translations.size(); ++i) {
         const int row = family[std::min(i, family.size() - 1)];
         for (const std::string& k : keys) file(row, k, p.translations[i]);
+        if (verb && bulgarian_words)
+          if (const std::string noun = verbal_noun(p.translations[i], *bulgarian_words); !noun.empty()) {
+            const int noun_row = nouns[std::min(i, nouns.size() - 1)];
+            file(noun_row, h.key, noun);
+            if (!ing.empty()) file(noun_row, ing, noun);
+          }
       }
     }
   std::vector<TranslationSetFile> out;

@@ -22,14 +22,28 @@
 // word as it stands: nouns are also filed under their regular plural and
 // verbs under their regular third person, past and -ing forms (stop:
 // stops, stopped, stopping), unless the dictionary has that form as a
-// headword of its own.
+// headword of its own; a verb of the irregular list is filed under its
+// past and participle instead of the -ed form (find: found), beside what
+// the dictionary has under that form. The base and -ing forms are also
+// filed, in the noun rows, under the verbal nouns of the verb's
+// translations that the Bulgarian word list knows (search, searching:
+// търсене, from търся): headings and gerunds are verbal nouns in Bulgarian.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace wb::start_folder {
+
+// English irregular verbs: base form -> past and participle forms.
+using IrregularVerbs = std::map<std::string, std::vector<std::string>>;
+// Lines "base past participle", a form of two spellings as "a/b"; "#"
+// begins a comment line. A line of another shape throws std::runtime_error
+// naming `name` and the line.
+IrregularVerbs parse_irregular_verbs(std::string_view utf8, const std::string& name);
 
 struct TranslationSetFile {
   std::string name;  // the row's file base name ("c_c11")
@@ -37,8 +51,15 @@ struct TranslationSetFile {
   long entries = 0;
 };
 
-// The rows that receive entries, in row order.
-std::vector<TranslationSetFile> translation_sets(std::string_view en_bg_list);
+// The rows that receive entries, in row order. `bulgarian_words`: the
+// Bulgarian word list, folded to lower case (no verbal nouns without it).
+std::vector<TranslationSetFile> translation_sets(std::string_view en_bg_list,
+                                                 const IrregularVerbs* irregular = nullptr,
+                                                 const std::unordered_set<std::string>* bulgarian_words = nullptr);
+
+// The verbal noun of a Bulgarian verb of the first person when the word
+// list knows it (търся: търсене, проверявам: проверяване); else empty.
+std::string verbal_noun(const std::string& verb_1251, const std::unordered_set<std::string>& bulgarian_words);
 
 // One part of speech of a b_en_bg value with its translations, in order,
 // each once (Windows-1251, stressed-vowel substitutes made plain).
