@@ -168,15 +168,51 @@ TEST(TranslationSets, IrregularFormsAndVerbalNouns) {
       "found [faund] v основавам\r\n"
       "search [sa:t] v търся\r\n");
   std::vector<std::pair<std::string, std::string>> got;
-  for (const TranslationSetFile& f : translation_sets(list, &irregular, &words)) got.emplace_back(f.name, u8(f.text));
+  const std::unordered_set<std::string> verbs{cp("намеря"), cp("търся")};
+  for (const TranslationSetFile& f : translation_sets(list, &irregular, {&words, &verbs}))
+    got.emplace_back(f.name, u8(f.text));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"c_c11", "find намиране\r\nfinding намиране\r\nsearch търсене\r\nsearching търсене\r\n"},
       {"c_az11",
        "find намирам\r\nfinding намирам\r\nfinds намирам\r\nfound намирам основавам\r\nfounded основавам\r\n"
        "founding основавам\r\nfounds основавам\r\nsearch търся\r\nsearched търся\r\nsearches търся\r\n"
        "searching търся\r\n"},
+      {"c_da11", "find намеря\r\nfinding намеря\r\nfinds намеря\r\nfound намеря\r\n"},
   };
   EXPECT_EQ(got, expected);
+}
+
+// Only partners the verb lemmas hold are taken.
+TEST(TranslationSets, PerfectivePartners) {
+  std::unordered_set<std::string> verbs;
+  for (const char* v : {"намеря", "добавя", "кажа", "платя", "заредя", "отворя", "реша", "чуя", "пусна",
+                        "изпълня", "дам", "избера"})
+    verbs.insert(cp(v));
+  struct Case {
+    const char* verb;
+    std::vector<std::string> partners;
+  };
+  for (const Case& c : std::vector<Case>{{"намирам", {"намеря"}},
+                                         {"добавям", {"добавя"}},
+                                         {"казвам", {"кажа"}},
+                                         {"плащам", {"платя"}},
+                                         {"зареждам", {"заредя"}},
+                                         {"отварям", {"отворя"}},
+                                         {"решавам", {"реша"}},
+                                         {"Чувам", {"чуя"}},
+                                         {"пускам", {"пусна"}},
+                                         {"изпълнявам", {"изпълня"}},
+                                         {"давам", {"дам"}},
+                                         {"избирам", {"избера"}},
+                                         {"търся", {}},     // no imperfective ending
+                                         {"чета", {}},
+                                         {"пея си", {}},
+                                         {"ходям", {}}}) {  // ходя is no verb of the list
+    SCOPED_TRACE(c.verb);
+    std::vector<std::string> got;
+    for (const std::string& p : perfective_partners(cp(c.verb), verbs)) got.push_back(u8(p));
+    EXPECT_EQ(got, c.partners);
+  }
 }
 
 // The start folder carries the sets, packed where the store reads them,

@@ -219,8 +219,31 @@ std::string verbal_noun(const std::string& verb, const std::unordered_set<std::s
   return !noun.empty() && known.count(noun) ? noun : std::string();
 }
 
+std::vector<std::string> perfective_partners(const std::string& verb, const std::unordered_set<std::string>& verbs) {
+  const std::string v = cp1251::to_lower(verb);
+  if (v.size() < 5 || v.find(' ') != std::string::npos) return {};
+  // Ending of the imperfective -> endings of the perfective.
+  static const std::pair<std::string_view, std::vector<std::string_view>> kPairs[] = {
+      {"ям"_cp, {"я"_cp}},            {"явам"_cp, {"я"_cp}},        {"ам"_cp, {"а"_cp, "я"_cp, "на"_cp}},
+      {"вам"_cp, {"я"_cp, "м"_cp}},   {"авам"_cp, {"а"_cp}},        {"звам"_cp, {"жа"_cp}},
+      {"свам"_cp, {"ша"_cp}},         {"щам"_cp, {"тя"_cp}},        {"ждам"_cp, {"дя"_cp}},
+      {"ирам"_cp, {"еря"_cp, "ера"_cp}}, {"арям"_cp, {"оря"_cp}},   {"скам"_cp, {"сна"_cp}},
+  };
+  std::vector<std::string> out;
+  for (const auto& [ending, replacements] : kPairs) {
+    if (!v.ends_with(ending)) continue;
+    const std::string stem = v.substr(0, v.size() - ending.size());
+    for (std::string_view r : replacements) {
+      const std::string p = stem + std::string(r);
+      if (p != v && verbs.count(p) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    }
+  }
+  return out;
+}
+
 std::vector<TranslationSetFile> translation_sets(std::string_view list, const IrregularVerbs* irregular,
-                                                 const std::unordered_set<std::string>* bulgarian_words) {
+                                                 BulgarianWords bulgarian) {
+  const std::unordered_set<std::string>* bulgarian_words = bulgarian.words;
   // The headwords, to keep a generated form from standing in for one.
   struct Headword {
     std::string key;
@@ -251,6 +274,7 @@ std::vector<TranslationSetFile> translation_sets(std::string_view list, const Ir
     e.value += text;
   };
   const std::vector<int> nouns = rows_of(group_of("n"));
+  const std::vector<int> perfectives = rows_of(14);
   for (const Headword& h : words)
     for (const PartTranslations& p : h.parts) {
       const std::vector<int> family = rows_of(group_of(p.pos));
@@ -275,6 +299,9 @@ std::vector<TranslationSetFile> translation_sets(std::string_view list, const Ir
             file(noun_row, h.key, noun);
             if (!ing.empty()) file(noun_row, ing, noun);
           }
+        if (verb && bulgarian.verbs)
+          for (const std::string& partner : perfective_partners(p.translations[i], *bulgarian.verbs))
+            for (const std::string& k : keys) file(perfectives[std::min(i, perfectives.size() - 1)], k, partner);
       }
     }
   std::vector<TranslationSetFile> out;

@@ -51,11 +51,26 @@ struct TranslationSetFile {
   long entries = 0;
 };
 
-// The rows that receive entries, in row order. `bulgarian_words`: the
-// Bulgarian word list, folded to lower case (no verbal nouns without it).
+// What the Bulgarian side of the start folder knows: its word list and its
+// verb lemmas (1251, lower case). Without them no verbal nouns and no
+// perfective partners are filed.
+struct BulgarianWords {
+  const std::unordered_set<std::string>* words = nullptr;
+  const std::unordered_set<std::string>* verbs = nullptr;
+};
+
+// The rows that receive entries, in row order.
 std::vector<TranslationSetFile> translation_sets(std::string_view en_bg_list,
                                                  const IrregularVerbs* irregular = nullptr,
-                                                 const std::unordered_set<std::string>* bulgarian_words = nullptr);
+                                                 BulgarianWords bulgarian = {});
+
+// The perfective partners of an imperfective verb that the verb lemmas
+// hold, by the regular pairs (намирам: намеря; добавям: добавя; казвам:
+// кажа; плащам: платя); the dictionary gives the imperfective, a text
+// tells of a done thing with the perfective (намерен, добави). Filed in
+// the perfective verb rows (c_da11 ...) beside the imperfective's sense.
+std::vector<std::string> perfective_partners(const std::string& verb_1251,
+                                             const std::unordered_set<std::string>& verbs);
 
 // The verbal noun of a Bulgarian verb of the first person when the word
 // list knows it (търся: търсене, проверявам: проверяване); else empty.
