@@ -82,7 +82,12 @@ TEST(TranslationSets, RegularEnglishForms) {
       {"bus", "n", {"buses"}},
       {"news", "n", {}},
       {"plan", "v", {"plans", "planned", "planning"}},
-      {"open", "adj", {}},
+      {"open", "adj", {"openly"}},
+      {"automatic", "adj", {"automatically"}},
+      {"easy", "adj", {"easily"}},
+      {"simple", "adj", {"simply"}},
+      {"full", "adj", {"fully"}},
+      {"early", "adj", {}},
       {"NASA", "n", {}},
       {"in_spite_of", "preposition", {}},
       {"go", "v", {}},  // too short to be sure of

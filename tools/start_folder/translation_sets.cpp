@@ -156,6 +156,17 @@ std::vector<std::string> regular_english_forms(const std::string& w, std::string
   // A word that already ends in an -s of its own ("files", "news") gets none.
   if (w.back() == 's' && !w.ends_with("ss") && !w.ends_with("us")) return {};
   if (pos == "n") return {with_s(w)};
+  if (pos == "adj") {
+    // The adverb made of the adjective: its translation's neuter form is
+    // the Bulgarian adverb, which the word forms lead back to the adjective.
+    const size_t n = w.size();
+    if (w.ends_with("ly")) return {};
+    if (w.ends_with("ic")) return {w + "ally"};
+    if (w[n - 1] == 'y' && !vowel(w[n - 2])) return {w.substr(0, n - 1) + "ily"};
+    if (w.ends_with("le") && !vowel(w[n - 3])) return {w.substr(0, n - 1) + "y"};
+    if (w.ends_with("ll")) return {w + "y"};
+    return {w + "ly"};
+  }
   if (pos != "v") return {};
   const size_t n = w.size();
   std::vector<std::string> forms{with_s(w)};

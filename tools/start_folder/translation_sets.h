@@ -21,8 +21,9 @@
 // Running text inflects its English words, the sets are looked up by the
 // word as it stands: nouns are also filed under their regular plural and
 // verbs under their regular third person, past and -ing forms (stop:
-// stops, stopped, stopping), unless the dictionary has that form as a
-// headword of its own; a verb of the irregular list is filed under its
+// stops, stopped, stopping) and adjectives under their adverb in -ly
+// (quick: quickly; automatic: automatically), unless the dictionary has
+// that form as a headword of its own; a verb of the irregular list is filed under its
 // past and participle instead of the -ed form (find: found), beside what
 // the dictionary has under that form. The base and -ing forms are also
 // filed, in the noun rows, under the verbal nouns of the verb's
@@ -85,7 +86,8 @@ struct PartTranslations {
 std::vector<PartTranslations> value_translations(std::string_view value);
 
 // The regular English forms a headword is also filed under: "n" gives the
-// plural, "v" the third person, past and -ing forms; other parts nothing.
+// plural, "v" the third person, past and -ing forms, "adj" the adverb in
+// -ly; other parts nothing.
 std::vector<std::string> regular_english_forms(const std::string& headword, std::string_view pos);
 
 }  // namespace wb::start_folder
