@@ -1,27 +1,30 @@
 // The aligner on the start folder the build makes from Debian's data
-// (build/data_real): 300 message pairs of its bulk corpus (the catalogue
-// messages, evenly spread), English sides as one text and Bulgarian sides
-// as another in the same order. The real folder has no translation sets,
-// so the bench gives the aligner one made from the folder's own
-// English-Bulgarian dictionary b_en_bg (the Cyrillic words of each entry
-// and their inflected forms, read by the word-split rule; the headwords
-// with their regular inflections), kept in memory only.
+// (build/data_real): 300 held-out message pairs of its bulk corpus (the
+// catalogue messages, evenly spread), English sides as one text and
+// Bulgarian sides as another in the same order, with the folder's own
+// translation sets (made from its English-Bulgarian dictionary). Beside
+// each held-out figure stands the same figure on a development set: 300
+// other messages, taken between the held-out ones, on which the aligner's
+// choices were made.
 //
 // Figures: the share of passages placed on the right Bulgarian message in
-// locate mode (one click on each message) and in walk mode (every step of
-// a producing walk), the time of one walk step, and of a folder run over
+// locate mode (one click on the middle word of each message: placed where
+// the passage selects the clicked word's translation, else at the middle
+// of its coloured span; the span's middle alone beside it) and in walk
+// mode (every step of a producing walk, by the span's middle), the time of
+// one walk step, and of a folder run over
 // 20 text pairs of 15 messages each (test pass and producing walk, the
-// texts loaded and tokenised as the panes' change notices would).
+// texts loaded and tokenised as the panes' change notices would); the
+// load average at the time. WB_ALIGNER_MISSES=1 prints every miss: the
+// English passage, the expected and the chosen Bulgarian message, scores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,107 +69,14 @@ struct Message {
 
 struct World {
   bool ready = false;
-  std::vector<Message> messages;
-  std::vector<WordPair> translations;  // the row made from b_en_bg
-  std::vector<std::string> texts;
-  std::deque<std::string> keys;  // headwords and their regular inflections
-  size_t keys_done = 0;
-  std::vector<std::pair<size_t, size_t>> rows;  // key, text
+  // The held-out messages, then those of the folder run; the development set.
+  std::vector<Message> messages, dev;
   platform::MemoryRichPane right, bg;
   testkit::TempDir dir;
 };
 World& world() {
   static World w;
   return w;
-}
-
-bool vowel(char c) { return std::strchr("aeiouAEIOU", c) != nullptr; }
-
-// The regular inflections of an English headword: plural and third person,
-// past and participles, with the spelling changes of "try" (tries, tried),
-// "stop" (stopped, stopping) and "use" (used, using).
-std::vector<std::string> regular_inflections(const std::string& key) {
-  const size_t n = key.size();
-  const char last = key[n - 1], before = key[n - 2];
-  std::vector<std::string> forms;
-  if (last == 'y' && !vowel(before)) {
-    const std::string stem = key.substr(0, n - 1);
-    forms = {stem + "ies", stem + "ied", key + "ing"};
-  } else if (last == 'e') {
-    const std::string stem = key.substr(0, n - 1);
-    forms = {key + "s", key + "d", stem + "ing"};
-  } else {
-    const bool sibilant = last == 's' || last == 'x' || last == 'z' || key.ends_with("ch") || key.ends_with("sh");
-    forms = {key + (sibilant ? "es" : "s"), key + "ed", key + "ing"};
-    // One short vowel before one final consonant doubles it (stop, stopped).
-    if (n >= 3 && n <= 4 && !vowel(last) && last != 'w' && last != 'x' && last != 'y' && vowel(before) &&
-        !vowel(key[n - 3])) {
-      forms.push_back(key + last + "ed");
-      forms.push_back(key + last + "ing");
-    }
-  }
-  return forms;
-}
-
-// The inflected forms of a Bulgarian word, for each reading in which the
-// word is its own lemma, appended to t: "къща" brings "къщата", "къщи"...
-void inflect_translation(const std::string& word, std::string& t) {
-  std::set<std::string> seen{word};
-  walk_analyses(word.c_str(), [&](const Analysis& a) {
-    if (a.type < 0 || a.type >= kTypeCount || cp1251::icmp(std::string(a.lemma), word) != 0) return false;
-    for (int k = 0; k < fixed_suff_ct(a.type); ++k) {
-      char form[128];
-      GetBgForm(word.c_str(), a.type, k, form);
-      if (*form && seen.insert(form).second) {
-        t += ' ';
-        t += form;
-      }
-    }
-    return false;
-  });
-}
-
-// The Cyrillic words of each dictionary entry with their inflected forms,
-// as one translation.
-void translation_row_from_dictionary(World& w) {
-  const ListInfo& d = b_glob[size_t(list_tables::b_row::b_en_bg)];
-  for (long i = 0; i < d.count; ++i) {
-    const WordPair& e = d.first[i];
-    if (!e.key || !e.value) continue;
-    std::string t;
-    for (const char* p = e.value; *p;) {
-      if (!ascii_cyrillic.has(*p)) {
-        ++p;
-        continue;
-      }
-      const char* b = p;
-      while (*p && (ascii_cyrillic.has(*p) || *p == '-')) ++p;
-      if (!t.empty()) t += ' ';
-      t.append(b, size_t(p - b));
-      inflect_translation(std::string(b, size_t(p - b)), t);
-    }
-    if (t.empty()) continue;
-    // The regular inflections of the headword find the same translation.
-    const std::string key = e.key;
-    const bool word = key.size() > 2 && std::all_of(key.begin(), key.end(), [](char c) { return ascii_latin.has(c); });
-    w.keys.push_back(key);
-    if (word)
-      for (std::string& form : regular_inflections(key)) w.keys.push_back(std::move(form));
-    const size_t forms = w.keys.size() - w.keys_done;
-    w.texts.push_back(std::move(t));
-    for (size_t k = 0; k < forms; ++k) w.rows.push_back({w.keys_done + k, w.texts.size() - 1});
-    w.keys_done = w.keys.size();
-  }
-  for (const auto& [k, t] : w.rows) w.translations.push_back({w.keys[k].c_str(), w.texts[t].c_str()});
-  std::stable_sort(w.translations.begin(), w.translations.end(),
-                   [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
-  // The first row of group 29 (read by the word-split rule).
-  for (int row = 0; row < gl_cct; ++row)
-    if (c_glob[size_t(row)].group == 29) {
-      c_glob[size_t(row)].first = w.translations.data();
-      c_glob[size_t(row)].count = long(w.translations.size());
-      break;
-    }
 }
 
 bool load(benchmark::State& state) {
@@ -189,7 +99,12 @@ bool load(benchmark::State& state) {
   std::fflush(stderr);
   fill_arl_arrays(1, start / "alt");
   load_bgmul(start / "alt");
-  translation_row_from_dictionary(w);
+  long entries = 0;
+  for (int row = 0; row < gl_cct; ++row) entries += c_glob[size_t(row)].count;
+  if (entries == 0) {
+    state.SkipWithError("the start folder has no translation sets: build it again");
+    return false;
+  }
   // The messages: both sides with four words or more, evenly spread.
   std::vector<const SentencePair*> good;
   for (const SentenceSetInfo& set : cs_glob_bulk)
@@ -203,8 +118,7 @@ bool load(benchmark::State& state) {
     state.SkipWithError("too few message pairs in the real corpus");
     return false;
   }
-  for (size_t k = 0; k < need; ++k) {
-    const SentencePair& p = *good[k * good.size() / need];
+  auto message = [](const SentencePair& p) {
     // Keys carry their source text and number ("001.003_") in front.
     const char* en = p.en;
     if (const char* u = std::strchr(en, '_'); u && u - en == 7 && en[3] == '.') en = u + 1;
@@ -212,7 +126,17 @@ bool load(benchmark::State& state) {
     std::replace(m.en.begin(), m.en.end(), '_', ' ');
     m.en += p.en_mark ? char(p.en_mark) : '.';
     m.bg += p.bg_mark ? char(p.bg_mark) : '.';
-    w.messages.push_back(std::move(m));
+    return m;
+  };
+  // The development set lies halfway between the held-out messages.
+  const size_t gap = good.size() / need;
+  if (gap < 2) {
+    state.SkipWithError("too few message pairs in the real corpus for a development set");
+    return false;
+  }
+  for (size_t k = 0; k < need; ++k) {
+    w.messages.push_back(message(*good[k * good.size() / need]));
+    if (k < size_t(kMessages)) w.dev.push_back(message(*good[k * good.size() / need + gap / 2]));
   }
   // Settings as the settings file gives them; the panes and the window.
   gl_CORPUS_RANGE = option_int(opt_row::CORPUS_RANGE);
@@ -264,13 +188,13 @@ struct Pair {
   std::string en, bg;
   std::vector<long> en_starts, bg_starts;
 };
-Pair pair_of(size_t from, size_t to) {
+Pair pair_of(const std::vector<Message>& messages, size_t from, size_t to) {
   Pair p;
   for (size_t i = from; i < to; ++i) {
     p.en_starts.push_back(long(p.en.size()));
     p.bg_starts.push_back(long(p.bg.size()));
-    p.en += world().messages[i].en + " ";
-    p.bg += world().messages[i].bg + " ";
+    p.en += messages[i].en + " ";
+    p.bg += messages[i].bg + " ";
   }
   return p;
 }
@@ -285,38 +209,59 @@ size_t message_at(const std::vector<long>& starts, long offset) {
 struct Placed {
   long en_pos, bg_token;
   long start = 0, n = 0, a = 0, b = 0;
+  double best = 0;
+  std::string result;
+  long selected = -1;  // locate: the selected Bulgarian token, when one is
 };
 std::vector<Placed> g_placed;
 void record(const AlignRun& run) {
   long a = 0, b = 0;
   const long at = matched_span(run, a, b) ? (a + b) / 2 : run.best_start + std::max(1, run.win.n) / 2;
-  g_placed.push_back({run.pos, std::min(at, run.bg_count - 1), run.best_start, run.win.n, a, b});
-  if (std::getenv("WB_ALIGNER_DEBUG"))
-    std::fprintf(stderr, "pos %ld win %ld-%ld n %d best_start %ld span %ld-%ld | %s\n", run.pos, run.win.first,
-                 run.win.last, run.win.n, run.best_start, a, b, cp1251::to_utf8(run.result_text).c_str());
+  g_placed.push_back({run.pos, std::min(at, run.bg_count - 1), run.best_start, run.win.n, a, b, run.best,
+                      run.result_text, -1});
 }
+
+std::string message_text(const std::string& text, const std::vector<long>& starts, size_t m) {
+  const long from = starts[m];
+  const long to = m + 1 < starts.size() ? starts[m + 1] : long(text.size());
+  return cp1251::to_utf8(text.substr(size_t(from), size_t(to - from)));
+}
+
 // The share of steps placed in the message of their English position, and
-// the share placed there or in a neighbouring message.
-double placed_right(const Pair& p, long& steps, double* near = nullptr) {
-  steps = long(g_placed.size());
+// the share placed there or in a neighbouring message; `selected`: a
+// locate step is placed where its selection is, when it has one.
+double placed_right(const Pair& p, double& near, const char* what, bool selected) {
   long right = 0, close = 0;
   for (const Placed& s : g_placed) {
-    const long d = long(message_at(p.en_starts, sen_floorR[s.en_pos].offset)) -
-                   long(message_at(p.bg_starts, sen_floor2[s.bg_token].offset));
-    right += d == 0;
-    close += d >= -1 && d <= 1;
-    // The misses: the English message, then those of the coloured span's
-    // middle, its ends and the window's first token and centre.
-    if (d != 0 && std::getenv("WB_ALIGNER_MISSES")) {
+    const size_t en_message = message_at(p.en_starts, sen_floorR[s.en_pos].offset);
+    const long at = selected && s.selected >= 0 ? s.selected : s.bg_token;
+    const size_t bg_message = message_at(p.bg_starts, sen_floor2[at].offset);
+    right += en_message == bg_message;
+    close += en_message <= bg_message + 1 && bg_message <= en_message + 1;
+    if (en_message != bg_message && selected == (s.selected >= 0) && std::getenv("WB_ALIGNER_MISSES")) {
       const long last = long(sen_nd2 - sen_floor2) - 1;
-      auto bg_message = [&](long t) { return long(message_at(p.bg_starts, sen_floor2[std::clamp(t, 0L, last)].offset)); };
-      std::fprintf(stderr, "miss en %ld bg %ld span %ld-%ld window %ld centre %ld n %ld\n",
-                   long(message_at(p.en_starts, sen_floorR[s.en_pos].offset)), bg_message(s.bg_token),
-                   bg_message(s.a), bg_message(s.b), bg_message(s.start), bg_message(s.start + s.n / 2), s.n);
+      auto bg_at = [&](long t) { return message_at(p.bg_starts, sen_floor2[std::clamp(t, 0L, last)].offset); };
+      std::fprintf(stderr,
+                   "%s miss%s: English %zu, Bulgarian %zu chosen (span %zu-%zu, window from %zu), best %.1f, n %ld\n"
+                   "  en:  %s\n  bg:  %s\n  got: %s\n  result: %s\n",
+                   what, selected ? " (selection)" : "", en_message, bg_message, bg_at(s.a), bg_at(s.b), bg_at(s.start), s.best, s.n,
+                   message_text(p.en, p.en_starts, en_message).c_str(),
+                   message_text(p.bg, p.bg_starts, en_message).c_str(),
+                   message_text(p.bg, p.bg_starts, bg_message).c_str(), cp1251::to_utf8(s.result).c_str());
     }
   }
-  if (near) *near = steps ? 100.0 * double(close) / double(steps) : 0;
-  return steps ? 100.0 * double(right) / double(steps) : 0;
+  const double steps = double(g_placed.size());
+  near = steps > 0 ? 100.0 * double(close) / steps : 0;
+  return steps > 0 ? 100.0 * double(right) / steps : 0;
+}
+
+double load_average() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
 }
 
 std::string read_file(const fs::path& f) {
@@ -326,68 +271,105 @@ std::string read_file(const fs::path& f) {
   return s.str();
 }
 
-void BM_LocateAccuracy(benchmark::State& state) {
-  if (!load(state)) return;
-  const Pair p = pair_of(0, kMessages);
+// One click on the middle word of each message; the share located.
+// `span`: the share by the coloured span's middle alone.
+double locate_share(const std::vector<Message>& messages, double& near, double& span, double& span_near,
+                    long& clicks, const char* what) {
+  const Pair p = pair_of(messages, 0, kMessages);
   english(p.en);
   bulgarian(p.bg);
   set_align_step_listener(record);
-  double share = 0, near = 0;
-  long clicks = 0;
-  for (auto _ : state) {
-    g_placed.clear();
-    for (size_t m = 0; m < kMessages; ++m) {
-      // A click on the message's middle word.
-      const long a = p.en_starts[m];
-      const long b = m + 1 < kMessages ? p.en_starts[m + 1] : long(p.en.size());
-      std::vector<const TextToken*> words;
-      for (const TextToken* t = sen_floorR; t < sen_ndR; ++t)
-        if (t->offset >= a && t->offset < b && *t->word) words.push_back(t);
-      if (words.empty()) continue;
-      const TextToken* mid = words[words.size() / 2];
-      world().right.set_selection({mid->offset, mid->offset + long(std::strlen(mid->word))});
-      find_bg_part(kAlignLocate, 0, 0, 0, 0);
+  g_placed.clear();
+  for (size_t m = 0; m < kMessages; ++m) {
+    const long a = p.en_starts[m];
+    const long b = m + 1 < kMessages ? p.en_starts[m + 1] : long(p.en.size());
+    std::vector<const TextToken*> words;
+    for (const TextToken* t = sen_floorR; t < sen_ndR; ++t)
+      if (t->offset >= a && t->offset < b && *t->word) words.push_back(t);
+    if (words.empty()) continue;
+    const TextToken* mid = words[words.size() / 2];
+    world().right.set_selection({mid->offset, mid->offset + long(std::strlen(mid->word))});
+    const size_t before = g_placed.size();
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    // Where the click lands: the translation of the clicked word that the
+    // passage selects, else (no such word: the caret goes to the passage's
+    // end) the middle of the coloured span.
+    if (g_placed.size() > before) {
+      const platform::CHARRANGE sel = world().bg.get_selection();
+      if (sel.cpMin != sel.cpMax)
+        for (long i = 0; i < long(sen_nd2 - sen_floor2); ++i)
+          if (sen_floor2[i].offset == sel.cpMin) g_placed.back().selected = i;
     }
-    share = placed_right(p, clicks, &near);
   }
   set_align_step_listener(nullptr);
+  clicks = long(g_placed.size());
+  span = placed_right(p, span_near, what, false);
+  return placed_right(p, near, what, true);
+}
+
+void BM_LocateAccuracy(benchmark::State& state) {
+  if (!load(state)) return;
+  double share = 0, near = 0, span = 0, span_near = 0, dev = 0, dev_near = 0, dev_span = 0, dev_span_near = 0;
+  long clicks = 0, dev_clicks = 0;
+  for (auto _ : state) {
+    dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, "dev locate");
+    share = locate_share(world().messages, near, span, span_near, clicks, "held-out locate");
+  }
   state.counters["located_%"] = share;
   state.counters["within_one_%"] = near;
+  state.counters["span_located_%"] = span;
+  state.counters["span_within_one_%"] = span_near;
   state.counters["clicks"] = double(clicks);
+  state.counters["dev_located_%"] = dev;
+  state.counters["dev_within_one_%"] = dev_near;
+  state.counters["dev_span_located_%"] = dev_span;
+  state.counters["dev_span_within_one_%"] = dev_span_near;
+  state.counters["load"] = load_average();
 }
 BENCHMARK(BM_LocateAccuracy)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The walk's step lines: "positions  pos  bg:start  mid:... result" with
-// "best|matched/n" in the result text.
-void BM_WalkAccuracyAndStepTime(benchmark::State& state) {
-  if (!load(state)) return;
-  const Pair p = pair_of(0, kMessages);
+// A producing walk over the messages: the share of steps placed right, the
+// steps and the walk's time.
+double walk_share(const std::vector<Message>& messages, double& near, long& steps, double& seconds,
+                  const char* what) {
+  const Pair p = pair_of(messages, 0, kMessages);
   english(p.en);
   bulgarian(p.bg);
   platform::RecordingMessageBoxHost boxes;
   platform::set_message_box_host(&boxes);
   set_align_step_listener(record);
-  double seconds = 0, share = 0, near = 0;
-  long steps = 0;
+  g_placed.clear();
+  const auto t0 = std::chrono::steady_clock::now();
+  find_bg_part(kAlignWalk, 0, 0, 0, 0);
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  set_align_step_listener(nullptr);
+  platform::set_message_box_host(nullptr);
+  steps = long(g_placed.size());
+  return placed_right(p, near, what, false);
+}
+
+void BM_WalkAccuracyAndStepTime(benchmark::State& state) {
+  if (!load(state)) return;
+  double seconds = 0, share = 0, near = 0, dev = 0, dev_near = 0, dev_seconds = 0;
+  long steps = 0, dev_steps = 0;
   for (auto _ : state) {
-    g_placed.clear();
-    const auto t0 = std::chrono::steady_clock::now();
-    find_bg_part(kAlignWalk, 0, 0, 0, 0);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    share = placed_right(p, steps, &near);
+    dev = walk_share(world().dev, dev_near, dev_steps, dev_seconds, "dev walk");
+    share = walk_share(world().messages, near, steps, seconds, "held-out walk");
     if (const char* dump = std::getenv("WB_ALIGNER_DUMP"))
       std::ofstream(fs::path(dump) / "pairs.txt", std::ios::binary) << read_file(world().dir.path() / "___csb__ALL.txt");
   }
-  set_align_step_listener(nullptr);
-  platform::set_message_box_host(nullptr);
   state.counters["walk_placed_%"] = share;
   state.counters["within_one_%"] = near;
   state.counters["steps"] = double(steps);
+  state.counters["dev_walk_placed_%"] = dev;
+  state.counters["dev_within_one_%"] = dev_near;
   state.counters["ms_per_step"] = steps ? 1000.0 * seconds / double(steps) : 0;
   // For scale, from the same run: cutting the Bulgarian text into its table.
+  const Pair p = pair_of(world().messages, 0, kMessages);
   const auto t0 = std::chrono::steady_clock::now();
   bulgarian(p.bg);
   state.counters["ms_bg_table"] = 1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  state.counters["load"] = load_average();
 }
 BENCHMARK(BM_WalkAccuracyAndStepTime)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -395,7 +377,7 @@ void BM_FolderRunOf20Pairs(benchmark::State& state) {
   if (!load(state)) return;
   const fs::path root = world().dir.path() / "pairs";
   for (int k = 0; k < kFolderPairs; ++k) {
-    const Pair p = pair_of(size_t(kMessages + k * kPerPair), size_t(kMessages + (k + 1) * kPerPair));
+    const Pair p = pair_of(world().messages, size_t(kMessages + k * kPerPair), size_t(kMessages + (k + 1) * kPerPair));
     const fs::path f = root / ("p" + std::to_string(100 + k));
     fs::create_directories(f);
     std::ofstream(f / "EN_text.txt", std::ios::binary) << p.en;

@@ -104,8 +104,11 @@ TEST_F(RealCorpus, CommonWordsHaveColouredExamplesWithinTheLimits) {
       const size_t bg = text.find('\r', start) + 1;
       platform::ex_set_sel(&pane, long(bg), long(bg) + 1);
       const platform::COLORREF c = platform::get_char_format(&pane, platform::SCF_SELECTION).color;
+      // The line's tint, the searched word's renderings (red, dark red,
+      // orange, amber), or a left neighbour's rendering (dark green).
       if (c == platform::RGB(135, 135, 135) || c == platform::RGB(1, 1, 1) ||
-          c == platform::RGB(255, 0, 42))
+          c == platform::RGB(255, 0, 42) || c == platform::RGB(144, 0, 0) || c == platform::RGB(255, 127, 0) ||
+          c == platform::RGB(255, 170, 0) || c == platform::RGB(0, 104, 0))
         ++coloured_bulgarian;
       pos = bg;
     }

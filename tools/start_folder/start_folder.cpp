@@ -10,9 +10,11 @@
 #include "foundation/list_tables.h"
 #include "foundation/packed.h"
 #include "foundation/run_count.h"
+#include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
 
 namespace wb::start_folder {
@@ -22,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr long kCapacityMargin = 5000;
+// Only verb paradigms have this many forms (nouns and adjectives at most 9).
+constexpr int kVerbForms = 20;
 // The sentence slots beyond the pairs: the spare room of every sentence set.
 constexpr long kSentenceSpare =
     long(list_tables::kSentenceFamilies * list_tables::kSentencesPerFamily + list_tables::kBulkCount) *
@@ -262,6 +266,20 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
 
   fs::create_directories(alt / "__c");
   phase("English lists and dictionary written");
+
+  // The translation sets the aligner and the example search read, from the
+  // same dictionary.
+  const IrregularVerbs irregular = parse_irregular_verbs(in.english_irregular_verbs, "english_irregular_verbs.txt");
+  std::unordered_set<std::string> verbs;
+  for (const InducedLemma& l : report.induction.lemmas)
+    if (fixed_suff_ct(l.type) >= kVerbForms) verbs.insert(cp1251::to_lower(l.lemma));
+  for (const TranslationSetFile& f : translation_sets(in.en_bg_list, &irregular, {&known, &verbs})) {
+    write_file(alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
+    report.translation_entries += f.entries;
+    ++report.translation_sets;
+  }
+  pairs += report.translation_entries;
+  phase("translation sets written");
 
   // The bulk corpus: pairs of the message catalogues, programs first.
   int next_text = 1;

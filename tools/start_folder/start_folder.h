@@ -19,6 +19,8 @@
 //   alt/_b_bulgarian_comma1.d, ...       the lists of the report's checks
 //                                        (report_lists.h)
 //   alt/bgtypes2/_a2.txt, _a3.d          the induced lemma list
+//   alt/__c/_c_c11.d, ...               translation sets made from the
+//                                        dictionary (translation_sets.h)
 //   alt/__c/_csb_11_(9_end).1.d          sentence pairs of the programs'
 //                                        message catalogues (bulk list 1)
 //   alt/__c/_csb_12_(good_9).1.d         the ISO code names (bulk list 2)
@@ -51,6 +53,7 @@ struct FolderInputs {
   std::vector<InducedLemma> irregular;     // irregular lemmas with their types (lemma_lists.h)
   // Verbs without an object, and perfective verbs without a prefix (1251).
   std::unordered_set<std::string> intransitive, perfective;
+  std::string english_irregular_verbs;    // UTF-8 (translation_sets.h)
   std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
   // Message catalogues as msgunfmt prints them: the programs' and the ISO
   // code names' (iso-codes), each in name order.
@@ -74,6 +77,7 @@ struct FolderReport {
   long corpus_distinct = 0;   // distinct words (folded) in the texts
   long english_words = 0, english_names = 0, english_abbreviations = 0;
   long en_bg_entries = 0;
+  long translation_sets = 0, translation_entries = 0;  // rows written, entries in them
   long skipped_words = 0;     // words Windows-1251 cannot hold
   std::vector<std::pair<std::string, long>> report_lists;  // name, entries written
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
