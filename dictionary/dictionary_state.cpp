@@ -7,6 +7,7 @@
 #include "dictionary/reverse_search.h"
 #include "dictionary/sentence_key.h"
 #include "dictionary/sentence_set_editing.h"
+#include "dictionary/set_target_menus.h"
 #include "dictionary/text/entry_format.h"
 
 namespace wb {
@@ -53,6 +54,7 @@ void reset_dictionary_state() {
   gl_ct_added_to_last_set = 0;
   reset_sentence_set_editing();
   reset_dictionary_editing();
+  reset_set_target_menus();
   reset_popup_menus();
   set_reverse_search_citations({});
 }
