@@ -13,7 +13,9 @@
 #include "foundation/char_classes.h"
 #include "foundation/comparators.h"
 #include "foundation/file_replace.h"
+#include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
+#include "foundation/packed.h"
 #include "foundation/text_utils.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
@@ -266,12 +268,14 @@ void colour_selection(Pane pane, long min, long max, bool edited, bool hide) {
     ColorRangeOnNoHide(pane, min, max, mask, colour, effects);
 }
 
-bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
-                       std::string_view bytes) {
+namespace {
+
+// Saves `bytes` as `file` after copying the old file to `backup` (empty
+// when there was none), each through a temporary file and a rename.
+bool replace_with_backup(const std::filesystem::path& file, const std::filesystem::path& backup,
+                         std::string_view bytes) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string name = cp1251::to_utf8(name_1251);
-  const std::filesystem::path file = folder / (name + ".txt");
+  std::filesystem::create_directories(file.parent_path(), ec);
   std::string old;
   if (std::filesystem::exists(file, ec)) {
     // A file that cannot be read is not replaced: its copy would be empty.
@@ -293,8 +297,35 @@ bool rewrite_list_file(const std::filesystem::path& folder, std::string_view nam
       return false;
     }
   }
-  if (!save_file_or_say(folder / (name + "_old.txt"), old)) return false;
+  if (!save_file_or_say(backup, old)) return false;
   return save_file_or_say(file, bytes);
+}
+
+}  // namespace
+
+bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                       std::string_view bytes) {
+  const std::string name = cp1251::to_utf8(name_1251);
+  return replace_with_backup(folder / (name + ".txt"), folder / (name + "_old.txt"), bytes);
+}
+
+bool rewrite_packed_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                              std::string_view bytes) {
+  const std::string name = cp1251::to_utf8(name_1251);
+  std::string packed(packed_capacity(bytes.size()), '\0');
+  packed.resize(size_t(malloc_co2(bytes.data(), uint32_t(bytes.size()), uint32_t(uint64_t(bytes.size()) >> 32),
+                                  packed.data(), packed.size())));
+  packed += ' ';
+  packed += std::to_string(bytes.size());
+  return replace_with_backup(folder / packed_list_name(name + ".txt"), folder / packed_list_name(name + "_old.txt"),
+                             packed);
+}
+
+std::filesystem::path set_folder() { return dir_alt / (gl_store_packed ? "__c" : "c"); }
+
+bool save_list(const std::filesystem::path& folder, std::string_view name_1251, std::string_view bytes) {
+  return gl_store_packed ? rewrite_packed_list_file(folder, name_1251, bytes)
+                         : rewrite_list_file(folder, name_1251, bytes);
 }
 
 }  // namespace editing

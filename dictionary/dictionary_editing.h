@@ -158,6 +158,16 @@ void colour_selection(Pane pane, long min, long max, bool edited, bool hide = tr
 // missing. False after a box when a file could not be written.
 bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
                        std::string_view bytes);
+// The same for the packed twin "_<name>.d" (backup "_<name>_old.d") of the
+// plain text `bytes`.
+bool rewrite_packed_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                              std::string_view bytes);
+// The folder of the set files as the store read them: "c", or "__c" when
+// it read the packed twins; the set editors' logs go there too.
+std::filesystem::path set_folder();
+// A list's file in the form the store read (gl_store_packed), so that the
+// edit is found again at the next start in the same mode.
+bool save_list(const std::filesystem::path& folder, std::string_view name_1251, std::string_view bytes);
 
 }  // namespace editing
 

@@ -84,7 +84,7 @@ EditOutcome write_to_en(int index) {
   std::vector<WordPair> records = edited_pairs(list.first, list.count, found, what, record);
 
   // Steps 9-10: the file first; the list changes once it is written.
-  if (!rewrite_list_file(dir_alt, list.name, pairs_file_text(records))) return EditOutcome::none;
+  if (!save_list(dir_alt, list.name, pairs_file_text(records))) return EditOutcome::none;
   commit_pairs(list.first, list.count, list.room, std::move(records), record);
 
   // Steps 11-12.

@@ -363,8 +363,8 @@ EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
   std::vector<WordPair> records = edited_pairs(set.first, set.count, found, what, record);
 
   // Step 12: the file first; the set changes only once it is written.
-  const std::filesystem::path folder = dir_alt / "c";
-  if (!rewrite_list_file(folder, set.name, pairs_file_text(records))) return EditOutcome::none;
+  const std::filesystem::path folder = set_folder();
+  if (!save_list(folder, set.name, pairs_file_text(records))) return EditOutcome::none;
   const std::string removed = found && found->value ? found->value : "";
   const std::string line = log_line(key, found, what, translation, has_translation);
   commit_pairs(set.first, set.count, set.room, std::move(records), record);
