@@ -171,4 +171,6 @@ bool save_list(const std::filesystem::path& folder, std::string_view name_1251, 
 
 }  // namespace editing
 
+using editing::EditOutcome;
+
 }  // namespace wb

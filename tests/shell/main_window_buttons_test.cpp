@@ -192,11 +192,8 @@ TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
     SCOPED_TRACE(b.waits_for);
     EXPECT_FALSE(windows.item_enabled(hBig, b.id));
   }
-  for (int id : main_curation_buttons())
-    EXPECT_EQ(windows.item_enabled(hBig, id),
-              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma ||
-                  id == kBigConcatFast || id == kBigConcatClitic || id == kBigConcatPref)
-        << id;
+  // Every curation button has its work now.
+  for (int id : main_curation_buttons()) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
   for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
 }
 
