@@ -3,9 +3,10 @@
 // of the 29 lists (names, places, abbreviations, misspellings ...), or
 // respelt or deleted there. Nothing is stored with the word.
 //
-// The list's file in the data folder is written first (after its "_old"
-// copy, each through a temporary file and a rename); only then does the
-// list change in memory. The result shows in a "Done!" box, or on the main
+// The list's file in the data folder is written first, in the form the
+// store read (plain, or its packed twin), after its "_old" copy, each
+// through a temporary file and a rename; only then does the list change
+// in memory. The result shows in a "Done!" box, or on the main
 // window's status line with gl_SHOW_MESSAGES off. An addition beyond the
 // free slots behind the list is refused with the set editors' limit
 // message; every refusal and every No leaves the list and its file as

@@ -9,11 +9,12 @@
 // pair is stored it is checked against the set's part of speech and what
 // the family already holds, and the maintainer is asked at every doubt.
 //
-// The set's file in the data folder's "c" is written first (after its
-// "_old" copy, each through a temporary file and a rename); only then does
-// the set change in memory. A line goes to "c/cdate.txt" with running
-// totals; with gl_SHOW_ONCE the rank coverage report "c/C_TEMP_RANK.txt"
-// is written too. The result shows in a "Done!" box, or on the main
+// The set's file is written first, in the form the store read (the plain
+// file in the data folder's "c", or its packed twin in "__c"), after its
+// "_old" copy, each through a temporary file and a rename; only then does
+// the set change in memory. A line goes to "cdate.txt" beside the set
+// files with running totals; with gl_SHOW_ONCE the rank coverage report
+// "C_TEMP_RANK.txt" is written there too. The result shows in a "Done!" box, or on the main
 // window's status line with gl_SHOW_MESSAGES off. Every refusal and every
 // No leaves the sets and their files as they were (the key's green colour
 // may stay).
