@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "base/shell_state.h"
@@ -13,7 +14,9 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
+#include "shell/startup/lifecycle.h"
 #include "shell/windows/main_window.h"
+#include "tests/kit/temp_dir.h"
 #include "tests/kit/store_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -122,6 +125,55 @@ TEST_F(CurationCommands, TheRightClickOnACategoryButtonShowsItsSecondMenu) {
   ASSERT_EQ(windows.popups().size(), 1u);
   EXPECT_EQ(windows.popups()[0].menu, hMenuVerbSe);
   EXPECT_EQ(value(277, "run"), "тичам");
+}
+
+// The start folder users run (its copy; the sample folder where the build
+// made none): the lists are read packed, and an edit keeps every entry the
+// list had, in the packed twin the next start reads.
+TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
+  p::MemoryWindowHost& windows = p::default_window_host();
+  testkit::TempDir out;
+  fs::path source = WB_SAMPLE_DIR;
+#ifdef WB_REAL_START_DIR
+  std::error_code ec;
+  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) source = WB_REAL_START_DIR;
+#endif
+  std::cout << "editing a copy of " << source << "\n";
+  const fs::path start = out.path() / "start";
+  fs::copy(source, start, fs::copy_options::recursive);
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = start;
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  const auto run = [&] {
+    start_wordbench(o);
+    ASSERT_NE(hBig, 0u);
+    clear_run_phases();
+    windows.show_window(hBig, p::SW_SHOW);
+  };
+  run();
+  ASSERT_EQ(gl_store_packed, 1);
+  const long surnames = m_glob[3].count, places = c_glob[471].count;
+  hBigReRight->set_text(u"Zyzzyvax");
+  hBigReRight->set_selection({0, 8});
+  hBigReBot->set_text(u"");
+  windows.send(hBig, p::WM_COMMAND, 1356, 0);  // "name": wl_surname
+  hBigReBot->set_text(u"зизива");
+  hBigReBot->set_selection({0, 6});
+  windows.send(hBig, p::WM_COMMAND, 9396, 0);  // "tran1": z_tran1
+  EXPECT_EQ(m_glob[3].count, surnames + 1);
+  EXPECT_EQ(c_glob[471].count, places + 1);
+  clear_run_phases();
+  reset_main_window_state();
+  run();
+  EXPECT_EQ(m_glob[3].count, surnames + 1);
+  EXPECT_NE(find_in_m(3, "zyzzyvax"), nullptr);
+  EXPECT_EQ(c_glob[471].count, places + 1);
+  EXPECT_NE(find_in_c(471, "zyzzyvax"), nullptr);
+  EXPECT_TRUE(fs::exists(start / "alt" / "__c" / "_z_tran1.d"));
+  clear_run_phases();
+  reset_main_window_state();
 }
 
 }  // namespace
