@@ -53,7 +53,7 @@ void reset_dictionary_state() {
   gl_fg_Poveche_ot_edna_tabulacia = 0;
   gl_ct_added_to_last_set = 0;
   reset_sentence_set_editing();
-  reset_dictionary_editing();
+  editing::reset_dictionary_editing();
   reset_set_target_menus();
   reset_popup_menus();
   set_reverse_search_citations({});

@@ -48,7 +48,9 @@ TEST_F(TargetMenusTest, NineMenusOfTheirSizeAndColumns) {
       n += i.id != 0;
       columns += i.column_break;
       // Every id names a target.
-      if (i.id) EXPECT_TRUE(set_target_of(i.id).has_value()) << i.id;
+      if (i.id) {
+        EXPECT_TRUE(set_target_of(i.id).has_value()) << i.id;
+      }
     }
     EXPECT_EQ(n, s.items);
     EXPECT_EQ(columns, s.columns);
@@ -108,10 +110,14 @@ TEST_F(TargetMenusTest, EveryTranslationIdNamesItsSetAndEveryAutomaticIdAFamily)
     const std::string name = c_glob[size_t(t->set)].name;
     if (t->next_free) {
       EXPECT_TRUE(is_family_first(t->set)) << name;
-      if (texts.count(id)) EXPECT_EQ(cp1251::utf16_to_utf8(texts[id]), item_text_of_set(name) + " c");
+      if (texts.count(id)) {
+        EXPECT_EQ(cp1251::utf16_to_utf8(texts[id]), item_text_of_set(name) + " c");
+      }
     } else {
       EXPECT_TRUE(plain_sets.insert(t->set).second) << name;
-      if (texts.count(id)) EXPECT_EQ(cp1251::utf16_to_utf8(texts[id]), item_text_of_set(name));
+      if (texts.count(id)) {
+        EXPECT_EQ(cp1251::utf16_to_utf8(texts[id]), item_text_of_set(name));
+      }
     }
   }
   // Every set but seven has its plain id.

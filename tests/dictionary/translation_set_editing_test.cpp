@@ -12,6 +12,7 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "dictionary/dictionary_editing.h"
+#include "dictionary/sentence_key.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "morphology/inflection_types.h"
@@ -319,7 +320,7 @@ TEST_F(TranslationEditTest, AnExistingKeyIsUpdatedDeletedOrLeft) {
     d.list_text("z_name1", "John Джон\r\n", {.folder = "c"});
     load();
     pair("john", "Йоан");
-    boxes.answers = c.answers;
+    boxes.answers.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(write_to_c(kName1, 0, 0), c.outcome);
     EXPECT_EQ(records(kName1), c.after);
     EXPECT_EQ(fs::exists(d.alt_dir() / "c" / "cdate.txt") ? log() : "", c.log);
@@ -517,7 +518,9 @@ TEST(NthToken, WordsEndAtBlanksAndTheWordAtACommaToo) {
     boxes.clear();
     std::u16string out(c.capacity, u'?');
     EXPECT_EQ(Get_Nth_Token(c.n, c.text, out.data(), c.capacity), c.found);
-    if (c.found) EXPECT_EQ(std::u16string(out.c_str()), c.word);
+    if (c.found) {
+      EXPECT_EQ(std::u16string(out.c_str()), c.word);
+    }
     EXPECT_EQ(boxes.calls.size(), c.found ? 0u : 1u);
   }
 }
