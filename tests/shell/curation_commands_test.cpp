@@ -14,11 +14,11 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
+#include "pipeline/run/text_run.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/store_fixture.h"
-#include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -44,8 +44,17 @@ class CurationCommands : public ::testing::Test {
     clear_run_phases();
     reset_main_window_state();
   }
+  // The program on the test's folder; maintainer mode keeps free slots
+  // behind every list, so the store is larger than the usual fixture's.
   void start() {
-    testing_main::start_program(d);
+    register_main_window();
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "1000000").setting("SPELL_CHECKER", "1").write_settings();
+    fs::create_directories(d.alt_dir());
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    start_wordbench(o);
     ASSERT_NE(hBig, 0u);
     ASSERT_EQ(gl_store_packed, 0);
     clear_run_phases();

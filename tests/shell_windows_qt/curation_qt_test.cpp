@@ -46,7 +46,7 @@ class CurationQt : public ::testing::Test {
     p::set_message_box_host(&boxes);
     host = std::make_unique<p::QtWindowHost>();
     p::set_window_host(host.get());
-    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("REGKEY", std::to_string(kMaintainerCode));
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "1000000").setting("REGKEY", std::to_string(kMaintainerCode));
     d.list_text("c_c11", "dog куче\r\n", {.folder = "c"});
   }
   void start() {
