@@ -22,6 +22,7 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/popup_driver.h"
