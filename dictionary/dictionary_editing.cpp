@@ -160,6 +160,14 @@ bool key_fits_file(std::string_view key) {
   return fits;
 }
 
+bool selection_in_1251(Pane pane) {
+  if (!pane) return true;
+  const std::u16string text = p::get_sel_text(pane);
+  if (cp1251::to_utf16(cp1251::from_utf16(text)) == text) return true;
+  oops(kNot1251);
+  return false;
+}
+
 bool value_fits_file(std::string_view text) {
   const bool fits = std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20; });
   if (!fits) oops(kBadText);

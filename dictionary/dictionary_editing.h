@@ -52,6 +52,10 @@ inline constexpr std::u16string_view kBadKey =
 // control byte would end or split the line).
 inline constexpr std::u16string_view kBadText =
     u"Преводът съдържа знаци, които файлът на списъка не може да пази. Опитайте пак.";
+// A selection with a character Windows-1251 cannot hold (it would be
+// stored as "?").
+inline constexpr std::u16string_view kNot1251 =
+    u"Текстът съдържа знаци извън кодовата таблица 1251. Опитайте пак.";
 // A target the program does not have (a set or list number out of range).
 inline constexpr std::u16string_view kNoSuchTarget = u"Няма такъв списък.";
 inline constexpr std::u16string_view kNoDefinition = u"Не сте избрали дефиниция. Опитайте пак.";
@@ -100,6 +104,10 @@ bool join_second_text(std::string& text);
 // Whether a list file gives the key back as it was stored (no byte below
 // the blank, no "/" in front); false after the box.
 bool key_fits_file(std::string_view key);
+
+// Whether the pane's selection is all Windows-1251 text; false after the
+// box (kNot1251).
+bool selection_in_1251(Pane pane);
 
 // Whether a list line carries the second text back as it was stored: no
 // byte below the blank; false after the box.

@@ -49,6 +49,7 @@ EditOutcome write_to_en(int index) {
   }
 
   // Steps 3-5: the word in key form.
+  if (!selection_in_1251(pick.pane)) return EditOutcome::none;
   std::string word = pick.sel.text;
   if (!word.empty() && word.back() == '\r') word.pop_back();
   if (!key_form(word)) return EditOutcome::none;

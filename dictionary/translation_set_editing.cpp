@@ -254,6 +254,7 @@ EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
   // Step 3: the key.
   std::optional<Selection> sel = first_text(hBigReRight);
   if (!sel) return EditOutcome::none;
+  if (!selection_in_1251(hBigReRight)) return EditOutcome::none;
   std::string key = sel->text;
   if (!key_form(key)) return EditOutcome::none;
   if (key.empty()) {
@@ -326,6 +327,7 @@ EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
       oops(kNoDefinition);
       return EditOutcome::none;
     }
+    if (!selection_in_1251(pick.pane)) return EditOutcome::none;
     translation = pick.sel.text;
     trim_second_text(translation);
     if (translation.empty()) {

@@ -202,6 +202,10 @@ TEST_F(TranslationEditTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten) 
        "Текстът, които искате да добавите, е прекалено дълъг."},
       {"no translation for a new key", "word", "", kName1, "Не сте избрали дефиниция. Опитайте пак."},
       {"translation of blanks", "word", "     ", kName1, "Не сте избрали дефиниция. Опитайте пак."},
+      {"key outside 1251", "naïve ā", "дума", kName1,
+       "Текстът съдържа знаци извън кодовата таблица 1251. Опитайте пак."},
+      {"translation outside 1251", "word", "дума 中", kName1,
+       "Текстът съдържа знаци извън кодовата таблица 1251. Опитайте пак."},
       {"no such set", "word", "дума", 635, "Няма такъв списък."},
       {"negative set", "word", "дума", -1, "Няма такъв списък."},
   };
