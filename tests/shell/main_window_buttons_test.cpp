@@ -9,6 +9,7 @@
 
 #include "dictionary/popup_menus.h"
 #include "foundation/list_store_types.h"
+#include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
 #include "shell/windows/context_menu.h"
 #include "speech/pack_writer.h"
@@ -228,7 +229,8 @@ namespace {
 using testing_main::MainWindowFixture;
 
 // The program over one packed sentence set; the buttons (shown in
-// maintainer mode) write the plain sets of the folder "c".
+// maintainer mode) write the sets in the form the program read them: here
+// the packed twins of the folder "__c", which the next start reads.
 class SentenceButtonsTest : public MainWindowFixture {
  protected:
   void SetUp() override {
@@ -264,7 +266,11 @@ TEST_F(SentenceButtonsTest, EachButtonStoresTheSelectionInItsFamily) {
     EXPECT_NE(find_sentence(*c.set, c.key), nullptr);
   }
   EXPECT_EQ(cs_glob[0].count, 2);
-  EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "c" / "cs_11.txt"));
+  EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "__c" / "_cs_11_old.d"));
+  EXPECT_FALSE(std::filesystem::exists(d.alt_dir() / "c" / "cs_11.txt"));
+  // The next start reads the pair from the packed set.
+  std::vector<SentencePair> room(10);
+  EXPECT_EQ(fl_to_list3(room, d.alt_dir() / "__c", "cs_11.txt", 1, 1, 1), 2);
 }
 
 // ------------------------------------------------------------ speech
