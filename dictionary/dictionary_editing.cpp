@@ -1,18 +1,25 @@
 #include "dictionary/dictionary_editing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <system_error>
 
+#include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "dictionary/sentence_key.h"
 #include "foundation/char_classes.h"
+#include "foundation/comparators.h"
 #include "foundation/file_replace.h"
+#include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
+#include "foundation/packed.h"
 #include "foundation/text_utils.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
+#include "platform/status_label.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -50,7 +57,16 @@ void tabs_to_blanks(std::string& text) {
     if (c == '\t') c = ' ';
 }
 
+// Texts of the records the editors stored; the lists point into them.
+std::deque<std::string>& stored_texts() {
+  static std::deque<std::string> texts;
+  return texts;
+}
+const char* keep(std::string_view text) { return stored_texts().emplace_back(text).c_str(); }
+
 }  // namespace
+
+void reset_dictionary_editing() { stored_texts().clear(); }
 
 void squeeze(std::string& text) {
   in_place(text, [](char* t) { remove_extra_spaces(t); });
@@ -144,6 +160,89 @@ bool key_fits_file(std::string_view key) {
   return fits;
 }
 
+bool selection_in_1251(Pane pane) {
+  if (!pane) return true;
+  const std::u16string text = p::get_sel_text(pane);
+  if (cp1251::to_utf16(cp1251::from_utf16(text)) == text) return true;
+  oops(kNot1251);
+  return false;
+}
+
+bool value_fits_file(std::string_view text) {
+  const bool fits = std::none_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x20; });
+  if (!fits) oops(kBadText);
+  return fits;
+}
+
+SourcePick pick_source(std::initializer_list<Pane> sources) {
+  SourcePick pick;
+  for (Pane pane : sources) {
+    if (!pane) continue;
+    const p::CHARRANGE r = p::ex_get_sel(pane);
+    const long n = r.cpMax - r.cpMin;
+    if (n > kSecondTextLimit) {
+      oops(kTooLong);
+      return SourcePick{true, nullptr, {}};
+    }
+    if (n > 1 && !pick.pane) {
+      pick.pane = pane;
+      pick.sel = selection_of(pane);
+    }
+  }
+  return pick;
+}
+
+void show_result(std::string_view text_1251) {
+  if (gl_SHOW_MESSAGES) {
+    p::message_box_a(0, text_1251, "Done!", p::MB_OK | p::MB_ICONINFORMATION);
+    return;
+  }
+  std::string line(text_1251);
+  std::replace(line.begin(), line.end(), '\r', '_');
+  p::set_status_text_a(hBigLabel, 0, line);
+}
+
+std::vector<WordPair> edited_pairs(const WordPair* first, long count, const WordPair* found, PairEdit what,
+                                   WordPair record) {
+  std::vector<WordPair> records(first, first + count);
+  if (what == PairEdit::add || !found) {
+    if (what != PairEdit::remove) records.push_back(record);
+  } else if (what == PairEdit::update) {
+    records[size_t(found - first)] = record;
+  } else {
+    records.erase(records.begin() + (found - first));
+  }
+  std::stable_sort(records.begin(), records.end(), LessAlpha2{});
+  return records;
+}
+
+std::string pairs_file_text(const std::vector<WordPair>& records) {
+  std::string file;
+  for (const WordPair& r : records) {
+    file += r.key;
+    if (r.value) {
+      file += ' ';
+      file += r.value;
+    }
+    file += "\r\n";
+  }
+  return file;
+}
+
+void commit_pairs(WordPair* first, long& count, long room, std::vector<WordPair> records, const WordPair& record) {
+  if (long(records.size()) > room) return;  // the callers test the room first
+  const char* key = record.key ? keep(record.key) : nullptr;
+  const char* value = record.value ? keep(record.value) : nullptr;
+  for (WordPair& r : records) {
+    if (record.key && r.key == record.key) r.key = key;
+    if (record.value && r.value == record.value) r.value = value;
+  }
+  std::copy(records.begin(), records.end(), first);
+  // Slots left behind by a deletion are empty again.
+  for (long i = long(records.size()); i < count; ++i) first[i] = WordPair{};
+  count = long(records.size());
+}
+
 ExistingKey ask_existing(std::string_view key, std::string_view present) {
   auto question = [&](std::string_view what) {
     std::string text = "\"" + std::string(key) + "\" " + std::string(what) + " " + std::string(present);
@@ -177,12 +276,14 @@ void colour_selection(Pane pane, long min, long max, bool edited, bool hide) {
     ColorRangeOnNoHide(pane, min, max, mask, colour, effects);
 }
 
-bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
-                       std::string_view bytes) {
+namespace {
+
+// Saves `bytes` as `file` after copying the old file to `backup` (empty
+// when there was none), each through a temporary file and a rename.
+bool replace_with_backup(const std::filesystem::path& file, const std::filesystem::path& backup,
+                         std::string_view bytes) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string name = cp1251::to_utf8(name_1251);
-  const std::filesystem::path file = folder / (name + ".txt");
+  std::filesystem::create_directories(file.parent_path(), ec);
   std::string old;
   if (std::filesystem::exists(file, ec)) {
     // A file that cannot be read is not replaced: its copy would be empty.
@@ -204,8 +305,35 @@ bool rewrite_list_file(const std::filesystem::path& folder, std::string_view nam
       return false;
     }
   }
-  if (!save_file_or_say(folder / (name + "_old.txt"), old)) return false;
+  if (!save_file_or_say(backup, old)) return false;
   return save_file_or_say(file, bytes);
+}
+
+}  // namespace
+
+bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                       std::string_view bytes) {
+  const std::string name = cp1251::to_utf8(name_1251);
+  return replace_with_backup(folder / (name + ".txt"), folder / (name + "_old.txt"), bytes);
+}
+
+bool rewrite_packed_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                              std::string_view bytes) {
+  const std::string name = cp1251::to_utf8(name_1251);
+  std::string packed(packed_capacity(bytes.size()), '\0');
+  packed.resize(size_t(malloc_co2(bytes.data(), uint32_t(bytes.size()), uint32_t(uint64_t(bytes.size()) >> 32),
+                                  packed.data(), packed.size())));
+  packed += ' ';
+  packed += std::to_string(bytes.size());
+  return replace_with_backup(folder / packed_list_name(name + ".txt"), folder / packed_list_name(name + "_old.txt"),
+                             packed);
+}
+
+std::filesystem::path set_folder() { return dir_alt / (gl_store_packed ? "__c" : "c"); }
+
+bool save_list(const std::filesystem::path& folder, std::string_view name_1251, std::string_view bytes) {
+  return gl_store_packed ? rewrite_packed_list_file(folder, name_1251, bytes)
+                         : rewrite_list_file(folder, name_1251, bytes);
 }
 
 }  // namespace editing

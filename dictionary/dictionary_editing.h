@@ -14,11 +14,14 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/shell_state.h"
+#include "foundation/word_pair.h"
 #include "platform/rich_pane.h"
 
 namespace wb {
@@ -44,6 +47,20 @@ inline constexpr std::u16string_view kLastSetFull =
 // the blank, or a "/" that would make its line a comment).
 inline constexpr std::u16string_view kBadKey =
     u"Текстът съдържа знаци, които файлът на списъка не може да пази. Опитайте пак.";
+
+// A second text with a byte its list line cannot carry (a break or another
+// control byte would end or split the line).
+inline constexpr std::u16string_view kBadText =
+    u"Преводът съдържа знаци, които файлът на списъка не може да пази. Опитайте пак.";
+// A selection with a character Windows-1251 cannot hold (it would be
+// stored as "?").
+inline constexpr std::u16string_view kNot1251 =
+    u"Текстът съдържа знаци извън кодовата таблица 1251. Опитайте пак.";
+// A target the program does not have (a set or list number out of range).
+inline constexpr std::u16string_view kNoSuchTarget = u"Няма такъв списък.";
+inline constexpr std::u16string_view kNoDefinition = u"Не сте избрали дефиниция. Опитайте пак.";
+inline constexpr std::u16string_view kSentenceMark =
+    u"Препинателен знак в края предполага ИЗРЕЧЕНИЕ. Искате ли да го добавите?\r\n\r\n";
 
 inline constexpr platform::COLORREF kEditedColour = 0xCC00;  // a stored selection
 inline constexpr long kFirstTextLimit = 1024;   // characters of a key selection, exclusive
@@ -88,6 +105,48 @@ bool join_second_text(std::string& text);
 // the blank, no "/" in front); false after the box.
 bool key_fits_file(std::string_view key);
 
+// Whether the pane's selection is all Windows-1251 text; false after the
+// box (kNot1251).
+bool selection_in_1251(Pane pane);
+
+// Whether a list line carries the second text back as it was stored: no
+// byte below the blank; false after the box.
+bool value_fits_file(std::string_view text);
+
+// The candidate sources of a second text, in order of precedence (null
+// panes are skipped): the first with a selection of more than one
+// character, or none. Any source above kSecondTextLimit characters refuses
+// the edit (the box shown, `refused` set).
+struct SourcePick {
+  bool refused = false;
+  Pane pane = nullptr;  // null: no source holds a selection
+  Selection sel;
+};
+SourcePick pick_source(std::initializer_list<Pane> sources);
+
+// The result of an edit: a "Done!" box, or with gl_SHOW_MESSAGES off the
+// main window's status line, every CR shown as '_'.
+void show_result(std::string_view text_1251);
+
+// How an edit ended, for the caller that refreshes the word information.
+enum class EditOutcome { none, stored, deleted };
+
+// A word-pair slice as it will be after an edit: `found` (a record of the
+// slice, or null) updated to `record` or removed, else `record` added; the
+// result sorted with cmp_alpha2.
+enum class PairEdit { add, update, remove };
+std::vector<WordPair> edited_pairs(const WordPair* first, long count, const WordPair* found, PairEdit what,
+                                   WordPair record);
+// The file of a word-pair list: "key value\r\n" or "key\r\n" per record.
+std::string pairs_file_text(const std::vector<WordPair>& records);
+// Puts the edited records into the slice (count set) once its file is
+// written; the new texts are copied to storage that lives until the
+// process ends (or reset_dictionary_editing). `room` bounds the slice.
+void commit_pairs(WordPair* first, long& count, long room, std::vector<WordPair> records, const WordPair& record);
+
+// Back to the start: the texts stored by the editors are released.
+void reset_dictionary_editing();
+
 // The questions about a key the list holds; `present` is its value.
 enum class ExistingKey { update, remove, stop };
 ExistingKey ask_existing(std::string_view key, std::string_view present);
@@ -107,7 +166,19 @@ void colour_selection(Pane pane, long min, long max, bool edited, bool hide = tr
 // missing. False after a box when a file could not be written.
 bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
                        std::string_view bytes);
+// The same for the packed twin "_<name>.d" (backup "_<name>_old.d") of the
+// plain text `bytes`.
+bool rewrite_packed_list_file(const std::filesystem::path& folder, std::string_view name_1251,
+                              std::string_view bytes);
+// The folder of the set files as the store read them: "c", or "__c" when
+// it read the packed twins; the set editors' logs go there too.
+std::filesystem::path set_folder();
+// A list's file in the form the store read (gl_store_packed), so that the
+// edit is found again at the next start in the same mode.
+bool save_list(const std::filesystem::path& folder, std::string_view name_1251, std::string_view bytes);
 
 }  // namespace editing
+
+using editing::EditOutcome;
 
 }  // namespace wb

@@ -7,6 +7,7 @@
 #include "dictionary/reverse_search.h"
 #include "dictionary/sentence_key.h"
 #include "dictionary/sentence_set_editing.h"
+#include "dictionary/set_target_menus.h"
 #include "dictionary/text/entry_format.h"
 
 namespace wb {
@@ -52,6 +53,8 @@ void reset_dictionary_state() {
   gl_fg_Poveche_ot_edna_tabulacia = 0;
   gl_ct_added_to_last_set = 0;
   reset_sentence_set_editing();
+  editing::reset_dictionary_editing();
+  reset_set_target_menus();
   reset_popup_menus();
   set_reverse_search_citations({});
 }

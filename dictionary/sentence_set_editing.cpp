@@ -281,8 +281,8 @@ void write_to_cs(int slot, uint8_t family) {
   // Steps 13-15: the file first; the set changes only once it is written.
   std::string file;
   for (const SentencePair& r : records) file += record_line(r);
-  const std::filesystem::path folder = dir_alt / "c";
-  if (!rewrite_list_file(folder, set.name, file)) return;
+  const std::filesystem::path folder = set_folder();
+  if (!save_list(folder, set.name, file)) return;
   if (what != ExistingKey::remove) {
     const char* stored_key = keep(key);
     const char* stored_bg = keep(bg);

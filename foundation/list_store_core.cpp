@@ -37,6 +37,7 @@ const std::array<SentenceFamilyTable*, kSentenceFamilies> sentence_families{
 int gl_bct = kBCount, gl_cct = kCCount, gl_mct = kMCount;
 int gl_csct = kSentencesPerFamily, gl_cs_bulk_ct = kBulkCount;
 uint8_t gl_fg_c_folder_missing = 0;
+uint8_t gl_store_packed = 0;
 int gl_ct_max_added_to_c = 100;
 
 namespace {
@@ -102,6 +103,7 @@ void reset_list_store() {
   arl_nd = 0;
   arl3_nd = 0;
   gl_fg_c_folder_missing = 0;
+  gl_store_packed = 0;
   release_sentence_texts();
 }
 

@@ -110,6 +110,7 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   const bool english = gl_ENGLISH_VERSION != 0;
   const bool lite = gl_LITE_VERSION != 0;
   const uint8_t pk = packed ? 1 : 0;
+  gl_store_packed = pk;
 
   // 1-4: general lists.
   for (int i = 0; i < kBCount; ++i) {

@@ -86,6 +86,9 @@ extern const std::array<SentenceFamilyTable*, list_tables::kSentenceFamilies> se
 extern int gl_bct, gl_cct, gl_mct, gl_csct, gl_cs_bulk_ct;
 extern uint8_t gl_fg_c_folder_missing;
 extern int gl_ct_max_added_to_c;  // spare room of every set in maintainer mode
+// 1 when the last load read the packed twins ("_name.d", "__c"), 0 for the
+// plain files; the dictionary editors write the form that is read.
+extern uint8_t gl_store_packed;
 
 // Empties the store: descriptor rows back to their names with count 0, no
 // slots, both stores released, the loaded sentence texts freed.

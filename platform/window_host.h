@@ -128,6 +128,9 @@ struct MenuItem {
   // A bitmap item shows these colour bands (0x00BBGGRR, left to right)
   // instead of a caption.
   std::vector<std::uint32_t> swatches = {};
+  // The item starts a new column of its menu (a form that cannot draw
+  // columns lays the items out as it can).
+  bool column_break = false;
   bool operator==(const MenuItem&) const = default;
 };
 MenuItem menu_separator();

@@ -11,6 +11,7 @@
 #include "dictionary/reverse_search.h"
 #include "foundation/char_classes.h"
 #include "dictionary/popup_menus.h"
+#include "dictionary/set_target_menus.h"
 #include "base/interface_texts.h"
 #include "shell/files/run_counter.h"
 #include "foundation/common.h"
@@ -185,7 +186,8 @@ StartupReport run_startup(const StartupOptions& options) {
   report.store = load_store(store);
   progress(log, "word lists loaded");
   fix_english_types();
-  // The pane popups, in every edition and mode.
+  // The curation target menus and the pane popups, in every edition and mode.
+  c_files_menus();
   PopupConditions popups;
   popups.maintainer = is_maintainer_mode();
   popups.english_audio = english_audio_lists_loaded();

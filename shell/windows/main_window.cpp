@@ -16,6 +16,7 @@
 #include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_exporter.h"
 #include "dictionary/sentence_set_editing.h"
+#include "shell/windows/curation_commands.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/pane_output.h"
@@ -713,6 +714,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     return 0;
   }
   if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
+  if (curation_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
     case kBigConcatFast:
@@ -815,6 +817,7 @@ std::intptr_t context_menu(Window w, std::intptr_t lp) {
     }
     return 1;
   }
+  if (curation_right_click(w, x, y)) return 1;
   if (main_button_right_click(w, x, y)) return 1;
   return 0;
 }

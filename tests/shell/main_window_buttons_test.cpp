@@ -9,6 +9,7 @@
 
 #include "dictionary/popup_menus.h"
 #include "foundation/list_store_types.h"
+#include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
 #include "shell/windows/context_menu.h"
 #include "speech/pack_writer.h"
@@ -192,11 +193,8 @@ TEST_F(MainButtonsTest, CreationGivesTheIconAndDisablesWhatWaits) {
     SCOPED_TRACE(b.waits_for);
     EXPECT_FALSE(windows.item_enabled(hBig, b.id));
   }
-  for (int id : main_curation_buttons())
-    EXPECT_EQ(windows.item_enabled(hBig, id),
-              id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma ||
-                  id == kBigConcatFast || id == kBigConcatClitic || id == kBigConcatPref)
-        << id;
+  // Every curation button has its work now.
+  for (int id : main_curation_buttons()) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
   for (int id : {1209, 1214, 1311, kBigPaste, kBigMin}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
 }
 
@@ -231,7 +229,8 @@ namespace {
 using testing_main::MainWindowFixture;
 
 // The program over one packed sentence set; the buttons (shown in
-// maintainer mode) write the plain sets of the folder "c".
+// maintainer mode) write the sets in the form the program read them: here
+// the packed twins of the folder "__c", which the next start reads.
 class SentenceButtonsTest : public MainWindowFixture {
  protected:
   void SetUp() override {
@@ -267,7 +266,11 @@ TEST_F(SentenceButtonsTest, EachButtonStoresTheSelectionInItsFamily) {
     EXPECT_NE(find_sentence(*c.set, c.key), nullptr);
   }
   EXPECT_EQ(cs_glob[0].count, 2);
-  EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "c" / "cs_11.txt"));
+  EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "__c" / "_cs_11_old.d"));
+  EXPECT_FALSE(std::filesystem::exists(d.alt_dir() / "c" / "cs_11.txt"));
+  // The next start reads the pair from the packed set.
+  std::vector<SentencePair> room(10);
+  EXPECT_EQ(fl_to_list3(room, d.alt_dir() / "__c", "cs_11.txt", 1, 1, 1), 2);
 }
 
 // ------------------------------------------------------------ speech

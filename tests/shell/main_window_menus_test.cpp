@@ -252,9 +252,8 @@ TEST_F(MainMenusTest, ControlsByEditionModeAndData) {
   EXPECT_EQ(windows.item_text(hBig, kBigShowCustom), u"виж");
   EXPECT_EQ(windows.item_text(hBig, 1302), u"пос");
   EXPECT_EQ(windows.item_font(hBig, kBigReRight).points, gl_FONT_SIZE_RIGHT);
-  // Buttons without their commands yet are greyed; the built ones are not.
-  for (int id : {1273}) EXPECT_FALSE(windows.item_enabled(hBig, id)) << id;
-  for (int id : {kBigNov, kBigNov2, kBigFindReplace, kBigInfo, kBigClear, kBigRefresh, kBigUndo, kBigShowCustom, kBigRealTime, 1209, 1311, kBigPaste, kBigMin})
+  // The buttons with their commands are live (the curation row too).
+  for (int id : {1273, kBigNov, kBigNov2, kBigFindReplace, kBigInfo, kBigClear, kBigRefresh, kBigUndo, kBigShowCustom, kBigRealTime, 1209, 1311, kBigPaste, kBigMin})
     EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
   // One English audio index outside maintainer mode: "?" shows, "R" not.
   b_glob[size_t(list_tables::b_list_row("b_english_ao0"))].count = 1;
