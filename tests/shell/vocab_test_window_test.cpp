@@ -37,6 +37,7 @@ class VocabTestWindow : public testing_main::MainWindowFixture {
     return hTest;
   }
   p::RichPane* pane(int id) { return windows.item_pane(hTest, id); }
+  uint32_t background(int id) { return static_cast<p::MemoryRichPane*>(pane(id))->background_color(); }
   std::string text(int id) { return cp1251::utf16_to_utf8(windows.item_text(hTest, id)); }
   std::string range_file() { return read_file(d.alt_dir() / "test_range.txt"); }
 };
@@ -115,11 +116,11 @@ TEST_F(VocabTestWindow, UntickingShowGreysAndEmptiesThePanes) {
   EXPECT_EQ(gl_TEST_SHOW_TRANS, 0);
   EXPECT_EQ(pane(kTestReBot)->get_text(), u"");
   EXPECT_EQ(pane(kTestReLeft)->get_text(), u"");
-  EXPECT_EQ(pane(kTestReBot)->background_color(), 0xC0C0C0u);
+  EXPECT_EQ(background(kTestReBot), 0xC0C0C0u);
   EXPECT_FALSE(windows.item_enabled(w, kTestShowRtf));
   EXPECT_FALSE(windows.item_enabled(w, kTestShowMoreTrans));
   windows.click_check(w, kTestShowTrans);
-  EXPECT_EQ(pane(kTestReBot)->background_color(), 0xE4E4E4u);
+  EXPECT_EQ(background(kTestReBot), 0xE4E4E4u);
   EXPECT_TRUE(windows.item_enabled(w, kTestShowRtf));
   EXPECT_EQ(pane(kTestReBot)->get_text(), u"");  // not refilled
   // "From file" greys the range fields.
