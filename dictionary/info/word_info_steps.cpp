@@ -8,6 +8,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "corpus/aligner.h"
+#include "corpus/corpus_state.h"
 #include "corpus/example_search.h"
 #include "corpus/rtf_cache.h"
 #include "dictionary/bg_word_printers.h"

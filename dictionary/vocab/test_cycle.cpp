@@ -22,6 +22,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/translation_lookup.h"
 #include "platform/clock.h"
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
@@ -42,7 +43,16 @@ p::WindowHost& host() { return p::window_host(); }
 Pane pane(Window w, int id) { return host().item_pane(w, id); }
 uint64_t now() { return p::active_clock().now_us(); }
 
-void text(Window w, int id, std::u16string_view t) { host().set_item_text(w, id, t); }
+// A label, or a field (a pane) with its notices held back.
+void text(Window w, int id, std::u16string_view t) {
+  if (Pane f = pane(w, id)) {
+    const uint32_t mask = f->set_event_mask(0);
+    f->set_text(t);
+    f->set_event_mask(mask);
+  } else {
+    host().set_item_text(w, id, t);
+  }
+}
 void text_a(Window w, int id, std::string_view t) { text(w, id, cp1251::to_utf16(t)); }
 void clock_text(Window w, int id, uint64_t us) { text_a(w, id, test_clock_text(us)); }
 

@@ -10,6 +10,7 @@
 #include "foundation/file_replace.h"
 #include "foundation/list_store.h"
 #include "platform/fatal_error.h"
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
 

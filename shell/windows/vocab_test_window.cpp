@@ -14,6 +14,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "platform/dialog_items.h"
+#include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"

@@ -22,7 +22,7 @@ class VocabTestWindow : public testing_main::MainWindowFixture {
  protected:
   void SetUp() override {
     d.list("wl_english", {{"apple", "2"}, {"bread", "1"}}, {.packed = true});
-    d.list("b_en_bg", {{"apple", cp("[apl] n ябълка")}, {"bread", cp("n хляб")}}, {.packed = true});
+    d.list("b_en_bg", {{"apple", "[apl] n ябълка"}, {"bread", "n хляб"}}, {.packed = true});
     MainWindowFixture::SetUp();
   }
   void TearDown() override {

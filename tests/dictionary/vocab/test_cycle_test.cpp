@@ -9,6 +9,7 @@
 
 #include "base/shell_state.h"
 #include "dictionary/vocab/tested_lists.h"
+#include "foundation/char_classes.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "platform/clock.h"
@@ -46,6 +47,8 @@ p::DialogTemplate cycle_template() {
 class TestCycle : public ::testing::Test {
  protected:
   void SetUp() override {
+    init_ascii_LETTERS_arrays();
+    d.setting("LOAD_B_BULGARIAN", "1");
     testkit::store_size_settings(d);
     // Ranks 1 to 7 with a gap at 4; "ox" has no rank; "quark" has no
     // translation anywhere.
@@ -56,17 +59,16 @@ class TestCycle : public ::testing::Test {
                           {"house", "6"},
                           {"ox", std::nullopt},
                           {"quark", "7"}});
-    d.list("c_c11", {{"apple", cp("ябълка")}, {"bread", cp("хляб")}, {"cheese", cp("сирене")}},
+    d.list("c_c11", {{"apple", "ябълка"}, {"bread", "хляб"}, {"cheese", "сирене"}},
            {.folder = "c"});
-    d.list("hard", {{"cheese", cp("сирене")}}, {.folder = "c"});
+    d.list("hard", {{"cheese", "сирене"}}, {.folder = "c"});
     // Dog and house come only from the dictionary.
     // Dictionary entries: a transcription, labels, glosses, a link and a
     // stressed vowel stored as its substitute letter.
-    d.list("b_en_bg", {{"dog", cp("[dog] n куче (an animal), пес # [[хрътка]] (hound)")},
-                       {"house", cp("[haus] n къща, жилџще")}});
-    d.setting("LOAD_B_BULGARIAN", "1");
+    d.list("b_en_bg", {{"dog", "[dog] n куче (an animal), пес # [[хрътка]] (hound)"},
+                       {"house", "[haus] n къща, жилџще"}});
     d.list("b", {{"house", std::nullopt}, {"quark", std::nullopt}, {"apple", std::nullopt}});
-    d.list("b_bulgarian", {{cp("куче"), std::nullopt}});
+    d.list("b_bulgarian", {{"куче", std::nullopt}});
     testkit::load_store_from(d);
     dir_alt = d.alt_dir();
     p::set_clock(&clock);
