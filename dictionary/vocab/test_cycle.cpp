@@ -36,7 +36,8 @@ namespace p = platform;
 namespace {
 
 constexpr uint32_t kColour = p::CFM_COLOR | p::CFM_BOLD;
-constexpr int kPresetList = 28;  // "b": the preset words in file order
+constexpr int kPresetList = 28;
+constexpr size_t kLongestAnswer = 1023;  // "b": the preset words in file order
 constexpr char16_t kZeroClock[] = u"0:00:00:000";
 
 p::WindowHost& host() { return p::window_host(); }
@@ -343,7 +344,13 @@ void test_check_answer(Window w) {
   Pane mid = pane(w, kTestReMid);
   if (!mid) return;
   std::u16string answer = mid->get_text();
-  if (answer.empty() || answer.size() > 1023) return;
+  if (answer.empty()) return;
+  if (answer.size() > kLongestAnswer) {
+    // Not judged, and not dropped without a word.
+    text(w, kTestLabel,
+         u"Отговорът е твърде дълъг (" + cp1251::to_utf16(std::to_string(answer.size())) + u" знака, най-много 1023).");
+    return;
+  }
   remove_extra_spacesW(answer.data());
   answer.resize(std::char_traits<char16_t>::length(answer.c_str()));
   while (!answer.empty() && (answer.back() == u'\r' || answer.back() == u'\n')) answer.pop_back();

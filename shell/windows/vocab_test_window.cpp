@@ -263,7 +263,6 @@ void close(Window w) {
   host().kill_timer(w, kWordTimer);
   if (gl_rtf_opened) close_rtf();
   save_test_range_to_file();
-  if (hReFocus && is_test_pane(hReFocus)) hReFocus = nullptr;
   host().destroy_window(w);
   if (hTest == w) hTest = 0;
   if (hBig != 0) host().check_menu_item(hBig, kItemVocabularyTest, false);
@@ -273,6 +272,7 @@ void close(Window w) {
 }
 
 void destroyed() {
+  if (is_test_pane(hReFocus)) hReFocus = nullptr;
   hTestReTop = hTestReWord = hTestReMid = hTestReBot = hTestReLeft = nullptr;
   gl_test_route = {};
   gl_xSizing = 0;
@@ -444,7 +444,16 @@ void mouse_up(Window w) {
 std::intptr_t proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
   switch (msg) {
     case p::WM_INITDIALOG: init(w); return 0;
-    case p::WM_SIZE: size_test(w); return 0;
+    case p::WM_SIZE:
+      size_test(w);
+      if (is_maintainer_mode()) {
+        const p::Rect c = host().client_rect(w), r = host().window_rect(w);
+        host().set_item_text(w, kTestLabelBot,
+                             cp1251::to_utf16("client: x" + std::to_string(c.width()) + " y" +
+                                              std::to_string(c.height()) + "  window: x" + std::to_string(r.width()) +
+                                              " y" + std::to_string(r.height())));
+      }
+      return 0;
     case p::WM_CLOSE: close(w); return 1;
     case p::WM_DESTROY: destroyed(); return 0;
     case p::WM_NOTIFY: return notice(lp);

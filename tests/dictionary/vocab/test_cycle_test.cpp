@@ -254,6 +254,16 @@ TEST_F(TestCycle, AnEmptyAnswerIsASkipAtOnce) {
   EXPECT_NE(asked(), "apple");
 }
 
+TEST_F(TestCycle, AnAnswerTooLongIsNotJudgedButNamed) {
+  test_next_word(w, true);
+  answer(std::string(1024, 'x'));
+  EXPECT_EQ(text(kTestLabel), "Отговорът е твърде дълъг (1024 знака, най-много 1023).");
+  EXPECT_EQ(gl_wrong_consecutive, 0);
+  EXPECT_EQ(asked(), "apple");
+  answer(std::string(1023, 'x'));  // the longest judged
+  EXPECT_EQ(text(kTestLabel), "Грешно!");
+}
+
 TEST_F(TestCycle, AFirstWrongAnswerOnlyChangesTheLabel) {
   test_next_word(w, true);
   answer("грешка");
