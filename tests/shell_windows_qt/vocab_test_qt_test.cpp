@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextEdit>
 
@@ -66,7 +68,14 @@ QTextEdit* edit(int id) { return static_cast<p::QtRichPane*>(p::window_host().it
 void type_into(int id, const std::u16string& text) {
   QTextEdit* e = edit(id);
   e->setFocus();
-  QTest::keyClicks(e, QString::fromUtf16(text.data(), qsizetype(text.size())));
+  // Key by key as a keyboard sends them (QTest's key clicks take ASCII only).
+  for (char16_t c : text) {
+    const QString t{QChar(c)};
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, t);
+    QApplication::sendEvent(e, &press);
+    QApplication::sendEvent(e, &release);
+  }
   QCoreApplication::processEvents();
 }
 
@@ -190,6 +199,7 @@ TEST_F(VocabTestQt, TenAnswersAreCountedKeptOnDiskAndComeBackAfterARestart) {
     EXPECT_FALSE(right.count(word) || wrong.count(word)) << "asked twice";
     const std::vector<std::string> translations = dictionary_translations(word.c_str());
     ASSERT_FALSE(translations.empty());
+    std::cout << cp1251::to_utf8(word) << " (" << cp1251::to_utf8(translation_summary(word.c_str())) << ")\n";
     if (i % 3 == 0) {
       type_into(kTestReMid, cp1251::to_utf16(translations[0]));
       press_enter(kTestReMid);
