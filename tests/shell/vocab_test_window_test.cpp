@@ -4,6 +4,8 @@
 // panes for a selection in the window.
 #include <gtest/gtest.h>
 
+#include "base/live_settings.h"
+#include "dictionary/info/word_info.h"
 #include "dictionary/vocab/test_cycle.h"
 #include "dictionary/vocab/tested_lists.h"
 #include "shell/startup/shell_windows.h"
@@ -185,6 +187,32 @@ TEST_F(VocabTestWindow, ClosingItWithEverythingElseHiddenEndsTheProgram) {
   if (hMain != 0) windows.show_window(hMain, p::SW_HIDE);
   windows.send(w, p::WM_CLOSE);
   EXPECT_EQ(hBig, 0u);
+}
+
+TEST_F(VocabTestWindow, ASelectionInItsPanesIsExplainedInItsLeftPane) {
+  const Window w = open();
+  gl_BIG_ACTIVE = 1;
+  gl_PRINT_DOWN = 1;
+  pane(kTestReBot)->set_text(u"old examples");
+  pane(kTestReLeft)->set_text(u"old entry");
+  pane(kTestReTop)->set_text(u"2  apple  ябълка");
+  // A drag over "apple" in the log: button down, then up with the word selected.
+  pane(kTestReTop)->set_selection({0, 0});
+  p::PaneNotification down, up;
+  down.code = up.code = p::EN_MSGFILTER;
+  down.message = p::WM_LBUTTONDOWN;
+  up.message = p::WM_LBUTTONUP;
+  p::PaneNotice n{kTestReTop, pane(kTestReTop), &down};
+  windows.send(w, p::WM_NOTIFY, 0, reinterpret_cast<std::intptr_t>(&n));
+  pane(kTestReTop)->set_selection({3, 8});
+  n.notification = &up;
+  windows.send(w, p::WM_NOTIFY, 0, reinterpret_cast<std::intptr_t>(&n));
+  EXPECT_EQ(hReFocus, pane(kTestReTop));
+  const std::u16string left = pane(kTestReLeft)->get_text();
+  EXPECT_EQ(left.find(u"old entry"), std::u16string::npos);
+  EXPECT_NE(left.find(u"apple"), std::u16string::npos) << cp1251::utf16_to_utf8(left);
+  EXPECT_EQ(pane(kTestReBot)->get_text().find(u"old examples"), std::u16string::npos);
+  EXPECT_EQ(hBigReBot->get_text().find(u"apple"), std::u16string::npos);
 }
 
 TEST_F(VocabTestWindow, TheCancelZoneUnderTheLeftPane) {
