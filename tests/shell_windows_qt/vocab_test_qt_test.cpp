@@ -189,7 +189,7 @@ TEST_F(VocabTestQt, TenAnswersAreCountedKeptOnDiskAndComeBackAfterARestart) {
   type_into(kTestFromField, u"1");
   type_into(kTestToField, u"3000");
   click(kTestNew);
-  ASSERT_FALSE(gl_test_word.empty()) << (boxes.calls.empty() ? "" : cp1251::utf16_to_utf8(boxes.calls[0].text));
+  ASSERT_FALSE(gl_test_word.empty()) << (boxes.calls.empty() ? "" : cp1251::utf16_to_utf8(boxes.calls.back().text));
   EXPECT_GE(gl_test_ct, 10);
 
   std::set<std::string> right, wrong;
