@@ -48,7 +48,7 @@ class TestCycle : public ::testing::Test {
  protected:
   void SetUp() override {
     init_ascii_LETTERS_arrays();
-    d.setting("LOAD_B_BULGARIAN", "1");
+    d.setting("LOAD_B_BULGARIAN", "1").setting("LOAD_ENGLISH_AUDIO0", "1");
     testkit::store_size_settings(d);
     // Ranks 1 to 7 with a gap at 4; "ox" has no rank; "quark" has no
     // translation anywhere.
@@ -69,6 +69,7 @@ class TestCycle : public ::testing::Test {
                        {"house", "[haus] n къща, жилџще"}});
     d.list("b", {{"house", std::nullopt}, {"quark", std::nullopt}, {"apple", std::nullopt}});
     d.list("b_bulgarian", {{"куче", std::nullopt}});
+    d.list("b_english_ao0", {{"bread", "1 2"}});
     testkit::load_store_from(d);
     dir_alt = d.alt_dir();
     p::set_clock(&clock);
@@ -131,6 +132,49 @@ TEST_F(TestCycle, TheRandomDrawStartsAtTheSourceAndTurnsWithItsParity) {
   }
   EXPECT_EQ(count_admitted(wl.first, wl.count, f), 5);
   EXPECT_EQ(count_admitted(wl.first, wl.count, current_draw_filters(3, 2)), 0);
+}
+
+TEST_F(TestCycle, TheFiltersOfTheDraw) {
+  add_to_tested("apple", tested::session);
+  add_to_tested("dog", tested::easy);
+  struct Case {
+    const char* name;
+    DrawFilters f;
+    const char* admitted;  // of apple bread cheese dog house ox quark
+  };
+  const Case cases[] = {
+      {"range 1-100", {1, 100}, "bread cheese house"},
+      {"range 3-5", {3, 5}, "cheese"},
+      {"repeat session", {1, 100, false, true}, "apple bread cheese house"},
+      {"repeat easy", {1, 100, false, false, true}, "bread cheese dog house"},
+      {"hard only", {1, 100, false, true, true, true}, "cheese"},
+      {"lemma only", {1, 100, false, true, true, false, true}, "bread"},
+      {"retest hard: no range", {9, 3, true, true, true}, "apple bread cheese dog house"},
+  };
+  const EnglishListInfo& wl = m_glob[0];
+  for (const Case& c : cases) {
+    std::string admitted;
+    for (long i = 0; i < wl.count; ++i)
+      if (test_word_admitted(wl.first[i], c.f)) admitted += (admitted.empty() ? "" : " ") + std::string(wl.first[i].key);
+    EXPECT_EQ(admitted, c.admitted) << c.name;
+  }
+}
+
+TEST_F(TestCycle, RetestHardAsksTheHardWordsOfTheSession) {
+  gl_TEST_RETEST_HARD = 1;
+  test_next_word(w, true);
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes().back().text, u"No hard words in the file! Disable \"Retest hard\" checkbox and try again.");
+  add_to_tested("dog", tested::session_hard);
+  add_to_tested("dog", tested::session);
+  field(kTestFromField, u"");  // the range is not read
+  test_next_word(w, true);
+  EXPECT_EQ(asked(), "dog");
+  EXPECT_EQ(gl_test_ct, 1);
+  EXPECT_EQ(b_glob[size_t(tested::session)].count, 0) << "the session list is emptied first";
+  test_next_word(w, false);  // skipped: now in the session list
+  EXPECT_TRUE(gl_test_word.empty());
+  EXPECT_EQ(cp1251::utf16_to_utf8(boxes().back().text).rfind("No more words within the range!", 0), 0u);
 }
 
 TEST_F(TestCycle, ARangeFromAboveToCountsNothingAndEndsAtOnce) {
