@@ -2,6 +2,7 @@
 // texts, the draw and its filters, translations, the word line and the
 // judging of an answer.
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "base/live_settings.h"
 #include "corpus/membership.h"
 #include "dictionary/vocab/test_cycle.h"
+#include "dictionary/text/entry_text.h"
 #include "dictionary/vocab/tested_lists.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
@@ -53,16 +55,17 @@ bool skipped_by_unchanged(int row) {
   return false;
 }
 
-// Stressed vowels of the dictionary as plain ones; the grave mark dropped.
+// A stressed vowel of the dictionary (its substitute letter) as the plain
+// vowel; other bytes as they are.
 char plain_vowel(char c) {
-  switch (static_cast<unsigned char>(c)) {
-    case 0x9F: return '\xE8';  // и
-    case 0xA2: return '\xF3';  // у
-    case 0x9A: return '\xFA';  // ъ
-    case 0x9C: return '\xFE';  // ю
-    case 0xAE: return '\xFF';  // я
-    default: return c;
-  }
+  static const std::array<char, 256> plain = [] {
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = char(i);
+    for (const SubstituteCode& code : kSubstituteCodes)
+      if (code.combining != 0) t[code.stored] = cp1251::from_utf16(std::u16string(1, code.shown))[0];
+    return t;
+  }();
+  return plain[static_cast<unsigned char>(c)];
 }
 
 bool cyrillic(char c) { return ascii_cyrillic_rus.has(c); }
