@@ -37,7 +37,7 @@ int gl_test_splitter_width = 4;
 namespace {
 
 constexpr COLORREF kWordBackground = 0xE8FDFE, kBackground1 = 0xF0F0F0, kBackground3 = 0xE4E4E4,
-                   kGreyBackground = 0xC0C0C0;
+                   kGreyBackground = 0xC0C0C0, kResultBackground = 0xC8D0D4;
 constexpr long kTextLimit = 0x7FFFFF;
 constexpr char16_t kZeroClock[] = u"0:00:00:000";
 
@@ -160,6 +160,7 @@ void init(Window w) {
   if (hTestReWord) hTestReWord->set_background_color(kWordBackground);
   if (hTestReTop) hTestReTop->set_background_color(kBackground1);
   if (hTestReLeft) hTestReLeft->set_background_color(kBackground1);
+  if (Pane result = pane(w, kTestResult)) result->set_background_color(kResultBackground);
   for (Pane pn : {hTestReTop, hTestReWord, hTestReMid, hTestReBot, hTestReLeft})
     if (pn) pn->set_event_mask(p::ENM_CHANGE | p::ENM_MOUSEEVENTS | p::ENM_SELCHANGE);
   set_font(w, kTestReWord, int(gl_TEST_FONT_SIZE));
