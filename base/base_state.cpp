@@ -29,6 +29,9 @@ void reset_base_state() {
   gl_MACHINE_ON = 1;
   hInfo = 0;
   hInfoReTop = hInfoReBot = nullptr;
+  hTestReTop = hTestReWord = hTestReMid = hTestReBot = hTestReLeft = nullptr;
+  gl_TEST_SHOW_TRANS = 1;
+  gl_TEST_SEARCH_IN_BULK_FORCED = 0;
   fg_BG_in_c_running = gl_cancel_BG_in_c = fg_rtf_running = gl_cancel_rtf = 0;
   gl_icon_exists = 0;
   hBigReRight = hBigReLeft = hBgTextRe = nullptr;

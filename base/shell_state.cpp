@@ -28,6 +28,14 @@ uint8_t gl_MACH_FAST = 0;
 uint8_t gl_MACHINE_ON = 1;
 Window hInfo = 0;
 Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
+Pane hTestReTop = nullptr, hTestReWord = nullptr, hTestReMid = nullptr, hTestReBot = nullptr,
+     hTestReLeft = nullptr;
+uint8_t gl_TEST_SHOW_TRANS = 1, gl_TEST_SEARCH_IN_BULK_FORCED = 0;
+
+bool is_test_pane(const void* pane) {
+  return pane && (pane == hTestReTop || pane == hTestReWord || pane == hTestReMid || pane == hTestReBot ||
+                  pane == hTestReLeft);
+}
 uint8_t fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;
 uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0;
 

@@ -66,6 +66,14 @@ inline constexpr int kMachineStatusLine = 1298;
 // The info window (0 while it does not exist) and its upper and lower panes.
 extern Window hInfo;
 extern Pane hInfoReTop, hInfoReBot;
+// The panes of the vocabulary test window (null while it does not exist):
+// its log, the word asked, the answer field, the bottom and the left pane.
+extern Pane hTestReTop, hTestReWord, hTestReMid, hTestReBot, hTestReLeft;
+// True for a pane of the vocabulary test window.
+bool is_test_pane(const void* pane);
+// Switches of that window that the word information run reads: show the
+// translations; search the whole corpus even where an example page exists.
+extern uint8_t gl_TEST_SHOW_TRANS, gl_TEST_SEARCH_IN_BULK_FORCED;
 
 // Long searches that dispatch messages while they run: the reverse search
 // of the translation sets and the corpus example search, each with the

@@ -220,11 +220,12 @@ inline constexpr BRule kBRules[] = {
     {91, opt_row::LOAD_BULGARIAN_RTF},
     {100, kAlways, false, true},
     {102, kAlways, false, true},
-    {107, kAlways, false, false, Spare::small},
-    {108, kAlways, false, false, Spare::small},
-    {109, kAlways, false, false, Spare::small},
-    {110, kAlways, false, false, Spare::small},
-    {111, kAlways, false, false, Spare::small},
+    // The tested-word lists: the test rewrites them as plain text.
+    {107, kAlways, true, false, Spare::small},
+    {108, kAlways, true, false, Spare::small},
+    {109, kAlways, true, false, Spare::small},
+    {110, kAlways, true, false, Spare::small},
+    {111, kAlways, true, false, Spare::small},
 };
 
 // The rule of every row, defaults filled in.

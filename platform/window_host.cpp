@@ -166,6 +166,7 @@ void MemoryWindowHost::destroy_window(Window w) {
   if (it == windows_.end()) return;
   if (tray_owner_ == w) tray_owner_ = 0;
   if (foreground_ == w) foreground_ = 0;
+  std::erase_if(timers_, [w](const auto& t) { return t.first.first == w; });
   default_dialog_items().remove_dialog(w);
   windows_.erase(it);
 }
@@ -254,6 +255,24 @@ bool MemoryWindowHost::has_icon(Window w) const {
 void MemoryWindowHost::show_drag_bar(Window w, const Rect& bar) {
   auto it = windows_.find(w);
   if (it != windows_.end()) it->second->drag_bar = bar;
+}
+
+void MemoryWindowHost::set_timer(Window w, int id, unsigned ms) {
+  if (is_window(w)) timers_[{w, id}] = ms;
+}
+
+void MemoryWindowHost::kill_timer(Window w, int id) { timers_.erase({w, id}); }
+
+std::optional<unsigned> MemoryWindowHost::timer_interval(Window w, int id) const {
+  auto it = timers_.find({w, id});
+  if (it == timers_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool MemoryWindowHost::fire_timer(Window w, int id) {
+  if (!timers_.count({w, id})) return false;
+  send(w, WM_TIMER, std::uintptr_t(id), 0);
+  return true;
 }
 
 void MemoryWindowHost::hide_drag_bar(Window w) {
@@ -603,6 +622,7 @@ void MemoryWindowHost::reset() {
   on_popup = nullptr;
   accel_target_ = 0;
   accelerators_.clear();
+  timers_.clear();
   quit_ = false;
   quit_code_ = 0;
   modal_depth_ = 0;

@@ -35,6 +35,7 @@ enum : unsigned {
   WM_CONTEXTMENU = 0x007B,
   WM_INITDIALOG = 0x0110,
   WM_COMMAND = 0x0111,
+  WM_TIMER = 0x0113,  // wParam: the timer's id
 };
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
 
@@ -294,6 +295,12 @@ class WindowHost {
   virtual bool remove_tray_icon(Window owner, int id) = 0;
   virtual bool set_tray_balloon(Window owner, int id, std::u16string_view text) = 0;
 
+  // A window timer: WM_TIMER with the id reaches the window's procedure
+  // every `ms` milliseconds from the message loop until it is killed or the
+  // window goes. Setting an id that runs restarts it with the new interval.
+  virtual void set_timer(Window w, int id, unsigned ms) = 0;
+  virtual void kill_timer(Window w, int id) = 0;
+
   // The one message loop: returns the code given to quit.
   virtual int run_loop() = 0;
   virtual void quit(int code) = 0;
@@ -373,8 +380,15 @@ class MemoryWindowHost : public WindowHost {
   bool set_tray_balloon(Window owner, int id, std::u16string_view text) override;
   int run_loop() override;
   void quit(int code) override;
+  void set_timer(Window w, int id, unsigned ms) override;
+  void kill_timer(Window w, int id) override;
 
   // --- for tests ---
+  // The interval of a running timer (none: not running).
+  std::optional<unsigned> timer_interval(Window w, int id) const;
+  // The timer's tick as the loop gives it: WM_TIMER to the window when the
+  // timer runs; false when it does not.
+  bool fire_timer(Window w, int id);
   void set_desktop(Rect r) { desktop_ = r; }
   // A click on a check box: it toggles, then its command comes.
   std::intptr_t click_check(Window w, int id);
@@ -432,6 +446,7 @@ class MemoryWindowHost : public WindowHost {
   std::vector<Accelerator> accelerators_;
   bool quit_ = false;
   int quit_code_ = 0;
+  std::map<std::pair<Window, int>, unsigned> timers_;
   int modal_depth_ = 0;
 };
 

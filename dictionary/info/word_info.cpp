@@ -62,9 +62,11 @@ bool choose_panes(RunContext& r) {
   } else {
     r.report = hBigReBot;
     if (hInfo != 0) r.report = r.source == hInfoReBot ? hInfoReTop : hInfoReBot;
+    if (is_test_pane(r.source) && r.source != hTestReLeft) r.report = hTestReLeft;
     if (r.source == hBigReBot && hInfo == 0) return false;
   }
-  r.example = r.source == hBigReBot ? hInfoReBot : hBigReBot;
+  if (r.source == hTestReTop || r.source == hTestReWord) r.example = hTestReBot;
+  else r.example = r.source == hBigReBot ? hInfoReBot : hBigReBot;
   if (!r.example) r.example = r.report;
   return r.report != nullptr;
 }
@@ -100,7 +102,8 @@ int finish(const RunContext& r, const Masks& m) {
     move_carret_to_the_start(r.report);
     r.report->hide_selection(false);
   }
-  if (m.example && (gl_SEARCH_IN_BULK_BG || gl_SEARCH_IN_BULK_EN)) move_carret_to_the_start(m.example);
+  if (m.example && (gl_SEARCH_IN_BULK_BG || gl_SEARCH_IN_BULK_EN || is_test_pane(r.source)))
+    move_carret_to_the_start(m.example);
   m.restore();
   // Nothing the run prints reaches the text panes' change notices, so the
   // flag is not left for them: it would swallow the user's next edit.
@@ -258,7 +261,9 @@ int GetCleanToken(Pane source, int caller) {
   if (any_mode()) p::set_text_ex(r.report, u"", p::ST_DEFAULT);
   if (hInfo != 0 && hInfoReBot && hInfoReBot != r.report && hInfoReBot != source)
     p::set_text_ex(hInfoReBot, u"", p::ST_DEFAULT);
+  if (r.example && r.example == hTestReBot) p::set_text_ex(hTestReBot, u"", p::ST_DEFAULT);
   if (is_maintainer_mode() && hAddReShort) ACPtoREdefKill(hAddReShort, r.token);
+  if (is_maintainer_mode() && hBigReRight && is_test_pane(source)) ACPtoREdefKill(hBigReRight, r.token);
   if (bulgarian_token(r.token)) {
     word_info::bulgarian_example_page(r);
     word_info::bulgarian_information(r);

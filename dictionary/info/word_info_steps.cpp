@@ -8,6 +8,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "corpus/aligner.h"
+#include "corpus/corpus_state.h"
 #include "corpus/example_search.h"
 #include "corpus/rtf_cache.h"
 #include "dictionary/bg_word_printers.h"
@@ -20,6 +21,7 @@
 #include "dictionary/paradigm_print.h"
 #include "dictionary/print_stress_setname.h"
 #include "dictionary/reverse_search.h"
+#include "dictionary/text/entry_format.h"
 #include "dictionary/word_context.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
@@ -274,6 +276,25 @@ void phrase_translations(const RunContext& r) {
 
 // ------------------------------------------------------------ English
 
+namespace {
+
+// The headword the token's entry refers to, searched in the corpus under a
+// grey "stem" heading.
+void stem_citations(const RunContext& r) {
+  const WordPair* e = find_in_b(lt::b_row::b_en_bg, r.token.c_str());
+  if (!e || !e->value) return;
+  char stem[kStemSize] = {};
+  GetStem(e->value, stem, sizeof stem);
+  if (!*stem || cp1251::icmp(stem, r.token.c_str()) == 0) return;
+  CHARRANGE at{};
+  SelectReEnd(r.report, &at);
+  WordbenchShowMessage(r.report, "\n------------ stem ------------", 0);
+  ColorRangeOn(r.report, at.cpMin, GetReEndOffset(r.report), kColourBold, kGrey, 0);
+  search_EN_in_bulk(stem, r.example, kCitationsHeader, kCitations);
+}
+
+}  // namespace
+
 void english_information(RunContext& r) {
   const char* token = r.token.c_str();
   if (r.report == hInfoReBot) {
@@ -299,9 +320,16 @@ void english_information(RunContext& r) {
   }
   if (hInfo != 0 && hInfoReTop && !gl_info_printed && p::get_window_text_length(hInfoReTop) == 0)
     p::set_text_ex(hInfoReTop, balloon, p::ST_DEFAULT);
-  if (gl_SEARCH_IN_BULK_EN && (gl_SEARCH_IN_C_FROM_LEFT || r.source != hBigReLeft) && r.example) {
-    if (r.token.size() >= 2) {
-      const bool forced = gl_SEARCH_IN_BULK_FORCED || gl_cancel;
+  const bool from_test = is_test_pane(r.source);
+  if ((gl_SEARCH_IN_BULK_EN || from_test) && (gl_SEARCH_IN_C_FROM_LEFT || r.source != hBigReLeft) && r.example) {
+    bool show = true;
+    if (r.example == hTestReBot) {
+      move_carret_to_the_start(r.report);
+      show = gl_TEST_SHOW_TRANS != 0;
+    }
+    if (r.token.size() >= 2 && show) {
+      const bool forced =
+          from_test ? gl_TEST_SEARCH_IN_BULK_FORCED || gl_cancel : gl_SEARCH_IN_BULK_FORCED || gl_cancel;
       if (forced) {
         if (gl_cancel == 1) {
           gl_cancel = 0;
@@ -312,6 +340,7 @@ void english_information(RunContext& r) {
         search_EN_in_bulk(token, r.example, kCitationsHeader, kCitations);
       }
     }
+    if (gl_TEST_SEARCH_IN_BULK_LEMMA) stem_citations(r);
     line_break(r.report);
   }
 }
@@ -353,7 +382,7 @@ void bulgarian_printers(const RunContext& r) {
     }
   }
   if (out == hInfoReBot || is_maintainer_mode()) PrintWordParts(out, token);
-  if (!(r.source == hInfoReBot && r.stressed) && (hInfo != 0 || r.source == hBigReRight))
+  if (!(r.source == hInfoReBot && r.stressed) && (hInfo != 0 || r.source == hBigReRight || is_test_pane(r.source)))
     print_suggestions_for_corpus_word(out, token);
   line_break(out);
   PrintReductionInfo(out, token);
@@ -456,6 +485,7 @@ void bulgarian_information(RunContext& r) {
     }
   }
   if (gl_SEARCH_IN_BULK_BG && r.token.size() >= 2 && r.example) {
+    if (r.example == hTestReBot) move_carret_to_the_start(r.report);
     const bool found = search_BG_in_bulk(token, r.example, "--------google citations --------\n", kCitations);
     if (!gl_SEARCH_IN_BULK_BG_SINGLE && !found) {
       bool noun = false;

@@ -24,6 +24,7 @@
 #include <QSystemTrayIcon>
 #include <QElapsedTimer>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/dialog_items.h"
@@ -607,10 +608,41 @@ void QtWindowHost::destroy_window(Window w) {
   d->call(WM_DESTROY);
   if (!dialog(w)) return;
   if (tray_owner_ == w) remove_tray_icon(w, tray_id_);
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->first.first != w) {
+      ++it;
+      continue;
+    }
+    if (it->second) it->second->stop();
+    it = timers_.erase(it);
+  }
   d->detach();
   d->hide();
   dialogs_.erase(w);
   d->deleteLater();  // a button of it may be the caller
+}
+
+void QtWindowHost::set_timer(Window w, int id, unsigned ms) {
+  QtDialog* d = dialog(w);
+  if (!d) return;
+  QPointer<QTimer>& t = timers_[{w, id}];
+  if (!t) {
+    t = new QTimer(d);
+    QObject::connect(t, &QTimer::timeout, d, [d, id] {
+      if (!d->gone) d->call(WM_TIMER, std::uintptr_t(id), 0);
+    });
+  }
+  t->start(int(ms));
+}
+
+void QtWindowHost::kill_timer(Window w, int id) {
+  auto it = timers_.find({w, id});
+  if (it == timers_.end()) return;
+  if (it->second) {
+    it->second->stop();
+    it->second->deleteLater();
+  }
+  timers_.erase(it);
 }
 
 void QtWindowHost::show_window(Window w, int cmd) {

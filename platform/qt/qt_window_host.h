@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace wb::platform {
 
@@ -165,6 +166,9 @@ class QtWindowHost : public WindowHost {
   bool set_tray_balloon(Window owner, int id, std::u16string_view text) override;
   int run_loop() override;
   void quit(int code) override;
+  // A QTimer owned by the dialog: it goes with the window.
+  void set_timer(Window w, int id, unsigned ms) override;
+  void kill_timer(Window w, int id) override;
 
   // The dialog behind a handle (null when it is gone).
   QtDialog* dialog(Window w) const;
@@ -181,6 +185,7 @@ class QtWindowHost : public WindowHost {
   std::vector<Accelerator> accelerators_;  // keys held as Qt keys
   Window tray_owner_ = 0;
   int tray_id_ = 0;
+  std::map<std::pair<Window, int>, QPointer<QTimer>> timers_;
 };
 
 }  // namespace wb::platform

@@ -265,8 +265,13 @@ void save_test_range_to_file() {
       if (c < '0' || c > '9') return std::nullopt;
     return std::stol(s);
   };
-  auto from = number(host().item_text(hTest, kTestFrom));
-  auto to = number(host().item_text(hTest, kTestTo));
+  // The range fields are panes (digits only).
+  auto field = [](int id) {
+    platform::RichPane* pane = host().item_pane(hTest, id);
+    return pane ? pane->get_text() : host().item_text(hTest, id);
+  };
+  auto from = number(field(kTestFrom));
+  auto to = number(field(kTestTo));
   long a = 1, b = 62000;
   if (from && to) {
     a = *from;

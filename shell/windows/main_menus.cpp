@@ -54,6 +54,7 @@ bool built(int id) {
     case kItemShowContext:
     case kItemExportPhrases:
     case 9825:  // "БГ Типове": the word-entry window
+    case 8202:  // the vocabulary test window
       return true;
     default:
       return g_toggles.count(id) != 0 || main_command_built(id);
@@ -357,7 +358,9 @@ std::vector<p::MenuItem> modules_menu(const Edition& e) {
                       &gl_CORPUS_TRANSLATION, false));
   if (!e.english && cs_glob_bulk[0].count > 0)
     m.push_back(cmd(kItemCorpusExamples, u"Примери от корпуса за думата при курсора"));
-  if (!e.english && wl_eng() && c11()) m.push_back(cmd(8202, u"Тест по английски език"));
+  // The test asks words with translations in the sets or in the dictionary.
+  if (!e.english && wl_eng() && (c11() || has(list_tables::b_row::b_en_bg)))
+    m.push_back(check(8202, u"Тест по английски език", nullptr, false));
   if (!e.english)
     m.push_back(check(9823, u"Показвай в контекст всички срещания на избраната дума", &gl_SHOW_CONTEXT, false));
   if (!e.english && has(list_tables::b_list_row("b_S3_bulk"))) {

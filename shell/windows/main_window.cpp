@@ -43,6 +43,7 @@
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/find_replace.h"
 #include "shell/windows/scanned_pages.h"
+#include "shell/windows/vocab_test_window.h"
 #include "speech/ebook_markup.h"
 #include "speech/word_pronunciation.h"
 #include "shell/windows/info_window.h"
@@ -759,6 +760,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       move_carret_to_the_start(hBigReBot);
       return 0;
     case kItemCorpusSearch: toggle_bgtext_window(w); return 0;
+    case kItemVocabularyTest: toggle_test_window(w, !host().menu_item(w, id).checked); return 0;
     case kItemPrepareNumbers:
     case kItemPrepareAbbreviations:
       phase_start = int64_t(wordbench_mdate() - i_start);

@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -48,6 +50,10 @@ struct MemoryForm {
   }
   void click(Window w, int id) { host.click(w, id); }
   void close_box(Window w) { host.send(w, WM_CLOSE); }
+  // The loop runs for a while: each running timer of the window ticks once.
+  void let_timers_tick(Window w, std::initializer_list<int> ids) {
+    for (int id : ids) host.fire_timer(w, id);
+  }
   // A key pressed in the window.
   void key(Window, int vk) { host.press_key(vk); }
   // Runs `during` while a modal dialog of the template is open.
@@ -115,6 +121,11 @@ struct QtForm {
   void close_box(Window w) {
     QCloseEvent e;
     QApplication::sendEvent(host.dialog(w), &e);
+  }
+  void let_timers_tick(Window, std::initializer_list<int>) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   // A key pressed in the window's pane.
   void key(Window w, int vk) {
@@ -367,6 +378,27 @@ TYPED_TEST(WindowHostContract, SizeMessagesTellEachNewClientSizeOnce) {
   this->host().move_window(w, 30, 40, 520, 300);
   EXPECT_EQ(this->count(WM_SIZE), 2);
   this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, TimersTickUntilKilledOrTheWindowGoes) {
+  Window w = this->host().create_dialog(this->dialog(), this->recorder());
+  auto ticked = [this] {
+    std::set<std::uintptr_t> ids;
+    for (const auto& m : this->seen)
+      if (m.msg == WM_TIMER) ids.insert(m.wp);
+    this->seen.clear();
+    return ids;
+  };
+  this->host().set_timer(w, 10999, 20);
+  this->host().set_timer(w, 11000, 20);
+  this->form.let_timers_tick(w, {10999, 11000});
+  EXPECT_EQ(ticked(), (std::set<std::uintptr_t>{10999, 11000}));
+  this->host().kill_timer(w, 10999);
+  this->form.let_timers_tick(w, {10999, 11000});
+  EXPECT_EQ(ticked(), (std::set<std::uintptr_t>{11000}));
+  this->host().destroy_window(w);
+  this->form.let_timers_tick(w, {11000});
+  EXPECT_TRUE(ticked().empty());
 }
 
 TYPED_TEST(WindowHostContract, ClicksChecksAndTheCloseBoxReachTheProcedure) {

@@ -138,7 +138,7 @@ TEST_F(MainMenusTest, ItemsFollowTheLoadedLists) {
   // the dictionary, Bulgarian text and machine-translation windows are live.
   for (int id : {kItemDictionaryWindow, kItemCorpusSearch, kItemMachineTranslation, kItemShowContext})
     EXPECT_TRUE(windows.menu_item(hBig, id).enabled) << id;
-  EXPECT_FALSE(windows.menu_item(hBig, 8202).enabled) << "the vocabulary test";
+  EXPECT_TRUE(windows.menu_item(hBig, 8202).enabled) << "the vocabulary test";
   EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusSearch).enabled) << "the Bulgarian text window";
   // The light edition drops the dictionary item and the English list.
   gl_LITE_VERSION = 1;

@@ -3,6 +3,7 @@
 
 #include "base/base_state.h"
 #include "dictionary/dictionary_state.h"
+#include "dictionary/vocab/test_cycle.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
 #include "pipeline/pipeline_state.h"
@@ -14,9 +15,12 @@
 #include "shell/windows/scanned_pages.h"
 #include "shell/windows/settings_window.h"
 #include "shell/windows/main_window.h"
+#include "shell/windows/vocab_test_window.h"
 #include "stress/stress_state.h"
 
 WB_TEST_STATE_RESET([] {
+  wb::reset_test_window_state();
+  wb::reset_test_cycle_state();
   wb::reset_main_window_state();
   wb::reset_dictionary_window_state();
   wb::reset_find_replace_state();

@@ -1,0 +1,28 @@
+// Every test starts from the start state of the libraries linked here.
+#include "tests/kit/state_reset.h"
+
+#include "base/base_state.h"
+#include "corpus/corpus_state.h"
+#include "dictionary/dictionary_state.h"
+#include "dictionary/info/word_info.h"
+#include "dictionary/vocab/test_cycle.h"
+#include "foundation/foundation_state.h"
+#include "morphology/morphology_state.h"
+#include "platform/platform_state.h"
+#include "speech/speech_state.h"
+#include "spelling/spelling_state.h"
+#include "stress/stress_state.h"
+
+WB_TEST_STATE_RESET([] {
+  wb::reset_test_cycle_state();
+  wb::reset_word_info_state();
+  wb::reset_corpus_state();
+  wb::reset_speech_state();
+  wb::reset_dictionary_state();
+  wb::reset_spelling_state();
+  wb::reset_stress_state();
+  wb::reset_morphology_state();
+  wb::reset_foundation_state();
+  wb::reset_base_state();
+  wb::platform::reset_platform_state();
+});
