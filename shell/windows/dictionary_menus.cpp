@@ -6,6 +6,7 @@
 #include "dictionary/popup_menus.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/dictionary_small_commands.h"
 
 namespace wb {
 
@@ -127,6 +128,7 @@ std::vector<p::MenuItem> labels(const Label (&table)[N]) {
 }  // namespace
 
 bool dictionary_menu_command_built(int id) {
+  if (small_command_built(id)) return true;
   switch (id) {
     case kItemShowMain:
     case kItemShowLive:
