@@ -165,7 +165,9 @@ void batch_lookup_command(Window w) {
     status(w, line);
     return;
   }
-  const bool saved = save_report(dictionary_file, report.dictionary) & save_report(english_file, report.english);
+  const bool dictionary_saved = save_report(dictionary_file, report.dictionary);
+  const bool english_saved = save_report(english_file, report.english);
+  const bool saved = dictionary_saved && english_saved;
   std::snprintf(line, sizeof line, "Go: %" PRIu64 " words looked up%s", words, saved ? "" : " (a report failed)");
   status(w, line);
 }

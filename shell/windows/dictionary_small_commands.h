@@ -6,6 +6,8 @@
 // characters of the Insert menu.
 #pragma once
 
+#include <string_view>
+
 #include "base/shell_state.h"
 
 namespace wb {

@@ -135,13 +135,13 @@ TEST_F(BatchLookup, KnownWordsGiveWholeReports) {
   EXPECT_EQ(r.total, 3u);
   EXPECT_EQ(r.discarded, 1u);
   EXPECT_EQ(r.dictionary, cp("2 words found (3 total - 1 discarded):\r\n\r\n"
-                             "cat RANK:1200\r\n"
+                             "cat RANK:1200 (Eng, Eng2)\r\n"
                              "cat [kat] n котка\r\n"
                              "\r\n"
                              "-- (discarded)\r\n\r\n"
-                             "dogs (rare, no rank)\r\n"
+                             "dogs (rare, no rank) (Eng)\r\n"
                              "dogs [dogz] pl. of dog\r\n"
-                             "dog RANK:900\r\n"
+                             "dog RANK:900 (Eng, Eng2)\r\n"
                              "dog [dog] n куче\r\n"
                              "\r\n"));
   EXPECT_EQ(text_of(bg_), "cat [kat] n котка\ndogs [dogz] pl. of dog\ndog [dog] n куче\n");
@@ -183,7 +183,7 @@ TEST_F(BatchLookup, InputFileLeavesTheEntryFieldAlone) {
   EXPECT_EQ(text_of(entry_), "kept");
   // No phrase hit in a file: every word has its lines.
   EXPECT_NE(r.dictionary.find("New -enbg\r\n"), std::string::npos);
-  EXPECT_NE(r.dictionary.find("cat [kat] n котка\r\n"), std::string::npos);
+  EXPECT_NE(r.dictionary.find(cp("cat [kat] n котка\r\n")), std::string::npos);
 }
 
 TEST_F(BatchLookup, PumpsEveryThousandWordsAndStopsOnCancel) {

@@ -4,6 +4,8 @@
 // buttons and the items that wait for other work.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "foundation/pane_output.h"
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/dictionary_small_commands.h"
