@@ -37,6 +37,8 @@ class BatchRun : public DictionaryWindowFixture {
  protected:
   void SetUp() override {
     maintainer();
+    // Maintainer mode reads the plain lists.
+    d.list("b_en_bg", testing_dictionary::kEntries);
     d.setting("INPUT_FILE", "/data/in.txt");
     start();
     boxes.clear();

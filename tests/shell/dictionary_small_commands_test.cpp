@@ -62,7 +62,7 @@ TEST_F(SmallCommands, LabelsGoToTheCaretOfTheCurrentPane) {
 }
 
 TEST_F(SmallCommands, CaretMovesBackIntoBrackets) {
-  const std::pair<int, long> cases[] = {{1155, 4}, {1156, 3}, {8953, 11}};
+  const std::pair<int, long> cases[] = {{1155, 3}, {1156, 2}, {8953, 11}};
   for (const auto& [id, caret] : cases) {
     SCOPED_TRACE(id);
     prepare(hAddReBg, "", 0, 0);

@@ -43,7 +43,8 @@ class EditCommandsQt : public ::testing::Test {
         .setting("SPELL_CHECKER", "0")
         .setting("START_MAIN_WINDOW", "1")
         .setting("REGKEY", std::to_string(kMaintainerCode));
-    d_.list("b_en_bg", {{"cat", "[kєt] n котка"}, {"dog", "[dog] n куче"}}, {.packed = true});
+    // Maintainer mode reads the plain lists.
+    d_.list("b_en_bg", {{"cat", "[kєt] n котка"}, {"dog", "[dog] n куче"}});
     d_.write_settings();
     register_main_window();
     register_dictionary_window();
