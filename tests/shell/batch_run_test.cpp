@@ -73,7 +73,7 @@ TEST_F(BatchRun, TypedTextReportsIntoTheDataFolder) {
   windows.command(hMain, kAddDefine);
   const std::string report = read(d.alt_dir() / "output_bg.txt");
   EXPECT_NE(report.find(cp1251::from_utf8("cat [kєt] # n котка # v драскам котка\r\n")), std::string::npos) << report;
-  EXPECT_NE(report.find("dog [dog] n куче\r\n"), std::string::npos);
+  EXPECT_NE(report.find(cp1251::from_utf8("dog [dog] n куче\r\n")), std::string::npos);
   EXPECT_TRUE(fs::exists(d.alt_dir() / "output.txt"));
   // The panes were cleared first; the field holds the proposed entry.
   EXPECT_EQ(utf8(hAddReShort2), "");
@@ -145,7 +145,7 @@ TEST_F(BatchRun, LongInputPathIsUsedWhole) {
   input_ = deep / "words.txt";
   write(input_, "cat dog");
   go_with_file(input_path());
-  EXPECT_NE(read(input_.string() + ".result_bg.txt").find("dog [dog] n куче"), std::string::npos);
+  EXPECT_NE(read(input_.string() + ".result_bg.txt").find(cp1251::from_utf8("dog [dog] n куче")), std::string::npos);
 }
 
 TEST_F(BatchRun, CancelHalfWayWritesNoReport) {
