@@ -104,10 +104,10 @@ void press_go(long stop_at) {
   hAddReInputFile->set_text(cp1251::utf8_to_utf16(world().input.string()));
   p::FakeClock clock;
   p::MemoryEventPump& pump = p::default_event_pump();
+  const std::u16string mark = u"dictionary " + cp1251::to_utf16(std::to_string(stop_at)) + u" of";
+  std::function<void()> watch;
   if (stop_at > 0) {
     p::set_clock(&clock);
-    const std::u16string mark = u"dictionary " + cp1251::to_utf16(std::to_string(stop_at)) + u" of";
-    std::function<void()> watch;
     watch = [&] {
       clock.advance_us(20'000);
       if (windows.item_text(hMain, kAddLabel).find(mark) != std::u16string::npos) {
