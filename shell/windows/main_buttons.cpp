@@ -12,7 +12,6 @@
 #include "platform/web_opener.h"
 #include "platform/window_host.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/curation_commands.h"
 #include "shell/windows/main_controls.h"
 #include "text/cp1251.h"
 
@@ -245,7 +244,6 @@ void enable_main_buttons(Window w) {
   // and the stress-concatenation entry are not in this program yet.
   for (int id : main_curation_buttons())
     host().enable_item(w, id, id == kBigCapitalize || id == kBigSent || id == kBigSentCust || id == kBigSentComma);
-  enable_curation_buttons(w);
   for (const WaitingButton& b : kWaiting) host().enable_item(w, b.id, false);
   for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) host().enable_item(w, id, true);
   host().enable_item(w, kBigPaste, true);

@@ -11,7 +11,6 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "shell/files/opened_files.h"
-#include "shell/windows/curation_commands.h"
 #include "shell/windows/main_commands.h"
 
 namespace wb {
@@ -57,7 +56,7 @@ bool built(int id) {
     case 9825:  // "БГ Типове": the word-entry window
       return true;
     default:
-      return g_toggles.count(id) != 0 || main_command_built(id) || curation_command_built(id);
+      return g_toggles.count(id) != 0 || main_command_built(id);
   }
 }
 

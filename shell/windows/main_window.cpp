@@ -39,7 +39,6 @@
 #include "shell/startup/startup.h"
 #include "shell/windows/bgtext_window.h"
 #include "shell/windows/context_menu.h"
-#include "shell/windows/curation_commands.h"
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/find_replace.h"
 #include "shell/windows/scanned_pages.h"
@@ -714,7 +713,6 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     return 0;
   }
   if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
-  if (curation_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
     case kBigConcatFast:
