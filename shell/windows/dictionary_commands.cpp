@@ -273,7 +273,6 @@ bool dictionary_control_built(int id) { return !waiting(id); }
 
 void enable_dictionary_commands(Window w) {
   for (const WaitingControl& c : kWaiting) host().enable_item(w, c.id, false);
-  enable_small_commands(w);
 }
 
 std::u16string new_version_address() { return std::u16string(kWebSearch) + u"%22wordbench+dictionary%22"; }
@@ -309,13 +308,13 @@ static void pronounce_selection() {
 
 bool dictionary_command(Window w, int id) {
   if (waiting(id)) return false;
+  if (dictionary_web_peer(id) != 0) {
+    web_lookup(id);
+    return true;
+  }
   if (is_small_command(id)) return dictionary_small_command(w, id);
   if (id == kAddDefine) {
     batch_lookup_command(w);
-    return true;
-  }
-  if (dictionary_web_peer(id) != 0) {
-    web_lookup(id);
     return true;
   }
   switch (id) {

@@ -5,8 +5,8 @@
 
 #include "dictionary/popup_menus.h"
 #include "shell/startup/popups.h"
-#include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary_small_commands.h"
+#include "shell/startup/shell_windows.h"
 
 namespace wb {
 
@@ -128,7 +128,6 @@ std::vector<p::MenuItem> labels(const Label (&table)[N]) {
 }  // namespace
 
 bool dictionary_menu_command_built(int id) {
-  if (small_command_built(id)) return true;
   switch (id) {
     case kItemShowMain:
     case kItemShowLive:
@@ -147,7 +146,7 @@ bool dictionary_menu_command_built(int id) {
     case 9786:
       return true;
     default:
-      return false;  // the label commands come with dictionary editing
+      return small_command_built(id);  // the label commands
   }
 }
 
