@@ -124,7 +124,12 @@ TEST_F(BatchRun, BadInputPathsAreRefused) {
 TEST_F(BatchRun, InputFileOfTenThousandWordsReportsBesideIt) {
   write(d.alt_dir() / "output.txt", "old report");
   write(input_, words(10'500));
+  hAddReShort2->set_text(u"work list");
+  hAddReLong->set_text(u"earlier lines");
   go_with_file(input_path());
+  // The panes are not cleared for an input file.
+  EXPECT_EQ(utf8(hAddReShort2), "work list");
+  EXPECT_EQ(utf8(hAddReLong).rfind("earlier lines", 0), 0u);
   const std::string report = read(input_.string() + ".result_bg.txt");
   EXPECT_EQ(report.rfind("10500 words found (10500 total - 0 discarded):\r\n", 0), 0u);
   size_t unknown = 0;
