@@ -31,6 +31,8 @@
 #include "shell/windows/dictionary_menus.h"
 #include "shell/windows/dictionary_search.h"
 #include "shell/windows/dictionary_window.h"
+#include "shell/windows/batch_run_command.h"
+#include "shell/windows/dictionary_small_commands.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
@@ -61,7 +63,6 @@ constexpr WaitingControl kWaiting[] = {
     {1044, "dictionary editing (add1)"},
     {1045, "dictionary editing (add2)"},
     {1046, "dictionary editing (export)"},
-    {1049, "dictionary editing (Go)"},
     {1055, "dictionary editing (save1)"},
     {1056, "dictionary editing (keep2)"},
     {1057, "dictionary editing (keep1)"},
@@ -86,19 +87,6 @@ constexpr WaitingControl kWaiting[] = {
     {1106, "inflection entries"}, {1107, "inflection entries"}, {1108, "inflection entries"},
     // "abb", "nam", "prop" print the type, then add the entry (add2).
     {1113, "dictionary editing (add2)"}, {1114, "dictionary editing (add2)"}, {1119, "dictionary editing (add2)"},
-    // "pos", "нач.", "рел.", "обл." open menus of label commands.
-    {1115, "the label popup commands"}, {1118, "the label popup commands"}, {1122, "the label popup commands"},
-    {1159, "the label popup commands"},
-    {1132, "label and transcription insertion"}, {1135, "label and transcription insertion"},
-    {1149, "label and transcription insertion"}, {1150, "label and transcription insertion"},
-    {1151, "label and transcription insertion"}, {1152, "label and transcription insertion"},
-    {1154, "dictionary window small commands (fix)"}, {1155, "label and transcription insertion"},
-    {1156, "label and transcription insertion"}, {1157, "label and transcription insertion"},
-    {1158, "dictionary window small commands"}, {1160, "dictionary window small commands"},
-    {1164, "dictionary window small commands"}, {1169, "dictionary window small commands"},
-    {1170, "dictionary window small commands"}, {1172, "dictionary window small commands"},
-    {1174, "label and transcription insertion"}, {1175, "label and transcription insertion"},
-    {1176, "label and transcription insertion"}, {1177, "dictionary window small commands"},
 };
 
 bool waiting(int id) {
@@ -211,6 +199,7 @@ void cancel(Window) {
     gl_cancel_rtf = 1;
   }
   if (fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
+  if (fg_batch_running) gl_cancel_batch = 1;
 }
 
 void toggle_edit_mode(Window w) {
@@ -325,6 +314,11 @@ bool dictionary_command(Window w, int id) {
   if (dictionary_edit_command(w, id)) return true;
   if (dictionary_web_peer(id) != 0) {
     web_lookup(id);
+    return true;
+  }
+  if (is_small_command(id)) return dictionary_small_command(w, id);
+  if (id == kAddDefine) {
+    batch_lookup_command(w);
     return true;
   }
   switch (id) {

@@ -5,6 +5,7 @@
 
 #include "dictionary/popup_menus.h"
 #include "shell/startup/popups.h"
+#include "shell/windows/dictionary_small_commands.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary_edit_commands.h"
 
@@ -147,7 +148,7 @@ bool dictionary_menu_command_built(int id) {
     case 9786:
       return true;
     default:
-      return false;  // the label commands come with dictionary editing
+      return small_command_built(id);  // the label commands
   }
 }
 

@@ -33,6 +33,7 @@
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/dictionary_lookup.h"
 #include "shell/windows/dictionary_menus.h"
+#include "shell/windows/dictionary_small_commands.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/scanned_pages.h"
 #include "shell/windows/work_list.h"
@@ -265,6 +266,7 @@ void init_dialog(Window w) {
   host().enable_item(w, 1060, false);
   show_dictionary_edit_controls(w, edit_mode);
   enable_dictionary_commands(w);
+  enable_small_commands(w);
   host().set_item_text(w, kAddLabel, cp1251::to_utf16(dictionary_statistics_line()));
   host().set_window_icon(w);
   settle_frame(w);

@@ -9,9 +9,8 @@
 // Closing it hides it while the main window is open; otherwise the program
 // ends (lifecycle.h).
 //
-// Commands of later work (dictionary editing, the label popups, the
-// inflection entries, the batch run) show disabled; the list is
-// dictionary_commands_waiting().
+// Commands of later work (dictionary editing, the inflection entries) show
+// disabled; the list is dictionary_controls_waiting().
 #pragma once
 
 #include <cstdint>
