@@ -293,12 +293,14 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     uint32_t base = 0;
     for (unsigned k = 0; k < 4; ++k)
       if (k != slot) base |= uint32_t(marked(text, len, j + k)) << (8 * k);
+    // Only the letters the runs before left in are asked.
     uint32_t ok = 0;
-    for (uint32_t i = 0; i < 32; ++i) {
+    for (uint32_t left = fit; left; left &= left - 1) {
+      const unsigned i = unsigned(__builtin_ctz(left));
       const uint32_t byte = uint8_t(cp1251::to_lower(char(first + i)));
       ok |= uint32_t(has_run(base | byte << (8 * slot))) << i;
     }
-    fit &= ok;
+    fit = ok;
   }
   return fit;
 }
