@@ -308,6 +308,10 @@ struct KeyWindow {
   // piece stands in where there is none; such spans have no words).
   std::vector<int> words_before;
   std::vector<size_t> next_word, last_word;
+  // The bytes that start no word (non_word_start) in a row from place i
+  // on, and those ending right before place i.
+  std::vector<uint32_t> skip_from, skip_to;
+  std::string word;  // the key form of one token's word, while it is built
 };
 
 void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
@@ -335,17 +339,21 @@ void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
   w.pieces.push_back(p);
 }
 
+bool non_word_start(char c);
+
 bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWindow& w) {
   w.text.clear();
   w.pieces.clear();
   w.target_cut = false;
   const long before = std::min<long>(kSideTokens, long(target - table.first));
   const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
+  std::string& word = w.word;
   for (long i = -before; i <= after; ++i) {
     const TextToken* t = target + i;
-    std::string sep = memo_key_separator(view(t->separator));
-    std::string word = conc_key_word(view(t->word));
-    if (sep.size() > kTokenPieceMax) sep.resize(kTokenPieceMax);
+    // Used before the memo is asked again.
+    std::string_view sep = memo_key_separator(view(t->separator));
+    conc_key_word_into(view(t->word), word);
+    if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
     if (sep.size() + word.size() > kTokenPieceMax) {
       word.resize(kTokenPieceMax - sep.size());
       if (i == 0) w.target_cut = true;
@@ -358,8 +366,8 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   if (last->word && *last->word) {
     // The token behind the window (a guard at the table's end).
     const TextToken* next = last + 1;
-    std::string sep = memo_key_separator(view(next->separator));
-    if (sep.size() > kFinalPieceMax) sep.resize(kFinalPieceMax);
+    std::string_view sep = memo_key_separator(view(next->separator));
+    if (sep.size() > kFinalPieceMax) sep = sep.substr(0, kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
   const size_t count = w.pieces.size();
@@ -371,11 +379,18 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
     w.last_word[i + 1] = w.pieces[i].word ? i : w.last_word[i];
   }
   for (size_t i = count; i-- > 0;) w.next_word[i] = w.pieces[i].word ? i : w.next_word[i + 1];
-  w.lower.resize(w.text.size());
-  for (size_t i = 0; i < w.text.size(); ++i) {
+  const size_t bytes = w.text.size();
+  w.lower.resize(bytes);
+  w.skip_from.resize(bytes + 1);
+  w.skip_to.resize(bytes + 1);
+  for (size_t i = 0; i < bytes; ++i) {
     if (w.text[i] == ' ') w.text[i] = '_';
     w.lower[i] = cp1251::to_lower(w.text[i]);
   }
+  w.skip_to[0] = 0;
+  for (size_t i = 0; i < bytes; ++i) w.skip_to[i + 1] = non_word_start(w.text[i]) ? w.skip_to[i] + 1 : 0;
+  w.skip_from[bytes] = 0;
+  for (size_t i = bytes; i-- > 0;) w.skip_from[i] = non_word_start(w.text[i]) ? w.skip_from[i + 1] + 1 : 0;
   return true;
 }
 
@@ -459,6 +474,12 @@ void write_fail_line(const WordPair& entry, const TextToken* token) {
 std::string conc_key_word(std::string_view word) {
   std::string w;
   w.reserve(word.size());
+  conc_key_word_into(word, w);
+  return w;
+}
+
+void conc_key_word_into(std::string_view word, std::string& w) {
+  w.clear();
   for (char c : word)
     if (c != kGrave) w += c;
   // Spoken forms end in ъ, ът (either case); only those are looked up.
@@ -471,7 +492,6 @@ std::string conc_key_word(std::string_view word) {
     unreduction2(w.data());
     w.resize(std::strlen(w.c_str()));
   }
-  return w;
 }
 
 // ------------------------------------------------ look-up
@@ -511,11 +531,9 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
 
       // The trims: starts after leading non-word bytes of a first separator,
       // ends before trailing ones of a last separator.
-      size_t start_trims = 0, end_trims = 0;
-      if (!first.word)
-        while (b + start_trims + 1 < e && non_word_start(w.text[b + start_trims])) ++start_trims;
-      if (!last.word)
-        while (e - end_trims > b + 1 && non_word_start(w.text[e - end_trims - 1])) ++end_trims;
+      // Each as many as there are in a row, leaving one byte.
+      const size_t start_trims = first.word ? 0 : std::min<size_t>(w.skip_from[b], e - b - 1);
+      const size_t end_trims = last.word ? 0 : std::min<size_t>(w.skip_to[e], e - b - 1);
       // Even the shortest candidate is longer than every key.
       if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
 
