@@ -311,6 +311,7 @@ struct KeyWindow {
   // The bytes that start no word (non_word_start) in a row from place i
   // on, and those ending right before place i.
   std::vector<uint32_t> skip_from, skip_to;
+  std::vector<size_t> too_long;  // per start piece (get_stress_from_conc)
   std::string word;  // the key form of one token's word, while it is built
 };
 
@@ -516,12 +517,32 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   build_window(token, table, w);
 
   const size_t pieces = w.pieces.size();
-  const size_t longest = std::min<size_t>(kSpanPiecesMax, pieces);
+  // For each start, the fewest pieces from which on every span is too
+  // long: its candidates keep at least the bytes from the first one that
+  // starts a word after its start to the last one before its end, and that
+  // only grows with the span.
+  const size_t span_max = std::min<size_t>(kSpanPiecesMax, pieces);
+  size_t longest = 1;
+  w.too_long.assign(w.target + 1, span_max + 1);
+  for (size_t s = 0; s <= w.target; ++s) {
+    const size_t b = w.pieces[s].begin;
+    const size_t from = b + w.skip_from[b];
+    for (size_t len = 2; len <= span_max && s + len <= pieces; ++len) {
+      const size_t e = w.pieces[s + len - 1].end;
+      const size_t to = e - w.skip_to[e];
+      if (to > from && to - from + 1 > index.longest) {
+        w.too_long[s] = len;
+        break;
+      }
+    }
+    if (s + span_max >= w.target + 1) longest = std::max(longest, std::min(span_max, w.too_long[s] - 1));
+  }
   std::string key;
   key.reserve(index.longest + 1);
   for (size_t len = longest; len >= 2; --len) {
     const size_t s_lo = w.target + 1 >= len ? w.target + 1 - len : 0;
     for (size_t s = s_lo; s <= w.target && s + len <= pieces; ++s) {
+      if (len >= w.too_long[s]) continue;
       const Piece& first = w.pieces[s];
       const Piece& last = w.pieces[s + len - 1];
       if (first.blank && !first.word) continue;
