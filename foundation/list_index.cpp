@@ -317,16 +317,22 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     const MarkedText m(text, len, at);  // the letter's place left 0
     for (size_t j = 0; j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
+    uint8_t letter[32];
+    for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
     for (size_t j = lo; j <= hi && fit; ++j) {
       const unsigned slot = unsigned(at + 1 - j);
       const uint32_t base = m.run(j);
       uint32_t ok = 0;
-      for (uint32_t left = fit; left; left &= left - 1) {
-        const unsigned i = unsigned(__builtin_ctz(left));
-        const uint32_t byte = uint8_t(cp1251::to_lower(char(first + i)));
-        ok |= uint32_t(has_run(base | byte << (8 * slot))) << i;
+      if (j == lo) {
+        // Every letter is still in: one pass without branches.
+        for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
+      } else {
+        for (uint32_t left = fit; left; left &= left - 1) {
+          const unsigned i = unsigned(__builtin_ctz(left));
+          ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
+        }
       }
-      fit = ok;
+      fit &= ok;
     }
     return fit;
   }
