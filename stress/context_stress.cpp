@@ -290,6 +290,15 @@ const std::string& memo_key_separator(std::string_view s) {
   return e.to;
 }
 
+// The same, a lone byte that needs no rule (most separators) without the
+// memo; the view lasts until the memo is asked again.
+std::string_view key_separator_view(std::string_view s) {
+  if (s.empty()) return s;
+  if (s.size() == 1 && s[0] != '\r' && s[0] != '\n' && s[0] != '\t' && s[0] != '\x94' && s[0] != '\xA0')
+    return s;
+  return memo_key_separator(s);
+}
+
 struct Piece {
   size_t begin = 0, end = 0;  // the piece in the window text
   bool word = false;
@@ -352,7 +361,7 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   for (long i = -before; i <= after; ++i) {
     const TextToken* t = target + i;
     // Used before the memo is asked again.
-    std::string_view sep = memo_key_separator(view(t->separator));
+    std::string_view sep = key_separator_view(view(t->separator));
     conc_key_word_into(view(t->word), word);
     if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
     if (sep.size() + word.size() > kTokenPieceMax) {
@@ -367,7 +376,7 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   if (last->word && *last->word) {
     // The token behind the window (a guard at the table's end).
     const TextToken* next = last + 1;
-    std::string_view sep = memo_key_separator(view(next->separator));
+    std::string_view sep = key_separator_view(view(next->separator));
     if (sep.size() > kFinalPieceMax) sep = sep.substr(0, kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
@@ -384,12 +393,12 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   w.lower.resize(bytes);
   w.skip_from.resize(bytes + 1);
   w.skip_to.resize(bytes + 1);
+  w.skip_to[0] = 0;
   for (size_t i = 0; i < bytes; ++i) {
     if (w.text[i] == ' ') w.text[i] = '_';
     w.lower[i] = cp1251::to_lower(w.text[i]);
+    w.skip_to[i + 1] = non_word_start(w.text[i]) ? w.skip_to[i] + 1 : 0;
   }
-  w.skip_to[0] = 0;
-  for (size_t i = 0; i < bytes; ++i) w.skip_to[i + 1] = non_word_start(w.text[i]) ? w.skip_to[i] + 1 : 0;
   w.skip_from[bytes] = 0;
   for (size_t i = bytes; i-- > 0;) w.skip_from[i] = non_word_start(w.text[i]) ? w.skip_from[i + 1] + 1 : 0;
   return true;
