@@ -381,26 +381,51 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
     add_separator_piece(w, next, sep, true);
   }
   const size_t count = w.pieces.size();
-  w.words_before.assign(count + 1, 0);
-  w.next_word.assign(count + 1, w.target);
-  w.last_word.assign(count + 1, w.target);
-  for (size_t i = 0; i < count; ++i) {
-    w.words_before[i + 1] = w.words_before[i] + (w.pieces[i].word ? 1 : 0);
-    w.last_word[i + 1] = w.pieces[i].word ? i : w.last_word[i];
+  w.words_before.resize(count + 1);
+  w.next_word.resize(count + 1);
+  w.last_word.resize(count + 1);
+  {
+    // Through plain pointers: the compiler need not reload the vectors'
+    // data after every byte written.
+    const Piece* pc = w.pieces.data();
+    int* before_p = w.words_before.data();
+    size_t* next_p = w.next_word.data();
+    size_t* last_p = w.last_word.data();
+    before_p[0] = 0;
+    last_p[0] = w.target;
+    for (size_t i = 0; i < count; ++i) {
+      before_p[i + 1] = before_p[i] + (pc[i].word ? 1 : 0);
+      last_p[i + 1] = pc[i].word ? i : last_p[i];
+    }
+    next_p[count] = w.target;
+    for (size_t i = count; i-- > 0;) next_p[i] = pc[i].word ? i : next_p[i + 1];
   }
-  for (size_t i = count; i-- > 0;) w.next_word[i] = w.pieces[i].word ? i : w.next_word[i + 1];
+  static const auto kFolded = [] {
+    std::array<std::array<uint8_t, 256>, 2> t{};  // [0]: lower case, [1]: starts no word
+    for (int b = 0; b < 256; ++b) {
+      const char c = char(b == ' ' ? '_' : b);
+      t[0][size_t(b)] = uint8_t(cp1251::to_lower(c));
+      t[1][size_t(b)] = non_word_start(c) ? 1 : 0;
+    }
+    return t;
+  }();
   const size_t bytes = w.text.size();
   w.lower.resize(bytes);
   w.skip_from.resize(bytes + 1);
   w.skip_to.resize(bytes + 1);
-  w.skip_to[0] = 0;
+  char* text = w.text.data();
+  char* lower = w.lower.data();
+  uint32_t* skip_to = w.skip_to.data();
+  uint32_t* skip_from = w.skip_from.data();
+  skip_to[0] = 0;
   for (size_t i = 0; i < bytes; ++i) {
-    if (w.text[i] == ' ') w.text[i] = '_';
-    w.lower[i] = cp1251::to_lower(w.text[i]);
-    w.skip_to[i + 1] = non_word_start(w.text[i]) ? w.skip_to[i] + 1 : 0;
+    const uint8_t c = uint8_t(text[i]);
+    if (c == ' ') text[i] = '_';
+    lower[i] = char(kFolded[0][c]);
+    skip_to[i + 1] = kFolded[1][c] ? skip_to[i] + 1 : 0;
   }
-  w.skip_from[bytes] = 0;
-  for (size_t i = bytes; i-- > 0;) w.skip_from[i] = non_word_start(w.text[i]) ? w.skip_from[i + 1] + 1 : 0;
+  skip_from[bytes] = 0;
+  for (size_t i = bytes; i-- > 0;) skip_from[i] = kFolded[1][uint8_t(text[i])] ? skip_from[i + 1] + 1 : 0;
   return true;
 }
 
