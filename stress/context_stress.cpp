@@ -320,23 +320,25 @@ struct KeyWindow {
   // The bytes that start no word (non_word_start) in a row from place i
   // on, and those ending right before place i.
   std::vector<uint32_t> skip_from, skip_to;
-  std::vector<size_t> too_long;  // per start piece (get_stress_from_conc)
   std::string word;  // the key form of one token's word, while it is built
 };
 
 void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
-  Piece p;
+  Piece& p = w.pieces.emplace_back();
   p.token = t;
-  p.blank = std::all_of(sep.begin(), sep.end(), blank_byte);
   p.begin = w.text.size();
   w.text.append(sep);
   p.end = w.text.size();
+  // Blank bytes at the side away from the target are not part of it.
+  size_t lead = 0, trail = 0;
+  while (lead < sep.size() && blank_byte(sep[lead])) ++lead;
+  p.blank = lead == sep.size();
   if (after_target) {
-    while (p.end > p.begin && blank_byte(w.text[p.end - 1])) --p.end;
+    while (trail < sep.size() && blank_byte(sep[sep.size() - 1 - trail])) ++trail;
+    p.end -= trail;
   } else {
-    while (p.begin < p.end && blank_byte(w.text[p.begin])) ++p.begin;
+    p.begin += lead;
   }
-  w.pieces.push_back(p);
 }
 
 void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
@@ -514,9 +516,14 @@ std::string conc_key_word(std::string_view word) {
 }
 
 void conc_key_word_into(std::string_view word, std::string& w) {
-  w.clear();
-  for (char c : word)
-    if (c != kGrave) w += c;
+  w.resize(word.size());
+  char* out = w.data();
+  size_t kept = 0;
+  for (char c : word) {
+    out[kept] = c;
+    kept += c != kGrave;
+  }
+  w.resize(kept);
   // Spoken forms end in ъ, ът (either case); only those are looked up.
   const size_t n = w.size();
   const char er = "ъ"_cp[0];
@@ -551,32 +558,12 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   build_window(token, table, w);
 
   const size_t pieces = w.pieces.size();
-  // For each start, the fewest pieces from which on every span is too
-  // long: its candidates keep at least the bytes from the first one that
-  // starts a word after its start to the last one before its end, and that
-  // only grows with the span.
-  const size_t span_max = std::min<size_t>(kSpanPiecesMax, pieces);
-  size_t longest = 1;
-  w.too_long.assign(w.target + 1, span_max + 1);
-  for (size_t s = 0; s <= w.target; ++s) {
-    const size_t b = w.pieces[s].begin;
-    const size_t from = b + w.skip_from[b];
-    for (size_t len = 2; len <= span_max && s + len <= pieces; ++len) {
-      const size_t e = w.pieces[s + len - 1].end;
-      const size_t to = e - w.skip_to[e];
-      if (to > from && to - from + 1 > index.longest) {
-        w.too_long[s] = len;
-        break;
-      }
-    }
-    if (s + span_max >= w.target + 1) longest = std::max(longest, std::min(span_max, w.too_long[s] - 1));
-  }
+  const size_t longest = std::min<size_t>(kSpanPiecesMax, pieces);
   std::string key;
   key.reserve(index.longest + 1);
   for (size_t len = longest; len >= 2; --len) {
     const size_t s_lo = w.target + 1 >= len ? w.target + 1 - len : 0;
     for (size_t s = s_lo; s <= w.target && s + len <= pieces; ++s) {
-      if (len >= w.too_long[s]) continue;
       const Piece& first = w.pieces[s];
       const Piece& last = w.pieces[s + len - 1];
       if (first.blank && !first.word) continue;
