@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/list_index.h"
 #include "spelling/bg_suggest_internal.h"
 #include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
@@ -262,6 +263,39 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
   EXPECT_TRUE(suggestion_results_full());
   EXPECT_FALSE(put_suggestion("b", "b"));
   EXPECT_FALSE(recall_suggestions("another key"));
+}
+
+// A list large enough for the key filters (their runs of four bytes, the
+// hash filter, the batches fetched ahead) gives the same suggestions as the
+// small list: the added words are Latin, no edit of a Cyrillic word.
+TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
+  const char* const words[] = {"Хвода", "горедолу", "вода-котка", "четиме", "нъй-добър", "шастие",
+                               "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
+                               "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
+                               "щастиее", "и", "н"};
+  std::vector<Got> small;
+  for (const char* w : words) small.push_back(suggest(11, w));
+
+  testkit::ListRows big = spelltest::main_list();
+  for (int i = 0; i < 40000; ++i) {
+    std::string key = "zz";
+    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
+    big.emplace_back(key, "9999");
+  }
+  d.list("b_bulgarian", spelltest::sorted(big));
+  testkit::fill_store_from(d);
+  gl_fg_bulg_cut = 1;
+  ASSERT_EQ(b_glob[size_t(bg_list::b_bulgarian)].count, long(big.size()));
+  ASSERT_NE(list_key_filter(b_glob[size_t(bg_list::b_bulgarian)].first,
+                            b_glob[size_t(bg_list::b_bulgarian)].count),
+            nullptr);
+  for (size_t i = 0; i < std::size(words); ++i) {
+    SCOPED_TRACE(words[i]);
+    Got g = suggest(11, words[i]);
+    EXPECT_EQ(g.sh, small[i].sh);
+    EXPECT_EQ(g.lng, small[i].lng);
+    EXPECT_EQ(g.ct, small[i].ct);
+  }
 }
 
 // The candidates' formatter writes what vsnprintf writes, cut the same way,
