@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_text.h"
@@ -30,6 +31,7 @@
 #include "morphology/word_forms.h"
 #include "pipeline/tokens/token_tables.h"
 #include "spelling/stress_guess_source.h"
+#include "foundation/list_store_load.h"
 #include "stress/context_stress.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
@@ -202,6 +204,43 @@ void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessUnknownWithSuggestions);
 
+// FNV-1a over bytes, for the digests of whole outputs.
+uint64_t fnv(uint64_t h, std::string_view s) {
+  for (char c : s) h = (h ^ uint8_t(c)) * 1099511628211ULL;
+  return (h ^ 0xFF) * 1099511628211ULL;  // an end mark between texts
+}
+constexpr uint64_t kFnvStart = 1469598103934665603ULL;
+
+// The suggestion text and the guess of every unknown word, with and
+// without the word forms counting, as one digest: a faster path must give
+// it unchanged (printed to standard error, and as two 32-bit counters).
+void BM_UnknownSuggestionsDigest(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  const uint8_t saved_cut = gl_fg_bulg_cut;
+  uint64_t h = kFnvStart;
+  for (auto _ : state) {
+    h = kFnvStart;
+    for (uint8_t cut : {uint8_t(0), uint8_t(1)}) {
+      gl_fg_bulg_cut = cut;
+      std::string text;
+      for (const std::string& word : w.unknown) {
+        stress_guess_suggestions(word.c_str(), text);
+        h = fnv(h, text);
+        install_stress_suggestion_source();
+        h = fnv(h, std::to_string(guess_stress_from_suggestion(word.c_str())));
+        set_stress_suggestion_source(nullptr);
+      }
+    }
+  }
+  gl_fg_bulg_cut = saved_cut;
+  state.counters["digest_hi"] = double(h >> 32);
+  state.counters["digest_lo"] = double(h & 0xFFFFFFFFu);
+  std::fprintf(stderr, "unknown-word suggestions digest: %016llx (%zu words)\n",
+               static_cast<unsigned long long>(h), w.unknown.size());
+}
+BENCHMARK(BM_UnknownSuggestionsDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_MakeAllStressUnknown(benchmark::State& state) {
   World& w = world();
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
@@ -220,13 +259,22 @@ void context_every_token(benchmark::State& state, bool homographs) {
   const long tokens = fill_token_table_plain(main_token_table, w.text);
   std::string out;
   long decided = 0;
+  uint64_t digest = kFnvStart;
   for (auto _ : state) {
     decided = 0;
+    digest = kFnvStart;
     for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) {
       char risk = 0;
-      decided += get_stress_from_conc(t, out, &risk, 0) != nullptr;
+      const WordPair* found = get_stress_from_conc(t, out, &risk, 0);
+      decided += found != nullptr;
+      // What was decided: the entry (its place in the store), the output and the risk mark.
+      if (found) digest = fnv(fnv(digest, out), std::to_string(found - arl.data()) + risk);
     }
   }
+  state.counters["digest_hi"] = double(digest >> 32);
+  state.counters["digest_lo"] = double(digest & 0xFFFFFFFFu);
+  std::fprintf(stderr, "context look-up digest (%s): %016llx\n", homographs ? "homographs" : "pairs",
+               static_cast<unsigned long long>(digest));
   state.SetItemsProcessed(int64_t(state.iterations()) * tokens);
   state.counters["tokens"] = double(tokens);
   state.counters["decided"] = double(decided);

@@ -1,6 +1,8 @@
 #include "foundation/list_index.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -253,12 +255,37 @@ uint32_t run_at(const char* text, size_t len, size_t j) {
          uint32_t(marked(text, len, j + 2)) << 16 | uint32_t(marked(text, len, j + 3)) << 24;
 }
 
+// The marked bytes of a text of up to kMarkedMax bytes, folded once, so
+// that a run is one load: marked byte i at b[i].
+struct MarkedText {
+  static constexpr size_t kMarkedMax = 120;
+  uint8_t b[kMarkedMax + 8];
+  // Byte `skip` of the text is not read: marked as 0.
+  MarkedText(const char* text, size_t len, size_t skip = SIZE_MAX) {
+    b[0] = kRunStart;
+    for (size_t i = 0; i < len; ++i) b[i + 1] = i == skip ? 0 : uint8_t(cp1251::to_lower(text[i]));
+    b[len + 1] = kRunEnd;
+    b[len + 2] = kRunEnd;  // a run read past the end mark never counts
+  }
+  uint32_t run(size_t j) const {
+    uint32_t r;
+    std::memcpy(&r, b + j, 4);
+    return r;  // byte k of the run in bits 8k (little-endian)
+  }
+};
+
 }  // namespace
 
 bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t to) const {
   if (len < 2) return true;  // no run of four with both marks
   // Run j covers text bytes [j - 1, j + 3).
   const size_t first = from > 2 ? from - 2 : 0, last = std::min(len - 2, to);
+  if (len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little) {
+    const MarkedText m(text, len);
+    for (size_t j = first; j <= last; ++j)
+      if (!has_run(m.run(j))) return false;
+    return true;
+  }
   for (size_t j = first; j <= last; ++j)
     if (!has_run(run_at(text, len, j))) return false;
   return true;
@@ -285,6 +312,30 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
   if (len < 2) return fit;
   // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
   const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  const bool folded = len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little;
+  if (folded) {
+    const MarkedText m(text, len, at);  // the letter's place left 0
+    for (size_t j = 0; j <= len - 2; ++j)
+      if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
+    uint8_t letter[32];
+    for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
+    for (size_t j = lo; j <= hi && fit; ++j) {
+      const unsigned slot = unsigned(at + 1 - j);
+      const uint32_t base = m.run(j);
+      uint32_t ok = 0;
+      if (j == lo) {
+        // Every letter is still in: one pass without branches.
+        for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
+      } else {
+        for (uint32_t left = fit; left; left &= left - 1) {
+          const unsigned i = unsigned(__builtin_ctz(left));
+          ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
+        }
+      }
+      fit &= ok;
+    }
+    return fit;
+  }
   // One missing run without the byte turns every letter away.
   for (size_t j = 0; j <= len - 2; ++j)
     if ((j < lo || j > hi) && !has_run(run_at(text, len, j))) return 0;
@@ -293,12 +344,14 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     uint32_t base = 0;
     for (unsigned k = 0; k < 4; ++k)
       if (k != slot) base |= uint32_t(marked(text, len, j + k)) << (8 * k);
+    // Only the letters the runs before left in are asked.
     uint32_t ok = 0;
-    for (uint32_t i = 0; i < 32; ++i) {
+    for (uint32_t left = fit; left; left &= left - 1) {
+      const unsigned i = unsigned(__builtin_ctz(left));
       const uint32_t byte = uint8_t(cp1251::to_lower(char(first + i)));
       ok |= uint32_t(has_run(base | byte << (8 * slot))) << i;
     }
-    fit &= ok;
+    fit = ok;
   }
   return fit;
 }

@@ -1,6 +1,7 @@
 #include "spelling/bg_suggest.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,16 @@ Known Context::known_list(const char* text, uint64_t hash) const {
 }
 
 Known Context::known_list(const char* text) const {
+  if (filter_) {
+    // A run of four bytes no key has rules the text out of the list at the
+    // cost of a few reads of a small table (the hash filter's word is
+    // seldom in the cache); the word forms are still asked.
+    const size_t len = std::strlen(text);
+    if (!filter_->may_hold_runs(text, len, 0, len)) {
+      if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
+      return {};
+    }
+  }
   return known_list(text, filter_ ? KeyFilter::hash(text) : 0);
 }
 
@@ -125,9 +136,65 @@ bool Context::addf(int score, const char* fmt, ...) {
   char buf[1024];
   va_list ap;
   va_start(ap, fmt);
-  int len = vformat_into(buf, sizeof buf, fmt, ap);
+  int len = vformat_plain(buf, sizeof buf, fmt, ap);
   va_end(ap);
   return add(std::string_view(buf, size_t(std::max(len, 0))), score);
+}
+
+int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap) {
+  if (!out || cap == 0) return 0;
+  // The whole format is checked before any argument is read.
+  for (const char* f = fmt; *f; ++f) {
+    if (*f != '%') continue;
+    ++f;
+    if (*f != 's' && *f != 'c' && *f != 'i' && *f != '%') return vformat_into(out, cap, fmt, ap);
+  }
+  size_t n = 0;  // length of the whole text; what fits is written
+  auto put = [&](const char* p, size_t len) {
+    if (n < cap - 1) std::memcpy(out + n, p, std::min(len, cap - 1 - n));
+    n += len;
+  };
+  for (const char* f = fmt; *f;) {
+    if (*f != '%') {
+      const char* e = f;
+      while (*e && *e != '%') ++e;
+      put(f, size_t(e - f));
+      f = e;
+      continue;
+    }
+    switch (f[1]) {
+      case 's': {
+        const char* s = va_arg(ap, const char*);
+        if (!s) s = "(null)";
+        put(s, std::strlen(s));
+        break;
+      }
+      case 'c': {
+        const char ch = char(va_arg(ap, int));
+        put(&ch, 1);
+        break;
+      }
+      case 'i': {
+        char digits[16];
+        const auto r = std::to_chars(digits, digits + sizeof digits, va_arg(ap, int));
+        put(digits, size_t(r.ptr - digits));
+        break;
+      }
+      default: put("%", 1);
+    }
+    f += 2;
+  }
+  const size_t len = std::min(n, cap - 1);
+  out[len] = 0;
+  return int(len);
+}
+
+int format_plain(char* out, size_t cap, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int len = vformat_plain(out, cap, fmt, ap);
+  va_end(ap);
+  return len;
 }
 
 // ------------------------------------------------------------------ output
@@ -201,7 +268,7 @@ void write_results(Context& c) {
     if (dup) continue;
     if (gl_ALLWAYS_SUGGEST && cp1251::icmp(part, std::string_view(c.w, size_t(c.n))) == 0)
       continue;
-    int len = format_into(entry, sizeof entry, "%i. %s (rank %i)", place, text, k->score);
+    int len = format_plain(entry, sizeof entry, "%i. %s (rank %i)", place, text, k->score);
     if (!put_suggestion(part, std::string_view(entry, size_t(len)))) break;
   }
 }

@@ -58,6 +58,7 @@ struct LetterBatch {
 
   // The candidates are len bytes long with their letter at byte `at`.
   void begin(const Context& c, int len, int letter_at) {
+    n = 0;
     word.len = len;
     word.s[len] = 0;
     word.s[letter_at] = ' ';  // the letter's place
@@ -148,15 +149,11 @@ void additions(Context& c) {
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
     offer_known(c, front.known(c, i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
   }
-  // 8. After each byte.
-  for (int p = 1; p <= n; ++p) {
-    auto put = [&](char ch) {
-      std::memcpy(b.s, w, size_t(p));
-      b.s[p] = ch;
-      std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
-    };
+  // 8. After each byte. The batch of the next place is made and fetched
+  // ahead while the answers of this one are read.
+  LetterBatch batches[2];
+  auto prepare = [&](LetterBatch& after, int p) {
     const bool upper = neighbour_upper(c, p);
-    LetterBatch after;
     std::memcpy(after.word.s, w, size_t(p));
     std::memcpy(after.word.s + p + 1, w + p, size_t(n - p));
     after.begin(c, n + 1, p);
@@ -166,6 +163,16 @@ void additions(Context& c) {
       after.add(letter, upper ? uc(letter) : letter);
     }
     after.fetch(c);
+  };
+  if (n >= 1) prepare(batches[1], 1);
+  for (int p = 1; p <= n; ++p) {
+    auto put = [&](char ch) {
+      std::memcpy(b.s, w, size_t(p));
+      b.s[p] = ch;
+      std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
+    };
+    const LetterBatch& after = batches[p & 1];
+    if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < after.n; ++i)
       offer_known(c, after.known(c, i), after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
@@ -187,10 +194,11 @@ void additions(Context& c) {
 void changes(Context& c) {
   const char* w = c.w;
   const int n = c.n;
-  for (int p = 1; p <= n; ++p) {
+  // The batch of the next place is made and fetched ahead.
+  LetterBatch batches[2];
+  auto prepare = [&](LetterBatch& changed, int p) {
     const char old = w[p - 1];
     const bool upper = (p == 1 && c.first_upper) || neighbour_upper(c, p);
-    LetterBatch changed;
     std::memcpy(changed.word.s, w, size_t(n));
     changed.begin(c, n, p - 1);
     for (int L = kLetterFirst; L <= kLetterLast; ++L) {
@@ -199,6 +207,12 @@ void changes(Context& c) {
       changed.add(letter, upper ? uc(letter) : letter);
     }
     changed.fetch(c);
+  };
+  if (n >= 1) prepare(batches[1], 1);
+  for (int p = 1; p <= n; ++p) {
+    const char old = w[p - 1];
+    const LetterBatch& changed = batches[p & 1];
+    if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < changed.n; ++i) {
       Known k = changed.known(c, i);
       if (k.found) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,10 +29,12 @@ struct Known {
   const WordPair* entry = nullptr;  // the list entry, or a stand-in (bg_suggest.h)
 };
 
+// No member initialisers: a call's 1,280 slots are written as they are
+// used, never cleared first.
 struct Candidate {
-  uint32_t text = 0;  // offset of the text in the pool
-  int score = 0;
-  uint32_t order = 0;  // insertion order: ties keep it
+  uint32_t text;  // offset of the text in the pool
+  int score;
+  uint32_t order;  // insertion order: ties keep it
 };
 
 class Context {
@@ -86,6 +89,12 @@ class Context {
   size_t pool_len_ = 0;
   bool full_ = false;
 };
+
+// vsnprintf into out (cap bytes, cut the same way; returns the length
+// written) for formats of %s, %c, %i and %% alone, without the general
+// formatter; other formats go to it.
+int format_plain(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap);
 
 // The steps, in call order.
 void step_one_letter(Context& c);

@@ -290,6 +290,15 @@ const std::string& memo_key_separator(std::string_view s) {
   return e.to;
 }
 
+// The same, a lone byte that needs no rule (most separators) without the
+// memo; the view lasts until the memo is asked again.
+std::string_view key_separator_view(std::string_view s) {
+  if (s.empty()) return s;
+  if (s.size() == 1 && s[0] != '\r' && s[0] != '\n' && s[0] != '\t' && s[0] != '\x94' && s[0] != '\xA0')
+    return s;
+  return memo_key_separator(s);
+}
+
 struct Piece {
   size_t begin = 0, end = 0;  // the piece in the window text
   bool word = false;
@@ -308,21 +317,28 @@ struct KeyWindow {
   // piece stands in where there is none; such spans have no words).
   std::vector<int> words_before;
   std::vector<size_t> next_word, last_word;
+  // The bytes that start no word (non_word_start) in a row from place i
+  // on, and those ending right before place i.
+  std::vector<uint32_t> skip_from, skip_to;
+  std::string word;  // the key form of one token's word, while it is built
 };
 
 void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
-  Piece p;
+  Piece& p = w.pieces.emplace_back();
   p.token = t;
-  p.blank = std::all_of(sep.begin(), sep.end(), blank_byte);
   p.begin = w.text.size();
   w.text.append(sep);
   p.end = w.text.size();
+  // Blank bytes at the side away from the target are not part of it.
+  size_t lead = 0, trail = 0;
+  while (lead < sep.size() && blank_byte(sep[lead])) ++lead;
+  p.blank = lead == sep.size();
   if (after_target) {
-    while (p.end > p.begin && blank_byte(w.text[p.end - 1])) --p.end;
+    while (trail < sep.size() && blank_byte(sep[sep.size() - 1 - trail])) ++trail;
+    p.end -= trail;
   } else {
-    while (p.begin < p.end && blank_byte(w.text[p.begin])) ++p.begin;
+    p.begin += lead;
   }
-  w.pieces.push_back(p);
 }
 
 void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
@@ -335,17 +351,21 @@ void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
   w.pieces.push_back(p);
 }
 
+bool non_word_start(char c);
+
 bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWindow& w) {
   w.text.clear();
   w.pieces.clear();
   w.target_cut = false;
   const long before = std::min<long>(kSideTokens, long(target - table.first));
   const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
+  std::string& word = w.word;
   for (long i = -before; i <= after; ++i) {
     const TextToken* t = target + i;
-    std::string sep = memo_key_separator(view(t->separator));
-    std::string word = conc_key_word(view(t->word));
-    if (sep.size() > kTokenPieceMax) sep.resize(kTokenPieceMax);
+    // Used before the memo is asked again.
+    std::string_view sep = key_separator_view(view(t->separator));
+    conc_key_word_into(view(t->word), word);
+    if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
     if (sep.size() + word.size() > kTokenPieceMax) {
       word.resize(kTokenPieceMax - sep.size());
       if (i == 0) w.target_cut = true;
@@ -358,24 +378,56 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
   if (last->word && *last->word) {
     // The token behind the window (a guard at the table's end).
     const TextToken* next = last + 1;
-    std::string sep = memo_key_separator(view(next->separator));
-    if (sep.size() > kFinalPieceMax) sep.resize(kFinalPieceMax);
+    std::string_view sep = key_separator_view(view(next->separator));
+    if (sep.size() > kFinalPieceMax) sep = sep.substr(0, kFinalPieceMax);
     add_separator_piece(w, next, sep, true);
   }
   const size_t count = w.pieces.size();
-  w.words_before.assign(count + 1, 0);
-  w.next_word.assign(count + 1, w.target);
-  w.last_word.assign(count + 1, w.target);
-  for (size_t i = 0; i < count; ++i) {
-    w.words_before[i + 1] = w.words_before[i] + (w.pieces[i].word ? 1 : 0);
-    w.last_word[i + 1] = w.pieces[i].word ? i : w.last_word[i];
+  w.words_before.resize(count + 1);
+  w.next_word.resize(count + 1);
+  w.last_word.resize(count + 1);
+  {
+    // Through plain pointers: the compiler need not reload the vectors'
+    // data after every byte written.
+    const Piece* pc = w.pieces.data();
+    int* before_p = w.words_before.data();
+    size_t* next_p = w.next_word.data();
+    size_t* last_p = w.last_word.data();
+    before_p[0] = 0;
+    last_p[0] = w.target;
+    for (size_t i = 0; i < count; ++i) {
+      before_p[i + 1] = before_p[i] + (pc[i].word ? 1 : 0);
+      last_p[i + 1] = pc[i].word ? i : last_p[i];
+    }
+    next_p[count] = w.target;
+    for (size_t i = count; i-- > 0;) next_p[i] = pc[i].word ? i : next_p[i + 1];
   }
-  for (size_t i = count; i-- > 0;) w.next_word[i] = w.pieces[i].word ? i : w.next_word[i + 1];
-  w.lower.resize(w.text.size());
-  for (size_t i = 0; i < w.text.size(); ++i) {
-    if (w.text[i] == ' ') w.text[i] = '_';
-    w.lower[i] = cp1251::to_lower(w.text[i]);
+  static const auto kFolded = [] {
+    std::array<std::array<uint8_t, 256>, 2> t{};  // [0]: lower case, [1]: starts no word
+    for (int b = 0; b < 256; ++b) {
+      const char c = char(b == ' ' ? '_' : b);
+      t[0][size_t(b)] = uint8_t(cp1251::to_lower(c));
+      t[1][size_t(b)] = non_word_start(c) ? 1 : 0;
+    }
+    return t;
+  }();
+  const size_t bytes = w.text.size();
+  w.lower.resize(bytes);
+  w.skip_from.resize(bytes + 1);
+  w.skip_to.resize(bytes + 1);
+  char* text = w.text.data();
+  char* lower = w.lower.data();
+  uint32_t* skip_to = w.skip_to.data();
+  uint32_t* skip_from = w.skip_from.data();
+  skip_to[0] = 0;
+  for (size_t i = 0; i < bytes; ++i) {
+    const uint8_t c = uint8_t(text[i]);
+    if (c == ' ') text[i] = '_';
+    lower[i] = char(kFolded[0][c]);
+    skip_to[i + 1] = kFolded[1][c] ? skip_to[i] + 1 : 0;
   }
+  skip_from[bytes] = 0;
+  for (size_t i = bytes; i-- > 0;) skip_from[i] = kFolded[1][uint8_t(text[i])] ? skip_from[i + 1] + 1 : 0;
   return true;
 }
 
@@ -459,8 +511,19 @@ void write_fail_line(const WordPair& entry, const TextToken* token) {
 std::string conc_key_word(std::string_view word) {
   std::string w;
   w.reserve(word.size());
-  for (char c : word)
-    if (c != kGrave) w += c;
+  conc_key_word_into(word, w);
+  return w;
+}
+
+void conc_key_word_into(std::string_view word, std::string& w) {
+  w.resize(word.size());
+  char* out = w.data();
+  size_t kept = 0;
+  for (char c : word) {
+    out[kept] = c;
+    kept += c != kGrave;
+  }
+  w.resize(kept);
   // Spoken forms end in ъ, ът (either case); only those are looked up.
   const size_t n = w.size();
   const char er = "ъ"_cp[0];
@@ -471,7 +534,6 @@ std::string conc_key_word(std::string_view word) {
     unreduction2(w.data());
     w.resize(std::strlen(w.c_str()));
   }
-  return w;
 }
 
 // ------------------------------------------------ look-up
@@ -511,11 +573,9 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
 
       // The trims: starts after leading non-word bytes of a first separator,
       // ends before trailing ones of a last separator.
-      size_t start_trims = 0, end_trims = 0;
-      if (!first.word)
-        while (b + start_trims + 1 < e && non_word_start(w.text[b + start_trims])) ++start_trims;
-      if (!last.word)
-        while (e - end_trims > b + 1 && non_word_start(w.text[e - end_trims - 1])) ++end_trims;
+      // Each as many as there are in a row, leaving one byte.
+      const size_t start_trims = first.word ? 0 : std::min<size_t>(w.skip_from[b], e - b - 1);
+      const size_t end_trims = last.word ? 0 : std::min<size_t>(w.skip_to[e], e - b - 1);
       // Even the shortest candidate is longer than every key.
       if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
 

@@ -12,6 +12,8 @@ namespace wb {
 // A word of the text as keys write it: without grave marks, and a spoken
 // form in its written spelling.
 std::string conc_key_word(std::string_view word);
+// The same into `out` (its room kept).
+void conc_key_word_into(std::string_view word, std::string& out);
 
 // Writes a log-mode decision: the concordance logs that are open and the
 // five files below the log folder.

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/list_index.h"
+#include "spelling/bg_suggest_internal.h"
 #include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 #include "tests/spelling/bg_suggest_fixture.h"
@@ -258,6 +263,72 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
   EXPECT_TRUE(suggestion_results_full());
   EXPECT_FALSE(put_suggestion("b", "b"));
   EXPECT_FALSE(recall_suggestions("another key"));
+}
+
+// A list large enough for the key filters (their runs of four bytes, the
+// hash filter, the batches fetched ahead) gives the same suggestions as the
+// small list: the added words are Latin, no edit of a Cyrillic word.
+TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
+  const char* const words[] = {"Хвода", "горедолу", "вода-котка", "четиме", "нъй-добър", "шастие",
+                               "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
+                               "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
+                               "щастиее", "и", "н"};
+  std::vector<Got> small;
+  for (const char* w : words) small.push_back(suggest(11, w));
+
+  testkit::ListRows big = spelltest::main_list();
+  for (int i = 0; i < 40000; ++i) {
+    std::string key = "zz";
+    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
+    big.emplace_back(key, "9999");
+  }
+  d.list("b_bulgarian", spelltest::sorted(big));
+  testkit::fill_store_from(d);
+  gl_fg_bulg_cut = 1;
+  ASSERT_EQ(b_glob[size_t(bg_list::b_bulgarian)].count, long(big.size()));
+  ASSERT_NE(list_key_filter(b_glob[size_t(bg_list::b_bulgarian)].first,
+                            b_glob[size_t(bg_list::b_bulgarian)].count),
+            nullptr);
+  for (size_t i = 0; i < std::size(words); ++i) {
+    SCOPED_TRACE(words[i]);
+    Got g = suggest(11, words[i]);
+    EXPECT_EQ(g.sh, small[i].sh);
+    EXPECT_EQ(g.lng, small[i].lng);
+    EXPECT_EQ(g.ct, small[i].ct);
+  }
+}
+
+// The candidates' formatter writes what vsnprintf writes, cut the same way,
+// and hands formats it does not know to it.
+int reference_format(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+int reference_format(char* out, size_t cap, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(out, cap, fmt, ap);
+  va_end(ap);
+  return n < 0 ? 0 : std::min(n, int(cap) - 1);
+}
+
+TEST(CandidateFormat, SameBytesAsPrintf) {
+  const std::string word(std::string_view("котка"_cp));
+  for (size_t cap : {size_t(1024), size_t(1), size_t(4), size_t(9), size_t(14)}) {
+    SCOPED_TRACE(cap);
+    std::vector<char> a(cap + 8, 'x'), b(cap + 8, 'x');
+    auto same = [&](int la, int lb) {
+      EXPECT_EQ(la, lb);
+      EXPECT_EQ(std::string(a.data(), a.size()), std::string(b.data(), b.size()));
+    };
+    same(bgs::format_plain(a.data(), cap, "%s (add %c %i)", word.c_str(), '\xFF', 12),
+         reference_format(b.data(), cap, "%s (add %c %i)", word.c_str(), '\xFF', 12));
+    same(bgs::format_plain(a.data(), cap, "%i. %s (rank %i)", -2147483647 - 1, "", 2147483647),
+         reference_format(b.data(), cap, "%i. %s (rank %i)", -2147483647 - 1, "", 2147483647));
+    same(bgs::format_plain(a.data(), cap, "100%% %s%%", "x"), reference_format(b.data(), cap, "100%% %s%%", "x"));
+    same(bgs::format_plain(a.data(), cap, "%.*s|%5i|", 2, "abc", 7),
+         reference_format(b.data(), cap, "%.*s|%5i|", 2, "abc", 7));
+    same(bgs::format_plain(a.data(), cap, "plain"), reference_format(b.data(), cap, "plain"));
+  }
+  char big[8];
+  EXPECT_EQ(bgs::format_plain(big, 0, "%s", "x"), 0);
 }
 
 TEST(BgDeepMatch, Table) {
