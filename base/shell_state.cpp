@@ -28,6 +28,7 @@ uint8_t gl_MACH_FAST = 0;
 uint8_t gl_MACHINE_ON = 1;
 Window hInfo = 0;
 Pane hInfoReTop = nullptr, hInfoReBot = nullptr;
+Pane hReplReFind = nullptr;
 uint8_t fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;
 uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0;
 

@@ -66,6 +66,11 @@ inline constexpr int kMachineStatusLine = 1298;
 // The info window (0 while it does not exist) and its upper and lower panes.
 extern Window hInfo;
 extern Pane hInfoReTop, hInfoReBot;
+// The find and replace window's find field (null while the window is
+// closed) and its "Copy" box: while ticked, selections in the main text
+// become the find text.
+extern Pane hReplReFind;
+inline constexpr int kReplCopyBox = 1362;
 
 // Long searches that dispatch messages while they run: the reverse search
 // of the translation sets and the corpus example search, each with the

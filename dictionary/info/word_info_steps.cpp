@@ -15,6 +15,7 @@
 #include "dictionary/english_definition.h"
 #include "dictionary/entry_printers.h"
 #include "dictionary/increase_string.h"
+#include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/info/word_info_internal.h"
 #include "dictionary/paradigm_print.h"
@@ -415,10 +416,7 @@ void bulgarian_notes(const RunContext& r) {
   if (!is_maintainer_mode() || r.source == hBigReLeft || (r.source == hInfoReBot && r.stressed)) return;
   const ListInfo& notes = b_glob[size_t(lt::b_list_row("b_bg_notes"))];
   if (notes.count == 0 || r.token.size() < 2) return;
-  Pane out = r.report;
-  if (r.source != hInfoReTop && r.report == hInfoReBot && hInfoReTop &&
-      !find_in_b(lt::b_list_row("b_bulgarian_rtf"), r.token.c_str()))
-    out = hInfoReTop;
+  Pane out = notes_pane(r);
   constexpr COLORREF kNote = 0xFF00AB;
   bool printed = false;
   out->set_redraw(false);
@@ -446,10 +444,14 @@ void bulgarian_notes(const RunContext& r) {
 
 void bulgarian_information(RunContext& r) {
   const char* token = r.token.c_str();
-  bulgarian_notes(r);
   bulgarian_printers(r);
   if (gl_SEARCH_IN_C_BG && r.source != hBigReLeft) {
-    if (!search_BG_in_c_word(token, r.source, r.report)) {
+    const int found = search_BG_in_c_word(token, r.source, r.report);
+    if (gl_SEARCH_ALL_BG_FORMS) {
+      for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS))
+        search_BG_in_c_word(f.form.c_str(), r.source, r.report);
+      status_line("Done!");
+    } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);
       if (!other.empty()) search_BG_in_c_word(other.c_str(), r.source, r.report);
@@ -457,7 +459,16 @@ void bulgarian_information(RunContext& r) {
   }
   if (gl_SEARCH_IN_BULK_BG && r.token.size() >= 2 && r.example) {
     const bool found = search_BG_in_bulk(token, r.example, "--------google citations --------\n", kCitations);
-    if (!gl_SEARCH_IN_BULK_BG_SINGLE && !found) {
+    if (gl_SEARCH_IN_BULK_BG_SINGLE) {
+      // the word alone
+    } else if (gl_SEARCH_ALL_BG_FORMS) {
+      int k = 0;
+      for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
+        status_line(form_search_status(f.form, f.ending_length, ++k));
+        search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations);
+      }
+      status_line("Done!");
+    } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);
       if (!other.empty())
