@@ -465,7 +465,8 @@ void bulgarian_information(RunContext& r) {
       int k = 0;
       for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
         status_line(form_search_status(f.form, f.ending_length, ++k));
-        search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations);
+        search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations,
+                          true);
       }
       status_line("Done!");
     } else if (!found) {

@@ -66,6 +66,9 @@ class WordInfoMirrors : public MainWindowFixture {
   // The whole main text selected as the user would.
   void select_all_of(std::u16string_view t) {
     text(hBigReRight, t);
+    const uint32_t mask = hBigReRight->set_event_mask(0);
+    ColorRangeOn(hBigReRight, 0, -1, p::CFM_COLOR | p::CFM_BOLD, 0, 0);
+    hBigReRight->set_event_mask(mask);
     select(hBigReRight, 0, 0);
     select(hBigReRight, 0, long(t.size()));
   }
