@@ -61,9 +61,10 @@ void stress_log_step(const RunContext& r) {
   if (colour != kGuessedGrey && colour != kGuessedDark) return;
 
   std::string key = without(sel, '`');
-  if (key.size() > 127) key.resize(127);
+  // The spelling fix writes at most 127 bytes: a longer word is kept as it is.
   char corrected[256] = {};
-  fix_russian_charecters(sel.c_str(), corrected);
+  if (sel.size() <= 127) fix_russian_charecters(sel.c_str(), corrected);
+  else sel.copy(corrected, sizeof corrected - 1);
   std::string stressed = sel;
   if (cp1251::icmp(corrected, sel.c_str()) != 0 &&
       ask_w(u"Думата подлежи на корекция, коригираната ли да вкарам?\r\n\r\n", corrected))

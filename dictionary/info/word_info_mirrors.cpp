@@ -13,6 +13,7 @@
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_lemmas.h"
+#include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -36,11 +37,6 @@ std::string without_graves(std::string_view s) {
   return out;
 }
 
-std::string cut(std::string s, size_t n) {
-  if (s.size() > n) s.resize(n);
-  return s;
-}
-
 // The questions before a line goes to the lemma stress list.
 constexpr std::u16string_view kAsk[] = {
     u"",
@@ -61,18 +57,31 @@ bool yes(int question, std::string_view shown) {
   return p::message_box(0, text, u"", p::MB_ICONQUESTION | p::MB_YESNO) == p::IDYES;
 }
 
-std::string typed_type() { return cut(hInputEdit1, 63); }
+// Type codes are short: a longer one is refused, never cut to a wrong code.
+constexpr size_t kTypedTypeMax = 63, kGivenTypeMax = 127;
+
+bool type_fits(std::string_view type, size_t max) {
+  if (type.size() <= max) return true;
+  p::message_box_a(0,
+                   "Type too long (" + std::to_string(type.size()) + " bytes, at most " + std::to_string(max) +
+                       "), nothing added: " + std::string(type),
+                   p::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
+  return false;
+}
+
+std::string typed_type() { return hInputEdit1; }
 
 bool listed(int row, const std::string& key) { return find_in_b(row, key.c_str()) != nullptr; }
 
 // The line for the lemma stress list; empty when the user declines.
 std::string stress_line(const std::string& plain, const std::string& stressed) {
   auto with = [&](std::string_view type) { return plain + "_" + std::string(type) + " " + stressed; };
+  if (!type_fits(hInputEdit1, kTypedTypeMax)) return {};
   const int type = IsLemma(plain.c_str());
   if (type >= 0 && type < kTypeCount) {
     ensure_bgtype_ar();
     const std::string code = bgtype_ar[size_t(type)].code ? bgtype_ar[size_t(type)].code : "";
-    const std::string key = cut(plain + "_" + code, 127);
+    const std::string key = plain + "_" + code;
     const bool in32 = listed(lt::b_list_row("b_stress_file32"), key);
     const bool in3 = !in32 && listed(lt::b_list_row("b_stress_file3"), key);
     if (!hInputEdit1.empty() && yes(in32 ? 1 : in3 ? 2 : 3, typed_type())) return with(typed_type());
@@ -118,13 +127,13 @@ void word_entry_step(const RunContext& r) {
   const size_t caret = stressed.find('^');
   std::string given;
   if (caret != std::string::npos) {
-    given = cut(stressed.substr(caret + 1), 127);
+    given = stressed.substr(caret + 1);
     stressed.resize(caret);
   }
   const std::string plain = without_graves(stressed);
   ACPtoREdef(hInputRe2, stressed);
-  if (caret != std::string::npos) line = plain + "_" + given + " " + stressed;
-  else line = stress_line(plain, stressed);
+  if (caret == std::string::npos) line = stress_line(plain, stressed);
+  else if (type_fits(given, kGivenTypeMax)) line = plain + "_" + given + " " + stressed;
   if (line.empty()) return;
   // The line is stored whole: it holds a word of at most 255 bytes.
   ACPtoREdef(hInputRe1, line);

@@ -173,6 +173,34 @@ TEST_F(WordInfoMirrors, AStressedWordOfTheMainTextIsStoredForTheLemmaStressList)
   }
 }
 
+TEST_F(WordInfoMirrors, ATypeCodeTooLongIsRefusedNotCut) {
+  ASSERT_NE(open_word_entry_window(hBig), 0u);
+  struct Case {
+    const char* what;
+    std::u16string selection, typed;
+    std::string box;  // the start of the refusal
+  } cases[] = {
+      {"after ^: 128 bytes", u"кот`е^" + std::u16string(128, u'x'), u"", "Type too long (128 bytes, at most 127)"},
+      {"typed: 64 bytes", u"ж`ена", std::u16string(64, u'7'), "Type too long (64 bytes, at most 63)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    type_field(c.typed);
+    boxes.clear();
+    select_all_of(c.selection);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_TRUE(u8(boxes.calls[0].text).starts_with(c.box)) << u8(boxes.calls[0].text);
+    EXPECT_TRUE(read_file(d.alt_dir() / "file3.txt").empty());
+  }
+  // At the limits the types are taken whole.
+  type_field(u"");
+  select_all_of(u"кот`е^" + std::u16string(127, u'x'));
+  EXPECT_EQ(last_stored(), "коте_" + std::string(127, 'x') + " кот`е");
+  type_field(std::u16string(63, u'7'));
+  select_all_of(u"ж`ена");
+  EXPECT_EQ(last_stored(), "жена_" + std::string(63, '7') + " ж`ена");
+}
+
 TEST_F(WordInfoMirrors, OnlyTheMainTextFeedsTheWordEntryWindowButItShowsTheInfoWindow) {
   ASSERT_NE(open_word_entry_window(hBig), 0u);
   windows.command(hBig, kBigInfo);
