@@ -56,7 +56,8 @@ class WordInfoBulgarian : public MainWindowFixture {
                 {.packed = true, .folder = "__c"});
     d.list("b_S_log2", {{"вода", "вод`а"}});
     d.list("b_bulgarian_corpus",
-           {{"българска", "9"}, {"българските", "8"}, {"българско", "7"}, {"река", "5"}, {"рекички", "1"}},
+           {{"българсек", "1"}, {"българска", "9"}, {"българските", "8"}, {"българско", "7"}, {"река", "5"},
+            {"рекички", "1"}},
            {.packed = true});
     MainWindowFixture::SetUp();
     gl_BIG_ACTIVE = 1;
@@ -252,28 +253,42 @@ TEST_F(StressLog, OnlyAGuessedGreyStressInTheLowerPaneIsStored) {
   EXPECT_EQ(logged("български"), "");
 }
 
+// The -ски forms of the corpus are offered in bulk, a form of another
+// ending class is only shown.
+const std::string kBulk =
+    "бълг`арски\r\n\r\nBULK to log2:\r\n\r\nбълг`арска\r\nбълг`арските\r\nбълг`арско\r\n"
+    "\r\nMORE:\r\nбълг`арсек\r\n";
+
 TEST_F(StressLog, TheOtherCorpusFormsOfTheClassAreOfferedInBulk) {
   boxes.answers = {p::IDYES};
   lower(u"бълг`арски", u"бълг`арски");
   EXPECT_EQ(logged("български"), "бълг`арски");
   ASSERT_EQ(boxes.calls.size(), 1u) << asked()[0];
-  EXPECT_EQ(asked()[0], "бълг`арски\r\n\r\nBULK to log2:\r\n\r\nбълг`арска\r\nбълг`арските\r\nбълг`арско\r\n");
+  EXPECT_EQ(asked()[0], kBulk);
   EXPECT_EQ(u8(boxes.calls[0].caption), "Add BULK?");
   EXPECT_EQ(logged("българска"), "бълг`арска");
   EXPECT_EQ(logged("българските"), "бълг`арските");
   EXPECT_EQ(logged("българско"), "бълг`арско");
+  EXPECT_EQ(logged("българсек"), "") << "another ending class";
 }
 
 TEST_F(StressLog, AfterNoEachFormIsConfirmedOnItsOwn) {
   boxes.answers = {p::IDNO, p::IDYES, p::IDNO, p::IDYES};
   lower(u"бълг`арски", u"бълг`арски");
   const std::vector<std::string> want = {
-      "бълг`арски\r\n\r\nBULK to log2:\r\n\r\nбълг`арска\r\nбълг`арските\r\nбълг`арско\r\n",
-      "българска бълг`арска", "българските бълг`арските", "българско бълг`арско"};
+      kBulk, "българска бълг`арска", "българските бълг`арските", "българско бълг`арско"};
   EXPECT_EQ(asked(), want);
   EXPECT_EQ(logged("българска"), "бълг`арска");
   EXPECT_EQ(logged("българските"), "");
   EXPECT_EQ(logged("българско"), "бълг`арско");
+}
+
+TEST_F(StressLog, NoWithASingleFormListedStoresNothingMore) {
+  boxes.answers = {p::IDNO};
+  lower(u"р`екичка", u"р`екичка");
+  EXPECT_EQ(logged("рекичка"), "р`екичка");
+  EXPECT_EQ(asked(), (std::vector<std::string>{"р`екичка\r\n\r\nBULK to log2:\r\n\r\nр`екички\r\n"}));
+  EXPECT_EQ(logged("рекички"), "");
 }
 
 TEST_F(StressLog, CancelStoresOnlyTheSelectedForm) {
