@@ -30,6 +30,7 @@
 #include "foundation/settings.h"
 #include "foundation/text_utils.h"
 #include "morphology/queries_agreement.h"
+#include "morphology/queries_core.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -374,6 +375,12 @@ std::string related_form(const char* token, bool* noun) {
   return {};
 }
 
+// A word of the word-form dictionary: its every form can be searched.
+bool known_bg_word(const char* token) {
+  char lemma[128] = {};
+  return GetBgLemma(token, -1, lemma) >= 0;
+}
+
 void bulgarian_english_pairs(const RunContext& r) {
   const ListInfo& sorted = b_glob[size_t(lt::b_row::b_bulgarian_english)];
   if (!gl_SEARCH_BG_IN_UNSORTED || sorted.count == 0) return;
@@ -448,9 +455,11 @@ void bulgarian_information(RunContext& r) {
   if (gl_SEARCH_IN_C_BG && r.source != hBigReLeft) {
     const int found = search_BG_in_c_word(token, r.source, r.report);
     if (gl_SEARCH_ALL_BG_FORMS) {
-      for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS))
-        search_BG_in_c_word(f.form.c_str(), r.source, r.report);
-      status_line("Done!");
+      if (known_bg_word(token)) {
+        for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS))
+          search_BG_in_c_word(f.form.c_str(), r.source, r.report);
+        status_line("Done!");
+      }
     } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);
@@ -462,13 +471,15 @@ void bulgarian_information(RunContext& r) {
     if (gl_SEARCH_IN_BULK_BG_SINGLE) {
       // the word alone
     } else if (gl_SEARCH_ALL_BG_FORMS) {
-      int k = 0;
-      for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
-        status_line(form_search_status(f.form, f.ending_length, ++k));
-        search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations,
-                          true);
+      if (known_bg_word(token)) {
+        int k = 0;
+        for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
+          status_line(form_search_status(f.form, f.ending_length, ++k));
+          search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations,
+                            true);
+        }
+        status_line("Done!");
       }
-      status_line("Done!");
     } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);

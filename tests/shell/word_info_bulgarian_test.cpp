@@ -119,23 +119,23 @@ TEST_F(WordInfoBulgarian, EveryFormIsLookedUpInTheTranslationSetsWhenAsked) {
   gl_SEARCH_IN_C_BG = 1;
   struct Case {
     bool all;
+    std::u16string word;
     std::vector<std::u16string> shown, not_shown;
     std::u16string status;
   } cases[] = {
-      {false, {u"woman"}, {u"wife", u"women"}, u""},
-      {true, {u"woman", u"wife", u"women"}, {}, u"Done!"},
+      {false, u"жена", {u"woman"}, {u"wife", u"women"}, u""},
+      {true, u"жена", {u"woman", u"wife", u"women"}, {}, u"Done!"},
+      {true, u"женаа", {}, {u"wife", u"women"}, u""},  // unknown: no forms, no "Done!"
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.all);
+    SCOPED_TRACE(u8(c.word));
     gl_SEARCH_ALL_BG_FORMS = c.all;
     windows.set_item_text(hBig, kBigStatusLine, u"");
-    select_word(u"жена");
+    select_word(c.word);
     const std::u16string report = p::get_text(hBigReBot);
     for (const std::u16string& s : c.shown) EXPECT_TRUE(has(report, s)) << u8(s) << "\n" << u8(report);
     for (const std::u16string& s : c.not_shown) EXPECT_FALSE(has(report, s)) << u8(s);
-    if (!c.status.empty()) {
-      EXPECT_EQ(status(), c.status);
-    }
+    EXPECT_EQ(status(), c.status);
   }
 }
 
