@@ -381,6 +381,20 @@ bool known_bg_word(const char* token) {
   return GetBgLemma(token, -1, lemma) >= 0;
 }
 
+// Every other form of the token's paradigm, the k-th (from 1) searched by
+// `search`. Esc during a search (it toggles the cancel flag) stops the
+// walk, so that the next form is not searched over every set; false then.
+template <class Search>
+bool every_form_searched(const char* token, const Search& search) {
+  const uint8_t cancel = gl_cancel;
+  int k = 0;
+  for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
+    search(f, ++k);
+    if (gl_cancel != cancel) return false;
+  }
+  return true;
+}
+
 void bulgarian_english_pairs(const RunContext& r) {
   const ListInfo& sorted = b_glob[size_t(lt::b_row::b_bulgarian_english)];
   if (!gl_SEARCH_BG_IN_UNSORTED || sorted.count == 0) return;
@@ -455,11 +469,10 @@ void bulgarian_information(RunContext& r) {
   if (gl_SEARCH_IN_C_BG && r.source != hBigReLeft) {
     const int found = search_BG_in_c_word(token, r.source, r.report);
     if (gl_SEARCH_ALL_BG_FORMS) {
-      if (known_bg_word(token)) {
-        for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS))
-          search_BG_in_c_word(f.form.c_str(), r.source, r.report);
+      if (known_bg_word(token) && every_form_searched(token, [&](const ParadigmForm& f, int) {
+            search_BG_in_c_word(f.form.c_str(), r.source, r.report);
+          }))
         status_line("Done!");
-      }
     } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);
@@ -471,15 +484,12 @@ void bulgarian_information(RunContext& r) {
     if (gl_SEARCH_IN_BULK_BG_SINGLE) {
       // the word alone
     } else if (gl_SEARCH_ALL_BG_FORMS) {
-      if (known_bg_word(token)) {
-        int k = 0;
-        for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
-          status_line(form_search_status(f.form, f.ending_length, ++k));
-          search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations,
-                            true);
-        }
+      if (known_bg_word(token) && every_form_searched(token, [&](const ParadigmForm& f, int k) {
+            status_line(form_search_status(f.form, f.ending_length, k));
+            search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations,
+                              true);
+          }))
         status_line("Done!");
-      }
     } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);

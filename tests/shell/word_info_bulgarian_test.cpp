@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
 #include "morphology/word_forms.h"
+#include "platform/event_pump.h"
 #include "platform/rich_pane.h"
+#include "platform/status_label.h"
 #include "platform/window_host.h"
 #include "shell/windows/info_window.h"
 #include "shell/windows/main_controls.h"
+#include "shell/windows/main_window.h"
 #include "spelling/user_lists.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -137,6 +141,28 @@ TEST_F(WordInfoBulgarian, EveryFormIsLookedUpInTheTranslationSetsWhenAsked) {
     for (const std::u16string& s : c.not_shown) EXPECT_FALSE(has(report, s)) << u8(s);
     EXPECT_EQ(status(), c.status);
   }
+}
+
+TEST_F(WordInfoBulgarian, EscDuringTheSearchOfAFormEndsTheWalk) {
+  gl_SEARCH_IN_C_BG = gl_SEARCH_ALL_BG_FORMS = 1;
+  // Esc is pressed while the first other form is being searched.
+  p::MemoryEventPump& pump = p::default_event_pump();
+  std::function<void()> esc_in_form;
+  esc_in_form = [&] {
+    if (has(p::status_labels().text(hBig, kBigStatusLine), u"жената")) {
+      windows.command(hBig, kCancelCommand);
+      return;
+    }
+    pump.post(esc_in_form);
+  };
+  pump.post(esc_in_form);
+  select_word(u"жена");
+  pump.clear();
+  const std::u16string report = p::get_text(hBigReBot);
+  EXPECT_TRUE(has(report, u"woman")) << u8(report);
+  EXPECT_FALSE(has(report, u"women")) << "the walk stopped before жените";
+  EXPECT_NE(status(), u"Done!");
+  gl_cancel = 0;
 }
 
 TEST_F(WordInfoBulgarian, EveryFormIsLookedUpInTheCorpusWhenAsked) {
