@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/live_settings.h"
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "stress/unknown_stress.h"
