@@ -36,6 +36,7 @@ bool is_test_pane(const void* pane) {
   return pane && (pane == hTestReTop || pane == hTestReWord || pane == hTestReMid || pane == hTestReBot ||
                   pane == hTestReLeft);
 }
+Pane hReplReFind = nullptr;
 uint8_t fg_BG_in_c_running = 0, gl_cancel_BG_in_c = 0;
 uint8_t fg_rtf_running = 0, gl_cancel_rtf = 0;
 

@@ -74,6 +74,11 @@ bool is_test_pane(const void* pane);
 // Switches of that window that the word information run reads: show the
 // translations; search the whole corpus even where an example page exists.
 extern uint8_t gl_TEST_SHOW_TRANS, gl_TEST_SEARCH_IN_BULK_FORCED;
+// The find and replace window's find field (null while the window is
+// closed) and its "Copy" box: while ticked, selections in the main text
+// become the find text.
+extern Pane hReplReFind;
+inline constexpr int kReplCopyBox = 1362;
 
 // Long searches that dispatch messages while they run: the reverse search
 // of the translation sets and the corpus example search, each with the

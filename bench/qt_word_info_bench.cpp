@@ -7,7 +7,8 @@
 // there): WB_REAL_START_DIR, or the folder named by the environment
 // variable WB_START_DIR. A plain click (the position label alone) is
 // measured in the same run as the peer. The first check is that "house" shows its entry
-// with its Bulgarian translation in the info window's upper pane.
+// with its Bulgarian translation in the info window's upper pane. A Bulgarian word
+// with the search of every form on is measured apart (its forms checked first).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
@@ -165,6 +168,55 @@ void BM_PlainClick(benchmark::State& state) {
   state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
 }
 BENCHMARK(BM_PlainClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A Bulgarian word with the search of every form on: its paradigm's forms
+// come from the real word-form dictionary, each looked up in the
+// translation sets, into the info window's lower pane.
+void BM_BulgarianEveryForm(benchmark::State& state) {
+  Program& p = program();
+  if (!p.why.empty()) {
+    state.SkipWithError(p.why.c_str());
+    return;
+  }
+  std::vector<std::string> forms;
+  for (const ParadigmForm& f : searched_bg_forms(cp1251::from_utf8("къщата").c_str(), false))
+    forms.push_back(cp1251::to_utf8(f.form));
+  if (forms != std::vector<std::string>{"къща", "къщи", "къщите"}) {
+    std::string got;
+    for (const std::string& f : forms) got += f + " ";
+    state.SkipWithError(("the forms of къщата are not къща къщи къщите: " + got).c_str());
+    return;
+  }
+  const std::u16string text = u"Къщата на брега има градина, а къщите в селото нямат.";
+  const uint32_t mask = hBigReRight->set_event_mask(0);
+  hBigReRight->set_text(text);
+  hBigReRight->set_event_mask(mask);
+  gl_SEARCH_IN_C_BG = gl_SEARCH_ALL_BG_FORMS = 1;
+  std::vector<double> ms;
+  const std::vector<std::u16string> words = {u"Къщата", u"брега", u"градина", u"къщите", u"селото"};
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::u16string& w = words[i++ % words.size()];
+    const long at = long(text.find(w));
+    const auto start = std::chrono::steady_clock::now();
+    select(at, at + long(w.size()));
+    QApplication::processEvents();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    ms.push_back(took.count() * 1000.0);
+    if (platform::get_text(hInfoReBot).empty()) {
+      state.SkipWithError("a Bulgarian word showed nothing in the info window");
+      break;
+    }
+  }
+  gl_SEARCH_IN_C_BG = gl_SEARCH_ALL_BG_FORMS = 0;
+  hBigReRight->set_event_mask(0);
+  hBigReRight->set_text(kText);
+  hBigReRight->set_event_mask(mask);
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+}
+BENCHMARK(BM_BulgarianEveryForm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -334,12 +334,13 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
   return any ? 1 : 0;
 }
 
-uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLORREF label_colour) {
+uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLORREF label_colour,
+                          bool keep_text) {
   RunFlag running;
   if (!word || !*word || cs_glob_bulk[0].count <= 0 || !cs_glob_bulk[0].first) return 0;
   const Route route = route_of(pane);
   PaneMask result_mask(pane);
-  ACPtoREdefKill(pane, "");
+  if (!keep_text) ACPtoREdefKill(pane, "");
   const int f = id_length();
   const WholeWordFinder finder(word, false);
   const size_t word_len = std::strlen(word);

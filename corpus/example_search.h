@@ -29,9 +29,11 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header,
                           platform::COLORREF label_colour);
 
 // Bulgarian word: pairs whose Bulgarian side holds it as a whole word.
-// 1 when a pair was shown in the ordinary (not single) form.
+// 1 when a pair was shown in the ordinary (not single) form. The pane is
+// emptied first unless `keep_text` (a search of several forms of a word
+// keeps what the earlier forms showed).
 uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header,
-                          platform::COLORREF label_colour);
+                          platform::COLORREF label_colour, bool keep_text = false);
 
 // The examples of the word under the caret (or the selection) of `source`
 // into `out`: an English word by search_EN_in_bulk, a Bulgarian one by

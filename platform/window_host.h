@@ -37,7 +37,8 @@ enum : unsigned {
   WM_COMMAND = 0x0111,
   WM_TIMER = 0x0113,  // wParam: the timer's id
 };
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
+// SW_SHOWNOACTIVATE shows the window without taking the focus from another.
+enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_RESTORE = 9 };
 
 // The tray icon's callback: the lParam of the notice is the mouse message.
 enum : unsigned { WM_MOUSEMOVE = 0x200, WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202,

@@ -251,7 +251,10 @@ int GetCleanToken(Pane source, int caller) {
     r.selection_length = std::max(0L, r.selection_length - dropped);
   }
   if (r.selection.empty()) return end_early(masks, source);
+  word_info::find_field_mirror(r);
   r.stressed = r.selection.find('`') != std::string::npos;
+  word_info::stress_log_step(r);
+  word_info::word_entry_step(r);
   word_info::context_steps(r);
   r.token = clean_token(r.selection);
   r.words = 1;
@@ -266,6 +269,8 @@ int GetCleanToken(Pane source, int caller) {
   if (is_maintainer_mode() && hBigReRight && is_test_pane(source)) ACPtoREdefKill(hBigReRight, r.token);
   if (bulgarian_token(r.token)) {
     word_info::bulgarian_example_page(r);
+    word_info::bulgarian_notes(r);
+    word_info::explanatory_entries(r);
     word_info::bulgarian_information(r);
   } else {
     word_info::english_information(r);

@@ -32,4 +32,20 @@ void english_information(RunContext& r);
 void bulgarian_example_page(const RunContext& r);
 void bulgarian_information(RunContext& r);
 
+// The find field of the find and replace window takes the selection of the
+// main text while its "Copy" box is ticked.
+void find_field_mirror(const RunContext& r);
+// The word-entry window takes the selection of the main text; a single
+// stressed word is stored as a line of the lemma stress list.
+void word_entry_step(const RunContext& r);
+// Maintainer mode: a grey stressed form of the info window's lower pane
+// into the learned stress list, with the other forms of its paradigm.
+void stress_log_step(const RunContext& r);
+// Maintainer mode: the notes and the explanatory entries of a Bulgarian
+// token, into notes_pane (the info window's upper pane when the lower one
+// reports and the word has no example page there).
+Pane notes_pane(const RunContext& r);
+void bulgarian_notes(const RunContext& r);
+void explanatory_entries(const RunContext& r);
+
 }  // namespace wb::word_info

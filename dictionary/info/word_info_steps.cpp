@@ -16,6 +16,7 @@
 #include "dictionary/english_definition.h"
 #include "dictionary/entry_printers.h"
 #include "dictionary/increase_string.h"
+#include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/info/word_info_internal.h"
 #include "dictionary/paradigm_print.h"
@@ -31,6 +32,7 @@
 #include "foundation/settings.h"
 #include "foundation/text_utils.h"
 #include "morphology/queries_agreement.h"
+#include "morphology/queries_core.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -402,6 +404,26 @@ std::string related_form(const char* token, bool* noun) {
   return {};
 }
 
+// A word of the word-form dictionary: its every form can be searched.
+bool known_bg_word(const char* token) {
+  char lemma[128] = {};
+  return GetBgLemma(token, -1, lemma) >= 0;
+}
+
+// Every other form of the token's paradigm, the k-th (from 1) searched by
+// `search`. Esc during a search (it toggles the cancel flag) stops the
+// walk, so that the next form is not searched over every set; false then.
+template <class Search>
+bool every_form_searched(const char* token, const Search& search) {
+  const uint8_t cancel = gl_cancel;
+  int k = 0;
+  for (const ParadigmForm& f : searched_bg_forms(token, gl_SEARCH_ALL_BG_VERB_FORMS)) {
+    search(f, ++k);
+    if (gl_cancel != cancel) return false;
+  }
+  return true;
+}
+
 void bulgarian_english_pairs(const RunContext& r) {
   const ListInfo& sorted = b_glob[size_t(lt::b_row::b_bulgarian_english)];
   if (!gl_SEARCH_BG_IN_UNSORTED || sorted.count == 0) return;
@@ -444,10 +466,7 @@ void bulgarian_notes(const RunContext& r) {
   if (!is_maintainer_mode() || r.source == hBigReLeft || (r.source == hInfoReBot && r.stressed)) return;
   const ListInfo& notes = b_glob[size_t(lt::b_list_row("b_bg_notes"))];
   if (notes.count == 0 || r.token.size() < 2) return;
-  Pane out = r.report;
-  if (r.source != hInfoReTop && r.report == hInfoReBot && hInfoReTop &&
-      !find_in_b(lt::b_list_row("b_bulgarian_rtf"), r.token.c_str()))
-    out = hInfoReTop;
+  Pane out = notes_pane(r);
   constexpr COLORREF kNote = 0xFF00AB;
   bool printed = false;
   out->set_redraw(false);
@@ -475,10 +494,15 @@ void bulgarian_notes(const RunContext& r) {
 
 void bulgarian_information(RunContext& r) {
   const char* token = r.token.c_str();
-  bulgarian_notes(r);
   bulgarian_printers(r);
   if (gl_SEARCH_IN_C_BG && r.source != hBigReLeft) {
-    if (!search_BG_in_c_word(token, r.source, r.report)) {
+    const int found = search_BG_in_c_word(token, r.source, r.report);
+    if (gl_SEARCH_ALL_BG_FORMS) {
+      if (known_bg_word(token) && every_form_searched(token, [&](const ParadigmForm& f, int) {
+            search_BG_in_c_word(f.form.c_str(), r.source, r.report);
+          }))
+        status_line("Done!");
+    } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);
       if (!other.empty()) search_BG_in_c_word(other.c_str(), r.source, r.report);
@@ -487,7 +511,16 @@ void bulgarian_information(RunContext& r) {
   if (gl_SEARCH_IN_BULK_BG && r.token.size() >= 2 && r.example) {
     if (r.example == hTestReBot) move_carret_to_the_start(r.report);
     const bool found = search_BG_in_bulk(token, r.example, "--------google citations --------\n", kCitations);
-    if (!gl_SEARCH_IN_BULK_BG_SINGLE && !found) {
+    if (gl_SEARCH_IN_BULK_BG_SINGLE) {
+      // the word alone
+    } else if (gl_SEARCH_ALL_BG_FORMS) {
+      if (known_bg_word(token) && every_form_searched(token, [&](const ParadigmForm& f, int k) {
+            status_line(form_search_status(f.form, f.ending_length, k));
+            search_BG_in_bulk(f.form.c_str(), r.example, "-------google citations (form) ------\n", kCitations,
+                              true);
+          }))
+        status_line("Done!");
+    } else if (!found) {
       bool noun = false;
       const std::string other = related_form(token, &noun);
       if (!other.empty())

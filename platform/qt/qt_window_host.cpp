@@ -651,7 +651,12 @@ void QtWindowHost::show_window(Window w, int cmd) {
   if (cmd == SW_HIDE) d->hide();
   else if (cmd == SW_RESTORE) d->showNormal();
   else if (cmd == SW_MINIMIZE) d->showMinimized();
-  else d->show();
+  else if (cmd == SW_SHOWNOACTIVATE) {
+    const bool was = d->testAttribute(Qt::WA_ShowWithoutActivating);
+    d->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    d->show();
+    d->setAttribute(Qt::WA_ShowWithoutActivating, was);
+  } else d->show();
 }
 
 void QtWindowHost::set_window_icon(Window w) {

@@ -20,7 +20,7 @@ namespace wb {
 
 namespace p = platform;
 
-Pane hReplReFind = nullptr, hReplReRepl = nullptr;
+Pane hReplReRepl = nullptr;  // hReplReFind: base/shell_state.h
 int gl_repl_start = 0;
 int gl_replall_ct = 0;
 

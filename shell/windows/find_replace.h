@@ -31,7 +31,7 @@ inline constexpr int kReplDialog = 120;
 inline constexpr int kTestFindReplace = 1326;
 inline constexpr int kReplFind = 1232, kReplRepl = 1233, kReplCancel = 1234, kReplFindNext = 1235,
                      kReplReplace = 1236, kReplWhole = 1237, kReplCase = 1238, kReplUp = 1239,
-                     kReplReplaceAll = 1240, kReplLabel = 1242, kReplCopy = 1362;
+                     kReplReplaceAll = 1240, kReplLabel = 1242, kReplCopy = kReplCopyBox;
 
 extern Pane hReplReFind, hReplReRepl;
 extern int gl_repl_start;   // where the next search starts; 0 also: nothing found

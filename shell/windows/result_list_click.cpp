@@ -13,6 +13,7 @@
 #include "platform/status_label.h"
 #include "platform/window_host.h"
 #include "shell/windows/main_controls.h"
+#include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
 #include "text/cp1251.h"
 
@@ -153,6 +154,7 @@ void explain(Window w, Pane list) {
     hAddReShort->set_text(word);
     hAddReShort->set_event_mask(m);
   }
+  if (hInput != 0 && hInputRe1) hInputRe1->set_text(word);
   CopyToClipboard(word.c_str());
 
   const long word_from = line_start + long(cl.word_start), word_to = line_start + long(cl.word_end);
@@ -206,6 +208,12 @@ void explain(Window w, Pane list) {
   }
   p::ex_set_sel(list, sel_from, sel_to);
   list->hide_selection(false);
+  if (gl_PRINT_DOWN) {
+    // Explained, not spoken.
+    gl_say_word = 0;
+    GetCleanToken(list, 2);
+    gl_say_word = 1;
+  }
 
   const unsigned flags = search_flags(word, passage);
   const std::uint32_t text_mask = hBigReRight->set_event_mask(0);

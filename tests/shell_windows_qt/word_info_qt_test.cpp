@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/live_settings.h"
+#include "base/pane_helpers.h"
 #include "base/shell_state.h"
 #include "dictionary/info/word_info.h"
 #include "platform/message_box.h"
@@ -104,6 +105,60 @@ TEST(WordInfoQt, TypedSentenceIsTranslatedAndADoubleClickedWordIsExplained) {
     if (*w != 0) host->destroy_window(*w);
   hInfo = hMachine = hBig = hLive = hMain = 0;
   hInfoReTop = hInfoReBot = hMachineRe = hMachineReFilter = nullptr;
+  p::set_window_host(nullptr);
+  host.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A click on a word line of the result list finds the word in the text and
+// explains it in the info window, as a selection in the text would.
+TEST(WordInfoQt, AClickOnTheResultListExplainsTheWord) {
+  wb::testing::qt_app();
+  p::install_qt_services();
+  p::RecordingMessageBoxHost boxes;
+  p::set_message_box_host(&boxes);
+  auto host = std::make_unique<p::QtWindowHost>();
+  p::set_window_host(host.get());
+
+  testkit::DataBuilder d;
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1");
+  d.list("b_en_bg", {{"cat", "[kєt] n котка"}, {"dog", "[dog] n куче"}}, {.packed = true});
+  d.write_settings();
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  ASSERT_NE(hBig, 0u);
+  host->show_window(hBig, p::SW_SHOW);
+  gl_BIG_ACTIVE = 1;
+  gl_PRINT_DOWN = 1;
+  host->send(hBig, p::WM_COMMAND, kBigInfo, 0);
+  ASSERT_NE(hInfo, 0u);
+
+  const uint32_t text_mask = hBigReRight->set_event_mask(0);
+  hBigReRight->set_text(u"a dog and a cat");
+  hBigReRight->set_event_mask(text_mask);
+  const uint32_t list_mask = hBigReLeft->set_event_mask(0);
+  hBigReLeft->set_text(u"cat -> cut\r");
+  ColorRangeOn(hBigReLeft, 0, -1, p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+  hBigReLeft->set_event_mask(list_mask);
+
+  QTextEdit* list = edit_of(hBigReLeft);
+  const QPoint at = point_at(hBigReLeft, 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(hBigReRight->get_selection(), (p::CHARRANGE{12, 15}));
+  const std::u16string top = p::get_text(hInfoReTop);
+  EXPECT_NE(top.find(u"котка"), std::u16string::npos) << cp1251::utf16_to_utf8(top);
+  EXPECT_NE(p::get_text(hInfoReBot).find(u"cat"), std::u16string::npos)
+      << cp1251::utf16_to_utf8(p::get_text(hInfoReBot));
+
+  for (Window* w : {&hInfo, &hBig, &hLive, &hMain})
+    if (*w != 0) host->destroy_window(*w);
+  hInfo = hBig = hLive = hMain = 0;
+  hInfoReTop = hInfoReBot = nullptr;
   p::set_window_host(nullptr);
   host.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
