@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "shell/files/opened_files.h"
 #include "shell/windows/main_commands.h"
+#include "shell/windows/main_font.h"
 
 namespace wb {
 
@@ -54,6 +55,9 @@ bool built(int id) {
     case kItemShowContext:
     case kItemExportPhrases:
     case 9825:  // "БГ Типове": the word-entry window
+    case kItemFontAll:
+    case kItemFontCurrent:
+    case kItemFontBottom8:
       return true;
     default:
       return g_toggles.count(id) != 0 || main_command_built(id);

@@ -49,6 +49,8 @@
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/concat_entry.h"
 #include "shell/windows/main_commands.h"
+#include "shell/windows/main_font.h"
+#include "shell/windows/report_run_copies.h"
 #include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
 #include "shell/windows/word_entry_window.h"
@@ -87,6 +89,7 @@ void init_panes(Window w) {
   gl_log.clear();
   gl_log_ct = gl_log_ct2 = 0;
   gl_0A = gl_0D = gl_0D0A = 0;
+  forget_report_run_copies();
   hBigReLeft = host().item_pane(w, kBigReLeft);
   hBigReRight = host().item_pane(w, kBigReRight);
   hBigReBot = host().item_pane(w, kBigReBot);
@@ -312,7 +315,7 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
     set_label(w, kBigLabelUp, u"");
     translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
   } else {
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, &wide, nullptr, 0, kTagMainReport);
+    report_run(pane, text, &wide);
   }
 }
 
@@ -521,6 +524,7 @@ void close_main_window(Window w) {
   host().destroy_window(w);
   if (hBig == w) hBig = 0;
   hBigReLeft = hBigReRight = hBigReBot = nullptr;
+  forget_report_run_copies();
   hBigLabel = 0;
   if (hMachine != 0) {
     if (hReFocus && p::dialog_items().dialog_of(hReFocus) == hMachine) hReFocus = nullptr;
@@ -712,7 +716,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     toggle_option(w, id);
     return 0;
   }
-  if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
+  if (main_file_command(w, id) || main_format_command(w, id) || main_font_command(w, id) || main_help_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
     case kBigConcatFast:
@@ -979,6 +983,9 @@ void reset_main_window_state() {
   reset_word_info_state();
   reset_stress_cancel_state();
   reset_main_controls_state();
+  reset_main_font_state();
+  forget_report_run_copies();
+  gl_report_run_copies = true;
 }
 
 }  // namespace wb
