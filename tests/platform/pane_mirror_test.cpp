@@ -18,7 +18,7 @@ CharFormat colour(COLORREF c, bool bold = false) {
   CharFormat f;
   f.mask = CFM_COLOR | CFM_BOLD;
   f.color = c;
-  f.effects = bold ? CFE_BOLD : 0;
+  f.effects = bold ? std::uint32_t(CFE_BOLD) : 0u;
   return f;
 }
 

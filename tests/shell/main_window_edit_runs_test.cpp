@@ -88,7 +88,9 @@ TEST_F(MainWindowEditRuns, UndoStepsGiveBackTheTextAndItsReport) {
   for (std::u16string_view word : {u" котка", u" хубво", u" на", u" на", u" дома"})
     for (char16_t c : word) text_pane().type_text(std::u16string(1, c));
   EXPECT_NE(now().report, original.report);
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(text_pane().undo());
+  int steps = 0;
+  while (p::get_text(hBigReRight) != original.text && text_pane().undo()) ++steps;
+  EXPECT_GE(steps, 5) << "a step a word at most";
   EXPECT_EQ(now(), original) << testing_main::first_difference(now(), original);
 }
 

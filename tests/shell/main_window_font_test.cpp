@@ -13,6 +13,7 @@
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_font.h"
 #include "shell/windows/main_window.h"
+#include "tests/shell/dictionary_window_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace wb {
@@ -116,20 +117,6 @@ TEST_F(MainWindowFont, CurrentPaneAnswers) {
   }
 }
 
-// 9795 while a pane of another window is current changes that pane and the
-// shared font; the main window's panes keep theirs.
-TEST_F(MainWindowFont, CurrentPaneOfTheDictionaryWindow) {
-  ASSERT_NE(hMain, 0u);
-  ASSERT_NE(hAddReShort, nullptr);
-  const p::FontSpec main_right = font(kBigReRight);
-  hReFocus = hAddReShort;
-  fonts.answers = {serif};
-  ASSERT_TRUE(windows.choose(hBig, kItemFontCurrent));
-  EXPECT_EQ(hFont, serif);
-  EXPECT_EQ(windows.item_font(hMain, kAddReShort), serif);
-  EXPECT_EQ(font(kBigReRight), main_right);
-}
-
 // 9796: 8 points for the bottom pane; its variable keeps the older font.
 TEST_F(MainWindowFont, BottomPaneEightPoints) {
   const p::FontSpec bot_before = hFontBot;
@@ -143,6 +130,36 @@ TEST_F(MainWindowFont, BottomPaneEightPoints) {
   windows.choose(hBig, kItemFontCurrent);
   ASSERT_EQ(fonts.calls.size(), 1u);
   EXPECT_EQ(fonts.calls[0].initial, bot_before);
+}
+
+}  // namespace
+}  // namespace wb
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+
+// 9795 while a pane of the dictionary window is current changes that pane
+// and the shared font; the main window's panes keep theirs.
+class MainWindowFontFromDictionary : public testing_dictionary::DictionaryWindowFixture {};
+
+TEST_F(MainWindowFontFromDictionary, CurrentPaneOfTheDictionaryWindow) {
+  p::ScriptedFontDialog& fonts = p::default_font_dialog();
+  fonts.clear();
+  start();
+  ASSERT_TRUE(windows.choose(hMain, kItemCopyToMain));  // the main window is open
+  ASSERT_NE(hBig, 0u);
+  const p::FontSpec main_right = windows.item_font(hBig, kBigReRight);
+  const p::FontSpec serif{u"DejaVu Serif", 14, 700, true, false, false};
+  hReFocus = hAddReShort;
+  fonts.answers = {serif};
+  ASSERT_TRUE(windows.choose(hBig, kItemFontCurrent));
+  ASSERT_EQ(fonts.calls.size(), 1u);
+  EXPECT_EQ(hFont, serif);
+  EXPECT_EQ(windows.item_font(hMain, kAddReShort), serif);
+  EXPECT_EQ(windows.item_font(hBig, kBigReRight), main_right);
+  fonts.clear();
 }
 
 }  // namespace
