@@ -19,6 +19,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
+#include "shell/startup/shell_windows.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/report_run_copies.h"
 #include "tests/kit/data_builder.h"
