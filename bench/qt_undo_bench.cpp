@@ -4,6 +4,8 @@
 // put back (redo, run again) outside the timing. BM_UndoOneStep runs on a
 // fixture folder; BM_UndoOneStepRealFolder on a copy of the start folder
 // built from Debian's data (WB_REAL_START_DIR, or the build's data_real).
+// BM_UndoOneStepRealFolderOnThePanes is the same step with the runs on the
+// panes themselves, as before the copies (the peer of the figure).
 // BM_TypedKeyRealFolder times one key typed at the end of the same page
 // (the key is taken back outside the timing). The runs work on copies of
 // the panes and write back what changed: the counters say how many
@@ -162,6 +164,17 @@ void BM_UndoOneStepRealFolder(benchmark::State& state) {
 
 BENCHMARK(BM_UndoOneStep)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_UndoOneStep)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The peer: the same step with every run working on the panes themselves.
+void BM_UndoOneStepRealFolderOnThePanes(benchmark::State& state) {
+  if (!real_program().ready) {
+    state.SkipWithError("no start folder built from Debian data");
+    return;
+  }
+  gl_report_run_copies = false;
+  undo_one_step(state);
+  gl_report_run_copies = true;
+}
+
 void BM_TypedKeyRealFolder(benchmark::State& state) {
   if (!real_program().ready) {
     state.SkipWithError("no start folder built from Debian data");
@@ -177,6 +190,7 @@ BENCHMARK(BM_UndoOneStepRealFolder)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoOneStepRealFolderOnThePanes)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedKeyRealFolder)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
