@@ -716,7 +716,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     toggle_option(w, id);
     return 0;
   }
-  if (main_file_command(w, id) || main_format_command(w, id) || main_font_command(w, id) || main_help_command(w, id)) return 0;
+  if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
   switch (id) {
     case kBigClear: clear_panes(w); return 0;
     case kBigConcatFast:
