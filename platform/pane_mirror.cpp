@@ -227,6 +227,8 @@ MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
     }
   }
   copy_->set_event_mask(0);
+  copy_->set_text_limit(pane.text_limit());
+  copy_->set_options(ECOOP_SET, pane.options());
   copy_->set_selection(pane.get_selection());
   copy_->hide_selection(pane.selection_hidden());
   pane.mark_untouched();

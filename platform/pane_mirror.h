@@ -39,8 +39,8 @@ class PaneMirror {
     long paragraphs = 0;   // paragraphs that differed
   };
 
-  // The copy, level with the pane: text, formats, the default format and
-  // the selection.
+  // The copy, level with the pane: text, formats, the default format, the
+  // selection, the text limit and the options.
   MemoryRichPane& catch_up(PaneCore& pane);
   // The copy's differences into the pane. When the pane changed since
   // catch_up (the user typed meanwhile) nothing is written and the copy is
