@@ -13,6 +13,9 @@
 // were rewritten.
 #include <benchmark/benchmark.h>
 
+// Before Qt, whose "slots" keyword the pipeline's headers use as a name.
+#include "tests/shell/edit_runs_check.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +114,9 @@ void undo_one_step(benchmark::State& state) {
   state.counters["boxes"] = double(boxes.shown);
   state.counters["restyled"] = double(gl_report_run_stats.text_restyled);
   state.counters["report_rewritten"] = double(gl_report_run_stats.report_replaced);
+  // The panes as a run from scratch over the same text leaves them (1), or not (0).
+  const testing_main::Shown now = testing_main::shown(hBigReRight, hBigReLeft);
+  state.counters["as_from_scratch"] = now == testing_main::from_scratch(now.text) ? 1 : 0;
 }
 
 void type_one_key(benchmark::State& state) {

@@ -5,8 +5,7 @@
 // Shared by the in-memory and the Qt forms' tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
