@@ -8,6 +8,8 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "pipeline/report_phases.h"
+#include "pipeline/run/text_run.h"
+#include "platform/window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/report_run_copies.h"
@@ -107,6 +109,29 @@ TEST_F(MainWindowEditRuns, FormatsTheRunDoesNotSetSurvive) {
   for (long i = 10; i < 20; ++i)
     EXPECT_TRUE(hBigReRight->char_format_at(i).effects & p::CFE_ITALIC) << i;
   EXPECT_FALSE(hBigReRight->char_format_at(20).effects & p::CFE_ITALIC);
+}
+
+// The window closes while a run works on the copies (the run lets events
+// through): the run ends on the copies, nothing is written into the gone
+// panes and no pointer is left on a copy.
+TEST_F(MainWindowEditRuns, TheWindowClosingDuringARun) {
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  ASSERT_GT(gl_report_run_stats.on_copies, 0);
+  static p::MemoryWindowHost* host = nullptr;
+  host = &windows;
+  add_run_phase({PhaseId::report_end, "the window closes", [](TextRun& run) {
+                   hReFocus = run.src;
+                   run.src->set_focus();
+                   host->send(hBig, p::WM_CLOSE);
+                 }});
+  text_pane().set_selection({5, 5});
+  text_pane().type_text(u"x");
+  EXPECT_EQ(hBigReRight, nullptr);
+  EXPECT_EQ(hBigReLeft, nullptr);
+  EXPECT_EQ(hReFocus, nullptr);
+  EXPECT_EQ(p::focused_pane(), nullptr);
+  EXPECT_EQ(gl_report_run_stats.on_copies, 0) << "the copies went with the window";
+  clear_run_phases();
 }
 
 }  // namespace
