@@ -124,8 +124,7 @@ TEST_F(MainWindowEditRuns, TheWindowClosingDuringARun) {
                    run.src->set_focus();
                    host->send(hBig, p::WM_CLOSE);
                  }});
-  text_pane().set_selection({5, 5});
-  text_pane().type_text(u"x");
+  windows.send(hBig, p::WM_COMMAND, kRunAgain, 0);
   EXPECT_EQ(hBigReRight, nullptr);
   EXPECT_EQ(hBigReLeft, nullptr);
   EXPECT_EQ(hReFocus, nullptr);
