@@ -43,6 +43,9 @@ bool rtf_ready() { return gl_rtf_opened == 1 || has(list_tables::b_list_row("b_e
 // Commands whose handlers this window has (the toggles besides).
 bool built(int id) {
   switch (id) {
+    case kItemFontAll:
+    case kItemFontCurrent:
+    case kItemFontBottom8:
     case kItemRecent:
     case kItemSaveBookmark:
     case kItemLoadBookmark:
@@ -55,9 +58,6 @@ bool built(int id) {
     case kItemShowContext:
     case kItemExportPhrases:
     case 9825:  // "БГ Типове": the word-entry window
-    case kItemFontAll:
-    case kItemFontCurrent:
-    case kItemFontBottom8:
       return true;
     default:
       return g_toggles.count(id) != 0 || main_command_built(id);
