@@ -4,7 +4,17 @@
 // put back (redo, run again) outside the timing. BM_UndoOneStep runs on a
 // fixture folder; BM_UndoOneStepRealFolder on a copy of the start folder
 // built from Debian's data (WB_REAL_START_DIR, or the build's data_real).
+// BM_UndoOneStepRealFolderOnThePanes is the same step with the runs on the
+// panes themselves, as before the copies (the peer of the figure).
+// BM_TypedKeyRealFolder times one key typed at the end of the same page
+// (the key is taken back outside the timing). The runs work on copies of
+// the panes and write back what changed: the counters say how many
+// characters of the text pane took new formats and how many of the report
+// were rewritten.
 #include <benchmark/benchmark.h>
+
+// Before Qt, whose "slots" keyword the pipeline's headers use as a name.
+#include "tests/shell/edit_runs_check.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -18,6 +28,7 @@
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main_window.h"
+#include "shell/windows/report_run_copies.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;
@@ -101,7 +112,42 @@ void undo_one_step(benchmark::State& state) {
   state.counters["report"] = double(platform::get_text_length(hBigReLeft));
   state.counters["coloured"] = double(pane->format_runs(0, -1).size());
   state.counters["boxes"] = double(boxes.shown);
+  state.counters["restyled"] = double(gl_report_run_stats.text_restyled);
+  state.counters["report_rewritten"] = double(gl_report_run_stats.report_replaced);
+  // The panes as a run from scratch over the same text leaves them (1), or not (0).
+  const testing_main::Shown now = testing_main::shown(hBigReRight, hBigReLeft);
+  state.counters["as_from_scratch"] = now == testing_main::from_scratch(now.text) ? 1 : 0;
+}
 
+void type_one_key(benchmark::State& state) {
+  static CheckEverything boxes;
+  platform::set_message_box_host(&boxes);
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  if (!pane) {
+    state.SkipWithError("no main window");
+    return;
+  }
+  std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(page(state.range(0)));
+  pane->set_event_mask(mask);
+  const long end = pane->text_length();
+  // The first run reads the whole pane into the copies.
+  pane->set_selection({end, end});
+  pane->type_text(u" ");
+  QApplication::processEvents();
+  const std::u16string before = pane->get_text();
+  for (auto _ : state) {
+    pane->set_selection({end + 1, end + 1});
+    pane->type_text(u"а");
+    QApplication::processEvents();
+    state.PauseTiming();
+    pane->undo();
+    QApplication::processEvents();
+    if (pane->get_text() != before) state.SkipWithError("the undo did not take the key away");
+    state.ResumeTiming();
+  }
+  state.counters["restyled"] = double(gl_report_run_stats.text_restyled);
+  state.counters["report_rewritten"] = double(gl_report_run_stats.report_replaced);
 }
 
 void BM_UndoOneStep(benchmark::State& state) {
@@ -109,9 +155,13 @@ void BM_UndoOneStep(benchmark::State& state) {
   undo_one_step(state);
 }
 
-void BM_UndoOneStepRealFolder(benchmark::State& state) {
+RealQtProgram& real_program() {
   static RealQtProgram window;
-  if (!window.ready) {
+  return window;
+}
+
+void BM_UndoOneStepRealFolder(benchmark::State& state) {
+  if (!real_program().ready) {
     state.SkipWithError("no start folder built from Debian data");
     return;
   }
@@ -120,7 +170,39 @@ void BM_UndoOneStepRealFolder(benchmark::State& state) {
 
 BENCHMARK(BM_UndoOneStep)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_UndoOneStep)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UndoOneStepRealFolder)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The peer: the same step with every run working on the panes themselves.
+void BM_UndoOneStepRealFolderOnThePanes(benchmark::State& state) {
+  if (!real_program().ready) {
+    state.SkipWithError("no start folder built from Debian data");
+    return;
+  }
+  gl_report_run_copies = false;
+  undo_one_step(state);
+  gl_report_run_copies = true;
+}
+
+void BM_TypedKeyRealFolder(benchmark::State& state) {
+  if (!real_program().ready) {
+    state.SkipWithError("no start folder built from Debian data");
+    return;
+  }
+  type_one_key(state);
+}
+
+// Each repetition one step; the median of five is the figure.
+BENCHMARK(BM_UndoOneStepRealFolder)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoOneStepRealFolderOnThePanes)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypedKeyRealFolder)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -255,7 +255,7 @@ void PaneCore::apply_undo(const Edit& e) {
     for (auto it = e.parts.rbegin(); it != e.parts.rend(); ++it) apply_undo(*it);
     return;
   }
-  store(e.pos, runs_length(e.inserted), e.removed);
+  put(e.pos, runs_length(e.inserted), e.removed);
 }
 
 void PaneCore::apply_redo(const Edit& e) {
@@ -263,8 +263,32 @@ void PaneCore::apply_redo(const Edit& e) {
     for (const Edit& part : e.parts) apply_redo(part);
     return;
   }
-  store(e.pos, runs_length(e.removed), e.inserted);
+  put(e.pos, runs_length(e.removed), e.inserted);
 }
+
+void PaneCore::note_touched(long first, long end) {
+  const long tail = std::max(0L, text_length() - end);
+  if (!touched_.any) {
+    touched_ = {true, first, tail};
+    return;
+  }
+  touched_.first = std::min(touched_.first, first);
+  touched_.tail = std::min(touched_.tail, tail);
+}
+
+void PaneCore::put(long pos, long len, const std::vector<Run>& runs) {
+  note_touched(pos, pos + len);
+  store(pos, len, runs);
+}
+
+bool PaneCore::recolour(long from, long to, const CharFormat& f) {
+  note_touched(from, to);
+  return restyle(from, to, f);
+}
+
+PaneCore::Touched PaneCore::touched() const { return touched_; }
+
+void PaneCore::mark_untouched() { touched_ = Touched(); }
 
 void PaneCore::after_text_change(CHARRANGE old_sel) {
   pending_fmt_.reset();
@@ -282,7 +306,7 @@ void PaneCore::replace_selection(std::u16string_view text, bool can_undo) {
   e.sel_before = sel_;
   if (can_undo) e.removed = stored_runs(sel_.cpMin, sel_.cpMax);
   if (!t.empty()) e.inserted.push_back({t, insertion_fmt()});
-  store(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
+  put(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
   long caret = sel_.cpMin + long(t.size());
   sel_ = {caret, caret};
   selection_moved();
@@ -305,7 +329,7 @@ void PaneCore::set_text(std::u16string_view text, unsigned st_flags) {
   e.sel_before = sel_;
   if (keep_undo) e.removed = stored_runs(0, len);
   if (!t.empty()) e.inserted.push_back({t, f});
-  store(0, len, e.inserted);
+  put(0, len, e.inserted);
   sel_ = {0, 0};
   selection_moved();
   record(std::move(e), keep_undo);
@@ -352,7 +376,7 @@ bool PaneCore::set_char_format(unsigned scf, const CharFormat& f) {
   } else {
     default_fmt_ = default_fmt_.apply(f);
   }
-  if (restyle(from, to, f)) notify(note(EN_CHANGE, sel_));
+  if (recolour(from, to, f)) notify(note(EN_CHANGE, sel_));
   return true;
 }
 

@@ -334,6 +334,20 @@ class PaneCore : public RichPane {
   // a form tells the drag source the drop failed otherwise.
   bool drop_files(std::vector<std::u16string> files);
 
+  // --- what changed since a mark ---
+  // Every change of the text or of formats since the last mark_untouched()
+  // lies in [first, text_length() - tail): a copy of the pane kept elsewhere
+  // reads that stretch again and nothing else. A deletion leaves an empty
+  // stretch that still counts. Format changes count even when they changed
+  // nothing.
+  struct Touched {
+    bool any = false;
+    long first = 0;
+    long tail = 0;  // untouched positions at the end
+  };
+  Touched touched() const;
+  void mark_untouched();
+
  protected:
   using Fmt = PaneCharFmt;
   using Run = TextRun;
@@ -378,6 +392,10 @@ class PaneCore : public RichPane {
   bool joins_typing(std::u16string_view t) const;
   void after_text_change(CHARRANGE old_sel);
   void move_selection(CHARRANGE r);
+  // store and restyle with the touched stretch kept.
+  void put(long pos, long len, const std::vector<Run>& runs);
+  bool recolour(long from, long to, const CharFormat& f);
+  void note_touched(long first, long end);
 
   CHARRANGE sel_;
   bool sel_hidden_ = false;
@@ -390,6 +408,7 @@ class PaneCore : public RichPane {
   int undo_limit_ = 100;
   int group_depth_ = 0;  // above 0: a group is open
   Edit group_;           // the open group's edits
+  Touched touched_;
   std::uint32_t options_ = 0;
   long text_limit_ = 32767;
 };

@@ -71,6 +71,12 @@ FIGURES = [
          program="start_folder_bench", bench="BM_BuildStartFolder/iterations:1",
          value="counter:seconds", goal=("<=", 15, "s"),
          peer_counter="read_seconds"),
+    dict(name="undo-step",
+         what="main window, one undo step on 100,000 words, every check (median)",
+         program="qt_undo_bench",
+         bench="BM_UndoOneStepRealFolder/100000/iterations:1/repeats:5_median",
+         value="real_time", goal=("<", 50, "ms"),
+         peer="BM_UndoOneStepRealFolderOnThePanes/100000/iterations:1"),
 ]
 
 TIME_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

@@ -14,6 +14,7 @@
 #include "shell/startup/popups.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/context_menu.h"
+#include "shell/windows/main_font.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -49,6 +50,7 @@ void init(Window w) {
   const int sizes[2] = {int(int8_t(gl_FONT_SIZE_INFO_TOP)), int(int8_t(gl_FONT_SIZE_INFO_BOT))};
   int i = 0;
   for (int id : {kInfoReTop, kInfoReBot}) {
+    (id == kInfoReTop ? hFontInfoTop : hFontInfoBot) = info_font(sizes[i]);
     if (!host().set_item_font(w, id, info_font(sizes[i++])))
       p::message_box(hMain, u"Bad Font", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
   }

@@ -18,6 +18,7 @@
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_commands.h"
+#include "shell/windows/main_font.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -183,7 +184,8 @@ std::u16string statistics_text() {
   return s;
 }
 
-bool main_format_command(Window, int id) {
+bool main_format_command(Window w, int id) {
+  if (main_font_command(w, id)) return true;
   switch (id) {
     case kItemLower: change_case(false); return true;
     case kItemUpper: change_case(true); return true;

@@ -8,6 +8,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
+#include "shell/windows/main_font.h"
 #include "pipeline/run/colours.h"
 #include "platform/box_title.h"
 #include "shell/startup/popups.h"
@@ -214,9 +215,12 @@ void fonts(Window w) {
     for (int id : ids) bad |= !host().set_item_font(w, id, f);
     if (bad) p::oops_box_w(hMain, u"Bad Font");
   };
-  give({kBigReLeft}, {setting_utf16(opt_row::FONT_NAME_LEFT), gl_FONT_SIZE_LEFT, 500});
-  give({kBigReRight}, {setting_utf16(opt_row::FONT_NAME_RIGHT), gl_FONT_SIZE_RIGHT, 500});
-  give({kBigReBot}, {setting_utf16(opt_row::FONT_NAME_BOT), gl_FONT_SIZE_BOT, 500});
+  hFontLeft = {setting_utf16(opt_row::FONT_NAME_LEFT), gl_FONT_SIZE_LEFT, 500};
+  hFontRight = {setting_utf16(opt_row::FONT_NAME_RIGHT), gl_FONT_SIZE_RIGHT, 500};
+  hFontBot = {setting_utf16(opt_row::FONT_NAME_BOT), gl_FONT_SIZE_BOT, 500};
+  give({kBigReLeft}, hFontLeft);
+  give({kBigReRight}, hFontRight);
+  give({kBigReBot}, hFontBot);
   give({kBigShowCustom, kBigEraseCustom, kBigAddCustom, kBigInfo, kBigLatin, kBigUppercase, kBigColoring,
         kBigSpellClip, kBigRealTime, kBigColorRare},
        {u"Microsoft Sans Serif", 8, 500});

@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "shell/files/opened_files.h"
 #include "shell/windows/main_commands.h"
+#include "shell/windows/main_font.h"
 
 namespace wb {
 
@@ -42,6 +43,9 @@ bool rtf_ready() { return gl_rtf_opened == 1 || has(list_tables::b_list_row("b_e
 // Commands whose handlers this window has (the toggles besides).
 bool built(int id) {
   switch (id) {
+    case kItemFontAll:
+    case kItemFontCurrent:
+    case kItemFontBottom8:
     case kItemRecent:
     case kItemSaveBookmark:
     case kItemLoadBookmark:

@@ -51,6 +51,8 @@
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/concat_entry.h"
 #include "shell/windows/main_commands.h"
+#include "shell/windows/main_font.h"
+#include "shell/windows/report_run_copies.h"
 #include "shell/windows/result_list_click.h"
 #include "shell/windows/stress_cancel.h"
 #include "shell/windows/word_entry_window.h"
@@ -89,6 +91,7 @@ void init_panes(Window w) {
   gl_log.clear();
   gl_log_ct = gl_log_ct2 = 0;
   gl_0A = gl_0D = gl_0D0A = 0;
+  forget_report_run_copies();
   hBigReLeft = host().item_pane(w, kBigReLeft);
   hBigReRight = host().item_pane(w, kBigReRight);
   hBigReBot = host().item_pane(w, kBigReBot);
@@ -314,7 +317,7 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
     set_label(w, kBigLabelUp, u"");
     translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
   } else {
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, &wide, nullptr, 0, kTagMainReport);
+    report_run(pane, text, &wide);
   }
 }
 
@@ -523,6 +526,7 @@ void close_main_window(Window w) {
   host().destroy_window(w);
   if (hBig == w) hBig = 0;
   hBigReLeft = hBigReRight = hBigReBot = nullptr;
+  forget_report_run_copies();
   hBigLabel = 0;
   if (hMachine != 0) {
     if (hReFocus && p::dialog_items().dialog_of(hReFocus) == hMachine) hReFocus = nullptr;
@@ -984,6 +988,9 @@ void reset_main_window_state() {
   reset_word_info_state();
   reset_stress_cancel_state();
   reset_main_controls_state();
+  reset_main_font_state();
+  forget_report_run_copies();
+  gl_report_run_copies = true;
 }
 
 }  // namespace wb

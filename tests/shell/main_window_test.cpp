@@ -346,13 +346,8 @@ TEST_F(MainWindowTest, FileAndFormatMenusWithTheirIds) {
                                   {9793, u"Отиди на запомнения маркер"}}));  // no recent file yet
   EXPECT_EQ(bar[1].caption, u"Формат");
   EXPECT_EQ(bar[1].items.size(), 6u);
-  // Commands whose handlers do not exist yet are greyed, never silent.
-  for (int id : {9794, 9795, 9796}) {
-    SCOPED_TRACE(id);
-    EXPECT_FALSE(windows.menu_item(hBig, id).enabled);
-    EXPECT_FALSE(windows.choose(hBig, id));
-  }
-  for (int id : {9787, 9788, 9789, 9797, 9798}) EXPECT_TRUE(windows.menu_item(hBig, id).enabled) << id;
+  for (int id : {9787, 9788, 9789, 9794, 9795, 9796, 9797, 9798})
+    EXPECT_TRUE(windows.menu_item(hBig, id).enabled) << id;
   EXPECT_TRUE(windows.menu_item(hBig, 9793).enabled);
 }
 

@@ -1,0 +1,300 @@
+#include "platform/pane_mirror.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace wb::platform {
+
+namespace {
+
+// A paragraph: [start, end) with its break, and a hash of its text and
+// formats.
+struct Para {
+  long start = 0;
+  long end = 0;
+  std::uint64_t hash = 0;
+  bool operator==(const Para& o) const { return hash == o.hash && end - start == o.end - o.start; }
+};
+
+constexpr std::uint64_t kFnvBasis = 1469598103934665603ull, kFnvPrime = 1099511628211ull;
+
+void mix(std::uint64_t& h, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) {
+    h ^= (v >> (8 * i)) & 0xFF;
+    h *= kFnvPrime;
+  }
+}
+
+std::uint64_t format_hash(const CharFormat& f) {
+  std::uint64_t h = kFnvBasis;
+  mix(h, f.mask);
+  mix(h, f.effects);
+  mix(h, f.color);
+  mix(h, std::uint64_t(f.height));
+  mix(h, std::uint64_t(f.offset));
+  return h;
+}
+
+// The paragraphs of a text with its format runs.
+std::vector<Para> paragraphs(const std::u16string& text, const std::vector<FormatRun>& runs) {
+  std::vector<Para> out;
+  const long n = long(text.size());
+  size_t r = 0;
+  long start = 0;
+  while (start < n) {
+    long end = start;
+    while (end < n && text[size_t(end)] != u'\r') ++end;
+    if (end < n) ++end;  // the break belongs to its paragraph
+    std::uint64_t h = kFnvBasis;
+    for (long i = start; i < end; ++i) {
+      h ^= text[size_t(i)];
+      h *= kFnvPrime;
+    }
+    while (r < runs.size() && runs[r].start + runs[r].length <= start) ++r;
+    for (size_t k = r; k < runs.size() && runs[k].start < end; ++k) {
+      const long a = std::max(start, runs[k].start) - start;
+      const long z = std::min(end, runs[k].start + runs[k].length) - start;
+      mix(h, std::uint64_t(a));
+      mix(h, std::uint64_t(z));
+      mix(h, format_hash(runs[k].format));
+    }
+    out.push_back({start, end, h});
+    start = end;
+  }
+  return out;
+}
+
+// A stretch of paragraphs that differ: old [a0, a1) against new [b0, b1).
+struct Hunk {
+  size_t a0, a1, b0, b1;
+};
+
+// The differing stretches, in order (Myers' greedy diff on the middle left
+// after the common ends; past `max_d` differences one hunk takes the rest).
+std::vector<Hunk> diff(const std::vector<Para>& a, const std::vector<Para>& b, long max_d = 2000) {
+  size_t pre = 0;
+  while (pre < a.size() && pre < b.size() && a[pre] == b[pre]) ++pre;
+  size_t suf = 0;
+  while (suf < a.size() - pre && suf < b.size() - pre && a[a.size() - 1 - suf] == b[b.size() - 1 - suf]) ++suf;
+  const long n = long(a.size() - pre - suf), m = long(b.size() - pre - suf);
+  std::vector<Hunk> hunks;
+  if (n == 0 && m == 0) return hunks;
+  auto A = [&](long i) -> const Para& { return a[pre + size_t(i)]; };
+  auto B = [&](long j) -> const Para& { return b[pre + size_t(j)]; };
+  const long limit = std::min(n + m, max_d);
+  const long off = limit + 1;
+  std::vector<long> v(size_t(2 * limit + 3), 0);
+  std::vector<std::vector<long>> trace;
+  long found = -1;
+  for (long d = 0; d <= limit && found < 0; ++d) {
+    trace.push_back(v);
+    for (long k = -d; k <= d; k += 2) {
+      long x = (k == -d || (k != d && v[size_t(off + k - 1)] < v[size_t(off + k + 1)])) ? v[size_t(off + k + 1)]
+                                                                                         : v[size_t(off + k - 1)] + 1;
+      long y = x - k;
+      while (x < n && y < m && A(x) == B(y)) ++x, ++y;
+      v[size_t(off + k)] = x;
+      if (x >= n && y >= m) {
+        found = d;
+        break;
+      }
+    }
+  }
+  if (found < 0) return {{pre, pre + size_t(n), pre, pre + size_t(m)}};
+  // Walk back: each step is one deletion or insertion; neighbouring steps
+  // make one hunk.
+  std::vector<std::pair<long, long>> path;  // (x, y) after each step, backwards
+  long x = n, y = m;
+  for (long d = found; d > 0; --d) {
+    const std::vector<long>& pv = trace[size_t(d)];
+    const long k = x - y;
+    const bool down = k == -d || (k != d && pv[size_t(off + k - 1)] < pv[size_t(off + k + 1)]);
+    const long pk = down ? k + 1 : k - 1;
+    const long px = pv[size_t(off + pk)], py = px - pk;
+    while (x > px + (down ? 0 : 1) && y > py + (down ? 1 : 0)) --x, --y;  // the snake
+    path.push_back({px, py});  // the step goes from (px, py) to (x, y)
+    path.push_back({x, y});
+    x = px;
+    y = py;
+  }
+  // path holds pairs (from, to) of single steps, last step first.
+  for (size_t i = path.size(); i >= 2; i -= 2) {
+    const auto [fx, fy] = path[i - 2];
+    const auto [tx, ty] = path[i - 1];
+    Hunk h{pre + size_t(fx), pre + size_t(tx), pre + size_t(fy), pre + size_t(ty)};
+    if (!hunks.empty() && hunks.back().a1 == h.a0 && hunks.back().b1 == h.b0) {
+      hunks.back().a1 = h.a1;
+      hunks.back().b1 = h.b1;
+    } else {
+      hunks.push_back(h);
+    }
+  }
+  return hunks;
+}
+
+// The runs of [from, to) out of a sorted run list.
+std::vector<FormatRun> runs_in(const std::vector<FormatRun>& runs, long from, long to) {
+  std::vector<FormatRun> out;
+  auto it = std::upper_bound(runs.begin(), runs.end(), from,
+                             [](long p, const FormatRun& r) { return p < r.start + r.length; });
+  for (; it != runs.end() && it->start < to; ++it) {
+    const long a = std::max(from, it->start), z = std::min(to, it->start + it->length);
+    if (a < z) out.push_back({a, z - a, it->format});
+  }
+  return out;
+}
+
+void give_format(RichPane& pane, long from, long to, const CharFormat& f) {
+  pane.set_selection({from, to});
+  pane.set_char_format(SCF_SELECTION, f);
+}
+
+// Where the old text at `from` and the new text at `to` are the same for
+// `length` characters, the characters whose format differs take the new
+// one (the pane holds the old text at `from`).
+long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
+                         const std::vector<FormatRun>& new_runs, long from, long to, long length) {
+  const std::vector<FormatRun> o = runs_in(old_runs, from, from + length);
+  const std::vector<FormatRun> n = runs_in(new_runs, to, to + length);
+  long done = 0;
+  size_t i = 0, j = 0;
+  long at = 0;  // offset into the stretch
+  long pend_from = -1, pend_to = -1;
+  CharFormat pend;
+  auto flush = [&] {
+    if (pend_from < 0) return;
+    give_format(pane, from + pend_from, from + pend_to, pend);
+    done += pend_to - pend_from;
+    pend_from = -1;
+  };
+  while (at < length && i < o.size() && j < n.size()) {
+    const long oe = o[i].start + o[i].length - from, ne = n[j].start + n[j].length - to;
+    const long end = std::min({oe, ne, length});
+    if (!(o[i].format == n[j].format)) {
+      if (pend_from >= 0 && pend_to == at && pend == n[j].format) {
+        pend_to = end;
+      } else {
+        flush();
+        pend_from = at;
+        pend_to = end;
+        pend = n[j].format;
+      }
+    }
+    at = end;
+    if (oe == end) ++i;
+    if (ne == end) ++j;
+  }
+  flush();
+  return done;
+}
+
+// Replaces the pane's [from, to) with the copy's [cfrom, cto), formats too.
+void replace_stretch(RichPane& pane, long from, long to, const std::u16string& text,
+                     const std::vector<FormatRun>& runs, long cfrom, long cto) {
+  pane.set_selection({from, to});
+  pane.replace_selection(std::u16string_view(text).substr(size_t(cfrom), size_t(cto - cfrom)), false);
+  for (const FormatRun& r : runs_in(runs, cfrom, cto))
+    give_format(pane, r.start - cfrom + from, r.start - cfrom + from + r.length, r.format);
+}
+
+}  // namespace
+
+void PaneMirror::read_all(PaneCore& pane) {
+  copy_ = std::make_unique<MemoryRichPane>();
+  pane_ = &pane;
+  copy_->set_char_format(SCF_DEFAULT, pane.get_char_format(SCF_DEFAULT));
+  copy_->set_text(pane.get_text());
+  for (const FormatRun& r : pane.format_runs(0, -1)) give_format(*copy_, r.start, r.start + r.length, r.format);
+}
+
+MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
+  const PaneCore::Touched t = pane.touched();
+  if (!copy_ || pane_ != &pane) {
+    read_all(pane);
+  } else if (t.any) {
+    const long copy_end = copy_->text_length() - t.tail, pane_end = pane.text_length() - t.tail;
+    if (t.first < 0 || t.first > copy_end || t.first > pane_end) {
+      read_all(pane);
+    } else {
+      // The touched stretch comes again from the pane, formats and all.
+      copy_->set_selection({t.first, copy_end});
+      copy_->replace_selection(pane.get_text_range(t.first, pane_end), false);
+      for (const FormatRun& r : pane.format_runs(t.first, pane_end))
+        give_format(*copy_, r.start, r.start + r.length, r.format);
+      copy_->set_char_format(SCF_DEFAULT, pane.get_char_format(SCF_DEFAULT));
+      if (copy_->text_length() != pane.text_length()) read_all(pane);
+    }
+  }
+  copy_->set_event_mask(0);
+  copy_->set_text_limit(pane.text_limit());
+  copy_->set_options(ECOOP_SET, pane.options());
+  copy_->set_selection(pane.get_selection());
+  copy_->hide_selection(pane.selection_hidden());
+  pane.mark_untouched();
+  before_text_ = copy_->get_text();
+  before_runs_ = copy_->format_runs(0, -1);
+  return *copy_;
+}
+
+PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved) {
+  Written w;
+  if (!copy_ || pane_ != &pane) {
+    w.moved = true;
+    return w;
+  }
+  const std::uint32_t mask = pane.set_event_mask(0);
+  const std::u16string text = copy_->get_text();
+  const std::vector<FormatRun> runs = copy_->format_runs(0, -1);
+  if (pane.touched().any) {
+    w.moved = true;
+    if (!rewrite_if_moved) {
+      forget();
+      pane.set_event_mask(mask);
+      return w;
+    }
+    // The pane takes the copy whole.
+    before_text_ = pane.get_text();
+    before_runs_ = pane.format_runs(0, -1);
+  }
+  if (before_text_ == text) {
+    // The same text (a run that only colours): formats only, and the
+    // pane's history stays.
+    w.restyled = restyle_differences(pane, before_runs_, runs, 0, 0, long(text.size()));
+  } else {
+    const std::vector<Para> a = paragraphs(before_text_, before_runs_), b = paragraphs(text, runs);
+    const std::vector<Hunk> hunks = diff(a, b);
+    // From the last stretch to the first: the pane's positions before a
+    // stretch stay those of the old text.
+    for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
+      const long oa = it->a0 < a.size() ? a[it->a0].start : long(before_text_.size());
+      const long oz = it->a1 > it->a0 ? a[it->a1 - 1].end : oa;
+      const long na = it->b0 < b.size() ? b[it->b0].start : long(text.size());
+      const long nz = it->b1 > it->b0 ? b[it->b1 - 1].end : na;
+      w.paragraphs += long(std::max(it->a1 - it->a0, it->b1 - it->b0));
+      const bool same_text = oz - oa == nz - na &&
+                             std::u16string_view(before_text_).substr(size_t(oa), size_t(oz - oa)) ==
+                                 std::u16string_view(text).substr(size_t(na), size_t(nz - na));
+      if (same_text) {
+        w.restyled += restyle_differences(pane, before_runs_, runs, oa, na, oz - oa);
+      } else {
+        replace_stretch(pane, oa, oz, text, runs, na, nz);
+        w.replaced += nz - na;
+      }
+    }
+  }
+  pane.set_char_format(SCF_DEFAULT, copy_->get_char_format(SCF_DEFAULT));
+  pane.set_selection(copy_->get_selection());
+  pane.set_event_mask(mask);
+  pane.mark_untouched();
+  return w;
+}
+
+void PaneMirror::forget() {
+  copy_.reset();
+  pane_ = nullptr;
+  before_text_.clear();
+  before_runs_.clear();
+}
+
+}  // namespace wb::platform

@@ -1,0 +1,62 @@
+// A copy of a pane in memory for work that rewrites much of it (an
+// analysis run colours every word and writes a whole report): the work is
+// done on the copy, and only what came out different goes back into the
+// pane, paragraph by paragraph. A pane on a slow form (the Qt document)
+// then pays for the stretch that changed, not for the whole text.
+//
+// The copy stays level with the pane between two uses: catch_up reads back
+// only the stretch the pane's own changes touched since the last
+// write_back (PaneCore::touched), the whole pane the first time or for
+// another pane.
+//
+// write_back leaves the pane with exactly the copy's text and formats:
+// - paragraphs whose text and formats are the same are not touched;
+// - where only formats differ, only those characters are restyled, so the
+//   pane's undo history stays (colouring is no edit);
+// - where the text differs, that stretch is replaced outside the undo
+//   history (which the pane then drops, as for any edit that cannot be
+//   undone) and given the copy's formats.
+// Notifications are held back (event mask 0) while it writes; the
+// selection is the copy's afterwards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rich_pane.h"
+
+namespace wb::platform {
+
+class PaneMirror {
+ public:
+  // What write_back found.
+  struct Written {
+    bool moved = false;    // the pane changed since catch_up: nothing written
+    long restyled = 0;     // characters given new formats
+    long replaced = 0;     // characters of the pane's text replaced
+    long paragraphs = 0;   // paragraphs that differed
+  };
+
+  // The copy, level with the pane: text, formats, the default format, the
+  // selection, the text limit and the options.
+  MemoryRichPane& catch_up(PaneCore& pane);
+  // The copy's differences into the pane. When the pane changed since
+  // catch_up (the user typed meanwhile) nothing is written and the copy is
+  // dropped, unless `rewrite_if_moved`: then the pane takes the copy whole.
+  Written write_back(PaneCore& pane, bool rewrite_if_moved);
+  // Drops the copy: the next catch_up reads the whole pane.
+  void forget();
+  bool has_copy() const { return copy_ != nullptr; }
+
+ private:
+  void read_all(PaneCore& pane);
+
+  PaneCore* pane_ = nullptr;
+  std::unique_ptr<MemoryRichPane> copy_;
+  std::u16string before_text_;          // the copy at catch_up
+  std::vector<FormatRun> before_runs_;
+};
+
+}  // namespace wb::platform

@@ -1,0 +1,23 @@
+// The Format menu's font items of the main window: 9794 (the font of the
+// main window's panes and the info window's, kept as hFont), 9795 (the font
+// of the current pane, kept in that pane's own variable) and 9796 (an
+// 8-point font for the bottom pane, which leaves its variable alone).
+#pragma once
+
+#include "base/shell_state.h"
+#include "platform/window_host.h"
+
+namespace wb {
+
+inline constexpr int kItemFontAll = 9794, kItemFontCurrent = 9795, kItemFontBottom8 = 9796;
+
+// The fonts the panes of the main and info windows were last given; the
+// window creations fill them, the font items replace them.
+extern platform::FontSpec hFontLeft, hFontRight, hFontBot, hFontInfoTop, hFontInfoBot;
+
+// One of the three items; false for any other id.
+bool main_font_command(Window w, int id);
+
+void reset_main_font_state();
+
+}  // namespace wb

@@ -1,0 +1,160 @@
+// The copy of a pane: after any mix of edits to the pane and work on the
+// copy, write_back leaves the pane with exactly the copy's text and
+// formats, touches only what differs, and keeps the pane's undo history
+// when only formats changed.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/pane_mirror.h"
+#include "platform/rich_pane.h"
+
+namespace wb::platform {
+namespace {
+
+CharFormat colour(COLORREF c, bool bold = false) {
+  CharFormat f;
+  f.mask = CFM_COLOR | CFM_BOLD;
+  f.color = c;
+  f.effects = bold ? std::uint32_t(CFE_BOLD) : 0u;
+  return f;
+}
+
+void paint(RichPane& pane, long from, long to, const CharFormat& f) {
+  pane.set_selection({from, to});
+  pane.set_char_format(SCF_SELECTION, f);
+}
+
+struct View {
+  std::u16string text;
+  std::vector<FormatRun> runs;
+  bool operator==(const View&) const = default;
+};
+View view(const RichPane& pane) { return {pane.get_text(), pane.format_runs(0, -1)}; }
+
+std::u16string some_text(std::mt19937& rng, int paragraphs) {
+  std::u16string t;
+  for (int p = 0; p < paragraphs; ++p) {
+    const int words = 1 + int(rng() % 6);
+    for (int w = 0; w < words; ++w) {
+      t += std::u16string(1 + rng() % 5, char16_t(u'а' + rng() % 6));
+      t += u' ';
+    }
+    t += u'\r';
+  }
+  return t;
+}
+
+// One random change: typed text, a deletion or a colour.
+void change(RichPane& pane, std::mt19937& rng, bool undoable) {
+  const long len = pane.text_length();
+  const long at = long(rng() % std::uint32_t(len + 1));
+  switch (rng() % 4) {
+    case 0:
+      pane.set_selection({at, at});
+      pane.replace_selection(some_text(rng, 1 + int(rng() % 2)), undoable);
+      break;
+    case 1:
+      pane.set_selection({at, std::min(len, at + long(rng() % 20))});
+      pane.replace_selection(u"", undoable);
+      break;
+    default:
+      paint(pane, at, std::min(len, at + 1 + long(rng() % 15)), colour(COLORREF(rng() % 4 * 0x400000), rng() % 2));
+      break;
+  }
+}
+
+TEST(PaneMirror, RandomWorkEndsWithThePaneEqualToTheCopy) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    MemoryRichPane pane;
+    pane.set_text(some_text(rng, 12));
+    PaneMirror mirror;
+    for (int round = 0; round < 15; ++round) {
+      // The user edits the pane between uses.
+      for (int k = int(rng() % 3); k > 0; --k) change(pane, rng, true);
+      MemoryRichPane& copy = mirror.catch_up(pane);
+      ASSERT_EQ(view(copy), view(pane)) << "round " << round << ": the copy is level with the pane";
+      // The work: text and formats changed on the copy.
+      for (int k = int(rng() % 6); k > 0; --k) change(copy, rng, false);
+      const View want = view(copy);
+      mirror.write_back(pane, false);
+      ASSERT_EQ(view(pane), want) << "round " << round;
+    }
+  }
+}
+
+TEST(PaneMirror, ColoursAloneKeepTheHistoryAndTouchOnlyWhatDiffers) {
+  MemoryRichPane pane;
+  pane.set_text(u"едно две три\rчетири пет\rшест седем\r");
+  paint(pane, 0, pane.text_length(), colour(0));  // as an earlier run left it
+  pane.set_selection({pane.text_length(), pane.text_length()});
+  pane.type_text(u"осем");
+  PaneMirror mirror;
+  MemoryRichPane& copy = mirror.catch_up(pane);
+  // A run: everything black, then two words coloured.
+  paint(copy, 0, copy.text_length(), colour(0));
+  paint(copy, 5, 8, colour(0x2A00FF, true));
+  paint(copy, 13, 19, colour(0x2A00FF, true));
+  const PaneMirror::Written w = mirror.write_back(pane, false);
+  EXPECT_FALSE(w.moved);
+  EXPECT_EQ(w.replaced, 0);
+  EXPECT_EQ(w.restyled, 9) << "only the two words: the rest was black already";
+  EXPECT_EQ(view(pane), view(copy));
+  ASSERT_TRUE(pane.can_undo()) << "formats are no edit";
+  ASSERT_TRUE(pane.undo());
+  EXPECT_EQ(pane.get_text(), u"едно две три\rчетири пет\rшест седем\r");
+
+  // The next use reads back only the undone stretch: the copy follows.
+  MemoryRichPane& again = mirror.catch_up(pane);
+  EXPECT_EQ(view(again), view(pane));
+}
+
+TEST(PaneMirror, AReportWithAFewChangedLinesIsRewrittenThereOnly) {
+  std::u16string report;
+  for (int i = 0; i < 200; ++i) report += u"line " + std::u16string(1, char16_t(u'a' + i % 26)) + u"\r";
+  MemoryRichPane pane;
+  pane.set_text(report);
+  PaneMirror mirror;
+  MemoryRichPane& copy = mirror.catch_up(pane);
+  // The run writes the report anew with one line changed and one added.
+  std::u16string next = report;
+  next.replace(0, 6, u"LINE a");
+  next.insert(next.find(u"line c"), u"new line\r");
+  copy.set_text(next);
+  paint(copy, 7, 13, colour(0xFF0000));
+  const PaneMirror::Written w = mirror.write_back(pane, false);
+  EXPECT_EQ(view(pane), view(copy));
+  EXPECT_LT(w.replaced, 40) << "two short stretches, not the report";
+  EXPECT_GT(w.replaced, 0);
+}
+
+// The pane changed while the copy was worked on: nothing is written (the
+// copy is dropped), or the pane takes the copy whole when asked.
+TEST(PaneMirror, APaneThatMovedOnMeanwhile) {
+  for (bool rewrite : {false, true}) {
+    SCOPED_TRACE(rewrite);
+    MemoryRichPane pane;
+    pane.set_text(u"alpha beta\rgamma\r");
+    PaneMirror mirror;
+    MemoryRichPane& copy = mirror.catch_up(pane);
+    paint(copy, 0, 5, colour(0x0000FF));
+    const View want = view(copy);
+    pane.set_selection({0, 0});
+    pane.type_text(u"x");
+    const PaneMirror::Written w = mirror.write_back(pane, rewrite);
+    EXPECT_TRUE(w.moved);
+    if (rewrite) {
+      EXPECT_EQ(view(pane), want);
+    } else {
+      EXPECT_EQ(pane.get_text(), u"xalpha beta\rgamma\r");
+      EXPECT_FALSE(mirror.has_copy());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wb::platform

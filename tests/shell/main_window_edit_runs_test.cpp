@@ -1,0 +1,137 @@
+// The run after an edit works on copies of the main window's panes and
+// writes back only what changed: after random edits the panes must show
+// exactly what a run from scratch shows, and the edits' history must stay.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "pipeline/report_phases.h"
+#include "pipeline/run/text_run.h"
+#include "platform/window_host.h"
+#include "platform/rich_pane.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/report_run_copies.h"
+#include "tests/shell/edit_runs_check.h"
+#include "tests/shell/main_window_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+using testing_main::Shown;
+
+class MainWindowEditRuns : public testing_main::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    std::vector<testkit::ListRow> rows;
+    for (const std::string& w : testing_main::edit_lexicon()) rows.push_back({w, "100"});
+    d.list("b_bulgarian", rows, {.packed = true});
+    MainWindowFixture::SetUp();
+    register_report_phases();
+    gl_TEXT_COLORING = 1;
+    gl_SPELLING_MODE = 1;
+    hBigReRight->set_text_limit(0x7FFFFFF);
+  }
+  p::PaneCore& text_pane() { return *static_cast<p::PaneCore*>(hBigReRight); }
+  Shown now() { return testing_main::shown(hBigReRight, hBigReLeft); }
+};
+
+TEST_F(MainWindowEditRuns, RandomEditsShowWhatARunFromScratchShows) {
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  ASSERT_GT(p::get_text_length(hBigReRight), kCopiesFromLength);
+  {
+    const Shown first = now();
+    ASSERT_EQ(first, testing_main::from_scratch(first.text)) << testing_main::first_difference(first, testing_main::from_scratch(first.text));
+    // The fixture gives the checks something to say.
+    EXPECT_GT(first.colours.size(), 10u);
+    EXPECT_GT(first.report.size(), 100u);
+  }
+  for (unsigned seed : {1u, 2u, 3u}) {
+    testing_main::RandomEdits edits(seed, [] {});
+    std::string history;
+    for (int i = 0; i < 40; ++i) {
+      std::string what;
+      edits.step(text_pane(), what);
+      history += what + "; ";
+      const Shown incremental = now();
+      const Shown scratch = testing_main::from_scratch(incremental.text);
+      ASSERT_EQ(incremental, scratch) << "seed " << seed << " after " << history << "\n"
+                                      << testing_main::first_difference(incremental, scratch);
+    }
+  }
+  EXPECT_GT(gl_report_run_stats.on_copies, 100);
+}
+
+// The reference itself: with the copies off every run works on the panes.
+TEST_F(MainWindowEditRuns, RunsOnThePanesThemselvesAgreeToo) {
+  gl_report_run_copies = false;
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  testing_main::RandomEdits edits(7, [] {});
+  for (int i = 0; i < 10; ++i) {
+    std::string what;
+    edits.step(text_pane(), what);
+    const Shown shown = now();
+    ASSERT_EQ(shown, testing_main::from_scratch(shown.text)) << what;
+  }
+  EXPECT_EQ(gl_report_run_stats.on_copies, 0);
+}
+
+// Five typed words undone one by one give the text back with the colours
+// and the report of the text as it was; a user's paragraph of formats the
+// run does not set (italic) survives the runs.
+TEST_F(MainWindowEditRuns, UndoStepsGiveBackTheTextAndItsReport) {
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  const Shown original = now();
+  const long end = p::get_text_length(hBigReRight);
+  text_pane().set_selection({end, end});
+  for (std::u16string_view word : {u" котка", u" хубво", u" на", u" на", u" дома"})
+    for (char16_t c : word) text_pane().type_text(std::u16string(1, c));
+  EXPECT_NE(now().report, original.report);
+  int steps = 0;
+  while (p::get_text(hBigReRight) != original.text && text_pane().undo()) ++steps;
+  EXPECT_GE(steps, 5) << "a step a word at most";
+  EXPECT_EQ(now(), original) << testing_main::first_difference(now(), original);
+}
+
+// Italic set by the user (not a colour of the run) is kept by the copies.
+TEST_F(MainWindowEditRuns, FormatsTheRunDoesNotSetSurvive) {
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  hBigReRight->set_selection({10, 20});
+  p::CharFormat italic;
+  italic.mask = p::CFM_ITALIC;
+  italic.effects = p::CFE_ITALIC;
+  hBigReRight->set_char_format(p::SCF_SELECTION, italic);
+  text_pane().set_selection({500, 500});
+  text_pane().type_text(u"x");
+  for (long i = 10; i < 20; ++i)
+    EXPECT_TRUE(hBigReRight->char_format_at(i).effects & p::CFE_ITALIC) << i;
+  EXPECT_FALSE(hBigReRight->char_format_at(20).effects & p::CFE_ITALIC);
+}
+
+// The window closes while a run works on the copies (the run lets events
+// through): the run ends on the copies, nothing is written into the gone
+// panes and no pointer is left on a copy.
+TEST_F(MainWindowEditRuns, TheWindowClosingDuringARun) {
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  ASSERT_GT(gl_report_run_stats.on_copies, 0);
+  static p::MemoryWindowHost* host = nullptr;
+  host = &windows;
+  add_run_phase({PhaseId::report_end, "the window closes", [](TextRun& run) {
+                   hReFocus = run.src;
+                   run.src->set_focus();
+                   host->send(hBig, p::WM_CLOSE);
+                 }});
+  windows.send(hBig, p::WM_COMMAND, kRunAgain, 0);
+  EXPECT_EQ(hBigReRight, nullptr);
+  EXPECT_EQ(hBigReLeft, nullptr);
+  EXPECT_EQ(hReFocus, nullptr);
+  EXPECT_EQ(p::focused_pane(), nullptr);
+  EXPECT_EQ(gl_report_run_stats.on_copies, 0) << "the copies went with the window";
+  clear_run_phases();
+}
+
+}  // namespace
+}  // namespace wb

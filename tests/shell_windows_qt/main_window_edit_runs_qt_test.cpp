@@ -1,0 +1,83 @@
+// The run after an edit on the Qt form (offscreen): random edits as the
+// user makes them, and after each the widgets show exactly what a run from
+// scratch over the same text shows (text, every colour run, the report
+// and its colours).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "base/shell_state.h"
+#include "pipeline/report_phases.h"
+#include "pipeline/run/text_run.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_window_host.h"
+#include "platform/rich_pane.h"
+#include "shell/startup/shell_windows.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/report_run_copies.h"
+#include "tests/kit/data_builder.h"
+#include "tests/platform_qt/qt_app.h"
+#include "tests/shell/edit_runs_check.h"
+#include "tests/shell/main_window_fixture.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+using testing_main::Shown;
+
+TEST(MainWindowEditRunsQt, RandomEditsShowWhatARunFromScratchShows) {
+  wb::testing::qt_app();
+  p::install_qt_services();
+  p::RecordingMessageBoxHost boxes;
+  p::set_message_box_host(&boxes);
+  auto host = std::make_unique<p::QtWindowHost>();
+  p::set_window_host(host.get());
+  testkit::DataBuilder d;
+  std::vector<testkit::ListRow> rows;
+  for (const std::string& w : testing_main::edit_lexicon()) rows.push_back({w, "100"});
+  d.list("b_bulgarian", rows, {.packed = true});
+  testing_main::start_program(d);
+  ASSERT_NE(hBig, 0u);
+  clear_run_phases();
+  register_report_phases();
+  gl_TEXT_COLORING = 1;
+  gl_SPELLING_MODE = 1;
+  host->show_window(hBig, p::SW_SHOW);
+
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  QCoreApplication::processEvents();
+  auto& pane = *static_cast<p::QtRichPane*>(hBigReRight);
+  testing_main::RandomEdits edits(11, [] { QCoreApplication::processEvents(); });
+  std::string history;
+  for (int i = 0; i < 30; ++i) {
+    std::string what;
+    edits.step(pane, what);
+    history += what + "; ";
+    const Shown incremental = testing_main::shown(hBigReRight, hBigReLeft);
+    const Shown scratch = testing_main::from_scratch(incremental.text);
+    ASSERT_EQ(incremental, scratch) << "after " << history << "\n"
+                                    << testing_main::first_difference(incremental, scratch);
+  }
+  EXPECT_GT(gl_report_run_stats.on_copies, 30);
+
+  clear_run_phases();
+  for (Window* w : {&hBig, &hLive, &hMain})
+    if (*w != 0) host->destroy_window(*w);
+  hBig = hLive = hMain = 0;
+  p::set_window_host(nullptr);
+  host.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  p::set_message_box_host(nullptr);
+  reset_main_window_state();
+}
+
+}  // namespace
+}  // namespace wb
