@@ -15,6 +15,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
@@ -23,16 +24,8 @@ namespace fs = std::filesystem;
 using inflection::Button;
 using inflection::Outcome;
 
-fs::path real_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
-
 TEST(InflectionRealFolder, FormsOfEachPartOfSpeech) {
-  const fs::path start = real_folder();
+  const fs::path start = testkit::real_start_folder();
   if (start.empty()) GTEST_SKIP() << "no start folder from Debian data (build/data_real): scripts/run builds it";
   init_settings(start);
   allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),

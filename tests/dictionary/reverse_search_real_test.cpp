@@ -14,22 +14,15 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "platform/rich_pane.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path real_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
-
 TEST(ReverseSearchRealFolder, CommonWordsFindTheirEnglishEntries) {
-  const fs::path start = real_folder();
+  const fs::path start = testkit::real_start_folder();
   if (start.empty()) GTEST_SKIP() << "no start folder from Debian data (build/data_real): scripts/run builds it";
   init_settings(start);
   allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),

@@ -20,6 +20,7 @@
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/store_fixture.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
@@ -142,11 +143,8 @@ TEST_F(CurationCommands, TheRightClickOnACategoryButtonShowsItsSecondMenu) {
 TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   p::MemoryWindowHost& windows = p::default_window_host();
   testkit::TempDir out;
-  fs::path source = WB_SAMPLE_DIR;
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) source = WB_REAL_START_DIR;
-#endif
+  fs::path source = testkit::real_start_folder();
+  if (source.empty()) source = WB_SAMPLE_DIR;
   std::cout << "editing a copy of " << source << "\n";
   const fs::path start = out.path() / "start";
   fs::copy(source, start, fs::copy_options::recursive);

@@ -22,6 +22,7 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
@@ -29,21 +30,13 @@ namespace {
 namespace p = platform;
 namespace fs = std::filesystem;
 
-fs::path real_start_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
-
 std::string read_utf8(const fs::path& f) {
   std::ifstream in(f, std::ios::binary);
   return cp1251::to_utf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 TEST(DictionaryEditingRealFolder, EntriesInflectionsAndExport) {
-  const fs::path real = real_start_folder();
+  const fs::path real = testkit::real_start_folder();
   if (real.empty()) GTEST_SKIP() << "no start folder from Debian data (build/data_real): scripts/run builds it";
   p::MemoryWindowHost& windows = p::default_window_host();
   p::RecordingMessageBoxHost& boxes = p::default_message_box_host();

@@ -22,20 +22,13 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
 
 namespace p = platform;
 namespace fs = std::filesystem;
-
-fs::path real_start_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
 
 struct Mode {
   const char* name;
@@ -55,7 +48,7 @@ TEST(PopupWalk, EveryItemInEveryModeOnEveryPane) {
   o.single_instance = false;
   // A copy of the real folder: the start-up counts runs and the commands
   // save files, and the user's folder must not change under a test.
-  if (const fs::path real = real_start_folder(); !real.empty()) {
+  if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
     fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
   } else {

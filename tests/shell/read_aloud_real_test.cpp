@@ -23,20 +23,13 @@
 #include "speech/reading_run.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
 
 namespace p = platform;
 namespace fs = std::filesystem;
-
-fs::path real_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt" / "audio8", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
 
 // The first `words` words of the fortunes (the "%" lines dropped).
 std::string fortunes(size_t words) {
@@ -75,7 +68,7 @@ class SilentDevice : public audio::SoundDevice {
 };
 
 TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
-  const fs::path real = real_folder();
+  const fs::path real = testkit::real_start_folder("alt/audio8");
   if (real.empty()) GTEST_SKIP() << "no start folder with a recorded pack at build/data_real";
   const std::string text = fortunes(2100);
   if (text.empty()) GTEST_SKIP() << "fortunes-bg is not installed";

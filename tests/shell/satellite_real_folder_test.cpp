@@ -28,20 +28,13 @@
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
 
 namespace p = platform;
 namespace fs = std::filesystem;
-
-fs::path real_start_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
 
 std::string read(const fs::path& f) {
   std::ifstream in(f, std::ios::binary);
@@ -59,7 +52,7 @@ TEST(SatellitesOnTheStartFolder, TypeProposalSettingsAndPages) {
   o.startup.log = nullptr;
   o.single_instance = false;
   // A copy: the settings window writes into the start folder.
-  if (const fs::path real = real_start_folder(); !real.empty()) {
+  if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
     fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
   } else {

@@ -27,20 +27,13 @@
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
 
 namespace p = platform;
 namespace fs = std::filesystem;
-
-fs::path real_start_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
-}
 
 TEST(WordInfoOnTheStartFolder, EveryFormAndTheStressLine) {
   p::MemoryWindowHost& windows = p::default_window_host();
@@ -51,7 +44,7 @@ TEST(WordInfoOnTheStartFolder, EveryFormAndTheStressLine) {
   LifecycleOptions o;
   o.startup.log = nullptr;
   o.single_instance = false;
-  if (const fs::path real = real_start_folder(); !real.empty()) {
+  if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
     fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
   } else {

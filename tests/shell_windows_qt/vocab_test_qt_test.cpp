@@ -43,6 +43,7 @@
 #include "tests/kit/temp_dir.h"
 #include "tests/platform_qt/qt_app.h"
 #include "text/cp1251.h"
+#include "tests/kit/real_folder.h"
 
 namespace wb {
 namespace {
@@ -50,12 +51,26 @@ namespace {
 namespace p = platform;
 namespace fs = std::filesystem;
 
-fs::path real_start_folder() {
-#ifdef WB_REAL_START_DIR
-  std::error_code ec;
-  if (fs::is_directory(fs::path(WB_REAL_START_DIR) / "alt", ec)) return WB_REAL_START_DIR;
-#endif
-  return {};
+// The plain Bulgarian translations of a summary line: its pieces between
+// commas and semicolons that hold only Cyrillic letters, blanks and hyphens.
+std::vector<std::string> summary_translations(const std::string& summary) {
+  std::vector<std::string> out;
+  std::string piece;
+  auto flush = [&] {
+    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+    const size_t a = piece.find_first_not_of(' ');
+    const std::string t = a == std::string::npos ? "" : piece.substr(a);
+    bool plain = !t.empty();
+    for (unsigned char c : t) plain = plain && (c >= 0xC0 || c == ' ' || c == '-');
+    if (plain) out.push_back(t);
+    piece.clear();
+  };
+  for (char c : summary) {
+    if (c == ',' || c == ';' || c == '\n') flush();
+    else piece += c;
+  }
+  flush();
+  return out;
 }
 
 std::string read(const fs::path& f) {
@@ -91,7 +106,9 @@ class VocabTestQt : public ::testing::Test {
     p::install_qt_services();
     p::set_message_box_host(&boxes);
     p::set_clock(&clock);
-    if (const fs::path real = real_start_folder(); !real.empty()) {
+    // The real folder serves when its English words carry ranks (a build
+    // without the frequency packages makes it without them).
+    if (const fs::path real = testkit::real_start_folder(); testkit::real_folder_has_english_ranks()) {
       start = out.path() / "start";
       fs::copy(real, start, fs::copy_options::recursive);
     } else {
@@ -197,9 +214,11 @@ TEST_F(VocabTestQt, TenAnswersAreCountedKeptOnDiskAndComeBackAfterARestart) {
     const std::string word = cp1251::from_utf16(gl_test_word);
     SCOPED_TRACE(cp1251::to_utf8(word));
     EXPECT_FALSE(right.count(word) || wrong.count(word)) << "asked twice";
-    const std::vector<std::string> translations = dictionary_translations(word.c_str());
+    const std::string summary = translation_summary(word.c_str());
+    std::cout << cp1251::to_utf8(word) << " (" << cp1251::to_utf8(summary) << ")\n";
+    std::vector<std::string> translations = dictionary_translations(word.c_str());
+    if (translations.empty()) translations = summary_translations(summary);  // a word the sets hold
     ASSERT_FALSE(translations.empty());
-    std::cout << cp1251::to_utf8(word) << " (" << cp1251::to_utf8(translation_summary(word.c_str())) << ")\n";
     if (i % 3 == 0) {
       type_into(kTestReMid, cp1251::to_utf16(translations[0]));
       press_enter(kTestReMid);
