@@ -339,7 +339,7 @@ void insert_prefix_entry() {
 
 constexpr int kBuilt[] = {kAddAdd1,  kAddAdd2,  kAddExport, kAddSave1, kAddKeep2, kAddKeep1, kAddEmpty1,
                           kAddEmpty2, kAddSave2, kAddLoad1,  kAddLoad2, kAddAbbr,  kAddName,  kAddPropr,
-                          kAddAltSpell, kAddSuffix, kAddPrefix, kAddOr,  kAddPlOf, kPopupAltSpelling};
+                          kAddAltSpell, kAddSuffix, kAddPrefix, kAddOr,  kAddPlOf};
 
 }  // namespace
 
@@ -379,8 +379,7 @@ bool dictionary_edit_command(Window w, int id) {
     case kAddName: type_then_add2(w, 498); return true;
     case kAddPropr: type_then_add2(w, 500); return true;
     case kAddPlOf: insert_wide(u" pl. of " + GetREFirstToken(hAddReShort)); return true;
-    case kAddAltSpell:
-    case kPopupAltSpelling: insert_wide(u" alt. spelling of " + glob_one_copyW + u" (M)"); return true;
+    case kAddAltSpell: insert_wide(u" alt. spelling of " + glob_one_copyW + u" (M)"); return true;
     case kAddOr: insert_or(); return true;
     case kAddSuffix: insert_suffix_entry(); return true;
     case kAddPrefix: insert_prefix_entry(); return true;
