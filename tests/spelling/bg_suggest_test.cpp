@@ -310,7 +310,7 @@ int reference_format(char* out, size_t cap, const char* fmt, ...) {
 }
 
 TEST(CandidateFormat, SameBytesAsPrintf) {
-  const std::string word(std::string_view("котка"_cp));
+  const std::string word = cp("котка");
   for (size_t cap : {size_t(1024), size_t(1), size_t(4), size_t(9), size_t(14)}) {
     SCOPED_TRACE(cap);
     std::vector<char> a(cap + 8, 'x'), b(cap + 8, 'x');
