@@ -252,6 +252,8 @@ TEST_F(WordInfoMirrors, TheFindFieldFollowsTheMainTextWhileCopyIsTicked) {
 
 // ------------------------------------------------------------ vocabulary test window
 
+int text_runs = 0;
+
 class TestWindowMirrors : public WordInfoMirrors {
  protected:
   static constexpr std::u16string_view kPaneText = u"the cat sat \u201C\u043A\u044A\u0449\u0430\u201D";
@@ -298,15 +300,16 @@ TEST_F(TestWindowMirrors, TheFindFieldFollowsTheTestPanesWhileCopyIsTicked) {
       {"word line", &hTestReWord, true, 0, 3, u"the"},
       {"bottom pane, a phrase", &hTestReBot, true, 4, 11, u"cat sat"},
       {"left pane, quotes kept", &hTestReLeft, true, 12, 18, u"\u201C\u043A\u044A\u0449\u0430\u201D"},
-      {"the answer field starts no run", &hTestReMid, true, 0, 3, u"\u201C\u043A\u044A\u0449\u0430\u201D"},
+      {"the answer field starts no run", &hTestReMid, true, 0, 3, u"old"},
       {"the main text still does", &hBigReRight, true, 8, 11, u"sat"},
-      {"Copy unticked", &hTestReTop, false, 0, 3, u"sat"},
-      {"Copy unticked, main text", &hBigReRight, false, 4, 7, u"sat"},
+      {"Copy unticked", &hTestReTop, false, 0, 3, u"old"},
+      {"Copy unticked, main text", &hBigReRight, false, 4, 7, u"old"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     windows.set_item_checked(hRepl, kReplCopy, c.copy);
     fill();
+    text(hReplReFind, u"old");
     select_anew(*c.pane, c.from, c.to);
     EXPECT_EQ(p::get_text(hReplReFind), c.find);
   }
@@ -314,6 +317,10 @@ TEST_F(TestWindowMirrors, TheFindFieldFollowsTheTestPanesWhileCopyIsTicked) {
 
 TEST_F(TestWindowMirrors, TheMaintainerGetsTheTokenInTheEntryFieldAndFromTheTestPanesInTheMainText) {
   ASSERT_NE(hAddReShort, nullptr);
+  // Every analysis of a text, the entry field's look-up among them.
+  for (PhaseId id : {PhaseId::word_pass, PhaseId::clause_stress, PhaseId::reports, PhaseId::report_end,
+                     PhaseId::translation, PhaseId::lookup})
+    add_run_phase({id, "count", [](TextRun&) { ++text_runs; }});
   struct Case {
     const char* what;
     bool maintainer;
@@ -335,13 +342,13 @@ TEST_F(TestWindowMirrors, TheMaintainerGetsTheTokenInTheEntryFieldAndFromTheTest
     maintainer(c.maintainer);
     fill();
     text(hAddReShort, u"old");
-    text(hAddReDictionary, u"untouched");
     const int runs = gl_main_runs;
+    text_runs = 0;
     select_anew(*c.pane, c.from, c.to);
     EXPECT_EQ(p::get_text(hAddReShort), c.entry);
     EXPECT_EQ(p::get_text(hBigReRight), c.main);
     // Both fields are written quietly: no look-up, no analysis of the text.
-    EXPECT_EQ(p::get_text(hAddReDictionary), u"untouched");
+    EXPECT_EQ(text_runs, 0);
     EXPECT_EQ(gl_main_runs, runs);
     EXPECT_EQ(gl_GetCleanTokenRunning, 0);
   }
