@@ -265,8 +265,7 @@ int GetCleanToken(Pane source, int caller) {
   if (hInfo != 0 && hInfoReBot && hInfoReBot != r.report && hInfoReBot != source)
     p::set_text_ex(hInfoReBot, u"", p::ST_DEFAULT);
   if (r.example && r.example == hTestReBot) p::set_text_ex(hTestReBot, u"", p::ST_DEFAULT);
-  if (is_maintainer_mode() && hAddReShort) ACPtoREdefKill(hAddReShort, r.token);
-  if (is_maintainer_mode() && hBigReRight && is_test_pane(source)) ACPtoREdefKill(hBigReRight, r.token);
+  word_info::dictionary_field_mirror(r);
   if (bulgarian_token(r.token)) {
     word_info::bulgarian_example_page(r);
     word_info::bulgarian_notes(r);

@@ -33,8 +33,12 @@ void bulgarian_example_page(const RunContext& r);
 void bulgarian_information(RunContext& r);
 
 // The find field of the find and replace window takes the selection of the
-// main text while its "Copy" box is ticked.
+// main text or of a vocabulary test pane while its "Copy" box is ticked.
 void find_field_mirror(const RunContext& r);
+// Maintainer mode: the token goes quietly into the dictionary window's entry
+// field and, for a selection in the vocabulary test window, into the main
+// text as well.
+void dictionary_field_mirror(const RunContext& r);
 // The word-entry window takes the selection of the main text; a single
 // stressed word is stored as a line of the lemma stress list.
 void word_entry_step(const RunContext& r);

@@ -1,5 +1,6 @@
 // The selection mirrored into other windows: the find field of the find
-// and replace window, and the word-entry window, which for a single
+// and replace window, the dictionary window's entry field (maintainer
+// mode), and the word-entry window, which for a single
 // stressed word of the main text also stores a line for the lemma stress
 // list (file3.txt) through its Add command.
 #include <string>
@@ -102,10 +103,16 @@ std::string stress_line(const std::string& plain, const std::string& stressed) {
 }  // namespace
 
 void find_field_mirror(const RunContext& r) {
-  if (r.source != hBigReRight || !hReplReFind) return;
+  if ((r.source != hBigReRight && !is_test_pane(r.source)) || !hReplReFind) return;
   const Window repl = p::dialog_items().dialog_of(hReplReFind);
   if (repl == 0 || !p::window_host().item_checked(repl, kReplCopyBox)) return;
   ACPtoREdefKill(hReplReFind, r.selection);
+}
+
+void dictionary_field_mirror(const RunContext& r) {
+  if (!is_maintainer_mode()) return;
+  ACPtoREdefKill(hAddReShort, r.token);
+  if (is_test_pane(r.source)) ACPtoREdefKill(hBigReRight, r.token);
 }
 
 void word_entry_step(const RunContext& r) {

@@ -1,6 +1,7 @@
 // What the word information run hands to other windows: the find field of
 // the find and replace window, the word-entry window and its stress line
-// for file3.txt, and the run started by a click on the result list.
+// for file3.txt, the dictionary window's entry field, selections in the
+// vocabulary test window, and the run started by a click on the result list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,13 +11,17 @@
 #include "base/pane_helpers.h"
 #include "base/shell_state.h"
 #include "dictionary/info/word_info.h"
+#include "dictionary/vocab/test_cycle.h"
 #include "morphology/word_forms.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/dictionary_window.h"
 #include "shell/windows/find_replace.h"
 #include "shell/windows/info_window.h"
 #include "shell/windows/main_controls.h"
+#include "shell/windows/main_window.h"
+#include "shell/windows/vocab_test_window.h"
 #include "shell/windows/word_entry_window.h"
 #include "speech/word_pronunciation.h"
 #include "spelling/user_lists.h"
@@ -243,6 +248,110 @@ TEST_F(WordInfoMirrors, TheFindFieldFollowsTheMainTextWhileCopyIsTicked) {
   windows.send(hRepl, p::WM_CLOSE);
   EXPECT_EQ(hReplReFind, nullptr);
   select(hBigReRight, 0, 3);
+}
+
+// ------------------------------------------------------------ vocabulary test window
+
+int text_runs = 0;
+
+class TestWindowMirrors : public WordInfoMirrors {
+ protected:
+  static constexpr std::u16string_view kPaneText = u"the cat sat \u201C\u043A\u044A\u0449\u0430\u201D";
+  void SetUp() override {
+    d.list("wl_english", {{"cat", "1"}}, {.packed = true});  // the test asks words of this list
+    makers_ = window_makers();
+    register_dictionary_window();  // its entry field is mirrored too
+    WordInfoMirrors::SetUp();
+    ASSERT_TRUE(windows.choose(hBig, kItemVocabularyTest));
+    ASSERT_NE(hTest, 0u);
+  }
+  void TearDown() override {
+    maintainer(false);
+    if (hTest != 0 && windows.is_window(hTest)) windows.destroy_window(hTest);
+    hTest = 0;
+    WordInfoMirrors::TearDown();
+    window_makers() = makers_;
+  }
+  // Every pane that may be selected holds the same text again.
+  void fill() {
+    for (Pane pn : {hTestReTop, hTestReWord, hTestReMid, hTestReBot, hTestReLeft, hBigReRight}) text(pn, kPaneText);
+  }
+  void select_anew(Pane pane, long from, long to) {
+    select(pane, 0, 0);
+    select(pane, from, to);
+  }
+
+ private:
+  WindowMakers makers_;
+};
+
+TEST_F(TestWindowMirrors, TheFindFieldFollowsTheTestPanesWhileCopyIsTicked) {
+  // Opened by the test window's own button, as its user does.
+  windows.command(hTest, kTestFind);
+  ASSERT_NE(hReplReFind, nullptr);
+  struct Case {
+    const char* what;
+    Pane* pane;
+    bool copy;
+    long from, to;
+    std::u16string find;  // the selection text, not the cleaned token
+  } cases[] = {
+      {"log", &hTestReTop, true, 4, 7, u"cat"},
+      {"word line", &hTestReWord, true, 0, 3, u"the"},
+      {"bottom pane, a phrase", &hTestReBot, true, 4, 11, u"cat sat"},
+      {"left pane, quotes kept", &hTestReLeft, true, 12, 18, u"\u201C\u043A\u044A\u0449\u0430\u201D"},
+      {"the answer field starts no run", &hTestReMid, true, 0, 3, u"old"},
+      {"the main text still does", &hBigReRight, true, 8, 11, u"sat"},
+      {"Copy unticked", &hTestReTop, false, 0, 3, u"old"},
+      {"Copy unticked, main text", &hBigReRight, false, 4, 7, u"old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    windows.set_item_checked(hRepl, kReplCopy, c.copy);
+    fill();
+    text(hReplReFind, u"old");
+    select_anew(*c.pane, c.from, c.to);
+    EXPECT_EQ(p::get_text(hReplReFind), c.find);
+  }
+}
+
+TEST_F(TestWindowMirrors, TheMaintainerGetsTheTokenInTheEntryFieldAndFromTheTestPanesInTheMainText) {
+  ASSERT_NE(hAddReShort, nullptr);
+  // Every analysis of a text, the entry field's look-up among them.
+  for (PhaseId id : {PhaseId::word_pass, PhaseId::clause_stress, PhaseId::reports, PhaseId::report_end,
+                     PhaseId::translation, PhaseId::lookup})
+    add_run_phase({id, "count", [](TextRun&) { ++text_runs; }});
+  struct Case {
+    const char* what;
+    bool maintainer;
+    Pane* pane;
+    long from, to;
+    std::u16string entry;  // the dictionary window's entry field
+    std::u16string main;   // the main text afterwards
+  } cases[] = {
+      {"log, a Latin phrase", true, &hTestReTop, 4, 11, u"cat_sat", u"cat_sat"},
+      {"word line", true, &hTestReWord, 4, 7, u"cat", u"cat"},
+      {"bottom pane, quotes dropped", true, &hTestReBot, 12, 18, u"\u043A\u044A\u0449\u0430",
+       u"\u043A\u044A\u0449\u0430"},
+      {"left pane", true, &hTestReLeft, 0, 3, u"the", u"the"},
+      {"the main text keeps its text", true, &hBigReRight, 4, 7, u"cat", std::u16string(kPaneText)},
+      {"not in maintainer mode", false, &hTestReTop, 4, 7, u"old", std::u16string(kPaneText)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    maintainer(c.maintainer);
+    fill();
+    text(hAddReShort, u"old");
+    const int runs = gl_main_runs;
+    text_runs = 0;
+    select_anew(*c.pane, c.from, c.to);
+    EXPECT_EQ(p::get_text(hAddReShort), c.entry);
+    EXPECT_EQ(p::get_text(hBigReRight), c.main);
+    // Both fields are written quietly: no look-up, no analysis of the text.
+    EXPECT_EQ(text_runs, 0);
+    EXPECT_EQ(gl_main_runs, runs);
+    EXPECT_EQ(gl_GetCleanTokenRunning, 0);
+  }
 }
 
 // ------------------------------------------------------------ result list
