@@ -234,17 +234,30 @@ std::vector<std::string> perfective_partners(const std::string& verb, const std:
   const std::string v = cp1251::to_lower(verb);
   if (v.size() < 5 || v.find(' ') != std::string::npos) return {};
   // Ending of the imperfective -> endings of the perfective.
-  static const std::pair<std::string_view, std::vector<std::string_view>> kPairs[] = {
-      {"ям"_cp, {"я"_cp}},            {"явам"_cp, {"я"_cp}},        {"ам"_cp, {"а"_cp, "я"_cp, "на"_cp}},
-      {"вам"_cp, {"я"_cp, "м"_cp}},   {"авам"_cp, {"а"_cp}},        {"звам"_cp, {"жа"_cp}},
-      {"свам"_cp, {"ша"_cp}},         {"щам"_cp, {"тя"_cp}},        {"ждам"_cp, {"дя"_cp}},
-      {"ирам"_cp, {"еря"_cp, "ера"_cp}}, {"арям"_cp, {"оря"_cp}},   {"скам"_cp, {"сна"_cp}},
+  struct Pair {
+    std::string_view ending;
+    std::string_view perfective[3];
+  };
+  static constexpr Pair kPairs[] = {
+      {"ям"_cp, {"я"_cp}},
+      {"явам"_cp, {"я"_cp}},
+      {"ам"_cp, {"а"_cp, "я"_cp, "на"_cp}},
+      {"вам"_cp, {"я"_cp, "м"_cp}},
+      {"авам"_cp, {"а"_cp}},
+      {"звам"_cp, {"жа"_cp}},
+      {"свам"_cp, {"ша"_cp}},
+      {"щам"_cp, {"тя"_cp}},
+      {"ждам"_cp, {"дя"_cp}},
+      {"ирам"_cp, {"еря"_cp, "ера"_cp}},
+      {"арям"_cp, {"оря"_cp}},
+      {"скам"_cp, {"сна"_cp}},
   };
   std::vector<std::string> out;
-  for (const auto& [ending, replacements] : kPairs) {
-    if (!v.ends_with(ending)) continue;
-    const std::string stem = v.substr(0, v.size() - ending.size());
-    for (std::string_view r : replacements) {
+  for (const Pair& pair : kPairs) {
+    if (!v.ends_with(pair.ending)) continue;
+    const std::string stem = v.substr(0, v.size() - pair.ending.size());
+    for (std::string_view r : pair.perfective) {
+      if (r.empty()) break;
       const std::string p = stem + std::string(r);
       if (p != v && verbs.count(p) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
     }
