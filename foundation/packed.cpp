@@ -33,13 +33,15 @@ FastTable fast_dc2, fast_dc;
 // One entry of a multi table: the bytes of the code words that end inside a
 // 14-bit window (up to four: a word takes three bits at least) and the bits
 // they take; n = 0 when the first word does not end inside it.
-struct MultiEntry {
+// Eight bytes, so that one load fetches an entry and its four bytes go out
+// with one store.
+struct alignas(8) MultiEntry {
   uint8_t bytes[4] = {};
   uint8_t n = 0;
   uint8_t bits = 0;
 };
 constexpr int kMultiBits = 14;
-using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (96 KB), cache-resident
+using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (128 KB)
 MultiTable multi_dc2, multi_dc;
 bool tables_built = false;
 
@@ -110,21 +112,30 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
   uint64_t pos = 0, produced = 0;
   const FastEntry* ft = fast.data();
   const MultiEntry* mt = multi.data();
-  // Fast part: the code words that end in the next 14 bits, else one that
-  // ends in the next 16, per step, while 8 bytes can be loaded.
+  // Fast part, while 8 bytes can be loaded: one load gives at least 57 bits,
+  // enough for four steps of the multi table (the code words that end in
+  // the next 14 bits, written with one 4-byte store while the output has
+  // room for it). A step whose first word does not end in its 14 bits takes
+  // the 16-bit table, else the bit walk.
   const uint64_t fast_end = count >= 8 ? (count - 8) * 8 : 0;
   while (pos < fast_end) {
     uint64_t window = load_be64(in + (pos >> 3)) << (pos & 7);
-    const MultiEntry& m = mt[window >> (64 - kMultiBits)];
-    if (m.n) {
+    uint64_t used = 0;
+    for (int step = 0; step < 4; ++step) {
+      const MultiEntry& m = mt[window >> (64 - kMultiBits)];
+      if (!m.n) break;
       if (produced + 4 <= cap) {
-        for (int k = 0; k < m.n; ++k) out[produced + uint64_t(k)] = char(m.bytes[k]);
+        std::memcpy(out + produced, m.bytes, 4);
       } else {
         for (int k = 0; k < m.n; ++k)
           if (produced + uint64_t(k) < cap) out[produced + uint64_t(k)] = char(m.bytes[k]);
       }
       produced += m.n;
-      pos += m.bits;
+      used += m.bits;
+      window <<= m.bits;
+    }
+    if (used) {
+      pos += used;
       continue;
     }
     FastEntry e = ft[window >> 48];
