@@ -1,5 +1,6 @@
 #include "foundation/packed.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -114,9 +115,17 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
   const MultiEntry* mt = multi.data();
   // Fast part, while 8 bytes can be loaded: one load gives at least 57 bits,
   // enough for four steps of the multi table (the code words that end in
-  // the next 14 bits, written with one 4-byte store while the output has
-  // room for it). A step whose first word does not end in its 14 bits takes
-  // the 16-bit table, else the bit walk.
+  // the next 14 bits). Each step puts its bytes into a small stage with one
+  // 4-byte store; the stage goes out in whole runs, cut at the capacity, so
+  // that no byte past the result is touched. A step whose first word does
+  // not end in its 14 bits takes the 16-bit table, else the bit walk.
+  char stage[512];
+  uint64_t staged = 0;
+  auto flush = [&] {
+    if (produced < cap) std::memcpy(out + produced, stage, size_t(std::min(staged, cap - produced)));
+    produced += staged;
+    staged = 0;
+  };
   const uint64_t fast_end = count >= 8 ? (count - 8) * 8 : 0;
   while (pos < fast_end) {
     uint64_t window = load_be64(in + (pos >> 3)) << (pos & 7);
@@ -124,20 +133,17 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
     for (int step = 0; step < 4; ++step) {
       const MultiEntry& m = mt[window >> (64 - kMultiBits)];
       if (!m.n) break;
-      if (produced + 4 <= cap) {
-        std::memcpy(out + produced, m.bytes, 4);
-      } else {
-        for (int k = 0; k < m.n; ++k)
-          if (produced + uint64_t(k) < cap) out[produced + uint64_t(k)] = char(m.bytes[k]);
-      }
-      produced += m.n;
+      std::memcpy(stage + staged, m.bytes, 4);
+      staged += m.n;
       used += m.bits;
       window <<= m.bits;
     }
     if (used) {
       pos += used;
+      if (staged >= 256) flush();  // room for one more load's 16 bytes and the slack
       continue;
     }
+    flush();
     FastEntry e = ft[window >> 48];
     if (e.bits) {
       if (produced < cap) out[produced] = char(e.byte);
@@ -150,6 +156,7 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
     if (produced < cap) out[produced] = char(table_byte(table, value));
     ++produced;
   }
+  flush();
   // Tail, bit by bit.
   uint32_t value = 0;
   while (pos < nbits && next_word(in, nbits, pos, value)) {

@@ -114,8 +114,7 @@ int code_length(uint32_t v);
 
 // Unpacking with the list table (malloc_de2) or the dictionary table
 // (malloc_cd). The packed byte count is (count_high << 32) | count. At most
-// out_capacity bytes are written to out (bytes past the result may be
-// overwritten within it); the result is the number written.
+// out_capacity bytes are written to out; the result is the number written.
 // When decoded_total is given it receives the number of bytes the packed
 // data holds (more than the result when the output was too small).
 uint64_t malloc_de2(const char* packed, uint32_t count, uint32_t count_high, char* out,
