@@ -23,6 +23,7 @@
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
+#include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "bench/alloc_counter.h"
@@ -42,6 +43,31 @@ using namespace wb::benchdata;
 void empty_store() {
   reset_list_store();
   reset_list_texts();
+}
+
+// FNV-1a of every slot of both stores up to their free-slot counts (keys,
+// values, sentence halves and marks; empty slots count too), so that runs
+// of two builds show the same loaded tables.
+uint32_t store_digest() {
+  uint32_t h = 2166136261u;
+  auto byte = [&](uint8_t b) { h = (h ^ b) * 16777619u; };
+  auto text = [&](const char* p) {
+    if (!p) return byte(1);
+    for (; *p; ++p) byte(uint8_t(*p));
+    byte(0);
+  };
+  for (long i = 0; i < arl_nd; ++i) {
+    text(arl[size_t(i)].key);
+    text(arl[size_t(i)].value);
+  }
+  for (long i = 0; i < arl3_nd; ++i) {
+    const SentencePair& p = arl3[size_t(i)];
+    text(p.en);
+    text(p.bg);
+    byte(p.en_mark);
+    byte(p.bg_mark);
+  }
+  return h;
 }
 
 void BM_load_store(benchmark::State& state) {
@@ -71,6 +97,10 @@ void BM_load_store(benchmark::State& state) {
     peak_over_base = std::max(peak_over_base, g_peak.load() - base);
     state.ResumeTiming();
   }
+  const uint32_t digest = store_digest();
+  std::fprintf(stderr, "store digest: %08x (%ld words, %ld sentences)\n", unsigned(digest),
+               report.words, report.sentences);
+  state.counters["digest"] = double(digest);
   state.counters["words"] = double(report.words);
   state.counters["sentences"] = double(report.sentences);
   state.counters["peak_x_text"] = double(peak_over_base) / double(d.text_bytes);

@@ -1,6 +1,7 @@
 // The real-size start folder of the store benchmark: about 1,000 packed
 // list files with 1.3 million entries (b_bulgarian takes the system's
-// Bulgarian word list when installed), written once per program.
+// Bulgarian word list when installed, in the store's order), written once
+// per program.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "foundation/list_store.h"
 #include "foundation/list_store_load.h"
 #include "tests/kit/data_builder.h"
+#include "text/cp1251.h"
 
 namespace wb::benchdata {
 
@@ -71,6 +73,34 @@ inline std::string sentence_list(std::mt19937& rng, int n) {
   return text;
 }
 
+// A word list in the order the start folder writes it (key without regard
+// to case, then the bytes; repeats once), as users load it: the system's
+// list comes in its own order, which the store would re-sort at each load.
+inline std::string in_store_order(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t lf = text.find('\n', at);
+    if (lf == std::string::npos) lf = text.size();
+    std::string line = text.substr(at, lf - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    at = lf + 1;
+  }
+  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    if (int c = cp1251::icmp(a, b)) return c < 0;
+    return a < b;
+  });
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  std::string out;
+  out.reserve(text.size());
+  for (const std::string& l : lines) {
+    out += l;
+    out += '\n';
+  }
+  return out;
+}
+
 struct StoreData {
   DataBuilder data;
   size_t files = 0, entries = 0, sentences = 0;
@@ -93,7 +123,7 @@ struct StoreData {
     std::mt19937 rng(1102);
     long spare = 0;
     std::string source;
-    const std::string bulgarian = testkit::bulgarian_word_list_1251(&source);
+    const std::string bulgarian = in_store_order(testkit::bulgarian_word_list_1251(&source));
     for (int i = 0; i < kBCount; ++i) {
       const BRule& rule = kBRuleOf[size_t(i)];
       if (rule.needs == kNever) continue;

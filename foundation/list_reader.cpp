@@ -199,25 +199,53 @@ void missing_file(const std::filesystem::path& folder, const std::string& name,
   platform::raise_fatal_a(hMain, msg, platform::kOopsTitle, -1);
 }
 
-// Cuts the lines of the text in place into pairs.
+// Cuts the lines of the text in place into pairs, by the rules of
+// for_each_list_line and split_list_line in one pass: a line that is a key
+// alone up to its line end (most lines of the large lists) needs no search
+// for its line feed.
 long parse_pairs(ListText text, std::span<WordPair> room, const char* plain_name,
                  bool digits_in_key) {
   const int32_t capacity = option(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
   long count = 0;
-  for_each_list_line(text, [&](char* begin, char* end) {
-    WordPair pair = split_list_line(begin, end, digits_in_key);
-    if (size_t(count) == room.size()) {
-      std::string msg = format(
-          "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
-          plain_name, room.size(), room.size());
-      platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
-      return false;
+  char* p = text.data;
+  char* const end = text.data + text.len + 2;  // the appended CR LF included
+  while (p < end && is_list_gap(*p)) ++p;
+  while (p < end) {
+    char* lf = nullptr;
+    WordPair pair;
+    const bool comment = *p == '/';
+    char* k = comment ? p : list_key_end(p, end, digits_in_key);
+    if (!comment && k + 1 < end && (*k == '\n' || (*k == '\r' && k[1] == '\n'))) {
+      lf = *k == '\n' ? k : k + 1;
+      *k = '\0';
+      pair = WordPair{p, nullptr};
+    } else {
+      // No line feed lies before k: every byte there is a key character.
+      lf = static_cast<char*>(std::memchr(k, '\n', size_t(end - k)));
+      if (!lf) break;
+      if (!comment) {
+        char* q = lf;
+        if (q > p && q[-1] == '\r') --q;
+        while (q > p && (q[-1] == ' ' || q[-1] == '\t')) --q;
+        *q = '\0';
+        pair = split_list_line(p, q, digits_in_key);
+      }
     }
-    room[size_t(count)] = pair;
-    ++count;
-    if (capacity != 0 && count + arl_nd >= capacity) store_full(capacity);
-    return true;
-  });
+    if (!comment) {
+      if (size_t(count) == room.size()) {
+        std::string msg = format(
+            "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
+            plain_name, room.size(), room.size());
+        platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
+        break;
+      }
+      room[size_t(count)] = pair;
+      ++count;
+      if (capacity != 0 && count + arl_nd >= capacity) store_full(capacity);
+    }
+    p = lf + 1;
+    while (p < end && is_list_gap(*p)) ++p;
+  }
   return count;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/packed.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,13 +34,15 @@ FastTable fast_dc2, fast_dc;
 // One entry of a multi table: the bytes of the code words that end inside a
 // 14-bit window (up to four: a word takes three bits at least) and the bits
 // they take; n = 0 when the first word does not end inside it.
-struct MultiEntry {
+// Eight bytes, so that one load fetches an entry and its four bytes go out
+// with one store.
+struct alignas(8) MultiEntry {
   uint8_t bytes[4] = {};
   uint8_t n = 0;
   uint8_t bits = 0;
 };
 constexpr int kMultiBits = 14;
-using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (96 KB), cache-resident
+using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (128 KB)
 MultiTable multi_dc2, multi_dc;
 bool tables_built = false;
 
@@ -110,23 +113,37 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
   uint64_t pos = 0, produced = 0;
   const FastEntry* ft = fast.data();
   const MultiEntry* mt = multi.data();
-  // Fast part: the code words that end in the next 14 bits, else one that
-  // ends in the next 16, per step, while 8 bytes can be loaded.
+  // Fast part, while 8 bytes can be loaded: one load gives at least 57 bits,
+  // enough for four steps of the multi table (the code words that end in
+  // the next 14 bits). Each step puts its bytes into a small stage with one
+  // 4-byte store; the stage goes out in whole runs, cut at the capacity, so
+  // that no byte past the result is touched. A step whose first word does
+  // not end in its 14 bits takes the 16-bit table, else the bit walk.
+  char stage[512];
+  uint64_t staged = 0;
+  auto flush = [&] {
+    if (produced < cap) std::memcpy(out + produced, stage, size_t(std::min(staged, cap - produced)));
+    produced += staged;
+    staged = 0;
+  };
   const uint64_t fast_end = count >= 8 ? (count - 8) * 8 : 0;
   while (pos < fast_end) {
     uint64_t window = load_be64(in + (pos >> 3)) << (pos & 7);
-    const MultiEntry& m = mt[window >> (64 - kMultiBits)];
-    if (m.n) {
-      if (produced + 4 <= cap) {
-        for (int k = 0; k < m.n; ++k) out[produced + uint64_t(k)] = char(m.bytes[k]);
-      } else {
-        for (int k = 0; k < m.n; ++k)
-          if (produced + uint64_t(k) < cap) out[produced + uint64_t(k)] = char(m.bytes[k]);
-      }
-      produced += m.n;
-      pos += m.bits;
+    uint64_t used = 0;
+    for (int step = 0; step < 4; ++step) {
+      const MultiEntry& m = mt[window >> (64 - kMultiBits)];
+      if (!m.n) break;
+      std::memcpy(stage + staged, m.bytes, 4);
+      staged += m.n;
+      used += m.bits;
+      window <<= m.bits;
+    }
+    if (used) {
+      pos += used;
+      if (staged >= 256) flush();  // room for one more load's 16 bytes and the slack
       continue;
     }
+    flush();
     FastEntry e = ft[window >> 48];
     if (e.bits) {
       if (produced < cap) out[produced] = char(e.byte);
@@ -139,6 +156,7 @@ uint64_t unpack_fast(const MultiTable& multi, const FastTable& fast,
     if (produced < cap) out[produced] = char(table_byte(table, value));
     ++produced;
   }
+  flush();
   // Tail, bit by bit.
   uint32_t value = 0;
   while (pos < nbits && next_word(in, nbits, pos, value)) {

@@ -107,6 +107,11 @@ TEST_F(ListReaderTest, LineRules) {
       {"lone CR ends the key", "a\rb\r\n", {{"a", "b"}}},
       {"slash inside a key", "a/b c", {{"a/b", "c"}}},
       {"only comments", "/x\r\n/y", {}},
+      {"keys alone, LF only", "a\nb\nc", {{"a", none}, {"b", none}, {"c", none}}},
+      {"key, lone CR, line end: empty value", "a\r\r\nb\r\n", {{"a", ""}, {"b", none}}},
+      {"key and blank before CR", "a \r\nb\t\nc", {{"a", none}, {"b", none}, {"c", none}}},
+      {"comment right after a key line", "a\r\n/b c\r\nd\n", {{"a", none}, {"d", none}}},
+      {"control character alone after the key", "a\x01\r\nb", {{"a", ""}, {"b", none}}},
   };
   for (const LineCase& c : cases) {
     for (uint8_t packed = 0; packed < 2; ++packed) {

@@ -202,6 +202,14 @@ TEST_F(PackedTest, NeverWritesPastTheOutput) {
     EXPECT_EQ(out.substr(0, cap), text.substr(0, cap));
     EXPECT_EQ(out.substr(cap), std::string(16, '#')) << cap;
   }
+  // Room to spare: the bytes past the text stay as they were, also when
+  // zero bytes (which decode to nothing) end the input.
+  const std::string zero_tail = packed + std::string(9, '\0');
+  std::string roomy(text.size() + 64, '#');
+  EXPECT_EQ(malloc_de2(zero_tail.data(), uint32_t(zero_tail.size()), 0, roomy.data(), roomy.size()),
+            text.size());
+  EXPECT_EQ(roomy.substr(0, text.size()), text);
+  EXPECT_EQ(roomy.substr(text.size()), std::string(64, '#'));
   // The packer too.
   std::string out(10 + 16, '#');
   EXPECT_EQ(malloc_co2(text.data(), uint32_t(text.size()), 0, out.data(), 10), 10u);
