@@ -47,8 +47,7 @@ void release(std::vector<T>& v) {
 
 void release_samples(ListIndex& ix) {
   release(ix.head);
-  release(ix.tail);
-  release(ix.key);
+  release(ix.rest);
   release(ix.moved);
   release(ix.top);
   release(ix.top2);
@@ -63,8 +62,7 @@ void add_sample(ListIndex& ix, const char* key, long place) {
   }
   if (!ix.moved.empty()) ix.moved.push_back(uint32_t(place));
   ix.head.push_back(p.head);
-  ix.tail.push_back(p.tail);
-  ix.key.push_back(key);
+  ix.rest.push_back({p.tail, key});
 }
 
 // One pass: checks the order and takes every kListIndexStep-th key.
@@ -80,8 +78,7 @@ void build(ListIndex& ix, const WordPair* first, long n) {
   release_samples(ix);
   const size_t samples = size_t(n / kListIndexStep + 1);
   ix.head.reserve(samples);
-  ix.tail.reserve(samples);
-  ix.key.reserve(samples);
+  ix.rest.reserve(samples);
   ix.top.reserve(samples / kTopStep + 1);
   ix.top2.reserve(samples / kTopStep / kTop2Step + 1);
   for (long i = 0; i < n; ++i) {
@@ -109,6 +106,18 @@ size_t prefix_lower_bound(const uint64_t* a, size_t n, uint64_t x) {
     n -= half;
   }
   return size_t(base - a) + (*base < x);
+}
+
+// The same over the tails of a run of samples with equal heads.
+size_t rest_lower_bound(const ListIndex::Rest* a, size_t n, uint64_t x) {
+  if (n == 0) return 0;
+  const ListIndex::Rest* base = a;
+  while (n > 1) {
+    size_t half = n / 2;
+    base += half * size_t(base[half - 1].tail < x);
+    n -= half;
+  }
+  return size_t(base - a) + (base->tail < x);
 }
 
 // Entries of `fine` below x, knowing that `t` entries of `coarse` (every
@@ -165,9 +174,9 @@ FoldedPrefix folded_prefix16(const char* text) {
 
 size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
-         (head.capacity() + tail.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
-         (filter ? filter->bytes() : 0) +
-         key.capacity() * sizeof(const char*) + moved.capacity() * sizeof(uint32_t);
+         (head.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
+         (filter ? filter->bytes() : 0) + rest.capacity() * sizeof(ListIndex::Rest) +
+         moved.capacity() * sizeof(uint32_t);
 }
 
 ListIndex* list_index_for(const WordPair* first, long count) {
@@ -203,9 +212,9 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   size_t b = a;
   while (b < samples && index.head[b] == kp.head) ++b;
   if (b > a) {
-    a += prefix_lower_bound(index.tail.data() + a, b - a, kp.tail);
+    a += rest_lower_bound(index.rest.data() + a, b - a, kp.tail);
     b = a;
-    while (b < samples && index.head[b] == kp.head && index.tail[b] == kp.tail) ++b;
+    while (b < samples && index.head[b] == kp.head && index.rest[b].tail == kp.tail) ++b;
   }
   const long from = a > 0 ? index.place(a - 1) + 1 : 0;
   const long to = b < samples ? index.place(b) : index.count;
@@ -215,8 +224,8 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
     // The pairs of the range and, as a list's keys lie in order in its
     // text, the texts between the two bounding samples, all at once.
     prefetch(reinterpret_cast<uintptr_t>(first + lo), reinterpret_cast<uintptr_t>(first + hi));
-    const auto t0 = reinterpret_cast<uintptr_t>(index.key[a > 0 ? a - 1 : 0]);
-    const auto t1 = b < samples ? reinterpret_cast<uintptr_t>(index.key[b]) : t0 + kLine;
+    const auto t0 = reinterpret_cast<uintptr_t>(index.rest[a > 0 ? a - 1 : 0].key);
+    const auto t1 = b < samples ? reinterpret_cast<uintptr_t>(index.rest[b].key) : t0 + kLine;
     if (t0 && t0 < t1) prefetch(t0, std::min(t1, t0 + kTextAhead));
   }
 

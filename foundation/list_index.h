@@ -98,9 +98,14 @@ struct ListIndex {
   uint64_t last_use = 0;
   // Sample j is the pair at place(j): j * kListIndexStep until an insert
   // moves the samples, then moved[j].
+  // The second half of a sample's prefix and its key text side by side: a
+  // search that reads one reads the other, in one cache line.
+  struct Rest {
+    uint64_t tail;
+    const char* key;  // fetched ahead of a search
+  };
   std::vector<uint64_t> head;        // folded_prefix16 of its key
-  std::vector<uint64_t> tail;
-  std::vector<const char*> key;      // its key text (fetched ahead of a search)
+  std::vector<Rest> rest;
   std::vector<uint32_t> moved;
   std::vector<uint64_t> top;         // head of every 16th sample
   std::vector<uint64_t> top2;        // every 8th of those
