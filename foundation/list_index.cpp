@@ -316,6 +316,37 @@ uint64_t KeyFilter::hash(const char* text) {
   return h ^ (h >> 32);
 }
 
+namespace {
+
+// The start mark and а..я as 0..32, anything else -1.
+int after_code(uint32_t byte) {
+  return byte == kRunStart ? 0 : byte >= 0xE0 && byte <= 0xFF ? int(byte - 0xDF) : -1;
+}
+constexpr size_t kAfterCodes = 33;
+
+}  // namespace
+
+uint32_t KeyFilter::letters_after(uint32_t three, const uint8_t* letter) const {
+  three &= 0xFFFFFF;
+  const int c0 = after_code(three & 0xFF), c1 = after_code((three >> 8) & 0xFF),
+            c2 = after_code(three >> 16);
+  uint32_t ok = 0;
+  if (c0 < 0 || c1 < 0 || c2 < 0) {
+    for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(three | uint32_t(letter[i]) << 24)) << i;
+    return ok;
+  }
+  const size_t e = (size_t(c0) * kAfterCodes + size_t(c1)) * kAfterCodes + size_t(c2);
+  if (after_.empty()) {
+    after_.assign(kAfterCodes * kAfterCodes * kAfterCodes, 0);
+    after_known_.assign(after_.size() / 64 + 1, 0);
+  }
+  if ((after_known_[e >> 6] >> (e & 63)) & 1) return after_[e];
+  for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(three | uint32_t(letter[i]) << 24)) << i;
+  after_[e] = ok;
+  after_known_[e >> 6] |= uint64_t(1) << (e & 63);
+  return ok;
+}
+
 uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
   uint32_t fit = ~uint32_t(0);
   if (len < 2) return fit;
@@ -332,7 +363,9 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
       const unsigned slot = unsigned(at + 1 - j);
       const uint32_t base = m.run(j);
       uint32_t ok = 0;
-      if (j == lo) {
+      if (j == lo && slot == 3 && first == 0xE0) {
+        ok = letters_after(base, letter);
+      } else if (j == lo) {
         // Every letter is still in: one pass without branches.
         for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
       } else {
@@ -366,6 +399,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
 }
 
 void KeyFilter::add(const char* key) {
+  std::fill(after_known_.begin(), after_known_.end(), 0);  // the runs below may change the answers
   const uint64_t h = hash(key);
   words_[slot(h)] |= bits(h);
   if (!key || !key[0] || !key[1]) return;  // no run with both marks
