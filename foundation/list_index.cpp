@@ -318,32 +318,41 @@ uint64_t KeyFilter::hash(const char* text) {
 
 namespace {
 
-// The start mark and а..я as 0..32, anything else -1.
-int after_code(uint32_t byte) {
-  return byte == kRunStart ? 0 : byte >= 0xE0 && byte <= 0xFF ? int(byte - 0xDF) : -1;
+// The marks and а..я as 0..33, anything else -1.
+int letters_code(uint32_t byte) {
+  return byte == kRunStart ? 0 : byte == kRunEnd ? 1 : byte >= 0xE0 && byte <= 0xFF ? int(byte - 0xDE) : -1;
 }
-constexpr size_t kAfterCodes = 33;
+constexpr size_t kCodes = 34;
+constexpr size_t kSlotEntries = kCodes * kCodes * kCodes;
 
 }  // namespace
 
-uint32_t KeyFilter::letters_after(uint32_t three, const uint8_t* letter) const {
-  three &= 0xFFFFFF;
-  const int c0 = after_code(three & 0xFF), c1 = after_code((three >> 8) & 0xFF),
-            c2 = after_code(three >> 16);
+uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+  const unsigned shift = 8 * slot;
+  base &= ~(uint32_t(0xFF) << shift);
+  // The other three bytes, in order.
+  const uint32_t low = base & ((uint32_t(1) << shift) - 1), high = slot == 3 ? 0 : base >> (shift + 8);
+  const uint32_t three = low | high << shift;
+  const int c0 = letters_code(three & 0xFF), c1 = letters_code((three >> 8) & 0xFF),
+            c2 = letters_code(three >> 16);
   uint32_t ok = 0;
+  const auto ask = [&] {
+    for (uint32_t i = 0; i < 32; ++i)
+      ok |= uint32_t(has_run(base | uint32_t(uint8_t(cp1251::to_lower(char(0xE0 + i)))) << shift)) << i;
+  };
   if (c0 < 0 || c1 < 0 || c2 < 0) {
-    for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(three | uint32_t(letter[i]) << 24)) << i;
+    ask();
     return ok;
   }
-  const size_t e = (size_t(c0) * kAfterCodes + size_t(c1)) * kAfterCodes + size_t(c2);
-  if (after_.empty()) {
-    after_.assign(kAfterCodes * kAfterCodes * kAfterCodes, 0);
-    after_known_.assign(after_.size() / 64 + 1, 0);
+  const size_t e = slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
+  if (letters_.empty()) {
+    letters_.assign(4 * kSlotEntries, 0);
+    letters_known_.assign(letters_.size() / 64 + 1, 0);
   }
-  if ((after_known_[e >> 6] >> (e & 63)) & 1) return after_[e];
-  for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(three | uint32_t(letter[i]) << 24)) << i;
-  after_[e] = ok;
-  after_known_[e >> 6] |= uint64_t(1) << (e & 63);
+  if ((letters_known_[e >> 6] >> (e & 63)) & 1) return letters_[e];
+  ask();
+  letters_[e] = ok;
+  letters_known_[e >> 6] |= uint64_t(1) << (e & 63);
   return ok;
 }
 
@@ -357,15 +366,18 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     const MarkedText m(text, len, at);  // the letter's place left 0
     for (size_t j = 0; j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
+    if (first == 0xE0) {
+      // а..я: each run's letters remembered per the run's other bytes.
+      for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(m.run(j), unsigned(at + 1 - j));
+      return fit;
+    }
     uint8_t letter[32];
     for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
     for (size_t j = lo; j <= hi && fit; ++j) {
       const unsigned slot = unsigned(at + 1 - j);
       const uint32_t base = m.run(j);
       uint32_t ok = 0;
-      if (j == lo && slot == 3 && first == 0xE0) {
-        ok = letters_after(base, letter);
-      } else if (j == lo) {
+      if (j == lo) {
         // Every letter is still in: one pass without branches.
         for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
       } else {
@@ -399,7 +411,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
 }
 
 void KeyFilter::add(const char* key) {
-  std::fill(after_known_.begin(), after_known_.end(), 0);  // the runs below may change the answers
+  std::fill(letters_known_.begin(), letters_known_.end(), 0);  // the runs below may change the answers
   const uint64_t h = hash(key);
   words_[slot(h)] |= bits(h);
   if (!key || !key[0] || !key[1]) return;  // no run with both marks

@@ -49,8 +49,8 @@ class KeyFilter {
   void add(const char* key);
   bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
   size_t bytes() const {
-    return (words_.capacity() + runs_.capacity() + after_known_.capacity()) * sizeof(uint64_t) +
-           after_.capacity() * sizeof(uint32_t);
+    return (words_.capacity() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
+           letters_.capacity() * sizeof(uint32_t);
   }
 
   // For callers that ask many keys in a row: the key's hash, the word it
@@ -86,14 +86,14 @@ class KeyFilter {
   }
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
-  // The letters а..я that may end a run after three bytes (the low three of
-  // `three`), as has_run answers for each; remembered per three bytes of
-  // the start mark and а..я, asked anew after an add.
-  uint32_t letters_after(uint32_t three, const uint8_t* letter) const;
+  // The letters а..я that make a run with the other three bytes of `base`
+  // when put at byte `slot` of it, as has_run answers for each; remembered
+  // per slot and three bytes of the marks and а..я, asked anew after an add.
+  uint32_t letters_at(uint32_t base, unsigned slot) const;
   std::vector<uint64_t> words_;
   std::vector<uint64_t> runs_;
-  mutable std::vector<uint32_t> after_;        // made at the first use
-  mutable std::vector<uint64_t> after_known_;  // one bit per entry of after_
+  mutable std::vector<uint32_t> letters_;        // made at the first use
+  mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_
 };
 
 struct ListIndex {
