@@ -42,7 +42,8 @@ FoldedPrefix folded_prefix16(const char* text);
 // as cmp_g compares): may_hold false means no key equal to the text (cmp_g)
 // was added. Five bits of one 64-bit word per key, about 12 bits a key: it
 // answers in a few nanoseconds where a search reads pairs, and says "maybe"
-// for about one absent key in a hundred.
+// for about one absent key in a hundred. One thread at a time, asking too:
+// the letter masks of runs_fit_mask are remembered (up to 640 KB).
 class KeyFilter {
  public:
   explicit KeyFilter(size_t keys);
@@ -146,7 +147,7 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 
 // The key filter of an indexed slice, for callers that try many keys of
 // which few are there (the suggestions): made at the first call for the
-// slice (about 1.5 bytes a pair and 128 KB) and kept in step by the writers' hooks; a
+// slice (about 1.5 bytes a pair, 128 KB, and up to 640 KB of letter masks once asked) and kept in step by the writers' hooks; a
 // caller may hold it over a batch of look-ups during which the slice does
 // not change. Unlike the samples it cannot check itself: a slice whose keys
 // change behind the writers with its count and end keys unchanged must be
