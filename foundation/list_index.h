@@ -148,8 +148,8 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 // The key filter of an indexed slice, for callers that try many keys of
 // which few are there (the suggestions): made at the first call for the
 // slice (about 1.5 bytes a pair, 128 KB, and up to 640 KB of letter masks
-// once asked) and kept in step by the writers' hooks; a caller may hold it over a batch of look-ups during which the slice does
-// not change. Unlike the samples it cannot check itself: a slice whose keys
+// once asked) and kept in step by the writers' hooks; a caller may hold it
+// over a batch of look-ups during which the slice does not change. Unlike the samples it cannot check itself: a slice whose keys
 // change behind the writers with its count and end keys unchanged must be
 // indexed anew (reset_list_indexes) before it is asked. Null for a slice
 // without an index (small or unsorted): then every key may be there.
