@@ -47,8 +47,7 @@ void release(std::vector<T>& v) {
 
 void release_samples(ListIndex& ix) {
   release(ix.head);
-  release(ix.tail);
-  release(ix.key);
+  release(ix.rest);
   release(ix.moved);
   release(ix.top);
   release(ix.top2);
@@ -63,8 +62,7 @@ void add_sample(ListIndex& ix, const char* key, long place) {
   }
   if (!ix.moved.empty()) ix.moved.push_back(uint32_t(place));
   ix.head.push_back(p.head);
-  ix.tail.push_back(p.tail);
-  ix.key.push_back(key);
+  ix.rest.push_back({p.tail, key});
 }
 
 // One pass: checks the order and takes every kListIndexStep-th key.
@@ -80,8 +78,7 @@ void build(ListIndex& ix, const WordPair* first, long n) {
   release_samples(ix);
   const size_t samples = size_t(n / kListIndexStep + 1);
   ix.head.reserve(samples);
-  ix.tail.reserve(samples);
-  ix.key.reserve(samples);
+  ix.rest.reserve(samples);
   ix.top.reserve(samples / kTopStep + 1);
   ix.top2.reserve(samples / kTopStep / kTop2Step + 1);
   for (long i = 0; i < n; ++i) {
@@ -109,6 +106,18 @@ size_t prefix_lower_bound(const uint64_t* a, size_t n, uint64_t x) {
     n -= half;
   }
   return size_t(base - a) + (*base < x);
+}
+
+// The same over the tails of a run of samples with equal heads.
+size_t rest_lower_bound(const ListIndex::Rest* a, size_t n, uint64_t x) {
+  if (n == 0) return 0;
+  const ListIndex::Rest* base = a;
+  while (n > 1) {
+    size_t half = n / 2;
+    base += half * size_t(base[half - 1].tail < x);
+    n -= half;
+  }
+  return size_t(base - a) + (base->tail < x);
 }
 
 // Entries of `fine` below x, knowing that `t` entries of `coarse` (every
@@ -165,9 +174,9 @@ FoldedPrefix folded_prefix16(const char* text) {
 
 size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
-         (head.capacity() + tail.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
-         (filter ? filter->bytes() : 0) +
-         key.capacity() * sizeof(const char*) + moved.capacity() * sizeof(uint32_t);
+         (head.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
+         (filter ? filter->bytes() : 0) + rest.capacity() * sizeof(ListIndex::Rest) +
+         moved.capacity() * sizeof(uint32_t);
 }
 
 ListIndex* list_index_for(const WordPair* first, long count) {
@@ -203,9 +212,9 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   size_t b = a;
   while (b < samples && index.head[b] == kp.head) ++b;
   if (b > a) {
-    a += prefix_lower_bound(index.tail.data() + a, b - a, kp.tail);
+    a += rest_lower_bound(index.rest.data() + a, b - a, kp.tail);
     b = a;
-    while (b < samples && index.head[b] == kp.head && index.tail[b] == kp.tail) ++b;
+    while (b < samples && index.head[b] == kp.head && index.rest[b].tail == kp.tail) ++b;
   }
   const long from = a > 0 ? index.place(a - 1) + 1 : 0;
   const long to = b < samples ? index.place(b) : index.count;
@@ -215,8 +224,8 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
     // The pairs of the range and, as a list's keys lie in order in its
     // text, the texts between the two bounding samples, all at once.
     prefetch(reinterpret_cast<uintptr_t>(first + lo), reinterpret_cast<uintptr_t>(first + hi));
-    const auto t0 = reinterpret_cast<uintptr_t>(index.key[a > 0 ? a - 1 : 0]);
-    const auto t1 = b < samples ? reinterpret_cast<uintptr_t>(index.key[b]) : t0 + kLine;
+    const auto t0 = reinterpret_cast<uintptr_t>(index.rest[a > 0 ? a - 1 : 0].key);
+    const auto t1 = b < samples ? reinterpret_cast<uintptr_t>(index.rest[b].key) : t0 + kLine;
     if (t0 && t0 < t1) prefetch(t0, std::min(t1, t0 + kTextAhead));
   }
 
@@ -307,6 +316,46 @@ uint64_t KeyFilter::hash(const char* text) {
   return h ^ (h >> 32);
 }
 
+namespace {
+
+// The marks and а..я as 0..33, anything else -1.
+int letters_code(uint32_t byte) {
+  return byte == kRunStart ? 0 : byte == kRunEnd ? 1 : byte >= 0xE0 && byte <= 0xFF ? int(byte - 0xDE) : -1;
+}
+constexpr size_t kCodes = 34;
+constexpr size_t kSlotEntries = kCodes * kCodes * kCodes;
+
+}  // namespace
+
+uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+  const unsigned shift = 8 * slot;
+  base &= ~(uint32_t(0xFF) << shift);
+  // The other three bytes, in order.
+  const uint32_t low = base & ((uint32_t(1) << shift) - 1), high = slot == 3 ? 0 : base >> (shift + 8);
+  const uint32_t three = low | high << shift;
+  const int c0 = letters_code(three & 0xFF), c1 = letters_code((three >> 8) & 0xFF),
+            c2 = letters_code(three >> 16);
+  uint32_t ok = 0;
+  const auto ask = [&] {
+    for (uint32_t i = 0; i < 32; ++i)
+      ok |= uint32_t(has_run(base | uint32_t(uint8_t(cp1251::to_lower(char(0xE0 + i)))) << shift)) << i;
+  };
+  if (c0 < 0 || c1 < 0 || c2 < 0) {
+    ask();
+    return ok;
+  }
+  const size_t e = slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
+  if (letters_.empty()) {
+    letters_.assign(4 * kSlotEntries, 0);
+    letters_known_.assign(letters_.size() / 64 + 1, 0);
+  }
+  if ((letters_known_[e >> 6] >> (e & 63)) & 1) return letters_[e];
+  ask();
+  letters_[e] = ok;
+  letters_known_[e >> 6] |= uint64_t(1) << (e & 63);
+  return ok;
+}
+
 uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
   uint32_t fit = ~uint32_t(0);
   if (len < 2) return fit;
@@ -317,6 +366,11 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     const MarkedText m(text, len, at);  // the letter's place left 0
     for (size_t j = 0; j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
+    if (first == 0xE0) {
+      // а..я: each run's letters remembered per the run's other bytes.
+      for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(m.run(j), unsigned(at + 1 - j));
+      return fit;
+    }
     uint8_t letter[32];
     for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
     for (size_t j = lo; j <= hi && fit; ++j) {
@@ -357,6 +411,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
 }
 
 void KeyFilter::add(const char* key) {
+  std::fill(letters_known_.begin(), letters_known_.end(), 0);  // the runs below may change the answers
   const uint64_t h = hash(key);
   words_[slot(h)] |= bits(h);
   if (!key || !key[0] || !key[1]) return;  // no run with both marks

@@ -42,13 +42,17 @@ FoldedPrefix folded_prefix16(const char* text);
 // as cmp_g compares): may_hold false means no key equal to the text (cmp_g)
 // was added. Five bits of one 64-bit word per key, about 12 bits a key: it
 // answers in a few nanoseconds where a search reads pairs, and says "maybe"
-// for about one absent key in a hundred.
+// for about one absent key in a hundred. One thread at a time, asking too:
+// the letter masks of runs_fit_mask are remembered (up to 640 KB).
 class KeyFilter {
  public:
   explicit KeyFilter(size_t keys);
   void add(const char* key);
   bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
-  size_t bytes() const { return (words_.capacity() + runs_.capacity()) * sizeof(uint64_t); }
+  size_t bytes() const {
+    return (words_.capacity() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
+           letters_.capacity() * sizeof(uint32_t);
+  }
 
   // For callers that ask many keys in a row: the key's hash, the word it
   // reads fetched ahead (a filter larger than the caches misses on nearly
@@ -83,8 +87,14 @@ class KeyFilter {
   }
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
+  // The letters а..я that make a run with the other three bytes of `base`
+  // when put at byte `slot` of it, as has_run answers for each; remembered
+  // per slot and three bytes of the marks and а..я, asked anew after an add.
+  uint32_t letters_at(uint32_t base, unsigned slot) const;
   std::vector<uint64_t> words_;
   std::vector<uint64_t> runs_;
+  mutable std::vector<uint32_t> letters_;        // made at the first use
+  mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_
 };
 
 struct ListIndex {
@@ -98,9 +108,14 @@ struct ListIndex {
   uint64_t last_use = 0;
   // Sample j is the pair at place(j): j * kListIndexStep until an insert
   // moves the samples, then moved[j].
+  // The second half of a sample's prefix and its key text side by side: a
+  // search that reads one reads the other, in one cache line.
+  struct Rest {
+    uint64_t tail;
+    const char* key;  // fetched ahead of a search
+  };
   std::vector<uint64_t> head;        // folded_prefix16 of its key
-  std::vector<uint64_t> tail;
-  std::vector<const char*> key;      // its key text (fetched ahead of a search)
+  std::vector<Rest> rest;
   std::vector<uint32_t> moved;
   std::vector<uint64_t> top;         // head of every 16th sample
   std::vector<uint64_t> top2;        // every 8th of those
@@ -132,9 +147,9 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 
 // The key filter of an indexed slice, for callers that try many keys of
 // which few are there (the suggestions): made at the first call for the
-// slice (about 1.5 bytes a pair and 128 KB) and kept in step by the writers' hooks; a
-// caller may hold it over a batch of look-ups during which the slice does
-// not change. Unlike the samples it cannot check itself: a slice whose keys
+// slice (about 1.5 bytes a pair, 128 KB, and up to 640 KB of letter masks
+// once asked) and kept in step by the writers' hooks; a caller may hold it
+// over a batch of look-ups during which the slice does not change. Unlike the samples it cannot check itself: a slice whose keys
 // change behind the writers with its count and end keys unchanged must be
 // indexed anew (reset_list_indexes) before it is asked. Null for a slice
 // without an index (small or unsorted): then every key may be there.

@@ -3,6 +3,7 @@
 // after changes made behind their back.
 #include "foundation/list_index.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -489,6 +490,32 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   }
   ASSERT_GT(changed, 10000);
   EXPECT_LT(passed * 5, changed) << passed << " of " << changed;
+}
+
+// The letters a place may hold are remembered between asks; a key added
+// later lets its letters in at once, at the end of a word and inside it.
+TEST(KeyFilterRuns, ALaterKeyLetsItsLettersIn) {
+  KeyFilter f(16);
+  f.add("\xE0\xE1\xE2\xE3");  // абвг
+  const auto letter_in = [&](const char* text, size_t at, uint8_t letter) {
+    return (f.runs_fit_mask(text, std::strlen(text), at, 0xE0) >> (letter - 0xE0)) & 1;
+  };
+  struct Case {
+    const char* added;
+    const char* asked;  // the letter's place holds a space
+    size_t at;
+    uint8_t letter;
+  };
+  const Case cases[] = {
+      {"\xE0\xE1\xE2\xE4", "\xE0\xE1\xE2 ", 3, 0xE4},  // абвд, the last place
+      {"\xE0\xE6\xE2\xE3", "\xE0 \xE2\xE3", 1, 0xE6},  // ажвг, the second place
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(letter_in(c.asked, c.at, 0xE3 - (c.at == 1 ? 2 : 0)), 1u) << c.at;  // the key's own letter
+    const bool before = letter_in(c.asked, c.at, c.letter);
+    f.add(c.added);
+    EXPECT_EQ(letter_in(c.asked, c.at, c.letter), 1u) << c.at << " (before: " << before << ")";
+  }
 }
 
 TEST(ListStoreMemory, ResetGivesTheMemoryBack) {
