@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp1251.h"
+
 namespace wb {
 
 // ------------------------------------------------------- sense numbering
@@ -83,6 +85,19 @@ inline constexpr std::array<SubstituteCode, 18> kSubstituteCodes{{
     {0x9C, 0x045A, 0x044E, kCombiningGrave},  // њ -> stressed ю
     {0xAE, 0x00AE, 0x044F, kCombiningGrave},  // ® -> stressed я
 }};
+
+// The plain vowel of a stored stressed vowel (љ -> ъ); any other byte as it
+// is.
+inline char plain_stressed_vowel(char c) {
+  static constexpr std::array<char, 256> kPlain = [] {
+    std::array<char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = char(i);
+    for (const SubstituteCode& s : kSubstituteCodes)
+      if (s.combining == kCombiningGrave) t[s.stored] = char(cp1251::byte_of(s.shown));
+    return t;
+  }();
+  return kPlain[static_cast<unsigned char>(c)];
+}
 
 // Substitute letters (as converted from Windows-1251) to their shown forms;
 // a stressed vowel grows the text by one unit.

@@ -55,19 +55,6 @@ bool skipped_by_unchanged(int row) {
   return false;
 }
 
-// A stressed vowel of the dictionary (its substitute letter) as the plain
-// vowel; other bytes as they are.
-char plain_vowel(char c) {
-  static const std::array<char, 256> plain = [] {
-    std::array<char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[size_t(i)] = char(i);
-    for (const SubstituteCode& code : kSubstituteCodes)
-      if (code.combining != 0) t[code.stored] = cp1251::from_utf16(std::u16string(1, code.shown))[0];
-    return t;
-  }();
-  return plain[static_cast<unsigned char>(c)];
-}
-
 bool cyrillic(char c) { return ascii_cyrillic_rus.has(c); }
 
 // A piece of an entry cut to its Cyrillic span; empty when it has no
@@ -203,7 +190,7 @@ std::vector<std::string> dictionary_translations(const char* word) {
       continue;
     }
     if (c == '`') continue;
-    piece += plain_vowel(c);
+    piece += plain_stressed_vowel(c);
   }
   flush();
   return out;

@@ -18,9 +18,7 @@ bool letter(char c) { return latin(c) || (uint8_t(c) >= 0xC0); }
 
 // The stored stressed vowels to their plain letters.
 std::string plain_vowels(std::string text) {
-  for (char& c : text)
-    for (const SubstituteCode& s : kSubstituteCodes)
-      if (s.combining == kCombiningGrave && uint8_t(c) == s.stored) c = char(cp1251::byte_of(s.shown));
+  for (char& c : text) c = plain_stressed_vowel(c);
   return text;
 }
 
