@@ -66,6 +66,7 @@ TEST_F(PhraseMarksTest, AWordEndingInADotBreaksBeforeTheCapitalisedWord) {
                                   {" ", words[4]}, {" ", words[5]}, {". ", words[6]}};
   fill_token_table(main_token_table, tokens);
   // Stale marks of an earlier export must not survive on the passed-over word.
+  if (pocket2.size() < 3) pocket2.resize(3, 0);  // empty when no earlier test grew it
   pocket2[2] = kMarkSentence;
   mark_phrases({});
   // "ул." before a word of two bytes followed by a dot: an abbreviation, no break.
