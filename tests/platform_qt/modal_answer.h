@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace wb::testing {
 
@@ -46,7 +47,11 @@ void when_modal(std::function<void(D*)> act) {
       timer->stop();
       timer->deleteLater();
       if (done) return;
-      ADD_FAILURE() << "the dialog did not show, or did not close on its answer";
+      std::string open;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+          open += std::string(" ") + w->metaObject()->className() + " \"" + w->windowTitle().toStdString() + "\"";
+      ADD_FAILURE() << "the dialog did not show, or did not close on its answer; open:" << open;
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* other = qobject_cast<QDialog*>(w); other && other->isVisible() && other->isModal()) other->reject();
     }

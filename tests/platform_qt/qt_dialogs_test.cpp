@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFontDialog>
 #include <QTemporaryDir>
 
@@ -74,10 +75,16 @@ class QtFileChooserFiles : public ::testing::Test {
     request_.folder = u16(dir_.path());
     request_.default_extension = u"txt";
   }
-  // The name goes into the dialog, which takes it once it has read its
-  // folder; then OK.
+  // The name is typed into the name field, as a user does (selectFile leaves
+  // the field alone while it has the focus); then OK.
   static void choose(QFileDialog* d, const QString& path) {
-    if (d->selectedFiles() != QStringList{path}) return d->selectFile(path);
+    if (d->selectedFiles() != QStringList{path}) {
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      name->setText(QFileInfo(path).fileName());
+      return;
+    }
     QMetaObject::invokeMethod(d, "accept");
   }
   QTemporaryDir dir_;
