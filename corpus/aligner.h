@@ -167,6 +167,14 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
 // when nothing matched.
 bool matched_span(const AlignRun& run, long& first, long& last);
 
+// The Bulgarian token (index) where the step's passage renders the word
+// at run.pos: between the nearest window words on each side whose
+// renderings stand once in the passage, at the same share of the way; from
+// one side alone (or when the two cross), the nearer side, at the same
+// distance in tokens. -1 when no window word is placed. Set 0 is built
+// for one word at a time and holds the window's renderings again after.
+long expected_place(const AlignRun& run);
+
 // Called after every step with its record (measurements; null: none).
 using AlignStepListener = void (*)(const AlignRun& run);
 void set_align_step_listener(AlignStepListener listener);

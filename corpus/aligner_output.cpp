@@ -475,6 +475,11 @@ void draw_step(AlignRun& run) {
                      p::CFM_COLOR, 0x2A00FF, 0);
         if (red < 0) red = i;
       }
+    // Locate without a translation of the clicked word in the passage:
+    // the word at the clicked word's place is selected, read off its
+    // neighbours' renderings; the caret goes to the passage's end only
+    // when none of them is placed.
+    if (red < 0 && run.mode == kAlignLocate) red = expected_place(run);
     if (red >= 0)
       hBgTextRe->set_selection({run.bg[red].offset, run.bg[red].offset + long(std::strlen(run.bg[red].word))});
     else
