@@ -6,6 +6,7 @@
 
 #include "corpus/aligner.h"
 #include "foundation/gmake.h"
+#include "text/cp1251.h"
 
 namespace wb {
 
@@ -29,6 +30,16 @@ long rendered_at(const AlignRun& run, long i, long first, long last) {
   return at;
 }
 
+// English tokens after a up to b that a Bulgarian text has words for: the
+// articles are not among them (Bulgarian joins them to their noun).
+long words_between(const TextToken* en, long a, long b) {
+  long n = 0;
+  for (long i = a + 1; i <= b; ++i)
+    n += cp1251::icmp(en[i].word, "the") != 0 && cp1251::icmp(en[i].word, "a") != 0 &&
+         cp1251::icmp(en[i].word, "an") != 0;
+  return n;
+}
+
 }  // namespace
 
 long expected_place(const AlignRun& run) {
@@ -50,13 +61,15 @@ long expected_place(const AlignRun& run) {
   build_window_set(run.en, run.win, nullptr);
 
   long at;
-  if (left >= 0 && right >= 0 && left_at < right_at) {
-    const double share = double(run.pos - left) / double(right - left);
+  const long from_left = left >= 0 ? words_between(run.en, left, run.pos) : 0;
+  const long to_right = right >= 0 ? words_between(run.en, run.pos, right) : 0;
+  if (left >= 0 && right >= 0 && left_at < right_at && from_left + to_right > 0) {
+    const double share = double(from_left) / double(from_left + to_right);
     at = left_at + std::lround(share * double(right_at - left_at));
-  } else if (left >= 0 && (right < 0 || run.pos - left <= right - run.pos)) {
-    at = left_at + (run.pos - left);
+  } else if (left >= 0 && (right < 0 || from_left <= to_right)) {
+    at = left_at + from_left;
   } else if (right >= 0) {
-    at = right_at - (right - run.pos);
+    at = right_at - to_right;
   } else {
     return -1;
   }
