@@ -275,6 +275,8 @@ std::string read_file(const fs::path& f) {
   return s.str();
 }
 
+double g_click_seconds = 0;  // the time of the clicks (find_bg_part alone)
+
 // One click on the middle word of each message; the share located.
 // `span`: the share by the coloured span's middle alone.
 double locate_share(const std::vector<Message>& messages, double& near, double& span, double& span_near,
@@ -294,10 +296,12 @@ double locate_share(const std::vector<Message>& messages, double& near, double& 
     const TextToken* mid = words[words.size() / 2];
     world().right.set_selection({mid->offset, mid->offset + long(std::strlen(mid->word))});
     const size_t before = g_placed.size();
+    const auto t0 = std::chrono::steady_clock::now();
     find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    g_click_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // Where the click lands: the translation of the clicked word that the
-    // passage selects, else (no such word: the caret goes to the passage's
-    // end) the middle of the coloured span.
+    // passage selects or the word at its place, else (nothing selected:
+    // the caret goes to the passage's end) the middle of the coloured span.
     if (g_placed.size() > before) {
       const platform::CHARRANGE sel = world().bg.get_selection();
       if (sel.cpMin != sel.cpMax)
@@ -320,6 +324,7 @@ void BM_LocateAccuracy(benchmark::State& state) {
   if (!load(state)) return;
   double share = 0, near = 0, span = 0, span_near = 0, dev = 0, dev_near = 0, dev_span = 0, dev_span_near = 0;
   long clicks = 0, dev_clicks = 0, by_place = 0, dev_by_place = 0;
+  g_click_seconds = 0;
   for (auto _ : state) {
     dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, dev_by_place, "dev locate");
     share = locate_share(world().messages, near, span, span_near, clicks, by_place, "held-out locate");
@@ -330,6 +335,7 @@ void BM_LocateAccuracy(benchmark::State& state) {
   state.counters["span_within_one_%"] = span_near;
   state.counters["clicks"] = double(clicks);
   state.counters["clicks_by_place"] = double(by_place);
+  state.counters["ms_per_click"] = 1000.0 * g_click_seconds / double(std::max(1L, clicks + dev_clicks));
   state.counters["dev_clicks_by_place"] = double(dev_by_place);
   state.counters["dev_located_%"] = dev;
   state.counters["dev_within_one_%"] = dev_near;
