@@ -9,9 +9,10 @@
 //
 // Figures: the share of passages placed on the right Bulgarian message in
 // locate mode (one click on the middle word of each message: placed where
-// the passage selects the clicked word's translation or, when it holds
-// none, the word at the clicked word's place, read off its neighbours;
-// else, nothing selected, at the middle of its coloured span; the span's
+// the passage selects the clicked word's translation or, with the place
+// option and no translation in it, the word at the clicked word's place,
+// read off its neighbours; else, nothing selected, at the middle of its
+// coloured span; with and without the option; the span's
 // middle alone beside it, and how many clicks were placed by the
 // neighbours) and in walk
 // mode (every step of a producing walk, by the span's middle), the time of
@@ -320,8 +321,11 @@ double locate_share(const std::vector<Message>& messages, double& near, double& 
   return placed_right(p, near, what, true);
 }
 
-void BM_LocateAccuracy(benchmark::State& state) {
+// `by_place`: with the option that selects the word at the clicked word's
+// place when the passage holds no translation of it.
+void locate_accuracy(benchmark::State& state, bool by_place_option) {
   if (!load(state)) return;
+  gl_CORPUS_PLACE = by_place_option ? 1 : 0;
   double share = 0, near = 0, span = 0, span_near = 0, dev = 0, dev_near = 0, dev_span = 0, dev_span_near = 0;
   long clicks = 0, dev_clicks = 0, by_place = 0, dev_by_place = 0;
   g_click_seconds = 0;
@@ -342,8 +346,12 @@ void BM_LocateAccuracy(benchmark::State& state) {
   state.counters["dev_span_located_%"] = dev_span;
   state.counters["dev_span_within_one_%"] = dev_span_near;
   state.counters["load"] = load_average();
+  gl_CORPUS_PLACE = 0;
 }
+void BM_LocateAccuracy(benchmark::State& state) { locate_accuracy(state, false); }
+void BM_LocateAccuracyByPlace(benchmark::State& state) { locate_accuracy(state, true); }
 BENCHMARK(BM_LocateAccuracy)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LocateAccuracyByPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A producing walk over the messages: the share of steps placed right, the
 // steps and the walk's time.

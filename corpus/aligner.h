@@ -44,6 +44,10 @@ inline constexpr int kPairFileCount = 43;
 extern uint8_t gl_CORPUS_ACTIVE;       // 1: the "fast" box; 0 searches 5 x CORPUS_RANGE
 extern uint8_t gl_CORPUS_COLOR;        // 1: colour and scroll the panes in walk mode
 extern uint8_t gl_CORPUS_DEBUG_FILES;  // 0
+// 1: locate selects the word at the clicked word's place when the passage
+// holds no translation of it; 0 (the default): the caret goes to the
+// passage's end.
+extern uint8_t gl_CORPUS_PLACE;
 extern int32_t gl_CORPUS_FILE_INDEX;   // 1: number of the text pair
 
 // Folder runs write into gl_dir_res and the report gl_fl_stat (run_files.h).

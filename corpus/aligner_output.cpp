@@ -476,10 +476,10 @@ void draw_step(AlignRun& run) {
         if (red < 0) red = i;
       }
     // Locate without a translation of the clicked word in the passage:
-    // the word at the clicked word's place is selected, read off its
-    // neighbours' renderings; the caret goes to the passage's end only
-    // when none of them is placed.
-    if (red < 0 && run.mode == kAlignLocate) red = expected_place(run);
+    // with the place option the word at the clicked word's place is
+    // selected, read off its neighbours' renderings; otherwise, or when
+    // none of them is placed, the caret goes to the passage's end.
+    if (red < 0 && run.mode == kAlignLocate && gl_CORPUS_PLACE) red = expected_place(run);
     if (red >= 0)
       hBgTextRe->set_selection({run.bg[red].offset, run.bg[red].offset + long(std::strlen(run.bg[red].word))});
     else

@@ -23,6 +23,7 @@ class AlignerPlace : public AlignerWorld {
     load();
     tables();
     start_dir = data_.start_dir();
+    gl_CORPUS_PLACE = 1;
   }
   // Clicks the nth English word `word`; the selected Bulgarian word, or ""
   // when only the caret was placed.
@@ -63,6 +64,14 @@ TEST_F(AlignerPlace, TheClickedWordIsSelectedWhereThePassageRendersIt) {
     bulgarian(c.bg);
     EXPECT_EQ(click(c.clicked), c.selected);
   }
+}
+
+TEST_F(AlignerPlace, WithoutThePlaceOptionOnlyATranslationIsSelected) {
+  gl_CORPUS_PLACE = 0;
+  english("The cat sat on the table.");
+  bulgarian("Котката седна на масата.");
+  EXPECT_EQ(click("table"), "масата");
+  EXPECT_EQ(click("sat"), "");  // the caret at the passage's end
 }
 
 TEST_F(AlignerPlace, InALongerTextTheWordIsPlacedInItsOwnSentence) {
