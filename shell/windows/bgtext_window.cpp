@@ -52,7 +52,8 @@ struct Live {
 };
 const Live kChecks[] = {{kBgItemLimited, &gl_CORPUS_LIMITED},    {kBgItemUnderline, &gl_CORPUS_UNDERLINE},
                         {kBgItemColour, &gl_CORPUS_COLOR},       {kBgItemMaxTwo, &gl_CORPUS_MAXTWO},
-                        {kBgItemStrictNoun, &gl_CORPUS_STRICT_NOUN}, {kBgItemDebugFiles, &gl_CORPUS_DEBUG_FILES}};
+                        {kBgItemStrictNoun, &gl_CORPUS_STRICT_NOUN}, {kBgItemDebugFiles, &gl_CORPUS_DEBUG_FILES},
+                        {kBgItemPlace, &gl_CORPUS_PLACE}};
 
 std::u16string number_text(const char16_t* label, int32_t value) {
   std::u16string t = std::u16string(label) + u" " + cp1251::to_utf16(std::to_string(value));
@@ -91,7 +92,8 @@ std::vector<p::MenuItem> bgtext_menus() {
       check_item(kBgItemMaxTwo, u"Колокации от само две думи", gl_CORPUS_MAXTWO),
       check_item(kBgItemStrictNoun, u"Търси само съществителни със същото число (ед. или мн.)",
                  gl_CORPUS_STRICT_NOUN),
-      check_item(kBgItemLimited, u"Търсене само в зададения обхват", gl_CORPUS_LIMITED)};
+      check_item(kBgItemLimited, u"Търсене само в зададения обхват", gl_CORPUS_LIMITED),
+      check_item(kBgItemPlace, u"Без превод: избирай думата на същото място", gl_CORPUS_PLACE)};
   if (is_maintainer_mode()) {
     options.push_back(p::menu_separator());
     // The debug files of locate runs are not written: the item stays greyed.
