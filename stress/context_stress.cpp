@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -34,6 +35,9 @@ constexpr size_t kTokenPieceMax = 33;    // separator and word of one token
 constexpr size_t kFinalPieceMax = 17;    // the separator closing the window
 constexpr int kSideTokens = 7;
 constexpr int kSpanPiecesMax = 17;
+// A separator and a word per token, and the separator behind the window: the
+// span scan keeps a bit per piece.
+static_assert(2 * (2 * kSideTokens + 1) + 1 < 63);
 
 constexpr int kPositiveLists[] = {conc_list::b_str_concat, conc_list::b_str_concat_ERR,
                                   conc_list::b_S_log_conc};
@@ -561,13 +565,23 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   const size_t longest = std::min<size_t>(kSpanPiecesMax, pieces);
   std::string key;
   key.reserve(index.longest + 1);
+  // A span neither starts on a blank separator nor stands right before one:
+  // bit s of `starts` and bit s + len of `ends` say which may.
+  uint64_t starts = 0, ends = uint64_t(1) << pieces;
+  for (size_t i = 0; i < pieces; ++i) {
+    const bool blank_separator = w.pieces[i].blank && !w.pieces[i].word;
+    starts |= uint64_t(!blank_separator) << i;
+    ends |= uint64_t(!blank_separator) << i;
+  }
   for (size_t len = longest; len >= 2; --len) {
     const size_t s_lo = w.target + 1 >= len ? w.target + 1 - len : 0;
-    for (size_t s = s_lo; s <= w.target && s + len <= pieces; ++s) {
+    const size_t s_hi = std::min(w.target, pieces - len);  // pieces >= len
+    if (s_hi < s_lo) continue;
+    const uint64_t range = (uint64_t(2) << s_hi) - (uint64_t(1) << s_lo);
+    for (uint64_t open = starts & (ends >> len) & range; open; open &= open - 1) {
+      const size_t s = size_t(std::countr_zero(open));
       const Piece& first = w.pieces[s];
       const Piece& last = w.pieces[s + len - 1];
-      if (first.blank && !first.word) continue;
-      if (s + len < pieces && w.pieces[s + len].blank && !w.pieces[s + len].word) continue;
       const size_t b = first.begin, e = last.end;
       if (e <= b) continue;
 
