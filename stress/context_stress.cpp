@@ -303,111 +303,13 @@ std::string_view key_separator_view(std::string_view s) {
   return memo_key_separator(s);
 }
 
-struct Piece {
-  size_t begin = 0, end = 0;  // the piece in the window text
-  bool word = false;
-  bool blank = false;         // a separator that is empty or only blanks
-  const TextToken* token = nullptr;
-};
-
-struct KeyWindow {
-  std::string text;   // blanks already written "_"
-  std::string lower;  // the same in lower case
-  std::vector<Piece> pieces;
-  size_t target = 0;  // index of the target's word piece
-  bool target_cut = false;
-  // For each place i of the pieces: the word pieces before it, the first
-  // word piece at or after it, the last one before it (the target's word
-  // piece stands in where there is none; such spans have no words).
-  std::vector<int> words_before;
-  std::vector<size_t> next_word, last_word;
-  // The bytes that start no word (non_word_start) in a row from place i
-  // on, and those ending right before place i.
-  std::vector<uint32_t> skip_from, skip_to;
-  std::string word;  // the key form of one token's word, while it is built
-};
-
-void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
-  Piece& p = w.pieces.emplace_back();
-  p.token = t;
-  p.begin = w.text.size();
-  w.text.append(sep);
-  p.end = w.text.size();
-  // Blank bytes at the side away from the target are not part of it.
-  size_t lead = 0, trail = 0;
-  while (lead < sep.size() && blank_byte(sep[lead])) ++lead;
-  p.blank = lead == sep.size();
-  if (after_target) {
-    while (trail < sep.size() && blank_byte(sep[sep.size() - 1 - trail])) ++trail;
-    p.end -= trail;
-  } else {
-    p.begin += lead;
-  }
-}
-
-void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
-  Piece p;
-  p.token = t;
-  p.word = true;
-  p.begin = w.text.size();
-  w.text.append(word);
-  p.end = w.text.size();
-  w.pieces.push_back(p);
-}
-
 bool non_word_start(char c);
 
-bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWindow& w) {
-  w.text.clear();
-  w.pieces.clear();
-  w.target_cut = false;
-  const long before = std::min<long>(kSideTokens, long(target - table.first));
-  const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
-  std::string& word = w.word;
-  for (long i = -before; i <= after; ++i) {
-    const TextToken* t = target + i;
-    // Used before the memo is asked again.
-    std::string_view sep = key_separator_view(view(t->separator));
-    conc_key_word_into(view(t->word), word);
-    if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
-    if (sep.size() + word.size() > kTokenPieceMax) {
-      word.resize(kTokenPieceMax - sep.size());
-      if (i == 0) w.target_cut = true;
-    }
-    add_separator_piece(w, t, sep, i > 0);
-    if (i == 0) w.target = w.pieces.size();
-    add_word_piece(w, t, word);
-  }
-  const TextToken* last = target + after;
-  if (last->word && *last->word) {
-    // The token behind the window (a guard at the table's end).
-    const TextToken* next = last + 1;
-    std::string_view sep = key_separator_view(view(next->separator));
-    if (sep.size() > kFinalPieceMax) sep = sep.substr(0, kFinalPieceMax);
-    add_separator_piece(w, next, sep, true);
-  }
-  const size_t count = w.pieces.size();
-  w.words_before.resize(count + 1);
-  w.next_word.resize(count + 1);
-  w.last_word.resize(count + 1);
-  {
-    // Through plain pointers: the compiler need not reload the vectors'
-    // data after every byte written.
-    const Piece* pc = w.pieces.data();
-    int* before_p = w.words_before.data();
-    size_t* next_p = w.next_word.data();
-    size_t* last_p = w.last_word.data();
-    before_p[0] = 0;
-    last_p[0] = w.target;
-    for (size_t i = 0; i < count; ++i) {
-      before_p[i + 1] = before_p[i] + (pc[i].word ? 1 : 0);
-      last_p[i + 1] = pc[i].word ? i : last_p[i];
-    }
-    next_p[count] = w.target;
-    for (size_t i = count; i-- > 0;) next_p[i] = pc[i].word ? i : next_p[i + 1];
-  }
-  static const auto kFolded = [] {
-    std::array<std::array<uint8_t, 256>, 2> t{};  // [0]: lower case, [1]: starts no word
+// Per byte: [0] its lower-case key form (a blank written "_"), [1] 1 when it
+// starts no word.
+const std::array<std::array<uint8_t, 256>, 2>& folded_bytes() {
+  static const auto t = [] {
+    std::array<std::array<uint8_t, 256>, 2> t{};
     for (int b = 0; b < 256; ++b) {
       const char c = char(b == ' ' ? '_' : b);
       t[0][size_t(b)] = uint8_t(cp1251::to_lower(c));
@@ -415,24 +317,202 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
     }
     return t;
   }();
-  const size_t bytes = w.text.size();
-  w.lower.resize(bytes);
-  w.skip_from.resize(bytes + 1);
-  w.skip_to.resize(bytes + 1);
-  char* text = w.text.data();
-  char* lower = w.lower.data();
-  uint32_t* skip_to = w.skip_to.data();
-  uint32_t* skip_from = w.skip_from.data();
-  skip_to[0] = 0;
-  for (size_t i = 0; i < bytes; ++i) {
-    const uint8_t c = uint8_t(text[i]);
-    if (c == ' ') text[i] = '_';
-    lower[i] = char(kFolded[0][c]);
-    skip_to[i + 1] = kFolded[1][c] ? skip_to[i] + 1 : 0;
+  return t;
+}
+
+// One token of the window text: its separator and word as keys write them
+// (lower case, cut to kTokenPieceMax together), and a copy of what the token
+// held, which tells whether the token still holds it.
+struct TokenRecord {
+  const TextToken* token = nullptr;
+  size_t raw_begin = 0;              // the word, then the separator, in `raw`
+  size_t raw_word = 0, raw_sep = 0;  // their lengths
+  size_t sep_begin = 0, sep_end = 0, word_end = 0;  // the key bytes in `lower`
+  uint8_t lead = 0, trail = 0;  // blank bytes at the separator's start and end
+  uint8_t trail_final = 0;      // the same at the end of its first kFinalPieceMax bytes
+};
+
+// The key text of a run of neighbouring tokens of one table, kept from one
+// look-up to the next: the next token's window drops the tokens that left
+// it and adds those that entered. Each look-up first compares the tokens it
+// reuses with their copies, so an edit of the text (even in place) or
+// another table in the same memory is never read stale.
+class KeyStream {
+ public:
+  // Makes the records of the tokens from..to (both included) current.
+  void cover(const TokenTableBounds& table, const TextToken* from, const TextToken* to) {
+    const size_t live = records_.size() - head_;
+    if (table.kind != table_.kind || table.first != table_.first || table.end != table_.end ||
+        live == 0 || from < lo_ || from > lo_ + live) {
+      clear();
+      table_ = table;
+      lo_ = from;
+    } else {
+      head_ += size_t(from - lo_);
+      lo_ = from;
+    }
+    const size_t want = size_t(to - from) + 1;
+    const size_t kept = records_.size() - head_;
+    for (size_t k = 0; k < kept && k < want; ++k) {
+      if (unchanged(records_[head_ + k])) continue;
+      truncate(head_ + k);
+      break;
+    }
+    for (const TextToken* t = lo_ + (records_.size() - head_); t <= to; ++t) append(t);
+    settle();
+    if (head_ >= 256) compact();
   }
-  skip_from[bytes] = 0;
-  for (size_t i = bytes; i-- > 0;) skip_from[i] = kFolded[1][uint8_t(text[i])] ? skip_from[i + 1] + 1 : 0;
-  return true;
+  const TokenRecord& at(const TextToken* t) const { return records_[head_ + size_t(t - lo_)]; }
+  const char* lower() const { return lower_.data(); }
+  // The bytes that start no word in a row from place i on, and those
+  // ending right before place i (runs may reach beyond a window's ends:
+  // the span search caps them at the span).
+  const uint32_t* skip_from() const { return skip_from_.data(); }
+  const uint32_t* skip_to() const { return skip_to_.data(); }
+  void clear() {
+    table_ = {};
+    lo_ = nullptr;
+    records_.clear();
+    head_ = 0;
+    raw_.clear();
+    lower_.clear();
+    skip_to_.assign(1, 0);
+    skip_from_.assign(1, 0);
+    dirty_ = 0;
+  }
+
+ private:
+  static bool same_text(const char* now, const char* kept, size_t n) {
+    // Stops at the first difference: `now` is never read past its end.
+    for (size_t i = 0; i < n; ++i)
+      if (now[i] != kept[i]) return false;
+    return now[n] == 0;
+  }
+  bool unchanged(const TokenRecord& r) const {
+    const char* kept = raw_.data() + r.raw_begin;
+    const TextToken* t = r.token;
+    return same_text(t->word ? t->word : "", kept, r.raw_word) &&
+           same_text(t->separator ? t->separator : "", kept + r.raw_word, r.raw_sep);
+  }
+  void truncate(size_t at) {
+    const TokenRecord& r = records_[at];
+    raw_.resize(r.raw_begin);
+    lower_.resize(r.sep_begin);
+    skip_to_.resize(r.sep_begin + 1);
+    skip_from_.resize(r.sep_begin + 1);
+    dirty_ = std::min(dirty_, r.sep_begin);
+    records_.resize(at);
+  }
+  void push(std::string_view bytes) {
+    const auto& folded = folded_bytes();
+    for (char ch : bytes) {
+      const uint8_t c = uint8_t(ch);
+      lower_.push_back(char(folded[0][c]));
+      skip_to_.push_back(folded[1][c] ? skip_to_.back() + 1 : 0);
+    }
+  }
+  void append(const TextToken* t) {
+    const std::string_view raw_word = view(t->word), raw_sep = view(t->separator);
+    TokenRecord& r = records_.emplace_back();
+    r.token = t;
+    r.raw_begin = raw_.size();
+    r.raw_word = raw_word.size();
+    r.raw_sep = raw_sep.size();
+    raw_.append(raw_word).append(raw_sep);
+    // Used before the memo is asked again.
+    std::string_view sep = key_separator_view(raw_sep);
+    conc_key_word_into(raw_word, word_);
+    if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
+    if (sep.size() + word_.size() > kTokenPieceMax) word_.resize(kTokenPieceMax - sep.size());
+    const auto trailing = [](std::string_view s) {
+      size_t n = 0;
+      while (n < s.size() && blank_byte(s[s.size() - 1 - n])) ++n;
+      return uint8_t(n);
+    };
+    size_t lead = 0;
+    while (lead < sep.size() && blank_byte(sep[lead])) ++lead;
+    r.lead = uint8_t(lead);
+    r.trail = trailing(sep);
+    r.trail_final = trailing(sep.substr(0, std::min(sep.size(), kFinalPieceMax)));
+    dirty_ = std::min(dirty_, lower_.size());
+    r.sep_begin = lower_.size();
+    push(sep);
+    r.sep_end = lower_.size();
+    push(word_);
+    r.word_end = lower_.size();
+  }
+  // skip_from from the end back to the first place whose value stays.
+  void settle() {
+    const size_t n = lower_.size();
+    skip_from_.resize(n + 1);
+    skip_from_[n] = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint32_t v = skip_to_[i + 1] != 0 ? skip_from_[i + 1] + 1 : 0;
+      if (i < dirty_ && skip_from_[i] == v) break;
+      skip_from_[i] = v;
+    }
+    dirty_ = n;
+  }
+  void compact() {
+    const TokenRecord& first = records_[head_];
+    const size_t bytes = first.sep_begin, raw = first.raw_begin;
+    records_.erase(records_.begin(), records_.begin() + long(head_));
+    head_ = 0;
+    for (TokenRecord& r : records_) {
+      r.raw_begin -= raw;
+      r.sep_begin -= bytes;
+      r.sep_end -= bytes;
+      r.word_end -= bytes;
+    }
+    raw_.erase(0, raw);
+    lower_.erase(0, bytes);
+    skip_to_.erase(skip_to_.begin(), skip_to_.begin() + long(bytes));
+    skip_from_.erase(skip_from_.begin(), skip_from_.begin() + long(bytes));
+    dirty_ -= std::min(dirty_, bytes);
+  }
+
+  TokenTableBounds table_;
+  const TextToken* lo_ = nullptr;    // the token of records_[head_]
+  std::vector<TokenRecord> records_;
+  size_t head_ = 0;                  // the records before it have left
+  std::string raw_, lower_;
+  std::vector<uint32_t> skip_to_ = {0}, skip_from_ = {0};
+  size_t dirty_ = 0;                 // skip_from is right from here on
+  std::string word_;                 // the key form of one token's word, while it is added
+};
+
+KeyStream& key_stream() {
+  static KeyStream s;
+  return s;
+}
+
+struct Piece {
+  size_t begin = 0, end = 0;  // the piece in the stream's bytes
+  bool blank = false;         // a separator that is empty or only blanks
+};
+
+// The pieces around a target: the separator and the word of each token from
+// `first` to `last`, and, when the last has a word, the separator of the
+// token behind it cut to kFinalPieceMax bytes. Blank bytes at a separator's
+// side away from the target are not part of it. Pieces 2k and 2k + 1 are
+// the separator and word of first + k.
+size_t window_pieces(const KeyStream& s, const TextToken* first, const TextToken* target,
+                     const TextToken* last, Piece* pieces) {
+  size_t n = 0;
+  for (const TextToken* t = first; t <= last; ++t) {
+    const TokenRecord& r = s.at(t);
+    Piece& sep = pieces[n++];
+    sep.blank = r.lead == r.sep_end - r.sep_begin;
+    sep.begin = t > target ? r.sep_begin : r.sep_begin + r.lead;
+    sep.end = t > target ? r.sep_end - r.trail : r.sep_end;
+    pieces[n++] = {r.sep_end, r.word_end, false};
+  }
+  if (last->word && *last->word) {
+    const TokenRecord& r = s.at(last + 1);
+    const size_t bytes = std::min(r.sep_end - r.sep_begin, kFinalPieceMax);
+    pieces[n++] = {r.sep_begin, r.sep_begin + bytes - r.trail_final, r.lead >= bytes};
+  }
+  return n;
 }
 
 bool non_word_start(char c) {
@@ -552,52 +632,67 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   if (index.keys.empty()) return nullptr;
   {
     // The target's word must be a decided word (unless the window cuts it).
-    std::string tw = cp1251::to_lower(conc_key_word(token->word));
-    const size_t sep = std::min(memo_key_separator(view(token->separator)).size(), kTokenPieceMax);
+    static std::string tw;  // keeps its room between calls
+    conc_key_word_into(view(token->word), tw);
+    bool plain = true;
+    for (char& c : tw) {
+      c = cp1251::to_lower(c);
+      plain = plain && word_byte(c);
+    }
+    const size_t sep = std::min(key_separator_view(view(token->separator)).size(), kTokenPieceMax);
     const bool cut = sep + tw.size() > kTokenPieceMax;
-    const bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
     if (!cut && plain && !index.words.contains(tw)) return nullptr;
   }
-  static KeyWindow w;  // reused: its buffers keep their room between calls
-  build_window(token, table, w);
+  const TextToken* first_token = token - std::min<long>(kSideTokens, long(token - table.first));
+  const TextToken* last_token = token + std::min<long>(kSideTokens, long(table.end - token) - 1);
+  KeyStream& stream = key_stream();
+  // The token behind the window (a guard at the table's end) gives the
+  // window's closing separator.
+  stream.cover(table, first_token, last_token->word && *last_token->word ? last_token + 1 : last_token);
+  std::array<Piece, 2 * (2 * kSideTokens + 1) + 1> piece_room;
+  const Piece* piece = piece_room.data();
+  const size_t pieces = window_pieces(stream, first_token, token, last_token, piece_room.data());
+  const size_t target = 2 * size_t(token - first_token) + 1;  // the target's word piece
+  const char* lower = stream.lower();
+  const uint32_t* skip_from = stream.skip_from();
+  const uint32_t* skip_to = stream.skip_to();
 
-  const size_t pieces = w.pieces.size();
   const size_t longest = std::min<size_t>(kSpanPiecesMax, pieces);
-  std::string key;
-  key.reserve(index.longest + 1);
+  static std::string key;  // keeps its room between calls
   // A span neither starts on a blank separator nor stands right before one:
-  // bit s of `starts` and bit s + len of `ends` say which may.
+  // bit s of `starts` and bit s + len of `ends` say which may. Word pieces
+  // have odd places.
   uint64_t starts = 0, ends = uint64_t(1) << pieces;
   for (size_t i = 0; i < pieces; ++i) {
-    const bool blank_separator = w.pieces[i].blank && !w.pieces[i].word;
+    const bool blank_separator = piece[i].blank;
     starts |= uint64_t(!blank_separator) << i;
     ends |= uint64_t(!blank_separator) << i;
   }
   for (size_t len = longest; len >= 2; --len) {
-    const size_t s_lo = w.target + 1 >= len ? w.target + 1 - len : 0;
-    const size_t s_hi = std::min(w.target, pieces - len);  // pieces >= len
+    const size_t s_lo = target + 1 >= len ? target + 1 - len : 0;
+    const size_t s_hi = std::min(target, pieces - len);  // pieces >= len
     if (s_hi < s_lo) continue;
     const uint64_t range = (uint64_t(2) << s_hi) - (uint64_t(1) << s_lo);
     for (uint64_t open = starts & (ends >> len) & range; open; open &= open - 1) {
       const size_t s = size_t(std::countr_zero(open));
-      const Piece& first = w.pieces[s];
-      const Piece& last = w.pieces[s + len - 1];
+      const Piece& first = piece[s];
+      const Piece& last = piece[s + len - 1];
       const size_t b = first.begin, e = last.end;
       if (e <= b) continue;
 
       // The trims: starts after leading non-word bytes of a first separator,
       // ends before trailing ones of a last separator.
       // Each as many as there are in a row, leaving one byte.
-      const size_t start_trims = first.word ? 0 : std::min<size_t>(w.skip_from[b], e - b - 1);
-      const size_t end_trims = last.word ? 0 : std::min<size_t>(w.skip_to[e], e - b - 1);
+      const size_t start_trims = s % 2 ? 0 : std::min<size_t>(skip_from[b], e - b - 1);
+      const size_t end_trims = (s + len - 1) % 2 ? 0 : std::min<size_t>(skip_to[e], e - b - 1);
       // Even the shortest candidate is longer than every key.
       if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
 
       // Word pieces of the span up to the target's, and its first and last.
-      const int n = w.words_before[w.target + 1] - w.words_before[s];
+      const int n = int(target + 1) / 2 - int(s / 2);
       if (n < 1 || n > 9) continue;
-      const TextToken* first_word = w.pieces[w.next_word[s]].token;
-      const TextToken* last_word = w.pieces[w.last_word[s + len]].token;
+      const TextToken* first_word = first_token + s / 2;
+      const TextToken* last_word = first_token + (s + len - 2) / 2;
 
       const WordPair* found = nullptr;
       for (size_t et = 0; et <= end_trims && !found; ++et) {
@@ -605,9 +700,9 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
           const size_t start = b + st, end = e - et;
           if (end <= start || end - start + 1 > index.longest) continue;
           const char digit = char('0' + n);
-          if (!index.may_hold(digit, std::string_view(w.lower).substr(start, end - start))) continue;
+          if (!index.may_hold(digit, std::string_view(lower + start, end - start))) continue;
           key.assign(1, digit);
-          key.append(w.lower, start, end - start);
+          key.append(lower + start, end - start);
           if (!index.keys.contains(key)) continue;
           for (int row : kPositiveLists)
             if ((found = find_in_b(row, key.c_str()))) break;
@@ -801,6 +896,7 @@ int get_indexed_word(const char* key, std::string& out) {
 void reset_context_stress_state() {
   gl_conc_logs = ConcLogs{};
   key_index() = KeyIndex{};
+  key_stream().clear();
 }
 
 }  // namespace wb
