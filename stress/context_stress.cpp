@@ -37,7 +37,8 @@ constexpr int kSideTokens = 7;
 constexpr int kSpanPiecesMax = 17;
 // A separator and a word per token, and the separator behind the window: the
 // span scan keeps a bit per piece.
-static_assert(2 * (2 * kSideTokens + 1) + 1 < 63);
+constexpr size_t kPiecesMax = 2 * (2 * kSideTokens + 1) + 1;
+static_assert(kPiecesMax < 63);
 
 constexpr int kPositiveLists[] = {conc_list::b_str_concat, conc_list::b_str_concat_ERR,
                                   conc_list::b_S_log_conc};
@@ -143,24 +144,18 @@ struct KeyIndex {
   // bit is clear is no key, found out without hashing the whole text.
   static constexpr size_t kSketchBits = size_t(1) << 18;
   std::vector<uint64_t> sketch = std::vector<uint64_t>(kSketchBits / 64);
-  static size_t sketch_bit(std::string_view k) {
-    return sketch_bit(k.size(), [&](size_t i) { return k[i]; });
-  }
-  // The bit of the key digit + body, without writing the key.
+  static size_t sketch_bit(std::string_view k) { return sketch_bit(k[0], k.substr(1)); }
+  // The bit of the key digit + body, without writing the key: its length,
+  // first three and last two bytes packed into one word and mixed once.
   static size_t sketch_bit(char digit, std::string_view body) {
-    return sketch_bit(body.size() + 1, [&](size_t i) { return i == 0 ? digit : body[i - 1]; });
-  }
-  template <class At>
-  static size_t sketch_bit(size_t n, At at) {
-    const auto b = [&](size_t i) { return uint64_t(uint8_t(at(i))); };
-    uint64_t h = n;
-    h = h * 0x100000001B3ULL ^ b(0);
-    h = h * 0x100000001B3ULL ^ (n > 1 ? b(1) : 0);
-    h = h * 0x100000001B3ULL ^ (n > 2 ? b(2) : 0);
-    h = h * 0x100000001B3ULL ^ b(n - 1);
-    h = h * 0x100000001B3ULL ^ (n > 1 ? b(n - 2) : 0);
-    h ^= h >> 29;
-    return size_t(h * 0x9E3779B97F4A7C15ULL >> 46) & (kSketchBits - 1);
+    const size_t m = body.size();
+    const auto b = [](char c) { return uint64_t(uint8_t(c)); };
+    const uint64_t first = b(digit);
+    uint64_t u = uint64_t(m + 1) | first << 8;
+    if (m > 0) u |= b(body[0]) << 16 | b(body[m - 1]) << 32;
+    if (m > 1) u |= b(body[1]) << 24 | b(body[m - 2]) << 40;
+    else u |= first << 40;
+    return size_t((u * 0x9E3779B97F4A7C15ULL) >> (64 - 18)) & (kSketchBits - 1);
   }
   bool may_hold(char digit, std::string_view body) const {
     const size_t bit = sketch_bit(digit, body);
@@ -649,7 +644,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   // The token behind the window (a guard at the table's end) gives the
   // window's closing separator.
   stream.cover(table, first_token, last_token->word && *last_token->word ? last_token + 1 : last_token);
-  std::array<Piece, 2 * (2 * kSideTokens + 1) + 1> piece_room;
+  std::array<Piece, kPiecesMax> piece_room;
   const Piece* piece = piece_room.data();
   const size_t pieces = window_pieces(stream, first_token, token, last_token, piece_room.data());
   const size_t target = 2 * size_t(token - first_token) + 1;  // the target's word piece
@@ -668,12 +663,35 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
     starts |= uint64_t(!blank_separator) << i;
     ends |= uint64_t(!blank_separator) << i;
   }
+  // Spans too long for every key, start by start: the shortest candidate of
+  // a span is at least from the start's leading non-word bytes to the
+  // trailing ones before its end, and that grows with the span. Bit s of
+  // fit_by_len[m] says that no span from s is short enough beyond m pieces.
+  std::array<int64_t, kPiecesMax> trimmed_end;
+  for (size_t i = 0; i < pieces; ++i) trimmed_end[i] = int64_t(piece[i].end) - skip_to[piece[i].end];
+  std::array<uint64_t, kSpanPiecesMax + 1> fit_by_len{};
+  {
+    size_t j = 0;  // the last piece that a span from s may end on
+    int64_t previous = 0;
+    for (size_t s = target + 1 >= longest ? target + 1 - longest : 0; s <= target; ++s) {
+      if (!((starts >> s) & 1)) continue;
+      const size_t b = piece[s].begin;
+      const int64_t from = int64_t(b) + (s % 2 ? 0 : int64_t(skip_from[b]));
+      const int64_t limit = from + int64_t(index.longest) - 1;
+      if (j < s || from < previous) j = s;  // else j still fits: the limit only grew
+      previous = from;
+      while (j + 1 < pieces && trimmed_end[j + 1] <= limit) ++j;
+      fit_by_len[std::min(j - s + 1, longest)] |= uint64_t(1) << s;
+    }
+  }
+  uint64_t fits = 0;
   for (size_t len = longest; len >= 2; --len) {
+    fits |= fit_by_len[len];
     const size_t s_lo = target + 1 >= len ? target + 1 - len : 0;
     const size_t s_hi = std::min(target, pieces - len);  // pieces >= len
     if (s_hi < s_lo) continue;
     const uint64_t range = (uint64_t(2) << s_hi) - (uint64_t(1) << s_lo);
-    for (uint64_t open = starts & (ends >> len) & range; open; open &= open - 1) {
+    for (uint64_t open = starts & (ends >> len) & range & fits; open; open &= open - 1) {
       const size_t s = size_t(std::countr_zero(open));
       const Piece& first = piece[s];
       const Piece& last = piece[s + len - 1];
