@@ -77,16 +77,19 @@ int indexed_word(std::string_view key_text, int n, std::string_view& word) {
 class TextSet {
  public:
   bool empty() const { return texts_.empty(); }
-  bool contains(std::string_view t) const {
-    if (slots_.empty()) return false;
+  bool contains(std::string_view t) const { return find(t) != 0; }
+  // 1 + the text's place in insertion order; 0 when the set lacks it.
+  uint32_t find(std::string_view t) const {
+    if (slots_.empty()) return 0;
     const uint64_t h = hash(t);
     const uint32_t tag = uint32_t(h >> 32);
     for (size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (s.text == 0) return false;
-      if (s.tag == tag && texts_[s.text - 1] == t) return true;
+      if (s.text == 0) return 0;
+      if (s.tag == tag && texts_[s.text - 1] == t) return s.text;
     }
   }
+  size_t size() const { return texts_.size(); }
   void insert(std::string_view t) {
     if (contains(t)) return;
     if ((texts_.size() + 1) * 2 > slots_.size()) grow();
@@ -165,6 +168,24 @@ struct KeyIndex {
     const size_t bit = sketch_bit(k);
     sketch[bit / 64] |= uint64_t(1) << (bit % 64);
     keys.insert(k);
+  }
+  // The entry of the first positive list that holds the key (id: its place
+  // in `keys`). One of the first list is kept while it is still there under
+  // that key: no list comes before it. The others are looked up each time.
+  mutable std::vector<const WordPair*> entries;
+  const WordPair* entry(uint32_t id, const std::string& key) const {
+    if (entries.size() < keys.size()) entries.resize(keys.size(), nullptr);
+    const WordPair*& kept = entries[id - 1];
+    if (kept && kept >= first[0] && kept < first[0] + count[0] && kept->key &&
+        cp1251::icmp(kept->key, key.c_str()) == 0)
+      return kept;
+    kept = nullptr;
+    for (int row : kPositiveLists)
+      if (const WordPair* e = find_in_b(row, key.c_str())) {
+        if (row == kPositiveLists[0]) kept = e;
+        return e;
+      }
+    return nullptr;
   }
 };
 
@@ -721,9 +742,9 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
           if (!index.may_hold(digit, std::string_view(lower + start, end - start))) continue;
           key.assign(1, digit);
           key.append(lower + start, end - start);
-          if (!index.keys.contains(key)) continue;
-          for (int row : kPositiveLists)
-            if ((found = find_in_b(row, key.c_str()))) break;
+          const uint32_t id = index.keys.find(key);
+          if (id == 0) continue;
+          found = index.entry(id, key);
         }
       }
       if (!found || !found->value) continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/shell_state.h"
+#include "foundation/list_store.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -220,6 +221,21 @@ TEST_F(ContextStressTest, ReusedWindowDecidesAsAFreshOne) {
   EXPECT_EQ(fresh[edited_sep], "- ");
   EXPECT_EQ(fresh[0], "- ");
   EXPECT_EQ(fresh[2], "ръц`е 2в_ръце");
+}
+
+// An entry found once is kept for its key, but not once the list holds
+// another key in its place (the list's slots and size unchanged).
+TEST_F(ContextStressTest, KeptEntryIsDroppedWhenItsKeyChanges) {
+  TestTokenTable t("държа в ръце");
+  EXPECT_EQ(decide(t, "ръце"), "ръц`е");
+  auto* entry = const_cast<WordPair*>(find_in_b(conc_list::b_str_concat, a("2в_ръце")));
+  ASSERT_NE(entry, nullptr);
+  const std::string other = a("2в_ръцеи");
+  const char* was = entry->key;
+  entry->key = other.c_str();
+  EXPECT_EQ(decide(t, "ръце"), "р`ъце");  // the error list holds the key now
+  entry->key = was;
+  EXPECT_EQ(decide(t, "ръце"), "ръц`е");
 }
 
 TEST_F(ContextStressTest, ClauseBoundaries) {
