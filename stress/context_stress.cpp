@@ -688,8 +688,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   // a span is at least from the start's leading non-word bytes to the
   // trailing ones before its end, and that grows with the span. Bit s of
   // fit_by_len[m] says that no span from s is short enough beyond m pieces.
-  std::array<int64_t, kPiecesMax> trimmed_end;
-  for (size_t i = 0; i < pieces; ++i) trimmed_end[i] = int64_t(piece[i].end) - skip_to[piece[i].end];
+  const auto trimmed_end = [&](size_t i) { return int64_t(piece[i].end) - int64_t(skip_to[piece[i].end]); };
   std::array<uint64_t, kSpanPiecesMax + 1> fit_by_len{};
   {
     size_t j = 0;  // the last piece that a span from s may end on
@@ -701,7 +700,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
       const int64_t limit = from + int64_t(index.longest) - 1;
       if (j < s || from < previous) j = s;  // else j still fits: the limit only grew
       previous = from;
-      while (j + 1 < pieces && trimmed_end[j + 1] <= limit) ++j;
+      while (j + 1 < pieces && trimmed_end(j + 1) <= limit) ++j;
       fit_by_len[std::min(j - s + 1, longest)] |= uint64_t(1) << s;
     }
   }
