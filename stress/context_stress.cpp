@@ -142,6 +142,8 @@ struct KeyIndex {
   std::vector<std::string> texts;  // owns what the sets point into
   TextSet words, keys;
   size_t longest = 0;
+  // The longest key of each digit (0: no key has it).
+  std::array<size_t, 10> longest_of_digit{};
   bool built = false;
   // A bit per (length, first and last bytes) of the keys: a candidate whose
   // bit is clear is no key, found out without hashing the whole text.
@@ -216,6 +218,10 @@ const KeyIndex& current_key_index() {
       d.texts.push_back(cp1251::to_lower(key));
       d.add(d.texts.back());
       d.longest = std::max(d.longest, d.texts.back().size());
+      if (ascii_digit.has(key[0])) {
+        size_t& most = d.longest_of_digit[size_t(key[0] - '0')];
+        most = std::max(most, d.texts.back().size());
+      }
       if (!ascii_digit.has(key[0])) continue;
       std::string_view w;
       indexed_word(std::string_view(key + 1), key[0] - '0', w);
@@ -684,6 +690,13 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
     starts |= uint64_t(!blank_separator) << i;
     ends |= uint64_t(!blank_separator) << i;
   }
+  // The words of a span up to the target's give its key digit, and the
+  // longest key of that digit bounds the candidates.
+  const auto digit_of = [&](size_t s) { return (target + 1) / 2 - s / 2; };
+  const auto longest_key = [&](size_t s) {
+    const size_t n = digit_of(s);
+    return n >= 1 && n <= 9 ? index.longest_of_digit[n] : 0;
+  };
   // Spans too long for every key, start by start: the shortest candidate of
   // a span is at least from the start's leading non-word bytes to the
   // trailing ones before its end, and that grows with the span. Bit s of
@@ -695,11 +708,16 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
     int64_t previous = 0;
     for (size_t s = target + 1 >= longest ? target + 1 - longest : 0; s <= target; ++s) {
       if (!((starts >> s) & 1)) continue;
+      const size_t most = longest_key(s);
+      if (most == 0) {
+        starts &= ~(uint64_t(1) << s);
+        continue;
+      }
       const size_t b = piece[s].begin;
       const int64_t from = int64_t(b) + (s % 2 ? 0 : int64_t(skip_from[b]));
-      const int64_t limit = from + int64_t(index.longest) - 1;
-      if (j < s || from < previous) j = s;  // else j still fits: the limit only grew
-      previous = from;
+      const int64_t limit = from + int64_t(most) - 1;
+      if (j < s || limit < previous) j = s;  // else j still fits: the limit only grew
+      previous = limit;
       while (j + 1 < pieces && trimmed_end(j + 1) <= limit) ++j;
       fit_by_len[std::min(j - s + 1, longest)] |= uint64_t(1) << s;
     }
@@ -723,12 +741,12 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
       // Each as many as there are in a row, leaving one byte.
       const size_t start_trims = s % 2 ? 0 : std::min<size_t>(skip_from[b], e - b - 1);
       const size_t end_trims = (s + len - 1) % 2 ? 0 : std::min<size_t>(skip_to[e], e - b - 1);
-      // Even the shortest candidate is longer than every key.
-      if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
+      // Even the shortest candidate is longer than every key of its digit.
+      const size_t most = longest_key(s);
+      if ((e - b) - start_trims - end_trims + 1 > most) continue;
 
       // Word pieces of the span up to the target's, and its first and last.
-      const int n = int(target + 1) / 2 - int(s / 2);
-      if (n < 1 || n > 9) continue;
+      const int n = int(digit_of(s));
       const TextToken* first_word = first_token + s / 2;
       const TextToken* last_word = first_token + (s + len - 2) / 2;
 
@@ -736,7 +754,7 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
       for (size_t et = 0; et <= end_trims && !found; ++et) {
         for (size_t st = 0; st <= start_trims && !found; ++st) {
           const size_t start = b + st, end = e - et;
-          if (end <= start || end - start + 1 > index.longest) continue;
+          if (end <= start || end - start + 1 > most) continue;
           const char digit = char('0' + n);
           if (!index.may_hold(digit, std::string_view(lower + start, end - start))) continue;
           key.assign(1, digit);
