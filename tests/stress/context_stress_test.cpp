@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -166,7 +167,8 @@ TEST_F(ContextStressTest, ReusedWindowDecidesAsAFreshOne) {
   std::string text;
   for (int i = 0; i < 25; ++i)
     text += "Държа в ръце книга, взех го на ръка и крак; мина, под моста с ръце. "
-            "книга\t\tръце, пак, в вода ето: вода. и да, книга, ,,ръце ";
+            "книга\t\tръце, пак, в вода ето: вода. и да, книга, ,,ръце мина под моста, "
+            "мина, под моста. Две думи. Ето. Двете думи са тук, нали ";
   struct Edit {
     size_t step;   // before the look-up of this step
     size_t token;
@@ -221,6 +223,9 @@ TEST_F(ContextStressTest, ReusedWindowDecidesAsAFreshOne) {
   EXPECT_EQ(fresh[edited_sep], "- ");
   EXPECT_EQ(fresh[0], "- ");
   EXPECT_EQ(fresh[2], "ръц`е 2в_ръце");
+  // Values that ask for clause boundaries were met, held and passed over.
+  for (const char* d : {"п`од @ 1под_моста", "п`от 1под", "д`уми 2двете_думи"})
+    EXPECT_NE(std::find(fresh.begin(), fresh.end(), d), fresh.end()) << d;
 }
 
 // An entry found once is kept for its key, but not once the list holds
