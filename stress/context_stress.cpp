@@ -949,6 +949,8 @@ int get_indexed_word(const char* key, std::string& out) {
   return count;
 }
 
+void forget_context_window() { key_stream().clear(); }
+
 void reset_context_stress_state() {
   gl_conc_logs = ConcLogs{};
   key_index() = KeyIndex{};

@@ -293,6 +293,22 @@ TEST_F(ContextStressTest, IndexedWordOfAKey) {
 
 class ContextListsTest : public stresstest::StressFixture {};
 
+// A run of bytes that start no word may reach from a kept token into the
+// next one; when the next one changes, the run is counted again. Here "`"
+// leaves the word of и empty, so the run from ", " went on into the ", "
+// before в; with that one gone it ends at в, and no span may start inside
+// the word (as "3_вода" would).
+TEST_F(ContextListsTest, RunsIntoAChangedTokenAreCountedAgain) {
+  load("", {{"b_str_concat", {{"3_вода", "в`ода"}, {"2нещо_вода", "вод`а"}}}});
+  TestTokenTable t("пак, и, в вода");
+  t.overwrite_word(1, "`");
+  std::string out = "-";
+  EXPECT_EQ(get_stress_from_conc(t.at(3), out, nullptr, 0), nullptr);
+  t.replace_separator(2, "");
+  EXPECT_EQ(get_stress_from_conc(t.at(3), out, nullptr, 0), nullptr);
+  EXPECT_EQ(out, "-");
+}
+
 TEST_F(ContextListsTest, NegativeContexts) {
   load("", {{"b_str_concat_NO",
              {{"2в_ръце", "@ръц`е"}, {"3с_голяма_ръка", "#р`ъка"}, {"1ръка_на_рамо", "##"}}},
