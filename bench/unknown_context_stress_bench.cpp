@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <string_view>
@@ -288,6 +289,48 @@ BENCHMARK(BM_ContextStressPairList)->Unit(benchmark::kMillisecond);
 // The contexts of 2,000 words of the text.
 void BM_ContextStressHomographList(benchmark::State& state) { context_every_token(state, true); }
 BENCHMARK(BM_ContextStressHomographList)->Unit(benchmark::kMillisecond);
+
+// The pair list's look-ups in a scattered order (a stride prime to the
+// token count): no call finds the window of the one before. Each decision
+// is compared with the one the walk in text order gave: "differ" counts
+// those that are not the same (entry, output and risk mark).
+void BM_ContextStressPairListScattered(benchmark::State& state) {
+  World& w = world();
+  if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  w.load_concat(w.pair_list);
+  smakeR();
+  fill_token_table_plain(main_token_table, w.text);
+  const size_t n = size_t(sen_ndR - sen_floorR);
+  struct Decided {
+    const WordPair* entry = nullptr;
+    std::string out;
+    char risk = 0;
+  };
+  std::vector<Decided> in_order(n);
+  for (size_t i = 0; i < n; ++i) {
+    Decided& d = in_order[i];
+    d.entry = get_stress_from_conc(sen_floorR + i, d.out, &d.risk, 0);
+  }
+  size_t stride = 7919;
+  while (std::gcd(stride, n) != 1) ++stride;
+  std::string out;
+  long differ = 0;
+  for (auto _ : state) {
+    differ = 0;
+    for (size_t k = 0, i = 0; k < n; ++k, i = (i + stride) % n) {
+      char risk = 0;
+      out.clear();
+      const WordPair* found = get_stress_from_conc(sen_floorR + i, out, &risk, 0);
+      const Decided& d = in_order[i];
+      differ += found != d.entry || (found && (out != d.out || risk != d.risk));
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
+  state.counters["differ"] = double(differ);
+  std::fprintf(stderr, "context look-up, scattered order: %ld of %zu decisions differ from the walk in text order\n",
+               differ, n);
+}
+BENCHMARK(BM_ContextStressPairListScattered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -34,6 +35,10 @@ constexpr size_t kTokenPieceMax = 33;    // separator and word of one token
 constexpr size_t kFinalPieceMax = 17;    // the separator closing the window
 constexpr int kSideTokens = 7;
 constexpr int kSpanPiecesMax = 17;
+// A separator and a word per token, and the separator behind the window: the
+// span scan keeps a bit per piece.
+constexpr size_t kPiecesMax = 2 * (2 * kSideTokens + 1) + 1;
+static_assert(kPiecesMax < 63);
 
 constexpr int kPositiveLists[] = {conc_list::b_str_concat, conc_list::b_str_concat_ERR,
                                   conc_list::b_S_log_conc};
@@ -72,16 +77,19 @@ int indexed_word(std::string_view key_text, int n, std::string_view& word) {
 class TextSet {
  public:
   bool empty() const { return texts_.empty(); }
-  bool contains(std::string_view t) const {
-    if (slots_.empty()) return false;
+  bool contains(std::string_view t) const { return find(t) != 0; }
+  // 1 + the text's place in insertion order; 0 when the set lacks it.
+  uint32_t find(std::string_view t) const {
+    if (slots_.empty()) return 0;
     const uint64_t h = hash(t);
     const uint32_t tag = uint32_t(h >> 32);
     for (size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (s.text == 0) return false;
-      if (s.tag == tag && texts_[s.text - 1] == t) return true;
+      if (s.text == 0) return 0;
+      if (s.tag == tag && texts_[s.text - 1] == t) return s.text;
     }
   }
+  size_t size() const { return texts_.size(); }
   void insert(std::string_view t) {
     if (contains(t)) return;
     if ((texts_.size() + 1) * 2 > slots_.size()) grow();
@@ -134,29 +142,25 @@ struct KeyIndex {
   std::vector<std::string> texts;  // owns what the sets point into
   TextSet words, keys;
   size_t longest = 0;
+  // The longest key of each digit (0: no key has it).
+  std::array<size_t, 10> longest_of_digit{};
   bool built = false;
   // A bit per (length, first and last bytes) of the keys: a candidate whose
   // bit is clear is no key, found out without hashing the whole text.
   static constexpr size_t kSketchBits = size_t(1) << 18;
   std::vector<uint64_t> sketch = std::vector<uint64_t>(kSketchBits / 64);
-  static size_t sketch_bit(std::string_view k) {
-    return sketch_bit(k.size(), [&](size_t i) { return k[i]; });
-  }
-  // The bit of the key digit + body, without writing the key.
+  static size_t sketch_bit(std::string_view k) { return sketch_bit(k[0], k.substr(1)); }
+  // The bit of the key digit + body, without writing the key: its length,
+  // first three and last two bytes packed into one word and mixed once.
   static size_t sketch_bit(char digit, std::string_view body) {
-    return sketch_bit(body.size() + 1, [&](size_t i) { return i == 0 ? digit : body[i - 1]; });
-  }
-  template <class At>
-  static size_t sketch_bit(size_t n, At at) {
-    const auto b = [&](size_t i) { return uint64_t(uint8_t(at(i))); };
-    uint64_t h = n;
-    h = h * 0x100000001B3ULL ^ b(0);
-    h = h * 0x100000001B3ULL ^ (n > 1 ? b(1) : 0);
-    h = h * 0x100000001B3ULL ^ (n > 2 ? b(2) : 0);
-    h = h * 0x100000001B3ULL ^ b(n - 1);
-    h = h * 0x100000001B3ULL ^ (n > 1 ? b(n - 2) : 0);
-    h ^= h >> 29;
-    return size_t(h * 0x9E3779B97F4A7C15ULL >> 46) & (kSketchBits - 1);
+    const size_t m = body.size();
+    const auto b = [](char c) { return uint64_t(uint8_t(c)); };
+    const uint64_t first = b(digit);
+    uint64_t u = uint64_t(m + 1) | first << 8;
+    if (m > 0) u |= b(body[0]) << 16 | b(body[m - 1]) << 32;
+    if (m > 1) u |= b(body[1]) << 24 | b(body[m - 2]) << 40;
+    else u |= first << 40;
+    return size_t((u * 0x9E3779B97F4A7C15ULL) >> (64 - 18)) & (kSketchBits - 1);
   }
   bool may_hold(char digit, std::string_view body) const {
     const size_t bit = sketch_bit(digit, body);
@@ -166,6 +170,24 @@ struct KeyIndex {
     const size_t bit = sketch_bit(k);
     sketch[bit / 64] |= uint64_t(1) << (bit % 64);
     keys.insert(k);
+  }
+  // The entry of the first positive list that holds the key (id: its place
+  // in `keys`). One of the first list is kept while it is still there under
+  // that key: no list comes before it. The others are looked up each time.
+  mutable std::vector<const WordPair*> entries;
+  const WordPair* entry(uint32_t id, const std::string& key) const {
+    if (entries.size() < keys.size()) entries.resize(keys.size(), nullptr);
+    const WordPair*& kept = entries[id - 1];
+    if (kept && kept >= first[0] && kept < first[0] + count[0] && kept->key &&
+        cp1251::icmp(kept->key, key.c_str()) == 0)
+      return kept;
+    kept = nullptr;
+    for (int row : kPositiveLists)
+      if (const WordPair* e = find_in_b(row, key.c_str())) {
+        if (row == kPositiveLists[0]) kept = e;
+        return e;
+      }
+    return nullptr;
   }
 };
 
@@ -196,6 +218,10 @@ const KeyIndex& current_key_index() {
       d.texts.push_back(cp1251::to_lower(key));
       d.add(d.texts.back());
       d.longest = std::max(d.longest, d.texts.back().size());
+      if (ascii_digit.has(key[0])) {
+        size_t& most = d.longest_of_digit[size_t(key[0] - '0')];
+        most = std::max(most, d.texts.back().size());
+      }
       if (!ascii_digit.has(key[0])) continue;
       std::string_view w;
       indexed_word(std::string_view(key + 1), key[0] - '0', w);
@@ -299,111 +325,13 @@ std::string_view key_separator_view(std::string_view s) {
   return memo_key_separator(s);
 }
 
-struct Piece {
-  size_t begin = 0, end = 0;  // the piece in the window text
-  bool word = false;
-  bool blank = false;         // a separator that is empty or only blanks
-  const TextToken* token = nullptr;
-};
-
-struct KeyWindow {
-  std::string text;   // blanks already written "_"
-  std::string lower;  // the same in lower case
-  std::vector<Piece> pieces;
-  size_t target = 0;  // index of the target's word piece
-  bool target_cut = false;
-  // For each place i of the pieces: the word pieces before it, the first
-  // word piece at or after it, the last one before it (the target's word
-  // piece stands in where there is none; such spans have no words).
-  std::vector<int> words_before;
-  std::vector<size_t> next_word, last_word;
-  // The bytes that start no word (non_word_start) in a row from place i
-  // on, and those ending right before place i.
-  std::vector<uint32_t> skip_from, skip_to;
-  std::string word;  // the key form of one token's word, while it is built
-};
-
-void add_separator_piece(KeyWindow& w, const TextToken* t, std::string_view sep, bool after_target) {
-  Piece& p = w.pieces.emplace_back();
-  p.token = t;
-  p.begin = w.text.size();
-  w.text.append(sep);
-  p.end = w.text.size();
-  // Blank bytes at the side away from the target are not part of it.
-  size_t lead = 0, trail = 0;
-  while (lead < sep.size() && blank_byte(sep[lead])) ++lead;
-  p.blank = lead == sep.size();
-  if (after_target) {
-    while (trail < sep.size() && blank_byte(sep[sep.size() - 1 - trail])) ++trail;
-    p.end -= trail;
-  } else {
-    p.begin += lead;
-  }
-}
-
-void add_word_piece(KeyWindow& w, const TextToken* t, std::string_view word) {
-  Piece p;
-  p.token = t;
-  p.word = true;
-  p.begin = w.text.size();
-  w.text.append(word);
-  p.end = w.text.size();
-  w.pieces.push_back(p);
-}
-
 bool non_word_start(char c);
 
-bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWindow& w) {
-  w.text.clear();
-  w.pieces.clear();
-  w.target_cut = false;
-  const long before = std::min<long>(kSideTokens, long(target - table.first));
-  const long after = std::min<long>(kSideTokens, long(table.end - target) - 1);
-  std::string& word = w.word;
-  for (long i = -before; i <= after; ++i) {
-    const TextToken* t = target + i;
-    // Used before the memo is asked again.
-    std::string_view sep = key_separator_view(view(t->separator));
-    conc_key_word_into(view(t->word), word);
-    if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
-    if (sep.size() + word.size() > kTokenPieceMax) {
-      word.resize(kTokenPieceMax - sep.size());
-      if (i == 0) w.target_cut = true;
-    }
-    add_separator_piece(w, t, sep, i > 0);
-    if (i == 0) w.target = w.pieces.size();
-    add_word_piece(w, t, word);
-  }
-  const TextToken* last = target + after;
-  if (last->word && *last->word) {
-    // The token behind the window (a guard at the table's end).
-    const TextToken* next = last + 1;
-    std::string_view sep = key_separator_view(view(next->separator));
-    if (sep.size() > kFinalPieceMax) sep = sep.substr(0, kFinalPieceMax);
-    add_separator_piece(w, next, sep, true);
-  }
-  const size_t count = w.pieces.size();
-  w.words_before.resize(count + 1);
-  w.next_word.resize(count + 1);
-  w.last_word.resize(count + 1);
-  {
-    // Through plain pointers: the compiler need not reload the vectors'
-    // data after every byte written.
-    const Piece* pc = w.pieces.data();
-    int* before_p = w.words_before.data();
-    size_t* next_p = w.next_word.data();
-    size_t* last_p = w.last_word.data();
-    before_p[0] = 0;
-    last_p[0] = w.target;
-    for (size_t i = 0; i < count; ++i) {
-      before_p[i + 1] = before_p[i] + (pc[i].word ? 1 : 0);
-      last_p[i + 1] = pc[i].word ? i : last_p[i];
-    }
-    next_p[count] = w.target;
-    for (size_t i = count; i-- > 0;) next_p[i] = pc[i].word ? i : next_p[i + 1];
-  }
-  static const auto kFolded = [] {
-    std::array<std::array<uint8_t, 256>, 2> t{};  // [0]: lower case, [1]: starts no word
+// Per byte: [0] its lower-case key form (a blank written "_"), [1] 1 when it
+// starts no word.
+const std::array<std::array<uint8_t, 256>, 2>& folded_bytes() {
+  static const auto t = [] {
+    std::array<std::array<uint8_t, 256>, 2> t{};
     for (int b = 0; b < 256; ++b) {
       const char c = char(b == ' ' ? '_' : b);
       t[0][size_t(b)] = uint8_t(cp1251::to_lower(c));
@@ -411,24 +339,202 @@ bool build_window(const TextToken* target, const TokenTableBounds& table, KeyWin
     }
     return t;
   }();
-  const size_t bytes = w.text.size();
-  w.lower.resize(bytes);
-  w.skip_from.resize(bytes + 1);
-  w.skip_to.resize(bytes + 1);
-  char* text = w.text.data();
-  char* lower = w.lower.data();
-  uint32_t* skip_to = w.skip_to.data();
-  uint32_t* skip_from = w.skip_from.data();
-  skip_to[0] = 0;
-  for (size_t i = 0; i < bytes; ++i) {
-    const uint8_t c = uint8_t(text[i]);
-    if (c == ' ') text[i] = '_';
-    lower[i] = char(kFolded[0][c]);
-    skip_to[i + 1] = kFolded[1][c] ? skip_to[i] + 1 : 0;
+  return t;
+}
+
+// One token of the window text: its separator and word as keys write them
+// (lower case, cut to kTokenPieceMax together), and a copy of what the token
+// held, which tells whether the token still holds it.
+struct TokenRecord {
+  const TextToken* token = nullptr;
+  size_t raw_begin = 0;              // the word, then the separator, in `raw`
+  size_t raw_word = 0, raw_sep = 0;  // their lengths
+  size_t sep_begin = 0, sep_end = 0, word_end = 0;  // the key bytes in `lower`
+  uint8_t lead = 0, trail = 0;  // blank bytes at the separator's start and end
+  uint8_t trail_final = 0;      // the same at the end of its first kFinalPieceMax bytes
+};
+
+// The key text of a run of neighbouring tokens of one table, kept from one
+// look-up to the next: the next token's window drops the tokens that left
+// it and adds those that entered. Each look-up first compares the tokens it
+// reuses with their copies, so an edit of the text (even in place) or
+// another table in the same memory is never read stale.
+class KeyStream {
+ public:
+  // Makes the records of the tokens from..to (both included) current.
+  void cover(const TokenTableBounds& table, const TextToken* from, const TextToken* to) {
+    const size_t live = records_.size() - head_;
+    if (table.kind != table_.kind || table.first != table_.first || table.end != table_.end ||
+        live == 0 || from < lo_ || from > lo_ + live) {
+      clear();
+      table_ = table;
+      lo_ = from;
+    } else {
+      head_ += size_t(from - lo_);
+      lo_ = from;
+    }
+    const size_t want = size_t(to - from) + 1;
+    const size_t kept = records_.size() - head_;
+    for (size_t k = 0; k < kept && k < want; ++k) {
+      if (unchanged(records_[head_ + k])) continue;
+      truncate(head_ + k);
+      break;
+    }
+    for (const TextToken* t = lo_ + (records_.size() - head_); t <= to; ++t) append(t);
+    settle();
+    if (head_ >= 256) compact();
   }
-  skip_from[bytes] = 0;
-  for (size_t i = bytes; i-- > 0;) skip_from[i] = kFolded[1][uint8_t(text[i])] ? skip_from[i + 1] + 1 : 0;
-  return true;
+  const TokenRecord& at(const TextToken* t) const { return records_[head_ + size_t(t - lo_)]; }
+  const char* lower() const { return lower_.data(); }
+  // The bytes that start no word in a row from place i on, and those
+  // ending right before place i (runs may reach beyond a window's ends:
+  // the span search caps them at the span).
+  const uint32_t* skip_from() const { return skip_from_.data(); }
+  const uint32_t* skip_to() const { return skip_to_.data(); }
+  void clear() {
+    table_ = {};
+    lo_ = nullptr;
+    records_.clear();
+    head_ = 0;
+    raw_.clear();
+    lower_.clear();
+    skip_to_.assign(1, 0);
+    skip_from_.assign(1, 0);
+    dirty_ = 0;
+  }
+
+ private:
+  static bool same_text(const char* now, const char* kept, size_t n) {
+    // Stops at the first difference: `now` is never read past its end.
+    for (size_t i = 0; i < n; ++i)
+      if (now[i] != kept[i]) return false;
+    return now[n] == 0;
+  }
+  bool unchanged(const TokenRecord& r) const {
+    const char* kept = raw_.data() + r.raw_begin;
+    const TextToken* t = r.token;
+    return same_text(t->word ? t->word : "", kept, r.raw_word) &&
+           same_text(t->separator ? t->separator : "", kept + r.raw_word, r.raw_sep);
+  }
+  void truncate(size_t at) {
+    const TokenRecord& r = records_[at];
+    raw_.resize(r.raw_begin);
+    lower_.resize(r.sep_begin);
+    skip_to_.resize(r.sep_begin + 1);
+    skip_from_.resize(r.sep_begin + 1);
+    dirty_ = std::min(dirty_, r.sep_begin);
+    records_.resize(at);
+  }
+  void push(std::string_view bytes) {
+    const auto& folded = folded_bytes();
+    for (char ch : bytes) {
+      const uint8_t c = uint8_t(ch);
+      lower_.push_back(char(folded[0][c]));
+      skip_to_.push_back(folded[1][c] ? skip_to_.back() + 1 : 0);
+    }
+  }
+  void append(const TextToken* t) {
+    const std::string_view raw_word = view(t->word), raw_sep = view(t->separator);
+    TokenRecord& r = records_.emplace_back();
+    r.token = t;
+    r.raw_begin = raw_.size();
+    r.raw_word = raw_word.size();
+    r.raw_sep = raw_sep.size();
+    raw_.append(raw_word).append(raw_sep);
+    // Used before the memo is asked again.
+    std::string_view sep = key_separator_view(raw_sep);
+    conc_key_word_into(raw_word, word_);
+    if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
+    if (sep.size() + word_.size() > kTokenPieceMax) word_.resize(kTokenPieceMax - sep.size());
+    const auto trailing = [](std::string_view s) {
+      size_t n = 0;
+      while (n < s.size() && blank_byte(s[s.size() - 1 - n])) ++n;
+      return uint8_t(n);
+    };
+    size_t lead = 0;
+    while (lead < sep.size() && blank_byte(sep[lead])) ++lead;
+    r.lead = uint8_t(lead);
+    r.trail = trailing(sep);
+    r.trail_final = trailing(sep.substr(0, std::min(sep.size(), kFinalPieceMax)));
+    dirty_ = std::min(dirty_, lower_.size());
+    r.sep_begin = lower_.size();
+    push(sep);
+    r.sep_end = lower_.size();
+    push(word_);
+    r.word_end = lower_.size();
+  }
+  // skip_from from the end back to the first place whose value stays.
+  void settle() {
+    const size_t n = lower_.size();
+    skip_from_.resize(n + 1);
+    skip_from_[n] = 0;
+    for (size_t i = n; i-- > 0;) {
+      const uint32_t v = skip_to_[i + 1] != 0 ? skip_from_[i + 1] + 1 : 0;
+      if (i < dirty_ && skip_from_[i] == v) break;
+      skip_from_[i] = v;
+    }
+    dirty_ = n;
+  }
+  void compact() {
+    const TokenRecord& first = records_[head_];
+    const size_t bytes = first.sep_begin, raw = first.raw_begin;
+    records_.erase(records_.begin(), records_.begin() + long(head_));
+    head_ = 0;
+    for (TokenRecord& r : records_) {
+      r.raw_begin -= raw;
+      r.sep_begin -= bytes;
+      r.sep_end -= bytes;
+      r.word_end -= bytes;
+    }
+    raw_.erase(0, raw);
+    lower_.erase(0, bytes);
+    skip_to_.erase(skip_to_.begin(), skip_to_.begin() + long(bytes));
+    skip_from_.erase(skip_from_.begin(), skip_from_.begin() + long(bytes));
+    dirty_ -= std::min(dirty_, bytes);
+  }
+
+  TokenTableBounds table_;
+  const TextToken* lo_ = nullptr;    // the token of records_[head_]
+  std::vector<TokenRecord> records_;
+  size_t head_ = 0;                  // the records before it have left
+  std::string raw_, lower_;
+  std::vector<uint32_t> skip_to_ = {0}, skip_from_ = {0};
+  size_t dirty_ = 0;                 // skip_from is right from here on
+  std::string word_;                 // the key form of one token's word, while it is added
+};
+
+KeyStream& key_stream() {
+  static KeyStream s;
+  return s;
+}
+
+struct Piece {
+  size_t begin = 0, end = 0;  // the piece in the stream's bytes
+  bool blank = false;         // a separator that is empty or only blanks
+};
+
+// The pieces around a target: the separator and the word of each token from
+// `first` to `last`, and, when the last has a word, the separator of the
+// token behind it cut to kFinalPieceMax bytes. Blank bytes at a separator's
+// side away from the target are not part of it. Pieces 2k and 2k + 1 are
+// the separator and word of first + k.
+size_t window_pieces(const KeyStream& s, const TextToken* first, const TextToken* target,
+                     const TextToken* last, Piece* pieces) {
+  size_t n = 0;
+  for (const TextToken* t = first; t <= last; ++t) {
+    const TokenRecord& r = s.at(t);
+    Piece& sep = pieces[n++];
+    sep.blank = r.lead == r.sep_end - r.sep_begin;
+    sep.begin = t > target ? r.sep_begin : r.sep_begin + r.lead;
+    sep.end = t > target ? r.sep_end - r.trail : r.sep_end;
+    pieces[n++] = {r.sep_end, r.word_end, false};
+  }
+  if (last->word && *last->word) {
+    const TokenRecord& r = s.at(last + 1);
+    const size_t bytes = std::min(r.sep_end - r.sep_begin, kFinalPieceMax);
+    pieces[n++] = {r.sep_begin, r.sep_begin + bytes - r.trail_final, r.lead >= bytes};
+  }
+  return n;
 }
 
 bool non_word_start(char c) {
@@ -548,55 +654,114 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
   if (index.keys.empty()) return nullptr;
   {
     // The target's word must be a decided word (unless the window cuts it).
-    std::string tw = cp1251::to_lower(conc_key_word(token->word));
-    const size_t sep = std::min(memo_key_separator(view(token->separator)).size(), kTokenPieceMax);
+    static std::string tw;  // keeps its room between calls
+    conc_key_word_into(view(token->word), tw);
+    bool plain = true;
+    for (char& c : tw) {
+      c = cp1251::to_lower(c);
+      plain = plain && word_byte(c);
+    }
+    const size_t sep = std::min(key_separator_view(view(token->separator)).size(), kTokenPieceMax);
     const bool cut = sep + tw.size() > kTokenPieceMax;
-    const bool plain = std::all_of(tw.begin(), tw.end(), word_byte);
     if (!cut && plain && !index.words.contains(tw)) return nullptr;
   }
-  static KeyWindow w;  // reused: its buffers keep their room between calls
-  build_window(token, table, w);
+  const TextToken* first_token = token - std::min<long>(kSideTokens, long(token - table.first));
+  const TextToken* last_token = token + std::min<long>(kSideTokens, long(table.end - token) - 1);
+  KeyStream& stream = key_stream();
+  // The token behind the window (a guard at the table's end) gives the
+  // window's closing separator.
+  stream.cover(table, first_token, last_token->word && *last_token->word ? last_token + 1 : last_token);
+  std::array<Piece, kPiecesMax> piece_room;
+  const Piece* piece = piece_room.data();
+  const size_t pieces = window_pieces(stream, first_token, token, last_token, piece_room.data());
+  const size_t target = 2 * size_t(token - first_token) + 1;  // the target's word piece
+  const char* lower = stream.lower();
+  const uint32_t* skip_from = stream.skip_from();
+  const uint32_t* skip_to = stream.skip_to();
 
-  const size_t pieces = w.pieces.size();
   const size_t longest = std::min<size_t>(kSpanPiecesMax, pieces);
-  std::string key;
-  key.reserve(index.longest + 1);
+  static std::string key;  // keeps its room between calls
+  // A span neither starts on a blank separator nor stands right before one:
+  // bit s of `starts` and bit s + len of `ends` say which may. Word pieces
+  // have odd places.
+  uint64_t starts = 0, ends = uint64_t(1) << pieces;
+  for (size_t i = 0; i < pieces; ++i) {
+    const bool blank_separator = piece[i].blank;
+    starts |= uint64_t(!blank_separator) << i;
+    ends |= uint64_t(!blank_separator) << i;
+  }
+  // The words of a span up to the target's give its key digit, and the
+  // longest key of that digit bounds the candidates.
+  const auto digit_of = [&](size_t s) { return (target + 1) / 2 - s / 2; };
+  const auto longest_key = [&](size_t s) {
+    const size_t n = digit_of(s);
+    return n >= 1 && n <= 9 ? index.longest_of_digit[n] : 0;
+  };
+  // Spans too long for every key, start by start: the shortest candidate of
+  // a span is at least from the start's leading non-word bytes to the
+  // trailing ones before its end, and that grows with the span. Bit s of
+  // fit_by_len[m] says that no span from s is short enough beyond m pieces.
+  const auto trimmed_end = [&](size_t i) { return int64_t(piece[i].end) - int64_t(skip_to[piece[i].end]); };
+  std::array<uint64_t, kSpanPiecesMax + 1> fit_by_len{};
+  {
+    size_t j = 0;  // the last piece that a span from s may end on
+    int64_t previous = 0;
+    for (size_t s = target + 1 >= longest ? target + 1 - longest : 0; s <= target; ++s) {
+      if (!((starts >> s) & 1)) continue;
+      const size_t most = longest_key(s);
+      if (most == 0) {
+        starts &= ~(uint64_t(1) << s);
+        continue;
+      }
+      const size_t b = piece[s].begin;
+      const int64_t from = int64_t(b) + (s % 2 ? 0 : int64_t(skip_from[b]));
+      const int64_t limit = from + int64_t(most) - 1;
+      if (j < s || limit < previous) j = s;  // else j still fits: the limit only grew
+      previous = limit;
+      while (j + 1 < pieces && trimmed_end(j + 1) <= limit) ++j;
+      fit_by_len[std::min(j - s + 1, longest)] |= uint64_t(1) << s;
+    }
+  }
+  uint64_t fits = 0;
   for (size_t len = longest; len >= 2; --len) {
-    const size_t s_lo = w.target + 1 >= len ? w.target + 1 - len : 0;
-    for (size_t s = s_lo; s <= w.target && s + len <= pieces; ++s) {
-      const Piece& first = w.pieces[s];
-      const Piece& last = w.pieces[s + len - 1];
-      if (first.blank && !first.word) continue;
-      if (s + len < pieces && w.pieces[s + len].blank && !w.pieces[s + len].word) continue;
+    fits |= fit_by_len[len];
+    const size_t s_lo = target + 1 >= len ? target + 1 - len : 0;
+    const size_t s_hi = std::min(target, pieces - len);  // pieces >= len
+    if (s_hi < s_lo) continue;
+    const uint64_t range = (uint64_t(2) << s_hi) - (uint64_t(1) << s_lo);
+    for (uint64_t open = starts & (ends >> len) & range & fits; open; open &= open - 1) {
+      const size_t s = size_t(std::countr_zero(open));
+      const Piece& first = piece[s];
+      const Piece& last = piece[s + len - 1];
       const size_t b = first.begin, e = last.end;
       if (e <= b) continue;
 
       // The trims: starts after leading non-word bytes of a first separator,
       // ends before trailing ones of a last separator.
       // Each as many as there are in a row, leaving one byte.
-      const size_t start_trims = first.word ? 0 : std::min<size_t>(w.skip_from[b], e - b - 1);
-      const size_t end_trims = last.word ? 0 : std::min<size_t>(w.skip_to[e], e - b - 1);
-      // Even the shortest candidate is longer than every key.
-      if ((e - b) - start_trims - end_trims + 1 > index.longest) continue;
+      const size_t start_trims = s % 2 ? 0 : std::min<size_t>(skip_from[b], e - b - 1);
+      const size_t end_trims = (s + len - 1) % 2 ? 0 : std::min<size_t>(skip_to[e], e - b - 1);
+      // Even the shortest candidate is longer than every key of its digit.
+      const size_t most = longest_key(s);
+      if ((e - b) - start_trims - end_trims + 1 > most) continue;
 
       // Word pieces of the span up to the target's, and its first and last.
-      const int n = w.words_before[w.target + 1] - w.words_before[s];
-      if (n < 1 || n > 9) continue;
-      const TextToken* first_word = w.pieces[w.next_word[s]].token;
-      const TextToken* last_word = w.pieces[w.last_word[s + len]].token;
+      const int n = int(digit_of(s));
+      const TextToken* first_word = first_token + s / 2;
+      const TextToken* last_word = first_token + (s + len - 2) / 2;
 
       const WordPair* found = nullptr;
       for (size_t et = 0; et <= end_trims && !found; ++et) {
         for (size_t st = 0; st <= start_trims && !found; ++st) {
           const size_t start = b + st, end = e - et;
-          if (end <= start || end - start + 1 > index.longest) continue;
+          if (end <= start || end - start + 1 > most) continue;
           const char digit = char('0' + n);
-          if (!index.may_hold(digit, std::string_view(w.lower).substr(start, end - start))) continue;
+          if (!index.may_hold(digit, std::string_view(lower + start, end - start))) continue;
           key.assign(1, digit);
-          key.append(w.lower, start, end - start);
-          if (!index.keys.contains(key)) continue;
-          for (int row : kPositiveLists)
-            if ((found = find_in_b(row, key.c_str()))) break;
+          key.append(lower + start, end - start);
+          const uint32_t id = index.keys.find(key);
+          if (id == 0) continue;
+          found = index.entry(id, key);
         }
       }
       if (!found || !found->value) continue;
@@ -784,9 +949,12 @@ int get_indexed_word(const char* key, std::string& out) {
   return count;
 }
 
+void forget_context_window() { key_stream().clear(); }
+
 void reset_context_stress_state() {
   gl_conc_logs = ConcLogs{};
   key_index() = KeyIndex{};
+  key_stream().clear();
 }
 
 }  // namespace wb

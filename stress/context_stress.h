@@ -34,7 +34,9 @@ inline constexpr int b_str_concat_NO = list_tables::b_list_row("b_str_concat_NO"
 }  // namespace conc_list
 
 // The entry of a concatenation list that decides the token's stress, or
-// null (out and *risk untouched). On a decision out = the stressed form
+// null (out and *risk untouched). The key text of the window around the
+// token is kept for the next call, which reuses what is still there
+// unchanged (tokens in text order cost one token each). On a decision out = the stressed form
 // (value without its clause digit and "@"), *risk (may be null) = '@' for a
 // risky entry. log_mode 1 writes the decision into the log files below.
 const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, char* risk,
@@ -98,7 +100,8 @@ struct ConcLogs {
 };
 extern ConcLogs gl_conc_logs;
 
-// Clears gl_conc_logs (tests).
+// Clears gl_conc_logs, the index of the lists' keys and the window text kept
+// from the last look-up (tests).
 void reset_context_stress_state();
 
 }  // namespace wb

@@ -19,6 +19,10 @@ void conc_key_word_into(std::string_view word, std::string& out);
 // five files below the log folder.
 void write_conc_log(const WordPair& entry, const TextToken* token);
 
+// Drops the window text kept from the last look-up: the next one builds it
+// afresh (checks that a reused window decides alike).
+void forget_context_window();
+
 // 1 when the name may stand as one folder or file name below the log
 // folder: not empty, not ".", no "..", no separator, no control byte.
 bool conc_log_name_allowed(std::string_view name);

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/shell_state.h"
+#include "foundation/list_store.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -156,6 +159,90 @@ TEST_F(ContextStressTest, WindowOfSevenTokensEachSide) {
   EXPECT_EQ(decide(u, "ръце"), "ръц`е");
 }
 
+// Look-ups token after token reuse the window of the previous one; edits
+// between the calls (a word overwritten where it stands, a separator
+// replaced, another table in the same memory) must give the decisions of a
+// window built afresh for every call.
+TEST_F(ContextStressTest, ReusedWindowDecidesAsAFreshOne) {
+  std::string text;
+  for (int i = 0; i < 25; ++i)
+    text += "Държа в ръце книга, взех го на ръка и крак; мина, под моста с ръце. "
+            "книга\t\tръце, пак, в вода ето: вода. и да, книга, ,,ръце мина под моста, "
+            "мина, под моста. Две думи. Ето. Двете думи са тук, нали ";
+  struct Edit {
+    size_t step;   // before the look-up of this step
+    size_t token;
+    const char* word;       // overwritten in place, or
+    const char* separator;  // replaced
+  };
+  std::vector<Edit> edits;
+  std::vector<size_t> order;
+  size_t edited_v = 0, edited_ruka = 0, edited_sep = 0;
+  {
+    TestTokenTable probe(text);
+    const auto index = [&](const char* w, int n) { return size_t(probe.find(w, n) - probe.at(0)); };
+    edited_v = index("в", 4);         // в ръце becomes с ръце: the error list decides
+    edited_ruka = index("ръка", 9);   // на ръка becomes на ръце: nothing decides
+    edited_sep = index("ръце", 20);   // its blank becomes " - "
+    edits = {{edited_v - 3, edited_v, "с", nullptr},
+             {edited_ruka - 6, edited_ruka, "ръце", nullptr},
+             {edited_sep - 1, edited_sep, nullptr, " - "},
+             {edited_sep + 2, edited_sep + 9, nullptr, ",,,, "}};  // the window's closing separator
+    for (size_t i = 0; i < probe.size(); ++i) order.push_back(i);
+    // Steps back and jumps ahead start the window anew.
+    for (size_t i = probe.size(); i-- > probe.size() - 40;) order.push_back(i);
+    for (size_t i = 3; i < probe.size(); i += 5) order.push_back(i);
+  }
+  const auto walk = [&](bool fresh) {
+    TestTokenTable t(text);
+    std::vector<std::string> decided;
+    for (size_t step = 0; step < order.size(); ++step) {
+      for (const Edit& e : edits) {
+        if (e.step != step) continue;
+        if (e.word) t.overwrite_word(e.token, e.word);
+        if (e.separator) t.replace_separator(e.token, e.separator);
+      }
+      if (fresh) reset_context_stress_state();
+      std::string out = "-";
+      char risk = 0;
+      const WordPair* found = get_stress_from_conc(t.at(order[step]), out, &risk, 0);
+      decided.push_back(u8(out) + (risk ? " @" : "") + " " + (found ? u8(found->key) : ""));
+    }
+    return decided;
+  };
+  const std::vector<std::string> reused = walk(false);
+  // A second walk over a new table, likely in the memory of the first.
+  EXPECT_EQ(walk(false), reused);
+  const std::vector<std::string> fresh = walk(true);
+  ASSERT_EQ(reused.size(), fresh.size());
+  for (size_t step = 0; step < fresh.size(); ++step)
+    EXPECT_EQ(reused[step], fresh[step]) << "step " << step << ", token " << order[step];
+  // The edits changed what was decided.
+  EXPECT_EQ(fresh[edited_v + 1], "р`ъце 2с_ръце");
+  EXPECT_EQ(fresh[edited_ruka], "- ");
+  EXPECT_EQ(fresh[edited_sep], "- ");
+  EXPECT_EQ(fresh[0], "- ");
+  EXPECT_EQ(fresh[2], "ръц`е 2в_ръце");
+  // Values that ask for clause boundaries were met, held and passed over.
+  for (const char* d : {"п`од @ 1под_моста", "п`от 1под", "д`уми 2двете_думи"})
+    EXPECT_NE(std::find(fresh.begin(), fresh.end(), d), fresh.end()) << d;
+}
+
+// An entry found once is kept for its key, but not once the list holds
+// another key in its place (the list's slots and size unchanged).
+TEST_F(ContextStressTest, KeptEntryIsDroppedWhenItsKeyChanges) {
+  TestTokenTable t("държа в ръце");
+  EXPECT_EQ(decide(t, "ръце"), "ръц`е");
+  auto* entry = const_cast<WordPair*>(find_in_b(conc_list::b_str_concat, a("2в_ръце")));
+  ASSERT_NE(entry, nullptr);
+  const std::string other = a("2в_ръцеи");
+  const char* was = entry->key;
+  entry->key = other.c_str();
+  EXPECT_EQ(decide(t, "ръце"), "р`ъце");  // the error list holds the key now
+  entry->key = was;
+  EXPECT_EQ(decide(t, "ръце"), "ръц`е");
+}
+
 TEST_F(ContextStressTest, ClauseBoundaries) {
   struct {
     const char* text;
@@ -205,6 +292,22 @@ TEST_F(ContextStressTest, IndexedWordOfAKey) {
 }
 
 class ContextListsTest : public stresstest::StressFixture {};
+
+// A run of bytes that start no word may reach from a kept token into the
+// next one; when the next one changes, the run is counted again. Here "`"
+// leaves the word of и empty, so the run from ", " went on into the ", "
+// before в; with that one gone it ends at в, and no span may start inside
+// the word (as "3_вода" would).
+TEST_F(ContextListsTest, RunsIntoAChangedTokenAreCountedAgain) {
+  load("", {{"b_str_concat", {{"3_вода", "в`ода"}, {"2нещо_вода", "вод`а"}}}});
+  TestTokenTable t("пак, и, в вода");
+  t.overwrite_word(1, "`");
+  std::string out = "-";
+  EXPECT_EQ(get_stress_from_conc(t.at(3), out, nullptr, 0), nullptr);
+  t.replace_separator(2, "");
+  EXPECT_EQ(get_stress_from_conc(t.at(3), out, nullptr, 0), nullptr);
+  EXPECT_EQ(out, "-");
+}
 
 TEST_F(ContextListsTest, NegativeContexts) {
   load("", {{"b_str_concat_NO",

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,19 @@ class TestTokenTable {
   }
   const TextToken* at(size_t i) const { return &tokens_[kGuards + i]; }
   size_t size() const { return count_; }
+
+  // Edits as a pane edit leaves them. In place: the i-th token's word is
+  // overwritten where it stands (`utf8` of the same length in 1251), its
+  // pointer unchanged. Replaced: the token points at a new text.
+  void overwrite_word(size_t i, std::string_view utf8) {
+    const std::string w = cp1251::from_utf8(utf8);
+    char* at = const_cast<char*>(tokens_[kGuards + i].word);
+    ASSERT_EQ(std::string_view(at).size(), w.size());
+    std::copy(w.begin(), w.end(), at);
+  }
+  void replace_separator(size_t i, std::string_view utf8) {
+    tokens_[kGuards + i].separator = keep(cp1251::from_utf8(utf8)).c_str();
+  }
 
  private:
   const std::string& keep(std::string s) { return texts_.emplace_back(std::move(s)); }
