@@ -25,6 +25,12 @@ constexpr uintptr_t kLine = 64;
 constexpr uintptr_t kTextAhead = 1024;  // most text fetched ahead of a search
 
 constexpr int kUnknown = 2;  // not a cmp_g result
+// After an insert drops the keys-by-hash table, it is made anew once this
+// share of the slice's count of hashed look-ups went by (its making costs
+// about as much as that many searches).
+constexpr long kExactWaitShare = 64;  // 1/64
+// Slices from this many pairs keep no keys-by-hash table (no tag bits left).
+constexpr long kExactMaxPairs = long(1) << 30;
 
 std::vector<std::unique_ptr<ListIndex>> g_indexes;
 uint64_t g_tick = 0;
@@ -51,7 +57,48 @@ void release_samples(ListIndex& ix) {
   release(ix.moved);
   release(ix.top);
   release(ix.top2);
+  release(ix.exact);
+  ix.exact_keys = 0;
   ix.filter.reset();
+}
+
+void drop_exact(ListIndex& ix, long count) {
+  release(ix.exact);
+  ix.exact_keys = 0;
+  ix.exact_wait = count / kExactWaitShare;
+}
+
+const char* key_text(const char* key) { return key ? key : ""; }
+
+size_t exact_slot(uint64_t h, size_t slots) { return size_t(((h >> 32) * uint64_t(slots)) >> 32); }
+
+// The tag of a hash: its low bits above the place bits of a slot.
+uint32_t exact_tag(uint64_t h, unsigned bits) {
+  return uint32_t(h) & ~((uint32_t(1) << bits) - 1);
+}
+
+void exact_add(ListIndex& ix, uint64_t h, long place) {
+  const size_t n = ix.exact.size();
+  size_t s = exact_slot(h, n);
+  while (ix.exact[s] != 0) s = s + 1 == n ? 0 : s + 1;
+  ix.exact[s] = exact_tag(h, ix.exact_bits) | uint32_t(place + 1);
+  ++ix.exact_keys;
+}
+
+// Room for half as many keys again as the slice holds: an append that
+// would fill more than 4/5 of it drops the table.
+void build_exact(ListIndex& ix, const WordPair* first) {
+  const long n = ix.count;
+  ix.exact_bits = unsigned(std::bit_width(uint64_t(n))) + 1;
+  ix.exact.assign(size_t(n + n / 2 + 16), 0);
+  ix.exact_keys = 0;
+  for (long i = 0; i < n; ++i)
+    if (i == 0 || cmp_g(first[i].key, first[i - 1]) != 0) exact_add(ix, KeyFilter::hash(key_text(first[i].key)), i);
+}
+
+bool exact_has_room(const ListIndex& ix, long count) {
+  return (ix.exact_keys + 1) * 5 <= long(ix.exact.size()) * 4 &&
+         uint64_t(count) < (uint64_t(1) << ix.exact_bits) - 1;
 }
 
 void add_sample(ListIndex& ix, const char* key, long place) {
@@ -76,6 +123,7 @@ void build(ListIndex& ix, const WordPair* first, long n) {
   ix.inserted = 0;
   ix.sorted = true;
   release_samples(ix);
+  ix.exact_wait = n / kExactWaitShare;  // made anew once the new samples earned it
   const size_t samples = size_t(n / kListIndexStep + 1);
   ix.head.reserve(samples);
   ix.rest.reserve(samples);
@@ -176,7 +224,7 @@ size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
          (head.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
          (filter ? filter->bytes() : 0) + rest.capacity() * sizeof(ListIndex::Rest) +
-         moved.capacity() * sizeof(uint32_t);
+         (moved.capacity() + exact.capacity()) * sizeof(uint32_t);
 }
 
 ListIndex* list_index_for(const WordPair* first, long count) {
@@ -245,6 +293,33 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   }
   *cmp = c_hi;
   return p;
+}
+
+long exact_first_place(ListIndex& index, const WordPair* first, const char* key, uint64_t hash) {
+  if (!index.sorted || !key || index.count >= kExactMaxPairs) return -1;
+  if (index.exact.empty()) {
+    if (index.exact_wait > 0) {
+      --index.exact_wait;
+      return -1;
+    }
+    build_exact(index, first);
+  }
+  const uint32_t place_mask = (uint32_t(1) << index.exact_bits) - 1;
+  const uint32_t tag = exact_tag(hash, index.exact_bits);
+  const size_t n = index.exact.size();
+  for (size_t s = exact_slot(hash, n);; s = s + 1 == n ? 0 : s + 1) {
+    const uint32_t e = index.exact[s];
+    if (e == 0) return -1;
+    if ((e & ~place_mask) != tag) continue;
+    const long p = long(e & place_mask) - 1;
+    if (p >= index.count || cmp_g(key, first[p]) != 0) continue;
+    // The first of its run only while the slice is as the table knows it.
+    if (p > 0 && cmp_g(key, first[p - 1]) <= 0) {
+      drop_exact(index, index.count);
+      return -1;
+    }
+    return p;
+  }
 }
 
 KeyFilter::KeyFilter(size_t keys) : words_(keys * 12 / 64 + 1, 0), runs_((size_t(1) << kRunBits) / 64, 0) {}
@@ -455,6 +530,11 @@ void list_index_appended(const WordPair* first, long count) {
       add_sample(*ix, first[count - 1].key, count - 1);
     }
     if (ix->filter) ix->filter->add(first[count - 1].key);
+    if (!ix->exact.empty() && ix->sorted && cmp_g(first[count - 1].key, first[count - 2]) != 0) {
+      // A new run at the end: no place moves.
+      if (exact_has_room(*ix, count)) exact_add(*ix, KeyFilter::hash(key_text(first[count - 1].key)), count - 1);
+      else drop_exact(*ix, count);
+    }
   }
   ix->count = count;
   ix->last_key = first[count - 1].key;
@@ -478,6 +558,7 @@ void list_index_inserted(const WordPair* first, long count, long at) {
     for (auto it = from; it != ix->moved.end(); ++it) ++*it;
     if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
     if (ix->filter) ix->filter->add(first[at].key);
+    if (!ix->exact.empty()) drop_exact(*ix, count);  // the places after `at` moved
   }
   ix->count = count;
   ix->first_key = first[0].key;

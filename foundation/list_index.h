@@ -120,6 +120,15 @@ struct ListIndex {
   std::vector<uint64_t> top;         // head of every 16th sample
   std::vector<uint64_t> top2;        // every 8th of those
   std::shared_ptr<KeyFilter> filter;  // made at its first use (list_key_filter)
+  // Keys by hash (KeyFilter::hash), for look-ups that mostly find their key:
+  // each slot 0 (empty) or tag << exact_bits | (place + 1), the place of the
+  // first pair of a run of equal keys; about 6 bytes a pair. Made once
+  // exact_wait hashed look-ups went by (1/64 of the count, so that few
+  // look-ups never pay for it); an insert drops it and sets the wait anew.
+  std::vector<uint32_t> exact;
+  unsigned exact_bits = 0;
+  long exact_keys = 0;
+  long exact_wait = 0;
 
   long place(size_t j) const {
     return moved.empty() ? long(j) * kListIndexStep : long(moved[j]);
@@ -144,6 +153,14 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
 // sorted slice, by plain bisection; *c_hi gets cmp_g(key, first[result]),
 // or keeps its value when the result is hi.
 long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int* c_hi);
+
+// The place of the first pair whose key equals `key` (cmp_g) in an indexed
+// slice, given hash == KeyFilter::hash(key), through the keys-by-hash table
+// (made here when due): a probe or two and a check of the pair and the one
+// before it in place of a search. -1 when the table does not answer (not
+// made yet, the key not in it, or the slice changed behind the writers):
+// the caller searches as without it.
+long exact_first_place(ListIndex& index, const WordPair* first, const char* key, uint64_t hash);
 
 // The key filter of an indexed slice, for callers that try many keys of
 // which few are there (the suggestions): made at the first call for the

@@ -384,6 +384,106 @@ TEST_F(ListIndexTest, ChangesBehindTheWritersBackStillAnswerRight) {
   EXPECT_EQ(list_index_builds(), builds + 1);
 }
 
+// ---- Look-ups by key hash ------------------------------------------------------------
+
+const WordPair* hashed_find(const WordPair* first, long n, const std::string& key) {
+  return find_pair(first, n, key.c_str(), KeyFilter::hash(key.c_str()));
+}
+
+// Enough hashed look-ups of present keys for the slice's table to be made.
+void warm_hashed(const WordPair* first, long n) {
+  for (long i = 0; i <= n / 32; ++i) hashed_find(first, n, first[(i * 7919) % n].key);
+}
+
+bool has_hash_table(const WordPair* first, long n) {
+  const ListIndex* ix = list_index_for(first, n);
+  return ix && !ix->exact.empty();
+}
+
+void expect_hashed_same(const WordPair* first, long n, const std::vector<std::string>& probes) {
+  for (const std::string& key : probes)
+    ASSERT_EQ(hashed_find(first, n, key), plain_find_pair(first, n, key.c_str())) << cp1251::to_utf8(key);
+}
+
+TEST_F(ListIndexTest, HashedLookUpsMeetThePairOfThePlainSearch) {
+  // Mixed keys (empty ones, runs equal but for case), and long runs of
+  // equal keys with different values: the very pair bisection meets.
+  Slice mixed;
+  fill(mixed, Kind::mixed, rng);
+  Slice runs;
+  for (long i = 0; i < kBig; ++i) {
+    std::string k = "k" + std::to_string(1000000 + i / (1 + i % 40));
+    runs.add(recased(k, rng), runs.text(std::to_string(i)));
+  }
+  runs.sort();
+  for (Slice* s : {&mixed, &runs}) {
+    const WordPair* first = s->pairs.data();
+    expect_hashed_same(first, s->n(), probes_for(*s, s->n(), rng, 200));  // before the table
+    EXPECT_FALSE(has_hash_table(first, s->n()));
+    warm_hashed(first, s->n());
+    ASSERT_TRUE(has_hash_table(first, s->n()));
+    std::vector<std::string> probes = probes_for(*s, s->n(), rng, 3000);
+    for (long i = 0; i < s->n(); i += 5) probes.push_back(recased(first[i].key, rng));
+    expect_hashed_same(first, s->n(), probes);
+  }
+}
+
+TEST_F(ListIndexTest, HashedLookUpsFindKeysAddedThroughTheWriters) {
+  Slice s;
+  fill(s, Kind::mixed, rng);
+  const long n0 = s.n();
+  s.pairs.resize(size_t(n0 + 3000));  // spare room; never reallocated below
+  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + 3000};
+  warm_hashed(row.first, row.count);
+  ASSERT_TRUE(has_hash_table(row.first, row.count));
+  // Appended: new keys at the end and one equal to the last but for case.
+  std::vector<std::string> added;
+  for (int i = 0; i < 40; ++i) {
+    added.push_back("\xFF\xFF\xFF" + std::to_string(100 + i));
+    const long at = arl_append(row, WordPair{s.text(added.back()), s.text("v" + std::to_string(i))});
+    ASSERT_EQ(at, row.count - 1);
+  }
+  const long at = arl_append(row, WordPair{s.text(cp1251::to_upper(added.back())), nullptr});
+  ASSERT_EQ(at, row.count - 1);
+  EXPECT_TRUE(has_hash_table(row.first, row.count));  // kept in step by appends
+  expect_hashed_same(row.first, row.count, added);
+  for (const std::string& key : added) ASSERT_NE(hashed_find(row.first, row.count, key), nullptr);
+  // Inserted anywhere: every place after moves, the table goes and comes
+  // back after more look-ups; the answers stay right all along.
+  for (int i = 0; i < 50; ++i) {
+    added.push_back(random_key(rng, 10) + "\x02");
+    ASSERT_GE(arl_insert(row, WordPair{s.text(added.back()), nullptr}), 0);
+    expect_hashed_same(row.first, row.count, {added.back(), recased(added[rng() % added.size()], rng)});
+  }
+  EXPECT_FALSE(has_hash_table(row.first, row.count));
+  for (const std::string& key : added) ASSERT_NE(hashed_find(row.first, row.count, key), nullptr) << cp1251::to_utf8(key);
+  warm_hashed(row.first, row.count);
+  ASSERT_TRUE(has_hash_table(row.first, row.count));
+  std::vector<std::string> probes = probes_for(s, row.count, rng, 1500);
+  probes.insert(probes.end(), added.begin(), added.end());
+  expect_hashed_same(row.first, row.count, probes);
+}
+
+TEST_F(ListIndexTest, HashedLookUpsAfterChangesBehindTheWritersBack) {
+  Slice s;
+  fill(s, Kind::mixed, rng);
+  const long n = s.n();
+  warm_hashed(s.pairs.data(), n);
+  ASSERT_TRUE(has_hash_table(s.pairs.data(), n));
+  // One pair out near the front, one in near the end: count and end keys
+  // stay, the places between are one off.
+  std::vector<WordPair>& p = s.pairs;
+  std::copy(p.begin() + 101, p.end() - 1, p.begin() + 100);
+  p[size_t(n - 2)] = WordPair{s.text(p[size_t(n - 1)].key), nullptr};
+  // A copy of a key next to itself: the table's place is no longer the first.
+  p[size_t(n / 2)] = p[size_t(n / 2) + 1];
+  ASSERT_TRUE(std::is_sorted(p.begin(), p.end(), LessAlpha2{}));
+  std::vector<std::string> probes;
+  for (long i = 0; i < n; i += 3) probes.push_back(p[size_t(i)].key);
+  probes.push_back(p[size_t(n / 2)].key);
+  expect_hashed_same(p.data(), n, probes);
+}
+
 // ---- The key filter ----------------------------------------------------------------
 
 // Whether any key of the slice equals the text (cmp_g), by a walk.
