@@ -38,8 +38,10 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   capitalised = first_upper;
   for (int i = 1; capitalised && i < n; ++i)
     if (ascii_cyrillic_upper.has(w[i])) capitalised = false;
-  if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
+  if (list != bg_list::text && list >= 0 && list < list_tables::kBCount) {
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
+    if (filter_) places_ = list_key_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
+  }
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
 }
 
@@ -80,8 +82,14 @@ uint64_t Context::prefetch(const char* text) const {
   if (list == bg_list::text) return 0;
   const uint64_t h = KeyFilter::hash(text);
   if (filter_) filter_->prefetch(h);
+  if (places_) places_->prefetch(h);
   if (form_filter_) form_filter_->prefetch(h);
   return h;
+}
+
+void Context::prefetch_pair(uint64_t hash) const {
+  if (places_ && filter_->may_hold_hash(hash))
+    list_prefetch_place(b_glob[size_t(list)].first, b_glob[size_t(list)].count, hash);
 }
 
 Known Context::known(const char* text, uint64_t hash) const {

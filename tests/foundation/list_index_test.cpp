@@ -397,7 +397,7 @@ void warm_hashed(const WordPair* first, long n) {
 
 bool has_hash_table(const WordPair* first, long n) {
   const ListIndex* ix = list_index_for(first, n);
-  return ix && !ix->exact.empty();
+  return ix && ix->places;
 }
 
 void expect_hashed_same(const WordPair* first, long n, const std::vector<std::string>& probes) {
