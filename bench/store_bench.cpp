@@ -213,43 +213,6 @@ void BM_find_pair_random(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-// Present words from all over the list (more than the caches hold), found
-// by bisection through the index and by their hash (what the suggestions
-// ask: many keys in a row, mostly there).
-const std::vector<std::string>& spread_probes() {
-  static const std::vector<std::string> probes = [] {
-    WordList& w = word_list_data();
-    std::mt19937 rng(11);
-    std::vector<std::string> p;
-    for (int i = 0; i < (1 << 18); ++i) p.push_back(cp1251::to_upper(w.pairs[rng() % w.pairs.size()].key));
-    return p;
-  }();
-  return probes;
-}
-
-void BM_find_pair_spread(benchmark::State& state) {
-  WordList& w = word_list_data();
-  const auto& probes = spread_probes();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(find_pair(w.pairs.data(), long(w.pairs.size()), probes[i++ & (probes.size() - 1)].c_str()));
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()));
-}
-
-void BM_find_pair_hashed_spread(benchmark::State& state) {
-  WordList& w = word_list_data();
-  const auto& probes = spread_probes();
-  size_t i = 0;
-  for (auto _ : state) {
-    const char* key = probes[i++ & (probes.size() - 1)].c_str();
-    benchmark::DoNotOptimize(find_pair(w.pairs.data(), long(w.pairs.size()), key, KeyFilter::hash(key)));
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()));
-  const ListIndex* ix = list_index_for(w.pairs.data(), long(w.pairs.size()));
-  state.counters["table_MB"] = ix && ix->places ? double(ix->places->bytes()) / 1e6 : 0.0;
-}
-
 // The side index of the list: built by the first look-up of a large slice.
 void BM_list_index_build(benchmark::State& state) {
   WordList& w = word_list_data();
@@ -263,8 +226,6 @@ void BM_list_index_build(benchmark::State& state) {
 
 BENCHMARK(BM_inlist_random_from_start);
 BENCHMARK(BM_find_pair_random);
-BENCHMARK(BM_find_pair_spread);
-BENCHMARK(BM_find_pair_hashed_spread);
 BENCHMARK(BM_inlist_sorted_walk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_index_build)->Unit(benchmark::kMillisecond);
 

@@ -25,12 +25,6 @@ constexpr uintptr_t kLine = 64;
 constexpr uintptr_t kTextAhead = 1024;  // most text fetched ahead of a search
 
 constexpr int kUnknown = 2;  // not a cmp_g result
-// After an insert drops the keys-by-hash table, it is made anew once this
-// share of the slice's count of hashed look-ups went by (its making costs
-// about as much as that many searches).
-constexpr long kExactWaitShare = 64;  // 1/64
-// Slices from this many pairs keep no keys-by-hash table (few tag bits left).
-constexpr long kExactMaxPairs = long(1) << 30;
 
 std::vector<std::unique_ptr<ListIndex>> g_indexes;
 uint64_t g_tick = 0;
@@ -57,57 +51,7 @@ void release_samples(ListIndex& ix) {
   release(ix.moved);
   release(ix.top);
   release(ix.top2);
-  ix.places.reset();
   ix.filter.reset();
-}
-
-void drop_places(ListIndex& ix, long count) {
-  ix.places.reset();
-  ix.places_wait = count / kExactWaitShare;
-}
-
-const char* key_text(const char* key) { return key ? key : ""; }
-
-void place_add(KeyPlaces& t, uint64_t h, long place) {
-  const size_t n = t.slots.size();
-  size_t s = t.slot(h);
-  while (t.slots[s] != 0) s = s + 1 == n ? 0 : s + 1;
-  t.slots[s] = t.tag(h) | uint32_t(place + 1);
-  ++t.keys;
-}
-
-// Asks the cache for [from, to) ahead of use (a prefetch never faults).
-void prefetch(uintptr_t from, uintptr_t to) {
-  for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(p));
-}
-
-// What a look-up that met place p reads next, all at once: the pairs around
-// it and, as a list's keys lie in order in its text, the text between the
-// samples around it (when the samples never moved).
-void fetch_place(const ListIndex& ix, const WordPair* first, long p) {
-  prefetch(reinterpret_cast<uintptr_t>(first + std::max(p - 1, 0L)),
-           reinterpret_cast<uintptr_t>(first + std::min(p + 2, ix.count)));
-  const size_t j = size_t(p / kListIndexStep);
-  if (!ix.moved.empty() || j + 1 >= ix.rest.size()) return;
-  const auto t0 = reinterpret_cast<uintptr_t>(ix.rest[j].key);
-  const auto t1 = reinterpret_cast<uintptr_t>(ix.rest[j + 1].key);
-  if (t0 && t0 < t1) prefetch(t0, std::min(t1, t0 + kTextAhead));
-}
-
-// Room for half as many keys again as the slice holds: an append that
-// would fill more than 4/5 of it drops the table.
-std::shared_ptr<KeyPlaces> make_places(const WordPair* first, long n) {
-  auto t = std::make_shared<KeyPlaces>();
-  t->bits = unsigned(std::bit_width(uint64_t(n))) + 1;
-  t->slots.assign(size_t(n + n / 2 + 16), 0);
-  for (long i = 0; i < n; ++i)
-    if (i == 0 || cmp_g(first[i].key, first[i - 1]) != 0) place_add(*t, KeyFilter::hash(key_text(first[i].key)), i);
-  return t;
-}
-
-bool places_have_room(const KeyPlaces& t, long count) {
-  return (t.keys + 1) * 5 <= long(t.slots.size()) * 4 && uint64_t(count) < (uint64_t(1) << t.bits) - 1;
 }
 
 void add_sample(ListIndex& ix, const char* key, long place) {
@@ -132,7 +76,6 @@ void build(ListIndex& ix, const WordPair* first, long n) {
   ix.inserted = 0;
   ix.sorted = true;
   release_samples(ix);
-  ix.places_wait = n / kExactWaitShare;
   const size_t samples = size_t(n / kListIndexStep + 1);
   ix.head.reserve(samples);
   ix.rest.reserve(samples);
@@ -196,6 +139,12 @@ size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
   return refine(ix.head, kTopStep, t, x);
 }
 
+// Asks the cache for [from, to) ahead of use (a prefetch never faults).
+void prefetch(uintptr_t from, uintptr_t to) {
+  for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
 }  // namespace
 
 long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int* c_hi) {
@@ -227,7 +176,7 @@ size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
          (head.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
          (filter ? filter->bytes() : 0) + rest.capacity() * sizeof(ListIndex::Rest) +
-         (places ? places->bytes() : 0) + moved.capacity() * sizeof(uint32_t);
+         moved.capacity() * sizeof(uint32_t);
 }
 
 ListIndex* list_index_for(const WordPair* first, long count) {
@@ -296,51 +245,6 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   }
   *cmp = c_hi;
   return p;
-}
-
-long exact_first_place(ListIndex& index, const WordPair* first, const char* key, uint64_t hash) {
-  if (!index.sorted || !key || index.count >= kExactMaxPairs) return -1;
-  if (!index.places) {
-    if (index.places_wait > 0) {
-      --index.places_wait;
-      return -1;
-    }
-    index.places = make_places(first, index.count);
-  }
-  const KeyPlaces& t = *index.places;
-  const uint32_t place_mask = (uint32_t(1) << t.bits) - 1;
-  const uint32_t tag = t.tag(hash);
-  const size_t n = t.slots.size();
-  for (size_t s = t.slot(hash);; s = s + 1 == n ? 0 : s + 1) {
-    const uint32_t e = t.slots[s];
-    if (e == 0) return -1;
-    if ((e & ~place_mask) != tag) continue;
-    const long p = long(e & place_mask) - 1;
-    if (p >= index.count) continue;
-    fetch_place(index, first, p);
-    if (cmp_g(key, first[p]) != 0) continue;
-    // The first of its run only while the slice is as the table knows it.
-    if (p > 0 && cmp_g(key, first[p - 1]) <= 0) {
-      drop_places(index, index.count);
-      return -1;
-    }
-    return p;
-  }
-}
-
-void list_prefetch_place(const WordPair* first, long count, uint64_t hash) {
-  const ListIndex* ix = first ? find_index(first) : nullptr;
-  if (!ix || !ix->places || ix->count != count) return;
-  const KeyPlaces& t = *ix->places;
-  const uint32_t e = t.slots[t.slot(hash)];
-  const uint32_t place_mask = (uint32_t(1) << t.bits) - 1;
-  if (e == 0 || (e & ~place_mask) != t.tag(hash) || long(e & place_mask) > count) return;
-  fetch_place(*ix, first, long(e & place_mask) - 1);
-}
-
-std::shared_ptr<const KeyPlaces> list_key_places(const WordPair* first, long count) {
-  ListIndex* ix = list_index_for(first, count);
-  return ix ? ix->places : nullptr;
 }
 
 KeyFilter::KeyFilter(size_t keys) : words_(keys * 12 / 64 + 1, 0), runs_((size_t(1) << kRunBits) / 64, 0) {}
@@ -551,13 +455,6 @@ void list_index_appended(const WordPair* first, long count) {
       add_sample(*ix, first[count - 1].key, count - 1);
     }
     if (ix->filter) ix->filter->add(first[count - 1].key);
-    if (ix->places && ix->sorted && cmp_g(first[count - 1].key, first[count - 2]) != 0) {
-      // A new run at the end: no place moves.
-      if (places_have_room(*ix->places, count))
-        place_add(*ix->places, KeyFilter::hash(key_text(first[count - 1].key)), count - 1);
-      else
-        drop_places(*ix, count);
-    }
   }
   ix->count = count;
   ix->last_key = first[count - 1].key;
@@ -581,7 +478,6 @@ void list_index_inserted(const WordPair* first, long count, long at) {
     for (auto it = from; it != ix->moved.end(); ++it) ++*it;
     if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
     if (ix->filter) ix->filter->add(first[at].key);
-    if (ix->places) drop_places(*ix, count);  // the places after `at` moved
   }
   ix->count = count;
   ix->first_key = first[0].key;

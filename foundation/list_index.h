@@ -97,21 +97,6 @@ class KeyFilter {
   mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_
 };
 
-// The keys of a slice by hash (KeyFilter::hash), for look-ups that mostly
-// find their key: each slot 0 (empty) or tag << bits | (place + 1), the
-// place of the first pair of a run of equal keys; linear probing, about
-// 6 bytes a pair.
-struct KeyPlaces {
-  std::vector<uint32_t> slots;
-  unsigned bits = 0;  // of the place
-  long keys = 0;
-  size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(slots.size())) >> 32); }
-  uint32_t tag(uint64_t h) const { return uint32_t(h) & ~((uint32_t(1) << bits) - 1); }
-  // For callers that ask many keys in a row: the slot fetched ahead.
-  void prefetch(uint64_t h) const { __builtin_prefetch(&slots[slot(h)]); }
-  size_t bytes() const { return sizeof(KeyPlaces) + slots.capacity() * sizeof(uint32_t); }
-};
-
 struct ListIndex {
   const WordPair* first = nullptr;
   long count = 0;                    // pairs of the slice when last in step
@@ -135,11 +120,6 @@ struct ListIndex {
   std::vector<uint64_t> top;         // head of every 16th sample
   std::vector<uint64_t> top2;        // every 8th of those
   std::shared_ptr<KeyFilter> filter;  // made at its first use (list_key_filter)
-  // Made once places_wait hashed look-ups went by (1/64 of the count, so
-  // that a few look-ups never pay for it); an insert drops it and sets the
-  // wait anew.
-  std::shared_ptr<KeyPlaces> places;
-  long places_wait = 0;
 
   long place(size_t j) const {
     return moved.empty() ? long(j) * kListIndexStep : long(moved[j]);
@@ -164,22 +144,6 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
 // sorted slice, by plain bisection; *c_hi gets cmp_g(key, first[result]),
 // or keeps its value when the result is hi.
 long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int* c_hi);
-
-// The place of the first pair whose key equals `key` (cmp_g) in an indexed
-// slice, given hash == KeyFilter::hash(key), through the keys-by-hash table
-// (made here when due): a probe or two and a check of the pair and the one
-// before it in place of a search. -1 when the table does not answer (not
-// made yet, the key not in it, or the slice changed behind the writers):
-// the caller searches as without it.
-long exact_first_place(ListIndex& index, const WordPair* first, const char* key, uint64_t hash);
-
-// For callers that ask many keys in a row, once KeyPlaces::prefetch is in:
-// what a hashed look-up of the key reads next (its pair and key text).
-void list_prefetch_place(const WordPair* first, long count, uint64_t hash);
-
-// The keys-by-hash table of an indexed slice when made (null else), for
-// fetching ahead; it is never made here.
-std::shared_ptr<const KeyPlaces> list_key_places(const WordPair* first, long count);
 
 // The key filter of an indexed slice, for callers that try many keys of
 // which few are there (the suggestions): made at the first call for the

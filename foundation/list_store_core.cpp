@@ -168,33 +168,28 @@ long end_of_equal_run(const WordPair* first, long count, long t, const char* key
   return lo;
 }
 
-// The pair the plain bisection meets in the run of keys equal to `key` that
-// starts at t.
-const WordPair* pair_of_run(const WordPair* first, long count, long t, const char* key) {
-  const long u = end_of_equal_run(first, count, t, key);
-  if (u - t == 1) return first + t;
-  long lo = 0, hi = count;
-  for (;;) {
-    long mid = lo + (hi - lo) / 2;
-    // In the run: reached while lo < hi (lo <= t and u <= hi throughout).
-    if (uint64_t(mid - t) < uint64_t(u - t)) return first + mid;
-    const long right = long(mid < t);  // without branches: the side is random
-    lo += right * (mid + 1 - lo);
-    hi -= (1 - right) * (hi - mid);
-  }
-}
-
 }  // namespace
 
 const WordPair* find_pair(const WordPair* first, long count, const char* key) {
   if (!first || count <= 0 || !key) return nullptr;
   if (ListIndex* ix = list_index_for(first, count)) {
-    // The equal run found through the index; the plain bisection would stop
-    // at the first of its midpoints inside the run, which needs no pair to find.
+    // The equal run [t, u) found through the index; the plain bisection
+    // below would stop at the first of its midpoints inside the run, which
+    // needs no pair to find.
     int c = 1;
     long t = indexed_lower_bound(*ix, first, 0, count, 1, key, &c);
     if (t >= count || c != 0) return nullptr;
-    return pair_of_run(first, count, t, key);
+    long u = end_of_equal_run(first, count, t, key);
+    if (u - t == 1) return first + t;
+    long lo = 0, hi = count;
+    for (;;) {
+      long mid = lo + (hi - lo) / 2;
+      // In the run: reached while lo < hi (lo <= t and u <= hi throughout).
+      if (uint64_t(mid - t) < uint64_t(u - t)) return first + mid;
+      const long right = long(mid < t);  // without branches: the side is random
+      lo += right * (mid + 1 - lo);
+      hi -= (1 - right) * (hi - mid);
+    }
   }
   long lo = 0, hi = count;
   while (lo < hi) {
@@ -207,22 +202,9 @@ const WordPair* find_pair(const WordPair* first, long count, const char* key) {
   return nullptr;
 }
 
-const WordPair* find_pair(const WordPair* first, long count, const char* key, uint64_t key_hash) {
-  if (!first || count <= 0 || !key) return nullptr;
-  if (ListIndex* ix = list_index_for(first, count)) {
-    const long t = exact_first_place(*ix, first, key, key_hash);
-    if (t >= 0) return pair_of_run(first, count, t, key);
-  }
-  return find_pair(first, count, key);
-}
-
 const WordPair* find_in_b(int b_row, const char* key) {
   if (b_row < 0 || b_row >= kBCount) return nullptr;
   return find_pair(b_glob[b_row].first, b_glob[b_row].count, key);
-}
-const WordPair* find_in_b(int b_row, const char* key, uint64_t key_hash) {
-  if (b_row < 0 || b_row >= kBCount) return nullptr;
-  return find_pair(b_glob[b_row].first, b_glob[b_row].count, key, key_hash);
 }
 const WordPair* find_in_c(int c_row, const char* key) {
   if (c_row < 0 || c_row >= kCCount) return nullptr;

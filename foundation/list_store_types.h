@@ -119,11 +119,6 @@ long arl3_append(SentenceSetInfo& set, const SentencePair& pair);
 // Binary search of a key over one sorted slice (cmp_g); null when absent.
 const WordPair* find_pair(const WordPair* first, long count, const char* key);
 const WordPair* find_in_b(int b_row, const char* key);
-// The same answers, for callers that look up many keys they mostly find and
-// have key_hash == KeyFilter::hash(key) at hand: a large slice answers them
-// from a table of its keys by hash.
-const WordPair* find_pair(const WordPair* first, long count, const char* key, uint64_t key_hash);
-const WordPair* find_in_b(int b_row, const char* key, uint64_t key_hash);
 const WordPair* find_in_c(int c_row, const char* key);
 const WordPair* find_in_m(int m_row, const char* key);
 // Binary search of an English sentence (cmp_3).

@@ -38,10 +38,8 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   capitalised = first_upper;
   for (int i = 1; capitalised && i < n; ++i)
     if (ascii_cyrillic_upper.has(w[i])) capitalised = false;
-  if (list != bg_list::text && list >= 0 && list < list_tables::kBCount) {
+  if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
-    if (filter_) places_ = list_key_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
-  }
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
 }
 
@@ -51,7 +49,7 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 
 Known Context::known_list(const char* text, uint64_t hash) const {
   if (!filter_ || filter_->may_hold_hash(hash))
-    if (const WordPair* e = filter_ ? find_in_b(list, text, hash) : find_in_b(list, text)) return {true, e};
+    if (const WordPair* e = find_in_b(list, text)) return {true, e};
   if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
   return {};
 }
@@ -82,14 +80,8 @@ uint64_t Context::prefetch(const char* text) const {
   if (list == bg_list::text) return 0;
   const uint64_t h = KeyFilter::hash(text);
   if (filter_) filter_->prefetch(h);
-  if (places_) places_->prefetch(h);
   if (form_filter_) form_filter_->prefetch(h);
   return h;
-}
-
-void Context::prefetch_pair(uint64_t hash) const {
-  if (places_ && filter_->may_hold_hash(hash))
-    list_prefetch_place(b_glob[size_t(list)].first, b_glob[size_t(list)].count, hash);
 }
 
 Known Context::known(const char* text, uint64_t hash) const {
@@ -216,9 +208,13 @@ uint64_t folded_hash(std::string_view s) {
   return h;
 }
 
+// Plain fields: the table of them below is left unfilled (only the first
+// seen_ct are read), which spares clearing it on every call.
 struct Written {
-  std::string_view part;
+  const char* data;
+  size_t size;
   uint64_t hash;
+  std::string_view part() const { return {data, size}; }
 };
 
 }  // namespace
@@ -271,8 +267,8 @@ void write_results(Context& c) {
     bool dup = false;
     for (size_t i = 0; i < seen_ct && !dup; ++i)
       dup = seen[i].hash == h &&
-            (two_words ? seen[i].part == part : cp1251::icmp(seen[i].part, part) == 0);
-    if (seen_ct < seen.size()) seen[seen_ct++] = {part, h};
+            (two_words ? seen[i].part() == part : cp1251::icmp(seen[i].part(), part) == 0);
+    if (seen_ct < seen.size()) seen[seen_ct++] = {part.data(), part.size(), h};
     if (dup) continue;
     if (gl_ALLWAYS_SUGGEST && cp1251::icmp(part, std::string_view(c.w, size_t(c.n))) == 0)
       continue;

@@ -75,10 +75,6 @@ struct LetterBatch {
   void fetch(const Context& c) {
     for (int i = 0; i < n; ++i) hash[i] = c.prefetch(cand[i].s);
   }
-  // Once the fetches are in (a batch later): the next step of the look-ups.
-  void ready(const Context& c) const {
-    for (int i = 0; i < n; ++i) c.prefetch_pair(hash[i]);
-  }
   Known known(const Context& c, int i) const { return c.known(cand[i].s, hash[i]); }
 };
 
@@ -176,7 +172,6 @@ void additions(Context& c) {
       std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
     };
     const LetterBatch& after = batches[p & 1];
-    after.ready(c);
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < after.n; ++i)
       offer_known(c, after.known(c, i), after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
@@ -217,7 +212,6 @@ void changes(Context& c) {
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
     const LetterBatch& changed = batches[p & 1];
-    changed.ready(c);
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < changed.n; ++i) {
       Known k = changed.known(c, i);

@@ -61,9 +61,6 @@ class Context {
   // its known test reads first fetched ahead; then known() with that hash.
   uint32_t letters_may_fit(const char* text, size_t len, size_t at) const;
   uint64_t prefetch(const char* text) const;
-  // Once what prefetch asked for is in: the list's pair of a candidate the
-  // filter lets through, fetched ahead.
-  void prefetch_pair(uint64_t hash) const;
   Known known(const char* text, uint64_t hash) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
@@ -85,7 +82,6 @@ class Context {
   // The list's key filter: most candidates are no word and are turned
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
-  std::shared_ptr<const KeyPlaces> places_;  // the list's keys by hash, when made
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
