@@ -68,7 +68,10 @@ struct LetterBatch {
   // The candidate with the letter (lower case), written as `written`.
   void add(char l, char written) {
     if (!((fit >> (uint8_t(l) - kLetterFirst)) & 1)) return;
-    std::memcpy(cand[n].s, word.s, size_t(word.len) + 1);
+    // The whole buffer, a copy of fixed size without a call (the bytes
+    // past the end mark are never read).
+    std::memcpy(cand[n].s, word.s, sizeof word.s);
+    cand[n].len = word.len;
     cand[n].s[at] = written;
     letter[n++] = l;
   }
