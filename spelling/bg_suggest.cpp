@@ -219,6 +219,35 @@ struct Written {
 
 }  // namespace
 
+namespace {
+
+// "<place>. <text> (rank <score>)" as format_plain writes it, without
+// reading a format: the pieces copied straight in.
+int ranked_entry(char* out, size_t cap, int place, const char* text, int score) {
+  char head[16], tail[16];
+  const auto h = std::to_chars(head, head + sizeof head, place);
+  const auto t = std::to_chars(tail, tail + sizeof tail, score);
+  const size_t hn = size_t(h.ptr - head), tn = size_t(t.ptr - tail), xn = std::strlen(text);
+  constexpr std::string_view kDot = ". ", kRank = " (rank ";
+  const size_t total = hn + kDot.size() + xn + kRank.size() + tn + 1;
+  if (total >= cap) return format_plain(out, cap, "%i. %s (rank %i)", place, text, score);
+  char* o = out;
+  const auto put = [&o](const char* p, size_t n) {
+    std::memcpy(o, p, n);
+    o += n;
+  };
+  put(head, hn);
+  put(kDot.data(), kDot.size());
+  put(text, xn);
+  put(kRank.data(), kRank.size());
+  put(tail, tn);
+  *o++ = ')';
+  *o = 0;
+  return int(total);
+}
+
+}  // namespace
+
 void write_results(Context& c) {
   Candidate* first = c.begin();
   Candidate* last = c.end();
@@ -272,7 +301,7 @@ void write_results(Context& c) {
     if (dup) continue;
     if (gl_ALLWAYS_SUGGEST && cp1251::icmp(part, std::string_view(c.w, size_t(c.n))) == 0)
       continue;
-    int len = format_plain(entry, sizeof entry, "%i. %s (rank %i)", place, text, k->score);
+    const int len = ranked_entry(entry, sizeof entry, place, text, k->score);
     if (!put_suggestion(part, std::string_view(entry, size_t(len)))) break;
   }
 }
