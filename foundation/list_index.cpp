@@ -289,15 +289,16 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   if (len < 2) return true;  // no run of four with both marks
   // Run j covers text bytes [j - 1, j + 3).
   const size_t first = from > 2 ? from - 2 : 0, last = std::min(len - 2, to);
-  if (len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little) {
-    const MarkedText m(text, len);
-    for (size_t j = first; j <= last; ++j)
-      if (!has_run(m.run(j))) return false;
-    return true;
+  if (first > last) return true;
+  // The run slides along in a register, a byte in at the top each step
+  // (a load of four bytes just stored one by one would wait on them).
+  uint32_t run = run_at(text, len, first);
+  for (size_t j = first;; ++j) {
+    if (!has_run(run)) return false;
+    if (j == last) return true;
+    const size_t in = j + 4;  // the marked byte that comes in
+    run = (run >> 8) | uint32_t(in <= len ? uint8_t(cp1251::to_lower(text[in - 1])) : kRunEnd) << 24;
   }
-  for (size_t j = first; j <= last; ++j)
-    if (!has_run(run_at(text, len, j))) return false;
-  return true;
 }
 
 uint64_t KeyFilter::hash(const char* text) {
