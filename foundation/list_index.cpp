@@ -328,7 +328,7 @@ constexpr size_t kSlotEntries = kCodes * kCodes * kCodes;
 
 }  // namespace
 
-uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+size_t KeyFilter::letters_entry(uint32_t base, unsigned slot) {
   const unsigned shift = 8 * slot;
   base &= ~(uint32_t(0xFF) << shift);
   // The other three bytes, in order.
@@ -336,16 +336,30 @@ uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
   const uint32_t three = low | high << shift;
   const int c0 = letters_code(three & 0xFF), c1 = letters_code((three >> 8) & 0xFF),
             c2 = letters_code(three >> 16);
+  if (c0 < 0 || c1 < 0 || c2 < 0) return SIZE_MAX;
+  return slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
+}
+
+void KeyFilter::prefetch_letters(uint32_t base, unsigned slot) const {
+  const size_t e = letters_entry(base, slot);
+  if (e == SIZE_MAX || letters_.empty()) return;
+  __builtin_prefetch(&letters_known_[e >> 6]);
+  __builtin_prefetch(&letters_[e]);
+}
+
+uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+  const unsigned shift = 8 * slot;
+  base &= ~(uint32_t(0xFF) << shift);
   uint32_t ok = 0;
   const auto ask = [&] {
     for (uint32_t i = 0; i < 32; ++i)
       ok |= uint32_t(has_run(base | uint32_t(uint8_t(cp1251::to_lower(char(0xE0 + i)))) << shift)) << i;
   };
-  if (c0 < 0 || c1 < 0 || c2 < 0) {
+  const size_t e = letters_entry(base, slot);
+  if (e == SIZE_MAX) {
     ask();
     return ok;
   }
-  const size_t e = slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
   if (letters_.empty()) {
     letters_.assign(4 * kSlotEntries, 0);
     letters_known_.assign(letters_.size() / 64 + 1, 0);
@@ -368,7 +382,9 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     for (size_t j = 0; j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
     if (first == 0xE0) {
-      // а..я: each run's letters remembered per the run's other bytes.
+      // а..я: each run's letters remembered per the run's other bytes,
+      // all asked of the cache first so that the reads overlap.
+      for (size_t j = lo; j <= hi; ++j) prefetch_letters(m.run(j), unsigned(at + 1 - j));
       for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(m.run(j), unsigned(at + 1 - j));
       return fit;
     }

@@ -50,7 +50,9 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 Known Context::known_list(const char* text, uint64_t hash) const {
   if (!filter_ || filter_->may_hold_hash(hash))
     if (const WordPair* e = find_in_b(list, text)) return {true, e};
-  if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
+  // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
+  if (forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
+    return {true, &gl_form_only_rank};
   return {};
 }
 
