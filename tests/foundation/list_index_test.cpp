@@ -511,8 +511,12 @@ TEST(KeyFilterRuns, LongTextsAskTheRunsOfTheirRange) {
     t[k] = '\x02';
     EXPECT_FALSE(f.may_hold_runs(t.c_str(), len, 0, len)) << k;
     EXPECT_FALSE(f.may_hold_runs(t.c_str(), len, k, k + 1)) << k;
-    if (k >= 10) EXPECT_TRUE(f.may_hold_runs(t.c_str(), len, 0, k - 6)) << k;
-    if (k + 10 < len) EXPECT_TRUE(f.may_hold_runs(t.c_str(), len, k + 6, len)) << k;
+    if (k >= 10) {
+      EXPECT_TRUE(f.may_hold_runs(t.c_str(), len, 0, k - 6)) << k;
+    }
+    if (k + 10 < len) {
+      EXPECT_TRUE(f.may_hold_runs(t.c_str(), len, k + 6, len)) << k;
+    }
   }
 }
 
