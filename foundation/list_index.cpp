@@ -289,15 +289,16 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   if (len < 2) return true;  // no run of four with both marks
   // Run j covers text bytes [j - 1, j + 3).
   const size_t first = from > 2 ? from - 2 : 0, last = std::min(len - 2, to);
-  if (len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little) {
-    const MarkedText m(text, len);
-    for (size_t j = first; j <= last; ++j)
-      if (!has_run(m.run(j))) return false;
-    return true;
+  if (first > last) return true;
+  // The run slides along in a register, a byte in at the top each step
+  // (a load of four bytes just stored one by one would wait on them).
+  uint32_t run = run_at(text, len, first);
+  for (size_t j = first;; ++j) {
+    if (!has_run(run)) return false;
+    if (j == last) return true;
+    const size_t in = j + 4;  // the marked byte that comes in
+    run = (run >> 8) | uint32_t(in <= len ? uint8_t(cp1251::to_lower(text[in - 1])) : kRunEnd) << 24;
   }
-  for (size_t j = first; j <= last; ++j)
-    if (!has_run(run_at(text, len, j))) return false;
-  return true;
 }
 
 uint64_t KeyFilter::hash(const char* text) {
@@ -327,7 +328,7 @@ constexpr size_t kSlotEntries = kCodes * kCodes * kCodes;
 
 }  // namespace
 
-uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+size_t KeyFilter::letters_entry(uint32_t base, unsigned slot) {
   const unsigned shift = 8 * slot;
   base &= ~(uint32_t(0xFF) << shift);
   // The other three bytes, in order.
@@ -335,16 +336,30 @@ uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
   const uint32_t three = low | high << shift;
   const int c0 = letters_code(three & 0xFF), c1 = letters_code((three >> 8) & 0xFF),
             c2 = letters_code(three >> 16);
+  if (c0 < 0 || c1 < 0 || c2 < 0) return SIZE_MAX;
+  return slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
+}
+
+void KeyFilter::prefetch_letters(uint32_t base, unsigned slot) const {
+  const size_t e = letters_entry(base, slot);
+  if (e == SIZE_MAX || letters_.empty()) return;
+  __builtin_prefetch(&letters_known_[e >> 6]);
+  __builtin_prefetch(&letters_[e]);
+}
+
+uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+  const unsigned shift = 8 * slot;
+  base &= ~(uint32_t(0xFF) << shift);
   uint32_t ok = 0;
   const auto ask = [&] {
     for (uint32_t i = 0; i < 32; ++i)
       ok |= uint32_t(has_run(base | uint32_t(uint8_t(cp1251::to_lower(char(0xE0 + i)))) << shift)) << i;
   };
-  if (c0 < 0 || c1 < 0 || c2 < 0) {
+  const size_t e = letters_entry(base, slot);
+  if (e == SIZE_MAX) {
     ask();
     return ok;
   }
-  const size_t e = slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
   if (letters_.empty()) {
     letters_.assign(4 * kSlotEntries, 0);
     letters_known_.assign(letters_.size() / 64 + 1, 0);
@@ -367,7 +382,9 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     for (size_t j = 0; j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
     if (first == 0xE0) {
-      // а..я: each run's letters remembered per the run's other bytes.
+      // а..я: each run's letters remembered per the run's other bytes,
+      // all asked of the cache first so that the reads overlap.
+      for (size_t j = lo; j <= hi; ++j) prefetch_letters(m.run(j), unsigned(at + 1 - j));
       for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(m.run(j), unsigned(at + 1 - j));
       return fit;
     }

@@ -91,6 +91,10 @@ class KeyFilter {
   // when put at byte `slot` of it, as has_run answers for each; remembered
   // per slot and three bytes of the marks and а..я, asked anew after an add.
   uint32_t letters_at(uint32_t base, unsigned slot) const;
+  // The entry of letters_ for those, SIZE_MAX for bytes outside the marks
+  // and а..я (not remembered); and that entry fetched ahead.
+  static size_t letters_entry(uint32_t base, unsigned slot);
+  void prefetch_letters(uint32_t base, unsigned slot) const;
   std::vector<uint64_t> words_;
   std::vector<uint64_t> runs_;
   mutable std::vector<uint32_t> letters_;        // made at the first use

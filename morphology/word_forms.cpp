@@ -514,9 +514,13 @@ const KeyFilter* word_form_filter() {
 }
 
 const WordForm* find_word_form(const char* form) {
+  return form ? find_word_form(form, KeyFilter::hash(form)) : nullptr;
+}
+
+const WordForm* find_word_form(const char* form, uint64_t hash) {
   if (!form || bgmul_ct <= 0) return nullptr;
   if (const KeyFilter* filter = word_form_filter()) {
-    if (!filter->may_hold(form)) return nullptr;
+    if (!filter->may_hold_hash(hash)) return nullptr;
     uint64_t h = folded_hash(form) & g_index.mask;
     for (uint32_t slot; (slot = g_index.slots[h]) != 0; h = (h + 1) & g_index.mask)
       if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];

@@ -50,7 +50,9 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 Known Context::known_list(const char* text, uint64_t hash) const {
   if (!filter_ || filter_->may_hold_hash(hash))
     if (const WordPair* e = find_in_b(list, text)) return {true, e};
-  if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
+  // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
+  if (forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
+    return {true, &gl_form_only_rank};
   return {};
 }
 
@@ -66,6 +68,21 @@ Known Context::known_list(const char* text) const {
     }
   }
   return known_list(text, filter_ ? KeyFilter::hash(text) : 0);
+}
+
+bool Context::prefetch_list(const char* text, size_t len, uint64_t* hash) const {
+  *hash = 0;
+  if (!filter_) return true;
+  if (!filter_->may_hold_runs(text, len, 0, len)) return false;
+  *hash = KeyFilter::hash(text);
+  filter_->prefetch(*hash);
+  return true;
+}
+
+Known Context::known_list(const char* text, bool fits, uint64_t hash) const {
+  if (fits) return known_list(text, hash);
+  if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
+  return {};
 }
 
 uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
@@ -208,10 +225,43 @@ uint64_t folded_hash(std::string_view s) {
   return h;
 }
 
+// Plain fields: the table of them below is left unfilled (only the first
+// seen_ct are read), which spares clearing it on every call.
 struct Written {
-  std::string_view part;
+  const char* data;
+  size_t size;
   uint64_t hash;
+  std::string_view part() const { return {data, size}; }
 };
+
+}  // namespace
+
+namespace {
+
+// "<place>. <text> (rank <score>)" as format_plain writes it, without
+// reading a format: the pieces copied straight in.
+int ranked_entry(char* out, size_t cap, int place, const char* text, int score) {
+  char head[16], tail[16];
+  const auto h = std::to_chars(head, head + sizeof head, place);
+  const auto t = std::to_chars(tail, tail + sizeof tail, score);
+  const size_t hn = size_t(h.ptr - head), tn = size_t(t.ptr - tail), xn = std::strlen(text);
+  constexpr std::string_view kDot = ". ", kRank = " (rank ";
+  const size_t total = hn + kDot.size() + xn + kRank.size() + tn + 1;
+  if (total >= cap) return format_plain(out, cap, "%i. %s (rank %i)", place, text, score);
+  char* o = out;
+  const auto put = [&o](const char* p, size_t n) {
+    std::memcpy(o, p, n);
+    o += n;
+  };
+  put(head, hn);
+  put(kDot.data(), kDot.size());
+  put(text, xn);
+  put(kRank.data(), kRank.size());
+  put(tail, tn);
+  *o++ = ')';
+  *o = 0;
+  return int(total);
+}
 
 }  // namespace
 
@@ -263,12 +313,12 @@ void write_results(Context& c) {
     bool dup = false;
     for (size_t i = 0; i < seen_ct && !dup; ++i)
       dup = seen[i].hash == h &&
-            (two_words ? seen[i].part == part : cp1251::icmp(seen[i].part, part) == 0);
-    if (seen_ct < seen.size()) seen[seen_ct++] = {part, h};
+            (two_words ? seen[i].part() == part : cp1251::icmp(seen[i].part(), part) == 0);
+    if (seen_ct < seen.size()) seen[seen_ct++] = {part.data(), part.size(), h};
     if (dup) continue;
     if (gl_ALLWAYS_SUGGEST && cp1251::icmp(part, std::string_view(c.w, size_t(c.n))) == 0)
       continue;
-    int len = format_plain(entry, sizeof entry, "%i. %s (rank %i)", place, text, k->score);
+    const int len = ranked_entry(entry, sizeof entry, place, text, k->score);
     if (!put_suggestion(part, std::string_view(entry, size_t(len)))) break;
   }
 }

@@ -68,9 +68,22 @@ struct LetterBatch {
   // The candidate with the letter (lower case), written as `written`.
   void add(char l, char written) {
     if (!((fit >> (uint8_t(l) - kLetterFirst)) & 1)) return;
-    std::memcpy(cand[n].s, word.s, size_t(word.len) + 1);
+    // The whole buffer, a copy of fixed size without a call (the bytes
+    // past the end mark are never read).
+    std::memcpy(cand[n].s, word.s, sizeof word.s);
+    cand[n].len = word.len;
     cand[n].s[at] = written;
     letter[n++] = l;
+  }
+  // Every letter the runs let in but `skip` (lower case; none when it is
+  // no letter а..я), in order, in upper case when `upper`.
+  void add_letters(char skip, bool upper) {
+    uint32_t left = fit;
+    if (uint8_t(skip) >= kLetterFirst) left &= ~(uint32_t(1) << (uint8_t(skip) - kLetterFirst));
+    for (; left; left &= left - 1) {
+      const char letter = char(kLetterFirst + __builtin_ctz(left));
+      add(letter, upper ? uc(letter) : letter);
+    }
   }
   void fetch(const Context& c) {
     for (int i = 0; i < n; ++i) hash[i] = c.prefetch(cand[i].s);
@@ -139,10 +152,7 @@ void additions(Context& c) {
   LetterBatch front;
   std::memcpy(front.word.s + 1, w, size_t(n));
   front.begin(c, n + 1, 0);
-  for (int L = kLetterFirst; L <= kLetterLast; ++L) {
-    const char letter = char(L);
-    front.add(letter, c.first_upper ? uc(letter) : letter);
-  }
+  front.add_letters(0, c.first_upper);
   front.fetch(c);
   for (int i = 0; i < front.n; ++i) {
     shown = front.cand[i];
@@ -157,11 +167,7 @@ void additions(Context& c) {
     std::memcpy(after.word.s, w, size_t(p));
     std::memcpy(after.word.s + p + 1, w + p, size_t(n - p));
     after.begin(c, n + 1, p);
-    for (int L = kLetterFirst; L <= kLetterLast; ++L) {
-      const char letter = char(L);
-      if (lc(w[p - 1]) == letter) continue;
-      after.add(letter, upper ? uc(letter) : letter);
-    }
+    after.add_letters(lc(w[p - 1]), upper);
     after.fetch(c);
   };
   if (n >= 1) prepare(batches[1], 1);
@@ -201,11 +207,7 @@ void changes(Context& c) {
     const bool upper = (p == 1 && c.first_upper) || neighbour_upper(c, p);
     std::memcpy(changed.word.s, w, size_t(n));
     changed.begin(c, n, p - 1);
-    for (int L = kLetterFirst; L <= kLetterLast; ++L) {
-      const char letter = char(L);
-      if (lc(old) == letter) continue;  // the word itself
-      changed.add(letter, upper ? uc(letter) : letter);
-    }
+    changed.add_letters(lc(old), upper);  // not the word itself
     changed.fetch(c);
   };
   if (n >= 1) prepare(batches[1], 1);

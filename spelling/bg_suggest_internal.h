@@ -54,6 +54,12 @@ class Context {
   // Steps 2 and 3 of the known test only (the list, then the word forms).
   Known known_list(const char* text) const;
   Known known_list(const char* text, uint64_t hash) const;
+  // For texts asked later in a row (text[len] is 0): whether the runs of
+  // four bytes let the text into the list, and its hash with what the
+  // filter reads fetched ahead; known_list(text, fits, hash) then answers
+  // as known_list(text).
+  bool prefetch_list(const char* text, size_t len, uint64_t* hash) const;
+  Known known_list(const char* text, bool fits, uint64_t hash) const;
   // For candidates asked in a batch. Bit i set when the text (len bytes)
   // with the letter 0xE0 + i at byte `at` may be known, by the runs of four
   // bytes around it alone (all bits when no filter can tell); the text's own

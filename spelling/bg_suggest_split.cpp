@@ -54,6 +54,17 @@ void step_splits(Context& c) {
   const int last_point = (n > 0 && w[n - 1] == '\xE0') ? n - 2 : n - 1;  // not before a final а
   char left[kBgSuggestMaxWord + 1], right[kBgSuggestMaxWord + 1];
   char joined[kBgSuggestMaxWord + 1];
+  // Every split's two halves asked of the filter first, so that the cache
+  // misses of its reads overlap; the halves are looked up in order below.
+  char lefts[kBgSuggestMaxWord][kBgSuggestMaxWord + 1];
+  bool left_fits[kBgSuggestMaxWord + 1], right_fits[kBgSuggestMaxWord + 1];
+  uint64_t left_hash[kBgSuggestMaxWord + 1], right_hash[kBgSuggestMaxWord + 1];
+  for (int p = 1; p <= last_point; ++p) {
+    std::memcpy(lefts[p - 1], w, size_t(p));
+    lefts[p - 1][p] = 0;
+    left_fits[p] = c.prefetch_list(lefts[p - 1], size_t(p), &left_hash[p]);
+    right_fits[p] = c.prefetch_list(w + p, size_t(n - p), &right_hash[p]);
+  }
   for (int p = 1; p <= last_point; ++p) {
     // (a) Around a hyphen at byte p + 1.
     if (w[p] == '-' && p + 1 < n) {
@@ -74,9 +85,9 @@ void step_splits(Context& c) {
     std::memcpy(left, w, size_t(p));
     left[p] = 0;
     std::memcpy(right, w + p, size_t(n - p) + 1);
-    const Known kl = c.known_list(left);
+    const Known kl = c.known_list(left, left_fits[p], left_hash[p]);
     if (!kl.found) continue;
-    const Known kr = c.known_list(right);
+    const Known kr = c.known_list(right, right_fits[p], right_hash[p]);
     if (!kr.found) continue;
     const int L = c.score_of(kl), R = c.score_of(kr), s = std::max(L, R);
     const bool fixed = in_fixed_splitting(right) != 0;

@@ -492,6 +492,34 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   EXPECT_LT(passed * 5, changed) << passed << " of " << changed;
 }
 
+// Texts longer than any short buffer: the runs asked are exactly those that
+// overlap the bytes asked about, wherever they lie in the text.
+TEST(KeyFilterRuns, LongTextsAskTheRunsOfTheirRange) {
+  std::mt19937 rng(7);
+  std::string key;
+  for (int i = 0; i < 300; ++i) key += char(0xE0 + rng() % 32);
+  KeyFilter f(4);
+  f.add(key.c_str());
+  const size_t len = key.size();
+  for (size_t from : {size_t(0), size_t(1), size_t(150), len - 3, len - 1})
+    for (size_t to : {from, from + 2, len})
+      EXPECT_TRUE(f.may_hold_runs(key.c_str(), len, from, std::min(to, len))) << from << "-" << to;
+  // A byte no key holds at place k: turned away by a range that reaches
+  // one of the runs around it, let through by ranges that reach none.
+  for (size_t k : {size_t(0), size_t(140), size_t(250), len - 1}) {
+    std::string t = key;
+    t[k] = '\x02';
+    EXPECT_FALSE(f.may_hold_runs(t.c_str(), len, 0, len)) << k;
+    EXPECT_FALSE(f.may_hold_runs(t.c_str(), len, k, k + 1)) << k;
+    if (k >= 10) {
+      EXPECT_TRUE(f.may_hold_runs(t.c_str(), len, 0, k - 6)) << k;
+    }
+    if (k + 10 < len) {
+      EXPECT_TRUE(f.may_hold_runs(t.c_str(), len, k + 6, len)) << k;
+    }
+  }
+}
+
 // The letters a place may hold are remembered between asks; a key added
 // later lets its letters in at once, at the end of a word and inside it.
 TEST(KeyFilterRuns, ALaterKeyLetsItsLettersIn) {
