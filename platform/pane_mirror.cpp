@@ -198,6 +198,39 @@ void replace_stretch(RichPane& pane, long from, long to, const std::u16string& t
     give_format(pane, r.start - cfrom + from, r.start - cfrom + from + r.length, r.format);
 }
 
+// Makes `pane`, which holds old_text with old_runs, hold text with runs:
+// where only formats differ only those characters are restyled, where the
+// text differs that stretch of paragraphs is replaced.
+void make_equal(RichPane& pane, const std::u16string& old_text, const std::vector<FormatRun>& old_runs,
+                const std::u16string& text, const std::vector<FormatRun>& runs, PaneMirror::Written& w) {
+  if (old_text == text) {
+    // The same text (a run that only colours): formats only, and the
+    // pane's history stays.
+    w.restyled = restyle_differences(pane, old_runs, runs, 0, 0, long(text.size()));
+  } else {
+    const std::vector<Para> a = paragraphs(old_text, old_runs), b = paragraphs(text, runs);
+    const std::vector<Hunk> hunks = diff(a, b);
+    // From the last stretch to the first: the pane's positions before a
+    // stretch stay those of the old text.
+    for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
+      const long oa = it->a0 < a.size() ? a[it->a0].start : long(old_text.size());
+      const long oz = it->a1 > it->a0 ? a[it->a1 - 1].end : oa;
+      const long na = it->b0 < b.size() ? b[it->b0].start : long(text.size());
+      const long nz = it->b1 > it->b0 ? b[it->b1 - 1].end : na;
+      w.paragraphs += long(std::max(it->a1 - it->a0, it->b1 - it->b0));
+      const bool same_text = oz - oa == nz - na &&
+                             std::u16string_view(old_text).substr(size_t(oa), size_t(oz - oa)) ==
+                                 std::u16string_view(text).substr(size_t(na), size_t(nz - na));
+      if (same_text) {
+        w.restyled += restyle_differences(pane, old_runs, runs, oa, na, oz - oa);
+      } else {
+        replace_stretch(pane, oa, oz, text, runs, na, nz);
+        w.replaced += nz - na;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void PaneMirror::read_all(PaneCore& pane) {
@@ -257,37 +290,30 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
     before_text_ = pane.get_text();
     before_runs_ = pane.format_runs(0, -1);
   }
-  if (before_text_ == text) {
-    // The same text (a run that only colours): formats only, and the
-    // pane's history stays.
-    w.restyled = restyle_differences(pane, before_runs_, runs, 0, 0, long(text.size()));
-  } else {
-    const std::vector<Para> a = paragraphs(before_text_, before_runs_), b = paragraphs(text, runs);
-    const std::vector<Hunk> hunks = diff(a, b);
-    // From the last stretch to the first: the pane's positions before a
-    // stretch stay those of the old text.
-    for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
-      const long oa = it->a0 < a.size() ? a[it->a0].start : long(before_text_.size());
-      const long oz = it->a1 > it->a0 ? a[it->a1 - 1].end : oa;
-      const long na = it->b0 < b.size() ? b[it->b0].start : long(text.size());
-      const long nz = it->b1 > it->b0 ? b[it->b1 - 1].end : na;
-      w.paragraphs += long(std::max(it->a1 - it->a0, it->b1 - it->b0));
-      const bool same_text = oz - oa == nz - na &&
-                             std::u16string_view(before_text_).substr(size_t(oa), size_t(oz - oa)) ==
-                                 std::u16string_view(text).substr(size_t(na), size_t(nz - na));
-      if (same_text) {
-        w.restyled += restyle_differences(pane, before_runs_, runs, oa, na, oz - oa);
-      } else {
-        replace_stretch(pane, oa, oz, text, runs, na, nz);
-        w.replaced += nz - na;
-      }
-    }
-  }
+  make_equal(pane, before_text_, before_runs_, text, runs, w);
   pane.set_char_format(SCF_DEFAULT, copy_->get_char_format(SCF_DEFAULT));
   pane.set_selection(copy_->get_selection());
   pane.set_event_mask(mask);
   pane.mark_untouched();
   return w;
+}
+
+PaneMirror::Content PaneMirror::content() const {
+  Content c;
+  if (!copy_) return c;
+  c.text = copy_->get_text();
+  c.runs = copy_->format_runs(0, -1);
+  c.selection = copy_->get_selection();
+  c.default_format = copy_->get_char_format(SCF_DEFAULT);
+  return c;
+}
+
+void PaneMirror::take(const Content& c) {
+  if (!copy_) return;
+  Written w;
+  make_equal(*copy_, copy_->get_text(), copy_->format_runs(0, -1), c.text, c.runs, w);
+  copy_->set_char_format(SCF_DEFAULT, c.default_format);
+  copy_->set_selection(c.selection);
 }
 
 void PaneMirror::forget() {

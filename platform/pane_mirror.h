@@ -46,6 +46,21 @@ class PaneMirror {
   // catch_up (the user typed meanwhile) nothing is written and the copy is
   // dropped, unless `rewrite_if_moved`: then the pane takes the copy whole.
   Written write_back(PaneCore& pane, bool rewrite_if_moved);
+  // A copy's whole state as a run leaves it, to be given back later.
+  struct Content {
+    std::u16string text;
+    std::vector<FormatRun> runs;
+    CHARRANGE selection;
+    CharFormat default_format;
+    size_t bytes() const { return text.size() * sizeof(char16_t) + runs.size() * sizeof(FormatRun); }
+  };
+  Content content() const;
+  // The copy takes `c` (only its differences are applied); write_back then
+  // gives the pane what differs from the pane at catch_up.
+  void take(const Content& c);
+  // The pane as catch_up found it.
+  const std::u16string& text_at_catch_up() const { return before_text_; }
+  const std::vector<FormatRun>& runs_at_catch_up() const { return before_runs_; }
   // Drops the copy: the next catch_up reads the whole pane.
   void forget();
   bool has_copy() const { return copy_ != nullptr; }
