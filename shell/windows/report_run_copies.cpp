@@ -9,6 +9,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "dictionary/dictionary_state.h"
+#include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/run/text_run.h"
@@ -18,6 +19,7 @@
 #include "platform/pane_mirror.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_controls.h"
 
 namespace wb {
@@ -58,14 +60,25 @@ struct KeptRun {
   std::vector<p::FormatRun> key;  // neutral formats of the text before the run
   p::PaneMirror::Content report;
   std::string text8;              // the run's text (1251)
+  std::string classes;            // the character classes the run read
   std::u16string label, status, code, bottom;
   bool wide_outputs = false;      // the run wrote the code label and the bottom pane
   bool asked_slow = false;        // it asked the slow-text question (answered: check it)
   size_t bytes() const {
-    return text.bytes() + report.bytes() + key.size() * sizeof(p::FormatRun) + text8.size() +
+    return text.bytes() + report.bytes() + key.size() * sizeof(p::FormatRun) + text8.size() + classes.size() +
            2 * (label.size() + status.size() + code.size() + bottom.size()) + sizeof(KeptRun);
   }
 };
+
+// The character classes as they are now (a run may change them for the
+// runs after it).
+std::string char_classes() {
+  std::string out;
+  out.reserve(kCharClassTableCount * 256);
+  for (size_t i = 0; i < kCharClassTableCount; ++i)
+    out.append(reinterpret_cast<const char*>(kCharClassTables[i].table->flags), 256);
+  return out;
+}
 
 struct Kept {
   std::list<KeptRun> runs;  // the last used first
@@ -97,9 +110,15 @@ bool keepable_now() {
 
 const KeptRun* find_kept(const std::u16string& text, const std::vector<p::FormatRun>& runs) {
   Kept& k = kept();
+  std::vector<p::FormatRun> key;
+  std::string classes;
   for (auto it = k.runs.begin(); it != k.runs.end(); ++it) {
     if (it->text.text.size() != text.size() || it->text.text != text) continue;
-    if (it->key != neutral(runs)) continue;
+    if (classes.empty()) {
+      key = neutral(runs);
+      classes = char_classes();
+    }
+    if (it->key != key || it->classes != classes) continue;
     k.runs.splice(k.runs.begin(), k.runs, it);
     return &k.runs.front();
   }
@@ -112,7 +131,7 @@ void keep(KeptRun run) {
   if (n > kKeptRunsBytes) return;
   // A run kept for the same text and formats goes: the new one replaces it.
   for (auto it = k.runs.begin(); it != k.runs.end(); ++it)
-    if (it->text.text == run.text.text && it->key == run.key) {
+    if (it->text.text == run.text.text && it->key == run.key && it->classes == run.classes) {
       k.bytes -= it->bytes();
       k.runs.erase(it);
       break;
@@ -244,11 +263,13 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
     translate_text(text_pane, hBigReLeft, hBigLabel, text, 0, wide, nullptr, 0, kTagMainReport);
     return;
   }
+  // An untouched pane asks for the run again ("run again"): it analyses.
+  const bool edited = !c.text.has_copy() || src->touched().any;
   p::MemoryRichPane& text_copy = c.text.catch_up(*src);
   p::MemoryRichPane& list_copy = c.report.catch_up(*list);
   const bool keepable = keepable_now() && !k.settling;
   std::uint8_t fast = 0;
-  if (keepable) {
+  if (keepable && edited) {
     const KeptRun* run = find_kept(c.text.text_at_catch_up(), c.text.runs_at_catch_up());
     if (run && run->asked_slow) {
       // A real run would ask again: the kept run answers for "check it".
@@ -273,7 +294,10 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   const std::uint64_t generation = k.generation;
   const long boxes = p::message_boxes_shown();
   KeptRun run;
-  if (keepable) run.key = neutral(c.text.runs_at_catch_up());
+  if (keepable) {
+    run.key = neutral(c.text.runs_at_catch_up());
+    run.classes = char_classes();
+  }
   bool write = false;
   {
     OnCopies on(c, text_copy, list_copy, src, list);
@@ -316,16 +340,26 @@ bool report_run_owed() { return kept().owed && kept().owed_pane == hBigReRight &
 
 namespace {
 
-// An edit of the main text pane, or a message that neither reads nor
-// changes anything a run leaves or reads (size, mouse moves, selection
-// notices of the text pane).
+// An edit of the main text pane, or a message whose handler neither reads
+// nor changes anything a run leaves or reads: size and mouse moves, and the
+// panes' notices the main and the dictionary windows pass over (selection
+// and focus notices of the text pane; every notice of the dictionary
+// window's panes but a change of its look-up fields, a click or a drop).
 bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
   if (msg == p::WM_SIZE || msg == p::WM_MOUSEMOVE) return true;
-  if (w != main) return false;
-  if (msg == p::WM_COMMAND) return int(wp & 0xFFFF) == kBigReRight && unsigned(wp >> 16) == p::EN_CHANGE;
-  if (msg == p::WM_NOTIFY) {
-    const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
-    return n && n->id == kBigReRight && n->notification && n->notification->code == p::EN_SELCHANGE;
+  const int id = int(wp & 0xFFFF);
+  const unsigned code = unsigned(wp >> 16);
+  const auto* n = msg == p::WM_NOTIFY ? reinterpret_cast<const p::PaneNotice*>(lp) : nullptr;
+  const bool passed_notice = n && n->notification && n->notification->code != p::EN_MSGFILTER &&
+                             n->notification->code != p::EN_DROPFILES;
+  if (w == main) {
+    if (msg == p::WM_COMMAND) return id == kBigReRight && code != 0;
+    return passed_notice && n->id == kBigReRight;
+  }
+  if (w != 0 && w == hMain) {
+    if (msg == p::WM_COMMAND)
+      return code != 0 && !(code == p::EN_CHANGE && (id == kAddReShort || id == kAddReShortCopy));
+    return passed_notice;
   }
   return false;
 }

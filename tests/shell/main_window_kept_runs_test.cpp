@@ -18,6 +18,7 @@
 #include "platform/status_label.h"
 #include "platform/window_host.h"
 #include "shell/windows/dictionary_edit_commands.h"
+#include "shell/windows/dictionary_window.h"
 #include "shell/windows/main_controls.h"
 #include "shell/windows/main_window.h"
 #include "shell/windows/report_run_copies.h"
@@ -98,16 +99,36 @@ TEST_F(KeptRuns, UndoAndRedoGiveBackWhatARunFromScratchShows) {
   p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
   const long end = p::get_text_length(hBigReRight);
   text_pane().set_selection({end, end});
-  for (std::u16string_view word : {u" котка", u" хубво", u" на", u" на", u" дома"})
-    for (char16_t c : word) text_pane().type_text(std::u16string(1, c));
+  for (std::u16string_view word : {u" котка", u" хубво", u" на", u" на", u" дома"}) text_pane().type_text(word, false);
+  ASSERT_EQ(gl_report_run_stats.kept_runs, 6u);
   const long before = gl_report_run_stats.kept_given_back;
   int steps = 0;
   while (text_pane().undo()) {
     ++steps;
     expect_as_from_scratch("undo " + std::to_string(steps));
   }
+  ASSERT_EQ(steps, 5);
   while (text_pane().redo()) expect_as_from_scratch("redo");
-  EXPECT_GE(gl_report_run_stats.kept_given_back - before, 2L * steps - 1) << "steps " << steps;
+  // All but the first run's text: the first run of the program changes the
+  // character classes the runs after it read.
+  EXPECT_EQ(gl_report_run_stats.kept_given_back - before, 9);
+}
+
+// Only the last kKeptRunsMax runs are kept: an undo past them analyses,
+// and still shows what a run from scratch shows.
+TEST_F(KeptRuns, OnlyTheLastRunsAreKept) {
+  p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
+  const long end = p::get_text_length(hBigReRight);
+  text_pane().set_selection({end, end});
+  for (size_t i = 0; i < kKeptRunsMax + 2; ++i) text_pane().type_text(i % 2 ? u" на" : u" дома", false);
+  EXPECT_EQ(gl_report_run_stats.kept_runs, kKeptRunsMax);
+  EXPECT_LE(gl_report_run_stats.kept_bytes, kKeptRunsBytes);
+  const long before = gl_report_run_stats.kept_given_back;
+  for (size_t i = 0; i < kKeptRunsMax + 2; ++i) {
+    ASSERT_TRUE(text_pane().undo());
+    expect_as_from_scratch("undo " + std::to_string(i));
+  }
+  EXPECT_EQ(gl_report_run_stats.kept_given_back - before, long(kKeptRunsMax) - 1);
 }
 
 // Random edits with many undo and redo steps: kept runs given back and
@@ -132,18 +153,25 @@ TEST_F(KeptRuns, RandomEditsWithKeptRunsShowWhatARunFromScratchShows) {
 
 // The labels and the bottom pane are the real run's at once; the token
 // table and the counters when the next message comes, before its handler.
+// The first run makes the stand-in for characters outside 1251 a token
+// character: what it left is not given back after it.
 TEST_F(KeptRuns, WhatTheRunLeavesIsTheRealRunsBeforeAnythingReadsIt) {
   p::set_text_ex(hBigReRight, testing_main::edit_text() + u"the cat of a dog \x2603 an owl\r", p::ST_DEFAULT);
+  const long end = p::get_text_length(hBigReRight);
+  text_pane().set_selection({end, end});
+  text_pane().type_text(u" the the", false);
+  const long given = gl_report_run_stats.kept_given_back;
+  ASSERT_TRUE(text_pane().undo());
+  ASSERT_EQ(gl_report_run_stats.kept_given_back, given) << "the character classes changed since";
+  expect_as_from_scratch("undo to the first run's text");
   const Left real = left_by_the_run();
   ASSERT_GT(real.tokens.size(), 100u);
   ASSERT_GT(real.the + real.a + real.an + real.of, 0);
   ASSERT_NE(real.code, u"ANSI") << "the snowman is outside 1251";
-  const long end = p::get_text_length(hBigReRight);
-  text_pane().set_selection({end, end});
-  text_pane().type_text(u" the the", false);
-  ASSERT_NE(left_by_the_run(), real);
 
-  const long given = gl_report_run_stats.kept_given_back;
+  text_pane().set_selection({end, end});
+  text_pane().type_text(u" of", false);
+  ASSERT_NE(left_by_the_run(), real);
   ASSERT_TRUE(text_pane().undo());
   ASSERT_EQ(gl_report_run_stats.kept_given_back, given + 1);
   EXPECT_TRUE(report_run_owed());
@@ -151,6 +179,7 @@ TEST_F(KeptRuns, WhatTheRunLeavesIsTheRealRunsBeforeAnythingReadsIt) {
   EXPECT_EQ(shown.label, real.label);
   EXPECT_EQ(shown.code, real.code);
   EXPECT_EQ(shown.bottom, real.bottom);
+  EXPECT_NE(shown.tokens, real.tokens) << "owed: the table is still the last real run's";
   EXPECT_EQ(cp1251::utf16_to_utf8(p::status_labels().text(hBig, kBigStatusLine)).substr(0, 7), "Done! (");
 
   // Any message first makes them.
@@ -158,7 +187,7 @@ TEST_F(KeptRuns, WhatTheRunLeavesIsTheRealRunsBeforeAnythingReadsIt) {
   windows.send(hBig, p::WM_TIMER, 4711, 0);
   EXPECT_EQ(gl_report_run_stats.settled, settled + 1);
   EXPECT_FALSE(report_run_owed());
-  EXPECT_EQ(left_by_the_run(), real);
+  EXPECT_TRUE(left_by_the_run() == real);
   expect_as_from_scratch("after the message");
   EXPECT_EQ(gl_report_run_stats.kept_runs, 0u) << "the message may have changed what runs read";
 }
@@ -184,7 +213,8 @@ TEST_F(KeptRuns, AWordAddedToTheUserDictionary) {
   const Shown loaded = load_and_type();
   select_misspelled_word();
   windows.send(hBig, p::WM_COMMAND, kBigAddCustom, 0);
-  ASSERT_TRUE(boxes.calls.empty()) << cp1251::utf16_to_utf8(boxes.calls.front().text);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  ASSERT_NE(boxes.calls.front().text.find(u"успешно"), std::u16string::npos);
   ASSERT_TRUE(text_pane().undo());
   EXPECT_EQ(now().text, loaded.text);
   expect_as_from_scratch("undo after the word was added");
@@ -202,7 +232,15 @@ TEST_F(KeptRuns, ACheckSwitchTurnedOff) {
   EXPECT_NE(now().colours, loaded.colours);
 }
 
-TEST_F(KeptRuns, ADictionaryEntryAdded) {
+class KeptRunsWithDictionary : public KeptRuns {
+ protected:
+  void SetUp() override {
+    register_dictionary_window();
+    KeptRuns::SetUp();
+  }
+};
+
+TEST_F(KeptRunsWithDictionary, ADictionaryEntryAdded) {
   const Shown loaded = load_and_type();
   ASSERT_NE(hMain, 0u);
   ASSERT_GT(gl_report_run_stats.kept_runs, 0u);
