@@ -103,22 +103,22 @@ void undo_one_step(benchmark::State& state, bool time_redo = false) {
   pane->redo();
   QApplication::processEvents();
   const int runs_before = gl_main_runs;
-  const long given_before = gl_report_run_stats.kept_given_back;
   int steps = 0;
   auto step = [&](bool undo) {
     if (undo) pane->undo();
     else pane->redo();
     QApplication::processEvents();
   };
+  long given = 0;
   for (auto _ : state) {
     if (time_redo) {
       state.PauseTiming();
       step(true);
       state.ResumeTiming();
-      step(false);
-    } else {
-      step(true);
     }
+    const long given_then = gl_report_run_stats.kept_given_back;
+    step(!time_redo);
+    given += gl_report_run_stats.kept_given_back - given_then;
     state.PauseTiming();
     ++steps;
     if (time_redo && pane->get_text() != typed) state.SkipWithError("the redo did not bring the word back");
@@ -129,7 +129,8 @@ void undo_one_step(benchmark::State& state, bool time_redo = false) {
   }
   // Runs per timed step (the other step's run is counted out).
   state.counters["runs"] = double(gl_main_runs - runs_before) / double(steps) - 1.0;
-  state.counters["given_back"] = double(gl_report_run_stats.kept_given_back - given_before) / double(steps);
+  // Timed steps answered by a kept run (1: every one).
+  state.counters["given_back"] = double(given) / double(steps);
   state.counters["bytes"] = double(bf_GL.size());
   // What the run made of the text: its report and the boxes it asked.
   state.counters["report"] = double(platform::get_text_length(hBigReLeft));

@@ -238,14 +238,16 @@ class OnCopies {
 
 namespace {
 
-// The copies into the panes, after a run or a kept run given back.
-void write_copies_back(Copies& c, p::PaneCore& src, p::PaneCore& list) {
-  const p::PaneMirror::Written t = c.text.write_back(src, false);
-  const p::PaneMirror::Written r = c.report.write_back(list, true);
+void count_written(const p::PaneMirror::Written& t, const p::PaneMirror::Written& r) {
   ++gl_report_run_stats.on_copies;
   gl_report_run_stats.text_restyled = t.restyled;
   gl_report_run_stats.report_restyled = r.restyled;
   gl_report_run_stats.report_replaced = r.replaced;
+}
+
+// The copies into the panes after a run.
+void write_copies_back(Copies& c, p::PaneCore& src, p::PaneCore& list) {
+  count_written(c.text.write_back(src, false), c.report.write_back(list, true));
   // The run brought the report's caret into view.
   if (list.get_selection() != p::CHARRANGE{0, 0}) list.scroll_caret();
 }
@@ -276,11 +278,20 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
       const std::uint64_t before = k.generation;
       fast = ask_slow_text() == p::IDYES ? 1 : 0;
       if (fast || k.generation != before) run = nullptr;
+      // The box let events through: the window may have gone, the copies
+      // may have been dropped or the panes changed.
+      if (hBigReRight != src || hBigReLeft != list) return;
+      if (!c.text.has_copy() || !c.report.has_copy() || src->touched().any || list->touched().any) {
+        k.owed = false;
+        translate_text(text_pane, hBigReLeft, hBigLabel, text, 0, wide, nullptr, fast, kTagMainReport);
+        return;
+      }
     }
     if (run) {
-      c.text.take(run->text);
-      c.report.take(run->report);
-      write_copies_back(c, *src, *list);
+      const p::PaneMirror::Written t = c.text.give_back(*src, run->text);
+      const p::PaneMirror::Written r = c.report.give_back(*list, run->report);
+      count_written(t, r);
+      if (list->get_selection() != p::CHARRANGE{0, 0}) list->scroll_caret();
       give_outputs(*run);
       text = run->text8;
       if (wide) *wide = run->text.text;
