@@ -251,6 +251,7 @@ TEST_F(KeptRunsWithDictionary, ADictionaryEntryAdded) {
   ASSERT_TRUE(text_pane().undo());
   EXPECT_EQ(now().text, loaded.text);
   expect_as_from_scratch("undo after the dictionary changed");
+  EXPECT_NE(now(), loaded) << "the new headword is no longer reported";
 }
 
 // With reuse off every step analyses: the reference agrees as well.
