@@ -1,7 +1,7 @@
 #include "shell/windows/report_run_copies.h"
 
 #include <algorithm>
-#include <cinttypes>
+#include <cstdint>
 #include <list>
 #include <utility>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "foundation/common.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_quotes.h"
 #include "pipeline/tokens/tokeniser.h"
 #include "platform/message_box.h"
 #include "platform/message_watch.h"
@@ -33,7 +34,9 @@ ReportRunStats gl_report_run_stats;
 namespace {
 
 // A text with more words than a phrase: its run never ends in the look-up
-// display (which a kept run would not repeat).
+// display (which a kept run would not repeat). The run counted before the
+// stand-in for characters outside 1251 was a token character, so each one
+// of them counts as a word of margin.
 constexpr uint64_t kKeptFromWords = 9;
 
 // The formats of a text pane as they count for a run: the run first sets
@@ -323,7 +326,8 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   const bool keep_it = keepable && !fast && keepable_now() && generation == k.generation &&
                        p::message_boxes_shown() - boxes == asked && gl_slow_text_answer != p::IDYES &&
                        !gl_fg_subtitle &&
-                       get_token_count_in_string(text.c_str()) >= kKeptFromWords;
+                       get_token_count_in_string(text.c_str()) >=
+                           kKeptFromWords + uint64_t(std::count(text.begin(), text.end(), kTokenReplacement));
   if (keep_it) {
     run.text = c.text.content();
     run.report = c.report.content();
