@@ -381,7 +381,7 @@ bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t w
 
 }  // namespace
 
-void watch_report_runs(Window main, std::function<void()> settle) {
+void watch_report_runs(Window main, std::function<bool()> settle) {
   kept().main = main;
   p::set_message_watch([main, settle = std::move(settle)](Window w, unsigned msg, std::uintptr_t wp,
                                                           std::intptr_t lp) {
@@ -389,10 +389,11 @@ void watch_report_runs(Window main, std::function<void()> settle) {
     Kept& k = kept();
     if (report_run_owed() && !k.settling && hBig == main) {
       k.settling = true;
-      ++gl_report_run_stats.settled;
-      settle();
+      if (settle()) {
+        ++gl_report_run_stats.settled;
+        k.owed = false;
+      }
       k.settling = false;
-      k.owed = false;
     }
     drop_kept_report_runs();
   });

@@ -66,8 +66,8 @@ void drop_kept_report_runs();
 bool report_run_owed();
 // Watches every message for the main window `main`: a message that is
 // not an edit of its text pane drops the kept runs and, when a result is
-// owed, first calls `settle`, which must make a real run (report_run then
-// analyses whatever it is given).
-void watch_report_runs(Window main, std::function<void()> settle);
+// owed, first calls `settle`, which makes a real run (report_run then
+// analyses whatever it is given) and says whether it could.
+void watch_report_runs(Window main, std::function<bool()> settle);
 
 }  // namespace wb
