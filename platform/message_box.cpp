@@ -29,7 +29,14 @@ RecordingMessageBoxHost& default_message_box_host() {
 MessageBoxHost& message_box_host() { return g_host ? *g_host : default_message_box_host(); }
 void set_message_box_host(MessageBoxHost* host) { g_host = host; }
 
+namespace {
+long g_boxes_shown = 0;
+}  // namespace
+
+long message_boxes_shown() { return g_boxes_shown; }
+
 int message_box(Window owner, std::u16string_view text, std::u16string_view caption, unsigned flags) {
+  ++g_boxes_shown;
   MessageBoxCall call{owner, std::u16string(caption), std::u16string(text), flags};
   return message_box_host().show(call);
 }

@@ -62,6 +62,8 @@ void set_message_box_host(MessageBoxHost* host);  // nullptr restores the defaul
 RecordingMessageBoxHost& default_message_box_host();
 
 int message_box(Window owner, std::u16string_view text, std::u16string_view caption, unsigned flags);
+// Boxes shown since the start, whatever host showed them.
+long message_boxes_shown();
 // The same with Windows-1251 texts.
 int message_box_a(Window owner, std::string_view text, std::string_view caption, unsigned flags);
 

@@ -8,14 +8,7 @@ namespace wb::platform {
 
 namespace {
 
-// A paragraph: [start, end) with its break, and a hash of its text and
-// formats.
-struct Para {
-  long start = 0;
-  long end = 0;
-  std::uint64_t hash = 0;
-  bool operator==(const Para& o) const { return hash == o.hash && end - start == o.end - o.start; }
-};
+using Para = PaneMirror::Para;
 
 constexpr std::uint64_t kFnvBasis = 1469598103934665603ull, kFnvPrime = 1099511628211ull;
 
@@ -198,9 +191,49 @@ void replace_stretch(RichPane& pane, long from, long to, const std::u16string& t
     give_format(pane, r.start - cfrom + from, r.start - cfrom + from + r.length, r.format);
 }
 
+// Makes `pane`, which holds old_text with old_runs, hold text with runs:
+// where only formats differ only those characters are restyled, where the
+// text differs that stretch of paragraphs is replaced. The paragraphs are
+// made here when not given.
+void make_equal(RichPane& pane, const std::u16string& old_text, const std::vector<FormatRun>& old_runs,
+                const std::u16string& text, const std::vector<FormatRun>& runs, PaneMirror::Written& w,
+                const std::vector<Para>* old_paras = nullptr, const std::vector<Para>* new_paras = nullptr) {
+  if (old_text == text) {
+    // The same text (a run that only colours): formats only, and the
+    // pane's history stays.
+    w.restyled = restyle_differences(pane, old_runs, runs, 0, 0, long(text.size()));
+  } else {
+    std::vector<Para> made_a, made_b;
+    if (!old_paras) made_a = paragraphs(old_text, old_runs);
+    if (!new_paras) made_b = paragraphs(text, runs);
+    const std::vector<Para>& a = old_paras ? *old_paras : made_a;
+    const std::vector<Para>& b = new_paras ? *new_paras : made_b;
+    const std::vector<Hunk> hunks = diff(a, b);
+    // From the last stretch to the first: the pane's positions before a
+    // stretch stay those of the old text.
+    for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
+      const long oa = it->a0 < a.size() ? a[it->a0].start : long(old_text.size());
+      const long oz = it->a1 > it->a0 ? a[it->a1 - 1].end : oa;
+      const long na = it->b0 < b.size() ? b[it->b0].start : long(text.size());
+      const long nz = it->b1 > it->b0 ? b[it->b1 - 1].end : na;
+      w.paragraphs += long(std::max(it->a1 - it->a0, it->b1 - it->b0));
+      const bool same_text = oz - oa == nz - na &&
+                             std::u16string_view(old_text).substr(size_t(oa), size_t(oz - oa)) ==
+                                 std::u16string_view(text).substr(size_t(na), size_t(nz - na));
+      if (same_text) {
+        w.restyled += restyle_differences(pane, old_runs, runs, oa, na, oz - oa);
+      } else {
+        replace_stretch(pane, oa, oz, text, runs, na, nz);
+        w.replaced += nz - na;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void PaneMirror::read_all(PaneCore& pane) {
+  level_ = false;
   copy_ = std::make_unique<MemoryRichPane>();
   pane_ = &pane;
   copy_->set_char_format(SCF_DEFAULT, pane.get_char_format(SCF_DEFAULT));
@@ -232,8 +265,12 @@ MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
   copy_->set_selection(pane.get_selection());
   copy_->hide_selection(pane.selection_hidden());
   pane.mark_untouched();
-  before_text_ = copy_->get_text();
-  before_runs_ = copy_->format_runs(0, -1);
+  if (!level_ || t.any) {
+    before_text_ = copy_->get_text();
+    before_runs_ = copy_->format_runs(0, -1);
+    before_paras_made_ = false;
+  }
+  level_ = false;  // the caller works on the copy now
   return *copy_;
 }
 
@@ -257,40 +294,67 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
     before_text_ = pane.get_text();
     before_runs_ = pane.format_runs(0, -1);
   }
-  if (before_text_ == text) {
-    // The same text (a run that only colours): formats only, and the
-    // pane's history stays.
-    w.restyled = restyle_differences(pane, before_runs_, runs, 0, 0, long(text.size()));
-  } else {
-    const std::vector<Para> a = paragraphs(before_text_, before_runs_), b = paragraphs(text, runs);
-    const std::vector<Hunk> hunks = diff(a, b);
-    // From the last stretch to the first: the pane's positions before a
-    // stretch stay those of the old text.
-    for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
-      const long oa = it->a0 < a.size() ? a[it->a0].start : long(before_text_.size());
-      const long oz = it->a1 > it->a0 ? a[it->a1 - 1].end : oa;
-      const long na = it->b0 < b.size() ? b[it->b0].start : long(text.size());
-      const long nz = it->b1 > it->b0 ? b[it->b1 - 1].end : na;
-      w.paragraphs += long(std::max(it->a1 - it->a0, it->b1 - it->b0));
-      const bool same_text = oz - oa == nz - na &&
-                             std::u16string_view(before_text_).substr(size_t(oa), size_t(oz - oa)) ==
-                                 std::u16string_view(text).substr(size_t(na), size_t(nz - na));
-      if (same_text) {
-        w.restyled += restyle_differences(pane, before_runs_, runs, oa, na, oz - oa);
-      } else {
-        replace_stretch(pane, oa, oz, text, runs, na, nz);
-        w.replaced += nz - na;
-      }
-    }
-  }
+  make_equal(pane, before_text_, before_runs_, text, runs, w);
   pane.set_char_format(SCF_DEFAULT, copy_->get_char_format(SCF_DEFAULT));
   pane.set_selection(copy_->get_selection());
   pane.set_event_mask(mask);
   pane.mark_untouched();
+  before_text_ = text;
+  before_runs_ = runs;
+  before_paras_made_ = false;
+  level_ = true;
+  return w;
+}
+
+PaneMirror::Content PaneMirror::content() const {
+  Content c;
+  if (!copy_) return c;
+  c.text = copy_->get_text();
+  c.runs = copy_->format_runs(0, -1);
+  c.paras = paragraphs(c.text, c.runs);
+  c.selection = copy_->get_selection();
+  c.default_format = copy_->get_char_format(SCF_DEFAULT);
+  return c;
+}
+
+const std::vector<Para>& PaneMirror::before_paras() {
+  if (!before_paras_made_) {
+    before_paras_ = paragraphs(before_text_, before_runs_);
+    before_paras_made_ = true;
+  }
+  return before_paras_;
+}
+
+PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
+  Written w;
+  if (!copy_ || pane_ != &pane || pane.touched().any) {
+    w.moved = true;
+    forget();
+    return w;
+  }
+  const std::uint32_t mask = pane.set_event_mask(0);
+  const std::vector<Para>& a = before_paras();
+  make_equal(pane, before_text_, before_runs_, c.text, c.runs, w, &a, &c.paras);
+  Written on_copy;
+  make_equal(*copy_, before_text_, before_runs_, c.text, c.runs, on_copy, &a, &c.paras);
+  for (RichPane* target : {static_cast<RichPane*>(&pane), static_cast<RichPane*>(copy_.get())}) {
+    target->set_char_format(SCF_DEFAULT, c.default_format);
+    target->set_selection(c.selection);
+  }
+  pane.set_event_mask(mask);
+  pane.mark_untouched();
+  // The copy is level with the pane and holds c.
+  before_text_ = c.text;
+  before_runs_ = c.runs;
+  before_paras_ = c.paras;
+  before_paras_made_ = true;
+  level_ = true;
   return w;
 }
 
 void PaneMirror::forget() {
+  level_ = false;
+  before_paras_made_ = false;
   copy_.reset();
   pane_ = nullptr;
   before_text_.clear();

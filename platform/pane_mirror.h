@@ -46,6 +46,32 @@ class PaneMirror {
   // catch_up (the user typed meanwhile) nothing is written and the copy is
   // dropped, unless `rewrite_if_moved`: then the pane takes the copy whole.
   Written write_back(PaneCore& pane, bool rewrite_if_moved);
+  // A paragraph of a text: [start, end) with its break, and a hash of its
+  // text and formats.
+  struct Para {
+    long start = 0;
+    long end = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const Para& o) const { return hash == o.hash && end - start == o.end - o.start; }
+  };
+  // A copy's whole state as a run leaves it, to be given back later.
+  struct Content {
+    std::u16string text;
+    std::vector<FormatRun> runs;
+    std::vector<Para> paras;
+    CHARRANGE selection;
+    CharFormat default_format;
+    size_t bytes() const {
+      return text.size() * sizeof(char16_t) + runs.size() * sizeof(FormatRun) + paras.size() * sizeof(Para);
+    }
+  };
+  Content content() const;
+  // Right after catch_up, instead of work on the copy: the pane and the
+  // copy take `c`, only its differences are written (as write_back does).
+  Written give_back(PaneCore& pane, const Content& c);
+  // The pane as catch_up found it.
+  const std::u16string& text_at_catch_up() const { return before_text_; }
+  const std::vector<FormatRun>& runs_at_catch_up() const { return before_runs_; }
   // Drops the copy: the next catch_up reads the whole pane.
   void forget();
   bool has_copy() const { return copy_ != nullptr; }
@@ -55,8 +81,13 @@ class PaneMirror {
 
   PaneCore* pane_ = nullptr;
   std::unique_ptr<MemoryRichPane> copy_;
+  const std::vector<Para>& before_paras();
+
   std::u16string before_text_;          // the copy at catch_up
   std::vector<FormatRun> before_runs_;
+  std::vector<Para> before_paras_;      // made when first needed
+  bool before_paras_made_ = false;
+  bool level_ = false;                  // the copy is still what before_ holds
 };
 
 }  // namespace wb::platform

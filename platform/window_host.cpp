@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dialog_items.h"
+#include "platform/message_watch.h"
 #include "platform/rich_pane.h"
 
 namespace wb::platform {
@@ -480,6 +481,7 @@ std::intptr_t MemoryWindowHost::send(Window w, unsigned msg, std::uintptr_t wp, 
   auto it = windows_.find(w);
   if (it == windows_.end() || !it->second->proc) return 0;
   DialogProc proc = it->second->proc;  // the window may go while it runs
+  watch_message(w, msg, wp, lp);
   return proc(w, msg, wp, lp);
 }
 

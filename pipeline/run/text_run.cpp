@@ -30,6 +30,7 @@ namespace wb {
 namespace p = platform;
 
 uint8_t gl_translate_text_running = 0;
+int gl_slow_text_answer = 0;
 
 namespace {
 
@@ -223,6 +224,11 @@ bool end_of_report(TextRun& run) {
 
 // ------------------------------------------------------------ tags
 
+int ask_slow_text() {
+  return yes_no(cp1251::to_utf16("Текстът е без нормална пунктуация и ще се проверява бавно. Искате "
+                                 "ли зареждане без проверка?"_cp));
+}
+
 std::string_view stress_progress_format(std::string_view tag) {
   if (tag == kTagStress1) return "Пас 1: ударения: %.2f%%  %d / ~ %d  %s"_cp;
   if (tag == kTagStress2) return "Пас 2: ударения: %.2f%%  %d / ~ %d  %s"_cp;
@@ -317,10 +323,11 @@ void translate_text(Pane src, Pane report, Window label, std::string& text, uint
   run.small_table_hook =
       stress_out && text.size() >= 4 && cp1251::icmp(std::string_view(text).substr(0, 4), "оук "_cp) == 0;
 
-  if (slow_text(run, !text_given) &&
-      yes_no(cp1251::to_utf16("Текстът е без нормална пунктуация и ще се проверява бавно. Искате "
-                              "ли зареждане без проверка?"_cp)) == p::IDYES)
-    run.fast = 1;
+  gl_slow_text_answer = 0;
+  if (slow_text(run, !text_given)) {
+    gl_slow_text_answer = ask_slow_text();
+    if (gl_slow_text_answer == p::IDYES) run.fast = 1;
+  }
 
   if (wtext) read_wide_copy(run);
 

@@ -203,6 +203,12 @@ std::span<const RunPhase> run_phases();
 
 extern uint8_t gl_translate_text_running;
 
+// The question a long text without normal punctuation gets before its
+// checks (IDYES: load it without them), and the last run's answer to it
+// (0: not asked).
+int ask_slow_text();
+extern int gl_slow_text_answer;
+
 void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
                     std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag);
 

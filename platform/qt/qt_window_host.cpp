@@ -29,6 +29,7 @@
 
 #include "platform/dialog_items.h"
 #include "platform/fatal_error.h"
+#include "platform/message_watch.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"
 #include "platform/status_label.h"
@@ -226,7 +227,10 @@ std::intptr_t QtDialog::call(unsigned msg, std::uintptr_t wp, std::intptr_t lp) 
   DialogProc proc = proc_;  // the dialog may go while it runs
   // Every message reaches the program through here: no error of its
   // handling may cross the event loop.
-  return guard_event([&] { return proc(handle(), msg, wp, lp); });
+  return guard_event([&] {
+    watch_message(handle(), msg, wp, lp);
+    return proc(handle(), msg, wp, lp);
+  });
 }
 
 QWidget* QtDialog::item(int id) const {

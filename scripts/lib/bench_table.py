@@ -76,7 +76,7 @@ FIGURES = [
          value="counter:seconds", goal=("<=", 15, "s"),
          peer_counter="read_seconds"),
     dict(name="undo-step",
-         what="main window, one undo step on 100,000 words, every check (median)",
+         what="main window, one undo step back to an analysed text, 100,000 words, every check (median)",
          program="qt_undo_bench",
          bench="BM_UndoOneStepRealFolder/100000/iterations:1/repeats:5_median",
          value="real_time", goal=("<", 50, "ms"),

@@ -85,6 +85,8 @@ p::WindowHost& host() { return p::window_host(); }
 
 void set_label(Window w, int id, std::u16string_view text) { host().set_item_text(w, id, text); }
 
+bool settle_kept_run(Window w);
+
 // The parts of the creation on the panes (steps 3, 9, 14, 18-21).
 void init_panes(Window w) {
   gl_search_start = gl_word_start = 0;
@@ -92,6 +94,7 @@ void init_panes(Window w) {
   gl_log_ct = gl_log_ct2 = 0;
   gl_0A = gl_0D = gl_0D0A = 0;
   forget_report_run_copies();
+  watch_report_runs(w, [w] { return settle_kept_run(w); });
   hBigReLeft = host().item_pane(w, kBigReLeft);
   hBigReRight = host().item_pane(w, kBigReRight);
   hBigReBot = host().item_pane(w, kBigReBot);
@@ -397,6 +400,18 @@ void run_text(Window w) {
     run_text(w);
   }
   g_pending = false;
+}
+
+// The panes show a kept run: a real run makes what the analysis leaves
+// besides them, before anything else is handled. Not while another run
+// works (it makes them anew).
+bool settle_kept_run(Window w) {
+  if (g_running || gl_translate_text_running || fg_audio_running || !hBigReRight) return false;
+  const auto info = gl_info_printed;
+  gl_info_printed = 0;
+  run_text(w);
+  gl_info_printed = info;
+  return true;
 }
 
 // 1172 "clr": the three panes emptied without a run, the title, status

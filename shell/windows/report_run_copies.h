@@ -8,8 +8,21 @@
 // Texts of up to kCopiesFromLength positions run on the panes themselves:
 // they are cheap, and the look-up display of a single word asks which
 // window its pane belongs to.
+//
+// Kept runs: what the last runs left on the copies (text, formats, report)
+// and in the window's labels is kept, keyed by the exact text and its
+// formats other than those the run sets. A run over a text that is kept
+// (an undo or redo going back to it) gives the kept result back instead
+// of analysing. The analysis's process-wide results (token tables,
+// counters, lists) are then owed: the first message that is not a text
+// edit (a command, a click, another window) makes a real run before its
+// handler reads anything. Every such message also drops the kept runs
+// (it may change an option, a list or the dictionary the run reads).
+// At most kKeptRunsMax runs and kKeptRunsBytes bytes are kept.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "base/shell_state.h"
@@ -17,6 +30,8 @@
 namespace wb {
 
 inline constexpr long kCopiesFromLength = 1000;
+inline constexpr size_t kKeptRunsMax = 8;
+inline constexpr size_t kKeptRunsBytes = size_t(64) << 20;
 
 // Off: every run works on the panes themselves (the reference the copies
 // are measured against).
@@ -30,12 +45,29 @@ struct ReportRunStats {
   long text_restyled = 0;
   long report_restyled = 0;
   long report_replaced = 0;
+  long kept_given_back = 0;  // runs answered by a kept run
+  long settled = 0;          // real runs made for an owed result
+  size_t kept_runs = 0;      // kept now, and their bytes
+  size_t kept_bytes = 0;
 };
 extern ReportRunStats gl_report_run_stats;
 
 // translate_text in report mode over the text pane, into the result list.
 void report_run(Pane text_pane, std::string& text, std::u16string* wide);
-// The copies are dropped (the window closes or is made again).
+// The copies are dropped (the window closes or is made again); the kept
+// runs go with them.
 void forget_report_run_copies();
+
+// Off: every run analyses (the reference kept runs are measured against).
+extern bool gl_report_run_reuse;
+// Drops the kept runs (something the run reads may have changed).
+void drop_kept_report_runs();
+// The panes show a kept run whose process-wide results are not made yet.
+bool report_run_owed();
+// Watches every message for the main window `main`: a message that is
+// not an edit of its text pane drops the kept runs and, when a result is
+// owed, first calls `settle`, which makes a real run (report_run then
+// analyses whatever it is given) and says whether it could.
+void watch_report_runs(Window main, std::function<bool()> settle);
 
 }  // namespace wb

@@ -132,6 +132,58 @@ TEST(PaneMirror, AReportWithAFewChangedLinesIsRewrittenThereOnly) {
   EXPECT_GT(w.replaced, 0);
 }
 
+// Work on the copy and earlier results given back in any order: the pane
+// ends with exactly what was given, and the copy stays level with it.
+TEST(PaneMirror, EarlierResultsGivenBack) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    MemoryRichPane pane;
+    pane.set_text(some_text(rng, 12));
+    PaneMirror mirror;
+    std::vector<PaneMirror::Content> results;
+    for (int round = 0; round < 20; ++round) {
+      for (int k = int(rng() % 3); k > 0; --k) change(pane, rng, true);
+      MemoryRichPane& copy = mirror.catch_up(pane);
+      ASSERT_EQ(view(copy), view(pane)) << "round " << round;
+      if (!results.empty() && rng() % 2) {
+        const PaneMirror::Content& back = results[rng() % results.size()];
+        const PaneMirror::Written w = mirror.give_back(pane, back);
+        EXPECT_FALSE(w.moved);
+        ASSERT_EQ(view(pane), (View{back.text, back.runs})) << "round " << round;
+        EXPECT_EQ(pane.get_selection(), back.selection);
+        continue;
+      }
+      for (int k = int(rng() % 6); k > 0; --k) change(copy, rng, false);
+      results.push_back(mirror.content());
+      mirror.write_back(pane, false);
+      ASSERT_EQ(view(pane), (View{results.back().text, results.back().runs})) << "round " << round;
+    }
+  }
+}
+
+// Formats alone given back keep the pane's undo history.
+TEST(PaneMirror, FormatsGivenBackKeepTheHistory) {
+  MemoryRichPane pane;
+  pane.set_text(u"едно две три\rчетири пет\r");
+  pane.set_selection({pane.text_length(), pane.text_length()});
+  pane.type_text(u"шест");
+  PaneMirror mirror;
+  MemoryRichPane& copy = mirror.catch_up(pane);
+  paint(copy, 5, 8, colour(0x2A00FF, true));
+  const PaneMirror::Content coloured = mirror.content();
+  mirror.write_back(pane, false);
+  paint(mirror.catch_up(pane), 0, 4, colour(0x00FF00));
+  mirror.write_back(pane, false);
+  mirror.catch_up(pane);
+  const PaneMirror::Written w = mirror.give_back(pane, coloured);
+  EXPECT_EQ(w.replaced, 0);
+  EXPECT_EQ(w.restyled, 4);
+  EXPECT_EQ(view(pane), (View{coloured.text, coloured.runs}));
+  ASSERT_TRUE(pane.undo());
+  EXPECT_EQ(pane.get_text(), u"едно две три\rчетири пет\r");
+}
+
 // The pane changed while the copy was worked on: nothing is written (the
 // copy is dropped), or the pane takes the copy whole when asked.
 TEST(PaneMirror, APaneThatMovedOnMeanwhile) {

@@ -67,6 +67,8 @@ TEST(MainWindowEditRunsQt, RandomEditsShowWhatARunFromScratchShows) {
                                     << testing_main::first_difference(incremental, scratch);
   }
   EXPECT_GT(gl_report_run_stats.on_copies, 30);
+  // The widget's own messages leave the kept runs: undo and redo reach them.
+  EXPECT_GT(gl_report_run_stats.kept_given_back, 3);
 
   clear_run_phases();
   for (Window* w : {&hBig, &hLive, &hMain})
