@@ -74,7 +74,8 @@ AlignWindow aligner_window(const TextToken* en, long count, long pos, int wide);
 // Fills G4 set 0 with the renderings of the window's words and
 // collocations and finishes it; marks found collocations in `pane` (may be
 // null). The set is left empty and unfinished when nothing was found.
-void build_window_set(const TextToken* en, const AlignWindow& w, Pane pane);
+// log (may be null): the translation log of contribute_translation.
+void build_window_set(const TextToken* en, const AlignWindow& w, Pane pane, std::FILE* log = nullptr);
 
 // The form and weight a Bulgarian word matches set 0 with (empty form: no
 // match). alt: weights from increase_match_alt.
@@ -143,7 +144,9 @@ struct AlignRun {
 
 // One attempt of the passage search over [from, to) of the Bulgarian
 // table: best, best_start (kept when nothing scores), matched, the slots.
-void search_stretch(AlignRun& run);
+// scores (may be null) gets a line per scored token, flushed: "<tokens
+// seen>. (<index in the stretch>) <window sum> <best> <previous result>".
+void search_stretch(AlignRun& run, std::FILE* scores = nullptr);
 // The stretch of an attempt (steps 1-3); narrow: not a retry.
 void choose_stretch(AlignRun& run, bool retry);
 // The counters after a step, and the range fitting of a test pass; lines

@@ -184,6 +184,7 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
   if (mode == kAlignLocate) {
     gmake4(kTranslationsOfWord);
     make_G4_X(run.en[run.sel_first].word, kTranslationsOfWord, 0, 0, 1);
+    dump_set(streams.debug_set5, kTranslationsOfWord);
   }
 
   // The walk.
@@ -216,7 +217,8 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
     if (*last_en.word) run.relpos = double(run.pos) / double(run.en_count);
     else run.relpos = run.en_count == 1 ? 1.0 : double(run.pos) / double(run.en_count - 1);
     run.win = aligner_window(run.en, run.en_count, run.pos, bounded_wide());
-    build_window_set(run.en, run.win, hBigReRight);
+    build_window_set(run.en, run.win, hBigReRight, streams.debug_log);
+    dump_set(streams.debug_set0, 0);
     if (run.bg_count == 1) {
       if (hBigReRight) hBigReRight->set_event_mask(mask);
       close_streams(streams);
@@ -227,7 +229,7 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
       return;
     }
     choose_stretch(run, false);
-    search_stretch(run);
+    search_stretch(run, streams.debug_scores);
     const double good = run.win.n / 4.0;
     if (mode == kAlignLocate) {
       if (hBgText != 0) {

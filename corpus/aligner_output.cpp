@@ -14,6 +14,7 @@
 #include "corpus/membership.h"
 #include "foundation/char_classes.h"
 #include "foundation/file_replace.h"
+#include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
@@ -292,9 +293,20 @@ void put(std::FILE* f, const std::string& text) {
   if (f) std::fwrite(text.data(), 1, text.size(), f);
 }
 
+AlignStreams::~AlignStreams() { close_streams(*this); }
+
 void open_streams(const AlignRun& run, AlignStreams& s) {
-  if (run.mode != kAlignWalk) return;
   bool said = false;
+  if (run.mode == kAlignLocate && gl_CORPUS_DEBUG_FILES) {
+    // Debug files only: one that cannot be created is named once and left
+    // out, and the run goes on without it.
+    s.debug_log = open_or_say(run, "_____A", true, said);
+    s.debug_set0 = open_or_say(run, "_____A20", true, said);
+    s.debug_set5 = open_or_say(run, "_____A21", true, said);
+    s.debug_scores = open_or_say(run, "_____A2000", true, said);
+    return;
+  }
+  if (run.mode != kAlignWalk) return;
   if (run.test_pass) {
     s.test_log = open_or_say(run, run.folder_run ? "A_test__full" : "A_test", false, said);
     s.test_once = open_or_say(run, run.folder_run ? "A_test__full_once" : "A_test_once", false, said);
@@ -313,8 +325,20 @@ void open_streams(const AlignRun& run, AlignStreams& s) {
 }
 
 void close_streams(AlignStreams& s) {
-  for (std::FILE** f : {&s.test_log, &s.test_once, &s.test9, &s.test_good, &s.report}) close_one(*f);
+  for (std::FILE** f : {&s.test_log, &s.test_once, &s.test9, &s.test_good, &s.report, &s.debug_log, &s.debug_set0,
+                        &s.debug_set5, &s.debug_scores})
+    close_one(*f);
   for (std::FILE*& f : s.pairs) close_one(f);
+}
+
+void dump_set(std::FILE* f, int slot) {
+  if (!f || slot < 0 || slot >= kGmake4Slots) return;
+  unsigned number = 0;
+  for (const TokenCounter* e = g_floor4[slot]; e && e < g_nd4[slot]; ++e) {
+    const std::string line = strf("%u %s  %-uc\r\n", ++number, e->text, unsigned(e->count));
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fflush(f);
+  }
 }
 
 std::string ratio_report(const AlignRun& run) {

@@ -20,11 +20,25 @@ struct AlignStreams {
   std::FILE* test_good = nullptr;  // "A_test_good"
   std::FILE* report = nullptr;     // "___csb__ALL2" / "csb__ALL2"
   std::array<std::FILE*, kPairFileCount> pairs{};
+  // The debug files of a locate run (gl_CORPUS_DEBUG_FILES).
+  std::FILE* debug_log = nullptr;     // "_____A": the translation log of the window
+  std::FILE* debug_set0 = nullptr;    // "_____A20": set 0 after the window
+  std::FILE* debug_set5 = nullptr;    // "_____A21": set 5 of the clicked word
+  std::FILE* debug_scores = nullptr;  // "_____A2000": the score at each Bulgarian token
   bool missing_char_shown = false;
+
+  AlignStreams() = default;
+  AlignStreams(const AlignStreams&) = delete;
+  AlignStreams& operator=(const AlignStreams&) = delete;
+  // Whatever way the run ends, its streams are closed (and so saved).
+  ~AlignStreams();
 };
 
 void open_streams(const AlignRun& run, AlignStreams& s);
 void close_streams(AlignStreams& s);
+// The entries of a G4 set, one a line "<number from 1> <text>  <count>c",
+// each line flushed (f may be null).
+void dump_set(std::FILE* f, int slot);
 // Writes into a stream when it is open.
 void put(std::FILE* f, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -186,7 +187,7 @@ void choose_stretch(AlignRun& run, bool retry) {
   if (run.to < run.from) run.to = run.from;
 }
 
-void search_stretch(AlignRun& run) {
+void search_stretch(AlignRun& run, std::FILE* scores) {
   const int n = std::clamp(run.win.n, 1, kAlignRing);
   struct Slot {
     std::string form;
@@ -202,6 +203,7 @@ void search_stretch(AlignRun& run) {
   int r = 0;
   std::vector<std::string> seen;  // the distinct forms of the window (b_bulgarian_custom2)
   std::array<uint8_t, kAlignRing> marks{};
+  long scored = 0;  // tokens with a word seen in this attempt
   for (long b = run.from; b < run.to && b < run.bg_count; ++b) {
     const long seen_at = b - run.from;
     if (run.mode == kAlignLocate && seen_at % 100 == 0 && run.to - run.from > 500 && hBgTextLabel) {
@@ -216,12 +218,13 @@ void search_stretch(AlignRun& run) {
     ring[size_t(r)] = Slot{};
     const char* word = run.bg[b].word;
     if (!*word) continue;
+    ++scored;
     BgMatch m = match_bg_word(word, run.alt_weights != 0);
     ring[size_t(r)] = Slot{std::move(m.form), m.weight};
+    double sum = 0;  // the window ending at b; 0 while the ring fills
     if (b - run.from >= n - 1) {
       seen.clear();
       marks.fill(0);
-      double sum = 0;
       int count = 0;
       for (int k = 0; k < n; ++k) {
         const Slot& s = ring[size_t((r + 1 + k) % n)];
@@ -251,6 +254,13 @@ void search_stretch(AlignRun& run) {
       }
     }
     ++r;
+    if (scores) {
+      // run.result_text still holds the previous attempt's result here.
+      const std::string line =
+          strf("%ld. (%ld) %.1f %.1f %s\r\n", scored, seen_at, sum, run.best, run.result_text.c_str());
+      std::fwrite(line.data(), 1, line.size(), scores);
+      std::fflush(scores);
+    }
   }
   run.pct = run.to > run.from ? 100.0 * double(run.best_start - run.from) / double(run.to - run.from) : 100.0;
   run.dis = (run.best_start - run.mid) + n / 2;

@@ -1,5 +1,6 @@
 // The English window of an aligner step and its translation set 0.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -67,7 +68,8 @@ void mark_collocation(Pane pane, const TextToken* en, long t, int length) {
 
 // Looks the key up in every row the aligner reads; true when some row
 // holds it (for a collocation: the collocation counts as found).
-bool look_up(const std::string& key, bool single_word, Pane pane, const TextToken* en, long t, int length) {
+bool look_up(const std::string& key, bool single_word, Pane pane, const TextToken* en, long t, int length,
+             std::FILE* log) {
   bool found = false;
   for (int row = 0; row < gl_cct && row < int(c_glob.size()); ++row) {
     if (!row_read_by_aligner(row)) continue;
@@ -75,7 +77,7 @@ bool look_up(const std::string& key, bool single_word, Pane pane, const TextToke
     if (!e) continue;
     found = true;
     if (!e->value || !*e->value) continue;
-    contribute_translation(kWindowSet, c_glob[size_t(row)].group, key.c_str(), e->value, single_word);
+    contribute_translation(kWindowSet, c_glob[size_t(row)].group, key.c_str(), e->value, single_word, log);
     if (!single_word) mark_collocation(pane, en, t, length);
   }
   return found;
@@ -103,7 +105,7 @@ AlignWindow aligner_window(const TextToken* en, long count, long pos, int wide) 
   return w;
 }
 
-void build_window_set(const TextToken* en, const AlignWindow& w, Pane pane) {
+void build_window_set(const TextToken* en, const AlignWindow& w, Pane pane, std::FILE* log) {
   ResetGmake4(kWindowSet);
   long first_line = 0;
   p::CHARRANGE sel;
@@ -135,13 +137,13 @@ void build_window_set(const TextToken* en, const AlignWindow& w, Pane pane) {
         }
         if (key.size() > kKeyMax) key.resize(kKeyMax);
         sentence_key(key);
-        if (look_up(key, false, pane, en, t, length)) found_length = length;
+        if (look_up(key, false, pane, en, t, length, log)) found_length = length;
       } else {
         const char* word = en[t].word;
         if (!*word || is_article_or_of(word)) continue;
         char stripped[128];
         strip_possessive(word, stripped);
-        look_up(stripped, true, pane, en, t, 1);
+        look_up(stripped, true, pane, en, t, 1, log);
       }
     }
     t += found_length >= 2 ? found_length : 1;

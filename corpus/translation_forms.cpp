@@ -1,5 +1,6 @@
 #include "corpus/translation_forms.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -55,6 +56,7 @@ struct Filler {
   int slot;
   uint8_t loose;
   int added = 0;
+  std::FILE* log = nullptr;  // the aligner's translation log (null: none)
 
   void add(const char* text) {
     PutInG4(slot, text);
@@ -125,11 +127,20 @@ Outcome multi_word_noun(Filler& f, const char* t) {
   return Outcome::kDone;
 }
 
+// One line of the translation log, flushed at once.
+void log_line(std::FILE* log, const std::string& line) {
+  if (!log) return;
+  std::fwrite(line.data(), 1, line.size(), log);
+  std::fflush(log);
+}
+
 Outcome noun_rule(Filler& f, const char* english, const char* t) {
   int type = -1;
   if (const WordPair* e = find_in_b(kBEnglishTypes, english)) {
     if (e->value && *e->value) type = std::atoi(e->value);
     if (type < 0 || type >= bgtypesct) type = -1;
+    if (type != -1)
+      log_line(f.log, std::string("N1 SWITCH ") + english + "  " + t + " " + std::to_string(type) + "\r\n");
   } else {
     type = TypeHasAscii(t, ascii_noun);
   }
@@ -282,6 +293,23 @@ void finish_set(int slot) {
   if (holds_anything(slot)) FinishGmakeAlphaCase4(slot);
 }
 
+// The translation log's mark for a row of this group that goes to the word
+// split; null for the groups the log leaves out.
+const char* split_log_mark(int group) {
+  switch (group) {
+    case 0: case 1: case 2: case 3: case 4: case 43:
+      return "- N ";
+    case 7: case 45: case 24: case 46: case 11: case 12: case 10: case 47:
+      return "- AD ";
+    case 13: case 14: case 48:
+      return "- ";
+    case 15:
+      return "- SE ";
+    default:
+      return nullptr;
+  }
+}
+
 bool skip_word_the(const char* w, bool loose) {
   if (cp1251::icmp(w, "the") == 0) return !loose;
   return cp1251::icmp(w, "a") == 0 || cp1251::icmp(w, "an") == 0 || cp1251::icmp(w, "of") == 0;
@@ -371,9 +399,11 @@ bool row_read_by_aligner(int row) {
   return !single_list_row(row);
 }
 
-int contribute_translation(int slot, int group, const char* english, const char* t, bool single_word) {
+int contribute_translation(int slot, int group, const char* english, const char* t, bool single_word,
+                           std::FILE* log) {
   if (!t || !*t) return 0;
   Filler f{slot, 0};
+  f.log = log;
   if (single_word) {
     if ((group == 13 && in_fixed(FixedList::kFixedSum, t)) || (group == 14 && in_fixed(FixedList::kFixedBuda, t)))
       return 0;
@@ -387,6 +417,7 @@ int contribute_translation(int slot, int group, const char* english, const char*
       if (f.added == 0) f.add(t);
       break;
     case Outcome::kSplit:
+      if (const char* mark = split_log_mark(group)) log_line(log, std::string(mark) + english + "  " + t + "\r\n");
       f.word_split(t);
       break;
     case Outcome::kNone:

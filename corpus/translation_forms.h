@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace wb {
 
@@ -49,7 +50,11 @@ bool row_read_by_aligner(int row);
 // a rule adds nothing without passing to the word split). For a single
 // word, a form of "съм" in group 13 or of "бъда" in group 14 gives nothing
 // and a key of b_bulgarian_lemma gives its value alone. Returns the number
-// of texts added.
-int contribute_translation(int slot, int group, const char* english, const char* t, bool single_word);
+// of texts added. log (may be null) gets a line, flushed, whenever a noun
+// type is read from b_english_types ("N1 SWITCH <key>  <T> <type>") and
+// whenever a noun, adjective or adverb, verb or "се"-verb row passes T to
+// the word split ("- N ", "- AD ", "- ", "- SE " before "<key>  <T>").
+int contribute_translation(int slot, int group, const char* english, const char* t, bool single_word,
+                           std::FILE* log = nullptr);
 
 }  // namespace wb

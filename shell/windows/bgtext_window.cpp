@@ -97,10 +97,7 @@ std::vector<p::MenuItem> bgtext_menus() {
       check_item(kBgItemPlace, u"Без превод: избирай думата на същото място", gl_CORPUS_PLACE)};
   if (is_maintainer_mode()) {
     options.push_back(p::menu_separator());
-    // The debug files of locate runs are not written: the item stays greyed.
-    p::MenuItem debug = check_item(kBgItemDebugFiles, u"Дебъг файлове", gl_CORPUS_DEBUG_FILES);
-    debug.enabled = false;
-    options.push_back(debug);
+    options.push_back(check_item(kBgItemDebugFiles, u"Дебъг файлове", gl_CORPUS_DEBUG_FILES));
   }
   return {popup(u"Файл", {item(kBgItemOpenFile, u"Отвори файл"),
                           item(kBgItemOpenFolder, u"Отвори папка с 2 файла")}),

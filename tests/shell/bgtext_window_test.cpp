@@ -213,5 +213,25 @@ TEST_F(BgTextWindow, AFolderRunLoadsEachPairAndWritesItsResults) {
   EXPECT_GT(sen_ndR - sen_floorR, 3);
 }
 
+TEST_F(BgTextWindow, TheDebugFilesItemIsAMaintainersSwitch) {
+  // Outside maintainer mode the window has no such item.
+  maintainer(false);
+  open();
+  EXPECT_EQ(windows.menu_item(hBgText, kBgItemDebugFiles).id, 0);
+  windows.choose(hBig, kItemCorpusSearch);
+  ASSERT_EQ(hBgText, 0u);
+
+  maintainer(true);
+  gl_CORPUS_DEBUG_FILES = 0;
+  open();
+  EXPECT_TRUE(windows.menu_item(hBgText, kBgItemDebugFiles).enabled);
+  for (uint8_t expected : {1, 0}) {
+    ASSERT_TRUE(windows.choose(hBgText, kBgItemDebugFiles));
+    EXPECT_EQ(gl_CORPUS_DEBUG_FILES, expected);
+    EXPECT_EQ(windows.menu_item(hBgText, kBgItemDebugFiles).checked, expected != 0);
+  }
+  maintainer(false);
+}
+
 }  // namespace
 }  // namespace wb
