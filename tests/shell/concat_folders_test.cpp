@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -209,7 +210,7 @@ TEST_F(ConcatFolderSearch, TheQuestionPicksTheWordOrCancelsTheSearch) {
     boxes.clear();
     gl_cancel = 1;
     select(u"вижда виждам");
-    boxes.answers = c.answers;
+    boxes.answers.assign(c.answers.begin(), c.answers.end());
     change_button();
     ASSERT_GE(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls.front().text, u"(2) вижда_виждам\r\n\r\nвижда");
