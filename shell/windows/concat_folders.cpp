@@ -64,9 +64,10 @@ bool safe_component(std::string_view name) {
 }
 
 bool short_word(std::string_view x) {
-  static const std::string_view words[] = {"а"_cp,  "бе"_cp, "или"_cp, "ми"_cp, "не"_cp, "ни"_cp,
-                                           "само"_cp, "те"_cp, "ти"_cp,  "ще"_cp, "я"_cp};
-  return std::find(std::begin(words), std::end(words), x) != std::end(words);
+  for (std::string_view w : {"а"_cp, "бе"_cp, "или"_cp, "ми"_cp, "не"_cp, "ни"_cp, "само"_cp, "те"_cp, "ти"_cp, "ще"_cp,
+                             "я"_cp})
+    if (x == w) return true;
+  return false;
 }
 
 // The entries of a folder, in name order; false with a box when it cannot
