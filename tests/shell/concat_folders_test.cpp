@@ -86,8 +86,8 @@ class ConcatFolderSearch : public testing_main::MainWindowFixture {
  protected:
   void SetUp() override {
     // Two words of variable stress with their preferred stressed spelling.
-    d.list("b_S3_bulk", {{"виждам", "ви`ждам"}, {"вижда", "ви`жда"}}, {.packed = true});
-    d.list("b_S3_prefer", {{"виждам", "ви`ждам"}, {"вижда", "ви`жда"}}, {.packed = true});
+    d.list("b_S3_bulk", {{"вижда", "ви`жда"}, {"виждам", "ви`ждам"}}, {.packed = true});
+    d.list("b_S3_prefer", {{"вижда", "ви`жда"}, {"виждам", "ви`ждам"}}, {.packed = true});
     MainWindowFixture::SetUp();
     opener.clear();
     gl_cancel = 1;
@@ -261,7 +261,7 @@ class ConcatFolderLongWord : public ConcatFolderSearch {
     std::string w8;
     for (int i = 0; i < 31; ++i) w8 += "ба";
     long_word = w8;  // 62 letters
-    stressed = "б`" + w8.substr(1);
+    stressed = "ба`" + w8.substr(4);
     d.list("b_S3_bulk", {{long_word, stressed}}, {.packed = true});
     d.list("b_S3_prefer", {{long_word, stressed}}, {.packed = true});
     MainWindowFixture::SetUp();
@@ -279,7 +279,7 @@ TEST_F(ConcatFolderLongWord, AFolderNameOverTheOldLimitIsUsedWhole) {
   change_button();
   EXPECT_EQ(names_in(examples("8_search") / (stressed + "_" + long_word)),
             std::set<std::string>{"2не_" + long_word + ".txt"});
-  EXPECT_TRUE(boxes.calls.empty());
+  for (const auto& b : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(b.text);
 }
 
 // A preferred spelling from the lists that would climb out of the folders.
