@@ -304,5 +304,30 @@ TEST_F(ConcatFolderUnsafeName, IsRefusedAndNothingIsOpened) {
   EXPECT_FALSE(fs::exists(examples("8_search")));
 }
 
+// A short function word has its examples under the second base first.
+class ConcatFolderShortWord : public ConcatFolderSearch {
+ protected:
+  void SetUp() override {
+    d.list("b_S3_bulk", {{"виждам", "ви`ждам"}, {"не", "не`"}}, {.packed = true});
+    d.list("b_S3_prefer", {{"виждам", "ви`ждам"}}, {.packed = true});
+    MainWindowFixture::SetUp();
+    opener.clear();
+    gl_cancel = 1;
+  }
+};
+
+TEST_F(ConcatFolderShortWord, IsLookedForUnderTheSecondBase) {
+  // "не" is a clitic: type "NO", its own spelling, the extra tag "_CL".
+  const fs::path name = "NO_не_не_CL";
+  put(examples("9") / name / "1", "1не_виждам.txt");
+  put(examples("8") / name / "1", "1не_виждам_8.txt");  // not looked at
+  select(u"не виждам");
+  windows.send(hBig, p::WM_COMMAND, kBigConcatFast + 1, 0);  // "клитика"
+  const fs::path into = examples("8_search") / "не_не_CL";
+  EXPECT_EQ(names_in(into), std::set<std::string>{"1не_виждам.txt"});
+  EXPECT_EQ(opener.opened, std::vector<std::u16string>{text(into)});
+  EXPECT_TRUE(boxes.calls.empty());
+}
+
 }  // namespace
 }  // namespace wb
