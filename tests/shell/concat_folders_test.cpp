@@ -146,6 +146,15 @@ TEST_F(ConcatFolderSearch, CopiesTheFilesNamingThePhraseAndShowsThem) {
   EXPECT_EQ(gl_cancel, 0);
   // No entry is made and nothing is asked.
   for (const auto& b : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(b.text);
+
+  // Again, the file manager failing: the copies stay, the failure is told.
+  opener.fail = true;
+  gl_cancel = 1;
+  select(u"не го виждам");
+  change_button();
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls.back().text, u"Failed to open X:\\8\\XXX");
+  EXPECT_EQ(names_in(into).size(), 2u);
 }
 
 TEST_F(ConcatFolderSearch, WithoutAMatchTheWordsOwnFolderIsShown) {
