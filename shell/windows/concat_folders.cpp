@@ -1,7 +1,6 @@
 #include "shell/windows/concat_folders.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <span>
 #include <system_error>
 
