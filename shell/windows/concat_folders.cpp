@@ -126,9 +126,15 @@ ExampleKeys example_keys(int position, const std::vector<std::string>& words) {
   const size_t count = words.size();
   if (position >= 4 || position < 1 || count < 2 || size_t(position) > count) return {"_2", {}};
   const std::string digit = std::to_string(position);
-  const std::string& w1 = words[0];
-  const std::string& w2 = words[1];
-  if (count == 2) return {position == 1 ? "1" : "_1", {digit + w1 + "_" + w2, digit + w1 + ",_" + w2}};
+  if (count == 2) {
+    const std::string &w1 = words[0], &w2 = words[1];
+    return {position == 1 ? "1" : "_1", {digit + w1 + "_" + w2, digit + w1 + ",_" + w2}};
+  }
+  // The example files of the third word are named with the first two words
+  // swapped.
+  const bool swapped = position == 3;
+  const std::string& w1 = words[swapped ? 1 : 0];
+  const std::string& w2 = words[swapped ? 0 : 1];
   const std::string& w3 = words[2];
   const char* code = position == 1 ? "2" : position == 2 ? "3" : "_2";
   return {code, {digit + w1 + "_" + w2 + "_" + w3, digit + w1 + ",_" + w2 + "_" + w3, digit + w1 + "_" + w2 + ",_" + w3}};

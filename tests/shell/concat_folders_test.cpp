@@ -44,8 +44,8 @@ TEST(ConcatFolders, PositionCodeAndKeys) {
       {2, cps({"не", "виждам"}), "_1", cps({"2не_виждам", "2не,_виждам"})},
       {1, cps({"не", "го", "виждам"}), "2", cps({"1не_го_виждам", "1не,_го_виждам", "1не_го,_виждам"})},
       {2, cps({"не", "го", "виждам"}), "3", cps({"2не_го_виждам", "2не,_го_виждам", "2не_го,_виждам"})},
-      // The word at place 3 keys the phrase as written, like every entry key.
-      {3, cps({"не", "го", "виждам"}), "_2", cps({"3не_го_виждам", "3не,_го_виждам", "3не_го,_виждам"})},
+      // The word at place 3: the first two words swapped, as its files are named.
+      {3, cps({"не", "го", "виждам"}), "_2", cps({"3го_не_виждам", "3го,_не_виждам", "3го_не,_виждам"})},
       // Only the first three words make keys.
       {1, cps({"а", "б", "в", "г"}), "2", cps({"1а_б_в", "1а,_б_в", "1а_б,_в"})},
       {4, cps({"а", "б", "в", "г"}), "_2", {}},
@@ -131,17 +131,17 @@ class ConcatFolderSearch : public testing_main::MainWindowFixture {
 TEST_F(ConcatFolderSearch, CopiesTheFilesNamingThePhraseAndShowsThem) {
   const fs::path from = examples("8") / word_folder("ви`ждам", "виждам") / "_2";
   const std::string bytes("a\0b\r\n\xFF", 6);
-  put(from, "3не_го_виждам.txt", bytes);
-  put(from, "7)3НЕ,_ГО_ВИЖДАМ.rtf");
-  put(from, "3не_го_виждами.txt");
-  put(from, "3не_го_виждам-2.txt");
+  put(from, "3го_не_виждам.txt", bytes);
+  put(from, "7)3ГО,_НЕ_ВИЖДАМ.rtf");
+  put(from, "3го_не_виждами.txt");
+  put(from, "3го_не_виждам-2.txt");
   put(from, "2не_го_виждам.txt");
-  fs::create_directories(from / "3не_го_виждам_folder");  // a folder is not a file to copy
+  fs::create_directories(from / "3го_не_виждам_folder");  // a folder is not a file to copy
   select(u"не го виждам");
   change_button();
   const fs::path into = examples("8_search") / "ви`ждам_виждам";
-  EXPECT_EQ(names_in(into), (std::set<std::string>{"3не_го_виждам.txt", "7)3НЕ,_ГО_ВИЖДАМ.rtf"}));
-  EXPECT_EQ(testing_main::MainWindowFixture::read_file(into / "3не_го_виждам.txt"), bytes);
+  EXPECT_EQ(names_in(into), (std::set<std::string>{"3го_не_виждам.txt", "7)3ГО,_НЕ_ВИЖДАМ.rtf"}));
+  EXPECT_EQ(testing_main::MainWindowFixture::read_file(into / "3го_не_виждам.txt"), bytes);
   EXPECT_EQ(opener.opened, std::vector<std::u16string>{text(into)});
   EXPECT_EQ(gl_cancel, 0);
   // No entry is made and nothing is asked.
