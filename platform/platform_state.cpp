@@ -8,6 +8,7 @@
 #include "platform/file_chooser.h"
 #include "platform/file_replace.h"
 #include "platform/folder_chooser.h"
+#include "platform/folder_opener.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
@@ -22,6 +23,8 @@ void reset_platform_state() {
   set_dialog_items(nullptr);
   set_event_pump(nullptr);
   set_folder_chooser(nullptr);
+  set_folder_opener(nullptr);
+  default_folder_opener().clear();
   set_font_dialog(nullptr);
   set_file_chooser(nullptr);
   default_message_box_host().clear();

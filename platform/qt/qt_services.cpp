@@ -372,6 +372,10 @@ class OpenDialog : public QFileDialog {
 
 bool QtWebOpener::open(Window, const std::u16string& url) { return QDesktopServices::openUrl(QUrl(to_q(url))); }
 
+bool QtFolderOpener::open_folder(Window, const std::u16string& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(to_q(folder)));
+}
+
 std::optional<std::u16string> QtFileChooser::choose_file(Window owner, const FileDialogRequest& r) {
   OpenDialog dialog(widget_of(owner), to_q(r.folder), r.save ? QString() : to_q(r.default_extension));
   dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -390,6 +394,8 @@ std::optional<std::u16string> QtFileChooser::choose_file(Window owner, const Fil
 void install_qt_services() {
   static QtWebOpener web;
   set_web_opener(&web);
+  static QtFolderOpener folders;
+  set_folder_opener(&folders);
   static QtMessageBoxHost boxes;
   static QtClipboard clip;
   static QtEventPump pump;

@@ -19,6 +19,7 @@
 #include "platform/event_pump.h"
 #include "platform/file_chooser.h"
 #include "platform/folder_chooser.h"
+#include "platform/folder_opener.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
@@ -139,6 +140,13 @@ class QtFileChooser : public FileChooser {
 class QtWebOpener : public WebOpener {
  public:
   bool open(Window owner, const std::u16string& url) override;
+};
+
+// The desktop's file manager, through QDesktopServices with a local file
+// address (no shell, no program path).
+class QtFolderOpener : public FolderOpener {
+ public:
+  bool open_folder(Window owner, const std::u16string& folder) override;
 };
 
 // Installs the Qt forms (kept for the life of the process), the dialog

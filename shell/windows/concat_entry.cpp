@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "shell/windows/concat_folders.h"
 #include "shell/windows/main_controls.h"
 #include "spelling/bg_verdict.h"
 #include "spelling/stress_verdicts.h"
@@ -242,10 +243,10 @@ void copy_concat(int mode, int right_click) {
     }
     return finish();
   }
-  if (gl_cancel) {
-    oops("The search of example folders is not available in this program.");
-    return finish();
-  }
+  // After Esc the scan only picks the word whose example folders are searched.
+  const bool search = gl_cancel != 0;
+  bool search_cancelled = false;
+  int stopped_at = 0;
 
   // The second scan: the first word whose stressed form is chosen.
   std::string value;
@@ -255,7 +256,20 @@ void copy_concat(int mode, int right_click) {
     if (!variable(W.text)) continue;
     const bool u = is_in_fixed_without_stress(W.text.c_str());
     const bool special = one_of(W.text, {"те"_cp, "ти"_cp, "без"_cp, "край"_cp});
-    if (!special && ((mode == 1 && u) || (mode == 2 && !u))) continue;
+    if (!search && !special && ((mode == 1 && u) || (mode == 2 && !u))) continue;
+    if (search && mode != 3) {
+      const Counter& only = mode == 1 ? k : l;
+      if (only.n == 1 && W.position == only.position) {
+        stopped_at = W.position;
+        break;
+      }
+      format_glMsg("(%d) %s\r\n\r\n%s", j.n, P.c_str(), W.text.c_str());
+      const int a = ask(glMsg, "?", p::MB_YESNOCANCEL);
+      if (a == p::IDNO) continue;
+      if (a == p::IDYES) stopped_at = W.position;
+      else search_cancelled = true;
+      break;
+    }
     char preferred[kPreferredStressSize] = {};
     if (!u) get_preferred_stress(W.text.c_str(), preferred);
     const std::string E = u ? W.text : std::string(preferred);
@@ -304,6 +318,15 @@ void copy_concat(int mode, int right_click) {
       chosen_at = W.position;
       break;
     }
+  }
+  if (search) {
+    if (!search_cancelled) {
+      std::vector<std::string> texts;
+      for (const Word& W : words) texts.push_back(W.text);
+      const int at = chosen_at ? chosen_at : stopped_at ? stopped_at : count;
+      concat_folder_search(texts, at);
+    }
+    return finish();
   }
   if (!value.empty()) {
     value = cp1251::to_lower(value);

@@ -8,9 +8,9 @@
 // the word's own stress; mode 4 only copies the phrase in key notation.
 //
 // The selection is read from the pane itself (not through the clipboard).
-// A phrase over 127 bytes is refused, never cut. The search of example
-// folders (the cancel flag set) belongs to the maintainer's own folders and
-// is not built: the tool says so.
+// A phrase over 127 bytes is refused, never cut. With the cancel flag set
+// (Esc pressed before) no entry is made: the word the scan stops at has its
+// example folders searched (concat_folders.h).
 #pragma once
 
 #include <string>
