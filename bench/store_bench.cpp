@@ -157,7 +157,7 @@ struct WordList {
     pairs.resize(size_t(n));
     std::mt19937 rng(5);
     for (int i = 0; i < 4096; ++i) {
-      std::string w = pairs[rng() % pairs.size()].key;
+      std::string w = pairs[rng() % pairs.size()].key.get();
       if (i % 4 == 3) w += char(0xFF);  // absent: sorts right after a present word
       probes.push_back(w);
     }

@@ -296,7 +296,7 @@ void check_order(std::span<WordPair> pairs, const char* plain_name) {
     const WordPair& b = pairs[i + 1];
     int c = cmp_key(a.key, b.key);
     if (c > 0) {
-      std::fprintf(stderr, "%s NOT SORTED, sorting (%s > %s)\r\n", plain_name, a.key, b.key);
+      std::fprintf(stderr, "%s NOT SORTED, sorting (%s > %s)\r\n", plain_name, a.key.get(), b.key.get());
     } else if (c == 0 && a.value && b.value && cmp_key(a.value, b.value) > 0) {
       std::string msg = format("%s NOT SORTED\r\n|%s| |%s|\r\n|%s| |%s|", plain_name, a.key,
                                a.value, b.key, b.value);

@@ -12,5 +12,6 @@ struct WordPair {
   TextRef key;
   TextRef value;
 };
+static_assert(sizeof(WordPair) == 8, "the store holds millions of pairs");
 
 }  // namespace wb
