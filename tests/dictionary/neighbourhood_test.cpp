@@ -98,7 +98,7 @@ TEST_F(NeighbourhoodTest, LongValuesAreShownUpTo30719Bytes) {
   ChunkMark m;
   std::string text = chunk("big", 3, &m);
   EXPECT_EQ(text.size(), 4 + kShownValueMax);
-  EXPECT_EQ(b_glob[brow::b_en_bg].first[0].value, cp(big));  // stored value whole
+  EXPECT_EQ(b_glob[brow::b_en_bg].first[0].value.get(), cp(big));  // stored value whole
 }
 
 TEST_F(NeighbourhoodTest, BufferFormKeepsTheMarkedLineWithinItsSize) {

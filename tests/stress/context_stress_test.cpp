@@ -231,7 +231,7 @@ TEST_F(ContextListsTest, NegativeContexts) {
       EXPECT_EQ(e, nullptr);
     } else {
       ASSERT_NE(e, nullptr);
-      EXPECT_EQ(u8(e->key.get()), c.key.get());
+      EXPECT_EQ(u8(e->key.get()), c.key);
     }
   }
 }
