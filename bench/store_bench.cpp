@@ -25,6 +25,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "foundation/text_ref.h"
 #include "text/cp1251.h"
 #include "bench/alloc_counter.h"
 #include "bench/store_data.h"
@@ -106,6 +107,10 @@ void BM_load_store(benchmark::State& state) {
   state.counters["peak_x_text"] = double(peak_over_base) / double(d.text_bytes);
   state.counters["peak_MB"] = double(peak_over_base) / 1e6;
   state.counters["text_MB"] = double(d.text_bytes) / 1e6;
+  // Windows of the text handles taken over all runs (each load's texts may
+  // land elsewhere), and pointers that found none.
+  state.counters["handle_windows"] = double(text_ref_windows());
+  state.counters["handle_side"] = double(text_ref_side_pointers());
   empty_store();
 }
 
