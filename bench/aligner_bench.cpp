@@ -9,8 +9,12 @@
 //
 // Figures: the share of passages placed on the right Bulgarian message in
 // locate mode (one click on the middle word of each message: placed where
-// the passage selects the clicked word's translation, else at the middle
-// of its coloured span; the span's middle alone beside it) and in walk
+// the passage selects the clicked word's translation or, with the place
+// option and no translation in it, the word at the clicked word's place,
+// read off its neighbours; else, nothing selected, at the middle of its
+// coloured span; with and without the option; the span's
+// middle alone beside it, and how many clicks were placed by the
+// neighbours) and in walk
 // mode (every step of a producing walk, by the span's middle), the time of
 // one walk step, and of a folder run over
 // 20 text pairs of 15 messages each (test pass and producing walk, the
@@ -212,13 +216,14 @@ struct Placed {
   double best = 0;
   std::string result;
   long selected = -1;  // locate: the selected Bulgarian token, when one is
+  bool by_place = false;  // selected at the clicked word's place, not as its translation
 };
 std::vector<Placed> g_placed;
 void record(const AlignRun& run) {
   long a = 0, b = 0;
   const long at = matched_span(run, a, b) ? (a + b) / 2 : run.best_start + std::max(1, run.win.n) / 2;
   g_placed.push_back({run.pos, std::min(at, run.bg_count - 1), run.best_start, run.win.n, a, b, run.best,
-                      run.result_text, -1});
+                      run.result_text, -1, false});
 }
 
 std::string message_text(const std::string& text, const std::vector<long>& starts, size_t m) {
@@ -271,10 +276,12 @@ std::string read_file(const fs::path& f) {
   return s.str();
 }
 
+double g_click_seconds = 0;  // the time of the clicks (find_bg_part alone)
+
 // One click on the middle word of each message; the share located.
 // `span`: the share by the coloured span's middle alone.
 double locate_share(const std::vector<Message>& messages, double& near, double& span, double& span_near,
-                    long& clicks, const char* what) {
+                    long& clicks, long& by_place, const char* what) {
   const Pair p = pair_of(messages, 0, kMessages);
   english(p.en);
   bulgarian(p.bg);
@@ -290,43 +297,61 @@ double locate_share(const std::vector<Message>& messages, double& near, double& 
     const TextToken* mid = words[words.size() / 2];
     world().right.set_selection({mid->offset, mid->offset + long(std::strlen(mid->word))});
     const size_t before = g_placed.size();
+    const auto t0 = std::chrono::steady_clock::now();
     find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    g_click_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     // Where the click lands: the translation of the clicked word that the
-    // passage selects, else (no such word: the caret goes to the passage's
-    // end) the middle of the coloured span.
+    // passage selects or the word at its place, else (nothing selected:
+    // the caret goes to the passage's end) the middle of the coloured span.
     if (g_placed.size() > before) {
       const platform::CHARRANGE sel = world().bg.get_selection();
       if (sel.cpMin != sel.cpMax)
         for (long i = 0; i < long(sen_nd2 - sen_floor2); ++i)
-          if (sen_floor2[i].offset == sel.cpMin) g_placed.back().selected = i;
+          if (sen_floor2[i].offset == sel.cpMin) {
+            g_placed.back().selected = i;
+            // The clicked word's translations are red.
+            g_placed.back().by_place = world().bg.char_format_at(sel.cpMin).color != 0x2A00FF;
+          }
     }
   }
   set_align_step_listener(nullptr);
   clicks = long(g_placed.size());
+  by_place = std::count_if(g_placed.begin(), g_placed.end(), [](const Placed& s) { return s.by_place; });
   span = placed_right(p, span_near, what, false);
   return placed_right(p, near, what, true);
 }
 
-void BM_LocateAccuracy(benchmark::State& state) {
+// `by_place`: with the option that selects the word at the clicked word's
+// place when the passage holds no translation of it.
+void locate_accuracy(benchmark::State& state, bool by_place_option) {
   if (!load(state)) return;
+  gl_CORPUS_PLACE = by_place_option ? 1 : 0;
   double share = 0, near = 0, span = 0, span_near = 0, dev = 0, dev_near = 0, dev_span = 0, dev_span_near = 0;
-  long clicks = 0, dev_clicks = 0;
+  long clicks = 0, dev_clicks = 0, by_place = 0, dev_by_place = 0;
+  g_click_seconds = 0;
   for (auto _ : state) {
-    dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, "dev locate");
-    share = locate_share(world().messages, near, span, span_near, clicks, "held-out locate");
+    dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, dev_by_place, "dev locate");
+    share = locate_share(world().messages, near, span, span_near, clicks, by_place, "held-out locate");
   }
   state.counters["located_%"] = share;
   state.counters["within_one_%"] = near;
   state.counters["span_located_%"] = span;
   state.counters["span_within_one_%"] = span_near;
   state.counters["clicks"] = double(clicks);
+  state.counters["clicks_by_place"] = double(by_place);
+  state.counters["ms_per_click"] = 1000.0 * g_click_seconds / double(std::max(1L, clicks + dev_clicks));
+  state.counters["dev_clicks_by_place"] = double(dev_by_place);
   state.counters["dev_located_%"] = dev;
   state.counters["dev_within_one_%"] = dev_near;
   state.counters["dev_span_located_%"] = dev_span;
   state.counters["dev_span_within_one_%"] = dev_span_near;
   state.counters["load"] = load_average();
+  gl_CORPUS_PLACE = 0;
 }
+void BM_LocateAccuracy(benchmark::State& state) { locate_accuracy(state, false); }
+void BM_LocateAccuracyByPlace(benchmark::State& state) { locate_accuracy(state, true); }
 BENCHMARK(BM_LocateAccuracy)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LocateAccuracyByPlace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A producing walk over the messages: the share of steps placed right, the
 // steps and the walk's time.

@@ -44,6 +44,10 @@ inline constexpr int kPairFileCount = 43;
 extern uint8_t gl_CORPUS_ACTIVE;       // 1: the "fast" box; 0 searches 5 x CORPUS_RANGE
 extern uint8_t gl_CORPUS_COLOR;        // 1: colour and scroll the panes in walk mode
 extern uint8_t gl_CORPUS_DEBUG_FILES;  // 0
+// 1: locate selects the word at the clicked word's place when the passage
+// holds no translation of it; 0 (the default): the caret goes to the
+// passage's end.
+extern uint8_t gl_CORPUS_PLACE;
 extern int32_t gl_CORPUS_FILE_INDEX;   // 1: number of the text pair
 
 // Folder runs write into gl_dir_res and the report gl_fl_stat (run_files.h).
@@ -166,6 +170,14 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
 // passage (indexes of the Bulgarian table): what the panes colour. False
 // when nothing matched.
 bool matched_span(const AlignRun& run, long& first, long& last);
+
+// The Bulgarian token (index) where the step's passage renders the word
+// at run.pos: between the nearest window words on each side whose
+// renderings stand once in the passage, at the same share of the way; from
+// one side alone (or when the two cross), the nearer side, at the same
+// distance in tokens. -1 when no window word is placed. Set 0 is built
+// for one word at a time and holds the window's renderings again after.
+long expected_place(const AlignRun& run);
 
 // Called after every step with its record (measurements; null: none).
 using AlignStepListener = void (*)(const AlignRun& run);

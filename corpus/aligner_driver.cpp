@@ -31,6 +31,7 @@ using namespace aligner_detail;
 uint8_t gl_CORPUS_ACTIVE = 1;
 uint8_t gl_CORPUS_COLOR = 1;
 uint8_t gl_CORPUS_DEBUG_FILES = 0;
+uint8_t gl_CORPUS_PLACE = 0;
 int32_t gl_CORPUS_FILE_INDEX = 1;
 std::filesystem::path gl_dir_res;
 std::FILE* gl_fl_stat = nullptr;
@@ -124,6 +125,7 @@ void reset_aligner_state() {
   gl_CORPUS_ACTIVE = 1;
   gl_CORPUS_COLOR = 1;
   gl_CORPUS_DEBUG_FILES = 0;
+  gl_CORPUS_PLACE = 0;
   gl_CORPUS_FILE_INDEX = 1;
   gl_dir_res.clear();
   gl_fl_stat = nullptr;

@@ -475,6 +475,11 @@ void draw_step(AlignRun& run) {
                      p::CFM_COLOR, 0x2A00FF, 0);
         if (red < 0) red = i;
       }
+    // Locate without a translation of the clicked word in the passage:
+    // with the place option the word at the clicked word's place is
+    // selected, read off its neighbours' renderings; otherwise, or when
+    // none of them is placed, the caret goes to the passage's end.
+    if (red < 0 && run.mode == kAlignLocate && gl_CORPUS_PLACE) red = expected_place(run);
     if (red >= 0)
       hBgTextRe->set_selection({run.bg[red].offset, run.bg[red].offset + long(std::strlen(run.bg[red].word))});
     else

@@ -19,6 +19,7 @@
 #include "pipeline/tokens/token_tables.h"
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
+#include "platform/file_chooser.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -52,7 +53,8 @@ struct Live {
 };
 const Live kChecks[] = {{kBgItemLimited, &gl_CORPUS_LIMITED},    {kBgItemUnderline, &gl_CORPUS_UNDERLINE},
                         {kBgItemColour, &gl_CORPUS_COLOR},       {kBgItemMaxTwo, &gl_CORPUS_MAXTWO},
-                        {kBgItemStrictNoun, &gl_CORPUS_STRICT_NOUN}, {kBgItemDebugFiles, &gl_CORPUS_DEBUG_FILES}};
+                        {kBgItemStrictNoun, &gl_CORPUS_STRICT_NOUN}, {kBgItemDebugFiles, &gl_CORPUS_DEBUG_FILES},
+                        {kBgItemPlace, &gl_CORPUS_PLACE}};
 
 std::u16string number_text(const char16_t* label, int32_t value) {
   std::u16string t = std::u16string(label) + u" " + cp1251::to_utf16(std::to_string(value));
@@ -91,7 +93,8 @@ std::vector<p::MenuItem> bgtext_menus() {
       check_item(kBgItemMaxTwo, u"Колокации от само две думи", gl_CORPUS_MAXTWO),
       check_item(kBgItemStrictNoun, u"Търси само съществителни със същото число (ед. или мн.)",
                  gl_CORPUS_STRICT_NOUN),
-      check_item(kBgItemLimited, u"Търсене само в зададения обхват", gl_CORPUS_LIMITED)};
+      check_item(kBgItemLimited, u"Търсене само в зададения обхват", gl_CORPUS_LIMITED),
+      check_item(kBgItemPlace, u"Без превод: избирай думата на същото място", gl_CORPUS_PLACE)};
   if (is_maintainer_mode()) {
     options.push_back(p::menu_separator());
     // The debug files of locate runs are not written: the item stays greyed.
@@ -99,8 +102,7 @@ std::vector<p::MenuItem> bgtext_menus() {
     debug.enabled = false;
     options.push_back(debug);
   }
-  // No file dialog yet: a file comes into the pane by a drop.
-  return {popup(u"Файл", {item(kBgItemOpenFile, u"Отвори файл", false),
+  return {popup(u"Файл", {item(kBgItemOpenFile, u"Отвори файл"),
                           item(kBgItemOpenFolder, u"Отвори папка с 2 файла")}),
           popup(u"Старт", {item(kBgItemTestText, u"Тествай заредения текст"),
                            item(kBgItemWalkText, u"Анализирай заредения текст"), p::menu_separator(),
@@ -252,6 +254,20 @@ void colouring_question() {
 }
 
 std::string folder_1251(const fs::path& f) { return cp1251::from_utf8(f.string()); }
+
+// A text file into the pane, then its table rebuilt. Before any file was
+// opened or dropped the dialog starts in the start folder.
+void open_file(Window w) {
+  p::FileDialogRequest r;
+  r.filters = {{u"All Files (*.*)", u"*.*"}, {u"Subtitles (*.srt, *.sub)", u"*.srt;*.sub"},
+               {u"Text Files (*.txt)", u"*.txt"}};
+  r.default_extension = u"txt";
+  if (gl_droppedW.empty()) r.folder = cp1251::utf8_to_utf16(start_dir.string());
+  const std::optional<std::u16string> chosen = p::file_chooser().choose_file(w, r);
+  if (!chosen || chosen->empty() || !hBgTextRe) return;
+  dropped_file(nullptr, hBgTextRe, chosen->c_str());
+  refresh(w);
+}
 
 // The result folder beside the opened file: its folder + "_res" (a file in
 // the root: the root itself).
@@ -407,6 +423,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       if (hBgTextRe) SetFocusWB(hBgTextRe);
       return 0;
     case kBgItemOpenFolder: open_folder(w); return 0;
+    case kBgItemOpenFile: open_file(w); return 0;
     case kBgItemTestText: test_text(w); return 0;
     case kBgItemWalkText:
       if (!table_ready()) return 0;

@@ -21,7 +21,8 @@ inline constexpr int kBgItemOpenFile = 8210, kBgItemOpenFolder = 8211, kBgItemTe
                      kBgItemWalkText = 8213, kBgItemTestFolder = 8214, kBgItemWalkFolder = 8215,
                      kBgItemRange = 8216, kBgItemStep = 8217, kBgItemFileIndex = 8218, kBgItemLimited = 8219,
                      kBgItemUnderline = 8220, kBgItemColour = 8221, kBgItemMaxTwo = 8222,
-                     kBgItemStrictNoun = 8223, kBgItemDebugFiles = 8224;
+                     kBgItemStrictNoun = 8223, kBgItemDebugFiles = 8224,
+                     kBgItemPlace = 8226;
 
 platform::DialogTemplate bgtext_window_template();
 

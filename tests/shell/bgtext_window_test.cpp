@@ -12,6 +12,7 @@
 #include "corpus/match_weights.h"
 #include "foundation/list_store_types.h"
 #include "pipeline/tokens/token_tables.h"
+#include "platform/file_chooser.h"
 #include "platform/folder_chooser.h"
 #include "platform/status_label.h"
 #include "shell/windows/bgtext_window.h"
@@ -137,6 +138,37 @@ TEST_F(BgTextWindow, RefreshRebuildsTheTableAndTypingDoesNot) {
   windows.click(hBgText, kBgTextRefresh);
   EXPECT_EQ(sen_nd2, sen_floor2);
   EXPECT_EQ(p::status_labels().text(hBgTextLabel, 0), u"");
+}
+
+TEST_F(BgTextWindow, OpenFileLoadsTheChosenFileAndCutsItsTable) {
+  open();
+  p::ScriptedFileChooser& chooser = p::default_file_chooser();
+  chooser.clear();
+  gl_droppedW.clear();
+  // Cancel changes nothing.
+  hBgTextRe->set_text(u"Старо.");
+  ASSERT_TRUE(windows.choose(hBgText, kBgItemOpenFile));
+  ASSERT_EQ(chooser.requests.size(), 1u);
+  const p::FileDialogRequest& r = chooser.requests.back();
+  EXPECT_FALSE(r.save);
+  EXPECT_EQ(r.folder, cp1251::utf8_to_utf16(start_dir.string())) << "nothing opened yet: the start folder";
+  EXPECT_EQ(r.default_extension, u"txt");
+  EXPECT_EQ(r.filters, (std::vector<p::FileFilter>{{u"All Files (*.*)", u"*.*"},
+                                                   {u"Subtitles (*.srt, *.sub)", u"*.srt;*.sub"},
+                                                   {u"Text Files (*.txt)", u"*.txt"}}));
+  EXPECT_EQ(p::get_text(hBgTextRe), u"Старо.");
+  // A chosen file comes into the pane and its table is cut at once.
+  const fs::path file = d.start_dir() / "bg.txt";
+  std::ofstream(file, std::ios::binary) << cp1251::from_utf8("Котката спи на масата.");
+  chooser.answers.push_back(cp1251::utf8_to_utf16(file.string()));
+  ASSERT_TRUE(windows.choose(hBgText, kBgItemOpenFile));
+  EXPECT_EQ(p::get_text(hBgTextRe).substr(0, 22), u"Котката спи на масата.");
+  EXPECT_EQ(sen_nd2 - sen_floor2, 5);
+  EXPECT_TRUE(windows.item_enabled(hBgText, kBgTextRefresh));
+  EXPECT_FALSE(gl_droppedW.empty());
+  ASSERT_TRUE(windows.choose(hBgText, kBgItemOpenFile));  // cancelled
+  EXPECT_EQ(chooser.requests.back().folder, u"") << "after a file: the dialog's own choice";
+  EXPECT_EQ(p::get_text(hBgTextRe).substr(0, 22), u"Котката спи на масата.");
 }
 
 TEST_F(BgTextWindow, AClickInTheTextPaneLocatesItsPlaceInTheBulgarianText) {
