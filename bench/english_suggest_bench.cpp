@@ -81,7 +81,7 @@ std::vector<std::string> make_misspellings(const std::vector<WordPair>& pairs, i
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
   while (out.size() < kMisspellings) {
-    const std::string w = pairs[rng.below(uint32_t(pairs.size()))].key;
+    const std::string w = pairs[rng.below(uint32_t(pairs.size()))].key.get();
     if (w.size() < 5 || w.size() > 12 || !plain_lower(w)) continue;
     std::string m = w;
     for (int e = 0; e < edits; ++e) {

@@ -73,7 +73,7 @@ struct Dictionary {
     fill_arl_arrays(0, data.alt_dir());
     const ListInfo& l = b_glob[kBEnBg];
     std::mt19937 rng(11);
-    for (int i = 0; i < 1000 && l.count > 0; ++i) words.push_back(l.first[rng() % size_t(l.count)].key);
+    for (int i = 0; i < 1000 && l.count > 0; ++i) words.push_back(l.first[rng() % size_t(l.count)].key.get());
     gl_MAX_DEFINITION_LENGTH = 8000;
   }
 };

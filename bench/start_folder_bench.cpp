@@ -190,17 +190,17 @@ Misspellings misspellings(const ListInfo& list) {
   for (long i = 0; i < list.count; ++i) {
     const WordPair& p = list.first[i];
     if (p.value && std::strlen(p.key) >= 4 &&
-        std::all_of(p.key, p.key + std::strlen(p.key), [](char c) { return uint8_t(c) >= 0xE0; }))
+        std::all_of(p.key.get(), p.key.get() + std::strlen(p.key.get()), [](char c) { return uint8_t(c) >= 0xE0; }))
       pool.push_back(&p);
   }
   Misspellings m;
   std::mt19937 rng(34);
   for (int i = 0; m.wrong.size() < 1000 && i < 100000; ++i) {
     const WordPair* p = pool[rng() % pool.size()];
-    std::string w = one_edit(p->key, i, rng);
+    std::string w = one_edit(p->key.get(), i, rng);
     if (find_in_b(list_tables::b_row::b_bulgarian, w.c_str())) continue;
     m.wrong.push_back(w);
-    m.right.push_back(p->key);
+    m.right.push_back(p->key.get());
   }
   return m;
 }

@@ -25,6 +25,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "foundation/text_ref.h"
 #include "text/cp1251.h"
 #include "bench/alloc_counter.h"
 #include "bench/store_data.h"
@@ -73,7 +74,7 @@ uint32_t store_digest() {
 void BM_load_store(benchmark::State& state) {
   StoreData& d = store_data();
   init_settings(d.data.start_dir());
-  size_t peak_over_base = 0;
+  size_t peak_over_base = 0, held_over_base = 0;
   StoreStartupReport report;
   for (auto _ : state) {
     state.PauseTiming();
@@ -95,6 +96,7 @@ void BM_load_store(benchmark::State& state) {
     dup2(saved, 2);
     close(saved);
     peak_over_base = std::max(peak_over_base, g_peak.load() - base);
+    held_over_base = g_current.load() - base;
     state.ResumeTiming();
   }
   const uint32_t digest = store_digest();
@@ -106,6 +108,17 @@ void BM_load_store(benchmark::State& state) {
   state.counters["peak_x_text"] = double(peak_over_base) / double(d.text_bytes);
   state.counters["peak_MB"] = double(peak_over_base) / 1e6;
   state.counters["text_MB"] = double(d.text_bytes) / 1e6;
+  // What the peak is made of: the heap still held after the load (the rest
+  // of the peak was a passing need of the load), and in it the word pairs,
+  // the sentence pairs and the loaded texts.
+  state.counters["held_MB"] = double(held_over_base) / 1e6;
+  state.counters["pairs_MB"] = double(arl.capacity() * sizeof(WordPair)) / 1e6;
+  state.counters["sentence_pairs_MB"] = double(arl3.capacity() * sizeof(SentencePair)) / 1e6;
+  state.counters["texts_MB"] = double(list_text_bytes()) / 1e6;
+  // Windows of the text handles taken over all runs (each load's texts may
+  // land elsewhere), and pointers that found none.
+  state.counters["handle_windows"] = double(text_ref_windows());
+  state.counters["handle_side"] = double(text_ref_side_pointers());
   empty_store();
 }
 
@@ -157,7 +170,7 @@ struct WordList {
     pairs.resize(size_t(n));
     std::mt19937 rng(5);
     for (int i = 0; i < 4096; ++i) {
-      std::string w = pairs[rng() % pairs.size()].key;
+      std::string w = pairs[rng() % pairs.size()].key.get();
       if (i % 4 == 3) w += char(0xFF);  // absent: sorts right after a present word
       probes.push_back(w);
     }

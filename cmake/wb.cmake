@@ -1,6 +1,11 @@
 # Warnings for our own targets.
 function(wb_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # An object passed through "..." (printf and friends) is an error, as in
+  # clang: a text handle that reaches a format as "%s" is caught here.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wconditionally-supported)
+  endif()
 endfunction()
 
 # Build speed: unity builds (a few sources compiled as one) and precompiled

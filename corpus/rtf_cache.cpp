@@ -100,7 +100,7 @@ void show_bulgarian_page(Pane pane, const std::string& rtf) {
 // page's bytes, or none.
 std::optional<std::string> cut_page(std::FILE* big, const WordPair& e, const fs::path& copy) {
   if (!big) return std::nullopt;
-  const std::optional<PagePlace> place = rtf_index_place(e.key, e.value);
+  const std::optional<PagePlace> place = rtf_index_place(e.key.get(), e.value.get());
   if (!place) return std::nullopt;
   if (std::fseek(big, long(place->offset), SEEK_SET) != 0) return std::nullopt;
   std::string page(size_t(place->length), '\0');

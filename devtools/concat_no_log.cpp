@@ -80,7 +80,7 @@ void get_stress_from_conc_LOG() {
     if (e == nullptr || e->value == nullptr) continue;
     get_context_string(6, 4, t, 1, 1, gl_get_context_string);
 
-    std::string_view v = e->value;
+    std::string_view v = e->value.get();
     if (v.size() >= 2 && v[0] == v[1] && (v[0] == '@' || v[0] == '#'))
       v.remove_prefix(2);
     else if (!v.empty() && (v[0] == '@' || v[0] == '#'))
@@ -100,7 +100,7 @@ void get_stress_from_conc_LOG() {
 
     // The key and the whole value name the file; a long name is cut before
     // its extension.
-    std::string name = std::string(e->key) + " " + e->value;
+    std::string name = std::string(e->key.get()) + " " + e->value.get();
     if (name.size() > kFileNameMax - 4) name.resize(kFileNameMax - 4);
     fix_file_name3(name);
     name += ".txt";

@@ -402,7 +402,7 @@ void file_step(HarvestContext& c, const fs::path& word_folder) {
       if (head != "_ИЗВЕСТНИ_("_cp.data()) append_context(folder, o.name, c.context);
     } else if (simple) {
       if (o.mark != 0) {
-        const std::string v = o.found_entry != nullptr && o.found_entry->value != nullptr ? o.found_entry->value : "";
+        const std::string v = o.found_entry != nullptr && o.found_entry->value.get() != nullptr ? o.found_entry->value.get() : "";
         const std::string head = grouped_summary(o.mark, v.size() > 2 ? v.substr(2) : "");
         if (!head.empty()) append_context(folder, cut_name(head + summary_tail, kSummaryNameMax), c.context);
       } else {

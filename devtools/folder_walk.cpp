@@ -97,10 +97,10 @@ void missing_words(uint64_t size) {
     if (w.value != nullptr) {
       long dashes = (10647 - std::atol(w.value)) / 100;
       if (dashes > 0) out.append(size_t(dashes), '-');
-      out += first ? strf("%s %s   %" PRIu64 " %s\r\n", w.key, w.value, size, name)
-                   : strf("%s %s\r\n", w.key, w.value);
+      out += first ? strf("%s %s   %" PRIu64 " %s\r\n", w.key.get(), w.value.get(), size, name)
+                   : strf("%s %s\r\n", w.key.get(), w.value.get());
     } else {
-      out += first ? strf("%s   %" PRIu64 " %s\r\n", w.key, size, name) : strf("%s\r\n", w.key);
+      out += first ? strf("%s   %" PRIu64 " %s\r\n", w.key.get(), size, name) : strf("%s\r\n", w.key.get());
     }
   }
   if (r == 0)

@@ -94,7 +94,7 @@ std::optional<Base> base_of(const std::string& w) {
                  : (w.size() >= 5 && ends(w, "ing")) ? Ending::ing
                  : (w.size() >= 6 && ends(w, "ed"))  ? Ending::ed
                                                      : Ending::other;
-      return Base{p->value, e};
+      return Base{p->value.get(), e};
     }
   const size_t n = w.size();
   auto take = [&](std::string c, Ending e) -> std::optional<Base> {

@@ -123,7 +123,7 @@ class Run {
     const WordPair* p = find_in_m(kWlEnglish, word.c_str());
     const char* fmt = !p ? "%s -en" : p->value ? "%s RANK:%s" : "%s (rare, no rank)";
     std::string line = leading_break ? "\r\n" : "";
-    line += p && p->value ? format(fmt, word, p->value) : format(fmt, word);
+    line += p && p->value.get() ? format(fmt, word, p->value.get()) : format(fmt, word);
     return line;
   }
   std::string labels(const std::string& word) {
@@ -217,7 +217,7 @@ void Run::dictionary_word(const BatchWord& w) {
       else collected_ += "? ";
     } else if (text_mode) {
       entry_.add(w.word + " ");
-      entry_.add_w(displayed(e->value));
+      entry_.add_w(displayed(e->value.get()));
       transcription_printed_fg = 1;
     }
     char stem[kStemSize];
@@ -316,7 +316,7 @@ void Run::dictionary_section() {
     if (const WordPair* hit = find_in_b(kEnBg, lookup_.c_str())) {
       if (hit->value) {
         for (PaneText* p : {&entry_, &log_, &bg_}) p->add(work_ + " ");
-        const std::u16string v = displayed(hit->value);
+        const std::u16string v = displayed(hit->value.get());
         log_.add_w(v, 1);
         bg_.add_w(v, 1);
         entry_.add_w(v);

@@ -229,7 +229,7 @@ int print_suggestions_for_one_word(Pane pane, const char* word) {
       const WordPair* e = in(row, word);
       if (e == nullptr) continue;
       WordbenchShowMessage(pane, "", 1);
-      const std::string line = std::string(word) + " " + (e->value ? e->value : missing);
+      const std::string line = std::string(word) + " " + (e->value.get() ? e->value.get() : missing);
       const long l = append(pane, line, 1);
       const long w = l + long(std::strlen(word));
       colour(pane, l, w, kListMark);

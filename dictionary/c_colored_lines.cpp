@@ -221,7 +221,7 @@ std::string stress_and_rank(const char* v) {
     for (int row : kStressLists) {
       if (!loaded(row)) continue;
       if (const WordPair* e = find_in_b(row, v)) {
-        if (e->value) out += std::string(" ") + e->value + ", " + translation_stress_label(row);
+        if (e->value.get()) out += std::string(" ") + e->value.get() + ", " + translation_stress_label(row);
         break;
       }
     }
@@ -361,7 +361,7 @@ void print_c_colored_lines(Pane pane, const char* english) {
     if (pair == nullptr) continue;
     const std::string label = set.label ? set.label : "";
     const std::string_view key(pair->key);
-    std::string line = label + ": " + pair->key + " " + (pair->value ? pair->value : "(no definition)");
+    std::string line = label + ": " + pair->key.get() + " " + (pair->value.get() ? pair->value.get() : "(no definition)");
     std::replace(line.begin(), line.end(), '_', ' ');
     const size_t value_at = label.size() + key.size() + 3;
 
@@ -372,13 +372,13 @@ void print_c_colored_lines(Pane pane, const char* english) {
         std::string list;
         concatenate_c_words(pair->key, list, 1, 0, 0);
         list.erase(std::remove(list.begin(), list.end(), '`'), list.end());
-        if (list == pair->value) line_colour = 0x0000FF;
+        if (list == pair->value.get()) line_colour = 0x0000FF;
         else if (list.find(pair->value) != std::string::npos) line_colour = 0x007FFF;
       }
     }
     std::vector<COLORREF> stat_colour;
     if (pair->value && set.group != kHardGroup) {
-      analyse(slots, set.group, pair->value);
+      analyse(slots, set.group, pair->value.get());
       for (size_t s = 1; s <= slots.size(); ++s) {  // slots from 1 up, then slot 0
         const StatSlot& sl = slots[s % slots.size()];
         if (sl.matched() && !sl.figures.empty()) line += " " + sl.figures;

@@ -231,8 +231,8 @@ std::string pairs_file_text(const std::vector<WordPair>& records) {
 
 void commit_pairs(WordPair* first, long& count, long room, std::vector<WordPair> records, const WordPair& record) {
   if (long(records.size()) > room) return;  // the callers test the room first
-  const char* key = record.key ? keep(record.key) : nullptr;
-  const char* value = record.value ? keep(record.value) : nullptr;
+  const char* key = record.key.get() ? keep(record.key.get()) : nullptr;
+  const char* value = record.value.get() ? keep(record.value.get()) : nullptr;
   for (WordPair& r : records) {
     if (record.key && r.key == record.key) r.key = key;
     if (record.value && r.value == record.value) r.value = value;

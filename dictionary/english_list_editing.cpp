@@ -69,7 +69,7 @@ EditOutcome write_to_en(int index) {
   const WordPair* found = find_in_m(index, word.c_str());
   PairEdit what = PairEdit::add;
   if (found) {
-    switch (ask_existing(word, found->value ? found->value : "")) {
+    switch (ask_existing(word, found->value.get() ? found->value.get() : "")) {
       case ExistingKey::update: what = PairEdit::update; break;
       case ExistingKey::remove: what = PairEdit::remove; break;
       case ExistingKey::stop: return EditOutcome::none;

@@ -62,7 +62,7 @@ std::string stem_of(const char* value) {
 // The one-line entry of a pair whose value is cut for display on a copy.
 std::u16string write_cut_line(Pane pane, const WordPair& entry, const std::u16string& head,
                               int rank, unsigned hard_limit, long start) {
-  std::string value = entry.value;
+  std::string value = entry.value.get();
   DefinitionCut cut;
   shorten_definition(value.data(), cut, hard_limit);
   WordPair shown{entry.key, value.c_str()};
@@ -186,7 +186,7 @@ void print_bulk(Pane pane, const char* word) {
   if (word == nullptr || !loaded(kEnglishBulgarian)) return;
   const WordPair* e = find_in_b(kEnglishBulgarian, word);
   if (e == nullptr || e->value == nullptr) return;
-  std::string line = "bulk: " + std::string(e->key) + " " + e->value;
+  std::string line = "bulk: " + std::string(e->key.get()) + " " + e->value.get();
   if (line.size() > kBulkLineMax) line.resize(kBulkLineMax);
   long at = GetReEndOffset(pane);
   WordbenchShowMessage(pane, line.c_str(), 1);

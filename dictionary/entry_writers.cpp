@@ -101,7 +101,7 @@ std::string english_rank_text(const char* word) {
 std::u16string WriteOneColoredLine(Pane pane, const WordPair& entry, std::u16string_view headword,
                                    int rank, bool key_source, long start) {
   p::set_redraw(pane, false);
-  std::u16string head = key_source && entry.key ? w16(entry.key) : std::u16string(headword);
+  std::u16string head = key_source && entry.key.get() ? w16(entry.key.get()) : std::u16string(headword);
   std::u16string line = head + u" ";
   std::u16string rank_part;
   if (gl_PRINT_RANK_IN_ONELINE && rank != kNoRank) rank_part = number_of(rank) + u" ";

@@ -64,7 +64,7 @@ bool sxz(char c) { return c == 's' || c == 'x' || c == 'z' || c == 'S' || c == '
 // "stem value" or its no-definition note, when the stem is in b_en_bg.
 void show_found(Result& r, const std::string& stem, const WordPair* p) {
   if (!p) return;
-  if (p->value) r.log.push_back(fmt("%s %s\r\n", stem.c_str(), p->value));
+  if (p->value.get()) r.log.push_back(fmt("%s %s\r\n", stem.c_str(), p->value.get()));
   else r.log.push_back(fmt("%s is FOUND in the en_bg dictionary, but no definition is available.\r\n", stem.c_str()));
 }
 
@@ -86,7 +86,7 @@ Result stem_missing(Result r, const std::string& w) {
 }
 
 Result see_line(Result r, const std::string& w, const WordPair* p, bool ness) {
-  const std::string t = usable_transcription(p->value ? p->value : "");
+  const std::string t = usable_transcription(p->value.get() ? p->value.get() : "");
   r.outcome = Outcome::see_line;
   r.line_file = ness ? OutFile::ness : OutFile::ly;
   r.line = fmt(ness ? "%s %s n see %s [B]; \r\n" : "%s %s adv see %s [B]; \r\n", w.c_str(),
@@ -202,7 +202,7 @@ Result manual_fix(Result r, const std::string& w, std::string message, OutFile f
   r.writes.push_back({OutFile::manual, message});
   r.message = std::move(message);
   const WordPair* p = in_b(kEnBg, r.stem);
-  const std::string t = p && p->value ? usable_transcription(p->value) : std::string();
+  const std::string t = p && p->value.get() ? usable_transcription(p->value.get()) : std::string();
   const std::string line = t.empty() ? fmt("%s pl. of %s (M)\r\n", w.c_str(), r.stem.c_str())
                                      : fmt("%s %s pl. of %s (M)\r\n", w.c_str(), plural_transcription(t).c_str(),
                                            r.stem.c_str());

@@ -50,7 +50,7 @@ std::string shown_value(const char* value) {
 }
 
 std::string line_en(const WordPair& p) {
-  std::string line = p.key;
+  std::string line = p.key.get();
   if (p.value != nullptr) {
     line += ' ';
     line += shown_value(p.value);
@@ -59,7 +59,7 @@ std::string line_en(const WordPair& p) {
 }
 
 std::string line_bg(const WordPair& p) {
-  std::string line = p.key;
+  std::string line = p.key.get();
   if (p.value != nullptr) {
     line += ' ';
     line += std::string_view(p.value, strnlen(p.value, kShownValueMax));

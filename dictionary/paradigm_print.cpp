@@ -158,7 +158,7 @@ int verb_heading(int i) {
 // lacks, 5000 minus its corpus count ("4999" without a count).
 std::string rank_text(const std::string& form) {
   if (const WordPair* b = find_in_b(row::b_bulgarian, form.c_str()))
-    return b->value ? b->value : "";
+    return b->value.get() ? b->value.get() : "";
   if (const WordPair* c = in_b(row::b_bulgarian_corpus, form))
     return c->value ? std::to_string(5000L - std::atol(c->value)) : "4999";
   return "";
@@ -182,7 +182,7 @@ PrintedForm citation_form(const std::string& lemma, const std::string& key, cons
   const WordPair* e = find_in_b(row::b_stress_file3, key.c_str());
   if (!e) e = in_b(row::b_stress_file32, key);
   if (!e || !e->value) return f;
-  std::string S = e->value;
+  std::string S = e->value.get();
   int s = get_last_stress(S.c_str()) - stem_vowels;
   if (s > 0) {
     f.stem = drop_last(S, size_t(t.cut) + 1);
@@ -409,7 +409,7 @@ void PrintTypeFormsToRe(const char16_t* lemma16, int type_id, const char* code, 
       }
       if (const WordPair* e = in_b(row::b_bulgarian_nolam, form)) {
         if (e->value)
-          out.plain(std::string(",  НОЛ "_cp) + form + " " + e->value);
+          out.plain(std::string(",  НОЛ "_cp) + form + " " + e->value.get());
         else
           out.put(std::string(",  НОЛ"_cp), col::kGrey);
       }

@@ -69,14 +69,14 @@ int8_t print_stress_setname(Pane pane, const char* word) {
   if (row->also_row >= 0 && holds(row->also_row, word)) label = row->label_also;
 
   if (!entry->value) {
-    std::string msg = "Comment missing in " + label + "! " + entry->key;
+    std::string msg = "Comment missing in " + label + "! " + entry->key.get();
     platform::message_box_a(0, msg.c_str(), platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
     return 0;
   }
 
   // The spoken spelling of the stressed form (its result is not needed).
   char spoken[kStressWordSize];
-  copy_text(entry->value, spoken, sizeof spoken);
+  copy_text(entry->value.get(), spoken, sizeof spoken);
   reduction("", "", spoken);
 
   std::string_view w(word), v(entry->value);

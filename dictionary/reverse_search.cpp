@@ -131,7 +131,7 @@ void print_set_hit(Pane out, const TranslationSetInfo& set, const WordPair& pair
   const std::string_view key(pair.key), value(pair.value);
   std::string list = translation_list(pair.key);
   if (list.size() == value.size()) list.clear();
-  std::string line = label + ": " + pair.key + " " + pair.value;
+  std::string line = label + ": " + pair.key.get() + " " + pair.value.get();
   const size_t value_end = line.size();
   if (!list.empty()) line += " " + list;
   const long at = append_set_line(out, line);
@@ -159,7 +159,7 @@ void print_dictionary_hit(Pane out, const WordPair& entry, size_t hit, size_t wo
     sense = value.substr(from, to - from);
     sense_at = from;
   }
-  const std::u16string head = u"dict: " + cp1251::to_utf16(entry.key) + u" ";
+  const std::u16string head = u"dict: " + cp1251::to_utf16(entry.key.get()) + u" ";
   std::u16string before = cp1251::to_utf16(shown_before) +
                           cp1251::to_utf16(sense.substr(0, hit - sense_at));
   ReplaceAChars(before);
@@ -240,7 +240,7 @@ long for_each_entry_translating(const char* word,
   for (long i = 0; i < list.count; ++i) {
     const WordPair& e = list.first[i];
     if (!e.value) continue;
-    const size_t hit = finder.find(e.value);
+    const size_t hit = finder.find(e.value.get());
     if (hit == std::string_view::npos) continue;
     ++n;
     if (visit) visit(e, hit);
@@ -297,7 +297,7 @@ int search_BG_in_c_word(const char* word, Pane source, Pane out) {
       const WordPair& e = bulk.first[i];
       if (!e.value || cp1251::icmp(e.value, word) != 0) continue;
       header.once();
-      append_coloured(out, std::string("bulk: ") + e.key + " " + e.value, 1, kBulgarian, false);
+      append_coloured(out, std::string("bulk: ") + e.key.get() + " " + e.value.get(), 1, kBulgarian, false);
       ++hits;
     }
   }

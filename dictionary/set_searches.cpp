@@ -71,7 +71,7 @@ std::string stress_source_line(const char* v) {
   if (find_loaded(kBBulgarian, v)) return std::string(v) + " " + v + ", bg";
   for (int row : kStressSources)
     if (const WordPair* e = find_loaded(row, v))
-      return std::string(v) + " " + (e->value ? e->value : "(no stressed form)") + ", " +
+      return std::string(v) + " " + (e->value.get() ? e->value.get() : "(no stressed form)") + ", " +
              translation_stress_label(row);
   return std::string(v) + " " + v;
 }
@@ -111,14 +111,14 @@ int search_EN_in_c_word(const char* word, Pane pane) {
   const bool printed = for_each_found_pair(finder, word, is_skipped_by_word_search, pane,
                                            [&](const TranslationSetInfo& set, const WordPair& pair) {
     const std::string label = set.label ? set.label : "";
-    const std::string line = label + ": " + pair.key + " " + pair.value;
+    const std::string line = label + ": " + pair.key.get() + " " + pair.value.get();
     const long at = append_set_line(pane, line);
     const size_t key_at = label.size() + 2;
     const size_t key_end = key_at + std::string_view(pair.key).size();
     colour_range(pane, at, at + clamp(label.size() + 1, line), c_set_colour(set.group, set.sense));
     colour_range(pane, at + clamp(label.size() + 1, line), at + clamp(key_end, line), kKey);
     colour_range(pane, at + clamp(key_end, line), at + long(line.size()), kBulgarian);
-    const size_t hit = finder.find(pair.key);
+    const size_t hit = finder.find(pair.key.get());
     bold_range(pane, at + clamp(key_at + hit, line), at + clamp(key_at + hit + finder.size(), line));
   });
   const size_t length = std::string_view(word).size();
@@ -141,7 +141,7 @@ void print_EN_in_c_partial(Pane pane, const char* word) {
   const WordFinder finder(word, false);
   for_each_found_pair(finder, word, is_skipped_by_partial_search, pane,
                       [&](const TranslationSetInfo&, const WordPair& pair) {
-    const std::string line = std::string(pair.key) + " " + pair.value;
+    const std::string line = std::string(pair.key.get()) + " " + pair.value.get();
     const long at = append_set_line(pane, line, false);
     const long key_end = clamp(std::string_view(pair.key).size(), line);
     colour_range(pane, at, at + key_end, kKey);

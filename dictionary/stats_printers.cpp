@@ -74,7 +74,7 @@ void print_corpus_data(Pane pane, const char* word) {
   if (e == nullptr) {
     line = cut(std::string(word) + " (not in the corpus)");
   } else if (e->value != nullptr) {
-    line = cut(std::string(word) + " " + e->value);
+    line = cut(std::string(word) + " " + e->value.get());
   } else {
     return;
   }
@@ -260,7 +260,7 @@ void walk_forms(Pane pane, const char* word, FormKind kind, int list_row) {
     if (e == nullptr)
       line = " " + f.text + " --";
     else if (e->value != nullptr)
-      line = " " + f.text + " " + e->value;
+      line = " " + f.text + " " + e->value.get();
     if (line.empty()) {
       empty_line(pane);
       continue;
@@ -302,7 +302,7 @@ void print_all_eng_from_bulgarian_english_unsorted(Pane pane, const char* word) 
     SelectReEnd(pane, &end);
     long at = end.cpMin;
     if (hits <= 3) {
-      std::string line = cut(prefix + key + pr.value);
+      std::string line = cut(prefix + key + pr.value.get());
       WordbenchShowMessage(pane, line.c_str(), 1);
       colour(pane, at, at + long(prefix.size()), col::kStats);
       colour(pane, at + long(prefix.size()), at + long(prefix.size() + key.size()), col::kNearBlack);

@@ -116,7 +116,7 @@ bool key_word_test(int set, const std::string& translation) {
 // The log line of an edit (before its line end and totals).
 std::string log_line(const std::string& key, const WordPair* found, PairEdit what, const std::string& translation,
                      bool has_translation) {
-  const std::string old = found && found->value ? found->value : "";
+  const std::string old = found && found->value.get() ? found->value.get() : "";
   const bool had = found && found->value;
   switch (what) {
     case PairEdit::add:
@@ -279,7 +279,7 @@ EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
       if (!is_toggle(named)) {
         const std::string q = "\"" + key + "\" " + std::string("вече съществува, но не сте избрали дефиниция. "
                                                                "Искате ли да я изтриете?\r\n\r\n"_cp) +
-                              " " + (f->value ? f->value : "");
+                              " " + (f->value.get() ? f->value.get() : "");
         if (!ask(w(q))) return EditOutcome::none;
       }
       what = PairEdit::remove;
@@ -312,7 +312,7 @@ EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
 
   // Step 9.
   if (found && !decided) {
-    switch (ask_existing(key, found->value ? found->value : "")) {
+    switch (ask_existing(key, found->value.get() ? found->value.get() : "")) {
       case ExistingKey::update: what = PairEdit::update; break;
       case ExistingKey::remove: what = PairEdit::remove; break;
       case ExistingKey::stop: return EditOutcome::none;
@@ -367,7 +367,7 @@ EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
   // Step 12: the file first; the set changes only once it is written.
   const std::filesystem::path folder = set_folder();
   if (!save_list(folder, set.name, pairs_file_text(records))) return EditOutcome::none;
-  const std::string removed = found && found->value ? found->value : "";
+  const std::string removed = found && found->value.get() ? found->value.get() : "";
   const std::string line = log_line(key, found, what, translation, has_translation);
   commit_pairs(set.first, set.count, set.room, std::move(records), record);
   if (what != PairEdit::remove && pick.pane == hBigReBot && pick.sel.length() > 1)

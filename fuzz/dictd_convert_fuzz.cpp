@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (long i = 0; i < read; ++i) {
     const WordPair& p = room[size_t(i)];
     const dictd::Row& row = r.rows[size_t(i)];
-    fuzz::check(p.key && row.key == p.key, "keys read back as written", in);
-    fuzz::check(row.value == (p.value ? p.value : ""), "values read back as written", in);
+    fuzz::check(p.key && row.key == p.key.get(), "keys read back as written", in);
+    fuzz::check(row.value == (p.value ? p.value.get() : ""), "values read back as written", in);
   }
   reset_list_texts();
   platform::default_message_box_host().clear();

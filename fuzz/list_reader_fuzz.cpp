@@ -40,7 +40,7 @@ std::vector<Pair> read(uint8_t packed, std::string_view input) {
     for (const char* k = p.key; *k; ++k)
       fuzz::check(is_list_key_char(uint8_t(*k), true), "keys hold key characters only", input);
     if (p.value) {
-      const std::string_view v = p.value;
+      const std::string_view v = p.value.get();
       // A NUL byte in a line ends its texts early, so only NUL-free input is
       // held to the trimmed form. (A key ended by a control byte at the line
       // end has an empty value, not none.)
@@ -52,7 +52,7 @@ std::vector<Pair> read(uint8_t packed, std::string_view input) {
     if (i > 0)  // keys in order; equal keys keep their file order (with a box)
       fuzz::check(cp1251::icmp(room[size_t(i - 1)].key, p.key) <= 0, "pairs are in key order",
                   input);
-    out.push_back({p.key, p.value != nullptr, p.value ? p.value : ""});
+    out.push_back({p.key.get(), p.value != nullptr, p.value ? p.value.get() : ""});
   }
   return out;
 }

@@ -169,7 +169,7 @@ void shown_lemma(std::string_view lemma, std::string_view code, char* out, size_
   key.append(lemma).append("_").append(code);
   const WordPair* p = find_in_b(morph_list::b_stress_file3, key.c_str());
   if (!p) p = find_in_b(morph_list::b_stress_file32, key.c_str());
-  if (p && p->value) copy_cut(p->value, out, cap);
+  if (p && p->value.get()) copy_cut(p->value.get(), out, cap);
 }
 
 const char* lemma_marker(std::string_view lemma) {

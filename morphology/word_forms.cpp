@@ -639,14 +639,14 @@ void fix_english_types() {
     const char* blank = std::strchr(pair.value, ' ');
     if (!blank) {
       format_glMsg("english_types is broken for \"%s\" (%s is only one word). Now exiting",
-                   pair.key, pair.value);
+                   pair.key.get(), pair.value.get());
       platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, -1);
     }
     std::string code(pair.value, size_t(blank - pair.value));
     int id = type_id_of_code(code);
     if (id < 0) {
       format_glMsg("english_types is broken for \"%s\" (%s \x97 type too big). Now exiting",
-                   pair.key, code.c_str());
+                   pair.key.get(), code.c_str());
       platform::raise_fatal_a(0, glMsg, platform::kOopsTitle, -1);
     }
     pair.value = ids[id].c_str();

@@ -167,15 +167,15 @@ int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
     return -1;
   }
   int64_t offset = 0, length = 0;
-  if (!read_index_value(entry->key, entry->value, offset, length) || offset < 0 || length < 0) {
-    oops_box_once_per_run("bad index value", "Broken index value of \""s + entry->key + "\" in pack " +
-                                                 std::to_string(pack) + ": " + entry->value);
+  if (!read_index_value(entry->key.get(), entry->value.get(), offset, length) || offset < 0 || length < 0) {
+    oops_box_once_per_run("bad index value", "Broken index value of \""s + entry->key.get() + "\" in pack " +
+                                                 std::to_string(pack) + ": " + entry->value.get());
     return -1;
   }
   if (pack == 8 && gl_BIG8_loaded) {
     const int64_t size = static_cast<int64_t>(gl_BIG8.size());
     if (offset > size || length > size - offset) {
-      oops_box_once_per_run("clip outside pack", "\""s + entry->key + "\" lies outside pack 8 (offset " +
+      oops_box_once_per_run("clip outside pack", "\""s + entry->key.get() + "\" lies outside pack 8 (offset " +
                                                      std::to_string(offset) + ", length " + std::to_string(length) +
                                                      ", pack size " + std::to_string(size) + ")");
       return -1;
@@ -185,13 +185,13 @@ int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
   }
   const int64_t got = slot->read(offset, length, out);
   if (got < 0) {
-    oops_box_once_per_run("clip outside pack", "\""s + entry->key + "\" lies outside pack " + std::to_string(pack) +
+    oops_box_once_per_run("clip outside pack", "\""s + entry->key.get() + "\" lies outside pack " + std::to_string(pack) +
                                                    " (offset " + std::to_string(offset) + ", length " +
                                                    std::to_string(length) + ")");
     return -1;
   }
   if (got < length)
-    oops_box_once_per_run("clip cut short", "\""s + entry->key + "\" is cut short in pack " + std::to_string(pack) +
+    oops_box_once_per_run("clip cut short", "\""s + entry->key.get() + "\" is cut short in pack " + std::to_string(pack) +
                                                 ": " + std::to_string(got) + " of " + std::to_string(length) +
                                                 " bytes");
   return got;

@@ -438,7 +438,7 @@ bool preferred_stress(ReadingWalk& w, const std::string& W) {
     reading_oops("Pref comment missing!");
     return true;
   }
-  const std::string v = e->value;
+  const std::string v = e->value.get();
   const bool dropped = std::any_of(gl_fixed_drop_stress.begin(), gl_fixed_drop_stress.end(),
                                    [&](const char* d) { return v == d; });
   if (v.find('`') == std::string::npos && !dropped) reading_oops("Missing stress in preference: " + W);

@@ -171,7 +171,7 @@ int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer) {
     if (name.empty()) continue;
     const int64_t got = audio_to_buffer(name.c_str(), kPackListFirst + 8, buffer);
     if (got < 0)
-      oops_box_once_per_run("%s missing in audio8", name + " missing in audio8 (" + entry->key + ")");
+      oops_box_once_per_run("%s missing in audio8", name + " missing in audio8 (" + entry->key.get() + ")");
     else
       total += got;
   }
@@ -378,7 +378,7 @@ void audio_export(const std::string& key, int list, const std::filesystem::path&
   const WordPair* entry = find_part_list(key);
   if (!entry) return;
   std::vector<uint8_t> block;
-  const int64_t got = fill_buffer8(entry->key, block);
+  const int64_t got = fill_buffer8(entry->key.get(), block);
   if (got <= 0) return;
   std::string name = std::string(entry->key) + ".wav";
   const auto path = folder / cp1251::to_utf8(name);

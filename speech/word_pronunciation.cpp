@@ -159,7 +159,7 @@ std::string clip_name(const std::string& W, const std::string& F, bool through_f
     concatenate_c_words(F.c_str(), T, gl_AUDIO_OGG_CLEAN, 0, 0);
     t_from_fall_back = !T.empty();
   }
-  const std::string H = hard && hard->value ? hard->value : "";
+  const std::string H = hard && hard->value.get() ? hard->value.get() : "";
   const std::string h_mark = gl_AUDIO_OGG_WITHOUT_H ? "" : hard3 ? " (Hh)" : " (H)";
   if (gl_AUDIO_OGG_NO_BG) return through_fall_back ? W + " (" + F + ")" : W;
   if (hard) return through_fall_back ? W + " (" + F + ") " + H + h_mark : W + " " + H + h_mark;
@@ -307,9 +307,9 @@ void say_word_outer(const char* text_in) {
     spoken |= said(say_word_internal8(key, kAo8, 1));
     const WordPair* e = gl_AUDIO_BG_TO_EN && has_entries(kBgEn) ? find_in_b(kBgEn, key.c_str()) : nullptr;
     if (e && e->value) {
-      status(e->value);
+      status(e->value.get());
       open_batch(key);
-      english(e->value);
+      english(e->value.get());
     }
   } else {
     open_batch(key);
@@ -365,12 +365,12 @@ int say_word(const std::string& key, int, int list, uint8_t play) {
     }
     return 2;
   }
-  show_word(entry->key);
+  show_word(entry->key.get());
   if (!entry->value || !*entry->value) return 0;
   if (!gl_TALKING_MODE && !gl_from_audio_button && !gl_from_audio_button_read) return 1;
   if (gl_fl_audio_date) std::fprintf(gl_fl_audio_date, "%s\r\n", clip.c_str());
   if (gl_AUDIO_TEXT_ONLY) return 1;
-  if (copy_clip(clip, entry->key, list, play) == -1) return 0;
+  if (copy_clip(clip, entry->key.get(), list, play) == -1) return 0;
   if (gl_AUDIO_MAKE_LONG) {
     const fs::path silence = dir_alt / "audio0" / "_silence.ogg";
     std::error_code ec;
@@ -428,7 +428,7 @@ int fake_bg_audio(const std::string& word, int, uint8_t play) {
   if (!gl_AUDIO_BG_AFTER_EN || !latin_start(word)) return 0;
   if (!has_entries(kAo8)) return -1;
   const WordPair* hard = c_glob[kHard].count ? find_in_c(kHard, word.c_str()) : nullptr;
-  std::string text = hard && hard->value ? hard->value : "";
+  std::string text = hard && hard->value.get() ? hard->value.get() : "";
   if (text.empty()) concatenate_c_words(word.c_str(), text, gl_AUDIO_OGG_CLEAN, 0, 0);
   if (text.empty()) return -1;
   text = text.substr(0, std::min(text.find_first_of(",;"), size_t(1023)));

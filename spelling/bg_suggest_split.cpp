@@ -254,7 +254,7 @@ void step_deep(Context& c) {
     if (kn < wn - 2 || kn > wn + 2) continue;
     if ((k.a == a) + (k.b == b) + (k.y == y) + (k.z == z) < 3) continue;
     const WordPair& e = info.first[at];
-    if (bg_deep_match_impl(c.w, wn, e.key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key);
+    if (bg_deep_match_impl(c.w, wn, e.key.get(), kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key.get());
   }
 }
 

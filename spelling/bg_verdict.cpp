@@ -237,7 +237,7 @@ void write_stem(Call& c, const char* stem, const WordPair* entry) {
   char analyses[kCopySize];
   GetBgType_WithStress(stem, analyses, sizeof analyses);
   if (!analyses[0]) c.out.putf(" -> %s", stem);
-  else if (entry && entry->value) c.out.putf(" -> %s %s %s", stem, entry->value, analyses);
+  else if (entry && entry->value.get()) c.out.putf(" -> %s %s %s", stem, entry->value.get(), analyses);
   else c.out.putf(" -> %s %s", stem, analyses);
 }
 
@@ -347,7 +347,7 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
       char analyses[kCopySize];
       GetBgType_WithStress(word, analyses, sizeof analyses);
       if (analyses[0]) {
-        if (main && main->value) c.out.putf(" %s %s", main->value, analyses);
+        if (main && main->value.get()) c.out.putf(" %s %s", main->value.get(), analyses);
         else c.out.putf(" %s", analyses);
       } else {
         c.out.put("");

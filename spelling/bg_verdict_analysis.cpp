@@ -184,7 +184,7 @@ void replace_lookalikes(char* s) {
 }
 
 // The value of a misspelling entry, or the text itself when it has none.
-const char* value_or(const WordPair* e, const char* text) { return e->value ? e->value : text; }
+const char* value_or(const WordPair* e, const char* text) { return e->value.get() ? e->value.get() : text; }
 
 // The digits 6 and 4 written for ш and ч (6т for щ), in place. Returns the
 // number of digits replaced; 0 when the repair does not apply.

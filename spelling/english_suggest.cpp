@@ -235,7 +235,7 @@ void fuzzy_pass(Checker& c) {
                      int(same_letter(b[s - 1], a[g - 1])) + int(same_letter(b[s - 2], a[g - 2]));
     if (ends < 3) continue;
     if (!fuzzy_accepts(s, fuzzy_matches(b, a), first_equal)) continue;
-    c.add(c.score_of(pair), "%s (EXTRA)", pair.key);
+    c.add(c.score_of(pair), "%s (EXTRA)", pair.key.get());
     if (c.candidates.size() >= kEnglishMaxCandidates) return;
   }
 }

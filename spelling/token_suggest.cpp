@@ -186,9 +186,9 @@ void define_all_suggestions(const WordPair* list, long count) {
     else if (hit->value == nullptr)
       line = line_format("-> %s +en2, no definition\n", key.c_str());
     else if (std::strlen(hit->value) <= kDefinitionCut)
-      line = line_format("-> %s %s\n", key.c_str(), hit->value);
+      line = line_format("-> %s %s\n", key.c_str(), hit->value.get());
     else
-      line = line_format("-> %s %.*s\x85\n", key.c_str(), int(kDefinitionCut), hit->value);
+      line = line_format("-> %s %.*s\x85\n", key.c_str(), int(kDefinitionCut), hit->value.get());
     text.append(line);
 
     std::string numbered = number_signs_to_numbers(line);

@@ -443,7 +443,7 @@ void add_custom_word2(const char* word) {
     long count = std::max(std::strtol(p->value, nullptr, 10), 0L) + 1;
     if (count > kCustom2MaxCount) custom2_exit("Token count in gl_custom2 is too big, now exiting");
     // A count read from the file has only the room of its text there.
-    char* room = in_pool(p->value) ? const_cast<char*>(p->value) : new_count_room();
+    char* room = in_pool(p->value.get()) ? const_cast<char*>(p->value.get()) : new_count_room();
     format_into(room, kCustom2CountSize, "%ld", count);
     p->value = room;
     return;

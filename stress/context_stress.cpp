@@ -607,7 +607,7 @@ void write_fail_line(const WordPair& entry, const TextToken* token) {
   if (!f) return;
   std::string line = gl_conc_logs.context_line ? gl_conc_logs.context_line(token) : std::string();
   // The key begins with its digit.
-  std::fprintf(f, "+ FAIL9 %s %s 9%s\r\n", entry.key, entry.value ? entry.value : "", line.c_str());
+  std::fprintf(f, "+ FAIL9 %s %s 9%s\r\n", entry.key.get(), entry.value.get() ? entry.value.get() : "", line.c_str());
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ void append_line(const LogFile& f, const std::string& line) {
 }  // namespace
 
 void write_conc_log(const WordPair& entry, const TextToken* token) {
-  const std::string key = entry.key ? entry.key : "";
-  const std::string value = entry.value ? entry.value : "";
+  const std::string key = entry.key.get() ? entry.key.get() : "";
+  const std::string value = entry.value.get() ? entry.value.get() : "";
   const std::string context =
       gl_conc_logs.context_line ? gl_conc_logs.context_line(token) : std::string();
 

@@ -53,7 +53,7 @@ class EntryListing {
       started_ = true;
     }
     const long at = GetReEndOffset(pane_);
-    const std::string line = std::string(e.key) + " " + (e.value ? e.value : "");
+    const std::string line = std::string(e.key.get()) + " " + (e.value.get() ? e.value.get() : "");
     WordbenchShowMessage(pane_, line.c_str(), 1);
     ColorRangeOn(pane_, at, at + long(std::strlen(e.key)), platform::CFM_COLOR | platform::CFM_BOLD,
                  key_colour, 0);
@@ -88,7 +88,7 @@ int print_stress_concat_stat(const char* word, int show, std::string* out) {
     if (!e.value || (e.value[0] >= '0' && e.value[0] <= '9')) continue;
     if (!ieq(indexed(e.key), word)) continue;
     ++j;
-    std::string_view v = e.value;
+    std::string_view v = e.value.get();
     const bool risky = !v.empty() && v[0] == '@';
     if (risky) {
       ++j_risk;
@@ -105,7 +105,7 @@ int print_stress_concat_stat(const char* word, int show, std::string* out) {
     const WordPair& e = neg.first[i];
     if (!ieq(indexed(e.key), word)) continue;
     ++k;
-    std::string_view v = e.value ? e.value : "";
+    std::string_view v = e.value.get() ? e.value.get() : "";
     const bool marked = v.substr(0, 1) == "@" || v.substr(0, 2) == "##";
     if (v.substr(0, 2) == "##") {
       ++k_hash2;

@@ -77,7 +77,7 @@ bool whole_word_spelling(const char* k, std::string& s) {
   const WordPair* e = is_in_stress_sets(k);
   if (!e) e = entry(kAudioReduction, k);
   if (e) {
-    if (!e->value || !has_grave(e->value)) return false;
+    if (!e->value.get() || !has_grave(e->value.get())) return false;
     s = e->value;
     return true;
   }
@@ -158,8 +158,8 @@ int hyphenated_parts_with_stress(const char* word, std::string& out, int spoken,
     } else {
       const WordPair* e = is_in_stress_sets(k);
       if (!e) e = entry(kAudioReplace, k);
-      if (!e || !e->value || !has_grave(e->value)) return 0;
-      stressed = capitalised_like(k, e->value);
+      if (!e || !e->value.get() || !has_grave(e->value.get())) return 0;
+      stressed = capitalised_like(k, e->value.get());
       if (in_list(kAlt, k)) alt_flag = true;
       if (in_list(kMisspelling, k) || in_list(kMissFast, k)) misspelling_flag = true;
     }

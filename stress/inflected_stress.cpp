@@ -71,7 +71,7 @@ int8_t stressed_form_of_lemma(const char16_t* lemma, char* out, int type_id, int
     marked = marked_prefix(value, stem_len);
   };
   if (const WordPair* p = lemma_stress_entry(L, t.code)) {
-    from_value(p->value);
+    from_value(p->value.get());
   } else {
     if (!find_word_form(L.c_str())) {
       copy_text(L, out, kStressWordSize);

@@ -247,7 +247,7 @@ class Phrase {
     for (int row : {rows::b_str_concat, rows::b_str_concat_ERR, rows::b_S_log_conc})
       if ((e = find_in_b(row, key.c_str()))) break;
     if (!e || !e->value || !e->value[0]) return false;
-    const std::string v = e->value;
+    const std::string v = e->value.get();
     const char d = v[0];
     const size_t after = c_.following();
     const bool digit = d >= '0' && d <= '9';
@@ -332,7 +332,7 @@ class Phrase {
       box("Missing comment! %s", "Missing comment! " + key);
       return false;
     }
-    const std::string v = e->value;
+    const std::string v = e->value.get();
     if (has_grave(v) && W.find('-') != std::string::npos) {
       if (ends_with(v, "аа"_cp) || ends_with(v, "-а"_cp) || interjection(W)) {
         append(v);
@@ -405,13 +405,13 @@ class Phrase {
     for (int row : kNameSets) {
       const WordPair* e = find_in_c(row, t.c_str());
       if (!e || !e->value || !e->value[0]) continue;
-      std::string cyr = e->value;
+      std::string cyr = e->value.get();
       const WordPair* set = is_in_stress_sets(cyr.c_str());
       if (set) {
         if (!set->value || !set->value[0]) {
           box("ZZ Missing comment! %s", "ZZ Missing comment! " + cyr);
-        } else if (has_grave(set->value) || has_apostrophe(set->value)) {
-          return append(std::string(set->value) + s_tail);
+        } else if (has_grave(set->value.get()) || has_apostrophe(set->value.get())) {
+          return append(std::string(set->value.get()) + s_tail);
         }
       }
       if (some_analysis(cyr, [](const Analysis& a) { return ascii_proper[a.type] != 0; })) {
@@ -474,8 +474,8 @@ class Phrase {
         return append(reduced(form));
       }
       if (const WordPair* e = is_in_stress_sets(key.c_str())) {
-        if (e->value && (has_grave(e->value) || has_apostrophe(e->value))) return append(e->value);
-        box("Missing stress! %s", std::string("Missing stress! ") + (e->value ? e->value : ""));
+        if (e->value.get() && (has_grave(e->value.get()) || has_apostrophe(e->value.get()))) return append(e->value.get());
+        box("Missing stress! %s", std::string("Missing stress! ") + (e->value.get() ? e->value.get() : ""));
         return;
       }
       std::string w = as_written(key);
@@ -490,12 +490,12 @@ class Phrase {
     }
     if (const WordPair* e = is_in_stress_sets(key.c_str())) {
       if (!e->value || !e->value[0]) return box("Missing comment! %s", "Missing comment! " + key);
-      if (has_grave(e->value)) {
-        std::string v = e->value;
+      if (has_grave(e->value.get())) {
+        std::string v = e->value.get();
         return append(nested(v, 0, true));
       }
-      if (has_apostrophe(e->value)) return append(e->value);
-      return box("Missing stress! %s", std::string("Missing stress! ") + e->value);
+      if (has_apostrophe(e->value.get())) return append(e->value.get());
+      return box("Missing stress! %s", std::string("Missing stress! ") + e->value.get());
     }
     if (key.find('-') != std::string::npos) {
       std::string f;

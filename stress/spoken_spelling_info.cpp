@@ -69,9 +69,9 @@ int GetReductionInfo(const char* word, char* out) {
     if (std::strchr(e->value, '`')) {
       if (std::strchr(word, '-') || spoken::contains_ci(word, "горк"_cp))
         return arrow_or_text(out, e->value);
-      return format_into(out, kReductionInfoSize, "%s", e->value);
+      return format_into(out, kReductionInfoSize, "%s", e->value.get());
     }
-    if (is_in_fixed_without_stress(word)) return format_into(out, kReductionInfoSize, "%s", e->value);
+    if (is_in_fixed_without_stress(word)) return format_into(out, kReductionInfoSize, "%s", e->value.get());
     if (std::strchr(e->value, ' ')) return 0;
     return arrow_or_text(out, e->value);
   }
@@ -92,20 +92,20 @@ void PrintReductionInfo(Pane pane, const char* word) {
   if (const WordPair* e = find_in_b(kAudioReduction, word)) {
     if (!e->value) {
       char text[kReductionLineMax + 1];
-      format_into(text, sizeof text, "Comment missing in audio_reduction! %s", e->key);
+      format_into(text, sizeof text, "Comment missing in audio_reduction! %s", e->key.get());
       oops_box_once_per_run("Comment missing in audio_reduction!", text);
       return;
     }
     std::string r;
     if (reduce_copy(e->value, r)) {
-      format_into(line, sizeof line, "%s -> %s (произношение)"_cp.data(), e->value, r.c_str());
+      format_into(line, sizeof line, "%s -> %s (произношение)"_cp.data(), e->value.get(), r.c_str());
       first = std::strlen(e->value) + 4 + r.size();
     } else {
-      format_into(line, sizeof line, "%s (произношение)"_cp.data(), e->value);
+      format_into(line, sizeof line, "%s (произношение)"_cp.data(), e->value.get());
       first = std::strlen(e->value);
     }
   } else if (const WordPair* e2 = find_in_b(kAudioReplace, word); e2 && e2->value) {
-    format_into(line, sizeof line, "%s (произношение)"_cp.data(), e2->value);
+    format_into(line, sizeof line, "%s (произношение)"_cp.data(), e2->value.get());
     first = std::strlen(e2->value);
   } else {
     std::string form = morphology_form(word);

@@ -277,7 +277,7 @@ std::string expand_stress(const char* word) {
   if (!word || !*word) return {};
   const WordPair* p = variable_stress_entry(word);
   if (!p || !p->value) return {};
-  std::string_view value = p->value;
+  std::string_view value = p->value.get();
   int marks = count_stress(p->value);
   std::string out;
   if (value.find(kVariantSeparator) != std::string_view::npos || marks <= 1) {
@@ -311,7 +311,7 @@ int is_stress_valid_neopredelen(const char* word) {
   std::string key = without_grave(word);
   const WordPair* p = variable_stress_entry(key.c_str());
   if (!p || !p->value || !*p->value) return 0;
-  std::string_view value = p->value;
+  std::string_view value = p->value.get();
   if (value.find(kVariantSeparator) != std::string_view::npos) return 0;
   int marks = count_stress(p->value);
   if (marks < 1 || marks > 3) return 0;

@@ -134,7 +134,7 @@ void preferred(const char* word, char* out, bool again) {
   if (spoken::same_ci(word, "де"_cp)) return copy_out("де"_cp, out);
 
   if (const WordPair* e = find_in_b(kPrefer, word); e && e->value) {
-    if (has_grave(e->value)) return copy_out(e->value, out);
+    if (has_grave(e->value.get())) return copy_out(e->value.get(), out);
     if (is_in_fixed_drop_stress(e->value)) return copy_out(word, out);
     return broken_prefer_box(word, e->value);
   }
@@ -148,7 +148,7 @@ void preferred(const char* word, char* out, bool again) {
       format_into(text, sizeof text, "Missing comment! %s", word);
       oops_box_once_per_run("Missing comment!", text);
     } else if (has_grave(e->value)) {
-      return copy_out(e->value, out);
+      return copy_out(e->value.get(), out);
     } else {
       missing_stress_box(word, e->value);
     }

@@ -153,7 +153,7 @@ std::string stressed_stem(const std::string& stem) {
   for (int row : kNameSets) {
     const WordPair* e = entry(row, s);
     if (!e) continue;
-    if (e->value && has_grave(e->value)) return e->value;
+    if (e->value.get() && has_grave(e->value.get())) return e->value.get();
     std::string text = "Missing stress! ";
     text += e->value ? e->value : "";
     oops_box_once_per_run("Missing stress! %s", text);
@@ -309,7 +309,7 @@ PartStress stress_part(const std::string& p, int fold, bool& word_unsure) {
   if (IsDigitsOnlyStrict(k)) return {p, true};
   const WordPair* e = is_in_stress_sets(k);
   if (!e) e = entry(kAudioReplace, k);
-  if (e && e->value && has_grave(e->value)) return {capitalised_like(k, e->value), true};
+  if (e && e->value.get() && has_grave(e->value.get())) return {capitalised_like(k, e->value.get()), true};
   word_unsure = true;
   return {p, false};
 }

@@ -48,7 +48,7 @@ class Printer {
     std::string text = std::string(entry.key) + " " +
                        (entry.value ? std::string(entry.value) : std::string("(липсва коментар)"_cp));
     prepare_explanation(text);
-    std::vector<std::string> marked = {candidate, entry.key};
+    std::vector<std::string> marked = {candidate, entry.key.get()};
     if (candidate.size() >= 5) marked.push_back(candidate.substr(0, candidate.size() - 1));
     if (candidate.size() >= 6) marked.push_back(candidate.substr(0, candidate.size() - 2));
     for (Pane out : {pane_, pane_ != hBigReBot ? hBigReBot : nullptr})

@@ -249,7 +249,7 @@ void phrase_translations(const RunContext& r) {
   const char* token = r.token.c_str();
   for (int row : {kOne, kEnd, kStart})
     if (const WordPair* w = find_in_c(row, token)) {
-      if (w->value) status_line(w->value);
+      if (w->value.get()) status_line(w->value.get());
       break;
     }
   std::string key = r.token;
@@ -432,7 +432,7 @@ void bulgarian_english_pairs(const RunContext& r) {
   Pane out = r.report;
   line_break(out);
   if (w->value) {
-    append_coloured(out, std::string("bulk: ") + w->key + " " + w->value, 1, kBlue, false);
+    append_coloured(out, std::string("bulk: ") + w->key.get() + " " + w->value.get(), 1, kBlue, false);
   }
   if ((r.source == hBigReBot && gl_PRINT_DOWN) || !w->value) return;
   line_break(out);
@@ -443,7 +443,7 @@ void bulgarian_english_pairs(const RunContext& r) {
     const std::string number = std::to_string(i) + ". ";
     const std::string key = std::string(e.key) + " ";
     const long at = GetReEndOffset(out);
-    WordbenchShowMessage(out, (number + key + e.value).c_str(), 1);
+    WordbenchShowMessage(out, (number + key + e.value.get()).c_str(), 1);
     const long key_end = at + long(number.size() + key.size());
     const long end = key_end + long(std::strlen(e.value));
     if (cp1251::icmp(e.key, r.token.c_str()) == 0) {
@@ -472,7 +472,7 @@ void bulgarian_notes(const RunContext& r) {
   out->set_redraw(false);
   for (long i = 0; i < notes.count; ++i) {
     const WordPair& e = notes.first[i];
-    const std::string line = std::string(e.key) + (e.value ? std::string(" ") + e.value : std::string(" (липсва коментар)"_cp));
+    const std::string line = std::string(e.key.get()) + (e.value.get() ? std::string(" ") + e.value.get() : std::string(" (липсва коментар)"_cp));
     const char* hit = my_strcasestr(line.c_str(), r.token.c_str());
     if (!hit) continue;
     const long at = GetReEndOffset(out);

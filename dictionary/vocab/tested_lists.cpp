@@ -53,8 +53,8 @@ void entry_lines(int row, bool with_counts, std::vector<std::string>& out) {
   const ListInfo& l = list(row);
   for (long i = 0; i < l.count; ++i) {
     const WordPair& e = l.first[i];
-    std::string line = std::to_string(i + 1) + ". " + e.key;
-    if (with_counts && e.value) line += std::string(" ") + e.value;
+    std::string line = std::to_string(i + 1) + ". " + e.key.get();
+    if (with_counts && e.value.get()) line += std::string(" ") + e.value.get();
     out.push_back(std::move(line));
   }
 }

@@ -505,7 +505,7 @@ void context_stress_diagnostics(TextRun& run, ReportList& list) {
     const int kind = ascii_digit.has(entry->key[0]) ? entry->key[0] - '0' : 0;
     const unsigned number = kind > 0 && kind < 5 ? unsigned(kind) : ++running;
     const std::string line =
-        strf("%u. ", number) + strf("%s -> %s %s (%d)", t->word, entry->key, value_of(entry), int(index));
+        strf("%u. ", number) + strf("%s -> %s %s (%d)", t->word, entry->key.get(), value_of(entry), int(index));
     c::Colour colour = c::kSuggestion;
     if (kind == 4) colour = c::kKind4Line;
     else if (kind > 0 && kind < 4) colour = c::kLogEntry;

@@ -146,7 +146,7 @@ void single_word_lookup(const TextRun& run) {
   const char* text = run.text.c_str();
   if (const ListInfo& be = b_glob[row::b_bulgarian_english]; be.count > 0) {
     if (const WordPair* e = find_in_b(row::b_bulgarian_english, text)) {
-      p::status_labels().set_text(run.label, 0, cp1251::to_utf16(e->value ? e->value : ""));
+      p::status_labels().set_text(run.label, 0, cp1251::to_utf16(e->value.get() ? e->value.get() : ""));
       if (hInfoReTop) {
         hInfoReTop->set_redraw(false);
         p::set_text_ex(hInfoReTop, u"", p::ST_DEFAULT);

@@ -76,7 +76,7 @@ std::vector<Entry> entries_of(const char* name) {
   for (size_t row = 0; row < b_glob.size(); ++row) {
     const ListInfo& l = b_glob[row];
     if (!l.name || std::string_view(l.name) != name || !l.first) continue;
-    for (long i = 0; i < l.count; ++i) out.push_back({l.first[i].key ? l.first[i].key : "", l.first[i].value});
+    for (long i = 0; i < l.count; ++i) out.push_back({l.first[i].key ? l.first[i].key.get() : "", l.first[i].value});
     break;
   }
   return out;

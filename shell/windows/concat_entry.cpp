@@ -177,7 +177,7 @@ void copy_concat(int mode, int right_click) {
     if (!hit->value)
       oops("Already in stress_concat, but COMMENT IS MISSING!:\r\n\r\n" + P);
     else if (!gl_cancel)
-      oops("Already in stress_concat:\r\n\r\n" + P + " " + hit->value);
+      oops("Already in stress_concat:\r\n\r\n" + P + " " + hit->value.get());
     break;
   }
   const std::vector<Word> words = words_of(P);
@@ -194,7 +194,7 @@ void copy_concat(int mode, int right_click) {
     if (rep && rep->value && W.text != "й"_cp &&
         ask(cp1251::from_utf8("Има дума в replace и няма да се обработи по-късно. Да я добавя ли (YES), или ще "
                               "изберете текст без думата (NO)?\r\n\r\n") +
-                rep->value,
+                rep->value.get(),
             "", p::MB_YESNO) != p::IDYES)
       return;
     if (variable(W.text)) {

@@ -74,7 +74,7 @@ SearchCounts search_dictionary_text(Pane out, std::string_view text, bool headwo
       const std::vector<size_t> found = occurrences(cp1251::to_lower(display), needle);
       if (found.empty()) continue;
       ++n.entries;
-      shown += cp1251::to_utf16(e.key);
+      shown += cp1251::to_utf16(e.key.get());
       shown += u' ';
       const long base = long(shown.size());
       const Shown s = shown_form(display);
@@ -86,13 +86,13 @@ SearchCounts search_dictionary_text(Pane out, std::string_view text, bool headwo
       }
       continue;
     }
-    const std::string key = cp1251::to_lower(e.key);
+    const std::string key = cp1251::to_lower(e.key.get());
     const std::vector<size_t> found = occurrences(key, needle);
     if (found.empty()) continue;
     ++n.entries;
     const p::COLORREF colour = key == needle ? kSearchRed : kSearchBlue;
     const long base = long(shown.size());
-    const Shown k = shown_form(e.key);
+    const Shown k = shown_form(e.key.get());
     shown += k.text;
     if (e.value) {
       shown += u' ';

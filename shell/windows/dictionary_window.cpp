@@ -404,7 +404,7 @@ std::string dictionary_statistics_line() {
   const ListInfo& b = b_glob[size_t(list_tables::b_row::b_en_bg)];
   long plain = 0, underscore = 0, one_hyphen = 0;
   for (long i = 0; i < b.count; ++i) {
-    const std::string_view key = b.first[i].key;
+    const std::string_view key = b.first[i].key.get();
     const bool has_underscore = key.find('_') != std::string_view::npos;
     const long hyphens = long(std::count(key.begin(), key.end(), '-'));
     if (has_underscore) ++underscore;

@@ -98,7 +98,7 @@ TEST_F(EnglishDefinitionTest, LongDefinitionIsCutForDisplay) {
   std::string t = text_of(pane);
   EXPECT_NE(t.find(" CHARS CUT]"), std::string::npos);
   EXPECT_LT(t.size(), 8100u);
-  EXPECT_EQ(cp1251::to_utf8(m_glob[mrow::wl_english2].first[0].value), v);
+  EXPECT_EQ(cp1251::to_utf8(m_glob[mrow::wl_english2].first[0].value.get()), v);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::vector<std::string> records(int list) {
   std::vector<std::string> out;
   const EnglishListInfo& l = m_glob[size_t(list)];
   for (long i = 0; i < l.count; ++i)
-    out.push_back(u8(l.first[i].key) + (l.first[i].value ? " " + u8(l.first[i].value) : ""));
+    out.push_back(u8(l.first[i].key.get()) + (l.first[i].value.get() ? " " + u8(l.first[i].value.get()) : ""));
   return out;
 }
 

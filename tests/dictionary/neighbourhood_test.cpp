@@ -47,7 +47,7 @@ TEST_F(NeighbourhoodTest, MarksTheWordOrItsClosestNeighbour) {
     EXPECT_EQ(m.index, c.index);
     EXPECT_EQ(text, "bar x\nbarking y\nbaron z\nbars\ncat котка\ndog куче\nzebra зебра");
     std::string bytes = cp(text);
-    std::string marked = cp1251::to_utf8(list()[c.index].key);
+    std::string marked = cp1251::to_utf8(list()[c.index].key.get());
     EXPECT_EQ(bytes.compare(size_t(m.offset), marked.size(), marked), 0);
     EXPECT_TRUE(m.offset == 0 || bytes[size_t(m.offset) - 1] == '\n');
   }
@@ -98,7 +98,7 @@ TEST_F(NeighbourhoodTest, LongValuesAreShownUpTo30719Bytes) {
   ChunkMark m;
   std::string text = chunk("big", 3, &m);
   EXPECT_EQ(text.size(), 4 + kShownValueMax);
-  EXPECT_EQ(b_glob[brow::b_en_bg].first[0].value, cp(big));  // stored value whole
+  EXPECT_EQ(b_glob[brow::b_en_bg].first[0].value.get(), cp(big));  // stored value whole
 }
 
 TEST_F(NeighbourhoodTest, BufferFormKeepsTheMarkedLineWithinItsSize) {

@@ -45,7 +45,7 @@ TEST(ReverseSearchRealFolder, CommonWordsFindTheirEnglishEntries) {
   for (const Case& c : cases) {
     const std::string word = cp1251::from_utf8(c.bulgarian);
     std::vector<std::string> keys;
-    for_each_entry_translating(word.c_str(), [&](const WordPair& e, size_t) { keys.push_back(e.key); });
+    for_each_entry_translating(word.c_str(), [&](const WordPair& e, size_t) { keys.push_back(e.key.get()); });
     EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(c.english)), keys.end())
         << c.bulgarian << ": " << keys.size() << " entries, not " << c.english;
   }

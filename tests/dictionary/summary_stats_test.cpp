@@ -165,7 +165,7 @@ TEST_F(StatsTest, StatisticsLines) {
   EXPECT_TRUE(looks(pane, at, 2, {0xB34517, false}));
   EXPECT_TRUE(looks(pane, at + 3, 1, {0xFFAA00, false}));
   EXPECT_TRUE(looks(pane, at + 11, 3, {0xFF2AD4, false}));
-  EXPECT_EQ(cp1251::to_utf8(b_glob[brow::b_statslr].first[0].value), "|a|b|c|d|e|f|g");
+  EXPECT_EQ(cp1251::to_utf8(b_glob[brow::b_statslr].first[0].value.get()), "|a|b|c|d|e|f|g");
   pane.set_text(u"");
   print_statslr(&pane, "dog");
   EXPECT_TRUE(looks(pane, find_in(pane, "one field"), 9, {0xB34517, false}));

@@ -44,7 +44,7 @@ std::vector<std::string> records(int set) {
   std::vector<std::string> out;
   const TranslationSetInfo& c = c_glob[size_t(set)];
   for (long i = 0; i < c.count; ++i)
-    out.push_back(u8(c.first[i].key) + (c.first[i].value ? " " + u8(c.first[i].value) : ""));
+    out.push_back(u8(c.first[i].key.get()) + (c.first[i].value.get() ? " " + u8(c.first[i].value.get()) : ""));
   return out;
 }
 
@@ -153,7 +153,7 @@ TEST_F(TranslationEditTest, APairGoesIntoItsSetFileAndLogAndIsFoundAfterARestart
   load();
   const WordPair* found = find_in_c(kName1, "dig");
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(u8(found->value), "копая");
+  EXPECT_EQ(u8(found->value.get()), "копая");
 }
 
 TEST_F(TranslationEditTest, TheKeyTakesItsStoredForm) {

@@ -152,7 +152,7 @@ std::vector<std::string> probes_for(const Slice& s, long n, std::mt19937& rng, s
   std::vector<std::string> p = {"", "\x01", "\xFF\xFF\xFF\xFF", "a", "A"};
   for (int c = 1; c < 256; c += 7) p.push_back(std::string(1, char(c)));
   while (p.size() < count) {
-    std::string k = s.pairs[rng() % size_t(n)].key;
+    std::string k = s.pairs[rng() % size_t(n)].key.get();
     switch (k.empty() ? 0 : rng() % 5) {
       case 0: break;
       case 1: k = recased(k, rng); break;
@@ -247,7 +247,7 @@ TEST_F(ListIndexTest, AnswersAsTheSearchesWithoutIt) {
     EXPECT_LT(ix->bytes(), size_t(s.n()) * 2);  // under two bytes a pair
     // A few probes against a walk pair by pair too.
     for (int i = 0; i < 40; ++i) {
-      const std::string key = s.pairs[rng() % s.pairs.size()].key;
+      const std::string key = s.pairs[rng() % s.pairs.size()].key.get();
       const long start = long(rng() % size_t(s.n()));
       long want = -7, got = -7;
       ASSERT_EQ(inlist(start, s.pairs.data(), s.n(), key.c_str(), &got),
@@ -267,7 +267,7 @@ TEST_F(ListIndexTest, FindPairMeetsTheSamePairOfAnEqualRun) {
   }
   s.sort();
   for (int i = 0; i < 3000; ++i) {
-    const std::string key = recased(s.pairs[rng() % s.pairs.size()].key, rng);
+    const std::string key = recased(s.pairs[rng() % s.pairs.size()].key.get(), rng);
     ASSERT_EQ(find_pair(s.pairs.data(), s.n(), key.c_str()),
               plain_find_pair(s.pairs.data(), s.n(), key.c_str()))
         << key;
@@ -333,7 +333,7 @@ TEST_F(ListIndexTest, WritersKeepTheIndexInStep) {
     }
     ASSERT_TRUE(std::is_sorted(row.first, row.first + row.count, LessAlpha2{}));
     std::vector<std::string> probes = probes_for(s, row.count, rng, 60);
-    for (int i = 0; i < 20; ++i) probes.push_back(row.first[row.count - 1 - i].key);
+    for (int i = 0; i < 20; ++i) probes.push_back(row.first[row.count - 1 - i].key.get());
     expect_same_answers(s, row.count, probes, rng);
   }
   EXPECT_EQ(list_index_builds(), builds);  // kept in step, never rebuilt
@@ -367,10 +367,10 @@ TEST_F(ListIndexTest, ChangesBehindTheWritersBackStillAnswerRight) {
   // and both end keys stay, every sample after the change is one place off.
   std::vector<WordPair>& p = s.pairs;
   std::copy(p.begin() + 101, p.end() - 1, p.begin() + 100);
-  p[size_t(n - 2)] = WordPair{s.text(p[size_t(n - 1)].key), nullptr};
+  p[size_t(n - 2)] = WordPair{s.text(p[size_t(n - 1)].key.get()), nullptr};
   ASSERT_TRUE(std::is_sorted(p.begin(), p.end(), LessAlpha2{}));
   std::vector<std::string> probes;
-  for (long i = 0; i < n; i += 3) probes.push_back(p[size_t(i)].key);
+  for (long i = 0; i < n; i += 3) probes.push_back(p[size_t(i)].key.get());
   for (const std::string& key : probes) {
     long want = -7, got = -7;
     int found = plain_inlist(0, p.data(), n, key.c_str(), &want);
@@ -415,7 +415,7 @@ TEST_F(ListIndexTest, KeyFilterNeverTurnsAwayAKeyItHolds) {
   }
   ASSERT_EQ(list_key_filter(row.first, row.count), filter);  // kept in step, not made anew
   for (long i = 0; i < row.count; ++i) {
-    const std::string key = row.first[i].key;
+    const std::string key = row.first[i].key.get();
     ASSERT_TRUE(filter->may_hold(key.c_str())) << cp1251::to_utf8(key);
     ASSERT_TRUE(filter->may_hold(recased(key, rng).c_str())) << cp1251::to_utf8(key);
   }

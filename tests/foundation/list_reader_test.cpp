@@ -66,7 +66,7 @@ class ListReaderTest : public ::testing::Test {
     Pairs out;
     for (long i = 0; i < count_; ++i) {
       const WordPair& p = room_[size_t(i)];
-      out.emplace_back(u8(p.key), p.value ? std::optional(u8(p.value)) : std::nullopt);
+      out.emplace_back(u8(p.key.get()), p.value.get() ? std::optional(u8(p.value.get())) : std::nullopt);
     }
     return out;
   }

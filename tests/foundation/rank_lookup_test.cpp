@@ -147,7 +147,7 @@ TEST_F(RankLookupTest, HardWords) {
   EXPECT_EQ(is_in_hard("ARCANE")->value, nullptr);
   EXPECT_EQ(is_in_hard("obscure"), nullptr);
   ASSERT_NE(is_in_hard3("Obscure"), nullptr);
-  EXPECT_EQ(u8(is_in_hard3("Obscure")->value), "неясен");
+  EXPECT_EQ(u8(is_in_hard3("Obscure")->value.get()), "неясен");
   EXPECT_EQ(is_in_hard3("arcane"), nullptr);
   // Before loading every set is empty.
   clean();

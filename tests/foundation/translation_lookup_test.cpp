@@ -121,11 +121,11 @@ TEST_F(TranslationLookupTest, FirstBulgarianWordComesFromTheNameAndMiscGroups) {
   load();
   const WordPair* p = first_bg_word_from_c("NOV");  // z_name1 has no value, z_name2 has
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(u8(p->value), "Нов");
+  EXPECT_EQ(u8(p->value.get()), "Нов");
   ASSERT_NE(first_bg_word_from_c("thing"), nullptr);
-  EXPECT_EQ(u8(first_bg_word_from_c("thing")->value), "нещо");
+  EXPECT_EQ(u8(first_bg_word_from_c("thing")->value.get()), "нещо");
   ASSERT_NE(first_bg_word_from_c("err"), nullptr);                // group 63
-  EXPECT_EQ(u8(first_bg_word_from_c("go")->value), "не");        // group 60, not the nouns
+  EXPECT_EQ(u8(first_bg_word_from_c("go")->value.get()), "не");        // group 60, not the nouns
   EXPECT_EQ(first_bg_word_from_c("cat"), nullptr);               // only a noun
   EXPECT_EQ(first_bg_word_from_c(""), nullptr);
   EXPECT_EQ(first_bg_word_from_c(nullptr), nullptr);

@@ -75,7 +75,7 @@ class CurationCommands : public ::testing::Test {
   }
   static std::string value(int set, const char* key) {
     const WordPair* w = find_in_c(set, key);
-    return w ? (w->value ? cp1251::to_utf8(w->value) : "(none)") : "(absent)";
+    return w ? (w->value.get() ? cp1251::to_utf8(w->value.get()) : "(none)") : "(absent)";
   }
 };
 

@@ -251,7 +251,7 @@ class StressLog : public WordInfoBulgarian {
   }
   std::string logged(const char* word) {
     const WordPair* w = find_in_b(lt::b_list_row("b_S_log2"), cp(word).c_str());
-    return w && w->value ? cp1251::to_utf8(w->value) : "";
+    return w && w->value.get() ? cp1251::to_utf8(w->value.get()) : "";
   }
   std::vector<std::string> asked() {
     std::vector<std::string> out;

@@ -104,7 +104,7 @@ TEST_F(CurationQt, TheC11ItemOfTheNvMenuFilesThePairThatARestartFinds) {
   // asked about the key word (no word forms here) and the default said yes.
   const WordPair* found = find_in_c(0, "cat");
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(cp1251::to_utf8(found->value), "котка");
+  EXPECT_EQ(cp1251::to_utf8(found->value.get()), "котка");
   std::ifstream in(d.alt_dir() / "c" / "c_c11.txt", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -117,7 +117,7 @@ TEST_F(CurationQt, TheC11ItemOfTheNvMenuFilesThePairThatARestartFinds) {
   start();
   found = find_in_c(0, "cat");
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(cp1251::to_utf8(found->value), "котка");
+  EXPECT_EQ(cp1251::to_utf8(found->value.get()), "котка");
 }
 
 }  // namespace

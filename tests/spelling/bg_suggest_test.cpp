@@ -129,7 +129,7 @@ TEST_F(BgSuggestTest, DeepPassOffersEveryKeyTheTestTakes) {
   const ListInfo& list = b_glob[11];
   int compared = 0;
   for (long i = 0; i < list.count; ++i) {
-    const std::string key = list.first[i].key;
+    const std::string key = list.first[i].key.get();
     if (key.size() < 6 || key.find('-') != std::string::npos) continue;  // the pass skips hyphens
     for (int edit = 0; edit < 4; ++edit) {
       std::string w = key;
@@ -141,8 +141,8 @@ TEST_F(BgSuggestTest, DeepPassOffersEveryKeyTheTestTakes) {
       if (edit == 3) w.erase(3, 1), w.insert(3, 1, '\xF9');
       std::string expected;
       for (long k = 0; k < list.count; ++k)
-        if (bg_deep_match(w, list.first[k].key))
-          expected += (expected.empty() ? "" : " | ") + std::string(list.first[k].key);
+        if (bg_deep_match(w, list.first[k].key.get()))
+          expected += (expected.empty() ? "" : " | ") + std::string(list.first[k].key.get());
       std::string copy = w;
       spellcheck_bg(11, copy.data(), 0);
       if (gl_suggest_ct > 0 && std::string(spelling_long).find("(EXTRA)") == std::string::npos) continue;
@@ -162,7 +162,7 @@ TEST_F(BgSuggestTest, DeepPassReadsTheListAsItIsNow) {
   ListInfo& list = b_glob[11];
   WordPair* cat = nullptr;
   for (long i = 0; i < list.count; ++i)
-    if (cp1251::to_utf8(list.first[i].key) == "котка") cat = &list.first[i];
+    if (cp1251::to_utf8(list.first[i].key.get()) == "котка") cat = &list.first[i];
   ASSERT_NE(cat, nullptr);
   static const std::string shop = cp("магазинче");
   cat->key = shop.c_str();

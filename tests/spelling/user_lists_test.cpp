@@ -347,7 +347,7 @@ TEST_F(UserListsTest, AddToLog2AsksOncePerRunForNewWords) {
   EXPECT_EQ(boxes().calls.size(), 1u);
   boxes().answers = {IDYES};
   EXPECT_EQ(add_to_log2(cp("подкаст").c_str(), cp("п`одкаст").c_str(), 0), 1);
-  EXPECT_EQ(u8(find_in_b(kLog2, cp("подкаст").c_str())->value), "п`одкаст");
+  EXPECT_EQ(u8(find_in_b(kLog2, cp("подкаст").c_str())->value.get()), "п`одкаст");
   EXPECT_EQ(file("b_S_log2.txt"), "вода вод`а\r\nподкаст п`одкаст\r\n");
   hBig = 0;
 }
@@ -408,8 +408,8 @@ TEST_F(UserListsTest, WordCounter) {
   add_custom_word2(cp("девет").c_str());  // "9" from the file needs a longer text
   add_custom_word2(cp("празно").c_str()); // no value: left alone
   add_custom_word2("");
-  EXPECT_EQ(u8(find_in_b(kCustom2, cp("нова").c_str())->value), "2");
-  EXPECT_EQ(u8(find_in_b(kCustom2, cp("девет").c_str())->value), "10");
+  EXPECT_EQ(u8(find_in_b(kCustom2, cp("нова").c_str())->value.get()), "2");
+  EXPECT_EQ(u8(find_in_b(kCustom2, cp("девет").c_str())->value.get()), "10");
   EXPECT_EQ(find_in_b(kCustom2, cp("празно").c_str())->value, nullptr);
   EXPECT_EQ(gl_custom2_off - pool_start, long(5 + kCustom2CountSize + kCustom2CountSize));
   EXPECT_FALSE(exists("b_bulgarian_custom2.txt"));  // nothing goes to disk

@@ -334,7 +334,7 @@ TEST_F(ContextListsTest, NegativeContexts) {
       EXPECT_EQ(e, nullptr);
     } else {
       ASSERT_NE(e, nullptr);
-      EXPECT_EQ(u8(e->key), c.key);
+      EXPECT_EQ(u8(e->key.get()), c.key);
     }
   }
 }

@@ -137,7 +137,7 @@ TEST(FixedStressTables, PhaseVerbs) {
 TEST_F(StressSetsTest, SetSearchOrders) {
   const WordPair* e = is_in_stress_sets(a("мишок"));
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(u8(e->value), "миш`ок");
+  EXPECT_EQ(u8(e->value.get()), "миш`ок");
   EXPECT_NE(is_in_stress_sets(a("логче")), nullptr);
   EXPECT_EQ(is_in_stress_sets_NO_LOG(a("логче")), nullptr);
   EXPECT_NE(is_in_stress_sets_NO_LOG(a("БОР")), nullptr);

@@ -205,8 +205,8 @@ TEST(DictdConvert, MalformedDataIsRefusedOrCleanedAndRowsReadBack) {
   const long n = fl_to_list(room, dir.path(), "b_en_bg.txt", 1, 1, 0);
   ASSERT_EQ(n, long(r.rows.size()));
   for (long i = 0; i < n; ++i) {
-    EXPECT_EQ(room[size_t(i)].key, r.rows[size_t(i)].key);
-    EXPECT_EQ(room[size_t(i)].value ? room[size_t(i)].value : "", r.rows[size_t(i)].value);
+    EXPECT_EQ(room[size_t(i)].key.get(), r.rows[size_t(i)].key);
+    EXPECT_EQ(room[size_t(i)].value ? room[size_t(i)].value.get() : "", r.rows[size_t(i)].value);
   }
 }
 

@@ -74,7 +74,7 @@ std::map<std::string, std::string> list_of(const char* plain_name) {
   if (!text.data) return out;
   wb::for_each_list_line(text, [&](char* begin, char* end) {
     const wb::WordPair p = wb::split_list_line(begin, end, true);
-    out[wb::cp1251::to_utf8(p.key)] = p.value ? wb::cp1251::to_utf8(p.value) : "";
+    out[wb::cp1251::to_utf8(p.key.get())] = p.value.get() ? wb::cp1251::to_utf8(p.value.get()) : "";
     return true;
   });
   return out;

@@ -254,7 +254,7 @@ TEST(TranslationSets, TheStartFolderCarriesThem) {
     SCOPED_TRACE(std::string(l.row) + " " + l.key);
     const WordPair* p = find_in_c(row_named(l.row), l.key);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(u8(p->value ? p->value : ""), l.value);
+    EXPECT_EQ(u8(p->value.get() ? p->value.get() : ""), l.value);
   }
 }
 
