@@ -206,7 +206,7 @@ TEST_F(ContextStressTest, ReusedWindowDecidesAsAFreshOne) {
       std::string out = "-";
       char risk = 0;
       const WordPair* found = get_stress_from_conc(t.at(order[step]), out, &risk, 0);
-      decided.push_back(u8(out) + (risk ? " @" : "") + " " + (found ? u8(found->key) : ""));
+      decided.push_back(u8(out) + (risk ? " @" : "") + " " + (found ? u8(found->key.get()) : ""));
     }
     return decided;
   };
