@@ -185,6 +185,12 @@ long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
 // Replaces the pane's [from, to) with the copy's [cfrom, cto), formats too.
 void replace_stretch(RichPane& pane, long from, long to, const std::u16string& text,
                      const std::vector<FormatRun>& runs, long cfrom, long cto) {
+  if (auto* core = dynamic_cast<PaneCore*>(&pane)) {
+    std::vector<FormatRun> local = runs_in(runs, cfrom, cto);
+    for (FormatRun& r : local) r.start -= cfrom;
+    core->replace_formatted(from, to, std::u16string_view(text).substr(size_t(cfrom), size_t(cto - cfrom)), local);
+    return;
+  }
   pane.set_selection({from, to});
   pane.replace_selection(std::u16string_view(text).substr(size_t(cfrom), size_t(cto - cfrom)), false);
   for (const FormatRun& r : runs_in(runs, cfrom, cto))

@@ -314,6 +314,45 @@ void PaneCore::replace_selection(std::u16string_view text, bool can_undo) {
   after_text_change(old);
 }
 
+void PaneCore::replace_formatted(long from, long to, std::u16string_view text,
+                                 const std::vector<FormatRun>& runs) {
+  set_selection({from, to});
+  if (prepared(text) != text) {  // breaks the pane keeps otherwise: one run at a time
+    replace_selection(text, false);
+    for (const FormatRun& r : runs) {
+      if (r.length <= 0) continue;
+      set_selection({from + r.start, from + r.start + r.length});
+      set_char_format(SCF_SELECTION, r.format);
+    }
+    return;
+  }
+  if (text.empty() && sel_.cpMin == sel_.cpMax) return;
+  const CHARRANGE old = sel_;
+  const Fmt base = insertion_fmt();
+  Edit e;
+  e.pos = sel_.cpMin;
+  e.sel_before = sel_;
+  long at = 0;
+  auto plain_to = [&](long end) {
+    if (end > at) e.inserted.push_back({std::u16string(text.substr(size_t(at), size_t(end - at))), base});
+    at = std::max(at, end);
+  };
+  for (const FormatRun& r : runs) {
+    const long a = std::max(at, r.start), z = std::min(long(text.size()), r.start + r.length);
+    if (a >= z) continue;
+    plain_to(a);
+    e.inserted.push_back({std::u16string(text.substr(size_t(a), size_t(z - a))), base.apply(r.format)});
+    at = z;
+  }
+  plain_to(long(text.size()));
+  put(sel_.cpMin, sel_.cpMax - sel_.cpMin, e.inserted);
+  const long caret = sel_.cpMin + long(text.size());
+  sel_ = {caret, caret};
+  selection_moved();
+  record(std::move(e), false);
+  after_text_change(old);
+}
+
 void PaneCore::set_text(std::u16string_view text, unsigned st_flags) {
   bool keep_undo = st_flags & ST_KEEPUNDO;
   if (st_flags & ST_SELECTION) {

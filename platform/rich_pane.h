@@ -279,6 +279,11 @@ class PaneCore : public RichPane {
   std::u16string get_text_range(long min, long max) const override;
   void set_text(std::u16string_view text, unsigned st_flags = ST_DEFAULT) override;
   void replace_selection(std::u16string_view text, bool can_undo) override;
+  // Replaces [from, to) with `text` whose formats `runs` give (positions in
+  // `text`), as replacing the selection and then giving each run its
+  // format would, but in one store (a form lays the text out once). Not
+  // undoable; the caret ends after the text.
+  void replace_formatted(long from, long to, std::u16string_view text, const std::vector<FormatRun>& runs);
 
   CHARRANGE get_selection() const override { return sel_; }
   void set_selection(CHARRANGE r) override;
