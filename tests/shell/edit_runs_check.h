@@ -5,6 +5,8 @@
 // Shared by the in-memory and the Qt forms' tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -157,6 +159,21 @@ inline std::string first_difference(const Shown& a, const Shown& b) {
            cp1251::utf16_to_utf8(b.report.substr(i, 60)) + "'";
   }
   return "report colours";
+}
+
+// `steps` random edits of the main window's text pane from `seed`; after
+// each, the panes show what a run from scratch on their text shows.
+inline void expect_random_edits_agree(unsigned seed, int steps) {
+  RandomEdits edits(seed, [] {});
+  std::string history;
+  for (int i = 0; i < steps; ++i) {
+    std::string what;
+    edits.step(*static_cast<platform::PaneCore*>(hBigReRight), what);
+    history += what + "; ";
+    const Shown now = shown(hBigReRight, hBigReLeft);
+    const Shown scratch = from_scratch(now.text);
+    ASSERT_EQ(now, scratch) << "seed " << seed << " after " << history << "\n" << first_difference(now, scratch);
+  }
 }
 
 }  // namespace wb::testing_main

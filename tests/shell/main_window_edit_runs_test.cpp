@@ -49,19 +49,7 @@ TEST_F(MainWindowEditRuns, RandomEditsShowWhatARunFromScratchShows) {
     EXPECT_GT(first.colours.size(), 10u);
     EXPECT_GT(first.report.size(), 100u);
   }
-  for (unsigned seed : {1u, 2u, 3u}) {
-    testing_main::RandomEdits edits(seed, [] {});
-    std::string history;
-    for (int i = 0; i < 40; ++i) {
-      std::string what;
-      edits.step(text_pane(), what);
-      history += what + "; ";
-      const Shown incremental = now();
-      const Shown scratch = testing_main::from_scratch(incremental.text);
-      ASSERT_EQ(incremental, scratch) << "seed " << seed << " after " << history << "\n"
-                                      << testing_main::first_difference(incremental, scratch);
-    }
-  }
+  for (unsigned seed : {1u, 2u, 3u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(seed, 40));
   EXPECT_GT(gl_report_run_stats.on_copies, 100);
 }
 
