@@ -165,6 +165,7 @@ TEST_F(SettingsWindow, OkKeepsTheValuesForTheNextStartAndTheNotebookForThisRun) 
 
 TEST_F(SettingsWindow, AFailedSaveSaysSoAndKeepsTheOldFile) {
   start();
+  boxes.calls.clear();  // the start's own (the missing word forms, once a process)
   const std::string before = settings_file();
   // A folder that refuses new files: read-only for a plain user; root
   // writes anyway, so there the save path is made to fail as it would.
