@@ -303,7 +303,7 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
 
 uint64_t KeyFilter::hash(const char* text) {
   uint64_t h = 0x9E3779B97F4A7C15ULL;
-  if (!text) return h;
+  if (!text) text = "";  // a missing key compares as the empty one
   for (;;) {
     uint64_t chunk = 0;
     int i = 0;

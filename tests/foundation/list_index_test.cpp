@@ -454,6 +454,16 @@ TEST_F(ListIndexTest, KeyFilterOnlyForIndexedSlices) {
 // Runs of four bytes: a key's own runs always pass, the mask of 32 letters
 // agrees with the test of all runs of each text, and one-letter changes
 // of Cyrillic keys that are no key are mostly turned away.
+// The list compares a missing key as the empty one: the filter must too.
+TEST(KeyFilterRuns, AMissingKeyPassesAsTheEmptyOne) {
+  KeyFilter missing(4), empty(4);
+  missing.add(nullptr);
+  empty.add("");
+  EXPECT_TRUE(missing.may_hold(""));
+  EXPECT_TRUE(empty.may_hold(nullptr));
+  EXPECT_EQ(KeyFilter::hash(nullptr), KeyFilter::hash(""));
+}
+
 TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   std::mt19937 rng(62);
   std::vector<std::string> keys;
