@@ -14,6 +14,7 @@
 #include "shell/windows/main_window.h"
 #include "shell/windows/report_run_copies.h"
 #include "tests/shell/edit_runs_check.h"
+#include "tests/shell/edit_runs_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 
@@ -23,21 +24,7 @@ namespace {
 namespace p = platform;
 using testing_main::Shown;
 
-class MainWindowEditRuns : public testing_main::MainWindowFixture {
- protected:
-  void SetUp() override {
-    std::vector<testkit::ListRow> rows;
-    for (const std::string& w : testing_main::edit_lexicon()) rows.push_back({w, "100"});
-    d.list("b_bulgarian", rows, {.packed = true});
-    MainWindowFixture::SetUp();
-    register_report_phases();
-    gl_TEXT_COLORING = 1;
-    gl_SPELLING_MODE = 1;
-    hBigReRight->set_text_limit(0x7FFFFFF);
-  }
-  p::PaneCore& text_pane() { return *static_cast<p::PaneCore*>(hBigReRight); }
-  Shown now() { return testing_main::shown(hBigReRight, hBigReLeft); }
-};
+using MainWindowEditRuns = testing_main::EditRunsFixture;
 
 TEST_F(MainWindowEditRuns, RandomEditsShowWhatARunFromScratchShows) {
   p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
