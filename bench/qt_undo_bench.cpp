@@ -185,11 +185,15 @@ RealQtProgram& real_program() {
   return window;
 }
 
+// The program on the real start folder; the benchmark is skipped without it.
+bool real_folder(benchmark::State& state) {
+  if (real_program().ready) return true;
+  state.SkipWithError("no start folder built from Debian data");
+  return false;
+}
+
 void BM_UndoOneStepRealFolder(benchmark::State& state) {
-  if (!real_program().ready) {
-    state.SkipWithError("no start folder built from Debian data");
-    return;
-  }
+  if (!real_folder(state)) return;
   undo_one_step(state);
 }
 
@@ -198,38 +202,26 @@ BENCHMARK(BM_UndoOneStep)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iteratio
 // The peers: every step analysed on the copies, and every run working on
 // the panes themselves.
 void BM_UndoOneStepRealFolderAnalysed(benchmark::State& state) {
-  if (!real_program().ready) {
-    state.SkipWithError("no start folder built from Debian data");
-    return;
-  }
+  if (!real_folder(state)) return;
   gl_report_run_reuse = false;
   undo_one_step(state);
   gl_report_run_reuse = true;
 }
 
 void BM_UndoOneStepRealFolderOnThePanes(benchmark::State& state) {
-  if (!real_program().ready) {
-    state.SkipWithError("no start folder built from Debian data");
-    return;
-  }
+  if (!real_folder(state)) return;
   gl_report_run_copies = false;
   undo_one_step(state);
   gl_report_run_copies = true;
 }
 
 void BM_RedoOneStepRealFolder(benchmark::State& state) {
-  if (!real_program().ready) {
-    state.SkipWithError("no start folder built from Debian data");
-    return;
-  }
+  if (!real_folder(state)) return;
   undo_one_step(state, true);
 }
 
 void BM_TypedKeyRealFolder(benchmark::State& state) {
-  if (!real_program().ready) {
-    state.SkipWithError("no start folder built from Debian data");
-    return;
-  }
+  if (!real_folder(state)) return;
   // Each repetition types the same key into the same text: with kept runs
   // it would be given back, which no new key is.
   gl_report_run_reuse = false;
