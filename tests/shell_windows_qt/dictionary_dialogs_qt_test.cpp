@@ -26,6 +26,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/modal_answer.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 
 namespace wb {
 namespace {
@@ -57,15 +58,7 @@ class DictionaryDialogsQt : public ::testing::Test {
     ASSERT_NE(hMain, 0u);
   }
   void TearDown() override {
-    // Not end_program: its quit, with no loop running, would make every
-    // later modal loop of the process return at once.
-    for (Window* w : {&hBig, &hLive, &hMain})
-      if (*w != 0) host_->destroy_window(*w);
-    hBig = hLive = hMain = 0;
-    p::set_window_host(nullptr);
-    host_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    p::set_message_box_host(nullptr);
+    wb::testing::close_qt_program(host_);
   }
   static QFont font_of(Pane pane) { return static_cast<p::QtRichPane*>(pane)->widget()->font(); }
 

@@ -26,6 +26,7 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -93,13 +94,7 @@ TEST(DictionaryEditingQt, EntryTypedLabelledAndAddedThroughTheButtons) {
   EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "file1" / "file1_000001.txt"));
   for (const auto& c : boxes.calls) ADD_FAILURE() << cp1251::utf16_to_utf8(c.text);
 
-  for (Window* w : {&hBig, &hLive, &hMain})
-    if (*w != 0) host->destroy_window(*w);
-  hBig = hLive = hMain = 0;
-  p::set_window_host(nullptr);
-  host.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  p::set_message_box_host(nullptr);
+  wb::testing::close_qt_program(host);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -70,15 +71,7 @@ TEST(DictionaryWindowQt, OpenedFromTheMainWindowATypedWordShowsItsEntry) {
       << cp1251::utf16_to_utf8(p::get_text(hAddReSaved));
   EXPECT_EQ(hAddReShort->get_selection(), (p::CHARRANGE{3, 3}));
 
-  // Not end_program: its quit, with no loop running, would make every later
-  // modal loop of the process return at once.
-  for (Window* w : {&hBig, &hLive, &hMain})
-    if (*w != 0) host->destroy_window(*w);
-  hBig = hLive = hMain = 0;
-  p::set_window_host(nullptr);
-  host.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  p::set_message_box_host(nullptr);
+  wb::testing::close_qt_program(host);
 }
 
 }  // namespace

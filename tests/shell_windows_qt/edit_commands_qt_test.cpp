@@ -25,6 +25,7 @@
 #include "tests/kit/data_builder.h"
 #include "text/cp1251.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 
 namespace wb {
 namespace {
@@ -56,15 +57,7 @@ class EditCommandsQt : public ::testing::Test {
     ASSERT_NE(hMain, 0u);
   }
   void TearDown() override {
-    // Not end_program: its quit, with no loop running, would make every
-    // later modal loop of the process return at once.
-    for (Window* w : {&hBig, &hLive, &hMain})
-      if (*w != 0) host_->destroy_window(*w);
-    hBig = hLive = hMain = 0;
-    p::set_window_host(nullptr);
-    host_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    p::set_message_box_host(nullptr);
+    wb::testing::close_qt_program(host_);
   }
 
   p::RecordingMessageBoxHost boxes_;

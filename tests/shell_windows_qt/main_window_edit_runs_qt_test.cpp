@@ -24,6 +24,7 @@
 #include "shell/windows/report_run_copies.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 #include "tests/shell/edit_runs_check.h"
 #include "tests/shell/main_window_fixture.h"
 
@@ -71,13 +72,7 @@ TEST(MainWindowEditRunsQt, RandomEditsShowWhatARunFromScratchShows) {
   EXPECT_GT(gl_report_run_stats.kept_given_back, 3);
 
   clear_run_phases();
-  for (Window* w : {&hBig, &hLive, &hMain})
-    if (*w != 0) host->destroy_window(*w);
-  hBig = hLive = hMain = 0;
-  p::set_window_host(nullptr);
-  host.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  p::set_message_box_host(nullptr);
+  wb::testing::close_qt_program(host);
   reset_main_window_state();
 }
 

@@ -23,6 +23,7 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace wb {
@@ -94,13 +95,7 @@ TEST(MainWindowUndoQt, CtrlZFiveTimesAfterFiveTypedWordsGivesTheTextBackColoured
   EXPECT_EQ(hBigReRight->format_runs(0, -1), typed);
 
   clear_run_phases();
-  for (Window* w : {&hBig, &hLive, &hMain})
-    if (*w != 0) host->destroy_window(*w);
-  hBig = hLive = hMain = 0;
-  p::set_window_host(nullptr);
-  host.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  p::set_message_box_host(nullptr);
+  wb::testing::close_qt_program(host);
   reset_main_window_state();
 }
 

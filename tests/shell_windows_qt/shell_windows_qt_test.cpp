@@ -58,6 +58,7 @@
 #include "tests/kit/temp_dir.h"
 #include "tests/platform_qt/popup_driver.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell_windows_qt/close_qt_program.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 
@@ -91,12 +92,7 @@ class QtProgram : public ::testing::Test {
   // later modal loop of the process return at once.
   void TearDown() override {
     clear_run_phases();  // a test's own phases go with it
-    for (Window* w : {&hBig, &hLive, &hMain})
-      if (*w != 0) host->destroy_window(*w);
-    hBig = hLive = hMain = 0;
-    p::set_window_host(nullptr);
-    host.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    wb::testing::close_qt_program(host);
   }
   p::QtDialog* main_dialog() { return host->dialog(hBig); }
   QWidget* pane_widget(p::RichPane* pane) { return static_cast<p::QtRichPane*>(pane)->widget(); }
