@@ -64,9 +64,17 @@ window() {
   return 1
 }
 
-# shot WINDOW NAME: the window's picture, made small, as OUT_DIR/NAME.png.
+# shot WINDOW NAME [FROM]: the window's picture, made small, as
+# OUT_DIR/NAME.png; with FROM (a percentage) only what lies below that
+# share of its height.
 shot() {
-  import -window "$1" "$work/$2.png"
+  local crop=()
+  if [ -n "${3:-}" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    local top=$((HEIGHT * $3 / 100))
+    crop=(-crop "${WIDTH}x$((HEIGHT - top))+0+$top" +repage)
+  fi
+  import -window "$1" "${crop[@]}" "$work/$2.png"
   pngquant --force --skip-if-larger --quality 40-80 --output "$out/$2.png" "$work/$2.png" ||
     cp "$work/$2.png" "$out/$2.png"
 }
@@ -94,7 +102,8 @@ stop_wordbench
 
 # The info window (opened at start): the first word of the text
 # double-clicked in the text pane, whose left edge lies at 42.2 % of the
-# window's width, its first line 96 pixels down.
+# window's width, its first line 96 pixels down. A Bulgarian word fills the
+# lower pane only (the upper holds English entries).
 fresh_start SHOW_INFO 1
 printf '%s' "$BULGARIAN_TEXT" | xclip -selection clipboard
 start_wordbench
@@ -104,5 +113,5 @@ sleep 4
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $((WIDTH * 422 / 1000 + 20)) 96 click --repeat 2 --delay 120 1
 sleep 4
-shot "$info" info-window
+shot "$info" info-window 60
 stop_wordbench
