@@ -160,17 +160,12 @@ TEST_F(PunctuationBlockTest, TwoFindingsOneHeadingOneBlankLine) {
   EXPECT_EQ(*got, (std::vector<std::string>{"в вода -> във вода", "в Варна -> във Варна"}));
 }
 
-TEST_F(PunctuationBlockTest, LineBreakMarkOnTheLastLetterBeforeTheBreak) {
+// A paragraph break ends every pair of words.
+TEST_F(PunctuationBlockTest, NoPairAcrossAParagraphBreak) {
   run("Той отиде в\rвода.");
-  const long l = line_at("в вода -> във вода");
-  ASSERT_GE(l, 0);
-  // one-letter preposition: k = 0, no mark
-  EXPECT_EQ(colour_at(left_, l), c::kReported);
+  EXPECT_FALSE(section("в -> във"));
   run("Той каза да\rда дойде.");
-  const long m = line_at("да да -> да | да, да");
-  ASSERT_GE(m, 0);
-  EXPECT_EQ(colour_at(left_, m + 1), c::kLineBreakMark);
-  EXPECT_EQ(colour_at(left_, m), c::kReported);
+  EXPECT_FALSE(section("повторение на дума"));
 }
 
 TEST_F(PunctuationBlockTest, NoSourceMarksWithoutColouringOrInTheDictionaryCopyField) {
@@ -525,7 +520,9 @@ TEST_F(PunctuationBlockTest, WordTypography) {
       {"Пиша еМАйл днес.", "<главни букви><малка буква>", {}},
       {"Пиша ПЕтров днес.", "<главни букви><малка буква>", {"ПЕтров -> Петров | петров | ПЕТРОВ"}},
       {"Пиша анти-зАпад днес.", "<малка буква><главна буква>", {}},
-      {"Един cop тук.", "потенциална българска дума с латински букви", {"cop -> сор"}},
+      {"Пиша JavaScript днес.", "<малка буква><главна буква>", {}},  // a name in Latin letters
+      {"Един cop тук.", "потенциална българска дума с латински букви", {}},  // "сор" is no word
+      {"Един HTTP тук.", "потенциална българска дума с латински букви", {}},
       {"Един Hotel тук.", "потенциална българска дума с латински букви", {}},
       {"Един cop cap тук.", "потенциална българска дума с латински букви", {}},
       {"Един тук cop", "потенциална българска дума с латински букви", {}},
@@ -535,6 +532,17 @@ TEST_F(PunctuationBlockTest, WordTypography) {
     run(k.text);
     expect_findings(*this, k, section(k.heading));
   }
+}
+
+// Only a Bulgarian word written in Latin look-alikes is reported.
+TEST_F(PunctuationBlockTest, LatinLookAlikeOfABulgarianWord) {
+  bulgarian_keys({"сера"});
+  run("Един cepa тук.");
+  const auto got = section("потенциална българска дума с латински букви");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, std::vector<std::string>{"cepa -> сера"});
+  run("Един CEPA тук.");
+  EXPECT_TRUE(section("потенциална българска дума с латински букви"));
 }
 
 TEST_F(PunctuationBlockTest, TwoFullStopsCountAndMarks) {
@@ -712,7 +720,7 @@ TEST_F(ArticleTest, ArticleForms) {
       {"Седна на столът.", "<предлог><пълен член>", {"на столът -> на стола"}},
       {"Седна на стола.", "<предлог><пълен член>", {}},
       {"Седна без столът да падне.", "<предлог><пълен член>", {}},
-      {"Седна на\rстолът.", "<предлог><пълен член>", {"столът -> стола"}},
+      {"Седна на\rстолът.", "<предлог><пълен член>", {}},  // a paragraph break between
       {"Той е новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)",
        {"е новия -> е новият"}},
       {"Те са новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)", {}},
@@ -723,8 +731,7 @@ TEST_F(ArticleTest, ArticleForms) {
       {"Видях, че стола е тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)",
        {"стола е -> столът е"}},
       {"Видях. Стола е тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)", {}},
-      {"Видях, че стола\rе тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)",
-       {"стола е -> столът е"}},
+      {"Видях, че стола\rе тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)", {}},
       {"Стола падна.", "непълен член в начало на изречение (невинаги е грешка!)", {"Стола падна -> Столът падна"}},
       {"Видях. Стола падна.", "непълен член в начало на изречение (невинаги е грешка!)",
        {"Стола падна -> Столът падна"}},
