@@ -79,6 +79,8 @@ bool block_marker(const PunctuationPass& p, long i) {
          !next.empty() && (next[0] == '>' || next[0] == '$');
 }
 
+constexpr int kPrepositions = list_tables::b_list_row("b_bulgarian_comma1");
+
 // A word of the spelling list or of the word-form dictionary.
 bool bulgarian_word(const std::string& w) {
   static constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
@@ -273,10 +275,11 @@ void proper_name_small(PunctuationPass& p) {
     auto [known, fresh] = proper.try_emplace(w, false);
     if (fresh) known->second = IsTypeProperOnly(s(w).c_str()) != 0;
     if (!known->second) continue;
-    // A name that does not change, used before a noun as its attribute, is
-    // written small: a language ("суахили пословица"), "интернет страница".
+    // A name used as the attribute of the noun after it is written small: a
+    // language ("суахили пословица"), "интернет страница"; after a
+    // preposition it is the preposition's object ("в германия").
     if (i + 1 < p.size() && blank_only(p.separator(i + 1)) && !capital(p.word(i + 1)) &&
-        TypeHasAscii(cword(p, i + 1), ascii_noun) != -1)
+        IsOnlyAsciiType(cword(p, i + 1), ascii_noun) && !(i > 0 && in_list(kPrepositions, p.word(i - 1))))
       continue;
     f.line(w, " -> " + capitalised(w));
     p.mark(p.offset(i), 1, true);

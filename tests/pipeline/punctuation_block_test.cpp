@@ -695,7 +695,7 @@ class ArticleTest : public PunctuationBlockTest {
         {"стола", nullptr, "стол", noun, 1},
         {"столът", nullptr, "стол", noun, 2},
     });
-    set_b(list_tables::b_list_row("b_bulgarian_comma1"), {"без", "на", "с"});
+    set_b(list_tables::b_list_row("b_bulgarian_comma1"), {"без", "в", "на", "с"});
   }
   void TearDown() override {
     table_.reset();
@@ -713,6 +713,19 @@ TEST_F(ArticleTest, ProperNameInSmallLetters) {
   use_settings({{"LOAD_BG", "0"}});
   run("Отидох до варна днес.");
   EXPECT_FALSE(section("собствено име с малка буква"));
+}
+
+// A name used as the attribute of a noun after it is written small (a
+// language: "суахили пословица"); after a preposition it is the object.
+TEST_F(ArticleTest, ProperNameAsTheAttributeOfANoun) {
+  for (const char* text : {"Това е варна жена.", "Това е варна\rжена."}) {
+    SCOPED_TRACE(text);
+    run(text);
+    const bool attribute = std::string_view(text).find('\r') == std::string_view::npos;
+    EXPECT_EQ(section("собствено име с малка буква").has_value(), !attribute);
+  }
+  run("Отидох в варна жена.");
+  EXPECT_EQ(section("собствено име с малка буква"), (std::vector<std::string>{"варна -> Варна"}));
 }
 
 TEST_F(ArticleTest, ArticleForms) {
