@@ -57,8 +57,6 @@ constexpr c::Colour kNameColour = 0xFF55FF;
 
 std::string s(std::string_view v) { return std::string(v); }
 
-
-
 // What the candidate test asks of the word alone: known, not a name, not
 // of a type written with a capital, not normally capitalised.
 bool common_word(const std::string& word, const std::vector<int>& capital_types) {

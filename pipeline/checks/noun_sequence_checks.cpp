@@ -471,7 +471,7 @@ void consecutive_nouns(PunctuationPass& p) {
     const std::string context = std::string(prev) + " " + std::string(w);
     std::string tail = " -> ";
     tail.append(prev).append(", ").append(w).append(" | ").append(prev).append("-").append(w);
-    section.line(context, tail, -1);
+    section.line(context, tail);
   }
 }
 
