@@ -25,6 +25,10 @@ import sys
 #   goal:  (">=" or "<=" or "<", number, unit); on the ratio when
 #          "goal_on_ratio" is set.
 FIGURES = [
+    dict(name="check-alarms",
+         what="report checks, the worst check's lines per 1,000 words of held-out prose",
+         program="real_folder_report_bench", bench="BM_CheckAlarms/1/iterations:1",
+         value="counter:worst_per_1000", goal=("<=", 2, "per 1,000")),
     dict(name="stress-unknown",
          what="unknown-word stress with suggestions",
          program="unknown_context_stress_bench",

@@ -80,6 +80,23 @@ install_frequency_lists() {
   fi
 }
 
+# The held-out Bulgarian prose of the report benchmark: the sentences of two
+# language packs (scripts/lib/held_out_prose.py), downloaded into the build
+# folder and never installed, so that no list of the start folder is made
+# from them. Without them the benchmark measures fortunes-bg alone.
+HELD_OUT_PROSE_PACKAGES=(firefox-esr-l10n-bg thunderbird-l10n-bg)
+fetch_held_out_prose() {
+  local dir="$ROOT/$1/prose"
+  [ -s "$dir/bg_held_out.txt" ] && return 0
+  mkdir -p "$dir/debs"
+  if ! (cd "$dir/debs" && apt-get download -qq "${HELD_OUT_PROSE_PACKAGES[@]}") >/dev/null 2>&1; then
+    echo "apt-get could not download ${HELD_OUT_PROSE_PACKAGES[*]}:" \
+      "the report benchmark measures fortunes-bg alone" >&2
+    return 0
+  fi
+  python3 "$ROOT/scripts/lib/held_out_prose.py" "$dir/bg_held_out.txt" "$dir"/debs/*.deb
+}
+
 # build DIR [cmake options...] (WB_JOBS: parallel jobs, the cores by default)
 build() {
   local dir="$1"
