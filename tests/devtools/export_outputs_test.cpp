@@ -192,6 +192,7 @@ TEST_F(ExportOutputsTest, AnOpenedFileWithTheLongestNameExportsWhole) {
   gl_AUTO_PHRASING = 1;
   right_.set_text(cp1251::utf8_to_utf16("И, е.\r\n"));
   ASSERT_EQ(export_phrases(nullptr), 1);
+  for (const auto& box : boxes()) EXPECT_NE(box.caption, u"Oops!") << cp1251::utf16_to_utf8(box.text);
   const fs::path folder = data_.path() / "books" / "tts" / stem;
   ASSERT_TRUE(fs::is_regular_file(folder / "custom_murcli.dic"));
   std::vector<fs::path> copies;
