@@ -15,14 +15,15 @@
 // go to standard error. The exit code is 1 when a file could not be read
 // or a part could not be rendered.
 #include "devtools/app/export_command.h"
-
-#include <sys/resource.h>
+#include "devtools/app/plain_text_pane.h"
 
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,7 +41,6 @@
 #include "pipeline/tokens/token_tables.h"
 #include "platform/fatal_error.h"
 #include "platform/file_replace.h"
-#include "platform/rich_pane.h"
 #include "text/cp1251.h"
 
 namespace {
@@ -53,12 +53,20 @@ int usage() {
   return 2;
 }
 
-// Peak resident memory of the process so far, in bytes.
-uint64_t peak_rss() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return uint64_t(u.ru_maxrss) * 1024;
+// A memory figure of the process from /proc/self/status ("VmRSS" now,
+// "VmHWM" its peak), in bytes; 0 when it cannot be read.
+uint64_t memory_figure(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0 && line[std::strlen(field)] == ':')
+      return std::strtoull(line.c_str() + std::strlen(field) + 1, nullptr, 10) * 1024;
+  return 0;
 }
+
+// Starts the peak again from what is held now, so that the start folder's
+// loading does not count in the export's figure.
+void restart_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The phrase list: one line per phrase, the phrase and how the voice reads it.
 void write_phrase_list(const wb::ExportRun& run) {
@@ -111,7 +119,8 @@ int run_export_command(int argc, char** argv) {
     return 1;
   }
   wb::load_tool_world(start);
-  const uint64_t rss_loaded = peak_rss();
+  const uint64_t rss_loaded = memory_figure("VmRSS");
+  restart_peak();
   if (!start.empty()) {
     std::error_code e0;
     wb::dir_alt = fs::absolute(start / "alt", e0);  // the tools named in the batch files, the pause folders
@@ -138,7 +147,7 @@ int run_export_command(int argc, char** argv) {
   wb::gl_STRESS_MODE = 1;
   wb::gl_STRESS_SILENT = 1;
   wb::gl_AUTO_PHRASING = auto_phrasing ? 1 : 0;
-  wb::platform::MemoryRichPane pane;
+  wb::wbdev::PlainTextPane pane;  // a big text's formats would cost twelve times its text
   wb::hBigReRight = &pane;
   wb::prepare_phrase_stress_sets();
   wb::check_concat_lists();
@@ -192,8 +201,8 @@ int run_export_command(int argc, char** argv) {
   }
   pane.set_text(u"");
   std::cout << "phrases " << phrases_total << "\n";
-  const uint64_t rss = peak_rss();
-  std::printf("peak memory %.1f MB (%.1f MB after loading), exported input %" PRIu64 " bytes: %.1f bytes per byte\n",
+  const uint64_t rss = memory_figure("VmHWM");
+  std::printf("peak memory %.1f MB (%.1f MB once loaded), exported input %" PRIu64 " bytes: %.1f bytes per byte\n",
               double(rss) / 1e6, double(rss_loaded) / 1e6, exported_bytes,
               exported_bytes ? double(rss - std::min(rss, rss_loaded)) / double(exported_bytes) : 0.0);
   wb::set_export_later_phases(nullptr);
