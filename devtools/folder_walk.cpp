@@ -175,7 +175,7 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
   if (gl_BigActive) {
     save(numbered, text);
     const fs::path stream_file = gl_dir_res / fitted_name("_" + numbered);
-    stream = std::fopen(stream_file.c_str(), "wb");
+    stream = p::open_save_stream(stream_file);
     if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
   }
   translate4(text, &wide, 0, stream);

@@ -1,5 +1,6 @@
 // The phrase exporter's text input: any file, read as far as the main token
-// table takes it, fills the table exactly as the whole file does; the mark
+// table takes it, fills the table exactly as the whole file does (a file
+// with a NUL byte in that part is refused, nothing else); the mark
 // pass and the joining passes over it leave only known marks; and the
 // phrases cut at the breaks hold every word once, in order, none longer
 // than a phrase may be unless it is one word.
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "devtools/export/clause_joining.h"
 #include "devtools/export/export_input.h"
@@ -69,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ExportInput in;
   std::string why;
-  fuzz::check(read_export_input(file, words_in_file_capacity(), in, why, 64), "the file is read", why);
+  if (!read_export_input(file, words_in_file_capacity(), in, why, 64)) {
+    fuzz::check(bytes.find('\0') != std::string::npos, "only a file with a NUL byte is refused", why);
+    return 0;
+  }
   fuzz::check(in.size == size && in.read <= size, "the sizes", bytes);
+  fuzz::check(in.text.find('\0') == std::string::npos, "no NUL byte in the text", bytes);
   const std::string whole = cp1251::valid_utf8(bytes) ? cp1251::from_utf8_nearest(bytes) : bytes;
   if (!in.cut()) {
     fuzz::check(in.text == whole, "a file read whole is the whole text", bytes);

@@ -13,9 +13,16 @@
 // (the one built beside wbdev, or PATH) with the export's dictionary and
 // writes a WAV file beside it. Batch files are written, never run. Boxes
 // go to standard error. The exit code is 1 when a file could not be read
-// or a part could not be rendered.
+// or exported (the next file is exported all the same), a part could not
+// be rendered, or the results folder cannot be created or written (then
+// before any work).
+//
+// A file bigger than the main token table is read only as far as its
+// first MAX_WORDS_IN_FILE tokens go (devtools/export/export_input.h). The
+// last line gives the peak memory of the exports, the memory held once the
+// start folder was loaded, the bytes exported and the peak over the
+// loaded world per exported byte.
 #include "devtools/app/export_command.h"
-#include "devtools/app/plain_text_pane.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -30,6 +37,7 @@
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "devtools/app/plain_text_pane.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"
 #include "devtools/export/export_input.h"

@@ -69,10 +69,12 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
   size_t counted = 0;  // bytes of raw whose words are counted
   long words = 0, forced = 0;
   bool utf8 = true;    // every slice so far was UTF-8
-  while (words <= max_words + forced) {
+  bool nul = false;  // a NUL byte read: no text goes on past it
+  while (words <= max_words + forced && !nul) {
     in.read(buffer.data(), std::streamsize(buffer.size()));
     const size_t got = size_t(in.gcount());
     if (got == 0) break;
+    nul = std::memchr(buffer.data(), 0, got) != nullptr;
     raw.append(buffer.data(), got);
     const size_t end = countable_end(raw, counted, buffer.size(), forced);
     const std::string_view slice(raw.data() + counted, end - counted);
@@ -88,6 +90,10 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
     return false;
   }
   if (words > max_words + forced) raw.resize(counted);
+  if (const size_t at = raw.find('\0'); at != std::string::npos) {
+    why = "a NUL byte at byte " + std::to_string(at) + ": not a text";
+    return false;
+  }
   out.read = raw.size();
   out.size = ec ? out.read : std::max<uint64_t>(size, out.read);
   if (!out.cut()) out.size = out.read;  // read to its end, whatever the size said

@@ -25,8 +25,10 @@ struct ExportInput {
 
 inline constexpr size_t kExportReadChunk = size_t(1) << 20;
 
-// false with the reason when the file cannot be read. max_words: the
-// words after which the reading may stop (the table's capacity).
+// false with the reason when the file cannot be read, or when the part
+// to export holds a NUL byte (a binary file: the text would end there).
+// max_words: the words after which the reading may stop (the table's
+// capacity).
 bool read_export_input(const std::filesystem::path& file, long max_words, ExportInput& out, std::string& why,
                        size_t chunk = kExportReadChunk);
 

@@ -101,5 +101,19 @@ TEST_F(ExportInputTest, ASmallFileIsReadWhole) {
   EXPECT_FALSE(why.empty());
 }
 
+// The text would end at a NUL byte and lose the rest without a word: such
+// a file is no text to export.
+TEST_F(ExportInputTest, AFileWithANulByteIsRefused) {
+  ExportInput in;
+  std::string why;
+  const std::string bytes = varied_text(300) + std::string(1, '\0') + varied_text(300);
+  EXPECT_FALSE(read_export_input(dir_.write("nul.txt", bytes), words_in_file_capacity(), in, why, kChunk));
+  EXPECT_EQ(why, "a NUL byte at byte " + std::to_string(bytes.find('\0')) + ": not a text");
+  // Past the part exported it does not matter.
+  const std::string late = varied_text(6000) + std::string(1, '\0');
+  EXPECT_TRUE(read_export_input(dir_.write("late.txt", late), words_in_file_capacity(), in, why, kChunk)) << why;
+  EXPECT_TRUE(in.cut());
+}
+
 }  // namespace
 }  // namespace wb::exporttest
