@@ -78,8 +78,8 @@ TEST_F(PhraseMarksTest, AWordEndingInADotBreaksBeforeTheCapitalisedWord) {
 // lose the one still being decided (", — " makes it a sentence break).
 TEST_F(PhraseMarksTest, TheDottedWordKeepsItsMarkWhenTheMarksGrow) {
   smakeR();
-  const std::string words[] = {cp("Той"), cp("т.е."), cp("Който")};
-  const SeparatorWord tokens[] = {{"", words[0]}, {cp(", — "), words[1]}, {" ", words[2]}};
+  const std::string words[] = {cp("Той"), cp("т.е."), cp("Който")}, comma_dash = cp(", — ");
+  const SeparatorWord tokens[] = {{"", words[0]}, {comma_dash, words[1]}, {" ", words[2]}};
   fill_token_table(main_token_table, tokens);
   std::vector<uint8_t>().swap(pocket2);
   mark_phrases({});
