@@ -1,8 +1,9 @@
 // Reading aloud on the start folder users run (build/data_real, with the
 // recorded pack made at set-up): the main window's "R" button reads over
 // 2,000 words of real Bulgarian text (fortunes-bg) into a WAV file that sox
-// finds long enough and not silent. Skipped, with the reason, where the
-// folder, the texts or sox are missing.
+// finds long enough and not silent, with no "Oops!" box: the pack holds
+// every key the readers ask for by name. Skipped, with the reason, where
+// the folder, the texts or sox are missing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "base/shell_state.h"
 #include "platform/audio/sound_device.h"
+#include "platform/message_box.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_controls.h"
@@ -90,7 +92,10 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   // text is read.
   EXPECT_EQ(hBigReRight->get_selection().cpMin, hBigReRight->get_selection().cpMax);
   hReFocus = hBigReRight;
+  p::default_message_box_host().clear();
   p::window_host().send(hBig, p::WM_COMMAND, kBigAudioRead, 0);
+  for (const auto& box : p::default_message_box_host().calls)
+    EXPECT_NE(box.caption, u"Oops!") << cp1251::utf16_to_utf8(box.text);
   const fs::path folder = dir_alt / "audio_opus";
   fs::path wav;
   for (const auto& e : fs::directory_iterator(folder))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -39,7 +40,7 @@ constexpr int kQuiet = 300;                  // samples below this at the ends a
 // speech, and the pack holds more words.
 constexpr int32_t kVoiceRate = 2;
 
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::string why;
   if (!platform::save_file_replacing(path, bytes, &why))
@@ -290,7 +291,7 @@ Voice espeak_bulgarian(std::string& error, long* unmatched) {
     } collect;
     if (!engine->Speak(input, collect, message)) return false;
     samples = audio::ConvertPcm(collect.bytes, engine->Format(), audio::PcmFormat(kRate, 16, 1),
-                                audio::Resampling::medium);
+                                audio::Resampling::fast);
     return true;
   };
 }
@@ -320,7 +321,8 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
     ++report.clips;
   }
   const auto& pack = writer.pack();
-  write_file(alt / "audio8" / "audio", std::string(pack.begin(), pack.end()));
+  write_file(alt / "audio8" / "audio",
+             std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
   const auto index = writer.part_index(), lists = writer.part_lists();
   write_file(alt / "_b_english_ao8.d", start_folder::packed_list(PackWriter::list_text(index)));
   write_file(alt / "_b_english_ao82.d", start_folder::packed_list(PackWriter::list_text(lists)));
@@ -383,6 +385,7 @@ std::vector<std::string> best_words(const std::unordered_map<std::string, long>&
 bool record_folder_pack(const std::filesystem::path& folder, const std::unordered_map<std::string, long>& ranks,
                         long& capacity, FolderPack& out, std::string& error) {
   const auto t0 = std::chrono::steady_clock::now();
+  const std::clock_t c0 = std::clock();
   set_settings(folder, {{"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
   const Voice voice = espeak_bulgarian(error, &out.unmatched);
   if (!voice) return false;
@@ -403,6 +406,7 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
   capacity += out.pack.pairs;
   set_settings(folder, {{"LOAD_AUDIO8", "1"}, {"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  out.cpu_seconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
   return true;
 }
 
@@ -411,10 +415,10 @@ std::string folder_pack_summary(const FolderPack& p) {
   std::snprintf(line, sizeof line,
                 "recorded pack: %zu clips (%zu the voice could not speak, %zu left out past %.0f MB; %zu words "
                 "offered, %ld marked words said with the voice's own stress), %.1f s of sound, %.1f MB; %d pause "
-                "clips; %.2f s\n",
+                "clips; %.2f s (processor %.2f s)\n",
                 p.pack.clips, p.pack.failed, p.pack.over_budget, double(kFolderPackBudget) / 1e6, p.words,
                 p.unmatched, double(p.pack.sound_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pause_clips,
-                p.seconds);
+                p.seconds, p.cpu_seconds);
   return line;
 }
 

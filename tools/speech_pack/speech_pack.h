@@ -99,6 +99,7 @@ struct FolderPack {
   long unmatched = 0;    // marked words the voice said with its own stress
   int pause_clips = 0;
   double seconds = 0;    // the whole step, the folder's loading included
+  double cpu_seconds = 0;  // the same in processor time (the figure a busy machine leaves alone)
 };
 
 // The largest pack a start folder gets, and the words offered to it.
