@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -18,8 +18,8 @@
 #include "morphology/queries_core.h"
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
-#include "stress/stress_marks.h"
 #include "stress/inflected_stress.h"
+#include "stress/stress_marks.h"
 #include "stress/stressed_queries.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
