@@ -2,8 +2,9 @@
 // recorded pack made at set-up): the main window's "R" button reads over
 // 2,000 words of real Bulgarian text (fortunes-bg) into a WAV file that sox
 // finds long enough and not silent, with no "Oops!" box: the pack holds
-// every key the readers ask for by name. Skipped, with the reason, where
-// the folder, the texts or sox are missing.
+// every key the readers ask for by name; the Modules menu offers the
+// prepared reading text. Skipped, with the reason, where the folder, the
+// texts or sox are missing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "base/shell_state.h"
 #include "platform/audio/sound_device.h"
 #include "platform/message_box.h"
+#include "platform/window_host.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main_controls.h"
@@ -85,6 +87,12 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   start_wordbench(o);
   ASSERT_NE(hBig, 0u);
   ASSERT_NE(hBigReRight, nullptr);
+  // Its stress lists reach the prepared reading text from the Modules menu.
+  bool reading_text = false;
+  for (const p::MenuItem& m : p::default_window_host().menu_bar(hBig))
+    for (const p::MenuItem& item : m.items)
+      reading_text = reading_text || item.caption == u"Подготви текста за превръщане в говор (TTS)";
+  EXPECT_TRUE(reading_text);
   SilentDevice device;
   set_speech_sound_device(&device);
   hBigReRight->set_text(cp1251::to_utf16(cp1251::from_utf8_nearest(text)));
