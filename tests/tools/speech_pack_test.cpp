@@ -182,7 +182,9 @@ TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentenceWithinItsBudget) {
   testkit::TempDir dir;
   std::vector<PackKey> keys;
   for (const char* w : {"котка", "и", "куче", "3ма"}) keys.push_back({cp1251::from_utf8(w), cp1251::from_utf8(w)});
-  const auto report = speech_pack::write_speech_pack(keys, tone_voice(), dir.path() / "alt");
+  std::vector<PackKey> with_repeat = keys;
+  with_repeat.push_back({cp1251::from_utf8("Котка"), cp1251::from_utf8("котка")});  // recorded already
+  const auto report = speech_pack::write_speech_pack(with_repeat, tone_voice(), dir.path() / "alt");
   EXPECT_EQ(report.clips, 4u);
   EXPECT_EQ(report.pairs, 8);
   LoadedLists lists(dir.path() / "alt");

@@ -302,7 +302,9 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
   PackReport report;
   PackWriter writer;
   size_t n = 0;
+  std::set<std::string> recorded;  // folded keys
   for (const PackKey& key : keys) {
+    if (recorded.count(cp1251::to_lower(key.key))) continue;
     if (writer.pack().size() >= budget) {
       ++report.over_budget;
       continue;
@@ -318,6 +320,7 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
       ++report.failed;
       continue;
     }
+    recorded.insert(cp1251::to_lower(key.key));
     ++report.clips;
   }
   const auto& pack = writer.pack();

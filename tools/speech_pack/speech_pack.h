@@ -78,9 +78,10 @@ struct PackReport {
 };
 
 // Records the keys in order and writes alt/audio8/audio, alt/_b_english_ao8.d
-// and alt/_b_english_ao82.d. Once the pack holds `budget` bytes the keys
-// left are not recorded (counted). Throws std::runtime_error naming a file
-// that cannot be written.
+// and alt/_b_english_ao82.d; a key recorded already (without regard to
+// case) is passed over. Once the pack holds `budget` bytes the keys left
+// are not recorded (counted). Throws std::runtime_error naming a file that
+// cannot be written.
 PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
                              const std::filesystem::path& alt, uint64_t budget = UINT64_MAX);
 
