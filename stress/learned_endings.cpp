@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,12 +23,13 @@ namespace rows = stress_rows;
 constexpr int kSources[] = {spoken::b_list_row("b_stress_file3"), rows::kStressFile32, rows::kSingle, rows::kRisk,
                             rows::kSf, rows::kAlt, rows::kDial, rows::kPrefer};
 constexpr int kPositions = 12;  // vowels counted from the end
+constexpr int kMostSyllables = 15;  // words of more are not looked at
 
 using Counts = std::array<uint32_t, kPositions>;
 
 struct Table {
   std::vector<std::pair<const void*, long>> made_from;  // the sources' slices
-  std::unordered_map<std::string, Counts> endings;      // ending + syllable count -> counts
+  std::unordered_map<uint64_t, Counts> endings;         // key() -> counts
 };
 
 Table& table() {
@@ -45,11 +47,13 @@ int vowels(std::string_view w) {
   return int(std::count_if(w.begin(), w.end(), [](char c) { return ascii_cyrillic_vowel.has(c); }));
 }
 
-std::string key(std::string_view ending, int syllables) {
-  std::string k(ending);
-  k += '#';
-  k += std::to_string(syllables);
-  return k;
+// An ending (at most kLearnedEndingMax bytes, folded) and a syllable count
+// in one number: the bytes, then the length and the count above them.
+uint64_t key(std::string_view ending, int syllables) {
+  static_assert(kLearnedEndingMax <= 7, "the ending's bytes fill 56 bits");
+  uint64_t k = 0;
+  for (char c : ending) k = k << 8 | uint8_t(c);
+  return k | uint64_t(ending.size()) << 56 | uint64_t(syllables) << 60;
 }
 
 // Adds a marked word: one grave mark, no hyphen, two or more vowels.
@@ -62,7 +66,7 @@ void learn(Table& t, std::string_view marked) {
   const int v = vowels(plain);
   const int stressed = vowels(marked.substr(0, mark)) + 1;
   const int from_end = v - stressed;
-  if (v < 2 || from_end < 0 || from_end >= kPositions) return;
+  if (v < 2 || v > kMostSyllables || from_end < 0 || from_end >= kPositions) return;
   const size_t longest = std::min<size_t>(plain.size(), kLearnedEndingMax);
   for (size_t l = 1; l <= longest; ++l) ++t.endings[key(std::string_view(plain).substr(plain.size() - l), v)][size_t(from_end)];
 }
@@ -87,7 +91,7 @@ int learned_ending_stress(const char* word) {
   if (!word) return 0;
   std::string w = cp1251::to_lower(word);
   const int v = vowels(w);
-  if (v < 2) return 0;
+  if (v < 2 || v > kMostSyllables) return 0;
   const Table& t = current();
   for (size_t l = std::min<size_t>(w.size(), kLearnedEndingMax); l >= 1; --l) {
     const auto it = t.endings.find(key(std::string_view(w).substr(w.size() - l), v));
