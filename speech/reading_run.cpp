@@ -18,6 +18,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
+#include "foundation/run_boxes.h"
 #include "foundation/settings.h"
 #include "pipeline/run/text_run.h"
 #include "platform/box_title.h"
@@ -335,6 +336,8 @@ TextToken* end_of_book(TextToken* first, TextToken* end) {
 }
 
 ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingOptions& o) {
+  // A data fault met word by word is shown once; the rest go to the log.
+  const OopsBoxRun boxes;
   ReadingOutcome out;
   const bool big = end - first > 4;
   RunOutput output(o, reading_stem(first, end), big);
@@ -509,6 +512,7 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
 
 void audio_read(const char* text, const ReadAloudWindow& window) {
   if (fg_audio_running) return;  // one run at a time
+  const OopsBoxRun boxes;  // the stress passes' boxes and the walk's, once each
   phase_start = wordbench_mdate() - i_start;
   gl_from_audio_button_read = fg_audio_running = 1;
   gl_audio_index = 1;

@@ -327,10 +327,11 @@ int read_8_from_folder(const std::string& key) {
   return 1;
 }
 
-int read_8_no_search(const std::string& key, int) {
+int read_8_no_search(const std::string& key, int, std::FILE* log) {
   const int64_t got = gather(key);
   if (got < 0) {
-    oops("|" + key + "|");
+    oops_box_once_per_run("|%s|", "|" + key + "|");
+    note_missing_word(log, key);
     return -1;
   }
   size_t trim = 1920;
@@ -342,6 +343,10 @@ int read_8_no_search(const std::string& key, int) {
     trim = 960;
   write_trimmed(gl_buffer8, static_cast<size_t>(got), trim);
   return 1;
+}
+
+void note_missing_word(std::FILE* log, std::string_view word) {
+  if (log) std::fprintf(log, "%s%.*s\r\n", "липсва дума: "_cp.data(), int(word.size()), word.data());
 }
 
 int read_8_silence(unsigned count) {

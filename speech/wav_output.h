@@ -96,8 +96,13 @@ int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer);
 // syllables and letters, or null.
 int read_8(const std::string& key, int unused, std::FILE* log);
 int read_8_from_folder(const std::string& key);
-// A key known to have a part list; "|%s|" box and -1 when it has none.
-int read_8_no_search(const std::string& key, int unused);
+// A key known to have a part list; "|%s|" box and -1 when it has none (the
+// box once per reading run; the key is then noted in the log as a missing
+// word).
+int read_8_no_search(const std::string& key, int unused, std::FILE* log = nullptr);
+// Notes a word that could not be spoken in a reading run's list of missing
+// words, "липсва дума: %s"; nothing without a log.
+void note_missing_word(std::FILE* log, std::string_view word);
 int read_8_silence(unsigned count);
 int read_8_silence_057();
 int is_stress_good_audio8(const std::string& marked, const std::string& unmarked);

@@ -48,6 +48,7 @@
 #include "tools/start_folder/debian_inputs.h"
 #include "tools/start_folder/report_lists.h"
 #include "tools/start_folder/start_folder.h"
+#include "tools/start_folder/stress_lists.h"
 #include "tools/start_folder/word_ranks.h"
 #include "tools/speech_pack/speech_pack.h"
 
@@ -188,31 +189,22 @@ void print_report(const FolderReport& r, double seconds) {
   std::printf("\n");
 }
 
-// The recorded pack (pack 8) spoken by espeak-ng's Bulgarian voice: letter
-// names, syllables, number words and the most frequent words; the settings
-// then load it. Without the voice the folder has no pack, and says why.
-constexpr size_t kPackWords = 200;
-
-void record_pack(FolderReport& report, const fs::path& folder) {
+// The stress lists from the dictionary's stressed words, then the recorded
+// pack spoken with that stress; without the voice the folder has no pack,
+// and says why.
+void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const fs::path& folder) {
+  const StressStep stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder);
+  report.capacity += stress.pairs;
+  report.phases.push_back({"stress lists", stress.seconds});
+  std::printf("%s", stress_step_summary(stress).c_str());
+  wb::speech_pack::FolderPack pack;
   std::string why;
-  const wb::speech_pack::Voice voice = wb::speech_pack::espeak_bulgarian(why);
-  if (!voice) {
+  if (!wb::speech_pack::record_folder_pack(folder, report.ranks, report.capacity, pack, why)) {
     std::fprintf(stderr, "build_start_folder: no recorded pack: %s\n", why.c_str());
     return;
   }
-  const auto keys = wb::speech_pack::pack_keys(report.ranks, kPackWords);
-  const auto pack = wb::speech_pack::write_speech_pack(keys, voice, folder / "alt");
-  std::string settings = read_file(folder / "settings.txt");
-  settings = set_setting(settings, "LOAD_AUDIO8", "1");
-  report.capacity += pack.pairs;
-  settings = set_setting(settings, "MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(report.capacity));
-  std::ofstream out(folder / "settings.txt", std::ios::binary | std::ios::trunc);
-  out << settings;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + (folder / "settings.txt").string());
   report.phases.push_back({"recorded pack", pack.seconds});
-  std::printf("recorded pack: %zu clips (%zu the voice could not speak), %.1f s of sound, recorded in %.2f s\n",
-              pack.clips, pack.failed, double(pack.sound_bytes) / 96000.0, pack.seconds);
+  std::printf("%s", wb::speech_pack::folder_pack_summary(pack).c_str());
 }
 
 int run_tool(int argc, char** argv) {
@@ -292,7 +284,7 @@ int run_tool(int argc, char** argv) {
   const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   FolderReport report = write_start_folder(in, fresh);
   report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
-  record_pack(report, fresh);
+  add_stress_and_pack(report, debian, fresh);
   const fs::path old = out.string() + ".old";
   fs::remove_all(old);
   if (fs::exists(out)) fs::rename(out, old);

@@ -142,6 +142,13 @@ std::string packed_list(const std::string& text) {
   return out + " " + std::to_string(text.size());
 }
 
+std::string sorted_list_text(const std::vector<ListEntry>& entries) {
+  std::vector<Line> lines;
+  for (const auto& [key, value] : entries) lines.push_back({key, value});
+  sort_lines(lines);
+  return list_text(lines);
+}
+
 FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
                                 const InductionOptions& options) {
   FolderReport report;

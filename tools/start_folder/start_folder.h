@@ -102,4 +102,8 @@ std::string set_setting(const std::string& settings_1251, const std::string& key
 // A list text (1251, "key value" lines) packed as "_name.d" files hold it.
 std::string packed_list(const std::string& text_1251);
 
+// The list text of the entries in the store's order (as every list of the
+// folder is written), repeated entries once.
+std::string sorted_list_text(const std::vector<ListEntry>& entries);
+
 }  // namespace wb::start_folder
