@@ -318,16 +318,44 @@ void order_splits(Context& c) {
 
 }  // namespace
 
+namespace {
+
+// The sort key of each candidate, by its insertion order: its score, and
+// for a word scored by its rank the score weighed by the typing slip
+// (suggestion_order.h): divided on list 11 (ranks), multiplied on the
+// lists of counts. Forced scores stay as they are.
+std::vector<double> slip_keys(Context& c) {
+  std::vector<double> keys(size_t(c.count()));
+  const std::string_view word(c.w, size_t(c.n));
+  for (const Candidate& k : std::span(c.begin(), c.end())) {
+    double key = k.score;
+    std::string_view part;
+    if (c.list != bg_list::text && word_part(c.text_of(k), part) && part.find(' ') == std::string_view::npos) {
+      const std::string text(part);
+      const WordPair* entry = find_in_b(c.list, text.c_str());
+      if (entry && entry->value && c.value_of(entry) == k.score) {
+        const double w = slip_weight(word, part);
+        key = c.list == bg_list::b_bulgarian ? key / w : key * w;
+      }
+    }
+    keys[k.order] = key;
+  }
+  return keys;
+}
+
+}  // namespace
+
 void write_results(Context& c) {
   Candidate* first = c.begin();
   Candidate* last = c.end();
+  const std::vector<double> keys = slip_keys(c);
   if (c.list == bg_list::b_bulgarian)
-    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
-      return a.score != b.score ? a.score < b.score : a.order < b.order;
+    std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
+      return keys[a.order] != keys[b.order] ? keys[a.order] < keys[b.order] : a.order < b.order;
     });
   else
-    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
-      return a.score != b.score ? a.score > b.score : a.order < b.order;
+    std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
+      return keys[a.order] != keys[b.order] ? keys[a.order] > keys[b.order] : a.order < b.order;
     });
   if (c.list != bg_list::text) order_splits(c);
 

@@ -8,15 +8,19 @@
 // whose rank is known; where the single word has no rank, the score order
 // stands. Both checkers apply this after their own order.
 //
-// Typing slips (English). A frequency rank alone puts "hard" before
-// "heard" for "haerd", though a swap of two neighbours is a far likelier
-// slip than an e typed into "hard". The English checker orders its
+// Typing slips. A frequency rank alone puts "hard" before "heard" for
+// "haerd", though a swap of two neighbours is a far likelier slip than an
+// e typed into "hard". A slip's weight says how likely that one slip is at
+// its place, from the shares of typing slips (letters left out most often,
+// then letters struck on a neighbouring key, neighbours swapped, letters
+// struck twice or with a neighbouring key) spread over the places and
+// letters each kind can take; keys are neighbours on the Latin layout only
+// (the Cyrillic layouts differ), so a Bulgarian slip weighs as left out,
+// swapped, struck twice or other. The English checker orders its
 // candidates by their edits from the checked word, then by the score
-// divided by the slip's weight: how likely that one slip is at its place,
-// from the shares of typing slips (letters left out most often, then
-// letters struck on a neighbouring key, neighbours swapped, letters struck
-// twice or with a neighbouring key) spread over the places and letters
-// each kind can take. The scores themselves stay as the checker gives them.
+// divided by the weight; the Bulgarian one weighs the candidates scored by
+// their rank the same way (a count multiplied) and keeps forced scores as
+// they are. The scores shown stay as the checkers give them.
 #pragma once
 
 #include <cstddef>
