@@ -50,17 +50,24 @@ std::vector<std::string> lines_of(std::string_view text) {
 }
 
 // One word a line, UTF-8, to 1251; words 1251 cannot hold are counted and
-// left out, and so are blanks and empty lines.
+// left out, and so are blanks and empty lines. The text is converted at
+// once ('?' for each character 1251 lacks), then cut into its lines.
 std::vector<std::string> words_1251(std::string_view utf8, long& skipped) {
+  const std::string text = cp1251::from_utf8(utf8);
   std::vector<std::string> out;
-  for (std::string& line : lines_of(utf8)) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
-    std::string w = cp1251::from_utf8(line);
-    if (w.find_first_of("? \t") != std::string::npos) {
+    if (line.find_first_of("? \t") != std::string_view::npos) {
       ++skipped;
       continue;
     }
-    out.push_back(std::move(w));
+    out.emplace_back(line);
   }
   return out;
 }
@@ -156,8 +163,10 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
 
   // The Bulgarian words, their ranks and the lemma list.
   std::vector<std::string> bulgarian = words_1251(in.bulgarian_words, report.skipped_words);
+  std::vector<std::string> folded(bulgarian.size());
   std::unordered_set<std::string> known;
-  for (const std::string& w : bulgarian) known.insert(cp1251::to_lower(w));
+  known.reserve(bulgarian.size());
+  for (size_t i = 0; i < bulgarian.size(); ++i) known.insert(folded[i] = cp1251::to_lower(bulgarian[i]));
   WordCounts prose, messages;
   for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), prose, &known);
   for (const std::string& text : in.message_texts) count_words(cp1251::from_utf8(text), messages, &known);
@@ -206,9 +215,9 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     report.rank_tables = rank_table("Bulgarian", sources, frequencies, report.ranks, in.rank_table_rows);
   std::vector<Line> lines;
   lines.reserve(bulgarian.size());
-  for (const std::string& w : bulgarian) {
-    auto r = report.ranks.find(cp1251::to_lower(w));
-    lines.push_back({w, r == report.ranks.end() ? std::string() : std::to_string(r->second)});
+  for (size_t i = 0; i < bulgarian.size(); ++i) {
+    auto r = report.ranks.find(folded[i]);
+    lines.push_back({std::move(bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});
   }
   for (const auto& [abbreviation, value] : in.abbreviations) lines.push_back({abbreviation, ""});
   sort_lines(lines);
