@@ -10,22 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "base/live_settings.h"
-#include "base/shell_state.h"
-#include "bench/quiet_stderr.h"
-#include "pipeline/run/text_run.h"
+#include "bench/unknown_words.h"
 #include "platform/rich_pane.h"
-#include "shell/startup/startup.h"
-#include "text/cp1251.h"
 
 namespace {
 
 using namespace wb;
-namespace fs = std::filesystem;
 
 #ifndef WB_REAL_START_DIR
 #define WB_REAL_START_DIR ""
@@ -64,29 +57,11 @@ constexpr std::string_view kSentences[] = {
     "The shop closes early on Sunday.",
 };
 
-struct World {
-  platform::MemoryRichPane src, report, machine;
-  bool ready = false;
-
-  World() {
-    if (!fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt")) return;
-    StartupOptions options;
-    options.start_folder = WB_REAL_START_DIR;
-    options.log = nullptr;
-    {
-      QuietStderr quiet;
-      wordbench_startup(options);
-    }
-    for (auto* p : {&src, &report, &machine}) p->set_text_limit(0x7FFFFFFF);
-    hBigReRight = &src;
-    hBigReLeft = &report;
-    hBig = 0x100;
-    hBigLabel = 0x300;
-    hMachine = 0x400;
-    hMachineRe = &machine;
+// The folder started up as wordbench starts (bench/unknown_words.h).
+struct World : bench::RealStartWorld<platform::MemoryRichPane> {
+  World() : RealStartWorld(WB_REAL_START_DIR) {
     gl_SPELLING_MODE = 1;
     gl_MACHINE_TRANSLATION = 1;
-    ready = true;
   }
 
   // The translation pane's text after a run over the sentence (UTF-8).

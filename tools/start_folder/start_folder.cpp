@@ -14,6 +14,7 @@
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 #include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
 
@@ -55,13 +56,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 std::vector<std::string> words_1251(std::string_view utf8, long& skipped) {
   const std::string text = cp1251::from_utf8(utf8);
   std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : line_views(text)) {
     if (line.empty()) continue;
     if (line.find_first_of("? \t") != std::string_view::npos) {
       ++skipped;

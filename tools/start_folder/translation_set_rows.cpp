@@ -7,6 +7,7 @@
 
 #include "foundation/list_tables.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 #include "tools/start_folder/translation_sets.h"
 
 namespace wb::start_folder {
@@ -115,13 +116,7 @@ struct Headword {
 
 std::vector<Headword> headwords_of(std::string_view list) {
   std::vector<Headword> words;
-  size_t pos = 0;
-  while (pos < list.size()) {
-    size_t end = list.find('\n', pos);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view line = list.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : line_views(list)) {
     const size_t blank = line.find(' ');
     if (line.empty() || line[0] == '/' || blank == 0 || blank == std::string_view::npos) continue;
     Headword h{std::string(line.substr(0, blank)), value_translations(line.substr(blank + 1))};

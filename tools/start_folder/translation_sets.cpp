@@ -7,6 +7,7 @@
 #include "dictionary/text/entry_text.h"
 #include "foundation/list_tables.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 
 namespace wb::start_folder {
 
@@ -29,17 +30,19 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// The text without its parenthesised glosses (nested ones included).
-std::string without_glosses(std::string_view s) {
+// The text outside its parenthesised glosses, or (`inside`) the glosses'
+// texts; nested ones belong to theirs.
+std::string glosses(std::string_view s, bool inside) {
   std::string out;
   int depth = 0;
   for (char c : s) {
     if (c == '(') ++depth;
     else if (c == ')' && depth > 0) --depth;
-    else if (depth == 0) out += c;
+    else if ((depth > 0) == inside) out += c;
   }
   return out;
 }
+std::string without_glosses(std::string_view s) { return glosses(s, false); }
 
 std::string with_s(const std::string& w) {
   const size_t n = w.size();
@@ -80,18 +83,6 @@ bool marked_gloss(std::string_view gloss) {
     word.clear();
   }
   return false;
-}
-
-// The texts in parentheses (nested ones inside theirs).
-std::string glosses_of(std::string_view s) {
-  std::string out;
-  int depth = 0;
-  for (char c : s) {
-    if (c == '(') ++depth;
-    else if (c == ')' && depth > 0) --depth;
-    else if (depth > 0) out += c;
-  }
-  return out;
 }
 
 // The segments of a part between its "#" marks (outside parentheses).
@@ -187,7 +178,7 @@ std::vector<PartTranslations> value_translations(std::string_view value) {
     std::vector<std::pair<std::vector<std::string>, bool>> senses;
     for (const std::string& sense : senses_of(text)) {
       std::vector<std::string> ts = sense_translations(sense);
-      const bool marked = marked_gloss(glosses_of(sense));
+      const bool marked = marked_gloss(glosses(sense, true));
       if (ts.empty() && !senses.empty() && trimmed(sense).size()) {
         senses.push_back({senses.back().first, marked});
         continue;
@@ -252,32 +243,23 @@ namespace {
 IrregularForms parse_irregular(std::string_view text, const std::string& name, size_t fields_wanted,
                                const char* shape) {
   IrregularForms out;
-  size_t pos = 0;
-  for (int line_no = 1; pos < text.size(); ++line_no) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  int line_no = 0;
+  for (std::string_view line : line_views(text)) {
+    ++line_no;
     if (trimmed(line).empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    for (size_t a = 0; a < line.size();) {
-      const size_t b = std::min(line.find(' ', a), line.size());
-      if (b > a) fields.push_back(line.substr(a, b - a));
-      a = b + 1;
-    }
-    const bool words = std::all_of(fields.begin(), fields.end(), [](const std::string& f) {
+    const std::vector<std::string_view> fields = fields_of(line);
+    const bool words = std::all_of(fields.begin(), fields.end(), [](std::string_view f) {
       return std::all_of(f.begin(), f.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '/'; });
     });
     if (fields.size() != fields_wanted || !words)
-      throw std::runtime_error(name + ":" + std::to_string(line_no) + ": not \"" + shape + "\": " + line);
-    std::vector<std::string>& forms = out[fields[0]];
+      throw std::runtime_error(name + ":" + std::to_string(line_no) + ": not \"" + shape + "\": " + std::string(line));
+    std::vector<std::string>& forms = out[std::string(fields[0])];
     for (size_t f = 1; f < fields.size(); ++f)
       for (size_t a = 0; a <= fields[f].size();) {
         const size_t b = std::min(fields[f].find('/', a), fields[f].size());
-        const std::string form = fields[f].substr(a, b - a);
+        const std::string_view form = fields[f].substr(a, b - a);
         if (!form.empty() && form != fields[0] && std::find(forms.begin(), forms.end(), form) == forms.end())
-          forms.push_back(form);
+          forms.emplace_back(form);
         a = b + 1;
       }
   }
@@ -340,13 +322,10 @@ std::vector<std::string> perfective_partners(const std::string& verb, const std:
 
 FunctionWords parse_function_words(std::string_view text, const std::string& name) {
   FunctionWords out;
-  size_t pos = 0;
-  for (int line_no = 1; pos < text.size(); ++line_no) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  int line_no = 0;
+  for (std::string_view view : line_views(text)) {
+    ++line_no;
+    const std::string line(view);
     if (trimmed(line).empty() || line[0] == '#') continue;
     auto bad = [&](const char* why) {
       return std::runtime_error(name + ":" + std::to_string(line_no) + ": " + why + ": " + line);

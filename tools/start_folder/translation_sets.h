@@ -17,14 +17,23 @@
 //
 // Order: the first translation is the one Bulgarian readers use most, by
 // its figure in Bulgarian text (a lemma's: what all its forms add up to; a
-// translation of several words: its rarest word of three letters or more),
-// then the dictionary's order of senses. A part of speech (noun, verb,
-// adjective, adverb) whose best translation is used less than a tenth as
-// much as the best of the word's other such parts is the word's rare
-// reading and goes into its rare counterpart (c_r_n11, c_r_v11, c_r_adj11,
-// c_r_adv11): the dictionary still shows it, the machine translation, which
-// takes a noun before a verb or an adjective, does not pick it ("cold" is
-// студен, not простуда).
+// translation of several words: its rarest word of three letters or more,
+// halved for each further word), weighed by how much the dictionary backs
+// it: the square of the senses it serves, a tenth of that when they are
+// all marked slang, colloquial, dated and the like ("bread" is хляб, not
+// пари). The dictionary lists its senses by their glosses' letters, which
+// says nothing of use; only at an equal weight does its order stand.
+//
+// Readings: of the parts of speech (noun, verb, adjective, adverb) that a
+// key is filed under, one whose best translation is used less than a
+// tenth as much as the key's main reading goes into its rare counterpart
+// (c_r_n11, c_r_v11, c_r_adj11, c_r_adv11) with what it brings (verbal
+// nouns, perfective partners): the dictionary still shows it, the machine
+// translation, which takes a noun before a verb or an adjective, does not
+// pick it ("cold" is студен, not простуда). Where the key is a headword of
+// its own, a part only forms of other headwords give it (the verb of
+// "saw", the adjective of "slowly") is a main reading only when it is used
+// ten times as much as the headword's own.
 //
 // Rows: the first translation goes into the group's first row, the second
 // into its next row and so on; a row holds one translation of a key, never
@@ -39,13 +48,16 @@
 // word as it stands: nouns are also filed under their regular plural and
 // verbs under their regular third person, past and -ing forms (stop:
 // stops, stopped, stopping) and adjectives under their adverb in -ly
-// (quick: quickly; automatic: automatically), unless the dictionary has
-// that form as a headword of its own; a verb of the irregular list is filed under its
-// past and participle instead of the -ed form (find: found), beside what
-// the dictionary has under that form. The -ing form, and the base form of
-// a verb that is no rare reading, are also filed, in the noun rows, under
-// the verbal nouns of the verb's translations that the Bulgarian word list
-// knows (search, searching: търсене, from търся): headings and gerunds are
+// (quick: quickly; automatic: automatically), beside the translations of a
+// headword of that spelling (its own first at an equal weight); a verb of
+// the irregular list is filed under
+// its past and participle instead of the -ed form (find: found), beside what
+// the dictionary has under that form; a noun of the irregular list is
+// filed under its plural in place of the regular one (child: children).
+// The -ing form, and the base form of a verb that is neither a noun nor an
+// adjective of its own, are also filed, in the noun rows, under the verbal
+// nouns of the verb's translations that the Bulgarian word list knows
+// (search, searching: търсене, from търся): headings and gerunds are
 // verbal nouns in Bulgarian.
 //
 // Function words (function_words.txt) take only the translations given
