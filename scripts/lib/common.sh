@@ -7,6 +7,7 @@ PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libxcb1-dev xvfb xclip unrtf libespeak-ng-dev espeak-ng-data espeak-ng
   libpulse-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev sox
   wbulgarian wamerican fortunes-bg gettext hunspell-bg iso-codes
+  hunspell hunspell-en-us
   ccache mold groff-base)
 # The sanitizer build and the fuzz targets (libFuzzer is in the runtime package).
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
