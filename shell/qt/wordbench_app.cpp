@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
@@ -67,6 +68,8 @@ void print_steps(const LifecycleState& s) {
 }  // namespace
 
 void watch_clipboard() {
+  static bool watching = false;  // one watch, however often asked
+  if (std::exchange(watching, true)) return;
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
     platform::guard_event([] { on_clipboard_change(); });
   });

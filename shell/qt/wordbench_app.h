@@ -23,7 +23,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args);
 int run_windowed(int argc, char** argv, const CommandLine& cl);
 
 // Every change of the system clipboard (another program's copy too) goes to
-// the clipboard capture; the watch lasts while the application runs.
+// the clipboard capture; the watch lasts while the application runs. Asked
+// again, it stays one watch.
 void watch_clipboard();
 
 }  // namespace wb
