@@ -358,10 +358,12 @@ TEST_F(MainButtonsTest, TheAudioButtonsAndThePopupItemSpeak) {
   EXPECT_EQ(boxes.calls.size(), before);
 }
 
-// Esc while "R" reads (the key comes to the walk's pump, which hands it to
-// the accelerator table as on the Qt form): the reading stops at the next
-// token, says so, and the WAV written so far is whole: its header gives the
-// size of the samples that follow it, and every word in it is complete.
+// Esc while "R" reads stops the reading at the next token and says so,
+// whichever pump of the walk takes the key: the walk's own, which hands it
+// to the accelerator table as on the Qt form (before the first word), or
+// the progress pump after the first word. The WAV written so far is whole:
+// its header gives the size of the samples that follow it, and every word
+// in it is complete.
 TEST_F(MainButtonsTest, EscStopsAReadingAndTheWavStaysWhole) {
   speech_buttons::KotkaPack kotka;
   type(u"котка котка котка котка котка котка котка котка");
@@ -386,20 +388,30 @@ TEST_F(MainButtonsTest, EscStopsAReadingAndTheWavStaysWhole) {
   const size_t all = word_bytes(wav);
   ASSERT_GT(all, 0u);
   ASSERT_EQ(all % 8, 0u) << "eight words alike, read whole without Esc";
-  std::filesystem::remove(wav);
 
-  p::MemoryEventPump& pump = p::default_event_pump();
-  for (int i = 0; i < 3; ++i) pump.post([] {});
-  pump.post_esc(hBig);
-  press(kBigAudioRead);
-  ASSERT_TRUE(std::filesystem::exists(wav));
-  const size_t read = word_bytes(wav);
-  EXPECT_EQ(read % (all / 8), 0u) << "a word cut short";
-  EXPECT_GE(read / (all / 8), 1u);
-  EXPECT_LT(read / (all / 8), 8u) << "Esc stops the reading";
-  EXPECT_EQ(p::status_labels().text(hBig, kBigLabel), u"AUDIO CANCELED!");
-  EXPECT_EQ(gl_cancel_audio, 0) << "the run took the request";
-  EXPECT_EQ(fg_audio_running, 0);
+  struct Case {
+    const char* pump;
+    int messages_before;  // taken before the Esc
+    size_t words_read;
+  };
+  const Case cases[] = {{"the walk's own", 0, 0}, {"the progress pump", 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pump);
+    std::filesystem::remove(wav);
+    p::status_labels().set_text(hBig, kBigLabel, u"");
+    p::MemoryEventPump& pump = p::default_event_pump();
+    for (int i = 0; i < c.messages_before; ++i) pump.post([] {});
+    pump.post_esc(hBig);
+    press(kBigAudioRead);
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    const size_t read = word_bytes(wav);
+    EXPECT_EQ(read % (all / 8), 0u) << "a word cut short";
+    EXPECT_EQ(read / (all / 8), c.words_read);
+    EXPECT_EQ(p::status_labels().text(hBig, kBigLabel), u"AUDIO CANCELED!");
+    EXPECT_EQ(gl_cancel_audio, 0) << "the run took the request";
+    EXPECT_EQ(fg_audio_running, 0);
+    EXPECT_EQ(pump.pending(), 0u);
+  }
 }
 
 }  // namespace
