@@ -74,7 +74,6 @@ void paste(Pane pane) {
 // Web search of the selection through the clipboard (8088, 8090): an
 // empty selection searches what the clipboard held.
 void clipboard_search(Pane pane, bool bulgarian_pages) {
-  isCopyTranslate_gl = 0;
   copy_selection(pane);
   p::Clipboard& clip = p::clipboard();
   if (!clip.open(0)) return;
@@ -230,11 +229,9 @@ void ContextMenu(std::uintptr_t wp) {
   }
   switch (id) {
     case 8084:
-      isCopyTranslate_gl = 0;
       if (copy_selection(pane)) pane->replace_selection(u"", true);
       return;
     case 8085:
-      isCopyTranslate_gl = 0;
       copy_selection(pane);
       return;
     case 8086:

@@ -32,6 +32,7 @@
 #include "shell/windows/dictionary_search.h"
 #include "shell/windows/dictionary_window.h"
 #include "shell/windows/batch_run_command.h"
+#include "shell/windows/cancel_command.h"
 #include "shell/windows/dictionary_small_commands.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_controls.h"
@@ -189,19 +190,6 @@ void show_search_log() {
   p::v_scroll(hAddReDictionary, p::SB_BOTTOM);
 }
 
-// Esc: the cancel flag toggles; the searches that run stop.
-void cancel(Window) {
-  gl_cancel = gl_cancel ? 0 : 1;
-  const char16_t* text = gl_cancel ? u"(cancel)" : u"";
-  if (hBig != 0 && !fg_rtf_running) host().set_item_text(hBig, kBigLabelUp, text);
-  if (fg_rtf_running) {
-    if (hBig != 0) host().set_item_text(hBig, kBigLabel, u"CANCELED!");
-    gl_cancel_rtf = 1;
-  }
-  if (fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
-  if (fg_batch_running) gl_cancel_batch = 1;
-}
-
 void toggle_edit_mode(Window w) {
   if (!is_maintainer_mode()) return;
   const bool shown = host().item_shown(w, kAddIpaFirst);
@@ -347,7 +335,7 @@ bool dictionary_command(Window w, int id) {
     case kAddMultiDefinitions: dictionary_text_search(w, false); return true;
     case kAddMultiHeadwords: dictionary_text_search(w, true); return true;
     case kAddCancel:
-    case kAccelCancel: cancel(w); return true;
+    case kAccelCancel: escape_key(); return true;
     case 1077:
     case kItemShowLive: live_window_command(); return true;
     case 1078:

@@ -11,6 +11,7 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/startup/popups.h"
+#include "shell/windows/cancel_command.h"
 #include "shell/windows/concat_entry.h"
 #include "shell/windows/main_buttons.h"
 #include "shell/windows/main_commands.h"
@@ -104,7 +105,7 @@ bool main_button_right_click(Window w, int x, int y) {
     return true;
   }
   if (IsThisRETheContextNoMenu2(w, kBigLabelUp, x, y)) {
-    p::window_host().send(w, p::WM_COMMAND, kCancelCommand, 0);
+    cancel_command();
     return true;
   }
   return false;

@@ -39,6 +39,7 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/bgtext_window.h"
+#include "shell/windows/cancel_command.h"
 #include "shell/windows/context_menu.h"
 #include "shell/windows/dictionary_commands.h"
 #include "shell/windows/find_replace.h"
@@ -521,18 +522,6 @@ void toggle_option(Window w, int id) {
   if (!word_item && hBigReRight) SetFocusWB(hBigReRight);
 }
 
-// 40065: the cancel flag and its label; a running reverse search stops.
-void cancel_command(Window w) {
-  gl_cancel = gl_cancel ? 0 : 1;
-  if (fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
-  const char16_t* text = gl_cancel ? u"(cancel)" : u"";
-  if (!fg_rtf_running) set_label(w, kBigLabelUp, text);
-  if (fg_rtf_running) {
-    set_label(w, kBigLabel, u"CANCELED!");
-    gl_cancel_rtf = 1;
-  }
-}
-
 void close_main_window(Window w) {
   auto belongs = [w](Pane pane) { return pane && p::dialog_items().dialog_of(pane) == w; };
   if (belongs(hReFocus)) hReFocus = nullptr;
@@ -795,7 +784,8 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
       install_export_phases();
       export_phrases(nullptr);
       return 0;
-    case kCancelCommand: cancel_command(w); return 0;
+    // The Esc key comes here only while there is no dictionary window.
+    case kCancelCommand: hMain == 0 ? escape_key() : cancel_command(); return 0;
     case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
     case kBigAudioButton:
     case kPopupAudio2: pronounce(w); return 0;

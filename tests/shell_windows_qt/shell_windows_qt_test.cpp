@@ -182,10 +182,16 @@ TEST_F(QtProgram, EscClosesMenusAndBoxesWithoutSwitchingCancelOn) {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(to, &e);
   };
-  // In the main window's panes Esc is the cancel key.
+  // In the main window's panes Esc is the cancel key (in the idle text
+  // pane it does nothing).
+  QWidget* list = pane_widget(hBigReLeft);
+  list->setFocus();
   gl_cancel = 0;
-  esc(text);
+  esc(list);
   EXPECT_EQ(gl_cancel, 1);
+  esc(list);
+  EXPECT_EQ(gl_cancel, 0);
+  text->setFocus();
   esc(text);
   EXPECT_EQ(gl_cancel, 0);
   // An open menu closes on Esc; cancel stays off.
