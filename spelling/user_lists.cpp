@@ -15,6 +15,7 @@
 #include "foundation/common.h"
 #include "foundation/comparators.h"
 #include "foundation/file_replace.h"
+#include "foundation/list_comments.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "platform/box_title.h"
@@ -152,14 +153,22 @@ void backup_file(std::string_view from, std::string_view to) {
   write_data_file(to, *bytes);
 }
 
+// The list's file text with the comment lines its file holds, where they
+// stood.
+std::string file_text(const ListInfo& list, bool keys_only) {
+  int err = 0;
+  const std::optional<std::string> old = read_data_file(std::string(list.name) + ".txt", err);
+  return keep_comment_lines(old ? *old : std::string(), list_file_text(list, keys_only));
+}
+
 bool write_list(const ListInfo& list, bool keys_only, Window owner = 0) {
-  return write_data_file(std::string(list.name) + ".txt", list_file_text(list, keys_only), owner);
+  return write_data_file(std::string(list.name) + ".txt", file_text(list, keys_only), owner);
 }
 
 // The new-word list also as its packed twin, which ordinary mode reads.
 bool write_packed_twin(const ListInfo& list) {
   const std::string plain = std::string(list.name) + ".txt";
-  const std::string text = list_file_text(list, false);
+  const std::string text = file_text(list, false);
   std::string bytes(packed_capacity(text.size()), '\0');
   uint64_t n = malloc_co2(text.data(), uint32_t(text.size()), uint32_t(uint64_t(text.size()) >> 32),
                           bytes.data(), bytes.size());

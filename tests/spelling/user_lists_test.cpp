@@ -133,6 +133,20 @@ TEST_F(UserListsTest, AddCustomWordWritesTheListBack) {
   EXPECT_EQ(b_glob[kCustom].count, 2);
 }
 
+TEST_F(UserListsTest, TheCommentLinesOfAUserListStay) {
+  d.list_text("b_bulgarian_custom", "/ Моите думи\r\nблогър\r\n/ -- с \"я\" --\r\nябълка\r\n");
+  d.list_text("b_bulgarian_new", "/ Нови\r\nвлогър\r\n");
+  load(0);
+  select("подкаст");
+  add_custom_word(0);
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "/ Моите думи\r\nблогър\r\nподкаст\r\n/ -- с \"я\" --\r\nябълка\r\n");
+  EXPECT_EQ(add_multi_new(cp("автор\r\n").c_str()), 1);
+  EXPECT_EQ(file("b_bulgarian_new.txt"), "/ Нови\r\nавтор\r\nвлогър\r\n");
+  // The packed twin says the same.
+  std::vector<WordPair> room(10);
+  EXPECT_EQ(fl_to_list(room, d.alt_dir(), "b_bulgarian_new.txt", 1, 1, 1), 2);
+}
+
 TEST_F(UserListsTest, AddCustomWordRefusals) {
   const std::string long_word(130, 'a');
   struct {
