@@ -378,7 +378,8 @@ fs::path hidden_link(const fs::path& file) {
 }  // namespace
 
 bool save_file_with_backup(const fs::path& file, std::string_view bytes, const fs::path& backup,
-                           std::string_view backup_bytes, std::string* why, fs::path* failed) {
+                           std::string_view backup_bytes, std::string* why, fs::path* failed,
+                           int* error_number) {
   FileSave edit, copy;
   std::string error;
   bool had_backup = false;
@@ -397,6 +398,7 @@ bool save_file_with_backup(const fs::path& file, std::string_view bytes, const f
     if (!kept.empty()) drop_temporary(kept);
     if (why) *why = error;
     if (failed) *failed = name;
+    if (error_number) *error_number = save.error_number();
     return false;
   };
   // Both written whole before either is put in place.

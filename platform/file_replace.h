@@ -134,10 +134,12 @@ bool save_file_replacing(const std::filesystem::path& file, std::string_view byt
 // first; the backup is put in place, and the previous backup stays under a
 // hidden name until the file is in place too, and is put back when that
 // fails. On failure both files are as they were (short of a kill), the
-// reason is given and `failed` names the file that could not be saved.
+// reason (and its error number) is given and `failed` names the file that
+// could not be saved.
 bool save_file_with_backup(const std::filesystem::path& file, std::string_view bytes,
                            const std::filesystem::path& backup, std::string_view backup_bytes,
-                           std::string* why = nullptr, std::filesystem::path* failed = nullptr);
+                           std::string* why = nullptr, std::filesystem::path* failed = nullptr,
+                           int* error_number = nullptr);
 
 // A stdio stream over a FileSave, for writers that print as they go: the
 // bytes go to the temporary and fclose commits it, so fclose's result (and

@@ -91,6 +91,23 @@ struct Program {
     c.engines = set.get();
     return Main(c);
   }
+  // Renders the lines straight into a file of the folder with the run's
+  // flags (which the tray sets); sentence_pause > 0 makes each sentence a
+  // chunk.
+  bool render_file(const std::string& name, std::vector<std::u16string> lines, RunFlags& flags,
+                   int32_t sentence_pause = 0) {
+    Options o;
+    if (!set->SelectVoice(u"anna", 0, false) || !set->InitVoice(o)) return false;
+    o.OutputFileName = (dir.path() / name).u16string();
+    o.SentencePause = sentence_pause;
+    RenderRequest r;
+    r.road = OutputRoad::file;
+    r.lines = &lines;
+    r.options = &o;
+    r.flags = &flags;
+    r.out = &out;
+    return set->Render(r);
+  }
   fs::path operator/(const std::string& name) const { return dir.path() / name; }
   std::string path(const std::string& name) const { return (dir.path() / name).string(); }
 };
@@ -243,26 +260,20 @@ TEST(OutputFiles, DevicesAndPipesAreWrittenWhereTheyAreAndNeverRemoved) {
 
 TEST(OutputFiles, AStoppedRunKeepsWhatWasWrittenInACompleteFile) {
   Program p;
-  ASSERT_TRUE(p.set->SelectVoice(u"anna", 0, false));
-  Options o;
-  ASSERT_TRUE(p.set->InitVoice(o));
-  o.OutputFileName = (p / "out.wav").u16string();
-  o.SentencePause = 100;  // one sentence a chunk
   RunFlags flags;
   // The stop comes from the tray while the first chunk is spoken.
   p.engine->on_speak = [&] { flags.StopRequested = true; };
-  std::vector<std::u16string> lines{u"One. Two. Three."};
-  RenderRequest r;
-  r.road = OutputRoad::file;
-  r.lines = &lines;
-  r.options = &o;
-  r.flags = &flags;
-  r.out = &p.out;
-  ASSERT_TRUE(p.set->Render(r)) << p.out.str();
+  ASSERT_TRUE(p.render_file("out.wav", {u"One. Two. Three."}, flags, 100)) << p.out.str();
   const std::string wav = read_file(p / "out.wav");
   expect_complete_wav(wav);
   ASSERT_EQ(p.engine->chunks.size(), 1u);
   EXPECT_EQ(wav.size(), 44u + 2 * p.engine->chunks[0].size());
+
+  // Stopped before any audio: the old file stays as it was.
+  p.reset();
+  EXPECT_TRUE(p.render_file("out.wav", {u"New."}, flags)) << p.out.str();
+  EXPECT_EQ(read_file(p / "out.wav"), wav);
+  EXPECT_EQ(names_in(p.dir.path()), (std::vector<std::string>{"out.wav"}));
 }
 
 // A sound device that cannot be opened, as without a sound server.
@@ -352,26 +363,6 @@ TEST(OutputFiles, AStopSignalEndsTheFileWholeUnderItsName) {
     EXPECT_TRUE(fs::exists(input)) << "a stopped run keeps its input";
     EXPECT_EQ(names_in(p.dir.path()), (std::vector<std::string>{"keepme.txt", "out.wav"}));
   }
-  // Stopped before any audio: the old file stays as it was.
-  Program p;
-  ASSERT_EQ(p.run({"-w", p.path("out.wav"), "-t", "Old."}), 0);
-  const std::string old = read_file(p / "out.wav");
-  ASSERT_TRUE(p.set->SelectVoice(u"anna", 0, false));
-  Options o;
-  ASSERT_TRUE(p.set->InitVoice(o));
-  o.OutputFileName = (p / "out.wav").u16string();
-  RunFlags flags;
-  flags.StopRequested = true;
-  std::vector<std::u16string> lines{u"New."};
-  RenderRequest r;
-  r.road = OutputRoad::file;
-  r.lines = &lines;
-  r.options = &o;
-  r.flags = &flags;
-  r.out = &p.out;
-  EXPECT_TRUE(p.set->Render(r)) << p.out.str();
-  EXPECT_EQ(read_file(p / "out.wav"), old);
-  EXPECT_EQ(names_in(p.dir.path()), (std::vector<std::string>{"out.wav"}));
 }
 
 // The program itself, ended while it writes by the signal -k sends or by
