@@ -100,13 +100,7 @@ struct Program {
     if (!set->SelectVoice(u"anna", 0, false) || !set->InitVoice(o)) return false;
     o.OutputFileName = (dir.path() / name).u16string();
     o.SentencePause = sentence_pause;
-    RenderRequest r;
-    r.road = OutputRoad::file;
-    r.lines = &lines;
-    r.options = &o;
-    r.flags = &flags;
-    r.out = &out;
-    return set->Render(r);
+    return set->Render(testing::render_request(OutputRoad::file, lines, o, flags, out));
   }
   fs::path operator/(const std::string& name) const { return dir.path() / name; }
   std::string path(const std::string& name) const { return (dir.path() / name).string(); }
