@@ -162,14 +162,14 @@ class RunOutput {
 
  private:
   void open_plain(const std::string& name) {
-    std::FILE* f = std::fopen(path_of(folder_, name).c_str(), "wb");
-    if (!f) {
-      const int e = errno;
+    auto sink = std::make_unique<FileWavSink>();
+    std::string why;
+    if (!sink->open(path_of(folder_, name), why)) {
       oops("Cannot open " + cp1251::from_utf8(path_of(folder_, name).string()) + ", reason: " +
-           std::strerror(e) + ", (errno = " + std::to_string(e) + ")");
+           cp1251::from_utf8(why) + ", (errno = " + std::to_string(sink->error_number()) + ")");
       return;
     }
-    sink_ = std::make_unique<FileWavSink>(f);
+    sink_ = std::move(sink);
     name_ = name;
   }
 
@@ -453,13 +453,13 @@ void read_one_token(const std::string& key, const fs::path& folder) {
   std::string name = key + ".wav";
   fix_file_name(name);
   const fs::path file = path_of(folder, name);
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + std::strerror(errno));
-    return;
-  }
   {
-    FileWavSink sink(f);
+    FileWavSink sink;
+    std::string why;
+    if (!sink.open(file, why)) {
+      oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why));
+      return;
+    }
     begin_wav_output(sink);
     read_8(key, 0, nullptr);
     const bool ok = end_wav_output();
