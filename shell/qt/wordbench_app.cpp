@@ -20,8 +20,8 @@
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
 #include "text/cp1251.h"
 
 namespace wb {

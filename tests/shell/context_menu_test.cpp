@@ -1,4 +1,4 @@
-#include "shell/windows/context_menu.h"
+#include "shell/windows/main/context_menu.h"
 
 #include <gtest/gtest.h>
 

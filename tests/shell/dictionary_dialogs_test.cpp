@@ -11,7 +11,7 @@
 #include "platform/event_pump.h"
 #include "platform/file_chooser.h"
 #include "platform/font_dialog.h"
-#include "shell/windows/dictionary_commands.h"
+#include "shell/windows/dictionary/dictionary_commands.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {

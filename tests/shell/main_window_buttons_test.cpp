@@ -1,4 +1,4 @@
-#include "shell/windows/main_buttons.h"
+#include "shell/windows/main/main_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
-#include "shell/windows/context_menu.h"
+#include "shell/windows/main/context_menu.h"
 #include "speech/pack_writer.h"
 #include "speech/packs.h"
 #include "speech/player.h"
@@ -26,8 +26,8 @@
 #include "platform/event_pump.h"
 #include "platform/status_label.h"
 #include "platform/web_opener.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 

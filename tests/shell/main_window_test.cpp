@@ -1,4 +1,4 @@
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"

@@ -13,7 +13,7 @@
 #include "dictionary/vocab/tested_lists.h"
 #include "platform/fatal_error.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/vocab_test_window.h"
+#include "shell/windows/vocab/vocab_test_window.h"
 #include "tests/kit/store_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
