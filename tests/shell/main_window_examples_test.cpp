@@ -37,5 +37,30 @@ TEST(MainWindowExamples, TheItemShowsTheExamplesOfTheWordAtTheCaret) {
   reset_main_window_state();
 }
 
+// Without the first list the item stays and the other lists serve; the
+// pane says which list is missing.
+TEST(MainWindowExamples, WithoutTheFirstListTheOtherListsServe) {
+  testkit::DataBuilder d;
+  d.list("csb_12_(good_9).1",
+         {{"001.001_I_saw_a_cat.", "Видях котка."}, {"001.002_No_animal.", "Няма животно."}},
+         {.packed = true, .folder = "__c"});
+  testing_main::start_program(d);
+  ASSERT_NE(hBig, 0u);
+  ASSERT_EQ(cs_glob_bulk[0].count, 0);
+  p::MemoryWindowHost& windows = p::default_window_host();
+  ASSERT_TRUE(windows.menu_item(hBig, kItemCorpusExamples).enabled);
+
+  hBigReRight->replace_selection(u"a black cat here", true);
+  p::ex_set_sel(hBigReRight, 9, 9);
+  hReFocus = hBigReRight;
+  windows.send(hBig, p::WM_COMMAND, kItemCorpusExamples, 0);
+  const std::string shown = p::get_text_a(hBigReBot);
+  EXPECT_NE(shown.find("The first corpus list \"csb_11_(9_end).1\" (alt/__c/_csb_11_(9_end).1.d) is missing"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\r2: 001.001 I saw a cat.\r"), std::string::npos) << shown;  // labelled: two lists
+  reset_main_window_state();
+}
+
 }  // namespace
 }  // namespace wb
