@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -51,24 +52,23 @@ void note_use(Shortage& s, long used, long capacity, const std::string& list) {
   }
 }
 
-void rebase(WordPair* from, const WordPair* to_old_begin, const WordPair* to_old_end, WordPair*& first) {
-  if (first >= to_old_begin && first <= to_old_end) first = from + (first - to_old_begin);
-}
-void rebase(SentencePair* from, const SentencePair* old_begin, const SentencePair* old_end,
-            SentencePair*& first) {
-  if (first >= old_begin && first <= old_end) first = from + (first - old_begin);
+// A row's first slot, moved from the old buffer of a store to the new one.
+template <class Pair>
+void rebase(Pair*& first, const Pair* old_begin, const Pair* old_end, Pair* new_begin) {
+  const std::less<const Pair*> before;  // a total order, for pointers into other buffers too
+  if (first && !before(first, old_begin) && !before(old_end, first)) first = new_begin + (first - old_begin);
 }
 
 // Moves the rows of a store to its new buffer.
 void rebase_rows(const WordPair* old_begin, const WordPair* old_end, WordPair* new_begin) {
-  for (ListInfo& r : b_glob) rebase(new_begin, old_begin, old_end, r.first);
-  for (TranslationSetInfo& r : c_glob) rebase(new_begin, old_begin, old_end, r.first);
-  for (EnglishListInfo& r : m_glob) rebase(new_begin, old_begin, old_end, r.first);
+  for (ListInfo& r : b_glob) rebase(r.first, old_begin, old_end, new_begin);
+  for (TranslationSetInfo& r : c_glob) rebase(r.first, old_begin, old_end, new_begin);
+  for (EnglishListInfo& r : m_glob) rebase(r.first, old_begin, old_end, new_begin);
 }
 void rebase_rows(const SentencePair* old_begin, const SentencePair* old_end, SentencePair* new_begin) {
-  for (SentenceSetInfo& r : cs_glob_bulk) rebase(new_begin, old_begin, old_end, r.first);
+  for (SentenceSetInfo& r : cs_glob_bulk) rebase(r.first, old_begin, old_end, new_begin);
   for (SentenceFamilyTable* family : sentence_families)
-    for (SentenceSetInfo& r : *family) rebase(new_begin, old_begin, old_end, r.first);
+    for (SentenceSetInfo& r : *family) rebase(r.first, old_begin, old_end, new_begin);
 }
 
 // Room for `more` slots behind the `nd` in use, and one free slot after
@@ -152,6 +152,7 @@ void say_shortage(const Shortage& s, std::string_view key, long capacity, long n
 // A row that is not loaded: no pairs, no room, first at the next free slot.
 template <class Row, class Pair>
 void skip(Row& row, std::vector<Pair>& store, long nd) {
+  ensure_room(store, nd, 0);  // a slot to point at, in a store that started empty too
   row.count = 0;
   row.room = 0;
   row.first = store.data() + nd;

@@ -139,6 +139,21 @@ TEST_F(CurationCommands, TheRightClickOnACategoryButtonShowsItsSecondMenu) {
   EXPECT_EQ(value(277, "run"), "тичам");
 }
 
+// Starts the program on a start folder, with its main window shown (the
+// boxes of the start recorded afresh).
+void start_on(const fs::path& start) {
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = start;
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  p::default_message_box_host().clear();
+  start_wordbench(o);
+  ASSERT_NE(hBig, 0u);
+  clear_run_phases();
+  p::default_window_host().show_window(hBig, p::SW_SHOW);
+}
+
 // The start folder users run (its copy; the sample folder where the build
 // made none): the lists are read packed, and an edit keeps every entry the
 // list had, in the packed twin the next start reads.
@@ -150,18 +165,7 @@ TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   std::cout << "editing a copy of " << source << "\n";
   const fs::path start = out.path() / "start";
   fs::copy(source, start, fs::copy_options::recursive);
-  register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = start;
-  o.startup.log = nullptr;
-  o.single_instance = false;
-  const auto run = [&] {
-    start_wordbench(o);
-    ASSERT_NE(hBig, 0u);
-    clear_run_phases();
-    windows.show_window(hBig, p::SW_SHOW);
-  };
-  run();
+  start_on(start);
   ASSERT_EQ(gl_store_packed, 1);
   const long surnames = m_glob[3].count, places = c_glob[471].count;
   hBigReRight->set_text(u"Zyzzyvax");
@@ -175,7 +179,7 @@ TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   EXPECT_EQ(c_glob[471].count, places + 1);
   clear_run_phases();
   reset_main_window_state();
-  run();
+  start_on(start);
   EXPECT_EQ(m_glob[3].count, surnames + 1);
   EXPECT_NE(find_in_m(3, "zyzzyvax"), nullptr);
   EXPECT_EQ(c_glob[471].count, places + 1);
@@ -220,19 +224,7 @@ void maintainer_mode_files_a_set_edit(const fs::path& source) {
   settings.replace(at, settings.find('\n', at + 1) - at, "\nREGKEY " + std::to_string(kMaintainerCode));
   std::ofstream(start / "settings.txt", std::ios::binary | std::ios::trunc) << settings;
 
-  register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = start;
-  o.startup.log = nullptr;
-  o.single_instance = false;
-  const auto run = [&] {
-    boxes.clear();
-    start_wordbench(o);
-    ASSERT_NE(hBig, 0u);
-    clear_run_phases();
-    windows.show_window(hBig, p::SW_SHOW);
-  };
-  run();
+  start_on(start);
   ASSERT_EQ(gl_store_packed, 0);
   // No error box but one: the folders carry no expanded word-form list (a
   // cache of the maintainer's own), so the lemma list is read as in
@@ -262,7 +254,7 @@ void maintainer_mode_files_a_set_edit(const fs::path& source) {
   clear_run_phases();
   reset_main_window_state();
 
-  run();
+  start_on(start);
   EXPECT_EQ(c_glob[434].count, names);
   EXPECT_NE(find_in_c(434, "zyzzyvax"), nullptr);
   EXPECT_TRUE(fs::exists(start / "alt" / "c" / "z_name1.txt"));
