@@ -2,6 +2,7 @@
 
 #include "corpus/aligner.h"
 #include "corpus/bg_text_table.h"
+#include "corpus/example_search.h"
 #include "corpus/match_weights.h"
 #include "corpus/rtf_cache.h"
 
@@ -25,6 +26,7 @@ void reset_corpus_state() {
   gl_bg_text_token_ct = 0;
   hBgTextLabel = 0;
   reset_aligner_state();
+  reset_example_search_state();
 }
 
 }  // namespace wb

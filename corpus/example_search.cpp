@@ -140,9 +140,10 @@ struct TextWalk {
 };
 
 // The source-text prefix length: the position of the first "." in the
-// English side of the first pair of row 0.
-int id_length() {
-  const SentencePair& p = cs_glob_bulk[0].first[0];
+// English side of the first pair of the first list that loaded (row 0 as
+// a rule).
+int id_length(int first_row) {
+  const SentencePair& p = cs_glob_bulk[size_t(first_row)].first[0];
   const char* dot = p.en ? std::strchr(p.en, '.') : nullptr;
   return dot ? int(dot - p.en) : 0;
 }
@@ -213,6 +214,22 @@ const char* words_of(const char* en) {
 }
 
 
+// A first list that did not load while others did is said once a run,
+// at the top of the first search's pane.
+bool g_said_first_list_missing = false;
+
+void say_first_list_missing(Pane pane) {
+  if (g_said_first_list_missing || cs_glob_bulk[0].count > 0) return;
+  g_said_first_list_missing = true;
+  const std::string name = std::string(cs_glob_bulk[0].name ? cs_glob_bulk[0].name : "");
+  const std::string file = gl_store_packed ? "alt/__c/_" + name + ".d" : "alt/c/" + name + ".txt";
+  const std::string note =
+      format("The first corpus list \"%s\" (%s) is missing or empty: the examples come from the other lists.",
+             name.c_str(), file.c_str());
+  const long at = append(pane, note, 1);
+  set_colour(pane, at, at + long(note.size()), kRed);
+}
+
 void underscores_to_blanks(std::string& s) {
   for (char& c : s)
     if (c == '_') c = ' ';
@@ -220,12 +237,16 @@ void underscores_to_blanks(std::string& s) {
 
 }  // namespace
 
+void reset_example_search_state() { g_said_first_list_missing = false; }
+
 uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLORREF label_colour) {
   RunFlag running;
-  if (!word || !*word || cs_glob_bulk[0].count <= 0 || !cs_glob_bulk[0].first) return 0;
+  const int first_row = first_loaded_bulk_row();
+  if (!word || !*word || first_row < 0) return 0;
   const Route route = route_of(pane);
   PaneMask result_mask(pane);
   ACPtoREdefKill(pane, "");
+  say_first_list_missing(pane);
   std::optional<PaneMask> stats_mask;
   if (route.stats != pane) {
     stats_mask.emplace(route.stats);
@@ -233,7 +254,7 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
   }
   ExampleAnalysis analysis;
   analysis.prepare(word);
-  const int f = id_length();
+  const int f = id_length(first_row);
   const bool single = single_form();
   const WholeWordFinder finder(word, true);
   const size_t word_len = std::strlen(word);
@@ -337,11 +358,13 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
 uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLORREF label_colour,
                           bool keep_text) {
   RunFlag running;
-  if (!word || !*word || cs_glob_bulk[0].count <= 0 || !cs_glob_bulk[0].first) return 0;
+  const int first_row = first_loaded_bulk_row();
+  if (!word || !*word || first_row < 0) return 0;
   const Route route = route_of(pane);
   PaneMask result_mask(pane);
   if (!keep_text) ACPtoREdefKill(pane, "");
-  const int f = id_length();
+  say_first_list_missing(pane);
+  const int f = id_length(first_row);
   const WholeWordFinder finder(word, false);
   const size_t word_len = std::strlen(word);
   const bool single = gl_SEARCH_IN_BULK_BG_SINGLE != 0;

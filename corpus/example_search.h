@@ -40,4 +40,8 @@ uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header,
 // search_BG_in_bulk. 1 when something was shown.
 int show_examples_of_selection(Pane source, Pane out);
 
+// When the first corpus list did not load but others did, the first search
+// of a run says so at the top of its pane; this forgets that it was said.
+void reset_example_search_state();
+
 }  // namespace wb

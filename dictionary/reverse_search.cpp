@@ -191,7 +191,7 @@ int scan_set(const TranslationSetInfo& set, const WordFinder& finder, Header& he
     if (source && source == hBigReRight && out && out == hInfoReBot) {
       print_EN_detailed(hInfoReTop, pair.key, 1);
       if (hits_before + hits == 0 && gl_SEARCH_IN_BULK_EN && std::string_view(pair.key).size() > 1 &&
-          (!gl_SEARCH_IN_BULK_BG || cs_glob_bulk[0].count == 0) && citations())
+          (!gl_SEARCH_IN_BULK_BG || first_loaded_bulk_row() < 0) && citations())
         citations()(pair.key);
     }
     ++hits;

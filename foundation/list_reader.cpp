@@ -101,7 +101,8 @@ void close_list_file(FILE* f, const char* plain_name) {
 }
 
 // The decimal trailer of a packed file: digits, optionally followed by line
-// ends. `value` saturates; false when it is not such a number.
+// ends. `value` saturates (a length no file holds); false when it is not
+// such a number.
 bool parse_trailer(const char* p, size_t n, uint64_t& value) {
   value = 0;
   size_t i = 0;
@@ -118,7 +119,7 @@ bool parse_trailer(const char* p, size_t n, uint64_t& value) {
   bool digits = i > 0;
   for (; i < n && (p[i] == '\r' || p[i] == '\n'); ++i) {
   }
-  return digits && i == n && !overflow;
+  return digits && i == n;
 }
 
 uint64_t unpack_list(const char* in, uint64_t n, char* out, uint64_t cap, uint64_t* total) {
@@ -126,6 +127,26 @@ uint64_t unpack_list(const char* in, uint64_t n, char* out, uint64_t cap, uint64
 }
 
 enum class Found { kMissing, kEmpty, kLoaded };
+
+// What a packed file whose length does not match says, after the
+// "|name| |unpacked announced|" line: which file, what was expected and
+// found, and what of it is used.
+std::string mismatch_text(const char* plain_name, bool trailer_ok, uint64_t total, uint64_t announced,
+                          size_t dropped) {
+  const std::string packed = packed_list_name(plain_name);
+  std::string text = format("|%s| |%" PRIu64 " %" PRIu64 "|\r\n", plain_name, total, announced);
+  if (!trailer_ok)
+    text += format("%s has no length at its end (%" PRIu64 " bytes unpacked): it is cut short or damaged.",
+                   packed.c_str(), total);
+  else
+    text += format("%s unpacks to %" PRIu64 " bytes, its end announces %" PRIu64 ": it is %s.",
+                   packed.c_str(), total, announced, total < announced ? "cut short" : "damaged");
+  if (dropped > 0)
+    text += format(" Its last line, cut short after %zu bytes, is not used; the lines before it are.", dropped);
+  else
+    text += " Every line it holds is used.";
+  return text;
+}
 
 // Packed mode: reads and unpacks the file.
 Found load_packed(const std::filesystem::path& folder, const char* plain_name, LoadedText& text) {
@@ -146,7 +167,7 @@ Found load_packed(const std::filesystem::path& folder, const char* plain_name, L
       break;
     }
   uint64_t announced = 0;
-  bool trailer_ok = blank < got && parse_trailer(&raw[blank + 1], got - blank - 1, announced);
+  const bool trailer_ok = blank < got && parse_trailer(&raw[blank + 1], got - blank - 1, announced);
   const uint64_t code_bytes = blank;
   // Never allocate more than the code bytes can produce.
   const uint64_t bound = unpacked_bound(code_bytes);
@@ -161,8 +182,16 @@ Found load_packed(const std::filesystem::path& folder, const char* plain_name, L
   }
   text.len = size_t(written);
   if (!trailer_ok || total != announced) {
-    std::string msg = format("|%s| |%" PRIu64 " %" PRIu64 "|", plain_name, total, announced);
-    platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
+    // A text cut short ends inside a line: that line is not used.
+    size_t dropped = 0;
+    if (!trailer_ok || total < announced) {
+      const size_t lf = std::string_view(text.data.get(), text.len).rfind('\n');
+      const size_t keep = lf == std::string_view::npos ? 0 : lf + 1;
+      dropped = text.len - keep;
+      text.len = keep;
+    }
+    platform::message_box_a(0, mismatch_text(plain_name, trailer_ok, total, announced, dropped),
+                            platform::kOopsTitle, kErrorBox);
   }
   terminate_text(text);
   return Found::kLoaded;
@@ -204,8 +233,7 @@ void missing_file(const std::filesystem::path& folder, const std::string& name,
 // alone up to its line end (most lines of the large lists) needs no search
 // for its line feed.
 long parse_pairs(ListText text, std::span<WordPair> room, const char* plain_name,
-                 bool digits_in_key) {
-  const int32_t capacity = option(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
+                 bool digits_in_key, int32_t capacity) {
   long count = 0;
   char* p = text.data;
   char* const end = text.data + text.len + 2;  // the appended CR LF included
@@ -365,9 +393,34 @@ long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
                 uint8_t packed) {
   ListText text = load_list_text(folder, plain_name, packed);
   if (!text.data) return 0;
-  long count = parse_pairs(text, room, plain_name, digits_in_key != 0);
+  long count = parse_pairs(text, room, plain_name, digits_in_key != 0,
+                           option(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES));
   if (sort_check == 1) check_order(room.first(size_t(count)), plain_name);
   return count;
+}
+
+long parse_list_text(ListText text, std::span<WordPair> room, const char* plain_name, uint8_t sort_check,
+                     uint8_t digits_in_key) {
+  if (!text.data) return 0;
+  long count = parse_pairs(text, room, plain_name, digits_in_key != 0, 0);
+  if (sort_check == 1) check_order(room.first(size_t(count)), plain_name);
+  return count;
+}
+
+size_t list_text_line_bound(ListText text) {
+  if (!text.data) return 0;
+  // Every line but the last ends in a line feed; the appended CR LF ends
+  // the last one.
+  const char* p = text.data;
+  const char* const end = text.data + text.len + 2;
+  size_t lines = 0;
+  while (p < end) {
+    const void* lf = std::memchr(p, '\n', size_t(end - p));
+    if (!lf) break;
+    ++lines;
+    p = static_cast<const char*>(lf) + 1;
+  }
+  return lines;
 }
 
 size_t list_text_count() { return pool().texts.size(); }

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "foundation/word_pair.h"
 
@@ -41,8 +42,10 @@ namespace wb {
 // - Never writes past `room`: a file with more pairs than that stops at the
 //   room's end after an "Oops!" box naming the file.
 // - A packed file whose length trailer is missing, not a number or not the
-//   unpacked length shows "|name| |unpacked announced|" and keeps what
-//   unpacked.
+//   unpacked length shows "|name| |unpacked announced|" with the packed
+//   file's name and what was expected and found, and keeps what unpacked;
+//   when it unpacked less than announced (or has no trailer) its last line,
+//   cut short, is dropped.
 long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
                 const char* plain_name, uint8_t sort_check, uint8_t digits_in_key,
                 uint8_t packed);
@@ -71,12 +74,23 @@ struct ListText {
 // the pool. A packed text is unpacked within the room its trailer announces
 // (capped by what the code bytes can hold), widened when more unpacks; a
 // missing or bad trailer or a length mismatch shows "|name| |unpacked
-// announced|" in an "Oops!" box and keeps what unpacked. A missing file,
+// announced|" in an "Oops!" box, with the file and what of it is used, and
+// keeps what unpacked but a last line cut short. A missing file,
 // with the common setting WRITE_ZERO on, is created empty (an existing file
 // of that name is left as it is); a file that cannot be created ends the
 // process. Exhausted memory ends the process through mallocexit.
 ListText load_list_text(const std::filesystem::path& folder, const char* plain_name,
                         uint8_t packed, ListTextOwner owner = ListTextOwner::kWordList);
+
+// The parse and sort check of fl_to_list over a text already loaded, with
+// no store-full test: the caller gives `room` for every line (at least
+// list_text_line_bound). Returns the number of pairs.
+long parse_list_text(ListText text, std::span<WordPair> room, const char* plain_name,
+                     uint8_t sort_check, uint8_t digits_in_key);
+
+// The most pairs (or sentence pairs) a loaded text can hold: its lines.
+size_t list_text_line_bound(ListText text);
+
 
 // Key characters: 0x21..0xFF and form feed; digits only when digits_in_key.
 inline constexpr auto kListKeyChars = [] {
@@ -105,12 +119,17 @@ WordPair split_list_line(char* begin, char* end, bool digits_in_key);
 
 // Walks the lines of a loaded text: calls on_line(begin, end) for every
 // line that is not a comment, with its line end and trailing blanks and
-// tabs cut off (*end is NUL). Stops when on_line returns false.
+// tabs cut off (*end is NUL), or on_line(begin, end, line_number) with the
+// line's number in the text (from 1). Stops when on_line returns false.
 template <class OnLine>
 void for_each_list_line(ListText text, OnLine&& on_line) {
   char* p = text.data;
   char* const end = text.data + text.len + 2;  // the appended CR LF included
-  while (p < end && is_list_gap(*p)) ++p;
+  long line = 1;
+  auto skip_gap = [&] {
+    for (; p < end && is_list_gap(*p); ++p) line += *p == '\n';
+  };
+  skip_gap();
   while (p < end) {
     char* lf = static_cast<char*>(std::memchr(p, '\n', size_t(end - p)));
     if (!lf) break;
@@ -119,10 +138,14 @@ void for_each_list_line(ListText text, OnLine&& on_line) {
       if (q > p && q[-1] == '\r') --q;
       while (q > p && (q[-1] == ' ' || q[-1] == '\t')) --q;
       *q = '\0';
-      if (!on_line(p, q)) return;
+      bool go_on;
+      if constexpr (std::is_invocable_v<OnLine&, char*, char*, long>) go_on = on_line(p, q, line);
+      else go_on = on_line(p, q);
+      if (!go_on) return;
     }
     p = lf + 1;
-    while (p < end && is_list_gap(*p)) ++p;
+    ++line;
+    skip_gap();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/common.h"
 #include "foundation/list_index.h"
 #include "foundation/list_compare.h"
+#include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/box_title.h"
@@ -93,6 +94,12 @@ long insert_into(Row& row, const WordPair& pair) {
 
 }  // namespace
 
+int first_loaded_bulk_row() {
+  for (int row = 0; row < gl_cs_bulk_ct && row < int(cs_glob_bulk.size()); ++row)
+    if (cs_glob_bulk[size_t(row)].count > 0 && cs_glob_bulk[size_t(row)].first) return row;
+  return -1;
+}
+
 void reset_list_store() {
   (void)rows_ready;
   reset_rows();
@@ -104,6 +111,7 @@ void reset_list_store() {
   arl3_nd = 0;
   gl_fg_c_folder_missing = 0;
   gl_store_packed = 0;
+  reset_store_load_state();
   release_sentence_texts();
 }
 

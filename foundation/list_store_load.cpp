@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "foundation/common.h"
 #include "foundation/comparators.h"
+#include "foundation/list_index.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
@@ -28,43 +30,129 @@ namespace {
 constexpr std::string_view kWordsKey = "MAX_TOKENS_IN_ALL_DICTIONARIES";
 constexpr std::string_view kSentencesKey = "MAX_TOKENS_IN_SENTENCE_DICTIONARIES";
 
-// Moves the free-slot count of a store past a slice and its spare room. The
-// store must keep at least one slot free behind it (the reader stops when a
-// slice reaches the capacity; the size advice asks for arl_nd + 1).
-void advance(long& nd, size_t capacity, long used, std::string_view key) {
-  if (used < 0 || nd + used >= long(capacity)) capacity_exit(key, long(capacity));
-  nd += used;
+// A store that its lists outgrew: the first list that did not fit. The
+// load goes on in a store grown to fit, and one box says which setting to
+// raise and to what.
+struct Shortage {
+  bool found = false;
+  std::string list;  // file name of the first list that did not fit
+};
+Shortage g_words_short, g_sentences_short;
+// Ordinary mode: the slots maintainer mode would add for the same lists.
+long g_maintainer_extra = 0;
+
+long capacity_of(int row) { return option_int(row); }
+
+// The capacity test: the slots used reach the setting's capacity (0 or
+// less: no test). The store keeps at least one slot free behind its lists.
+void note_use(Shortage& s, long used, long capacity, const std::string& list) {
+  if (capacity > 0 && used >= capacity && !s.found) {
+    s.found = true;
+    s.list = list;
+  }
+}
+
+// A row's first slot, moved from the old buffer of a store to the new one.
+template <class Pair>
+void rebase(Pair*& first, const Pair* old_begin, const Pair* old_end, Pair* new_begin) {
+  const std::less<const Pair*> before;  // a total order, for pointers into other buffers too
+  if (first && !before(first, old_begin) && !before(old_end, first)) first = new_begin + (first - old_begin);
+}
+
+// Moves the rows of a store to its new buffer.
+void rebase_rows(const WordPair* old_begin, const WordPair* old_end, WordPair* new_begin) {
+  for (ListInfo& r : b_glob) rebase(r.first, old_begin, old_end, new_begin);
+  for (TranslationSetInfo& r : c_glob) rebase(r.first, old_begin, old_end, new_begin);
+  for (EnglishListInfo& r : m_glob) rebase(r.first, old_begin, old_end, new_begin);
+}
+void rebase_rows(const SentencePair* old_begin, const SentencePair* old_end, SentencePair* new_begin) {
+  for (SentenceSetInfo& r : cs_glob_bulk) rebase(r.first, old_begin, old_end, new_begin);
+  for (SentenceFamilyTable* family : sentence_families)
+    for (SentenceSetInfo& r : *family) rebase(r.first, old_begin, old_end, new_begin);
+}
+
+// Room for `more` slots behind the `nd` in use, and one free slot after
+// them: a store too small grows (by half at least) and its rows move along.
+template <class Pair>
+void ensure_room(std::vector<Pair>& store, long nd, size_t more) {
+  const size_t needed = size_t(nd) + more + 1;
+  if (store.size() >= needed) return;
+  std::vector<Pair> bigger;
+  try {
+    bigger.resize(std::max(needed, store.size() + store.size() / 2));
+  } catch (const std::bad_alloc&) {
+    mallocexit();
+  } catch (const std::length_error&) {
+    mallocexit();
+  }
+  std::copy(store.begin(), store.begin() + nd, bigger.begin());
+  rebase_rows(store.data(), store.data() + store.size(), bigger.data());
+  store.swap(bigger);
+  reset_list_indexes();
+}
+
+// Room enough for every pair of a text: half its bytes (a pair takes a key
+// byte and a line feed) when the store has that much free behind `nd` and
+// the spare room, else its number of lines.
+template <class Pair>
+size_t pair_bound(ListText text, const std::vector<Pair>& store, long nd, long spare) {
+  if (!text.data) return 0;
+  const size_t cheap = (text.len + 2) / 2;
+  const size_t taken = size_t(nd) + size_t(spare) + 1;
+  const size_t free = store.size() > taken ? store.size() - taken : 0;
+  return cheap <= free ? cheap : list_text_line_bound(text);
 }
 
 template <class Row>
 void read_words(Row& row, const std::filesystem::path& folder, uint8_t packed, long spare) {
-  if (arl_nd < 0 || size_t(arl_nd) >= arl.size()) capacity_exit(kWordsKey, long(arl.size()));
-  std::span<WordPair> room(arl.data() + arl_nd, arl.size() - size_t(arl_nd));
   const std::string plain = std::string(row.name) + ".txt";
-  row.first = room.data();
-  long count = fl_to_list(room, folder, plain.c_str(), row.sort_check, 1, packed);
-  // A reader that ran out of room stopped early: the store is too small.
-  if (count < 0 || size_t(count) >= room.size()) capacity_exit(kWordsKey, long(arl.size()));
+  const ListText text = load_list_text(folder, plain.c_str(), packed);
+  const size_t lines = pair_bound(text, arl, arl_nd, spare);
+  ensure_room(arl, arl_nd, lines + size_t(spare));
+  row.first = arl.data() + arl_nd;
+  const long count = parse_list_text(text, std::span(row.first, lines), plain.c_str(), row.sort_check, 1);
   row.count = count;
   row.room = count + spare;
-  advance(arl_nd, arl.size(), count + spare, kWordsKey);
+  arl_nd += count + spare;
+  note_use(g_words_short, arl_nd, capacity_of(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), plain);
 }
 
 void read_sentences(SentenceSetInfo& row, const std::filesystem::path& folder, uint8_t packed,
                     long spare) {
-  if (arl3_nd < 0 || size_t(arl3_nd) > arl3.size()) capacity_exit(kSentencesKey, long(arl3.size()));
-  std::span<SentencePair> room(arl3.data() + arl3_nd, arl3.size() - size_t(arl3_nd));
   const std::string plain = std::string(row.name) + ".txt";
-  row.first = room.data();
-  long count = fl_to_list3(room, folder, plain.c_str(), row.sort_check, 1, packed);
+  const ListText text = load_list_text(folder, plain.c_str(), packed, ListTextOwner::kSentenceSet);
+  const size_t lines = pair_bound(text, arl3, arl3_nd, spare);
+  ensure_room(arl3, arl3_nd, lines + size_t(spare));
+  row.first = arl3.data() + arl3_nd;
+  const long count =
+      parse_sentence_text(text, std::span(row.first, lines), folder, plain.c_str(), row.sort_check, 1, packed);
   row.count = count;
   row.room = count + spare;
-  advance(arl3_nd, arl3.size(), count + spare, kSentencesKey);
+  arl3_nd += count + spare;
+  note_use(g_sentences_short, arl3_nd, capacity_of(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES), plain);
+}
+
+// The box of a store its lists outgrew: the setting, the list that did not
+// fit and the value to put instead (the slots in use and one free, up to
+// the next thousand).
+void say_shortage(const Shortage& s, std::string_view key, long capacity, long nd) {
+  if (!s.found) return;
+  const long needed = nd + 1;
+  const long put = (needed + 999) / 1000 * 1000;
+  char msg[768];
+  std::snprintf(msg, sizeof msg,
+                "The option \"%.*s\" (%ld) is not big enough: the list %s did not fit. The lists need %ld "
+                "slots. Put \"%.*s %ld\" in settings.txt of the start folder. This run goes on with the "
+                "room the lists need.",
+                int(key.size()), key.data(), capacity, s.list.c_str(), needed, int(key.size()), key.data(),
+                put);
+  platform::message_box_a(0, msg, platform::kOopsTitle, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 // A row that is not loaded: no pairs, no room, first at the next free slot.
 template <class Row, class Pair>
 void skip(Row& row, std::vector<Pair>& store, long nd) {
+  ensure_room(store, nd, 0);  // a slot to point at, in a store that started empty too
   row.count = 0;
   row.room = 0;
   row.first = store.data() + nd;
@@ -87,16 +175,18 @@ bool loads(const BRule& rule, bool english) {
 
 // List 77: a copy of list 76 sorted by key, then value.
 void make_sorted_copy() {
+  ensure_room(arl, arl_nd, size_t(std::max(b_glob[b_row::b_bulgarian_english_unsorted].count, 0L)));
   ListInfo& from = b_glob[b_row::b_bulgarian_english_unsorted];
   ListInfo& to = b_glob[b_row::b_bulgarian_english];
   skip(to, arl, arl_nd);
   if (from.count <= 0) return;
-  if (arl_nd + from.count >= long(arl.size())) capacity_exit(kWordsKey, long(arl.size()));
   std::copy(from.first, from.first + from.count, to.first);
   to.count = from.count;
   to.room = from.count;
   std::stable_sort(to.first, to.first + to.count, LessAlpha2{});
-  advance(arl_nd, arl.size(), to.count, kWordsKey);
+  arl_nd += to.count;
+  note_use(g_words_short, arl_nd, capacity_of(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+           std::string(to.name) + ".txt");
 }
 
 }  // namespace
@@ -111,6 +201,9 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   const bool lite = gl_LITE_VERSION != 0;
   const uint8_t pk = packed ? 1 : 0;
   gl_store_packed = pk;
+  g_words_short = {};
+  g_sentences_short = {};
+  long english_lists = 0;
 
   // 1-4: general lists.
   for (int i = 0; i < kBCount; ++i) {
@@ -153,15 +246,34 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
     EnglishListInfo& row = m_glob[i];
     bool skipped = (english && i >= kMFirstNotInEnglishEdition) ||
                    (i == kMWlEnglish2 && !option_int(opt_row::LOAD_WL_ENGLISH2));
-    if (skipped) skip(row, arl, arl_nd);
-    else read_words(row, data_folder, pk, m_spare);
+    if (skipped) {
+      skip(row, arl, arl_nd);
+    } else {
+      read_words(row, data_folder, pk, m_spare);
+      ++english_lists;
+    }
   }
+
+  const long sets = english || gl_fg_c_folder_missing ? 0 : kCCount;
+  g_maintainer_extra = pk ? maintainer_extra_slots(sets, english_lists) : 0;
+  say_shortage(g_words_short, kWordsKey, capacity_of(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), arl_nd);
+  say_shortage(g_sentences_short, kSentencesKey, capacity_of(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES),
+               arl3_nd);
   return gl_mct;
+}
+
+void reset_store_load_state() {
+  g_words_short = {};
+  g_sentences_short = {};
+  g_maintainer_extra = 0;
 }
 
 void show_size_advice(bool maintainer) {
   const long capacity = option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
-  const unsigned long long margin = maintainer ? 2000000ULL : 20000ULL;
+  // Room that maintainer mode needs for the same lists is no waste: one
+  // settings file serves both modes.
+  const unsigned long long margin =
+      maintainer ? 2000000ULL : 20000ULL + (unsigned long long)std::max(g_maintainer_extra, 0L);
   char msg[256];
   if ((unsigned long long)(unsigned int)capacity > (unsigned long long)arl_nd + margin) {
     std::snprintf(msg, sizeof msg, "Option MAX_TOKENS_IN_ALL_DICTIONARIES too big: %d, needed: %d",
@@ -188,9 +300,8 @@ StoreStartupReport load_store(const StoreStartup& startup) {
   print_if_CLOCK_TO_SAVE("Loading the word lists");
   const long words = option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
   const long sentences = option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES);
-  // A store of no slots cannot hold even the first list.
-  if (words <= 0) capacity_exit(kWordsKey, words);
-  allocate_list_store(words, std::max(sentences, 0L));
+  // 0 (or less): the store takes the room its lists need.
+  allocate_list_store(std::max(words, 0L), std::max(sentences, 0L));
   fill_arl_arrays(startup.maintainer ? 0 : 1, startup.data_folder);
   report.store_us = int64_t(wordbench_mdate()) - t0;
 

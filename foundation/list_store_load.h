@@ -17,7 +17,16 @@ extern uint8_t gl_fg_bulg_cut;
 // subfolder when packed, else "c"; from the data folder itself when that
 // subfolder is missing). packed = 1 reads "_<name>.d", 0 (maintainer mode)
 // "<name>.txt". The stores must be allocated and empty. Returns 29.
+//
+// A store that the lists outgrow (the slots in use reach the capacity of
+// MAX_TOKENS_IN_ALL_DICTIONARIES or MAX_TOKENS_IN_SENTENCE_DICTIONARIES; 0
+// or less: no limit) grows to fit, and at the end one "Oops!" box per store
+// names the setting, the first list that did not fit and the value to put
+// in settings.txt; the load goes on.
 int fill_arl_arrays(int packed, const std::filesystem::path& data_folder);
+
+// Forgets what the last fill_arl_arrays found (tests and store reset).
+void reset_store_load_state();
 
 struct StoreStartup {
   std::filesystem::path data_folder;  // dir_alt
@@ -48,7 +57,9 @@ struct StoreStartupReport {
 // scanned-page loader. Writes progress and count lines to standard error.
 StoreStartupReport load_store(const StoreStartup& startup);
 
-// The size-advice boxes (start-up goes on after them).
+// The size-advice boxes (start-up goes on after them). In ordinary mode
+// the room maintainer mode would reserve for the lists last loaded is
+// not counted as too big.
 void show_size_advice(bool maintainer);
 
 }  // namespace wb

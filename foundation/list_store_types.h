@@ -64,9 +64,9 @@ struct SentenceSetInfo {
 using SentenceFamilyTable = std::array<SentenceSetInfo, list_tables::kSentencesPerFamily>;
 
 // The pair stores. Their sizes are the capacities of the settings keys
-// MAX_TOKENS_IN_ALL_DICTIONARIES / MAX_TOKENS_IN_SENTENCE_DICTIONARIES; they
-// are sized once (allocate_list_store) and never reallocated, so slice
-// pointers stay valid.
+// MAX_TOKENS_IN_ALL_DICTIONARIES / MAX_TOKENS_IN_SENTENCE_DICTIONARIES
+// (allocate_list_store), grown by the loader when its lists need more; once
+// loaded they are never reallocated, so slice pointers stay valid.
 extern std::vector<WordPair> arl;
 extern long arl_nd;  // slots in use, pairs and spare slots
 extern std::vector<SentencePair> arl3;
@@ -89,6 +89,10 @@ extern int gl_ct_max_added_to_c;  // spare room of every set in maintainer mode
 // 1 when the last load read the packed twins ("_name.d", "__c"), 0 for the
 // plain files; the dictionary editors write the form that is read.
 extern uint8_t gl_store_packed;
+
+// The first row of cs_glob_bulk that holds pairs, or -1 when none does:
+// the example search reads whichever corpus lists loaded.
+int first_loaded_bulk_row();
 
 // Empties the store: descriptor rows back to their names with count 0, no
 // slots, both stores released, the loaded sentence texts freed.

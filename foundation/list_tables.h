@@ -506,9 +506,18 @@ inline constexpr std::array<BulkRow, kBulkCount> kBulkRows{{
     {"csb_19.1", "b9"},
 }};
 
-// Spare room of each translation set and sentence set.
+// Spare room of each translation set and sentence set (in maintainer mode
+// the start-up's gl_ct_max_added_to_c, kSpareSetMaintainer).
 inline constexpr long kSpareSetMissingFolder = 1;
 inline constexpr long kSpareSet = 20;
+inline constexpr long kSpareSetMaintainer = 100;
+
+// The slots maintainer mode reserves beyond ordinary mode for the same
+// lists: the larger spare room of `sets` translation (or sentence) sets and
+// of `english` English lists.
+constexpr long maintainer_extra_slots(long sets, long english) {
+  return sets * (kSpareSetMaintainer - kSpareSet) + english * (kSpareMMaintainer - kSpareM);
+}
 
 // Tables written out by hand: every row is filled (a short list would leave
 // rows without a name).

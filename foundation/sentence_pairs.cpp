@@ -14,6 +14,7 @@
 #include "platform/box_title.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
+#include "text/cp1251.h"
 #include "base/shell_state.h"
 
 namespace wb {
@@ -21,14 +22,23 @@ namespace wb {
 namespace {
 
 // A fatal message quotes the faulty line alone (not the rest of the file
-// after it), so the box stays readable whatever follows.
+// after it), so the box stays readable whatever follows, and names the
+// file and the line.
 constexpr size_t kMaxQuotedLine = 30000;  // keeps a fatal message bounded
 
-[[noreturn]] void sentence_fatal(const char* format, std::string_view arg) {
+[[noreturn]] void sentence_fatal(const char* format, std::string_view arg, const std::string& where) {
   std::string a(arg.substr(0, kMaxQuotedLine));
   std::vector<char> msg(std::strlen(format) + a.size() + 1);
   std::snprintf(msg.data(), msg.size(), format, a.c_str());
-  platform::raise_fatal_a(hMain, msg.data(), platform::kOopsTitle, -1);
+  platform::raise_fatal_a(hMain, std::string(msg.data()) + where, platform::kOopsTitle, -1);
+}
+
+// "\r\nin <path>, line <n>" (the path in 1251, as the box shows it).
+std::string where_in(const std::filesystem::path& folder, const std::string& plain, uint8_t packed,
+                     long line) {
+  const std::string name = packed ? packed_list_name(plain) : plain;
+  const std::string path = cp1251::from_utf8((folder / cp1251::to_utf8(name)).string());
+  return "\r\nin " + path + ", line " + std::to_string(line);
 }
 
 long sentence_capacity() { return option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES); }
@@ -37,27 +47,27 @@ long sentence_capacity() { return option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DIC
 
 void release_sentence_texts() { release_list_texts(ListTextOwner::kSentenceSet); }
 
-long fl_to_list3(std::span<SentencePair> room, const std::filesystem::path& folder,
-                 const char* plain_name, uint8_t sort_check, uint8_t digits_in_key, uint8_t packed) {
-  const std::string plain = plain_name ? plain_name : "";
-  const ListText text = load_list_text(folder, plain_name, packed, ListTextOwner::kSentenceSet);
-  if (!text.data) return 0;
+namespace {
 
-  const bool digits = digits_in_key != 0;
-  const long cap = sentence_capacity();
+// The lines of a loaded text into `room`, with the sort check; cap 0: no
+// store-full test.
+long parse_sentences(ListText text, std::span<SentencePair> room, const std::filesystem::path& folder,
+                     const std::string& plain, uint8_t sort_check, bool digits, uint8_t packed, long cap) {
   long count = 0;
-  for_each_list_line(text, [&](char* p, char* le) {
+  for_each_list_line(text, [&](char* p, char* le, long line_number) {
     const std::string_view line(p, size_t(le - p));
+    auto fault = [&](const char* format, std::string_view arg) {
+      sentence_fatal(format, arg, where_in(folder, plain, packed, line_number));
+    };
     char* q = list_key_end(p, le, digits);
-    if (q == le) sentence_fatal(sentence_messages::kMissingBulgarian, line);
-    if (q == p) sentence_fatal(sentence_messages::kBadStart, "");
-    if (q == p + 1) sentence_fatal(sentence_messages::kStartsWithMark, "");
+    if (q == le) fault(sentence_messages::kMissingBulgarian, line);
+    if (q == p) fault(sentence_messages::kBadStart, "");
+    if (q == p + 1) fault(sentence_messages::kStartsWithMark, "");
     const unsigned char en_mark = uint8_t(q[-1]);
-    if (!ascii_punct[en_mark] && en_mark != 0x85)
-      sentence_fatal(sentence_messages::kNoEnglishMark, line);
+    if (!ascii_punct[en_mark] && en_mark != 0x85) fault(sentence_messages::kNoEnglishMark, line);
     char* bg = q;
     while (bg < le && (*bg == ' ' || *bg == '\t')) ++bg;
-    if (bg >= le - 1) sentence_fatal(sentence_messages::kBulgarianTooShort, plain);
+    if (bg >= le - 1) fault(sentence_messages::kBulgarianTooShort, plain);
 
     SentencePair pair;
     pair.en = p;
@@ -90,6 +100,23 @@ long fl_to_list3(std::span<SentencePair> room, const std::filesystem::path& fold
     }
   }
   return count;
+}
+
+}  // namespace
+
+long fl_to_list3(std::span<SentencePair> room, const std::filesystem::path& folder,
+                 const char* plain_name, uint8_t sort_check, uint8_t digits_in_key, uint8_t packed) {
+  const ListText text = load_list_text(folder, plain_name, packed, ListTextOwner::kSentenceSet);
+  if (!text.data) return 0;
+  return parse_sentences(text, room, folder, plain_name, sort_check, digits_in_key != 0, packed,
+                         sentence_capacity());
+}
+
+long parse_sentence_text(ListText text, std::span<SentencePair> room, const std::filesystem::path& folder,
+                         const char* plain_name, uint8_t sort_check, uint8_t digits_in_key, uint8_t packed) {
+  if (!text.data) return 0;
+  return parse_sentences(text, room, folder, plain_name ? plain_name : "", sort_check, digits_in_key != 0,
+                         packed, 0);
 }
 
 }  // namespace wb

@@ -5,7 +5,9 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/list_tables.h"
+#include "morphology/inflection_types.h"
 #include "morphology/queries_agreement.h"
+#include "morphology/queries_core.h"
 #include "speech/detail/reading_names.h"
 #include "speech/detail/reading_walk.h"
 #include "speech/number_words.h"
@@ -82,19 +84,56 @@ std::string digit_run(sv digits) {
   return s;
 }
 
-// Number words that agree with the noun after them: "един", "една" and
-// "два" in place of the counting forms "едно" and "две".
-std::string agreeing(const Walk& k, std::string words) {
-  if (!k.exists(1) || k.s(1).size() != 1 || !is_space(k.s(1)[0])) return words;
-  const std::string noun(k.w(1));
+// The words a number may stand apart from its noun by: adjectives (and
+// participles) and numerals ("два нови стола", "две първи места").
+constexpr int kMaxBetween = 3;
+
+bool modifier_word(const char* word) {
   AgreementInfo info;
-  if (noun.empty() || GetNounInfo(&info, -1, noun.c_str()) != 1 || info.gender > 2) return words;
+  return GetAdjInfo(&info, -1, word) == 1 || TypeHasAscii(word, ascii_numeral) != -1;
+}
+
+bool noun_word(const char* word, AgreementInfo& info) {
+  return GetNounInfo(&info, -1, word) == 1 && info.gender <= 2;
+}
+
+bool after_one_blank(const Walk& k, int i) {
+  return k.exists(i) && !k.w(i).empty() && k.s(i).size() == 1 && is_space(k.s(i)[0]);
+}
+
+// The noun the number counts: the word after it, or the first noun after
+// the adjectives and numerals between them, each after a single blank. A
+// word that may be a noun or an adjective counts as the adjective when a
+// noun follows it.
+bool counted_noun(const Walk& k, AgreementInfo& noun) {
+  for (int i = 1; i <= kMaxBetween + 1 && after_one_blank(k, i); ++i) {
+    const std::string word(k.w(i));
+    const bool modifier = modifier_word(word.c_str());
+    if (noun_word(word.c_str(), noun)) {
+      AgreementInfo next;
+      const bool noun_follows = after_one_blank(k, i + 1) && noun_word(std::string(k.w(i + 1)).c_str(), next);
+      if (!modifier || !noun_follows) return true;
+      continue;
+    }
+    if (!modifier) return false;
+  }
+  return false;
+}
+
+// Number words that agree with the noun they count: "един", "една" and
+// "два" in place of the counting forms "едно" and "две", and "едни" before
+// a noun that has no singular (едни очила).
+std::string agreeing(const Walk& k, std::string words) {
+  AgreementInfo info;
+  if (!counted_noun(k, info)) return words;
+  const bool plural_only = ending_is_none(info.type, 0);
   const size_t last = words.rfind(' ') == std::string::npos ? 0 : words.rfind(' ') + 1;
   const sv tail = sv(words).substr(last);
   if (tail == "едно"_cp) {
-    if (info.gender == 0) words.replace(last, std::string::npos, "един"_cp);
+    if (plural_only) words.replace(last, std::string::npos, "едни"_cp);
+    else if (info.gender == 0) words.replace(last, std::string::npos, "един"_cp);
     else if (info.gender == 1) words.replace(last, std::string::npos, "една"_cp);
-  } else if (tail == "две"_cp && info.gender == 0) {
+  } else if (tail == "две"_cp && info.gender == 0 && !plural_only) {
     words.replace(last, std::string::npos, "два"_cp);
   }
   return words;

@@ -53,6 +53,7 @@
 #include "text/cp1251.h"
 #include "tools/start_folder/closed_words.h"
 #include "tools/start_folder/lemma_lists.h"
+#include "tools/start_folder/plain_lists.h"
 #include "tools/start_folder/debian_inputs.h"
 #include "tools/start_folder/report_lists.h"
 #include "tools/start_folder/start_folder.h"
@@ -341,6 +342,10 @@ int run_tool(int argc, char** argv) {
   FolderReport report = write_start_folder(in, fresh);
   report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
   add_stress_and_pack(report, debian, fresh, pack);
+  const PlainListsReport plain = write_plain_lists(fresh / "alt");  // for maintainer mode
+  report.phases.push_back({"plain lists", plain.seconds});
+  std::printf("plain lists for maintainer mode: %ld files, %llu bytes\n", plain.files,
+              (unsigned long long)plain.bytes);
   const fs::path old = out.string() + ".old";
   fs::remove_all(old);
   if (fs::exists(out)) fs::rename(out, old);

@@ -125,7 +125,7 @@ StartupReport run_startup(const StartupOptions& options) {
   gl_xSizing = gl_ySizing = 0;
   copy_live_settings();
   init_gmake4_limits();
-  gl_ct_max_added_to_c = 100;
+  gl_ct_max_added_to_c = int(list_tables::kSpareSetMaintainer);
   gl_ct_open_files = 0;
   gl_SPELLING_MODE = 1;
   bgtypesct = kTypeCount;

@@ -218,6 +218,38 @@ TEST_F(ExampleSearch, EmptyCorpusTouchesNothing) {
   EXPECT_EQ(text(), "keep");
 }
 
+// A first list that did not load: the other lists still serve, and the
+// first search of the run says which list is missing, once.
+TEST_F(ExampleSearch, MissingFirstListIsSaidOnceAndTheOtherListsServe) {
+  bulk(1, pairs(1, 3, 2) + pairs(2, 2, 1));
+  lemmas("котка 41\n");
+  load();
+  const std::string note =
+      "The first corpus list \"csb_11_(9_end).1\" (alt/c/csb_11_(9_end).1.txt) is missing or empty: the "
+      "examples come from the other lists.\r";
+  // The note opens the examples (the nearest neighbours of the word go
+  // above them at the end of the search).
+  EXPECT_EQ(search("cat"), 1);
+  std::string t = text();
+  const size_t at = t.find(note);
+  ASSERT_NE(at, std::string::npos) << t;
+  EXPECT_EQ(count_of(t, note), 1u);
+  EXPECT_LT(at, t.find("-------- citations"));
+  EXPECT_EQ(count_of(t, "2: 00"), 3u) << t;
+  EXPECT_EQ(format_at(long(at), long(at + note.size()) - 1).color, RGB(255, 0, 0));
+
+  EXPECT_EQ(search("cat"), 1);
+  EXPECT_EQ(text().find("The first corpus list"), std::string::npos);
+  EXPECT_EQ(count_of(text(), "2: 00"), 3u);
+  EXPECT_EQ(search_BG_in_bulk(cp("котка").c_str(), &bottom_, "--h--\n", kCitationsLabelColour), 1);
+  EXPECT_EQ(count_of(text(), cp("Видях котка там")), 3u);
+
+  // A new run says it again.
+  reset_corpus_state();
+  search("cat");
+  EXPECT_EQ(count_of(text(), note), 1u);
+}
+
 TEST_F(ExampleSearch, BulgarianSearchMatchesPartsOfCompounds) {
   load_lists("001.001_A_robot_cat. Котка-робот.\n001.002_Cats. Котката спи.\n");
   EXPECT_EQ(search_BG_in_bulk(cp("котка").c_str(), &bottom_, "--h--\n", kCitationsLabelColour), 1);

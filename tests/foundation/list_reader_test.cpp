@@ -214,26 +214,30 @@ TEST_F(ListReaderTest, WriteZeroInAFolderThatCannotTakeTheFileEndsTheProgram) {
 struct TrailerCase {
   const char* name;
   std::string trailer;  // what follows the code bytes
-  std::string box;      // expected box text, empty: none
+  std::string box;      // the box's first line, "" for no box
+  std::string why;      // what the box says of the file
 };
 
-// The length trailer of packed files: the list is kept as unpacked either way.
+// The length trailer of packed files: the list is kept as unpacked either
+// way, and the box names the packed file with what it expected and found.
 TEST_F(ListReaderTest, PackedTrailer) {
   const std::string text = "a 1\r\nб 2\r\n"_cp.data();
   const std::string n = std::to_string(text.size());
   std::string code = DataBuilder::packed_file(text);
   code.resize(code.rfind(' '));
   ASSERT_EQ(code.find(' '), std::string::npos) << "pick another text";
+  const std::string all_used = "Every line it holds is used.";
+  const std::string no_length = "_l.d has no length at its end (" + n + " bytes unpacked): it is cut short or damaged. " + all_used;
   const TrailerCase cases[] = {
-      {"right", " " + n, ""},
-      {"right, then a line end", " " + n + "\r\n", ""},
-      {"too small", " 3", "|l.txt| |" + n + " 3|"},
-      {"too big", " 12", "|l.txt| |" + n + " 12|"},
-      {"huge", " 18446744073709551615", "|l.txt| |" + n + " 18446744073709551615|"},
-      {"overflowing", " 99999999999999999999999", "|l.txt| |" + n + " 18446744073709551615|"},
-      {"not a number", " abc", "|l.txt| |" + n + " 0|"},
-      {"empty", " ", "|l.txt| |" + n + " 0|"},
-      {"no blank", "", "|l.txt| |" + n + " 0|"},
+      {"right", " " + n, "", ""},
+      {"right, then a line end", " " + n + "\r\n", "", ""},
+      {"too small", " 3", "|l.txt| |" + n + " 3|", "_l.d unpacks to " + n + " bytes, its end announces 3: it is damaged. " + all_used},
+      {"too big", " 12", "|l.txt| |" + n + " 12|", "_l.d unpacks to " + n + " bytes, its end announces 12: it is cut short. " + all_used},
+      {"huge", " 18446744073709551615", "|l.txt| |" + n + " 18446744073709551615|", "cut short"},
+      {"overflowing", " 99999999999999999999999", "|l.txt| |" + n + " 18446744073709551615|", "cut short"},
+      {"not a number", " abc", "|l.txt| |" + n + " 0|", no_length},
+      {"empty", " ", "|l.txt| |" + n + " 0|", no_length},
+      {"no blank", "", "|l.txt| |" + n + " 0|", no_length},
   };
   const Pairs want = {{"a", "1"}, {"б", "2"}};
   for (const TrailerCase& c : cases) {
@@ -242,10 +246,14 @@ TEST_F(ListReaderTest, PackedTrailer) {
     reset_list_texts();
     d_.raw("alt/_l.d", code + c.trailer);
     EXPECT_EQ(read("l.txt", 1), want);
-    if (c.box.empty())
+    if (c.box.empty()) {
       EXPECT_THAT(box_texts(), ::testing::IsEmpty());
-    else
-      EXPECT_THAT(box_texts(), ::testing::ElementsAre(c.box));
+    } else {
+      const std::vector<std::string> boxes = box_texts();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_THAT(boxes[0], ::testing::StartsWith(c.box + "\r\n"));
+      EXPECT_THAT(boxes[0], ::testing::HasSubstr(c.why));
+    }
     // Never more room than the code bytes can fill.
     EXPECT_LE(list_text_bytes(), code.size() * 8 / 3 + 4);
   }
@@ -253,7 +261,35 @@ TEST_F(ListReaderTest, PackedTrailer) {
   platform::default_message_box_host().clear();
   d_.raw("alt/_l.d", " 5");
   EXPECT_EQ(read("l.txt", 1), Pairs{});
-  EXPECT_THAT(box_texts(), ::testing::ElementsAre("|l.txt| |0 5|"));
+  EXPECT_THAT(box_texts(), ::testing::ElementsAre(::testing::StartsWith("|l.txt| |0 5|\r\n")));
+}
+
+// A packed list cut short (a copy that stopped, a full disk) lost its
+// trailer and ends inside a line: that line is not used, the ones before
+// it are, and the box says so.
+TEST_F(ListReaderTest, PackedListCutShortDropsItsCutLine) {
+  std::string text;
+  for (int i = 0; i < 90; ++i) text += "word" + std::to_string(i) + " " + std::to_string(1000 + i) + "\r\n";
+  const std::string packed = DataBuilder::packed_file(text);
+  for (size_t cut : {packed.size() / 3, packed.size() / 2, packed.size() - 12}) {
+    SCOPED_TRACE(cut);
+    platform::default_message_box_host().clear();
+    reset_list_texts();
+    d_.raw("alt/_l.d", packed.substr(0, cut));
+    const Pairs got = read("l.txt", 1);
+    ASSERT_FALSE(got.empty());
+    ASSERT_LT(got.size(), 90u);
+    // Every pair read is a whole line of the list, in order.
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, "word" + std::to_string(i));
+      EXPECT_EQ(got[i].second, std::to_string(1000 + i));
+    }
+    const std::vector<std::string> boxes = box_texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], ::testing::StartsWith("|l.txt| |"));
+    EXPECT_THAT(boxes[0], ::testing::HasSubstr("_l.d has no length at its end"));
+    EXPECT_THAT(boxes[0], ::testing::HasSubstr("Its last line, cut short after"));
+  }
 }
 
 TEST_F(ListReaderTest, RoomOverflowStopsAtTheRoom) {

@@ -31,23 +31,6 @@ using ::testing::internal::GetCapturedStderr;
 
 std::string u8(const char* s) { return cp1251::to_utf8(s ? s : ""); }
 
-// A regular expression that matches the text literally.
-std::string literal_regex(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
-std::string capacity_regex(const char* key, long capacity) {
-  std::string msg = "The option \"" + std::string(key) + "\" (" + std::to_string(capacity) +
-                    ") is not big enough. Put a bigger value in settings.txt and try again. Now "
-                    "exiting...";
-  return literal_regex(msg);
-}
-
 // ---- Row tables ---------------------------------------------------------------
 
 // Every translation set against the table of the sets (translation_sets.inc).
@@ -359,6 +342,25 @@ TEST_F(ListStoreTest, SetFoldersAndTheirSpareRoom) {
 
 // ---- Capacity ------------------------------------------------------------------
 
+// The box of a store its lists outgrew: the setting, the first list that
+// did not fit, the slots the lists need and the value to put.
+std::string shortage_box(const std::string& key, long capacity, const std::string& list, long needed) {
+  const long put = (needed + 999) / 1000 * 1000;
+  return "The option \"" + key + "\" (" + std::to_string(capacity) + ") is not big enough: the list " + list +
+         " did not fit. The lists need " + std::to_string(needed) + " slots. Put \"" + key + " " +
+         std::to_string(put) + "\" in settings.txt of the start folder. This run goes on with the room the "
+         "lists need.";
+}
+
+std::vector<std::string> box_texts() {
+  std::vector<std::string> out;
+  for (const auto& call : platform::default_message_box_host().calls) {
+    EXPECT_EQ(call.caption, u"Oops!");
+    out.push_back(cp1251::utf16_to_utf8(call.text));
+  }
+  return out;
+}
+
 TEST_F(ListStoreTest, TheExactNumberOfSlotsNeededIsStillTooSmall) {
   d.list("b_capit", {{"a", std::nullopt}, {"b", std::nullopt}, {"c", std::nullopt}});
   d.list("b_bulgarian_custom", {{"д", std::nullopt}});
@@ -368,26 +370,52 @@ TEST_F(ListStoreTest, TheExactNumberOfSlotsNeededIsStillTooSmall) {
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(needed + 1));
   load(0);
   EXPECT_EQ(arl_nd, needed);
+  EXPECT_THAT(box_texts(), ::testing::IsEmpty());
   clean();
+  // One slot less: the last list that takes room (the English list "b" and
+  // its spare room) reaches the capacity. Everything is loaded all the same.
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(needed));
-  EXPECT_FATAL(load(0, false), 255,
-              capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", needed));
+  load(0);
+  EXPECT_EQ(arl_nd, needed);
+  EXPECT_GT(long(arl.size()), arl_nd);
+  EXPECT_THAT(box_texts(),
+              ::testing::ElementsAre(shortage_box("MAX_TOKENS_IN_ALL_DICTIONARIES", needed, "b.txt", needed + 1)));
+  EXPECT_NE(find_in_b(0, "c"), nullptr);
+  EXPECT_EQ(m_glob[28].room, kSpareMMaintainer);
 }
 
-TEST_F(ListStoreTest, AListLargerThanTheStoreEndsTheStartUp) {
+// A list beyond the store's room: the store grows, the lists read before
+// and after it stay whole and searchable, and the box names the list.
+TEST_F(ListStoreTest, AListLargerThanTheStoreGrowsItAndIsNamed) {
+  write_every_list(false);
   ListRows rows;
   for (int i = 0; i < 50; ++i) rows.push_back({"k" + std::to_string(100 + i), std::nullopt});
   d.list("b_easy", rows);
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "40");
-  EXPECT_FATAL(load(0, false), 255,
-              capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", 40));
+  load(0);
+  EXPECT_EQ(b_glob[1].count, 50);
+  EXPECT_NE(find_in_b(1, "k149"), nullptr);
+  EXPECT_NE(find_in_b(0, "w0"), nullptr);
+  for (int i = 2; i < kBCount; ++i) {
+    if (b_glob[i].count > 0) {
+      EXPECT_NE(find_in_b(i, ("w" + std::to_string(i)).c_str()), nullptr) << i;
+    }
+  }
+  EXPECT_NE(find_in_m(24, "m24"), nullptr);
+  const std::vector<std::string> boxes = box_texts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], shortage_box("MAX_TOKENS_IN_ALL_DICTIONARIES", 40, "b_easy.txt", arl_nd + 1));
+  // The spare room is there for the writers.
+  EXPECT_GE(arl_append(b_row::b_bulgarian_custom, WordPair{"нова", nullptr}), 0);
 }
 
-TEST_F(ListStoreTest, SpareRoomBeyondTheStoreEndsTheStartUp) {
+TEST_F(ListStoreTest, SpareRoomBeyondTheStoreIsGrownAndNamed) {
   // b_bulgarian_custom always keeps 5,000 spare slots.
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "4000");
-  EXPECT_FATAL(load(0, false), 255,
-              capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", 4000));
+  load(0);
+  EXPECT_EQ(b_glob[b_row::b_bulgarian_custom].room, kSpareSmall);
+  EXPECT_THAT(box_texts(), ::testing::ElementsAre(shortage_box("MAX_TOKENS_IN_ALL_DICTIONARIES", 4000,
+                                                               "b_bulgarian_custom.txt", arl_nd + 1)));
 }
 
 TEST_F(ListStoreTest, TheSortedCopyCountsAgainstTheStore) {
@@ -396,13 +424,68 @@ TEST_F(ListStoreTest, TheSortedCopyCountsAgainstTheStore) {
   d.list("b_bulgarian_english_unsorted", rows);
   d.setting("LOAD_B_BULGARIAN_ENGLISH", "1");
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(5000 + 5000 + 50000 + 50000 + 50000 + 45));
-  EXPECT_FATAL(load(0, false), 255, "MAX_TOKENS_IN_ALL_DICTIONARIES");
+  load(0);
+  EXPECT_EQ(b_glob[b_row::b_bulgarian_english].count, 30);
+  EXPECT_NE(find_in_b(b_row::b_bulgarian_english, "k129"), nullptr);
+  const std::vector<std::string> boxes = box_texts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], ::testing::HasSubstr("the list b_bulgarian_english.txt did not fit"));
 }
 
 TEST_F(ListStoreTest, SentenceSpareRoomCountsAgainstTheSentenceStore) {
+  d.list_text("cs_11", "Go. Иди.\r\n", {.packed = true, .folder = "__c"});
+  d.list_text("csc_cust34", "Wait, Чакай,\r\n", {.packed = true, .folder = "__c"});
   d.setting("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", "100");
-  EXPECT_FATAL(load(1, false), 255,
-              capacity_regex("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", 100));
+  load(1);
+  // Every set keeps 20 spare slots: the fifth set reaches 100.
+  EXPECT_EQ(arl3_nd, 273 * kSpareSet + 2);
+  ASSERT_NE(find_sentence(cs_glob[0], "go"), nullptr);
+  ASSERT_NE(find_sentence(csc_cust_glob[21], "wait"), nullptr);
+  EXPECT_EQ(u8(find_sentence(csc_cust_glob[21], "wait")->bg), "Чакай");
+  EXPECT_THAT(box_texts(), ::testing::ElementsAre(shortage_box("MAX_TOKENS_IN_SENTENCE_DICTIONARIES", 100,
+                                                               "csb_15.1.txt", arl3_nd + 1)));
+}
+
+// One settings file serves both modes: a capacity that fits maintainer
+// mode (its larger spare room) is no size advice in ordinary mode.
+TEST_F(ListStoreTest, ACapacityForMaintainerModeIsNoAdviceInOrdinaryMode) {
+  write_every_list(false);
+  write_every_list(true);
+  d.list_text("c_c11", "go иди\r\n", {.folder = "c"});
+  d.list_text("c_c11", "go иди\r\n", {.packed = true, .folder = "__c"});
+  load(0);
+  const long maintainer_needs = arl_nd + 1;
+  clean();
+  load(1);
+  const long ordinary_needs = arl_nd + 1;
+  EXPECT_EQ(maintainer_needs - ordinary_needs, maintainer_extra_slots(kCCount, kMCount));
+  const struct {
+    long capacity;
+    size_t boxes;
+  } cases[] = {{maintainer_needs, 0}, {maintainer_needs + 19999, 0}, {maintainer_needs + 20000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    platform::default_message_box_host().clear();
+    OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value = int32_t(c.capacity);
+    show_size_advice(false);
+    EXPECT_EQ(box_texts().size(), c.boxes);
+  }
+}
+
+// 0 switches the test off: the store takes the room its lists need.
+TEST_F(ListStoreTest, ZeroCapacityTakesTheRoomTheListsNeed) {
+  write_every_list(true);
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "0");
+  settings();
+  StoreStartup s;
+  s.data_folder = d.alt_dir();
+  CaptureStderr();
+  load_store(s);
+  GetCapturedStderr();
+  EXPECT_GT(arl_nd, 0);
+  EXPECT_GT(long(arl.size()), arl_nd);
+  EXPECT_NE(find_in_m(0, "m0"), nullptr);
+  EXPECT_THAT(box_texts(), ::testing::IsEmpty());
 }
 
 // ---- Checked writers ----------------------------------------------------------
@@ -629,14 +712,6 @@ TEST_F(ListStoreTest, SizeAdviceMarginsByMode) {
   }
 }
 
-TEST_F(ListStoreTest, LoadStoreWithoutAStoreEndsTheStartUp) {
-  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "0");
-  settings();
-  StoreStartup s;
-  s.data_folder = d.alt_dir();
-  EXPECT_FATAL(load_store(s), 255,
-              capacity_regex("MAX_TOKENS_IN_ALL_DICTIONARIES", 0));
-}
 
 }  // namespace
 }  // namespace wb

@@ -133,7 +133,7 @@ TEST_F(ListTextTest, PackedTrailerRulesAreTheSameForBothReaders) {
       if (c.box.empty())
         EXPECT_THAT(box_texts(), ::testing::IsEmpty());
       else
-        EXPECT_THAT(box_texts(), ::testing::ElementsAre(c.box));
+        EXPECT_THAT(box_texts(), ::testing::ElementsAre(::testing::StartsWith(c.box + "\r\n_x.d ")));
     }
     EXPECT_STREQ(sentences_[1].en, "Stop");
     EXPECT_EQ(sentences_[1].bg_mark, '!');

@@ -1,5 +1,6 @@
 #include "foundation/sentence_pairs.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,8 +135,37 @@ TEST_F(SentencePairsTest, PackedFileWithAWrongTrailerKeepsWhatUnpacked) {
   EXPECT_EQ(n, 1);
   auto& calls = platform::default_message_box_host().calls;
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(cp1251::utf16_to_utf8(calls[0].text), "|cs_11.txt| |10 999|");
+  EXPECT_EQ(cp1251::utf16_to_utf8(calls[0].text),
+            "|cs_11.txt| |10 999|\r\n_cs_11.d unpacks to 10 bytes, its end announces 999: it is cut "
+            "short. Every line it holds is used.");
   EXPECT_EQ(calls[0].caption, u"Oops!");
+}
+
+// A corpus list cut short: the pairs before the cut are read, the cut
+// line never becomes a pair, and the box names the file with what it
+// expected and found.
+TEST_F(SentencePairsTest, PackedCorpusListCutShortDropsItsCutLine) {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "00" + std::to_string(i % 10) + "." + std::to_string(100 + i) + "_the_exim4-base_package. Пакетът "
+            "По-после " + std::to_string(i) + ".\r\n";
+  const std::string packed = DataBuilder::packed_file(cp1251::from_utf8(text));
+  const std::string cut = packed.substr(0, packed.size() * 2 / 3);
+  d.raw("alt/_cs_11.d", cut);
+  const long n = fl_to_list3(room, d.alt_dir(), "cs_11.txt", 0, 1, 1);
+  ASSERT_GT(n, 0);
+  ASSERT_LT(n, 40);
+  for (long i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(u8(room[size_t(i)].bg), "Пакетът По-после " + std::to_string(i));
+    EXPECT_EQ(room[size_t(i)].bg_mark, '.');
+  }
+  auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  const std::string box = cp1251::utf16_to_utf8(calls[0].text);
+  EXPECT_THAT(box, ::testing::StartsWith("|cs_11.txt| |"));
+  EXPECT_THAT(box, ::testing::HasSubstr("_cs_11.d has no length at its end"));
+  EXPECT_THAT(box, ::testing::HasSubstr("Its last line, cut short after"));
 }
 
 TEST_F(SentencePairsTest, MissingFileIsAnEmptySetAndWriteZeroLeavesTheNameToRead) {
@@ -171,37 +201,52 @@ TEST_F(SentencePairsTest, UnsortedSetIsSortedByEnglishOnly) {
   EXPECT_EQ(err, "");
 }
 
-TEST_F(SentencePairsTest, MalformedLinesEndTheStartUpNamingTheFault) {
+TEST_F(SentencePairsTest, MalformedLinesEndTheStartUpNamingTheFaultTheFileAndTheLine) {
   struct Case {
     const char* title;
     const char* text;
     std::string message;
+    int line;
   };
   const Case cases[] = {
-      {"one run", "Fine. Добре.\r\nNo_Bulgarian_here.\r\n",
+      {"one run", "/ a comment\r\n\r\nFine. Добре.\r\nNo_Bulgarian_here.\r\n",
        "Missing Bulgarian sentence, please fix the sentence file and try again. Now "
-       "exiting...\r\nNo_Bulgarian_here."},
+       "exiting...\r\nNo_Bulgarian_here.",
+       4},
       {"bad first byte", "\x01 abc. Абв.\r\n",
        "Some sentence not starting with a valid char, pleas fix the sentence file and try again. "
-       "Now exiting...\r\n"},
-      {"one-character English", ". Точка.\r\n",
+       "Now exiting...\r\n",
+       1},
+      {"one-character English", "Fine. Добре.\n. Точка.\n",
        "Some sentence starting with punctuation mark, please fix the sentence file and try again. "
-       "Now exiting...\r\n"},
+       "Now exiting...\r\n",
+       2},
       {"English without a mark", "Hello Здравей.\r\n",
        "Some English sentence not ending with punctuation mark, please fix the sentence file and "
-       "try again. Now exiting...\r\nHello Здравей."},
-      {"English ending in a Cyrillic letter", "Hello_я Здравей.\r\n",
+       "try again. Now exiting...\r\nHello Здравей.",
+       1},
+      {"English ending in a Cyrillic letter", "\r\n\r\n\r\nHello_я Здравей.\r\n",
        "Some English sentence not ending with punctuation mark, please fix the sentence file and "
-       "try again. Now exiting...\r\nHello_я Здравей."},
+       "try again. Now exiting...\r\nHello_я Здравей.",
+       4},
       {"one-character Bulgarian", "Yes. Д\r\n",
        "Some Bulgarian sentence in cs_11.txt is too short, please fix the sentence file and try "
-       "again. Now exiting...\r\n"},
+       "again. Now exiting...\r\n",
+       1},
   };
+  const std::string path = (d.alt_dir() / "cs_11.txt").string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     EXPECT_FATAL(read_and_die(c.text), 255,
-                literal_regex("Oops!: " + c.message));
+                 literal_regex("Oops!: " + c.message + "\r\nin " + path + ", line " +
+                               std::to_string(c.line)));
   }
+}
+
+TEST_F(SentencePairsTest, MalformedLineOfAPackedListNamesThePackedFile) {
+  d.list_text("cs_11", "Fine. Добре.\r\nBad Лошо.\r\n", {.packed = true});
+  EXPECT_FATAL(fl_to_list3(room, d.alt_dir(), "cs_11.txt", 1, 1, 1), 255,
+               literal_regex("in " + (d.alt_dir() / "_cs_11.d").string() + ", line 2"));
 }
 
 TEST_F(SentencePairsTest, FullSentenceStoreEndsTheStartUp) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "base/shell_state.h"
@@ -137,6 +139,21 @@ TEST_F(CurationCommands, TheRightClickOnACategoryButtonShowsItsSecondMenu) {
   EXPECT_EQ(value(277, "run"), "тичам");
 }
 
+// Starts the program on a start folder, with its main window shown (the
+// boxes of the start recorded afresh).
+void start_on(const fs::path& start) {
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = start;
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  p::default_message_box_host().clear();
+  start_wordbench(o);
+  ASSERT_NE(hBig, 0u);
+  clear_run_phases();
+  p::default_window_host().show_window(hBig, p::SW_SHOW);
+}
+
 // The start folder users run (its copy; the sample folder where the build
 // made none): the lists are read packed, and an edit keeps every entry the
 // list had, in the packed twin the next start reads.
@@ -148,18 +165,7 @@ TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   std::cout << "editing a copy of " << source << "\n";
   const fs::path start = out.path() / "start";
   fs::copy(source, start, fs::copy_options::recursive);
-  register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = start;
-  o.startup.log = nullptr;
-  o.single_instance = false;
-  const auto run = [&] {
-    start_wordbench(o);
-    ASSERT_NE(hBig, 0u);
-    clear_run_phases();
-    windows.show_window(hBig, p::SW_SHOW);
-  };
-  run();
+  start_on(start);
   ASSERT_EQ(gl_store_packed, 1);
   const long surnames = m_glob[3].count, places = c_glob[471].count;
   hBigReRight->set_text(u"Zyzzyvax");
@@ -173,7 +179,7 @@ TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   EXPECT_EQ(c_glob[471].count, places + 1);
   clear_run_phases();
   reset_main_window_state();
-  run();
+  start_on(start);
   EXPECT_EQ(m_glob[3].count, surnames + 1);
   EXPECT_NE(find_in_m(3, "zyzzyvax"), nullptr);
   EXPECT_EQ(c_glob[471].count, places + 1);
@@ -181,6 +187,88 @@ TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   EXPECT_TRUE(fs::exists(start / "alt" / "__c" / "_z_tran1.d"));
   clear_run_phases();
   reset_main_window_state();
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Maintainer mode on a copy of a start folder (with REGKEY set and without
+// its packed lists, which the mode does not read): the plain lists load
+// with their room for edits, the start shows no box, and a set edit is
+// filed into the plain list and found again after a restart.
+void maintainer_mode_files_a_set_edit(const fs::path& source) {
+  p::MemoryWindowHost& windows = p::default_window_host();
+  p::RecordingMessageBoxHost& boxes = p::default_message_box_host();
+  testkit::TempDir out;
+  std::cout << "maintainer mode on a copy of " << source << "\n";
+  const fs::path start = out.path() / "start";
+  const auto packed = [](const fs::path& f) {
+    const std::string name = f.filename().string();
+    return name == "__c" || (name.starts_with("_") && name.ends_with(".d") && f.parent_path().filename() == "alt");
+  };
+  fs::create_directories(start);
+  for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path to = start / fs::relative(it->path(), source);
+    if (packed(it->path())) {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_directory()) fs::create_directories(to);
+    else fs::copy_file(it->path(), to);
+  }
+  std::string settings = read_file(start / "settings.txt");
+  const size_t at = settings.find("\nREGKEY ");
+  ASSERT_NE(at, std::string::npos);
+  settings.replace(at, settings.find('\n', at + 1) - at, "\nREGKEY " + std::to_string(kMaintainerCode));
+  std::ofstream(start / "settings.txt", std::ios::binary | std::ios::trunc) << settings;
+
+  start_on(start);
+  ASSERT_EQ(gl_store_packed, 0);
+  // No error box but one: the folders carry no expanded word-form list (a
+  // cache of the maintainer's own), so the lemma list is read as in
+  // ordinary mode. (The first start also greets the user.)
+  for (const auto& call : boxes.calls)
+    if (call.caption == u"Oops!" && call.text != u"Stuff missing, loading from alternative!")
+      ADD_FAILURE() << "a box at the start: " << cp1251::utf16_to_utf8(call.text);
+  EXPECT_GT(b_glob[list_tables::b_row::b_bulgarian].count, 0);
+  EXPECT_GT(m_glob[0].count, 0);
+  EXPECT_GT(c_glob[0].count, 0);
+  EXPECT_EQ(gl_fg_c_folder_missing, 0);
+  EXPECT_EQ(c_glob[434].room - c_glob[434].count, list_tables::kSpareSetMaintainer);
+
+  boxes.clear();
+  hBigReRight->set_text(u"Zyzzyvax");
+  hBigReRight->set_selection({0, 8});
+  hBigReBot->set_text(u"Зизивакс");
+  hBigReBot->set_selection({0, 8});
+  windows.send(hBig, p::WM_COMMAND, 1277, 0);  // "nam": the first free slot of z_name
+  const WordPair* filed = find_in_c(434, "zyzzyvax");
+  ASSERT_NE(filed, nullptr);
+  EXPECT_EQ(cp1251::to_utf8(filed->value.get()), "Зизивакс");
+  ASSERT_FALSE(boxes.calls.empty());
+  EXPECT_EQ(boxes.calls.back().caption, u"Done!");
+  EXPECT_TRUE(fs::exists(start / "alt" / "c" / "cdate.txt"));
+  const long names = c_glob[434].count;
+  clear_run_phases();
+  reset_main_window_state();
+
+  start_on(start);
+  EXPECT_EQ(c_glob[434].count, names);
+  EXPECT_NE(find_in_c(434, "zyzzyvax"), nullptr);
+  EXPECT_TRUE(fs::exists(start / "alt" / "c" / "z_name1.txt"));
+  EXPECT_FALSE(fs::exists(start / "alt" / "__c"));
+  clear_run_phases();
+  reset_main_window_state();
+}
+
+TEST(CurationOnTheStartFolder, MaintainerModeOnTheSampleFolder) { maintainer_mode_files_a_set_edit(WB_SAMPLE_DIR); }
+
+TEST(CurationOnTheStartFolder, MaintainerModeOnTheRealFolder) {
+  const fs::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << "this build made no build/data_real (a sanitizer build, or no language packages)";
+  maintainer_mode_files_a_set_edit(real);
 }
 
 }  // namespace

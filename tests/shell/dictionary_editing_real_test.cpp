@@ -1,11 +1,13 @@
 // Entry editing on a copy of the start folder users run (build/data_real,
 // made from Debian's language data), words chosen before the commands were
 // first run there: an entry added to ADD file 1, inflected forms of a
-// verb, a noun and an adjective through "auto", and the export, which that
-// folder (packed lists only, no plain "b_en_bg.txt") refuses. Skips when
-// the folder was not made.
+// verb, a noun and an adjective through "auto", and the export, which
+// merges the entry into the plain dictionary the folder holds beside the
+// packed one (as maintainer mode reads it). Skips when the folder was not
+// made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -68,10 +70,14 @@ TEST(DictionaryEditingRealFolder, EntriesInflectionsAndExport) {
   EXPECT_EQ(p::get_text(hAddReShort2), u"");
 
   boxes.clear();
+  const std::string dictionary = read_utf8(alt / "b_en_bg.txt");
   windows.command(hMain, kAddExport);
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text, u"Nothing exported. The dictionary file b_en_bg.txt is not in the data folder.");
-  EXPECT_FALSE(fs::exists(alt / "b_en_bg0.txt"));
+  EXPECT_TRUE(boxes.calls[0].text.starts_with(u"Done!")) << cp1251::utf16_to_utf8(boxes.calls[0].text);
+  const std::string exported = read_utf8(alt / "b_en_bg0.txt");
+  EXPECT_NE(exported.find("\nice_cream [ais kri:m] сладолед\r\n"), std::string::npos);  // over the old entry
+  EXPECT_GT(std::count(exported.begin(), exported.end(), '\n'), 28000);
+  EXPECT_EQ(read_utf8(alt / "b_en_bg_OLD.txt"), dictionary);
 }
 
 }  // namespace

@@ -15,25 +15,41 @@ namespace {
 
 namespace p = platform;
 
-TEST(MainWindowExamples, TheItemShowsTheExamplesOfTheWordAtTheCaret) {
+// The program on a folder with one corpus list; the item run on "cat" in
+// the text pane. What the bottom pane then shows.
+std::string examples_with_the_list(const char* list) {
   testkit::DataBuilder d;
-  d.list("csb_11_(9_end).1",
-         {{"001.001_I_saw_a_cat.", "Видях котка."}, {"001.002_No_animal.", "Няма животно."}},
+  d.list(list, {{"001.001_I_saw_a_cat.", "Видях котка."}, {"001.002_No_animal.", "Няма животно."}},
          {.packed = true, .folder = "__c"});
   testing_main::start_program(d);
-  ASSERT_NE(hBig, 0u);
-  ASSERT_EQ(cs_glob_bulk[0].count, 2);
+  EXPECT_NE(hBig, 0u);
   p::MemoryWindowHost& windows = p::default_window_host();
-  ASSERT_TRUE(windows.menu_item(hBig, kItemCorpusExamples).enabled);
-
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCorpusExamples).enabled);
   hBigReRight->replace_selection(u"a black cat here", true);
   p::ex_set_sel(hBigReRight, 9, 9);  // inside "cat"
   hReFocus = hBigReRight;
   windows.send(hBig, p::WM_COMMAND, kItemCorpusExamples, 0);
-  const std::string shown = p::get_text_a(hBigReBot);
+  return p::get_text_a(hBigReBot);
+}
+
+TEST(MainWindowExamples, TheItemShowsTheExamplesOfTheWordAtTheCaret) {
+  const std::string shown = examples_with_the_list("csb_11_(9_end).1");
+  ASSERT_EQ(cs_glob_bulk[0].count, 2);
   EXPECT_NE(shown.find("\r001.001 I saw a cat.\r"), std::string::npos) << shown;  // one list: no label
   EXPECT_EQ(shown.find("No animal"), std::string::npos);
   EXPECT_EQ(fg_rtf_running, 0);
+  reset_main_window_state();
+}
+
+// Without the first list the item stays and the other lists serve; the
+// pane says which list is missing.
+TEST(MainWindowExamples, WithoutTheFirstListTheOtherListsServe) {
+  const std::string shown = examples_with_the_list("csb_12_(good_9).1");
+  ASSERT_EQ(cs_glob_bulk[0].count, 0);
+  EXPECT_NE(shown.find("The first corpus list \"csb_11_(9_end).1\" (alt/__c/_csb_11_(9_end).1.d) is missing"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\r2: 001.001 I saw a cat.\r"), std::string::npos) << shown;  // labelled: two lists
   reset_main_window_state();
 }
 

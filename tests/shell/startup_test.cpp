@@ -101,31 +101,23 @@ TEST_F(StartupTest, AnotherCodePageShowsTheBoxAndStartsAnyway) {
   EXPECT_NE(OP, nullptr);
 }
 
-// Writes every box as "box <caption> <icon>: <text>" to standard error.
-class BoxEcho : public platform::MessageBoxHost {
- public:
-  int show(const platform::MessageBoxCall& call) override {
-    std::fprintf(stderr, "box %s %u: %s\n", cp1251::utf16_to_utf8(call.caption).c_str(),
-                 call.icon(), cp1251::utf16_to_utf8(call.text).c_str());
-    return platform::IDOK;
-  }
-};
-
-TEST_F(StartupTest, StoreTooSmallEndsWithTheOptionMessage) {
+// A store too small for the lists: the box names the option, the list that
+// did not fit and the value to put; the start goes on with every list.
+TEST_F(StartupTest, StoreTooSmallSaysWhatToPutAndStartsAnyway) {
   DataBuilder d;
-  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "5");
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "2");
+  d.list("b_capit", {{"Варна", std::nullopt}, {"София", std::nullopt}}, {.packed = true});
   d.write_settings();
-  // The loader hands the error up; the start-up shows the box (echoed on
-  // standard error by this host) and ends the process with -1.
-  EXPECT_EXIT(
-      {
-        BoxEcho host;
-        platform::set_message_box_host(&host);
-        start(d);
-      },
-      ::testing::ExitedWithCode(255),
-      "box Oops! 16: The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" \\(5\\) is not big enough\\. "
-      "Put a bigger value in settings\\.txt and try again\\. Now exiting\\.\\.\\.");
+  start(d);
+  EXPECT_NE(find_in_b(0, "софия"_cp.data()), nullptr);
+  const auto& calls = platform::default_message_box_host().calls;
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].caption, u"Oops!");
+  EXPECT_EQ(cp1251::utf16_to_utf8(calls[0].text),
+            "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" (2) is not big enough: the list b_capit.txt did not "
+            "fit. The lists need " + std::to_string(arl_nd + 1) + " slots. Put \"MAX_TOKENS_IN_ALL_DICTIONARIES " +
+            std::to_string((arl_nd + 1 + 999) / 1000 * 1000) +
+            "\" in settings.txt of the start folder. This run goes on with the room the lists need.");
 }
 
 TEST_F(StartupTest, LemmaListInTheDataFolderLoadsTheWordForms) {

@@ -65,15 +65,25 @@ class ReadingTextTest : public testkit::ListRowsTest {
                                    {"проф.", "професор"}, {"в", "във"}});
     const int name = type_id_of_code("name");
     const int town = type_id_of_code("alltowns");
+    const int adjective = type_id_of_code("76");
     forms_.emplace(std::initializer_list<morphtest::HandTable::Row>{
         {"Батак", nullptr, "Батак", town, 0},
         {"Вапцаров", nullptr, "Вапцаров", name, 0},
+        {"големи", nullptr, "голям", adjective, 7},
         {"град", nullptr, "град", noun_type(0), 0},
         {"града", nullptr, "град", noun_type(0), 1},
         {"Иван", nullptr, "Иван", name, 0},
         {"книга", nullptr, "книга", noun_type(1), 0},
         {"книги", nullptr, "книга", noun_type(1), 2},
+        {"нова", nullptr, "нов", adjective, 3},
+        {"нови", nullptr, "нов", adjective, 7},
+        {"ново", nullptr, "нов", adjective, 5},
+        {"очила", nullptr, "очила", type_id_of_code("74"), 2},
+        {"първи", nullptr, "първи", type_id_of_code("140"), 0},
+        {"села", nullptr, "село", noun_type(2), 2},
         {"село", nullptr, "село", noun_type(2), 0},
+        {"стол", nullptr, "стол", noun_type(0), 0},
+        {"стола", nullptr, "стол", noun_type(0), 1},
     });
   }
   void TearDown() override {
@@ -316,9 +326,25 @@ TEST_F(ReadingTextTest, NumbersAgreeWithTheNounAfterThem) {
             {"|11| |града|", "единайсет града"},
             {"|2| |000| |града|", "две хиляди града"},
             {"|1| |002| |града|", "хиляда и два града"},
-            // Not a noun, or not right after the number.
-            {"|2| |големи| |града|", "две големи града"},
-            {"|2|, |града|", "две, града"},
+            // A noun without a singular.
+            {"|1| |очила|", "едни очила"},
+            {"|21| |очила|", "двайсет и едни очила"},
+            {"|2| |очила|", "две очила"},
+            // Adjectives and numerals between the number and its noun.
+            {"|2| |нови| |стола|", "два нови стола"},
+            {"|2| |големи| |нови| |стола|", "два големи нови стола"},
+            {"|2| |първи| |стола|", "два първи стола"},
+            {"|1| |нова| |книга|", "една нова книга"},
+            {"|2| |нови| |книги|", "две нови книги"},
+            {"|1| |ново| |село|", "едно ново село"},
+            {"|2| |нови| |села|", "две нови села"},
+            {"|1| |нови| |очила|", "едни нови очила"},
+            // No noun: none at all, after a mark, or past a word of another kind.
+            {"|2| |нови|", "две нови"},
+            {"|2|, |стола|", "две, стола"},
+            {"|2| |нови|, |стола|", "две нови, стола"},
+            {"|2| |и| |стола|", "две и стола"},
+            {"|2| |големи| |нови| |нови| |нови| |стола|", "две големи нови нови нови стола"},
         },
         0);
 }

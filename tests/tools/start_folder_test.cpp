@@ -19,10 +19,12 @@
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
+#include "platform/message_box.h"
 #include "text/cp1251.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/tools/start_fixture.h"
 #include "tools/start_folder/closed_words.h"
+#include "tools/start_folder/plain_lists.h"
 
 namespace wb::start_folder {
 namespace {
@@ -99,7 +101,8 @@ TEST(StartFolder, BuildingTwiceGivesIdenticalFiles) {
 }
 
 // The folder as the program reads it: the store's lists with their ranks,
-// a capacity that fits without the size advice, and the word forms.
+// a capacity that fits without the size advice (and fits maintainer mode
+// on the plain twins too), and the word forms.
 TEST(StartFolder, StoreAndWordFormsLoadIt) {
   testkit::TempDir dir;
   const FolderReport report = write_start_folder(small_inputs(), dir.path());
@@ -116,7 +119,10 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.find("NOT SORTED"), std::string::npos) << log;
   EXPECT_LT(arl_nd, report.capacity);
-  EXPECT_GE(arl_nd + 20000, report.capacity);
+  platform::default_message_box_host().clear();
+  show_size_advice(false);
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty());
+  const long ordinary_slots = arl_nd;
 
   // града 3 times (rank 1), жената twice (rank 2), чете, градът, нов, пише
   // and жена once (rank 3); в and е are no listed words; книга, first of
@@ -154,6 +160,24 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   ASSERT_NE(f, nullptr);
   EXPECT_STREQ(f->lemma, cp1251::from_utf8("град").c_str());
   EXPECT_EQ(f->type, type_id_of_code("1"));
+
+  // Maintainer mode reads the plain twins: the same lists, with its larger
+  // spare room, in the same capacity and without a box.
+  const long bulgarian = b_glob[b_bulgarian].count, sets = c_glob[0].count;
+  write_plain_lists(dir.path() / "alt");
+  reset_list_store();
+  allocate_list_store(report.capacity, option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+  ::testing::internal::CaptureStderr();
+  fill_arl_arrays(0, dir.path() / "alt");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(b_glob[b_bulgarian].count, bulgarian);
+  EXPECT_EQ(c_glob[0].count, sets);
+  EXPECT_GT(arl_nd, ordinary_slots);
+  EXPECT_LT(arl_nd, report.capacity);
+  EXPECT_LT(arl3_nd, option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+  show_size_advice(true);
+  for (const auto& call : platform::default_message_box_host().calls)
+    EXPECT_EQ(call.text.find(u"MAX_TOKENS"), std::u16string::npos) << cp1251::utf16_to_utf8(call.text);
 }
 
 // A new folder starts at 0 runs, so that its first start is run 1; a

@@ -331,12 +331,14 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   phase("sentence pairs written");
 
   // Settings: the store holds every pair and the spare room.
-  report.capacity = pairs + spare_slots() + kCapacityMargin;
+  report.capacity = pairs + spare_slots() + kCapacityMargin +
+                    list_tables::maintainer_extra_slots(list_tables::kCCount, list_tables::kMCount);
   write_file(folder / "settings_common.txt", in.settings_common);
   // The run counter starts at 0 runs; a folder already used keeps its count.
   if (std::error_code ec; !fs::exists(alt / kCounterFileName, ec))
     write_file(alt / kCounterFileName, std::to_string(encode_run_count(0)));
-  report.sentence_capacity = sentence_pairs + kSentenceSpare + kCapacityMargin;
+  report.sentence_capacity = sentence_pairs + kSentenceSpare + kCapacityMargin +
+                             list_tables::maintainer_extra_slots(kSentenceSpare / list_tables::kSpareSet, 0);
   std::string settings = set_setting(in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
                                      std::to_string(report.capacity));
   settings = set_setting(settings, "MAX_TOKENS_IN_SENTENCE_DICTIONARIES",

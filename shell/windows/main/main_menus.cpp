@@ -180,7 +180,7 @@ std::vector<p::MenuItem> selected_word_menu(const Edition& e) {
   using list_tables::b_list_row;
   std::vector<p::MenuItem> m;
   if (e.maintainer && rtf_ready()) m.push_back(check(9889, u"Показвай английски примери", &gl_SEARCH_IN_BULK_EN));
-  if (e.maintainer && cs_glob_bulk[0].count != 0)
+  if (e.maintainer && first_loaded_bulk_row() >= 0)
     m.push_back(check(9894, u"Показвай английски примери - игнорирай RTF (бавно!)", &gl_SEARCH_IN_BULK_FORCED));
   if (c11()) m.push_back(check(9890, u"Показвай машинен превод на избрана англ. дума (в синсетове)", &gl_PRINT_C_SYNSETS));
   if (c11() && has(list_tables::b_row::b_english_grouped))
@@ -360,7 +360,7 @@ std::vector<p::MenuItem> modules_menu(const Edition& e) {
   if (!e.english && c11())
     m.push_back(check(kItemCorpusSearch, u"Търсене от английски текст в българския му превод",
                       &gl_CORPUS_TRANSLATION, false));
-  if (!e.english && cs_glob_bulk[0].count > 0)
+  if (!e.english && first_loaded_bulk_row() >= 0)
     m.push_back(cmd(kItemCorpusExamples, u"Примери от корпуса за думата при курсора"));
   // The test asks words with translations in the sets or in the dictionary.
   if (!e.english && wl_eng() && (c11() || has(list_tables::b_row::b_en_bg)))
