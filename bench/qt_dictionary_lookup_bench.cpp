@@ -30,6 +30,7 @@
 #include "shell/windows/dictionary_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "bench/qt_main.h"
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -73,7 +74,7 @@ struct Program {
 };
 
 Program& program() {
-  static Program p;
+  Program& p = bench::qt_program<Program>();
   return p;
 }
 
@@ -124,11 +125,4 @@ BENCHMARK(BM_LookupKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }

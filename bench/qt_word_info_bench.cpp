@@ -36,6 +36,7 @@
 #include "shell/windows/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "bench/qt_main.h"
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -94,7 +95,7 @@ struct Program {
 };
 
 Program& program() {
-  static Program p;
+  Program& p = bench::qt_program<Program>();
   return p;
 }
 
@@ -220,11 +221,4 @@ BENCHMARK(BM_BulgarianEveryForm)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }
