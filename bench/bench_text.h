@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/text/entry_text.h"
 #include "text/cp1251.h"
 
 namespace wb::bench {
@@ -111,10 +112,11 @@ inline std::vector<std::string> catalogue_lines_1251() {
 #define WB_EN_BG_LIST ""
 #endif
 
-// The Bulgarian sides of the converted English-Bulgarian dictionary
-// (b_en_bg, "key translation" lines in 1251; WB_EN_BG_LIST in the
-// environment names another copy), one line per entry; empty when it was
-// not converted.
+// The Bulgarian translations of the converted English-Bulgarian dictionary
+// (b_en_bg lines "key [transcription] part-of-speech translation (English
+// gloss)" in 1251; WB_EN_BG_LIST in the environment names another copy),
+// one line per entry: the translation alone, its stored stressed vowels
+// shown plain. Empty when the dictionary was not converted.
 inline std::vector<std::string> dictionary_lines_1251() {
   const char* env = std::getenv("WB_EN_BG_LIST");
   std::ifstream in(env && *env ? env : WB_EN_BG_LIST, std::ios::binary);
@@ -122,9 +124,16 @@ inline std::vector<std::string> dictionary_lines_1251() {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    std::string value = line.substr(blank + 1);
+    size_t from = line.find("] ");
+    from = from == std::string::npos ? std::string::npos : line.find(' ', from + 2);
+    if (from == std::string::npos) continue;
+    std::string value;
+    int depth = 0;
+    for (size_t i = from + 1; i < line.size(); ++i) {
+      depth += line[i] == '(' ? 1 : line[i] == ')' ? -1 : 0;
+      if (depth == 0 && line[i] != ')') value += plain_stressed_vowel(line[i]);
+    }
+    while (!value.empty() && value.back() == ' ') value.pop_back();
     if (detail::has_cyrillic(value)) out.push_back(std::move(value));
   }
   return out;
