@@ -3,7 +3,8 @@
 // of 500, 5,000 and 100,000 words of varied real text (bench_text.h), on a
 // fixture folder (BM_Keystroke) and on a copy of the start folder built
 // from Debian's data (BM_KeystrokeRealFolder, the figure). Each key is taken
-// back outside the timing, so that every key meets the same text. Counters:
+// back outside the timing, so that every key meets the same text (kept
+// runs, which would give the last key's analysis back, are off). Counters:
 // the processor time of a key (cpu_ms_per_key) and per 500 words of the
 // text (cpu_ms_per_500_words); beside them the same key typed and taken
 // back with the pane's change notices off, which starts no run
@@ -23,6 +24,7 @@
 #include "bench/qt_program.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"
+#include "shell/windows/report_run_copies.h"
 #include "text/cp1251.h"
 #include "bench/qt_main.h"
 
@@ -59,6 +61,9 @@ double key_cpu_ms(platform::QtRichPane& pane, long end, int keys, benchmark::Sta
 void keystroke(benchmark::State& state) {
   auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
   if (!pane) return state.SkipWithError("no main window");
+  // Every key meets the same text: a kept run would give the analysis of
+  // the last one back, which no new key is.
+  gl_report_run_reuse = false;
   const std::u16string text = page(state.range(0));
   std::uint32_t mask = pane->set_event_mask(0);
   pane->set_text(text);
@@ -83,6 +88,7 @@ void keystroke(benchmark::State& state) {
   state.counters["cpu_ms_per_key"] = cpu / keys;
   state.counters["cpu_ms_per_500_words"] = cpu / keys / (words / 500.0);
   state.counters["plain_key_cpu_ms"] = plain;
+  gl_report_run_reuse = true;
 }
 
 void BM_Keystroke(benchmark::State& state) {

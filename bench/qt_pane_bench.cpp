@@ -1,7 +1,7 @@
 // Report output into the Qt pane (offscreen): 100,000 coloured report lines
 // appended and coloured line by line through the pane layer, beside the
-// same lines written into a bare QTextEdit by Qt's own cursor (each line
-// inserted at the end with its colour and weight, the heading once in
+// same lines written into a bare QTextEdit by Qt's own cursor (kept at the
+// end, each line inserted with its colour and weight, the heading once in
 // magenta), the plain form of the same output; and the in-memory pane.
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ QTextCharFormat format_of(QColor colour, bool bold) {
 // The same document made by Qt alone: a QTextEdit and its cursor.
 void BM_AppendColouredLinesPlainQt(benchmark::State& state) {
   const long lines = state.range(0);
-  const QString line = QString::fromStdU16String(cp1251::to_utf16(kLine));
+  const QString line = QString::fromStdU16String(cp1251::to_utf16(kLine)) + QLatin1Char('\n');
   const QTextCharFormat heading = format_of(QColor(0xFF, 0x00, 0xFF), true);
   const QTextCharFormat red = format_of(QColor(0xFF, 0x00, 0x2A), true);
   for (auto _ : state) {
@@ -56,11 +56,7 @@ void BM_AppendColouredLinesPlainQt(benchmark::State& state) {
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral(u"грешки\n"), heading);
-    for (long i = 0; i < lines; ++i) {
-      cursor.movePosition(QTextCursor::End);
-      cursor.insertText(line, red);
-      cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
-    }
+    for (long i = 0; i < lines; ++i) cursor.insertText(line, red);
     benchmark::DoNotOptimize(edit->document()->blockCount());
   }
   state.SetItemsProcessed(state.iterations() * lines);

@@ -206,6 +206,20 @@ void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessUnknownWithSuggestions);
 
+// Every unknown word once, with suggestions: a fixed amount of work, for
+// instruction counts (valgrind --tool=callgrind, whose slowed clock would
+// change the iterations of the timed benchmark above).
+void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  for (auto _ : state)
+    for (const std::string& word : w.unknown) benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.unknown.size()));
+}
+BENCHMARK(BM_GuessEveryUnknownWordOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The plain read of the same words in the same order: each word's letters
 // counted, as wc does.
 void BM_PlainReadUnknownWords(benchmark::State& state) {
