@@ -31,6 +31,7 @@
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 #include "bench/qt_main.h"
+#include "bench/qt_program.h"
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -52,22 +53,12 @@ struct Program {
   platform::QtWindowHost host;
   std::string why;
   Program() {
-    const fs::path from = real_folder();
-    std::error_code ec;
-    if (from.empty() || !fs::exists(from / "alt", ec)) {
+    platform::install_qt_services();
+    platform::set_message_box_host(&boxes);
+    if (!bench::start_on_copy(real_folder(), dir.path(), host, register_dictionary_window)) {
       why = "no real start folder (build it, or set WB_START_DIR)";
       return;
     }
-    fs::copy(from, dir.path(), fs::copy_options::recursive, ec);
-    platform::install_qt_services();
-    platform::set_message_box_host(&boxes);
-    platform::set_window_host(&host);
-    register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = dir.path();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
     if (hMain == 0 || !hAddReShort) why = "no dictionary window";
     else if (b_glob[size_t(list_tables::b_row::b_en_bg)].count == 0) why = "the folder has no b_en_bg";
   }

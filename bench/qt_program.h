@@ -43,28 +43,39 @@ struct QtProgram {
 #define WB_REAL_START_DIR ""
 #endif
 
-// wordbench started on a copy of the real start folder (the program writes
-// into its start folder).
+// Copies the start folder `from` into `dir` (the program writes into its
+// start folder) and starts wordbench there on the Qt host, its windows
+// registered by `register_windows`; false when the folder is missing or
+// cannot be copied.
+inline bool start_on_copy(const std::filesystem::path& from, const std::filesystem::path& dir,
+                          platform::QtWindowHost& host, void (*register_windows)()) {
+  std::error_code ec;
+  if (from.empty() || !std::filesystem::exists(from / "settings.txt", ec)) return false;
+  std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive, ec);
+  if (ec) return false;
+  platform::set_window_host(&host);
+  register_windows();
+  LifecycleOptions o;
+  o.startup.start_folder = dir;
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  return true;
+}
+
+// The start folder built from Debian's data: WB_REAL_START_DIR of the
+// environment, else the build's.
+inline std::filesystem::path real_start_folder() {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  return env && *env ? env : WB_REAL_START_DIR;
+}
+
+// wordbench with its main window, started on a copy of the real start folder.
 struct RealQtProgram {
   testkit::TempDir dir;
   platform::QtWindowHost host;
   bool ready = false;
-  RealQtProgram() {
-    const char* env = std::getenv("WB_REAL_START_DIR");
-    const std::filesystem::path from = env && *env ? env : WB_REAL_START_DIR;
-    std::error_code ec;
-    if (from.empty() || !std::filesystem::exists(from / "settings.txt", ec)) return;
-    std::filesystem::copy(from, dir.path(), std::filesystem::copy_options::recursive, ec);
-    if (ec) return;
-    platform::set_window_host(&host);
-    register_main_window();
-    LifecycleOptions o;
-    o.startup.start_folder = dir.path();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
-    ready = hBigReRight != nullptr;
-  }
+  RealQtProgram() { ready = start_on_copy(real_start_folder(), dir.path(), host, register_main_window) && hBigReRight; }
 };
 
 }  // namespace wb::bench

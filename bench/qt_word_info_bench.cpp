@@ -37,6 +37,7 @@
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 #include "bench/qt_main.h"
+#include "bench/qt_program.h"
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -62,22 +63,12 @@ struct Program {
   platform::QtWindowHost host;
   std::string why;
   Program() {
-    const fs::path from = real_folder();
-    std::error_code ec;
-    if (from.empty() || !fs::exists(from / "alt", ec)) {
+    platform::install_qt_services();
+    platform::set_message_box_host(&boxes);
+    if (!bench::start_on_copy(real_folder(), dir.path(), host, register_main_window)) {
       why = "no real start folder (build it, or set WB_START_DIR)";
       return;
     }
-    fs::copy(from, dir.path(), fs::copy_options::recursive, ec);
-    platform::install_qt_services();
-    platform::set_message_box_host(&boxes);
-    platform::set_window_host(&host);
-    register_main_window();
-    LifecycleOptions o;
-    o.startup.start_folder = dir.path();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
     if (hBig == 0 || !hBigReRight) {
       why = "no main window";
       return;

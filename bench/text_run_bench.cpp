@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "bench/report_bench_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
@@ -35,18 +36,7 @@ namespace {
 // counter, or all of it when the sources hold fewer.
 std::string text_of(long words) {
   static const std::string corpus = wb::bench::varied_bulgarian_1251();
-  if (corpus.empty()) return {};
-  std::string text;
-  uint64_t n = 0;
-  for (size_t from = 0; from < corpus.size() && n < uint64_t(words);) {
-    size_t to = corpus.find('\n', from);
-    to = to == std::string::npos ? corpus.size() : to + 1;
-    const std::string line = corpus.substr(from, to - from);
-    text += line;
-    n += get_token_count_in_string(line.c_str());
-    from = to;
-  }
-  return text;
+  return bench::lines_up_to(corpus, words);
 }
 
 // Resident memory of the process (kB): current and the peak since the last reset.
