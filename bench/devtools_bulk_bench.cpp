@@ -8,7 +8,8 @@
 // counting tokeniser alone on the same text in 1251 and the bare tokeniser
 // pass (no counting); beside them, on the same files in the same run, the
 // plain read (every file read into memory, as cat does) and the `wc -w`
-// program. Reported as bytes per second.
+// program. Reported as bytes per second of real time (the wc program's
+// work is no time of this process).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -118,7 +119,7 @@ void BM_FolderStatistics(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(bytes));
   state.counters["text_MB"] = double(w.total) / 1e6;
 }
-BENCHMARK(BM_FolderStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FolderStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_CountingTokeniser(benchmark::State& state) {
   World& w = world();
@@ -133,7 +134,7 @@ void BM_CountingTokeniser(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_CountingTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CountingTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_BareTokeniser(benchmark::State& state) {
   World& w = world();
@@ -153,7 +154,7 @@ void BM_BareTokeniser(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_BareTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The plain read of the same files: each read whole into memory.
 void BM_PlainRead(benchmark::State& state) {
@@ -167,7 +168,7 @@ void BM_PlainRead(benchmark::State& state) {
     }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The `wc -w` program over the same files (its output thrown away); the
 // bytes are those of the files as stored (UTF-8).
@@ -195,7 +196,7 @@ void BM_WcWords(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_WcWords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WcWords)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -118,9 +118,9 @@ FIGURES = [
          peer_counter="plain_read_ms", beside="plain read of the start folder's files"),
     dict(name="folder-stats",
          what="folder statistics (walker, mode 0), 50 files of varied real text",
-         program="devtools_bulk_bench", bench="BM_FolderStatistics/min_time:2.000",
+         program="devtools_bulk_bench", bench="BM_FolderStatistics/min_time:2.000/real_time",
          value="bytes_per_second", goal=(">=", 50, "MB/s"),
-         peer="BM_WcWords/min_time:2.000", beside="wc -w over the same files"),
+         peer="BM_WcWords/min_time:2.000/real_time", beside="wc -w over the same files"),
 ]
 
 TIME_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
