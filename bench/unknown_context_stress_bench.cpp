@@ -213,6 +213,9 @@ void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
   World& w = world();
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
   install_stress_suggestion_source();
+  // The lists' key filters are made at their first look-up, once a run:
+  // made here, so that the count is the guessing alone.
+  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown.front().c_str()));
   for (auto _ : state)
     for (const std::string& word : w.unknown) benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
   set_stress_suggestion_source(nullptr);
