@@ -13,6 +13,7 @@
 #include "platform/pane_mirror.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"
+#include "tests/kit/pane_view.h"
 #include "tests/platform_qt/qt_app.h"
 
 using namespace wb;
@@ -20,21 +21,10 @@ using namespace wb::platform;
 
 namespace {
 
-CharFormat colour(COLORREF c, bool bold = false) {
-  return CharFormat{CFM_COLOR | CFM_BOLD, bold ? std::uint32_t(CFE_BOLD) : 0u, c, 0, 0};
-}
-
-void paint(RichPane& pane, long from, long to, const CharFormat& f) {
-  pane.set_selection({from, to});
-  pane.set_char_format(SCF_SELECTION, f);
-}
-
-struct View {
-  std::u16string text;
-  std::vector<FormatRun> runs;
-  bool operator==(const View&) const = default;
-};
-View view(const RichPane& pane) { return {pane.get_text(), pane.format_runs(0, -1)}; }
+using testkit::colour;
+using testkit::paint;
+using testkit::view;
+using View = testkit::PaneView;
 
 // Counts the document's change reports (one per outermost edit block).
 struct ChangeCount {
