@@ -1,16 +1,21 @@
-// Texts the benchmarks share: the fortunes-bg prose and word edits.
+// Texts the benchmarks share: the fortunes-bg prose, varied real Bulgarian
+// text from several Debian sources, and word edits.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "dictionary/text/entry_text.h"
 #include "text/cp1251.h"
 
 namespace wb::bench {
@@ -34,6 +39,131 @@ inline std::string fortunes_1251(const char* eol = "\r\n", bool keep_separators 
       if (keep_separators || line != "%") all += cp1251::from_utf8(line) + eol;
   }
   return all;
+}
+
+namespace detail {
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    if (to > from) out.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  return out;
+}
+
+inline bool has_cyrillic(const std::string& s_1251) {
+  return std::any_of(s_1251.begin(), s_1251.end(), [](char c) { return uint8_t(c) >= 0xC0; });
+}
+
+// The translations of one .mo catalogue (UTF-8), each plural form on its
+// own; the header entry left out. Empty when the file is no catalogue.
+inline std::vector<std::string> catalogue_translations(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string mo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) -> uint32_t {
+    uint32_t v = 0;
+    if (at + 4 <= mo.size()) std::memcpy(&v, mo.data() + at, 4);
+    return v;
+  };
+  std::vector<std::string> out;
+  if (u32(0) != 0x950412deu) return out;
+  const uint32_t n = u32(8), originals = u32(12), translations = u32(16);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t key_length = u32(originals + 8 * size_t(i));
+    const uint32_t length = u32(translations + 8 * size_t(i)), at = u32(translations + 8 * size_t(i) + 4);
+    if (key_length == 0 || size_t(at) + length > mo.size()) continue;
+    const std::string text = mo.substr(at, length);
+    for (size_t from = 0; from <= text.size();) {
+      size_t to = text.find('\0', from);
+      if (to == std::string::npos) to = text.size();
+      if (to > from) out.push_back(text.substr(from, to - from));
+      from = to + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace detail
+
+inline constexpr const char* kCatalogueDir = "/usr/share/locale/bg/LC_MESSAGES";
+
+// The Bulgarian translations of the installed message catalogues, 1251,
+// one line each (a translation's own line breaks kept as lines), those
+// without a Cyrillic letter left out; catalogues in name order.
+inline std::vector<std::string> catalogue_lines_1251() {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kCatalogueDir, ec))
+    if (e.path().extension() == ".mo" && e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  for (const auto& f : files)
+    for (const std::string& t : detail::catalogue_translations(f))
+      for (std::string& line : detail::lines_of(cp1251::from_utf8(t)))
+        if (detail::has_cyrillic(line)) out.push_back(std::move(line));
+  return out;
+}
+
+#ifndef WB_EN_BG_LIST
+#define WB_EN_BG_LIST ""
+#endif
+
+// The Bulgarian translations of the converted English-Bulgarian dictionary
+// (b_en_bg lines "key [transcription] part-of-speech translation (English
+// gloss)" in 1251; WB_EN_BG_LIST in the environment names another copy),
+// one line per entry: the translation alone, its stored stressed vowels
+// shown plain. Empty when the dictionary was not converted.
+inline std::vector<std::string> dictionary_lines_1251() {
+  const char* env = std::getenv("WB_EN_BG_LIST");
+  std::ifstream in(env && *env ? env : WB_EN_BG_LIST, std::ios::binary);
+  std::vector<std::string> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t from = line.find("] ");
+    from = from == std::string::npos ? std::string::npos : line.find(' ', from + 2);
+    if (from == std::string::npos) continue;
+    std::string value;
+    int depth = 0;
+    for (size_t i = from + 1; i < line.size(); ++i) {
+      depth += line[i] == '(' ? 1 : line[i] == ')' ? -1 : 0;
+      if (depth == 0 && line[i] != ')') value += plain_stressed_vowel(line[i]);
+    }
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    if (detail::has_cyrillic(value)) out.push_back(std::move(value));
+  }
+  return out;
+}
+
+// Varied real Bulgarian text in 1251, nothing repeated: the fortunes-bg
+// sayings, the translations of the installed message catalogues and the
+// Bulgarian sides of the converted dictionary, 40 lines of each source in
+// turn (prose, software messages, definitions), each line ended by `eol`,
+// up to `max_words` words (counted at blanks) or the end of the sources.
+// A benchmark that needs more than the sources hold gets less, and says
+// how much it got; it never repeats them.
+inline std::string varied_bulgarian_1251(long max_words = 2'000'000, const char* eol = "\r\n") {
+  static const std::vector<std::vector<std::string>> sources = {
+      detail::lines_of(fortunes_1251("\n")), catalogue_lines_1251(), dictionary_lines_1251()};
+  constexpr size_t kBlock = 40;
+  std::string text;
+  long words = 0;
+  for (size_t from = 0; words < max_words; from += kBlock) {
+    bool any = false;
+    for (const auto& lines : sources)
+      for (size_t i = from; i < from + kBlock && i < lines.size() && words < max_words; ++i) {
+        any = true;
+        text += lines[i];
+        text += eol;
+        words += 1 + long(std::count(lines[i].begin(), lines[i].end(), ' '));
+      }
+    if (!any) break;
+  }
+  return text;
 }
 
 // One edit of a word: delete, insert, change or swap, in turn.

@@ -1,6 +1,7 @@
 // The stress-output run (tokeniser and clause stress pass) over two texts,
 // reported side by side in tokens per second:
-//   prose       about 1 MB of the fortunes-bg texts, concatenated;
+//   prose       about 1 MB of varied real text (fortunes-bg, the message
+//               catalogues, the converted dictionary; bench_text.h);
 //   homographs  a synthetic text in which every word has variable stress
 //               and stands in the contexts the rules test (да, ще, нека,
 //               clitics, agreeing words, dashes of dialogue, the phrases
@@ -45,19 +46,18 @@ using namespace wb;
 
 namespace {
 
-using wb::bench::fortunes_1251;
 using wb::bench::one_edit;
 using wb::bench::kFortuneDir;
 
 constexpr size_t kProseBytes = 1'000'000;
 
 
+// Up to kProseBytes of varied real text (all of it when the sources hold
+// less), cut at a line end.
 std::string prose() {
-  static const std::string corpus = fortunes_1251();
-  if (corpus.empty()) return {};
-  std::string text;
-  while (text.size() < kProseBytes) text += corpus;
-  return text.substr(0, text.rfind('\n', kProseBytes) + 1);
+  static const std::string corpus = wb::bench::varied_bulgarian_1251();
+  if (corpus.size() <= kProseBytes) return corpus;
+  return corpus.substr(0, corpus.rfind('\n', kProseBytes) + 1);
 }
 
 // Sentences dense in the contexts of the rules (UTF-8).

@@ -1,13 +1,28 @@
-// Bulk statistics of the folder tools over 50 MB of text: the walker in
-// mode 0 over a folder of 50 UTF-8 files of 1 MB (reading, conversion,
-// tokenising, counting, the per-file lines), the counting tokeniser alone
-// on the same text in 1251, and the bare tokeniser pass (no counting) as
-// the plain figure to compare with. Reported as bytes per second.
+// Bulk statistics of the folder tools over a folder of 50 UTF-8 files of
+// varied real text, no two alike: the Bulgarian sources of bench_text.h
+// (fortunes-bg, the message catalogues, the converted dictionary) and the
+// distinct copyright texts of the installed Debian packages, dealt into the
+// files a line at a time in turn, up to 1 MB a file (about as much as the
+// machine holds: the figures are rates). Measured: the walker in mode 0
+// (reading, conversion, tokenising, counting, the per-file lines), the
+// counting tokeniser alone on the same text in 1251 and the bare tokeniser
+// pass (no counting); beside them, on the same files in the same run, the
+// plain read (every file read into memory, as cat does) and the `wc -w`
+// program. Reported as bytes per second of real time (the wc program's
+// work is no time of this process).
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "bench/bench_text.h"
 #include "devtools/bulk_state.h"
@@ -21,31 +36,67 @@
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 
+extern char** environ;
+
 namespace {
 
 constexpr size_t kFileBytes = 1 << 20;
 constexpr int kFiles = 50;
 
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The copyright texts of the installed packages, one copy of each distinct
+// text, in package order, as lines (UTF-8).
+std::vector<std::string> copyright_lines() {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/usr/share/doc", ec))
+    files.push_back(e.path() / "copyright");
+  std::sort(files.begin(), files.end());
+  std::set<std::string> seen;
+  std::vector<std::string> lines;
+  for (const auto& f : files) {
+    std::string text = read_file(f);
+    if (text.empty() || !wb::cp1251::valid_utf8(text) || !seen.insert(text).second) continue;
+    for (std::string& line : wb::bench::detail::lines_of(text)) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 struct World {
   wb::testkit::DataBuilder data;
   wb::testkit::TempDir folder;
-  std::string piece_1251;  // one file's text in 1251
+  std::vector<std::string> files_1251;  // each file's text in 1251
+  std::vector<std::string> paths;
+  uint64_t total = 0;
   World() {
     data.write_settings();
     wb::init_settings(data.start_dir());
     wb::init_gmake4_limits();
     wb::init_ascii_LETTERS_arrays();
-    std::string all = wb::bench::fortunes_1251();
-    if (all.empty()) all = "Няма текст, само примерни думи за проверка на броенето. ";
-    while (piece_1251.size() < kFileBytes) piece_1251 += all;
-    piece_1251.resize(kFileBytes);
-    // Do not cut a line in two at the end.
-    piece_1251.resize(piece_1251.rfind('\n') + 1);
-    const std::string utf8 = wb::cp1251::to_utf8(piece_1251);
+    files_1251.resize(kFiles);
+    // Bulgarian lines (1251) and English ones, dealt in turn: file k takes
+    // line k, k + 50, ... of each source until it is full.
+    const std::vector<std::string> bulgarian = wb::bench::detail::lines_of(wb::bench::varied_bulgarian_1251());
+    const std::vector<std::string> english = copyright_lines();
+    for (const auto* lines : {&bulgarian, &english})
+      for (size_t i = 0; i < lines->size(); ++i) {
+        std::string& f = files_1251[i % kFiles];
+        const std::string& line = (*lines)[i];
+        if (f.size() + line.size() + 2 > kFileBytes) continue;
+        f += lines == &english ? wb::cp1251::from_utf8(line) : line;
+        if (f.back() != '\r') f += '\r';
+        f += '\n';
+      }
     for (int i = 0; i < kFiles; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "f%02d.txt", i);
-      folder.write(name, utf8);
+      folder.write(name, wb::cp1251::to_utf8(files_1251[size_t(i)]));
+      paths.push_back((folder.path() / name).string());
+      total += files_1251[size_t(i)].size();
     }
     wb::gl_dir_res = folder.path() / "res";
   }
@@ -66,30 +117,31 @@ void BM_FolderStatistics(benchmark::State& state) {
     bytes += t.bytes;
   }
   state.SetBytesProcessed(int64_t(bytes));
+  state.counters["text_MB"] = double(w.total) / 1e6;
 }
-BENCHMARK(BM_FolderStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FolderStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_CountingTokeniser(benchmark::State& state) {
   World& w = world();
   uint64_t bytes = 0;
   for (auto _ : state) {
     wb::gmake_release_all();
-    for (int i = 0; i < kFiles; ++i) {
-      std::string text = w.piece_1251;
+    for (const std::string& piece : w.files_1251) {
+      std::string text = piece;
       wb::translate4(text, nullptr, 0);
-      bytes += w.piece_1251.size();
+      bytes += piece.size();
     }
   }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_CountingTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CountingTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_BareTokeniser(benchmark::State& state) {
   World& w = world();
   uint64_t bytes = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kFiles; ++i) {
-      std::string text = w.piece_1251;
+    for (const std::string& piece : w.files_1251) {
+      std::string text = piece;
       wb::TokeniserOptions opt;
       wb::TokeniserStates states;
       wb::Tokeniser tok(text, opt, states);
@@ -97,12 +149,54 @@ void BM_BareTokeniser(benchmark::State& state) {
       long n = 0;
       while (tok.next(step) == wb::TokenResult::token) ++n;
       benchmark::DoNotOptimize(n);
-      bytes += w.piece_1251.size();
+      bytes += piece.size();
     }
   }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_BareTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The plain read of the same files: each read whole into memory.
+void BM_PlainRead(benchmark::State& state) {
+  World& w = world();
+  uint64_t bytes = 0;
+  for (auto _ : state)
+    for (const std::string& p : w.paths) {
+      const std::string text = read_file(p);
+      benchmark::DoNotOptimize(text.data());
+      bytes += text.size();
+    }
+  state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The `wc -w` program over the same files (its output thrown away); the
+// bytes are those of the files as stored (UTF-8).
+void BM_WcWords(benchmark::State& state) {
+  World& w = world();
+  std::vector<std::string> args = {"wc", "-w"};
+  args.insert(args.end(), w.paths.begin(), w.paths.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  uint64_t stored = 0;
+  for (const std::string& p : w.paths) stored += std::filesystem::file_size(p);
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return state.SkipWithError("wc -w did not run");
+    bytes += stored;
+  }
+  state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_WcWords)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // The lexical checks of the punctuation block (comparatives, щ/ш, split
 // words and risky combinations, capitals inside a sentence, OCR letter
 // pairs, wrong imperatives, X Y X, verb forms, word order, adjective and
-// noun agreement, commas) over 100,000 tokens of real prose (the fortunes-bg
-// files repeated), with the real word list as b_bulgarian and the word forms of
+// noun agreement, commas) over 100,000 tokens of varied real text
+// (bench_text.h), with the real word list as b_bulgarian and the word forms of
 // the start folder the build makes from Debian's data. tokens_per_second
 // is the figure to read (the goal: at least 1 M tokens/s). The pair lists
 // (risky and misspelt pairs) have no Debian

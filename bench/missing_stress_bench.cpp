@@ -1,4 +1,5 @@
-// The stress-mode lists of missing stress over the fortunes prose: the
+// The stress-mode lists of missing stress over varied real text
+// (bench_text.h): the
 // sorting of every token into the known and unknown sets, and the two
 // lists with their forms, guessed stresses and paradigm counts. The real
 // word list is b_bulgarian; the word forms come from the start folder the

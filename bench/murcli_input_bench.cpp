@@ -1,15 +1,23 @@
 // The console tool's run from its options to the first engine call for a
-// one-line text, and the decoding with charset detection of a 10 MB input
-// file in several encodings.
+// one-line text (the whole program beside the espeak-ng program started on
+// the same line with no sound, in turn), and the decoding with charset
+// detection of up to 10 MB of varied real text (bench_text.h) in several
+// encodings, beside the plain read of the same file.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/bench_text.h"
 #include "murcli/input_checks.h"
 #include "murcli/main_flow.h"
 #include "murcli/text_input.h"
@@ -41,36 +49,58 @@ void BM_StartupToFirstEngineCall(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstEngineCall)->Unit(benchmark::kMicrosecond);
 
-// The whole program: process start, options, input, the first engine call
-// (which, without engines, ends the run) and the exit.
-void BM_ProgramStartToFirstEngineCall(benchmark::State& state) {
-  const char* program = MURCLI_PROGRAM;
-  char arg0[] = "murcli", t[] = "-t", text[] = "Hello world, this is one line.";
-  char* argv[] = {arg0, t, text, nullptr};
+// Starts a program with its output thrown away and waits for its end;
+// false when it cannot be started or fails.
+bool run_quietly(const char* program, std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
-      state.SkipWithError("murcli cannot be started");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status);
 }
-BENCHMARK(BM_ProgramStartToFirstEngineCall)->Unit(benchmark::kMillisecond);
 
-const std::u16string kParagraph =
-    u"Мороз и солнце; день чудесный! Ещё ты дремлешь, друг прелестный — пора, красавица, проснись: "
-    u"открой сомкнуты негой взоры навстречу северной Авроры, звездою севера явись!\r\n";
+// The whole program: process start, options, input, the first engine call
+// (which, without engines, ends the run) and the exit; in turn with the
+// espeak-ng program given the same line and told to make no sound (-q):
+// its start, voice and the text's analysis. The time is murcli's; the
+// counter peer_ms the espeak-ng program's.
+void BM_ProgramStartToFirstEngineCall(benchmark::State& state) {
+  const std::string line = "Hello world, this is one line.";
+  double ours = 0, peer = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      const bool ours_now = (k == 0) == (runs % 2 == 0);
+      const auto t0 = std::chrono::steady_clock::now();
+      const bool ok = ours_now ? run_quietly(MURCLI_PROGRAM, {"murcli", "-t", line})
+                               : run_quietly("espeak-ng", {"espeak-ng", "-q", line});
+      if (!ok) return state.SkipWithError(ours_now ? "murcli cannot be started" : "espeak-ng cannot be started");
+      (ours_now ? ours : peer) += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ++runs;
+    state.SetIterationTime(ours / runs);
+  }
+  state.counters["peer_ms"] = 1000.0 * peer / runs;
+}
+BENCHMARK(BM_ProgramStartToFirstEngineCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+constexpr size_t kInputBytes = 10 * 1024 * 1024;
 
 // Argument: 0 windows-1251, 1 UTF-8 without mark, 2 UTF-16 LE without mark, 3 KOI8-R.
 void BM_DecodeAndDetect(benchmark::State& state) {
-  std::u16string text;
-  while (text.size() < 10 * 1024 * 1024) text += kParagraph;
+  std::u16string text = cp1251::to_utf16(wb::bench::varied_bulgarian_1251());
+  if (text.size() > kInputBytes) text.resize(kInputBytes);
   std::string bytes;
   switch (state.range(0)) {
     case 0: bytes = text_to_code_page(text, "windows-1251"); break;
@@ -83,17 +113,22 @@ void BM_DecodeAndDetect(benchmark::State& state) {
       break;
     default: bytes = text_to_code_page(text, "KOI8-R"); break;
   }
-  bytes.resize(10 * 1024 * 1024 - (bytes.size() % 2));
+  bytes.resize(std::min(bytes.size(), kInputBytes) & ~size_t(1));
   testkit::TempDir dir;
   const std::string path = dir.write("input.txt", bytes).string();
   for (auto _ : state) {
+    if (state.range(1)) {
+      benchmark::DoNotOptimize(read_file(path).size());
+      continue;
+    }
     std::u16string decoded;
     if (ReadInputFile(path, {}, decoded) != ReadStatus::ok) state.SkipWithError("not decoded");
     benchmark::DoNotOptimize(decoded.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_DecodeAndDetect)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// Second argument 1: the plain read of the same file.
+BENCHMARK(BM_DecodeAndDetect)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wb::murcli

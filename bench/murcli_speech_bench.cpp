@@ -1,10 +1,16 @@
 // Engine overhead of the console tool: 20 KB of Bulgarian text rendered to
 // memory through the tool's engine path (voice choice, write loop, chunking,
-// markup) against one direct libespeak-ng call on the same text; and the
+// markup) against direct libespeak-ng calls on the same text; and the
 // murcli program writing a WAV file against the espeak-ng program doing the
 // same, with the peak memory of a rendering of about an hour (100 KB of
-// text, streamed to the file). The text comes from the fortunes-bg package
-// when it is installed, else from a built-in paragraph repeated.
+// text, streamed to the file). Each pair runs interleaved in one benchmark
+// (the two sides in turn, the first one alternating), so that both see the
+// same machine; its figure is milliseconds per second of audio of each
+// side, and their ratio. The text is varied real text (bench_text.h:
+// fortunes-bg, the message catalogues, the converted dictionary) without
+// blank lines, at which the espeak-ng program pauses and murcli does not:
+// both sides speak the same words and their audio is about as long
+// ("audio_ratio" shows how close).
 #include <benchmark/benchmark.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -13,12 +19,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "murcli/espeak_engine.h"
 #include "murcli/unicode_text.h"
 #include "murcli/voice_choice.h"
@@ -29,36 +37,45 @@ namespace {
 
 constexpr size_t kTextBytes = 20 * 1024;
 
+// Up to `bytes` of the varied real text in UTF-8, whole lines, no blank one.
 std::string bulgarian_text(size_t bytes = kTextBytes) {
-  std::string text;
-  for (const char* name : {"/usr/share/games/fortunes/bg/bgproverb.u8", "/usr/share/games/fortunes/bg/history.u8"}) {
-    std::ifstream in(name);
-    std::string line;
-    while (text.size() < bytes && std::getline(in, line)) {
-      if (line == "%") line = "";
-      text += line + "\n";
-    }
-  }
-  const std::string fallback =
-      "Добър ден. Това е кратък текст на български език, който се чете от машина. "
-      "Всяко изречение носи малко смисъл, но звукът е истински.\n";
-  const std::string first = text.empty() ? fallback : text;
-  while (text.size() < bytes) text += first;
-  text.resize(bytes);
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-  if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
-  return text;
+  static const std::string all = cp1251::to_utf8(wb::bench::varied_bulgarian_1251(200'000, "\n"));
+  if (all.size() <= bytes) return all;
+  return all.substr(0, all.rfind('\n', bytes) + 1);
 }
 
-void EnginePath(benchmark::State& state) {
-  const std::vector<std::u16string> lines = split_lines(utf8_to_utf16(bulgarian_text()));
-  EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
-  if (!engines.SelectVoice(u"bulgarian", 0, false)) return state.SkipWithError("no Bulgarian voice");
+double ms_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Both sides of a pair: time and audio seconds of their last runs.
+struct Side {
+  double ms = 0, audio_s = 0;
+  long peak_kb = 0;
+};
+
+void report_pair(benchmark::State& state, const Side& ours, const Side& peer, int runs) {
+  const double ours_per = ours.ms / runs / ours.audio_s, peer_per = peer.ms / runs / peer.audio_s;
+  state.counters["ms_per_audio_s"] = ours_per;
+  state.counters["peer_ms_per_audio_s"] = peer_per;
+  state.counters["ratio"] = ours_per / peer_per;
+  state.counters["audio_s"] = ours.audio_s;
+  state.counters["audio_ratio"] = ours.audio_s / peer.audio_s;
+}
+
+// The tool's engine path over the lines: bytes of audio made.
+struct EnginePathRun {
+  std::vector<std::u16string> lines = split_lines(utf8_to_utf16(bulgarian_text()));
+  EngineSet engines{std::make_unique<EspeakEngine>(), nullptr, nullptr};
   Options o;
-  engines.InitVoice(o);
   RunFlags flags;
-  size_t bytes = 0;
-  for (auto _ : state) {
+  bool ready = false;
+  EnginePathRun() {
+    ready = engines.SelectVoice(u"bulgarian", 0, false);
+    if (ready) engines.InitVoice(o);
+  }
+  // Seconds of audio, or -1 with `error` set.
+  double run(std::string& error) {
     WriteLoopSetup s;
     s.engine = engines.engine();
     s.voice_infos = &engines.voice_infos();
@@ -67,12 +84,10 @@ void EnginePath(benchmark::State& state) {
     s.options = &o;
     s.flags = &flags;
     MemoryTarget target;
-    std::string error;
-    if (!RunWriteLoop(s, target, error)) return state.SkipWithError(error.c_str());
-    bytes = target.data.size();
+    if (!RunWriteLoop(s, target, error)) return -1;
+    return static_cast<double>(target.data.size()) / engines.EngineFormat.AvgBytesPerSec;
   }
-  state.counters["audio_s"] = static_cast<double>(bytes) / engines.EngineFormat.AvgBytesPerSec;
-}
+};
 
 int collect(short* samples, int count, espeak_EVENT* events) {
   auto* out = static_cast<std::vector<short>*>(events->user_data);
@@ -80,22 +95,39 @@ int collect(short* samples, int count, espeak_EVENT* events) {
   return 0;
 }
 
-void DirectEspeak(benchmark::State& state) {
+// One direct libespeak-ng call on the same text: seconds of audio.
+double direct_espeak(const std::string& text) {
+  espeak_SetSynthCallback(collect);
+  espeak_SetVoiceByName("Bulgarian");
+  espeak_SetParameter(espeakRATE, espeakRATE_NORMAL, 0);
+  espeak_SetParameter(espeakVOLUME, 100, 0);
+  std::vector<short> out;
+  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &out);
+  return static_cast<double>(out.size()) / 22050.0;
+}
+
+// The engine path and the direct calls in turn.
+void EnginePair(benchmark::State& state) {
+  static EnginePathRun path;
+  if (!path.ready) return state.SkipWithError("no Bulgarian voice");
   const std::string text = bulgarian_text();
-  EspeakEngine starter;
-  if (!starter.Start()) return state.SkipWithError("espeak-ng did not start");
-  size_t samples = 0;
+  Side ours, peer;
+  int runs = 0;
   for (auto _ : state) {
-    espeak_SetSynthCallback(collect);
-    espeak_SetVoiceByName("Bulgarian");
-    espeak_SetParameter(espeakRATE, espeakRATE_NORMAL, 0);
-    espeak_SetParameter(espeakVOLUME, 100, 0);
-    std::vector<short> out;
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakENDPAUSE, nullptr,
-                 &out);
-    samples = out.size();
+    for (int k = 0; k < 2; ++k) {
+      const bool ours_now = (k == 0) == (runs % 2 == 0);
+      const auto t0 = std::chrono::steady_clock::now();
+      std::string error;
+      const double audio = ours_now ? path.run(error) : direct_espeak(text);
+      if (audio < 0) return state.SkipWithError(error.c_str());
+      Side& side = ours_now ? ours : peer;
+      side.ms += ms_since(t0);
+      side.audio_s = audio;
+    }
+    ++runs;
+    state.SetIterationTime(ours.ms / 1000.0 / runs);
   }
-  state.counters["audio_s"] = static_cast<double>(samples) / 22050.0;
+  report_pair(state, ours, peer, runs);
 }
 
 // Runs a program to its end; its peak resident memory in KB (VmHWM of its
@@ -131,34 +163,42 @@ std::string text_file(size_t bytes) {
   return path;
 }
 
-void MurcliWav(benchmark::State& state) {
-  const std::string text = text_file(static_cast<size_t>(state.range(0)));
-  const std::string wav = std::filesystem::temp_directory_path() / "murcli_bench.wav";
-  long peak = 0;
-  for (auto _ : state) {
-    peak = run_program({MURCLI_PROGRAM, "-n", "bulgarian", "-f", text, "-w", wav});
-    if (peak < 0) return state.SkipWithError("murcli failed");
-  }
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-  state.counters["audio_s"] = static_cast<double>(std::filesystem::file_size(wav) - 44) / 44100.0;
+double wav_seconds(const std::string& wav) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(wav, ec);
+  return ec || size < 44 ? 0 : static_cast<double>(size - 44) / 44100.0;
 }
 
-void EspeakWav(benchmark::State& state) {
+// The murcli program and the espeak-ng program writing a WAV file of the
+// same text, in turn.
+void WavPair(benchmark::State& state) {
   const std::string text = text_file(static_cast<size_t>(state.range(0)));
-  const std::string wav = std::filesystem::temp_directory_path() / "espeak_bench.wav";
-  long peak = 0;
+  const std::string ours_wav = std::filesystem::temp_directory_path() / "murcli_bench.wav";
+  const std::string peer_wav = std::filesystem::temp_directory_path() / "espeak_bench.wav";
+  Side ours, peer;
+  int runs = 0;
   for (auto _ : state) {
-    peak = run_program({"espeak-ng", "-v", "bg", "-f", text, "-w", wav});
-    if (peak < 0) return state.SkipWithError("espeak-ng failed (is it installed?)");
+    for (int k = 0; k < 2; ++k) {
+      const bool ours_now = (k == 0) == (runs % 2 == 0);
+      const auto t0 = std::chrono::steady_clock::now();
+      const long peak = ours_now ? run_program({MURCLI_PROGRAM, "-n", "bulgarian", "-f", text, "-w", ours_wav})
+                                 : run_program({"espeak-ng", "-v", "bg", "-f", text, "-w", peer_wav});
+      if (peak < 0) return state.SkipWithError(ours_now ? "murcli failed" : "espeak-ng failed (is it installed?)");
+      Side& side = ours_now ? ours : peer;
+      side.ms += ms_since(t0);
+      side.peak_kb = std::max(side.peak_kb, peak);
+      side.audio_s = wav_seconds(ours_now ? ours_wav : peer_wav);
+    }
+    ++runs;
+    state.SetIterationTime(ours.ms / 1000.0 / runs);
   }
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-  state.counters["audio_s"] = static_cast<double>(std::filesystem::file_size(wav) - 44) / 44100.0;
+  report_pair(state, ours, peer, runs);
+  state.counters["peak_MB"] = static_cast<double>(ours.peak_kb) / 1024.0;
+  state.counters["peer_peak_MB"] = static_cast<double>(peer.peak_kb) / 1024.0;
 }
 
-BENCHMARK(EnginePath)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(MurcliWav)->Arg(20 * 1024)->Arg(100 * 1024)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(EspeakWav)->Arg(20 * 1024)->Arg(100 * 1024)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(DirectEspeak)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(EnginePair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(WavPair)->Arg(20 * 1024)->Arg(100 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace wb::murcli

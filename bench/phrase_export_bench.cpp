@@ -1,5 +1,5 @@
-// The whole phrase export of 100,000 words of Bulgarian text (fortunes-bg
-// repeated) without rendering: the text run, marks, clause joining, the
+// The whole phrase export of 100,000 words of varied real Bulgarian text
+// (bench_text.h) without rendering: the text run, marks, clause joining, the
 // phrase set, speech texts and numbered parts, lists, dictionaries and
 // batch files, written into a temporary folder. The fast text run that
 // fills the token table is the plain figure to compare with. Reported as
@@ -49,9 +49,8 @@ struct World {
     }
     wb::load_tool_world(start);
     wb::hBigReRight = &pane;
-    std::string all = wb::bench::fortunes_1251();
-    if (all.empty()) all = "Той дойде, но после замина. Видях човека, който дойде, и когато се върна, беше късно. ";
-    while (count_of(text) < kWords) text += all;
+    // kWords words of varied real text, or all of it when the sources hold fewer.
+    text = wb::bench::varied_bulgarian_1251(kWords * 3 / 2);
     tokenise();
     long n = 0;
     for (const wb::TextToken* t = wb::sen_floorR; t < wb::sen_ndR; ++t)

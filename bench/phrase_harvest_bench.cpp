@@ -1,5 +1,5 @@
-// The phrase harvesters over one million words of fortunes-bg in the main
-// token table (the query-test dictionary as word forms), the logs written
+// The phrase harvesters over up to one million words of varied real text
+// (bench_text.h: as much as its sources hold) in the main token table (the query-test dictionary as word forms), the logs written
 // to a temporary folder; reported as words per second. The plain figure
 // beside them: a walk over the same table that only compares every word
 // with the target.
@@ -39,10 +39,7 @@ struct World {
     wb::morphtest::load_lemmas(data, wb::morphtest::kLemmaLines);
     wb::init_gmake4_limits();
     wb::init_ascii_LETTERS_arrays();
-    std::string corpus = wb::bench::fortunes_1251();
-    if (corpus.empty()) corpus = wb::cp1251::from_utf8("Той каза да дойде и ги видя да чакат. ");
-    std::string text;
-    while (wb::get_token_count_in_string(text.c_str()) < kWords) text += corpus;
+    std::string text = wb::bench::varied_bulgarian_1251(kWords);
     wb::translate4(text, nullptr, 4);
     words = long(wb::sen_ndR - wb::sen_floorR);
     wb::gl_dir_res = logs.path();

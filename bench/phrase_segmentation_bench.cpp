@@ -1,5 +1,5 @@
-// Phrase segmentation of the exporter over 100,000 words of Bulgarian text
-// (fortunes-bg repeated): the mark pass, the mark pass with the clause
+// Phrase segmentation of the exporter over 100,000 words of varied real
+// Bulgarian text (bench_text.h): the mark pass, the mark pass with the clause
 // joining passes, and the phrase cut after them; the fast text run that
 // fills the token table is the plain figure to compare with. Reported as
 // words per second. The word forms and lists come from the real start
@@ -46,10 +46,9 @@ struct World {
     }
     wb::load_tool_world(start);
     wb::hBigReRight = &pane;
-    std::string all = wb::bench::fortunes_1251();
-    if (all.empty()) all = "Той дойде, но после замина. Видях човека, който дойде, и когато се върна, беше късно. ";
-    while (text.size() < all.size() * 40 || count() < kWords) text += all;
-    // Exactly kWords words: the text up to the next one.
+    text = wb::bench::varied_bulgarian_1251(kWords * 3 / 2);
+    // Exactly kWords words: the text up to the next one (all of it when the
+    // sources hold fewer).
     tokenise();
     long n = 0;
     for (const wb::TextToken* t = wb::sen_floorR; t < wb::sen_ndR; ++t)
@@ -58,12 +57,6 @@ struct World {
         break;
       }
     tokenise();
-  }
-  long count() {
-    tokenise();
-    long n = 0;
-    for (const wb::TextToken* t = wb::sen_floorR; t < wb::sen_ndR; ++t) n += *t->word != 0;
-    return n;
   }
   void tokenise() {
     std::string copy = text;

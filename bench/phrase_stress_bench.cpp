@@ -1,5 +1,5 @@
 // Phrase stress for speech and the transliterations, over real text:
-//   phrase stress    about 1 MB of the fortunes-bg prose cut into phrases
+//   phrase stress    about 1 MB of varied real text (bench_text.h) cut into phrases
 //                    of up to six words at blanks (the length of the
 //                    recorded-part keys and exporter phrases), in words
 //                    per second; the goal is 200,000 words/s;
@@ -62,11 +62,9 @@ struct World {
     dir.write("bgtypes2/_a2.txt", make_lemma_file_a2(lemmas));
     load_bgmul(dir.path());
 
-    const std::string corpus = bench::fortunes_1251();
-    if (corpus.empty()) return;
-    std::string prose;
-    while (prose.size() < kProseBytes) prose += corpus;
-    prose.resize(kProseBytes);
+    std::string prose = bench::varied_bulgarian_1251();
+    if (prose.empty()) return;
+    if (prose.size() > kProseBytes) prose.resize(kProseBytes);
     // Phrases: runs of up to six words; line ends and punctuation other
     // than the comma end a phrase.
     std::string phrase;

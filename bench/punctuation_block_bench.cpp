@@ -1,5 +1,6 @@
 // The punctuation block alone over 10,000 / 100,000 / 1,000,000 tokens of
-// real prose (the fortunes-bg files repeated), with the real word list as
+// varied real text (bench_text.h: as much as its sources hold, never
+// repeated; the "tokens" counter says how many), with the real word list as
 // b_bulgarian, the word forms of the start folder the build makes from
 // Debian's data (when it was made) and panes in memory. The text is cut into the main token
 // table once; each iteration empties the report pane and runs the block's

@@ -30,6 +30,8 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "bench/qt_main.h"
+#include "bench/qt_program.h"
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -51,29 +53,19 @@ struct Program {
   platform::QtWindowHost host;
   std::string why;
   Program() {
-    const fs::path from = real_folder();
-    std::error_code ec;
-    if (from.empty() || !fs::exists(from / "alt", ec)) {
+    platform::install_qt_services();
+    platform::set_message_box_host(&boxes);
+    if (!bench::start_on_copy(real_folder(), dir.path(), host, register_dictionary_window)) {
       why = "no real start folder (build it, or set WB_START_DIR)";
       return;
     }
-    fs::copy(from, dir.path(), fs::copy_options::recursive, ec);
-    platform::install_qt_services();
-    platform::set_message_box_host(&boxes);
-    platform::set_window_host(&host);
-    register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = dir.path();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
     if (hMain == 0 || !hAddReShort) why = "no dictionary window";
     else if (b_glob[size_t(list_tables::b_row::b_en_bg)].count == 0) why = "the folder has no b_en_bg";
   }
 };
 
 Program& program() {
-  static Program p;
+  Program& p = bench::qt_program<Program>();
   return p;
 }
 
@@ -124,11 +116,4 @@ BENCHMARK(BM_LookupKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }

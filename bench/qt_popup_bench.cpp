@@ -25,6 +25,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/popup_driver.h"
 #include "text/cp1251.h"
+#include "bench/qt_main.h"
 
 using namespace wb;
 
@@ -33,8 +34,8 @@ namespace {
 using bench::page;
 
 void BM_RightClickToPopup(benchmark::State& state) {
-  static bench::QtProgram program;
-  static const bool placed = [] {
+  bench::QtProgram& program = bench::qt_program<bench::QtProgram>();
+  static const bool placed = [&] {
     program.host.move_window(hBig, 0, 0, 1000, 700);
     program.host.show_window(hBig, platform::SW_SHOW);
     return true;
@@ -71,11 +72,4 @@ BENCHMARK(BM_RightClickToPopup)->Arg(500)->Arg(100'000)->UseManualTime()->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }

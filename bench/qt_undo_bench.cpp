@@ -7,9 +7,10 @@
 // BM_UndoOneStep runs on a fixture folder; BM_UndoOneStepRealFolder on a
 // copy of the start folder built from Debian's data (WB_REAL_START_DIR, or
 // the build's data_real); BM_RedoOneStepRealFolder times the redo instead.
-// The peers: BM_UndoOneStepRealFolderAnalysed analyses every step on the
-// copies (no kept runs), BM_UndoOneStepRealFolderOnThePanes works on the
-// panes themselves, as before the copies.
+// The peers: BM_PlainUndoOneStepRealFolder is the same undo with no run
+// (the editor alone), BM_UndoOneStepRealFolderAnalysed analyses every step
+// on the copies (no kept runs), BM_UndoOneStepRealFolderOnThePanes works on
+// the panes themselves, as before the copies.
 // BM_TypedKeyRealFolder times one key typed at the end of the same page
 // (the key is taken back outside the timing). The runs work on copies of
 // the panes and write back what changed: the counters say how many
@@ -34,40 +35,14 @@
 #include "shell/windows/main/main_window.h"
 #include "shell/windows/main/report_run_copies.h"
 #include "tests/kit/temp_dir.h"
+#include "bench/qt_main.h"
 
 using namespace wb;
 
 namespace {
 
 using bench::page;
-
-#ifndef WB_REAL_START_DIR
-#define WB_REAL_START_DIR ""
-#endif
-
-// wordbench started on a copy of the real start folder (the program writes
-// into its start folder).
-struct RealQtProgram {
-  testkit::TempDir dir;
-  platform::QtWindowHost host;
-  bool ready = false;
-  RealQtProgram() {
-    const char* env = std::getenv("WB_REAL_START_DIR");
-    const std::filesystem::path from = env && *env ? env : WB_REAL_START_DIR;
-    std::error_code ec;
-    if (from.empty() || !std::filesystem::exists(from / "settings.txt", ec)) return;
-    std::filesystem::copy(from, dir.path(), std::filesystem::copy_options::recursive, ec);
-    if (ec) return;
-    platform::set_window_host(&host);
-    register_main_window();
-    LifecycleOptions o;
-    o.startup.start_folder = dir.path();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
-    ready = hBigReRight != nullptr;
-  }
-};
+using bench::RealQtProgram;
 
 // The question whether to skip the checks of a text with little
 // punctuation is answered No: the whole analysis runs.
@@ -176,13 +151,12 @@ void type_one_key(benchmark::State& state) {
 }
 
 void BM_UndoOneStep(benchmark::State& state) {
-  static bench::QtProgram window;
+  bench::qt_program<bench::QtProgram>();
   undo_one_step(state);
 }
 
 RealQtProgram& real_program() {
-  static RealQtProgram window;
-  return window;
+  return bench::qt_program<RealQtProgram>();
 }
 
 // The program on the real start folder; the benchmark is skipped without it.
@@ -215,6 +189,30 @@ void BM_UndoOneStepRealFolderOnThePanes(benchmark::State& state) {
   gl_report_run_copies = true;
 }
 
+// The plain step beside them: the same undo of the same typed word with the
+// pane's change notices off, so that no run starts: what the editor alone
+// costs (its undo, the repaint).
+void BM_PlainUndoOneStepRealFolder(benchmark::State& state) {
+  if (!real_folder(state)) return;
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  const std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(page(state.range(0)));
+  const long end = pane->text_length();
+  pane->set_selection({end, end});
+  for (char16_t c : std::u16string_view(u" дума")) pane->type_text(std::u16string(1, c));
+  QApplication::processEvents();
+  for (auto _ : state) {
+    pane->undo();
+    QApplication::processEvents();
+    state.PauseTiming();
+    if (pane->text_length() != end + 1) state.SkipWithError("the undo did not take the typed word away");
+    pane->redo();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  pane->set_event_mask(mask);
+}
+
 void BM_RedoOneStepRealFolder(benchmark::State& state) {
   if (!real_folder(state)) return;
   undo_one_step(state, true);
@@ -242,6 +240,12 @@ BENCHMARK(BM_RedoOneStepRealFolder)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainUndoOneStepRealFolder)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_UndoOneStepRealFolderAnalysed)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UndoOneStepRealFolderOnThePanes)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedKeyRealFolder)
@@ -253,11 +257,4 @@ BENCHMARK(BM_TypedKeyRealFolder)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }

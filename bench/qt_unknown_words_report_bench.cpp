@@ -17,6 +17,7 @@
 #include "platform/qt/qt_rich_pane.h"
 #include "shell/startup/startup.h"
 #include "text/cp1251.h"
+#include "bench/qt_main.h"
 
 // Qt last: its keyword macros clash with names in our headers.
 #include <QApplication>
@@ -36,7 +37,7 @@ std::string unknown_words_text(long words) { return bench::unknown_words_text(wo
 using QtWorld = bench::RealStartWorld<platform::QtRichPane>;
 
 void BM_QtUnknownWords(benchmark::State& state) {
-  static QtWorld w(WB_REAL_START_DIR);
+  QtWorld& w = bench::qt_program<QtWorld>(WB_REAL_START_DIR);
   if (!w.ready) {
     state.SkipWithError("no start folder built from Debian data (build/data_real)");
     return;
@@ -57,11 +58,4 @@ BENCHMARK(BM_QtUnknownWords)->Arg(1'000)->Arg(4'000)->Arg(16'000)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }

@@ -36,6 +36,8 @@
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
+#include "bench/qt_main.h"
+#include "bench/qt_program.h"
 
 using namespace wb;
 namespace fs = std::filesystem;
@@ -61,22 +63,12 @@ struct Program {
   platform::QtWindowHost host;
   std::string why;
   Program() {
-    const fs::path from = real_folder();
-    std::error_code ec;
-    if (from.empty() || !fs::exists(from / "alt", ec)) {
+    platform::install_qt_services();
+    platform::set_message_box_host(&boxes);
+    if (!bench::start_on_copy(real_folder(), dir.path(), host, register_main_window)) {
       why = "no real start folder (build it, or set WB_START_DIR)";
       return;
     }
-    fs::copy(from, dir.path(), fs::copy_options::recursive, ec);
-    platform::install_qt_services();
-    platform::set_message_box_host(&boxes);
-    platform::set_window_host(&host);
-    register_main_window();
-    LifecycleOptions o;
-    o.startup.start_folder = dir.path();
-    o.startup.log = nullptr;
-    o.single_instance = false;
-    start_wordbench(o);
     if (hBig == 0 || !hBigReRight) {
       why = "no main window";
       return;
@@ -94,7 +86,7 @@ struct Program {
 };
 
 Program& program() {
-  static Program p;
+  Program& p = bench::qt_program<Program>();
   return p;
 }
 
@@ -220,11 +212,4 @@ BENCHMARK(BM_BulgarianEveryForm)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return wb::bench::qt_benchmark_main(argc, argv); }

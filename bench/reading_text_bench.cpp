@@ -1,4 +1,5 @@
-// The prepared reading text over 100,000 words of the fortunes-bg prose,
+// The prepared reading text over 100,000 words of varied real text
+// (bench_text.h: fortunes-bg, the message catalogues, the dictionary),
 // cut into the main token table as a pipeline run leaves it, with the real
 // word list as b_bulgarian and the word forms of the start folder the build
 // makes (when it was made); a small Roman numeral and replacement list.

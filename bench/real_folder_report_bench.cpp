@@ -140,7 +140,7 @@ std::string pane_text(std::string text) {
   return text;
 }
 
-// `words` words of fortunes-bg (lines repeated when it is shorter).
+// `words` words of fortunes-bg (all of it when it holds fewer).
 std::string prose(long words) { return pane_text(bench::lines_up_to(world().corpus, words)); }
 
 // The report pane's lines that are no heading (each an alarm), in order.

@@ -1,7 +1,7 @@
 // What the report benchmarks share: the real word list as b_bulgarian, the
 // word forms of the start folder the build makes from Debian's data (when
-// it was made), panes in memory, and the fortunes prose cut into the main
-// token table as one report run.
+// it was made), panes in memory, and varied real Bulgarian text
+// (bench_text.h) cut into the main token table as one report run.
 #pragma once
 
 #include <algorithm>
@@ -69,19 +69,18 @@ struct WordListWorld {
   bool lists_ready() const { return !bg.empty() && !en.empty(); }
 };
 
-// The corpus repeated line by line, its line ends kept, up to `words`
-// words by the run's counter.
+// The corpus line by line, its line ends kept, up to `words` words by the
+// run's counter, or all of it when it holds fewer (never repeated).
 inline std::string lines_up_to(const std::string& corpus, long words) {
   std::string text;
   uint64_t n = 0;
-  size_t from = 0;
-  while (n < uint64_t(words)) {
+  for (size_t from = 0; from < corpus.size() && n < uint64_t(words);) {
     size_t to = corpus.find('\n', from);
     to = to == std::string::npos ? corpus.size() : to + 1;
     const std::string line = corpus.substr(from, to - from);
     text += line;
     n += get_token_count_in_string(line.c_str());
-    from = to >= corpus.size() ? 0 : to;
+    from = to;
   }
   return text;
 }
@@ -100,7 +99,7 @@ struct ReportWorld {
     init_settings(d.start_dir());
     init_ascii_LETTERS_arrays();
     init_gmake4_limits();
-    corpus = fortunes_1251();
+    corpus = varied_bulgarian_1251();
     load_word_list(keys, pairs, "/usr/share/dict/bulgarian", true);
 #ifdef WB_REAL_START_DIR
     init_inflection_types();
@@ -118,20 +117,20 @@ struct ReportWorld {
   bool ready() const { return !corpus.empty() && !pairs.empty(); }
 };
 
-// The corpus repeated up to `tokens` tokens, its pane breaks as CR.
+// The corpus up to `tokens` tokens, or all of it when it holds fewer
+// (never repeated), its pane breaks as CR.
 inline std::string text_of(const std::string& corpus, long tokens) {
   std::string text;
   text.reserve(size_t(tokens) * 8);
   uint64_t n = 0;
-  size_t from = 0;
-  while (n < uint64_t(tokens)) {
+  for (size_t from = 0; from < corpus.size() && n < uint64_t(tokens);) {
     size_t to = corpus.find('\n', from);
     to = to == std::string::npos ? corpus.size() : to + 1;
     std::string line = corpus.substr(from, to - from);
     line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
     n += get_token_count_in_string(line.c_str());
     text += line;
-    from = to >= corpus.size() ? 0 : to;
+    from = to;
   }
   return text;
 }
@@ -166,7 +165,7 @@ inline void prepare_run(ReportWorld& w, std::string text, PreparedRun& p) {
   prepare_run(w.src, w.report, std::move(text), p);
 }
 
-// The corpus repeated up to `want` tokens, prepared once for each size in a
+// The corpus up to `want` tokens, prepared once for each size in a
 // row (the last one is kept).
 inline const PreparedRun& prepared_tokens(ReportWorld& w, long want) {
   static PreparedRun p;

@@ -1,5 +1,5 @@
 // Report runs (the word pass, its reports and lists) over a Bulgarian text
-// built from the fortunes-bg files, with the real word lists in the store
+// of varied real sources (bench_text.h), with the real word lists in the store
 // (wbulgarian as b_bulgarian, wamerican as wl_english; keys only), panes
 // in memory. A 500-word page stands for one edit of the main text (typing
 // latency); 100,000 words for a loaded book chapter. BM_Verdicts asks the
@@ -33,13 +33,12 @@ using namespace wb;
 
 namespace {
 
-using wb::bench::fortunes_1251;
 using wb::bench::one_edit;
-using wb::bench::kFortuneDir;
 
-// The corpus repeated line by line up to `words` words by the run's counter.
+// Varied real text up to `words` words by the run's counter (all of it when
+// the sources hold fewer).
 std::string text_of(long words) {
-  static const std::string corpus = fortunes_1251();
+  static const std::string corpus = wb::bench::varied_bulgarian_1251();
   if (corpus.empty()) return {};
   return bench::lines_up_to(corpus, words);
 }

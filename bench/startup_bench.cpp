@@ -1,12 +1,19 @@
 // Start-up of the windowed program on the offscreen platform, from process
-// start to the first window and to the edition's windows, on the store
-// benchmark's real-size start folder; each step's share of the start-up.
-// Every iteration starts the program afresh (--quit-after-start).
+// start to the first window (the splash, shown before the data loads) and
+// to the edition's windows (after all of it has loaded), on the store
+// benchmark's real-size start folder and on a copy of the start folder
+// built from Debian's data (the one users run); each step's share of the
+// start-up. Every iteration starts the program afresh (--quit-after-start).
+// Beside it, in the same run: the plain read of every file of the start
+// folder (plain_read_ms), which no start-up that loads them can beat.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -49,21 +56,34 @@ Run start_once(const std::string& folder, const std::string& runtime) {
   return r;
 }
 
-void BM_start_to_windows(benchmark::State& state) {
-  auto& d = wb::benchdata::store_data();
-  d.data.setting("SPELL_CHECKER", "1").write_settings();
+// Every file of the folder read once, in milliseconds.
+double plain_read_ms(const std::filesystem::path& folder) {
+  const auto t0 = std::chrono::steady_clock::now();
+  size_t bytes = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      bytes += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).size();
+    }
+  benchmark::DoNotOptimize(bytes);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void start_to_windows(benchmark::State& state, const std::filesystem::path& folder) {
   wb::testkit::TempDir runtime;
   std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace);
   Run sum;
+  double read_ms = 0;
   int n = 0;
   for (auto _ : state) {
-    Run r = start_once(d.data.start_dir().string(), runtime.path().string());
+    Run r = start_once(folder.string(), runtime.path().string());
     if (!r.ok) {
       state.SkipWithError("wordbench did not start");
       return;
     }
     state.SetIterationTime(r.windows_ms / 1000.0);
+    read_ms += plain_read_ms(folder);
     sum.first_window_ms += r.first_window_ms;
     sum.windows_ms += r.windows_ms;
     sum.startup_ms += r.startup_ms;
@@ -75,11 +95,41 @@ void BM_start_to_windows(benchmark::State& state) {
   state.counters["first_window_ms"] = sum.first_window_ms / n;
   state.counters["windows_ms"] = sum.windows_ms / n;
   state.counters["process_wall_ms"] = sum.wall_ms / n;
+  state.counters["plain_read_ms"] = read_ms / n;
   for (auto& [k, v] : sum.step_ms) {
     std::string key = "pct " + k;
     state.counters[key] = 100.0 * v / sum.startup_ms;
   }
 }
+
+void BM_start_to_windows(benchmark::State& state) {
+  auto& d = wb::benchdata::store_data();
+  d.data.setting("SPELL_CHECKER", "1").write_settings();
+  start_to_windows(state, d.data.start_dir());
+}
+
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
+
+// The start folder built from Debian's data, copied (the program writes
+// into its start folder), with its own settings.
+void BM_start_to_windows_real_folder(benchmark::State& state) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const std::filesystem::path from = env && *env ? env : WB_REAL_START_DIR;
+  std::error_code ec;
+  if (from.empty() || !std::filesystem::exists(from / "settings.txt", ec))
+    return state.SkipWithError("no start folder built from Debian data");
+  static wb::testkit::TempDir copy;
+  static const bool copied = [&] {
+    std::filesystem::copy(from, copy.path(), std::filesystem::copy_options::recursive, ec);
+    return !ec;
+  }();
+  if (!copied) return state.SkipWithError("the start folder could not be copied");
+  start_to_windows(state, copy.path());
+}
+BENCHMARK(BM_start_to_windows_real_folder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK(BM_start_to_windows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

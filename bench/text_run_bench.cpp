@@ -1,6 +1,7 @@
 // Fast-mode text run (tokenise and fill the main table) over a Bulgarian
-// text built from the fortunes-bg files, converted to 1251 and repeated to
-// the word count asked for. Reports MB/s, nanoseconds per word (compare the
+// text of varied real sources (fortunes-bg, the message catalogues, the
+// converted dictionary; bench_text.h) up to the word count asked for, or as
+// much as they hold. Reports MB/s, nanoseconds per word (compare the
 // two sizes for linearity) and the peak memory of one run against three
 // times the text plus the table. Without fortunes-bg the benchmark says so
 // and skips.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "bench/report_bench_world.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
@@ -30,37 +32,11 @@ using namespace wb;
 
 namespace {
 
-using wb::bench::fortunes_1251;
-using wb::bench::one_edit;
-using wb::bench::kFortuneDir;
-
-
-
-// The corpus repeated line by line until it holds `words` words by the
-// run's own counter.
+// Varied real text (bench_text.h) up to `words` words by the run's own
+// counter, or all of it when the sources hold fewer.
 std::string text_of(long words) {
-  static const std::string corpus = fortunes_1251();
-  if (corpus.empty()) return {};
-  static std::vector<std::pair<std::string, uint64_t>> lines = [] {
-    std::vector<std::pair<std::string, uint64_t>> out;
-    size_t from = 0;
-    while (from < corpus.size()) {
-      size_t to = corpus.find('\n', from);
-      to = to == std::string::npos ? corpus.size() : to + 1;
-      std::string line = corpus.substr(from, to - from);
-      uint64_t n = get_token_count_in_string(line.c_str());
-      if (n > 0) out.emplace_back(std::move(line), n);
-      from = to;
-    }
-    return out;
-  }();
-  std::string text;
-  uint64_t n = 0;
-  for (size_t i = 0; n < uint64_t(words); i = (i + 1) % lines.size()) {
-    text += lines[i].first;
-    n += lines[i].second;
-  }
-  return text;
+  static const std::string corpus = wb::bench::varied_bulgarian_1251();
+  return bench::lines_up_to(corpus, words);
 }
 
 // Resident memory of the process (kB): current and the peak since the last reset.
@@ -90,8 +66,8 @@ struct World {
 
 void BM_FastRun(benchmark::State& state) {
   static World world;
-  const long words = state.range(0);
-  const std::string text = text_of(words);
+  const std::string text = text_of(state.range(0));
+  const long words = long(get_token_count_in_string(text.c_str()));
   if (text.empty()) {
     state.SkipWithError("fortunes-bg is not installed");
     return;
@@ -115,7 +91,7 @@ void BM_FastRun(benchmark::State& state) {
   }
   if (main_token_table.count() < words / 2) state.SkipWithError("table holds fewer tokens than words");
   state.counters["tokens"] = double(main_token_table.count());
-  state.counters["words"] = double(get_token_count_in_string(text.c_str()));
+  state.counters["words"] = double(words);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
   state.counters["ns_per_word"] = benchmark::Counter(
       double(words) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

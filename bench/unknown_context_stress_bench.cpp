@@ -1,5 +1,6 @@
-// Stress of unknown words and context stress over real Bulgarian text (the
-// fortunes-bg files, converted to 1251).
+// Stress of unknown words and context stress over varied real Bulgarian
+// text (fortunes-bg, the message catalogues and the converted dictionary,
+// in 1251; bench_text.h).
 //
 // Unknown words: the words of the text that the word-form dictionary (a
 // generated one of 100,000 lemmas) does not know, stressed by the guess
@@ -7,7 +8,9 @@
 // Bulgarian word list as b_bulgarian) and listed by make_all_stress.
 // Context stress: get_stress_from_conc for every token of a 100,000-token
 // main table with a 10,000-entry b_str_concat made of word pairs of the
-// text. Without fortunes-bg the benchmarks say so and skip.
+// text, in text order and in a scattered order that the look-up's cache of
+// the last window cannot serve (the worst case). Without fortunes-bg the
+// benchmarks say so and skip.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +46,6 @@
 namespace wb {
 namespace {
 
-using wb::bench::fortunes_1251;
 using wb::bench::one_edit;
 using wb::bench::kFortuneDir;
 
@@ -78,11 +80,11 @@ std::string list_text(std::vector<std::pair<std::string, std::string>> rows) {
 
 struct World {
   testkit::DataBuilder data;
-  std::string text;                  // the corpus repeated to kTextTokens tokens
+  std::string text;                  // the first kTextTokens words of the corpus
   std::vector<std::string> unknown;  // Cyrillic words of the text the dictionary lacks
 
   World() {
-    const std::string corpus = fortunes_1251();
+    const std::string corpus = bench::varied_bulgarian_1251(kTextTokens);
     if (corpus.empty()) return;
     init_ascii_LETTERS_arrays();
 
@@ -118,8 +120,7 @@ struct World {
       if (cyrillic_word(w) && w.size() < 64 && GetType(w.c_str()) < 0 && seen.insert(w).second)
         unknown.push_back(w);
 
-    for (size_t n = 0; n < size_t(kTextTokens) && !corpus_words.empty(); n += corpus_words.size())
-      text += corpus;
+    text = corpus;
     std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld\n", unknown.size(), lines);
   }
 
@@ -204,6 +205,37 @@ void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_GuessUnknownWithSuggestions);
+
+// Every unknown word once, with suggestions: a fixed amount of work, for
+// instruction counts (valgrind --tool=callgrind, whose slowed clock would
+// change the iterations of the timed benchmark above).
+void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  // The lists' key filters are made at their first look-up, once a run:
+  // made here, so that the count is the guessing alone.
+  benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown.front().c_str()));
+  for (auto _ : state)
+    for (const std::string& word : w.unknown) benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.unknown.size()));
+}
+BENCHMARK(BM_GuessEveryUnknownWordOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain read of the same words in the same order: each word's letters
+// counted, as wc does.
+void BM_PlainReadUnknownWords(benchmark::State& state) {
+  World& w = world();
+  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& word = w.unknown[i++ % w.unknown.size()];
+    benchmark::DoNotOptimize(std::count_if(word.begin(), word.end(), [](char c) { return ascii_word.has(c); }));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_PlainReadUnknownWords);
 
 // FNV-1a over bytes, for the digests of whole outputs.
 uint64_t fnv(uint64_t h, std::string_view s) {
@@ -290,6 +322,13 @@ BENCHMARK(BM_ContextStressPairList)->Unit(benchmark::kMillisecond);
 void BM_ContextStressHomographList(benchmark::State& state) { context_every_token(state, true); }
 BENCHMARK(BM_ContextStressHomographList)->Unit(benchmark::kMillisecond);
 
+// A stride prime to the token count, for walks in a scattered order.
+size_t scattered_stride(size_t n) {
+  size_t stride = 7919;
+  while (std::gcd(stride, n) != 1) ++stride;
+  return stride;
+}
+
 // The pair list's look-ups in a scattered order (a stride prime to the
 // token count): no call finds the window of the one before. Each decision
 // is compared with the one the walk in text order gave: "differ" counts
@@ -311,8 +350,7 @@ void BM_ContextStressPairListScattered(benchmark::State& state) {
     Decided& d = in_order[i];
     d.entry = get_stress_from_conc(sen_floorR + i, d.out, &d.risk, 0);
   }
-  size_t stride = 7919;
-  while (std::gcd(stride, n) != 1) ++stride;
+  const size_t stride = scattered_stride(n);
   std::string out;
   long differ = 0;
   for (auto _ : state) {
@@ -331,6 +369,25 @@ void BM_ContextStressPairListScattered(benchmark::State& state) {
                differ, n);
 }
 BENCHMARK(BM_ContextStressPairListScattered)->Unit(benchmark::kMillisecond);
+
+// The plain read beside it: the same tokens in the same scattered order,
+// each word's letters counted.
+void BM_PlainWalkScattered(benchmark::State& state) {
+  World& w = world();
+  if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  smakeR();
+  fill_token_table_plain(main_token_table, w.text);
+  const size_t n = size_t(sen_ndR - sen_floorR);
+  const size_t stride = scattered_stride(n);
+  for (auto _ : state) {
+    long letters = 0;
+    for (size_t k = 0, i = 0; k < n; ++k, i = (i + stride) % n)
+      for (const char* c = sen_floorR[i].word; *c; ++c) letters += ascii_word.has(*c);
+    benchmark::DoNotOptimize(letters);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+BENCHMARK(BM_PlainWalkScattered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wb

@@ -1,5 +1,5 @@
-// The whole report run over a loaded book chapter: 100,000 words of the
-// fortunes-bg prose, every phase registered (word pass, reports,
+// The whole report run over a loaded book chapter: 100,000 words of varied
+// real text (fortunes-bg, message catalogues, dictionary; bench_text.h), every phase registered (word pass, reports,
 // punctuation block, end of the report block with its colouring passes,
 // machine translation, look-up display), the real word lists in the store
 // (wbulgarian as b_bulgarian, wamerican as wl_english and wl_english2;
@@ -45,7 +45,7 @@ struct World : bench::WordListWorld {
   bool ready = false;
 
   World() : WordListWorld("400000") {
-    corpus = bench::fortunes_1251();
+    corpus = bench::varied_bulgarian_1251();
     ready = lists_ready() && !corpus.empty();
     for (int row : {0, 2}) {
       m_glob[row].first = en.data();
@@ -68,7 +68,7 @@ struct World : bench::WordListWorld {
     register_translation_phase();
     register_lookup_phase();
   }
-  // The corpus repeated line by line up to `words` words.
+  // The varied real text up to `words` words (all of it when it holds fewer).
   std::string text_of(long words) const { return bench::lines_up_to(corpus, words); }
 };
 

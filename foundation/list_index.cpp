@@ -301,18 +301,25 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   }
 }
 
+// The folded bytes of the text in chunks of eight, little end first, the
+// last chunk short (empty when the length is a multiple of eight); the
+// whole chunks without a test per byte.
 uint64_t KeyFilter::hash(const char* text) {
   uint64_t h = 0x9E3779B97F4A7C15ULL;
   if (!text) text = "";  // a missing key compares as the empty one
-  for (;;) {
-    uint64_t chunk = 0;
-    int i = 0;
-    for (; i < 8 && text[i]; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
+  auto mix = [&h](uint64_t chunk) {
     h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
     h ^= h >> 29;
-    if (i < 8) break;
-    text += 8;
+  };
+  size_t n = std::strlen(text);
+  for (; n >= 8; n -= 8, text += 8) {
+    uint64_t chunk = 0;
+    for (int i = 0; i < 8; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
+    mix(chunk);
   }
+  uint64_t chunk = 0;
+  for (size_t i = 0; i < n; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
+  mix(chunk);
   h *= 0xC4CEB9FE1A85EC53ULL;
   return h ^ (h >> 32);
 }

@@ -300,7 +300,10 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
     before_text_ = pane.get_text();
     before_runs_ = pane.format_runs(0, -1);
   }
-  make_equal(pane, before_text_, before_runs_, text, runs, w);
+  {
+    const PaneBatch batch(pane);  // shown once, however many stretches changed
+    make_equal(pane, before_text_, before_runs_, text, runs, w);
+  }
   pane.set_char_format(SCF_DEFAULT, copy_->get_char_format(SCF_DEFAULT));
   pane.set_selection(copy_->get_selection());
   pane.set_event_mask(mask);

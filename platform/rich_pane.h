@@ -353,6 +353,18 @@ class PaneCore : public RichPane {
   Touched touched() const;
   void mark_untouched();
 
+  // --- many changes shown as one ---
+  // Changes made between begin_batch() and the matching end_batch() (pairs
+  // may nest: the outer pair counts) take effect at once, as always, but
+  // the form shows them together at the end: the Qt form lays its document
+  // out once instead of after each change. PaneBatch holds a pair.
+  void begin_batch() {
+    if (batch_depth_++ == 0) batch_started();
+  }
+  void end_batch() {
+    if (--batch_depth_ == 0) batch_ended();
+  }
+
  protected:
   using Fmt = PaneCharFmt;
   using Run = TextRun;
@@ -376,6 +388,8 @@ class PaneCore : public RichPane {
   virtual void text_changed() {}           // after an edit, before its notifications
   virtual void selection_look_changed() {} // hide_selection changed
   virtual void options_changed() {}        // set_options
+  virtual void batch_started() {}          // the outer begin_batch
+  virtual void batch_ended() {}            // its end_batch
 
   // The user moved the selection in the window: taken over and notified.
   void adopt_selection(CHARRANGE r);
@@ -384,6 +398,7 @@ class PaneCore : public RichPane {
   const Fmt& default_fmt() const { return default_fmt_; }
 
  private:
+  int batch_depth_ = 0;
   struct Edit {  // one undo step: [pos, pos + inserted length) replaced removed
     long pos = 0;
     std::vector<Run> removed, inserted;
@@ -416,6 +431,18 @@ class PaneCore : public RichPane {
   Touched touched_;
   std::uint32_t options_ = 0;
   long text_limit_ = 32767;
+};
+
+// A begin_batch / end_batch pair for a scope.
+class PaneBatch {
+ public:
+  explicit PaneBatch(PaneCore& pane) : pane_(pane) { pane_.begin_batch(); }
+  ~PaneBatch() { pane_.end_batch(); }
+  PaneBatch(const PaneBatch&) = delete;
+  PaneBatch& operator=(const PaneBatch&) = delete;
+
+ private:
+  PaneCore& pane_;
 };
 
 class MemoryRichPane : public PaneCore {

@@ -1,8 +1,11 @@
 #include "stress/unknown_stress.h"
 
 #include <algorithm>
+#include <bitset>
+#include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_compare.h"
@@ -141,13 +144,43 @@ constexpr EndingRow kEndingRows[] = {
 };
 // clang-format on
 
+// A ";"-separated list of endings in lower case, split once: a word whose
+// last letter ends none of them is passed over at one read of a bit set.
+class Endings {
+ public:
+  explicit Endings(std::string_view list) {
+    for (size_t p = 0; p <= list.size();) {
+      size_t e = list.find(';', p);
+      if (e == std::string_view::npos) e = list.size();
+      if (e > p) {
+        endings_.push_back(list.substr(p, e - p));
+        last_.set(uint8_t(list[e - 1]));
+      }
+      p = e + 1;
+    }
+  }
+  bool end(std::string_view w) const {
+    if (w.empty()) return false;
+    const char last = lower(w.back());
+    if (!last_.test(uint8_t(last))) return false;
+    for (std::string_view e : endings_)
+      if (e.back() == last && iends_with(w, e)) return true;
+    return false;
+  }
+
+ private:
+  std::vector<std::string_view> endings_;
+  std::bitset<256> last_;
+};
+
+// The same test on a list not split beforehand.
 bool ends_with_one_of(std::string_view w, std::string_view endings) {
-  size_t p = 0;
-  while (p <= endings.size()) {
+  if (w.empty()) return false;
+  const char last = lower(w.back());
+  for (size_t p = 0; p <= endings.size();) {
     size_t e = endings.find(';', p);
     if (e == std::string_view::npos) e = endings.size();
-    std::string_view end = endings.substr(p, e - p);
-    if (!end.empty() && iends_with(w, end)) return true;
+    if (e > p && endings[e - 1] == last && iends_with(w, endings.substr(p, e - p))) return true;
     p = e + 1;
   }
   return false;
@@ -155,14 +188,15 @@ bool ends_with_one_of(std::string_view w, std::string_view endings) {
 
 // Rows whose answer is the last vowel.
 bool last_vowel_rows(std::string_view w) {
+  static const Endings k3("оа;уа;аж"_cp), k4("ийе;лие;ьор;ьон;ьол;ьой"_cp), k5("онид;врие;ьойо"_cp),
+      k6("оазин;оазен"_cp);
   const size_t l = w.size();
-  if (l > 2 && (ends_with_one_of(w, "оа;уа;аж"_cp) ||
-                (iends_with(w, "он"_cp) && !iends_with(w, "сон"_cp)) ||
+  if (l > 2 && (k3.end(w) || (iends_with(w, "он"_cp) && !iends_with(w, "сон"_cp)) ||
                 cp1251::ifind(w, "дю"_cp) != std::string_view::npos))
     return true;
-  if (l > 3 && ends_with_one_of(w, "ийе;лие;ьор;ьон;ьол;ьой"_cp)) return true;
-  if (l > 4 && ends_with_one_of(w, "онид;врие;ьойо"_cp)) return true;
-  if (l > 5 && ends_with_one_of(w, "оазин;оазен"_cp)) return true;
+  if (l > 3 && k4.end(w)) return true;
+  if (l > 4 && k5.end(w)) return true;
+  if (l > 5 && k6.end(w)) return true;
   return false;
 }
 
@@ -185,9 +219,15 @@ int guess_stress_from_suggestion_text(const char* word, const char* suggestion_t
   if (!c.empty()) n = answer_from_candidate(w, c, v);
   if (n != 0) return at_least_one(fix_stress(word, n));
 
+  static const std::vector<Endings> row_endings = [] {
+    std::vector<Endings> out;
+    for (const EndingRow& row : kEndingRows) out.emplace_back(row.endings);
+    return out;
+  }();
   bool to_default = false;
-  for (const EndingRow& row : kEndingRows) {
-    if (w.size() <= row.longer_than || !ends_with_one_of(w, row.endings)) continue;
+  for (size_t r = 0; r < std::size(kEndingRows); ++r) {
+    const EndingRow& row = kEndingRows[r];
+    if (w.size() <= row.longer_than || !row_endings[r].end(w)) continue;
     if (!row.then_default) return at_least_one(v + row.delta);
     v += row.delta;
     to_default = true;

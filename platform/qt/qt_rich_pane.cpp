@@ -417,6 +417,22 @@ bool QtRichPane::restyle_document(long from, long to, const CharFormat& f) {
   return true;
 }
 
+// The document's own edit block, open for the whole batch: the edit blocks
+// of the changes inside it nest, and the document lays out what changed
+// once, when it closes.
+void QtRichPane::batch_started() {
+  ++busy_;
+  if (!edit_) return;
+  batch_ = QTextCursor(edit_->document());
+  batch_.beginEditBlock();
+}
+
+void QtRichPane::batch_ended() {
+  if (!batch_.isNull()) batch_.endEditBlock();
+  batch_ = QTextCursor();
+  --busy_;
+}
+
 void QtRichPane::schedule_sync() {
   if (sync_pending_) return;
   sync_pending_ = true;

@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <memory>
 #include <optional>
@@ -100,6 +101,8 @@ class QtRichPane : public PaneCore {
   void selection_moved() override { schedule_sync(); }
   void selection_look_changed() override;
   void options_changed() override;
+  void batch_started() override;
+  void batch_ended() override;
 
  private:
   friend class detail::PaneEdit;
@@ -128,6 +131,7 @@ class QtRichPane : public PaneCore {
   double base_point_size_ = 10;
   RunText tail_;  // appended, not in the document yet
   bool flush_pending_ = false;
+  QTextCursor batch_;  // holds the document's edit block open during a batch
 };
 
 }  // namespace wb::platform

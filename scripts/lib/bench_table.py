@@ -17,77 +17,110 @@ import re
 import sys
 
 # Each figure: a short name, what it measures, the program, the benchmark
-# (full name), the value read from it, the goal, and optionally a peer (a
-# benchmark of the same run) whose value divides the figure.
-#   value: "items_per_second", "real_time" (in ms), "counter:<name>", or
-#          "ms_per:<counter>" (real time over the counter, as the time per
-#          second of audio where the two sides speak a little apart).
+# (full name), the value read from it, the goal, and what it is compared
+# with in the same run: a peer benchmark of the same program ("peer") or a
+# counter of the figure's own benchmark ("peer_counter"), named by
+# "beside" (the plain read of the same input, or a peer program doing the
+# same work). The ratio is the figure over the peer's value of the same
+# kind ("ratio_value" when the figure's own value is not of that kind).
+#   value: "items_per_second", "bytes_per_second" (in MB/s), "real_time"
+#          (in ms), "counter:<name>", or "ms_per:<counter>" (real time over
+#          the counter).
 #   goal:  (">=" or "<=" or "<", number, unit); on the ratio when
 #          "goal_on_ratio" is set.
 FIGURES = [
     dict(name="check-alarms",
          what="report checks, the worst check's lines per 1,000 words of held-out prose",
          program="real_folder_report_bench", bench="BM_CheckAlarms/1/iterations:1",
-         value="counter:worst_per_1000", goal=("<=", 2, "per 1,000")),
+         value="counter:worst_per_1000", goal=("<=", 2, "per 1,000"),
+         beside="none (a count of alarms)"),
     dict(name="stress-unknown",
          what="unknown-word stress with suggestions",
          program="unknown_context_stress_bench",
          bench="BM_GuessUnknownWithSuggestions",
-         value="items_per_second", goal=(">=", 100000, "words/s")),
+         value="items_per_second", goal=(">=", 100000, "words/s"),
+         peer="BM_PlainReadUnknownWords", beside="plain read of the same words"),
     dict(name="context-worst",
-         what="context stress look-up, worst case",
+         what="context stress look-up, worst case (a scattered order)",
          program="unknown_context_stress_bench",
-         bench="BM_ContextStressPairList",
-         value="items_per_second", goal=(">=", 1000000, "tokens/s")),
+         bench="BM_ContextStressPairListScattered",
+         value="items_per_second", goal=(">=", 1000000, "tokens/s"),
+         peer="BM_PlainWalkScattered", beside="plain walk, same order"),
     dict(name="store-memory",
          what="word-list store, peak heap / text",
          program="store_bench", bench="BM_load_store/min_time:3.000",
-         value="counter:peak_x_text", goal=("<", 2, "x")),
+         value="counter:peak_x_text", goal=("<", 2, "x"),
+         beside="the text itself (the figure is the ratio)"),
     dict(name="store-load",
          what="word-list store load / plain read",
          program="store_bench", bench="BM_load_store/min_time:3.000",
          value="real_time", goal=("<=", 10, "x"), goal_on_ratio=True,
-         peer="BM_plain_read_of_the_same_files/min_time:3.000"),
+         peer="BM_plain_read_of_the_same_files/min_time:3.000", beside="plain read of the files"),
     dict(name="qt-pane",
          what="Qt pane, 100,000 coloured lines",
          program="qt_pane_bench",
          bench="BM_AppendColouredLines<platform::QtRichPane>/100000",
          value="real_time", goal=("<=", 1000, "ms"),
-         peer="BM_AppendColouredLines<platform::MemoryRichPane>/100000"),
+         peer="BM_AppendColouredLinesPlainQt/100000", beside="the same lines by a bare QTextEdit"),
     dict(name="murcli-start",
          what="murcli start to the first engine call",
          program="murcli_input_bench",
-         bench="BM_ProgramStartToFirstEngineCall",
-         value="real_time", goal=("<=", 20, "ms")),
+         bench="BM_ProgramStartToFirstEngineCall/iterations:40/manual_time",
+         value="real_time", goal=("<=", 20, "ms"),
+         peer_counter="peer_ms", beside="espeak-ng -q, same line, in turn"),
     dict(name="murcli-engine",
          what="murcli engine path / libespeak-ng, per audio second (20 KB)",
-         program="murcli_speech_bench", bench="EnginePath/iterations:3",
-         value="ms_per:audio_s", goal=("<=", 1.1, "x"), goal_on_ratio=True,
-         peer="DirectEspeak/iterations:3"),
+         program="murcli_speech_bench", bench="EnginePair/iterations:4/manual_time",
+         value="counter:ms_per_audio_s", goal=("<=", 1.1, "x"), goal_on_ratio=True,
+         peer_counter="peer_ms_per_audio_s", beside="libespeak-ng direct, same text, in turn",
+         unit_shown="ms/s audio"),
     dict(name="murcli-wav",
          what="murcli 100 KB to WAV / espeak-ng program, per audio second",
-         program="murcli_speech_bench", bench="MurcliWav/102400/iterations:2",
-         value="ms_per:audio_s", goal=("<=", 1.1, "x"), goal_on_ratio=True,
-         peer="EspeakWav/102400/iterations:2"),
+         program="murcli_speech_bench", bench="WavPair/102400/iterations:2/manual_time",
+         value="counter:ms_per_audio_s", goal=("<=", 1.1, "x"), goal_on_ratio=True,
+         peer_counter="peer_ms_per_audio_s", beside="espeak-ng -w, same text, in turn",
+         unit_shown="ms/s audio"),
     dict(name="aligner-located",
          what="aligner, clicks located on their message (300 held out)",
          program="aligner_bench", bench="BM_LocateAccuracy/iterations:1",
-         value="counter:located_%", goal=(">=", 80, "%")),
+         value="counter:located_%", goal=(">=", 80, "%"), beside="none (a share of clicks)"),
     dict(name="aligner-by-place",
          what="aligner, the same with the word's-place option",
          program="aligner_bench", bench="BM_LocateAccuracyByPlace/iterations:1",
-         value="counter:located_%", goal=(">=", 80, "%")),
+         value="counter:located_%", goal=(">=", 80, "%"), beside="none (a share of clicks)"),
     dict(name="start-folder",
-         what="start folder build (ratio: reading its inputs once)",
+         what="start folder build",
          program="start_folder_bench", bench="BM_BuildStartFolder/iterations:1",
          value="counter:seconds", goal=("<=", 15, "s"),
-         peer_counter="read_seconds"),
+         peer_counter="read_seconds", beside="reading its inputs once"),
     dict(name="undo-step",
          what="main window, one undo step back to an analysed text, 100,000 words, every check (median)",
          program="qt_undo_bench",
          bench="BM_UndoOneStepRealFolder/100000/iterations:1/repeats:5_median",
          value="real_time", goal=("<", 50, "ms"),
-         peer="BM_UndoOneStepRealFolderOnThePanes/100000/iterations:1"),
+         peer="BM_PlainUndoOneStepRealFolder/100000/iterations:1/repeats:5_median",
+         beside="the editor's undo alone (no run)"),
+    dict(name="keystroke",
+         what="main window, a key typed in 5,000 words (real folder), CPU per 500 words",
+         program="qt_keystroke_bench", bench="BM_KeystrokeRealFolder/5000/iterations:10",
+         value="counter:cpu_ms_per_500_words", goal=("<=", 16, "ms"),
+         ratio_value="counter:cpu_ms_per_key", peer_counter="plain_key_cpu_ms",
+         beside="the editor's key alone (no run), CPU", peer_unit="ms a key"),
+    dict(name="start-window",
+         what="wordbench start to its first window (the splash), real folder",
+         program="startup_bench", bench="BM_start_to_windows_real_folder/iterations:5/manual_time",
+         value="counter:first_window_ms", goal=("<", 500, "ms"),
+         beside="none (the data loads after it)"),
+    dict(name="start-windows",
+         what="wordbench start to the edition's windows, all data loaded, real folder",
+         program="startup_bench", bench="BM_start_to_windows_real_folder/iterations:5/manual_time",
+         value="counter:windows_ms", goal=("<=", 10, "x"), goal_on_ratio=True,
+         peer_counter="plain_read_ms", beside="plain read of the start folder's files"),
+    dict(name="folder-stats",
+         what="folder statistics (walker, mode 0), 50 files of varied real text",
+         program="devtools_bulk_bench", bench="BM_FolderStatistics/min_time:2.000/real_time",
+         value="bytes_per_second", goal=(">=", 50, "MB/s"),
+         peer="BM_WcWords/min_time:2.000/real_time", beside="wc -w over the same files"),
 ]
 
 TIME_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -128,6 +161,9 @@ def value_of(entry, how):
         return None
     if how == "items_per_second":
         return entry.get("items_per_second")
+    if how == "bytes_per_second":
+        v = entry.get("bytes_per_second")
+        return v / 1e6 if v is not None else None
     if how == "real_time":
         return entry["real_time"] * TIME_TO_MS[entry.get("time_unit", "ns")]
     if how.startswith("counter:"):
@@ -145,6 +181,8 @@ def show(v, unit):
         return f"{v / 1000:.1f}k {unit}" if v < 1e6 else f"{v / 1e6:.2f}M {unit}"
     if unit == "x":
         return f"{v:.2f}x"
+    if unit == "MB/s":
+        return f"{v:.1f} MB/s"
     return f"{v:.3g} {unit}" if v < 100 else f"{v:.0f} {unit}"
 
 
@@ -176,6 +214,22 @@ def taken_line(results):
     return f"Taken {when} on {platform.node()} ({os.cpu_count()} cores); the load column is the 1-minute load average."
 
 
+def peer_value(f, runs, entry):
+    """The value beside the figure: its peer's, or its own counter's."""
+    how = f.get("ratio_value", f["value"])
+    if f.get("peer") and runs:
+        return value_of(runs.get(f["peer"]), how)
+    if f.get("peer_counter") and entry and not entry.get("error_occurred"):
+        return entry.get(f["peer_counter"])
+    return None
+
+
+def shown_unit(f):
+    if f.get("unit_shown"):
+        return f["unit_shown"]
+    return "ms" if f.get("goal_on_ratio") else f["goal"][2]
+
+
 def table(results, filters, markdown=False):
     loads = {}
     try:
@@ -185,28 +239,17 @@ def table(results, filters, markdown=False):
                 loads[prog] = value
     except OSError:
         pass
-    rows = [("figure", "measured", "goal", "met", "ratio", "load")]
+    rows = [("figure", "measured", "goal", "met", "beside it, same run", "ratio", "load")]
     failed = False
     for f in selected(filters):
         runs = load(results, f["program"])
         entry = runs.get(f["bench"]) if runs else None
         v = value_of(entry, f["value"])
-        unit = f["goal"][2]
-        ratio = None
-        if f.get("peer") and runs:
-            p = value_of(runs.get(f["peer"]), f["value"])
-            if v is not None and p:
-                ratio = v / p
-        elif f.get("peer_counter") and entry:
-            p = entry.get(f["peer_counter"])
-            if v is not None and p:
-                ratio = v / p
+        unit = shown_unit(f)
+        p = peer_value(f, runs, entry)
+        mine = value_of(entry, f["ratio_value"]) if f.get("ratio_value") else v
+        ratio = mine / p if mine is not None and p else None
         judged = ratio if f.get("goal_on_ratio") else v
-        if f.get("goal_on_ratio"):
-            unit_shown = "ms/s audio" if f["value"].startswith("ms_per:") else "ms"
-            measured = show(v, unit_shown) if v is not None else "-"
-        else:
-            measured = show(v, unit)
         if entry is None:
             verdict = "no run"
         elif entry.get("error_occurred"):
@@ -216,10 +259,13 @@ def table(results, filters, markdown=False):
         else:
             verdict = "yes" if met(judged, f["goal"]) else "NO"
         failed = failed or verdict != "yes"
-        op, limit, _ = f["goal"]
-        goal = f"{op} {show(limit, unit)}"
-        rows.append((f"{f['name']}: {f['what']}", measured, goal, verdict,
-                     "-" if ratio is None else f"{ratio:.2f}x",
+        op, limit, goal_unit = f["goal"]
+        goal = f"{op} {show(limit, goal_unit)}"
+        beside = f["beside"]
+        if p is not None:
+            beside += ": " + show(p, f.get("peer_unit", unit))
+        rows.append((f"{f['name']}: {f['what']}", show(v, unit), goal, verdict, beside,
+                     "-" if ratio is None else f"{ratio:.3g}x",
                      loads.get(f["program"], "-")))
     if markdown:
         print(taken_line(results))

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,24 @@ TEST(KeyFilterRuns, AMissingKeyPassesAsTheEmptyOne) {
   EXPECT_TRUE(missing.may_hold(""));
   EXPECT_TRUE(empty.may_hold(nullptr));
   EXPECT_EQ(KeyFilter::hash(nullptr), KeyFilter::hash(""));
+}
+
+// The hash folds case at every length (across the chunk bounds of eight
+// bytes), and texts that differ in length or in any one letter differ.
+TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
+  const std::string upper("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯABCDEFGH"_cp);
+  std::set<uint64_t> seen;
+  for (size_t n = 0; n <= 24; ++n) {
+    SCOPED_TRACE(n);
+    const std::string u = upper.substr(0, n), l = cp1251::to_lower(u);
+    EXPECT_EQ(KeyFilter::hash(u.c_str()), KeyFilter::hash(l.c_str()));
+    EXPECT_TRUE(seen.insert(KeyFilter::hash(l.c_str())).second) << "a prefix hashes like another";
+    for (size_t k = 0; k < n; ++k) {
+      std::string other = l;
+      other[k] = k % 2 ? 'x' : 'y';
+      EXPECT_NE(KeyFilter::hash(other.c_str()), KeyFilter::hash(l.c_str())) << k;
+    }
+  }
 }
 
 TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {

@@ -10,29 +10,15 @@
 
 #include "platform/pane_mirror.h"
 #include "platform/rich_pane.h"
+#include "tests/kit/pane_view.h"
 
 namespace wb::platform {
 namespace {
 
-CharFormat colour(COLORREF c, bool bold = false) {
-  CharFormat f;
-  f.mask = CFM_COLOR | CFM_BOLD;
-  f.color = c;
-  f.effects = bold ? std::uint32_t(CFE_BOLD) : 0u;
-  return f;
-}
-
-void paint(RichPane& pane, long from, long to, const CharFormat& f) {
-  pane.set_selection({from, to});
-  pane.set_char_format(SCF_SELECTION, f);
-}
-
-struct View {
-  std::u16string text;
-  std::vector<FormatRun> runs;
-  bool operator==(const View&) const = default;
-};
-View view(const RichPane& pane) { return {pane.get_text(), pane.format_runs(0, -1)}; }
+using testkit::colour;
+using testkit::paint;
+using testkit::view;
+using View = testkit::PaneView;
 
 std::u16string some_text(std::mt19937& rng, int paragraphs) {
   std::u16string t;

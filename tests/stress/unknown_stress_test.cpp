@@ -94,6 +94,10 @@ TEST_F(UnknownStressTest, GuessFromEndingsAndTheMiddle) {
       {"бркн", 1},            // no vowel at all
       {"", 1},
       {"иранията", 1},        // -иранията: V - 4
+      {"ХИПОТЕТИЧЕСКИ", 4},   // endings whatever the case
+      {"МаратоН", 3},
+      {"Македонският", 2},
+      {"АДЮЛТЕР", 3},
   };
   for (auto c : cases) {
     EXPECT_EQ(guess_stress_from_suggestion_text(a(c.word), nullptr), c.expected) << c.word;

@@ -1,0 +1,104 @@
+// Changes in a batch on the Qt pane: the document takes each at once (what
+// is read in between is right) and reports them as one change at the end,
+// so that it lays out once; a copy written back through the mirror is one
+// batch.
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QTextDocument>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/pane_mirror.h"
+#include "platform/qt/qt_rich_pane.h"
+#include "platform/rich_pane.h"
+#include "tests/kit/pane_view.h"
+#include "tests/platform_qt/qt_app.h"
+
+using namespace wb;
+using namespace wb::platform;
+
+namespace {
+
+using testkit::colour;
+using testkit::paint;
+using testkit::view;
+using View = testkit::PaneView;
+
+// Counts the document's change reports (one per outermost edit block).
+struct ChangeCount {
+  int seen = 0;
+  QMetaObject::Connection c;
+  explicit ChangeCount(QtRichPane& q) {
+    c = QObject::connect(q.widget()->document(), &QTextDocument::contentsChange, [this](int, int, int) { ++seen; });
+  }
+  ~ChangeCount() { QObject::disconnect(c); }
+};
+
+const char16_t kText[] = u"едно две три\rчетири пет\rшест седем осем\rдевет десет\r";
+
+}  // namespace
+
+TEST(QtPaneBatch, ChangesAreMadeAtOnceAndReportedOnceAtTheOuterEnd) {
+  wb::testing::qt_app();
+  QtRichPane q;
+  MemoryRichPane m;
+  for (RichPane* p : {static_cast<RichPane*>(&q), static_cast<RichPane*>(&m)}) p->set_text(kText);
+  ChangeCount changes(q);
+  for (PaneCore* p : {static_cast<PaneCore*>(&q), static_cast<PaneCore*>(&m)}) {
+    PaneBatch outer(*p);
+    paint(*p, 0, 4, colour(0x2A00FF, true));
+    {
+      PaneBatch inner(*p);  // nested: the outer pair counts
+      paint(*p, 13, 19, colour(0x007F00));
+      p->set_selection({24, 28});
+      p->replace_selection(u"шести", false);
+    }
+    paint(*p, 30, 36, colour(0xFF00FF, true));
+    // Read inside the batch: already changed.
+    EXPECT_EQ(p->char_format_at(14).color, COLORREF(0x007F00));
+    EXPECT_EQ(p->get_text_range(24, 29), u"шести");
+  }
+  EXPECT_EQ(changes.seen, 1) << "the document reported the batch as one change";
+  EXPECT_EQ(view(q), view(m));
+  // Outside a batch every change is reported on its own.
+  paint(q, 0, 4, colour(0));
+  paint(q, 13, 19, colour(0));
+  EXPECT_EQ(changes.seen, 3);
+}
+
+TEST(QtPaneBatch, WriteBackOfRandomWorkLeavesThePaneAsTheCopyInOneChange) {
+  wb::testing::qt_app();
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    QtRichPane q;
+    q.set_text(kText);
+    q.set_text_limit(1 << 20);
+    PaneMirror mirror;
+    for (int round = 0; round < 6; ++round) {
+      MemoryRichPane& copy = mirror.catch_up(q);
+      // The work: colours here and there, and now and then a word replaced.
+      for (int k = 1 + int(rng() % 8); k > 0; --k) {
+        const long len = copy.text_length();
+        const long at = long(rng() % std::uint32_t(len));
+        const long to = std::min(len, at + 1 + long(rng() % 12));
+        if (rng() % 4 == 0) {
+          copy.set_selection({at, to});
+          copy.replace_selection(u"слово", false);
+        } else {
+          paint(copy, at, to, colour(COLORREF(rng() % 4 * 0x400000), rng() % 2));
+        }
+      }
+      const View want = view(copy);
+      ChangeCount changes(q);
+      const PaneMirror::Written w = mirror.write_back(q, false);
+      ASSERT_EQ(view(q), want) << "round " << round;
+      EXPECT_LE(changes.seen, 1) << "round " << round << ": one change report for the whole write-back";
+      if (w.restyled + w.replaced > 0) {
+        EXPECT_EQ(changes.seen, 1) << "round " << round;
+      }
+    }
+  }
+}
