@@ -13,6 +13,7 @@
 #include "base/shell_state.h"
 #include "devtools/bulk_state.h"
 #include "devtools/bulk_tokeniser.h"
+#include "devtools/file_bytes.h"
 #include "devtools/fitted_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
@@ -63,15 +64,6 @@ void save(const std::string& utf8_name, std::string_view bytes) {
   int err = 0;
   if (!p::save_file_replacing(file, bytes, &why, &err))
     oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
-}
-
-bool read_whole(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = std::move(s).str();
-  return !in.bad();
 }
 
 // Names in 1251 for the report lines (the system code page of the tools).
@@ -241,7 +233,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
 
 // The whole file, or its "Cannot process" line in the report and the log.
 bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals) {
-  if (read_whole(file, bytes)) return true;
+  if (read_whole_file(file, bytes)) return true;
   ++totals.unreadable;
   std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
                           std::strerror(errno), errno);
