@@ -135,6 +135,82 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
   }
 }
 
+// The start folder's OLD_ILVR decides, as in the program: on (its default)
+// no numbered parts and chunks of 20,000 phrases (no "dictionary.tsv");
+// off, or --parts, the parts and chunks of 4,000.
+TEST_F(WbdevCommandTest, NumberedPartsFollowTheStartFolderOrParts) {
+  dir_.write("in/book.txt", "Първото изречение.\n\nВторото изречение.\n");
+  dir_.write("old_ilvr_off/settings.txt", "OLD_ILVR 0\n");
+  fs::create_directories(at("old_ilvr_off/alt"));
+  dir_.write("old_ilvr_on/settings.txt", "OLD_ILVR 1\n");
+  fs::create_directories(at("old_ilvr_on/alt"));
+  struct Case {
+    std::vector<std::string> options;
+    bool parts;
+  };
+  const std::vector<Case> cases = {
+      {{}, false},
+      {{"--parts"}, true},
+      {{"--start", at("old_ilvr_off")}, true},
+      {{"--start", at("old_ilvr_on")}, false},
+      {{"--start", at("old_ilvr_on"), "--parts"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    fs::remove_all(at("res"));
+    std::vector<std::string> args = {"export", "--results", at("res")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(at("in/book.txt"));
+    const Outcome r = wbdev(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const fs::path folder = at("res/tts/book");
+    EXPECT_EQ(fs::exists(folder / "_pipe_opus_ILVERA_01.bat"), c.parts);
+    EXPECT_EQ(fs::exists(folder / "dictionary.tsv"), c.parts);
+    EXPECT_TRUE(fs::exists(folder / "custom_ANSI_01.txt"));
+  }
+}
+
+// Two files of one name get an export folder each; UTF-16 (either byte
+// order) and RTF are read as text; what is left out is named on standard
+// error and the run ends with 2 (partial).
+TEST_F(WbdevCommandTest, ExportReadsEveryKindAndNamesWhatItLeavesOut) {
+  const std::string le = "\xFF\xFE" + std::string("\x1a\x04\x3e\x04\x42\x04\x3a\x04\x30\x04\x20\x00", 12);  // "Котка "
+  const std::string be = "\xFE\xFF" + std::string("\x04\x1a\x04\x3e\x04\x41\x04\x42", 8);                  // "Кост"
+  dir_.write("in/a/x.txt", "Първата книга.\n");
+  dir_.write("in/b/x.txt", "Втората книга.\n");
+  dir_.write("in/le.txt", le);
+  dir_.write("in/be.txt", be);
+  dir_.write("in/doc.rtf", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \'d0\'fa\'ea\'e0.\par})");
+  const std::vector<std::string> good = {at("in/a/x.txt"), at("in/b/x.txt"), at("in/le.txt"), at("in/be.txt"),
+                                         at("in/doc.rtf")};
+  std::vector<std::string> args = {"export", "--results", at("res")};
+  args.insert(args.end(), good.begin(), good.end());
+  Outcome r = wbdev(args);
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::vector<std::pair<std::string, std::string>> phrases = {
+      {"x", "Първата_книга"}, {"x_2", "Втората_книга"}, {"le", "Котка"}, {"be", "Кост"}, {"doc", "Ръка"}};
+  for (const auto& [folder, first] : phrases) {
+    const std::string list = read(at("res/tts/" + folder + "/phrases.txt"));
+    EXPECT_EQ(list.substr(0, list.find('\t')), first) << folder;
+  }
+
+  dir_.write("in/empty.txt", "");
+  fs::create_directories(at("in/folder"));
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "дума ";
+  dir_.write("in/many.txt", many);
+  dir_.write("small/settings.txt", "MAX_WORDS_IN_FILE 2048\n");
+  fs::create_directories(at("small/alt"));
+  r = wbdev({"export", "--start", at("small"), "--results", at("res2"), at("in/empty.txt"), at("in/folder"),
+             at("in/many.txt"), at("in/a/x.txt")});
+  EXPECT_EQ(r.code, 2) << r.err;
+  for (const std::string& named : {at("in/empty.txt") + ": an empty file", at("in/folder") + ": a folder",
+                                   at("in/many.txt") + ": exported only as far as MAX_WORDS_IN_FILE"})
+    EXPECT_NE(r.err.find("wbdev: " + named), std::string::npos) << named << "\n" << r.err;
+  EXPECT_TRUE(fs::is_regular_file(at("res2/tts/many/phrases.txt")));
+  EXPECT_TRUE(fs::is_regular_file(at("res2/tts/x/phrases.txt")));
+}
+
 // A file whose name is as long as the file system allows is exported, and
 // so are the files after it.
 TEST_F(WbdevCommandTest, ExportOfTheLongestNameGoesOnToTheNextFile) {
