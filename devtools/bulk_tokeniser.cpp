@@ -42,7 +42,6 @@ constexpr int kSlotOutside = 9;
 constexpr int kSlotFileWords = 10;
 constexpr int kFilesPerWordSet = 1;
 constexpr long kMode8Tokens = 10'001;
-constexpr int kSlotGroups = 8;
 constexpr int kListA = 25;  // m_glob row of the maintainer list a
 
 // The file named after the current file in the results folder (another
@@ -276,7 +275,7 @@ void harvest_groups(int n) {
       for (const char* c = t[k].separator; *c; ++c) group += (*c == ' ' || *c == '\r' || *c == '\n') ? '_' : *c;
       group += t[k].word;
     }
-    PutInG4(kSlotGroups, group.c_str());
+    PutInG4(kWordGroupsSlot, group.c_str());
   }
 }
 

@@ -15,6 +15,10 @@
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
+
 namespace wb {
 namespace {
 
@@ -125,13 +129,49 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
   for (const char* mode : {"6", "8"}) {
     SCOPED_TRACE(mode);
     const Outcome r = wbdev({"--mode", mode, "--results", at("res"), at("in")});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, 2) << r.err;  // partial: the binary file is left out
     EXPECT_NE(r.out.find("binary files skipped 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Binary file skipped: " + at("in") + "/index.dat"), std::string::npos) << r.err;
     EXPECT_EQ(tree(at("in")), inputs);
     EXPECT_EQ(read(at("res/book.txt")), cp1251::from_utf8("Текст на книгата.\r\n"));
     EXPECT_FALSE(fs::exists(at("res/index.dat")));
     EXPECT_NE(read(at("res/folder_run.txt")).find("Binary file skipped: " + at("in") + "/index.dat"),
               std::string::npos);
+  }
+}
+
+// A run that leaves something out names it on standard error and in the
+// report and ends with 2; one that reads everything ends with 0.
+TEST_F(WbdevCommandTest, FolderRunsEndPartialWhenTheyLeaveSomethingOut) {
+  dir_.write("in/book.txt", cp1251::from_utf8("Текст на книгата."));
+  Outcome r = wbdev({"--results", at("res"), at("in")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  fs::create_symlink(at("in/gone.txt"), at("in/link.txt"));
+  r = wbdev({"--results", at("res"), at("in")});
+  EXPECT_EQ(r.code, 2) << r.err;
+  const std::string line = "Link to nothing, left out: " + at("in") + "/link.txt";
+  EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+  EXPECT_NE(read(at("res/folder_run.txt")).find(line), std::string::npos);
+  EXPECT_NE(r.out.find("left out or read in part 1 (named in folder_run.txt)"), std::string::npos) << r.out;
+  EXPECT_NE(read(at("res/words.txt")).find(cp1251::from_utf8("книгата 1")), std::string::npos);
+}
+
+// Modes 1 to 3 save the word groups they gather, most frequent first.
+TEST_F(WbdevCommandTest, WordGroupModesSaveTheirGroups) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  dir_.write("in/book.txt", cp1251::from_utf8("Старата къща е голяма и хубава. Старата къща е голяма.\n"));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1", "е_голяма 2\r\nкъща_е 2\r\nСтарата_къща 2\r\nи_хубава 1\r\n"},
+      {"2", "къща_е_голяма 2\r\nСтарата_къща_е 2\r\nголяма_и_хубава 1\r\n"},
+      {"3", "Старата_къща_е_голяма 2\r\nе_голяма_и_хубава 1\r\n"},
+  };
+  for (const auto& [mode, groups] : cases) {
+    SCOPED_TRACE(mode);
+    const Outcome r = wbdev({"--mode", mode, "--start", start.string(), "--results", at("res" + mode), at("in")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(cp1251::to_utf8(read(at("res" + mode + "/word_groups.txt"))), groups);
   }
 }
 
