@@ -146,6 +146,7 @@ class Run {
     request.dictionaries = &dictionaries_;
     request.flags = &flags_;
     request.out = &out_;
+    request.warnings = c_.warnings;
     request.progress = o_.ToStdout ? c_.progress_with_audio : c_.progress;
     if (!o_.OutputFileName.empty() || o_.ToStdout) {
       request.road = o_.ToStdout ? OutputRoad::standard_output : OutputRoad::file;
