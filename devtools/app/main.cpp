@@ -76,6 +76,7 @@
 #include "devtools/folder_walk.h"
 #include "devtools/phrase_harvesters.h"
 #include "devtools/phrase_logs.h"
+#include "devtools/result_names.h"
 #include "devtools/rank_filter.h"
 #include "devtools/run_checks.h"
 #include "devtools/stress_legend.h"
@@ -411,6 +412,8 @@ int main(int argc, char** argv) {
     std::printf("binary files skipped %u (listed in folder_run.txt)\n", totals.binary_skipped);
   if (wb::gl_bulk_tables_full) std::printf("files cut short by MAX_WORDS_IN_FILE: %u\n", wb::gl_bulk_tables_full);
   if (!left_out.empty()) std::printf("%s\n", left_out.c_str());
+  if (wb::results_renamed() != 0)
+    std::printf("results saved under a numbered name %zu (named in folder_run.txt)\n", wb::results_renamed());
   const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved;
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);

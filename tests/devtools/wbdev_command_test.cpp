@@ -138,6 +138,11 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
     EXPECT_NE(read(at("res/folder_run.txt")).find("Binary file skipped: " + at("in") + "/index.dat"),
               std::string::npos);
   }
+  // A second input of the same name keeps its own copy.
+  dir_.write("in/sub/book.txt", cp1251::from_utf8("Друга книга."));
+  const Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  EXPECT_EQ(read(at("res/book_2.txt")), cp1251::from_utf8("Друга книга."));
+  EXPECT_NE(r.out.find("results saved under a numbered name 1"), std::string::npos) << r.out;
 }
 
 // A run that leaves something out names it on standard error and in the
