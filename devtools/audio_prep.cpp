@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/shell_state.h"
+#include "devtools/file_bytes.h"
 #include "foundation/common.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
@@ -73,15 +74,6 @@ int make_alias(uint32_t n, std::string& out, const std::array<unsigned char, N>&
 
 void oops(std::u16string_view text) { p::message_box(0, text, u"Oops!", p::MB_OK | p::MB_ICONERROR); }
 
-bool read_whole(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = std::move(s).str();
-  return true;
-}
-
 bool save_into(const fs::path& target, const fs::path& name, std::string_view bytes) {
   std::error_code ec;
   fs::create_directories(target, ec);
@@ -137,7 +129,7 @@ size_t len_same_samples_PREV(const unsigned char* a_end, const unsigned char* b_
 
 void audio_trim_zeros(const fs::path& file, const fs::path& target, std::FILE* list) {
   std::string bytes;
-  if (!read_whole(file, bytes)) {
+  if (!read_whole_file(file, bytes)) {
     oops(u"file is missing!");
     return;
   }
@@ -158,7 +150,7 @@ void audio_trim_zeros(const fs::path& file, const fs::path& target, std::FILE* l
 
 void audio_remove_headers(const fs::path& file, const fs::path& target) {
   std::string bytes;
-  if (!read_whole(file, bytes)) {
+  if (!read_whole_file(file, bytes)) {
     oops(u"file is missing!");
     return;
   }

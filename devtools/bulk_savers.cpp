@@ -1,6 +1,7 @@
 #include "devtools/bulk_savers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "base/shell_state.h"
 #include "devtools/audio_prep.h"
 #include "devtools/bulk_state.h"
+#include "devtools/file_bytes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
@@ -283,25 +285,48 @@ void save_from_bulk_a() {
   }
 }
 
+namespace {
+
+std::vector<fs::path> g_collection_files;  // beside gl_fl_bulk3_XXX
+
+}  // namespace
+
+// Each collection file is saved whole at its close: its earlier lines are
+// copied into the new copy first, so that a failure or a kill keeps the
+// file as it was.
 bool open_bulk_collections(const fs::path& folder) {
   close_bulk_collections();
   std::error_code ec;
   fs::create_directories(folder, ec);
   for (int k = 0; k < kBulkCollections; ++k) {
-    std::FILE* f = std::fopen((folder / strf("collection_%02d.txt", k)).c_str(), "ab");
-    if (f == nullptr) {
-      oops("Can't open " + strf("collection_%02d.txt", k) + "!");
+    const fs::path file = folder / strf("collection_%02d.txt", k);
+    std::string earlier;
+    const bool readable = !fs::exists(file, ec) || read_whole_file(file, earlier);
+    std::FILE* f = readable ? p::open_save_stream(file) : nullptr;
+    if (f == nullptr || std::fwrite(earlier.data(), 1, earlier.size(), f) != earlier.size()) {
+      oops(cp1251::from_utf8("Can't open " + file.string() + "!"));
+      if (f != nullptr) std::fclose(f);
       close_bulk_collections();
       return false;
     }
     gl_fl_bulk3_XXX.push_back(f);
+    g_collection_files.push_back(file);
   }
   return true;
 }
 
-void close_bulk_collections() {
-  for (std::FILE* f : gl_fl_bulk3_XXX) std::fclose(f);
+bool close_bulk_collections() {
+  bool saved = true;
+  for (size_t k = 0; k < gl_fl_bulk3_XXX.size(); ++k)
+    if (std::fclose(gl_fl_bulk3_XXX[k]) != 0) {
+      const std::string why = std::strerror(errno);
+      oops(cp1251::from_utf8("Can't save " + g_collection_files[k].string() + ": " + why +
+                             ". It keeps the lines it had before this run."));
+      saved = false;
+    }
   gl_fl_bulk3_XXX.clear();
+  g_collection_files.clear();
+  return saved;
 }
 
 int bulk_b_quota(const char* word) {

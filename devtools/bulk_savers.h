@@ -20,8 +20,9 @@
 //
 // The collection files are opened by open_bulk_collections (10 files
 // "collection_00.txt" .. "_09.txt" in the results folder, appended to) and
-// closed by close_bulk_collections; without them save_from_bulk_a says so
-// in a box and writes nothing.
+// saved by close_bulk_collections through the one save path: a file that
+// cannot be saved is named in a box and keeps its earlier lines. Without
+// them save_from_bulk_a says so in a box and writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ void save_from_bulk_LEFT_missing(uint32_t missing, uint32_t words, int sum, int 
 void save_from_bulk_a();
 
 bool open_bulk_collections(const std::filesystem::path& folder);
-void close_bulk_collections();
+bool close_bulk_collections();  // false when one could not be saved
 
 // The quotas of list b as save_from_bulk_a keeps them (tests).
 int bulk_b_quota(const char* word);

@@ -2,6 +2,7 @@
 
 #include "devtools/corpus_pages.h"
 #include "devtools/export/phrase_exporter.h"
+#include "devtools/result_names.h"
 
 namespace wb {
 
@@ -47,6 +48,7 @@ void reset_devtools_state() {
   gl_fl_stat = gl_fl_stat2 = gl_fl_stat_unique = nullptr;
   gl_fl_stat3 = gl_fl_stat4 = gl_fl_stat5 = gl_fl_stat51 = gl_fl_stat55 = nullptr;
   gl_bulk_tables_full = 0;
+  clear_result_names();
 }
 
 }  // namespace wb

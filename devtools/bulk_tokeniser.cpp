@@ -11,6 +11,7 @@
 #include "base/shell_state.h"
 #include "devtools/bulk_state.h"
 #include "devtools/concat_no_log.h"
+#include "devtools/result_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -41,8 +42,13 @@ constexpr int kSlotOutside = 9;
 constexpr int kSlotFileWords = 10;
 constexpr int kFilesPerWordSet = 1;
 constexpr long kMode8Tokens = 10'001;
-constexpr int kSlotGroups = 8;
 constexpr int kListA = 25;  // m_glob row of the maintainer list a
+
+// The file named after the current file in the results folder (another
+// name when an input of another folder took it first).
+std::filesystem::path own_result(const std::filesystem::path& out_folder) {
+  return out_folder / result_name_for(gl_fl_bulk3_path, cp1251::utf16_to_utf8(gl_fn_bulk3_W));
+}
 
 // Counts of the texts of one file (views into it): open addressing,
 // grown at half load.
@@ -269,7 +275,7 @@ void harvest_groups(int n) {
       for (const char* c = t[k].separator; *c; ++c) group += (*c == ' ' || *c == '\r' || *c == '\n') ? '_' : *c;
       group += t[k].word;
     }
-    PutInG4(kSlotGroups, group.c_str());
+    PutInG4(kWordGroupsSlot, group.c_str());
   }
 }
 
@@ -287,7 +293,7 @@ void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& o
   if (out.empty()) return;
   std::string why;
   int err = 0;
-  const std::filesystem::path file = out_folder / std::filesystem::path(gl_fn_bulk3_W);
+  const std::filesystem::path file = own_result(out_folder);
   if (!p::save_file_replacing(file, out, &why, &err))
     p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
                                                        why.c_str(), err)),
@@ -316,7 +322,7 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
   }
   std::string why;
   int err = 0;
-  std::filesystem::path file = out_folder / std::filesystem::path(gl_fn_bulk3_W);
+  const std::filesystem::path file = own_result(out_folder);
   if (!p::save_file_replacing(file, bytes, &why, &err))
     p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
                                                        why.c_str(), err)),

@@ -51,6 +51,8 @@
 namespace wb {
 
 inline constexpr size_t kOutsideCollectedMax = 128;
+// The G4 slot of the word groups of modes 1 to 3.
+inline constexpr int kWordGroupsSlot = 8;
 
 struct BulkResult {
   long tokens = 0;           // tokens read (stored or only counted)

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "devtools/bulk_state.h"
+#include "devtools/fitted_names.h"
 #include "foundation/list_store_types.h"
 #include "foundation/result_files.h"
 #include "foundation/run_boxes.h"
@@ -43,7 +44,7 @@ std::string neighbour(const TextToken* t) {
 }
 
 void append(const fs::path& folder, const std::string& name, const std::string& record) {
-  append_log_line(folder / fs::path(cp1251::to_utf8(name)), record, "Decision log");
+  append_log_line(fitted_path(folder, name), record, "Decision log");
 }
 
 }  // namespace
@@ -107,9 +108,9 @@ void get_stress_from_conc_LOG() {
     const std::string record = std::string(gl_get_context_string) + "\r\n\r\n";
     const fs::path res = gl_dir_res;
     append(res / "N", name, record);
-    append(res / "N2" / cp1251::to_utf8(folder_name_from_words(plain + "_" + stressed + mark)), name, record);
-    append(res / "N3" / cp1251::to_utf8(folder_name_from_words(plain)) / cp1251::to_utf8(folder_name_from_words(stressed + mark)), name,
-           record);
+    append(fitted_path(res / "N2", folder_name_from_words(plain + "_" + stressed + mark)), name, record);
+    append(fitted_path(fitted_path(res / "N3", folder_name_from_words(plain)), folder_name_from_words(stressed + mark)),
+           name, record);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester_internal.h"
 #include "devtools/context_unfixed.h"
+#include "devtools/fitted_names.h"
 #include "devtools/phrase_logs.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
@@ -129,7 +130,7 @@ void set_up(HarvestContext& c, const TextToken* target, const TextToken* first, 
 }
 
 void append_context(const fs::path& folder, const std::string& name, const std::string& context) {
-  append_log_line(folder / fs::path(cp1251::to_utf8(name)), context + "\r\n\r\n", "Context harvest");
+  append_log_line(fitted_path(folder, name), context + "\r\n\r\n", "Context harvest");
 }
 
 }  // namespace harvest
@@ -153,8 +154,9 @@ namespace harvest {
 std::string bulk_word_of(std::string name) {
   name = name.substr(0, 259);
   if (name.size() > 4 && cp1251::icmp(name.substr(name.size() - 4).c_str(), ".txt") == 0) name.resize(name.size() - 4);
-  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot != 0 && dot + 1 != name.size())
-    name.resize(dot);
+  // A dot inside the name (not first, not last) cuts it at its last dot,
+  // a final one included: "ръка.крак." gives "ръка.крак".
+  if (name.size() > 2 && name.find('.', 1) < name.size() - 1) name.resize(name.rfind('.'));
   for (size_t i = 1; i < name.size(); ++i)
     if (name[i] >= '0' && name[i] <= '9') {
       name.resize(i);
@@ -206,7 +208,7 @@ int PUNC_phrase_from_a(Pane source, Pane, const char* word, char mode) {
   fs::path word_folder = gl_dir_res;
   if (bulk) {
     bulk_word = harvest::bulk_word_of(gl_fn_bulk3);
-    word_folder = gl_dir_res / cp1251::to_utf8(word_folder_of(bulk_word));
+    word_folder = fitted_path(gl_dir_res, word_folder_of(bulk_word));
   }
   const long count = long(end - first);
   for (const TextToken* t = first; t < end; ++t) {

@@ -34,4 +34,8 @@ std::string fitted_name_1251(std::string_view name_1251, size_t max_bytes) {
   return cp1251::from_utf8(fitted_name(utf8, max_bytes));
 }
 
+std::filesystem::path fitted_path(const std::filesystem::path& folder, std::string_view name_1251) {
+  return folder / fitted_name(cp1251::to_utf8(name_1251));
+}
+
 }  // namespace wb

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ inline constexpr size_t kNameBytesMax = 255;
 std::string fitted_name(std::string_view utf8_name, size_t max_bytes = kNameBytesMax);
 // The same for a 1251 name, measured as UTF-8; the result in 1251.
 std::string fitted_name_1251(std::string_view name_1251, size_t max_bytes = kNameBytesMax);
+// folder / the UTF-8 form of a 1251 name, fitted: where the tools write a
+// file (or make a folder) whose name they built in 1251.
+std::filesystem::path fitted_path(const std::filesystem::path& folder, std::string_view name_1251);
 
 }  // namespace wb

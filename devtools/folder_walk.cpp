@@ -13,7 +13,9 @@
 #include "base/shell_state.h"
 #include "devtools/bulk_state.h"
 #include "devtools/bulk_tokeniser.h"
+#include "devtools/file_bytes.h"
 #include "devtools/fitted_names.h"
+#include "devtools/result_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/file_kind.h"
@@ -27,6 +29,7 @@
 #include "platform/status_label.h"
 #include "text/cp1251.h"
 #include "pipeline/run/report_list.h"
+#include "pipeline/tokens/token_tables.h"
 
 namespace wb {
 
@@ -42,7 +45,7 @@ constexpr int kTopWords = 22, kTopWords5 = 25;
 constexpr size_t kTopWordCut = 32;
 
 std::function<void(const std::string&)>& walk_log() {
-  static std::function<void(const std::string&)> log = [](const std::string& s) { std::cerr << s; };
+  static std::function<void(const std::string&)> log = [](const std::string& s) { std::cerr << cp1251::to_utf8(s); };
   return log;
 }
 
@@ -55,23 +58,15 @@ void oops(const std::string& utf8) {
   p::message_box(hMain, cp1251::utf8_to_utf16(utf8), u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-// A file of the results folder; a name made longer than the file system
-// allows is shortened.
+// A file of the results folder for the current input; a name made longer
+// than the file system allows is shortened, one another input took first
+// gets a number.
 void save(const std::string& utf8_name, std::string_view bytes) {
-  const fs::path file = gl_dir_res / fitted_name(utf8_name);
+  const fs::path file = gl_dir_res / result_name_for(gl_fl_bulk3_path, utf8_name);
   std::string why;
   int err = 0;
   if (!p::save_file_replacing(file, bytes, &why, &err))
     oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
-}
-
-bool read_whole(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = std::move(s).str();
-  return !in.bad();
 }
 
 // Names in 1251 for the report lines (the system code page of the tools).
@@ -241,7 +236,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
 
 // The whole file, or its "Cannot process" line in the report and the log.
 bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals) {
-  if (read_whole(file, bytes)) return true;
+  if (read_whole_file(file, bytes)) return true;
   ++totals.unreadable;
   std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
                           std::strerror(errno), errno);
@@ -250,31 +245,64 @@ bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals)
   return false;
 }
 
-// The modes that write a copy of each file's text.
-bool copies_text(int mode) { return mode == 6 || mode == 8 || mode == 9; }
+// A line for what the walk did not read whole, in the report and the log.
+void left_out(WalkTotals& totals, const std::string& line_1251) {
+  ++totals.left_out;
+  report(gl_fl_stat, line_1251);
+  walk_log()(line_1251);
+}
+
+// The name of the file under way, with its folder, for the report lines.
+std::string shown_file(const fs::path& folder) { return folder_text(folder) + gl_fn_bulk3; }
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The file's text as the modes take it: UTF-16 and (unless the pane reads
+// it itself) RTF as UTF-8 with the mark; binary files skipped; NUL bytes
+// of a text as blanks where the mode reads words. False when it is left
+// out.
+bool read_walk_text(const fs::path& file, const fs::path& folder, bool rtf_as_text, bool keep_nul,
+                    std::string& bytes, WalkTotals& totals) {
+  if (!read_for_walk(file, bytes, totals)) return false;
+  if (const Utf16Mark mark = utf16_mark(bytes); mark != Utf16Mark::none)
+    bytes = std::string(kUtf8Mark) +
+            utf16_bytes_to_utf8(std::string_view(bytes).substr(kUtf16MarkBytes), mark == Utf16Mark::big);
+  if (rtf_as_text && p::rtf::looks_like_rtf(bytes)) {
+    const p::rtf::ReadResult r = p::rtf::read(bytes);
+    std::u16string text;
+    for (char16_t c : r.doc.text) {
+      if (c == u'\r') text += u'\r';
+      text += c == u'\r' ? u'\n' : c;
+    }
+    bytes = std::string(kUtf8Mark) + cp1251::utf16_to_utf8(text);
+    if (!r.complete) left_out(totals, strf("Damaged RTF, read in part: %s (%s)\r\n", shown_file(folder).c_str(),
+                                           r.error.c_str()));
+  }
+  if (looks_binary(bytes)) {
+    ++totals.binary_skipped;
+    left_out(totals, strf("Binary file skipped: %s\r\n", shown_file(folder).c_str()));
+    return false;
+  }
+  if (const size_t nuls = size_t(std::count(bytes.begin(), bytes.end(), '\0')); nuls != 0 && !keep_nul) {
+    std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+    report(gl_fl_stat, strf("NUL bytes read as blanks (%zu): %s\r\n", nuls, shown_file(folder).c_str()));
+  }
+  return true;
+}
 
 void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals) {
   std::string bytes;
-  if (!read_for_walk(file, bytes, totals)) return;
-  if (copies_text(mode) && looks_binary(bytes)) {
-    ++totals.binary_skipped;
-    const std::string line = strf("Binary file skipped: %s%s\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str());
-    report(gl_fl_stat, line);
-    walk_log()(line);
-    return;
-  }
+  if (!read_walk_text(file, folder, true, mode == 5 || mode == 9, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
   const std::string shown = cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   if (mode == 9) {
-    if (kind.ansi && !kind.bom)
-      save(shown, "\xEF\xBB\xBF" + cp1251::to_utf8(bytes));
-    else
+    if (kind.ansi && !kind.bom) {
+      save(shown, std::string(kUtf8Mark) + cp1251::to_utf8(bytes));
+    } else {
       oops("NOT ANSI file: " + shown);
+      report(gl_fl_stat, strf("NOT ANSI file, not converted: %s\r\n", shown_file(folder).c_str()));
+    }
     return;
-  }
-  if (kind.rtf) {
-    oops("RTF file, make sure it's UTF8: " + shown);
-    return;  // an RTF file is only shown in the main window, which a folder run has not
   }
   if (kind.utf8()) {
     utf8_file(bytes, kind, mode, folder, size, totals);
@@ -317,7 +345,7 @@ std::function<void()>& file_hook() {
 void set_walk_file_hook(std::function<void()> hook) { file_hook() = std::move(hook); }
 
 void set_walk_log(std::function<void(const std::string&)> log) {
-  walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << s; };
+  walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << cp1251::to_utf8(s); };
 }
 
 bool looks_binary(std::string_view bytes) {
@@ -363,21 +391,25 @@ void set_text_flags(std::string_view bytes, const FileKind& kind) {
 
 // The walker's file into the main window's text pane, whose change
 // notification starts the usual analysis run.
-void load_into_pane(const fs::path& file, WalkTotals& totals) {
+void load_into_pane(const fs::path& file, const fs::path& folder, WalkTotals& totals) {
   std::string bytes;
-  if (!read_for_walk(file, bytes, totals)) return;
+  if (!read_walk_text(file, folder, false, false, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
   set_text_flags(bytes, kind);
   if (hBigReRight == nullptr) return;
   if (kind.rtf) {
     const p::rtf::ReadResult r = p::rtf::stream_in(*hBigReRight, bytes);
-    if (!r.complete) report(gl_fl_stat, strf("Damaged RTF, loaded in part: %s (%s)\r\n", gl_fn_bulk3.c_str(),
-                                             r.error.c_str()));
+    if (!r.complete) left_out(totals, strf("Damaged RTF, loaded in part: %s (%s)\r\n", shown_file(folder).c_str(),
+                                           r.error.c_str()));
   } else if (kind.utf8()) {
     p::set_text_ex_a(hBigReRight, std::string_view(bytes).substr(kind.bom ? 3 : 0), p::ST_DEFAULT, p::CP_UTF8);
   } else {
     p::set_text_ex_a(hBigReRight, bytes, p::ST_DEFAULT, p::CP_ACP);
   }
+  // The pane's run has filled the main table: the text went on past it.
+  if (main_token_table.exists() && main_token_table.count() >= main_token_table.max_real)
+    left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
+                          shown_file(folder).c_str()));
 }
 
 // The main window's title shows the file under way; pending messages (an
@@ -401,8 +433,27 @@ bool is_results_folder(const fs::path& folder) {
 // loads each file into the text pane.
 constexpr int kPaneWalk = -1;
 
+// False, with a line in the report and the log, for a folder or file that
+// this run has walked already (reached again through a link); true, and
+// noted, for one it has not.
+bool walk_once(const fs::path& path, WalkTotals& totals) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  if (ec || totals.walked.insert(real).second) return true;
+  const std::string line = strf("Walked already, not again: %s (%s)\r\n", name_1251(path).c_str(),
+                                name_1251(real).c_str());
+  report(gl_fl_stat, line);
+  walk_log()(line);
+  return false;
+}
+
 uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
   const bool pane = mode == kPaneWalk;
+  // Noted (the top folder for the first time), so a link back is not walked.
+  if (std::error_code cec; true) {
+    const fs::path real = fs::canonical(folder, cec);
+    if (!cec) totals.walked.insert(real);
+  }
   std::error_code ec;
   std::vector<Entry> entries;
   fs::directory_iterator it;
@@ -431,10 +482,24 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
       oops(cp1251::to_utf8(line));
       continue;
     }
+    if (fs::is_symlink(st)) {
+      // Followed: what it leads to is walked (once, see walk_once).
+      std::error_code lec;
+      st = fs::status(it->path(), lec);
+      if (lec || !fs::exists(st)) {
+        left_out(totals, strf("Link to nothing, left out: %s%s (%s)\r\n", folder_text(folder).c_str(),
+                              name_1251(it->path().filename()).c_str(),
+                              lec ? lec.message().c_str() : "no such file"));
+        continue;
+      }
+    }
     if (fs::is_regular_file(st))
       entries.push_back({it->path(), true});
     else if (fs::is_directory(st))
       entries.push_back({it->path(), false});
+    else
+      left_out(totals, strf("Neither file nor folder, left out: %s%s\r\n", folder_text(folder).c_str(),
+                            name_1251(it->path().filename()).c_str()));
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
 
@@ -445,8 +510,16 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
     if (gl_cancel) return total;
     std::error_code sec;
     const uint64_t size = fs::file_size(e.path, sec);
-    if (sec) continue;
+    if (sec) {
+      ++totals.unreadable;
+      const std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
+                                    name_1251(e.path).c_str(), sec.message().c_str(), sec.value());
+      report(gl_fl_stat, line);
+      walk_log()(line);
+      continue;
+    }
     if (pane && gl_low_limit_100000_bulk && size != 0 && size < 100000) continue;
+    if (!walk_once(e.path, totals)) continue;
     ++fl_ct_global;
     if (size == 0) {
       ++fl_ct_global_zero;
@@ -464,10 +537,14 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
     gl_flsz_bulk3 = size;
     report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
     show_file(pane, folder, size);
+    const uint32_t full_before = gl_bulk_tables_full;
     if (pane)
-      load_into_pane(e.path, totals);
+      load_into_pane(e.path, folder, totals);
     else
       handle_file(e.path, folder, size, mode, totals);
+    if (gl_bulk_tables_full != full_before)
+      left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
+                            shown_file(folder).c_str()));
     if (file_hook()) file_hook()();
   }
   report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
@@ -479,6 +556,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
       report(gl_fl_stat, strf("Results folder left out: %s\r\n", folder_text(e.path).c_str()));
       continue;
     }
+    if (!walk_once(e.path, totals)) continue;
     ++dir_ct_global;
     report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
     walk(e.path, mode, totals);

@@ -17,17 +17,28 @@
 // Listings are sorted by name (byte order), so runs repeat; in each folder
 // its files come before its subfolders. A folder that cannot be entered and
 // an entry that cannot be examined are reported (to gl_fl_stat and the log,
-// the entry also in a box) and skipped; the walk goes on. Files the modes
-// write go to gl_dir_res through the one save path, never beside their
-// input, under names shortened to fit (fitted_names.h); the results
-// folder itself is left out of the walk when it lies in a walked tree. The
-// modes that copy a file's text (6, 8, 9) skip binary files and list them
-// in gl_fl_stat. The process's current folder is never changed.
+// the entry also in a box) and skipped; the walk goes on. Symbolic links
+// are followed, each folder and file read once (a loop is named and not
+// walked again); a link that leads nowhere and an entry that is neither
+// file nor folder are named and left out. Files the modes write go to
+// gl_dir_res through the one save path, never beside their input, under
+// names shortened to fit (fitted_names.h) and kept apart when two inputs
+// share a name (result_names.h); the results folder itself is left out of
+// the walk when it lies in a walked tree. The process's current folder is
+// never changed.
+//
+// Files are read by their kind: UTF-16 by its byte-order mark and, outside
+// the pane walk, RTF through our reader are taken as UTF-8 text (a damaged
+// RTF file is read in part and named); binary files are skipped and named;
+// a NUL byte inside a text is read as a blank (named in gl_fl_stat) except
+// in the modes that convert bytes (5, 9). A text cut short at
+// MAX_WORDS_IN_FILE is named.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace wb {
@@ -36,10 +47,19 @@ struct WalkTotals {
   uint64_t files = 0, bytes = 0;            // handled in the top call's tree
   uint32_t unreadable = 0;                  // folders and entries skipped
   uint32_t round_trip_ok = 0, round_trip_failed = 0, lacking_1251 = 0;  // mode 5
-  uint32_t binary_skipped = 0;              // modes 6, 8 and 9 (listed in gl_fl_stat)
+  uint32_t binary_skipped = 0;              // binary files (listed in gl_fl_stat)
+  // What the walk did not read whole, each named in gl_fl_stat and the
+  // log: binary files, links that lead nowhere, entries that are neither
+  // file nor folder, damaged RTF files read in part, texts cut short at
+  // MAX_WORDS_IN_FILE.
+  uint32_t left_out = 0;
+  // Folders and files walked, by their real path: a link is followed once,
+  // and a folder or file reached again (a loop) is not read again.
+  std::set<std::filesystem::path> walked;
 };
 
-// Where the walk's log lines go (besides gl_fl_stat); stderr by default.
+// Where the walk's log lines (1251, as in gl_fl_stat) go; stderr (in
+// UTF-8) by default.
 void set_walk_log(std::function<void(const std::string&)> log);
 
 // Test fault: folders the predicate names cannot be listed (EACCES), as a
@@ -64,10 +84,10 @@ uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mo
 // are passed over uncounted.
 uint64_t dir_to_list_bulk3(const std::filesystem::path& folder, WalkTotals* totals = nullptr);
 
-// Not text, as the modes that copy a file's text (6, 8, 9) skip it: a NUL
-// byte in the first kBinaryProbeBytes, a UTF-16 or UTF-32 byte-order mark,
-// or more than one byte in eight there a control byte other than a tab, a
-// line end or a page break.
+// Not text, as the walks skip it: a NUL byte in the first
+// kBinaryProbeBytes, a UTF-16 or UTF-32 byte-order mark (UTF-16 is decoded
+// before this test), or more than one byte in eight there a control byte
+// other than a tab, a line end or a page break.
 inline constexpr size_t kBinaryProbeBytes = 8192;
 bool looks_binary(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_load.h"
+#include "foundation/live_settings_copy.h"
 #include "foundation/settings.h"
 #include "morphology/form_generation.h"
 #include "morphology/inflection_types.h"
@@ -18,6 +19,7 @@ namespace wb {
 
 void load_tool_world(const std::filesystem::path& start) {
   init_settings(start.empty() ? std::filesystem::path("/nonexistent-start-folder") : start);
+  copy_live_settings();
   init_gmake4_limits();
   init_ascii_LETTERS_arrays();
   init_ascii_POS_arrays();

@@ -1,9 +1,9 @@
 // The phrase exporter's text input: any file, read as far as the main token
-// table takes it, fills the table exactly as the whole file does (a file
-// with a NUL byte in that part is refused, nothing else); the mark
-// pass and the joining passes over it leave only known marks; and the
-// phrases cut at the breaks hold every word once, in order, none longer
-// than a phrase may be unless it is one word.
+// table takes it (UTF-16 and RTF decoded first), fills the table exactly as
+// the whole file does (a file with a NUL in that part is refused, nothing
+// else); the mark pass and the joining passes over it leave only known
+// marks; and the phrases cut at the breaks hold every word once, in order,
+// none longer than a phrase may be unless it is one word.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@
 #include "devtools/export/export_input.h"
 #include "devtools/export/phrase_exporter.h"
 #include "devtools/export/phrase_marks.h"
+#include "devtools/file_bytes.h"
 #include "devtools/tool_world.h"
 #include "foundation/settings.h"
 #include "fuzz/fuzz_support.h"
@@ -22,6 +23,7 @@
 #include "pipeline/tokens/token_tables.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
+#include "platform/rtf.h"
 #include "text/cp1251.h"
 
 using namespace wb;
@@ -69,21 +71,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path file = fuzz::put("text.txt", bytes);
 
+  // UTF-16 and RTF are decoded first; the plain file's text is its bytes.
+  const bool plain = utf16_mark(bytes) == Utf16Mark::none && !platform::rtf::looks_like_rtf(bytes);
   ExportInput in;
   std::string why;
   if (!read_export_input(file, words_in_file_capacity(), in, why, 64)) {
-    fuzz::check(bytes.find('\0') != std::string::npos, "only a file with a NUL byte is refused", why);
+    fuzz::check(bytes.find('\0') != std::string::npos || !plain, "only a text with a NUL is refused", why);
     return 0;
   }
   fuzz::check(in.size == size && in.read <= size, "the sizes", bytes);
   fuzz::check(in.text.find('\0') == std::string::npos, "no NUL byte in the text", bytes);
-  const std::string whole = cp1251::valid_utf8(bytes) ? cp1251::from_utf8_nearest(bytes) : bytes;
-  if (!in.cut()) {
-    fuzz::check(in.text == whole, "a file read whole is the whole text", bytes);
-  } else {
-    const std::vector<std::string> from_part = tokenise(in.text);
+  if (plain) {
+    const std::string whole = cp1251::valid_utf8(bytes) ? cp1251::from_utf8_nearest(bytes) : bytes;
+    if (!in.cut()) {
+      fuzz::check(in.text == whole, "a file read whole is the whole text", bytes);
+    } else {
+      const std::vector<std::string> from_part = tokenise(in.text);
+      fuzz::check(main_token_table.count() >= main_token_table.max_real, "the part read fills the table", bytes);
+      fuzz::check(from_part == tokenise(whole), "the part fills the table as the whole file does", bytes);
+    }
+  } else if (in.cut()) {
+    tokenise(in.text);
     fuzz::check(main_token_table.count() >= main_token_table.max_real, "the part read fills the table", bytes);
-    fuzz::check(from_part == tokenise(whole), "the part fills the table as the whole file does", bytes);
   }
 
   tokenise(in.text);

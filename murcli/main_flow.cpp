@@ -146,6 +146,7 @@ class Run {
     request.dictionaries = &dictionaries_;
     request.flags = &flags_;
     request.out = &out_;
+    request.warnings = c_.warnings;
     request.progress = o_.ToStdout ? c_.progress_with_audio : c_.progress;
     bool timed_text_lost = false;
     request.timed_text_lost = &timed_text_lost;

@@ -412,6 +412,10 @@ bool EngineSet::Render(const RenderRequest& r) {
   setup.dictionaries = r.dictionaries;
   setup.flags = &flags;
   setup.progress = &progress;
+  // Clips left out are named where the run's messages go: on standard error
+  // while standard output carries the audio.
+  ClipReport clips(r.road == OutputRoad::standard_output ? r.warnings : out);
+  setup.clips = &clips;
   std::string error;
   if (r.road == OutputRoad::device) {
     // -b and -r count the outputs from 1; 0 is the default one.
@@ -429,7 +433,7 @@ bool EngineSet::Render(const RenderRequest& r) {
     DeviceTarget target(*device, EngineFormat, flags, r.pause, tray.get());
     if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
     if (!setup.flags->Stopping()) device->Drain();
-    return true;
+    return !clips.any();
   }
   if (r.options->SubtitleMode) return render_subtitles(r, progress, flags);
   // The voice modes give no timed text and no mouth shapes.
@@ -444,17 +448,17 @@ bool EngineSet::Render(const RenderRequest& r) {
     StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);
     if (!RunWriteLoop(setup, target, error) || !target.finish(error)) return false;
     save_timed_text(r, timed);
-    return true;
+    return !clips.any();
   }
   WavFileTarget target(utf16_to_utf8(r.options->OutputFileName), EngineFormat);
   if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
   if (!RunWriteLoop(setup, target, error)) return report("Error: file saving error (" + error + ")");
   // Stopped before any audio: the old file stays.
-  if (flags.Stopping() && target.size() == 0) return true;
+  if (flags.Stopping() && target.size() == 0) return !clips.any();
   if (!target.close(error)) return report("Error: file saving error (" + error + ")");
   if (!modes) save_timed_text(r, timed);
-  if (viseme_file) return write_visemes(r, visemes);
-  return true;
+  if (viseme_file && !write_visemes(r, visemes)) return false;
+  return !clips.any();
 }
 
 void EngineSet::save_timed_text(const RenderRequest& r, const TimedText& timed) {

@@ -288,18 +288,24 @@ class WriteLoop {
   }
 
   // A WAV or MP3 clip that exists and decodes is converted to the output's
-  // format and written into the output; any other is left out without a
-  // message. Every engine family's clips go this way: the audio is in
-  // memory, so no WAV file is ever joined with a clip into another file.
+  // format and written into the output; any other is left out, and named
+  // once in the clip report. Every engine family's clips go this way: the
+  // audio is in memory, so no WAV file is ever joined with a clip into
+  // another file.
   bool InsertClip(const std::string& file, bool& inserted, std::string& error) {
     const std::string ext = std::filesystem::path(file).extension().string();
     std::string lower;
     for (char c : ext) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    auto left_out = [&](std::string_view why) {
+      if (s_.clips) s_.clips->LeftOut(file, why);
+      return true;
+    };
     std::error_code ec;
-    if (!s_.device_clips && lower != ".wav" && lower != ".mp3") return true;
-    if (!std::filesystem::is_regular_file(file, ec)) return true;
+    if (!s_.device_clips && lower != ".wav" && lower != ".mp3") return left_out("not a WAV or MP3 file name");
+    if (!std::filesystem::is_regular_file(file, ec)) return left_out("not found");
     std::vector<uint8_t> samples;
-    if (!(s_.device_clips ? LoadDeviceClip(file, s_.format, samples) : LoadClip(file, s_.format, samples))) return true;
+    if (!(s_.device_clips ? LoadDeviceClip(file, s_.format, samples) : LoadClip(file, s_.format, samples)))
+      return left_out("not a sound it can read");
     inserted = true;
     return target_.Write(samples, error) && target_.EndOfChunk(error);
   }
@@ -320,6 +326,11 @@ class WriteLoop {
 };
 
 }  // namespace
+
+void ClipReport::LeftOut(const std::string& file, std::string_view why) {
+  if (!named_.insert(file).second) return;
+  if (printer_) printer_->PrintError("Audio clip left out, " + std::string(why) + ": " + file);
+}
 
 uint64_t SilenceByteCount(const WaveFormat& f, int64_t ms) {
   if (ms <= 0 || f.BlockAlign == 0) return 0;

@@ -10,12 +10,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "murcli/copies.h"
 #include "murcli/dictionaries.h"
+#include "murcli/input_checks.h"
 #include "murcli/options.h"
 #include "murcli/progress.h"
 #include "murcli/render_routines.h"
@@ -72,6 +77,21 @@ bool WriteSilence(AudioTarget& target, const WaveFormat& format, int64_t millise
 std::u16string PrepareText(std::u16string_view text, const std::u16string& silence_begin,
                            const std::u16string& silence_end);
 
+// The clips of "{{audio=FILE}}" tags a run could not put in, each named
+// once as an error line (on the stream given; none: only counted).
+class ClipReport {
+ public:
+  explicit ClipReport(std::ostream* out) {
+    if (out) printer_.emplace(*out);
+  }
+  void LeftOut(const std::string& file, std::string_view why);
+  bool any() const { return !named_.empty(); }
+
+ private:
+  std::optional<ErrorPrinter> printer_;
+  std::set<std::string> named_;
+};
+
 struct WriteLoopSetup {
   VoiceEngine* engine = nullptr;
   const TVoiceInfoList* voice_infos = nullptr;  // for voice tags
@@ -96,6 +116,8 @@ struct WriteLoopSetup {
   // each of its words starts, by the engine's word events (for tests).
   std::vector<std::u16string>* spoken = nullptr;
   std::vector<uint64_t>* word_bytes = nullptr;
+  // Where clips that could not be put in are named (null: nowhere).
+  ClipReport* clips = nullptr;
 };
 
 // Runs the loop; false with the engine's or the target's message on an

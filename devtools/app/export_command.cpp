@@ -1,21 +1,28 @@
 // wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] [--parts]
 //              [--render [--murcli PATH] [--voice NAME]] FILE...
 //
-// Exports each text file (UTF-8 or Windows-1251) with the phrase exporter,
-// as if it were opened from DIR: the text is tokenised, marked and, with
-// --auto-phrasing, joined clause by clause; the export folder
-// DIR/tts/<file name without extension> receives the speech texts, the
-// review lists, the custom pronunciation dictionaries (with murcli's
-// "custom_murcli.dic") and the batch files, and phrases.txt (UTF-8), one
-// line per phrase: the phrase, a TAB and the phrase as the voice reads it.
-// --parts cuts the speech text into numbered parts (the setting OLD_ILVR
-// off). --render hands every part (or the whole speech text) to murcli
-// (the one built beside wbdev, or PATH) with the export's dictionary and
-// writes a WAV file beside it. Batch files are written, never run. Boxes
-// go to standard error. The exit code is 1 when a file could not be read
-// or exported (the next file is exported all the same), a part could not
-// be rendered, or the results folder cannot be created or written (then
-// before any work).
+// Exports each text file (UTF-8, Windows-1251, UTF-16 by its byte-order
+// mark, or RTF) with the phrase exporter, as if it were opened from DIR:
+// the text is tokenised, marked and, with --auto-phrasing, joined clause by
+// clause; the export folder DIR/tts/<file name without extension> (with
+// "_2", "_3"... when an earlier file of the run has that name) receives the
+// speech texts, the review lists, the custom pronunciation dictionaries
+// (with murcli's "custom_murcli.dic") and the batch files, and phrases.txt
+// (UTF-8), one line per phrase: the phrase, a TAB and the phrase as the
+// voice reads it. The start folder's settings hold as in the program:
+// OLD_ILVR (on by default) makes no numbered parts and chunks of 20,000
+// phrases; --parts cuts the speech text into numbered parts (OLD_ILVR off).
+// --render hands every part (or the whole speech text) to murcli (the one
+// built beside wbdev, or PATH) with the export's dictionary and writes a
+// WAV file beside it. Batch files are written, never run. Boxes go to
+// standard error.
+//
+// Exit code: 1 when a file could not be read or exported (the next file is
+// exported all the same), a part could not be rendered, or the results
+// folder cannot be created or written (then before any work); else 2 when
+// anything was left out, each named on standard error: a folder or an
+// empty file given, a text cut at MAX_WORDS_IN_FILE, a damaged RTF file
+// read in part, a file the exporter refused.
 //
 // A file bigger than the main token table is read only as far as its
 // first MAX_WORDS_IN_FILE tokens go (devtools/export/export_input.h). The
@@ -32,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +170,7 @@ int run_export_command(int argc, char** argv) {
 
   long phrases_total = 0;
   int failed = 0;
+  bool exported = false;  // the current file reached the later phases
   wb::set_export_later_phases([&](wb::ExportRun& run) {
     wb::fill_export_folders();
     wb::PhaseContext c{run};
@@ -177,35 +186,63 @@ int run_export_command(int argc, char** argv) {
     if (!c.render_errors.empty()) failed = 1;
     write_phrase_list(run);
     phrases_total += long(run.phrases.size());
+    exported = true;
     std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";
   });
 
   uint64_t exported_bytes = 0;
+  std::set<std::string> taken;  // the export folders of this run
+  int partial = 0;
+  auto left_out = [&](const fs::path& file, const std::string& why) {
+    std::cerr << "wbdev: " << file.string() << ": " << why << "\n";
+    partial = 1;
+  };
   for (const fs::path& file : files) {
+    std::error_code fec;
+    if (fs::is_directory(file, fec)) {
+      left_out(file, "a folder, not a text file: not exported (give the files in it)");
+      continue;
+    }
     wb::ExportInput input;
     if (!wb::read_export_input(file, wb::words_in_file_capacity(), input, why)) {
       std::cerr << "Cannot read " << file << ": " << why << "\n";
       failed = 1;
       continue;
     }
+    if (input.text.empty()) {
+      left_out(file, input.size == 0 ? "an empty file: nothing to export" : "no text in it: nothing to export");
+      continue;
+    }
+    if (!input.damaged.empty())
+      left_out(file, "a damaged RTF file: only what could be read is exported (" + input.damaged + ")");
     if (input.cut())
-      std::cout << file.string() << ": read " << input.read << " of " << input.size
-                << " bytes, as far as MAX_WORDS_IN_FILE words go\n";
+      left_out(file, "exported only as far as MAX_WORDS_IN_FILE (" + std::to_string(wb::words_in_file_capacity()) +
+                         " words) goes: the rest is left out (" + std::to_string(input.read) + " of " +
+                         std::to_string(input.size) + " bytes read)");
     exported_bytes += input.read;
-    // As if opened from the results folder: the export goes to its tts folder.
-    const fs::path as_opened = wb::gl_dir_res / file.filename();
+    // As if opened from the results folder: the export goes to its tts
+    // folder, one of its own when an earlier file of the run took its name.
+    const std::string own = wb::cp1251::from_utf8_nearest(file.filename().string());
+    const std::string opened = wb::opened_name_for_export(own, taken);
+    if (opened != own)
+      std::cout << file.string() << ": exported as " << wb::cp1251::to_utf8(opened)
+                << " (an earlier file of this run has its export folder's name)\n";
+    const fs::path as_opened = wb::gl_dir_res / wb::cp1251::to_utf8(opened);
     wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
     wb::gl_dropped = wb::cp1251::from_utf8_nearest(as_opened.string());
     wb::gl_dropped_folder = wb::cp1251::from_utf8_nearest(wb::gl_dir_res.string()) + "/";
     pane.set_text(wb::cp1251::to_utf16(input.text));
     input = {};
     // An error that would end the program ends this file's export only.
+    exported = false;
     try {
       wb::export_phrases(nullptr);
     } catch (const wb::platform::FatalError& e) {
       std::cerr << "wbdev: " << file.string() << " not exported: " << e.what() << "\n";
       failed = 1;
+      continue;
     }
+    if (!exported) left_out(file, "not exported (the box above says why)");
   }
   pane.set_text(u"");
   std::cout << "phrases " << phrases_total << "\n";
@@ -215,5 +252,5 @@ int run_export_command(int argc, char** argv) {
               exported_bytes ? double(rss - std::min(rss, rss_loaded)) / double(exported_bytes) : 0.0);
   wb::set_export_later_phases(nullptr);
   wb::hBigReRight = nullptr;
-  return failed;
+  return failed ? 1 : partial ? 2 : 0;
 }

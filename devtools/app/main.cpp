@@ -14,7 +14,8 @@
 // "folder_run.txt", the per-file statistics "unique.txt", "missing.txt",
 // "top3.txt", "top4.txt", "top5.txt", "top51.txt", "top55.txt", and in mode
 // 0 the words of all files with their counts ("words.txt") and in how many
-// files each occurs ("word_files.txt"). With --start the start folder's
+// files each occurs ("word_files.txt"); in modes 1 to 3 the word groups
+// with their counts ("word_groups.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
 // them). --big keeps each converted text and its token stream in mode 0.
 // --pane loads every file into the main text pane instead, as the pane
@@ -50,11 +51,14 @@
 // created or written, and one that is an input folder or holds one, is
 // refused (exit code 1); one inside an input folder is left out of the
 // walk. Converted files go to the results folder, never beside their
-// input; modes 6, 8 and 9 skip binary files and list them in
-// "folder_run.txt". A bad option value (--mode abc, a number too big) is
-// refused before any work with exit code 2.
+// input. The report files are saved whole or not at all. A bad option
+// value (--mode abc, a number too big) is refused before any work with
+// exit code 2.
 // Boxes go to standard error. The exit code is 1 when a folder or
-// file could not be read or a file did not convert back byte for byte.
+// file could not be read, a file did not convert back byte for byte or a
+// result could not be saved; 2 when the walk left something out (named in
+// "folder_run.txt" and on standard error, see devtools/folder_walk.h).
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -67,10 +71,12 @@
 #include "devtools/app/export_command.h"
 #include "devtools/app/option_number.h"
 #include "devtools/bulk_state.h"
+#include "devtools/bulk_tokeniser.h"
 #include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
 #include "devtools/phrase_harvesters.h"
 #include "devtools/phrase_logs.h"
+#include "devtools/result_names.h"
 #include "devtools/rank_filter.h"
 #include "devtools/run_checks.h"
 #include "devtools/stress_legend.h"
@@ -86,9 +92,11 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/report_phases.h"
+#include "pipeline/run/report_list.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
 #include "base/shell_state.h"
+#include "platform/file_replace.h"
 #include "platform/rich_pane.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
@@ -165,18 +173,51 @@ class HeadlessPanes : public p::PaneListener {
   p::MemoryRichPane text_, report_, bottom_;
 };
 
-void write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* nd) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) {
-    std::cerr << "Cannot write " << file << "\n";
-    return;
-  }
+// The counted set, most frequent first, saved whole or not at all; false
+// (and said) when it cannot be saved.
+bool write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* nd) {
   std::vector<wb::TokenCounter> all(floor, nd);
   std::sort(all.begin(), all.end(),
             [](const wb::TokenCounter& a, const wb::TokenCounter& b) { return wb::cmp_g_strcasecmp_ct_nm(&a, &b) < 0; });
-  for (const wb::TokenCounter& e : all) std::fprintf(f, "%s %u\r\n", e.text, e.count);
-  std::fclose(f);
+  std::string bytes;
+  for (const wb::TokenCounter& e : all) bytes += wb::strf("%s %u\r\n", e.text, e.count);
+  std::string why;
+  if (wb::platform::save_file_replacing(file, bytes, &why)) return true;
+  std::cerr << "wbdev: cannot save " << file.string() << ": " << why << "\n";
+  return false;
 }
+
+// The run's report files, written as the run goes and put in place when it
+// ends (platform/file_replace.h): a failed save keeps the earlier file.
+class ReportFiles {
+ public:
+  explicit ReportFiles(fs::path folder) : folder_(std::move(folder)) {}
+  std::FILE* open(const char* name) {
+    std::FILE* f = p::open_save_stream(folder_ / name);
+    if (f == nullptr) {
+      std::cerr << "wbdev: cannot save " << (folder_ / name).string() << ": " << std::strerror(errno) << "\n";
+      ok_ = false;
+    } else {
+      open_.emplace_back(name, f);
+    }
+    return f;
+  }
+  // Closes (and so saves) them all; false when one could not be saved.
+  bool close() {
+    for (const auto& [name, f] : open_)
+      if (std::fclose(f) != 0) {
+        std::cerr << "wbdev: cannot save " << (folder_ / name).string() << ": " << std::strerror(errno) << "\n";
+        ok_ = false;
+      }
+    open_.clear();
+    return ok_;
+  }
+
+ private:
+  fs::path folder_;
+  std::vector<std::pair<std::string, std::FILE*>> open_;
+  bool ok_ = true;
+};
 
 }  // namespace
 
@@ -278,7 +319,8 @@ int main(int argc, char** argv) {
   }
 
   wb::gl_dir_res = results;
-  auto open = [&](const char* name) { return std::fopen((results / name).c_str(), "wb"); };
+  ReportFiles files(results);
+  auto open = [&](const char* name) { return files.open(name); };
   wb::gl_fl_stat = open("folder_run.txt");
   wb::gl_fl_stat_unique = open("unique.txt");
   wb::gl_fl_stat2 = open("missing.txt");
@@ -297,7 +339,6 @@ int main(int argc, char** argv) {
       for (const fs::path& f : folders) wb::dir_to_list_bulk3(f, &totals);
       pane_runs = panes.runs;
     }
-    if (reports != nullptr) std::fclose(reports);
     mode = -1;
   } else if (!harvests.empty()) {
     std::string why;
@@ -342,15 +383,23 @@ int main(int argc, char** argv) {
     for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
   }
 
+  bool saved = true;
   if (mode == 0) {
     wb::FinishGmakeAlphaCase();
-    write_set(results / "words.txt", wb::g_floor, wb::g_nd);
+    saved &= write_set(results / "words.txt", wb::g_floor, wb::g_nd);
     wb::FinishGmakeAlphaCase3(1);
-    write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1]);
+    saved &= write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1]);
   }
-  for (std::FILE* f : {wb::gl_fl_stat, wb::gl_fl_stat_unique, wb::gl_fl_stat2, wb::gl_fl_stat3, wb::gl_fl_stat4,
-                       wb::gl_fl_stat5, wb::gl_fl_stat51, wb::gl_fl_stat55})
-    if (f != nullptr) std::fclose(f);
+  if (mode >= 1 && mode <= 3) {
+    wb::FinishGmakeAlphaCase4(wb::kWordGroupsSlot);
+    saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot], wb::g_nd4[wb::kWordGroupsSlot]);
+  }
+  // The report lines of what was left out are in before the files close.
+  const std::string left_out = totals.left_out == 0 ? std::string()
+                               : wb::strf("left out or read in part %u (named in folder_run.txt)", totals.left_out);
+  saved &= files.close();
+  wb::gl_fl_stat = wb::gl_fl_stat_unique = wb::gl_fl_stat2 = wb::gl_fl_stat3 = wb::gl_fl_stat4 = nullptr;
+  wb::gl_fl_stat5 = wb::gl_fl_stat51 = wb::gl_fl_stat55 = nullptr;
 
   std::printf("files %" PRIu64 ", bytes %" PRIu64 ", empty %u, folders %u, skipped %u\n", totals.files, totals.bytes,
               wb::fl_ct_global_zero, wb::dir_ct_global, totals.unreadable);
@@ -362,8 +411,11 @@ int main(int argc, char** argv) {
   if (totals.binary_skipped != 0)
     std::printf("binary files skipped %u (listed in folder_run.txt)\n", totals.binary_skipped);
   if (wb::gl_bulk_tables_full) std::printf("files cut short by MAX_WORDS_IN_FILE: %u\n", wb::gl_bulk_tables_full);
-  const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0;
+  if (!left_out.empty()) std::printf("%s\n", left_out.c_str());
+  if (wb::results_renamed() != 0)
+    std::printf("results saved under a numbered name %zu (named in folder_run.txt)\n", wb::results_renamed());
+  const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved;
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);
-  return failed ? 1 : 0;
+  return failed ? 1 : totals.left_out != 0 ? 2 : 0;
 }

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <vector>
 
+#include "devtools/file_bytes.h"
 #include "pipeline/tokens/tokeniser.h"
+#include "platform/rtf.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -16,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A slice that runs this many chunks without a blank is cut anyway.
+constexpr size_t kKindBytes = 8;
 constexpr size_t kChunksWithoutBlank = 4;
 
 bool blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
@@ -53,6 +57,81 @@ size_t countable_end(const std::string& raw, size_t counted, size_t chunk, long&
   return end;
 }
 
+// The text's bytes a piece at a time (UTF-8 or 1251); false at its end.
+using Pull = std::function<bool(std::string& piece)>;
+
+// Sets up the pull for the file's kind: the bytes as they are, UTF-16
+// decoded into UTF-8, or the text of an RTF file in UTF-8.
+bool open_text(std::ifstream& in, std::vector<char>& buffer, ExportInput& out, Pull& pull, std::string& why) {
+  // Enough bytes to know the kind, however small the chunks.
+  std::string head(std::max<size_t>(buffer.size(), kKindBytes), '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  head.resize(size_t(in.gcount()));
+  auto next_bytes = [&in, &buffer](std::string& piece) {
+    in.read(buffer.data(), std::streamsize(buffer.size()));
+    piece.assign(buffer.data(), size_t(in.gcount()));
+    return !piece.empty();
+  };
+  if (const Utf16Mark mark = utf16_mark(head); mark != Utf16Mark::none) {
+    out.kind = "UTF-16";
+    auto decoder = std::make_shared<Utf16Decoder>(mark == Utf16Mark::big);
+    auto first = std::make_shared<std::string>(head.substr(kUtf16MarkBytes));
+    auto done = std::make_shared<bool>(false);
+    pull = [=, &out](std::string& piece) mutable {
+      if (*done) return false;
+      std::string bytes;
+      if (!first->empty()) {
+        bytes.swap(*first);
+      } else if (!next_bytes(bytes)) {
+        *done = true;
+        piece = decoder->finish();
+        return !piece.empty();
+      }
+      out.read += bytes.size();
+      piece = decoder->decode(bytes);
+      return true;
+    };
+    out.read = kUtf16MarkBytes;
+    return true;
+  }
+  if (platform::rtf::looks_like_rtf(head)) {
+    out.kind = "RTF";
+    std::string rest;
+    while (next_bytes(rest)) head += rest;
+    if (in.bad()) {
+      why = std::strerror(errno);
+      return false;
+    }
+    const platform::rtf::ReadResult r = platform::rtf::read(head);
+    if (!r.complete) out.damaged = r.error;
+    out.read = head.size();
+    // Paragraph breaks as line ends, as in the text the pane would give.
+    std::u16string lines;
+    for (char16_t c : r.doc.text) {
+      if (c == u'\r') lines += u'\r';
+      lines += c == u'\r' ? u'\n' : c;
+    }
+    auto utf8 = std::make_shared<std::string>(cp1251::utf16_to_utf8(lines));
+    auto at = std::make_shared<size_t>(0);
+    const size_t step = buffer.size();
+    pull = [utf8, at, step](std::string& piece) {
+      if (*at >= utf8->size()) return false;
+      piece = utf8->substr(*at, step);
+      *at += piece.size();
+      return true;
+    };
+    return true;
+  }
+  auto first = std::make_shared<std::string>(std::move(head));
+  pull = [=, &out](std::string& piece) mutable {
+    if (!first->empty()) piece.swap(*first);
+    else if (!next_bytes(piece)) return false;
+    out.read += piece.size();
+    return true;
+  };
+  return true;
+}
+
 }  // namespace
 
 bool read_export_input(const fs::path& file, long max_words, ExportInput& out, std::string& why, size_t chunk) {
@@ -64,18 +143,18 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
   }
   std::error_code ec;
   const uint64_t size = fs::file_size(file, ec);
-  std::string raw;
   std::vector<char> buffer(std::max<size_t>(chunk, 1));
+  Pull pull;
+  if (!open_text(in, buffer, out, pull, why)) return false;
+  std::string raw, piece;
   size_t counted = 0;  // bytes of raw whose words are counted
   long words = 0, forced = 0;
   bool utf8 = true;    // every slice so far was UTF-8
   bool nul = false;  // a NUL byte read: no text goes on past it
   while (words <= max_words + forced && !nul) {
-    in.read(buffer.data(), std::streamsize(buffer.size()));
-    const size_t got = size_t(in.gcount());
-    if (got == 0) break;
-    nul = std::memchr(buffer.data(), 0, got) != nullptr;
-    raw.append(buffer.data(), got);
+    if (!pull(piece)) break;
+    nul = piece.find('\0') != std::string::npos;
+    raw += piece;
     const size_t end = countable_end(raw, counted, buffer.size(), forced);
     const std::string_view slice(raw.data() + counted, end - counted);
     if (utf8 && !cp1251::valid_utf8(slice)) {
@@ -89,14 +168,16 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
     why = std::strerror(errno);
     return false;
   }
-  if (words > max_words + forced) raw.resize(counted);
+  out.cut_short = words > max_words + forced;
+  if (out.cut_short) raw.resize(counted);
   if (const size_t at = raw.find('\0'); at != std::string::npos) {
-    why = "a NUL byte at byte " + std::to_string(at) + ": not a text";
+    why = out.kind.empty() ? "a NUL byte at byte " + std::to_string(at) + ": not a text"
+                           : "a NUL character in its text: not a text";
     return false;
   }
-  out.read = raw.size();
+  if (out.kind.empty()) out.read = raw.size();
   out.size = ec ? out.read : std::max<uint64_t>(size, out.read);
-  if (!out.cut()) out.size = out.read;  // read to its end, whatever the size said
+  if (out.kind.empty() && !out.cut()) out.size = out.read;  // read to its end, whatever the size said
   out.text = as_1251(raw, cp1251::valid_utf8(raw));
   return true;
 }

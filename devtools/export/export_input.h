@@ -1,13 +1,15 @@
-// The text of a file for the phrase exporter (UTF-8 or Windows-1251), read
-// only as far as the main token table can take it. The exporter exports
-// the first MAX_WORDS_IN_FILE tokens of a text; a bigger file is read in
-// chunks, its words counted as they come, and the reading stops at a blank
-// or line break once more words than that are in: the table then fills
-// exactly as from the whole file, while only what is exported (and at
-// most one chunk more) is held in memory.
+// The text of a file for the phrase exporter, read only as far as the main
+// token table can take it. The exporter exports the first
+// MAX_WORDS_IN_FILE tokens of a text; a bigger text is read in chunks, its
+// words counted as they come, and the reading stops at a blank or line
+// break once more words than that are in: the table then fills exactly as
+// from the whole text, while only what is exported (and at most one chunk
+// more) is held in memory.
 //
-// The text is UTF-8 when every byte read forms UTF-8 (taken to the nearest
-// 1251 spelling), else 1251 as it is.
+// The file is read by its kind: UTF-16 by its byte-order mark (either byte
+// order, decoded chunk by chunk), RTF through our reader (whole, then its
+// text in chunks), otherwise UTF-8 when every byte read forms UTF-8 (taken
+// to the nearest 1251 spelling), else 1251 as it is.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +20,12 @@ namespace wb {
 
 struct ExportInput {
   std::string text;       // 1251
-  uint64_t read = 0;      // bytes of the file read
+  uint64_t read = 0;      // bytes of the file read (all of an RTF file)
   uint64_t size = 0;      // bytes of the whole file
-  bool cut() const { return read < size; }
+  bool cut_short = false;  // the text goes on past what was read
+  std::string kind;       // "UTF-16", "RTF" or empty (UTF-8 or 1251)
+  std::string damaged;    // an RTF file read in part: why
+  bool cut() const { return cut_short; }
 };
 
 inline constexpr size_t kExportReadChunk = size_t(1) << 20;

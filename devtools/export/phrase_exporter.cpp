@@ -78,13 +78,13 @@ std::string export_name_of(const ExportRun& run) {
   } else {
     char out[260];
     file_name_without_folder_from_gl_dropped(out);
-    name = out;
-    if (name.size() > 159) name.resize(159);
-    cut_last_extension(name);
+    return export_folder_name(out);
   }
   fix_file_name(name);
   return fitted_name_1251(name);
 }
+
+constexpr size_t kOpenedNameMax = 159;
 
 bool line_break_then_tab(const char* s) {
   if (s == nullptr) return false;
@@ -215,6 +215,28 @@ std::string stress_export_phrase(const ExportPhrase& phrase, const char* word_af
 
 void prepare_phrase_stress_sets() {
   for (int slot : {kPhraseSetGuessed, kPhraseSetSpelt, kPhraseSetNoGuess, kPhraseSetMissing}) gmake4(slot);
+}
+
+std::string export_folder_name(std::string name) {
+  if (name.size() > kOpenedNameMax) name.resize(kOpenedNameMax);
+  cut_last_extension(name);
+  fix_file_name(name);
+  return fitted_name_1251(name);
+}
+
+std::string opened_name_for_export(const std::string& file_name, std::set<std::string>& taken) {
+  std::string folder = export_folder_name(file_name);
+  if (taken.insert(folder).second) return file_name;
+  const size_t dot = file_name.rfind('.');
+  const std::string extension = dot != std::string::npos && dot > 0 ? file_name.substr(dot) : "";
+  for (int n = 2;; ++n) {
+    const std::string suffix = "_" + std::to_string(n);
+    // Short enough that the suffix survives the cut to kOpenedNameMax.
+    const size_t tail = suffix.size() + extension.size();
+    const size_t room = kOpenedNameMax > tail ? kOpenedNameMax - tail : 0;
+    const std::string name = folder.substr(0, room) + suffix + extension;
+    if (taken.insert(export_folder_name(name)).second) return name;
+  }
 }
 
 int export_phrases(const char* text) {

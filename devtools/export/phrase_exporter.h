@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,18 @@ std::vector<ExportPhrase> cut_phrases();
 // (prepare_phrase_stress_sets).
 std::string stress_export_phrase(const ExportPhrase& phrase, const char* word_after);
 void prepare_phrase_stress_sets();
+
+// The export folder's name for an opened file's name (1251): cut to 159
+// bytes, its last extension cut, made file-safe, fitted to the file
+// system.
+std::string export_folder_name(std::string opened_name);
+
+// The name under which a file of a run of exports is taken as opened, so
+// that its export folder is one no earlier file of the run took: its own
+// name, or, when its folder name is taken, that name with "_2", "_3"...
+// and its extension. `taken` holds the folder names used so far and
+// receives this one. 1251.
+std::string opened_name_for_export(const std::string& file_name, std::set<std::string>& taken);
 
 // true when a table of `tokens` tokens fits the phrase marks.
 constexpr bool tokens_fit_pocket(long tokens) { return tokens <= 1'299'999; }

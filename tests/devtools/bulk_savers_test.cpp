@@ -12,6 +12,8 @@
 #include "devtools/bulk_tokeniser.h"
 #include "foundation/gmake.h"
 #include "pipeline/tokens/token_tables.h"
+#include "platform/file_replace.h"
+#include "text/cp1251.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/run_fixture.h"
 
@@ -142,6 +144,45 @@ TEST_F(BulkSaversTest, ListsThatDisagreeAreReportedPerWord) {
   ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[0].text, u"a.txt and b.txt not identical");
   EXPECT_EQ(collections(), "");
+}
+
+// The collection files grow run after run, and a save that fails (a full
+// disk) keeps each file as it was, names it and says so.
+TEST_F(BulkSaversTest, CollectionsKeepTheirLinesAndAFailedSaveLosesNone) {
+  const std::string kotka = cp("котка"), quota = "9";
+  std::vector<WordPair> a = {{kotka.c_str(), nullptr}};
+  std::vector<WordPair> b = {{kotka.c_str(), quota.c_str()}};
+  m_glob[25] = {};
+  m_glob[25].first = a.data();
+  m_glob[25].count = 1;
+  m_glob[27].first = b.data();
+  m_glob[27].count = 1;
+  auto run = [&](const char* text_utf8) {
+    ASSERT_TRUE(open_bulk_collections(dir_.path() / "coll"));
+    std::string text = cp(text_utf8);
+    translate4(text, nullptr, 99);
+    save_from_bulk_a();
+  };
+  run("Една котка.");
+  const std::string first = collections();
+  run("Друга котка.");
+  const std::string both = collections();
+  EXPECT_EQ(both.find(first), 0u);
+  EXPECT_GT(both.size(), first.size());
+
+  // The file that holds the word's lines fails to save.
+  int k = 0;
+  while (k < kBulkCollections && read(dir_.path() / "coll" / ("collection_0" + std::to_string(k) + ".txt")).empty()) ++k;
+  platform::SaveFault full;
+  full.skip_saves = k;
+  platform::set_save_fault(full);
+  run("Трета котка.");
+  boxes().clear();
+  EXPECT_FALSE(close_bulk_collections());
+  platform::set_save_fault(std::nullopt);
+  EXPECT_EQ(collections(), both);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_NE(boxes()[0].text.find(u"collection_0" + cp1251::utf8_to_utf16(std::to_string(k))), std::u16string::npos);
 }
 
 TEST_F(BulkSaversTest, WithoutCollectionFilesNothingIsWritten) {

@@ -31,10 +31,15 @@ std::string c(const char* utf8) { return cp1251::from_utf8(utf8); }
 std::string u(const std::string& s) { return cp1251::to_utf8(s); }
 
 TEST(ContextHarvesterNames, BulkWordAndSeparatorCodes) {
-  EXPECT_EQ(u(harvest::bulk_word_of(c("ръка12.txt"))), "ръка");
-  EXPECT_EQ(u(harvest::bulk_word_of(c("ръка.крак.TXT"))), "ръка");
-  EXPECT_EQ(u(harvest::bulk_word_of(c("ръка"))), "ръка");
-  EXPECT_EQ(u(harvest::bulk_word_of(c("1ръка2"))), "1ръка");
+  // The ".txt" ending, then the last dot when a dot stands inside, then
+  // the first digit after the first character.
+  const std::pair<const char*, const char*> names[] = {
+      {"ръка12.txt", "ръка"},      {"ръка.крак.TXT", "ръка"}, {"ръка", "ръка"},
+      {"1ръка2", "1ръка"},         {"ръка.крак.", "ръка.крак"}, {"ръка.", "ръка."},
+      {".ръка", ".ръка"},          {".ръка.", ".ръка."},       {"ръка..", "ръка."},
+      {"ръка.крак.нога", "ръка.крак"},
+  };
+  for (const auto& [name, word] : names) EXPECT_EQ(u(harvest::bulk_word_of(c(name))), word) << name;
   EXPECT_EQ(harvest::separator_code(" "), "_");
   EXPECT_EQ(harvest::separator_code(", "), ",_");
   EXPECT_EQ(harvest::separator_code("\t\r\n\f\xA0"), "\x9B\xB6\xB6\xB7_");
@@ -231,6 +236,41 @@ TEST_F(HarvesterWorld, ListModeCollectsEveryContextOfAWord) {
   EXPECT_FALSE(read("Ръка.txt").empty());
   EXPECT_EQ(gl_PUNC_phrase_files_ct, 1);
   EXPECT_EQ(gl_PUNC_phrase_max, 3);
+}
+
+// Names made of long Cyrillic words are cut to what the file system takes
+// in UTF-8, with a hash where cut: two words that differ only past the
+// cut keep files of their own, and no context line is lost.
+TEST_F(HarvesterWorld, LongCyrillicNamesFitTheFileSystem) {
+  std::string stem;  // 126 x "а": 252 bytes in UTF-8
+  for (int i = 0; i < 126; ++i) stem += "а";
+  const std::pair<std::string, std::string> targets[] = {{stem + "б", "Дай"}, {stem + "в", "Вземи"}};
+  for (const bool bulk : {false, true}) {
+    SCOPED_TRACE(bulk ? "bulk" : "list");
+    fs::remove_all(dir_.path());
+    fs::create_directories(dir_.path());
+    platform::default_message_box_host().clear();
+    for (const auto& [word, lead] : targets) {
+      gl_fn_bulk3 = cp1251::from_utf8(word + "1.txt");
+      TestTokenTable table(lead + " на " + word + " сега");
+      const std::string target = cp1251::from_utf8(word);
+      PUNC_phrase_from_a(nullptr, nullptr, bulk ? nullptr : target.c_str(), bulk ? 1 : 0);
+    }
+    for (const auto& box : platform::default_message_box_host().calls)
+      EXPECT_EQ(box.text.find(u"cannot write"), std::u16string::npos) << cp1251::utf16_to_utf8(box.text);
+    const std::set<std::string> all = files(dir_.path());
+    std::set<std::string> leads;
+    for (const std::string& rel : all) {
+      for (const fs::path& part : fs::path(rel)) EXPECT_LE(part.string().size(), 255u) << rel;
+      const std::string context = read(rel);
+      leads.insert(context.substr(0, context.find(' ')));
+    }
+    // Each word's line reached its files, and in list mode a file each.
+    EXPECT_EQ(leads, (std::set<std::string>{"Дай", "Вземи"}));
+    if (!bulk) {
+      EXPECT_EQ(all.size(), 2u);
+    }
+  }
 }
 
 TEST_F(HarvesterWorld, NotesOfForbiddenVerbsAndDa) {

@@ -61,27 +61,41 @@ class ExportInputTest : public ExportWorld {
   testkit::TempDir dir_;
 };
 
+// UTF-16 bytes of a UTF-8 text, with the byte-order mark.
+std::string utf16(const std::string& utf8, bool big) {
+  std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : cp1251::utf8_to_utf16(utf8)) {
+    const char hi = char(u >> 8), lo = char(u & 0xFF);
+    out += big ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
 TEST_F(ExportInputTest, ABigFileIsReadOnlyAsFarAsTheTableTakes) {
   struct Case {
     const char* name;
     std::string bytes;
-    bool utf8;  // else the text is the bytes as they are
+    std::string whole;  // the whole text in 1251
+    bool as_is;         // the text is the bytes read, as they are
   };
   std::string broken = varied_text(6000);
   broken.insert(3000, "\xFF");  // one byte that is not UTF-8: the whole text is 1251
+  const std::string utf8 = varied_text(6000), nearest = cp1251::from_utf8_nearest(utf8);
   const std::vector<Case> cases = {
-      {"utf8.txt", varied_text(6000), true},
-      {"1251.txt", cp(varied_text(6000)), false},
-      {"broken.txt", broken, false},
-      {"no_blanks.txt", cp(varied_text(6000, "—")), false},  // no blank to stop at
+      {"utf8.txt", utf8, nearest, false},
+      {"1251.txt", cp(utf8), cp(utf8), true},
+      {"broken.txt", broken, broken, true},
+      {"no_blanks.txt", cp(varied_text(6000, "—")), cp(varied_text(6000, "—")), true},  // no blank to stop at
+      {"utf16le.txt", utf16(utf8, false), nearest, false},
+      {"utf16be.txt", utf16(utf8, true), nearest, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ExportInput in = read(c.name, c.bytes);
     EXPECT_TRUE(in.cut());
     EXPECT_LT(in.read, in.size / 2);
-    const std::string whole = c.utf8 ? cp1251::from_utf8_nearest(c.bytes) : c.bytes;
-    if (!c.utf8) {
+    const std::string& whole = c.whole;
+    if (c.as_is) {
       EXPECT_EQ(in.text, c.bytes.substr(0, in.read));
     }
     const std::vector<std::string> from_part = table(in.text);
@@ -99,6 +113,41 @@ TEST_F(ExportInputTest, ASmallFileIsReadWhole) {
   std::string why;
   EXPECT_FALSE(read_export_input(dir_.path() / "missing.txt", 100, none, why));
   EXPECT_FALSE(why.empty());
+}
+
+// UTF-16 by its mark, in pieces that cut units and surrogate pairs, and
+// RTF through our reader; what cannot be decoded becomes a question mark.
+TEST_F(ExportInputTest, UnicodeAndRtfFilesAreReadAsText) {
+  const std::string text = "Котка 😀 и куче.\r\nДруг ред.";  // a surrogate pair in UTF-16
+  const std::string want = cp("Котка ?? и куче.\r\nДруг ред.");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"le.txt", utf16(text, false), want},
+      {"be.txt", utf16(text, true), want},
+      {"odd.txt", utf16("Да", false) + "x", cp("Да?")},     // an odd last byte
+      {"lone.txt", utf16("Да", true) + "\xD8\x01", cp("Да?")},  // a high surrogate at the end
+      {"doc.rtf", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \'ca\'ee\'f2\'ea\'e0.\par \u1082?\'f3\'f7\'e5.\par})",
+       cp("Котка.\r\nкуче.")},
+  };
+  for (size_t chunk : {size_t(3), size_t(4), size_t(7), kExportReadChunk}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(chunk));
+      ExportInput in;
+      std::string why;
+      ASSERT_TRUE(read_export_input(dir_.write(c.name, c.bytes), words_in_file_capacity(), in, why, chunk)) << why;
+      EXPECT_FALSE(in.cut());
+      EXPECT_EQ(in.text, c.text);
+      EXPECT_EQ(in.size, c.bytes.size());
+    }
+  }
+  ExportInput in;
+  std::string why;
+  ASSERT_TRUE(read_export_input(dir_.write("cut.rtf", R"({\rtf1 \'ca\'ee)"), 100, in, why));
+  EXPECT_FALSE(in.damaged.empty());
 }
 
 // The text would end at a NUL byte and lose the rest without a word: such

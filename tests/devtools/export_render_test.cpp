@@ -98,6 +98,9 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
     }
   ASSERT_EQ(words, kWords + 1) << "fortunes-bg holds fewer words than the test needs";
 
+  // The recorded pauses are the start folder's; the export writes elsewhere.
+  gl_dir_wav77 = cp1251::from_utf8((start / "alt" / "wav77").string());
+  gl_dir_wav78 = cp1251::from_utf8((start / "alt" / "wav78").string());
   dir_alt = out.path();
   dir_altA = cp1251::from_utf8(out.path().string());
   const fs::path cwd = fs::current_path();
@@ -116,6 +119,20 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
   for (const auto& b : boxes()) EXPECT_NE(b.caption, u"Oops!") << cp1251::utf16_to_utf8(b.text);
 
   const fs::path folder = out.path() / "tts" / "_FILE";
+  // Every clip a speech text names is in the start folder.
+  size_t tags = 0;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".txt") continue;
+    const std::string t = read_bytes(e.path());
+    for (size_t at = t.find("{{Audio="); at != std::string::npos; at = t.find("{{Audio=", at + 1)) {
+      const size_t end = t.find("}}", at);
+      ASSERT_NE(end, std::string::npos) << e.path();
+      const std::string clip = t.substr(at + 8, end - at - 8);
+      EXPECT_TRUE(fs::is_regular_file(clip) || fs::is_regular_file(cp1251::to_utf8(clip))) << clip;
+      ++tags;
+    }
+  }
+  EXPECT_GT(tags, 100u);
   std::vector<fs::path> parts;
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().extension() == ".wav") parts.push_back(e.path());

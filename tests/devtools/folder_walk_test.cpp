@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -271,13 +272,70 @@ TEST_F(FolderWalkTest, TextCopiesGoToTheResultsFolderAndBinariesAreSkipped) {
     EXPECT_EQ(read(res_ / "utf8.txt"), cp("Текст на книгата.\r\n"));
     EXPECT_EQ(read(res_ / "deep.txt"), cp("Дълбоко."));
     EXPECT_FALSE(fs::exists(res_ / "index.dat"));
-    EXPECT_FALSE(fs::exists(res_ / "utf16.txt"));
-    EXPECT_EQ(t.binary_skipped, 2u);
+    EXPECT_EQ(read(res_ / "utf16.txt"), cp("Текст"));  // read by its mark
+    EXPECT_EQ(t.binary_skipped, 1u);
+    EXPECT_EQ(t.left_out, 1u);
     const std::string in = (root_.path() / "in").string() + "/";
     const std::string stat = report("stat" + std::to_string(mode));
     EXPECT_NE(stat.find("Binary file skipped: " + in + "index.dat\r\n"), std::string::npos) << stat;
-    EXPECT_NE(stat.find("Binary file skipped: " + in + "utf16.txt\r\n"), std::string::npos) << stat;
+    EXPECT_NE(log_.find("Binary file skipped: " + in + "index.dat\r\n"), std::string::npos) << log_;
   }
+}
+
+// What the walk cannot read whole is named in the report and the log and
+// counted as left out; what it can (text after a NUL byte, RTF, a linked
+// file) is read.
+TEST_F(FolderWalkTest, ReadsWhatItCanAndNamesWhatItLeavesOut) {
+  const fs::path in = root_.path() / "in";
+  const std::string before = cp("Преди") + std::string(kBinaryProbeBytes, '\n');
+  root_.write("in/nul.txt", before + std::string(1, '\0') + cp(" след"));
+  root_.write("in/doc.rtf", "{\\rtf1\\ansi Hello}");
+  root_.write("in/torn.rtf", "{\\rtf1\\ansi Half {\\b bold");
+  std::string many;
+  for (int i = 0; i < 1500; ++i) many += "w ";
+  root_.write("in/many.txt", many);
+  root_.write("other/real.txt", cp("Свързан."));
+  fs::create_symlink(root_.path() / "other/real.txt", in / "link.txt");
+  fs::create_symlink(in / "gone.txt", in / "dangling.txt");
+  fs::create_directory_symlink(in, in / "loop");
+  ASSERT_EQ(::mkfifo((in / "pipe").c_str(), 0600), 0);
+  gl_fl_stat = open_report("stat");
+  WalkTotals t;
+  dir_to_list_bulk_context234(in, 6, &t);
+
+  const std::string nul_copy = read(res_ / "nul.txt");
+  EXPECT_TRUE(nul_copy.ends_with(cp("\n  след"))) << nul_copy.substr(nul_copy.size() - 10);
+  EXPECT_EQ(read(res_ / "doc.rtf"), "Hello");
+  EXPECT_EQ(read(res_ / "link.txt"), cp("Свързан."));
+  const std::string stat = report("stat");
+  const std::string at = in.string() + "/";
+  for (const std::string& line :
+       {"NUL bytes read as blanks (1): " + at + "nul.txt", "Damaged RTF, read in part: " + at + "torn.rtf",
+        "Cut short by MAX_WORDS_IN_FILE (2048 words): " + at + "many.txt", "Link to nothing, left out: " + at +
+        "dangling.txt", "Neither file nor folder, left out: " + at + "pipe", "Walked already, not again: " + at + "loop"}) {
+    EXPECT_NE(stat.find(line), std::string::npos) << line << "\n" << stat;
+  }
+  for (const char* line : {"Damaged RTF", "Cut short", "Link to nothing", "Neither file", "Walked already"})
+    EXPECT_NE(log_.find(line), std::string::npos) << line << "\n" << log_;
+  EXPECT_EQ(t.left_out, 4u);  // the torn RTF, the cut text, the dangling link, the pipe
+  EXPECT_EQ(t.unreadable, 0u);
+}
+
+// Inputs of one name in different folders keep their own results: the
+// later one gets a number, and the report says so.
+TEST_F(FolderWalkTest, SameNamedInputsKeepTheirOwnResults) {
+  root_.write("in/a/x.txt", cp("Първият."));
+  root_.write("in/b/x.txt", cp("Вторият."));
+  root_.write("in/c/y.txt", cp("Третият."));
+  gl_fl_stat = open_report("stat");
+  dir_to_list_bulk_context234(root_.path() / "in", 6);
+  EXPECT_EQ(read(res_ / "x.txt"), cp("Първият."));
+  EXPECT_EQ(read(res_ / "x_2.txt"), cp("Вторият."));
+  EXPECT_EQ(read(res_ / "y.txt"), cp("Третият."));
+  EXPECT_NE(report("stat").find("Saved as x_2.txt (a result of that name came first): " +
+                                (root_.path() / "in/b/x.txt").string()),
+            std::string::npos)
+      << report("stat");
 }
 
 TEST_F(FolderWalkTest, WhatIsNotText) {

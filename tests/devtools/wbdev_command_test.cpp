@@ -15,6 +15,10 @@
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
+
 namespace wb {
 namespace {
 
@@ -125,14 +129,131 @@ TEST_F(WbdevCommandTest, TextCopiesNeverReplaceTheirInputs) {
   for (const char* mode : {"6", "8"}) {
     SCOPED_TRACE(mode);
     const Outcome r = wbdev({"--mode", mode, "--results", at("res"), at("in")});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, 2) << r.err;  // partial: the binary file is left out
     EXPECT_NE(r.out.find("binary files skipped 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Binary file skipped: " + at("in") + "/index.dat"), std::string::npos) << r.err;
     EXPECT_EQ(tree(at("in")), inputs);
     EXPECT_EQ(read(at("res/book.txt")), cp1251::from_utf8("Текст на книгата.\r\n"));
     EXPECT_FALSE(fs::exists(at("res/index.dat")));
     EXPECT_NE(read(at("res/folder_run.txt")).find("Binary file skipped: " + at("in") + "/index.dat"),
               std::string::npos);
   }
+  // A second input of the same name keeps its own copy.
+  dir_.write("in/sub/book.txt", cp1251::from_utf8("Друга книга."));
+  const Outcome r = wbdev({"--mode", "6", "--results", at("res"), at("in")});
+  EXPECT_EQ(read(at("res/book_2.txt")), cp1251::from_utf8("Друга книга."));
+  EXPECT_NE(r.out.find("results saved under a numbered name 1"), std::string::npos) << r.out;
+}
+
+// A run that leaves something out names it on standard error and in the
+// report and ends with 2; one that reads everything ends with 0.
+TEST_F(WbdevCommandTest, FolderRunsEndPartialWhenTheyLeaveSomethingOut) {
+  dir_.write("in/book.txt", cp1251::from_utf8("Текст на книгата."));
+  Outcome r = wbdev({"--results", at("res"), at("in")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  fs::create_symlink(at("in/gone.txt"), at("in/link.txt"));
+  r = wbdev({"--results", at("res"), at("in")});
+  EXPECT_EQ(r.code, 2) << r.err;
+  const std::string line = "Link to nothing, left out: " + at("in") + "/link.txt";
+  EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+  EXPECT_NE(read(at("res/folder_run.txt")).find(line), std::string::npos);
+  EXPECT_NE(r.out.find("left out or read in part 1 (named in folder_run.txt)"), std::string::npos) << r.out;
+  EXPECT_NE(read(at("res/words.txt")).find(cp1251::from_utf8("книгата 1")), std::string::npos);
+}
+
+// Modes 1 to 3 save the word groups they gather, most frequent first.
+TEST_F(WbdevCommandTest, WordGroupModesSaveTheirGroups) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  dir_.write("in/book.txt", cp1251::from_utf8("Старата къща е голяма и хубава. Старата къща е голяма.\n"));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1", "е_голяма 2\r\nкъща_е 2\r\nСтарата_къща 2\r\nи_хубава 1\r\n"},
+      {"2", "къща_е_голяма 2\r\nСтарата_къща_е 2\r\nголяма_и_хубава 1\r\n"},
+      {"3", "Старата_къща_е_голяма 2\r\nе_голяма_и_хубава 1\r\n"},
+  };
+  for (const auto& [mode, groups] : cases) {
+    SCOPED_TRACE(mode);
+    const Outcome r = wbdev({"--mode", mode, "--start", start.string(), "--results", at("res" + mode), at("in")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(cp1251::to_utf8(read(at("res" + mode + "/word_groups.txt"))), groups);
+  }
+}
+
+// The start folder's OLD_ILVR decides, as in the program: on (its default)
+// no numbered parts and chunks of 20,000 phrases (no "dictionary.tsv");
+// off, or --parts, the parts and chunks of 4,000.
+TEST_F(WbdevCommandTest, NumberedPartsFollowTheStartFolderOrParts) {
+  dir_.write("in/book.txt", "Първото изречение.\n\nВторото изречение.\n");
+  dir_.write("old_ilvr_off/settings.txt", "OLD_ILVR 0\n");
+  fs::create_directories(at("old_ilvr_off/alt"));
+  dir_.write("old_ilvr_on/settings.txt", "OLD_ILVR 1\n");
+  fs::create_directories(at("old_ilvr_on/alt"));
+  struct Case {
+    std::vector<std::string> options;
+    bool parts;
+  };
+  const std::vector<Case> cases = {
+      {{}, false},
+      {{"--parts"}, true},
+      {{"--start", at("old_ilvr_off")}, true},
+      {{"--start", at("old_ilvr_on")}, false},
+      {{"--start", at("old_ilvr_on"), "--parts"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    fs::remove_all(at("res"));
+    std::vector<std::string> args = {"export", "--results", at("res")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(at("in/book.txt"));
+    const Outcome r = wbdev(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const fs::path folder = at("res/tts/book");
+    EXPECT_EQ(fs::exists(folder / "_pipe_opus_ILVERA_01.bat"), c.parts);
+    EXPECT_EQ(fs::exists(folder / "dictionary.tsv"), c.parts);
+    EXPECT_TRUE(fs::exists(folder / "custom_ANSI_01.txt"));
+  }
+}
+
+// Two files of one name get an export folder each; UTF-16 (either byte
+// order) and RTF are read as text; what is left out is named on standard
+// error and the run ends with 2 (partial).
+TEST_F(WbdevCommandTest, ExportReadsEveryKindAndNamesWhatItLeavesOut) {
+  const std::string le = "\xFF\xFE" + std::string("\x1a\x04\x3e\x04\x42\x04\x3a\x04\x30\x04\x20\x00", 12);  // "Котка "
+  const std::string be = "\xFE\xFF" + std::string("\x04\x1a\x04\x3e\x04\x41\x04\x42", 8);                  // "Кост"
+  dir_.write("in/a/x.txt", "Първата книга.\n");
+  dir_.write("in/b/x.txt", "Втората книга.\n");
+  dir_.write("in/le.txt", le);
+  dir_.write("in/be.txt", be);
+  dir_.write("in/doc.rtf", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}}\f0 \'d0\'fa\'ea\'e0.\par})");
+  const std::vector<std::string> good = {at("in/a/x.txt"), at("in/b/x.txt"), at("in/le.txt"), at("in/be.txt"),
+                                         at("in/doc.rtf")};
+  std::vector<std::string> args = {"export", "--results", at("res")};
+  args.insert(args.end(), good.begin(), good.end());
+  Outcome r = wbdev(args);
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::vector<std::pair<std::string, std::string>> phrases = {
+      {"x", "Първата_книга"}, {"x_2", "Втората_книга"}, {"le", "Котка"}, {"be", "Кост"}, {"doc", "Ръка"}};
+  for (const auto& [folder, first] : phrases) {
+    const std::string list = read(at("res/tts/" + folder + "/phrases.txt"));
+    EXPECT_EQ(list.substr(0, list.find('\t')), first) << folder;
+  }
+
+  dir_.write("in/empty.txt", "");
+  fs::create_directories(at("in/folder"));
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "дума ";
+  dir_.write("in/many.txt", many);
+  dir_.write("small/settings.txt", "MAX_WORDS_IN_FILE 2048\n");
+  fs::create_directories(at("small/alt"));
+  r = wbdev({"export", "--start", at("small"), "--results", at("res2"), at("in/empty.txt"), at("in/folder"),
+             at("in/many.txt"), at("in/a/x.txt")});
+  EXPECT_EQ(r.code, 2) << r.err;
+  for (const std::string& named : {at("in/empty.txt") + ": an empty file", at("in/folder") + ": a folder",
+                                   at("in/many.txt") + ": exported only as far as MAX_WORDS_IN_FILE"})
+    EXPECT_NE(r.err.find("wbdev: " + named), std::string::npos) << named << "\n" << r.err;
+  EXPECT_TRUE(fs::is_regular_file(at("res2/tts/many/phrases.txt")));
+  EXPECT_TRUE(fs::is_regular_file(at("res2/tts/x/phrases.txt")));
 }
 
 // A file whose name is as long as the file system allows is exported, and

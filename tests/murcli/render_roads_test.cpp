@@ -47,7 +47,7 @@ struct Road {
   Options o;
   RunFlags flags;
   std::vector<std::u16string> lines{u"One. Two."};
-  std::ostringstream out;
+  std::ostringstream out, warnings;
 
   Road() {
     set = std::make_unique<EngineSet>(
@@ -65,6 +65,7 @@ struct Road {
     r.options = &o;
     r.flags = &flags;
     r.out = &out;
+    r.warnings = &warnings;
     return set->Render(r);
   }
 };
@@ -164,13 +165,28 @@ TEST(RenderRoads, DevicePlaysAWaveClipWhateverItsName) {
     run.lines = {u"One.", u"{{audio=" + c.clip + u"}}", u"Two."};
     run.set->make_device = [](const std::string&) { return std::make_unique<FakeDevice>(""); };
     run.o.OutputFileName = (dir.path() / "out.wav").u16string();
-    ASSERT_TRUE(run.render(c.road)) << run.out.str();
+    // A clip left out is named, and the run fails; the speech is whole.
+    EXPECT_EQ(run.render(c.road), c.clip_bytes != 0) << run.out.str();
+    EXPECT_EQ(run.out.str().find("[Error] Audio clip left out"), c.clip_bytes != 0 ? std::string::npos : 1u)
+        << run.out.str();
     const size_t speech = 2 * (6 + 6);  // "One.\r\n", "\r\nTwo."
     if (c.road == OutputRoad::device)
       EXPECT_EQ(FakeDevice::played, speech + c.clip_bytes);
     else
       EXPECT_EQ(std::filesystem::file_size(dir.path() / "out.wav"), 44 + speech + c.clip_bytes);
   }
+}
+
+// While standard output carries the audio, a clip left out is named on the
+// warnings stream, never inside the audio.
+TEST(RenderRoads, ClipLeftOutBesideAudioOnStandardOutput) {
+  Road run;
+  run.o.ToStdout = true;
+  run.lines = {u"One.", u"{{audio=/nonexistent/pause.wav}}", u"Two."};
+  EXPECT_FALSE(run.render(OutputRoad::standard_output));
+  EXPECT_EQ(run.out.str().find("[Error]"), std::string::npos);
+  EXPECT_EQ(run.out.str().substr(0, 4), "RIFF");
+  EXPECT_EQ(run.warnings.str(), "\n[Error] Audio clip left out, not found: /nonexistent/pause.wav\n");
 }
 
 // The voice modes family writes files only: no voice markup, no timed text,

@@ -28,6 +28,7 @@ struct Loop {
   std::vector<std::u16string> lines;
   MemoryTarget target;
   std::string error;
+  ClipReport* clips = nullptr;
 
   explicit Loop(EngineFamily family = EngineFamily::voices)
       : engine(family, family == EngineFamily::voices ? Markup::ssml : Markup::sapi_xml, {}) {}
@@ -41,6 +42,7 @@ struct Loop {
     s.lines = &lines;
     s.options = &options;
     s.flags = &flags;
+    s.clips = clips;
     return RunWriteLoop(s, target, error);
   }
   size_t spoken_bytes() const {
@@ -101,10 +103,23 @@ TEST(WriteLoop, MalformedTagsAreSpokenAsText) {
   }
 }
 
-TEST(WriteLoop, MissingClipsAreLeftOutSilently) {
+// A clip that cannot be put in is left out, the speech goes on, and each
+// name is reported once.
+TEST(WriteLoop, ClipsLeftOutAreNamedOncePerName) {
+  testkit::TempDir dir;
+  std::ofstream(dir.path() / "noise.wav") << "not a sound";
+  const std::string noise = (dir.path() / "noise.wav").string();
   Loop l;
-  ASSERT_TRUE(l.run({u"A.{{audio=clip.wav}}B."}));
-  EXPECT_EQ(l.engine.chunks, (Chunks{u"A.", u"B."}));
+  std::ostringstream said;
+  ClipReport clips(&said);
+  l.clips = &clips;
+  ASSERT_TRUE(l.run({u"A.{{audio=gone.wav}}B.{{audio=gone.wav}}C.{{audio=" + std::u16string(noise.begin(), noise.end()) +
+                     u"}}D.{{audio=tune.ogg}}E."}));
+  EXPECT_EQ(l.engine.chunks, (Chunks{u"A.", u"B.", u"C.", u"D.", u"E."}));
+  EXPECT_EQ(said.str(), "\n[Error] Audio clip left out, not found: gone.wav\n"
+                        "[Error] Audio clip left out, not a sound it can read: " + noise + "\n"
+                        "[Error] Audio clip left out, not a WAV or MP3 file name: tune.ogg\n");
+  EXPECT_TRUE(clips.any());
 }
 
 TEST(WriteLoop, SilencesAtBothEnds) {

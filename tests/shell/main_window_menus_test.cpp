@@ -11,6 +11,7 @@
 #include "base/pane_helpers.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "devtools/export/pause_choice.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
@@ -24,6 +25,7 @@
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/main/main_menus.h"
 #include "shell/windows/main/main_window.h"
+#include "speech/wav_output.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -218,6 +220,19 @@ TEST_F(MainMenusTest, TheSpeechSubmenuCutsTheTextIntoPhrases) {
   EXPECT_FALSE(std::filesystem::exists(dir_alt / "tts"));
   boxes.clear();
   gl_STRESS_MODE = 1;
+  // The pause clips the speech texts name, where the start folder keeps
+  // them: the parts are rendered with them.
+  const std::vector<uint8_t> silence = [] {
+    const auto header = wav_header(960);
+    std::vector<uint8_t> b(header.begin(), header.end());
+    b.resize(b.size() + 960);
+    return b;
+  }();
+  for (const std::string& folder : {gl_dir_wav77, gl_dir_wav78})
+    for (const auto* codes : {&pause_clip_codes().wav77, &pause_clip_codes().wav78})
+      for (std::string_view code : *codes)
+        std::ofstream(std::filesystem::path(cp1251::to_utf8(folder)) / (std::string(code) + ".wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(silence.data()), std::streamsize(silence.size()));
   ASSERT_TRUE(windows.choose(hBig, kItemExportPhrases));
   EXPECT_TRUE(std::filesystem::is_directory(dir_alt / "tts" / "_FILE"));
   ASSERT_EQ(boxes.calls.size(), 1u);

@@ -1,4 +1,5 @@
-// Start-up copy of the option table into the live settings copies.
+// Start-up copy of the option table into the live settings copies, as the
+// program and the developer tools start.
 #pragma once
 
 #include <cstdint>
