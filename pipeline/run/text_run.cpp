@@ -293,21 +293,26 @@ std::span<const RunPhase> run_phases() { return phase_list(); }
 
 // ------------------------------------------------------------ the run
 
-void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
-                    std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
+void translate_text(const TextRunOptions& options) {
   if (gl_translate_text_running) return;
   RunGuard guard;
   // The phases ask for the suggestions of the same words again.
   SuggestionMemo suggestions;
+  std::string& text = options.text;
+  Pane src = options.src;
+  Pane report = options.report;
+  const uint8_t text_given = options.text_given;
+  std::u16string* wtext = options.wtext;
+  StressOutput* stress_out = options.stress_out;
   TextRun run(text);
   run.src = src;
   run.report = report;
-  run.label = label;
+  run.label = options.label;
   run.text_given = text_given;
   run.wtext = wtext;
   run.stress_out = stress_out;
-  run.fast = fast;
-  run.tag = tag ? tag : "";
+  run.fast = options.fast;
+  run.tag = options.tag ? options.tag : "";
   if (stress_out) stress_out->clear();
 
   balloon.clear();
