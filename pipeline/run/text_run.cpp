@@ -18,7 +18,7 @@
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/file_replace.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "base/live_settings.h"
@@ -61,11 +61,11 @@ class RunGuard {
 };
 
 int yes_no(std::u16string_view text) {
-  return p::message_box(hBig, text, u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION);
+  return pipeline_ask(hBig, text, u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION);
 }
 
 void oops(std::string_view text_1251, unsigned icon = p::MB_ICONERROR) {
-  p::message_box_a(hBig, text_1251, "Oops!", p::MB_OK | icon);
+  pipeline_ask_a(hBig, text_1251, "Oops!", p::MB_OK | icon);
 }
 
 void status_line(std::string_view text) { p::set_status_text_a(hBig, kBigStatusLine, text); }

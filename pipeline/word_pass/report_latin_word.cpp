@@ -13,7 +13,7 @@
 #include "foundation/rank_lookup.h"
 #include "pipeline/word_pass/report_internal.h"
 #include "pipeline/run/report_list.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "spelling/english_sets.h"
 #include "spelling/suggestion_results.h"
 #include "spelling/token_suggest.h"
@@ -164,7 +164,7 @@ void latin_word(TextRun& run, std::string& word, char written, size_t apostrophe
   for (char ch : word) any_latin = any_latin || ascii_latin.has(ch);
   if (!any_latin) {
     if (gl_SHOW_CONTROLS && word.find('\x7F') == std::string::npos)
-      p::message_box_a(0, strf("Strange word: %s", w), "", p::MB_OK | p::MB_ICONINFORMATION);
+      pipeline_ask_a(0, strf("Strange word: %s", w), "", p::MB_OK | p::MB_ICONINFORMATION);
     return;
   }
 
