@@ -9,6 +9,7 @@
 
 #include "foundation/list_tables.h"
 #include "morphology/queries_core.h"
+#include "text/one_of.h"
 
 namespace wb::phrase {
 
@@ -80,7 +81,7 @@ struct Written {
 
 // ------------------------------------------------------------ look-ups
 bool is(std::string_view a, std::string_view b);  // equal without regard to case
-bool is_one_of(std::string_view a, std::initializer_list<std::string_view> set);
+using cp1251::one_of;
 bool in_b(int row, const std::string& word);
 const char* b_value(int row, const std::string& word);  // null: absent or no value
 bool has_grave(std::string_view s);

@@ -12,6 +12,7 @@
 #include "morphology/queries_core.h"
 #include "pipeline/translation/machine_translation.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -66,11 +67,7 @@ static_assert(kNoun[0] == mt_class::noun && kNoun[2] == mt_class::noun2 &&
 constexpr int kBEnglishBulgarian = lt::b_list_row("b_english_bulgarian");
 constexpr int kBEnglishTypes = lt::b_list_row("b_english_types");
 
-bool is_one_of(std::string_view word, std::initializer_list<std::string_view> list) {
-  for (std::string_view w : list)
-    if (cp1251::icmp(word, w) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 bool starts_with_comma(std::string_view sep) {
   return (!sep.empty() && sep[0] == ',') || (sep.size() > 1 && sep[0] == ' ' && sep[1] == ',');
@@ -327,7 +324,7 @@ int noun_word(int cls) {
   }
 }
 
-bool is_article(const TranslationToken& r) { return is_one_of(r.bulgarian, {"the", "a", "an"}); }
+bool is_article(const TranslationToken& r) { return one_of(r.bulgarian, {"the", "a", "an"}); }
 
 void plural_info(AgreementInfo& a) {
   a.gender = 0;
@@ -429,8 +426,8 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
       }
       const std::string_view w0 = word(j);
       if (len == 1) {
-        if (w0 == "second" || is_one_of(w0, {"second", "well"})) v.noun = {};
-        if (is_one_of(w0, {"in"})) v.where = {};
+        if (w0 == "second" || one_of(w0, {"second", "well"})) v.noun = {};
+        if (one_of(w0, {"in"})) v.where = {};
         if (w0 == "us") v.adj = {};
       }
       const std::string_view next = word(last);
@@ -442,7 +439,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
           if (adj_value) Get_Nth_TokenA(1, adj_value, first, int(sizeof first));
           if (adj_value && adjective(first) && (v.az || v.da || v.adj)) v.noun = {};
         }
-        if (!at_end && is_one_of(next, {"the", "a", "my", "your", "his", "him", "her", "our", "their"})) {
+        if (!at_end && one_of(next, {"the", "a", "my", "your", "his", "him", "her", "our", "their"})) {
           take(v.az, mt_class::az);
           take(v.da, mt_class::da);
         }
@@ -452,8 +449,8 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
         if (!w0.empty() && cp1251::is_upper(w0[0])) {
           if (Found f = v.first_name()) take(f, f.row);
         } else {
-          const bool the = is_one_of(prev, {"the"});
-          if (is_one_of(prev, {"the", "a", "my", "your", "his", "her", "our", "their", "of"}) ||
+          const bool the = one_of(prev, {"the"});
+          if (one_of(prev, {"the", "a", "my", "your", "his", "her", "our", "their", "of"}) ||
               find_in_c(kNum1, wkey.c_str()) || find_in_c(kNum2, wkey.c_str())) {
             take(v.noun, v.noun.row);
             if (!the) {
@@ -464,7 +461,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
               cls = mt_class::two;
               taken = true;
             }
-          } else if (is_one_of(prev, {"can", "could", "could've", "couldn't", "will", "should",
+          } else if (one_of(prev, {"can", "could", "could've", "couldn't", "will", "should",
                                       "should've", "shouldn't", "would", "would've", "wouldn't",
                                       "may", "might", "to", "I", "I'll", "I'd", "you", "you'll",
                                       "you'd", "he", "he'll", "he'd", "she", "she'll", "she'd",
@@ -591,14 +588,14 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
     TranslationToken& r = rec[size_t(i)];
     if (is_article(r)) continue;
     for (const Subject& s : kSubjects)
-      if (is_one_of(r.english, {s.en})) {
+      if (one_of(r.english, {s.en})) {
         r.noun = 1;
         r.agreement = AgreementInfo{};
         r.agreement.type = int16_t(GetType(std::string(s.bg).c_str()));
         if (s.gender < 0) plural_info(r.agreement);
         else r.agreement.gender = uint8_t(s.gender);
       }
-    if (is_one_of(r.english, {"her"}) && i + 1 < m && rec[size_t(i) + 1].noun) r.bulgarian = "неин"_cp;
+    if (one_of(r.english, {"her"}) && i + 1 < m && rec[size_t(i) + 1].noun) r.bulgarian = "неин"_cp;
     const int c = r.set_index;
     if ((c >= mt_class::name && c <= mt_class::tran + 3) || (c >= mt_class::abbm && c <= mt_class::abbpl + 1)) {
       r.noun = 1;
@@ -622,28 +619,28 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
     const std::string_view next = lastr ? std::string_view() : std::string_view(rec[size_t(i) + 1].english);
     const bool next_comma = !lastr && starts_with_comma(rec[size_t(i) + 1].separator);
     const TranslationToken* prev = first ? nullptr : &rec[size_t(i) - 1];
-    if (is_one_of(r.english, {"that"})) {
+    if (one_of(r.english, {"that"})) {
       const bool quant =
-          is_one_of(next, {"this", "every", "everything", "most", "nothing", "no", "some", "such"});
+          one_of(next, {"this", "every", "everything", "most", "nothing", "no", "some", "such"});
       if (first) {
         if (quant) r.bulgarian = "че"_cp;
       } else if (next_comma) {
         r.bulgarian = "това"_cp;
-      } else if (quant || is_one_of(next, {"the", "a", "my", "your", "his", "her", "our", "their"})) {
+      } else if (quant || one_of(next, {"the", "a", "my", "your", "his", "her", "our", "their"})) {
         r.bulgarian = "че"_cp;
       } else if (prev->noun) {
         r.bulgarian = relative(prev->agreement);
-      } else if (is_one_of(prev->english, {"did", "does", "do", "have", "had", "got"})) {
+      } else if (one_of(prev->english, {"did", "does", "do", "have", "had", "got"})) {
         r.bulgarian = "това"_cp;
       } else if (!lastr) {
         if (prev->set_index == mt_class::az || prev->set_index == mt_class::da) r.bulgarian = "че"_cp;
       } else {
         r.bulgarian = "това"_cp;
       }
-    } else if (is_one_of(r.english, {"who"})) {
+    } else if (one_of(r.english, {"who"})) {
       if (first || next_comma) r.bulgarian = "кой"_cp;
       else if (prev->noun) r.bulgarian = relative(prev->agreement);
-    } else if (is_one_of(r.english, {"whose"})) {
+    } else if (one_of(r.english, {"whose"})) {
       if (first || next_comma) r.bulgarian = "чие"_cp;
       else if (!lastr) r.bulgarian = "чийто"_cp;
     }
@@ -661,7 +658,7 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   // 8: a noun after "the" in its articled form.
   for (int i = 1; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
-    if (r.set_index != mt_class::noun || !r.noun || !is_one_of(rec[size_t(i) - 1].bulgarian, {"the"})) continue;
+    if (r.set_index != mt_class::noun || !r.noun || !one_of(rec[size_t(i) - 1].bulgarian, {"the"})) continue;
     const size_t sp = r.bulgarian.find(' ');
     const std::string w = r.bulgarian.substr(0, sp);
     const AgreementInfo& a = r.agreement;
@@ -679,12 +676,12 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
   const AgreementInfo* current = nullptr;
   for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
-    if (is_article(r) || r.set_index == mt_class::adv || is_one_of(r.english, {"too"})) continue;
+    if (is_article(r) || r.set_index == mt_class::adv || one_of(r.english, {"too"})) continue;
     if (r.noun) {
       current = &r.agreement;
       continue;
     }
-    if (!current || r.agreed || is_one_of(r.english, {"this"})) continue;
+    if (!current || r.agreed || one_of(r.english, {"this"})) continue;
     const std::string before = r.bulgarian;
     if (fix_adj(i, rec, *current) && r.bulgarian != before) current = nullptr;
   }
