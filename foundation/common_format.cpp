@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/common.h"
+#include "foundation/string_format.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -280,6 +281,48 @@ int format_glMsgW(const char16_t* fmt, ...) {
   int n = vformat_u16(glMsgW, kGlMsgWSize, fmt, ap);
   va_end(ap);
   return n;
+}
+
+std::string vstrf(const char* fmt, va_list ap) {
+  char small[512];
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  std::string out;
+  if (n >= 0 && size_t(n) < sizeof small) {
+    out.assign(small, size_t(n));
+  } else if (n > 0) {
+    out.resize(size_t(n) + 1);
+    std::vsnprintf(out.data(), out.size(), fmt, again);
+    out.resize(size_t(n));
+  }
+  va_end(again);
+  return out;
+}
+
+std::string strf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string out = vstrf(fmt, ap);
+  va_end(ap);
+  return out;
+}
+
+std::u16string format_w(const char16_t* fmt, ...) {
+  // The UTF-16 printf does not say the length it needed: a text that fills
+  // the buffer is formatted again into a larger one.
+  std::u16string out(0x2000, u'\0');
+  for (;;) {
+    va_list ap;
+    va_start(ap, fmt);
+    const int n = vformat_u16(out.data(), out.size(), fmt, ap);
+    va_end(ap);
+    if (size_t(n) + 1 < out.size()) {
+      out.resize(size_t(n));
+      return out;
+    }
+    out.assign(out.size() * 2, u'\0');
+  }
 }
 
 }  // namespace wb
