@@ -1,6 +1,7 @@
 // Clitics, particles and short words of the phrase stress: the words that
 // take or lose the stress by their neighbours (н`а ти, н`е ми, кр`ай).
 #include <cstring>
+#include <optional>
 
 #include "foundation/char_classes.h"
 #include "stress/clitic_tables.h"
@@ -60,16 +61,15 @@ Written ne_rule(Context& c) {
   }
   const bool verb_like =
       only_verb(n1) || is_in_fixed_without_stress_ne(n1.c_str()) || one_of(n1, {"бе"_cp, "би"_cp}) ||
-      one_of(n1m, {"ще"_cp, "щ`е"_cp, "можал"_cp, "проб`уди"_cp, "проб`удите"_cp, "срещна"_cp,
-                      "стига"_cp, "бил`а"_cp, "щеше"_cp, "рачи"_cp, "рача"_cp, "рачите"_cp}) ||
+      one_of(n1m, {"ще"_cp, "щ`е"_cp, "можал"_cp, "проб`уди"_cp, "проб`удите"_cp, "срещна"_cp, "стига"_cp,
+                   "бил`а"_cp, "щеше"_cp, "рачи"_cp, "рача"_cp, "рачите"_cp}) ||
       in_b(rows::b_str_verb, n1m);
   if (!verb_like) {
     const bool prefixed = po_nai(n1m.c_str()) != n1m.c_str();
-    if (!prefixed &&
-        (has_verb(n1) || one_of(n1m, {"сака"_cp, "с`ака"_cp}) || !in_b(rows::b_bulgarian, n1)) &&
+    if (!prefixed && (has_verb(n1) || one_of(n1m, {"сака"_cp, "с`ака"_cp}) || !in_b(rows::b_bulgarian, n1)) &&
         !in_b(rows::b_str_noun, n1m) &&
         !one_of(n1m, {"гл`авен"_cp, "гол`еми"_cp, "л`ети"_cp, "л`етите"_cp, "пар`и"_cp, "преди"_cp,
-                         "тв`ърди"_cp, "тв`ърдите"_cp, "зарад"_cp}) &&
+                      "тв`ърди"_cp, "тв`ърдите"_cp, "зарад"_cp}) &&
         !is(n1, "големи"_cp)) {
       c.flags |= kPhraseNe;
       return kGoOn;
@@ -87,14 +87,13 @@ Written shte_rule(Context& c) {
   const bool stressed =
       is(c.P(1), "да"_cp) ||
       (is(c.Pm(1), "се"_cp) &&
-       one_of(c.Pm(2), {"ми"_cp, "ти"_cp, "т'и"_cp, "му"_cp, "и"_cp, "й"_cp, "ни"_cp, "н'и"_cp,
-                           "ви"_cp, "им"_cp}) &&
+       one_of(c.Pm(2),
+              {"ми"_cp, "ти"_cp, "т'и"_cp, "му"_cp, "и"_cp, "й"_cp, "ни"_cp, "н'и"_cp, "ви"_cp, "им"_cp}) &&
        !is(c.P(3), "струва"_cp)) ||
       (is(c.Pm(1), "си"_cp) &&
-       one_of(c.Pm(2), {"колкото"_cp, "каквото"_cp, "каквито"_cp, "когато"_cp, "където"_cp,
-                           "както"_cp, "когото"_cp, "който"_cp, "която"_cp, "които"_cp,
-                           "докъдето"_cp, "додето"_cp, "дордето"_cp, "закъдето"_cp, "накъдето"_cp,
-                           "откъдето"_cp, "отдето"_cp})) ||
+       one_of(c.Pm(2), {"колкото"_cp, "каквото"_cp, "каквито"_cp, "когато"_cp, "където"_cp, "както"_cp,
+                        "когото"_cp, "който"_cp, "която"_cp, "които"_cp, "докъдето"_cp, "додето"_cp,
+                        "дордето"_cp, "закъдето"_cp, "накъдето"_cp, "откъдето"_cp, "отдето"_cp})) ||
       (one_of(c.Nm(1), {"не"_cp, "н'е"_cp}) && is(c.N(2), "ще"_cp)) ||
       (one_of(c.Pm(1), {"не"_cp, "н'е"_cp}) && is(c.P(2), "ще"_cp));
   return stressed ? write("щ`е"_cp) : kGoOn;
@@ -105,15 +104,16 @@ Written po_rule(Context& c) {
   if ((is(c.P(1), "колкото"_cp) && is(n1, "се"_cp)) ||
       one_of(n1, {"ще"_cp, "ви"_cp, "в"_cp, "във"_cp, "пред"_cp, "зад"_cp, "ти"_cp}) ||
       (is(n1, "му"_cp) &&
-       one_of(c.N(2), {"изток"_cp, "запад"_cp, "югоизток"_cp, "югозапад"_cp, "север"_cp, "юг"_cp,
-                          "североизток"_cp, "северозапад"_cp, "долу"_cp, "надолу"_cp, "горе"_cp,
-                          "нагоре"_cp, "ляво"_cp, "наляво"_cp, "дясно"_cp, "надясно"_cp, "пред"_cp,
-                          "нанапред"_cp, "зад"_cp, "назад"_cp, "там"_cp, "натам"_cp, "татък"_cp,
-                          "нататък"_cp, "вътре"_cp, "навътре"_cp, "вън"_cp, "навън"_cp, "вънка"_cp,
-                          "навънка"_cp, "място"_cp, "намясто"_cp, "време"_cp, "навреме"_cp,
-                          "страна"_cp, "настрана"_cp, "страни"_cp, "настрани"_cp, "тясно"_cp,
-                          "натясно"_cp, "ясно"_cp, "наясно"_cp, "щрек"_cp, "нащрек"_cp, "яве"_cp,
-                          "наяве"_cp, "криво"_cp, "накриво"_cp, "сигурно"_cp, "насигурно"_cp})))
+       one_of(c.N(2),
+              {"изток"_cp,       "запад"_cp,       "югоизток"_cp, "югозапад"_cp, "север"_cp,  "юг"_cp,
+               "североизток"_cp, "северозапад"_cp, "долу"_cp,     "надолу"_cp,   "горе"_cp,   "нагоре"_cp,
+               "ляво"_cp,        "наляво"_cp,      "дясно"_cp,    "надясно"_cp,  "пред"_cp,   "нанапред"_cp,
+               "зад"_cp,         "назад"_cp,       "там"_cp,      "натам"_cp,    "татък"_cp,  "нататък"_cp,
+               "вътре"_cp,       "навътре"_cp,     "вън"_cp,      "навън"_cp,    "вънка"_cp,  "навънка"_cp,
+               "място"_cp,       "намясто"_cp,     "време"_cp,    "навреме"_cp,  "страна"_cp, "настрана"_cp,
+               "страни"_cp,      "настрани"_cp,    "тясно"_cp,    "натясно"_cp,  "ясно"_cp,   "наясно"_cp,
+               "щрек"_cp,        "нащрек"_cp,      "яве"_cp,      "наяве"_cp,    "криво"_cp,  "накриво"_cp,
+               "сигурно"_cp,     "насигурно"_cp})))
     return write("п`о"_cp);
   if (only_verb(n1) && !is(n1, "рейте"_cp) && verb_with_suf(n1, 0, 19)) return write("п`о"_cp);
   return kGoOn;
@@ -161,8 +161,7 @@ bool preposition_analysis(const std::string& w) { return has_type(w, 484); }
 Written krai_rule(Context& c) {
   const std::string& n1 = c.N(1);
   if (!c.Nm(1).empty() && preposition_analysis(n1) &&
-      !one_of(n1, {"пряко"_cp, "преди"_cp, "низ"_cp, "свръх"_cp, "помимо"_cp}) &&
-      c.No(1) != "По"_cp)
+      !one_of(n1, {"пряко"_cp, "преди"_cp, "низ"_cp, "свръх"_cp, "помимо"_cp}) && c.No(1) != "По"_cp)
     return write("кр`ай"_cp);
   if (!c.last()) {
     c.flags |= kPhraseKrai;
@@ -174,9 +173,9 @@ Written krai_rule(Context& c) {
 Written dopredi_rule(Context& c) {
   const std::string& n1 = c.N(1);
   if (!c.Nm(1).empty() &&
-      (one_of(n1, {"да"_cp, "не"_cp, "това"_cp, "аз"_cp, "ти"_cp, "той"_cp, "тя"_cp, "то"_cp,
-                      "ние"_cp, "ви"_cp, "те"_cp, "ми"_cp, "го"_cp, "й"_cp, "нас"_cp, "вас"_cp,
-                      "тях"_cp, "ме"_cp, "му"_cp, "я"_cp, "ни"_cp, "ги"_cp, "и"_cp, "или"_cp}) ||
+      (one_of(n1, {"да"_cp,  "не"_cp, "това"_cp, "аз"_cp, "ти"_cp, "той"_cp, "тя"_cp,  "то"_cp,
+                   "ние"_cp, "ви"_cp, "те"_cp,   "ми"_cp, "го"_cp, "й"_cp,   "нас"_cp, "вас"_cp,
+                   "тях"_cp, "ме"_cp, "му"_cp,   "я"_cp,  "ни"_cp, "ги"_cp,  "и"_cp,   "или"_cp}) ||
        (preposition_analysis(n1) && !one_of(n1, {"около"_cp, "низ"_cp, "свръх"_cp, "помимо"_cp}) &&
         c.No(1) != "По"_cp)))
     return write("допред`и"_cp);
@@ -186,9 +185,9 @@ Written dopredi_rule(Context& c) {
 
 }  // namespace
 
-Written clitic_stage(Context& c) {
+// The short function words: да, на, в, не, за, ще, й, по, а, бе.
+std::optional<Written> clitic_short_words(Context& c) {
   const std::string& W = c.W();
-  const std::string& O = c.O();
   const std::string& n1 = c.N(1);
   const std::string& n1m = c.Nm(1);
   if (is(W, "да"_cp)) {
@@ -234,16 +233,24 @@ Written clitic_stage(Context& c) {
     c.flags |= kPhraseBe;
     return kGoOn;
   }
+  return std::nullopt;
+}
+
+// Pronouns and "съм": аз, само, ти, те, съм, със, ни, Ви, Си.
+std::optional<Written> clitic_pronouns(Context& c) {
+  const std::string& W = c.W();
+  const std::string& O = c.O();
+  const std::string& n1 = c.N(1);
+  const std::string& n1m = c.Nm(1);
   if (is(W, "аз"_cp)) return is(n1, "съм"_cp) ? write("`асъм"_cp) : kGoOn;
   if (is(W, "само"_cp)) {
     return is(c.P(1), "от"_cp) && is(n1, "себе"_cp) ? write("само"_cp) : kGoOn;
   }
   if (is(W, "ти"_cp)) {
     if (is(c.P(1), "не"_cp)) return write("т`и"_cp);
-    if (c.first() &&
-        (n1.empty() || !(verb_with_suf(n1, 0, 0) || verb_with_suf(n1, 7, 7))) &&
+    if (c.first() && (n1.empty() || !(verb_with_suf(n1, 0, 0) || verb_with_suf(n1, 7, 7))) &&
         !one_of(n1, {"казах"_cp, "казаха"_cp, "казваха"_cp, "казваше"_cp, "казвал"_cp, "казвали"_cp,
-                        "казвала"_cp}))
+                     "казвала"_cp}))
       return write("т`и"_cp);
     c.flags |= kPhraseTi;
     return kGoOn;
@@ -271,6 +278,15 @@ Written clitic_stage(Context& c) {
     if (!c.last() && (letter_name(c.No(1)) || letter_name(c.No(2)))) return write("С`и"_cp);
     return kGoOn;
   }
+  return std::nullopt;
+}
+
+// Prepositions (без, във, върху, над, под, край, допреди, помежду, около,
+// срещу) and "добър" before "ден" or "вечер".
+std::optional<Written> clitic_prepositions(Context& c) {
+  const std::string& W = c.W();
+  const std::string& n1 = c.N(1);
+  const std::string& n1m = c.Nm(1);
   if (is(W, "без"_cp)) return bez_rule(c);
   if (is(W, "във"_cp)) return !starts_with_one_of(n1m, kVoicedStart) ? write("въф"_cp) : kGoOn;
   if (is(W, "върху"_cp)) {
@@ -298,10 +314,18 @@ Written clitic_stage(Context& c) {
   }
   if (is(W, "около"_cp)) return clitic_pronoun_i(n1m) ? write("`около"_cp) : kGoOn;
   if (is(W, "срещу"_cp)) return clitic_pronoun_i(n1m) ? write("срещ`у"_cp) : kGoOn;
+  return std::nullopt;
+}
+
+// Words stressed in set phrases: во веки, божа работа, Карлови вари, ...
+std::optional<Written> clitic_set_phrases(Context& c) {
+  const std::string& W = c.W();
+  const std::string& n1 = c.N(1);
+  const std::string& n1m = c.Nm(1);
   if (is(W, "во"_cp)) return one_of(n1m, {"веки"_cp, "`истина"_cp}) ? write("во"_cp) : kGoOn;
   if (is(W, "божа"_cp)) {
-    return one_of(n1m, {"работа"_cp, "кравичка"_cp, "кравица"_cp, "крава"_cp, "кравичке"_cp,
-                           "кравицее"_cp, "майко"_cp, "майчице"_cp})
+    return one_of(n1m, {"работа"_cp, "кравичка"_cp, "кравица"_cp, "крава"_cp, "кравичке"_cp, "кравицее"_cp,
+                        "майко"_cp, "майчице"_cp})
                ? write("бож`а"_cp)
                : kGoOn;
   }
@@ -325,6 +349,15 @@ Written clitic_stage(Context& c) {
     c.flags |= kPhraseShtat;
     return kGoOn;
   }
+  return std::nullopt;
+}
+
+// Particles of names and speech (ди, дьо, дел, де, ла, ле) and the written
+// "п`од" and "Ли".
+std::optional<Written> clitic_particles(Context& c) {
+  const std::string& W = c.W();
+  const std::string& O = c.O();
+  const std::string& n1 = c.N(1);
   if (O == "Ди"_cp || O == "ДИ"_cp || O == "дИ"_cp || O == "ди"_cp || one_of(W, {"дьо"_cp, "дю"_cp}) ||
       one_of(W, {"дер"_cp, "дез"_cp})) {
     c.flags |= kPhraseDe;
@@ -345,6 +378,13 @@ Written clitic_stage(Context& c) {
   }
   if (W == "п`од"_cp) return write("п`от"_cp);
   if (O == "Ли"_cp) return write("Л`и"_cp);
+  return std::nullopt;
+}
+
+Written clitic_stage(Context& c) {
+  for (auto step :
+       {clitic_short_words, clitic_pronouns, clitic_prepositions, clitic_set_phrases, clitic_particles})
+    if (std::optional<Written> r = step(c)) return *r;
   return kGoOn;
 }
 
@@ -385,8 +425,8 @@ Written late_clitic_stage(Context& c) {
   if (is(W, "допреди"_cp)) return write("допреди"_cp);
   if (is(W, "помежду"_cp)) return write("помежду"_cp);
   // Unstressed words after "не" take the stress (н`е м`и is said не м`и).
-  if (!c.first() && is_in_fixed_without_stress_ne(W.c_str()) &&
-      one_of(c.Pm(1), {"не"_cp, "н'е"_cp}) && !(is(c.Pm(2), "ли"_cp) && is(c.Pm(3), "едва"_cp))) {
+  if (!c.first() && is_in_fixed_without_stress_ne(W.c_str()) && one_of(c.Pm(1), {"не"_cp, "н'е"_cp}) &&
+      !(is(c.Pm(2), "ли"_cp) && is(c.Pm(3), "едва"_cp))) {
     if (is(W, "са"_cp)) return write("с`Ъ"_cp);
     if (is(W, "сьм"_cp)) return write("с`ъм"_cp);
     if (is(W, "й"_cp)) return write("`и"_cp);

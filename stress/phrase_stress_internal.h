@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,13 @@ bool only_definite_singular_noun(const std::string& word);
 // the unstressed words after "не").
 Written clitic_stage(Context& c);
 Written late_clitic_stage(Context& c);
+// Stage 2's steps, by kind of word: each gives the rule's result for the
+// words it knows, nothing for the others.
+std::optional<Written> clitic_short_words(Context& c);
+std::optional<Written> clitic_pronouns(Context& c);
+std::optional<Written> clitic_prepositions(Context& c);
+std::optional<Written> clitic_set_phrases(Context& c);
+std::optional<Written> clitic_particles(Context& c);
 // Stage 3 (context keys and homographs): a form, reduced by the caller.
 Written context_stage(Context& c);
 
