@@ -11,6 +11,7 @@
 #include "dictionary/text/entry_text.h"
 #include "dictionary/text/scratch_buffers.h"
 #include "foundation/char_classes.h"
+#include "foundation/string_format.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
@@ -40,20 +41,9 @@ bool only_marks(std::string_view w) {
   return true;
 }
 
-std::string format(const char* fmt, std::string_view a) {
-  const std::string s(a);
-  const int n = std::snprintf(nullptr, 0, fmt, s.c_str());
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, fmt, s.c_str());
-  return out;
-}
-
+std::string format(const char* fmt, std::string_view a) { return strf(fmt, std::string(a).c_str()); }
 std::string format(const char* fmt, std::string_view a, std::string_view b) {
-  const std::string s(a), t(b);
-  const int n = std::snprintf(nullptr, 0, fmt, s.c_str(), t.c_str());
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, fmt, s.c_str(), t.c_str());
-  return out;
+  return strf(fmt, std::string(a).c_str(), std::string(b).c_str());
 }
 
 // The value of a dictionary entry shown in a pane: UTF-16 with the

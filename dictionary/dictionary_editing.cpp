@@ -366,6 +366,44 @@ bool save_list(const std::filesystem::path& folder, std::string_view name_1251, 
                          : rewrite_list_file(folder, name_1251, bytes);
 }
 
+EditOutcome CurationWriter::run() {
+  if (!start() || !key() || !questions() || !room() || !rewrite()) return EditOutcome::none;
+  return report();
+}
+
+bool ask_pair_edit(std::string_view key, const WordPair& found, PairEdit& what) {
+  switch (ask_existing(key, found.value.get() ? found.value.get() : "")) {
+    case ExistingKey::update: what = PairEdit::update; break;
+    case ExistingKey::remove: what = PairEdit::remove; break;
+    case ExistingKey::stop: return false;
+  }
+  return true;
+}
+
+bool key_in_form(std::string& key) {
+  if (!key_form(key)) return false;
+  if (key.empty()) {
+    oops(kNoText);
+    return false;
+  }
+  if (!key_fits_file(key)) return false;
+  return !ascii_punct.has(key.back()) || ask(std::u16string(kSentenceMark) + cp1251::to_utf16(key));
+}
+
+bool free_slot(bool adding, long count, long room, std::u16string_view full) {
+  if (!adding || count < room) return true;
+  oops(full);
+  return false;
+}
+
+bool rewrite_pairs(const std::filesystem::path& folder, std::string_view name_1251, WordPair* first,
+                   long& count, long room, const WordPair* found, PairEdit what, const WordPair& record) {
+  std::vector<WordPair> records = edited_pairs(first, count, found, what, record);
+  if (!save_list(folder, name_1251, pairs_file_text(records))) return false;
+  commit_pairs(first, count, room, std::move(records), record);
+  return true;
+}
+
 }  // namespace editing
 
 }  // namespace wb

@@ -148,6 +148,38 @@ std::string pairs_file_text(const std::vector<WordPair>& records);
 // process ends (or reset_dictionary_editing). `room` bounds the slice.
 void commit_pairs(WordPair* first, long& count, long room, std::vector<WordPair> records, const WordPair& record);
 
+// The steps every curation writer takes, in this order; each writer gives
+// its own form of each. A step that returns false ends the edit with the
+// sets and their files as they were.
+class CurationWriter {
+ public:
+  virtual ~CurationWriter() = default;
+  EditOutcome run();
+
+ protected:
+  virtual bool start() = 0;          // the target, the start conditions
+  virtual bool key() = 0;            // the key, in key form
+  virtual bool questions() = 0;      // what is stored, after every doubt is asked
+  virtual bool room() = 0;           // an addition needs a free slot
+  virtual bool rewrite() = 0;        // the file first; the set changes once it is written
+  virtual EditOutcome report() = 0;  // the result shown
+};
+
+// The question about a key a word-pair list holds (`found`), as the edit
+// it asks for; false when the maintainer stops.
+bool ask_pair_edit(std::string_view key, const WordPair& found, PairEdit& what);
+// The key step's common part: key form, not empty, fits its file, and a
+// final punctuation mark asked about. False after the box or a No.
+bool key_in_form(std::string& key);
+// The room step: an addition (`adding`) to a slice with no free slot is
+// refused with the box `full`. False after the box.
+bool free_slot(bool adding, long count, long room, std::u16string_view full);
+// The rewrite of a word-pair list: the file (save_list) first, then the
+// slice (commit_pairs). False, with the slice unchanged, when the file
+// could not be written.
+bool rewrite_pairs(const std::filesystem::path& folder, std::string_view name_1251, WordPair* first,
+                   long& count, long room, const WordPair* found, PairEdit what, const WordPair& record);
+
 // Back to the start: the texts stored by the editors are released.
 void reset_dictionary_editing();
 

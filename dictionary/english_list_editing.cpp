@@ -30,74 +30,92 @@ EnglishListTotals english_list_totals() {
   return t;
 }
 
-EditOutcome write_to_en(int index) {
-  if (index < 0 || index >= gl_mct) {
-    oops(kNoSuchTarget);
-    return EditOutcome::none;
-  }
-  // Step 1: no search running (the set folder does not matter here).
-  if (!may_start(false)) return EditOutcome::none;
+namespace {
 
-  // Step 2: the sources; the info window's lower pane only while current.
-  const SourcePick pick =
+// write_to_en's steps and what they find.
+class EnglishListWriter final : public CurationWriter {
+ public:
+  explicit EnglishListWriter(int index) : index_(index) {}
+
+ private:
+  bool start() override;
+  bool key() override;
+  bool questions() override;
+  bool room() override;
+  bool rewrite() override;
+  EditOutcome report() override;
+
+  EnglishListInfo& list() const { return m_glob[size_t(index_)]; }
+
+  const int index_;
+  SourcePick pick_;
+  std::string word_;
+  const WordPair* found_ = nullptr;
+  PairEdit what_ = PairEdit::add;
+};
+
+// Step 1: no search running (the set folder does not matter here).
+bool EnglishListWriter::start() {
+  if (index_ < 0 || index_ >= gl_mct) {
+    oops(kNoSuchTarget);
+    return false;
+  }
+  return may_start(false);
+}
+
+// Steps 2-5: the source (the info window's lower pane only while current)
+// and the word in key form.
+bool EnglishListWriter::key() {
+  pick_ =
       pick_source({hInfo && hReFocus == hInfoReBot ? hInfoReBot : nullptr, hMachine ? hMachineRe : nullptr,
                    hBigReBot, hBigReRight, gl_PRINT_DOWN ? nullptr : hBigReLeft});
-  if (pick.refused) return EditOutcome::none;
-  if (!pick.pane) {
+  if (pick_.refused) return false;
+  if (!pick_.pane) {
     oops(kNoText);
-    return EditOutcome::none;
+    return false;
   }
+  if (!selection_in_1251(pick_.pane)) return false;
+  word_ = pick_.sel.text;
+  if (!word_.empty() && word_.back() == '\r') word_.pop_back();
+  return key_in_form(word_);
+}
 
-  // Steps 3-5: the word in key form.
-  if (!selection_in_1251(pick.pane)) return EditOutcome::none;
-  std::string word = pick.sel.text;
-  if (!word.empty() && word.back() == '\r') word.pop_back();
-  if (!key_form(word)) return EditOutcome::none;
-  if (word.empty()) {
-    oops(kNoText);
-    return EditOutcome::none;
-  }
-  if (!key_fits_file(word)) return EditOutcome::none;
-  if (ascii_punct.has(word.back()) && !ask(std::u16string(kSentenceMark) + cp1251::to_utf16(word)))
-    return EditOutcome::none;
+// Steps 6-7.
+bool EnglishListWriter::questions() {
+  colour_selection(pick_.pane, pick_.sel.min, pick_.sel.max, true);
+  found_ = find_in_m(index_, word_.c_str());
+  return !found_ || ask_pair_edit(word_, *found_, what_);
+}
 
-  // Step 6.
-  colour_selection(pick.pane, pick.sel.min, pick.sel.max, true);
+// Step 8: an addition needs a free slot behind the list.
+bool EnglishListWriter::room() {
+  return free_slot(what_ == PairEdit::add, list().count, list().room, kSetFull);
+}
 
-  // Step 7.
-  EnglishListInfo& list = m_glob[size_t(index)];
-  const WordPair* found = find_in_m(index, word.c_str());
-  PairEdit what = PairEdit::add;
-  if (found) {
-    switch (ask_existing(word, found->value.get() ? found->value.get() : "")) {
-      case ExistingKey::update: what = PairEdit::update; break;
-      case ExistingKey::remove: what = PairEdit::remove; break;
-      case ExistingKey::stop: return EditOutcome::none;
-    }
-  }
+// Steps 9-10: the file first; the list changes once it is written.
+bool EnglishListWriter::rewrite() {
+  EnglishListInfo& l = list();
+  return rewrite_pairs(dir_alt, l.name, l.first, l.count, l.room, found_, what_, {word_.c_str(), nullptr});
+}
 
-  // Step 8: an addition needs a free slot behind the list.
-  if (what == PairEdit::add && list.count >= list.room) {
-    oops(kSetFull);
-    return EditOutcome::none;
-  }
-  const WordPair record{word.c_str(), nullptr};
-  std::vector<WordPair> records = edited_pairs(list.first, list.count, found, what, record);
-
-  // Steps 9-10: the file first; the list changes once it is written.
-  if (!save_list(dir_alt, list.name, pairs_file_text(records))) return EditOutcome::none;
-  commit_pairs(list.first, list.count, list.room, std::move(records), record);
-
-  // Steps 11-12.
+// Steps 11-12.
+EditOutcome EnglishListWriter::report() {
   const EnglishListTotals totals = english_list_totals();
   char tail[96];
-  std::snprintf(tail, sizeof tail, "%ld (total %ld)", list.count, totals.real);
-  const std::string category = list.category ? list.category : "";
-  if (what == PairEdit::remove)
-    show_result("\"" + word + "\" " + std::string("е изтрита!"_cp) + ", " + category + ", " + tail);
+  std::snprintf(tail, sizeof tail, "%ld (total %ld)", list().count, totals.real);
+  const std::string category = list().category ? list().category : "";
+  if (what_ == PairEdit::remove)
+    show_result("\"" + word_ + "\" " + std::string("е изтрита!"_cp) + ", " + category + ", " + tail);
   else
-    show_result("\"" + word + "\" " + category + ", " + tail);
-  return what == PairEdit::remove ? EditOutcome::deleted : EditOutcome::stored;
+    show_result("\"" + word_ + "\" " + category + ", " + tail);
+  return what_ == PairEdit::remove ? EditOutcome::deleted : EditOutcome::stored;
+}
+
+}  // namespace
+
+EditOutcome write_to_en(int index) {
+  EnglishListWriter writer(index);
+  return writer.run();
 }
 
 }  // namespace wb

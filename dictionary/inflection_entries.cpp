@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "foundation/string_format.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 
@@ -35,19 +36,6 @@ constexpr char kTheta = '\x8E';
 constexpr char kEsh = '\xA7';
 constexpr char kEzh = '\xAA';
 
-std::string fmt(const char* format, ...) {
-  va_list a;
-  va_start(a, format);
-  va_list b;
-  va_copy(b, a);
-  const int n = std::vsnprintf(nullptr, 0, format, a);
-  va_end(a);
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  std::vsnprintf(out.data(), out.size() + 1, format, b);
-  va_end(b);
-  return out;
-}
-
 const WordPair* in_b(int row, const std::string& key) {
   return b_glob[size_t(row)].count > 0 ? find_in_b(row, key.c_str()) : nullptr;
 }
@@ -64,8 +52,11 @@ bool sxz(char c) { return c == 's' || c == 'x' || c == 'z' || c == 'S' || c == '
 // "stem value" or its no-definition note, when the stem is in b_en_bg.
 void show_found(Result& r, const std::string& stem, const WordPair* p) {
   if (!p) return;
-  if (p->value.get()) r.log.push_back(fmt("%s %s\r\n", stem.c_str(), p->value.get()));
-  else r.log.push_back(fmt("%s is FOUND in the en_bg dictionary, but no definition is available.\r\n", stem.c_str()));
+  if (p->value.get())
+    r.log.push_back(strf("%s %s\r\n", stem.c_str(), p->value.get()));
+  else
+    r.log.push_back(
+        strf("%s is FOUND in the en_bg dictionary, but no definition is available.\r\n", stem.c_str()));
 }
 
 Result rejected(Result r, std::string message) {
@@ -76,12 +67,12 @@ Result rejected(Result r, std::string message) {
 }
 
 std::string not_found_message(const std::string& w, const std::string& stem, const char* the_case) {
-  return fmt("%s - %s NOT in the Dictionary. Removing %s%s", w.c_str(), stem.c_str(), w.c_str(), the_case);
+  return strf("%s - %s NOT in the Dictionary. Removing %s%s", w.c_str(), stem.c_str(), w.c_str(), the_case);
 }
 
 Result stem_missing(Result r, const std::string& w) {
   r.outcome = Outcome::stem_missing;
-  r.writes.push_back({OutFile::not_found, fmt("%s %s not found\r\n", w.c_str(), r.stem.c_str())});
+  r.writes.push_back({OutFile::not_found, strf("%s %s not found\r\n", w.c_str(), r.stem.c_str())});
   return r;
 }
 
@@ -89,8 +80,8 @@ Result see_line(Result r, const std::string& w, const WordPair* p, bool ness) {
   const std::string t = usable_transcription(p->value.get() ? p->value.get() : "");
   r.outcome = Outcome::see_line;
   r.line_file = ness ? OutFile::ness : OutFile::ly;
-  r.line = fmt(ness ? "%s %s n see %s [B]; \r\n" : "%s %s adv see %s [B]; \r\n", w.c_str(),
-               (ness ? ness_transcription(t) : ly_transcription(t)).c_str(), r.stem.c_str());
+  r.line = strf(ness ? "%s %s n see %s [B]; \r\n" : "%s %s adv see %s [B]; \r\n", w.c_str(),
+                (ness ? ness_transcription(t) : ly_transcription(t)).c_str(), r.stem.c_str());
   r.writes.push_back({r.line_file, r.line});
   return r;
 }
@@ -181,10 +172,11 @@ const char* appended(Kind k) {
 
 Result entry(Result r, const std::string& w, Kind k) {
   r.outcome = Outcome::entry;
-  r.entry = w + fmt(appended(k), r.stem.c_str(), r.stem.c_str());
+  r.entry = w + strf(appended(k), r.stem.c_str(), r.stem.c_str());
   const WordPair* p = in_b(kEnBg, r.stem);
   if (p) show_found(r, r.stem, p);
-  else r.log.push_back(fmt("???????? %s not FOUND in the en_bg dictionary.\r\n", r.stem.c_str()));
+  else
+    r.log.push_back(strf("???????? %s not FOUND in the en_bg dictionary.\r\n", r.stem.c_str()));
   return r;
 }
 
@@ -203,9 +195,9 @@ Result manual_fix(Result r, const std::string& w, std::string message, OutFile f
   r.message = std::move(message);
   const WordPair* p = in_b(kEnBg, r.stem);
   const std::string t = p && p->value.get() ? usable_transcription(p->value.get()) : std::string();
-  const std::string line = t.empty() ? fmt("%s pl. of %s (M)\r\n", w.c_str(), r.stem.c_str())
-                                     : fmt("%s %s pl. of %s (M)\r\n", w.c_str(), plural_transcription(t).c_str(),
-                                           r.stem.c_str());
+  const std::string line =
+      t.empty() ? strf("%s pl. of %s (M)\r\n", w.c_str(), r.stem.c_str())
+                : strf("%s %s pl. of %s (M)\r\n", w.c_str(), plural_transcription(t).c_str(), r.stem.c_str());
   if (p) {
     r.writes.push_back({OutFile::s_root_found, line});
   } else {
@@ -221,7 +213,9 @@ Result plural_or_third(Result r, const std::string& w, Button button) {
   const char* def = p && p->value ? p->value : nullptr;
   const bool verb = def && marks(def, " v ");
   const bool noun = def && marks(def, " n ");
-  if (p) r.log.push_back(fmt("v:%u, n:%u, %s %s\r\n", unsigned(verb), unsigned(noun), r.stem.c_str(), def ? def : ""));
+  if (p)
+    r.log.push_back(
+        strf("v:%u, n:%u, %s %s\r\n", unsigned(verb), unsigned(noun), r.stem.c_str(), def ? def : ""));
   switch (button) {
     case Button::s_plural: return entry(std::move(r), w, Kind::plural);
     case Button::s_third: return entry(std::move(r), w, Kind::third);
@@ -236,14 +230,15 @@ Result plural_or_third(Result r, const std::string& w, Button button) {
   if (noun) return entry(std::move(r), w, Kind::plural);
   if (verb) return entry(std::move(r), w, Kind::third);
   if (def) {
-    std::string message =
-        fmt("%s %s  MANUAL FIX, definition found, but NEITHER V NOR N, %s\r\n", w.c_str(), r.stem.c_str(), def);
+    std::string message = strf("%s %s  MANUAL FIX, definition found, but NEITHER V NOR N, %s\r\n", w.c_str(),
+                               r.stem.c_str(), def);
     return manual_fix(std::move(r), w, std::move(message), OutFile::no_v_n);
   }
   if (p) {
     r.dispatch = true;
-    std::string message = fmt("%s %s  MANUAL FIX, FOUND in the engl2 dictionary, but no definition is available.\r\n",
-                              w.c_str(), r.stem.c_str());
+    std::string message =
+        strf("%s %s  MANUAL FIX, FOUND in the engl2 dictionary, but no definition is available.\r\n",
+             w.c_str(), r.stem.c_str());
     return manual_fix(std::move(r), w, std::move(message), OutFile::no_def);
   }
   return entry(std::move(r), w, Kind::bare);
@@ -253,8 +248,8 @@ Result s_form(const std::string& w, Button button) {
   const size_t n = w.size();
   Result r;
   if (sxz(w[n - 2]))
-    return rejected(std::move(r),
-                    fmt("%s ends in s, but it's not a valid inflection. Removing %s.\r\n", w.c_str(), w.c_str()));
+    return rejected(std::move(r), strf("%s ends in s, but it's not a valid inflection. Removing %s.\r\n",
+                                       w.c_str(), w.c_str()));
   Candidates c{w, w, r};
   std::string stem = c.take(w.substr(0, n - 1));
   if (!accepted(stem)) {
@@ -345,8 +340,8 @@ Result inflect(std::string_view word_view, Button button) {
   if (n >= 5 && ends(w, "ing")) return ing_form(w);
   Result r;
   r.outcome = Outcome::not_inflection;
-  r.message = fmt("%s not ending in \"s -ed or -ing\" or too short to be an inflection. Removing %s.\r\n", w.c_str(),
-                  w.c_str());
+  r.message = strf("%s not ending in \"s -ed or -ing\" or too short to be an inflection. Removing %s.\r\n",
+                   w.c_str(), w.c_str());
   r.writes.push_back({OutFile::output, r.message});
   return r;
 }

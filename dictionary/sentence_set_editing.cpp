@@ -167,129 +167,173 @@ void remove_time_code(std::string& t) {
 
 void reset_sentence_set_editing() { stored_texts().clear(); }
 
-void write_to_cs(int slot, uint8_t family) {
-  const bool bulk = family == 3;
-  const int sets = bulk ? gl_cs_bulk_ct : gl_csct;
-  if (family > 3 || slot < 0 || slot >= sets) {
+namespace {
+
+// write_to_cs's steps and what they find.
+class SentenceSetWriter final : public CurationWriter {
+ public:
+  SentenceSetWriter(int slot, uint8_t family) : slot_(slot), family_(family), bulk_(family == 3) {}
+
+ private:
+  bool start() override;
+  bool key() override;
+  bool questions() override;
+  bool room() override;
+  bool rewrite() override;
+  EditOutcome report() override;
+
+  bool pick_bulgarian_source();
+  bool bulgarian_sentence();
+  std::vector<SentencePair> edited_records(SentencePair& record);
+
+  SentenceSetInfo& set() const { return *set_; }
+
+  const int slot_;
+  const uint8_t family_;
+  const bool bulk_;
+  English en_;
+  Pane bgtext_ = nullptr;
+  Selection bottom_, other_;
+  Source source_ = Source::bottom;
+  SentenceSetInfo* set_ = nullptr;
+  SentencePair* found_ = nullptr;
+  ExistingKey what_ = ExistingKey::update;
+  std::string bg_;
+  uint8_t bg_mark_ = 0;
+  SentencePair removed_;
+};
+
+bool SentenceSetWriter::start() {
+  const int sets = bulk_ ? gl_cs_bulk_ct : gl_csct;
+  if (family_ > 3 || slot_ < 0 || slot_ >= sets) {
     oops(w("Няма такъв набор от изречения."_cp));
-    return;
+    return false;
   }
-  if (!may_start(true)) return;
+  return may_start(true);
+}
 
-  // Steps 2-5.
-  std::optional<English> en = english_sentence(bulk);
-  if (!en) return;
-  const std::string& key = en->key;
+// Steps 2-5.
+bool SentenceSetWriter::key() {
+  std::optional<English> en = english_sentence(bulk_);
+  if (!en) return false;
+  en_ = std::move(*en);
+  return true;
+}
 
-  // Step 6: the Bulgarian panes, else the clipboard.
-  const Pane bgtext = hBgText != 0 ? hBgTextRe : nullptr;
-  const Selection bottom = selection_of(hBigReBot);
-  const Selection other = selection_of(bgtext);
-  if (bottom.length() > kSecondTextLimit || other.length() > kSecondTextLimit) {
+// Steps 6-11: the source, the set, the existing key and the Bulgarian
+// sentence.
+bool SentenceSetWriter::questions() {
+  if (!pick_bulgarian_source()) return false;
+  colour_selection(hBigReRight, en_.sel.min, en_.sel.max, true);
+  std::span<SentenceSetInfo> table =
+      bulk_ ? bulk_table() : std::span<SentenceSetInfo>(table_of(family_, en_.mark));
+  set_ = &table[size_t(slot_)];
+  const bool last_set = size_t(slot_) + 1 == table.size();
+  if (!room_for_edit(set().count, set().room, last_set)) return false;
+  found_ = const_cast<SentencePair*>(find_sentence(set(), en_.key.c_str()));
+  if (found_) {
+    what_ = ask_existing(en_.key, found_->bg ? found_->bg : "");
+    if (what_ == ExistingKey::stop) return false;
+  }
+  return what_ == ExistingKey::remove || bulgarian_sentence();
+}
+
+// Step 6: the Bulgarian panes, else the clipboard.
+bool SentenceSetWriter::pick_bulgarian_source() {
+  bgtext_ = hBgText != 0 ? hBgTextRe : nullptr;
+  bottom_ = selection_of(hBigReBot);
+  other_ = selection_of(bgtext_);
+  if (bottom_.length() > kSecondTextLimit || other_.length() > kSecondTextLimit) {
     oops(kTooLong);
-    return;
+    return false;
   }
-  const Source source = bottom.length() > 1 ? Source::bottom
-                        : other.length() > 1 ? Source::bgtext
-                                             : Source::clipboard;
-  if (source == Source::clipboard) {
+  source_ = bottom_.length() > 1 ? Source::bottom : other_.length() > 1 ? Source::bgtext : Source::clipboard;
+  if (source_ != Source::clipboard) return true;
+  char clip[kClipboardRead] = "";
+  GetClipboardA(clip);
+  if (!clip[0]) {
+    oops(w("Не сте избрали дефиниция. Опитайте пак."_cp));
+    return false;
+  }
+  return ask(w("Не сте избрали дефиниция. Искате ли да ползвате дефиниция от клипборда?\r\n\r\n"_cp) +
+             w(clip));
+}
+
+// Step 11: the Bulgarian sentence and its mark.
+bool SentenceSetWriter::bulgarian_sentence() {
+  const bool in_1251 = source_ == Source::bottom   ? selection_in_1251(hBigReBot)
+                       : source_ == Source::bgtext ? selection_in_1251(bgtext_)
+                                                   : clipboard_in_1251();
+  if (!in_1251) return false;
+  if (source_ == Source::bottom) {
+    bg_ = bottom_.text;
+  } else if (source_ == Source::bgtext) {
+    bg_ = other_.text;
+  } else {
     char clip[kClipboardRead] = "";
-    GetClipboardA(clip);
+    GetClipboardAAndEmpty(clip);
     if (!clip[0]) {
-      oops(w("Не сте избрали дефиниция. Опитайте пак."_cp));
-      return;
+      oops(w("Празен клипборд. Опитайте пак."_cp));
+      return false;
     }
-    if (!ask(w("Не сте избрали дефиниция. Искате ли да ползвате дефиниция от клипборда?\r\n\r\n"_cp) +
-             w(clip)))
-      return;
+    bg_ = clip;
+    single_cr_breaks(bg_);
   }
-
-  // Steps 7-9.
-  colour_selection(hBigReRight, en->sel.min, en->sel.max, true);
-  std::span<SentenceSetInfo> table = bulk ? bulk_table() : std::span<SentenceSetInfo>(table_of(family, en->mark));
-  SentenceSetInfo& set = table[size_t(slot)];
-  const bool last_set = size_t(slot) + 1 == table.size();
-  if (!room_for_edit(set.count, set.room, last_set)) return;
-
-  // Step 10.
-  SentencePair* found = const_cast<SentencePair*>(find_sentence(set, key.c_str()));
-  ExistingKey what = ExistingKey::update;
-  if (found) {
-    what = ask_existing(key, found->bg ? found->bg : "");
-    if (what == ExistingKey::stop) return;
-  }
-
-  // Step 11: the Bulgarian sentence and its mark.
-  std::string bg;
-  uint8_t bg_mark = 0;
-  if (what != ExistingKey::remove) {
-    const bool in_1251 = source == Source::bottom   ? selection_in_1251(hBigReBot)
-                         : source == Source::bgtext ? selection_in_1251(bgtext)
-                                                    : clipboard_in_1251();
-    if (!in_1251) return;
-    if (source == Source::bottom) {
-      bg = bottom.text;
-    } else if (source == Source::bgtext) {
-      bg = other.text;
-    } else {
-      char clip[kClipboardRead] = "";
-      GetClipboardAAndEmpty(clip);
-      if (!clip[0]) {
-        oops(w("Празен клипборд. Опитайте пак."_cp));
-        return;
-      }
-      bg = clip;
-      single_cr_breaks(bg);
-    }
-    trim_second_text(bg);
-    remove_time_code(bg);
-    if (bg.size() > key.size() + kBulgarianLongerBy &&
-        !ask(w("Голяма разлика в дължините. Искате ли да го добавите?\r\n\r\n"_cp) + w(bg)))
-      return;
-    if (!join_second_text(bg)) return;
-    bg_mark = take_mark(bg, bulk);
-    if (bg_mark == 0) {
-      if (bulk) {
-        bg_mark = kEllipsis;
-      } else if (!ask(w("Избраното българско изречение е без препинателен знак. Искате ли да го добавите без "
-                        "знак?"_cp))) {
-        colour_selection(hBigReRight, en->sel.min, en->sel.max, false);
-        return;
-      }
-    }
-    if (bg.size() + (bg_mark ? 1 : 0) < kShortestBulgarianLine) {
-      oops(w("Българското изречение е прекалено кратко. Опитайте пак."_cp));
-      return;
+  trim_second_text(bg_);
+  remove_time_code(bg_);
+  if (bg_.size() > en_.key.size() + kBulgarianLongerBy &&
+      !ask(w("Голяма разлика в дължините. Искате ли да го добавите?\r\n\r\n"_cp) + w(bg_)))
+    return false;
+  if (!join_second_text(bg_)) return false;
+  bg_mark_ = take_mark(bg_, bulk_);
+  if (bg_mark_ == 0) {
+    if (bulk_) {
+      bg_mark_ = kEllipsis;
+    } else if (!ask(w("Избраното българско изречение е без препинателен знак. Искате ли да го добавите без "
+                      "знак?"_cp))) {
+      colour_selection(hBigReRight, en_.sel.min, en_.sel.max, false);
+      return false;
     }
   }
-
-  // Step 12: the set as it will be; an addition needs a free slot.
-  if (what != ExistingKey::remove && !found && set.count >= set.room) {
-    oops(kLastSetFull);
-    return;
+  if (bg_.size() + (bg_mark_ ? 1 : 0) < kShortestBulgarianLine) {
+    oops(w("Българското изречение е прекалено кратко. Опитайте пак."_cp));
+    return false;
   }
-  std::vector<SentencePair> records(set.first, set.first + set.count);
-  SentencePair removed;
-  SentencePair record{key.c_str(), bg.c_str(), en->mark, bg_mark};
-  if (what == ExistingKey::remove) {
-    const auto at = records.begin() + (found - set.first);
-    removed = *at;
+  return true;
+}
+
+// Step 12: an addition needs a free slot.
+bool SentenceSetWriter::room() {
+  return free_slot(what_ != ExistingKey::remove && !found_, set().count, set().room, kLastSetFull);
+}
+
+// The set as it will be, sorted.
+std::vector<SentencePair> SentenceSetWriter::edited_records(SentencePair& record) {
+  std::vector<SentencePair> records(set().first, set().first + set().count);
+  if (what_ == ExistingKey::remove) {
+    const auto at = records.begin() + (found_ - set().first);
+    removed_ = *at;
     records.erase(at);
-  } else if (found) {
-    records[size_t(found - set.first)] = record;
+  } else if (found_) {
+    records[size_t(found_ - set().first)] = record;
   } else {
     records.push_back(record);
   }
   std::stable_sort(records.begin(), records.end(), less3);
+  return records;
+}
 
-  // Steps 13-15: the file first; the set changes only once it is written.
+// Steps 13-16: the file first; the set changes only once it is written.
+bool SentenceSetWriter::rewrite() {
+  SentencePair record{en_.key.c_str(), bg_.c_str(), en_.mark, bg_mark_};
+  std::vector<SentencePair> records = edited_records(record);
   std::string file;
   for (const SentencePair& r : records) file += record_line(r);
   const std::filesystem::path folder = set_folder();
-  if (!save_list(folder, set.name, file)) return;
-  if (what != ExistingKey::remove) {
-    const char* stored_key = keep(key);
-    const char* stored_bg = keep(bg);
+  if (!save_list(folder, set().name, file)) return false;
+  if (what_ != ExistingKey::remove) {
+    const char* stored_key = keep(en_.key);
+    const char* stored_bg = keep(bg_);
     for (SentencePair& r : records)
       if (r.en == record.en) {
         r.en = stored_key;
@@ -298,31 +342,41 @@ void write_to_cs(int slot, uint8_t family) {
     record.en = stored_key;
     record.bg = stored_bg;
   }
-  std::copy(records.begin(), records.end(), set.first);
-  set.count = long(records.size());
-  append_log(folder, record_line(what == ExistingKey::remove ? removed : record));
-
-  // Step 12 (colour) and 16: the bottom pane's selection.
-  if (what != ExistingKey::remove && source == Source::bottom) {
-    colour_selection(hBigReBot, bottom.min, bottom.max, true, false);
-    if (other.length() <= 0) p::ex_set_sel(hBigReBot, bottom.max, bottom.max);
+  std::copy(records.begin(), records.end(), set().first);
+  set().count = long(records.size());
+  append_log(folder, record_line(what_ == ExistingKey::remove ? removed_ : record));
+  if (what_ != ExistingKey::remove && source_ == Source::bottom) {
+    colour_selection(hBigReBot, bottom_.min, bottom_.max, true, false);
+    if (other_.length() <= 0) p::ex_set_sel(hBigReBot, bottom_.max, bottom_.max);
   }
+  return true;
+}
 
-  // Steps 17-18.
+// Steps 17-18.
+EditOutcome SentenceSetWriter::report() {
   std::string box;
+  const std::string& key = en_.key;
   char tail[64];
-  std::snprintf(tail, sizeof tail, " (total %ld)", family_total(family));
-  if (what == ExistingKey::remove) {
+  std::snprintf(tail, sizeof tail, " (total %ld)", family_total(family_));
+  if (what_ == ExistingKey::remove) {
     box = "\"" + key + "\" " + std::string("е изтрита успешно\r\n\r\n"_cp) + " " +
-          (removed.bg ? removed.bg : "");
+          (removed_.bg ? removed_.bg : "");
   } else {
-    std::string bg_shown = bg;
-    if (bg_mark) bg_shown += char(bg_mark);
-    box = "\"" + key + char(en->mark) + "\" " + std::string("е добавена успешно в SENTENCE.\r\n\r\n"_cp) + " " +
-          bg_shown;
+    std::string bg_shown = bg_;
+    if (bg_mark_) bg_shown += char(bg_mark_);
+    box = "\"" + key + char(en_.mark) + "\" " + std::string("е добавена успешно в SENTENCE.\r\n\r\n"_cp) +
+          " " + bg_shown;
   }
-  box += " " + std::string("\r\n\r\nброй:"_cp) + " " + std::to_string(set.count) + tail;
+  box += " " + std::string("\r\n\r\nброй:"_cp) + " " + std::to_string(set().count) + tail;
   p::message_box_a(0, box, "Done!", p::MB_OK | p::MB_ICONINFORMATION);
+  return what_ == ExistingKey::remove ? EditOutcome::deleted : EditOutcome::stored;
+}
+
+}  // namespace
+
+void write_to_cs(int slot, uint8_t family) {
+  SentenceSetWriter writer(slot, family);
+  writer.run();
 }
 
 }  // namespace wb

@@ -239,165 +239,212 @@ bool write_rank_report(const std::filesystem::path& folder, RankCoverage& covera
   return save_file_or_say(folder / "C_TEMP_RANK.txt", file);
 }
 
-EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
-  if (named < 0 || named >= gl_cct) {
+namespace {
+
+// write_to_c's steps and what they find.
+class TranslationSetWriter final : public CurationWriter {
+ public:
+  TranslationSetWriter(int named, uint8_t next_free, uint8_t lower_case)
+      : named_(named), next_free_(next_free), lower_case_(lower_case) {}
+
+ private:
+  bool start() override;
+  bool key() override;
+  bool questions() override;
+  bool room() override;
+  bool rewrite() override;
+  EditOutcome report() override;
+
+  bool no_translation_question();
+  bool receiving_set();
+  bool existing_key_question();
+  bool translation_questions();
+  void rank_report_once();
+
+  const int named_;
+  const uint8_t next_free_, lower_case_;
+  Selection sel_;
+  std::string key_;
+  SourcePick pick_;
+  PairEdit what_ = PairEdit::add;
+  bool decided_ = false;
+  int receiving_ = 0;
+  const WordPair* found_ = nullptr;
+  std::string translation_;
+  bool has_translation_ = false;
+  std::string removed_;
+  SetTotals totals_;
+  RankCoverage coverage_;
+
+  TranslationSetInfo& set() const { return c_glob[size_t(receiving_)]; }
+};
+
+// Step 1 and the room of the named set (step 2).
+bool TranslationSetWriter::start() {
+  if (named_ < 0 || named_ >= gl_cct) {
     oops(kNoSuchTarget);
-    return EditOutcome::none;
+    return false;
   }
-  // Step 1.
   if (hReFocus) SetFocusWB(hReFocus);
-  if (!may_start(true)) return EditOutcome::none;
-  // Step 2: the room of the named set.
-  const bool last = named == gl_cct - 1;
-  if (!room_for_edit(c_glob[size_t(named)].count, c_glob[size_t(named)].room, last)) return EditOutcome::none;
+  if (!may_start(true)) return false;
+  const bool last = named_ == gl_cct - 1;
+  return room_for_edit(c_glob[size_t(named_)].count, c_glob[size_t(named_)].room, last);
+}
 
-  // Step 3: the key.
+// Steps 3-4.
+bool TranslationSetWriter::key() {
   std::optional<Selection> sel = first_text(hBigReRight);
-  if (!sel) return EditOutcome::none;
-  if (!selection_in_1251(hBigReRight)) return EditOutcome::none;
-  std::string key = sel->text;
-  if (!key_form(key)) return EditOutcome::none;
-  if (key.empty()) {
-    oops(kNoText);
-    return EditOutcome::none;
+  if (!sel) return false;
+  if (!selection_in_1251(hBigReRight)) return false;
+  sel_ = std::move(*sel);
+  key_ = sel_.text;
+  return key_in_form(key_);
+}
+
+// Steps 5-10: the translation source, the receiving set and the doubts.
+bool TranslationSetWriter::questions() {
+  pick_ = pick_source({gl_PRINT_DOWN ? nullptr : hBigReLeft, hInfo ? hInfoReBot : nullptr,
+                       hInfo ? hInfoReTop : nullptr, hMachine ? hMachineRe : nullptr, hBigReBot,
+                       hBgText ? hBgTextRe : nullptr});
+  if (pick_.refused) return false;
+  if (!no_translation_question()) return false;
+  colour_selection(hBigReRight, sel_.min, sel_.max, true);  // step 7
+  return receiving_set() && existing_key_question() && translation_questions();
+}
+
+// Step 6: no translation in an ordinary set: the key is deleted.
+bool TranslationSetWriter::no_translation_question() {
+  if ((pick_.pane && !is_toggle(named_)) || takes_no_translation(named_) || next_free_) return true;
+  const WordPair* f = find_in_c(named_, key_.c_str());
+  if (!f) return true;
+  if (!is_toggle(named_)) {
+    const std::string q = "\"" + key_ + "\" " +
+                          std::string(
+                              "вече съществува, но не сте избрали дефиниция. "
+                              "Искате ли да я изтриете?\r\n\r\n"_cp) +
+                          " " + (f->value.get() ? f->value.get() : "");
+    if (!ask(w(q))) return false;
   }
-  if (!key_fits_file(key)) return EditOutcome::none;
-  // Step 4.
-  if (ascii_punct.has(key.back()) && !ask(std::u16string(kSentenceMark) + w(key))) return EditOutcome::none;
+  what_ = PairEdit::remove;
+  decided_ = true;
+  return true;
+}
 
-  // Step 5: the translation sources.
-  const SourcePick pick = pick_source({gl_PRINT_DOWN ? nullptr : hBigReLeft, hInfo ? hInfoReBot : nullptr,
-                                       hInfo ? hInfoReTop : nullptr, hMachine ? hMachineRe : nullptr, hBigReBot,
-                                       hBgText ? hBgTextRe : nullptr});
-  if (pick.refused) return EditOutcome::none;
-
-  // Step 6: no translation in an ordinary set: the key is deleted.
-  PairEdit what = PairEdit::add;
-  bool decided = false;
-  if ((!pick.pane || is_toggle(named)) && !takes_no_translation(named) && !next_free) {
-    if (const WordPair* f = find_in_c(named, key.c_str())) {
-      if (!is_toggle(named)) {
-        const std::string q = "\"" + key + "\" " + std::string("вече съществува, но не сте избрали дефиниция. "
-                                                               "Искате ли да я изтриете?\r\n\r\n"_cp) +
-                              " " + (f->value.get() ? f->value.get() : "");
-        if (!ask(w(q))) return EditOutcome::none;
-      }
-      what = PairEdit::remove;
-      decided = true;
-    }
-  }
-
-  // Step 7.
-  colour_selection(hBigReRight, sel->min, sel->max, true);
-
-  // Step 8: the receiving set.
-  int receiving = named;
-  if (next_free && is_family_first(named) && !never_searched(named)) {
-    receiving = -1;
-    for (int s = named; s < family_end(named); ++s)
-      if (!find_in_c(s, key.c_str())) {
-        receiving = s;
+// Step 8: the receiving set, with the first free slot of the family.
+bool TranslationSetWriter::receiving_set() {
+  receiving_ = named_;
+  if (next_free_ && is_family_first(named_) && !never_searched(named_)) {
+    receiving_ = -1;
+    for (int s = named_; s < family_end(named_); ++s)
+      if (!find_in_c(s, key_.c_str())) {
+        receiving_ = s;
         break;
       }
-    if (receiving < 0) {
+    if (receiving_ < 0) {
       oops(w("Няма повече слотове! Изтрийте слот и опитайте пак."_cp));
-      return EditOutcome::none;
+      return false;
     }
-    if (receiving != named &&
-        !room_for_edit(c_glob[size_t(receiving)].count, c_glob[size_t(receiving)].room, receiving == gl_cct - 1))
-      return EditOutcome::none;
+    if (receiving_ != named_ && !room_for_edit(set().count, set().room, receiving_ == gl_cct - 1))
+      return false;
   }
-  TranslationSetInfo& set = c_glob[size_t(receiving)];
-  const WordPair* found = find_in_c(receiving, key.c_str());
+  found_ = find_in_c(receiving_, key_.c_str());
+  return true;
+}
 
-  // Step 9.
-  if (found && !decided) {
-    switch (ask_existing(key, found->value.get() ? found->value.get() : "")) {
-      case ExistingKey::update: what = PairEdit::update; break;
-      case ExistingKey::remove: what = PairEdit::remove; break;
-      case ExistingKey::stop: return EditOutcome::none;
-    }
-  }
+// Step 9.
+bool TranslationSetWriter::existing_key_question() {
+  return !found_ || decided_ || ask_pair_edit(key_, *found_, what_);
+}
 
-  // Step 10: the translation.
-  std::string translation;
-  const bool has_translation = what != PairEdit::remove && !takes_no_translation(receiving);
-  if (has_translation) {
-    if (!pick.pane) {
-      oops(kNoDefinition);
-      return EditOutcome::none;
-    }
-    if (!selection_in_1251(pick.pane)) return EditOutcome::none;
-    translation = pick.sel.text;
-    trim_second_text(translation);
-    if (translation.empty()) {
-      oops(kNoDefinition);
-      return EditOutcome::none;
-    }
-    if (!ascii_cyrillic_rus.has(translation[0]) &&
-        !ask(w("Преводът не започва с кирилица! Искате ли да го добавите?"_cp)))
-      return EditOutcome::none;
-    if (!same_sense_test(receiving, key, translation)) return EditOutcome::none;
-    const size_t longer_by = receiving == c_set::kHard ? kLongerByHard : kLongerBy;
-    if (translation.size() > key.size() + longer_by &&
-        !ask(w("Голяма разлика в дължините. Искате ли да го добавите?\r\n\r\n"_cp) + w(translation)))
-      return EditOutcome::none;
-    if (!join_second_text(translation)) return EditOutcome::none;
-    if (translation.empty()) {
-      oops(kNoDefinition);
-      return EditOutcome::none;
-    }
-    if (!key_word_test(receiving, translation)) return EditOutcome::none;
-    if (!value_fits_file(translation)) return EditOutcome::none;
+// Step 10: the translation.
+bool TranslationSetWriter::translation_questions() {
+  has_translation_ = what_ != PairEdit::remove && !takes_no_translation(receiving_);
+  if (!has_translation_) return true;
+  if (!pick_.pane) {
+    oops(kNoDefinition);
+    return false;
   }
+  if (!selection_in_1251(pick_.pane)) return false;
+  translation_ = pick_.sel.text;
+  trim_second_text(translation_);
+  if (translation_.empty()) {
+    oops(kNoDefinition);
+    return false;
+  }
+  if (!ascii_cyrillic_rus.has(translation_[0]) &&
+      !ask(w("Преводът не започва с кирилица! Искате ли да го добавите?"_cp)))
+    return false;
+  if (!same_sense_test(receiving_, key_, translation_)) return false;
+  const size_t longer_by = receiving_ == c_set::kHard ? kLongerByHard : kLongerBy;
+  if (translation_.size() > key_.size() + longer_by &&
+      !ask(w("Голяма разлика в дължините. Искате ли да го добавите?\r\n\r\n"_cp) + w(translation_)))
+    return false;
+  if (!join_second_text(translation_)) return false;
+  if (translation_.empty()) {
+    oops(kNoDefinition);
+    return false;
+  }
+  return key_word_test(receiving_, translation_) && value_fits_file(translation_);
+}
 
-  // Step 11: the set as it will be; an addition needs a free slot.
-  if (what == PairEdit::add && set.count >= set.room) {
-    oops(receiving == gl_cct - 1 ? kLastSetFull : kSetFull);
-    return EditOutcome::none;
-  }
-  std::string stored_key = key;
-  if (lower_case) {
+// Step 11.
+bool TranslationSetWriter::room() {
+  return free_slot(what_ == PairEdit::add, set().count, set().room,
+                   receiving_ == gl_cct - 1 ? kLastSetFull : kSetFull);
+}
+
+// Steps 12-15: the file first; the set changes only once it is written.
+bool TranslationSetWriter::rewrite() {
+  std::string stored_key = key_;
+  if (lower_case_) {
     cp1251::lower_in_place(stored_key);
-    cp1251::lower_in_place(translation);
+    cp1251::lower_in_place(translation_);
   }
-  const WordPair record{stored_key.c_str(), has_translation ? translation.c_str() : nullptr};
-  std::vector<WordPair> records = edited_pairs(set.first, set.count, found, what, record);
-
-  // Step 12: the file first; the set changes only once it is written.
-  const std::filesystem::path folder = set_folder();
-  if (!save_list(folder, set.name, pairs_file_text(records))) return EditOutcome::none;
-  const std::string removed = found && found->value.get() ? found->value.get() : "";
-  const std::string line = log_line(key, found, what, translation, has_translation);
-  commit_pairs(set.first, set.count, set.room, std::move(records), record);
-  if (what != PairEdit::remove && pick.pane == hBigReBot && pick.sel.length() > 1)
-    colour_selection(hBigReBot, pick.sel.min, pick.sel.max, true, false);
-
-  // Steps 13-15.
-  const SetTotals totals = translation_set_totals();
+  const WordPair record{stored_key.c_str(), has_translation_ ? translation_.c_str() : nullptr};
+  removed_ = found_ && found_->value.get() ? found_->value.get() : "";
+  const std::string line = log_line(key_, found_, what_, translation_, has_translation_);
+  TranslationSetInfo& s = set();
+  if (!rewrite_pairs(set_folder(), s.name, s.first, s.count, s.room, found_, what_, record)) return false;
+  if (what_ != PairEdit::remove && pick_.pane == hBigReBot && pick_.sel.length() > 1)
+    colour_selection(hBigReBot, pick_.sel.min, pick_.sel.max, true, false);
+  totals_ = translation_set_totals();
   char tail[96];
-  std::snprintf(tail, sizeof tail, " %s %ld %ld\r\n", set.label, totals.real, totals.all);
-  append_log(folder, line + tail);
-  RankCoverage coverage;
-  if (gl_SHOW_ONCE) {
-    gl_SHOW_ONCE = 0;
-    if (hBig != 0) p::window_host().check_menu_item(hBig, kItemShowOnce, false);
-    if (!write_rank_report(folder, coverage)) coverage = {};
-  }
+  std::snprintf(tail, sizeof tail, " %s %ld %ld\r\n", s.label, totals_.real, totals_.all);
+  append_log(set_folder(), line + tail);
+  rank_report_once();
+  return true;
+}
 
-  // Step 16.
+// With gl_SHOW_ONCE, the rank coverage report once.
+void TranslationSetWriter::rank_report_once() {
+  if (!gl_SHOW_ONCE) return;
+  gl_SHOW_ONCE = 0;
+  if (hBig != 0) p::window_host().check_menu_item(hBig, kItemShowOnce, false);
+  if (!write_rank_report(set_folder(), coverage_)) coverage_ = {};
+}
+
+// Step 16.
+EditOutcome TranslationSetWriter::report() {
   std::string result;
-  if (what == PairEdit::remove) {
-    std::snprintf(tail, sizeof tail, "%ld (total %ld)", set.count, totals.real);
-    result = "\"" + key + "\" " + std::string("е изтрита!\r\r"_cp) + removed + std::string("\r\rброй:"_cp) + tail;
+  char tail[160];
+  if (what_ == PairEdit::remove) {
+    std::snprintf(tail, sizeof tail, "%ld (total %ld)", set().count, totals_.real);
+    result = "\"" + key_ + "\" " + std::string("е изтрита!\r\r"_cp) + removed_ + std::string("\r\rброй:"_cp) +
+             tail;
   } else {
-    char counts[160];
-    std::snprintf(counts, sizeof counts, "%ld (total %ld) (ranks %ld, 18-%ld, 28-%ld, 40-%ld)", set.count,
-                  totals.real, coverage.ranks, coverage.r18, coverage.r28, coverage.r40);
-    result = "\"" + key + "\"\r\r" + translation + std::string("\r\rброй:"_cp) + counts;
+    std::snprintf(tail, sizeof tail, "%ld (total %ld) (ranks %ld, 18-%ld, 28-%ld, 40-%ld)", set().count,
+                  totals_.real, coverage_.ranks, coverage_.r18, coverage_.r28, coverage_.r40);
+    result = "\"" + key_ + "\"\r\r" + translation_ + std::string("\r\rброй:"_cp) + tail;
   }
   show_result(result);
-  return what == PairEdit::remove ? EditOutcome::deleted : EditOutcome::stored;
+  return what_ == PairEdit::remove ? EditOutcome::deleted : EditOutcome::stored;
+}
+
+}  // namespace
+
+EditOutcome write_to_c(int named, uint8_t next_free, uint8_t lower_case) {
+  TranslationSetWriter writer(named, next_free, lower_case);
+  return writer.run();
 }
 
 }  // namespace wb

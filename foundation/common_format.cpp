@@ -5,6 +5,8 @@
 #include <string>
 
 #include "foundation/common.h"
+#include "foundation/detail/format_u16_spec.h"
+#include "foundation/string_format.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -37,6 +39,10 @@ int format_glMsg(const char* fmt, ...) {
 
 namespace {
 
+using format_detail::Args;
+using format_detail::Len;
+using format_detail::Spec;
+
 // Appends to a bounded UTF-16 buffer, dropping what does not fit.
 class U16Sink {
  public:
@@ -59,16 +65,6 @@ class U16Sink {
   char16_t* out_;
   size_t cap_;
   size_t len_ = 0;
-};
-
-enum class Len { none, hh, h, l, ll, j, z, t, L };
-
-struct Spec {
-  std::string flags;
-  int width = -1;
-  int precision = -1;
-  bool left = false;
-  Len len = Len::none;
 };
 
 // Formats one numeric conversion with the narrow printf and widens it.
@@ -99,12 +95,203 @@ void put_text(U16Sink& sink, const Spec& s, std::u16string_view text) {
   if (s.left) sink.pad(padding);
 }
 
+const char* len_text(Len len) {
+  switch (len) {
+    case Len::hh: return "hh";
+    case Len::h: return "h";
+    case Len::l: return "l";
+    case Len::ll: return "ll";
+    case Len::j: return "j";
+    case Len::z: return "z";
+    case Len::t: return "t";
+    case Len::L: return "L";
+    case Len::none: break;
+  }
+  return "";
+}
+
+// %d %i: the argument's type follows the length (hh and h are passed as int).
+std::u16string signed_number(const Spec& s, char c, Args& a) {
+  const char* l = len_text(s.len);
+  switch (s.len) {
+    case Len::l: return narrow_number(s, l, c, va_arg(a.ap, long));
+    case Len::ll: return narrow_number(s, l, c, va_arg(a.ap, long long));
+    case Len::j: return narrow_number(s, l, c, va_arg(a.ap, intmax_t));
+    case Len::z: return narrow_number(s, l, c, va_arg(a.ap, size_t));
+    case Len::t: return narrow_number(s, l, c, va_arg(a.ap, ptrdiff_t));
+    case Len::hh:
+    case Len::h: return narrow_number(s, l, c, va_arg(a.ap, int));
+    default: return narrow_number(s, "", c, va_arg(a.ap, int));
+  }
+}
+
+// %u %x %X %o.
+std::u16string unsigned_number(const Spec& s, char c, Args& a) {
+  const char* l = len_text(s.len);
+  switch (s.len) {
+    case Len::l: return narrow_number(s, l, c, va_arg(a.ap, unsigned long));
+    case Len::ll: return narrow_number(s, l, c, va_arg(a.ap, unsigned long long));
+    case Len::j: return narrow_number(s, l, c, va_arg(a.ap, uintmax_t));
+    case Len::z: return narrow_number(s, l, c, va_arg(a.ap, size_t));
+    case Len::t: return narrow_number(s, l, c, va_arg(a.ap, ptrdiff_t));
+    case Len::hh:
+    case Len::h: return narrow_number(s, l, c, va_arg(a.ap, unsigned));
+    default: return narrow_number(s, "", c, va_arg(a.ap, unsigned));
+  }
+}
+
+// %c: a UTF-16 unit, or with h a 1251 byte.
+void put_char(U16Sink& sink, const Spec& s, Args& a) {
+  if (s.len == Len::h) {
+    char b = char(va_arg(a.ap, int));
+    put_text(sink, s, cp1251::to_utf16(std::string_view(&b, 1)));
+  } else {
+    char16_t u = char16_t(va_arg(a.ap, int));
+    put_text(sink, s, std::u16string_view(&u, 1));
+  }
+}
+
+// %s %ls: a UTF-16 text; %hs %S: a 1251 text. Only what the precision lets
+// through is read.
+void put_string(U16Sink& sink, const Spec& s, bool narrow, Args& a) {
+  if (narrow) {
+    const char* t = va_arg(a.ap, const char*);
+    if (!t) return put_text(sink, s, u"(null)");
+    size_t n = s.precision >= 0 ? strnlen(t, size_t(s.precision)) : std::strlen(t);
+    return put_text(sink, s, cp1251::to_utf16(std::string_view(t, n)));
+  }
+  const char16_t* t = va_arg(a.ap, const char16_t*);
+  if (!t) return put_text(sink, s, u"(null)");
+  size_t n = 0;
+  while (t[n] && (s.precision < 0 || n < size_t(s.precision))) ++n;
+  put_text(sink, s, std::u16string_view(t, n));
+}
+
+// One conversion; false for a character that is none.
+bool put_conversion(U16Sink& sink, const Spec& s, char16_t conv, Args& a) {
+  const char c = char(conv);
+  switch (conv) {
+    case u'd':
+    case u'i': sink.put(signed_number(s, c, a)); return true;
+    case u'u':
+    case u'x':
+    case u'X':
+    case u'o': sink.put(unsigned_number(s, c, a)); return true;
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A':
+      if (s.len == Len::L)
+        sink.put(narrow_number(s, "L", c, va_arg(a.ap, long double)));
+      else
+        sink.put(narrow_number(s, "", c, va_arg(a.ap, double)));
+      return true;
+    case u'p': sink.put(narrow_number(s, "", 'p', va_arg(a.ap, void*))); return true;
+    case u'c': put_char(sink, s, a); return true;
+    case u'S': put_string(sink, s, true, a); return true;
+    case u's': put_string(sink, s, s.len == Len::h, a); return true;
+    default: return false;
+  }
+}
+
+void read_flags(const char16_t*& p, Spec& s) {
+  for (; *p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos; ++p) {
+    if (*p == u'-') s.left = true;
+    s.flags += char(*p);
+  }
+}
+
+void read_width(const char16_t*& p, Spec& s, Args& a) {
+  if (*p != u'*') {
+    for (; *p >= u'0' && *p <= u'9'; ++p) s.width = (s.width < 0 ? 0 : s.width) * 10 + (*p - u'0');
+    return;
+  }
+  s.width = va_arg(a.ap, int);
+  if (s.width < 0) {
+    s.left = true;
+    s.flags += '-';
+    s.width = -s.width;
+  }
+  ++p;
+}
+
+void read_precision(const char16_t*& p, Spec& s, Args& a) {
+  if (*p != u'.') return;
+  ++p;
+  s.precision = 0;
+  if (*p == u'*') {
+    s.precision = va_arg(a.ap, int);
+    ++p;
+    return;
+  }
+  for (; *p >= u'0' && *p <= u'9'; ++p) s.precision = s.precision * 10 + (*p - u'0');
+}
+
+// hh h l ll j z t L, and I64 as ll.
+void read_length(const char16_t*& p, Spec& s) {
+  auto one_or_two = [&](Len one, Len two) {
+    const char16_t c = *p++;
+    if (*p == c) {
+      ++p;
+      s.len = two;
+    } else {
+      s.len = one;
+    }
+  };
+  switch (*p) {
+    case u'h': one_or_two(Len::h, Len::hh); break;
+    case u'l': one_or_two(Len::l, Len::ll); break;
+    case u'I':
+      if (p[1] == u'6' && p[2] == u'4') {
+        s.len = Len::ll;
+        p += 3;
+      }
+      break;
+    case u'j':
+      s.len = Len::j;
+      ++p;
+      break;
+    case u'z':
+      s.len = Len::z;
+      ++p;
+      break;
+    case u't':
+      s.len = Len::t;
+      ++p;
+      break;
+    case u'L':
+      s.len = Len::L;
+      ++p;
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
+
+namespace format_detail {
+
+Spec read_spec(const char16_t*& p, Args& args) {
+  Spec s;
+  read_flags(p, s);
+  read_width(p, s, args);
+  read_precision(p, s, args);
+  read_length(p, s);
+  return s;
+}
+
+}  // namespace format_detail
 
 int vformat_u16(char16_t* out, size_t cap, const char16_t* fmt, va_list ap) {
   if (!out || cap == 0) return 0;
   U16Sink sink(out, cap);
   if (!fmt) return sink.finish();
+  Args args;
+  va_copy(args.ap, ap);
   for (const char16_t* p = fmt; *p; ++p) {
     if (*p != u'%') {
       sink.put(*p);
@@ -115,154 +302,13 @@ int vformat_u16(char16_t* out, size_t cap, const char16_t* fmt, va_list ap) {
       sink.put(u'%');
       continue;
     }
-    Spec s;
-    for (; *p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos; ++p) {
-      if (*p == u'-') s.left = true;
-      s.flags += char(*p);
-    }
-    if (*p == u'*') {
-      s.width = va_arg(ap, int);
-      if (s.width < 0) {
-        s.left = true;
-        s.flags += '-';
-        s.width = -s.width;
-      }
-      ++p;
-    } else {
-      for (; *p >= u'0' && *p <= u'9'; ++p) s.width = (s.width < 0 ? 0 : s.width) * 10 + (*p - u'0');
-    }
-    if (*p == u'.') {
-      ++p;
-      s.precision = 0;
-      if (*p == u'*') {
-        s.precision = va_arg(ap, int);
-        ++p;
-      } else {
-        for (; *p >= u'0' && *p <= u'9'; ++p) s.precision = s.precision * 10 + (*p - u'0');
-      }
-    }
-    bool narrow_text = false;
-    switch (*p) {
-      case u'h':
-        ++p;
-        if (*p == u'h') {
-          s.len = Len::hh;
-          ++p;
-        } else {
-          s.len = Len::h;
-        }
-        break;
-      case u'l':
-        ++p;
-        if (*p == u'l') {
-          s.len = Len::ll;
-          ++p;
-        } else {
-          s.len = Len::l;
-        }
-        break;
-      case u'I':
-        if (p[1] == u'6' && p[2] == u'4') {
-          s.len = Len::ll;
-          p += 3;
-        }
-        break;
-      case u'j': s.len = Len::j; ++p; break;
-      case u'z': s.len = Len::z; ++p; break;
-      case u't': s.len = Len::t; ++p; break;
-      case u'L': s.len = Len::L; ++p; break;
-      default: break;
-    }
-    char16_t conv = *p;
-    switch (conv) {
-      case u'd':
-      case u'i': {
-        char c = char(conv);
-        switch (s.len) {
-          case Len::hh: sink.put(narrow_number(s, "hh", c, va_arg(ap, int))); break;
-          case Len::h: sink.put(narrow_number(s, "h", c, va_arg(ap, int))); break;
-          case Len::l: sink.put(narrow_number(s, "l", c, va_arg(ap, long))); break;
-          case Len::ll: sink.put(narrow_number(s, "ll", c, va_arg(ap, long long))); break;
-          case Len::j: sink.put(narrow_number(s, "j", c, va_arg(ap, intmax_t))); break;
-          case Len::z: sink.put(narrow_number(s, "z", c, va_arg(ap, size_t))); break;
-          case Len::t: sink.put(narrow_number(s, "t", c, va_arg(ap, ptrdiff_t))); break;
-          default: sink.put(narrow_number(s, "", c, va_arg(ap, int))); break;
-        }
-        break;
-      }
-      case u'u':
-      case u'x':
-      case u'X':
-      case u'o': {
-        char c = char(conv);
-        switch (s.len) {
-          case Len::hh: sink.put(narrow_number(s, "hh", c, va_arg(ap, unsigned))); break;
-          case Len::h: sink.put(narrow_number(s, "h", c, va_arg(ap, unsigned))); break;
-          case Len::l: sink.put(narrow_number(s, "l", c, va_arg(ap, unsigned long))); break;
-          case Len::ll: sink.put(narrow_number(s, "ll", c, va_arg(ap, unsigned long long))); break;
-          case Len::j: sink.put(narrow_number(s, "j", c, va_arg(ap, uintmax_t))); break;
-          case Len::z: sink.put(narrow_number(s, "z", c, va_arg(ap, size_t))); break;
-          case Len::t: sink.put(narrow_number(s, "t", c, va_arg(ap, ptrdiff_t))); break;
-          default: sink.put(narrow_number(s, "", c, va_arg(ap, unsigned))); break;
-        }
-        break;
-      }
-      case u'f':
-      case u'F':
-      case u'e':
-      case u'E':
-      case u'g':
-      case u'G':
-      case u'a':
-      case u'A':
-        if (s.len == Len::L)
-          sink.put(narrow_number(s, "L", char(conv), va_arg(ap, long double)));
-        else
-          sink.put(narrow_number(s, "", char(conv), va_arg(ap, double)));
-        break;
-      case u'p': sink.put(narrow_number(s, "", 'p', va_arg(ap, void*))); break;
-      case u'c':
-        if (s.len == Len::h) {
-          char b = char(va_arg(ap, int));
-          put_text(sink, s, cp1251::to_utf16(std::string_view(&b, 1)));
-        } else {
-          char16_t u = char16_t(va_arg(ap, int));
-          put_text(sink, s, std::u16string_view(&u, 1));
-        }
-        break;
-      case u'S':
-        narrow_text = true;
-        [[fallthrough]];
-      case u's': {
-        if (s.len == Len::h) narrow_text = true;
-        if (narrow_text) {
-          const char* t = va_arg(ap, const char*);
-          if (!t) {
-            put_text(sink, s, u"(null)");
-          } else {
-            // Convert only what the precision lets through.
-            size_t n = s.precision >= 0 ? strnlen(t, size_t(s.precision)) : std::strlen(t);
-            put_text(sink, s, cp1251::to_utf16(std::string_view(t, n)));
-          }
-        } else {
-          const char16_t* t = va_arg(ap, const char16_t*);
-          if (!t) {
-            put_text(sink, s, u"(null)");
-          } else {
-            size_t n = 0;
-            while (t[n] && (s.precision < 0 || n < size_t(s.precision))) ++n;
-            put_text(sink, s, std::u16string_view(t, n));
-          }
-        }
-        break;
-      }
-      default:
-        // Unknown or cut conversion: copy it as it stands.
-        for (const char16_t* q = start; q <= p && *q; ++q) sink.put(*q);
-        if (!*p) return sink.finish();
-        break;
-    }
+    const Spec s = format_detail::read_spec(p, args);
+    if (put_conversion(sink, s, *p, args)) continue;
+    // Unknown or cut conversion: copy it as it stands.
+    for (const char16_t* q = start; q <= p && *q; ++q) sink.put(*q);
+    if (!*p) break;
   }
+  va_end(args.ap);
   return sink.finish();
 }
 
@@ -280,6 +326,48 @@ int format_glMsgW(const char16_t* fmt, ...) {
   int n = vformat_u16(glMsgW, kGlMsgWSize, fmt, ap);
   va_end(ap);
   return n;
+}
+
+std::string vstrf(const char* fmt, va_list ap) {
+  char small[512];
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  std::string out;
+  if (n >= 0 && size_t(n) < sizeof small) {
+    out.assign(small, size_t(n));
+  } else if (n > 0) {
+    out.resize(size_t(n) + 1);
+    std::vsnprintf(out.data(), out.size(), fmt, again);
+    out.resize(size_t(n));
+  }
+  va_end(again);
+  return out;
+}
+
+std::string strf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string out = vstrf(fmt, ap);
+  va_end(ap);
+  return out;
+}
+
+std::u16string format_w(const char16_t* fmt, ...) {
+  // The UTF-16 printf does not say the length it needed: a text that fills
+  // the buffer is formatted again into a larger one.
+  std::u16string out(0x2000, u'\0');
+  for (;;) {
+    va_list ap;
+    va_start(ap, fmt);
+    const int n = vformat_u16(out.data(), out.size(), fmt, ap);
+    va_end(ap);
+    if (size_t(n) + 1 < out.size()) {
+      out.resize(size_t(n));
+      return out;
+    }
+    out.assign(out.size() * 2, u'\0');
+  }
 }
 
 }  // namespace wb

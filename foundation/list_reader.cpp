@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/common.h"
+#include "foundation/string_format.h"
 #include "foundation/comparators.h"
 #include "foundation/list_store.h"
 #include "foundation/packed.h"
@@ -55,14 +56,6 @@ std::unique_ptr<char[]> allocate_text(size_t content) {
 
 void terminate_text(LoadedText& t) {
   std::memcpy(t.data.get() + t.len, "\r\n\0\0", 4);
-}
-
-template <class... Args>
-std::string format(const char* fmt, Args... args) {
-  int n = std::snprintf(nullptr, 0, fmt, args...);
-  std::string s(size_t(n > 0 ? n : 0), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, args...);
-  return s;
 }
 
 int32_t common_option(int row) { return OPCOMMON ? OPCOMMON[row].int_value : 0; }
@@ -134,15 +127,15 @@ enum class Found { kMissing, kEmpty, kLoaded };
 std::string mismatch_text(const char* plain_name, bool trailer_ok, uint64_t total, uint64_t announced,
                           size_t dropped) {
   const std::string packed = packed_list_name(plain_name);
-  std::string text = format("|%s| |%" PRIu64 " %" PRIu64 "|\r\n", plain_name, total, announced);
+  std::string text = strf("|%s| |%" PRIu64 " %" PRIu64 "|\r\n", plain_name, total, announced);
   if (!trailer_ok)
-    text += format("%s has no length at its end (%" PRIu64 " bytes unpacked): it is cut short or damaged.",
+    text += strf("%s has no length at its end (%" PRIu64 " bytes unpacked): it is cut short or damaged.",
                    packed.c_str(), total);
   else
-    text += format("%s unpacks to %" PRIu64 " bytes, its end announces %" PRIu64 ": it is %s.",
+    text += strf("%s unpacks to %" PRIu64 " bytes, its end announces %" PRIu64 ": it is %s.",
                    packed.c_str(), total, announced, total < announced ? "cut short" : "damaged");
   if (dropped > 0)
-    text += format(" Its last line, cut short after %zu bytes, is not used; the lines before it are.", dropped);
+    text += strf(" Its last line, cut short after %zu bytes, is not used; the lines before it are.", dropped);
   else
     text += " Every line it holds is used.";
   return text;
@@ -221,7 +214,7 @@ void missing_file(const std::filesystem::path& folder, const std::string& name,
 }
 
 [[noreturn]] void store_full(int32_t capacity) {
-  std::string msg = format(
+  std::string msg = strf(
       "The option \"MAX_TOKENS_IN_ALL_DICTIONARIES\" (%i) is not big enough. Put a bigger value in "
       "settings.txt and try again. Now exiting...\r\n",
       int(capacity));
@@ -261,9 +254,9 @@ long parse_pairs(ListText text, std::span<WordPair> room, const char* plain_name
     }
     if (!comment) {
       if (size_t(count) == room.size()) {
-        std::string msg = format(
-            "%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
-            plain_name, room.size(), room.size());
+        std::string msg =
+            strf("%s holds more pairs than the %zu slots given to it; the list keeps the first %zu.",
+                 plain_name, room.size(), room.size());
         platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
         break;
       }
@@ -326,8 +319,8 @@ void check_order(std::span<WordPair> pairs, const char* plain_name) {
     if (c > 0) {
       std::fprintf(stderr, "%s NOT SORTED, sorting (%s > %s)\r\n", plain_name, a.key.get(), b.key.get());
     } else if (c == 0 && a.value && b.value && cmp_key(a.value, b.value) > 0) {
-      std::string msg = format("%s NOT SORTED\r\n|%s| |%s|\r\n|%s| |%s|", plain_name, a.key.get(),
-                               a.value.get(), b.key.get(), b.value.get());
+      std::string msg = strf("%s NOT SORTED\r\n|%s| |%s|\r\n|%s| |%s|", plain_name, a.key.get(),
+                             a.value.get(), b.key.get(), b.value.get());
       platform::message_box_a(0, msg, platform::kOopsTitle, kErrorBox);
       std::fprintf(stderr, "%s NOT SORTED, sorting\r\n", plain_name);
     } else {

@@ -45,7 +45,7 @@ platform::MemoryRichPane& pane() {
 
 // The exporter's fast run over a 1251 text; the table's tokens.
 std::vector<std::string> tokenise(std::string text) {
-  translate_text(&pane(), nullptr, 0, text, 1, nullptr, nullptr, 1, kTagMainOriginal);
+  translate_text({.text = text, .src = &pane(), .text_given = true, .fast = true, .tag = kTagMainOriginal});
   std::vector<std::string> out;
   for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) out.push_back(std::string(t->separator) + '\x01' + t->word);
   return out;

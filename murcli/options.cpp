@@ -21,62 +21,140 @@ enum class Opt {
   l, g, m, k, ka, pr, q, df, h, cfg,
 };
 
+// A usage section: the main options, the output files' and subtitles', and
+// the foreign voice's; aliases are not shown.
+enum class Help { main, files, none };
+
 struct Name {
   std::u16string_view name;
   Opt opt;
   bool value;
+  Help section;
+  std::string_view argument;  // shown after the name in the usage text
+  std::string_view help;
 };
 
-// Command-line names (compared with the lower-cased argument).
+// Command-line names (compared with the lower-cased argument), in the
+// order of the usage text.
 constexpr Name kNames[] = {
-    {u"-f", Opt::f, true}, {u"-fl", Opt::fl, true}, {u"-c", Opt::c, false}, {u"-t", Opt::t, true},
-    {u"-i", Opt::i, false}, {u"-enc", Opt::enc, true}, {u"--encoding", Opt::enc, true},
-    {u"-n", Opt::n, true}, {u"-id", Opt::id, true}, {u"-s", Opt::s, true}, {u"-p", Opt::p, true},
-    {u"-v", Opt::v, true}, {u"-d", Opt::d, true}, {u"-ln", Opt::ln, true}, {u"-w", Opt::w, true},
-    {u"-o", Opt::o, false}, {u"-b", Opt::b, true}, {u"-r", Opt::r, true}, {u"-fr", Opt::fr, true},
-    {u"-bt", Opt::bt, true}, {u"-ch", Opt::ch, true}, {u"--raw", Opt::raw, false},
-    {u"--ignore-length", Opt::ignore_length, false}, {u"-il", Opt::ignore_length, false},
-    {u"-e", Opt::e, true}, {u"-a", Opt::a, true}, {u"-sb", Opt::sb, true}, {u"--silence-begin", Opt::sb, true},
-    {u"-se", Opt::se, true}, {u"--silence-end", Opt::se, true}, {u"-vs", Opt::vs, true},
-    {u"-dp", Opt::dp, false}, {u"-tray", Opt::tray, false}, {u"-lrc", Opt::lrc, false},
-    {u"-srt", Opt::srt, false}, {u"--lrc-length", Opt::lrc_length, true}, {u"--lrc-fname", Opt::lrc_fname, true},
-    {u"--lrc-enc", Opt::lrc_enc, true}, {u"--lrc-offset", Opt::lrc_offset, true},
-    {u"--lrc-artist", Opt::lrc_artist, true}, {u"--lrc-album", Opt::lrc_album, true},
-    {u"--lrc-title", Opt::lrc_title, true}, {u"--lrc-author", Opt::lrc_author, true},
-    {u"--lrc-creator", Opt::lrc_creator, true}, {u"--lrc-sent", Opt::lrc_sent, false},
-    {u"--lrc-para", Opt::lrc_para, false}, {u"--srt-length", Opt::srt_length, true},
-    {u"--srt-fname", Opt::srt_fname, true}, {u"--srt-enc", Opt::srt_enc, true}, {u"-sub", Opt::sub, false},
-    {u"--sub-format", Opt::sub_format, true}, {u"--sub-fit", Opt::sub_fit, false}, {u"-sf", Opt::sub_fit, false},
-    {u"--sub-fit-lib", Opt::sub_fit_lib, false}, {u"-sfl", Opt::sub_fit_lib, false},
-    {u"--sub-max", Opt::sub_max, true}, {u"-sm", Opt::sub_max, true},
-    {u"-isb", Opt::isb, false}, {u"--ignore-square-brackets", Opt::isb, false},
-    {u"-icb", Opt::icb, false}, {u"--ignore-curly-brackets", Opt::icb, false},
-    {u"-iab", Opt::iab, false}, {u"--ignore-angle-brackets", Opt::iab, false},
-    {u"-irb", Opt::irb, false}, {u"--ignore-round-brackets", Opt::irb, false},
-    {u"-iu", Opt::iu, false}, {u"--ignore-url", Opt::iu, false},
-    {u"-ic", Opt::ic, false}, {u"--ignore-comments", Opt::ic, false},
-    {u"-l", Opt::l, false}, {u"-g", Opt::g, false}, {u"-m", Opt::m, false}, {u"-k", Opt::k, false},
-    {u"-ka", Opt::ka, false}, {u"-pr", Opt::pr, false}, {u"-q", Opt::q, false}, {u"-df", Opt::df, false},
-    {u"--delete-file", Opt::df, false},
+    {u"-l", Opt::l, false, Help::main, "", "print list of voices"},
+    {u"-g", Opt::g, false, Help::main, "", "print list of audio output devices"},
+    {u"-f", Opt::f, true, Help::main, "<file_name>", "set input text file"},
+    {u"-fl", Opt::fl, true, Help::main, "<file_name>", "set file with list of input file names"},
+    {u"-w", Opt::w, true, Help::main, "<file_name>", "set output file in WAV format"},
+    {u"-n", Opt::n, true, Help::main, "<voice_name>", "set voice for speech"},
+    {u"-id", Opt::id, true, Help::main, "<integer>", "set voice by language code (Locale ID)"},
+    {u"-m", Opt::m, false, Help::main, "", "print voice parameters"},
+    {u"-b", Opt::b, true, Help::main, "<integer>", "set audio output device by index"},
+    {u"-r", Opt::r, true, Help::main, "<text>", "set audio output device by name"},
+    {u"-c", Opt::c, false, Help::main, "", "use text from clipboard"},
+    {u"-t", Opt::t, true, Help::main, "<text>", "use text from command line"},
+    {u"-i", Opt::i, false, Help::main, "", "use text from stdin"},
+    {u"-o", Opt::o, false, Help::main, "", "write sound data to stdout"},
+    {u"-s", Opt::s, true, Help::main, "<integer>", "set rate of speech (from -10 to 10)"},
+    {u"-p", Opt::p, true, Help::main, "<integer>", "set pitch of speech (from -10 to 10)"},
+    {u"-v", Opt::v, true, Help::main, "<integer>", "set volume of speech (from 0 to 100)"},
+    {u"-e", Opt::e, true, Help::main, "<integer>", "pause between sentences (in milliseconds)"},
+    {u"-a", Opt::a, true, Help::main, "<integer>", "pause between paragraphs (in milliseconds)"},
+    {u"-d", Opt::d, true, Help::main, "<file_name>", "apply dictionary for pronunciation correction"},
+    {u"-k", Opt::k, false, Help::main, "", "kill other copies of application"},
+    {u"-ka", Opt::ka, false, Help::main, "", "kill active copy of application"},
+    {u"-pr", Opt::pr, false, Help::main, "", "pause or resume reading by active copy of application"},
+    {u"-q", Opt::q, false, Help::main, "", "add application to queue"},
+    {u"-lrc", Opt::lrc, false, Help::main, "",
+     "create LRC file to display synchronized text in audio players"},
+    {u"-srt", Opt::srt, false, Help::main, "",
+     "create SRT file to display synchronized text in video players"},
+    {u"-vs", Opt::vs, true, Help::main, "<file_name>", "create text file with synchronized visemes"},
+    {u"-sub", Opt::sub, false, Help::main, "", "process input text as subtitles"},
+    {u"-tray", Opt::tray, false, Help::main, "", "show icon in system tray"},
+    {u"-ln", Opt::ln, true, Help::main, "<integer>", "select line by number (or range, e.g. 12-79)"},
+    {u"-fr", Opt::fr, true, Help::main, "<integer>",
+     "set output audio sampling frequency in kHz (from 8 to 48)"},
+    {u"-bt", Opt::bt, true, Help::main, "<integer>", "set output audio bit depth (8 or 16)"},
+    {u"-ch", Opt::ch, true, Help::main, "<integer>", "set output audio channel mode (1 or 2)"},
+    {u"-enc", Opt::enc, true, Help::main, "<encoding>", "set input text encoding (ansi, utf8 or unicode)"},
+    {u"-sb", Opt::sb, true, Help::main, "<integer>", "silence at the beginning (in milliseconds)"},
+    {u"-se", Opt::se, true, Help::main, "<integer>", "silence at the end (in milliseconds)"},
+    {u"-df", Opt::df, false, Help::main, "", "delete text file when job is done"},
+    {u"-isb", Opt::isb, false, Help::main, "", "ignore text in square brackets"},
+    {u"-icb", Opt::icb, false, Help::main, "", "ignore text in curly brackets"},
+    {u"-iab", Opt::iab, false, Help::main, "", "ignore text in angle brackets"},
+    {u"-irb", Opt::irb, false, Help::main, "", "ignore text in round brackets"},
+    {u"-iu", Opt::iu, false, Help::main, "", "ignore URLs"},
+    {u"-ic", Opt::ic, false, Help::main, "", "ignore /*comments*/ in text"},
+    {u"-dp", Opt::dp, false, Help::main, "", "display progress information"},
+    {u"-cfg", Opt::cfg, true, Help::main, "<file_name>", "set configuration file name"},
+    {u"-h", Opt::h, false, Help::main, "", "print usage information"},
+    {u"--lrc-length", Opt::lrc_length, true, Help::files, "<integer>",
+     "set max length of text lines for output LRC file"},
+    {u"--lrc-fname", Opt::lrc_fname, true, Help::files, "<file_name>", "set filename for output LRC file"},
+    {u"--lrc-enc", Opt::lrc_enc, true, Help::files, "<encoding>", "set encoding for output LRC file"},
+    {u"--lrc-offset", Opt::lrc_offset, true, Help::files, "<integer>",
+     "set time offset for output LRC file (in milliseconds)"},
+    {u"--lrc-artist", Opt::lrc_artist, true, Help::files, "<text>", "artist (ID tag)"},
+    {u"--lrc-album", Opt::lrc_album, true, Help::files, "<text>", "album (ID tag)"},
+    {u"--lrc-title", Opt::lrc_title, true, Help::files, "<text>", "title (ID tag)"},
+    {u"--lrc-author", Opt::lrc_author, true, Help::files, "<text>", "author (ID tag)"},
+    {u"--lrc-creator", Opt::lrc_creator, true, Help::files, "<text>", "creator of LRC file (ID tag)"},
+    {u"--lrc-sent", Opt::lrc_sent, false, Help::files, "", "insert blank lines after sentences in LRC file"},
+    {u"--lrc-para", Opt::lrc_para, false, Help::files, "", "insert blank lines after paragraphs in LRC file"},
+    {u"--srt-length", Opt::srt_length, true, Help::files, "<integer>",
+     "set max length of text lines for output SRT file"},
+    {u"--srt-fname", Opt::srt_fname, true, Help::files, "<file_name>", "set filename for output SRT file"},
+    {u"--srt-enc", Opt::srt_enc, true, Help::files, "<encoding>", "set encoding for output SRT file"},
+    {u"--raw", Opt::raw, false, Help::files, "", "output is raw PCM data (headerless)"},
+    {u"--ignore-length", Opt::ignore_length, false, Help::files, "",
+     "omit length of audio data in WAV header"},
+    {u"--sub-format", Opt::sub_format, true, Help::files, "<text>",
+     "set format of subtitles (for input text)"},
+    {u"--sub-fit", Opt::sub_fit, false, Help::files, "",
+     "increase speech rate to fit time intervals in subtitles"},
+    {u"--sub-fit-lib", Opt::sub_fit_lib, false, Help::files, "",
+     "use SoundTouch library to increase speech rate"},
+    {u"--sub-max", Opt::sub_max, true, Help::files, "<integer>", "set max rate of speech for subtitles"},
+    {u"--encoding", Opt::enc, true, Help::none, "", ""},
+    {u"-il", Opt::ignore_length, false, Help::none, "", ""},
+    {u"--silence-begin", Opt::sb, true, Help::none, "", ""},
+    {u"--silence-end", Opt::se, true, Help::none, "", ""},
+    {u"-sf", Opt::sub_fit, false, Help::none, "", ""},
+    {u"-sfl", Opt::sub_fit_lib, false, Help::none, "", ""},
+    {u"-sm", Opt::sub_max, true, Help::none, "", ""},
+    {u"--ignore-square-brackets", Opt::isb, false, Help::none, "", ""},
+    {u"--ignore-curly-brackets", Opt::icb, false, Help::none, "", ""},
+    {u"--ignore-angle-brackets", Opt::iab, false, Help::none, "", ""},
+    {u"--ignore-round-brackets", Opt::irb, false, Help::none, "", ""},
+    {u"--ignore-url", Opt::iu, false, Help::none, "", ""},
+    {u"--ignore-comments", Opt::ic, false, Help::none, "", ""},
+    {u"--delete-file", Opt::df, false, Help::none, "", ""},
+    {u"-?", Opt::h, false, Help::none, "", ""},
+    {u"--help", Opt::h, false, Help::none, "", ""},
 };
 
 enum class Slot { name, langid, rate, pitch, volume, roman, digit, length };
-constexpr std::array<std::pair<std::u16string_view, Slot>, 8> kSlotNames{{{u"name", Slot::name},
-                                                                          {u"langid", Slot::langid},
-                                                                          {u"rate", Slot::rate},
-                                                                          {u"pitch", Slot::pitch},
-                                                                          {u"volume", Slot::volume},
-                                                                          {u"roman", Slot::roman},
-                                                                          {u"digit", Slot::digit},
-                                                                          {u"length", Slot::length}}};
+struct SlotName {
+  std::u16string_view name;
+  Slot slot;
+  std::string_view argument, help;  // the usage text's, shown for the first voice
+};
+constexpr SlotName kSlotNames[] = {
+    {u"name", Slot::name, "<voice_name>", "set voice to read foreign words in text"},
+    {u"langid", Slot::langid, "<language_id>", "set language ID for foreign text (e.g. en)"},
+    {u"rate", Slot::rate, "<integer>", "set rate of speech for foreign text (from -10 to 10)"},
+    {u"pitch", Slot::pitch, "<integer>", "set pitch of speech for foreign text (from -10 to 10)"},
+    {u"volume", Slot::volume, "<integer>", "set volume of speech for foreign text (from 0 to 100)"},
+    {u"roman", Slot::roman, "", "use default voice to read Roman numerals"},
+    {u"digit", Slot::digit, "", "use default voice to read numbers in foreign text"},
+    {u"length", Slot::length, "<integer>", "set min length of foreign text to change voice"},
+};
 bool slot_has_value(Slot s) { return s != Slot::roman && s != Slot::digit; }
 
 std::u16string slot_option(int n, Slot s) {
   std::u16string name = u"--voice";
   name.push_back(static_cast<char16_t>(u'0' + n));
   name += u"-";
-  for (const auto& [text, kind] : kSlotNames)
-    if (kind == s) name += text;
+  for (const SlotName& n : kSlotNames)
+    if (n.slot == s) name += n.name;
   return name;
 }
 
@@ -379,12 +457,24 @@ void AddLineSelection(Options& o, std::u16string_view value) {
   if (a && b) o.LineSelection.push_back(decimal(*a) + u"-" + decimal(*b));
 }
 
+std::vector<UsageLine> UsageLines() {
+  std::vector<UsageLine> lines;
+  auto add = [&](std::string option, std::string_view argument, std::string_view help, int section) {
+    if (!argument.empty()) option += " " + std::string(argument);
+    lines.push_back({std::move(option), std::string(help), section});
+  };
+  for (const Name& n : kNames)
+    if (n.section != Help::none) add(utf16_to_utf8(n.name), n.argument, n.help, int(n.section));
+  for (const SlotName& n : kSlotNames) add(utf16_to_utf8(slot_option(1, n.slot)), n.argument, n.help, 2);
+  return lines;
+}
+
 std::vector<std::u16string> AcceptedOptionNames() {
-  std::vector<std::u16string> names = {u"-cfg", u"-h", u"-?", u"--help"};
+  std::vector<std::u16string> names;
   for (const auto& n : kNames) names.emplace_back(n.name);
   for (const auto& row : kRows) names.emplace_back(row.name);
   for (int slot = 1; slot <= kForeignSlotCount; ++slot)
-    for (const auto& [text, kind] : kSlotNames) names.push_back(slot_option(slot, kind));
+    for (const SlotName& n : kSlotNames) names.push_back(slot_option(slot, n.slot));
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
@@ -419,18 +509,13 @@ void ParseCommandLine(Options& o, const std::vector<std::u16string>& args) {
       }
     if (done) continue;
     for (int slot = 1; slot <= kForeignSlotCount && !done; ++slot)
-      for (const auto& [text, kind] : kSlotNames)
-        if (lower == slot_option(slot, kind)) {
-          take([&, slot, kind = kind](std::u16string_view v) { apply_slot(o, slot, kind, v); }, slot_has_value(kind));
+      for (const SlotName& n : kSlotNames)
+        if (lower == slot_option(slot, n.slot)) {
+          take([&, slot, kind = n.slot](std::u16string_view v) { apply_slot(o, slot, kind, v); },
+               slot_has_value(n.slot));
           done = true;
           break;
         }
-    if (done) continue;
-    if (lower == u"-cfg") {
-      if (i + 1 < args.size()) ++i;
-    } else if (lower == u"-h" || lower == u"-?" || lower == u"--help") {
-      o.Help = true;
-    }
   }
 }
 
@@ -455,10 +540,10 @@ void ParseConfigFile(Options& o, const std::vector<std::u16string>& lines) {
     }
     if (done) continue;
     for (int slot = 1; slot <= kForeignSlotCount && !done; ++slot)
-      for (const auto& [text, kind] : kSlotNames) {
-        const std::u16string name = slot_option(slot, kind);
+      for (const SlotName& n : kSlotNames) {
+        const std::u16string name = slot_option(slot, n.slot);
         if (lower.compare(0, name.size(), name) != 0) continue;
-        apply_slot(o, slot, kind, slot_has_value(kind) ? after_blank(line) : std::u16string());
+        apply_slot(o, slot, n.slot, slot_has_value(n.slot) ? after_blank(line) : std::u16string());
         done = true;
         break;
       }

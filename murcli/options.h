@@ -105,6 +105,15 @@ void AddLineSelection(Options& o, std::u16string_view value);
 // "ansi" 0, "utf8" or "utf-8" 1, "unicode" 2 (any case); -1 otherwise.
 int read_encoding_name(std::u16string_view value);
 
+// The usage text's lines from the parser's own table: the option with its
+// argument, what it does, and its section (0 the main options, 1 the output
+// files' and subtitles', 2 the first foreign voice's).
+struct UsageLine {
+  std::string option, help;
+  int section = 0;
+};
+std::vector<UsageLine> UsageLines();
+
 // Every option name either parser accepts (lower case, sorted, each once):
 // the command line's, the configuration file's and the foreign-voice
 // slots' (--voice1-name ... --voice9-length).

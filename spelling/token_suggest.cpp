@@ -9,6 +9,7 @@
 
 #include "dictionary/text/entry_text.h"
 #include "dictionary/text/scratch_buffers.h"
+#include "foundation/string_format.h"
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
 #include "text/cp1251.h"
@@ -62,24 +63,6 @@ class BoundedAppender {
   bool cut_ = false;
 };
 
-std::string line_format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string line_format(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  va_list ap2;
-  va_copy(ap2, ap);
-  int n = std::vsnprintf(nullptr, 0, fmt, ap);
-  va_end(ap);
-  std::string s;
-  if (n > 0) {
-    s.resize(size_t(n) + 1);
-    std::vsnprintf(s.data(), s.size(), fmt, ap2);
-    s.resize(size_t(n));
-  }
-  va_end(ap2);
-  return s;
-}
-
 const EnglishListInfo& wl_english_list() { return m_glob[rank_rows::wl_english]; }
 
 void spellcheck_wl_english(const char* word, int third) {
@@ -129,20 +112,19 @@ int token_suggest2(char* word, char* out, size_t out_size, int third) {
       isinset(bf_deriv, labels);
       const char* sub = hyphen != nullptr ? "   sub->" : "";
       if (labels[0] != 0)
-        report.append(line_format("%s%s (%s is %s) %s\r\n", sub, part, bf_deriv, labels,
-                                  gl_aposlong[apos]));
+        report.append(strf("%s%s (%s is %s) %s\r\n", sub, part, bf_deriv, labels, gl_aposlong[apos]));
       else
-        report.append(line_format("%s%s (%s correct, not found in sets) %s\r\n", sub, part,
-                                  bf_deriv, gl_aposlong[apos]));
+        report.append(
+            strf("%s%s (%s correct, not found in sets) %s\r\n", sub, part, bf_deriv, gl_aposlong[apos]));
     } else {
       spellcheck_wl_english(part, third);
       const char* state = in_wl_english(part) ? "CORRECT! similar: " : "suggest: ";
       const char* sub = hyphen != nullptr || parts > 1 ? "   sub->" : "";
       if (spelling_long[0] != 0)
-        report.append(line_format("%s%s (%s%s) (suggest extra: %s)\r\n", sub, part, state,
-                                  spelling_sh, spelling_long));
+        report.append(
+            strf("%s%s (%s%s) (suggest extra: %s)\r\n", sub, part, state, spelling_sh, spelling_long));
       else
-        report.append(line_format("%s%s (%sno suggestions)\r\n", sub, part, state));
+        report.append(strf("%s%s (%sno suggestions)\r\n", sub, part, state));
     }
     if (hyphen == nullptr) break;
     *hyphen = '-';
@@ -182,13 +164,13 @@ void define_all_suggestions(const WordPair* list, long count) {
                                                         : nullptr;
     std::string line;
     if (hit == nullptr)
-      line = line_format(gl_ENGLISH_VERSION ? "-> %s +en2\n" : "-> %s +en2 -bg\n", key.c_str());
+      line = strf(gl_ENGLISH_VERSION ? "-> %s +en2\n" : "-> %s +en2 -bg\n", key.c_str());
     else if (hit->value == nullptr)
-      line = line_format("-> %s +en2, no definition\n", key.c_str());
+      line = strf("-> %s +en2, no definition\n", key.c_str());
     else if (std::strlen(hit->value) <= kDefinitionCut)
-      line = line_format("-> %s %s\n", key.c_str(), hit->value.get());
+      line = strf("-> %s %s\n", key.c_str(), hit->value.get());
     else
-      line = line_format("-> %s %.*s\x85\n", key.c_str(), int(kDefinitionCut), hit->value.get());
+      line = strf("-> %s %.*s\x85\n", key.c_str(), int(kDefinitionCut), hit->value.get());
     text.append(line);
 
     std::string numbered = number_signs_to_numbers(line);

@@ -54,7 +54,7 @@ AdjFeatures adj_features(const std::string& word) {
 }
 
 bool clitic_p(std::string_view w, bool with_reflexive) {
-  if (is_one_of(w, {"ми"_cp, "ти"_cp, "й"_cp, "и`"_cp, "му"_cp, "ни"_cp, "ви"_cp, "им"_cp, "си"_cp}))
+  if (one_of(w, {"ми"_cp, "ти"_cp, "й"_cp, "и`"_cp, "му"_cp, "ни"_cp, "ви"_cp, "им"_cp, "си"_cp}))
     return true;
   return with_reflexive && is(w, "се"_cp);
 }
@@ -62,8 +62,8 @@ bool clitic_p(std::string_view w, bool with_reflexive) {
 bool plural_context(const Context& c) {
   if (c.i() < 3) return false;
   if (adj_features(c.P(2)).definite_plural && clitic_p(c.P(1), true)) return true;
-  return is_one_of(c.P(2), {"всичките"_cp, "някакви"_cp, "някои"_cp, "ония"_cp, "тези"_cp, "тез"_cp,
-                            "тия"_cp, "няколкото"_cp}) &&
+  return one_of(c.P(2), {"всичките"_cp, "някакви"_cp, "някои"_cp, "ония"_cp, "тези"_cp, "тез"_cp, "тия"_cp,
+                         "няколкото"_cp}) &&
          clitic_p(c.P(1), false);
 }
 
@@ -96,16 +96,15 @@ std::string key_form(const char* value, bool at_keys, bool bili_check) {
 bool bili_blocked(const Context& c) {
   if (!is(c.U(), "били"_cp)) return false;
   const bool after_se = is(c.Pm(2), "се"_cp) && participle(c.P(3));
-  const bool listed = is_one_of(c.Nm(1), {"с"_cp, "със"_cp, "срещу"_cp, "в"_cp, "във"_cp, "и"_cp, "на"_cp,
-                                          "по"_cp, "за"_cp, "до"_cp, "от"_cp, "под"_cp, "пред"_cp,
-                                          "заради"_cp, "през"_cp, "след"_cp, "при"_cp, "като"_cp,
-                                          "против"_cp, "редом"_cp, "тук"_cp, "тогава"_cp, "едни"_cp,
-                                          "цял"_cp, "някъде"_cp, "докрай"_cp, "един"_cp, "не"_cp,
-                                          "те"_cp, "т`е"_cp, "край"_cp, "кр'ай"_cp, "само"_cp,
-                                          "с`амо"_cp}) ||
-                      is(c.N(1), "помежду"_cp);
+  const bool listed =
+      one_of(c.Nm(1), {"с"_cp,      "със"_cp,  "срещу"_cp, "в"_cp,      "във"_cp,    "и"_cp,     "на"_cp,
+                       "по"_cp,     "за"_cp,   "до"_cp,    "от"_cp,     "под"_cp,    "пред"_cp,  "заради"_cp,
+                       "през"_cp,   "след"_cp, "при"_cp,   "като"_cp,   "против"_cp, "редом"_cp, "тук"_cp,
+                       "тогава"_cp, "едни"_cp, "цял"_cp,   "някъде"_cp, "докрай"_cp, "един"_cp,  "не"_cp,
+                       "те"_cp,     "т`е"_cp,  "край"_cp,  "кр'ай"_cp,  "само"_cp,   "с`амо"_cp}) ||
+      is(c.N(1), "помежду"_cp);
   if (after_se && !listed) return true;
-  return c.i() >= 4 && is_one_of(c.Pm(3), {"сте"_cp, "са"_cp}) && participle(c.P(3));
+  return c.i() >= 4 && one_of(c.Pm(3), {"сте"_cp, "са"_cp}) && participle(c.P(3));
 }
 
 std::string context_keys(const Context& c) {
@@ -152,18 +151,17 @@ std::string second_lookups(const Context& c) {
     bool blocked =
         (is(W, "заеми"_cp) && is(c.Pm(1), "се"_cp) && participle(c.P(2))) ||
         (is(W, "лъжа"_cp) &&
-         is_one_of(c.Pm(1), {"се"_cp, "те"_cp, "т'е"_cp, "го"_cp, "я"_cp, "'я"_cp, "ги"_cp, "ви"_cp}) &&
+         one_of(c.Pm(1), {"се"_cp, "те"_cp, "т'е"_cp, "го"_cp, "я"_cp, "'я"_cp, "ги"_cp, "ви"_cp}) &&
          participle(c.P(2)) && !is(c.P(2), "дали"_cp)) ||
         (is(W, "спомена"_cp) && is(c.Pm(1), "като"_cp) && is(c.Pm(2), "също"_cp)) ||
         (is(W, "спомена"_cp) && is(c.Pm(1), "ли"_cp) && has_verb(c.Pm(2)) &&
-         !is_one_of(c.Pm(2), {"ви"_cp, "ми"_cp})) ||
+         !one_of(c.Pm(2), {"ви"_cp, "ми"_cp})) ||
         (is(W, "спомена"_cp) &&
-         is_one_of(c.Pm(1), {"ми"_cp, "му"_cp, "й"_cp, "и`"_cp, "ти"_cp, "ни"_cp, "ви"_cp}) &&
-         (is_one_of(c.Pm(2), {"паметта"_cp, "съзнанието"_cp, "душата"_cp, "сърцето"_cp, "главата"_cp,
-                              "въображението"_cp, "гърдите"_cp, "тялото"_cp, "подсъзнанието"_cp,
-                              "мисълта"_cp, "мозъка"_cp, "очите"_cp}) ||
-          is_one_of(c.P(2), {"мислите"_cp, "ума"_cp}) ||
-          (only_verb(c.P(2)) && !is(c.P(2), "спомням"_cp)))) ||
+         one_of(c.Pm(1), {"ми"_cp, "му"_cp, "й"_cp, "и`"_cp, "ти"_cp, "ни"_cp, "ви"_cp}) &&
+         (one_of(c.Pm(2),
+                 {"паметта"_cp, "съзнанието"_cp, "душата"_cp, "сърцето"_cp, "главата"_cp, "въображението"_cp,
+                  "гърдите"_cp, "тялото"_cp, "подсъзнанието"_cp, "мисълта"_cp, "мозъка"_cp, "очите"_cp}) ||
+          one_of(c.P(2), {"мислите"_cp, "ума"_cp}) || (only_verb(c.P(2)) && !is(c.P(2), "спомням"_cp)))) ||
         (is(W, "бели"_cp) && !c.N(1).empty() && has_noun(c.N(1)) &&
          [&] {
            for (std::string_view p : kPravya)
@@ -178,10 +176,9 @@ std::string second_lookups(const Context& c) {
     }
   }
   if (!c.N(1).empty()) {
-    const bool blocked = (is(W, "клони"_cp) && is(c.Nm(1), "към"_cp) && participle(c.P(1))) ||
-                         mini_blocked(c) ||
-                         (is(W, "спомена"_cp) && is(c.Nm(1), "от"_cp) &&
-                          is_one_of(c.Pm(1), {"не"_cp, "н'е"_cp}));
+    const bool blocked =
+        (is(W, "клони"_cp) && is(c.Nm(1), "към"_cp) && participle(c.P(1))) || mini_blocked(c) ||
+        (is(W, "спомена"_cp) && is(c.Nm(1), "от"_cp) && one_of(c.Pm(1), {"не"_cp, "н'е"_cp}));
     if (!blocked) return at_value("1" + W + "_" + c.N(1));
   }
   return {};
@@ -256,8 +253,8 @@ bool present_2sg(const std::string& w) {
 }
 
 bool collective(const std::string& pu, const std::string& pm) {
-  return is_one_of(pu, {"поредица"_cp, "поредицата"_cp, "редица"_cp, "редицата"_cp, "множеството"_cp,
-                        "множество"_cp, "куп"_cp}) ||
+  return one_of(pu, {"поредица"_cp, "поредицата"_cp, "редица"_cp, "редицата"_cp, "множеството"_cp,
+                     "множество"_cp, "куп"_cp}) ||
          is(pm, "маса"_cp);
 }
 
@@ -275,11 +272,11 @@ bool has_adverb(const std::string& w) { return has_type(w, 480); }
 bool object_clitic(const Context& c, bool& via_si) {
   via_si = false;
   if (is(c.Pm(2), "ето"_cp)) return false;
-  if (has_verb(c.P(2)) && !is_one_of(c.P(2), {"си"_cp, "значи"_cp, "май"_cp, "изглежда"_cp})) return false;
-  if (is_one_of(c.P(1), {"се"_cp, "го"_cp}) || is_one_of(c.Pm(1), {"я"_cp, "'я"_cp, "т'е"_cp, "ги"_cp, "ме"_cp}))
+  if (has_verb(c.P(2)) && !one_of(c.P(2), {"си"_cp, "значи"_cp, "май"_cp, "изглежда"_cp})) return false;
+  if (one_of(c.P(1), {"се"_cp, "го"_cp}) || one_of(c.Pm(1), {"я"_cp, "'я"_cp, "т'е"_cp, "ги"_cp, "ме"_cp}))
     return true;
-  if (is_one_of(c.Pm(1), {"ми"_cp, "ви"_cp, "си"_cp}) &&
-      !is_one_of(c.Pm(2), {"поредицата"_cp, "редицата"_cp, "множеството"_cp, "всичките"_cp})) {
+  if (one_of(c.Pm(1), {"ми"_cp, "ви"_cp, "си"_cp}) &&
+      !one_of(c.Pm(2), {"поредицата"_cp, "редицата"_cp, "множеството"_cp, "всичките"_cp})) {
     via_si = is(c.Pm(1), "си"_cp);
     return true;
   }
@@ -294,9 +291,9 @@ bool verb_ruled_out(const Context& c, bool& clitic, bool& via_si) {
   if (!t1) return false;
   if (clitic) return false;
   const bool p1_adverb = has_adverb(c.P(1));
-  if (p1_adverb && is_one_of(c.Pm(2), {"който"_cp, "която"_cp, "което"_cp, "които"_cp, "някой"_cp, "някои"_cp}))
+  if (p1_adverb && one_of(c.Pm(2), {"който"_cp, "която"_cp, "което"_cp, "които"_cp, "някой"_cp, "някои"_cp}))
     return false;
-  if ((p1_adverb || is(c.P(1), "ли"_cp)) && is_one_of(c.Pm(2), {"кой"_cp, "кои"_cp})) return false;
+  if ((p1_adverb || is(c.P(1), "ли"_cp)) && one_of(c.Pm(2), {"кой"_cp, "кои"_cp})) return false;
   if (!present_2sg(c.P(2)) && subject(c.P(1), c.Pm(1), c.Po(1))) return false;
   const bool p2_free = c.Pm(2).empty() || present_2sg(c.P(3)) || (!p1_adverb && !is(c.Pm(2), "ли"_cp)) ||
                        !subject(c.P(2), c.Pm(2), c.Po(2));
@@ -310,16 +307,17 @@ bool verb_ruled_out(const Context& c, bool& clitic, bool& via_si) {
 
 // Subordinators that cancel a preceding "ако" (the clause is theirs).
 bool in_fixed_ako(const std::string& w) {
-  return is_one_of(w, {"че"_cp, "защото"_cp, "понеже"_cp, "когато"_cp, "щом"_cp, "докато"_cp, "който"_cp,
-                       "която"_cp, "което"_cp, "които"_cp, "където"_cp, "както"_cp, "какво"_cp, "дали"_cp,
-                       "но"_cp, "обаче"_cp});
+  return one_of(
+      w, {"че"_cp, "защото"_cp, "понеже"_cp, "когато"_cp, "щом"_cp, "докато"_cp, "който"_cp, "която"_cp,
+          "което"_cp, "които"_cp, "където"_cp, "както"_cp, "какво"_cp, "дали"_cp, "но"_cp, "обаче"_cp});
 }
 
 bool introduced_clause(const Context& c) {
   const auto is_ako = [](const std::string& w) { return is(w, "ако"_cp); };
   if (is_ako(c.Pm(1))) return true;
   if (is_ako(c.Pm(2)) && !in_fixed_ako(c.Pm(1))) return true;
-  if (is_one_of(c.Pm(2), {"докато"_cp, "додето"_cp, "дорде"_cp, "дордето"_cp}) && is(c.Pm(1), "се"_cp)) return true;
+  if (one_of(c.Pm(2), {"докато"_cp, "додето"_cp, "дорде"_cp, "дордето"_cp}) && is(c.Pm(1), "се"_cp))
+    return true;
   for (int k = 3; k <= 8; ++k) {
     if (!is_ako(c.Pm(k))) continue;
     bool cancelled = false;
@@ -327,13 +325,13 @@ bool introduced_clause(const Context& c) {
     if (!cancelled) return true;
   }
   for (int k = 1; k <= 9; ++k)
-    if (is_one_of(c.Pm(k), {"нека"_cp, "дано"_cp})) return true;
+    if (one_of(c.Pm(k), {"нека"_cp, "дано"_cp})) return true;
   if (is(c.Pm(1), "и"_cp) && !is(c.U(), "видя"_cp) &&
       some_analysis(c.P(2), [](const Analysis& a) { return verb_type(a.type) && a.suf == 2; })) {
     for (int k = 3; k <= 5; ++k) {
-      if (!is_one_of(c.Pm(k), {"да"_cp, "д'а"_cp})) continue;
+      if (!one_of(c.Pm(k), {"да"_cp, "д'а"_cp})) continue;
       if (is_zapochna(c.Pm(k + 1).c_str())) continue;
-      if (k == 5 && !is_one_of(c.Pm(4), {"не"_cp, "н'е"_cp})) continue;
+      if (k == 5 && !one_of(c.Pm(4), {"не"_cp, "н'е"_cp})) continue;
       return true;
     }
   }
@@ -350,9 +348,9 @@ Written context_stage(Context& c) {
   if (std::string f = second_lookups(c); !f.empty()) return form(f);
 
   // After "не", unless the word before it makes a clause of its own.
-  if (is_one_of(c.Pm(1), {"не"_cp, "н'е"_cp})) {
+  if (one_of(c.Pm(1), {"не"_cp, "н'е"_cp})) {
     const bool own = (c.i() > 3 && is(c.P(2), "ли"_cp) && is(c.P(3), "какви"_cp)) ||
-                     (c.i() > 2 && finite_verb(c.P(2)) && !is_one_of(c.P(2), {"значи"_cp, "вие"_cp}));
+                     (c.i() > 2 && finite_verb(c.P(2)) && !one_of(c.P(2), {"значи"_cp, "вие"_cp}));
     if (!own) {
       if (is(W, "промените"_cp)) {
         if (c.i() < 3 || !is(c.P(2), "а"_cp)) return form("промен`ите"_cp);
@@ -366,16 +364,16 @@ Written context_stage(Context& c) {
   if (is(c.Pm(1), "ти"_cp) && is(W, "съблазни"_cp)) return form("съблазн`и"_cp);
 
   // Imperatives at the start of a clause.
-  const bool clause_start =
-      c.first() ||
-      (c.i() == 2 && is_one_of(c.P(1), {"веднага"_cp, "незабавно"_cp, "непременно"_cp, "сега"_cp, "после"_cp,
-                                        "бързо"_cp, "тогава"_cp, "вие"_cp, "хайде"_cp, "затова"_cp, "затуй"_cp})) ||
-      (c.i() == 3 && is_one_of(c.Pm(1), {"се"_cp, "си"_cp}) &&
-       is_one_of(c.Pm(2), {"веднага"_cp, "незабавно"_cp, "непременно"_cp, "сега"_cp, "после"_cp, "бързо"_cp,
-                           "тогава"_cp, "вие"_cp}));
+  const bool clause_start = c.first() ||
+                            (c.i() == 2 && one_of(c.P(1), {"веднага"_cp, "незабавно"_cp, "непременно"_cp,
+                                                           "сега"_cp, "после"_cp, "бързо"_cp, "тогава"_cp,
+                                                           "вие"_cp, "хайде"_cp, "затова"_cp, "затуй"_cp})) ||
+                            (c.i() == 3 && one_of(c.Pm(1), {"се"_cp, "си"_cp}) &&
+                             one_of(c.Pm(2), {"веднага"_cp, "незабавно"_cp, "непременно"_cp, "сега"_cp,
+                                              "после"_cp, "бързо"_cp, "тогава"_cp, "вие"_cp}));
   if (clause_start && !is(c.Nm(1), "ли"_cp)) {
     const bool ete = W.size() > 3 && W.compare(W.size() - 3, 3, "ете"_cp) == 0;
-    if ((ete || is_one_of(W, {"отбележи"_cp, "забележи"_cp})) && !is_one_of(W, {"лъжете"_cp, "сучете"_cp}) &&
+    if ((ete || one_of(W, {"отбележи"_cp, "забележи"_cp})) && !one_of(W, {"лъжете"_cp, "сучете"_cp}) &&
         !(is(W, "плачете"_cp) && c.i() == 2))
       if (const char* v = b_value(rows::b_str_verb_imperative, W)) return form(v);
     if (c.O() == "Прости"_cp && (c.N(1).empty() || !has_noun(c.N(1)))) return form("прост`и"_cp);
@@ -389,60 +387,60 @@ Written context_stage(Context& c) {
         (only_name(p2) || only_definite_singular_noun(p2) ||
          every_analysis(p2, [](const Analysis& a) { return ascii_proper[a.type] != 0; })))
       return form("весел`и"_cp);
-    bool skip = (has_verb(p2) && !is_one_of(p2, {"ми"_cp, "ви"_cp, "вие"_cp, "би"_cp, "май"_cp, "значи"_cp,
-                                                "изглежда"_cp})) ||
+    bool skip = (has_verb(p2) &&
+                 !one_of(p2, {"ми"_cp, "ви"_cp, "вие"_cp, "би"_cp, "май"_cp, "значи"_cp, "изглежда"_cp})) ||
                 is(p2, "ни"_cp) ||
-                (is_one_of(p2, {"ми"_cp, "ти"_cp, "му"_cp, "й"_cp, "ни"_cp, "ви"_cp, "им"_cp}) &&
-                 is_one_of(c.P(3), {"ще"_cp, "щеше"_cp, "щяло"_cp, "иска"_cp, "искаше"_cp, "искало"_cp,
-                                    "струва"_cp, "струваше"_cp, "струвало"_cp})) ||
+                (one_of(p2, {"ми"_cp, "ти"_cp, "му"_cp, "й"_cp, "ни"_cp, "ви"_cp, "им"_cp}) &&
+                 one_of(c.P(3), {"ще"_cp, "щеше"_cp, "щяло"_cp, "иска"_cp, "искаше"_cp, "искало"_cp,
+                                 "струва"_cp, "струваше"_cp, "струвало"_cp})) ||
                 (is(p2, "ли"_cp) && has_verb(c.P(3)));
-    if (is_one_of(p2, {"дали"_cp, "преди"_cp, "значи"_cp})) skip = false;
+    if (one_of(p2, {"дали"_cp, "преди"_cp, "значи"_cp})) skip = false;
     if (!skip)
       if (const Pair* p = find_pair(kAfterSe, W)) return form(p->form);
   }
-  if (is(W, "почетен"_cp) && is_one_of(c.Pm(1), {"с"_cp, "със"_cp})) return form("поч`етен"_cp);
+  if (is(W, "почетен"_cp) && one_of(c.Pm(1), {"с"_cp, "със"_cp})) return form("поч`етен"_cp);
 
   // Verbs of a subordinate clause.
   if (const char* v = b_value(rows::b_str_auto_da_strict, W)) {
-    const bool verb = only_verb(W) || is_one_of(W, {"налетите"_cp, "уплете"_cp, "изеде"_cp, "преподнесе"_cp});
+    const bool verb = only_verb(W) || one_of(W, {"налетите"_cp, "уплете"_cp, "изеде"_cp, "преподнесе"_cp});
     char imp[128] = {};
     const bool imperative = is_imperative_only(W.c_str(), imp, nullptr) == 1;
-    if (verb && !imperative && !is_preferred_stress(v) && !is_one_of(W, {"рече"_cp, "пречеше"_cp})) {
+    if (verb && !imperative && !is_preferred_stress(v) && !one_of(W, {"рече"_cp, "пречеше"_cp})) {
       const bool ne_se = is(c.P(2), "не"_cp) && is(c.Pm(1), "се"_cp) && !is(W, "издаде"_cp) &&
-                         !is_one_of(c.P(3), {"ако"_cp, "само"_cp});
+                         !one_of(c.P(3), {"ако"_cp, "само"_cp});
       if (!ne_se && introduced_clause(c)) return form(v);
     }
   }
 
   // Verb-likely contexts.
-  if (is(W, "рече"_cp) && (is_one_of(c.Pm(1), {"ако"_cp, "нека"_cp, "дано"_cp}) ||
-                          (is_one_of(c.Pm(2), {"ако"_cp, "нека"_cp, "дано"_cp}) && !is(c.P(1), "и"_cp))))
+  if (is(W, "рече"_cp) && (one_of(c.Pm(1), {"ако"_cp, "нека"_cp, "дано"_cp}) ||
+                           (one_of(c.Pm(2), {"ако"_cp, "нека"_cp, "дано"_cp}) && !is(c.P(1), "и"_cp))))
     return form("реч`е"_cp);
   if (is(W, "свети"_cp) && (c.first() || c.O() == "свети"_cp) && !c.N(1).empty()) {
     const std::string& n1 = c.N(1);
     const bool conj = some_analysis(n1, [](const Analysis& a) { return a.type == 481 || a.type == 483; }) &&
-                      !is_one_of(n1, {"да"_cp, "ни"_cp});
+                      !one_of(n1, {"да"_cp, "ни"_cp});
     if (conj || has_type(n1, 484) || has_type(n1, 233) ||
-        is_one_of(n1, {"само"_cp, "право"_cp, "все"_cp, "газена"_cp, "газената"_cp, "достатъчно"_cp}))
+        one_of(n1, {"само"_cp, "право"_cp, "все"_cp, "газена"_cp, "газената"_cp, "достатъчно"_cp}))
       return form("св`ети"_cp);
   }
-  if (is(W, "пеша"_cp) && in_b(rows::b_bulgarian_192_verb, c.P(1)) && !is_one_of(c.P(1), {"освен"_cp, "за"_cp}))
+  if (is(W, "пеша"_cp) && in_b(rows::b_bulgarian_192_verb, c.P(1)) && !one_of(c.P(1), {"освен"_cp, "за"_cp}))
     return form("п`еша"_cp);
-  if (is_one_of(W, {"прояви"_cp, "причини"_cp}) &&
+  if (one_of(W, {"прояви"_cp, "причини"_cp}) &&
       (is(c.Pm(1), "т`и"_cp) || only_name(c.P(1)) || only_definite_singular_noun(c.P(1))))
     return form(is(W, "прояви"_cp) ? "прояв`и"_cp : "причин`и"_cp);
   // Given names that read as verb forms too (Бил, Мила, Гали ...) leave
   // ужаси a verb.
   if (is(W, "ужаси"_cp) && is(c.Nm(1), "се"_cp) &&
       (!has_verb(c.N(2)) || is(c.N(2), "ученият"_cp) ||
-       is_one_of(c.N(2), {"Бил"_cp, "Мила"_cp, "Лили"_cp, "Гали"_cp, "Роси"_cp, "Краси"_cp, "Злати"_cp,
-                          "Бори"_cp, "Спаси"_cp, "Вели"_cp, "Дани"_cp, "Пат"_cp})))
+       one_of(c.N(2), {"Бил"_cp, "Мила"_cp, "Лили"_cp, "Гали"_cp, "Роси"_cp, "Краси"_cp, "Злати"_cp,
+                       "Бори"_cp, "Спаси"_cp, "Вели"_cp, "Дани"_cp, "Пат"_cp})))
     return form("ужас`и"_cp);
   if (const Pair* p = find_pair(kVerbForms, W)) {
     bool clitic = false, via_si = false;
     if (!verb_ruled_out(c, clitic, via_si)) {
       bool take = true;
-      if (via_si && is_one_of(W, {"натиска"_cp, "подгъва"_cp, "обира"_cp, "навика"_cp, "зида"_cp})) take = false;
+      if (via_si && one_of(W, {"натиска"_cp, "подгъва"_cp, "обира"_cp, "навика"_cp, "зида"_cp})) take = false;
       const size_t at = size_t(p - kVerbForms);
       if (clitic && at >= 10 && at <= 20 && adj_features(c.P(2)).plural) take = false;
       if (clitic && is(W, "основа"_cp) && adj_features(c.P(2)).feminine) take = false;
@@ -452,7 +450,7 @@ Written context_stage(Context& c) {
 
   // Concessive "да": макар да ... with the final syllable stressed.
   if (c.i() > 2 && is(c.P(1), "да"_cp) && is_stress_reduction(W.c_str()) == 1) {
-    bool makar = is(c.Pm(2), "макар"_cp) || (is(c.Pm(3), "макар"_cp) && !is_one_of(c.Pm(2), {"че"_cp, "за"_cp}));
+    bool makar = is(c.Pm(2), "макар"_cp) || (is(c.Pm(3), "макар"_cp) && !one_of(c.Pm(2), {"че"_cp, "за"_cp}));
     if (!makar && is(c.Pm(4), "макар"_cp) && !is(c.Pm(3), "че"_cp) && !is(c.P(3), "да"_cp) && !is(c.Pm(2), "за"_cp))
       makar = true;
     if (makar && W.size() >= 3) {

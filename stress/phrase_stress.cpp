@@ -41,11 +41,6 @@ const Word& Context::word(long i) const {
 }
 
 bool is(std::string_view a, std::string_view b) { return a.size() == b.size() && cp1251::icmp(a, b) == 0; }
-bool is_one_of(std::string_view a, std::initializer_list<std::string_view> set) {
-  for (std::string_view s : set)
-    if (is(a, s)) return true;
-  return false;
-}
 bool in_b(int row, const std::string& word) { return !word.empty() && find_in_b(row, word.c_str()); }
 const char* b_value(int row, const std::string& word) {
   if (word.empty()) return nullptr;
@@ -125,14 +120,14 @@ constexpr int kNameSets[] = {c_family_row("z_name"),  c_family_row("z_male"), c_
 
 // Drawn-out interjections kept as their stress set writes them.
 bool interjection(const std::string& w) {
-  return is_one_of(w, {"еха-ха"_cp, "йе-ха"_cp, "о-па"_cp, "оппа"_cp, "опа-ла"_cp, "о-ха"_cp, "а-а"_cp,
-                       "а-а-а"_cp, "ааа"_cp, "а-а-а-а"_cp, "ихаа"_cp, "ихааа"_cp, "иха-а"_cp,
-                       "ихаааа"_cp, "ехаа"_cp, "ехааа"_cp, "еха-а"_cp, "ехаааа"_cp, "хаа"_cp, "хааа"_cp,
-                       "хаааа"_cp, "хааааа"_cp, "яаа"_cp, "да-а"_cp, "да-а-а"_cp, "да-а-а-а"_cp,
-                       "да-а-а-а-а"_cp, "мдаа"_cp, "м-да-а"_cp, "м-да-а-а"_cp, "м-да"_cp, "ура-а-а"_cp,
-                       "ура-а-а-а"_cp, "ахаа"_cp, "ахааа"_cp, "аха-а"_cp, "а-хаа"_cp, "а-ха-а"_cp,
-                       "а-ха-а-а"_cp, "аха-а-а"_cp, "опа-лаа"_cp, "ола-лаа"_cp, "ла-лаа"_cp, "вика-а"_cp,
-                       "вика-а-а"_cp});
+  return one_of(w, {"еха-ха"_cp, "йе-ха"_cp,    "о-па"_cp,       "оппа"_cp,    "опа-ла"_cp,  "о-ха"_cp,
+                    "а-а"_cp,    "а-а-а"_cp,    "ааа"_cp,        "а-а-а-а"_cp, "ихаа"_cp,    "ихааа"_cp,
+                    "иха-а"_cp,  "ихаааа"_cp,   "ехаа"_cp,       "ехааа"_cp,   "еха-а"_cp,   "ехаааа"_cp,
+                    "хаа"_cp,    "хааа"_cp,     "хаааа"_cp,      "хааааа"_cp,  "яаа"_cp,     "да-а"_cp,
+                    "да-а-а"_cp, "да-а-а-а"_cp, "да-а-а-а-а"_cp, "мдаа"_cp,    "м-да-а"_cp,  "м-да-а-а"_cp,
+                    "м-да"_cp,   "ура-а-а"_cp,  "ура-а-а-а"_cp,  "ахаа"_cp,    "ахааа"_cp,   "аха-а"_cp,
+                    "а-хаа"_cp,  "а-ха-а"_cp,   "а-ха-а-а"_cp,   "аха-а-а"_cp, "опа-лаа"_cp, "ола-лаа"_cp,
+                    "ла-лаа"_cp, "вика-а"_cp,   "вика-а-а"_cp});
 }
 
 bool ends_with(const std::string& w, std::string_view e) {
@@ -554,7 +549,7 @@ class Phrase {
 
   // A word without vowels said letter by letter.
   std::string spelt_out(const std::string& key) {
-    if (is_one_of(c_.N(1), {"век"_cp, "в"_cp})) {
+    if (one_of(c_.N(1), {"век"_cp, "в"_cp})) {
       if (key == "хх"_cp) return std::string("дв`айсти"_cp);
       if (key == "ххi"_cp || key == "ххі"_cp) return std::string("дв`айсетип`ърви"_cp);
     }

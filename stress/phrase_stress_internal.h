@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/list_tables.h"
 #include "morphology/queries_core.h"
+#include "text/one_of.h"
 
 namespace wb::phrase {
 
@@ -80,7 +82,7 @@ struct Written {
 
 // ------------------------------------------------------------ look-ups
 bool is(std::string_view a, std::string_view b);  // equal without regard to case
-bool is_one_of(std::string_view a, std::initializer_list<std::string_view> set);
+using cp1251::one_of;
 bool in_b(int row, const std::string& word);
 const char* b_value(int row, const std::string& word);  // null: absent or no value
 bool has_grave(std::string_view s);
@@ -127,6 +129,13 @@ bool only_definite_singular_noun(const std::string& word);
 // the unstressed words after "не").
 Written clitic_stage(Context& c);
 Written late_clitic_stage(Context& c);
+// Stage 2's steps, by kind of word: each gives the rule's result for the
+// words it knows, nothing for the others.
+std::optional<Written> clitic_short_words(Context& c);
+std::optional<Written> clitic_pronouns(Context& c);
+std::optional<Written> clitic_prepositions(Context& c);
+std::optional<Written> clitic_set_phrases(Context& c);
+std::optional<Written> clitic_particles(Context& c);
 // Stage 3 (context keys and homographs): a form, reduced by the caller.
 Written context_stage(Context& c);
 

@@ -11,6 +11,7 @@
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
 #include "stress/verb_stress.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -18,11 +19,7 @@ namespace {
 
 bool in_list(int row, const std::string& word) { return find_in_b(row, word.c_str()) != nullptr; }
 
-bool one_of(std::string_view word, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words)
-    if (cp1251::icmp(word, w) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 // Forms whose spoken ending always counts as undecidable.
 bool always_undecidable(std::string_view word) {

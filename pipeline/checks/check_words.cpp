@@ -29,14 +29,6 @@ bool line_break(std::string_view sep) { return has(sep, '\r') || has(sep, '\n');
 
 bool in_list(int row, std::string_view w) { return find_in_b(row, std::string(w).c_str()) != nullptr; }
 
-bool one_of(std::string_view w, std::span<const std::string_view> items) {
-  return std::any_of(items.begin(), items.end(), [&](std::string_view x) { return same_word(w, x); });
-}
-
-bool exactly_one_of(std::string_view w, std::span<const std::string_view> items) {
-  return std::find(items.begin(), items.end(), w) != items.end();
-}
-
 bool in_alternatives(std::string_view w, std::string_view alternatives) {
   bool found = false;
   each_alternative(alternatives, [&](std::string_view a) { found = found || same_word(w, a); });

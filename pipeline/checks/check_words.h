@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pipeline/checks/punctuation_block.h"
+#include "text/one_of.h"
 
 namespace wb::punct {
 
@@ -26,11 +27,8 @@ bool line_break(std::string_view sep);
 bool in_list(int row, std::string_view w);
 
 // One of the items, without regard to case / byte for byte.
-bool one_of(std::string_view w, std::span<const std::string_view> items);
-inline bool one_of(std::string_view w, std::initializer_list<std::string_view> items) {
-  return one_of(w, std::span<const std::string_view>(items.begin(), items.size()));
-}
-bool exactly_one_of(std::string_view w, std::span<const std::string_view> items);
+using cp1251::exactly_one_of;
+using cp1251::one_of;
 
 // Each of the "|"-separated alternatives, empty ones included.
 template <class Visit>

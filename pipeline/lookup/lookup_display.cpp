@@ -23,7 +23,7 @@
 #include "foundation/text_utils.h"
 #include "pipeline/run/speech_seam.h"
 #include "platform/box_title.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "text/cp1251.h"
@@ -86,10 +86,10 @@ void log_exact_search(const std::filesystem::path& log, const std::string& key) 
     std::string why;
     // A log that cannot be read is never replaced by a fresh one.
     if (!add.empty() && !platform::append_file_replacing(log, add, &why)) {
-      p::message_box_a(hMain,
-                       "Cannot write the search log \"" + cp1251::from_utf8(log.string()) +
-                           "\": " + why + ". The old log is kept.",
-                       p::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
+      pipeline_ask_a(hMain,
+                     "Cannot write the search log \"" + cp1251::from_utf8(log.string()) + "\": " + why +
+                         ". The old log is kept.",
+                     p::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
     }
   }
   previous_exact = key.substr(0, kPreviousExactMax);

@@ -27,7 +27,7 @@
 #include "pipeline/word_pass/report_internal.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/tokens/subtitle_table.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -128,7 +128,7 @@ bool in_sorted(const std::vector<std::string_view>& set, std::string_view w) {
 
 void oops(const char* fmt, const char* word) {
   format_glMsg(fmt, word);
-  p::message_box_a(hBig, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
+  pipeline_ask_a(hBig, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
 }  // namespace
@@ -218,7 +218,7 @@ void colour_variable_stress(const TextRun& run) {
   if (total > kStressColouringAsk) {
     const std::string q = std::to_string(total) + " " +
         std::string("думи! Оцветяването на ударенията ще е бавно. Искате ли без оцветяване?"_cp);
-    if (p::message_box(hBig, cp1251::to_utf16(q), u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES)
+    if (pipeline_ask(hBig, cp1251::to_utf16(q), u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES)
       return;
   }
   const std::vector<std::string_view> unknown = sorted_slot(kNoStressSlot);

@@ -19,7 +19,7 @@
 #include "pipeline/word_pass/report_internal.h"
 #include "pipeline/run/report_list.h"
 #include "pipeline/reports/result_files.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/box_title.h"
 #include "platform/status_label.h"
 #include "stress/context_stress.h"
@@ -86,9 +86,7 @@ bool audio_replaced(const char* w) {
   return in_b(b_audio_replace, w) || in_b(row::b_audio_replace_latin, w) || in_b(b_audio_reduction, w);
 }
 
-void oops(const std::string& text) {
-  p::message_box_a(hMain, text, p::kOopsTitle, p::MB_OK | p::MB_ICONERROR);
-}
+void oops(const std::string& text) { pipeline_ask_a(hMain, text, p::kOopsTitle, p::MB_OK | p::MB_ICONERROR); }
 
 void progress(const char* fmt, unsigned i, unsigned n) {
   if (i > 0 && i % kPumpEvery == 0) unfreeze3();
@@ -223,7 +221,7 @@ void audio8_list(TextRun& run, ReportList& list) {
   const long n = first ? long(g_nd4[slot] - first) : 0;
   if (n > kAudio8AskAbove) {
     const std::u16string q = format_w(u"%d %s", int(n), u"липсващи в audio8 думи! Искате ли без списък?");
-    if (p::message_box(hBig, q, p::kWarningTitleW, p::MB_YESNO) == p::IDYES) return;
+    if (pipeline_ask(hBig, q, p::kWarningTitleW, p::MB_YESNO) == p::IDYES) return;
   } else if (n == 0) {
     return;
   }

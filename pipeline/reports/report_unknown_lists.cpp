@@ -28,6 +28,7 @@
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -47,13 +48,7 @@ void list_progress(const char* fmt, unsigned i, unsigned n) {
 bool has_grave(const char* s) { return std::strchr(s, '`') != nullptr; }
 bool half_stressed(const char* s) { return is_in_fixed_drop_stress(s) == 1; }
 
-
-
-bool one_of(const char* w, std::initializer_list<std::string_view> words) {
-  for (std::string_view x : words)
-    if (cp1251::icmp(w, x) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 const std::initializer_list<std::string_view> kCommonShort = {
     "а"_cp, "бе"_cp, "е"_cp, "ми"_cp, "я"_cp, "без"_cp, "под"_cp, "дьо"_cp,

@@ -26,6 +26,7 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -42,11 +43,7 @@ constexpr size_t kNeighbourMax = 0x200000;
 
 // ------------------------------------------------------------ concatenation colouring
 
-bool one_of(const char* w, std::initializer_list<std::string_view> words) {
-  for (std::string_view x : words)
-    if (cp1251::icmp(w, x) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 bool number_like(const char* w) {
   if (in_clause_table(ClauseTable::gl_fx_num0_chlen, w) || in_clause_table(ClauseTable::gl_fx_num1, w) ||

@@ -13,7 +13,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/result_files.h"
 #include "foundation/settings.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/window_host.h"
 #include "spelling/bg_verdict.h"
 #include "text/cp1251.h"
@@ -56,7 +56,7 @@ void one_shot_copies(const TextRun& run) {
   for (const TextToken* t = run.first_token; t < run.end_token; ++t) {
     if (!t->separator) {
       format_glMsg("NULL comment before: %s", t->word ? t->word : "");
-      p::message_box_a(hMain, glMsg, "", p::MB_OK | p::MB_ICONINFORMATION);
+      pipeline_ask_a(hMain, glMsg, "", p::MB_OK | p::MB_ICONINFORMATION);
     }
     copy += restore_line_ends(sep_of(*t));
     copy += word_of(*t);

@@ -5,6 +5,7 @@
 
 #include "base/live_settings.h"
 #include "foundation/common.h"
+#include "foundation/string_format.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/text_sentence.h"
@@ -12,6 +13,7 @@
 #include "pipeline/reports/reports_after.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -34,11 +36,7 @@ bool ends_with(std::string_view s, std::string_view end) {
 bool blanks_2_to_5(std::string_view s) {
   return s.size() >= 2 && s.size() <= 5 && s.find_first_not_of(' ') == std::string_view::npos;
 }
-bool one_of(std::string_view s, std::initializer_list<std::string_view> items) {
-  for (std::string_view x : items)
-    if (s == x) return true;
-  return false;
-}
+using cp1251::exactly_one_of;
 
 SeparatorVerdict v(std::string tail, C cls) { return {std::move(tail), cls}; }
 
@@ -74,8 +72,8 @@ std::string separator_display_form(std::string_view separator) {
 SeparatorVerdict press_separator_verdict(std::string_view d) {
   if (t::press_good.has(d)) return v(" -> (good)", C::good);
   if (t::press_risk.has(d)) {
-    if (one_of(d, {".\xB7\xB7- ", "?\xB7\xB7- ", "!\xB7\xB7- ", ":\xB7\xB7- ", ":\xB7\xB7", "\":\xB7\xB7",
-                   ".\xB7\xB7\"", "!\xB7\xB7\""}))
+    if (exactly_one_of(d, {".\xB7\xB7- ", "?\xB7\xB7- ", "!\xB7\xB7- ", ":\xB7\xB7- ", ":\xB7\xB7",
+                           "\":\xB7\xB7", ".\xB7\xB7\"", "!\xB7\xB7\""}))
       return v(" -> (risk - STYLE)", C::risky);
     if (d == " \x84") return v(" ->  \" (risk - STYLE)", C::style);
     if (d == "\x94 ") return v(" -> \"  (risk - STYLE)", C::style);
@@ -102,10 +100,11 @@ namespace {
 
 SeparatorVerdict book_tables(std::string_view d, uint32_t count) {
   if (t::novel_good.has(d)) {
-    if (one_of(d, {".\xB7\xB7>\x9B", "\xB7\xB7>\x9B", ".\x93\xB7\xB7>\x9B", ".\xB7\xB7\xB7>\x9B",
-                   "?\xB7\xB7\xB7>\x9B", "!\xB7\xB7\xB7>\x9B"}))
+    if (exactly_one_of(d, {".\xB7\xB7>\x9B", "\xB7\xB7>\x9B", ".\x93\xB7\xB7>\x9B", ".\xB7\xB7\xB7>\x9B",
+                           "?\xB7\xB7\xB7>\x9B", "!\xB7\xB7\xB7>\x9B"}))
       return v(" -> (good CHAPTER)", C::good_structure);
-    if (one_of(d, {">\xB7\x9B", ">\xB7\x9B\x97 ", ">\xB7\x9B\xAB", ">\xB7\x9B\x84", ">\xB7\x9B\x84\x85 "}))
+    if (exactly_one_of(
+            d, {">\xB7\x9B", ">\xB7\x9B\x97 ", ">\xB7\x9B\xAB", ">\xB7\x9B\x84", ">\xB7\x9B\x84\x85 "}))
       return v(" -> (good TAG)", C::good_structure);
     if (d == "\xB7|\x9B") return v(" -> (good TITLE)", C::good_structure);
     if (d == "|\x9B") return v(" -> (good AUTHOR)", C::good_structure);
@@ -113,14 +112,16 @@ SeparatorVerdict book_tables(std::string_view d, uint32_t count) {
     return v(" -> (good)", C::good);
   }
   if (t::novel_risk.has(d)) {
-    if (one_of(d, {"]\xB7\x9B[*", ".]\xB7\x9B[*", "!]\xB7\x9B[*", "*", ".*", "?*", "!*", "\x85*", "\x93*"}))
+    if (exactly_one_of(
+            d, {"]\xB7\x9B[*", ".]\xB7\x9B[*", "!]\xB7\x9B[*", "*", ".*", "?*", "!*", "\x85*", "\x93*"}))
       return v(" -> (risk - numbered footnotes only)", C::risky);
     if (ends_with(d, "[*")) return v(" -> (risk - numbered footnotes only*)", C::risky);
     if (d == "\xB7\xB7\x9B") return v(" -> (risk - TITLE)", C::risky);
-    if (one_of(d, {".\xB7", "!\xB7", "\x85\xB7", ".\x93\xB7", ":\xB7"})) return v(" -> (risk - TAG)", C::risky);
-    if (one_of(d, {" \x84_", ". \x84_", ": \x84_"}))
+    if (exactly_one_of(d, {".\xB7", "!\xB7", "\x85\xB7", ".\x93\xB7", ":\xB7"}))
+      return v(" -> (risk - TAG)", C::risky);
+    if (exactly_one_of(d, {" \x84_", ". \x84_", ": \x84_"}))
       return v(" -> (risk - quotation mark before underscore)", C::risky);
-    if (one_of(d, {"\xB7\x9B", "_\xB7\x9B"}))
+    if (exactly_one_of(d, {"\xB7\x9B", "_\xB7\x9B"}))
       return v(" -> .\xB7\x9B (risk - no punc, in titles or poems)", C::wrong_with_fix);
     if (d == " \x97\xB7\x9B") return v(" -> (risk - only in poems)", C::wrong);
     if (d == ",\xB7\x9B") return v(" -> (risk - new line after a comma, usually a poem)", C::risky);
@@ -140,7 +141,7 @@ SeparatorVerdict book_tables(std::string_view d, uint32_t count) {
     if (d == ".\xB7\xB7\xB7") return v(" -> .\xB7\xB7 (2 new lines) | .\xB7 (1 new line)", C::wrong_with_fix);
     if (d == ".\xB7\xB7\xB7\xB7")
       return v(" -> .\xB7\xB7 (2 new lines) | .\xB7 (1 new line) | .\xB7\xB7\xB7 (3 new line)", C::wrong_with_fix);
-    if (one_of(d, {".\xB7\x9B[** ", ".]\xB7\x9B[* "}))
+    if (exactly_one_of(d, {".\xB7\x9B[** ", ".]\xB7\x9B[* "}))
       return v(" -> (error - swapped footnotes or missing footnote)", C::wrong);
     return v(" -> (error)", C::wrong);
   }
@@ -210,15 +211,6 @@ SeparatorVerdict book_separator_verdict(std::string_view d, uint32_t count) {
 
 namespace {
 
-std::u16string fmt_w(const char16_t* f, ...) {
-  char16_t buf[512];
-  va_list ap;
-  va_start(ap, f);
-  vformat_u16(buf, std::size(buf), f, ap);
-  va_end(ap);
-  return buf;
-}
-
 void paint_tail(Pane pane, long at, const std::string& tail, C cls) {
   const long end = at + long(tail.size());
   switch (cls) {
@@ -269,8 +261,9 @@ void separator_inventory(TextRun& run) {
   list.blank_line();
   const size_t d = entries.size();
   if (d >= 1)
-    list.heading(fmt_w(u"%i %s (%i %s):", int(d), lang(d >= 2 ? 94 : 95).c_str(), int(total), lang(92).c_str()), 2,
-                 false);
+    list.heading(
+        format_w(u"%i %s (%i %s):", int(d), lang(d >= 2 ? 94 : 95).c_str(), int(total), lang(92).c_str()), 2,
+        false);
   const bool book = gl_fg_sfb || gl_NOVEL_MODE;
   unsigned number = 1;
   for (const Entry& e : entries) {

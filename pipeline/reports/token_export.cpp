@@ -12,7 +12,7 @@
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
 #include <cstring>
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -125,9 +125,9 @@ void export_duplicate_strings(const TextToken* first, const TextToken* last) {
     char text[96];
     std::snprintf(text, sizeof text, "phase time: %i:%02i:%02i:%03" PRIu64 "\r\n\r\n",
                   int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60), ms % 1000);
-    p::message_box_a(0, text, "Done!", p::MB_OK);
+    pipeline_ask_a(0, text, "Done!", p::MB_OK);
   } else {
-    p::message_box_a(0, "DONE! Check the file named \"_REPEATED_... .txt\"", "Info", p::MB_OK);
+    pipeline_ask_a(0, "DONE! Check the file named \"_REPEATED_... .txt\"", "Info", p::MB_OK);
   }
 }
 

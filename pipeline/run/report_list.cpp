@@ -78,15 +78,6 @@ std::u16string lang(int slot) {
   return gl_lang[size_t(slot)];
 }
 
-std::u16string format_w(const char16_t* fmt, ...) {
-  char16_t buf[0x2000];
-  va_list ap;
-  va_start(ap, fmt);
-  vformat_u16(buf, std::size(buf), fmt, ap);
-  va_end(ap);
-  return buf;
-}
-
 bool holds_outside(const char* s) { return std::strchr(s, kOutsideLetter) != nullptr; }
 bool left_out_of_lists(const char* s) { return !gl_SHOW_CONTROLS && holds_outside(s); }
 
@@ -98,22 +89,6 @@ void list_counter(const char* fmt, unsigned i, unsigned n) {
     platform::status_labels().set_text(hBig, kBigStatusLine, cp1251::to_utf16(strf(fmt, i, n)));
 }
 void clear_list_counter() { platform::status_labels().set_text(hBig, kBigStatusLine, u""); }
-
-std::string strf(const char* fmt, ...) {
-  char small[512];
-  va_list ap;
-  va_start(ap, fmt);
-  const int n = std::vsnprintf(small, sizeof small, fmt, ap);
-  va_end(ap);
-  if (n < 0) return {};
-  if (size_t(n) < sizeof small) return std::string(small, size_t(n));
-  std::string out(size_t(n) + 1, '\0');
-  va_start(ap, fmt);
-  std::vsnprintf(out.data(), out.size(), fmt, ap);
-  va_end(ap);
-  out.resize(size_t(n));
-  return out;
-}
 
 void paint(Pane pane, long first, long end, colour::Colour c, bool bold) {
   if (!pane || end <= first) return;

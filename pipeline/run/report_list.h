@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/shell_state.h"
+#include "foundation/string_format.h"
 #include "pipeline/run/colours.h"
 
 namespace wb {
@@ -77,12 +78,6 @@ bool list_numbered(size_t entries);
 
 // The interface text of a slot (UTF-16), "-" when unset.
 std::u16string lang(int slot);
-
-// printf into a std::string (1251 or ASCII formats).
-std::string strf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
-// UTF-16 printf for headings and tails (the cut of the 1251 buffer).
-std::u16string format_w(const char16_t* fmt, ...);
 
 // A list entry that holds letters outside 1251 (written as 0x7F) is left
 // out of the lists unless control characters are shown.

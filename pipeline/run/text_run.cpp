@@ -18,7 +18,7 @@
 #include "text/cp1251.h"
 #include "foundation/text_utils.h"
 #include "platform/file_replace.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "base/live_settings.h"
@@ -61,11 +61,11 @@ class RunGuard {
 };
 
 int yes_no(std::u16string_view text) {
-  return p::message_box(hBig, text, u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION);
+  return pipeline_ask(hBig, text, u"Warning!", p::MB_YESNO | p::MB_ICONQUESTION);
 }
 
 void oops(std::string_view text_1251, unsigned icon = p::MB_ICONERROR) {
-  p::message_box_a(hBig, text_1251, "Oops!", p::MB_OK | icon);
+  pipeline_ask_a(hBig, text_1251, "Oops!", p::MB_OK | icon);
 }
 
 void status_line(std::string_view text) { p::set_status_text_a(hBig, kBigStatusLine, text); }
@@ -293,21 +293,26 @@ std::span<const RunPhase> run_phases() { return phase_list(); }
 
 // ------------------------------------------------------------ the run
 
-void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
-                    std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
+void translate_text(const TextRunOptions& options) {
   if (gl_translate_text_running) return;
   RunGuard guard;
   // The phases ask for the suggestions of the same words again.
   SuggestionMemo suggestions;
+  std::string& text = options.text;
+  Pane src = options.src;
+  Pane report = options.report;
+  const uint8_t text_given = options.text_given;
+  std::u16string* wtext = options.wtext;
+  StressOutput* stress_out = options.stress_out;
   TextRun run(text);
   run.src = src;
   run.report = report;
-  run.label = label;
+  run.label = options.label;
   run.text_given = text_given;
   run.wtext = wtext;
   run.stress_out = stress_out;
-  run.fast = fast;
-  run.tag = tag ? tag : "";
+  run.fast = options.fast;
+  run.tag = options.tag ? options.tag : "";
   if (stress_out) stress_out->clear();
 
   balloon.clear();

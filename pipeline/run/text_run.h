@@ -209,7 +209,33 @@ extern uint8_t gl_translate_text_running;
 int ask_slow_text();
 extern int gl_slow_text_answer;
 
-void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
-                    std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag);
+// What one run works on and where its results go.
+struct TextRunOptions {
+  std::string& text;                   // the caller's text, or the pane's text once read
+  Pane src = nullptr;                  // the pane the text comes from
+  Pane report = nullptr;               // the pane the report goes to
+  Window label = 0;                    // the label that shows progress
+  bool text_given = false;             // true: `text` is the input; false: read `src`
+  std::u16string* wtext = nullptr;     // receives a UTF-16 copy of the text
+  StressOutput* stress_out = nullptr;  // the stress output mode's result
+  bool fast = false;                   // tokenise only
+  const char* tag = nullptr;           // one of the tags above
+};
+
+void translate_text(const TextRunOptions& run);
+
+// The positional form, for callers not yet moved to the options.
+inline void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
+                           std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
+  translate_text({.text = text,
+                  .src = src,
+                  .report = report,
+                  .label = label,
+                  .text_given = text_given != 0,
+                  .wtext = wtext,
+                  .stress_out = stress_out,
+                  .fast = fast != 0,
+                  .tag = tag});
+}
 
 }  // namespace wb

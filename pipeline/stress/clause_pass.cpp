@@ -18,7 +18,7 @@
 #include "morphology/queries_lemmas.h"
 #include "morphology/word_forms.h"
 #include "pipeline/stress/clause_governed.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "platform/web_opener.h"
 #include "base/shell_state.h"
 #include "stress/verb_stress.h"
@@ -742,7 +742,7 @@ void check_chosen_form(const ClauseWindow& w, const RuleBook& book) {
   platform::web_opener().open(hMain, cp1251::utf8_to_utf16((dir_alt / "rainbow.opus").string()));
   const std::string text = (marked ? "2 rp |" : "1 rp |") + w.chosen + (marked ? "| |" : "| p0 |") +
                            w.wm[1] + " " + w.W + " " + w.wp[1] + "|";
-  platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  pipeline_ask_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
 }
 
 }  // namespace
@@ -868,7 +868,7 @@ class Walk {
       add(S[2].separator);
       add(S[2].word);
     }
-    platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    pipeline_ask_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
   }
 
   void count_names() {

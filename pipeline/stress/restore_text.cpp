@@ -13,7 +13,7 @@
 #include "pipeline/stress/clause_stress_phase.h"
 #include "pipeline/stress/restore_words.h"
 #include "pipeline/tokens/token_tables.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -39,13 +39,12 @@ int restore_text() {
   if (!f) {
     const std::string text = std::string("Cannot create the file ") + name + ", reason: " +
                              std::strerror(errno) + ". Nothing was written.";
-    platform::message_box_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
+    pipeline_ask_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);
     return -1;
   }
   const MisplacedMarkQuestion ask = [](const std::string& word) {
     const std::string text = std::string(kMarkQuestion) + " " + word;
-    return platform::message_box_a(0, text, "Warning!",
-                                   platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+    return pipeline_ask_a(0, text, "Warning!", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
            platform::IDYES;
   };
   const TokenTable& table = main_token_table;
@@ -68,8 +67,7 @@ int restore_text() {
   } else {
     full = cp1251::from_utf8((start_dir / name).string());
   }
-  platform::message_box_a(0, std::string(kDone) + "\r " + full, "Done!",
-                          platform::MB_OK | platform::MB_ICONWARNING);
+  pipeline_ask_a(0, std::string(kDone) + "\r " + full, "Done!", platform::MB_OK | platform::MB_ICONWARNING);
   if (!here.empty()) std::filesystem::current_path(here, ec);
   return 1;
 }

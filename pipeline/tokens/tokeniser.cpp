@@ -9,7 +9,7 @@
 #include "foundation/list_tables.h"
 #include "text/cp1251.h"
 #include "pipeline/tokens/separator_tests.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "base/shell_state.h"
 #include "stress/stress_sets.h"
 
@@ -43,7 +43,7 @@ void soft_hyphen_box() {
   const std::u16string& slot = gl_lang[kSoftHyphenTextSlot];
   std::u16string text = slot.empty() ? cp1251::to_utf16(
       "В този текст има меки тирета и програмата няма да работи правилно!"_cp) : slot;
-  platform::message_box(hMain, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
+  pipeline_ask(hMain, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
 }
 
 bool marks_only(std::string_view s) {

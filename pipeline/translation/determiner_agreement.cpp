@@ -6,6 +6,7 @@
 
 #include "morphology/queries_core.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -13,11 +14,7 @@ namespace {
 
 constexpr int kWork = 128;
 
-bool is_one_of(std::string_view word, std::initializer_list<std::string_view> list) {
-  for (std::string_view w : list)
-    if (cp1251::icmp(word, w) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 // The noun's number and gender as a column: 0 masculine, 1 feminine,
 // 2 neuter, 3 plural; -1 for a form nothing agrees with.
@@ -38,17 +35,20 @@ int fix_adj(int index, std::span<TranslationToken> tokens, const AgreementInfo& 
   if (index < 0 || size_t(index) >= tokens.size()) return 0;
   TranslationToken& t = tokens[size_t(index)];
   const std::string& e = t.english;
-  if (is_one_of(e, {"does", "makes", "meet"})) return 0;
+  if (one_of(e, {"does", "makes", "meet"})) return 0;
 
   const bool num2 = t.set_index == mt_class::num2;
   enum class Det { none, takav, nyakoy, vseki, num2 } det = Det::none;
-  if (is_one_of(t.bulgarian, {"някой"_cp})) det = Det::nyakoy;
-  else if (is_one_of(t.bulgarian, {"всеки"_cp})) det = Det::vseki;
-  else if (is_one_of(t.bulgarian, {"такъв"_cp}) || is_one_of(e, {"this", "whose"})) det = Det::takav;
+  if (one_of(t.bulgarian, {"някой"_cp}))
+    det = Det::nyakoy;
+  else if (one_of(t.bulgarian, {"всеки"_cp}))
+    det = Det::vseki;
+  else if (one_of(t.bulgarian, {"такъв"_cp}) || one_of(e, {"this", "whose"}))
+    det = Det::takav;
   else if (num2) det = Det::num2;
 
-  bool possessive = is_one_of(e, {"my", "your", "yours", "his", "its", "our", "their"});
-  if (!possessive && is_one_of(e, {"her"})) {
+  bool possessive = one_of(e, {"my", "your", "yours", "his", "its", "our", "their"});
+  if (!possessive && one_of(e, {"her"})) {
     std::string first = t.bulgarian.substr(0, t.bulgarian.find(' '));
     char lemma[kWork];
     possessive = GetBgLemma(first.c_str(), -1, lemma) != -1 && cp1251::icmp(lemma, "неин"_cp) == 0;
@@ -82,8 +82,7 @@ int fix_adj(int index, std::span<TranslationToken> tokens, const AgreementInfo& 
     t.agreed = 1;
     t.agreement = adj;
     if (column < 0) return 1;
-    const bool definite =
-        possessive || (index > 0 && is_one_of(tokens[size_t(index) - 1].bulgarian, {"the"}));
+    const bool definite = possessive || (index > 0 && one_of(tokens[size_t(index) - 1].bulgarian, {"the"}));
     static constexpr std::array<int, 4> kSlot = {0, 3, 5, 7};
     int slot = kSlot[size_t(column)] + (definite ? 1 : 0);
     if (adj.suf > 8) slot += 38;  // a participle

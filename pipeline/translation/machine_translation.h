@@ -59,6 +59,8 @@ class SentenceTranslator {
   TranslatedSentence translate(std::span<const SentenceWord> words, std::string_view end) const;
   // The whole-sentence memory of an end separator: the user's set first.
   const SentencePair* find_in_memory(const char* key, std::string_view end) const;
+  // Words of the longest key of any set.
+  int longest_key_words() const { return longest_any_; }
 
   struct SetRef {
     int row;

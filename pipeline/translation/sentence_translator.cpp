@@ -11,7 +11,9 @@
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
 #include "pipeline/translation/machine_translation.h"
+#include "pipeline/translation/sentence_translator_steps.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -66,11 +68,7 @@ static_assert(kNoun[0] == mt_class::noun && kNoun[2] == mt_class::noun2 &&
 constexpr int kBEnglishBulgarian = lt::b_list_row("b_english_bulgarian");
 constexpr int kBEnglishTypes = lt::b_list_row("b_english_types");
 
-bool is_one_of(std::string_view word, std::initializer_list<std::string_view> list) {
-  for (std::string_view w : list)
-    if (cp1251::icmp(word, w) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 bool starts_with_comma(std::string_view sep) {
   return (!sep.empty() && sep[0] == ',') || (sep.size() > 1 && sep[0] == ' ' && sep[1] == ',');
@@ -327,7 +325,7 @@ int noun_word(int cls) {
   }
 }
 
-bool is_article(const TranslationToken& r) { return is_one_of(r.bulgarian, {"the", "a", "an"}); }
+bool is_article(const TranslationToken& r) { return one_of(r.bulgarian, {"the", "a", "an"}); }
 
 void plural_info(AgreementInfo& a) {
   a.gender = 0;
@@ -337,229 +335,304 @@ void plural_info(AgreementInfo& a) {
 
 }  // namespace
 
-TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> words,
-                                                std::string_view end) const {
-  TranslatedSentence out;
-  if (words.empty()) return out;
+namespace translation_steps {
 
-  // The whole sentence.
+bool whole_sentence(const SentenceTranslator& t, std::span<const SentenceWord> words, std::string_view end,
+                    TranslatedSentence& out) {
   std::string key = sentence_text(words);
   normailize_sentence(key);
-  if (const SentencePair* p = find_in_memory(key.c_str(), end)) {
+  if (const SentencePair* p = t.find_in_memory(key.c_str(), end)) {
     out.text = p->bg ? p->bg : "";
     out.source = TranslationSource::memory;
-    return out;
+    return true;
   }
-  {
-    Found f;
-    for (int row : {kOne, kStart, kEnd})
-      if (!f) f = Found{value_of(find_in_c(row, key.c_str())), row};
-    if (!f && b_glob[size_t(kBEnglishBulgarian)].count > 0)
-      f = Found{value_of(find_in_b(kBEnglishBulgarian, key.c_str())), mt_class::none};
-    for (int row : kNames)
-      if (!f) f = Found{value_of(find_in_c(row, key.c_str())), row};
-    if (f) {
-      out.text = f.value;
-      out.source = TranslationSource::word_set;
-      return out;
+  Found f;
+  for (int row : {kOne, kStart, kEnd})
+    if (!f) f = Found{value_of(find_in_c(row, key.c_str())), row};
+  if (!f && b_glob[size_t(kBEnglishBulgarian)].count > 0)
+    f = Found{value_of(find_in_b(kBEnglishBulgarian, key.c_str())), mt_class::none};
+  for (int row : kNames)
+    if (!f) f = Found{value_of(find_in_c(row, key.c_str())), row};
+  if (!f) return false;
+  out.text = f.value;
+  out.source = TranslationSource::word_set;
+  return true;
+}
+
+}  // namespace translation_steps
+
+namespace {
+
+// The words [j, j + len) of the sentence.
+struct WordWindow {
+  std::span<const SentenceWord> words;
+  int j = 0, len = 0;
+  int n() const { return int(words.size()); }
+  int last() const { return j + len; }  // the word after the window
+  bool at_start() const { return j == 0; }
+  bool at_end() const { return last() == n(); }
+  std::string_view word(int i) const {
+    return i >= 0 && i < n() ? words[size_t(i)].word : std::string_view();
+  }
+  std::string_view sep_before(int i) const {
+    return i >= 0 && i < n() ? words[size_t(i)].separator : std::string_view();
+  }
+  bool before_comma() const { return !at_end() && starts_with_comma(sep_before(last())); }
+  bool after_comma() const { return !at_start() && starts_with_comma(sep_before(j)); }
+};
+
+// The value a window takes: the first offer wins.
+struct Pick {
+  std::string value;
+  int cls = mt_class::none;
+  bool taken = false;
+  void take(const Found& f, int as_class) {
+    if (!f || taken) return;
+    value = f.value;
+    cls = as_class;
+    taken = true;
+  }
+};
+
+// Clause memories hold whole clauses: from the start to a comma, and from
+// a comma to the end.
+struct Clauses {
+  const char* start = nullptr;
+  const char* after = nullptr;
+};
+Clauses clause_values(const WordWindow& w, const std::string& wkey, const SentenceSetInfo* clauses) {
+  Clauses c;
+  if (w.at_start() && w.before_comma()) {
+    c.start = sentence_value(csc_cust_glob[0], wkey.c_str());
+    if (!c.start) c.start = sentence_value(csc_glob[0], wkey.c_str());
+  }
+  if (w.after_comma() && clauses) c.after = sentence_value(*clauses, wkey.c_str());
+  return c;
+}
+
+void take_clause(const WordWindow& w, const Clauses& c, const WindowLookup& v, Pick& pick,
+                 TranslatedSentence& out) {
+  if (c.start) {
+    pick.take(Found{c.start, mt_class::none}, mt_class::none);
+    out.clause_start = true;
+    out.known_to_comma += w.len;
+  } else if (w.at_start()) {
+    pick.take(v.start, mt_class::none);
+  }
+  if (pick.taken) return;
+  if (c.after) {
+    pick.take(Found{c.after, mt_class::none}, mt_class::none);
+    out.known_from_comma += w.len;
+  } else if (w.at_end()) {
+    pick.take(v.end, mt_class::none);
+  }
+}
+
+// Readings a few single words never take.
+void drop_single_word_readings(const WordWindow& w, WindowLookup& v) {
+  if (w.len != 1) return;
+  const std::string_view w0 = w.word(w.j);
+  if (w0 == "second" || one_of(w0, {"second", "well"})) v.noun = {};
+  if (one_of(w0, {"in"})) v.where = {};
+  if (w0 == "us") v.adj = {};
+}
+
+// By the next word: no noun before an adjective that a verb or adjective
+// reading can take; a verb before a determiner.
+void take_by_next_word(const WordWindow& w, const std::vector<TranslationToken>& rec, WindowLookup& v,
+                       Pick& pick) {
+  if (pick.taken || w.sep_before(w.j + 1).find(',') != std::string_view::npos) return;
+  const std::string_view next = w.word(w.last());
+  if (v.noun && v.noun.row == mt_class::noun && !w.at_end() &&
+      rec[size_t(w.last())].set_index != mt_class::when) {
+    const char* adj_value = value_of(find_in_c(kAdj11, std::string(next).c_str()));
+    char first[kWork] = {};
+    if (adj_value) Get_Nth_TokenA(1, adj_value, first, int(sizeof first));
+    if (adj_value && adjective(first) && (v.az || v.da || v.adj)) v.noun = {};
+  }
+  if (!w.at_end() && one_of(next, {"the", "a", "my", "your", "his", "him", "her", "our", "their"})) {
+    pick.take(v.az, mt_class::az);
+    pick.take(v.da, mt_class::da);
+  }
+}
+
+// After a determiner or number: a noun or its articled phrase.
+void take_after_determiner(const WordWindow& w, const WindowLookup& v, Pick& pick) {
+  const bool the = one_of(w.word(w.j - 1), {"the"});
+  pick.take(v.noun, v.noun.row);
+  if (!the) {
+    pick.take(v.two, mt_class::two);
+    pick.take(v.three, mt_class::three);
+  } else if (!pick.taken && (v.two || v.three)) {
+    pick.value = articled_value(v.two ? v.two.value : v.three.value);
+    pick.cls = mt_class::two;
+    pick.taken = true;
+  }
+}
+
+// By the previous word: a name after a capital, a noun after a determiner
+// or number, a verb after a modal or a subject.
+void take_by_previous_word(const WordWindow& w, const std::string& wkey, const WindowLookup& v, Pick& pick) {
+  if (pick.taken || w.at_start()) return;
+  const std::string_view prev = w.word(w.j - 1);
+  const std::string_view w0 = w.word(w.j);
+  if (!w0.empty() && cp1251::is_upper(w0[0])) {
+    if (Found f = v.first_name()) pick.take(f, f.row);
+    return;
+  }
+  if (one_of(prev, {"the", "a", "my", "your", "his", "her", "our", "their", "of"}) ||
+      find_in_c(kNum1, wkey.c_str()) || find_in_c(kNum2, wkey.c_str())) {
+    take_after_determiner(w, v, pick);
+  } else if (one_of(prev, {"can",       "could", "could've", "couldn't", "will",   "should", "should've",
+                           "shouldn't", "would", "would've", "wouldn't", "may",    "might",  "to",
+                           "I",         "I'll",  "I'd",      "you",      "you'll", "you'd",  "he",
+                           "he'll",     "he'd",  "she",      "she'll",   "she'd",  "we",     "we'll",
+                           "we'd",      "won't", "they",     "they'll",  "they'd", "it",     "it'll",
+                           "it'd",      "who",   "who'd"})) {
+    pick.take(v.az, mt_class::az);
+    pick.take(v.da, mt_class::da);
+  }
+}
+
+// Any set in a fixed order, then the general dictionary.
+void take_any_set(const WindowLookup& v, const std::string& wkey, int len, int longest, Pick& pick) {
+  if (pick.taken) return;
+  pick.take(v.noun, v.noun.row);
+  pick.take(v.az, mt_class::az);
+  pick.take(v.da, mt_class::da);
+  pick.take(v.two, mt_class::two);
+  pick.take(v.three, mt_class::three);
+  pick.take(v.adj, mt_class::adj);
+  pick.take(v.adv, mt_class::adv);
+  pick.take(v.when, mt_class::when);
+  pick.take(v.where, mt_class::where);
+  pick.take(v.num2, mt_class::num2);
+  pick.take(v.prep, mt_class::prep);
+  pick.take(v.conj, mt_class::conj);
+  pick.take(v.interj, mt_class::interj);
+  pick.take(v.pron, mt_class::pron);
+  pick.take(v.misc, mt_class::none);
+  for (size_t i = 0; i < v.abb.size(); ++i) pick.take(v.abb[i], kAbb[i]);
+  if (Found f = v.first_name()) pick.take(f, f.row);
+  pick.take(v.one, mt_class::none);
+  pick.take(v.error, mt_class::error);
+  pick.take(v.suspect, mt_class::suspect);
+  if (pick.taken || b_glob[size_t(kBEnglishBulgarian)].count == 0 || len > longest + 8) return;
+  if (const char* g = value_of(find_in_b(kBEnglishBulgarian, wkey.c_str()))) {
+    pick.value = g;
+    pick.cls = classify_general(g, pick.value);
+    pick.taken = true;
+  }
+}
+
+// A single word that is the translation of a Bulgarian word: that word.
+void take_reverse(const WordWindow& w, const std::string& wkey, Pick& pick) {
+  const std::string_view w0 = w.word(w.j);
+  if (pick.taken || gl_MACH_FAST || w.len != 1 || IsNumber(wkey.c_str()) ||
+      w0.find('\'') != std::string_view::npos || (w0.size() && ascii_cyrillic.has(w0[0])) ||
+      b_glob[size_t(lt::b_row::b_bulgarian_english)].count == 0)
+    return;
+  const ListInfo& un = b_glob[size_t(lt::b_row::b_bulgarian_english_unsorted)];
+  for (long i = 0; i < un.count && !pick.taken; ++i)
+    if (un.first[i].value && cp1251::icmp(un.first[i].value, wkey.c_str()) == 0) {
+      pick.value = un.first[i].key;
+      pick.taken = true;
     }
-  }
+}
 
-  // Piece by piece.
+void translate_window(const SentenceTranslator& t, const WordWindow& w, const std::string& wkey, const Clauses& c,
+                      translation_steps::Windows& out_windows, TranslatedSentence& out) {
+  WindowLookup v(t, wkey.c_str(), w.len);
+  TranslationToken& r = out_windows.records[size_t(w.j)];
+  if (!w.at_start()) r.separator = cut(w.sep_before(w.j), kTranslationSeparatorMax);
+  Pick pick;
+  take_clause(w, c, v, pick, out);
+  drop_single_word_readings(w, v);
+  take_by_next_word(w, out_windows.records, v, pick);
+  take_by_previous_word(w, wkey, v, pick);
+  take_any_set(v, wkey, w.len, t.longest_key_words(), pick);
+  take_reverse(w, wkey, pick);
+  if (!pick.taken) return;
+  std::fill(out_windows.used.begin() + w.j, out_windows.used.begin() + w.last(), uint8_t(1));
+  out_windows.starts[size_t(w.j)] = 1;
+  r.english = cut(wkey, kTranslationKeyMax);
+  r.bulgarian = cut(pick.value, kTranslationTextMax);
+  r.set_index = pick.cls;
+}
+
+}  // namespace
+
+namespace translation_steps {
+
+Windows translate_windows(const SentenceTranslator& t, std::span<const SentenceWord> words,
+                          std::string_view end, TranslatedSentence& out) {
   const int n = int(words.size());
-  std::vector<TranslationToken>& rec = out.records;
-  rec.resize(size_t(n));
-  std::vector<uint8_t> used(size_t(n), 0), starts(size_t(n), 0);
-  const char mark = end_mark(end);
-  const SentenceSetInfo* clauses = clause_set(mark);
-  auto word = [&](int i) { return i >= 0 && i < n ? words[size_t(i)].word : std::string_view(); };
-  auto sep_before = [&](int i) { return i >= 0 && i < n ? words[size_t(i)].separator : std::string_view(); };
-
+  Windows windows{std::vector<TranslationToken>(size_t(n)), std::vector<uint8_t>(size_t(n), 0),
+                  std::vector<uint8_t>(size_t(n), 0)};
+  const SentenceSetInfo* clauses = clause_set(end_mark(end));
+  const int longest = t.longest_key_words();
   std::string wkey;
   for (int len = n; len >= 1; --len) {
     for (int j = 0; j + len <= n; ++j) {
-      const int last = j + len;  // the word after the window
-      const bool at_start = j == 0, at_end = last == n;
-      const bool before_comma = !at_end && starts_with_comma(sep_before(last));
-      const bool after_comma = !at_start && starts_with_comma(sep_before(j));
+      const WordWindow w{words, j, len};
       // Only clause memories hold keys longer than the longest set key.
-      if (len > longest_any_ && !(at_start && before_comma) && !(after_comma && clauses)) continue;
-      if (std::any_of(used.begin() + j, used.begin() + j + len, [](uint8_t u) { return u != 0; }))
+      if (len > longest && !(w.at_start() && w.before_comma()) && !(w.after_comma() && clauses)) continue;
+      if (std::any_of(windows.used.begin() + j, windows.used.begin() + j + len,
+                      [](uint8_t u) { return u != 0; }))
         continue;
       wkey = sentence_text(words.subspan(size_t(j), size_t(len)));
       normailize_sentence(wkey);
-      // Clause memories hold whole clauses; the sets hold short keys.
-      const char* clause_start = nullptr;
-      const char* clause_after = nullptr;
-      if (at_start && before_comma) {
-        clause_start = sentence_value(csc_cust_glob[0], wkey.c_str());
-        if (!clause_start) clause_start = sentence_value(csc_glob[0], wkey.c_str());
-      }
-      if (after_comma && clauses) clause_after = sentence_value(*clauses, wkey.c_str());
-      if (!clause_start && !clause_after && len > longest_any_) continue;
-      WindowLookup v(*this, wkey.c_str(), len);
-
-      TranslationToken& r = rec[size_t(j)];
-      std::string value;
-      int cls = mt_class::none;
-      bool taken = false;
-      auto take = [&](const Found& f, int as_class) {
-        if (!f || taken) return;
-        value = f.value;
-        cls = as_class;
-        taken = true;
-      };
-      if (!at_start) r.separator = cut(sep_before(j), kTranslationSeparatorMax);
-
-      // Clauses.
-      if (clause_start) {
-        take(Found{clause_start, mt_class::none}, mt_class::none);
-        out.clause_start = true;
-        out.known_to_comma += len;
-      } else if (at_start) {
-        take(v.start, mt_class::none);
-      }
-      if (!taken) {
-        if (clause_after) {
-          take(Found{clause_after, mt_class::none}, mt_class::none);
-          out.known_from_comma += len;
-        } else if (at_end) {
-          take(v.end, mt_class::none);
-        }
-      }
-      const std::string_view w0 = word(j);
-      if (len == 1) {
-        if (w0 == "second" || is_one_of(w0, {"second", "well"})) v.noun = {};
-        if (is_one_of(w0, {"in"})) v.where = {};
-        if (w0 == "us") v.adj = {};
-      }
-      const std::string_view next = word(last);
-      if (!taken && sep_before(j + 1).find(',') == std::string_view::npos) {
-        if (v.noun && v.noun.row == mt_class::noun && !at_end &&
-            rec[size_t(last)].set_index != mt_class::when) {
-          const char* adj_value = value_of(find_in_c(kAdj11, std::string(next).c_str()));
-          char first[kWork] = {};
-          if (adj_value) Get_Nth_TokenA(1, adj_value, first, int(sizeof first));
-          if (adj_value && adjective(first) && (v.az || v.da || v.adj)) v.noun = {};
-        }
-        if (!at_end && is_one_of(next, {"the", "a", "my", "your", "his", "him", "her", "our", "their"})) {
-          take(v.az, mt_class::az);
-          take(v.da, mt_class::da);
-        }
-      }
-      if (!taken && !at_start) {
-        const std::string_view prev = word(j - 1);
-        if (!w0.empty() && cp1251::is_upper(w0[0])) {
-          if (Found f = v.first_name()) take(f, f.row);
-        } else {
-          const bool the = is_one_of(prev, {"the"});
-          if (is_one_of(prev, {"the", "a", "my", "your", "his", "her", "our", "their", "of"}) ||
-              find_in_c(kNum1, wkey.c_str()) || find_in_c(kNum2, wkey.c_str())) {
-            take(v.noun, v.noun.row);
-            if (!the) {
-              take(v.two, mt_class::two);
-              take(v.three, mt_class::three);
-            } else if (!taken && (v.two || v.three)) {
-              value = articled_value(v.two ? v.two.value : v.three.value);
-              cls = mt_class::two;
-              taken = true;
-            }
-          } else if (is_one_of(prev, {"can", "could", "could've", "couldn't", "will", "should",
-                                      "should've", "shouldn't", "would", "would've", "wouldn't",
-                                      "may", "might", "to", "I", "I'll", "I'd", "you", "you'll",
-                                      "you'd", "he", "he'll", "he'd", "she", "she'll", "she'd",
-                                      "we", "we'll", "we'd", "won't", "they", "they'll", "they'd",
-                                      "it", "it'll", "it'd", "who", "who'd"})) {
-            take(v.az, mt_class::az);
-            take(v.da, mt_class::da);
-          }
-        }
-      }
-      if (!taken) {
-        take(v.noun, v.noun.row);
-        take(v.az, mt_class::az);
-        take(v.da, mt_class::da);
-        take(v.two, mt_class::two);
-        take(v.three, mt_class::three);
-        take(v.adj, mt_class::adj);
-        take(v.adv, mt_class::adv);
-        take(v.when, mt_class::when);
-        take(v.where, mt_class::where);
-        take(v.num2, mt_class::num2);
-        take(v.prep, mt_class::prep);
-        take(v.conj, mt_class::conj);
-        take(v.interj, mt_class::interj);
-        take(v.pron, mt_class::pron);
-        take(v.misc, mt_class::none);
-        for (size_t i = 0; i < v.abb.size(); ++i) take(v.abb[i], kAbb[i]);
-        if (Found f = v.first_name()) take(f, f.row);
-        take(v.one, mt_class::none);
-        take(v.error, mt_class::error);
-        take(v.suspect, mt_class::suspect);
-        if (!taken && b_glob[size_t(kBEnglishBulgarian)].count > 0 && len <= longest_any_ + 8) {
-          if (const char* g = value_of(find_in_b(kBEnglishBulgarian, wkey.c_str()))) {
-            value = g;
-            cls = classify_general(g, value);
-            taken = true;
-          }
-        }
-      }
-      if (!taken && !gl_MACH_FAST && len == 1 && !IsNumber(wkey.c_str()) &&
-          w0.find('\'') == std::string_view::npos && !(w0.size() && ascii_cyrillic.has(w0[0])) &&
-          b_glob[size_t(lt::b_row::b_bulgarian_english)].count > 0) {
-        const ListInfo& un = b_glob[size_t(lt::b_row::b_bulgarian_english_unsorted)];
-        for (long i = 0; i < un.count && !taken; ++i)
-          if (un.first[i].value && cp1251::icmp(un.first[i].value, wkey.c_str()) == 0) {
-            value = un.first[i].key;
-            taken = true;
-          }
-      }
-      if (!taken) continue;
-      std::fill(used.begin() + j, used.begin() + j + len, uint8_t(1));
-      starts[size_t(j)] = 1;
-      r.english = cut(wkey, kTranslationKeyMax);
-      r.bulgarian = cut(value, kTranslationTextMax);
-      r.set_index = cls;
+      const Clauses c = clause_values(w, wkey, clauses);
+      if (!c.start && !c.after && len > longest) continue;
+      translate_window(t, w, wkey, c, windows, out);
     }
   }
+  return windows;
+}
 
-  // Tokens without a translation keep their English word.
+std::vector<TranslationToken> pieces(std::span<const SentenceWord> words, Windows windows) {
+  const int n = int(words.size());
+  std::vector<TranslationToken>& rec = windows.records;
   for (int i = 0; i < n; ++i) {
-    if (used[size_t(i)]) continue;
+    if (windows.used[size_t(i)]) continue;
     TranslationToken& r = rec[size_t(i)];
-    if (i) r.separator = cut(sep_before(i), kTranslationSeparatorMax);
-    r.english = cut(word(i), kTranslationKeyMax);
-    r.bulgarian = cut(word(i), kTranslationTextMax);
-    starts[size_t(i)] = 1;
+    if (i) r.separator = cut(words[size_t(i)].separator, kTranslationSeparatorMax);
+    r.english = cut(words[size_t(i)].word, kTranslationKeyMax);
+    r.bulgarian = cut(words[size_t(i)].word, kTranslationTextMax);
+    windows.starts[size_t(i)] = 1;
   }
-  // Only the records that carry a text take part from here on.
   std::vector<TranslationToken> items;
   for (int i = 0; i < n; ++i)
-    if (starts[size_t(i)]) items.push_back(std::move(rec[size_t(i)]));
-  rec = std::move(items);
-  const int m = int(rec.size());
+    if (windows.starts[size_t(i)]) items.push_back(std::move(rec[size_t(i)]));
+  return items;
+}
 
-  // An adjective or attribute before a noun.
+void attributes_before_nouns(const SentenceTranslator& t, std::vector<TranslationToken>& rec) {
+  const int m = int(rec.size());
   for (int i = 0; i + 1 < m; ++i) {
     const int nc = rec[size_t(i) + 1].set_index;
     if (nc != mt_class::two && nc != mt_class::three && nc != mt_class::noun &&
         (nc < mt_class::noun2 || nc > mt_class::noun5))
       continue;
-    WindowLookup v(*this, rec[size_t(i)].english.c_str(), 1 + int(std::count(rec[size_t(i)].english.begin(), rec[size_t(i)].english.end(), '_')));
-    if (v.attr) rec[size_t(i)].bulgarian = cut(v.attr.value, kTranslationTextMax), rec[size_t(i)].set_index = mt_class::attr;
-    else if (v.adj) rec[size_t(i)].bulgarian = cut(v.adj.value, kTranslationTextMax), rec[size_t(i)].set_index = mt_class::adj;
+    TranslationToken& r = rec[size_t(i)];
+    WindowLookup v(t, r.english.c_str(), 1 + int(std::count(r.english.begin(), r.english.end(), '_')));
+    if (v.attr) {
+      r.bulgarian = cut(v.attr.value, kTranslationTextMax);
+      r.set_index = mt_class::attr;
+    } else if (v.adj) {
+      r.bulgarian = cut(v.adj.value, kTranslationTextMax);
+      r.set_index = mt_class::adj;
+    }
   }
+}
 
-  // Agreement. 1: nouns.
+bool nouns_and_their_forms(std::vector<TranslationToken>& rec) {
   for (TranslationToken& r : rec) {
     if (is_article(r)) continue;
     const int nw = noun_word(r.set_index);
     if (nw == 0) continue;
     const std::string w = nth_word(nw < 0 ? word_count(r.bulgarian.c_str()) : nw, r.bulgarian);
-    if (w.empty()) {
-      out.failed = true;
-      return out;
-    }
+    if (w.empty()) return false;
     AgreementInfo info;
     bool known = false;
     const size_t us = r.english.rfind('_');
@@ -580,25 +653,29 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
     r.noun = 1;
     r.agreement = info;
   }
-  // 2: pronoun subjects; 3: "her" before a noun; 4: names and abbreviations.
+  return true;
+}
+
+void subjects_names_and_her(std::vector<TranslationToken>& rec) {
   struct Subject {
     std::string_view en, bg;
     int gender;  // -1: plural
   };
   static const Subject kSubjects[] = {{"you", "ти"_cp, 0}, {"he", "той"_cp, 0}, {"she", "тя"_cp, 1},
                                       {"it", "това"_cp, 2}, {"we", "ние"_cp, -1}, {"they", "те"_cp, -1}};
+  const int m = int(rec.size());
   for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
     if (is_article(r)) continue;
     for (const Subject& s : kSubjects)
-      if (is_one_of(r.english, {s.en})) {
+      if (one_of(r.english, {s.en})) {
         r.noun = 1;
         r.agreement = AgreementInfo{};
         r.agreement.type = int16_t(GetType(std::string(s.bg).c_str()));
         if (s.gender < 0) plural_info(r.agreement);
         else r.agreement.gender = uint8_t(s.gender);
       }
-    if (is_one_of(r.english, {"her"}) && i + 1 < m && rec[size_t(i) + 1].noun) r.bulgarian = "неин"_cp;
+    if (one_of(r.english, {"her"}) && i + 1 < m && rec[size_t(i) + 1].noun) r.bulgarian = "неин"_cp;
     const int c = r.set_index;
     if ((c >= mt_class::name && c <= mt_class::tran + 3) || (c >= mt_class::abbm && c <= mt_class::abbpl + 1)) {
       r.noun = 1;
@@ -609,46 +686,67 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
       else if (find_in_c(kAllPl, k) || c == mt_class::abbpl) plural_info(r.agreement);
     }
   }
-  // 5, 6: "that", "who", "whose".
-  auto relative = [](const AgreementInfo& a) -> std::string {
-    if (a.plural || (a.gender == 0 && a.suf >= 3) || (a.gender != 0 && a.suf >= 2)) return std::string("които"_cp);
-    if (a.gender == 1) return std::string("която"_cp);
-    if (a.gender == 2) return std::string("което"_cp);
-    return std::string("който"_cp);
-  };
+}
+
+}  // namespace translation_steps
+
+namespace {
+
+std::string relative(const AgreementInfo& a) {
+  if (a.plural || (a.gender == 0 && a.suf >= 3) || (a.gender != 0 && a.suf >= 2))
+    return std::string("които"_cp);
+  if (a.gender == 1) return std::string("която"_cp);
+  if (a.gender == 2) return std::string("което"_cp);
+  return std::string("който"_cp);
+}
+
+// "that": a conjunction, "това" or a relative pronoun by its neighbours.
+void translate_that(TranslationToken& r, const TranslationToken* prev, std::string_view next, bool next_comma,
+                    bool last) {
+  const bool quant = one_of(next, {"this", "every", "everything", "most", "nothing", "no", "some", "such"});
+  if (!prev) {
+    if (quant) r.bulgarian = "че"_cp;
+  } else if (next_comma) {
+    r.bulgarian = "това"_cp;
+  } else if (quant || one_of(next, {"the", "a", "my", "your", "his", "her", "our", "their"})) {
+    r.bulgarian = "че"_cp;
+  } else if (prev->noun) {
+    r.bulgarian = relative(prev->agreement);
+  } else if (one_of(prev->english, {"did", "does", "do", "have", "had", "got"})) {
+    r.bulgarian = "това"_cp;
+  } else if (!last) {
+    if (prev->set_index == mt_class::az || prev->set_index == mt_class::da) r.bulgarian = "че"_cp;
+  } else {
+    r.bulgarian = "това"_cp;
+  }
+}
+
+}  // namespace
+
+namespace translation_steps {
+
+void relative_pronouns(std::vector<TranslationToken>& rec) {
+  const int m = int(rec.size());
   for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
     const bool first = i == 0, lastr = i + 1 == m;
     const std::string_view next = lastr ? std::string_view() : std::string_view(rec[size_t(i) + 1].english);
     const bool next_comma = !lastr && starts_with_comma(rec[size_t(i) + 1].separator);
     const TranslationToken* prev = first ? nullptr : &rec[size_t(i) - 1];
-    if (is_one_of(r.english, {"that"})) {
-      const bool quant =
-          is_one_of(next, {"this", "every", "everything", "most", "nothing", "no", "some", "such"});
-      if (first) {
-        if (quant) r.bulgarian = "че"_cp;
-      } else if (next_comma) {
-        r.bulgarian = "това"_cp;
-      } else if (quant || is_one_of(next, {"the", "a", "my", "your", "his", "her", "our", "their"})) {
-        r.bulgarian = "че"_cp;
-      } else if (prev->noun) {
-        r.bulgarian = relative(prev->agreement);
-      } else if (is_one_of(prev->english, {"did", "does", "do", "have", "had", "got"})) {
-        r.bulgarian = "това"_cp;
-      } else if (!lastr) {
-        if (prev->set_index == mt_class::az || prev->set_index == mt_class::da) r.bulgarian = "че"_cp;
-      } else {
-        r.bulgarian = "това"_cp;
-      }
-    } else if (is_one_of(r.english, {"who"})) {
+    if (one_of(r.english, {"that"})) {
+      translate_that(r, prev, next, next_comma, lastr);
+    } else if (one_of(r.english, {"who"})) {
       if (first || next_comma) r.bulgarian = "кой"_cp;
       else if (prev->noun) r.bulgarian = relative(prev->agreement);
-    } else if (is_one_of(r.english, {"whose"})) {
+    } else if (one_of(r.english, {"whose"})) {
       if (first || next_comma) r.bulgarian = "чие"_cp;
       else if (!lastr) r.bulgarian = "чийто"_cp;
     }
   }
-  // 7: the words before each noun agree with it.
+}
+
+void words_before_nouns_agree(std::vector<TranslationToken>& rec) {
+  const int m = int(rec.size());
   for (int i = 0; i < m; ++i) {
     if (!rec[size_t(i)].noun) continue;
     const AgreementInfo noun_info = rec[size_t(i)].agreement;
@@ -658,10 +756,13 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
       if (!fix_adj(k, rec, noun_info)) break;
     }
   }
-  // 8: a noun after "the" in its articled form.
+}
+
+void articled_nouns_after_the(std::vector<TranslationToken>& rec) {
+  const int m = int(rec.size());
   for (int i = 1; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
-    if (r.set_index != mt_class::noun || !r.noun || !is_one_of(rec[size_t(i) - 1].bulgarian, {"the"})) continue;
+    if (r.set_index != mt_class::noun || !r.noun || !one_of(rec[size_t(i) - 1].bulgarian, {"the"})) continue;
     const size_t sp = r.bulgarian.find(' ');
     const std::string w = r.bulgarian.substr(0, sp);
     const AgreementInfo& a = r.agreement;
@@ -673,38 +774,65 @@ TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> w
     const int t = GetBgLemma(w.c_str(), a.type, lemma);
     if (t < 0) continue;
     GetBgForm(lemma, t, form_index, form);
-    if (form[0]) r.bulgarian = cut(form + (sp == std::string::npos ? std::string() : r.bulgarian.substr(sp)), kTranslationTextMax);
+    if (form[0])
+      r.bulgarian =
+          cut(form + (sp == std::string::npos ? std::string() : r.bulgarian.substr(sp)), kTranslationTextMax);
   }
-  // 9: words after a noun agree with it, once.
+}
+
+void words_after_nouns_agree(std::vector<TranslationToken>& rec) {
   const AgreementInfo* current = nullptr;
+  const int m = int(rec.size());
   for (int i = 0; i < m; ++i) {
     TranslationToken& r = rec[size_t(i)];
-    if (is_article(r) || r.set_index == mt_class::adv || is_one_of(r.english, {"too"})) continue;
+    if (is_article(r) || r.set_index == mt_class::adv || one_of(r.english, {"too"})) continue;
     if (r.noun) {
       current = &r.agreement;
       continue;
     }
-    if (!current || r.agreed || is_one_of(r.english, {"this"})) continue;
+    if (!current || r.agreed || one_of(r.english, {"this"})) continue;
     const std::string before = r.bulgarian;
     if (fix_adj(i, rec, *current) && r.bulgarian != before) current = nullptr;
   }
+}
 
-  // The sentence: articles print as nothing.
+std::string joined_text(std::vector<TranslationToken>& rec, std::span<const SentenceWord> words) {
   for (TranslationToken& r : rec)
     if (is_article(r)) r.bulgarian.clear();
   std::string text;
-  for (int i = 0; i < m; ++i) {
-    const TranslationToken& r = rec[size_t(i)];
-    if (!(i > 0 && rec[size_t(i) - 1].bulgarian.empty() && r.separator == " ")) text += r.separator;
+  for (size_t i = 0; i < rec.size(); ++i) {
+    const TranslationToken& r = rec[i];
+    if (!(i > 0 && rec[i - 1].bulgarian.empty() && r.separator == " ")) text += r.separator;
     text += r.bulgarian;
   }
-  // The first letter takes the case of the sentence's first letter.
   if (!text.empty() && !words[0].word.empty()) {
     const char c = words[0].word[0];
     if (cp1251::is_upper(c)) text[0] = cp1251::to_upper(text[0]);
     else if (cp1251::is_lower(c)) text[0] = cp1251::to_lower(text[0]);
   }
-  out.text = std::move(text);
+  return text;
+}
+
+}  // namespace translation_steps
+
+TranslatedSentence SentenceTranslator::translate(std::span<const SentenceWord> words,
+                                                 std::string_view end) const {
+  namespace steps = translation_steps;
+  TranslatedSentence out;
+  if (words.empty() || steps::whole_sentence(*this, words, end, out)) return out;
+  out.records = steps::pieces(words, steps::translate_windows(*this, words, end, out));
+  std::vector<TranslationToken>& rec = out.records;
+  steps::attributes_before_nouns(*this, rec);
+  if (!steps::nouns_and_their_forms(rec)) {
+    out.failed = true;
+    return out;
+  }
+  steps::subjects_names_and_her(rec);
+  steps::relative_pronouns(rec);
+  steps::words_before_nouns_agree(rec);
+  steps::articled_nouns_after_the(rec);
+  steps::words_after_nouns_agree(rec);
+  out.text = steps::joined_text(rec, words);
   return out;
 }
 

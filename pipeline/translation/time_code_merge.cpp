@@ -4,7 +4,7 @@
 
 #include "base/shell_state.h"
 #include "foundation/text_utils.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 
 namespace wb {
 
@@ -30,7 +30,7 @@ size_t line_start(std::string_view text, size_t at) {
 void wrong_tag(std::string_view from_number_line) {
   std::string text = "Wrong tag! No matching '>'\r\r";
   text.append(from_number_line);
-  p::message_box_a(0, text, "Done!", p::MB_OK | p::MB_ICONINFORMATION);
+  pipeline_ask_a(0, text, "Done!", p::MB_OK | p::MB_ICONINFORMATION);
 }
 
 }  // namespace

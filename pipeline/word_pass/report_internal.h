@@ -90,6 +90,43 @@ void count_latin(const char* word);
 // The Latin words of the word pass (no Cyrillic letter).
 void latin_word(TextRun& run, std::string& word, char written_apostrophe, size_t apostrophe_at,
                 const std::string& unchanged);
+
+// One Latin word as latin_word's steps see it. Each step that returns true
+// has dealt with the word; latin_word then only lists it as correct when
+// no step listed it.
+struct LatinWord {
+  LatinWord(TextRun& run, const std::string& word, char written, size_t apostrophe_at);
+  TextRun& run;
+  const std::string& word;
+  const char* w;        // word.c_str()
+  std::string counted;  // the word with its written apostrophe back
+  long at, n;           // the word in the source pane
+  int rank = 0;
+  bool coloured = false;  // the source pane takes colours
+  bool listed = false;    // a step listed it in the report
+  std::string base;       // the word without its apostrophe ending
+  int base_rank = 0;
+};
+// Without a Latin letter the word is only shown (controls on) as strange.
+bool latin_strange_word(const LatinWord& lw);
+// Stress mode: counted unless audio or a transcription covers it.
+void latin_stress_mode_count(const LatinWord& lw);
+// Known to the English lists, or to a category list.
+bool latin_known_word(const LatinWord& lw);
+bool latin_category_word(const LatinWord& lw);
+// With an apostrophe: its base found, filtered by rank, or known.
+bool latin_known_base(LatinWord& lw);
+// Filtered by rank, or in the second English list.
+bool latin_rank_filtered_or_listed(const LatinWord& lw);
+// The apostrophe word whose base differs: reported when both are unknown.
+bool latin_apostrophe_word(LatinWord& lw);
+// A single character, and the web and skip lists.
+bool latin_single_character(const LatinWord& lw);
+bool latin_skipped(const LatinWord& lw);
+// An unknown word: spell-checked, coloured and listed.
+void latin_unknown_word(LatinWord& lw);
+// The line "<word> -> correct" (gl_PRINT_ALL_LATIN) for a word no step listed.
+void latin_listed_as_correct(const LatinWord& lw);
 // A Bulgarian word in stress mode.
 void stress_word(TextRun& run, std::string& word);
 

@@ -13,7 +13,7 @@
 #include "foundation/rank_lookup.h"
 #include "pipeline/word_pass/report_internal.h"
 #include "pipeline/run/report_list.h"
-#include "platform/message_box.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "spelling/english_sets.h"
 #include "spelling/suggestion_results.h"
 #include "spelling/token_suggest.h"
@@ -154,207 +154,248 @@ const char* english_value(const char* w) {
 
 }  // namespace
 
-void latin_word(TextRun& run, std::string& word, char written, size_t apostrophe_at,
-                const std::string& unchanged) {
-  const char* w = word.c_str();
-  std::string counted = word;
+LatinWord::LatinWord(TextRun& r, const std::string& wd, char written, size_t apostrophe_at)
+    : run(r), word(wd), w(wd.c_str()), counted(wd), at(r.step.offset), n(long(wd.size())) {
   if (written && apostrophe_at < counted.size()) counted[apostrophe_at] = written;
+}
 
+bool latin_strange_word(const LatinWord& lw) {
   bool any_latin = false;
-  for (char ch : word) any_latin = any_latin || ascii_latin.has(ch);
-  if (!any_latin) {
-    if (gl_SHOW_CONTROLS && word.find('\x7F') == std::string::npos)
-      p::message_box_a(0, strf("Strange word: %s", w), "", p::MB_OK | p::MB_ICONINFORMATION);
-    return;
+  for (char ch : lw.word) any_latin = any_latin || ascii_latin.has(ch);
+  if (any_latin) return false;
+  if (gl_SHOW_CONTROLS && lw.word.find('\x7F') == std::string::npos)
+    pipeline_ask_a(0, strf("Strange word: %s", lw.w), "", p::MB_OK | p::MB_ICONINFORMATION);
+  return true;
+}
+
+void latin_stress_mode_count(const LatinWord& lw) {
+  const char* w = lw.w;
+  if (has_grave_value(row::b_audio_replace_eng, w) || has_grave_value(row::b_audio_replace_latin, w)) return;
+  if (in_b(row::b_audio_replace_roman, w)) return;
+  char transcription[kTranscriptionSize];
+  if (GetTranscriptionFirstOnly(w, transcription) != -1) return;
+  count_latin(lw.counted.c_str());
+}
+
+bool latin_known_word(const LatinWord& lw) {
+  const char* w = lw.w;
+  if (!in_m(mrow::wl_english, w) && !in_m(mrow::wl_misc3_risky, w)) return false;
+  if (in_m(mrow::wl_misc3_risky, w)) colour_source(lw.run, lw.at, lw.n, c::kEnglishRisky, false);
+  const WordPair* e = find_in_b(row::b_en_bg, w);
+  if (!e || !latin_trace(lw.run)) return true;
+  if (gl_RANK_FILTER >= lw.rank && gl_PRINT_FILTERED) {
+    trace_line(strf("%s %i", w, lw.rank), c::kGreyTail, true);
+  } else if (gl_RANK_FILTER < lw.rank && has_value(e)) {
+    CHARRANGE end{};
+    SelectReEnd(hAddReSaved, &end);
+    WriteOneLineKeyPlusStem(hAddReSaved, w, *e, end.cpMin);
   }
+  return true;
+}
 
-  if (gl_STRESS_MODE) {
-    if (has_grave_value(row::b_audio_replace_eng, w) || has_grave_value(row::b_audio_replace_latin, w))
-      return;
-    if (in_b(row::b_audio_replace_roman, w)) return;
-    char transcription[kTranscriptionSize];
-    if (GetTranscriptionFirstOnly(w, transcription) != -1) return;
-    count_latin(counted.c_str());
-    return;
+bool latin_category_word(const LatinWord& lw) {
+  const char* w = lw.w;
+  if (!in_category(w)) return false;
+  if (!lw.coloured) return true;
+  if (in_m(mrow::wl_riskyname, w))
+    colour_source(lw.run, lw.at, lw.n, risky_name_colour(lw.word, true), true);
+  else if (in_m(mrow::wl_diacritic, w))
+    colour_source(lw.run, lw.at, lw.n, ascii_lower.has(lw.word[0]) ? c::kReported : c::kDiacriticCapital,
+                  true);
+  return true;
+}
+
+bool latin_known_base(LatinWord& lw) {
+  const char* w = lw.w;
+  if (lw.word.find('\'') == std::string::npos) return false;
+  if (in_m(mrow::wl_english2, w)) return true;
+  isapostrophe(w, bf_deriv);
+  lw.base = bf_deriv;
+  lw.base_rank = GetRankInt(lw.base.c_str());
+  if (gl_RANK_FILTER >= lw.base_rank) {
+    if (latin_trace(lw.run) && gl_PRINT_FILTERED)
+      trace_line(strf("%s -> %s %i", w, lw.base.c_str(), lw.base_rank), c::kGreyTail, true);
+    return true;
   }
-  if (!gl_PARSE_LATIN_WORDS) return;
-
-  english_list_count(word, counted, unchanged, written);
-
-  const int rank = GetRankInt(w);
-  const std::string rank_str = std::to_string(rank);
-  const bool coloured = gl_TEXT_COLORING && source_colourable(run);
-  const long at = run.step.offset, n = long(word.size());
-  const bool has_apos = word.find('\'') != std::string::npos;
-  bool listed = false;
-
-  auto finish = [&] {
-    if (listed || !gl_PRINT_ALL_LATIN) return;
-    const long line = append_coloured(run.report, strf("%s -> correct", counted.c_str()), 1,
-                                      c::kGreyTail, true);
-    paint(run.report, line, line + n, c::kEnglishListed, true);
-    p::ex_set_sel(run.report, line, line);
-    if (gl_TEXT_COLORING) colour_source(run, at, n, c::kEnglishListed, true);
-  };
-
-  if (in_m(mrow::wl_english, w) || in_m(mrow::wl_misc3_risky, w)) {
-    if (in_m(mrow::wl_misc3_risky, w)) colour_source(run, at, n, c::kEnglishRisky, false);
-    const WordPair* e = find_in_b(row::b_en_bg, w);
-    if (e && latin_trace(run)) {
-      if (gl_RANK_FILTER >= rank && gl_PRINT_FILTERED) {
-        const long line = trace_line(strf("%s %i", w, rank), c::kGreyTail, true);
-        (void)line;
-      } else if (gl_RANK_FILTER < rank && has_value(e)) {
-        CHARRANGE end{};
-        SelectReEnd(hAddReSaved, &end);
-        WriteOneLineKeyPlusStem(hAddReSaved, w, *e, end.cpMin);
-      }
-    }
-    return finish();
+  if (!in_m(mrow::wl_english, lw.base.c_str())) return false;
+  const WordPair* e = find_in_b(row::b_en_bg, lw.base.c_str());
+  if (has_value(e) && latin_trace(lw.run)) {
+    CHARRANGE end{};
+    SelectReEnd(hAddReSaved, &end);
+    WriteOneLineKeyPlusStem(hAddReSaved, lw.base.c_str(), *e, end.cpMin);
   }
+  return true;
+}
 
-  if (in_category(w)) {
-    if (coloured) {
-      if (in_m(mrow::wl_riskyname, w)) colour_source(run, at, n, risky_name_colour(word, true), true);
-      else if (in_m(mrow::wl_diacritic, w))
-        colour_source(run, at, n, ascii_lower.has(word[0]) ? c::kReported : c::kDiacriticCapital, true);
-    }
-    return finish();
+bool latin_rank_filtered_or_listed(const LatinWord& lw) {
+  const char* w = lw.w;
+  if (gl_RANK_FILTER >= lw.rank) {
+    if (gl_PRINT_FILTERED && latin_trace(lw.run)) trace_line(strf("%s %i", w, lw.rank), c::kGreyTail, true);
+    return true;
   }
-
-  std::string base;
-  int base_rank = kNoRank;
-  if (has_apos) {
-    if (in_m(mrow::wl_english2, w)) return finish();
-    isapostrophe(w, bf_deriv);
-    base = bf_deriv;
-    base_rank = GetRankInt(base.c_str());
-    if (gl_RANK_FILTER >= base_rank) {
-      if (latin_trace(run) && gl_PRINT_FILTERED)
-        trace_line(strf("%s -> %s %i", w, base.c_str(), base_rank), c::kGreyTail, true);
-      return finish();
-    }
-    if (in_m(mrow::wl_english, base.c_str())) {
-      const WordPair* e = find_in_b(row::b_en_bg, base.c_str());
-      if (has_value(e) && latin_trace(run)) {
-        CHARRANGE end{};
-        SelectReEnd(hAddReSaved, &end);
-        WriteOneLineKeyPlusStem(hAddReSaved, base.c_str(), *e, end.cpMin);
-      }
-      return finish();
-    }
+  if (!in_m(mrow::wl_english2, w) && !in_m(mrow::wl_english, w)) return false;
+  if (!gl_COLOR_RARE && lw.coloured) {
+    if (in_m(mrow::wl_riskyname, w))
+      colour_source(lw.run, lw.at, lw.n, risky_name_colour(lw.word, false), true);
+    else
+      colour_head_tail(lw.run, lw.word, GetCorpusRankInt(w), c::kEnglishRankHead, c::kEnglishRankTail, false);
   }
+  if (latin_trace(lw.run)) definition_line(lw.word, std::to_string(lw.rank).c_str(), english_value(w));
+  return true;
+}
 
-  // Unknown to wl_english.
-  if (gl_RANK_FILTER >= rank) {
-    if (gl_PRINT_FILTERED && latin_trace(run)) trace_line(strf("%s %i", w, rank), c::kGreyTail, true);
-    return finish();
+namespace {
+
+// Both the apostrophe word and its base unknown.
+void both_not_found(LatinWord& lw, bool capital, bool spell) {
+  const char* w = lw.w;
+  const std::string line = strf("%s & %s  --- both not found ---", w, lw.base.c_str());
+  const long head = long(lw.word.size() + lw.base.size() + 3);
+  const c::Colour col = !gl_SPELL_UPPERCASE && capital ? c::kTraceKnown : c::kReported;
+  if (latin_trace(lw.run)) {
+    const long l = trace_line(line, col, false);
+    paint(hAddReSaved, l, l + head, col, true);
   }
-  if (in_m(mrow::wl_english2, w) || in_m(mrow::wl_english, w)) {
-    if (!gl_COLOR_RARE && coloured) {
-      if (in_m(mrow::wl_riskyname, w)) colour_source(run, at, n, risky_name_colour(word, false), true);
-      else colour_head_tail(run, word, GetCorpusRankInt(w), c::kEnglishRankHead, c::kEnglishRankTail, false);
-    }
-    if (latin_trace(run)) definition_line(word, rank_str.c_str(), english_value(w));
-    return finish();
+  if (!(!gl_SPELL_UPPERCASE && capital) && gl_TEXT_COLORING && !in_m(mrow::wl_riskyname, w))
+    colour_source(lw.run, lw.at, lw.n, c::kReported, true);
+  if (!spell) return;
+  count_for_list(lw.counted);
+  if (gl_ENGLIST_UNGROUPED) {
+    const long l = append_coloured(lw.run.report, line, 1, col, false);
+    paint(lw.run.report, l, l + head, col, true);
+    p::ex_set_sel(lw.run.report, l, l);
   }
+  lw.listed = true;
+}
 
-  const bool capital = starts_capital(word);
-  const bool spell = gl_SPELL_UPPERCASE || !capital;
-  if (has_apos && !base.empty() && base != word) {
-    const bool category = base_in_category(base.c_str(), w);
-    if (coloured) {
-      if (in_m(mrow::wl_riskyname, w)) colour_source(run, at, n, risky_name_colour(word, false), true);
-      else if (in_m(mrow::wl_misc3_risky, w)) colour_source(run, at, n, c::kEnglishRisky, false);
-    }
-    if (!in_m(mrow::wl_english2, base.c_str()) && !in_m(mrow::wl_english, base.c_str())) {
-      const std::string line = strf("%s & %s  --- both not found ---", w, base.c_str());
-      const long head = long(word.size() + base.size() + 3);
-      const c::Colour col = !gl_SPELL_UPPERCASE && capital ? c::kTraceKnown : c::kReported;
-      if (latin_trace(run)) {
-        const long l = trace_line(line, col, false);
-        paint(hAddReSaved, l, l + head, col, true);
-      }
-      if (!(!gl_SPELL_UPPERCASE && capital) && gl_TEXT_COLORING && !in_m(mrow::wl_riskyname, w))
-        colour_source(run, at, n, c::kReported, true);
-      if (spell) {
-        count_for_list(counted);
-        if (gl_ENGLIST_UNGROUPED) {
-          const long l = append_coloured(run.report, line, 1, col, false);
-          paint(run.report, l, l + head, col, true);
-          p::ex_set_sel(run.report, l, l);
-        }
-        listed = true;
-      }
-    } else {
-      if (!gl_COLOR_RARE && coloured && !in_m(mrow::wl_riskyname, w))
-        colour_source(run, at, n, c::kEnglishRankTail, !category);
-      if (latin_trace(run)) {
-        for (Pane pane : {hAddReShort3, hAddReSaved}) {
-          const long l = append_coloured(pane, word + " -> ", 0, c::kMtEnglish, false);
-          paint(pane, l, l + n, c::kMtEnglish, true);
-        }
-        definition_line(base, std::to_string(base_rank).c_str(), english_value(base.c_str()));
-      }
-    }
-    return finish();
+// The base known: the word shown with the base's definition.
+void base_known(const LatinWord& lw, bool category) {
+  if (!gl_COLOR_RARE && lw.coloured && !in_m(mrow::wl_riskyname, lw.w))
+    colour_source(lw.run, lw.at, lw.n, c::kEnglishRankTail, !category);
+  if (!latin_trace(lw.run)) return;
+  for (Pane pane : {hAddReShort3, hAddReSaved}) {
+    const long l = append_coloured(pane, lw.word + " -> ", 0, c::kMtEnglish, false);
+    paint(pane, l, l + lw.n, c::kMtEnglish, true);
   }
+  definition_line(lw.base, std::to_string(lw.base_rank).c_str(), english_value(lw.base.c_str()));
+}
 
-  if (word.size() == 1) {
-    if (gl_PRINT_FILTERED && latin_trace(run)) {
-      const long l = trace_line(strf("%s (single character)", w), c::kGreyTail, false);
-      paint(hAddReSaved, l, l + 1, c::kGreyTail, true);
-    }
-    if (gl_TEXT_COLORING) colour_source(run, at, n, c::kReported, true);
-    return finish();
+bool spelled(const LatinWord& lw) { return gl_SPELL_UPPERCASE || !starts_capital(lw.word); }
+
+}  // namespace
+
+bool latin_apostrophe_word(LatinWord& lw) {
+  const char* w = lw.w;
+  if (lw.word.find('\'') == std::string::npos || lw.base.empty() || lw.base == lw.word) return false;
+  const bool category = base_in_category(lw.base.c_str(), w);
+  if (lw.coloured) {
+    if (in_m(mrow::wl_riskyname, w))
+      colour_source(lw.run, lw.at, lw.n, risky_name_colour(lw.word, false), true);
+    else if (in_m(mrow::wl_misc3_risky, w))
+      colour_source(lw.run, lw.at, lw.n, c::kEnglishRisky, false);
   }
+  if (!in_m(mrow::wl_english2, lw.base.c_str()) && !in_m(mrow::wl_english, lw.base.c_str()))
+    both_not_found(lw, starts_capital(lw.word), spelled(lw));
+  else
+    base_known(lw, category);
+  return true;
+}
 
-  const size_t dot = word.rfind('.');
-  const std::string after_dot = dot == std::string::npos ? std::string() : word.substr(dot + 1);
-  if (in_m(mrow::wl_website, w) || (!after_dot.empty() && in_b(row::b_web_skip, after_dot.c_str())) ||
-      in_b(row::b_english_skip, w))
-    return finish();
+bool latin_single_character(const LatinWord& lw) {
+  if (lw.word.size() != 1) return false;
+  if (gl_PRINT_FILTERED && latin_trace(lw.run)) {
+    const long l = trace_line(strf("%s (single character)", lw.w), c::kGreyTail, false);
+    paint(hAddReSaved, l, l + 1, c::kGreyTail, true);
+  }
+  if (gl_TEXT_COLORING) colour_source(lw.run, lw.at, lw.n, c::kReported, true);
+  return true;
+}
 
+bool latin_skipped(const LatinWord& lw) {
+  const size_t dot = lw.word.rfind('.');
+  const std::string after_dot = dot == std::string::npos ? std::string() : lw.word.substr(dot + 1);
+  return in_m(mrow::wl_website, lw.w) || (!after_dot.empty() && in_b(row::b_web_skip, after_dot.c_str())) ||
+         in_b(row::b_english_skip, lw.w);
+}
+
+namespace {
+
+// The spell check's line: " -> <suggestions>" or " -> no suggestions".
+std::string spell_verdict(const LatinWord& lw, c::Colour& verdict) {
+  count_for_list(lw.counted);
+  char scratch[4096];
+  std::string copy = lw.word;
+  token_suggest(copy.data(), scratch);
+  std::string line;
+  if (spelling_sh[0]) {
+    line = strf(" -> %s", spelling_sh);
+    verdict = c::kSuggestion;
+  } else {
+    line = " -> no suggestions";
+    verdict = c::kNeutral;
+  }
+  if (latin_trace(lw.run)) {
+    const long l = trace_line(lw.word + line, verdict, false);
+    paint(hAddReSaved, l, l + lw.n, c::kReported, true);
+  }
+  return line;
+}
+
+void colour_unknown(const LatinWord& lw, bool spell) {
+  const char* w = lw.w;
+  if (in_m(mrow::wl_misspelling, w) || in_m(mrow::wl_misspelling2, w))
+    colour_source(lw.run, lw.at, lw.n, c::kEnglishMisspelt, true);
+  else if (in_m(mrow::wl_misspelling_french, w))
+    colour_source(lw.run, lw.at, lw.n, c::kEnglishMisspelt, false);
+  else if (in_m(mrow::wl_riskyname, w))
+    colour_source(lw.run, lw.at, lw.n, risky_name_colour(lw.word, false), true);
+  else if (spell)
+    colour_head_tail(lw.run, lw.word, GetCorpusRankInt(w), c::kReported, c::kCapitalUnknown, true);
+}
+
+}  // namespace
+
+void latin_unknown_word(LatinWord& lw) {
+  const bool spell = spelled(lw);
   std::string verdict_line;
   c::Colour verdict = 0;
-  if (spell) {
-    count_for_list(counted);
-    char scratch[4096];
-    std::string copy = word;
-    token_suggest(copy.data(), scratch);
-    if (spelling_sh[0]) {
-      verdict_line = strf(" -> %s", spelling_sh);
-      verdict = c::kSuggestion;
-    } else {
-      verdict_line = " -> no suggestions";
-      verdict = c::kNeutral;
-    }
-    if (latin_trace(run)) {
-      const long l = trace_line(word + verdict_line, verdict, false);
-      paint(hAddReSaved, l, l + n, c::kReported, true);
-    }
+  if (spell) verdict_line = spell_verdict(lw, verdict);
+  if (lw.coloured) colour_unknown(lw, spell);
+  if (!spell) return;
+  if (gl_ENGLIST_UNGROUPED) {
+    const bool cap_form = p::get_window_text_length(lw.run.report) > 2 && capitalised_latin(lw.word);
+    const c::Colour wc = cap_form ? c::kCapitalUnknown : c::kReported;
+    const long l = append_coloured(lw.run.report, lw.word + verdict_line, 1, verdict, false);
+    paint(lw.run.report, l, l + lw.n, wc, true);
+    p::ex_set_sel(lw.run.report, l + lw.n, l + lw.n);
   }
-  if (coloured) {
-    if (in_m(mrow::wl_misspelling, w) || in_m(mrow::wl_misspelling2, w))
-      colour_source(run, at, n, c::kEnglishMisspelt, true);
-    else if (in_m(mrow::wl_misspelling_french, w))
-      colour_source(run, at, n, c::kEnglishMisspelt, false);
-    else if (in_m(mrow::wl_riskyname, w))
-      colour_source(run, at, n, risky_name_colour(word, false), true);
-    else if (spell)
-      colour_head_tail(run, word, GetCorpusRankInt(w), c::kReported, c::kCapitalUnknown, true);
-  }
-  if (spell) {
-    if (gl_ENGLIST_UNGROUPED) {
-      const bool cap_form = p::get_window_text_length(run.report) > 2 && capitalised_latin(word);
-      const c::Colour wc = cap_form ? c::kCapitalUnknown : c::kReported;
-      const long l = append_coloured(run.report, word + verdict_line, 1, verdict, false);
-      paint(run.report, l, l + n, wc, true);
-      p::ex_set_sel(run.report, l + n, l + n);
-    }
-    listed = true;
-  }
-  finish();
+  lw.listed = true;
+}
+
+void latin_listed_as_correct(const LatinWord& lw) {
+  if (lw.listed || !gl_PRINT_ALL_LATIN) return;
+  const long line =
+      append_coloured(lw.run.report, strf("%s -> correct", lw.counted.c_str()), 1, c::kGreyTail, true);
+  paint(lw.run.report, line, line + lw.n, c::kEnglishListed, true);
+  p::ex_set_sel(lw.run.report, line, line);
+  if (gl_TEXT_COLORING) colour_source(lw.run, lw.at, lw.n, c::kEnglishListed, true);
+}
+
+void latin_word(TextRun& run, std::string& word, char written, size_t apostrophe_at,
+                const std::string& unchanged) {
+  LatinWord lw(run, word, written, apostrophe_at);
+  if (latin_strange_word(lw)) return;
+  if (gl_STRESS_MODE) return latin_stress_mode_count(lw);
+  if (!gl_PARSE_LATIN_WORDS) return;
+  english_list_count(word, lw.counted, unchanged, written);
+  lw.rank = GetRankInt(lw.w);
+  lw.coloured = gl_TEXT_COLORING && source_colourable(run);
+  lw.base_rank = kNoRank;
+  const bool dealt = latin_known_word(lw) || latin_category_word(lw) || latin_known_base(lw) ||
+                     latin_rank_filtered_or_listed(lw) || latin_apostrophe_word(lw) ||
+                     latin_single_character(lw) || latin_skipped(lw);
+  if (!dealt) latin_unknown_word(lw);
+  latin_listed_as_correct(lw);
 }
 
 }  // namespace wb::report_detail

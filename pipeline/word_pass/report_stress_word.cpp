@@ -23,6 +23,7 @@
 #include "stress/stress_sets.h"
 #include "stress/verb_stress.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -34,11 +35,7 @@ namespace {
 
 using Words = std::initializer_list<std::string_view>;
 
-bool one_of(std::string_view w, Words words) {
-  for (std::string_view x : words)
-    if (cp1251::icmp(w, x) == 0) return true;
-  return false;
-}
+using cp1251::one_of;
 
 // Homograph spellings whose marks are underlined (duplicates as listed).
 constexpr std::string_view gl_fixed_last_phase[] = {

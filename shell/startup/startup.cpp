@@ -28,6 +28,7 @@
 #include "pipeline/lookup/lookup_display.h"
 #include "pipeline/translation/machine_translation.h"
 #include "pipeline/report_phases.h"
+#include "pipeline/tokens/pipeline_questions.h"
 #include "pipeline/tokens/token_tables.h"
 #include "speech/packs.h"
 #include "platform/fatal_error.h"
@@ -62,6 +63,11 @@ bool packs_in_use() {
 }
 
 const StartupOptions* g_options = nullptr;
+
+// The text pipeline's boxes and questions, shown as the program's own.
+int show_pipeline_question(const platform::MessageBoxCall& q) {
+  return platform::message_box(q.owner, q.text, q.caption, q.flags);
+}
 
 void progress(std::FILE* log, const char* what) {
   if (g_options && g_options->step_done) g_options->step_done(what);
@@ -213,6 +219,7 @@ StartupReport run_startup(const StartupOptions& options) {
   smakeR();
   register_clause_stress_phase();
   register_report_phases();
+  set_pipeline_questions(show_pipeline_question);
   register_translation_phase();
   register_lookup_phase();
   gmake4(25);

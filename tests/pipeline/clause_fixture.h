@@ -92,7 +92,7 @@ class ClausePass : public stresstest::StressFixture {
   std::string stress(std::string_view utf8, const char* tag = kTagStress1, size_t cap = 1 << 20) {
     std::string text = cp(utf8);
     StressOutput out(cap);
-    translate_text(nullptr, nullptr, kLabel, text, 1, nullptr, &out, 0, tag);
+    translate_text({.text = text, .label = kLabel, .text_given = true, .stress_out = &out, .tag = tag});
     last_cut_ = out.cut();
     last_size_ = out.text().size();
     return u8(out.text());

@@ -55,7 +55,7 @@ class LookupWorld : public RunWorld {
     entry_.set_text(cp1251::utf8_to_utf16(utf8));
     entry_.set_selection({long(utf8.size()), long(utf8.size())});
     buf_.clear();
-    translate_text(&entry_, &report_, 0, buf_, 0, nullptr, nullptr, 0, kTagDictionary);
+    translate_text({.text = buf_, .src = &entry_, .report = &report_, .tag = kTagDictionary});
   }
   std::string log() const {
     std::ifstream in(dir_alt / kSearchLogName, std::ios::binary);

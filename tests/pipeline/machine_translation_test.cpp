@@ -88,7 +88,8 @@ class TranslationWorld : public RunWorld {
   std::string run(std::string_view utf8) {
     right_.set_text(cp1251::utf8_to_utf16(utf8));
     buf_.clear();
-    translate_text(&right_, &left_, hBigLabel, buf_, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text(
+        {.text = buf_, .src = &right_, .report = &left_, .label = hBigLabel, .tag = kTagMainReport});
     return pane_text(machine_);
   }
 

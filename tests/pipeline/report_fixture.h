@@ -65,14 +65,20 @@ class ReportWorld : public RunWorld {
   void run(std::string_view utf8) {
     right_.set_text(cp1251::utf8_to_utf16(utf8));
     buf_.clear();
-    translate_text(&right_, &left_, hBigLabel, buf_, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text(
+        {.text = buf_, .src = &right_, .report = &left_, .label = hBigLabel, .tag = kTagMainReport});
   }
   // The same with the pane's UTF-16 copy (characters outside 1251 counted).
   void run_wide(std::string_view utf8) {
     right_.set_text(cp1251::utf8_to_utf16(utf8));
     buf_.clear();
     wide_.clear();
-    translate_text(&right_, &left_, hBigLabel, buf_, 0, &wide_, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf_,
+                    .src = &right_,
+                    .report = &left_,
+                    .label = hBigLabel,
+                    .wtext = &wide_,
+                    .tag = kTagMainReport});
   }
   void dictionary_in_front() {
     gl_SPELLING_MODE = 0;

@@ -236,7 +236,7 @@ TEST_F(WordPassTest, TheUsersTypingStaysUndoableAfterARun) {
   right_.replace_selection(u" и още", true);
   left_.replace_selection(u"old report", true);
   buf_.clear();
-  translate_text(&right_, &left_, hBigLabel, buf_, 0, nullptr, nullptr, 0, kTagMainReport);
+  translate_text({.text = buf_, .src = &right_, .report = &left_, .label = hBigLabel, .tag = kTagMainReport});
   ASSERT_TRUE(right_.can_undo());
   EXPECT_FALSE(left_.can_undo());
   ASSERT_TRUE(right_.undo());

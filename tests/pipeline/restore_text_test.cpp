@@ -118,7 +118,12 @@ class Restore : public stresstest::StressFixture {
     StressFixture::TearDown();
   }
   void tokenise(std::string text) {
-    translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, nullptr, 1, kTagMainOriginal);
+    translate_text({.text = text,
+                    .src = hBigReRight,
+                    .label = kLabel,
+                    .text_given = true,
+                    .fast = true,
+                    .tag = kTagMainOriginal});
   }
   std::string restored(std::string_view text_1251, bool yes = false) {
     tokenise(std::string(text_1251));
@@ -131,7 +136,12 @@ class Restore : public stresstest::StressFixture {
   std::string stressed(std::string_view text_1251) {
     std::string text(text_1251);
     StressOutput out(1 << 24);
-    translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, &out, 0, kTagStress1);
+    translate_text({.text = text,
+                    .src = hBigReRight,
+                    .label = kLabel,
+                    .text_given = true,
+                    .stress_out = &out,
+                    .tag = kTagStress1});
     return out.text();
   }
   static constexpr platform::Window kLabel = 0x400;
@@ -348,7 +358,12 @@ TEST_F(RestoreRecorded, RunsOverTheirOwnOutputAndOtherTexts) {
 TEST_F(RestoreRecorded, ACutOutputGivesTheWholeText) {
   std::string text = cp("Каза ла дойде в къща.");
   StressOutput out(16);
-  translate_text(hBigReRight, nullptr, kLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  translate_text({.text = text,
+                  .src = hBigReRight,
+                  .label = kLabel,
+                  .text_given = true,
+                  .stress_out = &out,
+                  .tag = kTagStress1});
   ASSERT_TRUE(out.cut());
   EXPECT_EQ(u8(recorded(out.text())), "Каза ла дойде в къща.");
 }

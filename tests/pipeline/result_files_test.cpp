@@ -206,7 +206,7 @@ TEST_F(ResultFilesRun, NothingIsWrittenForOtherPanesOrWithoutSettings) {
   entry_.set_text(u"Pom");
   hAddSentence.checked = 1;  // the dictionary window runs its entry through the reports
   std::string text;
-  translate_text(&entry_, &left_, 0, text, 0, nullptr, nullptr, 0, kTagDictionary);
+  translate_text({.text = text, .src = &entry_, .report = &left_, .tag = kTagDictionary});
   EXPECT_TRUE(files_in(folder_).empty());
 }
 

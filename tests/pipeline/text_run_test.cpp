@@ -61,7 +61,12 @@ class TextRunTest : public testkit::RunWorld {
   void report_run(std::string_view utf8, std::u16string* wide = nullptr) {
     right_.set_text(cp1251::utf8_to_utf16(utf8));
     buf_.clear();
-    translate_text(&right_, &left_, hBigLabel, buf_, 0, wide, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf_,
+                    .src = &right_,
+                    .report = &left_,
+                    .label = hBigLabel,
+                    .wtext = wide,
+                    .tag = kTagMainReport});
   }
   std::string buf_;
 };
@@ -94,13 +99,25 @@ TEST_F(TextRunTest, PhasesRunInTheirOrderForEachMode) {
   seen = Seen{};
   StressOutput out(1000);
   std::string text = cp("една дума");
-  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .stress_out = &out,
+                  .tag = kTagStress1});
   EXPECT_EQ(seen.names, (std::vector<std::string>{"P2"}));
   EXPECT_TRUE(seen.words.empty());
 
   seen = Seen{};
   text = cp("една дума");
-  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagMainFast});
   EXPECT_TRUE(seen.names.empty());
   EXPECT_TRUE(seen.words.empty());
   EXPECT_EQ(main_token_table.count(), 2);
@@ -115,8 +132,12 @@ TEST_F(TextRunTest, ACallDuringARunReturnsWithoutEffect) {
                    if (inner_boxes >= 0) return;
                    inner = cp("друг текст");
                    inner_boxes = int(boxes().size());
-                   translate_text(hBigReRight, hBigReLeft, hBigLabel, inner, 1, nullptr, nullptr, 0,
-                                  kTagMainReport);
+                   translate_text({.text = inner,
+                                   .src = hBigReRight,
+                                   .report = hBigReLeft,
+                                   .label = hBigLabel,
+                                   .text_given = true,
+                                   .tag = kTagMainReport});
                    EXPECT_EQ(inner, cp("друг текст"));
                    EXPECT_EQ(int(boxes().size()), inner_boxes);
                    EXPECT_EQ(gl_translate_text_running, 1);
@@ -150,8 +171,12 @@ TEST_F(TextRunTest, SlowTextQuestionAtItsThresholds) {
     boxes().clear();
     right_.set_text(cp1251::to_utf16(c.given ? std::string(size_t(c.pane_chars), 'x') : c.text));
     std::string text = c.given ? c.text : std::string();
-    translate_text(&right_, &left_, hBigLabel, text, uint8_t(c.given), nullptr, nullptr, 0,
-                   kTagMainReport);
+    translate_text({.text = text,
+                    .src = &right_,
+                    .report = &left_,
+                    .label = hBigLabel,
+                    .text_given = c.given != 0,
+                    .tag = kTagMainReport});
     ASSERT_EQ(boxes().size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(boxes()[0].caption, u"Warning!");
@@ -184,12 +209,12 @@ TEST_F(TextRunTest, ColouringQuestionAboveAMillionWords) {
   std::string text;
   for (int i = 0; i < 1'000'000; ++i) text += "a ";
   std::string copy = text;
-  translate_text(nullptr, nullptr, 0, copy, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = copy, .text_given = true, .fast = true, .tag = kTagMainFast});
   EXPECT_TRUE(boxes().empty());
 
   answer(p::IDYES);
   copy = text + "b";
-  translate_text(nullptr, nullptr, 0, copy, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = copy, .text_given = true, .fast = true, .tag = kTagMainFast});
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(u8(cp1251::from_utf16(boxes()[0].text)),
             "1000001 думи! Оцветяването в десния панел ще е бавно. Искате ли без оцветяване?");
@@ -203,7 +228,7 @@ TEST_F(TextRunTest, DictionaryEntryWithoutSentenceBoxGoesStraightToLookUp) {
   fill_token_table_plain(dictionary_token_table, "old words");
   entry_.set_text(u"две думи");
   std::string text;
-  translate_text(&entry_, &left_, 0, text, 0, nullptr, nullptr, 0, kTagDictionary);
+  translate_text({.text = text, .src = &entry_, .report = &left_, .tag = kTagDictionary});
   EXPECT_EQ(seen.names, std::vector<std::string>{"L"});
   EXPECT_EQ(seen.word_count, 0u);
   EXPECT_EQ(seen.mode, RunMode::lookup);
@@ -212,7 +237,7 @@ TEST_F(TextRunTest, DictionaryEntryWithoutSentenceBoxGoesStraightToLookUp) {
 
   hAddSentence.checked = 1;
   seen = Seen{};
-  translate_text(&entry_, &left_, 0, text, 0, nullptr, nullptr, 0, kTagDictionary);
+  translate_text({.text = text, .src = &entry_, .report = &left_, .tag = kTagDictionary});
   EXPECT_EQ(seen.words, (std::vector<std::string>{"две", "думи"}));
   EXPECT_STREQ(sen_floor[0].word, cp("две").c_str());
 }
@@ -244,7 +269,12 @@ TEST_F(TextRunTest, TextTooLargeForTheMainTableStopsWithAMessage) {
   right_.set_text(cp1251::to_utf16(words));
   const std::u16string before = right_.get_text();
   std::string text;
-  translate_text(&right_, &left_, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .fast = true,
+                  .tag = kTagMainFast});
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0].caption, u"Oops!");
   EXPECT_EQ(u8(cp1251::from_utf16(boxes()[0].text)),
@@ -271,7 +301,13 @@ TEST_F(TextRunTest, AStressOutputOfATextTooLargeForTheMainTableIsRefused) {
   StressOutput out(1 << 20);
   out.append("", "stale");
   std::string text = words;
-  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .stress_out = &out,
+                  .tag = kTagStress1});
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_TRUE(out.cut());
   EXPECT_TRUE(out.refused());
@@ -280,7 +316,13 @@ TEST_F(TextRunTest, AStressOutputOfATextTooLargeForTheMainTableIsRefused) {
   EXPECT_EQ(gl_translate_text_running, 0);
   // The next run over a text that fits writes its output whole.
   text = "a b";
-  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .stress_out = &out,
+                  .tag = kTagStress1});
   EXPECT_FALSE(out.cut());
   EXPECT_FALSE(out.refused());
   EXPECT_EQ(seen.names, std::vector<std::string>{"P2"});
@@ -304,7 +346,13 @@ TEST_F(TextRunTest, StressOutputHookUsesTheSmallTable) {
   ASSERT_EQ(main_token_table.count(), 2);
   StressOutput out(100);
   std::string text = cp("ОУК друг");
-  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, &out, 0, kTagStress1);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .stress_out = &out,
+                  .tag = kTagStress1});
   EXPECT_EQ(main_token_table.count(), 2);
   EXPECT_STREQ(sen_floorR[0].word, cp("главен").c_str());
   EXPECT_STREQ(sen_floor[1].word, cp("друг").c_str());
@@ -318,7 +366,7 @@ TEST_F(TextRunTest, ReportRunResetsColoursAndWritesTheWordCount) {
   right_.set_selection({2, 4});
   left_.set_text(u"old report");
   std::string text;
-  translate_text(&right_, &left_, hBigLabel, text, 0, nullptr, nullptr, 0, kTagMainReport);
+  translate_text({.text = text, .src = &right_, .report = &left_, .label = hBigLabel, .tag = kTagMainReport});
   for (long i : {0L, 5L, 11L}) {
     p::CharFormat f = right_.char_format_at(i);
     EXPECT_EQ(f.color, 0u) << i;
@@ -365,7 +413,13 @@ TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
   EXPECT_EQ(g4_entries(9), (std::map<std::string, uint32_t>{{"ŝx", 1}}));
   // A fast run only fills the table; the sets are emptied for it.
   std::string text = cp("да да");
-  translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = text,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagMainFast});
   EXPECT_TRUE(g4_entries(29).empty());
   EXPECT_EQ(main_token_table.count(), 2);
 }

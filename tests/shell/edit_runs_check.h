@@ -47,7 +47,8 @@ inline Shown from_scratch(const std::u16string& text) {
   hBigReLeft = &r;
   std::string buf;
   std::u16string wide;
-  translate_text(&t, &r, hBigLabel, buf, 0, &wide, nullptr, 0, kTagMainReport);
+  translate_text(
+      {.text = buf, .src = &t, .report = &r, .label = hBigLabel, .wtext = &wide, .tag = kTagMainReport});
   hBigReRight = keep_text;
   hBigReLeft = keep_report;
   hReFocus = keep_focus;

@@ -611,57 +611,65 @@ bool before(const Candidate& a, const Candidate& b, const std::vector<std::strin
   return lemma_words[a.word] < lemma_words[b.word];
 }
 
-}  // namespace
-
-InductionResult induce_lemmas(const std::vector<std::string>& words, const InductionOptions& options) {
-  if (slab_id_bot.empty()) init_inflection_types();
-  build_codec_tables();
-  InductionResult result;
-
-  // The list folded to lower case, sorted; a form's number is its index.
+// The list folded to lower case, sorted; a form's number is its index.
+std::vector<std::string> folded_list(const std::vector<std::string>& words) {
   std::vector<std::string> known;
   for (const std::string& w : words)
     if (!w.empty()) known.push_back(cp1251::to_lower(w));
   std::sort(known.begin(), known.end());
   known.erase(std::unique(known.begin(), known.end()), known.end());
-  result.words = long(known.size());
+  return known;
+}
 
-  // Step 5: the given lemmas are no candidates, their other forms only of
-  // a verb; their forms in the list, and the distinct forms they generate.
-  std::unordered_set<std::string> given_words, given_forms;
-  std::vector<std::vector<uint32_t>> given_ids;  // per given lemma, its forms in the list
-  std::vector<InducedLemma> given_lemmas;
-  if (options.given) {
-    for (const InducedLemma& g : *options.given) {
-      std::vector<uint32_t>& found = given_ids.emplace_back();
-      std::vector<std::string> distinct;
-      std::string form;
-      for (int k = 0; k < fixed_suff_ct(g.type); ++k) {
-        if (ending_is_none(g.type, k) || !build_form(g.lemma, g.type, k, form) || form.empty()) continue;
-        if (ending_flag(g.type, k) != 2 && std::find(distinct.begin(), distinct.end(), form) == distinct.end())
-          distinct.push_back(form);
-        cp1251::lower_in_place(form);
-        given_forms.insert(form);
-        auto it = std::lower_bound(known.begin(), known.end(), form);
-        if (it != known.end() && *it == form) found.push_back(uint32_t(it - known.begin()));
-      }
-      given_words.insert(cp1251::to_lower(g.lemma));
-      std::sort(found.begin(), found.end());
-      found.erase(std::unique(found.begin(), found.end()), found.end());
-      given_lemmas.push_back({g.lemma, g.type, int(found.size()), int(distinct.size())});
+// Step 5: the given lemmas are no candidates, their other forms only of a
+// verb; their forms in the list, and the distinct forms they generate.
+struct Given {
+  std::unordered_set<std::string> words, forms;
+  std::vector<std::vector<uint32_t>> ids;  // per given lemma, its forms in the list
+  std::vector<InducedLemma> lemmas;
+};
+
+Given given_lemmas(const std::vector<InducedLemma>* given, const std::vector<std::string>& known) {
+  Given out;
+  if (!given) return out;
+  for (const InducedLemma& g : *given) {
+    std::vector<uint32_t>& found = out.ids.emplace_back();
+    std::vector<std::string> distinct;
+    std::string form;
+    for (int k = 0; k < fixed_suff_ct(g.type); ++k) {
+      if (ending_is_none(g.type, k) || !build_form(g.lemma, g.type, k, form) || form.empty()) continue;
+      if (ending_flag(g.type, k) != 2 && std::find(distinct.begin(), distinct.end(), form) == distinct.end())
+        distinct.push_back(form);
+      cp1251::lower_in_place(form);
+      out.forms.insert(form);
+      auto it = std::lower_bound(known.begin(), known.end(), form);
+      if (it != known.end() && *it == form) found.push_back(uint32_t(it - known.begin()));
     }
+    out.words.insert(cp1251::to_lower(g.lemma));
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    out.lemmas.push_back({g.lemma, g.type, int(found.size()), int(distinct.size())});
   }
+  return out;
+}
 
-  // Lemma candidates: distinct words written in lower case.
+// Lemma candidates: distinct words written in lower case.
+std::vector<std::string> lemma_words_of(const std::vector<std::string>& words,
+                                        const std::unordered_set<std::string>& given_words) {
   std::vector<std::string> lemma_words;
   for (const std::string& w : words)
     if (!w.empty() && cp1251::to_lower(w) == w && encodable(w) && !given_words.count(w))
       lemma_words.push_back(w);
   std::sort(lemma_words.begin(), lemma_words.end());
   lemma_words.erase(std::unique(lemma_words.begin(), lemma_words.end()), lemma_words.end());
+  return lemma_words;
+}
 
-  // Steps 1 and 2 over slices of the words on every core; the slices are
-  // put together in order.
+// Steps 1 and 2 over slices of the words on every core; the slices are put
+// together in order.
+Candidates candidates_on_cores(const std::vector<std::string>& lemma_words,
+                               const std::vector<std::string>& known, const InductionOptions& options,
+                               unsigned threads) {
   const std::vector<std::vector<TypeShape>> by_cut = shapes_by_cut(options.given != nullptr);
   constexpr size_t kSlice = 4096;
   std::vector<Candidates> slices((lemma_words.size() + kSlice - 1) / kSlice);
@@ -674,192 +682,298 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
         candidates_of(uint32_t(w), lemma_words[w], by_cut, known, options, slices[si], missing);
     }
   };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> pool;
   for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
   work();
   for (std::thread& th : pool) th.join();
-  std::vector<Candidate> kept;
-  std::vector<uint32_t> ids;
+  Candidates all;
   size_t kept_total = 0, ids_total = 0;
   for (const Candidates& slice : slices) {
     kept_total += slice.kept.size();
     ids_total += slice.ids.size();
   }
-  kept.reserve(kept_total);
-  ids.reserve(ids_total);
+  all.kept.reserve(kept_total);
+  all.ids.reserve(ids_total);
   for (Candidates& slice : slices) {
     for (Candidate c : slice.kept) {
-      c.first_id += ids.size();
-      kept.push_back(c);
+      c.first_id += all.ids.size();
+      all.kept.push_back(c);
     }
-    ids.insert(ids.end(), slice.ids.begin(), slice.ids.end());
+    all.ids.insert(all.ids.end(), slice.ids.begin(), slice.ids.end());
     slice = {};
   }
-  if (!given_forms.empty())
-    std::erase_if(kept, [&](const Candidate& c) {
-      return kind_of(c.type) != Kind::verb && given_forms.count(lemma_words[c.word]);
-    });
-  result.candidates = long(kept.size());
+  return all;
+}
 
-  // Each candidate's weight in running text.
-  if (options.counts) {
-    std::vector<long> count_of(known.size(), 0);
-    for (size_t i = 0; i < known.size(); ++i)
-      if (auto it = options.counts->find(known[i]); it != options.counts->end()) count_of[i] = it->second;
-    for (Candidate& c : kept)
-      for (uint64_t i = c.first_id; i < c.first_id + uint64_t(c.found); ++i) c.weight += count_of[ids[i]];
-  }
+// Each candidate's weight in running text.
+void add_weights(const std::unordered_map<std::string, long>& counts, const std::vector<std::string>& known,
+                 Candidates& all) {
+  std::vector<long> count_of(known.size(), 0);
+  for (size_t i = 0; i < known.size(); ++i)
+    if (auto it = counts.find(known[i]); it != counts.end()) count_of[i] = it->second;
+  for (Candidate& c : all.kept)
+    for (uint64_t i = c.first_id; i < c.first_id + uint64_t(c.found); ++i) c.weight += count_of[all.ids[i]];
+}
 
-  // Step 6: the groups' scores and best candidates.
-  if (options.affix) score_groups(*options.affix, lemma_words, known, ids, kept);
-
-  // Steps 3 and 4. With an affix dictionary, an attested noun must be one
-  // of its words (късно, a translation of "late", is the neuter of късен),
-  // and a grouped one must have most of its forms in the group (прав is
-  // no noun of правя's forms).
+// Step 3. With an affix dictionary, an attested noun must be one of its
+// words (късно, a translation of "late", is the neuter of късен), and a
+// grouped one must have most of its forms in the group (прав is no noun of
+// правя's forms).
+void mark_attested_nouns(const InductionOptions& options, const std::vector<std::string>& lemma_words,
+                         std::vector<Candidate>& kept) {
+  if (!options.attested) return;
   std::unordered_set<std::string_view> entries;
   if (options.affix)
     for (const AffixEntry& e : options.affix->entries) entries.insert(e.word);
-  if (options.attested)
-    for (Candidate& c : kept)
-      c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]) &&
-                        (!options.affix || entries.count(lemma_words[c.word])) &&
-                        (!c.grouped || c.primary || c.found_in_group >= 0.75 * c.forms);
-  sort_on_cores(kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); },
-                threads);
-  // Per word and kind, the numbers of its candidates in order: members
-  // [start[g], start[g + 1]) of group g = word * 4 + kind.
-  std::vector<uint32_t> start(lemma_words.size() * 4 + 2, 0), members(kept.size());
-  auto group_of = [&](const Candidate& c) { return size_t(c.word) * 4 + size_t(kind_of(c.type)); };
-  for (const Candidate& c : kept) ++start[group_of(c) + 2];
-  for (size_t g = 2; g < start.size(); ++g) start[g] += start[g - 1];
-  for (uint32_t i = 0; i < kept.size(); ++i) members[start[group_of(kept[i]) + 1]++] = i;
-  std::vector<uint8_t> settled(lemma_words.size() * 4, 0);
-  const std::unordered_set<std::string_view> lemma_set(lemma_words.begin(), lemma_words.end());
-  // Per form, the kinds of the chosen lemmas that have it (a bit a kind).
-  std::vector<uint8_t> explained(known.size(), 0);
-  constexpr uint8_t kGiven = 0x10;  // a form of a given lemma
-  for (const std::vector<uint32_t>& found : given_ids)
-    for (uint32_t id : found) explained[id] |= kGiven;
-  result.lemmas.insert(result.lemmas.end(), given_lemmas.begin(), given_lemmas.end());
-  auto found_ids = [&](const Candidate& c) {
-    return std::span<const uint32_t>(ids.data() + c.first_id, size_t(c.found));
-  };
-  // The candidate of a group with the most found forms that no chosen
-  // lemma of the kinds in `mask` has; ties as step 4 says.
-  auto choose = [&](std::span<const uint32_t> group, uint8_t mask, int& best_fresh) {
-    const Candidate* best = nullptr;
-    best_fresh = -1;
-    for (uint32_t i : group) {
-      const Candidate& o = kept[i];
-      int fresh = 0;
-      for (uint32_t id : found_ids(o)) fresh += (explained[id] & mask) == 0;
-      bool better = fresh > best_fresh;
-      if (!better && fresh == best_fresh) {
-        if (o.found != best->found) better = o.found > best->found;
-        else if (o.forms + o.vocative_missing != best->forms + best->vocative_missing)
-          better = o.forms + o.vocative_missing < best->forms + best->vocative_missing;
-        else if (o.weight != best->weight)
-          better = o.weight > best->weight;
-        else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
-          better = o.menu < best->menu;
-        else better = o.type < best->type;
-      }
-      if (better) {
-        best = &o;
-        best_fresh = fresh;
-      }
+  for (Candidate& c : kept)
+    c.attested_noun = kind_of(c.type) == Kind::noun && options.attested->count(lemma_words[c.word]) &&
+                      (!options.affix || entries.count(lemma_words[c.word])) &&
+                      (!c.grouped || c.primary || c.found_in_group >= 0.75 * c.forms);
+}
+
+constexpr uint8_t kGiven = 0x10;  // a form of a given lemma
+constexpr uint8_t kAllKinds = 0x0F | kGiven;
+
+// Step 4 over the sorted candidates: per word and kind, the best
+// candidate, when it has enough forms that no chosen lemma has.
+class LemmaChoice {
+ public:
+  LemmaChoice(const std::vector<std::string>& known, const std::vector<std::string>& lemma_words,
+              const Candidates& all, const InductionOptions& options, InductionResult& result);
+  void take_given(const Given& given);
+  void take_fixed();
+  void settle(const Candidate& c);
+  void add_unplaced_fixed();
+  void add_adverbs_and_names(const Given& given);
+  long explained_forms() const {
+    return long(std::count_if(explained_.begin(), explained_.end(), [](uint8_t k) { return k != 0; }));
+  }
+
+ private:
+  size_t group_of(const Candidate& c) const { return size_t(c.word) * 4 + size_t(kind_of(c.type)); }
+  std::span<const uint32_t> found_ids(const Candidate& c) const {
+    return std::span<const uint32_t>(all_.ids.data() + c.first_id, size_t(c.found));
+  }
+  const Candidate* choose(std::span<const uint32_t> group, uint8_t mask, int& best_fresh) const;
+  bool enough(const Candidate& c, int fresh) const;
+  const Candidate* aspect_and_object(const Candidate* best, std::span<const uint32_t> group, Kind kind,
+                                     const std::string& word) const;
+  void take_forms(const Candidate& held, const Candidate& best, Kind kind);
+
+  const std::vector<std::string>& known_;
+  const std::vector<std::string>& lemma_words_;
+  const Candidates& all_;
+  const InductionOptions& options_;
+  InductionResult& result_;
+  // Members [start_[g], start_[g + 1]) of group g = word * 4 + kind: the
+  // numbers of its candidates in order.
+  std::vector<uint32_t> start_, members_;
+  std::vector<uint8_t> settled_;
+  const std::unordered_set<std::string_view> lemma_set_;
+  std::vector<uint8_t> explained_;  // per form, the kinds of the chosen lemmas that have it (a bit a kind)
+  std::vector<uint8_t> as_form_;    // per form: another lemma's form (step 7)
+  std::unordered_set<std::string> strong_;
+  std::unordered_map<std::string, std::array<int, 4>> fixed_types_;  // word -> type id per kind, or -1
+  std::set<std::pair<std::string, int>> placed_;                     // fixed (word, kind) pairs chosen
+};
+
+LemmaChoice::LemmaChoice(const std::vector<std::string>& known, const std::vector<std::string>& lemma_words,
+                         const Candidates& all, const InductionOptions& options, InductionResult& result)
+    : known_(known),
+      lemma_words_(lemma_words),
+      all_(all),
+      options_(options),
+      result_(result),
+      start_(lemma_words.size() * 4 + 2, 0),
+      members_(all.kept.size()),
+      settled_(lemma_words.size() * 4, 0),
+      lemma_set_(lemma_words.begin(), lemma_words.end()),
+      explained_(known.size(), 0),
+      as_form_(known.size(), 0) {
+  for (const Candidate& c : all.kept) ++start_[group_of(c) + 2];
+  for (size_t g = 2; g < start_.size(); ++g) start_[g] += start_[g - 1];
+  for (uint32_t i = 0; i < all.kept.size(); ++i) members_[start_[group_of(all.kept[i]) + 1]++] = i;
+}
+
+void LemmaChoice::take_given(const Given& given) {
+  for (const std::vector<uint32_t>& found : given.ids)
+    for (uint32_t id : found) explained_[id] |= kGiven;
+  result_.lemmas.insert(result_.lemmas.end(), given.lemmas.begin(), given.lemmas.end());
+  strong_.insert(given.words.begin(), given.words.end());
+  for (const std::vector<uint32_t>& found : given.ids)
+    for (uint32_t id : found) as_form_[id] = 1;
+}
+
+// Fixed lemmas: the forms their types make are had from the start (no
+// other lemma of their kind takes them), and the word takes the type for
+// its kind whatever its candidates are.
+void LemmaChoice::take_fixed() {
+  if (!options_.fixed) return;
+  for (const InducedLemma& f : *options_.fixed) {
+    const Kind k = kind_of(f.type);
+    fixed_types_.try_emplace(f.lemma, std::array<int, 4>{-1, -1, -1, -1}).first->second[size_t(k)] = f.type;
+    std::string form;
+    for (int s = 0; s < fixed_suff_ct(f.type); ++s) {
+      // Slots the loader never generates count too (вървян of вървя):
+      // in the list they are this lemma's forms all the same.
+      if (ending_is_none(f.type, s) || !build_form(f.lemma, f.type, s, form)) continue;
+      cp1251::lower_in_place(form);
+      const long id = index_of(known_, form);
+      if (id < 0) continue;
+      explained_[size_t(id)] |= uint8_t(1u << unsigned(k));
+      if (form != f.lemma) as_form_[size_t(id)] = 1;
     }
-    return best;
-  };
-  // Forms of given lemmas are neither new nor counted in the share.
-  auto enough = [&](const Candidate& c, int fresh) {
-    int found = c.found;
-    if (options.given)
-      for (uint32_t id : found_ids(c)) found -= (explained[id] & kGiven) != 0;
-    return fresh >= options.min_new && fresh >= options.min_new_share * found;
-  };
-  constexpr uint8_t kAllKinds = 0x0F | kGiven;
-  std::vector<uint8_t> as_form(known.size(), 0);  // step 7
-  std::unordered_set<std::string> strong(given_words.begin(), given_words.end());
-  for (const std::vector<uint32_t>& found : given_ids)
-    for (uint32_t id : found) as_form[id] = 1;
-  // Fixed lemmas: the forms their types make are had from the start (no
-  // other lemma of their kind takes them), and the word takes the type for
-  // its kind whatever its candidates are.
-  std::unordered_map<std::string, std::array<int, 4>> fixed_types;  // word -> type id per kind, or -1
-  std::set<std::pair<std::string, int>> placed;                     // fixed (word, kind) pairs chosen
-  if (options.fixed)
-    for (const InducedLemma& f : *options.fixed) {
-      const Kind k = kind_of(f.type);
-      fixed_types.try_emplace(f.lemma, std::array<int, 4>{-1, -1, -1, -1}).first->second[size_t(k)] = f.type;
-      std::string form;
-      for (int s = 0; s < fixed_suff_ct(f.type); ++s) {
-        // Slots the loader never generates count too (вървян of вървя):
-        // in the list they are this lemma's forms all the same.
-        if (ending_is_none(f.type, s) || !build_form(f.lemma, f.type, s, form)) continue;
-        cp1251::lower_in_place(form);
-        const long id = index_of(known, form);
-        if (id < 0) continue;
-        explained[size_t(id)] |= uint8_t(1u << unsigned(k));
-        if (form != f.lemma) as_form[size_t(id)] = 1;
-      }
-      strong.insert(f.lemma);
-    }
-  for (const Candidate& c : kept) {
-    const Kind kind = kind_of(c.type);
-    const size_t g = group_of(c);
-    if (settled[g]) continue;
-    settled[g] = 1;
-    const std::span<const uint32_t> group(members.data() + start[g], start[g + 1] - start[g]);
+    strong_.insert(f.lemma);
+  }
+}
+
+// The candidate of a group with the most found forms that no chosen lemma
+// of the kinds in `mask` has; ties as step 4 says.
+const Candidate* LemmaChoice::choose(std::span<const uint32_t> group, uint8_t mask, int& best_fresh) const {
+  const Candidate* best = nullptr;
+  best_fresh = -1;
+  for (uint32_t i : group) {
+    const Candidate& o = all_.kept[i];
     int fresh = 0;
-    const Candidate* best = choose(group, kAllKinds, fresh);
-    const auto primary = std::find_if(group.begin(), group.end(), [&](uint32_t i) { return kept[i].primary; });
-    const bool by_group = primary != group.end();
-    if (by_group) best = &kept[*primary];
-    // The forms the list holds of the verb, whichever aspect it takes.
-    const Candidate* held = best;
-    const std::string& word = lemma_words[c.word];
-    if (kind == Kind::verb && (prefixed_verb(word, lemma_set) || has_imperfective_partner(word, options.attested) ||
-                               (options.perfective && options.perfective->count(word))))
-      if (const Candidate* da = perfective_twin(*best, group, kept)) best = da;
-    if (kind == Kind::verb && options.intransitive && options.intransitive->count(word))
-      if (const Candidate* plain = intransitive_twin(*best, group, kept)) best = plain;
-    int fixed_type = -1;
-    if (auto f = fixed_types.find(word); f != fixed_types.end()) fixed_type = f->second[size_t(kind)];
-    if (!by_group && fixed_type < 0 && !enough(*held, fresh)) continue;
-    if (fixed_type >= 0) placed.emplace(word, int(kind));
-    result.grouped += by_group;
-    const long own = index_of(known, lemma_words[best->word]);
-    for (uint32_t id : std::span<const uint32_t>(ids.data() + held->first_id,
-                                                 size_t(held->found + held->kept_found))) {
-      explained[id] |= uint8_t(1u << unsigned(kind));
-      if (long(id) != own) as_form[id] = 1;
+    for (uint32_t id : found_ids(o)) fresh += (explained_[id] & mask) == 0;
+    bool better = fresh > best_fresh;
+    if (!better && fresh == best_fresh) {
+      if (o.found != best->found)
+        better = o.found > best->found;
+      else if (o.forms + o.vocative_missing != best->forms + best->vocative_missing)
+        better = o.forms + o.vocative_missing < best->forms + best->vocative_missing;
+      else if (o.weight != best->weight)
+        better = o.weight > best->weight;
+      else if (std::ranges::equal(found_ids(o), found_ids(*best)) && o.menu != best->menu)
+        better = o.menu < best->menu;
+      else
+        better = o.type < best->type;
     }
-    if (by_group || held->found >= 3) strong.insert(lemma_words[best->word]);
-    result.lemmas.push_back({lemma_words[best->word], fixed_type >= 0 ? fixed_type : best->type, best->found,
-                             best->forms});
+    if (better) {
+      best = &o;
+      best_fresh = fresh;
+    }
   }
-  if (options.fixed)
-    for (const InducedLemma& f : *options.fixed)
-      if (!placed.count({f.lemma, int(kind_of(f.type))})) result.lemmas.push_back({f.lemma, f.type, 0, 0});
-  if (options.affix) {
-    add_adverbs(*options.affix, {known, given_words, as_form, strong, options.attested}, result);
-    add_names(*options.affix, result);
+  return best;
+}
+
+// Forms of given lemmas are neither new nor counted in the share.
+bool LemmaChoice::enough(const Candidate& c, int fresh) const {
+  int found = c.found;
+  if (options_.given)
+    for (uint32_t id : found_ids(c)) found -= (explained_[id] & kGiven) != 0;
+  return fresh >= options_.min_new && fresh >= options_.min_new_share * found;
+}
+
+// A verb takes its perfective variant when prefixed, paired or listed as
+// perfective, and its variant without an object when listed intransitive.
+const Candidate* LemmaChoice::aspect_and_object(const Candidate* best, std::span<const uint32_t> group,
+                                                Kind kind, const std::string& word) const {
+  if (kind != Kind::verb) return best;
+  if (prefixed_verb(word, lemma_set_) || has_imperfective_partner(word, options_.attested) ||
+      (options_.perfective && options_.perfective->count(word)))
+    if (const Candidate* da = perfective_twin(*best, group, all_.kept)) best = da;
+  if (options_.intransitive && options_.intransitive->count(word))
+    if (const Candidate* plain = intransitive_twin(*best, group, all_.kept)) best = plain;
+  return best;
+}
+
+// The forms the list holds of the chosen lemma, whichever variant it takes.
+void LemmaChoice::take_forms(const Candidate& held, const Candidate& best, Kind kind) {
+  const long own = index_of(known_, lemma_words_[best.word]);
+  for (uint32_t id :
+       std::span<const uint32_t>(all_.ids.data() + held.first_id, size_t(held.found + held.kept_found))) {
+    explained_[id] |= uint8_t(1u << unsigned(kind));
+    if (long(id) != own) as_form_[id] = 1;
   }
-  result.explained = long(std::count_if(explained.begin(), explained.end(), [](uint8_t k) { return k != 0; }));
-  std::sort(result.lemmas.begin(), result.lemmas.end(), [](const InducedLemma& a, const InducedLemma& b) {
+}
+
+void LemmaChoice::settle(const Candidate& c) {
+  const Kind kind = kind_of(c.type);
+  const size_t g = group_of(c);
+  if (settled_[g]) return;
+  settled_[g] = 1;
+  const std::span<const uint32_t> group(members_.data() + start_[g], start_[g + 1] - start_[g]);
+  int fresh = 0;
+  const Candidate* best = choose(group, kAllKinds, fresh);
+  const auto primary =
+      std::find_if(group.begin(), group.end(), [&](uint32_t i) { return all_.kept[i].primary; });
+  const bool by_group = primary != group.end();
+  if (by_group) best = &all_.kept[*primary];
+  const Candidate* held = best;
+  const std::string& word = lemma_words_[c.word];
+  best = aspect_and_object(best, group, kind, word);
+  int fixed_type = -1;
+  if (auto f = fixed_types_.find(word); f != fixed_types_.end()) fixed_type = f->second[size_t(kind)];
+  if (!by_group && fixed_type < 0 && !enough(*held, fresh)) return;
+  if (fixed_type >= 0) placed_.emplace(word, int(kind));
+  result_.grouped += by_group;
+  take_forms(*held, *best, kind);
+  if (by_group || held->found >= 3) strong_.insert(lemma_words_[best->word]);
+  result_.lemmas.push_back(
+      {lemma_words_[best->word], fixed_type >= 0 ? fixed_type : best->type, best->found, best->forms});
+}
+
+void LemmaChoice::add_unplaced_fixed() {
+  if (!options_.fixed) return;
+  for (const InducedLemma& f : *options_.fixed)
+    if (!placed_.count({f.lemma, int(kind_of(f.type))})) result_.lemmas.push_back({f.lemma, f.type, 0, 0});
+}
+
+// Steps 7 and 8.
+void LemmaChoice::add_adverbs_and_names(const Given& given) {
+  if (!options_.affix) return;
+  add_adverbs(*options_.affix, {known_, given.words, as_form_, strong_, options_.attested}, result_);
+  add_names(*options_.affix, result_);
+}
+
+// Sorted by lemma (icmp, then bytes), then type; each pair once.
+void sort_lemmas(std::vector<InducedLemma>& lemmas) {
+  std::sort(lemmas.begin(), lemmas.end(), [](const InducedLemma& a, const InducedLemma& b) {
     int c = cp1251::icmp(a.lemma, b.lemma);
     if (c != 0) return c < 0;
     if (a.lemma != b.lemma) return a.lemma < b.lemma;
     return a.type < b.type;
   });
-  result.lemmas.erase(std::unique(result.lemmas.begin(), result.lemmas.end(),
-                                  [](const InducedLemma& a, const InducedLemma& b) {
-                                    return a.lemma == b.lemma && a.type == b.type;
-                                  }),
-                      result.lemmas.end());
+  lemmas.erase(std::unique(lemmas.begin(), lemmas.end(),
+                           [](const InducedLemma& a, const InducedLemma& b) {
+                             return a.lemma == b.lemma && a.type == b.type;
+                           }),
+               lemmas.end());
+}
+
+}  // namespace
+
+InductionResult induce_lemmas(const std::vector<std::string>& words, const InductionOptions& options) {
+  if (slab_id_bot.empty()) init_inflection_types();
+  build_codec_tables();
+  InductionResult result;
+  const std::vector<std::string> known = folded_list(words);
+  result.words = long(known.size());
+  const Given given = given_lemmas(options.given, known);
+  const std::vector<std::string> lemma_words = lemma_words_of(words, given.words);
+
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  Candidates all = candidates_on_cores(lemma_words, known, options, threads);
+  if (!given.forms.empty())
+    std::erase_if(all.kept, [&](const Candidate& c) {
+      return kind_of(c.type) != Kind::verb && given.forms.count(lemma_words[c.word]);
+    });
+  result.candidates = long(all.kept.size());
+  if (options.counts) add_weights(*options.counts, known, all);
+  if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);  // step 6
+  mark_attested_nouns(options, lemma_words, all.kept);
+  sort_on_cores(
+      all.kept, [&](const Candidate& a, const Candidate& b) { return before(a, b, lemma_words); }, threads);
+
+  LemmaChoice choice(known, lemma_words, all, options, result);
+  choice.take_given(given);
+  choice.take_fixed();
+  for (const Candidate& c : all.kept) choice.settle(c);
+  choice.add_unplaced_fixed();
+  choice.add_adverbs_and_names(given);
+  result.explained = choice.explained_forms();
+  sort_lemmas(result.lemmas);
   return result;
 }
 
