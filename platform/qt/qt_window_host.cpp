@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,23 +77,14 @@ int extent_of(const QWidget* w) {
   }
   if (auto* l = qobject_cast<const QLabel*>(w)) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return 0;
-    return l->fontMetrics().horizontalAdvance(l->text()) + 2 * (l->margin() + l->frameWidth());
+    int widest = 0;
+    for (QString line : l->text().split(u'\n')) {
+      if (line.endsWith(u'\r')) line.chop(1);
+      widest = std::max(widest, l->fontMetrics().horizontalAdvance(line));
+    }
+    return widest + 2 * (l->margin() + l->frameWidth());
   }
   return 0;
-}
-
-// A bitmap of colour bands, as wide and high as the control.
-QPixmap swatch_picture(const std::vector<std::uint32_t>& colours, QSize size) {
-  QPixmap pm(std::max(1, size.width()), std::max(1, size.height()));
-  pm.fill(Qt::transparent);
-  QPainter painter(&pm);
-  const int n = int(colours.size());
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t c = colours[size_t(i)];
-    const int x0 = pm.width() * i / n, x1 = pm.width() * (i + 1) / n;
-    painter.fillRect(x0, 0, x1 - x0, pm.height(), QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-  }
-  return pm;
 }
 
 // A label that sends its command when clicked, as a notifying static does.
@@ -155,13 +147,19 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
       }
       case ItemKind::pane: {
         auto pane = std::make_unique<QtRichPane>(this);
+        if (it.hscroll) {
+          pane->set_target_device(1);
+          pane->widget()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
         w = pane->widget();
         forwarders_.push_back(std::make_unique<PaneForwarder>(host, handle(), it.id));
         pane->set_listener(forwarders_.back().get());
         panes_[it.id] = std::move(pane);
         break;
       }
+      default: w = make_qt_control(this, it); break;
     }
+    if (it.kind == ItemKind::group_box) w->lower();
     items_[it.id] = w;
   }
   // Places from the dialog units, then room for every caption.
@@ -174,8 +172,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
   for (const PlacedItem& p : placed) {
     QWidget* w = item(p.item->id);
     w->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-    if (!p.item->swatches.empty())
-      if (auto* label = qobject_cast<QLabel*>(w)) label->setPixmap(swatch_picture(p.item->swatches, w->size()));
+    if (!p.item->swatches.empty()) show_swatches(w, p.item->swatches);
   }
   if (t.style & kDialogCentred) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -815,6 +812,8 @@ void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
     d->refit(item);
   } else if (auto* l = qobject_cast<QLabel*>(it)) {
     l->setText(to_q(text));
+  } else if (auto* field = qobject_cast<QLineEdit*>(it)) {
+    field->setText(to_q(text));
   }
 }
 
@@ -826,6 +825,7 @@ std::u16string QtWindowHost::item_text(Window w, int item) const {
   QWidget* it = d->item(item);
   if (auto* b = qobject_cast<QAbstractButton*>(it)) return from_q(b->text());
   if (auto* l = qobject_cast<QLabel*>(it)) return from_q(l->text());
+  if (auto* field = qobject_cast<QLineEdit*>(it)) return from_q(field->text());
   return {};
 }
 
