@@ -92,16 +92,25 @@ void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const 
   for (PlacedItem* p : order) {
     if (p->item->kind == ItemKind::pane || p->item->kind == ItemKind::group_box || p->item->caption.empty())
       continue;
-    const int grow = extent(*p->item) - (p->right - p->left);
-    if (grow <= 0) continue;
+    const int grow = std::max(0, extent(*p->item) - (p->right - p->left));
     const int old_right = p->right;
     p->right += grow;
-    for (PlacedItem& q : items)
-      if (&q != p && q.top == p->top && q.left >= old_right) {
-        q.left += grow;
-        q.right += grow;
-      }
+    for (PlacedItem& q : items) {
+      if (&q == p || q.top != p->top || q.item->kind == ItemKind::group_box) continue;
+      // Those right of it move along; a control that starts inside it moves out.
+      const bool inside = q.left > p->left && q.item->kind != ItemKind::pane;
+      const int shift = q.left >= old_right ? grow : inside ? p->right - q.left : 0;
+      if (shift <= 0) continue;
+      q.left += shift;
+      q.right += shift;
+    }
   }
+}
+
+int room_for(const std::vector<PlacedItem>& items, BaseUnits b) {
+  int right = 0;
+  for (const PlacedItem& p : items) right = std::max(right, p.right);
+  return right + b.x;  // a margin of 4 dialog units
 }
 
 namespace {
@@ -135,6 +144,7 @@ Window MemoryWindowHost::create_dialog(const DialogTemplate& t, DialogProc proc)
     placed.push_back({&item, r.left, r.top, r.right, r.bottom});
   }
   fit_captions(placed, [b](const DialogItem& item) { return memory_caption_extent(b, item.kind, item.caption); });
+  w->rect.right = std::max(w->rect.right, room_for(placed, b));
   for (const PlacedItem& p : placed) w->item_rects[p.item->id] = {p.left, p.top, p.right, p.bottom};
   for (const DialogItem& item : t.items) {
     w->texts[item.id] = item.caption;

@@ -114,9 +114,13 @@ struct PlacedItem {
 };
 // Widens every control whose caption needs more room than its template
 // gives (extent: the pixels the caption needs); the controls right of it on
-// the same row move along by as much, so neighbours never overlap.
-// Group boxes frame others and are never widened.
+// the same row move along by as much, and one that starts inside it moves
+// out, so neighbours never overlap. Group boxes frame others: never moved.
 void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent);
+// The width a dialog needs to show every placed control whole: the
+// rightmost edge and a margin. A dialog whose controls grew past its edge
+// is widened to it.
+int room_for(const std::vector<PlacedItem>& items, BaseUnits b);
 // The characters of the longest line of a caption (lines end at '\n').
 size_t widest_line(std::u16string_view text);
 

@@ -113,6 +113,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
   setWindowFlags(flags);
   setWindowTitle(to_q(t.title));
   setMouseTracking(true);
+  mark_program_window(this);
   setFont(dialog_font(t));
   base_ = base_units_of(font());
   live().insert(this);
@@ -169,6 +170,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
     placed.push_back({&it, r.left, r.top, r.right, r.bottom});
   }
   fit_captions(placed, [this](const DialogItem& it) { return extent_of(item(it.id)); });
+  if (const int room = room_for(placed, base_); room > width()) resize(room, height());
   for (const PlacedItem& p : placed) {
     QWidget* w = item(p.item->id);
     w->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);

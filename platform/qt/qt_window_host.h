@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dialog_items.h"
+#include "platform/status_label.h"
 #include "platform/window_host.h"
 
 class QAction;
@@ -116,6 +117,25 @@ class QtDialogItems : public DialogItems {
  private:
   int last_error_ = 0;
 };
+
+// Labels are attached to (window, control id); besides, control id 0 of a
+// dialog's handle is its title and of a label's handle the label's text.
+// Labels are attached to (window, control id); a set reaches the attached
+// label and is remembered either way.
+class QtStatusLabels : public StatusLabels {
+ public:
+  void attach(Window window, int control_id, QLabel* label);
+  void set_text(Window window, int control_id, std::u16string_view text) override;
+  std::u16string text(Window window, int control_id) const override;
+
+ private:
+  std::map<std::pair<Window, int>, QPointer<QLabel>> labels_;
+  std::map<std::pair<Window, int>, std::u16string> texts_;
+};
+
+// Installs the Qt forms of the services and of the windows' dialog items
+// and status labels (kept for the life of the process).
+void install_qt_services();
 
 // The label behind a control handle of a live dialog (null when none).
 QLabel* label_of(Window control);
