@@ -466,9 +466,9 @@ void MemoryWindowHost::set_item_focus(Window w, int item) {
     it->second->focus.reset();
     return pane->set_focus();
   }
-  release_pane_focus();
   for (auto& [h, other] : windows_) other->focus.reset();
   it->second->focus = item;
+  release_pane_focus();
 }
 
 std::optional<int> MemoryWindowHost::focused_item(Window w) const {

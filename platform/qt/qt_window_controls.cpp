@@ -96,8 +96,8 @@ void QtWindowHost::set_item_focus(Window w, int item) {
   if (QtRichPane* pane = d->pane(item)) return pane->set_focus();
   QWidget* c = d->item(item);
   if (!c) return;
-  release_pane_focus();
   c->setFocus(Qt::OtherFocusReason);
+  release_pane_focus();
 }
 
 std::optional<int> QtWindowHost::focused_item(Window w) const {

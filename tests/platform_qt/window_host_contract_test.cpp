@@ -808,8 +808,8 @@ DialogTemplate controls_dialog() {
   t.items = {item(20, ItemKind::group_box, u"", 2, 2, 110, 40),
              item(21, ItemKind::number, u"", 8, 12, 40, 13),
              item(22, ItemKind::list, u"", 2, 50, 100, 100),
-             item(23, ItemKind::label, u"Select one or more lines.\r\nClick OK when done.", 120, 8, 90, 18),
-             item(24, ItemKind::label, u"Table", 215, 8, 60, 8),
+             item(23, ItemKind::label, u"Select one or more lines.\r\nClick OK when done.", 120, 8, 110, 18),
+             item(24, ItemKind::label, u"Table", 235, 8, 60, 8),
              item(25, ItemKind::button, u"OK", 120, 40, 40, 14),
              audio,
              sideways,
@@ -829,7 +829,7 @@ TYPED_TEST(WindowHostContract, GroupBoxesAndTwoLineLabelsCrowdNoNeighbour) {
   EXPECT_NE(dialog_items().get_dlg_item(w, 20), 0u);
   // The label of two lines is measured by its longer line: the label to its
   // right stays where the template puts it.
-  EXPECT_EQ(this->host().item_rect(w, 24).left, dialog_units_to_pixels(b, 215, 8, 60, 8).left);
+  EXPECT_EQ(this->host().item_rect(w, 24).left, dialog_units_to_pixels(b, 235, 8, 60, 8).left);
   EXPECT_LE(this->host().item_rect(w, 23).right, this->host().item_rect(w, 24).left);
   // Two buttons whose template places overlap are set apart.
   EXPECT_LE(this->host().item_rect(w, 29).right, this->host().item_rect(w, 30).left);
