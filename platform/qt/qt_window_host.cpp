@@ -87,6 +87,12 @@ int extent_of(const QWidget* w) {
   return 0;
 }
 
+// An item's action: its caption, or the picture of a bitmap item.
+QAction* add_menu_action(QMenu* to, const MenuItem& m) {
+  if (m.swatches.empty()) return to->addAction(to_q(m.caption));
+  return to->addAction(QIcon(swatch_picture(m.swatches, QSize(16, 14))), QString());
+}
+
 // A label that sends its command when clicked, as a notifying static does.
 class ClickLabel : public QLabel {
  public:
@@ -251,10 +257,10 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
   for (const MenuItem& m : items) {
     if (!m.items.empty()) {
       add_items(to->addMenu(to_q(m.caption)), m.items);
-    } else if (m.id == 0 && m.caption.empty()) {
+    } else if (m.id == 0 && m.caption.empty() && m.swatches.empty()) {
       to->addSeparator();
     } else {
-      QAction* a = to->addAction(to_q(m.caption));
+      QAction* a = add_menu_action(to, m);
       a->setCheckable(m.checkable || m.checked);
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
@@ -477,8 +483,7 @@ void fill_popup(QMenu* to, const std::vector<MenuItem>& items) {
     } else if (m.id == 0 && m.caption.empty() && m.swatches.empty()) {
       to->addSeparator();
     } else {
-      QAction* a = m.swatches.empty() ? to->addAction(to_q(m.caption))
-                                      : to->addAction(QIcon(swatch_picture(m.swatches, QSize(16, 14))), QString());
+      QAction* a = add_menu_action(to, m);
       a->setCheckable(m.checkable || m.checked);
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);

@@ -14,20 +14,15 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <cstdlib>
 #include <string>
 
 #include "dictionary/vocab/test_cycle.h"
-#include "platform/message_box.h"
-#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
-#include "shell/startup/lifecycle.h"
-#include "shell/startup/shell_windows.h"
-#include "shell/windows/dictionary/dictionary_window.h"
-#include "shell/windows/main/main_window.h"
 #include "shell/windows/satellites/char_table.h"
 #include "shell/windows/vocab/vocab_test_window.h"
-#include "tests/kit/data_builder.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
+#include "tests/shell_qt/screenshot_program.h"
 
 namespace wb {
 namespace {
@@ -35,25 +30,8 @@ namespace {
 namespace p = platform;
 
 QRect rect_in(QWidget* top, QWidget* c) { return {c->mapTo(top, QPoint(0, 0)), c->size()}; }
-
-// Shown controls lie inside the window and, frames aside, overlap no other
-// control; captions fit their buttons and labels.
-void expect_tidy(p::QtWindowHost& host, Window w, const p::DialogTemplate& t) {
-  QWidget* dialog = host.dialog(w);
-  std::vector<std::pair<int, QRect>> shown;
-  for (const p::DialogItem& it : t.items) {
-    QWidget* c = host.control(w, it.id);
-    ASSERT_NE(c, nullptr) << it.id;
-    if (!c->isVisible()) continue;
-    const QRect r = rect_in(dialog, c);
-    EXPECT_TRUE(dialog->rect().contains(r)) << it.id;
-    if (it.kind == p::ItemKind::group_box) continue;
-    for (const auto& [id, other] : shown) EXPECT_FALSE(r.intersects(other)) << it.id << " and " << id;
-    shown.emplace_back(it.id, r);
-    if (it.kind != p::ItemKind::pane && it.kind != p::ItemKind::list && it.kind != p::ItemKind::number)
-      EXPECT_GE(c->width(), host.caption_extent(w, it.id)) << it.id;
-  }
-}
+using testing::expect_tidy;
+using testing::keep;
 
 // Pixels of the row or column that differ from the window's background.
 int drawn(const QImage& img, QPoint from, QPoint to, QColor background) {
@@ -66,31 +44,9 @@ int drawn(const QImage& img, QPoint from, QPoint to, QColor background) {
   return n;
 }
 
-void keep(const QImage& shot, const char* name) {
-  if (const char* dir = std::getenv("WB_SCREENSHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/" + name);
-}
-
 TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
-  int argc = 1;
-  char name[] = "screenshot";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  p::install_qt_services();
-  p::RecordingMessageBoxHost boxes;
-  p::set_message_box_host(&boxes);
-  p::QtWindowHost host;
-  p::set_window_host(&host);
-  testkit::DataBuilder d;
-  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1");
-  d.list("b_en_bg", {{"cat", "n котка"}}, {.packed = true});
-  d.write_settings();
-  register_main_window();
-  register_dictionary_window();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
-  start_wordbench(o);
+  testing::ScreenshotProgram program;
+  p::QtWindowHost& host = program.host;
   ASSERT_NE(hBig, 0u);
 
   // The test window from the main window's Modules menu.
@@ -158,9 +114,6 @@ TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
 
   host.send(hAscii, p::WM_COMMAND, kAsciiCancel, 0);
   host.send(hBig, p::WM_COMMAND, kItemVocabularyTest, 0);
-  end_program();
-  p::set_window_host(nullptr);
-  p::set_message_box_host(nullptr);
 }
 
 }  // namespace
