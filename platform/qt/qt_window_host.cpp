@@ -181,6 +181,9 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
     QWidget* w = item(p.item->id);
     w->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
     if (!p.item->swatches.empty()) show_swatches(w, p.item->swatches);
+    // A pane of one line shows no scroll arrows beside it.
+    if (QtRichPane* one = pane(p.item->id); one && w->height() < 2 * w->fontMetrics().lineSpacing() + 4)
+      one->widget()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   if (t.style & kDialogCentred) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {

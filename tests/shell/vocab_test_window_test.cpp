@@ -105,15 +105,15 @@ TEST_F(VocabTestWindow, TheVerdictLabelHoldsTheFocusWhileTheAnswerIsRead) {
   });
   // Typed into the focused answer field: the label takes the focus and gives it back.
   windows.set_item_focus(w, kTestReMid);
-  pane(kTestReMid)->type_text(u"кот");
+  static_cast<p::MemoryRichPane*>(pane(kTestReMid))->type_text(u"кот");
   EXPECT_EQ(text(kTestLabel), cp1251::utf16_to_utf8(u"непозната дума"));
   ASSERT_FALSE(focus_seen.empty());
   for (const std::optional<int>& f : focus_seen) EXPECT_EQ(f, std::optional<int>(kTestLabel));
   EXPECT_EQ(windows.focused_item(w), std::optional<int>(kTestReMid));
   // With the focus elsewhere it stays there.
-  focus_seen.clear();
   windows.set_item_focus(w, kTestNew);
-  pane(kTestReMid)->type_text(u"ка");
+  focus_seen.clear();
+  static_cast<p::MemoryRichPane*>(pane(kTestReMid))->type_text(u"ка");
   EXPECT_TRUE(focus_seen.empty());
   EXPECT_EQ(windows.focused_item(w), std::optional<int>(kTestNew));
   p::set_message_watch(nullptr);

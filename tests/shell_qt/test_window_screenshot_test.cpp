@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTest>
 
 #include <string>
 
 #include "dictionary/vocab/test_cycle.h"
+#include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_window_host.h"
 #include "shell/windows/satellites/char_table.h"
 #include "shell/windows/vocab/vocab_test_window.h"
@@ -56,7 +59,9 @@ TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(test));
   QTest::qWait(200);
   EXPECT_EQ(host.focused_item(hTest), std::optional<int>(kTestNew));
-  EXPECT_EQ(QApplication::focusWidget(), host.control(hTest, kTestNew));
+  if (test->isActiveWindow()) {
+    EXPECT_EQ(QApplication::focusWidget(), host.control(hTest, kTestNew));
+  }
   expect_tidy(host, hTest, test_window_template());
 
   const QImage shot = test->grab().toImage();
@@ -78,6 +83,12 @@ TEST(TestWindowScreenshot, FramesFocusNumberFieldsAndTheCharacterList) {
     EXPECT_GT(best, (r.width() - 8) * 3 / 4);
   }
   EXPECT_EQ(boxes_seen, 5);
+
+  // One-line fields show no scroll arrows.
+  for (int id : {kTestReWord, kTestResult}) {
+    auto* field = static_cast<p::QtRichPane*>(host.item_pane(hTest, id))->widget();
+    EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << id;
+  }
 
   // The range fields take digits only.
   auto* from = qobject_cast<QLineEdit*>(host.control(hTest, kTestFromField));

@@ -77,7 +77,7 @@ void close_window(Window w) {
   hAscii = 0;
 }
 
-std::intptr_t ascii_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+std::intptr_t ascii_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t) {
   switch (msg) {
     case p::WM_INITDIALOG: init_dialog(w); return 0;
     case p::WM_COMMAND:
