@@ -1,4 +1,5 @@
 #include "platform/qt/qt_services.h"
+#include "platform/qt/qt_text.h"
 
 #include <algorithm>
 
@@ -19,8 +20,6 @@
 
 namespace wb::platform {
 namespace {
-QString to_q(std::u16string_view s) { return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size())); }
-std::u16string from_q(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
 }  // namespace
 
 // --- message boxes ----------------------------------------------------------
@@ -195,7 +194,6 @@ Msg message_of(QObject* o, const QEvent* e) {
 }  // namespace
 
 bool qt_pump_dispatching() { return g_pump_dispatching || g_pump_capturing; }
-
 
 struct QtEventPump::Held {
   Msg msg;

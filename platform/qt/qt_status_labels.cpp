@@ -3,19 +3,10 @@
 #include <QLabel>
 
 #include "platform/qt/qt_services.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_host.h"
 
 namespace wb::platform {
-namespace {
-
-QString to_q(std::u16string_view s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-}
-std::u16string from_q(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
-
-}  // namespace
 
 void QtStatusLabels::attach(Window window, int control_id, QLabel* label) {
   labels_[{window, control_id}] = label;

@@ -12,17 +12,11 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_window_host.h"
 
 namespace wb::platform {
 namespace {
-
-QString to_q(std::u16string_view s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-}
-std::u16string from_q(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
 
 // A button's picture: 16 x 14 pixels, smaller when the button is.
 constexpr QSize kButtonPicture(16, 14);

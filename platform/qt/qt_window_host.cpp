@@ -1,4 +1,5 @@
 #include "platform/qt/qt_window_host.h"
+#include "platform/qt/qt_text.h"
 
 #include <algorithm>
 #include <set>
@@ -37,13 +38,6 @@
 
 namespace wb::platform {
 namespace {
-
-QString to_q(std::u16string_view s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-}
-std::u16string from_q(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
 
 // The dialog font: the application's face at the template's point size.
 QFont dialog_font(const DialogTemplate& t) {
