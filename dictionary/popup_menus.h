@@ -26,8 +26,8 @@ using PopupMenu = std::vector<platform::MenuItem>;
 inline constexpr int kPopupAudio = 8200, kPopupAudio2 = 8201, kPopupShowBig = 8250;
 inline constexpr int kPopupUndo = 8103, kPopupRedo = 8104;
 inline constexpr int kPopupFirstType = 8252, kPopupLastType = 8799, kPopupOtherType = 8801;
-// The colours of the green audio bitmap.
-inline constexpr std::uint32_t kAudioGreen = 0x00B000;
+// The colours of the green and the red audio bitmaps (0x00BBGGRR).
+inline constexpr std::uint32_t kAudioGreen = 0x00B000, kAudioRed = 0x0000D0;
 
 extern PopupMenu hMenuPopupEdit, hMenuPopupAll, hMenuPopupSpecialChars, hMenuPopupRussianChars;
 extern PopupMenu hMenuPopupBgType, hMenuPopupBgMale, hMenuPopupBgFemale, hMenuPopupBgNeutral, hMenuPopupBgVerb,

@@ -93,6 +93,11 @@ std::intptr_t RichPane::notify(PaneNotification n) {
 
 RichPane* focused_pane() { return g_focus; }
 
+void release_pane_focus() {
+  RichPane* old = std::exchange(g_focus, nullptr);
+  if (old) old->notify(note(EN_KILLFOCUS, old->get_selection()));
+}
+
 void RichPane::take_focus() {
   RichPane* old = g_focus;
   if (old == this) return;

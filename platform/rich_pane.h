@@ -267,6 +267,9 @@ long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view
 
 // The pane that has the keyboard focus (null when none).
 RichPane* focused_pane();
+// The focus goes to a control that is no pane: the focused pane gets
+// EN_KILLFOCUS and none has the focus.
+void release_pane_focus();
 
 // What both pane forms share and what does not depend on how the text and
 // its formats are stored: the selection, the insertion format, the event

@@ -28,6 +28,13 @@ struct MemoryWindowHost::Win {
   std::optional<Rect> drag_bar;
   int paints = 0;
   std::map<int, std::vector<std::uint32_t>> swatches;
+  struct List {
+    std::vector<std::u16string> lines;
+    std::vector<bool> selected;
+    int caret = -1;
+  };
+  std::map<int, List> lists;
+  std::optional<int> focus;  // a control that is no pane
   std::vector<MenuItem> menus;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
@@ -62,6 +69,19 @@ Rect dialog_units_to_pixels(BaseUnits b, int x, int y, int cx, int cy) {
   return {x * b.x / 4, y * b.y / 8, (x + cx) * b.x / 4, (y + cy) * b.y / 8};
 }
 
+size_t widest_line(std::u16string_view text) {
+  size_t widest = 0;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    widest = std::max(widest, line.size());
+    start = end + 1;
+  }
+  return widest;
+}
+
 void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent) {
   // Left to right, so a control moved by an earlier one is measured where it ends up.
   std::vector<PlacedItem*> order;
@@ -70,23 +90,33 @@ void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const 
     return a->top != b->top ? a->top < b->top : a->left < b->left;
   });
   for (PlacedItem* p : order) {
-    if (p->item->kind == ItemKind::pane || p->item->caption.empty()) continue;
-    const int grow = extent(*p->item) - (p->right - p->left);
-    if (grow <= 0) continue;
+    if (p->item->kind == ItemKind::pane || p->item->kind == ItemKind::group_box || p->item->caption.empty())
+      continue;
+    const int grow = std::max(0, extent(*p->item) - (p->right - p->left));
     const int old_right = p->right;
     p->right += grow;
-    for (PlacedItem& q : items)
-      if (&q != p && q.top == p->top && q.left >= old_right) {
-        q.left += grow;
-        q.right += grow;
-      }
+    for (PlacedItem& q : items) {
+      if (&q == p || q.top != p->top || q.item->kind == ItemKind::group_box) continue;
+      // Those right of it move along; a control that starts inside it moves out.
+      const bool inside = q.left > p->left && q.item->kind != ItemKind::pane;
+      const int shift = q.left >= old_right ? grow : inside ? p->right - q.left : 0;
+      if (shift <= 0) continue;
+      q.left += shift;
+      q.right += shift;
+    }
   }
+}
+
+int room_for(const std::vector<PlacedItem>& items, BaseUnits b) {
+  int right = 0;
+  for (const PlacedItem& p : items) right = std::max(right, p.right);
+  return right + b.x;  // a margin of 4 dialog units
 }
 
 namespace {
 int memory_caption_extent(BaseUnits b, ItemKind kind, std::u16string_view caption) {
-  if (caption.empty() || kind == ItemKind::pane) return 0;
-  const int text = int(caption.size()) * b.x;
+  if (caption.empty() || kind == ItemKind::pane || kind == ItemKind::list || kind == ItemKind::number) return 0;
+  const int text = int(widest_line(caption)) * b.x;
   switch (kind) {
     case ItemKind::button:
     case ItemKind::default_button: return text + b.x + 2;
@@ -114,12 +144,15 @@ Window MemoryWindowHost::create_dialog(const DialogTemplate& t, DialogProc proc)
     placed.push_back({&item, r.left, r.top, r.right, r.bottom});
   }
   fit_captions(placed, [b](const DialogItem& item) { return memory_caption_extent(b, item.kind, item.caption); });
+  w->rect.right = std::max(w->rect.right, room_for(placed, b));
   for (const PlacedItem& p : placed) w->item_rects[p.item->id] = {p.left, p.top, p.right, p.bottom};
   for (const DialogItem& item : t.items) {
     w->texts[item.id] = item.caption;
     if (!item.swatches.empty()) w->swatches[item.id] = item.swatches;
+    if (item.kind == ItemKind::list) w->lists[item.id];
     if (item.kind == ItemKind::pane) {
       auto pane = std::make_unique<MemoryRichPane>();
+      if (item.hscroll) pane->set_target_device(1);
       w->forwarders.push_back(std::make_unique<PaneForwarder>(*this, h, item.id));
       pane->set_listener(w->forwarders.back().get());
       default_dialog_items().add(h, item.id, pane.get());
@@ -419,6 +452,104 @@ FontSpec MemoryWindowHost::item_font(Window w, int item) const {
   return it == windows_.end() ? FontSpec{} : find_or(it->second->fonts, item, FontSpec{});
 }
 
+void MemoryWindowHost::set_item_swatches(Window w, int item, std::vector<std::uint32_t> colours) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (colours.empty()) it->second->swatches.erase(item);
+  else it->second->swatches[item] = std::move(colours);
+}
+
+void MemoryWindowHost::set_item_focus(Window w, int item) {
+  auto it = windows_.find(w);
+  if (it == windows_.end() || !it->second->item_rects.count(item)) return;
+  if (RichPane* pane = item_pane(w, item)) {
+    it->second->focus.reset();
+    return pane->set_focus();
+  }
+  for (auto& [h, other] : windows_) other->focus.reset();
+  it->second->focus = item;
+  release_pane_focus();
+}
+
+std::optional<int> MemoryWindowHost::focused_item(Window w) const {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return std::nullopt;
+  if (RichPane* focused = focused_pane())
+    for (const auto& [id, pane] : it->second->panes)
+      if (pane.get() == focused) return id;
+  return it->second->focus;
+}
+
+namespace {
+template <class L>
+L* list_of(std::map<int, L>& lists, int item) {
+  auto l = lists.find(item);
+  return l == lists.end() ? nullptr : &l->second;
+}
+}  // namespace
+
+void MemoryWindowHost::list_add(Window w, int item, std::u16string_view text) {
+  auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  if (Win::List* l = list_of(it->second->lists, item)) {
+    l->lines.emplace_back(text);
+    l->selected.push_back(false);
+  }
+}
+
+int MemoryWindowHost::list_count(Window w, int item) const {
+  auto it = windows_.find(w);
+  const Win::List* l = it == windows_.end() ? nullptr : list_of(it->second->lists, item);
+  return l ? int(l->lines.size()) : 0;
+}
+
+std::u16string MemoryWindowHost::list_text(Window w, int item, int index) const {
+  auto it = windows_.find(w);
+  const Win::List* l = it == windows_.end() ? nullptr : list_of(it->second->lists, item);
+  return l && index >= 0 && index < int(l->lines.size()) ? l->lines[size_t(index)] : std::u16string();
+}
+
+std::vector<int> MemoryWindowHost::list_selection(Window w, int item) const {
+  std::vector<int> out;
+  auto it = windows_.find(w);
+  if (const Win::List* l = it == windows_.end() ? nullptr : list_of(it->second->lists, item))
+    for (size_t i = 0; i < l->selected.size(); ++i)
+      if (l->selected[i]) out.push_back(int(i));
+  return out;
+}
+
+void MemoryWindowHost::list_select(Window w, int item, int index, bool selected) {
+  auto it = windows_.find(w);
+  Win::List* l = it == windows_.end() ? nullptr : list_of(it->second->lists, item);
+  if (!l || index < 0 || index >= int(l->lines.size())) return;
+  l->selected[size_t(index)] = selected;
+  l->caret = index;
+}
+
+int MemoryWindowHost::list_caret(Window w, int item) const {
+  auto it = windows_.find(w);
+  const Win::List* l = it == windows_.end() ? nullptr : list_of(it->second->lists, item);
+  return l ? l->caret : -1;
+}
+
+bool MemoryWindowHost::double_click_list(Window w, int id, int index) {
+  if (index < 0 || index >= list_count(w, id) || !item_enabled(w, id) || !item_shown(w, id)) return false;
+  auto& list = *list_of(windows_.at(w)->lists, id);
+  std::fill(list.selected.begin(), list.selected.end(), false);
+  list_select(w, id, index, true);
+  send(w, WM_COMMAND, (std::uintptr_t(LBN_DBLCLK) << 16) | unsigned(id), 0);
+  return true;
+}
+
+bool MemoryWindowHost::type_into_number(Window w, int id, std::u16string_view text) {
+  auto it = windows_.find(w);
+  if (it == windows_.end() || !item_enabled(w, id)) return false;
+  for (char16_t c : text)
+    if (c < u'0' || c > u'9') return false;
+  it->second->texts[id] += text;
+  return true;
+}
+
 void MemoryWindowHost::set_cursor(Window w, Cursor c) {
   auto it = windows_.find(w);
   if (it != windows_.end()) it->second->cursor = c;
@@ -615,6 +746,7 @@ void MemoryWindowHost::reset() {
   for (const auto& entry : windows_) default_dialog_items().remove_dialog(entry.first);
   windows_.clear();
   desktop_ = {0, 0, 1920, 1080};
+  cursor_pos_ = {};
   tray_available_ = true;
   tray_owner_ = 0;
   balloon_.clear();

@@ -69,8 +69,19 @@ struct PaneNotice {
 using DialogProc = std::function<std::intptr_t(Window, unsigned, std::uintptr_t, std::intptr_t)>;
 
 // A check box toggles itself, then sends WM_COMMAND with its id; a bitmap
-// is a label that shows an image.
-enum class ItemKind : std::uint8_t { button, default_button, label, pane, check_box, bitmap };
+// is a label that shows an image. A group box frames the controls inside
+// it (its caption, when any, on the frame) and takes no input. A number
+// field takes digits only. A list shows lines to pick from (list_* below).
+enum class ItemKind : std::uint8_t { button, default_button, label, pane, check_box, bitmap, group_box, number, list };
+
+// A list's double click: WM_COMMAND with this code in the high word.
+enum : unsigned { LBN_DBLCLK = 2 };
+
+// A point on the screen, in pixels.
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
 
 // A control: position and size in dialog units.
 struct DialogItem {
@@ -79,8 +90,11 @@ struct DialogItem {
   std::u16string caption;
   int x = 0, y = 0, cx = 0, cy = 0;
   bool notify = false;  // a label that sends its command when clicked
-  // A bitmap's picture: bands of these colours (0x00BBGGRR), left to right.
+  // A bitmap's picture, or a button's image beside its caption: bands of
+  // these colours (0x00BBGGRR), left to right.
   std::vector<std::uint32_t> swatches = {};
+  // A pane whose lines do not wrap: it scrolls sideways to the caret.
+  bool hscroll = false;
 };
 
 // Dialog base units: the pixels of 4 horizontal and of 8 vertical dialog
@@ -100,8 +114,15 @@ struct PlacedItem {
 };
 // Widens every control whose caption needs more room than its template
 // gives (extent: the pixels the caption needs); the controls right of it on
-// the same row move along by as much, so neighbours never overlap.
+// the same row move along by as much, and one that starts inside it moves
+// out, so neighbours never overlap. Group boxes frame others: never moved.
 void fit_captions(std::vector<PlacedItem>& items, const std::function<int(const DialogItem&)>& extent);
+// The width a dialog needs to show every placed control whole: the
+// rightmost edge and a margin. A dialog whose controls grew past its edge
+// is widened to it.
+int room_for(const std::vector<PlacedItem>& items, BaseUnits b);
+// The characters of the longest line of a caption (lines end at '\n').
+size_t widest_line(std::u16string_view text);
 
 enum : unsigned {
   kDialogCaption = 1,  // a title bar (else a bare popup)
@@ -246,6 +267,23 @@ class WindowHost {
   // False when the font cannot be made (font_spec_valid); the control keeps
   // its font then.
   virtual bool set_item_font(Window w, int item, const FontSpec& font) = 0;
+  // The picture of a bitmap or a button (swatches of DialogItem); empty
+  // takes it away.
+  virtual void set_item_swatches(Window w, int item, std::vector<std::uint32_t> colours) = 0;
+  // Gives the control the keyboard focus (a button, label, field or pane;
+  // a pane also becomes its window's focused control).
+  virtual void set_item_focus(Window w, int item) = 0;
+  // The control of the window that holds the focus (none: no control of
+  // the window has it).
+  virtual std::optional<int> focused_item(Window w) const = 0;
+  // Lists: lines added at the end, read back by index (from 0).
+  virtual void list_add(Window w, int item, std::u16string_view text) = 0;
+  virtual int list_count(Window w, int item) const = 0;
+  virtual std::u16string list_text(Window w, int item, int index) const = 0;
+  // The selected lines in order; the line with the list's caret (-1: none).
+  virtual std::vector<int> list_selection(Window w, int item) const = 0;
+  virtual void list_select(Window w, int item, int index, bool selected) = 0;
+  virtual int list_caret(Window w, int item) const = 0;
   // The cursor shown over the window's background from now on.
   virtual void set_cursor(Window w, Cursor c) = 0;
   // Draws attention to the window's taskbar button until it is in front.
@@ -267,6 +305,8 @@ class WindowHost {
   // target is gone.
   virtual bool translate_accelerator(const Msg& m) = 0;
 
+  // The mouse pointer's place on the screen.
+  virtual Point cursor_pos() const = 0;
   // A popup menu at the screen point (its top left corner there), tracked
   // until it closes: the id of the item chosen (an enabled item that is no
   // submenu), 0 when none was. The caller sends the command; nothing is
@@ -344,6 +384,15 @@ class MemoryWindowHost : public WindowHost {
   bool item_enabled(Window w, int item) const override;
   void set_item_tooltip(Window w, int item, std::u16string_view text) override;
   bool set_item_font(Window w, int item, const FontSpec& font) override;
+  void set_item_swatches(Window w, int item, std::vector<std::uint32_t> colours) override;
+  void set_item_focus(Window w, int item) override;
+  std::optional<int> focused_item(Window w) const override;
+  void list_add(Window w, int item, std::u16string_view text) override;
+  int list_count(Window w, int item) const override;
+  std::u16string list_text(Window w, int item, int index) const override;
+  std::vector<int> list_selection(Window w, int item) const override;
+  void list_select(Window w, int item, int index, bool selected) override;
+  int list_caret(Window w, int item) const override;
   void set_cursor(Window w, Cursor c) override;
   void flash_window(Window w) override;
   void show_drag_bar(Window w, const Rect& bar) override;
@@ -363,6 +412,8 @@ class MemoryWindowHost : public WindowHost {
   bool choose(Window w, int id);
   // The window's client area starts at its top left corner (no frame); a
   // pane's client area is its whole rectangle.
+  Point cursor_pos() const override { return cursor_pos_; }
+  void set_cursor_pos(Point p) { cursor_pos_ = p; }
   int track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) override;
   Rect item_client_on_screen(Window w, int item) const override;
   // A popup as it was shown.
@@ -407,7 +458,13 @@ class MemoryWindowHost : public WindowHost {
   // A key press: the command of the matching accelerator goes to the
   // target; false when no accelerator matches or a modal dialog is open.
   bool press_key(int key, unsigned modifiers = 0);
-  // A bitmap's colours (empty when none).
+  // A double click on a list line: the caret and the selection go to it,
+  // then LBN_DBLCLK comes; false when the line does not exist.
+  bool double_click_list(Window w, int id, int index);
+  // Typing into a number field as the user types: what is not a digit is
+  // refused (false) and the field keeps its text.
+  bool type_into_number(Window w, int id, std::u16string_view text);
+  // A bitmap's or button's colours (empty when none).
   std::vector<std::uint32_t> item_swatches(Window w, int item) const;
   // Times the window was painted at once (repaint).
   int paints(Window w) const;
@@ -441,6 +498,7 @@ class MemoryWindowHost : public WindowHost {
   unsigned tray_message_ = 0;
   std::u16string balloon_;
   Window foreground_ = 0;
+  Point cursor_pos_{};
   std::vector<int> created_;
   std::vector<ShownPopup> popups_;
   Window accel_target_ = 0;

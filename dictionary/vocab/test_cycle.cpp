@@ -419,6 +419,8 @@ void test_answer_changed(Window w) {
   Pane mid = pane(w, kTestReMid);
   if (!mid || mid->text_length() == 0) return;
   const uint32_t mask = mid->set_event_mask(0);
+  // The label holds the focus while the answer is read and judged.
+  if (host().focused_item(w) == kTestReMid) host().set_item_focus(w, kTestLabel);
   const std::u16string t = mid->get_text();
   if (!t.empty() && (t.back() == u'\r' || t.back() == u'\n')) {
     test_check_answer(w);
@@ -429,7 +431,9 @@ void test_answer_changed(Window w) {
     text(w, kTestLabel, find_in_b(list_tables::b_row::b_bulgarian, key.c_str()) ? u"бг дума" : u"непозната дума");
   }
   // The window may have gone while the answer was judged.
-  if (host().item_pane(w, kTestReMid) == mid) mid->set_event_mask(mask);
+  if (host().item_pane(w, kTestReMid) != mid) return;
+  if (host().focused_item(w) == kTestLabel) host().set_item_focus(w, kTestReMid);
+  mid->set_event_mask(mask);
 }
 
 void test_timer(Window w, int id) {

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_rich_pane.h"
+#include "platform/qt/qt_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
@@ -32,11 +33,9 @@ constexpr int kOffset = QTextFormat::UserProperty + 6;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_LBUTTONDBLCLK = 0x0203,
                    WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_KEYDOWN = 0x0100;
 
-QString to_q(std::u16string_view s) { return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size())); }
-
-std::u16string from_q(const QString& s) {
+// The editor's text with its paragraph separators as the pane's breaks.
+std::u16string pane_from_q(const QString& s) {
   std::u16string out(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-  // Paragraph separators (and a stray line feed) are the pane's breaks.
   for (char16_t& c : out)
     if (c == 0x2029) c = u'\r';
   return out;
@@ -111,7 +110,7 @@ void PaneEdit::keyPressEvent(QKeyEvent* e) {
     pane_.type_text(u"\r");
   } else if (!e->text().isEmpty() && (e->text().at(0).isPrint() || e->text().at(0) == u'\t') &&
              !(e->modifiers() & Qt::ControlModifier)) {
-    pane_.type_text(from_q(e->text()));
+    pane_.type_text(pane_from_q(e->text()));
   } else {
     QTextEdit::keyPressEvent(e);  // caret movement and selection keys
   }
@@ -160,7 +159,7 @@ bool PaneEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void PaneEdit::insertFromMimeData(const QMimeData* source) {
   pane_.sync_widget();
-  if (source->hasText()) pane_.type_text(from_q(source->text()), false);
+  if (source->hasText()) pane_.type_text(pane_from_q(source->text()), false);
 }
 
 void PaneEdit::dragEnterEvent(QDragEnterEvent* e) {
@@ -175,7 +174,7 @@ void PaneEdit::dropEvent(QDropEvent* e) {
   if (e->mimeData()->hasUrls()) {
     std::vector<std::u16string> files;
     for (const QUrl& u : e->mimeData()->urls())
-      if (u.isLocalFile()) files.push_back(from_q(u.toLocalFile()));
+      if (u.isLocalFile()) files.push_back(pane_from_q(u.toLocalFile()));
     if (!files.empty()) {
       // The drag source hears of success only when the owner took the files.
       if (pane_.drop_files(std::move(files)))
@@ -267,7 +266,7 @@ std::vector<QtRichPane::Run> QtRichPane::stored_runs(long min, long max) const {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       QTextFragment fr = it.fragment();
       long a = std::max<long>(min, fr.position()), z = std::min<long>(doc_max, fr.position() + fr.length());
-      if (a < z) add(from_q(fr.text().mid(int(a - fr.position()), int(z - a))), from_qt(fr.charFormat()));
+      if (a < z) add(pane_from_q(fr.text().mid(int(a - fr.position()), int(z - a))), from_qt(fr.charFormat()));
     }
     long brk = b.position() + b.length() - 1;
     if (b.next().isValid() && brk >= min && brk < doc_max) add(u"\r", from_qt(b.next().charFormat()));
@@ -287,12 +286,12 @@ std::u16string QtRichPane::stored_text(long min, long max) const {
   if (min < doc) {
     const long to = std::min(max, doc);
     if (min == 0 && to == doc) {
-      out = from_q(edit_->document()->toRawText());
+      out = pane_from_q(edit_->document()->toRawText());
     } else {
       QTextCursor c(edit_->document());
       c.setPosition(int(min));
       c.setPosition(int(to), QTextCursor::KeepAnchor);
-      out = from_q(c.selectedText());
+      out = pane_from_q(c.selectedText());
     }
   }
   if (max > doc) out += tail_.text(std::max(min, doc) - doc, max - doc);
@@ -520,7 +519,7 @@ std::u16string QtRichPane::get_line(long line) const {
   flush_tail();
   if (line < 0) line = line_from_char(-1);
   QTextBlock b = edit_->document()->findBlockByNumber(int(line));
-  return b.isValid() ? from_q(b.text()) : std::u16string();
+  return b.isValid() ? pane_from_q(b.text()) : std::u16string();
 }
 
 long QtRichPane::first_visible_line() const {

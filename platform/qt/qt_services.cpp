@@ -1,4 +1,5 @@
 #include "platform/qt/qt_services.h"
+#include "platform/qt/qt_text.h"
 
 #include <algorithm>
 
@@ -14,14 +15,11 @@
 #include <QMouseEvent>
 
 #include "platform/qt/own_copy.h"
-#include "platform/qt/qt_window_host.h"
 
 #include "text/cp1251.h"
 
 namespace wb::platform {
 namespace {
-QString to_q(std::u16string_view s) { return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size())); }
-std::u16string from_q(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
 }  // namespace
 
 // --- message boxes ----------------------------------------------------------
@@ -197,7 +195,6 @@ Msg message_of(QObject* o, const QEvent* e) {
 
 bool qt_pump_dispatching() { return g_pump_dispatching || g_pump_capturing; }
 
-
 struct QtEventPump::Held {
   Msg msg;
   QPointer<QObject> target;
@@ -260,7 +257,7 @@ void QtEventPump::dispatch(const Msg& m) {
   if (!held->target) return;
   // Esc cancels where the program's own windows get it (not in a menu or a box).
   if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE && held->target->isWidgetType() &&
-      QtDialog::from_handle(reinterpret_cast<Window>(static_cast<QWidget*>(held->target.data())->window())))
+      is_program_window(static_cast<QWidget*>(held->target.data())->window()))
     raise_cancel();
   QEvent* e = held->event.get();
   std::unique_ptr<QKeyEvent> plain;
@@ -275,31 +272,20 @@ void QtEventPump::dispatch(const Msg& m) {
   g_pump_dispatching = false;
 }
 
-// --- status labels ----------------------------------------------------------
+// --- program windows --------------------------------------------------------
 
-void QtStatusLabels::attach(Window window, int control_id, QLabel* label) {
-  labels_[{window, control_id}] = label;
+namespace {
+constexpr char kProgramWindow[] = "wb_program_window";
 }
 
-void QtStatusLabels::set_text(Window window, int control_id, std::u16string_view text) {
-  texts_[{window, control_id}] = std::u16string(text);
-  if (control_id == kWindowTitle) {
-    if (QtDialog* d = QtDialog::from_handle(window)) return d->setWindowTitle(to_q(text));
-    if (QLabel* l = label_of(window)) return l->setText(to_q(text));
-  }
-  auto it = labels_.find({window, control_id});
-  if (it != labels_.end() && it->second) it->second->setText(to_q(text));
-}
+void mark_program_window(QWidget* w) { w->setProperty(kProgramWindow, true); }
 
-std::u16string QtStatusLabels::text(Window window, int control_id) const {
-  if (control_id == kWindowTitle) {
-    if (QtDialog* d = QtDialog::from_handle(window)) return from_q(d->windowTitle());
-    if (QLabel* l = label_of(window)) return from_q(l->text());
-  }
-  auto it = labels_.find({window, control_id});
-  if (it != labels_.end() && it->second) return from_q(it->second->text());
-  auto t = texts_.find({window, control_id});
-  return t == texts_.end() ? std::u16string() : t->second;
+bool is_program_window(const QWidget* w) { return w && w->property(kProgramWindow).toBool(); }
+
+QWidget* live_top_level(Window w) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (window_of(top) == w) return top;
+  return nullptr;
 }
 
 // --- folder chooser ---------------------------------------------------------
@@ -333,7 +319,7 @@ FontSpec font_spec_of(const QFont& q) {
 }
 
 std::optional<FontSpec> QtFontDialog::choose_font(Window owner, const FontSpec& initial) {
-  QFontDialog dialog(qfont_of(initial), QtDialog::from_handle(owner));
+  QFontDialog dialog(qfont_of(initial), live_top_level(owner));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return font_spec_of(dialog.selectedFont());
 }
@@ -402,29 +388,6 @@ std::optional<std::u16string> QtFileChooser::choose_file(Window owner, const Fil
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
   return from_q(chosen.front());
-}
-
-void install_qt_services() {
-  static QtWebOpener web;
-  set_web_opener(&web);
-  static QtFolderOpener folders;
-  set_folder_opener(&folders);
-  static QtMessageBoxHost boxes;
-  static QtClipboard clip;
-  static QtEventPump pump;
-  static QtStatusLabels labels;
-  static QtFolderChooser chooser;
-  static QtFileChooser files;
-  set_file_chooser(&files);
-  static QtFontDialog fonts;
-  set_font_dialog(&fonts);
-  static QtDialogItems items;
-  set_dialog_items(&items);
-  set_message_box_host(&boxes);
-  set_clipboard(&clip);
-  set_event_pump(&pump);
-  set_status_labels(&labels);
-  set_folder_chooser(&chooser);
 }
 
 }  // namespace wb::platform

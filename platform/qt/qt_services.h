@@ -96,20 +96,12 @@ class QtEventPump : public EventPump {
 // keeps out of it).
 bool qt_pump_dispatching();
 
-// Labels are attached to (window, control id); besides, control id 0 of a
-// dialog's handle is its title and of a label's handle the label's text.
-// Labels are attached to (window, control id); a set reaches the attached
-// label and is remembered either way.
-class QtStatusLabels : public StatusLabels {
- public:
-  void attach(Window window, int control_id, QLabel* label);
-  void set_text(Window window, int control_id, std::u16string_view text) override;
-  std::u16string text(Window window, int control_id) const override;
-
- private:
-  std::map<std::pair<Window, int>, QPointer<QLabel>> labels_;
-  std::map<std::pair<Window, int>, std::u16string> texts_;
-};
+// The window host marks its dialogs as the program's windows: Esc cancels a
+// job only where one of them gets it (not in a menu or a box).
+void mark_program_window(QWidget* w);
+bool is_program_window(const QWidget* w);
+// The live top-level widget behind a handle (null when none is).
+QWidget* live_top_level(Window w);
 
 class QtFolderChooser : public FolderChooser {
  public:
@@ -154,8 +146,6 @@ class QtFolderOpener : public FolderOpener {
   bool open_folder(Window owner, const std::u16string& folder) override;
 };
 
-// Installs the Qt forms (kept for the life of the process), the dialog
-// items of the Qt windows among them.
-void install_qt_services();
+
 
 }  // namespace wb::platform

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_window_host.h"
+#include "platform/qt/qt_text.h"
 
 #include <algorithm>
 #include <set>
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,13 +38,6 @@
 
 namespace wb::platform {
 namespace {
-
-QString to_q(std::u16string_view s) {
-  return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-}
-std::u16string from_q(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
-}
 
 // The dialog font: the application's face at the template's point size.
 QFont dialog_font(const DialogTemplate& t) {
@@ -76,23 +71,20 @@ int extent_of(const QWidget* w) {
   }
   if (auto* l = qobject_cast<const QLabel*>(w)) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return 0;
-    return l->fontMetrics().horizontalAdvance(l->text()) + 2 * (l->margin() + l->frameWidth());
+    int widest = 0;
+    for (QString line : l->text().split(u'\n')) {
+      if (line.endsWith(u'\r')) line.chop(1);
+      widest = std::max(widest, l->fontMetrics().horizontalAdvance(line));
+    }
+    return widest + 2 * (l->margin() + l->frameWidth());
   }
   return 0;
 }
 
-// A bitmap of colour bands, as wide and high as the control.
-QPixmap swatch_picture(const std::vector<std::uint32_t>& colours, QSize size) {
-  QPixmap pm(std::max(1, size.width()), std::max(1, size.height()));
-  pm.fill(Qt::transparent);
-  QPainter painter(&pm);
-  const int n = int(colours.size());
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t c = colours[size_t(i)];
-    const int x0 = pm.width() * i / n, x1 = pm.width() * (i + 1) / n;
-    painter.fillRect(x0, 0, x1 - x0, pm.height(), QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-  }
-  return pm;
+// An item's action: its caption, or the picture of a bitmap item.
+QAction* add_menu_action(QMenu* to, const MenuItem& m) {
+  if (m.swatches.empty()) return to->addAction(to_q(m.caption));
+  return to->addAction(QIcon(swatch_picture(m.swatches, QSize(16, 14))), QString());
 }
 
 // A label that sends its command when clicked, as a notifying static does.
@@ -121,6 +113,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
   setWindowFlags(flags);
   setWindowTitle(to_q(t.title));
   setMouseTracking(true);
+  mark_program_window(this);
   setFont(dialog_font(t));
   base_ = base_units_of(font());
   live().insert(this);
@@ -155,13 +148,19 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
       }
       case ItemKind::pane: {
         auto pane = std::make_unique<QtRichPane>(this);
+        if (it.hscroll) {
+          pane->set_target_device(1);
+          pane->widget()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
         w = pane->widget();
         forwarders_.push_back(std::make_unique<PaneForwarder>(host, handle(), it.id));
         pane->set_listener(forwarders_.back().get());
         panes_[it.id] = std::move(pane);
         break;
       }
+      default: w = make_qt_control(this, it); break;
     }
+    if (it.kind == ItemKind::group_box) w->lower();
     items_[it.id] = w;
   }
   // Places from the dialog units, then room for every caption.
@@ -171,11 +170,14 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
     placed.push_back({&it, r.left, r.top, r.right, r.bottom});
   }
   fit_captions(placed, [this](const DialogItem& it) { return extent_of(item(it.id)); });
+  if (const int room = room_for(placed, base_); room > width()) resize(room, height());
   for (const PlacedItem& p : placed) {
     QWidget* w = item(p.item->id);
     w->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
-    if (!p.item->swatches.empty())
-      if (auto* label = qobject_cast<QLabel*>(w)) label->setPixmap(swatch_picture(p.item->swatches, w->size()));
+    if (!p.item->swatches.empty()) show_swatches(w, p.item->swatches);
+    // A pane of one line shows no scroll arrows beside it.
+    if (QtRichPane* one = pane(p.item->id); one && w->height() < 2 * w->fontMetrics().lineSpacing() + 4)
+      one->widget()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   if (t.style & kDialogCentred) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -252,10 +254,10 @@ void QtDialog::add_items(QMenu* to, const std::vector<MenuItem>& items) {
   for (const MenuItem& m : items) {
     if (!m.items.empty()) {
       add_items(to->addMenu(to_q(m.caption)), m.items);
-    } else if (m.id == 0 && m.caption.empty()) {
+    } else if (m.id == 0 && m.caption.empty() && m.swatches.empty()) {
       to->addSeparator();
     } else {
-      QAction* a = to->addAction(to_q(m.caption));
+      QAction* a = add_menu_action(to, m);
       a->setCheckable(m.checkable || m.checked);
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
@@ -478,8 +480,7 @@ void fill_popup(QMenu* to, const std::vector<MenuItem>& items) {
     } else if (m.id == 0 && m.caption.empty() && m.swatches.empty()) {
       to->addSeparator();
     } else {
-      QAction* a = m.swatches.empty() ? to->addAction(to_q(m.caption))
-                                      : to->addAction(QIcon(swatch_picture(m.swatches, QSize(16, 14))), QString());
+      QAction* a = add_menu_action(to, m);
       a->setCheckable(m.checkable || m.checked);
       a->setChecked(m.checked);
       a->setEnabled(m.enabled);
@@ -815,6 +816,8 @@ void QtWindowHost::set_item_text(Window w, int item, std::u16string_view text) {
     d->refit(item);
   } else if (auto* l = qobject_cast<QLabel*>(it)) {
     l->setText(to_q(text));
+  } else if (auto* field = qobject_cast<QLineEdit*>(it)) {
+    field->setText(to_q(text));
   }
 }
 
@@ -826,6 +829,7 @@ std::u16string QtWindowHost::item_text(Window w, int item) const {
   QWidget* it = d->item(item);
   if (auto* b = qobject_cast<QAbstractButton*>(it)) return from_q(b->text());
   if (auto* l = qobject_cast<QLabel*>(it)) return from_q(l->text());
+  if (auto* field = qobject_cast<QLineEdit*>(it)) return from_q(field->text());
   return {};
 }
 

@@ -17,18 +17,32 @@
 #include <vector>
 
 #include "platform/dialog_items.h"
+#include "platform/status_label.h"
 #include "platform/window_host.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPixmap;
+class QSize;
 class QSystemTrayIcon;
 class QTimer;
 
 namespace wb::platform {
 
 class QtRichPane;
+class QtDialog;
+
+// The controls that are neither buttons, labels nor panes: a group box, a
+// number field (digits only) and a list whose double click reaches the
+// procedure as LBN_DBLCLK. Null for other kinds.
+QWidget* make_qt_control(QtDialog* dialog, const DialogItem& item);
+// A button's or a bitmap's picture of colour bands, as big as the control
+// allows.
+void show_swatches(QWidget* control, const std::vector<std::uint32_t>& colours);
+// Bands of the colours (0x00BBGGRR), left to right, filling the size.
+QPixmap swatch_picture(const std::vector<std::uint32_t>& colours, QSize size);
 
 class QtDialog : public QDialog {
  public:
@@ -104,6 +118,25 @@ class QtDialogItems : public DialogItems {
   int last_error_ = 0;
 };
 
+// Labels are attached to (window, control id); besides, control id 0 of a
+// dialog's handle is its title and of a label's handle the label's text.
+// Labels are attached to (window, control id); a set reaches the attached
+// label and is remembered either way.
+class QtStatusLabels : public StatusLabels {
+ public:
+  void attach(Window window, int control_id, QLabel* label);
+  void set_text(Window window, int control_id, std::u16string_view text) override;
+  std::u16string text(Window window, int control_id) const override;
+
+ private:
+  std::map<std::pair<Window, int>, QPointer<QLabel>> labels_;
+  std::map<std::pair<Window, int>, std::u16string> texts_;
+};
+
+// Installs the Qt forms of the services and of the windows' dialog items
+// and status labels (kept for the life of the process).
+void install_qt_services();
+
 // The label behind a control handle of a live dialog (null when none).
 QLabel* label_of(Window control);
 
@@ -148,12 +181,22 @@ class QtWindowHost : public WindowHost {
   bool item_enabled(Window w, int item) const override;
   void set_item_tooltip(Window w, int item, std::u16string_view text) override;
   bool set_item_font(Window w, int item, const FontSpec& font) override;
+  void set_item_swatches(Window w, int item, std::vector<std::uint32_t> colours) override;
+  void set_item_focus(Window w, int item) override;
+  std::optional<int> focused_item(Window w) const override;
+  void list_add(Window w, int item, std::u16string_view text) override;
+  int list_count(Window w, int item) const override;
+  std::u16string list_text(Window w, int item, int index) const override;
+  std::vector<int> list_selection(Window w, int item) const override;
+  void list_select(Window w, int item, int index, bool selected) override;
+  int list_caret(Window w, int item) const override;
   void set_cursor(Window w, Cursor c) override;
   void flash_window(Window w) override;
   void show_drag_bar(Window w, const Rect& bar) override;
   void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
   bool translate_accelerator(const Msg& m) override;
+  Point cursor_pos() const override;
   // The popup is a QMenu whose actions carry their item ids as data.
   int track_popup(Window owner, const std::vector<MenuItem>& menu, int x, int y) override;
   Rect item_client_on_screen(Window w, int item) const override;

@@ -265,11 +265,7 @@ void save_test_range_to_file() {
       if (c < '0' || c > '9') return std::nullopt;
     return std::stol(s);
   };
-  // The range fields are panes (digits only).
-  auto field = [](int id) {
-    platform::RichPane* pane = host().item_pane(hTest, id);
-    return pane ? pane->get_text() : host().item_text(hTest, id);
-  };
+  auto field = [](int id) { return host().item_text(hTest, id); };
   auto from = number(field(kTestFrom));
   auto to = number(field(kTestTo));
   long a = 1, b = 62000;

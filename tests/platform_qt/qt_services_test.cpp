@@ -1,4 +1,5 @@
 #include "platform/qt/qt_services.h"
+#include "platform/qt/qt_window_host.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -263,6 +264,26 @@ TEST_F(QtWindowHostTest, MenuItemsCanBeRemoved) {
   EXPECT_EQ(host.menu_item(w, 20).id, 0);
   EXPECT_EQ(host.dialog(w)->action(20), nullptr);
   EXPECT_EQ(host.menu_item(w, 21).id, 21);
+  host.destroy_window(w);
+}
+
+// A bitmap item of the bar shows its picture, not a blank row.
+TEST_F(QtWindowHostTest, ABitmapItemOfTheBarShowsItsPicture) {
+  Window w = host.create_dialog(dialog(), recorder());
+  MenuItem audio, sub;
+  audio.id = 8200;
+  audio.swatches = {0x00B000};
+  sub.caption = u"Edit";
+  sub.items = {audio};
+  host.set_menu_bar(w, {sub});
+  QAction* a = host.dialog(w)->action(8200);
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->isSeparator());
+  ASSERT_FALSE(a->icon().isNull());
+  const QImage picture = a->icon().pixmap(16, 14).toImage();
+  EXPECT_EQ(picture.pixelColor(8, 7), QColor(0, 0xB0, 0));
+  a->trigger();
+  EXPECT_EQ(seen.back().wp, 8200u);
   host.destroy_window(w);
 }
 

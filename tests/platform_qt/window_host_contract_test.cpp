@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -92,6 +95,11 @@ struct MemoryForm {
   void choose(Window w, int id) { host.choose(w, id); }
   // The check mark the user sees on the item.
   bool shows_check(Window w, int id) { return host.menu_item(w, id).checked; }
+  void type_into(Window w, int id, std::u16string_view text) { host.type_into_number(w, id, text); }
+  void double_click_line(Window w, int id, int index) { host.double_click_list(w, id, index); }
+  bool shows_picture(Window w, int id) { return !host.item_swatches(w, id).empty(); }
+  void put_mouse(Point p) { host.set_cursor_pos(p); }
+  bool wraps(Window w, int id) { return static_cast<MemoryRichPane*>(host.item_pane(w, id))->line_width() == 0; }
 };
 
 // The Qt windows with the Qt services, on the offscreen platform.
@@ -198,6 +206,28 @@ struct QtForm {
   bool shows_check(Window w, int id) {
     QAction* a = host.dialog(w)->action(id);
     return a && a->isChecked();
+  }
+  // Each character typed as a key press into the field.
+  void type_into(Window w, int id, std::u16string_view text) {
+    for (char16_t c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(host.control(w, id), &press);
+    }
+  }
+  void double_click_line(Window w, int id, int index) {
+    auto* list = qobject_cast<QListWidget*>(host.control(w, id));
+    list->setCurrentRow(index);
+    Q_EMIT list->itemDoubleClicked(list->item(index));
+  }
+  bool shows_picture(Window w, int id) {
+    QWidget* c = host.control(w, id);
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) return !b->icon().isNull();
+    auto* l = qobject_cast<QLabel*>(c);
+    return l && !l->pixmap().isNull();
+  }
+  void put_mouse(Point p) { QCursor::setPos(p.x, p.y); }
+  bool wraps(Window w, int id) {
+    return static_cast<QtRichPane*>(host.item_pane(w, id))->widget()->lineWrapMode() != QTextEdit::NoWrap;
   }
 };
 
@@ -758,6 +788,132 @@ TYPED_TEST(WindowHostContract, TheClipboardCarriesTextBothWays) {
   EXPECT_EQ(block_text_a(*c.get_data(CF_TEXT)), "\xD0\xE5\xF7\xED\xE8\xEA");
   c.close();
   EXPECT_FALSE(c.set_data(CF_TEXT, make_block_a("closed")));
+}
+
+// ---------------------------------------------------------------- controls
+
+// A frame with a number field, a list, a button with a picture, a label of
+// two lines with a neighbour on its row, and a pane that does not wrap.
+DialogTemplate controls_dialog() {
+  DialogTemplate t;
+  t.id = 303;
+  t.title = u"Controls";
+  t.cx = 300;
+  t.cy = 160;
+  t.style = kDialogCaption;
+  DialogItem sideways = item(27, ItemKind::pane, u"", 120, 100, 60, 14);
+  sideways.hscroll = true;
+  DialogItem audio = item(26, ItemKind::button, u"?", 120, 60, 20, 14);
+  audio.swatches = {0x00B000};
+  t.items = {item(20, ItemKind::group_box, u"", 2, 2, 110, 40),
+             item(21, ItemKind::number, u"", 8, 12, 40, 13),
+             item(22, ItemKind::list, u"", 2, 50, 100, 100),
+             item(23, ItemKind::label, u"Select one or more lines.\r\nClick OK when done.", 120, 8, 110, 18),
+             item(24, ItemKind::label, u"Table", 235, 8, 60, 8),
+             item(25, ItemKind::button, u"OK", 120, 40, 40, 14),
+             audio,
+             sideways,
+             item(28, ItemKind::pane, u"", 190, 100, 60, 14),
+             item(29, ItemKind::button, u"multi", 169, 40, 20, 13),
+             item(30, ItemKind::button, u"multi", 188, 40, 20, 13),
+             item(31, ItemKind::button, u"промяна", 280, 140, 16, 12)};
+  return t;
+}
+
+TYPED_TEST(WindowHostContract, GroupBoxesAndTwoLineLabelsCrowdNoNeighbour) {
+  Window w = this->host().create_dialog(controls_dialog(), this->recorder());
+  const BaseUnits b = this->host().dialog_base_units(controls_dialog());
+  // A group box frames what lies inside it and keeps its place and size.
+  const Rect box = dialog_units_to_pixels(b, 2, 2, 110, 40);
+  EXPECT_EQ(this->host().item_rect(w, 20), box);
+  EXPECT_NE(dialog_items().get_dlg_item(w, 20), 0u);
+  // The label of two lines is measured by its longer line: the label to its
+  // right stays where the template puts it.
+  EXPECT_EQ(this->host().item_rect(w, 24).left, dialog_units_to_pixels(b, 235, 8, 60, 8).left);
+  EXPECT_LE(this->host().item_rect(w, 23).right, this->host().item_rect(w, 24).left);
+  // Two buttons whose template places overlap are set apart.
+  EXPECT_LE(this->host().item_rect(w, 29).right, this->host().item_rect(w, 30).left);
+  // A window whose row grew past its edge is widened to hold it.
+  EXPECT_GT(this->host().item_rect(w, 31).right, dialog_units_to_pixels(b, 0, 0, 300, 160).right);
+  EXPECT_LE(this->host().item_rect(w, 31).right, this->host().client_rect(w).right);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, NumberFieldsTakeDigitsOnly) {
+  Window w = this->host().create_dialog(controls_dialog(), this->recorder());
+  this->host().set_item_text(w, 21, u"100");
+  EXPECT_EQ(this->host().item_text(w, 21), u"100");
+  this->host().set_item_text(w, 21, u"");
+  this->form.type_into(w, 21, u"12");
+  this->form.type_into(w, 21, u"a");
+  this->form.type_into(w, 21, u"-");
+  this->form.type_into(w, 21, u"3");
+  EXPECT_EQ(this->host().item_text(w, 21), u"123");
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, ListsHoldLinesSelectionsAndTellADoubleClick) {
+  Window w = this->host().create_dialog(controls_dialog(), this->recorder());
+  for (std::u16string_view line : {u"(0)  0  Null character", u"(41)  65  A ", u"(E0)  224  а "})
+    this->host().list_add(w, 22, line);
+  ASSERT_EQ(this->host().list_count(w, 22), 3);
+  EXPECT_EQ(this->host().list_text(w, 22, 2), u"(E0)  224  а ");
+  EXPECT_EQ(this->host().list_text(w, 22, 3), u"");
+  EXPECT_TRUE(this->host().list_selection(w, 22).empty());
+  this->host().list_select(w, 22, 0, true);
+  this->host().list_select(w, 22, 2, true);
+  EXPECT_EQ(this->host().list_selection(w, 22), (std::vector<int>{0, 2}));
+  EXPECT_EQ(this->host().list_caret(w, 22), 2);
+  this->host().list_select(w, 22, 0, false);
+  EXPECT_EQ(this->host().list_selection(w, 22), (std::vector<int>{2}));
+  this->host().list_select(w, 22, 7, true);  // no such line
+  EXPECT_EQ(this->host().list_selection(w, 22), (std::vector<int>{2}));
+
+  this->seen.clear();
+  this->form.double_click_line(w, 22, 1);
+  ASSERT_EQ(this->count(WM_COMMAND), 1);
+  EXPECT_EQ(this->seen.back().wp, (std::uintptr_t(LBN_DBLCLK) << 16) | 22u);
+  EXPECT_EQ(this->host().list_caret(w, 22), 1);
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, TheFocusGoesToButtonsLabelsAndPanes) {
+  Window w = this->host().create_dialog(controls_dialog(), this->recorder());
+  this->host().show_window(w, SW_SHOW);
+  this->host().to_foreground(w);
+  RichPane* pane = this->host().item_pane(w, 28);
+  pane->set_event_mask(0);
+  this->host().set_item_focus(w, 25);
+  EXPECT_EQ(this->host().focused_item(w), std::optional<int>(25));
+  this->host().set_item_focus(w, 28);
+  EXPECT_EQ(this->host().focused_item(w), std::optional<int>(28));
+  EXPECT_EQ(focused_pane(), pane);
+  // Leaving the pane for a label tells the pane it lost the focus.
+  this->seen.clear();
+  this->host().set_item_focus(w, 24);
+  EXPECT_EQ(this->host().focused_item(w), std::optional<int>(24));
+  EXPECT_EQ(focused_pane(), nullptr);
+  bool kill_focus = false;
+  for (const Seen& s : this->seen) kill_focus |= s.msg == WM_COMMAND && s.wp == ((std::uintptr_t(EN_KILLFOCUS) << 16) | 28u);
+  EXPECT_TRUE(kill_focus);
+  this->host().set_item_focus(w, 99);  // no such control: the focus stays
+  EXPECT_EQ(this->host().focused_item(w), std::optional<int>(24));
+  this->host().destroy_window(w);
+}
+
+TYPED_TEST(WindowHostContract, PicturesMousePlaceAndPanesThatScrollSideways) {
+  Window w = this->host().create_dialog(controls_dialog(), this->recorder());
+  EXPECT_TRUE(this->form.shows_picture(w, 26));
+  EXPECT_FALSE(this->form.shows_picture(w, 25));
+  this->host().set_item_swatches(w, 25, {0x0000D0});
+  EXPECT_TRUE(this->form.shows_picture(w, 25));
+  this->host().set_item_swatches(w, 26, {});
+  EXPECT_FALSE(this->form.shows_picture(w, 26));
+  EXPECT_FALSE(this->form.wraps(w, 27));
+  EXPECT_TRUE(this->form.wraps(w, 28));
+  this->form.put_mouse({140, 96});
+  EXPECT_EQ(this->host().cursor_pos(), (Point{140, 96}));
+  this->host().destroy_window(w);
 }
 
 }  // namespace

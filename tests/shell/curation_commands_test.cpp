@@ -88,11 +88,15 @@ TEST_F(CurationCommands, AMenuItemOfACategoryButtonFilesThePairAndARestartFindsI
     chosen = p::find_menu_item(shown.menu, 9395);  // "tran1 c": the first free slot of z_tran
     return 9395;
   };
+  windows.set_cursor_pos({613, 402});
   windows.send(hBig, p::WM_COMMAND, 1315, 0);  // "1-m"
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->caption, u"tran1 c");
   ASSERT_EQ(windows.popups().size(), 1u);
   EXPECT_EQ(windows.popups()[0].menu, hMenuOne);
+  // The menu opens where the mouse is, not at the button.
+  EXPECT_EQ(windows.popups()[0].x, 613);
+  EXPECT_EQ(windows.popups()[0].y, 402);
   EXPECT_EQ(value(471, "dig"), "копая");
   ASSERT_FALSE(boxes.calls.empty());
   EXPECT_EQ(boxes.calls.back().caption, u"Done!");

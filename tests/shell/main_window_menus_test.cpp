@@ -12,6 +12,7 @@
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "devtools/export/pause_choice.h"
+#include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
@@ -277,6 +278,16 @@ TEST_F(MainMenusTest, ControlsByEditionModeAndData) {
   reopen();
   EXPECT_TRUE(windows.item_shown(hBig, kBigAudioButton));
   EXPECT_FALSE(windows.item_shown(hBig, kBigAudioRead));
+  // Without the speech engine's folders "?" carries the red bitmap; with
+  // both, the green one.
+  EXPECT_EQ(windows.item_swatches(hBig, kBigAudioButton), (std::vector<uint32_t>{kAudioRed}));
+  const std::string customdic = gl_dir_customdic, wav77 = gl_dir_wav77;
+  gl_dir_customdic = dir_altA + "customdic";
+  gl_dir_wav77 = dir_altA + "wav77";
+  reopen();
+  EXPECT_EQ(windows.item_swatches(hBig, kBigAudioButton), (std::vector<uint32_t>{kAudioGreen}));
+  gl_dir_customdic = customdic;
+  gl_dir_wav77 = wav77;
   // Maintainer mode shows the curation buttons and "R".
   maintainer(true);
   reopen();

@@ -212,17 +212,18 @@ TEST_F(CharTable, AddCollectsCodesWithTheZeroBoxAndTheSpaceWarning) {
   ASSERT_NE(hAscii, 0u);
   EXPECT_EQ(windows.item_text(hAscii, p::kWindowTitle), u"ASCII table");
   EXPECT_EQ(windows.item_text(hAscii, kAsciiCount), u"count: 1920");
-  EXPECT_EQ(hAsciiList->line_count(), 256);
-  EXPECT_EQ(hAsciiList->get_line(65), u"(41)  65  A ");
+  ASSERT_EQ(windows.list_count(hAscii, kAsciiList), 256);
+  EXPECT_EQ(windows.list_text(hAscii, kAsciiList, 65), u"(41)  65  A ");
   // Lines 0 to 2 selected (codes 0, 1, 2): the zero box, then 1 and 2.
-  hAsciiList->set_selection({hAsciiList->line_index(0), hAsciiList->line_index(2) + 3});
+  for (int code : {0, 1, 2}) windows.list_select(hAscii, kAsciiList, code, true);
   boxes.clear();
   windows.command(hAscii, kAsciiAdd);
   EXPECT_EQ(hAsciiEdit->get_text(), u"1 2 ");
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].text, u"Zero is not allowed!");
   // Code 32 warns first and is added.
-  hAsciiList->set_selection({hAsciiList->line_index(32), hAsciiList->line_index(32) + 1});
+  for (int code : {0, 1, 2}) windows.list_select(hAscii, kAsciiList, code, false);
+  windows.list_select(hAscii, kAsciiList, 32, true);
   windows.command(hAscii, kAsciiAdd);
   EXPECT_EQ(hAsciiEdit->get_text(), u"1 2 32 ");
   ASSERT_EQ(boxes.calls.size(), 2u);
@@ -230,17 +231,13 @@ TEST_F(CharTable, AddCollectsCodesWithTheZeroBoxAndTheSpaceWarning) {
   windows.command(hAscii, kAsciiClear);
   EXPECT_EQ(hAsciiEdit->get_text(), u"");
   // A double click on code 0 adds it without a box.
-  hAsciiList->set_selection({2, 2});
-  p::PaneNotification dbl;
-  dbl.code = p::EN_MSGFILTER;
-  dbl.message = 0x0203;  // WM_LBUTTONDBLCLK
   boxes.clear();
-  hAsciiList->notify(dbl);
+  ASSERT_TRUE(windows.double_click_list(hAscii, kAsciiList, 0));
   EXPECT_EQ(hAsciiEdit->get_text(), u"0 ");
   EXPECT_TRUE(boxes.calls.empty());
   windows.command(hAscii, kAsciiCancel);
   EXPECT_EQ(hAscii, 0u);
-  EXPECT_EQ(hAsciiList, nullptr);
+  EXPECT_EQ(hAsciiList, 0u);
 }
 
 TEST(ScannedPages, AWordOpensThePageItStandsOn) {

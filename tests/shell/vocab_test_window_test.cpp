@@ -11,6 +11,7 @@
 #include "dictionary/info/word_info.h"
 #include "dictionary/vocab/test_cycle.h"
 #include "dictionary/vocab/tested_lists.h"
+#include "platform/message_watch.h"
 #include "platform/fatal_error.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/vocab/vocab_test_window.h"
@@ -53,12 +54,13 @@ TEST_F(VocabTestWindow, TheModulesItemOpensAndClosesIt) {
   EXPECT_TRUE(windows.is_visible(w));
   EXPECT_TRUE(windows.menu_item(hBig, kItemVocabularyTest).checked);
   EXPECT_EQ(windows.item_text(w, p::kWindowTitle), WBtitleT);
+  EXPECT_EQ(windows.focused_item(w), std::optional<int>(kTestNew));
   EXPECT_EQ(text(kTestLabel4), "4");
   EXPECT_EQ(text(kTestLabelCt), "0 e:0 h:0");
   EXPECT_EQ(text(kTestLabelCtAll), "all-e:0 all-h:0");
-  EXPECT_EQ(cp1251::utf16_to_utf8(pane(kTestSeconds)->get_text()), "100");
+  EXPECT_EQ(cp1251::utf16_to_utf8(windows.item_text(hTest, kTestSeconds)), "100");
   // A missing range file leaves the fields empty; "New test" asks.
-  EXPECT_EQ(pane(kTestFromField)->get_text(), u"");
+  EXPECT_EQ(windows.item_text(hTest, kTestFromField), u"");
   windows.command(w, kTestNew);
   ASSERT_FALSE(boxes.calls.empty());
   EXPECT_EQ(boxes.calls.back().text, u"Enter a number in \"From\"");
@@ -82,16 +84,39 @@ TEST_F(VocabTestWindow, TheRangeIsKeptAcrossClosingAndOpening) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Window w = open();
-    pane(kTestFromField)->set_text(c.from);
-    pane(kTestToField)->set_text(c.to);
+    windows.set_item_text(hTest, kTestFromField, c.from);
+    windows.set_item_text(hTest, kTestToField, c.to);
     windows.send(w, p::WM_CLOSE);  // its close box
     EXPECT_EQ(hTest, 0u);
     EXPECT_EQ(range_file(), c.file);
     open();
-    EXPECT_EQ(cp1251::utf16_to_utf8(pane(kTestFromField)->get_text()), c.from_after);
-    EXPECT_EQ(cp1251::utf16_to_utf8(pane(kTestToField)->get_text()), c.to_after);
+    EXPECT_EQ(cp1251::utf16_to_utf8(windows.item_text(hTest, kTestFromField)), c.from_after);
+    EXPECT_EQ(cp1251::utf16_to_utf8(windows.item_text(hTest, kTestToField)), c.to_after);
     windows.send(hTest, p::WM_CLOSE);
   }
+}
+
+TEST_F(VocabTestWindow, TheVerdictLabelHoldsTheFocusWhileTheAnswerIsRead) {
+  const Window w = open();
+  std::vector<std::optional<int>> focus_seen;
+  p::set_message_watch([&](Window to, unsigned msg, std::uintptr_t wp, std::intptr_t) {
+    if (to == w && msg == p::WM_COMMAND && (wp & 0xFFFF) == unsigned(kTestReMid) && (wp >> 16) == p::EN_KILLFOCUS)
+      focus_seen.push_back(windows.focused_item(w));
+  });
+  // Typed into the focused answer field: the label takes the focus and gives it back.
+  windows.set_item_focus(w, kTestReMid);
+  static_cast<p::MemoryRichPane*>(pane(kTestReMid))->type_text(u"кот");
+  EXPECT_EQ(text(kTestLabel), cp1251::utf16_to_utf8(u"непозната дума"));
+  ASSERT_FALSE(focus_seen.empty());
+  for (const std::optional<int>& f : focus_seen) EXPECT_EQ(f, std::optional<int>(kTestLabel));
+  EXPECT_EQ(windows.focused_item(w), std::optional<int>(kTestReMid));
+  // With the focus elsewhere it stays there.
+  windows.set_item_focus(w, kTestNew);
+  focus_seen.clear();
+  static_cast<p::MemoryRichPane*>(pane(kTestReMid))->type_text(u"ка");
+  EXPECT_TRUE(focus_seen.empty());
+  EXPECT_EQ(windows.focused_item(w), std::optional<int>(kTestNew));
+  p::set_message_watch(nullptr);
 }
 
 TEST_F(VocabTestWindow, BlindAndEnTickLemmaOnlyWhichUnticksThem) {
@@ -149,8 +174,8 @@ TEST_F(VocabTestWindow, TheShortestPrefixLabelToggles) {
 
 TEST_F(VocabTestWindow, ClearKeepsTheWordInForce) {
   const Window w = open();
-  pane(kTestFromField)->set_text(u"1");
-  pane(kTestToField)->set_text(u"10");
+  windows.set_item_text(hTest, kTestFromField, u"1");
+  windows.set_item_text(hTest, kTestToField, u"10");
   windows.command(w, kTestNew);
   ASSERT_FALSE(gl_test_word.empty());
   const std::u16string word = gl_test_word;
@@ -175,8 +200,8 @@ TEST_F(VocabTestWindow, TheUsersTextIsKeptAndComesBackWithOneUndo) {
   const std::filesystem::path taken = d.start_dir() / "wordbench_saved.txt";
   std::ofstream(taken) << "an older file";
   const Window w = open();
-  pane(kTestFromField)->set_text(u"1");
-  pane(kTestToField)->set_text(u"10");
+  windows.set_item_text(hTest, kTestFromField, u"1");
+  windows.set_item_text(hTest, kTestToField, u"10");
   const int runs = gl_main_runs;
   windows.command(w, kTestNew);
   ASSERT_FALSE(gl_test_word.empty());
@@ -199,8 +224,8 @@ TEST_F(VocabTestWindow, TextThatCannotBeKeptStaysInThePane) {
   p::set_text_keeper([] { return p::KeptText{u"", u"/full/wordbench_saved.txt: No space left on device"}; });
   type(u"незаписан текст");
   const Window w = open();
-  pane(kTestFromField)->set_text(u"1");
-  pane(kTestToField)->set_text(u"10");
+  windows.set_item_text(hTest, kTestFromField, u"1");
+  windows.set_item_text(hTest, kTestToField, u"10");
   windows.command(w, kTestNew);
   EXPECT_FALSE(gl_test_word.empty()) << "the test goes on";
   EXPECT_EQ(hBigReRight->get_text(), u"незаписан текст");

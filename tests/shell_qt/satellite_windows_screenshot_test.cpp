@@ -27,12 +27,14 @@
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
 #include "shell/windows/satellites/settings_window.h"
-#include "tests/kit/data_builder.h"
+#include "tests/shell_qt/screenshot_program.h"
 
 namespace wb {
 namespace {
 
 namespace p = platform;
+using testing::expect_tidy;
+using testing::keep;
 
 int count_near(const QImage& img, QRect r, QColor c, int tolerance = 12) {
   int n = 0;
@@ -47,51 +49,9 @@ int count_near(const QImage& img, QRect r, QColor c, int tolerance = 12) {
   return n;
 }
 
-// Controls that are shown lie inside the window and overlap no other
-// control; buttons and check boxes are wide enough for their captions.
-void expect_tidy(p::QtWindowHost& host, Window w, const p::DialogTemplate& t) {
-  QWidget* dialog = host.dialog(w);
-  std::vector<std::pair<int, QRect>> shown;
-  for (const p::DialogItem& it : t.items) {
-    QWidget* c = host.control(w, it.id);
-    ASSERT_NE(c, nullptr) << it.id;
-    if (!c->isVisible()) continue;
-    const QRect r(c->mapTo(dialog, QPoint(0, 0)), c->size());
-    EXPECT_TRUE(dialog->rect().contains(r)) << it.id;
-    for (const auto& [id, other] : shown) EXPECT_FALSE(r.intersects(other)) << it.id << " and " << id;
-    shown.emplace_back(it.id, r);
-    if (it.kind == p::ItemKind::button || it.kind == p::ItemKind::check_box ||
-        it.kind == p::ItemKind::default_button) {
-      EXPECT_GE(c->width(), host.caption_extent(w, it.id)) << it.id;
-    }
-  }
-}
-
-void keep(const QImage& shot, const char* name) {
-  if (const char* dir = std::getenv("WB_SCREENSHOT_DIR")) shot.save(QString::fromUtf8(dir) + "/" + name);
-}
-
 TEST(SatelliteScreenshot, FindReplaceAndSettingsShowWhole) {
-  int argc = 1;
-  char name[] = "screenshot";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  p::install_qt_services();
-  p::RecordingMessageBoxHost boxes;
-  p::set_message_box_host(&boxes);
-  p::QtWindowHost host;
-  p::set_window_host(&host);
-  testkit::DataBuilder d;
-  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1");
-  d.list("b_en_bg", {{"cat", "n котка"}}, {.packed = true});
-  d.write_settings();
-  register_main_window();
-  register_dictionary_window();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
-  start_wordbench(o);
+  testing::ScreenshotProgram program;
+  p::QtWindowHost& host = program.host;
   ASSERT_NE(hBig, 0u);
   QWidget* big = host.dialog(hBig);
   big->resize(900, 600);
@@ -155,9 +115,6 @@ TEST(SatelliteScreenshot, FindReplaceAndSettingsShowWhole) {
   for (Window* w : {&hRepl, &hSettings})
     if (*w) host.destroy_window(*w);
   hRepl = hSettings = 0;
-  end_program();
-  p::set_window_host(nullptr);
-  p::set_message_box_host(nullptr);
 }
 
 }  // namespace

@@ -202,9 +202,9 @@ TEST_F(VocabTestQt, TenAnswersAreCountedKeptOnDiskAndComeBackAfterARestart) {
   EXPECT_EQ(host->item_text(hTest, p::kWindowTitle), WBtitleT);
   EXPECT_EQ(label(kTestLabelCt), "0 e:0 h:0");
   // No range file yet: the fields are empty; the user types a range.
-  EXPECT_TRUE(p::get_text(host->item_pane(hTest, kTestFromField)).empty());
-  type_into(kTestFromField, u"1");
-  type_into(kTestToField, u"3000");
+  EXPECT_TRUE(host->item_text(hTest, kTestFromField).empty());
+  QTest::keyClicks(host->control(hTest, kTestFromField), "1");
+  QTest::keyClicks(host->control(hTest, kTestToField), "3000");
   click(kTestNew);
   ASSERT_FALSE(gl_test_word.empty()) << (boxes.calls.empty() ? "" : cp1251::utf16_to_utf8(boxes.calls.back().text));
   EXPECT_GE(gl_test_ct, 10);
@@ -278,8 +278,8 @@ TEST_F(VocabTestQt, TenAnswersAreCountedKeptOnDiskAndComeBackAfterARestart) {
   start_program();
   EXPECT_EQ(tested_list_text(tested::session), expected(all));
   open_test_window();
-  EXPECT_EQ(cp1251::utf16_to_utf8(p::get_text(host->item_pane(hTest, kTestFromField))), "1");
-  EXPECT_EQ(cp1251::utf16_to_utf8(p::get_text(host->item_pane(hTest, kTestToField))), "3000");
+  EXPECT_EQ(cp1251::utf16_to_utf8(host->item_text(hTest, kTestFromField)), "1");
+  EXPECT_EQ(cp1251::utf16_to_utf8(host->item_text(hTest, kTestToField)), "3000");
   EXPECT_EQ(label(kTestLabelCt), "10 e:4 h:6");
   EXPECT_EQ(label(kTestLabelCtAll), "all-e:4 all-h:6");
   // Words of the session are not asked again.

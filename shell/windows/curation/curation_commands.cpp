@@ -96,10 +96,10 @@ void run(const Call& c) {
   if (c.refresh || outcome == EditOutcome::deleted) refresh_word_information();
 }
 
-// A menu at the button (its top left corner moved in a little).
-void show_menu(Window w, int button, const PopupMenu& menu) {
-  const p::Rect r = p::window_host().item_client_on_screen(w, button);
-  CreatePopupMenuFixed(w, menu, r.left + 10, r.top + 10);
+// A menu where the mouse is.
+void show_menu(Window w, const PopupMenu& menu) {
+  const p::Point at = p::window_host().cursor_pos();
+  CreatePopupMenuFixed(w, menu, at.x, at.y);
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void show_menu(Window w, int button, const PopupMenu& menu) {
 bool curation_command(Window w, int id) {
   for (const MenuButton& b : kMenuButtons)
     if (b.id == id) {
-      show_menu(w, id, *b.left);
+      show_menu(w, *b.left);
       return true;
     }
   for (const ButtonCall& b : kLeft)

@@ -155,9 +155,11 @@ void init_check_boxes(Window w) {
   hAddUpdateDefAfterAdd_checked = option_int(opt_row::UPDATE_DEFINITION_AFTER_ADD) != 0;
 }
 
-// Step 5: the pronounce button shows while an English audio list has entries.
+// Step 5: the pronounce button shows, green, while an English audio list
+// has entries.
 void init_audio_button(Window w) {
   host().show_item(w, kAddAudioButton, english_audio_lists_loaded());
+  host().set_item_swatches(w, kAddAudioButton, {kAudioGreen});
 }
 
 void init_tooltips(Window w) {

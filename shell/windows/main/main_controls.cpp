@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/live_settings.h"
+#include "dictionary/popup_menus.h"
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
@@ -130,6 +131,7 @@ void audio_controls(Window w) {
   using list_tables::b_list_row;
   const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
                        !gl_dir_wav77.empty();
+  host().set_item_swatches(w, kBigAudioButton, {outside ? kAudioGreen : kAudioRed});
   if (outside) {
     show(w, kBigAudioRead, false);
     return;

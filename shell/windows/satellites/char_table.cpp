@@ -17,7 +17,8 @@ namespace wb {
 namespace p = platform;
 
 Window hAscii = 0;
-Pane hAsciiList = nullptr, hAsciiEdit = nullptr, hAsciiReUtf8 = nullptr;
+Window hAsciiList = 0;
+Pane hAsciiEdit = nullptr, hAsciiReUtf8 = nullptr;
 
 namespace {
 
@@ -39,21 +40,8 @@ void append_code(int code) {
   hAsciiEdit->replace_selection(cp1251::to_utf16(std::to_string(code) + " "), true);
 }
 
-// The list lines the selection touches, in order.
-std::vector<int> selected_codes() {
-  std::vector<int> codes;
-  if (!hAsciiList) return codes;
-  const p::CHARRANGE sel = hAsciiList->get_selection();
-  const long first = hAsciiList->line_from_char(sel.cpMin);
-  long last = hAsciiList->line_from_char(sel.cpMax);
-  // A selection that ends at the start of a line does not take that line.
-  if (last > first && hAsciiList->line_index(last) == sel.cpMax) --last;
-  for (long l = std::max(0L, first); l <= std::min(last, 255L); ++l) codes.push_back(int(l));
-  return codes;
-}
-
 void add_selected() {
-  for (int code : selected_codes()) {
+  for (int code : host().list_selection(hAscii, kAsciiList)) {
     if (code == 0) {
       p::message_box(hMain, u"Zero is not allowed!", p::kOopsTitleW, p::MB_OK | p::MB_ICONERROR);
       continue;
@@ -72,18 +60,10 @@ void init_dialog(Window w) {
   hAscii = w;
   host().set_item_text(w, p::kWindowTitle, u"ASCII table");
   hAsciiEdit = WB_GetDlgItem(w, kAsciiEdit, "IDC_ASCII_EDIT") ? host().item_pane(w, kAsciiEdit) : nullptr;
-  hAsciiList = WB_GetDlgItem(w, kAsciiList, "IDC_ASCII_LIST") ? host().item_pane(w, kAsciiList) : nullptr;
+  hAsciiList = WB_GetDlgItem(w, kAsciiList, "IDC_ASCII_LIST");
   hAsciiReUtf8 = WB_GetDlgItem(w, kAsciiUtf8, "IDC_ASCII_RE_UTF8") ? host().item_pane(w, kAsciiUtf8) : nullptr;
-  if (hAsciiList) {
-    std::u16string list;
-    for (int code = 0; code < 256; ++code) {
-      list += cp1251::to_utf16(ascii_item(code));
-      if (code < 255) list += u'\r';
-    }
-    p::set_event_mask(hAsciiList, p::ENM_MOUSEEVENTS);
-    hAsciiList->set_text(list);
-    hAsciiList->set_read_only(true);
-  }
+  if (hAsciiList)
+    for (int code = 0; code < 256; ++code) host().list_add(w, kAsciiList, cp1251::to_utf16(ascii_item(code)));
   if (hAsciiReUtf8) {
     p::set_event_mask(hAsciiReUtf8, p::ENM_PROTECTED);
     hAsciiReUtf8->set_text(utf8_table());
@@ -97,20 +77,14 @@ void close_window(Window w) {
   hAscii = 0;
 }
 
-std::intptr_t ascii_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+std::intptr_t ascii_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t) {
   switch (msg) {
     case p::WM_INITDIALOG: init_dialog(w); return 0;
-    case p::WM_NOTIFY: {
-      const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
-      constexpr unsigned kDoubleClick = 0x0203;
-      if (n && n->id == kAsciiList && n->notification && n->notification->code == p::EN_MSGFILTER &&
-          n->notification->message == kDoubleClick && hAsciiList) {
-        const long line = hAsciiList->line_from_char(hAsciiList->get_selection().cpMin);
-        if (line >= 0 && line < 256) append_code(int(line));
-      }
-      return 0;
-    }
     case p::WM_COMMAND:
+      if (int(wp & 0xFFFF) == kAsciiList && unsigned(wp >> 16) == p::LBN_DBLCLK) {
+        if (const int code = host().list_caret(w, kAsciiList); code >= 0) append_code(code);
+        return 0;
+      }
       if (unsigned(wp >> 16) != 0) return 0;
       switch (int(wp & 0xFFFF)) {
         case kAsciiAdd: add_selected(); return 0;
@@ -123,7 +97,8 @@ std::intptr_t ascii_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_
       }
     case p::WM_CLOSE: close_window(w); return 1;
     case p::WM_DESTROY:
-      hAsciiList = hAsciiEdit = hAsciiReUtf8 = nullptr;
+      hAsciiList = 0;
+      hAsciiEdit = hAsciiReUtf8 = nullptr;
       if (hAscii == w) hAscii = 0;
       return 0;
     default: return 0;
@@ -165,16 +140,16 @@ p::DialogTemplate char_table_template() {
   t.cy = 322;
   t.style = p::kDialogCaption;
   t.items = {
-      {kAsciiList, K::pane, u"", 7, 7, 127, 307},
+      {kAsciiList, K::list, u"", 7, 7, 127, 307},
       {-1, K::label, u"Select one or more characters from the list and click Add.\r\nClick OK when done.", 141, 8,
        201, 23},
       {kAsciiAdd, K::button, u"Add ->", 141, 47, 40, 14},
       {kAsciiClear, K::button, u"Clear", 141, 65, 40, 14},
-      {kAsciiEdit, K::pane, u"", 186, 47, 174, 32},
+      {kAsciiEdit, K::pane, u"", 186, 47, 174, 32, false, {}, true},
       {kAsciiOk, K::default_button, u"OK", 220, 83, 40, 14},
       {kAsciiCancel, K::button, u"Cancel", 269, 83, 40, 14},
       {-2, K::label, u"UTF-8 character table", 365, 8, 71, 8},
-      {kAsciiUtf8, K::pane, u"", 364, 20, 82, 282},
+      {kAsciiUtf8, K::pane, u"", 364, 20, 82, 282, false, {}, true},
       {kAsciiCount, K::label, u"Static", 366, 307, 80, 8},
   };
   return t;
@@ -190,8 +165,8 @@ Window open_char_table() {
 }
 
 void reset_char_table_state() {
-  hAscii = 0;
-  hAsciiList = hAsciiEdit = hAsciiReUtf8 = nullptr;
+  hAscii = hAsciiList = 0;
+  hAsciiEdit = hAsciiReUtf8 = nullptr;
 }
 
 }  // namespace wb

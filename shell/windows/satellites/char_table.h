@@ -3,8 +3,8 @@
 // per code (line = code); codes picked from it collect in an edit as
 // decimal numbers; beside it the table of every two-byte UTF-8 sequence.
 //
-// The list is a read-only pane: the lines the selection touches are the
-// selected items and a double click picks the line under the caret.
+// A double click on a list line adds its code; "Add ->" adds every
+// selected line's.
 #pragma once
 
 #include <string>
@@ -19,7 +19,8 @@ inline constexpr int kAsciiOk = 1036, kAsciiList = 1037, kAsciiCancel = 1038, kA
                      kAsciiClear = 1041, kAsciiUtf8 = 1065, kAsciiCount = 1066;
 
 extern Window hAscii;
-extern Pane hAsciiList, hAsciiEdit, hAsciiReUtf8;
+extern Window hAsciiList;
+extern Pane hAsciiEdit, hAsciiReUtf8;
 
 // The list item of a code (1251 text): "(%X)  %i  " and the control
 // character's name, or the character and a blank.

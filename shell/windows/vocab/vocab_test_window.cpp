@@ -118,18 +118,10 @@ void show_trans_state(Window w) {
   host().enable_item(w, kTestShowMoreTrans, gl_TEST_SHOW_TRANS != 0);
 }
 
-void set_field(Window w, int id, std::u16string_view t) {
-  if (Pane f = pane(w, id)) {
-    const uint32_t mask = f->set_event_mask(0);
-    f->set_text(t);
-    f->set_event_mask(mask);
-  }
-}
-
 void load_range(Window w) {
   if (auto r = read_test_range(dir_alt)) {
-    set_field(w, kTestFromField, r->from);
-    set_field(w, kTestToField, r->to);
+    host().set_item_text(w, kTestFromField, r->from);
+    host().set_item_text(w, kTestToField, r->to);
   }
 }
 
@@ -180,7 +172,7 @@ void init(Window w) {
   host().set_item_text(w, kTestResult, u"0 / 0");
   write_count_labels(w);
   load_range(w);
-  set_field(w, kTestSeconds, u"100");
+  host().set_item_text(w, kTestSeconds, u"100");
   gl_test_seconds = 100;
 
   gl_test_route = {w, p::dialog_items().get_dlg_item(w, kTestLabelBot), hTestReLeft};
@@ -392,7 +384,7 @@ std::intptr_t context_menu(Window w, std::uintptr_t wp, std::intptr_t lp) {
     for (int id : {kTestReLeft, kTestReBot}) set_font(w, id, int(gl_TEST_FONT_SIZE));
     host().set_item_checked(w, kTestAuto, true);
     gl_TEST_AUTO = 1;
-    set_field(w, kTestSeconds, u"20");
+    host().set_item_text(w, kTestSeconds, u"20");
     gl_test_seconds = 20;
     return 1;
   }
@@ -479,7 +471,11 @@ p::DialogTemplate test_window_template() {
   t.cy = 340;
   t.style = p::kDialogCaption;
   t.items = {
-      {-1, K::label, u"Checked list", 2, 14, 194, 8},
+      {-1, K::group_box, u"Checked list", 2, 14, 194, 37},
+      {-5, K::group_box, u"", 2, 121, 72, 18},
+      {-6, K::group_box, u"", 284, 132, 69, 20},
+      {-7, K::group_box, u"", 284, 150, 115, 19},
+      {-8, K::group_box, u"", 355, 132, 115, 20},
       {kTestReTop, K::pane, u"", 79, 52, 394, 50},
       {kTestReWord, K::pane, u"", 79, 104, 132, 15},
       {kTestReMid, K::pane, u"", 79, 120, 132, 33},
@@ -498,10 +494,10 @@ p::DialogTemplate test_window_template() {
       {kTestLabelCt, K::label, u"(count)", 126, 23, 63, 12},
       {kTestLabelCtAll, K::label, u"(count)", 126, 35, 63, 12},
       {-2, K::label, u"from:", 203, 20, 18, 8},
-      {kTestFromField, K::pane, u"", 223, 20, 40, 13},
+      {kTestFromField, K::number, u"", 223, 20, 40, 13},
       {-3, K::label, u"to:", 211, 35, 10, 8},
-      {kTestToField, K::pane, u"", 223, 35, 40, 13},
-      {kTestSeconds, K::pane, u"", 321, 138, 26, 12},
+      {kTestToField, K::number, u"", 223, 35, 40, 13},
+      {kTestSeconds, K::number, u"", 321, 138, 26, 12},
       {-4, K::label, u"result:", 4, 144, 22, 8},
       {kTestResult, K::pane, u"", 28, 143, 48, 12},
       {kTestLabel, K::label, u"(result)", 83, 155, 127, 12},
@@ -543,6 +539,7 @@ Window create_test_window() {
   const p::Rect d = host().desktop_rect(), r = host().window_rect(hTest);
   host().move_window(hTest, d.left + (d.width() - r.width()) / 2, d.top + (d.height() - r.height()) / 2, -1, -1);
   host().show_window(hTest, p::SW_SHOW);
+  host().set_item_focus(hTest, kTestNew);
   return hTest;
 }
 
