@@ -9,7 +9,7 @@
 
 #include "foundation/settings.h"
 #include "text/cp1251.h"
-#include "shell/startup/live_settings_copy.h"
+#include "base/live_settings_copy.h"
 
 namespace wb {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/startup/live_settings_copy.h"
+#include "base/live_settings_copy.h"
 
 #include <array>
 
