@@ -1,7 +1,7 @@
 #include "devtools/tool_world.h"
 
 #include "base/interface_texts.h"
-#include "base/live_settings_copy.h"
+#include "foundation/live_settings_copy.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"

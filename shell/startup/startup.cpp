@@ -35,7 +35,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "base/shell_state.h"
-#include "base/live_settings_copy.h"
+#include "foundation/live_settings_copy.h"
 #include "stress/inflected_stress.h"
 #include "spelling/stress_guess_source.h"
 #include "stress/clitic_tables.h"

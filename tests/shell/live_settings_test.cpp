@@ -9,7 +9,7 @@
 
 #include "foundation/settings.h"
 #include "text/cp1251.h"
-#include "base/live_settings_copy.h"
+#include "foundation/live_settings_copy.h"
 
 namespace wb {
 namespace {

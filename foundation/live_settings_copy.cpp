@@ -1,4 +1,4 @@
-#include "base/live_settings_copy.h"
+#include "foundation/live_settings_copy.h"
 
 #include <array>
 
