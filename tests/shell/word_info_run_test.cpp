@@ -393,6 +393,7 @@ TEST_F(WordInfoRun, TheModuleSwitchesLeaveTheSpellCheckerStateAndComeBackToIt) {
 }
 
 TEST_F(WordInfoRun, WithBothModesOnTheOneLeftTitlesTheWindows) {
+  gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save = 1;
   windows.command(hBig, kItemMachineTranslation);
   windows.command(hBig, kItemShowContext);
   EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), WBtitleM);
@@ -404,6 +405,8 @@ TEST_F(WordInfoRun, WithBothModesOnTheOneLeftTitlesTheWindows) {
   windows.command(hBig, kItemShowContext);
   EXPECT_EQ(hMachine, 0u);
   EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), WBtitleS);
+  EXPECT_EQ(gl_CHECK_PUNCTUATION, 1) << "the user's choice, kept across both modes";
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCheckPunctuation).checked);
 }
 
 TEST_F(WordInfoRun, FastTranslationIsTickedAtTheFirstOpening) {

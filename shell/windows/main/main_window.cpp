@@ -157,8 +157,9 @@ void set_main_title(Window w, const std::u16string& title) {
 
 // A translation or context mode switched on: colouring (or, for the
 // maintainer, real time and clipboard) and the punctuation check go off,
-// the user's punctuation choice kept for later.
-void enter_module_state(Window w) {
+// the user's punctuation choice kept for later (unless a module already
+// keeps it: the flag is forced off then).
+void enter_module_state(Window w, bool module_on_before) {
   if (!is_maintainer_mode()) {
     host().set_item_checked(w, kBigColoring, false);
     gl_TEXT_COLORING = 0;
@@ -168,7 +169,7 @@ void enter_module_state(Window w) {
     gl_REAL_TIME = gl_TRANSLATE_CLIPBOARD = 0;
   }
   host().check_menu_item(w, kItemCheckPunctuation, false);
-  gl_CHECK_PUNCTUATION_save = gl_CHECK_PUNCTUATION;
+  if (!module_on_before) gl_CHECK_PUNCTUATION_save = gl_CHECK_PUNCTUATION;
   gl_CHECK_PUNCTUATION = 0;
 }
 
@@ -206,14 +207,15 @@ void show_machine_window(Window w) {
 void machine_module(Window w, int id) {
   const bool on = !host().menu_item(w, id).checked;
   const bool context = id == kItemShowContext;
+  const bool module_on_before = gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION;
   host().check_menu_item(w, id, on);
   (context ? gl_SHOW_CONTEXT : gl_MACHINE_TRANSLATION) = on ? 1 : 0;
   if (on) {
-    enter_module_state(w);
+    enter_module_state(w, module_on_before);
     if (context || is_maintainer_mode()) host().send(w, p::WM_COMMAND, kBigInfo, 0);
     show_machine_window(w);
     if (context) {
-      gl_PRINT_DOWN_save = gl_PRINT_DOWN;
+      if (!gl_CORPUS_TRANSLATION) gl_PRINT_DOWN_save = gl_PRINT_DOWN;
       gl_PRINT_DOWN = 1;
       host().check_menu_item(w, kItemPrintDown, true);
     }
