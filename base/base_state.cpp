@@ -25,7 +25,7 @@ void reset_base_state() {
   gl_SHOW_ONCE = 0;
   hBgText = hStart = hMachine = 0;
   hMachineRe = hMachineReFilter = nullptr;
-  gl_MACH_FAST = 0;
+  gl_MACH_FAST = 1;
   gl_MACHINE_ON = 1;
   hInfo = 0;
   hInfoReTop = hInfoReBot = nullptr;

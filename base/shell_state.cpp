@@ -24,7 +24,7 @@ CheckBox hAddSentence, hBigColoring;
 Window hMachine = 0;
 uint8_t gl_icon_exists = 0;
 Pane hMachineRe = nullptr, hMachineReFilter = nullptr;
-uint8_t gl_MACH_FAST = 0;
+uint8_t gl_MACH_FAST = 1;
 uint8_t gl_MACHINE_ON = 1;
 Window hInfo = 0;
 Pane hInfoReTop = nullptr, hInfoReBot = nullptr;

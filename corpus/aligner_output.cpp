@@ -450,11 +450,22 @@ int hard_row() {
   return -1;
 }
 
-// The line of pos stands at two thirds of the visible lines.
+// The lines the pane shows at once, measured by scrolling to the end (a
+// text that fits is shown whole); the pane is left at its top.
+long shown_lines(Pane pane) {
+  const long count = pane->line_count();
+  pane->line_scroll(count);
+  const long last_first = pane->first_visible_line();
+  pane->line_scroll(-last_first);
+  return last_first > 0 ? count - last_first : count;
+}
+
+// The line of pos stands two thirds down the visible lines, whatever the
+// pane's height.
 void scroll_two_thirds(Pane pane, long pos) {
   const long line = pane->line_from_char(pos);
-  pane->line_scroll(line - pane->first_visible_line());
-  pane->line_scroll(-10);  // a third of a screen of about thirty lines above it
+  const long bottom = std::max(0L, shown_lines(pane) - 1);
+  pane->line_scroll(line - 2 * bottom / 3);
 }
 
 }  // namespace

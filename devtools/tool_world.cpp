@@ -1,5 +1,6 @@
 #include "devtools/tool_world.h"
 
+#include "base/interface_texts.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -19,7 +20,10 @@ namespace wb {
 
 void load_tool_world(const std::filesystem::path& start) {
   init_settings(start.empty() ? std::filesystem::path("/nonexistent-start-folder") : start);
+  // The switches and interface texts the reports read, as the program has them.
   copy_live_settings();
+  reset_interface_texts();
+  init_messages();
   init_gmake4_limits();
   init_ascii_LETTERS_arrays();
   init_ascii_POS_arrays();
@@ -39,6 +43,7 @@ void load_tool_world(const std::filesystem::path& start) {
       return load_bgmul(folder);
     };
     load_store(store);
+    fix_english_types();
   }
   // The guess for unknown words asks the spelling suggestions, as in the
   // program.

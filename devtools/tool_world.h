@@ -1,8 +1,9 @@
 // The process-wide tables the developer tools need, loaded without windows:
 // settings with their live copies (gl_OLD_ILVR and the rest, as the program
-// starts), character classes, the compiled-in word tables, the counting
-// sets, the word lists and the word-form dictionary of a start folder, and
-// the spelling suggestions as the source of the guess for unknown words.
+// starts), the interface texts, character classes, the compiled-in word
+// tables, the counting sets, the word lists and the word-form dictionary of
+// a start folder, and the spelling suggestions as the source of the guess
+// for unknown words.
 #pragma once
 
 #include <filesystem>

@@ -4,8 +4,9 @@
 //   build_start_folder [options] SETTINGS_FOLDER OUT_FOLDER
 //
 // SETTINGS_FOLDER holds the settings templates (settings.txt,
-// settings_common.txt; data/sample). The folder is built beside
-// OUT_FOLDER and then put in its place, so a failed run leaves the old one.
+// settings_common.txt; data/sample) and the help pages (help*.html),
+// which are copied. The folder is built beside OUT_FOLDER and then put in
+// its place, so a failed run leaves the old one.
 // Options:
 //   --converter PATH   the dictd converter (default: dictd_to_b_en_bg
 //                      beside this program)
@@ -66,6 +67,16 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// The help pages the windows open (help*.html beside the templates).
+void copy_help_pages(const fs::path& from, const fs::path& to) {
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && name.starts_with("help") && name.ends_with(".html"))
+      fs::copy_file(e.path(), to / name, fs::copy_options::overwrite_existing);
+  }
+}
+
 using namespace wb::start_folder;
 
 std::string read_file(const fs::path& p) {
@@ -346,6 +357,7 @@ int run_tool(int argc, char** argv) {
   report.phases.push_back({"plain lists", plain.seconds});
   std::printf("plain lists for maintainer mode: %ld files, %llu bytes\n", plain.files,
               (unsigned long long)plain.bytes);
+  copy_help_pages(settings, fresh);
   const fs::path old = out.string() + ".old";
   fs::remove_all(old);
   if (fs::exists(out)) fs::rename(out, old);

@@ -92,7 +92,9 @@ void PaneEdit::keyPressEvent(QKeyEvent* e) {
   CHARRANGE sel = pane_.get_selection();
   if (e->matches(QKeySequence::Undo)) {
     pane_.undo();
-  } else if (e->matches(QKeySequence::Redo)) {
+  } else if (e->matches(QKeySequence::Redo) ||
+             (e->key() == Qt::Key_Y && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)) {
+    // Ctrl+Y, as the popup says, besides the desktop's own redo key.
     pane_.redo();
   } else if (e->matches(QKeySequence::Cut)) {
     copy();
@@ -162,11 +164,17 @@ void PaneEdit::insertFromMimeData(const QMimeData* source) {
   if (source->hasText()) pane_.type_text(pane_from_q(source->text()), false);
 }
 
+// Dropped files are read, never taken away: the drag source hears Copy.
 void PaneEdit::dragEnterEvent(QDragEnterEvent* e) {
-  if (e->mimeData()->hasUrls())
-    e->acceptProposedAction();
-  else
-    QTextEdit::dragEnterEvent(e);
+  if (!e->mimeData()->hasUrls()) return QTextEdit::dragEnterEvent(e);
+  e->setDropAction(Qt::CopyAction);
+  e->accept();
+}
+
+void PaneEdit::dragMoveEvent(QDragMoveEvent* e) {
+  if (!e->mimeData()->hasUrls()) return QTextEdit::dragMoveEvent(e);
+  e->setDropAction(Qt::CopyAction);
+  e->accept();
 }
 
 void PaneEdit::dropEvent(QDropEvent* e) {
@@ -177,10 +185,13 @@ void PaneEdit::dropEvent(QDropEvent* e) {
       if (u.isLocalFile()) files.push_back(pane_from_q(u.toLocalFile()));
     if (!files.empty()) {
       // The drag source hears of success only when the owner took the files.
-      if (pane_.drop_files(std::move(files)))
-        e->acceptProposedAction();
-      else
+      if (pane_.drop_files(std::move(files))) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+      } else {
+        e->setDropAction(Qt::IgnoreAction);
         e->ignore();
+      }
       return;
     }
   }

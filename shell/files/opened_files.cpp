@@ -4,18 +4,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "foundation/file_kind.h"
 #include "foundation/common.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
+#include "text/utf16_bytes.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"
 #include "platform/window_host.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "shell/files/pane_streams.h"
@@ -32,22 +35,21 @@ void error_box(Window owner, const std::u16string& text) {
   p::message_box(owner, text, u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-std::string utf16le_bytes(std::u16string_view t) {
-  std::string out;
-  out.reserve(t.size() * 2);
-  for (char16_t u : t) {
-    out += char(u & 0xFF);
-    out += char(u >> 8);
-  }
-  return out;
+std::string utf16le_bytes(std::u16string_view t) { return cp1251::utf16le_bytes(t); }
+std::u16string from_utf16le(std::string_view b) { return cp1251::utf16_from_bytes(b, false); }
+
+// The text of a file that starts with a UTF-16 byte-order mark (FF FE
+// little-endian, FE FF big-endian); nothing when there is none.
+std::optional<std::u16string> utf16_text(std::string_view bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  const bool le = bytes.starts_with("\xFF\xFE"), be = bytes.starts_with("\xFE\xFF");
+  if (!le && !be) return std::nullopt;
+  return cp1251::utf16_from_bytes(bytes.substr(2), be);
 }
 
-std::u16string from_utf16le(std::string_view b) {
-  std::u16string out;
-  out.reserve(b.size() / 2);
-  for (std::size_t i = 0; i + 1 < b.size(); i += 2)
-    out += char16_t(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8));
-  return out;
+bool is_folder(std::u16string_view name) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(cp1251::utf16_to_utf8(name)), ec);
 }
 
 // Writes the whole file through the one save path (a uniquely named
@@ -110,6 +112,11 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   if (name.empty()) return;
   if (name.size() > kDroppedPathMax) name.resize(kDroppedPathMax);
 
+  if (is_folder(name)) {
+    format_glMsgW(u"%ls is a folder; open or drop a text file.", name.c_str());
+    error_box(0, glMsgW);
+    return;
+  }
   // Read only: a path that is not there is reported, never created.
   std::FILE* f = fopen_w(name.c_str(), "rb");
   if (!f) {
@@ -157,14 +164,17 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   bytes.resize(got);
   std::fclose(f);
 
-  const FileKind kind = detect_file_kind(bytes);
+  const std::optional<std::u16string> wide = utf16_text(bytes);
+  const FileKind kind = wide ? FileKind{} : detect_file_kind(bytes);
   const bool bom = kind.bom, cyr = kind.cyrillic, rtf = kind.rtf, ansi = kind.ansi;
 
   if (target && target == hBigReLeft && !rtf) {
     error_box(0, cp1251::to_utf16("В левия панел може да отваряте само RTF файлове!"_cp));
     return;
   }
-  if (bom || cyr) {
+  if (wide) {
+    WideToREdef(target, *wide);
+  } else if (bom || cyr) {
     WideToREdef(target, cp1251::utf8_to_utf16(std::string_view(bytes).substr(bom ? 3 : 0)));
   } else if (rtf) {
     StreamRtfStringIntoRichEdit(std::string_view(bytes), target);
@@ -176,11 +186,13 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
 
   if (main_target) {
     gl_isFromFile = 1;
-    if (bytes.find("\r\n") != std::string::npos)
+    const std::string ends = wide ? cp1251::from_utf16(*wide) : std::string();
+    const std::string_view text = wide ? std::string_view(ends) : std::string_view(bytes);
+    if (text.find("\r\n") != std::string::npos)
       gl_0D0A = 1;
-    else if (bytes.find('\n') != std::string::npos)
+    else if (text.find('\n') != std::string::npos)
       gl_0A = 1;
-    else if (bytes.find('\r') != std::string::npos)
+    else if (text.find('\r') != std::string::npos)
       gl_0D = 1;
     gl_fg_utf8header = bom ? 1 : 0;
     gl_fg_ansi = ansi ? 1 : 0;
@@ -194,6 +206,18 @@ std::u16string read_recent_file() {
   if (!in) return {};
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return from_utf16le(bytes);
+}
+
+void open_help_page(const char* name) {
+  const fs::path page = start_dir / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(page, ec)) {
+    format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", cp1251::utf8_to_utf16(page.string()).c_str(),
+                  reason_of(ENOENT).c_str(), ENOENT);
+    error_box(0, glMsgW);
+    return;
+  }
+  p::web_opener().open(hMain, cp1251::utf8_to_utf16("file://" + page.string()));
 }
 
 void save_bookmark() {

@@ -3,10 +3,12 @@
 // files, the test pass, locate and occurrences.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "corpus/aligner.h"
+#include "corpus/aligner_steps.h"
 #include "foundation/pane_output.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
@@ -118,6 +120,71 @@ TEST_F(AlignerRun, LocateMakesOneStepAndMarksThePassage) {
   }
 }
 
+TEST_F(AlignerRun, AClickLocatesTheWordTheCaretStandsIn) {
+  texts(2);
+  const long wine = en_index("wine");
+  const long at = sen_floorR[wine].offset;
+  // The caret inside the word, as a plain click leaves it.
+  right_.set_selection({at + 2, at + 2});
+  find_bg_part(kAlignLocate, 0, 0, 0, 0);
+  platform::RichPane* field = platform::default_window_host().item_pane(hBgText, kBgTextFilter);
+  ASSERT_NE(field, nullptr);
+  EXPECT_NE(platform::get_text_a(field).find(" wine  "), std::string::npos) << u8(platform::get_text_a(field));
+  EXPECT_TRUE(en_start_save <= wine && wine <= en_end_save);
+}
+
+TEST_F(AlignerRun, TheLocatedPassageStandsTwoThirdsDownThePane) {
+  // One sentence a line, four times over: more lines than the pane shows.
+  std::string en, bg;
+  for (int r = 0; r < 4; ++r)
+    for (const auto& pair : kPairs) {
+      en += std::string(pair[0]) + " ";
+      bg += std::string(pair[1]) + "\r";
+    }
+  english(en);
+  bulgarian(bg);
+  for (long shown : {3L, 6L}) {
+    SCOPED_TRACE(shown);
+    bg_pane_.set_visible_lines(shown);
+    const long at = sen_floorR[en_index("wine", 2)].offset;
+    right_.set_selection({at, at + 4});
+    find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    ASSERT_GE(bg_end_save, 0);
+    const TextToken& last = sen_floor2[bg_end_save];
+    const long line = bg_pane_.line_from_char(last.offset + long(std::strlen(last.word)));
+    ASSERT_GE(line, 2 * (shown - 1) / 3) << "the passage can stand there";
+    EXPECT_EQ(line - bg_pane_.first_visible_line(), 2 * (shown - 1) / 3);
+  }
+}
+
+TEST_F(AlignerRun, SelectionTokensByModeAndCaret) {
+  texts(1);
+  const long wine = en_index("wine");
+  const long at = sen_floorR[wine].offset, len = 4;
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    long from, to;
+    long first, end;
+  } cases[] = {
+      {"locate, caret at the word's start", kAlignLocate, at, at, wine, wine},
+      {"locate, caret inside", kAlignLocate, at + 2, at + 2, wine, wine},
+      {"locate, caret right after it", kAlignLocate, at + len, at + len, wine, wine},
+      {"locate, caret before the text", kAlignLocate, 0, 0, 0, 0},
+      {"locate, a selection", kAlignLocate, at, at + len, wine, wine + 1},
+      {"walk, empty: the start", kAlignWalk, at + 2, at + 2, 0, 0},
+      {"occurrences, empty: the start", kAlignOccurrences, at + 2, at + 2, 0, 0},
+      {"past the end: the start", kAlignLocate, 1'000'000, 1'000'001, 0, long(sen_ndR - sen_floorR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlignRun run = aligner_detail::new_run(c.mode, 0, 0, 0, 0);
+    aligner_detail::selection_tokens(run, c.from, c.to);
+    EXPECT_EQ(run.sel_first, c.first);
+    EXPECT_EQ(run.sel_end, c.end);
+  }
+}
+
 TEST_F(AlignerRun, LocateShowsItsProgressOnlyOverStretchesAbove500Tokens) {
   const struct {
     int repeat;
@@ -197,6 +264,35 @@ TEST_F(AlignerRun, StopEndsAFolderWalkAfterTheStepAndItsFilesAreWhole) {
   find_bg_part(kAlignWalk, 0, 1, 0, 0);
   const std::string all = read_file(start_dir / "csb__ALL.000001.txt");
   EXPECT_GT(std::count(all.begin(), all.end(), '\n'), 5);
+}
+
+TEST_F(AlignerRun, StopDuringAFolderTestPassKeepsTheRangeAndStartsNoWalk) {
+  texts(3);
+  gl_dir_res = start_dir;
+  gl_CORPUS_FILE_INDEX = 1;
+  gl_CORPUS_COLOR = 0;
+  gl_CORPUS_RANGE = 2000;
+  gl_CORPUS_SKIP_CT = 12;
+  static int walk_steps;
+  walk_steps = 0;
+  set_align_step_listener([](const AlignRun& run) {
+    if (!run.test_pass) ++walk_steps;
+  });
+  // "Анализирай папка": the pass is followed by the walk, unless stopped.
+  platform::default_event_pump().post([] { gl_cancel = 1; });
+  find_bg_part(kAlignWalk, 1, 1, 0, 0);
+  gl_cancel = 0;
+  EXPECT_EQ(walk_steps, 0) << "no producing walk";
+  EXPECT_EQ(gl_CORPUS_RANGE, 2000) << "the half-done pass sets no range";
+  EXPECT_EQ(gl_CORPUS_SKIP_CT, 12);
+  EXPECT_FALSE(fs::exists(start_dir / "csb__ALL.000001.txt"));
+  EXPECT_FALSE(aligner_running());
+  // The same pass to its end fits the range and the walk follows.
+  find_bg_part(kAlignWalk, 1, 1, 0, 0);
+  EXPECT_NE(gl_CORPUS_RANGE, 2000);
+  EXPECT_GT(walk_steps, 0);
+  EXPECT_TRUE(fs::exists(start_dir / "csb__ALL.000001.txt"));
+  set_align_step_listener(nullptr);
 }
 
 }  // namespace

@@ -256,6 +256,19 @@ TEST_F(WbdevCommandTest, ExportReadsEveryKindAndNamesWhatItLeavesOut) {
   EXPECT_TRUE(fs::is_regular_file(at("res2/tts/x/phrases.txt")));
 }
 
+// The pane report of a file holds the sections the window shows for the
+// same text, with their headings: the unknown words and the punctuation
+// block.
+TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
+  dir_.write("in/text.txt", cp1251::from_utf8("Кзщфлр и бвгдж са тук , нали?\r\n"));
+  const Outcome r = wbdev({"--pane", "--start", WB_SAMPLE_DIR, "--results", at("res"), at("in")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+  EXPECT_NE(report.find("НЕПОЗНАТИ ДУМИ ("), std::string::npos) << report;
+  EXPECT_NE(report.find("ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:"), std::string::npos) << report;
+  EXPECT_EQ(report.find(" - (2 -):"), std::string::npos) << report;
+}
+
 // A file whose name is as long as the file system allows is exported, and
 // so are the files after it.
 TEST_F(WbdevCommandTest, ExportOfTheLongestNameGoesOnToTheNextFile) {

@@ -86,6 +86,15 @@ TEST_F(DictionaryDialogs, FontAnswers) {
   }
 }
 
+// The "file:" field shows the start folder's translate.txt when the
+// settings give none or a Windows drive path (a setting of our own shows
+// as it is: BrowseForTheInputFile).
+TEST_F(DictionaryDialogs, TheInputFileFieldStartsInTheStartFolder) {
+  d.setting("INPUT_FILE", "c:\\texts\\translate.txt");
+  start();
+  EXPECT_EQ(hAddReInputFile->get_text(), cp1251::utf8_to_utf16((d.start_dir() / "translate.txt").string()));
+}
+
 // "..." asks for an existing text file from the root folder; the chosen
 // path goes whole into the input-file field, a cancel keeps the field.
 TEST_F(DictionaryDialogs, BrowseForTheInputFile) {

@@ -8,6 +8,7 @@
 
 #include "base/pane_helpers.h"
 #include "dictionary/popup_menus.h"
+#include "shell/windows/dictionary/dictionary_menus.h"
 #include "foundation/pane_output.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/shell_windows.h"
@@ -53,6 +54,24 @@ TEST_F(DictionaryWindow, CreationOutsideMaintainerMode) {
   EXPECT_TRUE(windows.tray_icon_shown());
   EXPECT_EQ(windows.item_text(hMain, 1171), u"изреч.");
   EXPECT_EQ(windows.item_text(hMain, 1124), u"\u00E0");
+}
+
+// Every row of the bar's Edit menu reads: the audio items, a colour band
+// alone in the popups, are named there.
+TEST(DictionaryMenuBar, EveryEditRowHasACaptionASubmenuOrIsASeparator) {
+  PopupConditions c;
+  c.english_audio = c.outside_speech = true;
+  context_menus(c);
+  const std::vector<p::MenuItem> bar = dictionary_menu_bar(false);
+  ASSERT_EQ(bar[0].caption, u"Edit");
+  int audio = 0;
+  for (const p::MenuItem& m : bar[0].items) {
+    const bool separator = m.id == 0 && m.caption.empty() && m.items.empty() && m.swatches.empty();
+    EXPECT_TRUE(separator || !m.caption.empty()) << m.id;
+    audio += m.id == kPopupAudio || m.id == kPopupAudio2;
+  }
+  EXPECT_EQ(audio, 2);
+  reset_popup_menus();
 }
 
 TEST_F(DictionaryWindow, MaintainerEditModeStartsWithInsertAndSwitchesBack) {
@@ -393,6 +412,7 @@ TEST_F(DictionaryWindow, EscWhileAReadingRunsStopsIt) {
 }
 
 TEST_F(DictionaryWindow, MenusAndHelp) {
+  d.raw("help_bulgarian_verb_types.html", "<p>verbs</p>");
   start();
   const std::vector<p::MenuItem> bar = windows.menu_bar(hMain);
   EXPECT_TRUE(windows.menu_item(hMain, kItemFont).enabled);
@@ -490,6 +510,8 @@ TEST_F(DictionaryWindow, ResizingKeepsTheDictionaryPaneAtTheRightEdge) {
   EXPECT_EQ(list2.height(), list.height() + 100);
   EXPECT_EQ(windows.item_rect(hMain, kAddReShort).width(), field.width() + 200);
   EXPECT_LE(windows.item_rect(hMain, kAddReShort).right, list2.left) << "the panes do not overlap";
+  EXPECT_LE(windows.item_rect(hMain, kAddMultiHeadwords).right, windows.item_rect(hMain, kAddMultiDefinitions).left)
+      << "the two \"multi\" buttons stand side by side";
 }
 
 TEST_F(DictionaryWindow, RightClickInTheFieldOpensTheTypeMenuOnlyInEditMode) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -20,6 +21,8 @@
 #include "platform/window_host.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
 #include "speech/packs.h"
 #include "speech/speech_state.h"
 #include "tests/kit/data_builder.h"
@@ -352,6 +355,33 @@ TEST_F(LifecycleTest, TheSampleFolderCountsFromItsFirstStart) {
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_NE(boxes.calls[0].text.find(u"Wordbench Spell Checker е стара."), std::u16string::npos);
   EXPECT_EQ(boxes.calls[0].flags, unsigned(p::MB_YESNO));
+}
+
+// The folder `scripts/run --english` makes: the sample folder with the
+// dictionary converted from Debian's data, in the dictionary edition. Its
+// start shows no "Oops!" box (the store's capacity fits it).
+TEST_F(LifecycleTest, TheEnglishFolderStartsWithoutAnOopsBox) {
+  namespace fs = std::filesystem;
+  const fs::path build = fs::path(WB_REAL_START_DIR).parent_path();
+  const fs::path script = fs::path(WB_SAMPLE_DIR).parent_path().parent_path() / "scripts/lib/english_folder.sh";
+  for (const fs::path& needed : {build / "data_en/b_en_bg.txt", build / "devtools/wbdev", build / "tools/pack_list"})
+    if (!fs::exists(needed)) GTEST_SKIP() << "not built: " << needed;
+  testkit::TempDir user;
+  const std::string command = script.string() + " '" + build.string() + "' '" + (user.path() / "en").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  register_dictionary_window();
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.start_folder = user.path() / "en";
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  start_wordbench(o);
+  ASSERT_NE(hMain, 0u);
+  std::string shown;
+  for (const std::u16string& t : boxes_captioned(u"Oops!")) shown += cp1251::utf16_to_utf8(t) + "\n";
+  EXPECT_TRUE(shown.empty()) << shown;
+  reset_dictionary_window_state();
+  reset_main_window_state();
 }
 
 TEST_F(LifecycleTest, NoFirstRunMessageLater) {

@@ -135,15 +135,18 @@ TEST_F(MainWindowCommands, SavedEncodingAndLineEnds) {
     EXPECT_EQ(read_file(d.start_dir() / "b.txt"), "\xEF\xBB\xBF" "аб\r\n");
   }
   {
-    SCOPED_TRACE("UTF-16: no mark, CR LF always, the size box first");
+    SCOPED_TRACE("UTF-16: the mark, CR LF always, the size box first; it opens again");
     select_in_text(u"аб\rв", 0, 0);
     gl_droppedW.clear();
     gl_0D0A = gl_0D = 0;
     boxes.clear();
     save(kItemSaveUtf16, d.start_dir() / "c.txt");
-    EXPECT_EQ(read_file(d.start_dir() / "c.txt"), std::string("\x30\x04\x31\x04\r\0\n\0\x32\x04", 10));
+    EXPECT_EQ(read_file(d.start_dir() / "c.txt"), std::string("\xFF\xFE\x30\x04\x31\x04\r\0\n\0\x32\x04", 12));
     ASSERT_EQ(boxes.calls.size(), 2u);
-    EXPECT_EQ(boxes.calls[0].text, u"|10 5|");
+    EXPECT_EQ(boxes.calls[0].text, u"|12 6|");
+    hBigReRight->set_text(u"");
+    open(d.start_dir() / "c.txt");
+    EXPECT_EQ(p::get_text(hBigReRight), u"аб\rв");
   }
 }
 
@@ -298,11 +301,20 @@ TEST_F(MainWindowCommands, CaseCommandsActOnTheSelectionOnce) {
 // ------------------------------------------------------------ help
 
 TEST_F(MainWindowCommands, HelpPagesAboutAndStatistics) {
+  d.raw("help_spellchecker.html", "<p>help</p>");
+  d.raw("help_bulgarian_nouns_adjectives.html", "<p>help</p>");
   windows.send(hBig, p::WM_COMMAND, 9799, 0);
   windows.send(hBig, p::WM_COMMAND, 9802, 0);
   ASSERT_EQ(web.opened.size(), 2u);
   EXPECT_EQ(web.opened[0].url, u"file://" + u16(start_dir / "help_spellchecker.html"));
   EXPECT_EQ(web.opened[1].url, u"file://" + u16(start_dir / "help_bulgarian_nouns_adjectives.html"));
+  // A page the folder lacks is named in a box, and no browser opens.
+  windows.send(hBig, p::WM_COMMAND, 9801, 0);
+  EXPECT_EQ(web.opened.size(), 2u);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text.rfind(u"Cannot open " + u16(start_dir / "help_bulgarian_verb_types.html"), 0), 0u);
+  EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  boxes.clear();
 
   windows.send(hBig, p::WM_COMMAND, kItemAboutBig, 0);
   ASSERT_EQ(boxes.calls.size(), 1u);

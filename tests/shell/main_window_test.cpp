@@ -219,6 +219,33 @@ TEST_F(MainWindowTest, PanesFollowTheWindowSize) {
   EXPECT_EQ(windows.item_rect(hBig, kBigReRight).height(), 22);
 }
 
+// The maintainer's curation buttons wrap at the client's right edge, and
+// the panes start below their last row; wide enough, they keep two rows.
+TEST_F(MainWindowTest, TheMaintainersButtonRowsWrapAtTheRightEdge) {
+  const std::span<const int> ids = main_curation_buttons();
+  for (size_t i = 0; i + 3 < ids.size(); ++i) windows.show_item(hBig, ids[i], true);
+  for (int width : {640, 1000, 2000}) {
+    SCOPED_TRACE(width);
+    p::window_host().move_window(hBig, 0, 0, width, 646);
+    const p::Rect client = windows.client_rect(hBig);
+    int lowest = 0;
+    std::vector<p::Rect> placed;
+    for (size_t i = 0; i + 3 < ids.size(); ++i) {
+      const p::Rect r = windows.item_rect(hBig, ids[i]);
+      EXPECT_LE(r.right, client.right) << ids[i];
+      for (const p::Rect& o : placed)
+        EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) << ids[i];
+      placed.push_back(r);
+      lowest = std::max(lowest, r.bottom);
+    }
+    EXPECT_GT(windows.item_rect(hBig, kBigReLeft).top, lowest);
+    EXPECT_GT(windows.item_rect(hBig, kBigReRight).top, lowest);
+    if (width == 2000) {
+      EXPECT_EQ(lowest, windows.item_rect(hBig, kBigRefresh).bottom) << "two rows";
+    }
+  }
+}
+
 TEST_F(MainWindowTest, ClosingItEndsTheProgramOnlyWhenNoDictionaryWindowShows) {
   p::DialogTemplate repl;
   repl.id = 120;
@@ -422,6 +449,37 @@ TEST_F(MainWindowDropTest, ADroppedFileOpensInTheTextPaneAndRunsOnce) {
   EXPECT_EQ(gl_REAL_TIME, 0);
   EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
   EXPECT_EQ(cp1251::utf16_to_utf8(gl_droppedW), file.string());
+}
+
+TEST_F(MainWindowDropTest, Utf16FilesWithTheirMarkOpenInEitherByteOrder) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"little-endian", std::string("\xFF\xFE\x34\x04\x43\x04\r\0\n\0x\0", 12)},
+      {"big-endian", std::string("\xFE\xFF\x04\x34\x04\x43\0\r\0\n\0x", 12)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hBigReRight->set_text(u"");
+    ASSERT_TRUE(drop(hBigReRight, write("utf16.txt", c.bytes)));
+    EXPECT_EQ(p::get_text(hBigReRight), u"ду\rx");
+    EXPECT_EQ(gl_0D0A, 1);
+    EXPECT_EQ(gl_fg_ansi, 0);
+    EXPECT_EQ(gl_fg_utf8header, 0);
+  }
+}
+
+TEST_F(MainWindowDropTest, AFolderIsNamedAndLoadsNothing) {
+  hBigReRight->set_text(u"kept");
+  const std::filesystem::path folder = d.start_dir() / "texts";
+  std::filesystem::create_directories(folder);
+  p::default_message_box_host().clear();
+  drop(hBigReRight, folder);
+  EXPECT_EQ(p::get_text(hBigReRight), u"kept");
+  ASSERT_EQ(p::default_message_box_host().calls.size(), 1u);
+  EXPECT_EQ(p::default_message_box_host().calls[0].text,
+            cp1251::utf8_to_utf16(folder.string()) + u" is a folder; open or drop a text file.");
 }
 
 TEST_F(MainWindowDropTest, TheBottomPaneTakesAFileAndTheListOnlyRtf) {

@@ -16,6 +16,7 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
 #include "tests/kit/temp_dir.h"
@@ -377,4 +378,31 @@ TEST_F(OpenedFiles, MaintainerBookmarkCopiesFollowTheLineEnds) {
   EXPECT_EQ(read_all(dir.path() / "bookmark8.txt"), "ред\nдруг");
   EXPECT_EQ(read_all(dir.path() / "bookmarkW.txt"), le(u16("ред\rдруг")));
   gl_0A = 0;
+}
+
+// Every help page the windows open is in the sample folder and in the
+// folder the build makes (when it made one): it opens without a box.
+TEST_F(OpenedFiles, TheStartFoldersCarryEveryHelpPage) {
+  const std::filesystem::path saved = start_dir;
+  std::vector<std::filesystem::path> folders{WB_SAMPLE_DIR};
+  if (std::filesystem::exists(std::filesystem::path(WB_REAL_START_DIR) / "settings.txt"))
+    folders.push_back(WB_REAL_START_DIR);
+  for (const std::filesystem::path& folder : folders) {
+    SCOPED_TRACE(folder.string());
+    start_dir = folder;
+    for (const char* page : {"help.html", "help_spellchecker.html", "help_color_filter.html",
+                             "help_bulgarian_verb_types.html", "help_bulgarian_nouns_adjectives.html"}) {
+      SCOPED_TRACE(page);
+      default_web_opener().opened.clear();
+      open_help_page(page);
+      EXPECT_TRUE(boxes().empty());
+      ASSERT_EQ(default_web_opener().opened.size(), 1u);
+      // A page of our own: an HTML document with a title.
+      std::ifstream in(folder / page);
+      const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+      EXPECT_NE(html.find("<title>"), std::string::npos);
+    }
+  }
+  start_dir = saved;
 }

@@ -353,6 +353,69 @@ TEST_F(WordInfoRun, ClosingTheTranslationWindowBringsTheSpellCheckerBack) {
   maintainer(false);
 }
 
+TEST_F(WordInfoRun, TheModuleSwitchesLeaveTheSpellCheckerStateAndComeBackToIt) {
+  struct Case {
+    int item;
+    bool maintainer;
+    bool opens_info;
+  } cases[] = {{kItemMachineTranslation, false, false},
+               {kItemMachineTranslation, true, true},
+               {kItemShowContext, false, true},
+               {kItemShowContext, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.item << (c.maintainer ? " maintainer" : ""));
+    maintainer(c.maintainer);
+    gl_TEXT_COLORING = 1;
+    windows.set_item_checked(hBig, kBigColoring, true);
+    gl_REAL_TIME = 1;
+    const uint8_t print_down = gl_PRINT_DOWN;
+    windows.command(hBig, c.item);
+    const bool context = c.item == kItemShowContext;
+    EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), context ? WBtitleM2 : WBtitleM);
+    EXPECT_EQ(WBtitleCurrentBig, context ? WBtitleM2 : WBtitleM);
+    EXPECT_EQ(windows.item_checked(hBig, kBigColoring), c.maintainer);
+    EXPECT_EQ(gl_TEXT_COLORING, c.maintainer ? 1 : 0);
+    EXPECT_EQ(gl_REAL_TIME, c.maintainer ? 0 : 1);
+    EXPECT_EQ(hInfo != 0, c.opens_info);
+    if (context) {
+      EXPECT_EQ(gl_PRINT_DOWN, 1);
+    }
+    windows.command(hBig, c.item);
+    EXPECT_EQ(hMachine, 0u);
+    EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), WBtitleS);
+    EXPECT_EQ(gl_TEXT_COLORING, 1);
+    EXPECT_TRUE(windows.item_checked(hBig, kBigColoring));
+    EXPECT_EQ(gl_PRINT_DOWN, print_down);
+    if (hInfo != 0) windows.send(hInfo, p::WM_CLOSE);
+  }
+  maintainer(false);
+  gl_REAL_TIME = 0;
+}
+
+TEST_F(WordInfoRun, WithBothModesOnTheOneLeftTitlesTheWindows) {
+  gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save = 1;
+  windows.command(hBig, kItemMachineTranslation);
+  windows.command(hBig, kItemShowContext);
+  EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), WBtitleM);
+  windows.command(hBig, kItemMachineTranslation);
+  ASSERT_NE(hMachine, 0u);
+  EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), WBtitleM2);
+  EXPECT_EQ(windows.item_text(hMachine, p::kWindowTitle), u"Контекст");
+  EXPECT_EQ(gl_TEXT_COLORING, 0);
+  windows.command(hBig, kItemShowContext);
+  EXPECT_EQ(hMachine, 0u);
+  EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), WBtitleS);
+  EXPECT_EQ(gl_CHECK_PUNCTUATION, 1) << "the user's choice, kept across both modes";
+  EXPECT_TRUE(windows.menu_item(hBig, kItemCheckPunctuation).checked);
+}
+
+TEST_F(WordInfoRun, FastTranslationIsTickedAtTheFirstOpening) {
+  windows.command(hBig, kItemMachineTranslation);
+  ASSERT_NE(hMachine, 0u);
+  EXPECT_EQ(gl_MACH_FAST, 1);
+  EXPECT_TRUE(windows.menu_item(hMachine, kItemFastTranslation).checked);
+}
+
 TEST_F(WordInfoRun, AnEnglishSentenceTypedIntoTheMainPaneIsTranslatedInTheTranslationWindow) {
   register_report_phases();
   register_translation_phase();

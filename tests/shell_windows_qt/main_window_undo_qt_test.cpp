@@ -88,8 +88,11 @@ TEST(MainWindowUndoQt, CtrlZFiveTimesAfterFiveTypedWordsGivesTheTextBackColoured
   c.setPosition(10);
   EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::black));
 
-  // Redo brings the words back with their colours.
-  for (int i = 0; i < 5; ++i) QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  // Redo, by either key, brings the words back with their colours.
+  for (int i = 0; i < 3; ++i) QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_NE(p::get_text(hBigReRight), u"the qat sat\r") << "Ctrl+Y redoes";
+  for (int i = 0; i < 2; ++i) QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   QCoreApplication::processEvents();
   EXPECT_EQ(p::get_text(hBigReRight), u"the qat sat\rone qtwo three qfour five");
   EXPECT_EQ(hBigReRight->format_runs(0, -1), typed);

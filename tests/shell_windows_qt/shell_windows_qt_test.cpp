@@ -97,16 +97,22 @@ class QtProgram : public ::testing::Test {
   p::QtDialog* main_dialog() { return host->dialog(hBig); }
   QWidget* pane_widget(p::RichPane* pane) { return static_cast<p::QtRichPane*>(pane)->widget(); }
   // A file dropped by a drag from a file manager; whether the drop was taken.
-  bool drop(p::RichPane* pane, const fs::path& file) {
+  // The source offers Copy and Move, as a file manager does; `answered`
+  // gets the action the pane answered with.
+  bool drop(p::RichPane* pane, const fs::path& file, Qt::DropAction* answered = nullptr) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
     QWidget* viewport = static_cast<p::QtRichPane*>(pane)->widget()->viewport();
-    // A drag enters the pane before it drops there.
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    // A drag enters the pane and moves over it before it drops there.
+    QDragEnterEvent enter(QPoint(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
-    QDropEvent e(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(QPoint(6, 6), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent e(QPointF(6, 6), offered, &data, Qt::LeftButton, Qt::NoModifier);
     e.setAccepted(false);
     QApplication::sendEvent(viewport, &e);
+    if (answered) *answered = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
     return e.isAccepted();
   }
   fs::path write(const std::string& name, const std::string& bytes) {
@@ -162,6 +168,23 @@ TEST_F(QtProgram, TheModulesItemOpensTheBulgarianTextWindowWhoseDropsAreTokenise
   host->send(hBgText, p::WM_CLOSE);
   EXPECT_EQ(hBgText, 0u);
   EXPECT_FALSE(host->menu_item(hBig, kItemCorpusSearch).checked);
+}
+
+TEST_F(QtProgram, DropsAreCopiesAndAFolderIsNamedAsOne) {
+  start();
+  host->show_window(hBig, p::SW_SHOW);
+  Qt::DropAction action = Qt::MoveAction;
+  EXPECT_TRUE(drop(hBigReRight, write("a.txt", "text"), &action));
+  EXPECT_EQ(action, Qt::CopyAction) << "the dragged file stays where it was";
+  EXPECT_EQ(p::get_text(hBigReRight), u"text");
+  boxes.clear();
+  const fs::path folder = d.start_dir() / "папка";
+  fs::create_directories(folder);
+  drop(hBigReRight, folder, &action);
+  EXPECT_NE(action, Qt::MoveAction);
+  EXPECT_EQ(p::get_text(hBigReRight), u"text") << "a folder loads nothing";
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, cp1251::utf8_to_utf16(folder.string()) + u" is a folder; open or drop a text file.");
 }
 
 TEST_F(QtProgram, ADropNobodyTakesIsReportedAsFailedToTheDragSource) {

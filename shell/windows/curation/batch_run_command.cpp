@@ -52,8 +52,7 @@ InputFile read_input_file() {
   while (!name.empty() && (name.back() == u'\r' || name.back() == u'\n')) name.pop_back();
   if (name.empty()) {
     p::oops_box(0, "The input file can't be empty, try again");
-    const char* setting = option_text(opt_row::INPUT_FILE);
-    p::set_text_ex(hAddReInputFile, cp1251::to_utf16(setting ? setting : ""), p::ST_DEFAULT);
+    p::set_text_ex(hAddReInputFile, default_input_file(), p::ST_DEFAULT);
     return in;
   }
   if (name.back() == u'/') {

@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/web_opener.h"
+#include "shell/files/opened_files.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
 #include "shell/startup/accelerators.h"
@@ -129,10 +130,6 @@ void web_lookup(int id) {
     return;
   }
   open_web_address(address);
-}
-
-void open_start_file(const char* name) {
-  p::web_opener().open(hMain, cp1251::utf8_to_utf16("file://" + (start_dir / name).string()));
 }
 
 // 9782: the look-up field and the dictionary pane into the main window,
@@ -343,10 +340,10 @@ bool dictionary_command(Window w, int id) {
     case kItemEditMode: toggle_edit_mode(w); return true;
     case kItemFont: choose_font(w); return true;
     case kAddBrowseInputFile: browse_input_file(w); return true;
-    case kItemHelp: open_start_file("help.html"); return true;
-    case kItemHelpVerbs: open_start_file("help_bulgarian_verb_types.html"); return true;
-    case kItemHelpNouns: open_start_file("help_bulgarian_nouns_adjectives.html"); return true;
-    case kItemHelpRare: open_start_file("help_color_filter.html"); return true;
+    case kItemHelp: open_help_page("help.html"); return true;
+    case kItemHelpVerbs: open_help_page("help_bulgarian_verb_types.html"); return true;
+    case kItemHelpNouns: open_help_page("help_bulgarian_nouns_adjectives.html"); return true;
+    case kItemHelpRare: open_help_page("help_color_filter.html"); return true;
     case kItemCredits: p::message_box(hMain, credits_text(), u"About", p::MB_OK); return true;
     case kItemNewVersion: p::web_opener().open(hMain, new_version_address()); return true;
     case kItemCopyToMain: copy_to_main_window(); return true;

@@ -178,10 +178,26 @@ void build_dictionary_popups(bool maintainer) {
                     item(9776, u"За речника")};
 }
 
+namespace {
+
+// The Edit menu of the bar: the edit popup, whose audio items (a colour
+// band without a word, which a menu bar shows as an empty row) are named.
+std::vector<p::MenuItem> edit_menu() {
+  std::vector<p::MenuItem> m = hMenuPopupEdit;
+  for (p::MenuItem& i : m)
+    if (i.caption.empty() && !i.swatches.empty()) {
+      i.caption = i.id == kPopupAudio ? u"Speak (English audio)" : u"Pronounce";
+      i.swatches.clear();
+    }
+  return m;
+}
+
+}  // namespace
+
 std::vector<p::MenuItem> dictionary_menu_bar(bool insert) {
   std::vector<p::MenuItem> bar;
   if (insert) bar.push_back(sub(u"Insert", hMenuPopupInsert));
-  bar.push_back(sub(u"Edit", hMenuPopupEdit));
+  bar.push_back(sub(u"Edit", edit_menu()));
   bar.push_back(sub(u"View", hMenuPopupView));
   bar.push_back(sub(u"Format", hMenuPopupFormat));
   bar.push_back(sub(u"Tools", hMenuPopupTools));

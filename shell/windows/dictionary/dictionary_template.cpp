@@ -68,7 +68,7 @@ p::DialogTemplate dictionary_window_template() {
       {1096, button, u"(also)", 60, 58, 21, 13},
       {1097, button, u"pl.", 72, 72, 14, 13},
       {1099, button, u"multi", 507, 5, 20, 13},
-      {1101, button, u"multi", 488, 5, 20, 13},
+      {1101, button, u"multi", 488, 5, 19, 13},  // ends where the other "multi" begins
       {1102, button, u"@", 3, 98, 15, 13},
       {1104, button, u"auto", 172, 58, 19, 13},
       {1105, button, u"one", 190, 58, 18, 13},

@@ -97,8 +97,7 @@ void init_panes(Window w) {
     p::set_background_color(pn, 0xC8D0D4);
   if (hAddReDictionary) hAddReDictionary->set_read_only(true);
 
-  const std::string input = option_text(opt_row::INPUT_FILE) ? option_text(opt_row::INPUT_FILE) : "";
-  dir_fl = cp1251::to_utf16(input).substr(0, 260);
+  dir_fl = default_input_file().substr(0, 260);
   p::set_text_ex(hAddReInputFile, dir_fl, p::ST_DEFAULT);
 
   hFont = {u"Microsoft Sans Serif", gl_FONT_SIZE > 0 ? gl_FONT_SIZE : 8, 500};
@@ -401,6 +400,14 @@ std::intptr_t dictionary_proc(Window w, unsigned msg, std::uintptr_t wp, std::in
 }
 
 }  // namespace
+
+std::u16string default_input_file() {
+  const char* setting = opt[opt_row::INPUT_FILE].found ? option_text(opt_row::INPUT_FILE) : nullptr;
+  const std::string_view given = setting ? setting : "";
+  const bool drive = given.size() >= 3 && given[1] == ':' && (given[2] == '\\' || given[2] == '/');
+  if (!given.empty() && !drive) return cp1251::to_utf16(given);
+  return cp1251::utf8_to_utf16((start_dir / "translate.txt").string());
+}
 
 std::string dictionary_statistics_line() {
   const ListInfo& b = b_glob[size_t(list_tables::b_row::b_en_bg)];

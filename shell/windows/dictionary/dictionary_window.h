@@ -74,6 +74,11 @@ void size_add(Window w);
 // The edit-mode controls (and the work list) shown or hidden.
 void show_dictionary_edit_controls(Window w, bool shown);
 
+// The batch input file the "file:" field starts with: INPUT_FILE as the
+// settings give it, else (unset, or a Windows drive path) "translate.txt"
+// of the start folder.
+std::u16string default_input_file();
+
 // "en_bg: %i words, one %i, _ %i, - %i, %i" for the list b_en_bg.
 std::string dictionary_statistics_line();
 

@@ -23,6 +23,7 @@
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_menus.h"
 #include "text/cp1251.h"
+#include "text/utf16_bytes.h"
 
 namespace wb {
 
@@ -62,19 +63,12 @@ void open_file(Window w) {
 }
 
 // The saved text's bytes; the line ends follow the loaded file (CR LF, CR,
-// else LF), UTF-16 always has CR LF.
+// else LF), UTF-16 (little-endian, with its byte-order mark) always has
+// CR LF.
 std::string encoded_text(int id) {
   const bool utf16 = id == kItemSaveUtf16;
   std::u16string text = p::get_text(hBigReRight, gl_0D0A || utf16 ? p::GT_USECRLF : p::GT_DEFAULT);
-  if (utf16) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t c : text) {
-      bytes += char(c & 0xFF);
-      bytes += char(c >> 8);
-    }
-    return bytes;
-  }
+  if (utf16) return "\xFF\xFE" + cp1251::utf16le_bytes(text);  // the mark lets it be opened again
   if (text.find(u"\r\n") == std::u16string::npos && !gl_0D)
     for (char16_t& c : text)
       if (c == u'\r') c = u'\n';

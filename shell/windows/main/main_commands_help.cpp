@@ -15,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/web_opener.h"
+#include "shell/files/opened_files.h"
 #include "shell/windows/dictionary/dictionary_commands.h"
 #include "shell/windows/main/main_buttons.h"
 #include "shell/windows/main/main_commands.h"
@@ -47,10 +48,6 @@ void change_case(bool upper) {
     p::ex_set_sel(pane, sel);
   }
   pane->set_event_mask(mask);
-}
-
-void open_start_page(const char* name) {
-  p::web_opener().open(hMain, cp1251::utf8_to_utf16("file://" + (start_dir / name).string()));
 }
 
 long b_count(int row) { return b_glob[size_t(row)].count; }
@@ -195,10 +192,10 @@ bool main_format_command(Window w, int id) {
 
 bool main_help_command(Window w, int id) {
   switch (id) {
-    case 9799: open_start_page("help_spellchecker.html"); return true;
-    case 9800: open_start_page("help_color_filter.html"); return true;
-    case 9801: open_start_page("help_bulgarian_verb_types.html"); return true;
-    case 9802: open_start_page("help_bulgarian_nouns_adjectives.html"); return true;
+    case 9799: open_help_page("help_spellchecker.html"); return true;
+    case 9800: open_help_page("help_color_filter.html"); return true;
+    case 9801: open_help_page("help_bulgarian_verb_types.html"); return true;
+    case 9802: open_help_page("help_bulgarian_nouns_adjectives.html"); return true;
     case kItemStats: {
       const std::u16string text = statistics_text();
       CopyToClipboard(text.c_str());  // left as it was for a text too long for it

@@ -28,6 +28,7 @@
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
+#include "platform/message_watch.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
@@ -86,7 +87,28 @@ p::WindowHost& host() { return p::window_host(); }
 
 void set_label(Window w, int id, std::u16string_view text) { host().set_item_text(w, id, text); }
 
-bool settle_kept_run(Window w);
+void run_text(Window w);
+
+// An owed result made by a real run of the text, when one can run now.
+bool settle_kept_run(Window w) {
+  if (g_running || gl_translate_text_running || fg_audio_running || !hBigReRight) return false;
+  const auto info = gl_info_printed;
+  gl_info_printed = 0;
+  run_text(w);
+  gl_info_printed = info;
+  return true;
+}
+
+// Every message for the program: one that is not an edit of the text pane
+// (or harmless) drops the kept runs, after making the result the panes
+// owe, when one is owed.
+void watch_messages(Window main) {
+  p::set_message_watch([main](Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+    if (text_edit_or_harmless(main, w, msg, wp, lp)) return;
+    if (hBig == main && begin_owed_run()) end_owed_run(settle_kept_run(main));
+    drop_kept_report_runs();
+  });
+}
 
 // The parts of the creation on the panes (steps 3, 9, 14, 18-21).
 void init_panes(Window w) {
@@ -95,7 +117,7 @@ void init_panes(Window w) {
   gl_log_ct = gl_log_ct2 = 0;
   gl_0A = gl_0D = gl_0D0A = 0;
   forget_report_run_copies();
-  watch_report_runs(w, [w] { return settle_kept_run(w); });
+  watch_messages(w);
   hBigReLeft = host().item_pane(w, kBigReLeft);
   hBigReRight = host().item_pane(w, kBigReRight);
   hBigReBot = host().item_pane(w, kBigReBot);
@@ -128,25 +150,86 @@ void module_windows(Window w) {
   create_machine_window();
 }
 
+void set_main_title(Window w, const std::u16string& title) {
+  WBtitleCurrentBig = title;
+  host().set_item_text(w, p::kWindowTitle, title);
+}
+
+// A translation or context mode switched on: colouring (or, for the
+// maintainer, real time and clipboard) and the punctuation check go off,
+// the user's punctuation choice kept for later (unless a module already
+// keeps it: the flag is forced off then).
+void enter_module_state(Window w, bool module_on_before) {
+  if (!is_maintainer_mode()) {
+    host().set_item_checked(w, kBigColoring, false);
+    gl_TEXT_COLORING = 0;
+  } else {
+    host().set_item_checked(w, kBigRealTime, false);
+    host().set_item_checked(w, kBigSpellClip, false);
+    gl_REAL_TIME = gl_TRANSLATE_CLIPBOARD = 0;
+  }
+  host().check_menu_item(w, kItemCheckPunctuation, false);
+  if (!module_on_before) gl_CHECK_PUNCTUATION_save = gl_CHECK_PUNCTUATION;
+  gl_CHECK_PUNCTUATION = 0;
+}
+
+// Both modes off: the plain spell checker's colouring, punctuation and
+// title come back and the translation window closes.
+void leave_module_state(Window w) {
+  if (!is_maintainer_mode()) {
+    host().set_item_checked(w, kBigColoring, true);
+    gl_TEXT_COLORING = 1;
+  }
+  gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save;
+  host().check_menu_item(w, kItemCheckPunctuation, gl_CHECK_PUNCTUATION != 0);
+  if (hMachine != 0) {
+    host().send(hMachine, p::WM_CLOSE);
+    gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save;
+    host().check_menu_item(w, kItemCheckPunctuation, gl_CHECK_PUNCTUATION != 0);
+  }
+  set_main_title(w, WBtitleS);
+}
+
+// The translation window open and titled after the modes that are on.
+void show_machine_window(Window w) {
+  const Window m = create_machine_window();
+  if (m != 0) host().show_window(m, p::SW_SHOW);
+  const bool machine = gl_MACHINE_TRANSLATION != 0;
+  set_main_title(w, machine ? WBtitleM : WBtitleM2);
+  if (hMachine != 0) host().set_item_text(hMachine, p::kWindowTitle, machine ? u"Машинен превод" : u"Контекст");
+}
+
 // Modules 9822 (machine translation) and 9823 (context): the item flips
-// its mode; a mode switched on opens the machine-translation window with
-// the punctuation check off and titles it; with both modes off the window
-// closes (which brings the spell-checker state back).
+// its mode. A mode switched on forces the module state and opens the
+// translation window; the context mode also opens the info window (as
+// does the machine mode for the maintainer) and moves reports down. With
+// both modes off the spell-checker state comes back.
 void machine_module(Window w, int id) {
   const bool on = !host().menu_item(w, id).checked;
+  const bool context = id == kItemShowContext;
+  const bool module_on_before = gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION;
   host().check_menu_item(w, id, on);
-  (id == kItemMachineTranslation ? gl_MACHINE_TRANSLATION : gl_SHOW_CONTEXT) = on ? 1 : 0;
+  (context ? gl_SHOW_CONTEXT : gl_MACHINE_TRANSLATION) = on ? 1 : 0;
   if (on) {
-    host().check_menu_item(w, kItemCheckPunctuation, false);
-    gl_CHECK_PUNCTUATION = 0;
-    const Window m = create_machine_window();
-    if (m != 0) {
-      host().show_window(m, p::SW_SHOW);
-      host().set_item_text(m, p::kWindowTitle, id == kItemMachineTranslation ? u"Машинен превод" : u"Контекст");
+    enter_module_state(w, module_on_before);
+    if (context || is_maintainer_mode()) host().send(w, p::WM_COMMAND, kBigInfo, 0);
+    show_machine_window(w);
+    if (context) {
+      if (!gl_CORPUS_TRANSLATION) gl_PRINT_DOWN_save = gl_PRINT_DOWN;
+      gl_PRINT_DOWN = 1;
+      host().check_menu_item(w, kItemPrintDown, true);
     }
-  } else if (!gl_MACHINE_TRANSLATION && !gl_SHOW_CONTEXT && hMachine != 0) {
-    host().send(hMachine, p::WM_CLOSE);
+  } else {
+    if (gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT)
+      show_machine_window(w);
+    else
+      leave_module_state(w);
+    if (context) {
+      gl_PRINT_DOWN = gl_PRINT_DOWN_save;
+      host().check_menu_item(w, kItemPrintDown, gl_PRINT_DOWN != 0);
+    }
   }
+  size_big(w);
   if (hBigReRight) SetFocusWB(hBigReRight);
 }
 
@@ -406,14 +489,6 @@ void run_text(Window w) {
 // The panes show a kept run: a real run makes what the analysis leaves
 // besides them, before anything else is handled. Not while another run
 // works (it makes them anew).
-bool settle_kept_run(Window w) {
-  if (g_running || gl_translate_text_running || fg_audio_running || !hBigReRight) return false;
-  const auto info = gl_info_printed;
-  gl_info_printed = 0;
-  run_text(w);
-  gl_info_printed = info;
-  return true;
-}
 
 // 1172 "clr": the three panes emptied without a run, the title, status
 // line and label back, the main token table and the last text released.
@@ -912,56 +987,7 @@ std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
   }
 }
 
-void move(Window w, int id, const p::Rect& r) { host().move_item(w, id, r.left, r.top, r.width(), r.height()); }
-
 }  // namespace
-
-p::Rect My_GetRect(Window parent, int child) { return host().item_rect(parent, child); }
-
-void size_big(Window w) {
-  p::Rect cl = host().client_rect(w);
-  if (cl.width() <= 0 || cl.height() <= 0) return;
-  const p::Rect refresh = My_GetRect(w, kBigRefresh);
-  p::Rect k = My_GetRect(w, kBigClear);
-  k = {k.left, refresh.bottom + 4, k.left + k.width(), refresh.bottom + 4 + k.height()};
-  move(w, kBigClear, k);
-  p::Rect l = My_GetRect(w, kBigLabel);
-  l = {k.right + 2, cl.bottom - l.height() - 3, k.right + 2 + l.width(), cl.bottom - 3};
-  move(w, kBigLabel, l);
-  int bx = k.right + 2 + l.width() + 1;
-  for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) {
-    p::Rect b = My_GetRect(w, id);
-    move(w, id, {bx, cl.bottom - b.height(), bx + b.width(), cl.bottom});
-    bx += b.width();
-  }
-  const int x0 = k.right + 2, top0 = refresh.bottom + 4, reserve = l.height() + 6;
-  const int sw = gl_big_splitter_width, sh = gl_big_splitter_height;
-  const int free_w = cl.right - k.right - sw - 5, free_h = cl.bottom - reserve - top0;
-  if (gl_big_left_ratio == 0) gl_big_left_ratio = 0.4;
-  int width = int(std::trunc(double(free_w) * gl_big_left_ratio));
-  if (gl_xSizing) width = (gl_xPos_old - gl_xPos_offset) - x0;
-  if (width <= k.right + 9) width = k.right + 10;
-  if (gl_xSizing && free_w > 0) gl_big_left_ratio = double(width) / free_w;
-  if (gl_big_right_ratio == 0) gl_big_right_ratio = 0.93;
-  int height = int(std::trunc(double(free_h) * gl_big_right_ratio));
-  if (gl_ySizing) height = (gl_yPos_old - gl_yPos_offset) - top0;
-  if (height > 0.97 * free_h) height = int(std::trunc(0.97 * free_h));
-  if (0.04 * free_h > height) height = int(std::trunc(0.04 * free_h));
-  if (gl_ySizing && free_h > 0) gl_big_right_ratio = double(height) / free_h;
-  const int x1 = x0 + width + sw;
-  host().move_item(w, kBigReLeft, x0, top0, width, cl.bottom - reserve - top0);
-  host().move_item(w, kBigReRight, x1, top0, cl.right - x1 - 3, height);
-  host().move_item(w, kBigReBot, x1, top0 + height + sh, cl.right - x1 - 3, cl.bottom - (top0 + height + sh) - reserve);
-}
-
-void size_big_less(Window w, int d) {
-  p::Rect left = My_GetRect(w, kBigReLeft);
-  host().move_item(w, kBigReLeft, left.left, left.top, left.width() - d, left.height());
-  for (int id : {kBigReRight, kBigReBot}) {
-    p::Rect r = My_GetRect(w, id);
-    host().move_item(w, id, r.left - d, r.top, r.width() + d, r.height());
-  }
-}
 
 Window create_main_window() {
   const Window w = host().create_dialog(main_window_template(), main_proc);

@@ -16,7 +16,6 @@
 #include "pipeline/tokens/token_quotes.h"
 #include "pipeline/tokens/tokeniser.h"
 #include "platform/message_box.h"
-#include "platform/message_watch.h"
 #include "platform/pane_mirror.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -90,7 +89,6 @@ struct Kept {
   bool owed = false;             // the panes show a kept run, not analysed
   Pane owed_pane = nullptr;
   bool settling = false;
-  Window main = 0;
 };
 
 Kept& kept() {
@@ -353,8 +351,6 @@ void drop_kept_report_runs() {
 
 bool report_run_owed() { return kept().owed && kept().owed_pane == hBigReRight && hBigReRight != nullptr; }
 
-namespace {
-
 // An edit of the main text pane, or a message whose handler neither reads
 // nor changes anything a run leaves or reads: size and mouse moves, and the
 // panes' notices the main and the dictionary windows pass over (selection
@@ -379,24 +375,20 @@ bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t w
   return false;
 }
 
-}  // namespace
+bool begin_owed_run() {
+  Kept& k = kept();
+  if (!report_run_owed() || k.settling) return false;
+  k.settling = true;
+  return true;
+}
 
-void watch_report_runs(Window main, std::function<bool()> settle) {
-  kept().main = main;
-  p::set_message_watch([main, settle = std::move(settle)](Window w, unsigned msg, std::uintptr_t wp,
-                                                          std::intptr_t lp) {
-    if (text_edit_or_harmless(main, w, msg, wp, lp)) return;
-    Kept& k = kept();
-    if (report_run_owed() && !k.settling && hBig == main) {
-      k.settling = true;
-      if (settle()) {
-        ++gl_report_run_stats.settled;
-        k.owed = false;
-      }
-      k.settling = false;
-    }
-    drop_kept_report_runs();
-  });
+void end_owed_run(bool made) {
+  Kept& k = kept();
+  if (made) {
+    ++gl_report_run_stats.settled;
+    k.owed = false;
+  }
+  k.settling = false;
 }
 
 void forget_report_run_copies() {

@@ -22,7 +22,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "base/shell_state.h"
@@ -64,10 +63,14 @@ extern bool gl_report_run_reuse;
 void drop_kept_report_runs();
 // The panes show a kept run whose process-wide results are not made yet.
 bool report_run_owed();
-// Watches every message for the main window `main`: a message that is
-// not an edit of its text pane drops the kept runs and, when a result is
-// owed, first calls `settle`, which makes a real run (report_run then
-// analyses whatever it is given) and says whether it could.
-void watch_report_runs(Window main, std::function<bool()> settle);
+// A message to the main window `main` (or another) that is an edit of its
+// text pane or leaves alone all that a run reads or leaves; any other
+// message drops the kept runs, and an owed result is made first.
+bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp);
+// The real run of an owed result is bracketed by these: begin says whether
+// one is owed (and none is being made); end takes whether it was made
+// (report_run then analyses whatever it is given).
+bool begin_owed_run();
+void end_owed_run(bool made);
 
 }  // namespace wb
