@@ -121,6 +121,11 @@ p::DialogTemplate main_window_template() {
   return t;
 }
 
+bool outside_speech_folders() {
+  return gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+         !gl_dir_wav77.empty();
+}
+
 namespace {
 
 void show(Window w, int id, bool on) { host().show_item(w, id, on); }
@@ -128,9 +133,7 @@ void show(Window w, int id, bool on) { host().show_item(w, id, on); }
 // Step 5: the pronunciation buttons by the outside folders and the audio lists.
 void audio_controls(Window w) {
   using list_tables::b_list_row;
-  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
-                       !gl_dir_wav77.empty();
-  if (outside) {
+  if (outside_speech_folders()) {
     show(w, kBigAudioRead, false);
     return;
   }
