@@ -27,4 +27,9 @@ int normailize_sentence(char* text, char* copy, size_t copy_size = kSentenceCopy
 // The same on a std::string (its length follows the text).
 int normailize_sentence(std::string& text, std::string* copy = nullptr);
 
+// The key form of the translation sets for a selection: lines joined, tabs
+// as blanks, 0x92 as the apostrophe, blanks squeezed and then made "_".
+// False (text unchanged in meaning) for the two-tabs refusal above.
+bool translation_key(std::string& text);
+
 }  // namespace wb

@@ -83,6 +83,9 @@ std::string paragraph_outline(const TextToken* first, const TextToken* end, long
 // 16, 17 the main window's own calls); the run does not read it. Returns
 // 0 on the early ends.
 int GetCleanToken(Pane source, int caller);
+// The main window's own caller codes: a result-list click, a curation
+// command, a right click on Refresh (or "C"), a right click on "h".
+inline constexpr int kCallerResultList = 2, kCallerCuration = 3, kCallerRefresh = 16, kCallerHard = 17;
 
 // The selection a pane had when the left button went down; a release with
 // another selection starts a run (word_info_click).

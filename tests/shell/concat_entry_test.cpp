@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "foundation/list_store.h"
@@ -115,6 +117,38 @@ TEST_F(ConcatEntry, TheRightClickOnSameStoresThePreferredStress) {
   // The phrase is marked in the pane, and the pane is current again.
   EXPECT_EQ(hBigReRight->char_format_at(0).color, 0x232323u);
   EXPECT_EQ(hReFocus, hBigReRight);
+}
+
+// The steps on their own: the words and counts of a key, and the limits a
+// right click adds (a candidate of its mode, at most 7 words after it).
+TEST_F(ConcatEntry, TheWordScanCountsTheCandidatesTheLimitsCheck) {
+  const std::string key("не_го_виждам"_cp);
+  const std::vector<ConcatWord> words = concat_words(key);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[2].text, "виждам"_cp);
+  EXPECT_EQ(words[2].position, 3);
+  const std::optional<ConcatCounts> counts = scan_concat_words(key, words);
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->variable.n, 1);
+  EXPECT_EQ(counts->variable.position, 3);
+  EXPECT_EQ(counts->change.n, 1);
+  EXPECT_EQ(counts->clitic.n, 0);
+  EXPECT_TRUE(concat_within_limits(key, words, *counts, 1, 1));
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_FALSE(concat_within_limits(key, words, *counts, 2, 1));
+  EXPECT_EQ(boxes.calls.back().text, u"(1) NOTHING FOUND, try left click!");
+  // The left click takes a clitic phrase without a clitic to its questions.
+  EXPECT_TRUE(concat_within_limits(key, words, *counts, 2, 0));
+
+  const std::string long_key("виждам_а_б_в_г_д_е_ж_з"_cp);
+  const std::vector<ConcatWord> nine = concat_words(long_key);
+  const std::optional<ConcatCounts> c9 = scan_concat_words(long_key, nine);
+  ASSERT_TRUE(c9);
+  EXPECT_FALSE(concat_within_limits(long_key, nine, *c9, 1, 1));
+  EXPECT_EQ(boxes.calls.back().text, u"More than 7 words after \"виждам\" (9 1)! Try again!");
+  // A byte between words that is no separator stops the scan.
+  const std::string slash("не/го"_cp);
+  EXPECT_FALSE(scan_concat_words(slash, concat_words(slash)));
 }
 
 TEST_F(ConcatEntry, WithoutAVariableWordTheWordsAreOfferedInTurn) {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "dictionary/set_target_menus.h"
 #include "foundation/list_store_types.h"
@@ -141,6 +142,21 @@ TEST_F(CurationCommands, TheRightClickOnACategoryButtonShowsItsSecondMenu) {
   ASSERT_EQ(windows.popups().size(), 1u);
   EXPECT_EQ(windows.popups()[0].menu, hMenuVerbSe);
   EXPECT_EQ(value(277, "run"), "тичам");
+}
+
+// "h": the translations of the selection appended to the result list and
+// selected there, where the button's own command takes them: the key is
+// filed as hard with its translations.
+TEST_F(CurationCommands, TheRightClickOnHAppendsTranslationsThenRunsItsCommand) {
+  TearDown();
+  d.list_text("c_c11", "cat котка\r\n", {.folder = "c"});
+  start();
+  gl_MACHINE_TRANSLATION = 1;
+  select_pair(u"cat", u"");
+  hBigReLeft->set_text(u"");
+  right_click(1274);
+  gl_MACHINE_TRANSLATION = 0;
+  EXPECT_EQ(value(632, "cat"), "котка");
 }
 
 // Starts the program on a start folder, with its main window shown (the

@@ -86,6 +86,12 @@ class MainButtonsTest : public MainWindowFixture {
     MainWindowFixture::TearDown();
   }
   void press(int id) { windows.command(hBig, id); }
+  // The buttons show as the creation shows them with a pack of recordings.
+  void right_click(int id) {
+    windows.show_item(hBig, id, true);
+    const p::Rect r = windows.item_client_on_screen(hBig, id);
+    windows.send(hBig, p::WM_CONTEXTMENU, 0, p::make_point(r.left + 1, r.top + 1));
+  }
   std::u16string last_box() const { return boxes.calls.empty() ? u"" : boxes.calls.back().text; }
 };
 
@@ -356,6 +362,41 @@ TEST_F(MainButtonsTest, TheAudioButtonsAndThePopupItemSpeak) {
   const size_t before = boxes.calls.size();
   press(kBigAudioRead);
   EXPECT_EQ(boxes.calls.size(), before);
+}
+
+// Right clicks: "?" speaks exactly where its left click does not (an
+// outside speech engine's folders are there); "R" speaks the selection
+// (its left click reads the whole text) and asks for one when there is none.
+TEST_F(MainButtonsTest, RightClicksOnTheAudioButtonsSpeakTheSelection) {
+  speech_buttons::KotkaPack kotka;
+  const speech_buttons::KeepingDevice& device = kotka.device;
+  const std::string customdic = gl_dir_customdic, wav77 = gl_dir_wav77;
+  windows.show_window(hBig, p::SW_SHOW);
+  type(u"котка и куче");
+  hReFocus = hBigReRight;
+  hBigReRight->set_selection({0, 5});
+  gl_dir_customdic = gl_dir_wav77 = dir_altA;
+  right_click(kBigAudioButton);
+  EXPECT_EQ(device.played, 0u);
+  EXPECT_EQ(gl_from_audio_button, 0);
+  gl_dir_customdic = "/elsewhere/dic";
+  gl_dir_wav77 = "/elsewhere/wav77";
+  press(kBigAudioButton);
+  EXPECT_EQ(device.played, 0u);
+  right_click(kBigAudioButton);
+  EXPECT_EQ(device.played, 3000u);
+  EXPECT_EQ(gl_from_audio_button, 0);
+  gl_dir_customdic = customdic;
+  gl_dir_wav77 = wav77;
+
+  right_click(kBigAudioRead);
+  EXPECT_EQ(device.played, 6000u);
+  hBigReRight->set_selection({3, 3});
+  boxes.clear();
+  right_click(kBigAudioRead);
+  EXPECT_EQ(device.played, 6000u);
+  EXPECT_EQ(last_box(), u"Първо изберете дума, като я кликнете два пъти, после натиснете бутона.");
+  EXPECT_FALSE(std::filesystem::exists(dir_alt / "audio_opus" / "котка_и_куче.wav"));
 }
 
 // Esc while "R" reads stops the reading at the next token and says so,

@@ -82,7 +82,7 @@ const MenuButton kMenuButtons[] = {
 };
 
 void refresh_word_information() {
-  if (hBigReRight) GetCleanToken(hBigReRight, 3);
+  if (hBigReRight) GetCleanToken(hBigReRight, kCallerCuration);
 }
 
 void run(const Call& c) {

@@ -19,16 +19,18 @@ void cancel_command() {
   p::WindowHost& host = p::window_host();
   if (hBig != 0 && !fg_rtf_running && !fg_audio_running)
     host.set_item_text(hBig, kBigLabelUp, gl_cancel ? u"(cancel)" : u"");
-  if (fg_rtf_running) {
-    if (hBig != 0) host.set_item_text(hBig, kBigLabel, u"CANCELED!");
-    gl_cancel_rtf = 1;
-  }
+  if (fg_rtf_running) cancel_corpus_search();
   if (fg_audio_running) {
     if (hBig != 0) host.set_item_text(hBig, kBigLabel, u"AUDIO CANCELED!");
     gl_cancel_audio = 1;
   }
   if (fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
   if (fg_batch_running) gl_cancel_batch = 1;
+}
+
+void cancel_corpus_search() {
+  if (hBig != 0) p::window_host().set_item_text(hBig, kBigLabel, u"CANCELED!");
+  gl_cancel_rtf = 1;
 }
 
 bool job_running() {

@@ -10,6 +10,10 @@ namespace wb {
 // reading aloud ("AUDIO CANCELED!"), the reverse search and the batch run.
 void cancel_command();
 
+// The example search stops at its next source text ("CANCELED!" in the
+// status line).
+void cancel_corpus_search();
+
 // True while a job runs that Esc may stop: a run of the text, a search or
 // reading with a stop request of its own, or any job that gave the event
 // pump its cancel flag.

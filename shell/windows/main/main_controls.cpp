@@ -122,6 +122,11 @@ p::DialogTemplate main_window_template() {
   return t;
 }
 
+bool outside_speech_folders() {
+  return gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+         !gl_dir_wav77.empty();
+}
+
 namespace {
 
 void show(Window w, int id, bool on) { host().show_item(w, id, on); }
@@ -129,8 +134,7 @@ void show(Window w, int id, bool on) { host().show_item(w, id, on); }
 // Step 5: the pronunciation buttons by the outside folders and the audio lists.
 void audio_controls(Window w) {
   using list_tables::b_list_row;
-  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
-                       !gl_dir_wav77.empty();
+  const bool outside = outside_speech_folders();
   host().set_item_swatches(w, kBigAudioButton, {outside ? kAudioGreen : kAudioRed});
   if (outside) {
     show(w, kBigAudioRead, false);

@@ -51,6 +51,11 @@ std::span<const int> main_curation_buttons();
 extern int gl_big_splitter_width, gl_big_splitter_height;
 extern int gl_bigtop;
 
+// An outside speech engine's dictionary folder and a wav77 folder are both
+// there (apart from the data folder): its click speaks, not "?", and "R"
+// does not show.
+bool outside_speech_folders();
+
 platform::DialogTemplate main_window_template();
 
 // Steps 2-24 of the creation on the controls (the menus and the layout are

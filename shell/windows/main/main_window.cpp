@@ -54,6 +54,7 @@
 #include "shell/windows/curation/concat_entry.h"
 #include "shell/windows/main/main_commands.h"
 #include "shell/windows/main/main_font.h"
+#include "shell/windows/main/main_right_clicks.h"
 #include "shell/windows/main/report_run_copies.h"
 #include "shell/windows/main/result_list_click.h"
 #include "shell/windows/main/stress_cancel.h"
@@ -714,14 +715,6 @@ void left_up(Window w, std::uintptr_t keys) {
   }
 }
 
-// What a reading run needs to know of the window.
-ReadAloudWindow read_aloud_window(Window w) {
-  ReadAloudWindow r;
-  r.encoder_wanted = !host().item_checked(w, kBigActive);
-  r.stress_crc = gl_fg_stress_crc;
-  return r;
-}
-
 // Without a current pane the audio buttons do nothing (the maintainer
 // hears of it).
 bool has_current_pane() {
@@ -736,9 +729,7 @@ void pronounce(Window w) {
   if (!has_current_pane()) return;
   gl_from_audio_button = 1;
   SetFocusWB(hReFocus);
-  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
-                       !gl_dir_wav77.empty();
-  if (outside)
+  if (outside_speech_folders())
     gl_from_audio_button = 0;
   else
     GetCleanTokenAudio(hReFocus, read_aloud_window(w));
@@ -879,35 +870,6 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
   }
 }
 
-// A right click: the pane under the point becomes current and shows the
-// panes' popup. The translation-set target buttons' menus come with
-// dictionary editing.
-std::intptr_t context_menu(Window w, std::intptr_t lp) {
-  const int x = p::point_x(lp), y = p::point_y(lp);
-  for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
-    if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
-  // The label "min": the word-entry window.
-  if (IsThisRETheContextNoMenu2(w, kBigMin, x, y)) {
-    host().send(w, p::WM_COMMAND, kItemBgTypes, 0);
-    return 1;
-  }
-  // "Редки думи": the dictionary window through its Modules item, else
-  // shown or hidden directly.
-  if (IsThisRETheContextNoMenu2(w, kBigColorRare, x, y)) {
-    if (hReFocus) SetFocusWB(hReFocus);
-    if (host().menu_item(w, kItemDictionaryWindow).id != 0) {
-      host().send(w, p::WM_COMMAND, kItemDictionaryWindow, 0);
-    } else if (hMain != 0) {
-      host().show_window(hMain, host().is_visible(hMain) ? p::SW_HIDE : p::SW_SHOW);
-      host().repaint(hMain);
-    }
-    return 1;
-  }
-  if (curation_right_click(w, x, y)) return 1;
-  if (main_button_right_click(w, x, y)) return 1;
-  return 0;
-}
-
 // A file dropped on the result list: RTF only; a "NAME.rtf" brings its
 // companion "NAME_right.rtf" into the text pane when there is one.
 void drop_on_list(const std::vector<std::u16string>& files) {
@@ -974,7 +936,7 @@ std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
     case p::WM_ACTIVATE: activate(w, unsigned(wp & 0xFFFF)); return 0;
     case p::WM_COMMAND: return command(w, wp);
     case p::WM_NOTIFY: return notice(w, lp);
-    case p::WM_CONTEXTMENU: return context_menu(w, lp);
+    case p::WM_CONTEXTMENU: return main_context_menu(w, p::point_x(lp), p::point_y(lp));
     case p::WM_LBUTTONDOWN: mouse_down(w, lp); return 0;
     case p::WM_MOUSEMOVE: mouse_move(w, wp, lp); return 0;
     case p::WM_LBUTTONUP: left_up(w, wp); return 0;
@@ -988,6 +950,14 @@ std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t
 }
 
 }  // namespace
+
+// What a reading run needs to know of the window.
+ReadAloudWindow read_aloud_window(Window w) {
+  ReadAloudWindow r;
+  r.encoder_wanted = !host().item_checked(w, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  return r;
+}
 
 Window create_main_window() {
   const Window w = host().create_dialog(main_window_template(), main_proc);

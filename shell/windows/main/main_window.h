@@ -24,6 +24,7 @@
 #include "dictionary/sentence_key.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_menus.h"
+#include "speech/reading_run.h"
 
 namespace wb {
 
@@ -58,6 +59,8 @@ void size_big(Window w);
 // Moves the splitter between the result list and the right panes d pixels
 // to the left without storing a share.
 void size_big_less(Window w, int d);
+// What a reading run needs to know of the window.
+ReadAloudWindow read_aloud_window(Window w);
 // Installs create_main_window as the start-up's maker.
 void register_main_window();
 

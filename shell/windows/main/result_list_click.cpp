@@ -211,7 +211,7 @@ void explain(Window w, Pane list) {
   if (gl_PRINT_DOWN) {
     // Explained, not spoken.
     gl_say_word = 0;
-    GetCleanToken(list, 2);
+    GetCleanToken(list, kCallerResultList);
     gl_say_word = 1;
   }
 
