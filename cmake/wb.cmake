@@ -10,7 +10,9 @@ endfunction()
 
 # Build speed: unity builds (a few sources compiled as one) and precompiled
 # headers cut the time spent parsing the same headers again and again.
-option(WB_UNITY "Compile the sources of a library or test program in batches" OFF)
+option(WB_UNITY "Compile the sources of a library or test program in batches" ON)
+set(WB_UNITY_BATCH 12)
+include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
 # GCC 12 loses the system-header status of what a precompiled header holds,
 # so false warnings from inside the standard library stop the build: only
 # clang builds use them by default.
@@ -20,7 +22,17 @@ else()
   set(wb_pch_default OFF)
 endif()
 option(WB_PCH "Precompile the standard, GoogleTest and Qt headers" ${wb_pch_default})
-set(WB_UNITY_BATCH 12)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # For the compiler cache to serve precompiled headers to another clone,
+  # their paths reach clang as plain -include and -include-pch options (ccache
+  # makes those relative to its base folder, not paths behind -Xclang) and
+  # the header holds no time stamp. It is not named <header>.pch, where clang
+  # would look for it, and read a stale one, while making it anew.
+  set(CMAKE_PCH_EXTENSION .pchx)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -fno-pch-timestamp -Xclang -emit-pch -include <PCH_HEADER>
+      -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -fno-pch-timestamp -include-pch <PCH_FILE>)
+endif()
 set(WB_STD_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory>
     <optional> <set> <string> <string_view> <unordered_map> <utility> <vector>)
 set(WB_TEST_HEADERS ${WB_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
@@ -30,6 +42,18 @@ function(wb_speed_up target)
   cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
   if(WB_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WB_UNITY_BATCH})
+    get_target_property(sources ${target} SOURCES)
+    foreach(src ${sources})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+      if(rel IN_LIST WB_UNITY_ALONE)
+        set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+    # In a batch every source but the first counts as a header to GCC, which
+    # then warns of each test fixture in an unnamed namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(WB_PCH AND arg_HEADERS)
     target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
