@@ -116,6 +116,9 @@ build() {
     export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
     # Precompiled headers: ccache cannot see macros or time stamps behind them.
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+    # A miss costs no extra preprocessor run: the compiler's own dependency
+    # list (-MD, which the build passes) names the headers to hash.
+    export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   [ "$dir" = "$SANITIZE_DIR" ] || install_frequency_lists "$dir"
