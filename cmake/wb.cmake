@@ -10,9 +10,7 @@ endfunction()
 
 # Build speed: unity builds (a few sources compiled as one) and precompiled
 # headers cut the time spent parsing the same headers again and again.
-option(WB_UNITY "Compile the sources of a library or test program in batches" ON)
-set(WB_UNITY_BATCH 12)
-include(${CMAKE_CURRENT_LIST_DIR}/unity_alone.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
 # GCC 12 loses the system-header status of what a precompiled header holds,
 # so false warnings from inside the standard library stop the build: only
 # clang builds use them by default.
@@ -38,55 +36,9 @@ set(WB_STD_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <map> <m
 set(WB_TEST_HEADERS ${WB_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 set(WB_QT_HEADERS <QApplication> <QTextEdit> <QWidget>)
 
-# Keeps the sources of WB_UNITY_ALONE out of the unity batches of every
-# target below DIR that has them; called once every target is defined (a
-# library may add sources after wb_library). A listed file that no target
-# compiles is named, so that the list does not go stale.
-function(wb_keep_alone dir)
-  set(found "")
-  wb_keep_alone_below(${dir} found)
-  foreach(rel ${WB_UNITY_ALONE})
-    if(NOT rel IN_LIST found)
-      message(WARNING "cmake/unity_alone.cmake names ${rel}, which no unity target compiles")
-    endif()
-  endforeach()
-endfunction()
-function(wb_keep_alone_below dir found_var)
-  set(found ${${found_var}})
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(t ${targets})
-    get_target_property(unity ${t} UNITY_BUILD)
-    if(NOT unity)
-      continue()
-    endif()
-    get_target_property(sources ${t} SOURCES)
-    get_target_property(source_dir ${t} SOURCE_DIR)
-    foreach(src ${sources})
-      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir})
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-      if(rel IN_LIST WB_UNITY_ALONE)
-        set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        list(APPEND found ${rel})
-      endif()
-    endforeach()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    wb_keep_alone_below(${sub} found)
-  endforeach()
-  set(${found_var} ${found} PARENT_SCOPE)
-endfunction()
-
 function(wb_speed_up target)
   cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
-  if(WB_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${WB_UNITY_BATCH})
-    # In a batch every source but the first counts as a header to GCC, which
-    # then warns of each test fixture in an unnamed namespace.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
-  endif()
+  wb_unity(${target})
   if(WB_PCH AND arg_HEADERS)
     target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
   endif()
@@ -145,9 +97,9 @@ function(wb_paths target)
   endwhile()
   file(GENERATE OUTPUT ${base}.h CONTENT "${header}")
   file(GENERATE OUTPUT ${base}.cpp CONTENT "${source}")
-  # Alone in its object, so that a new clone compiles nothing else again.
-  set_source_files_properties(${base}.cpp TARGET_DIRECTORY ${target}
-                              PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+  # Alone in its object (no unity batch takes a generated source), so that
+  # a new clone compiles nothing else again.
+  set_source_files_properties(${base}.cpp TARGET_DIRECTORY ${target} PROPERTIES GENERATED ON)
   target_sources(${target} PRIVATE ${base}.cpp)
   target_compile_options(${target} PRIVATE "SHELL:-include ${base}.h")
 endfunction()
