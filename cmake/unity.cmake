@@ -24,9 +24,9 @@ endfunction()
 
 # Makes the batches of every marked target below DIR; called once every
 # target is defined (a library may add sources after wb_library). Sources in
-# WB_UNITY_ALONE, generated ones and those with flags of their own are
-# compiled alone. A listed file that no marked target compiles is named, so
-# that the list does not go stale.
+# WB_UNITY_ALONE (by path from the source root, or by file name), generated
+# ones and those with flags of their own are compiled alone. An entry that
+# no marked target compiles is named, so that the list does not go stale.
 function(wb_unity_batches dir)
   set(found "")
   wb_unity_batches_below(${dir} found)
@@ -72,8 +72,12 @@ function(wb_unity_target t alone_var)
       continue()
     endif()
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    cmake_path(GET src FILENAME name)
     if(rel IN_LIST WB_UNITY_ALONE)
       list(APPEND alone ${rel})
+      continue()
+    elseif(name IN_LIST WB_UNITY_ALONE)
+      list(APPEND alone ${name})
       continue()
     endif()
     set(own "")

@@ -1,8 +1,9 @@
 # Sources compiled alone, outside the unity batches of their library or test
 # program: their file-local helpers or constants share names with another
 # file's of the same target, which one batch cannot hold. A new clash shows
-# as a redefinition or an ambiguity in a build/.../Unity/unity_*.cxx: name
-# the helper apart, or add its file here.
+# as a redefinition or an ambiguity in a build/.../wb_unity/<target>_<n>.cpp:
+# name the helper apart, or add its file here. An entry without a folder
+# names a file wherever it lies (sources that move between subfolders).
 set(WB_UNITY_ALONE
   # wb_platform
   platform/folder_chooser.cpp
@@ -118,32 +119,32 @@ set(WB_UNITY_ALONE
   # wb_shell
   shell/startup/popups.cpp
   shell/startup/shell_windows.cpp
-  # wb_shell_windows
-  shell/windows/bgtext_window.cpp
-  shell/windows/char_table.cpp
-  shell/windows/concat_entry.cpp
-  shell/windows/concat_folders.cpp
-  shell/windows/dictionary_commands.cpp
-  shell/windows/dictionary_edit_commands.cpp
-  shell/windows/dictionary_lookup.cpp
-  shell/windows/dictionary_menus.cpp
-  shell/windows/dictionary_small_commands.cpp
-  shell/windows/dictionary_window.cpp
-  shell/windows/find_replace.cpp
-  shell/windows/inflection_commands.cpp
-  shell/windows/info_window.cpp
-  shell/windows/machine_window.cpp
-  shell/windows/main_buttons.cpp
-  shell/windows/main_commands_file.cpp
-  shell/windows/main_controls.cpp
-  shell/windows/main_font.cpp
-  shell/windows/main_menus.cpp
-  shell/windows/main_window.cpp
-  shell/windows/settings_window.cpp
-  shell/windows/two_panel_window.cpp
-  shell/windows/vocab_test_window.cpp
-  shell/windows/word_entry_window.cpp
-  shell/windows/work_list.cpp
+  # wb_shell_windows (by file name: its subfolders change)
+  bgtext_window.cpp
+  char_table.cpp
+  concat_entry.cpp
+  concat_folders.cpp
+  dictionary_commands.cpp
+  dictionary_edit_commands.cpp
+  dictionary_lookup.cpp
+  dictionary_menus.cpp
+  dictionary_small_commands.cpp
+  dictionary_window.cpp
+  find_replace.cpp
+  inflection_commands.cpp
+  info_window.cpp
+  machine_window.cpp
+  main_buttons.cpp
+  main_commands_file.cpp
+  main_controls.cpp
+  main_font.cpp
+  main_menus.cpp
+  main_window.cpp
+  settings_window.cpp
+  two_panel_window.cpp
+  vocab_test_window.cpp
+  word_entry_window.cpp
+  work_list.cpp
   # platform_tests
   tests/platform/rich_pane_test.cpp
   # base_tests
