@@ -136,7 +136,7 @@ extern uint8_t gl_SHOW_ONCE;
 // Version texts of the editions (dictionary, spell checker, English interface).
 extern const std::u16string wordbench_version, wordbench_versionS, wordbench_versionEnglish;
 
-extern uint8_t isCopyTranslate_gl;  // clipboard capture flag
+extern uint8_t isCopyTranslate_gl;  // 1 once start-up arms the clipboard capture
 extern uint8_t gl_SPELLING_MODE;    // 1 while the main text window is active
 
 // Interface texts by number (interface_texts.h fills them at start-up).

@@ -29,9 +29,9 @@
 #include "platform/window_host.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/batch_run_command.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/curation/batch_run_command.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 

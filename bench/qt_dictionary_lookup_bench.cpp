@@ -27,7 +27,7 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/dictionary_window.h"
+#include "shell/windows/dictionary/dictionary_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 

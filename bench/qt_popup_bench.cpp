@@ -20,7 +20,7 @@
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/popups.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "bench/qt_program.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/popup_driver.h"

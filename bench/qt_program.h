@@ -9,7 +9,7 @@
 
 #include "platform/qt/qt_window_host.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "text/cp1251.h"
 

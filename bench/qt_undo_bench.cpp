@@ -31,8 +31,8 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/main_window.h"
-#include "shell/windows/report_run_copies.h"
+#include "shell/windows/main/main_window.h"
+#include "shell/windows/main/report_run_copies.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;

@@ -31,9 +31,9 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/info_window.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/info/info_window.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 

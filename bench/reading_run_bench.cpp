@@ -3,10 +3,17 @@
 // Counters: first_sound_ms, from the press to the first word in the WAV
 // part (the stress passes, the markup removal and the fast run come first;
 // goal under 100 ms), and x_realtime, the seconds of sound per second of
-// the whole run (goal at least 50).
+// the whole run (goal at least 50); of the pack's coverage, from the run's
+// list "_missing" and its boxes: oops_boxes (goal 0 for a key the pack
+// should hold), syllable_words and syllable_pct (the words the pack lacks,
+// listed "липсва дума" and read by syllables, and their share of the words
+// read; goal at most 15) and s_per_word (seconds of sound a word). The
+// boxes' texts and the words the pack lacked are printed once.
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,8 +27,8 @@
 #include "platform/window_host.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/startup.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
 #include "speech/player.h"
 #include "speech/wav_output.h"
 #include "tests/kit/temp_dir.h"
@@ -58,6 +65,46 @@ std::string fortunes(size_t words) {
   return count >= words ? text : std::string();
 }
 
+// Words of a text (UTF-8): runs of letters.
+size_t word_count(const std::string& text) {
+  size_t n = 0;
+  bool in = false;
+  for (unsigned char c : text) {
+    const bool letter = c >= 0x80 || std::isalpha(c);
+    n += letter && !in;
+    in = letter;
+  }
+  return n;
+}
+
+// The run's list of the words the pack lacked.
+struct MissingList {
+  long missing = 0;                // "липсва дума" lines
+  std::vector<std::string> lines;  // UTF-8, those lines
+};
+MissingList missing_list(const fs::path& file) {
+  MissingList out;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string u = cp1251::to_utf8(line);
+    if (u.rfind("липсва дума", 0) != 0) continue;
+    ++out.missing;
+    out.lines.push_back(u);
+  }
+  return out;
+}
+
+void print_once(const MissingList& list) {
+  static bool printed = false;
+  if (printed) return;
+  printed = true;
+  for (const auto& c : p::default_message_box_host().calls)
+    if (c.caption == u"Oops!") std::printf("box: %s\n", cp1251::utf16_to_utf8(c.text).c_str());
+  for (const std::string& l : list.lines) std::printf("_missing: %s\n", l.c_str());
+}
+
 void BM_ReadAloudFortunes(benchmark::State& state) {
 #ifdef WB_REAL_START_DIR
   const fs::path real = WB_REAL_START_DIR;
@@ -81,11 +128,14 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
   FirstWordLabels labels;
   p::set_status_labels(&labels);
   double first_ms = 0, sound_s = 0, wall_s = 0;
+  size_t boxes = 0;
+  long missing = 0;
   for (auto _ : state) {
     state.PauseTiming();
     hBigReRight->set_text(cp1251::to_utf16(cp1251::from_utf8_nearest(text)));
     hBigReRight->set_selection({0, 0});
     hReFocus = hBigReRight;
+    p::default_message_box_host().clear();
     p::default_message_box_host().answers.push_back(p::IDNO);  // no playing at the end
     labels.first.reset();
     fs::remove_all(dir_alt / "audio_opus", ec);
@@ -98,12 +148,21 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
     wall_s += std::chrono::duration<double>(end - start).count();
     for (const auto& e : fs::directory_iterator(dir_alt / "audio_opus"))
       if (e.path().extension() == ".wav") sound_s += double(e.file_size() - kWavHeaderSize) / (2.0 * kWavRate);
+    boxes = 0;
+    for (const auto& c : p::default_message_box_host().calls) boxes += c.caption == u"Oops!";
+    const MissingList list = missing_list(o.startup.start_folder / "_missing.txt");
+    missing = list.missing;
+    print_once(list);
     state.ResumeTiming();
   }
   const double n = double(state.iterations());
   state.counters["first_sound_ms"] = first_ms / n;
   state.counters["x_realtime"] = wall_s > 0 ? sound_s / wall_s : 0;
   state.counters["sound_s"] = sound_s / n;
+  state.counters["oops_boxes"] = double(boxes);
+  state.counters["syllable_words"] = double(missing);
+  state.counters["syllable_pct"] = 100.0 * double(missing) / double(word_count(text));
+  state.counters["s_per_word"] = sound_s / n / double(word_count(text));
   p::set_status_labels(nullptr);
   reset_main_window_state();
 }

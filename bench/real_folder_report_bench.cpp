@@ -2,13 +2,19 @@
 // language data (build/data_real), loaded as wordbench loads it, and the
 // fortunes-bg prose (edited, published text).
 //
-// BM_CheckAlarms runs each check of the punctuation block alone over
-// 10,000 words of it and prints, per check, the alarms per 1,000 words
-// and a sample of them (goal: at most 2 per 1,000 for each check; the
-// text has few errors, so most alarms are false). Every line a user sees
-// counts, also the grey ones a check prints as correct (consecutive nouns
-// after a participle or a preposition, " -> no suggestions (correct)"):
-// how many of a check's lines those are is shown beside its figure.
+// BM_CheckAlarms runs each check of the punctuation block alone over a
+// text and prints, per check, the alarms per 1,000 words and a sample of
+// them (goal: at most 2 per 1,000 for each check; the texts have few
+// errors, so most alarms are false). Every line a user sees counts, also
+// the grey ones a check prints as correct (consecutive nouns after a
+// participle or a preposition, " -> no suggestions (correct)"): how many
+// of a check's lines those are is shown beside its figure. Two texts:
+// 10,000 words of fortunes-bg, which the checks were tuned on, and the
+// held-out prose no rule was tuned on (the whole sentences of Firefox's
+// and Thunderbird's Bulgarian language packs, one message a paragraph;
+// scripts/bench fetches them into build/prose, see
+// scripts/lib/held_out_prose.py). The goal is read on the held-out text.
+// WB_ALL_ALARMS=1 prints every alarm instead of a sample.
 //
 // BM_PlantedErrors plants 100 errors of the kinds the checks look for into
 // the same text (a comma taken away before a relative word or a
@@ -33,6 +39,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -65,11 +72,25 @@ namespace fs = std::filesystem;
 #ifndef WB_REAL_START_DIR
 #define WB_REAL_START_DIR ""
 #endif
+#ifndef WB_HELD_OUT_PROSE
+#define WB_HELD_OUT_PROSE ""
+#endif
+
+// The held-out prose as 1251 text, a message a line (CR LF); empty without
+// the file.
+std::string held_out_1251() {
+  std::ifstream in(WB_HELD_OUT_PROSE, std::ios::binary);
+  std::string all, line;
+  while (std::getline(in, line))
+    if (!line.empty()) all += cp1251::from_utf8(line) + "\r\n";
+  return all;
+}
 
 // The folder loaded once, with panes in memory; false without it.
 struct World {
   platform::MemoryRichPane src, report, saved;
   std::string corpus;
+  std::string held_out;  // empty without the prose
   bool ready = false;
 
   World() {
@@ -77,6 +98,7 @@ struct World {
     // The sayings as the files part them: a "%" line between two.
     corpus = bench::fortunes_1251("\r\n", true);
     if (corpus.empty()) return;
+    held_out = held_out_1251();
     // The program's own start-up, without windows.
     StartupOptions options;
     options.start_folder = WB_REAL_START_DIR;
@@ -112,13 +134,14 @@ bool ready(benchmark::State& state) {
   return false;
 }
 
-// 10,000 words of the prose (lines repeated when it is shorter), line
-// breaks as CR: byte i is pane position i.
-std::string prose(long words) {
-  std::string text = bench::lines_up_to(world().corpus, words);
+// A text with its line breaks as CR: byte i is pane position i.
+std::string pane_text(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
   return text;
 }
+
+// `words` words of fortunes-bg (lines repeated when it is shorter).
+std::string prose(long words) { return pane_text(bench::lines_up_to(world().corpus, words)); }
 
 // The report pane's lines that are no heading (each an alarm), in order.
 std::vector<std::string> alarm_lines(const platform::MemoryRichPane& report) {
@@ -138,11 +161,18 @@ std::vector<std::string> alarm_lines(const platform::MemoryRichPane& report) {
 
 // ------------------------------------------------------------ alarms
 
+// Arg 0: fortunes-bg (10,000 words); 1: the held-out prose (all of it).
 void BM_CheckAlarms(benchmark::State& state) {
   if (!ready(state)) return;
   World& w = world();
+  const bool held_out = state.range(0) == 1;
+  if (held_out && w.held_out.empty()) {
+    state.SkipWithError("no held-out prose (" WB_HELD_OUT_PROSE "): scripts/bench fetches it");
+    return;
+  }
+  const char* text_name = held_out ? "the held-out prose" : "fortunes-bg";
   bench::PreparedRun run;
-  bench::prepare_run(w.src, w.report, prose(10'000), run);
+  bench::prepare_run(w.src, w.report, held_out ? pane_text(w.held_out) : prose(10'000), run);
   const double words = double(get_token_count_in_string(run.text.c_str()));
   std::map<std::string, std::vector<std::string>> alarms;
   for (auto _ : state) {
@@ -155,9 +185,9 @@ void BM_CheckAlarms(benchmark::State& state) {
       alarms[check.name] = alarm_lines(w.report);
     }
   }
-  std::printf("\nAlarms per 1,000 words on %.0f words of fortunes-bg (goal: at most 2 per check)\n",
-              words);
-  double total = 0;
+  std::printf("\nAlarms per 1,000 words on %.0f words of %s (goal: at most 2 per check)\n", words,
+              text_name);
+  double total = 0, worst = 0;
   for (const PunctuationCheck& check : punctuation_checks()) {
     auto it = alarms.find(check.name);
     if (it == alarms.end()) {
@@ -172,6 +202,7 @@ void BM_CheckAlarms(benchmark::State& state) {
     });
     const double per_1000 = 1000.0 * double(it->second.size()) / words;
     total += per_1000;
+    worst = std::max(worst, per_1000);
     std::printf("  %-48s %6.2f%s", check.name, per_1000, per_1000 > 2 ? "  (over the goal)" : "");
     if (correct > 0) std::printf("  (%.2f of them marked correct)", 1000.0 * double(correct) / words);
     std::printf("\n");
@@ -181,9 +212,12 @@ void BM_CheckAlarms(benchmark::State& state) {
     state.counters[check.name] = per_1000;
   }
   std::printf("  all checks: %.2f per 1,000 words\n", total);
+  std::printf("  the worst check: %.2f per 1,000 words\n", worst);
   state.counters["all_per_1000"] = total;
+  state.counters["worst_per_1000"] = worst;
+  state.SetLabel(text_name);
 }
-BENCHMARK(BM_CheckAlarms)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckAlarms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ------------------------------------------------------------ planted errors
 

@@ -3,6 +3,7 @@
 // file. The goal is at least 50x real time; the counter "x_realtime" is
 // the seconds of sound assembled per second of wall time.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -70,8 +71,16 @@ Pack& pack() {
   return p;
 }
 
-void assemble(Pack& p, std::FILE* file) {
-  FileWavSink sink(file);
+// The WAV file the words are assembled into, through the save path as the
+// program writes it.
+std::filesystem::path output_file() {
+  return std::filesystem::temp_directory_path() / ("speech_bench_" + std::to_string(::getpid()) + ".wav");
+}
+
+void assemble(Pack& p, const std::filesystem::path& file) {
+  FileWavSink sink;
+  std::string why;
+  if (!sink.open(file, why)) return;
   begin_wav_output(sink);
   for (const auto& word : p.text) {
     read_8(word, 0, nullptr);
@@ -101,10 +110,10 @@ void BM_AssembleThousandWords(benchmark::State& state) {
   gl_fg_wav7 = 0;
   double sound_seconds = 0;
   for (auto _ : state) {
-    std::FILE* f = std::tmpfile();
-    assemble(p, f);
+    assemble(p, output_file());
     sound_seconds += static_cast<double>(p.sound_bytes) / 96000.0;
   }
+  std::filesystem::remove(output_file());
   state.counters["sound_s"] = static_cast<double>(p.sound_bytes) / 96000.0;
   state.counters["x_realtime"] = benchmark::Counter(sound_seconds, benchmark::Counter::kIsRate);
   reset_speech_state();
@@ -121,10 +130,10 @@ void BM_AssembleThousandWordsFromMemory(benchmark::State& state) {
   fill_gl_BIG8();
   double sound_seconds = 0;
   for (auto _ : state) {
-    std::FILE* f = std::tmpfile();
-    assemble(p, f);
+    assemble(p, output_file());
     sound_seconds += static_cast<double>(p.sound_bytes) / 96000.0;
   }
+  std::filesystem::remove(output_file());
   state.counters["sound_s"] = static_cast<double>(p.sound_bytes) / 96000.0;
   state.counters["x_realtime"] = benchmark::Counter(sound_seconds, benchmark::Counter::kIsRate);
 }

@@ -1,12 +1,14 @@
 // The start folder the build makes from Debian's language data
-// (build/data_real): the time to build it (and its ratio to reading the
-// packages' files once, which no build can beat), the start-up's loading of it
-// (the word-list store and the word-form dictionary, as wordbench loads
-// them), and the Bulgarian suggestions on its b_bulgarian with the
+// (build/data_real): the time to build it, without and with the recorded
+// pack (and its ratio to reading the packages' files once, which no build
+// can beat; goal: under 15 s without the pack on a quiet machine), the
+// start-up's loading of it (the word-list store and the word-form
+// dictionary, as wordbench loads them), and the Bulgarian suggestions on its b_bulgarian with the
 // frequency ranks against the same list without them: time per word and
 // how often the word a misspelling came from is the first suggestion.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +51,7 @@ namespace fs = std::filesystem;
 #define WB_REAL_START_DIR ""
 #define WB_BUILD_START_FOLDER ""
 #define WB_SAMPLE_DIR ""
+#define WB_NPM_DIR ""
 #endif
 
 bool have_folder(benchmark::State& state) {
@@ -98,27 +101,41 @@ double read_inputs_once() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The build as the build system runs it (the npm frequency lists given
+// when installed), without the recorded pack (arg 0) and with it (arg 1):
+// wall seconds, the processor seconds of the tool and the programs it
+// starts, and the load average beside them.
 void BM_BuildStartFolder(benchmark::State& state) {
   if (!have_folder(state)) return;
+  const bool pack = state.range(0) != 0;
   const double read_seconds = read_inputs_once();
   wb::testkit::TempDir dir;
   const std::string out = (dir.path() / "data_real").string();
-  const std::string cmd = std::string("'") + WB_BUILD_START_FOLDER + "' '" + WB_SAMPLE_DIR + "' '" +
-                          out + "' > /dev/null";
-  double seconds = 0;
+  const std::string cmd = std::string("'") + WB_BUILD_START_FOLDER + "' --frequencies '" + WB_NPM_DIR + "' " +
+                          (pack ? "" : "--no-pack ") + "'" + WB_SAMPLE_DIR + "' '" + out + "' > /dev/null";
+  double seconds = 0, cpu = 0, load = 0;
   for (auto _ : state) {
+    if (getloadavg(&load, 1) != 1) load = -1;
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
     auto t0 = std::chrono::steady_clock::now();
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("build_start_folder failed");
       return;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    cpu = secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) - secs(before.ru_stime);
   }
+  state.SetLabel(pack ? "with the recorded pack" : "without the recorded pack");
   state.counters["seconds"] = seconds;
+  state.counters["cpu_seconds"] = cpu;
+  state.counters["load"] = load;
   state.counters["read_seconds"] = read_seconds;
   state.counters["ratio_to_read"] = seconds / read_seconds;
 }
-BENCHMARK(BM_BuildStartFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildStartFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LoadStartFolder(benchmark::State& state) {
   if (!have_folder(state)) return;

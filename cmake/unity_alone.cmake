@@ -172,6 +172,7 @@ set(WB_UNITY_ALONE
   # tools_tests
   tests/tools/closed_class_words_test.cpp
   tests/tools/lemma_induction_test.cpp
+  tests/tools/stress_lists_test.cpp
   tests/tools/translation_sets_test.cpp
   # morphology_tests
   tests/morphology/form_generation_test.cpp

@@ -45,8 +45,15 @@ function(wb_speed_up target)
 endfunction()
 
 # A library made of every .cpp in a folder (no subfolders).
+# RECURSE takes the sources of the folder's subfolders too (one library
+# whose files are grouped by folder).
 function(wb_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(arg "RECURSE" "" "" ${ARGN})
+  if(arg_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES WB_FOLDER ${dir})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,5 +1,7 @@
 #include "corpus/rtf_cache.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +36,6 @@ constexpr int kBulgarianIndex = list_tables::b_list_row("b_bulgarian_rtf");
 constexpr size_t kNameMax = kClipNameMax;  // a page name: the word cut to this
 constexpr size_t kMissMax = 191;   // a logged miss
 constexpr int64_t kOffsetFactor = 3, kOffsetAddend = 17, kLengthAddend = 29;
-constexpr int32_t kPageMax = 64 << 20;  // a page longer than this is refused
 constexpr int kShowNoActivate = 4;
 
 std::FILE* gl_rtf_fl = nullptr;
@@ -196,21 +197,43 @@ std::string rtf_index_value(std::string_view key, int64_t offset, int32_t length
   return std::to_string(stored_offset) + " " + std::to_string(stored_length);
 }
 
+namespace {
+
+// A decimal number of the index (white space and a sign before it, as the
+// C library reads numbers); false when there is none or it does not fit 64
+// bits.
+bool read_index_number(const char* p, int64_t& out) {
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  uint64_t magnitude = 0;
+  const char* end = p + std::strlen(p);
+  const auto [stop, ec] = std::from_chars(p, end, magnitude);
+  if (ec != std::errc() || stop == p) return false;
+  const uint64_t limit = uint64_t(INT64_MAX) + (negative ? 1 : 0);
+  if (magnitude > limit) return false;
+  out = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
+  return true;
+}
+
+}  // namespace
+
 std::optional<PagePlace> rtf_index_place(std::string_view key, const char* value) {
   if (!value) return std::nullopt;
   const char* blank = std::strchr(value, ' ');
   if (!blank) return std::nullopt;
-  char* end = nullptr;
-  const long long stored_offset = std::strtoll(value, &end, 10);
-  if (end == value) return std::nullopt;
-  const long long stored_length = std::strtoll(blank + 1, &end, 10);
-  if (end == blank + 1) return std::nullopt;
+  int64_t stored_offset = 0, stored_length = 0;
+  if (!read_index_number(value, stored_offset) || !read_index_number(blank + 1, stored_length))
+    return std::nullopt;
   int64_t sum = 0;
   for (char c : key) sum += uint8_t(c);
   const int64_t last = key.empty() ? 0 : uint8_t(key.back());
-  const int64_t offset = stored_offset - (kOffsetFactor * sum + kOffsetAddend);
-  const int64_t length = stored_length + kLengthAddend - last - sum;
-  if (offset < 0 || length < 1 || length > kPageMax) return std::nullopt;
+  // Numbers at the ends of the range give no place, never a wrapped one.
+  int64_t offset = 0, length = 0;
+  if (__builtin_sub_overflow(stored_offset, kOffsetFactor * sum + kOffsetAddend, &offset) ||
+      __builtin_add_overflow(stored_length, kLengthAddend - last - sum, &length))
+    return std::nullopt;
+  if (offset < 0 || length < 1 || length > kRtfPageMax) return std::nullopt;
   return PagePlace{offset, int32_t(length)};
 }
 

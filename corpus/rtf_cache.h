@@ -53,8 +53,10 @@ std::string cache_file_name(std::string_view name, std::string_view extension,
                             char replacement = '_');
 
 // The index disguise: the stored value "offset length" of a page, and the
-// real offset and length back from a stored value (none when the value is
-// malformed or gives a negative offset or a length below 1).
+// real offset and length back from a stored value. None when the value is
+// malformed, holds a number that does not fit 64 bits, or gives a negative
+// offset or a length outside 1 to kRtfPageMax.
+inline constexpr int32_t kRtfPageMax = 64 << 20;
 std::string rtf_index_value(std::string_view key, int64_t offset, int32_t length);
 struct PagePlace {
   int64_t offset = 0;

@@ -13,6 +13,7 @@
 #include "base/shell_state.h"
 #include "devtools/bulk_state.h"
 #include "devtools/bulk_tokeniser.h"
+#include "devtools/fitted_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/file_kind.h"
@@ -54,7 +55,10 @@ void oops(const std::string& utf8) {
   p::message_box(hMain, cp1251::utf8_to_utf16(utf8), u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-void save(const fs::path& file, std::string_view bytes) {
+// A file of the results folder; a name made longer than the file system
+// allows is shortened.
+void save(const std::string& utf8_name, std::string_view bytes) {
+  const fs::path file = gl_dir_res / fitted_name(utf8_name);
   std::string why;
   int err = 0;
   if (!p::save_file_replacing(file, bytes, &why, &err))
@@ -169,9 +173,9 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
                 const std::string& numbered) {
   std::FILE* stream = nullptr;
   if (gl_BigActive) {
-    save(gl_dir_res / numbered, text);
-    const fs::path stream_file = gl_dir_res / ("_" + numbered);
-    stream = std::fopen(stream_file.c_str(), "wb");
+    save(numbered, text);
+    const fs::path stream_file = gl_dir_res / fitted_name("_" + numbered);
+    stream = p::open_save_stream(stream_file);
     if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
   }
   translate4(text, &wide, 0, stream);
@@ -194,7 +198,7 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
   const std::string numbered = strf("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   switch (mode) {
     case 10:
-      save(gl_dir_res / fs::path(gl_fn_bulk3_W), text);
+      save(cp1251::utf16_to_utf8(gl_fn_bulk3_W), text);
       break;
     case 0:
       statistics(text, wide, folder, size, numbered);
@@ -202,13 +206,13 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
     case 5:
       if (lacking) {
         ++totals.lacking_1251;
-        save(gl_dir_res / ("(ANSI)" + numbered), text);
+        save("(ANSI)" + numbered, text);
         bool changed = false;
         std::string nearest = cp1251::from_utf8_nearest(body, &changed);
         // Complete when the nearest letters left no more '?' than the text had.
         if (std::count(nearest.begin(), nearest.end(), '?') == std::count(body.begin(), body.end(), '?'))
-          save(gl_dir_res / ("(ANSI2)" + numbered), nearest);
-        save(gl_dir_res / numbered, bytes);
+          save("(ANSI2)" + numbered, nearest);
+        save(numbered, bytes);
       } else if (cp1251::to_utf8(text) == body) {
         ++totals.round_trip_ok;
       } else {
@@ -225,11 +229,11 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
     case 7: {
       std::u16string name;
       translate4(text, &wide, 7, nullptr, &name, gl_dir_res);
-      if (!name.empty()) save(gl_dir_res / fs::path(name), bytes);
+      if (!name.empty()) save(cp1251::utf16_to_utf8(name), bytes);
       break;
     }
     default:
-      translate4(text, &wide, mode, nullptr, nullptr, folder);
+      translate4(text, &wide, mode, nullptr, nullptr, gl_dir_res);
       break;
   }
   ++gl_file_index;
@@ -246,14 +250,24 @@ bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals)
   return false;
 }
 
+// The modes that write a copy of each file's text.
+bool copies_text(int mode) { return mode == 6 || mode == 8 || mode == 9; }
+
 void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals) {
   std::string bytes;
   if (!read_for_walk(file, bytes, totals)) return;
+  if (copies_text(mode) && looks_binary(bytes)) {
+    ++totals.binary_skipped;
+    const std::string line = strf("Binary file skipped: %s%s\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str());
+    report(gl_fl_stat, line);
+    walk_log()(line);
+    return;
+  }
   const FileKind kind = detect_file_kind(bytes);
   const std::string shown = cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   if (mode == 9) {
     if (kind.ansi && !kind.bom)
-      save(gl_dir_res / fs::path(gl_fn_bulk3_W), "\xEF\xBB\xBF" + cp1251::to_utf8(bytes));
+      save(shown, "\xEF\xBB\xBF" + cp1251::to_utf8(bytes));
     else
       oops("NOT ANSI file: " + shown);
     return;
@@ -277,10 +291,8 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
     }
     return;
   }
-  if (mode == 7 || mode == 11 || mode == 12)
-    translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res);
-  else
-    translate4(bytes, nullptr, mode, nullptr, nullptr, folder);
+  // Whatever the mode writes goes to the results folder, never beside the input.
+  translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res);
 }
 
 struct Entry {
@@ -306,6 +318,18 @@ void set_walk_file_hook(std::function<void()> hook) { file_hook() = std::move(ho
 
 void set_walk_log(std::function<void(const std::string&)> log) {
   walk_log() = log ? std::move(log) : [](const std::string& s) { std::cerr << s; };
+}
+
+bool looks_binary(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, kBinaryProbeBytes);
+  if (head.find('\0') != std::string_view::npos) return true;
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) return true;  // UTF-16 or UTF-32
+  // Text has few control bytes besides its line ends, tabs and page breaks.
+  size_t control = 0;
+  for (char c : head)
+    if ((uint8_t(c) < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') || c == '\x7F')
+      ++control;
+  return control * 8 > head.size();
 }
 
 std::string utf8_to_1251_marked(std::string_view utf8, bool* lacking) {
@@ -365,6 +389,12 @@ void show_file(bool pane, const fs::path& folder, uint64_t size) {
            : strf(" %s%s  %u", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size));
   p::set_status_text_a(hBig, p::kWindowTitle, title);
   if (pane) unfreeze3(p::Msg{});
+}
+
+// The walk never reads what it writes.
+bool is_results_folder(const fs::path& folder) {
+  std::error_code ec;
+  return !gl_dir_res.empty() && fs::equivalent(folder, gl_dir_res, ec);
 }
 
 // Both walkers: listing, files in name order, then subfolders. `mode` < 0
@@ -445,6 +475,10 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
   for (const Entry& e : entries) {
     if (e.regular) continue;
     if (gl_cancel) return total;
+    if (is_results_folder(e.path)) {
+      report(gl_fl_stat, strf("Results folder left out: %s\r\n", folder_text(e.path).c_str()));
+      continue;
+    }
     ++dir_ct_global;
     report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
     walk(e.path, mode, totals);

@@ -18,8 +18,11 @@
 // its files come before its subfolders. A folder that cannot be entered and
 // an entry that cannot be examined are reported (to gl_fl_stat and the log,
 // the entry also in a box) and skipped; the walk goes on. Files the modes
-// write go to gl_dir_res through the one save path. The process's current
-// folder is never changed.
+// write go to gl_dir_res through the one save path, never beside their
+// input, under names shortened to fit (fitted_names.h); the results
+// folder itself is left out of the walk when it lies in a walked tree. The
+// modes that copy a file's text (6, 8, 9) skip binary files and list them
+// in gl_fl_stat. The process's current folder is never changed.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,7 @@ struct WalkTotals {
   uint64_t files = 0, bytes = 0;            // handled in the top call's tree
   uint32_t unreadable = 0;                  // folders and entries skipped
   uint32_t round_trip_ok = 0, round_trip_failed = 0, lacking_1251 = 0;  // mode 5
+  uint32_t binary_skipped = 0;              // modes 6, 8 and 9 (listed in gl_fl_stat)
 };
 
 // Where the walk's log lines go (besides gl_fl_stat); stderr by default.
@@ -59,6 +63,13 @@ uint64_t dir_to_list_bulk_context234(const std::filesystem::path& folder, int mo
 // stops the walk. With gl_low_limit_100000_bulk, files under 100,000 bytes
 // are passed over uncounted.
 uint64_t dir_to_list_bulk3(const std::filesystem::path& folder, WalkTotals* totals = nullptr);
+
+// Not text, as the modes that copy a file's text (6, 8, 9) skip it: a NUL
+// byte in the first kBinaryProbeBytes, a UTF-16 or UTF-32 byte-order mark,
+// or more than one byte in eight there a control byte other than a tab, a
+// line end or a page break.
+inline constexpr size_t kBinaryProbeBytes = 8192;
+bool looks_binary(std::string_view bytes);
 
 // 1251 form of UTF-8 text: one byte per UTF-16 unit, 0x7F for what 1251
 // lacks; `lacking` set when there was any.

@@ -9,6 +9,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/tokens/token_tables.h"
+#include "spelling/stress_guess_source.h"
 #include "stress/clitic_tables.h"
 #include "stress/context_stress.h"
 #include "stress/stress_sets.h"
@@ -37,6 +38,9 @@ void load_tool_world(const std::filesystem::path& start) {
     };
     load_store(store);
   }
+  // The guess for unknown words asks the spelling suggestions, as in the
+  // program.
+  install_stress_suggestion_source();
   gmake1();
   gmake3(1);
   smakeR();

@@ -1,6 +1,7 @@
 // The process-wide tables the developer tools need, loaded without windows:
 // settings, character classes, the compiled-in word tables, the counting
-// sets, the word lists and the word-form dictionary of a start folder.
+// sets, the word lists and the word-form dictionary of a start folder, and
+// the spelling suggestions as the source of the guess for unknown words.
 #pragma once
 
 #include <filesystem>

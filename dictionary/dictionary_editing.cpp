@@ -13,11 +13,13 @@
 #include "foundation/char_classes.h"
 #include "foundation/comparators.h"
 #include "foundation/file_replace.h"
+#include "foundation/list_comments.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "foundation/packed.h"
 #include "foundation/text_utils.h"
 #include "platform/box_title.h"
+#include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
 #include "text/cp1251.h"
@@ -160,12 +162,22 @@ bool key_fits_file(std::string_view key) {
   return fits;
 }
 
-bool selection_in_1251(Pane pane) {
-  if (!pane) return true;
-  const std::u16string text = p::get_sel_text(pane);
+namespace {
+bool text_in_1251(std::u16string_view text) {
   if (cp1251::to_utf16(cp1251::from_utf16(text)) == text) return true;
   oops(kNot1251);
   return false;
+}
+}  // namespace
+
+bool selection_in_1251(Pane pane) { return !pane || text_in_1251(p::get_sel_text(pane)); }
+
+bool clipboard_in_1251() {
+  p::Clipboard& clipboard = p::clipboard();
+  if (!clipboard.open(0)) return true;
+  const std::optional<std::string> block = clipboard.get_data(p::CF_UNICODETEXT);
+  clipboard.close();
+  return !block || text_in_1251(p::block_text_w(*block));
 }
 
 bool value_fits_file(std::string_view text) {
@@ -278,55 +290,73 @@ void colour_selection(Pane pane, long min, long max, bool edited, bool hide) {
 
 namespace {
 
-// Saves `bytes` as `file` after copying the old file to `backup` (empty
-// when there was none), each through a temporary file and a rename.
-bool replace_with_backup(const std::filesystem::path& file, const std::filesystem::path& backup,
-                         std::string_view bytes) {
+// The bytes of the file the edit replaces (empty when there is none);
+// false after a box when it exists and cannot be read: its copy would be
+// empty.
+bool read_old_file(const std::filesystem::path& file, std::string& old) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::string old;
-  if (std::filesystem::exists(file, ec)) {
-    // A file that cannot be read is not replaced: its copy would be empty.
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    bool read = in != nullptr;
-    int err = in ? 0 : errno;
-    errno = 0;
-    if (in) {
-      char buf[65536];
-      for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) old.append(buf, n);
-      if (std::ferror(in)) read = false, err = errno ? errno : EIO;
-      std::fclose(in);
-    }
-    if (!read) {
-      platform::message_box(0,
-                            u"Cannot read " + cp1251::utf8_to_utf16(file.string()) + u", reason: " +
-                                cp1251::utf8_to_utf16(std::strerror(err)) + u". The old file is kept.",
-                            platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
-      return false;
-    }
+  old.clear();
+  if (!std::filesystem::exists(file, ec)) return true;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  bool read = in != nullptr;
+  int err = in ? 0 : errno;
+  errno = 0;
+  if (in) {
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) old.append(buf, n);
+    if (std::ferror(in)) read = false, err = errno ? errno : EIO;
+    std::fclose(in);
   }
-  if (!save_file_or_say(backup, old)) return false;
-  return save_file_or_say(file, bytes);
+  if (!read)
+    platform::message_box(0,
+                          u"Cannot read " + cp1251::utf8_to_utf16(file.string()) + u", reason: " +
+                              cp1251::utf8_to_utf16(std::strerror(err)) + u". The old file is kept.",
+                          platform::kOopsTitleW, platform::MB_OK | platform::MB_ICONERROR);
+  return read;
+}
+
+// The text of a packed list file; empty when it does not unpack.
+std::string unpacked_text(std::string_view packed) {
+  const size_t blank = packed.rfind(' ');
+  if (blank == std::string_view::npos) return {};
+  uint64_t length = 0;
+  for (char c : packed.substr(blank + 1)) {
+    if (c < '0' || c > '9' || length > (uint64_t(1) << 40)) return {};
+    length = length * 10 + uint64_t(c - '0');
+  }
+  std::string text(size_t(length), '\0');
+  text.resize(size_t(malloc_de2(packed.data(), uint32_t(blank), uint32_t(uint64_t(blank) >> 32), text.data(),
+                                text.size())));
+  return text;
 }
 
 }  // namespace
 
+// The file after its backup copy "_old" of what it held; a failure keeps
+// the backup of the edit before. The file's comment lines stay.
 bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
                        std::string_view bytes) {
   const std::string name = cp1251::to_utf8(name_1251);
-  return replace_with_backup(folder / (name + ".txt"), folder / (name + "_old.txt"), bytes);
+  const std::filesystem::path file = folder / (name + ".txt");
+  std::string old;
+  if (!read_old_file(file, old)) return false;
+  return save_with_backup_or_say(file, keep_comment_lines(old, bytes), folder / (name + "_old.txt"), old);
 }
 
 bool rewrite_packed_list_file(const std::filesystem::path& folder, std::string_view name_1251,
                               std::string_view bytes) {
   const std::string name = cp1251::to_utf8(name_1251);
-  std::string packed(packed_capacity(bytes.size()), '\0');
-  packed.resize(size_t(malloc_co2(bytes.data(), uint32_t(bytes.size()), uint32_t(uint64_t(bytes.size()) >> 32),
+  const std::filesystem::path file = folder / packed_list_name(name + ".txt");
+  std::string old;
+  if (!read_old_file(file, old)) return false;
+  const std::string text = keep_comment_lines(unpacked_text(old), bytes);
+  std::string packed(packed_capacity(text.size()), '\0');
+  packed.resize(size_t(malloc_co2(text.data(), uint32_t(text.size()), uint32_t(uint64_t(text.size()) >> 32),
                                   packed.data(), packed.size())));
   packed += ' ';
-  packed += std::to_string(bytes.size());
-  return replace_with_backup(folder / packed_list_name(name + ".txt"), folder / packed_list_name(name + "_old.txt"),
-                             packed);
+  packed += std::to_string(text.size());
+  return save_with_backup_or_say(file, packed, folder / packed_list_name(name + "_old.txt"), old);
 }
 
 std::filesystem::path set_folder() { return dir_alt / (gl_store_packed ? "__c" : "c"); }

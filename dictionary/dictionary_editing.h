@@ -8,9 +8,11 @@
 // Yes and No. Texts are Windows-1251.
 //
 // Files are written whole through a temporary file and a rename: the
-// backup "<name>_old.txt" first, then "<name>.txt". A write that fails is
-// said in a box, the list file stays as it was, and the caller keeps its
-// lists unchanged.
+// backup "<name>_old.txt" first, then "<name>.txt"; the backup of the edit
+// before stays until the new file is in place. A write that fails is said
+// in a box, the list file and its backup stay as they were, and the caller
+// keeps its lists unchanged. A list file's comment lines stay where they
+// stood (foundation/list_comments.h).
 #pragma once
 
 #include <filesystem>
@@ -108,6 +110,8 @@ bool key_fits_file(std::string_view key);
 // Whether the pane's selection is all Windows-1251 text; false after the
 // box (kNot1251).
 bool selection_in_1251(Pane pane);
+// The same for the clipboard's text.
+bool clipboard_in_1251();
 
 // Whether a list line carries the second text back as it was stored: no
 // byte below the blank; false after the box.
@@ -162,8 +166,9 @@ bool room_for_edit(long count, long room, bool last_set);
 void colour_selection(Pane pane, long min, long max, bool edited, bool hide = true);
 
 // Writes the backup "<name>_old.txt" (the old file's bytes, empty when
-// there was none) and then "<name>.txt" in `folder`, which is created when
-// missing. False after a box when a file could not be written.
+// there was none) and then "<name>.txt", with the old file's comment lines,
+// in `folder`, which is created when missing. False after a box when a file
+// could not be written (both stay as they were).
 bool rewrite_list_file(const std::filesystem::path& folder, std::string_view name_1251,
                        std::string_view bytes);
 // The same for the packed twin "_<name>.d" (backup "_<name>_old.d") of the

@@ -4,7 +4,7 @@
 // an entry that points to it ("dogs pl. of dog [BULK]"), a "see" line for
 // -ness and -ly words, a rejection, or a note for the maintainer to settle
 // by hand. This file decides for one word; the dictionary window's five
-// buttons (shell/windows/inflection_commands.h) walk the list and write
+// buttons (shell/windows/curation/inflection_commands.h) walk the list and write
 // the files.
 //
 // Lists read: b_en_bg (base words and their transcriptions),

@@ -109,7 +109,7 @@ struct English {
 };
 std::optional<English> english_sentence(bool bulk) {
   std::optional<Selection> sel = first_text(hBigReRight);
-  if (!sel) return std::nullopt;
+  if (!sel || !selection_in_1251(hBigReRight)) return std::nullopt;
   English e{*sel, sel->text, 0};
   std::string& t = e.key;
   if (!t.empty() && t.back() == '\r') {
@@ -223,6 +223,10 @@ void write_to_cs(int slot, uint8_t family) {
   std::string bg;
   uint8_t bg_mark = 0;
   if (what != ExistingKey::remove) {
+    const bool in_1251 = source == Source::bottom   ? selection_in_1251(hBigReBot)
+                         : source == Source::bgtext ? selection_in_1251(bgtext)
+                                                    : clipboard_in_1251();
+    if (!in_1251) return;
     if (source == Source::bottom) {
       bg = bottom.text;
     } else if (source == Source::bgtext) {

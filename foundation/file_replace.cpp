@@ -27,6 +27,13 @@ bool save_file_or_say(const fs::path& file, std::string_view bytes) {
   return save_file_replacing(file, bytes, &why) || say(file, why);
 }
 
+bool save_with_backup_or_say(const fs::path& file, std::string_view bytes, const fs::path& backup,
+                             std::string_view backup_bytes) {
+  std::string why;
+  fs::path failed;
+  return platform::save_file_with_backup(file, bytes, backup, backup_bytes, &why, &failed) || say(failed, why);
+}
+
 bool append_file_or_say(const fs::path& file, std::string_view bytes) {
   std::string why;
   return platform::append_file_replacing(file, bytes, &why) || say(file, why);

@@ -21,6 +21,12 @@ using platform::save_file_replacing;
 // The old file is kept.") and false returned.
 bool save_file_or_say(const std::filesystem::path& file, std::string_view bytes);
 
+// Saves a file after its backup copy (platform::save_file_with_backup: a
+// failure keeps the previous backup); a failure is shown in the same box,
+// naming the file that could not be saved, and false returned.
+bool save_with_backup_or_say(const std::filesystem::path& file, std::string_view bytes,
+                             const std::filesystem::path& backup, std::string_view backup_bytes);
+
 // Adds bytes at the end of a file through a whole new copy; a failure (or a
 // file that cannot be read) is shown in the same box and false returned.
 bool append_file_or_say(const std::filesystem::path& file, std::string_view bytes);

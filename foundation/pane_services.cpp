@@ -48,7 +48,6 @@ void CopyToClipboard(const char16_t* text) {
   if (!text || !*text) return;
   std::u16string_view t(text);
   if (t.size() > kClipboardMaxW) return;
-  isCopyTranslate_gl = 0;
   p::Clipboard& c = p::clipboard();
   if (!c.open(0)) return;
   c.empty();
@@ -60,7 +59,6 @@ void CopyToClipboardA(const char* text) {
   if (!text) return;
   std::string_view t(text);
   if (t.size() > kClipboardMaxA) return;
-  isCopyTranslate_gl = 0;
   p::Clipboard& c = p::clipboard();
   if (!c.open(0)) return;
   c.empty();

@@ -98,6 +98,26 @@ int GetAdjInfo(AgreementInfo* out, int type_id, const char* form) {
   return reading_info(out, type_id, form, adj_or_verb, fill_adj);
 }
 
+namespace {
+
+// The agreement records of every reading whose type `accepts`.
+std::vector<AgreementInfo> all_readings(const char* form, bool (*accepts)(int),
+                                        int (*fill)(AgreementInfo*, int, int)) {
+  std::vector<AgreementInfo> out;
+  walk_analyses(form, [&](const Analysis& a) {
+    AgreementInfo info;
+    if (accepts(a.type) && fill(&info, a.type, a.suf)) out.push_back(info);
+    return false;
+  });
+  return out;
+}
+
+}  // namespace
+
+std::vector<AgreementInfo> AllNounInfo(const char* form) { return all_readings(form, is_noun, fill_noun); }
+
+std::vector<AgreementInfo> AllAdjInfo(const char* form) { return all_readings(form, adj_or_verb, fill_adj); }
+
 int GetNechlenuvanNoun(const char* form, char* out) {
   out[0] = 0;
   AgreementInfo info;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace wb {
 
@@ -16,6 +17,10 @@ struct AgreementInfo {
 
 int GetNounInfo(AgreementInfo* out, int type_id, const char* form);
 int GetAdjInfo(AgreementInfo* out, int type_id, const char* form);
+// The records of every noun reading, and of every adjective (or past
+// passive participle) reading with an agreement form, in stored order.
+std::vector<AgreementInfo> AllNounInfo(const char* form);
+std::vector<AgreementInfo> AllAdjInfo(const char* form);
 // out: 128 bytes.
 int GetNechlenuvanNoun(const char* form, char* out);
 int IsNounEdinChisloChlenuvano(const char* form);

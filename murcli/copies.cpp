@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -85,7 +88,57 @@ bool end_copy(pid_t pid, const std::string& name) {
   return ok;
 }
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t g_stop_scope = 0;   // an output is being written
+volatile sig_atomic_t g_stop_signal = 0;  // the signal that asked for a stop
+
+extern "C" void on_stop_signal(int sig) {
+  if (!g_stop_scope || g_stop_signal) {
+    // Nothing to close, or asked twice: the default end, at once.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    return;
+  }
+  g_stop_signal = sig;
+}
+
 }  // namespace
+
+bool RunFlags::Stopping() {
+  if (g_stop_signal) StopRequested = true;
+  return StopRequested;
+}
+
+void CatchStopSignals() {
+  struct sigaction action{};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : kStopSignals) sigaction(sig, &action, nullptr);
+}
+
+StopSignalScope::StopSignalScope() { g_stop_scope = 1; }
+StopSignalScope::~StopSignalScope() { g_stop_scope = 0; }
+
+int StopSignal() { return g_stop_signal; }
+
+int EndOfProcess(int exit_code) {
+  const int sig = g_stop_signal;
+  if (!sig) return exit_code;
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+  return exit_code;  // a signal that was not fatal after all
+}
+
+void ResetStopSignals() {
+  for (int sig : kStopSignals) ::signal(sig, SIG_DFL);
+  g_stop_scope = 0;
+  g_stop_signal = 0;
+}
 
 std::string pause_folder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -120,7 +173,7 @@ bool ProcessCopies::KillOtherCopies(bool only_one) {
 void ProcessCopies::WaitInQueue(RunFlags& flags) {
   const std::vector<pid_t> waiting = other_copies();
   if (waiting.empty()) return;
-  while (!flags.StopRequested) {
+  while (!flags.Stopping()) {
     bool all_ended = std::none_of(waiting.begin(), waiting.end(), [&](pid_t p) { return is_copy(p, name_); });
     if (all_ended) return;
     std::this_thread::sleep_for(poll_interval);

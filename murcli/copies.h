@@ -19,7 +19,32 @@ struct RunFlags {
   bool Paused = false;
   bool PauseChanged = false;
   bool SkipRequested = false;
+  // StopRequested, set first when a stop signal has come (see below); the
+  // loops ask this between their steps.
+  bool Stopping();
 };
+
+// Stop signals. Once CatchStopSignals has run, SIGINT, SIGTERM (what -k
+// sends) and SIGHUP stop the run as the tray's Stop does while an output is
+// being written (inside a StopSignalScope): the loops end after the audio
+// in hand, and the output is closed whole under its name. Outside a scope,
+// or at a second signal, they end the process at once as they would by
+// default.
+void CatchStopSignals();
+class StopSignalScope {
+ public:
+  StopSignalScope();
+  ~StopSignalScope();
+  StopSignalScope(const StopSignalScope&) = delete;
+  StopSignalScope& operator=(const StopSignalScope&) = delete;
+};
+// The signal that stopped the run; 0 for none.
+int StopSignal();
+// The end of the process: a run stopped by a signal ends by that signal
+// (so that a shell or a parent sees why), any other returns exit_code.
+int EndOfProcess(int exit_code);
+// The default handlers and no signal seen (for tests).
+void ResetStopSignals();
 
 class CopyControl {
  public:

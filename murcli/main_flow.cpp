@@ -147,18 +147,27 @@ class Run {
     request.flags = &flags_;
     request.out = &out_;
     request.progress = o_.ToStdout ? c_.progress_with_audio : c_.progress;
-    if (!o_.OutputFileName.empty() || o_.ToStdout) {
-      request.road = o_.ToStdout ? OutputRoad::standard_output : OutputRoad::file;
-      if (!c_.engines->Render(request)) errors_.set_failed();
-    } else {
-      o_.SilenceBegin.clear();
-      o_.SilenceEnd.clear();
-      PauseReceiver receiver;
-      request.road = OutputRoad::device;
-      request.pause = &receiver;
-      if (!c_.engines->Render(request)) errors_.set_failed();
+    bool timed_text_lost = false;
+    request.timed_text_lost = &timed_text_lost;
+    bool rendered = false;
+    {
+      const StopSignalScope stop_signals;
+      if (!o_.OutputFileName.empty() || o_.ToStdout) {
+        request.road = o_.ToStdout ? OutputRoad::standard_output : OutputRoad::file;
+        rendered = c_.engines->Render(request);
+      } else {
+        o_.SilenceBegin.clear();
+        o_.SilenceEnd.clear();
+        PauseReceiver receiver;
+        request.road = OutputRoad::device;
+        request.pause = &receiver;
+        rendered = c_.engines->Render(request);
+      }
     }
-    if (o_.DeleteFiles && o_.InputSource == Source::files)
+    if (!rendered) errors_.set_failed();
+    // The inputs go only once everything was said or written whole.
+    const bool done = rendered && !flags_.Stopping() && !timed_text_lost && errors_.exit_code() == 0;
+    if (done && o_.DeleteFiles && o_.InputSource == Source::files)
       for (const auto& name : o_.InputFileList)
         if (!name.empty()) std::filesystem::remove(path_of(name), ec);
   }

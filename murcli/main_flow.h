@@ -35,6 +35,8 @@ struct RenderRequest {
   PauseReceiver* pause = nullptr;  // device road only
   std::ostream* out = nullptr;       // standard output (messages; the audio with -o)
   std::ostream* progress = nullptr;  // where a -dp bar may go (a terminal); null for none
+  // Set when the LRC or SRT file could not be saved (the run goes on).
+  bool* timed_text_lost = nullptr;
 };
 
 // The speech engines behind one interface.

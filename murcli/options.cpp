@@ -1,5 +1,6 @@
 #include "murcli/options.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -376,6 +377,17 @@ void AddLineSelection(Options& o, std::u16string_view value) {
   auto a = positive(value.substr(0, dash));
   auto b = positive(value.substr(dash + 1));
   if (a && b) o.LineSelection.push_back(decimal(*a) + u"-" + decimal(*b));
+}
+
+std::vector<std::u16string> AcceptedOptionNames() {
+  std::vector<std::u16string> names = {u"-cfg", u"-h", u"-?", u"--help"};
+  for (const auto& n : kNames) names.emplace_back(n.name);
+  for (const auto& row : kRows) names.emplace_back(row.name);
+  for (int slot = 1; slot <= kForeignSlotCount; ++slot)
+    for (const auto& [text, kind] : kSlotNames) names.push_back(slot_option(slot, kind));
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 std::string GetConfigFileName(const std::string& program_path, const std::vector<std::string>& args) {

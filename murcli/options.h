@@ -105,4 +105,9 @@ void AddLineSelection(Options& o, std::u16string_view value);
 // "ansi" 0, "utf8" or "utf-8" 1, "unicode" 2 (any case); -1 otherwise.
 int read_encoding_name(std::u16string_view value);
 
+// Every option name either parser accepts (lower case, sorted, each once):
+// the command line's, the configuration file's and the foreign-voice
+// slots' (--voice1-name ... --voice9-length).
+std::vector<std::u16string> AcceptedOptionNames();
+
 }  // namespace wb::murcli

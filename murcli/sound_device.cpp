@@ -59,7 +59,7 @@ void DeviceTarget::poll() {
 bool DeviceTarget::keep_playing() {
   poll();
   while (true) {
-    if (flags_.StopRequested) {
+    if (flags_.Stopping()) {
       device_.Flush();
       return false;
     }

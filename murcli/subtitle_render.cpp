@@ -202,7 +202,7 @@ class SubtitleRenderer {
     tags_.DefaultPitch = o_.Voice.Pitch;
     bool ok = true;
     for (size_t i = 0; i < list_.size() && ok; ++i) {
-      if (s_.flags && s_.flags->StopRequested) break;
+      if (s_.flags && s_.flags->Stopping()) break;
       const int64_t p = i == 0 ? 0 : OutputPositionMs();
       // The silence before the entry goes out with its audio.
       before_ = p + 1 < list_[i].StartMs ? list_[i].StartMs - p - 1 : 0;

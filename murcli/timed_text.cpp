@@ -155,9 +155,11 @@ void TimedText::EmitTimedText(bool clip, std::u16string_view subtitle_text, int6
   }
 }
 
-void TimedText::Save() const {
-  if (lrc_) SaveTextList(utf16_to_utf8(o_.LrcSettings.FileName), lrc_list_, o_.LrcSettings.Encoding);
-  if (srt_) SaveTextList(utf16_to_utf8(o_.SrtSettings.FileName), srt_list_, o_.SrtSettings.Encoding);
+bool TimedText::Save() const {
+  bool saved = true;
+  if (lrc_) saved = SaveTextList(utf16_to_utf8(o_.LrcSettings.FileName), lrc_list_, o_.LrcSettings.Encoding);
+  if (srt_) saved = SaveTextList(utf16_to_utf8(o_.SrtSettings.FileName), srt_list_, o_.SrtSettings.Encoding) && saved;
+  return saved;
 }
 
 }  // namespace wb::murcli

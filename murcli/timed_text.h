@@ -49,8 +49,8 @@ class TimedText {
   void EmitTimedText(bool clip, std::u16string_view subtitle_text, int64_t output_ms, int64_t chunk_silence);
   // Blank-line flags of the LRC file.
   bool blank_pending = false, blank_next = false;
-  // Saves the files (errors ignored).
-  void Save() const;
+  // Saves the files; false when one could not be saved (the run goes on).
+  bool Save() const;
 
   const TextList& lrc() const { return lrc_list_; }
   const TextList& srt() const { return srt_list_; }

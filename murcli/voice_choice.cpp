@@ -428,7 +428,7 @@ bool EngineSet::Render(const RenderRequest& r) {
     setup.device_clips = true;
     DeviceTarget target(*device, EngineFormat, flags, r.pause, tray.get());
     if (!RunWriteLoop(setup, target, error)) return report("Error: " + error);
-    if (!setup.flags->StopRequested) device->Drain();
+    if (!setup.flags->Stopping()) device->Drain();
     return true;
   }
   if (r.options->SubtitleMode) return render_subtitles(r, progress, flags);
@@ -443,16 +443,22 @@ bool EngineSet::Render(const RenderRequest& r) {
     if (!out) return false;
     StdoutTarget target(*out, EngineFormat, r.options->RawOutput, r.options->IgnoreLength);
     if (!RunWriteLoop(setup, target, error) || !target.finish(error)) return false;
-    timed.Save();
+    save_timed_text(r, timed);
     return true;
   }
   WavFileTarget target(utf16_to_utf8(r.options->OutputFileName), EngineFormat);
   if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
-  if (!RunWriteLoop(setup, target, error) || !target.close(error))
-    return report("Error: file saving error (" + error + ")");
-  if (!modes) timed.Save();
+  if (!RunWriteLoop(setup, target, error)) return report("Error: file saving error (" + error + ")");
+  // Stopped before any audio: the old file stays.
+  if (flags.Stopping() && target.size() == 0) return true;
+  if (!target.close(error)) return report("Error: file saving error (" + error + ")");
+  if (!modes) save_timed_text(r, timed);
   if (viseme_file) return write_visemes(r, visemes);
   return true;
+}
+
+void EngineSet::save_timed_text(const RenderRequest& r, const TimedText& timed) {
+  if (!timed.Save() && r.timed_text_lost) *r.timed_text_lost = true;
 }
 
 bool EngineSet::write_visemes(const RenderRequest& r, const VisemeLog& visemes) {
@@ -494,8 +500,10 @@ bool EngineSet::render_subtitles(const RenderRequest& r, ProgressDisplay& progre
   }
   WavFileTarget target(utf16_to_utf8(o.OutputFileName), EngineFormat);
   if (!target.open(error)) return report("Error: wave file stream opening error (" + error + ")");
-  if (!RenderSubtitles(setup, target, error) || !target.close(error))
-    return report("Error: file saving error (" + error + ")");
+  if (!RenderSubtitles(setup, target, error)) return report("Error: file saving error (" + error + ")");
+  // Stopped before any audio: the old file stays.
+  if (flags.Stopping() && target.size() == 0) return true;
+  if (!target.close(error)) return report("Error: file saving error (" + error + ")");
   if (viseme_file) return write_visemes(r, visemes);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "murcli/sound_device.h"
 #include "murcli/speech_engine.h"
 #include "murcli/subtitle_render.h"
+#include "murcli/timed_text.h"
 #include "murcli/visemes.h"
 #include "murcli/voice_tags.h"
 
@@ -87,6 +88,7 @@ class EngineSet : public SpeechEngines {
   bool init_modes(Options& o);
   bool render_subtitles(const RenderRequest& r, ProgressDisplay& progress, RunFlags& flags);
   bool write_visemes(const RenderRequest& r, const VisemeLog& visemes);
+  void save_timed_text(const RenderRequest& r, const TimedText& timed);
 
   std::unique_ptr<VoiceEngine> voices_, platform_, modes_;
   bool voices_started_ = false, platform_started_ = false, modes_started_ = false;

@@ -19,9 +19,10 @@ bool is_white(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c ==
 // chunk by chunk when the engine speaks another.
 class TargetOutput : public SpeechOutput {
  public:
-  TargetOutput(AudioTarget& target, std::vector<uint64_t>* words, const WaveFormat& from, const WaveFormat& to,
-               VisemeLog* visemes = nullptr, std::u16string_view chunk = {})
-      : target_(target), words_(words), visemes_(visemes), chunk_(chunk), base_(target.size()), from_(from), to_(to),
+  TargetOutput(AudioTarget& target, RunFlags* flags, std::vector<uint64_t>* words, const WaveFormat& from,
+               const WaveFormat& to, VisemeLog* visemes = nullptr, std::u16string_view chunk = {})
+      : target_(target), flags_(flags), words_(words), visemes_(visemes), chunk_(chunk), base_(target.size()),
+        from_(from), to_(to),
         converting_(from.SamplesPerSec != 0 && (from.SamplesPerSec != to.SamplesPerSec ||
                                                 from.Channels != to.Channels || from.BitsPerSample != to.BitsPerSample)) {}
   void Word(uint64_t audio_byte, int32_t position, int32_t length) override {
@@ -34,14 +35,15 @@ class TargetOutput : public SpeechOutput {
   void Viseme(uint64_t audio_byte, int32_t viseme) override {
     if (visemes_) visemes_->Viseme(base_ + target_byte(audio_byte), viseme);
   }
+  // The audio in hand is kept; a stop asked meanwhile ends the chunk.
   bool Audio(std::span<const uint8_t> bytes) override {
-    if (failed_) return false;
-    if (converting_) {
+    if (failed_ || stopped_) return false;
+    if (converting_)
       buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-      return true;
-    }
-    if (!target_.Write(bytes, error_)) failed_ = true;
-    return !failed_;
+    else if (!target_.Write(bytes, error_))
+      failed_ = true;
+    if (!failed_ && flags_ && flags_->Stopping()) stopped_ = true;
+    return !failed_ && !stopped_;
   }
   // The converted audio of the chunk goes out.
   bool finish() {
@@ -51,6 +53,7 @@ class TargetOutput : public SpeechOutput {
     return !failed_;
   }
   bool failed() const { return failed_; }
+  bool stopped() const { return stopped_; }
   // A byte of the engine's audio as a byte of the target's.
   uint64_t target_byte(uint64_t audio_byte) const {
     return converting_ ? ConvertedPosition(audio_byte, from_, to_) : audio_byte;
@@ -59,6 +62,7 @@ class TargetOutput : public SpeechOutput {
 
  private:
   AudioTarget& target_;
+  RunFlags* flags_;
   std::vector<uint64_t>* words_;
   VisemeLog* visemes_;
   std::u16string_view chunk_;
@@ -67,6 +71,7 @@ class TargetOutput : public SpeechOutput {
   bool converting_;
   std::vector<uint8_t> buffer_;
   bool failed_ = false;
+  bool stopped_ = false;
   std::string error_;
 };
 
@@ -92,7 +97,7 @@ class WriteLoop {
     long pos = 1;
     int64_t pending_silence = 0;
     do {
-      if (s_.flags->StopRequested) break;
+      if (s_.flags->Stopping()) break;
       if (voices && pending_silence > 0) {
         const int64_t ms = pending_silence;
         pending_silence = 0;
@@ -267,9 +272,10 @@ class WriteLoop {
 
   bool speak(const std::u16string& prepared, std::string& error) {
     if (s_.spoken) s_.spoken->push_back(prepared);
-    TargetOutput out(target_, s_.word_bytes, s_.engine_format, s_.format, s_.visemes, prepared);
+    TargetOutput out(target_, s_.flags, s_.word_bytes, s_.engine_format, s_.format, s_.visemes, prepared);
     std::string engine_error;
-    if (!s_.engine->Speak(prepared, out, engine_error)) {
+    // An engine that ends on a stop may call it a failure: it is none.
+    if (!s_.engine->Speak(prepared, out, engine_error) && !out.stopped()) {
       // An engine stopped by the target's failure reports the target's.
       error = out.failed() ? out.error() : engine_error;
       return false;

@@ -59,6 +59,7 @@ bool MemoryClipboard::empty() {
   if (!open_) return false;
   data_.clear();
   ++sequence_;
+  own_ = true;
   return true;
 }
 
@@ -73,12 +74,14 @@ bool MemoryClipboard::is_format_available(unsigned format) {
 bool MemoryClipboard::set_data(unsigned format, std::string block) {
   if (!open_) return false;
   put(format, std::move(block));
+  own_ = true;
   return true;
 }
 
 void MemoryClipboard::put(unsigned format, std::string block) {
   data_[format] = std::move(block);
   ++sequence_;
+  own_ = false;
 }
 
 std::optional<std::string> MemoryClipboard::stored_or_converted(unsigned format) const {
@@ -103,7 +106,7 @@ std::optional<std::string> MemoryClipboard::get_data(unsigned format) {
 
 void MemoryClipboard::reset() {
   data_.clear();
-  held_ = open_ = false;
+  held_ = open_ = own_ = false;
   owner_ = 0;
   opens_ = 0;
 }

@@ -3,6 +3,12 @@
 // Text blocks are NUL-terminated: CF_TEXT in Windows-1251, CF_UNICODETEXT as
 // little-endian UTF-16. Like the system, the clipboard converts between the
 // text formats on request.
+//
+// What this program writes (empty, set_data) is its own copy until another
+// program replaces it: holds_own_copy() tells the clipboard capture, on
+// every change notice, whether the change is the user's copy from elsewhere.
+// It depends on what the clipboard holds, not on counting notices (one copy
+// may raise several: a clearing and a setting).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +35,8 @@ class Clipboard {
   // GetClipboardData (needs it open); nothing when the format is not offered.
   virtual std::optional<std::string> get_data(unsigned format) = 0;
   virtual Window open_owner() const = 0;  // the window it was opened for
+  // True while the clipboard holds what this program itself put there.
+  virtual bool holds_own_copy() const = 0;
 };
 
 // Text of a block: up to its first NUL (the whole block when it has none).
@@ -47,13 +55,14 @@ class MemoryClipboard : public Clipboard {
   bool set_data(unsigned format, std::string block) override;
   std::optional<std::string> get_data(unsigned format) override;
   Window open_owner() const override { return owner_; }
+  bool holds_own_copy() const override { return own_; }
 
   // Another program holds the clipboard: every open fails.
   void set_held_by_other(bool held) { held_ = held; }
   bool is_open() const { return open_; }
   int opens() const { return opens_; }  // successful opens so far
   std::uint32_t sequence() const { return sequence_; }
-  // What another program put there (no open needed).
+  // What another program put there (no open needed); no longer our own copy.
   void put(unsigned format, std::string block);
   void put_text_w(std::u16string_view text) { put(CF_UNICODETEXT, make_block_w(text)); }
   void put_text_a(std::string_view text) { put(CF_TEXT, make_block_a(text)); }
@@ -64,7 +73,7 @@ class MemoryClipboard : public Clipboard {
  private:
   std::optional<std::string> stored_or_converted(unsigned format) const;
   std::map<unsigned, std::string> data_;
-  bool held_ = false, open_ = false;
+  bool held_ = false, open_ = false, own_ = false;
   Window owner_ = 0;
   int opens_ = 0;
   std::uint32_t sequence_ = 0;

@@ -38,12 +38,27 @@ void fatal_exit(const FatalError& e) {
 
 void set_text_keeper(TextKeeper k) { keeper() = std::move(k); }
 
+KeptText keep_user_text_now() {
+  KeptText kept;
+  if (!keeper()) return kept;
+  try {
+    kept = keeper()();
+  } catch (const std::exception& x) {
+    kept.failure = cp1251::utf8_to_utf16(x.what());
+  }
+  return kept;
+}
+
+std::u16string kept_text_line(const KeptText& kept) {
+  if (!kept.file.empty()) return u"Your text is saved in " + kept.file;
+  if (!kept.failure.empty()) return u"Your text could not be saved: " + kept.failure;
+  return {};
+}
+
 std::u16string kept_text_note(std::u16string_view error_text, const KeptText& kept) {
   std::u16string text(error_text);
-  if (!kept.file.empty())
-    text += u"\r\n\r\nYour text is saved in " + kept.file;
-  else if (!kept.failure.empty())
-    text += u"\r\n\r\nYour text could not be saved: " + kept.failure;
+  const std::u16string line = kept_text_line(kept);
+  if (!line.empty()) text += u"\r\n\r\n" + line;
   return text;
 }
 
@@ -54,15 +69,7 @@ void end_on_event_error(const FatalError& e) {
     fatal_exit(e);
   }
   g_ending = true;
-  KeptText kept;
-  if (keeper()) {
-    try {
-      kept = keeper()();
-    } catch (const std::exception& x) {
-      kept.failure = cp1251::utf8_to_utf16(x.what());
-    }
-  }
-  fatal_exit(e.owner(), kept_text_note(e.text(), kept), e.caption(), e.exit_code());
+  fatal_exit(e.owner(), kept_text_note(e.text(), keep_user_text_now()), e.caption(), e.exit_code());
 }
 
 void end_on_event_exception(const std::exception& e) {

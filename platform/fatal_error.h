@@ -68,6 +68,13 @@ struct KeptText {
 using TextKeeper = std::function<KeptText()>;
 void set_text_keeper(TextKeeper keeper);  // empty: none
 
+// Keeps the user's text now through the keeper (nothing is kept when none is
+// installed); an exception from the keeper becomes the failure. Also for a
+// command that is about to replace the text.
+KeptText keep_user_text_now();
+// "Your text is saved in <file>", or "Your text could not be saved: <why>";
+// empty when there was nothing to keep.
+std::u16string kept_text_line(const KeptText& kept);
 // The box text of an error that ends the program after start-up: the
 // error's text, then where the user's text was kept (or why it was not).
 std::u16string kept_text_note(std::u16string_view error_text, const KeptText& kept);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <vector>
 #include <system_error>
 
 namespace wb::platform {
@@ -119,22 +120,27 @@ bool FileSave::fail(std::string& error, int err) {
   return false;
 }
 
+bool FileSave::open_direct(const fs::path& target, int flags, std::string& error) {
+  fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags);
+  if (fd_ < 0) return fail(error, errno);
+  target_ = target;
+  seekable_ = ::lseek(fd_, 0, SEEK_CUR) != static_cast<off_t>(-1);
+  return true;
+}
+
 bool FileSave::open(const fs::path& target, std::string& error) {
   if (fd_ >= 0 || !temporary_.empty()) abandon();
   dead_ = false;
+  linked_ = false;
   size_ = 0;
   temporary_.clear();
   fault_ = take_fault();
-  if (const SaveFault* f = fault(SaveStep::create)) return fail(error, f->error);
 
   struct stat st{};
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     // A device, a FIFO, a terminal: written where it is, never replaced.
-    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd_ < 0) return fail(error, errno);
-    target_ = target;
-    seekable_ = ::lseek(fd_, 0, SEEK_CUR) != static_cast<off_t>(-1);
-    return true;
+    if (const SaveFault* f = fault(SaveStep::create)) return fail(error, f->error);
+    return open_direct(target, 0, error);
   }
   int err = 0;
   // The rename at commit must reach the same file when the current folder
@@ -144,14 +150,34 @@ bool FileSave::open(const fs::path& target, std::string& error) {
   if (ec) return fail(error, ec.value());
   if (!follow_links(whole, target_, err)) return fail(error, err);
   const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists) {
+    // The shell's ">" refuses a file the user may not write.
+    if (const SaveFault* f = fault(SaveStep::access)) return fail(error, f->error);
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return fail(error, errno);
+    linked_ = st.st_nlink > 1;
+  }
 
   std::string part = target_.filename().string();
   if (part.size() > kNamePartMax) part.resize(kNamePartMax);
   std::string name = (target_.parent_path() / ("." + part + std::string(kMark) + std::to_string(::getpid()) + "." +
                                                std::string(kRandomLength, 'X')))
                          .string();
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) return fail(error, errno);
+  if (const SaveFault* f = fault(SaveStep::create)) {
+    fd_ = -1;
+    errno = f->error;
+  } else {
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  }
+  if (fd_ < 0) {
+    err = errno;
+    // No temporary can be made beside a file in a folder that is not the
+    // user's: the file, which the user may write, is written in place.
+    if (exists && (err == EACCES || err == EPERM)) {
+      linked_ = false;
+      return open_direct(target_, O_TRUNC, error);
+    }
+    return fail(error, err);
+  }
   temporary_ = name;
   keep_temporary(temporary_);
   seekable_ = true;
@@ -236,12 +262,24 @@ bool FileSave::commit(std::string& error) {
     return false;
   }
   if (::fsync(fd_) != 0) err = errno;
-  if (::close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;
-  fd_ = -1;
   if (err == 0 && !step(SaveStep::rename)) {
     if (dead_) return false;
     err = fault_->error;
   }
+  if (err == 0 && linked_) {
+    // Every link of the file sees the new contents: the whole temporary is
+    // copied into it.
+    std::string why;
+    if (!copy_into_target(why)) err = errno_;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+    drop_temporary(temporary_);
+    temporary_.clear();
+    return err == 0 || fail(error, err);
+  }
+  if (::close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;
+  fd_ = -1;
   if (err == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temporary_.c_str());
@@ -255,6 +293,42 @@ bool FileSave::commit(std::string& error) {
   // is not a failed save.
   if (!step(SaveStep::folder_sync)) return false;
   sync_folder(target_.parent_path());
+  return true;
+}
+
+bool FileSave::copy_into_target(std::string& error) {
+  const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (out < 0) return fail(error, errno);
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{out};
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0) return fail(error, errno);
+  const off_t length = st.st_size;
+  // Room first, so that a full disk is found before the file is touched
+  // (file systems that cannot reserve go on without it).
+  if (length > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS)
+    return fail(error, errno);
+  std::vector<char> buf(1 << 16);
+  for (off_t at = 0; at < length;) {
+    const ssize_t n = ::pread(fd_, buf.data(), std::min<size_t>(buf.size(), static_cast<size_t>(length - at)), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(error, n < 0 ? errno : EIO);
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(out, buf.data() + done, static_cast<size_t>(n - done), at + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return fail(error, w < 0 ? errno : EIO);
+      done += w;
+    }
+    at += n;
+  }
+  if (::ftruncate(out, length) != 0 || ::fsync(out) != 0) return fail(error, errno);
+  closer.fd = -1;
+  if (::close(out) != 0 && errno != EINTR) return fail(error, errno);
   return true;
 }
 
@@ -276,6 +350,72 @@ bool save_file_replacing(const fs::path& file, std::string_view bytes, std::stri
   if (why) *why = error;
   if (error_number) *error_number = save.error_number();
   return false;
+}
+
+namespace {
+
+// A second name of the file, hidden as a temporary is, so that the file
+// outlives its replacement; empty when it cannot be made.
+fs::path hidden_link(const fs::path& file) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string part = file.filename().string();
+  if (part.size() > kNamePartMax) part.resize(kNamePartMax);
+  const std::string stem = "." + part + std::string(kMark) + std::to_string(::getpid()) + ".";
+  static uint64_t seed = static_cast<uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull + static_cast<uint64_t>(attempt);
+    std::string random;
+    for (size_t i = 0; i < kRandomLength; ++i) random += kChars[(seed >> (8 * i)) % (sizeof kChars - 1)];
+    const fs::path name = file.parent_path() / (stem + random);
+    keep_temporary(name);
+    if (::link(file.c_str(), name.c_str()) == 0) return name;
+    drop_temporary(name);
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool save_file_with_backup(const fs::path& file, std::string_view bytes, const fs::path& backup,
+                           std::string_view backup_bytes, std::string* why, fs::path* failed,
+                           int* error_number) {
+  FileSave edit, copy;
+  std::string error;
+  bool had_backup = false;
+  fs::path kept;
+  auto fail = [&](const FileSave& save, const fs::path& name, bool put_back) {
+    // A save that a test fault killed does nothing more: what it leaves is
+    // what a kill leaves.
+    if (!save.killed()) {
+      bool restored = false;
+      if (put_back && !kept.empty())
+        restored = ::rename(kept.c_str(), copy.target().c_str()) == 0;
+      else if (put_back && !had_backup)
+        ::unlink(copy.target().c_str());  // there was none
+      if (!kept.empty() && !restored) ::unlink(kept.c_str());
+    }
+    if (!kept.empty()) drop_temporary(kept);
+    if (why) *why = error;
+    if (failed) *failed = name;
+    if (error_number) *error_number = save.error_number();
+    return false;
+  };
+  // Both written whole before either is put in place.
+  if (!edit.open(file, error) || !edit.write(bytes, error)) return fail(edit, file, false);
+  if (!copy.open(backup, error) || !copy.write(backup_bytes, error)) return fail(copy, backup, false);
+  // The previous backup is kept until the file is in place (not one that is
+  // written in place, nor one that cannot be linked).
+  struct stat st{};
+  had_backup = ::lstat(copy.target().c_str(), &st) == 0;
+  if (had_backup && copy.replacing() && !copy.copies_in_place()) kept = hidden_link(copy.target());
+  if (!copy.commit(error)) return fail(copy, backup, false);
+  if (!edit.commit(error)) return fail(edit, file, true);
+  if (!kept.empty()) {
+    ::unlink(kept.c_str());
+    drop_temporary(kept);
+  }
+  return true;
 }
 
 // ------------------------------------------------------------ stdio stream
@@ -476,27 +616,44 @@ bool is_save_temporary_name(std::string_view name) {
   return name.substr(digits - kMark.size(), kMark.size()) == kMark;
 }
 
+namespace {
+
+// Removes the file when its name is a temporary's and its process is gone.
+bool remove_if_stale(const fs::path& path) {
+  const std::string name = path.filename().string();
+  if (!is_save_temporary_name(name)) return false;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const size_t end = name.size() - kRandomLength - 1;
+  size_t begin = end;
+  while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9') --begin;
+  // A number no process can have: not a name a save made.
+  if (end - begin > 10) return false;
+  const long long pid = std::stoll(name.substr(begin, end - begin));
+  if (pid <= 0 || pid > 0x3FFFFFFF) return false;
+  const bool stale = pid == ::getpid() ? !temporary_open_here(path)
+                                       : ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  return stale && ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
 int clear_stale_temporaries(const fs::path& folder) {
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
   int removed = 0;
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::path path = it->path();
-    const std::string name = path.filename().string();
-    if (!is_save_temporary_name(name)) continue;
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const size_t end = name.size() - kRandomLength - 1;
-    size_t begin = end;
-    while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9') --begin;
-    // A number no process can have: not a name a save made.
-    if (end - begin > 10) continue;
-    const long long pid = std::stoll(name.substr(begin, end - begin));
-    if (pid <= 0 || pid > 0x3FFFFFFF) continue;
-    const bool stale = pid == ::getpid() ? !temporary_open_here(path)
-                                         : ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-    if (stale && ::unlink(path.c_str()) == 0) ++removed;
-  }
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (remove_if_stale(it->path())) ++removed;
+  return removed;
+}
+
+int clear_stale_temporaries_below(const fs::path& folder) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder.empty() ? fs::path(".") : folder,
+                                      fs::directory_options::skip_permission_denied, ec);
+  int removed = 0;
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (remove_if_stale(it->path())) ++removed;
   return removed;
 }
 

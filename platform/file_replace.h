@@ -7,15 +7,29 @@
 // (".<name>.wbtmp.<pid>.XXXXXX"); commit() flushes it to disk, renames it
 // over the file and flushes the folder. A save that is not committed removes
 // its temporary and leaves the old file as it was. A symbolic link is
-// followed: the file it points to is replaced and the link stays.
+// followed: the file it points to is replaced and the link stays. The new
+// file keeps the old one's permission bits (and owner, where the process may
+// give it).
+//
+// Where the shell's ">" would differ, the save does as the shell does:
+// - a file the user may not write is refused ("Permission denied"), as is
+//   one on a read-only file system;
+// - a file with more than one hard link keeps its links: the temporary is
+//   written whole and flushed first, room for it is reserved in the file,
+//   and only then is it copied into the file in place, so every link sees
+//   the new contents (a failure before the copy leaves the old file; a kill
+//   during the copy can leave a mix);
+// - a writable file in a folder where no temporary can be made (the folder
+//   is not the user's to write) is written in place from the start, as the
+//   shell writes it: a failure then leaves what was written.
 //
 // A path that exists and is not a regular file (a device such as /dev/full
 // or /dev/null, a FIFO, /dev/stdout) is written directly: it is never
 // replaced or removed, whatever happens.
 //
-// Temporary files that a crash or a kill left behind are removed by
-// clear_stale_temporaries, which the programs call at start-up on the folders
-// they write to: a temporary whose process is gone is stale.
+// Temporaries of saves that a crash or a kill left behind are removed by
+// clear_stale_temporaries, which the programs call at start-up on the
+// folders they write to: a temporary whose process is gone is stale.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +42,13 @@
 
 namespace wb::platform {
 
-// For tests: one step of the next saves fails, as a full disk or a kill
-// would make it.
-enum class SaveStep : uint8_t { create, write, sync, rename, folder_sync };
+// For tests: one step of the next saves fails, as a full disk, a missing
+// permission or a kill would make it. `access` is the check that the user
+// may write the existing file (failing as for another user's file);
+// `create` makes the temporary (with EACCES or EPERM failing as in a folder
+// the user may not write); `rename` puts the file in place (the copy into a
+// file of several links).
+enum class SaveStep : uint8_t { access, create, write, sync, rename, folder_sync };
 struct SaveFault {
   SaveStep step = SaveStep::write;
   // write: bytes that still reach the file before the failure.
@@ -66,13 +84,20 @@ class FileSave {
   // True when a temporary replaces the file at commit, false when the
   // target is written directly.
   bool replacing() const { return !temporary_.empty(); }
+  // True when commit() copies the temporary into the file (it has several
+  // links) instead of renaming it.
+  bool copies_in_place() const { return linked_; }
   bool is_open() const { return fd_ >= 0; }
   // The error number of the last failure.
   int error_number() const { return errno_; }
+  // True when a test fault took the process to die in this save.
+  bool killed() const { return dead_; }
   // Bytes appended so far.
   uint64_t size() const { return size_; }
   // The temporary being written (empty for a direct target).
   const std::filesystem::path& temporary() const { return temporary_; }
+  // The file that is written (symbolic links followed).
+  const std::filesystem::path& target() const { return target_; }
 
   // Flushes the file to disk and puts it in place; false with the reason,
   // and then the old file is still whole.
@@ -84,12 +109,15 @@ class FileSave {
  private:
   friend struct SaveStream;
   bool fail(std::string& error, int err);
+  bool open_direct(const std::filesystem::path& target, int flags, std::string& error);
+  bool copy_into_target(std::string& error);
   const SaveFault* fault(SaveStep step) const { return fault_ && fault_->step == step ? &*fault_ : nullptr; }
 
   int fd_ = -1;
   int errno_ = 0;
   bool seekable_ = false;
   bool dead_ = false;  // killed by a test fault: nothing more is done
+  bool linked_ = false;  // the target has several links: copied at commit
   std::optional<SaveFault> fault_;  // the test fault this save takes
   uint64_t size_ = 0;
   std::filesystem::path target_;     // the file that is replaced (links followed)
@@ -100,6 +128,18 @@ class FileSave {
 // the reason (and its error number) is given.
 bool save_file_replacing(const std::filesystem::path& file, std::string_view bytes, std::string* why = nullptr,
                          int* error_number = nullptr);
+
+// Saves a file and its backup copy (the bytes the file held) so that a
+// failure keeps the backup of the previous save: both are written whole
+// first; the backup is put in place, and the previous backup stays under a
+// hidden name until the file is in place too, and is put back when that
+// fails. On failure both files are as they were (short of a kill), the
+// reason (and its error number) is given and `failed` names the file that
+// could not be saved.
+bool save_file_with_backup(const std::filesystem::path& file, std::string_view bytes,
+                           const std::filesystem::path& backup, std::string_view backup_bytes,
+                           std::string* why = nullptr, std::filesystem::path* failed = nullptr,
+                           int* error_number = nullptr);
 
 // A stdio stream over a FileSave, for writers that print as they go: the
 // bytes go to the temporary and fclose commits it, so fclose's result (and
@@ -129,6 +169,9 @@ bool append_log_record(const std::filesystem::path& file, std::string_view recor
 // runs (or, of this process, that no save here has open). Returns how many
 // were removed; a folder that cannot be read removes none.
 int clear_stale_temporaries(const std::filesystem::path& folder);
+// The same in folder and every folder below it (symbolic links to folders
+// are not followed; folders that cannot be read are passed over).
+int clear_stale_temporaries_below(const std::filesystem::path& folder);
 
 // True when name has the form of a FileSave temporary.
 bool is_save_temporary_name(std::string_view name);

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wordbench: %s is neither a folder nor a file\n", cl.error.c_str());
     return 2;
   }
+  if (!cl.folder_error.empty()) return wb::refuse_start(argc, argv, cl);
   if (cl.console) return console_start(cl);
   return wb::run_windowed(argc, argv, cl);
 }

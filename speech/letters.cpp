@@ -137,7 +137,7 @@ void read_letter_by_letter(const std::string& text, std::FILE* log) {
     }
     for (auto key : keys) {
       if (key.starts_with('!'))
-        read_8_no_search(std::string(key.substr(1)), 0);
+        read_8_no_search(std::string(key.substr(1)), 0, log);
       else
         speak(key, log);
     }
@@ -211,7 +211,7 @@ int read_sylables8(const std::string& word, std::FILE* log) {
     if (!held.empty() && vowel(syllable.front())) {
       const std::string joined = held + syllable;
       if (find_part_list(joined)) {
-        read_8_no_search(joined, 0);
+        read_8_no_search(joined, 0, log);
       } else {
         speak("3" + held, log);
         speak(key, log);

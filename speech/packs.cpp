@@ -91,7 +91,7 @@ bool open_pack(int pack, bool startup_box) {
     if (startup_box)
       oops(std::string("Папката "_cp) + name + " " + std::string("липсва!"_cp));
     else
-      oops(std::string("Липсва папката "_cp) + name);
+      oops_box_once_per_run("Липсва папката %s", std::string("Липсва папката "_cp) + name);
     return false;
   }
   std::FILE* f = std::fopen((folder / "audio").c_str(), "rb");
@@ -163,7 +163,7 @@ int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
   auto& slot = gl_audio_fl[static_cast<size_t>(pack)];
   if (!slot && !(pack == 8 && gl_BIG8_loaded) && !open_pack(pack, false)) return -1;
   if (!entry->value || !std::strchr(entry->value, ' ')) {
-    oops("Broken File");
+    oops_box_once_per_run("Broken File", "Broken File");
     return -1;
   }
   int64_t offset = 0, length = 0;

@@ -13,8 +13,6 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_compare.h"
 #include "morphology/queries_core.h"
-#include "platform/box_title.h"
-#include "platform/message_box.h"
 #include "speech/compound_split.h"
 #include "speech/letters.h"
 #include "speech/reading_walk.h"
@@ -47,7 +45,7 @@ const char* value_of(int b_row, std::string_view key) {
   return e && e->value && *e->value ? e->value : nullptr;
 }
 void say(std::string_view key, std::FILE* log) { read_8(std::string(key), 0, log); }
-void say_direct(std::string_view key) { read_8_no_search(std::string(key), 0); }
+void say_direct(std::string_view key, std::FILE* log) { read_8_no_search(std::string(key), 0, log); }
 bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
   return std::any_of(words.begin(), words.end(), [&](std::string_view x) { return same_word(w, x); });
 }
@@ -196,7 +194,7 @@ bool after_number(ReadingWalk& w, const std::string& W) {
       say("година"_cp, log);
       abbreviation_end(w, 1);
     } else {
-      say_direct("1гъ"_cp);
+      say_direct("1гъ"_cp, log);
       read_8_silence(3);
     }
   } else if (W == "ч"_cp || W == "ч."_cp) {
@@ -204,7 +202,7 @@ bool after_number(ReadingWalk& w, const std::string& W) {
       say("час`а"_cp, log);
       abbreviation_end(w, 1);
     } else {
-      say_direct("1чъ"_cp);
+      say_direct("1чъ"_cp, log);
       read_8_silence(3);
     }
   } else if (same_word(W, "др."_cp)) {
@@ -398,7 +396,7 @@ bool function_words(ReadingWalk& w, const std::string& W) {
   else if (W == "п'од"_cp)
     key = "п'от"_cp;
   if (!key.empty()) {
-    say_direct(key);
+    say_direct(key, w.missing);
     return true;
   }
   const std::string_view P = w.t == w.first ? std::string_view() : word_of(w.t - 1);
@@ -410,7 +408,7 @@ bool function_words(ReadingWalk& w, const std::string& W) {
         {"е"_cp, "3е"_cp},   {"сме"_cp, "1сме"_cp}, {"сте"_cp, "1сте"_cp}, {"са"_cp, "1съ"_cp}, {"ще"_cp, "ще"_cp}};
     for (const auto& [word, k] : kClitics)
       if (W == word) {
-        say_direct(k);
+        say_direct(k, w.missing);
         return true;
       }
   }
@@ -421,11 +419,11 @@ bool auxiliaries(ReadingWalk& w, const std::string& W) {
   const TextToken* n1 = w.next(1);
   if (!n1 || !starts(sep_of(n1), ' ')) return false;
   if (W == "е"_cp) {
-    say_direct("'е"_cp);
+    say_direct("'е"_cp, w.missing);
     return true;
   }
   if (W == "ще"_cp) {
-    say_direct(one_of(word_of(n1), {"ли"_cp, "да"_cp}) ? "щ`е"_cp : "щ'е"_cp);
+    say_direct(one_of(word_of(n1), {"ли"_cp, "да"_cp}) ? "щ`е"_cp : "щ'е"_cp, w.missing);
     return true;
   }
   return false;
@@ -435,13 +433,14 @@ bool preferred_stress(ReadingWalk& w, const std::string& W) {
   const WordPair* e = find_in_b(row::prefer, W.c_str());
   if (!e) return false;
   if (!e->value || !*e->value) {
-    reading_oops("Pref comment missing!");
+    reading_oops("Pref comment missing!", "Pref comment missing!");
+    note_missing_word(w.missing, W);
     return true;
   }
   const std::string v = e->value.get();
   const bool dropped = std::any_of(gl_fixed_drop_stress.begin(), gl_fixed_drop_stress.end(),
                                    [&](const char* d) { return v == d; });
-  if (v.find('`') == std::string::npos && !dropped) reading_oops("Missing stress in preference: " + W);
+  if (v.find('`') == std::string::npos && !dropped) reading_oops("Missing stress in preference: %s", "Missing stress in preference: " + W);
   read_8(v, 0, w.missing);
   return true;
 }
@@ -464,11 +463,11 @@ bool simpler_ending(const std::string& W) {
     if (e.box) {
       std::string text = e.box;
       text.replace(text.find("%s"), 2, W);
-      reading_oops(text);
+      reading_oops(std::string("spoken ending ") + e.box, text);
     }
     const std::string copy = W.substr(0, W.size() - e.from.size()) + std::string(e.to);
     if (!find_part_list(copy)) return false;
-    say_direct(copy);
+    say_direct(copy, nullptr);
     return true;
   }
   return false;
@@ -512,14 +511,14 @@ void bulgarian_step(ReadingWalk& w) {
   }
   const bool variable = movable(W);
   if ((!variable || listed(row::skip, W)) && find_part_list(W)) {
-    say_direct(W);
+    say_direct(W, w.missing);
     return;
   }
   bool try_folder = true;
   if (variable) {
     const std::string key = ("4" + W).substr(0, 64);
     if (find_part_list(key)) {
-      say_direct(key);
+      say_direct(key, w.missing);
       return;
     }
     try_folder = false;  // straight to the splits
@@ -534,7 +533,7 @@ void bulgarian_step(ReadingWalk& w) {
       std::fprintf(w.missing, "%s%s\r\n",
                    "- - - дума с подвижно у-е, липсваща в prefer (чете се на срички): "_cp.data(), W.c_str());
     else
-      std::fprintf(w.missing, "%s%s\r\n", "липсва дума: "_cp.data(), W.c_str());
+      note_missing_word(w.missing, W);
   }
   if (IsCyrrilicOnlyStrict(W.c_str()))
     read_sylables8(W, w.missing);

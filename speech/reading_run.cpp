@@ -18,6 +18,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
+#include "foundation/run_boxes.h"
 #include "foundation/settings.h"
 #include "pipeline/run/text_run.h"
 #include "platform/box_title.h"
@@ -161,14 +162,14 @@ class RunOutput {
 
  private:
   void open_plain(const std::string& name) {
-    std::FILE* f = std::fopen(path_of(folder_, name).c_str(), "wb");
-    if (!f) {
-      const int e = errno;
+    auto sink = std::make_unique<FileWavSink>();
+    std::string why;
+    if (!sink->open(path_of(folder_, name), why)) {
       oops("Cannot open " + cp1251::from_utf8(path_of(folder_, name).string()) + ", reason: " +
-           std::strerror(e) + ", (errno = " + std::to_string(e) + ")");
+           cp1251::from_utf8(why) + ", (errno = " + std::to_string(sink->error_number()) + ")");
       return;
     }
-    sink_ = std::make_unique<FileWavSink>(f);
+    sink_ = std::move(sink);
     name_ = name;
   }
 
@@ -335,6 +336,8 @@ TextToken* end_of_book(TextToken* first, TextToken* end) {
 }
 
 ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingOptions& o) {
+  // A data fault met word by word is shown once; the rest go to the log.
+  const OopsBoxRun boxes;
   ReadingOutcome out;
   const bool big = end - first > 4;
   RunOutput output(o, reading_stem(first, end), big);
@@ -450,13 +453,13 @@ void read_one_token(const std::string& key, const fs::path& folder) {
   std::string name = key + ".wav";
   fix_file_name(name);
   const fs::path file = path_of(folder, name);
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + std::strerror(errno));
-    return;
-  }
   {
-    FileWavSink sink(f);
+    FileWavSink sink;
+    std::string why;
+    if (!sink.open(file, why)) {
+      oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why));
+      return;
+    }
     begin_wav_output(sink);
     read_8(key, 0, nullptr);
     const bool ok = end_wav_output();
@@ -509,6 +512,7 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
 
 void audio_read(const char* text, const ReadAloudWindow& window) {
   if (fg_audio_running) return;  // one run at a time
+  const OopsBoxRun boxes;  // the stress passes' boxes and the walk's, once each
   phase_start = wordbench_mdate() - i_start;
   gl_from_audio_button_read = fg_audio_running = 1;
   gl_audio_index = 1;

@@ -8,9 +8,11 @@
 // play the first part on the sound device.
 //
 // Beside the parts a run writes the clip list "___bulk.txt", for a range
-// of more than four words the lists "_concatenations" and "_missing", and
-// the three encoder batch files "_08.bat", "_16.bat", "_48.bat" (one line
-// per part, every third line waits).
+// of more than four words the lists "_concatenations" and "_missing" (every
+// word the run could not find or speak), and the three encoder batch files
+// "_08.bat", "_16.bat", "_48.bat" (one line per part, every third line
+// waits). A data fault met word by word (a key the pack lacks, a broken
+// index value) is shown in one "Oops!" box per kind and run.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,7 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
-#include "platform/box_title.h"
-#include "platform/message_box.h"
+#include "foundation/run_boxes.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "speech/letters.h"
@@ -98,9 +97,7 @@ std::deque<std::string> g_rewritten;
 
 }  // namespace
 
-void reading_oops(const std::string& text) {
-  platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
-}
+void reading_oops(std::string_view kind, const std::string& text) { oops_box_once_per_run(kind, text); }
 
 void rewrite_reading_tokens(TextToken* first, TextToken* end) {
   g_rewritten.clear();
@@ -113,7 +110,7 @@ void rewrite_reading_tokens(TextToken* first, TextToken* end) {
     }
     if (const WordPair* e = find_in_b(old_forms, std::string(w).c_str())) {
       if (!e->value || !*e->value)
-        reading_oops("Missing comment in audio_replace_old_forms!");
+        reading_oops("Missing comment in audio_replace_old_forms!", "Missing comment in audio_replace_old_forms!");
       else
         t->word = e->value;
     }

@@ -74,7 +74,8 @@ int read_8_complex(const std::string& token, int unused, std::FILE* log);
 
 // Small readers shared by the steps: a token's word and separator (empty
 // for a null token or text), whether a text starts with a byte, and the
-// "Oops!" box of a data fault.
+// "Oops!" box of a data fault (`kind` names the box: within a reading run
+// each kind is shown once).
 inline std::string_view word_of(const TextToken* t) {
   return t && t->word ? std::string_view(t->word) : std::string_view();
 }
@@ -82,7 +83,7 @@ inline std::string_view sep_of(const TextToken* t) {
   return t && t->separator ? std::string_view(t->separator) : std::string_view();
 }
 inline bool starts(std::string_view s, char c) { return !s.empty() && s[0] == c; }
-void reading_oops(const std::string& text);
+void reading_oops(std::string_view kind, const std::string& text);
 
 // The built-in word tables of the walk (1251, sorted without regard to case).
 bool in_fixed_months(std::string_view word);

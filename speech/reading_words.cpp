@@ -9,8 +9,6 @@
 #include "foundation/list_store_types.h"
 #include "foundation/text_sentence.h"
 #include "foundation/translation_lookup.h"
-#include "platform/box_title.h"
-#include "platform/message_box.h"
 #include "speech/letters.h"
 #include "speech/reading_walk.h"
 #include "speech/token_reader.h"
@@ -149,7 +147,7 @@ void digit_step(ReadingWalk& w) {
       const bool time = L.size() <= 2 && std::stoi(L) <= 24 && R.size() == 2 && std::stoi(R) <= 59;
       if (time && hour_word(w)) {
         say("час`а"_cp, log);
-        read_8_no_search("и"_cp.data(), 0);
+        read_8_no_search("и"_cp.data(), 0, log);
         number(R, log);
         say("минути"_cp, log);
         if (word_of(w.next(1)) == "ч."_cp) {
@@ -162,12 +160,12 @@ void digit_step(ReadingWalk& w) {
         return;
       }
       if (time) {
-        read_8_no_search("и"_cp.data(), 0);
+        read_8_no_search("и"_cp.data(), 0, log);
       } else if (m == ':') {
         say("двоеточие"_cp, log);
       } else {
-        read_8_no_search("цяло"_cp.data(), 0);
-        read_8_no_search("и"_cp.data(), 0);
+        read_8_no_search("цяло"_cp.data(), 0, log);
+        read_8_no_search("и"_cp.data(), 0, log);
       }
       number(R, log);
     } else if (all_digits(L)) {
@@ -227,7 +225,7 @@ int read_latin(const std::string& word_in, std::FILE* log) {
   if (GetTranscriptionFirstOnly(word.c_str(), transcription, sizeof transcription) == 1) {
     std::string form;
     transcription_to_bg_translit(transcription, form);
-    if (form.empty()) reading_oops(("Missing translit! " + word).substr(0, 128));
+    if (form.empty()) reading_oops("Missing translit! %s", ("Missing translit! " + word).substr(0, 128));
     read_8(with_possessive(form), 0, log);
     return 1;
   }
@@ -258,7 +256,7 @@ int read_8_complex(const std::string& token, int, std::FILE* log) {
     switch (k) {
       case 1: read_8(run, 0, log); break;
       case 2:
-        if (read_latin(run, log) == -1) reading_oops("DDD 8");
+        if (read_latin(run, log) == -1) reading_oops("DDD 8", "DDD 8");
         break;
       case 3: read_number(run, log); break;
       default: read_letter_by_letter(run, log); break;

@@ -4,6 +4,7 @@
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
+#include "foundation/run_boxes.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
@@ -238,8 +239,7 @@ int generate_syllables(std::string_view word, std::string& out) {
   }
   if (s < m.size()) put(m.substr(s));
   if (out.empty()) {
-    std::string text = "Problem - nothing in buffer |" + word_text + "|";
-    platform::message_box_a(0, text, platform::kOopsTitle, platform::MB_ICONERROR);
+    oops_box_once_per_run("Problem - nothing in buffer |%s|", "Problem - nothing in buffer |" + word_text + "|");
     return -1;
   }
   out.pop_back();

@@ -44,7 +44,7 @@ void print_to_gl_fl_audio_bulk(const std::string& word, int list) {
 void read_number(const std::string& text, std::FILE* log) {
   for (std::string_view word : spoken_number_words(text)) {
     if (word == "и"_cp || word == "нула"_cp)
-      read_8_no_search(std::string(word), 0);
+      read_8_no_search(std::string(word), 0, log);
     else
       read_8(std::string(word), 0, log);
   }

@@ -96,24 +96,31 @@ bool MemoryWavSink::write_at(size_t position, const uint8_t* b, size_t size) {
   return true;
 }
 
-FileWavSink::~FileWavSink() { close(); }
+bool FileWavSink::open(const std::filesystem::path& path, std::string& why) {
+  failed_ = false;
+  return file_.open(path, why);
+}
 
-bool FileWavSink::write(const uint8_t* b, size_t size) { return file_ && std::fwrite(b, 1, size, file_) == size; }
+bool FileWavSink::write(const uint8_t* b, size_t size) {
+  std::string why;
+  if (!failed_ && !file_.write(std::span<const uint8_t>(b, size), why)) failed_ = true;
+  return !failed_;
+}
 
 bool FileWavSink::write_at(size_t position, const uint8_t* b, size_t size) {
-  if (!file_) return false;
-  const long back = std::ftell(file_);
-  const bool ok = std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0 &&
-                  std::fwrite(b, 1, size, file_) == size;
-  if (back >= 0) std::fseek(file_, back, SEEK_SET);
-  return ok;
+  std::string why;
+  if (!failed_ && !file_.write_at(position, std::span<const uint8_t>(b, size), why)) failed_ = true;
+  return !failed_;
 }
 
 bool FileWavSink::close() {
-  if (!file_) return true;
-  const bool ok = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return ok;
+  if (!file_.is_open()) return !failed_;
+  std::string why;
+  if (failed_) {
+    file_.abandon();
+    return false;
+  }
+  return file_.commit(why);
 }
 
 void fix_wav_header(uint32_t data_size, WavSink& sink) {
@@ -327,10 +334,11 @@ int read_8_from_folder(const std::string& key) {
   return 1;
 }
 
-int read_8_no_search(const std::string& key, int) {
+int read_8_no_search(const std::string& key, int, std::FILE* log) {
   const int64_t got = gather(key);
   if (got < 0) {
-    oops("|" + key + "|");
+    oops_box_once_per_run("|%s|", "|" + key + "|");
+    note_missing_word(log, key);
     return -1;
   }
   size_t trim = 1920;
@@ -342,6 +350,10 @@ int read_8_no_search(const std::string& key, int) {
     trim = 960;
   write_trimmed(gl_buffer8, static_cast<size_t>(got), trim);
   return 1;
+}
+
+void note_missing_word(std::FILE* log, std::string_view word) {
+  if (log) std::fprintf(log, "%s%.*s\r\n", "липсва дума: "_cp.data(), int(word.size()), word.data());
 }
 
 int read_8_silence(unsigned count) {
@@ -382,12 +394,12 @@ void audio_export(const std::string& key, int list, const std::filesystem::path&
   if (got <= 0) return;
   std::string name = std::string(entry->key) + ".wav";
   const auto path = folder / cp1251::to_utf8(name);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    oops("Cannot open " + cp1251::from_utf8(path.string()) + ", reason: " + std::strerror(errno));
+  FileWavSink sink;
+  std::string why;
+  if (!sink.open(path, why)) {
+    oops("Cannot open " + cp1251::from_utf8(path.string()) + ", reason: " + cp1251::from_utf8(why));
     return;
   }
-  FileWavSink sink(f);
   const auto header = wav_header(static_cast<uint32_t>(block.size()));
   const bool ok = sink.write(header.data(), header.size()) && sink.write(block.data(), block.size());
   if (!sink.close() || !ok) oops("ERROR: Can't close the " + name + " file");
@@ -407,13 +419,14 @@ int generate_gl_fl_audio8_from_dropped_audio(const std::string& prefix, std::str
          std::to_string(ENOENT) + ")\n");
     return -1;
   }
-  std::FILE* f = std::fopen((dir / cp1251::to_utf8(file)).c_str(), "wb");
-  if (!f) {
-    const int e = errno;
-    oops("Cannot open " + file + ", reason: " + std::strerror(e) + ", (errno = " + std::to_string(e) + ")");
+  auto sink = std::make_unique<FileWavSink>();
+  std::string why;
+  if (!sink->open(dir / cp1251::to_utf8(file), why)) {
+    oops("Cannot open " + file + ", reason: " + cp1251::from_utf8(why) + ", (errno = " +
+         std::to_string(sink->error_number()) + ")");
     return -1;
   }
-  gl_wav_file = std::make_unique<FileWavSink>(f);
+  gl_wav_file = std::move(sink);
   gl_fl_audio8 = gl_wav_file.get();
   if (name) *name = file;
   return 1;

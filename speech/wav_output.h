@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_replace.h"
+
 namespace wb {
 
 inline constexpr size_t kWavHeaderSize = 46;
@@ -47,19 +49,24 @@ class MemoryWavSink : public WavSink {
   std::vector<uint8_t> bytes;
 };
 
+// A WAV file through the one save path (platform/file_replace.h): the old
+// file stays until close() puts the new one in place, and a sink given up
+// without close(), or one whose writes failed, leaves it as it was.
 class FileWavSink : public WavSink {
  public:
-  explicit FileWavSink(std::FILE* file) : file_(file) {}
-  ~FileWavSink() override;
-  FileWavSink(const FileWavSink&) = delete;
-  FileWavSink& operator=(const FileWavSink&) = delete;
+  // Starts the file; false with the reason (and error_number()) when it
+  // cannot be made.
+  bool open(const std::filesystem::path& path, std::string& why);
+  int error_number() const { return file_.error_number(); }
   bool write(const uint8_t* bytes, size_t size) override;
   bool write_at(size_t position, const uint8_t* bytes, size_t size) override;
-  // Closes the file; false when the close failed.
+  // Puts the file in place; false when a write or the save failed (the old
+  // file stays).
   bool close();
 
  private:
-  std::FILE* file_;
+  platform::FileSave file_;
+  bool failed_ = false;
 };
 
 // The current output (null between outputs), its sound bytes, and the
@@ -96,8 +103,13 @@ int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer);
 // syllables and letters, or null.
 int read_8(const std::string& key, int unused, std::FILE* log);
 int read_8_from_folder(const std::string& key);
-// A key known to have a part list; "|%s|" box and -1 when it has none.
-int read_8_no_search(const std::string& key, int unused);
+// A key known to have a part list; "|%s|" box and -1 when it has none (the
+// box once per reading run; the key is then noted in the log as a missing
+// word).
+int read_8_no_search(const std::string& key, int unused, std::FILE* log = nullptr);
+// Notes a word that could not be spoken in a reading run's list of missing
+// words, "липсва дума: %s"; nothing without a log.
+void note_missing_word(std::FILE* log, std::string_view word);
 int read_8_silence(unsigned count);
 int read_8_silence_057();
 int is_stress_good_audio8(const std::string& marked, const std::string& unmarked);

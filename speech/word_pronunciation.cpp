@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "base/live_settings.h"
@@ -18,6 +19,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/translation_lookup.h"
 #include "platform/box_title.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -179,13 +181,14 @@ int copy_clip(const std::string& clip, const std::string& entry_key, int list, u
   std::vector<uint8_t> bytes;
   if (audio_to_buffer(entry_key.c_str(), list, bytes) < 0) return -1;
   const fs::path file = folder_of_pack(list - kPackListFirst) / cp1251::to_utf8(file_name(clip, "opus"));
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + std::strerror(errno));
+  platform::FileSave save;
+  std::string why;
+  if (!save.open(file, why)) {
+    oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why));
     return -1;
   }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok) oops("ERROR: Can't close the " + clip + " file");
+  if (!save.write(std::span<const uint8_t>(bytes), why) || !save.commit(why))
+    oops("ERROR: Can't close the " + clip + " file");
   if (play && !gl_AUDIO_GER) {
     g_play_list.push_back(file);
     if (gl_fl_audio_bulk_eng)
@@ -390,13 +393,13 @@ int say_word_internal8(const std::string& word, int, uint8_t play) {
   if (!has_entries(kAo8) || !part_lists_loaded()) return -1;
   const fs::path folder = folder_of_pack(8);
   const fs::path file = folder / cp1251::to_utf8(file_name(word, "wav"));
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + std::strerror(errno));
-    return -1;
-  }
   {
-    FileWavSink sink(f);
+    FileWavSink sink;
+    std::string why;
+    if (!sink.open(file, why)) {
+      oops("Cannot open " + cp1251::from_utf8(file.string()) + ", reason: " + cp1251::from_utf8(why));
+      return -1;
+    }
     WavSink* const outer = gl_fl_audio8;
     const int64_t outer_len = gl_len_audio8;
     begin_wav_output(sink);
@@ -449,13 +452,11 @@ void print_fake_audio(const std::string& clip, const std::string& entry, int pac
   const std::string name = file_name(clip, "opus");
   std::string marker = "__ " + name + "_(missing_audio)";
   fix_file_name(marker);
-  if (std::FILE* m = std::fopen((folder / cp1251::to_utf8(marker)).c_str(), "wb")) std::fclose(m);
+  platform::save_file_replacing(folder / cp1251::to_utf8(marker), "");
   std::vector<uint8_t> bytes;
   if (find_in_b(kAo8, entry.c_str())) audio_to_buffer(entry.c_str(), kAo8, bytes);
-  if (std::FILE* f = std::fopen((folder / cp1251::to_utf8(name)).c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  platform::save_file_replacing(folder / cp1251::to_utf8(name),
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void reset_word_pronunciation() {

@@ -5,8 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
@@ -20,6 +22,7 @@
 #include "platform/message_box.h"
 #include "base/live_settings.h"
 #include "spelling/bg_suggest_internal.h"
+#include "spelling/suggestion_order.h"
 #include "spelling/suggestion_results.h"
 
 namespace wb {
@@ -265,17 +268,96 @@ int ranked_entry(char* out, size_t cap, int place, const char* text, int score) 
 
 }  // namespace
 
+namespace {
+
+// The word part of a candidate text: up to the blank before its
+// annotation (a split's two words kept); false for a text of the wrong
+// form.
+bool word_part(const char* text, std::string_view& part) {
+  const char* blank = std::strchr(text, ' ');
+  if (!blank) return false;
+  if (blank[1] == '(') {
+    part = std::string_view(text, size_t(blank - text));
+    return true;
+  }
+  const char* paren = std::strchr(blank + 1, '(');
+  if (!paren) return false;
+  part = std::string_view(text, size_t(paren - 1 - text));
+  return true;
+}
+
+// Splits after the single words of no more edits that are scored by the
+// rank the list gives them (suggestion_order.h).
+void order_splits(Context& c) {
+  const auto split = [&](const Candidate& k) {
+    std::string_view part;
+    return word_part(c.text_of(k), part) && part.find(' ') != std::string_view::npos;
+  };
+  if (std::none_of(c.begin(), c.end(), split)) return;
+  const std::string_view word(c.w, size_t(c.n));
+  std::vector<SplitOrderItem> items;
+  items.reserve(size_t(c.count()));
+  for (const Candidate& k : std::span(c.begin(), c.end())) {
+    SplitOrderItem item;
+    std::string_view part;
+    if (word_part(c.text_of(k), part)) {
+      item.split = part.find(' ') != std::string_view::npos;
+      item.edits = edit_distance(word, part);
+      if (!item.split) {
+        const std::string key(part);
+        const WordPair* entry = find_in_b(c.list, key.c_str());
+        item.ranked = entry && entry->value && c.value_of(entry) == k.score;  // not a forced score
+      }
+    }
+    items.push_back(item);
+  }
+  const std::vector<Candidate> sorted(c.begin(), c.end());
+  const std::vector<size_t> order = splits_after_ranked_words(items);
+  for (size_t i = 0; i < order.size(); ++i) c.begin()[i] = sorted[order[i]];
+}
+
+}  // namespace
+
+namespace {
+
+// The sort key of each candidate, by its insertion order: its score, and
+// for a word scored by its rank the score weighed by the typing slip
+// (suggestion_order.h): divided on list 11 (ranks), multiplied on the
+// lists of counts. Forced scores stay as they are.
+std::vector<double> slip_keys(Context& c) {
+  std::vector<double> keys(size_t(c.count()));
+  const std::string_view word(c.w, size_t(c.n));
+  for (const Candidate& k : std::span(c.begin(), c.end())) {
+    double key = k.score;
+    std::string_view part;
+    if (c.list != bg_list::text && word_part(c.text_of(k), part) && part.find(' ') == std::string_view::npos) {
+      const std::string text(part);
+      const WordPair* entry = find_in_b(c.list, text.c_str());
+      if (entry && entry->value && c.value_of(entry) == k.score) {
+        const double w = slip_weight(word, part);
+        key = c.list == bg_list::b_bulgarian ? key / w : key * w;
+      }
+    }
+    keys[k.order] = key;
+  }
+  return keys;
+}
+
+}  // namespace
+
 void write_results(Context& c) {
   Candidate* first = c.begin();
   Candidate* last = c.end();
+  const std::vector<double> keys = slip_keys(c);
   if (c.list == bg_list::b_bulgarian)
-    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
-      return a.score != b.score ? a.score < b.score : a.order < b.order;
+    std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
+      return keys[a.order] != keys[b.order] ? keys[a.order] < keys[b.order] : a.order < b.order;
     });
   else
-    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
-      return a.score != b.score ? a.score > b.score : a.order < b.order;
+    std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
+      return keys[a.order] != keys[b.order] ? keys[a.order] > keys[b.order] : a.order < b.order;
     });
+  if (c.list != bg_list::text) order_splits(c);
 
   std::array<Written, kBgCandidateMax> seen;
   size_t seen_ct = 0;
@@ -291,23 +373,11 @@ void write_results(Context& c) {
       put_suggestion(std::string_view("(FALSE POS)"), std::nullopt);
       continue;
     }
-    const char* blank = std::strchr(text, ' ');
-    if (!blank) {
-      platform::oops_box(0, "DDD 2");
+    std::string_view part;
+    if (!word_part(text, part)) {
+      platform::oops_box(0, std::strchr(text, ' ') ? "DDD 3" : "DDD 2");
       continue;
     }
-    size_t part_len;
-    if (blank[1] == '(') {
-      part_len = size_t(blank - text);
-    } else {
-      const char* paren = std::strchr(blank + 1, '(');
-      if (!paren) {
-        platform::oops_box(0, "DDD 3");
-        continue;
-      }
-      part_len = size_t(paren - 1 - text);
-    }
-    std::string_view part(text, part_len);
     const bool two_words = part.find(' ') != std::string_view::npos;
     const uint64_t h = folded_hash(part);
     bool dup = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
@@ -15,6 +16,7 @@
 #include "base/live_settings.h"
 #include "spelling/english_suffix.h"
 #include "spelling/english_suggest_internal.h"
+#include "spelling/suggestion_order.h"
 
 namespace wb {
 
@@ -256,9 +258,60 @@ std::string_view short_text(std::string_view text) {
 constexpr std::string_view kSeparator = " | ";
 constexpr std::string_view kCutMark = " ...";
 
+// Splits after the single words of no more edits that are scored by a
+// known rank (suggestion_order.h).
+void order_splits(Checker& c) {
+  const auto split = [](const SuggestionCandidate& k) {
+    return candidate_words(k.text).find(' ') != std::string_view::npos;
+  };
+  if (std::none_of(c.candidates.begin(), c.candidates.end(), split)) return;
+  std::vector<SplitOrderItem> items;
+  items.reserve(c.candidates.size());
+  for (const SuggestionCandidate& k : c.candidates) {
+    const std::string_view words = candidate_words(k.text);
+    SplitOrderItem item;
+    item.split = words.find(' ') != std::string_view::npos;
+    item.edits = edit_distance(c.word, words);
+    if (!item.split)
+      if (const WordPair* hit = c.lookup(std::string(words))) {
+        const int rank = c.score_of(*hit);
+        item.ranked = rank < kRankNoValue && rank == k.score;  // not an affix candidate's
+      }
+    items.push_back(item);
+  }
+  std::vector<SuggestionCandidate> sorted = std::move(c.candidates);
+  c.candidates.clear();
+  for (size_t i : splits_after_ranked_words(items)) c.candidates.push_back(std::move(sorted[i]));
+}
+
+// Fewer edits first, then the score divided by the slip's weight
+// (suggestion_order.h); ties keep the order found.
+void sort_candidates(Checker& c) {
+  struct Key {
+    int edits;
+    double score;
+  };
+  std::vector<Key> keys;
+  keys.reserve(c.candidates.size());
+  for (const SuggestionCandidate& k : c.candidates) {
+    const std::string_view words = candidate_words(k.text);
+    const bool split = words.find(' ') != std::string_view::npos;
+    keys.push_back({edit_distance(c.word, words), double(k.score) / (split ? kOtherSlip : slip_weight(c.word, words))});
+  }
+  std::vector<size_t> order(c.candidates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return keys[a].edits != keys[b].edits ? keys[a].edits < keys[b].edits : keys[a].score < keys[b].score;
+  });
+  std::vector<SuggestionCandidate> found = std::move(c.candidates);
+  c.candidates.clear();
+  for (size_t i : order) c.candidates.push_back(std::move(found[i]));
+}
+
 // Step 15: the sorted candidates into the shared results.
 void write_results(Checker& c) {
-  std::stable_sort(c.candidates.begin(), c.candidates.end(), lar_before);
+  sort_candidates(c);
+  order_splits(c);
   ResultText sh(spelling_sh, kSuggestionTextSize);
   ResultText lg(spelling_long, kSuggestionTextSize);
   int written = 0;

@@ -15,6 +15,7 @@
 #include "foundation/common.h"
 #include "foundation/comparators.h"
 #include "foundation/file_replace.h"
+#include "foundation/list_comments.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "platform/box_title.h"
@@ -141,25 +142,41 @@ std::optional<std::string> read_data_file(std::string_view name, int& err) {
   return bytes;
 }
 
-// Copies the data-folder file `from` (when it exists) over `to`.
-void backup_file(std::string_view from, std::string_view to) {
+// The list's file text with the comment lines its file holds, where they
+// stood.
+std::string file_text(const ListInfo& list, bool keys_only) {
   int err = 0;
-  std::optional<std::string> bytes = read_data_file(from, err);
-  if (!bytes) {
-    if (err != ENOENT) message_box_a(0, error_line("Cannot read", from, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
-    return;
-  }
-  write_data_file(to, *bytes);
+  const std::optional<std::string> old = read_data_file(std::string(list.name) + ".txt", err);
+  return keep_comment_lines(old ? *old : std::string(), list_file_text(list, keys_only));
 }
 
 bool write_list(const ListInfo& list, bool keys_only, Window owner = 0) {
-  return write_data_file(std::string(list.name) + ".txt", list_file_text(list, keys_only), owner);
+  return write_data_file(std::string(list.name) + ".txt", file_text(list, keys_only), owner);
+}
+
+// The list's file after a copy of what it held under `backup`: a failure
+// keeps the copy of the save before. A file that is not there yet has no
+// copy; one that cannot be read says so and is written without one.
+bool write_list_after_backup(const ListInfo& list, std::string_view backup) {
+  const std::string name = std::string(list.name) + ".txt";
+  int err = 0;
+  const std::optional<std::string> old = read_data_file(name, err);
+  if (!old) {
+    if (err != ENOENT) message_box_a(0, error_line("Cannot read", name, err), platform::kOopsTitle, MB_OK | MB_ICONERROR);
+    return write_list(list, false);
+  }
+  fs::path failed;
+  if (save_file_with_backup(data_file(name), keep_comment_lines(*old, list_file_text(list, false)),
+                            data_file(backup), *old, nullptr, &failed, &err))
+    return true;
+  write_failed_box(0, failed.filename().string(), err);
+  return false;
 }
 
 // The new-word list also as its packed twin, which ordinary mode reads.
 bool write_packed_twin(const ListInfo& list) {
   const std::string plain = std::string(list.name) + ".txt";
-  const std::string text = list_file_text(list, false);
+  const std::string text = file_text(list, false);
   std::string bytes(packed_capacity(text.size()), '\0');
   uint64_t n = malloc_co2(text.data(), uint32_t(text.size()), uint32_t(uint64_t(text.size()) >> 32),
                           bytes.data(), bytes.size());
@@ -322,8 +339,7 @@ int add_multi_new(const char* text) {
   }
   if (added) {
     const ListInfo& list = b_glob[b_bulgarian_new];
-    backup_file("b_bulgarian_new.txt", "b_bulgarian_new_old.txt");
-    write_list(list, false);
+    write_list_after_backup(list, "b_bulgarian_new_old.txt");
     write_packed_twin(list);
   }
   return result;
@@ -335,16 +351,15 @@ namespace {
 
 struct LogKind {
   int row;
-  const char* file;
-  const char* backup;
+  const char* backup;  // the copy of the list's file before a change
   const char16_t* same_value;  // null: a repeated value is refused silently
   const char16_t* limit_warning;
 };
 
-constexpr LogKind kLog2{b_S_log2, "b_S_log2.txt", "b_S_log2_old.txt", nullptr,
+constexpr LogKind kLog2{b_S_log2, "b_S_log2_old.txt", nullptr,
                         u"Вече 49900 думи с ударение! Увеличи твърдия лимит от 50000 думи на "
                         u"stress_log в кода!"};
-constexpr LogKind kLogConc{b_S_log_conc, "b_S_log_conc.txt", "b_S_log_conc_old.txt",
+constexpr LogKind kLogConc{b_S_log_conc, "b_S_log_conc_old.txt",
                            u"Вече съществува в S_log_conc!",
                            u"Вече 49900 конкатенации! Увеличи твърдия лимит от 50000 думи на "
                            u"stress_log_conc в кода!"};
@@ -381,8 +396,7 @@ int store_log(const LogKind& kind, std::string_view key, const char* stressed, i
   char line[1024];
   format_into(line, sizeof line, "%s %s %ld", k.c_str(), stressed ? stressed : "", list.count);
   status(line);
-  if (backup == 1) backup_file(kind.file, kind.backup);
-  return write_list(list, false) ? 1 : 0;
+  return (backup == 1 ? write_list_after_backup(list, kind.backup) : write_list(list, false)) ? 1 : 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "stress/clitic_tables.h"
 #include "stress/context_stress.h"
+#include "stress/learned_endings.h"
 #include "stress/phrase_stress.h"
 #include "stress/stress_sets.h"
 
@@ -12,6 +13,7 @@ void reset_stress_state() {
   reset_fixed_without_stress_ne();
   reset_context_stress_state();
   reset_phrase_stress_state();
+  reset_learned_endings();
 }
 
 }  // namespace wb

@@ -7,6 +7,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_compare.h"
 #include "foundation/run_boxes.h"
+#include "stress/learned_endings.h"
 #include "stress/spoken_spelling_tables.h"
 #include "stress/stress_marks.h"
 #include "stress/word_stress_internal.h"
@@ -200,6 +201,9 @@ int guess_stress_from_suggestion_text(const char* word, const char* suggestion_t
         !(second > 0 && lower(w[second - 1]) == "у"_cp[0]))
       return 1;
   }
+  // Near the middle, unless the listed words that share the word's ending
+  // say where.
+  if (const int learned = learned_ending_stress(word)) return learned;
   return at_least_one(fix_stress(word, floor_half(v) + 1));
 }
 

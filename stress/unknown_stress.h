@@ -25,7 +25,10 @@ void set_stress_suggestion_source(StressSuggestionSource source);
 StressSuggestionSource stress_suggestion_source();
 
 // The vowel number (1 or more) of the guessed stressed vowel of an unmarked
-// word; never 0 (a word without vowels gives 1).
+// word; never 0 (a word without vowels gives 1). In order: the first
+// one-word suggestion that the paradigms or lists stress, the ending
+// rules, then where the listed words sharing the word's ending put it
+// (learned_endings.h), else a vowel near the middle.
 int guess_stress_from_suggestion(const char* word);
 // The same from a given suggestion text (null or "" = none).
 int guess_stress_from_suggestion_text(const char* word, const char* suggestion_text);

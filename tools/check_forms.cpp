@@ -4,6 +4,8 @@
 //   check_forms [word-list [lemma-list]] [--all]
 //   check_forms --support [N] [word-list]
 //   check_forms --reference FILE LEMMAS
+//   check_forms --slot-faults LEMMAS [WORD-LIST AFF DIC]
+//   check_forms --dump LEMMAS
 //
 // word-list: one form per line, UTF-8 or Windows-1251 (default
 //   /usr/share/dict/bulgarian). Compared without regard to case.
@@ -26,6 +28,18 @@
 // every form it needs and no other form (slots with flag 0 or 1). Every
 // lemma that is not is printed with its wrong and missing forms, then the
 // share of lemmas with every form right.
+//
+// --slot-faults judges the tables by two lists made apart from them (by
+// default Debian's /usr/share/dict/bulgarian and hunspell-bg's bg_BG
+// dictionary expanded with its affixes): a generated form not both lists
+// hold, where both hold a variant of it by one alternation (я/е, ър/ръ)
+// that no other slot of the lemma makes, is a wrong slot. Printed by type and
+// slot with examples, then the count of lemmas. LEMMAS: "<lemma> <code>"
+// lines, or a start folder.
+//
+// --dump prints every generated form, "<lemma> <code> <slot> <form>": two
+// dumps taken before and after a change of the tables show the lemmas it
+// changed.
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -44,6 +58,8 @@
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "morphology/type_data.h"
+#include "tools/forms/slot_faults.h"
+#include "tools/start_folder/affix_groups.h"
 
 using namespace wb;
 
@@ -287,6 +303,86 @@ int report_reference(const std::string& ref_text, const std::string& lemma_text)
   return 0;
 }
 
+// "<lemma> <code>" lines (or a start folder's lemma file) with known codes.
+bool read_lemmas(std::string path, std::vector<std::pair<std::string, int>>& out) {
+  if (std::filesystem::is_directory(path)) path += "/alt/bgtypes2/_a2.txt";
+  std::string text;
+  if (!read_1251(path.c_str(), text)) {
+    std::fprintf(stderr, "check_forms: cannot read the lemma list %s\n", path.c_str());
+    return false;
+  }
+  for (const std::string& line : lines_of(text)) {
+    std::vector<std::string> w = words_of(line);
+    if (w.size() != 2) continue;
+    const int id = type_id_of_code(w[1]);
+    if (id >= 0) out.emplace_back(w[0], id);
+  }
+  return true;
+}
+
+// The forms of slots with flag 0 or 1.
+std::vector<forms::SlotForm> generated(const std::string& lemma, int id) {
+  std::vector<forms::SlotForm> out;
+  std::string form;
+  for (int k = 0; k < fixed_suff_ct(id); ++k)
+    if (!ending_is_none(id, k) && ending_flag(id, k) != 2 && build_form(lemma, id, k, form))
+      out.push_back({k, form});
+  return out;
+}
+
+int report_dump(const std::vector<std::pair<std::string, int>>& lemmas) {
+  for (const auto& [lemma, id] : lemmas)
+    for (const forms::SlotForm& f : generated(lemma, id))
+      std::printf("%s %s %d %s\n", cp1251::to_utf8(lemma).c_str(), kTypeCodes[size_t(id)], f.slot,
+                  cp1251::to_utf8(f.form).c_str());
+  return 0;
+}
+
+int report_slot_faults(const std::vector<std::pair<std::string, int>>& lemmas, const char* word_path,
+                       const char* aff_path, const char* dic_path) {
+  std::string words, aff, dic;
+  if (!read_1251(word_path, words)) {
+    std::fprintf(stderr, "check_forms: cannot read the word list %s\n", word_path);
+    return 2;
+  }
+  std::ifstream a(aff_path, std::ios::binary), d(dic_path, std::ios::binary);
+  if (!a || !d) {
+    std::fprintf(stderr, "check_forms: cannot read %s or %s\n", aff_path, dic_path);
+    return 2;
+  }
+  std::stringstream as, ds;
+  as << a.rdbuf();
+  ds << d.rdbuf();
+  forms::Attested lists;
+  for (const std::string& w : lines_of(words))
+    if (!w.empty()) lists.add_plain(w);
+  for (const start_folder::AffixEntry& e : start_folder::read_affix_data(as.str(), ds.str()).entries)
+    lists.add_affix_forms(e.forms);
+  const std::vector<forms::SlotFault> faults = forms::slot_faults(lemmas, lists, generated);
+  // By type and slot, with the lemmas and a few examples.
+  std::map<std::pair<int, int>, std::vector<const forms::SlotFault*>> by_slot;
+  std::set<std::string> lemmas_hit;
+  for (const forms::SlotFault& f : faults) {
+    by_slot[{f.type, f.slot}].push_back(&f);
+    lemmas_hit.insert(f.lemma + " " + kTypeCodes[size_t(f.type)]);
+  }
+  // Lemmas of the same type and slot whose made form both lists hold: the
+  // ending is right for them.
+  std::map<std::pair<int, int>, long> right;
+  for (const auto& [lemma, id] : lemmas)
+    for (const forms::SlotForm& f : generated(lemma, id))
+      if (by_slot.count({id, f.slot}) && lists.in_both(cp1251::to_lower(f.form))) ++right[{id, f.slot}];
+  std::printf("%-10s %4s %7s %7s  %s\n", "type", "slot", "wrong", "right", "made -> both lists (examples)");
+  for (const auto& [key, list] : by_slot) {
+    std::printf("%-10s %4d %7zu %7ld ", kTypeCodes[size_t(key.first)], key.second, list.size(), right[key]);
+    for (size_t k = 0; k < list.size() && k < 3; ++k)
+      std::printf(" %s -> %s", cp1251::to_utf8(list[k]->made).c_str(), cp1251::to_utf8(list[k]->attested).c_str());
+    std::printf("\n");
+  }
+  std::printf("\n%zu lemmas, %zu wrong slots in %zu lemmas\n", lemmas.size(), faults.size(), lemmas_hit.size());
+  return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -295,6 +391,7 @@ int run_tool(int argc, char** argv) {
   std::vector<const char*> args;
   bool all = false, support = false;
   const char* reference = nullptr;
+  bool slot_faults = false, dump = false;
   size_t shown = 50;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--all") == 0)
@@ -306,13 +403,32 @@ int run_tool(int argc, char** argv) {
     }
     else if (std::strcmp(argv[i], "--reference") == 0 && i + 1 < argc)
       reference = argv[++i];
+    else if (std::strcmp(argv[i], "--slot-faults") == 0)
+      slot_faults = true;
+    else if (std::strcmp(argv[i], "--dump") == 0)
+      dump = true;
     else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n"
                   "       check_forms --support [N] [word-list]\n"
-                  "       check_forms --reference FILE LEMMAS\n");
+                  "       check_forms --reference FILE LEMMAS\n"
+                  "       check_forms --slot-faults LEMMAS [WORD-LIST AFF DIC]\n"
+                  "       check_forms --dump LEMMAS\n");
       return 0;
     } else
       args.push_back(argv[i]);
+  }
+  if (slot_faults || dump) {
+    if (args.empty() || (dump && args.size() != 1) || (slot_faults && args.size() != 1 && args.size() != 4)) {
+      std::fprintf(stderr, "check_forms: --slot-faults LEMMAS [WORD-LIST AFF DIC] or --dump LEMMAS\n");
+      return 2;
+    }
+    init_inflection_types();
+    std::vector<std::pair<std::string, int>> lemmas;
+    if (!read_lemmas(args[0], lemmas)) return 2;
+    if (dump) return report_dump(lemmas);
+    return report_slot_faults(lemmas, args.size() == 4 ? args[1] : "/usr/share/dict/bulgarian",
+                              args.size() == 4 ? args[2] : "/usr/share/hunspell/bg_BG.aff",
+                              args.size() == 4 ? args[3] : "/usr/share/hunspell/bg_BG.dic");
   }
   if (reference) {
     if (args.size() != 1) {

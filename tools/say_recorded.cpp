@@ -7,6 +7,7 @@
 // short pause after each word and a longer one after a sentence. The sound
 // goes to FILE.wav, or to the sound device; without a sound server the tool
 // says so and writes "say_recorded.wav" in the current folder instead.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "platform/fatal_error.h"
+#include "platform/file_replace.h"
 #include "speech/packs.h"
 #include "speech/player.h"
 #include "speech/speech_lists.h"
@@ -29,11 +31,14 @@ namespace {
 using namespace wb;
 namespace fs = std::filesystem;
 
+// Through the one save path: a failure leaves the old file whole.
 bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  std::string why;
+  if (platform::save_file_replacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                    &why))
+    return true;
+  std::fprintf(stderr, "say_recorded: cannot write %s: %s\n", path.c_str(), why.c_str());
+  return false;
 }
 
 int run(int argc, char** argv) {
@@ -87,10 +92,7 @@ int run(int argc, char** argv) {
   end_wav_output();
   std::printf("%.2f s of sound\n", static_cast<double>(sink.bytes.size() - kWavHeaderSize) / 96000.0);
   if (!wav.empty()) {
-    if (!write_file(wav, sink.bytes)) {
-      std::fprintf(stderr, "say_recorded: cannot write %s\n", wav.c_str());
-      return 1;
-    }
+    if (!write_file(wav, sink.bytes)) return 1;
     std::printf("written: %s\n", wav.c_str());
     return 0;
   }
@@ -106,5 +108,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit fails the write (the old file stays) instead of
+  // ending the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   return wb::platform::run_or_exit([&] { return run(argc, argv); });
 }

@@ -13,26 +13,42 @@
 // (the one built beside wbdev, or PATH) with the export's dictionary and
 // writes a WAV file beside it. Batch files are written, never run. Boxes
 // go to standard error. The exit code is 1 when a file could not be read
-// or a part could not be rendered.
+// or exported (the next file is exported all the same), a part could not
+// be rendered, or the results folder cannot be created or written (then
+// before any work).
+//
+// A file bigger than the main token table is read only as far as its
+// first MAX_WORDS_IN_FILE tokens go (devtools/export/export_input.h). The
+// last line gives the peak memory of the exports, the memory held once the
+// start folder was loaded, the bytes exported and the peak over the
+// loaded world per exported byte.
 #include "devtools/app/export_command.h"
 
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
+#include "devtools/app/plain_text_pane.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"
+#include "devtools/export/export_input.h"
 #include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_exporter.h"
+#include "devtools/run_checks.h"
 #include "devtools/tool_world.h"
 #include "pipeline/run/text_run.h"
-#include "platform/rich_pane.h"
+#include "pipeline/tokens/token_tables.h"
+#include "platform/fatal_error.h"
+#include "platform/file_replace.h"
 #include "text/cp1251.h"
 
 namespace {
@@ -45,14 +61,36 @@ int usage() {
   return 2;
 }
 
-bool read_file(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string bytes = s.str();
-  out = wb::cp1251::valid_utf8(bytes) ? wb::cp1251::from_utf8_nearest(bytes) : bytes;
-  return true;
+// A memory figure of the process from /proc/self/status ("VmRSS" now,
+// "VmHWM" its peak), in bytes; 0 when it cannot be read.
+uint64_t memory_figure(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0 && line[std::strlen(field)] == ':')
+      return std::strtoull(line.c_str() + std::strlen(field) + 1, nullptr, 10) * 1024;
+  return 0;
+}
+
+// Starts the peak again from what is held now, so that the start folder's
+// loading does not count in the export's figure.
+void restart_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The phrase list: one line per phrase, the phrase and how the voice reads it.
+void write_phrase_list(const wb::ExportRun& run) {
+  std::FILE* f = wb::platform::open_save_stream("phrases.txt");
+  if (f == nullptr) {
+    std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
+    return;
+  }
+  for (size_t i = 0; i < run.phrases.size(); ++i) {
+    const char* after = i + 1 < run.phrases.size() ? run.phrases[i + 1].first->word : nullptr;
+    const std::string line = run.phrases[i].text + "\t" + wb::stress_export_phrase(run.phrases[i], after) + "\n";
+    const std::string utf8 = wb::cp1251::to_utf8(line);
+    std::fwrite(utf8.data(), 1, utf8.size(), f);
+  }
+  if (std::fclose(f) != 0)
+    std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << ": " << std::strerror(errno) << "\n";
 }
 
 }  // namespace
@@ -83,14 +121,20 @@ int run_export_command(int argc, char** argv) {
   }
   if (files.empty()) return usage();
 
+  std::string why;
+  if (!wb::prepare_results_folder(results, why)) {
+    std::cerr << "wbdev: " << why << "\n";
+    return 1;
+  }
   wb::load_tool_world(start);
+  const uint64_t rss_loaded = memory_figure("VmRSS");
+  restart_peak();
   if (!start.empty()) {
     std::error_code e0;
     wb::dir_alt = fs::absolute(start / "alt", e0);  // the tools named in the batch files, the pause folders
     wb::dir_altA = wb::cp1251::from_utf8(wb::dir_alt.string());
   }
   std::error_code ec;
-  fs::create_directories(results, ec);
   wb::gl_dir_res = fs::absolute(results, ec);
   if (parts) wb::gl_OLD_ILVR = 0;
   if (render) {
@@ -111,7 +155,7 @@ int run_export_command(int argc, char** argv) {
   wb::gl_STRESS_MODE = 1;
   wb::gl_STRESS_SILENT = 1;
   wb::gl_AUTO_PHRASING = auto_phrasing ? 1 : 0;
-  wb::platform::MemoryRichPane pane;
+  wb::wbdev::PlainTextPane pane;  // a big text's formats would cost twelve times its text
   wb::hBigReRight = &pane;
   wb::prepare_phrase_stress_sets();
   wb::check_concat_lists();
@@ -131,38 +175,44 @@ int run_export_command(int argc, char** argv) {
     wb::render_parts(c);
     for (const fs::path& wav : c.rendered) std::cout << wav.string() << "\n";
     if (!c.render_errors.empty()) failed = 1;
-    std::FILE* f = std::fopen("phrases.txt", "wb");
-    if (f == nullptr) {
-      std::cerr << "Cannot write " << (run.export_dir / "phrases.txt") << "\n";
-      return;
-    }
-    for (size_t i = 0; i < run.phrases.size(); ++i) {
-      const char* after = i + 1 < run.phrases.size() ? run.phrases[i + 1].first->word : nullptr;
-      const std::string line = run.phrases[i].text + "\t" + wb::stress_export_phrase(run.phrases[i], after) + "\n";
-      const std::string utf8 = wb::cp1251::to_utf8(line);
-      std::fwrite(utf8.data(), 1, utf8.size(), f);
-    }
-    std::fclose(f);
+    write_phrase_list(run);
     phrases_total += long(run.phrases.size());
     std::cout << run.export_dir.string() << ": " << run.phrases.size() << " phrases\n";
   });
 
+  uint64_t exported_bytes = 0;
   for (const fs::path& file : files) {
-    std::string text;
-    if (!read_file(file, text)) {
-      std::cerr << "Cannot read " << file << "\n";
+    wb::ExportInput input;
+    if (!wb::read_export_input(file, wb::words_in_file_capacity(), input, why)) {
+      std::cerr << "Cannot read " << file << ": " << why << "\n";
       failed = 1;
       continue;
     }
+    if (input.cut())
+      std::cout << file.string() << ": read " << input.read << " of " << input.size
+                << " bytes, as far as MAX_WORDS_IN_FILE words go\n";
+    exported_bytes += input.read;
     // As if opened from the results folder: the export goes to its tts folder.
     const fs::path as_opened = wb::gl_dir_res / file.filename();
     wb::gl_droppedW = wb::cp1251::utf8_to_utf16(as_opened.string());
     wb::gl_dropped = wb::cp1251::from_utf8_nearest(as_opened.string());
     wb::gl_dropped_folder = wb::cp1251::from_utf8_nearest(wb::gl_dir_res.string()) + "/";
-    pane.set_text(wb::cp1251::to_utf16(text));
-    wb::export_phrases(nullptr);
+    pane.set_text(wb::cp1251::to_utf16(input.text));
+    input = {};
+    // An error that would end the program ends this file's export only.
+    try {
+      wb::export_phrases(nullptr);
+    } catch (const wb::platform::FatalError& e) {
+      std::cerr << "wbdev: " << file.string() << " not exported: " << e.what() << "\n";
+      failed = 1;
+    }
   }
+  pane.set_text(u"");
   std::cout << "phrases " << phrases_total << "\n";
+  const uint64_t rss = memory_figure("VmHWM");
+  std::printf("peak memory %.1f MB (%.1f MB once loaded), exported input %" PRIu64 " bytes: %.1f bytes per byte\n",
+              double(rss) / 1e6, double(rss_loaded) / 1e6, exported_bytes,
+              exported_bytes ? double(rss - std::min(rss, rss_loaded)) / double(exported_bytes) : 0.0);
   wb::set_export_later_phases(nullptr);
   wb::hBigReRight = nullptr;
   return failed;

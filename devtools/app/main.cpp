@@ -46,6 +46,13 @@
 // over words (its clip list shown, its sound counted), --syllables shows
 // the pieces an unknown word is read in, --stress-word the first stressed
 // word of a text, --part-folder the size folder of a part.
+// The results folder is checked before the walk: one that cannot be
+// created or written, and one that is an input folder or holds one, is
+// refused (exit code 1); one inside an input folder is left out of the
+// walk. Converted files go to the results folder, never beside their
+// input; modes 6, 8 and 9 skip binary files and list them in
+// "folder_run.txt". A bad option value (--mode abc, a number too big) is
+// refused before any work with exit code 2.
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read or a file did not convert back byte for byte.
 #include <cinttypes>
@@ -58,12 +65,14 @@
 
 #include "devtools/app/pages_and_packs.h"
 #include "devtools/app/export_command.h"
+#include "devtools/app/option_number.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester.h"
 #include "devtools/folder_walk.h"
 #include "devtools/phrase_harvesters.h"
 #include "devtools/phrase_logs.h"
 #include "devtools/rank_filter.h"
+#include "devtools/run_checks.h"
 #include "devtools/stress_legend.h"
 #include "devtools/verb_forbidden.h"
 #include "devtools/tool_world.h"
@@ -195,6 +204,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> harvests;
   std::string target;
   std::vector<fs::path> folders;
+  // A bad number is refused before any work, naming its option.
+  using wb::wbdev::option_number;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--harvest" || a == "--target") && i + 1 < argc) {
@@ -209,7 +220,7 @@ int main(int argc, char** argv) {
       std::string v = argv[++i];
       if (a == "--start") start = v;
       if (a == "--results") results = v;
-      if (a == "--mode") mode = std::atoi(v.c_str());
+      if (a == "--mode" && !option_number(a, v, INT32_MAX, mode)) return 2;
     } else if (a == "--big") {
       wb::gl_BigActive = 1;
     } else if (a == "--pane") {
@@ -217,7 +228,7 @@ int main(int argc, char** argv) {
     } else if (a == "--words") {
       words = true;
     } else if (a == "--rank" && i + 1 < argc) {
-      rank = std::atol(argv[++i]);
+      if (!option_number(a, argv[++i], UINT32_MAX, rank)) return 2;
     } else if (a == "--large-only") {
       wb::gl_low_limit_100000_bulk = 1;
     } else if (!a.empty() && a[0] == '-') {
@@ -235,6 +246,14 @@ int main(int argc, char** argv) {
   if (!harvests.empty() && start.empty()) {
     std::cerr << "wbdev: --harvest needs --start FOLDER (the Bulgarian word forms)\n";
     return 2;
+  }
+
+  if (!words) {
+    std::string why;
+    if (!wb::prepare_results_folder(results, folders, why)) {
+      std::cerr << "wbdev: " << why << "\n";
+      return 1;
+    }
   }
 
   ConsoleBoxes boxes;
@@ -258,8 +277,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::error_code ec;
-  fs::create_directories(results, ec);
   wb::gl_dir_res = results;
   auto open = [&](const char* name) { return std::fopen((results / name).c_str(), "wb"); };
   wb::gl_fl_stat = open("folder_run.txt");
@@ -342,6 +359,8 @@ int main(int argc, char** argv) {
   if (mode == 5)
     std::printf("converted back byte for byte %u, failed %u, with characters 1251 lacks %u\n", totals.round_trip_ok,
                 totals.round_trip_failed, totals.lacking_1251);
+  if (totals.binary_skipped != 0)
+    std::printf("binary files skipped %u (listed in folder_run.txt)\n", totals.binary_skipped);
   if (wb::gl_bulk_tables_full) std::printf("files cut short by MAX_WORDS_IN_FILE: %u\n", wb::gl_bulk_tables_full);
   const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0;
   wb::reset_devtools_state();

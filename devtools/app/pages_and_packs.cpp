@@ -11,6 +11,8 @@
 #include "devtools/audio_pack_tools.h"
 #include "devtools/corpus_pages.h"
 #include "devtools/reader_variants.h"
+#include "devtools/app/option_number.h"
+#include "devtools/run_checks.h"
 #include "foundation/char_classes.h"
 #include "speech/token_reader.h"
 #include "speech/wav_output.h"
@@ -77,10 +79,11 @@ int run_pages_or_packs(int argc, char** argv) {
   } else if (command != "--pages" && command != "--audio-join" && command != "--syllables" &&
              command != "--stress-word" && command != "--part-folder") {
     if (i >= argc) return usage();
-    if (command == "--audio-unpack-start")
-      pack = std::atoi(argv[i++]);
-    else
+    if (command == "--audio-unpack-start") {
+      if (!wbdev::option_number("--audio-unpack-start", argv[i++], 8, pack)) return 2;
+    } else {
       source = argv[i++];
+    }
   }
   for (; i < argc; ++i) {
     const std::string a = argv[i];
@@ -89,7 +92,7 @@ int run_pages_or_packs(int argc, char** argv) {
       if (a == "--start") start = v;
       if (a == "--results") results = v;
       if (a == "--pages-root") pages_root = v;
-      if (a == "--count") count = size_t(std::atol(v.c_str()));
+      if (a == "--count" && !wbdev::option_number(a, v, UINT32_MAX, count)) return 2;
       if (a == "--out") out = v;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
@@ -99,7 +102,12 @@ int run_pages_or_packs(int argc, char** argv) {
   }
   std::string why;
   if (command == "--part-folder") {
-    for (const std::string& w : words) std::printf("%s\t%s\n", w.c_str(), made_folder_from_part_size(uint32_t(std::stoul(w))).c_str());
+    // Every size is checked before the first line is printed.
+    std::vector<uint32_t> sizes(words.size());
+    for (size_t k = 0; k < words.size(); ++k)
+      if (!wbdev::option_number("--part-folder", words[k], UINT32_MAX, sizes[k])) return 2;
+    for (size_t k = 0; k < words.size(); ++k)
+      std::printf("%s\t%s\n", words[k].c_str(), made_folder_from_part_size(sizes[k]).c_str());
     return 0;
   }
   if (command == "--stress-word") {
@@ -203,6 +211,10 @@ int run_pages_or_packs(int argc, char** argv) {
     return ok ? 0 : 1;
   }
   // --pages
+  if (!prepare_results_folder(results, why)) {
+    std::cerr << "wbdev: " << why << "\n";
+    return 1;
+  }
   if (words.empty()) words = corpus_english_words(count);
   if (!pages_root.empty()) gl_rtf_pages_root = pages_root;
   BatchReport report;

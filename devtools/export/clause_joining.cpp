@@ -192,6 +192,7 @@ bool decide_sentence(const std::vector<const TextToken*>& bounds, const TextToke
 
 int join_clauses(const JoinLogs& logs) {
   if (sen_floorR == nullptr) return 0;
+  make_room_for_marks();  // the windows keep pointers to marks
   std::vector<const TextToken*> bounds;
   bounds.reserve(64);
   const TextToken* last = text_end_token();

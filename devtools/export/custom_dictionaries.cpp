@@ -8,6 +8,7 @@
 #include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_walk.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/settings.h"
 #include "platform/message_box.h"
 #include "speech/compound_split.h"
@@ -43,7 +44,7 @@ void copy_out(const std::string& source_1251, const fs::path& target) {
 }
 
 void write_word_list(const char* name, int slot) {
-  std::FILE* f = fopen_a(name, "wb");
+  std::FILE* f = open_save_stream_a(name);
   if (f == nullptr) return;
   for (const TokenCounter* e = g_floor4[slot]; e != nullptr && e < g_nd4[slot]; ++e) {
     if (cyrillic_conson_only(e->text) == 1 || std::strchr(e->text, '.') != nullptr) continue;
@@ -107,7 +108,7 @@ void write_custom_dictionaries(PhaseContext& c) {
         number_text = make_fl(number_name.c_str(), "");
         c.last_number_text = number_name;
         if (rename_batch != nullptr) closefile(rename_batch, "_MRX_REN.bat");
-        rename_batch = fopen_a(("_MRX_REN" + two(k) + ".bat").c_str(), "wb");
+        rename_batch = open_save_stream_a(("_MRX_REN" + two(k) + ".bat").c_str());
         put(rename_batch, "echo off\r\nchcp 1251\r\n");
         if (!bulk) {
           if (d.custom_ansi_split != nullptr) closefile(d.custom_ansi_split, "custom_ANSI.txt");

@@ -4,11 +4,15 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 #include "base/shell_state.h"
 #include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_marks.h"
+#include "devtools/fitted_names.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "foundation/result_files.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
@@ -29,7 +33,7 @@ std::string fmt(const std::string& format, Args... args) {
 }
 
 void write_batch(const std::string& name_1251, const std::string& body, bool checked) {
-  std::FILE* f = checked ? make_fl(name_1251.c_str(), "") : fopen_a(name_1251.c_str(), "wb");
+  std::FILE* f = checked ? make_fl(name_1251.c_str(), "") : open_save_stream_a(name_1251.c_str());
   if (f == nullptr) {
     p::message_box(0, u"Cannot create " + cp1251::to_utf16(name_1251), u"Oops!", p::MB_OK | p::MB_ICONERROR);
     return;
@@ -51,6 +55,24 @@ std::string file_stem() {
   if (dot != std::string::npos && dot > 0) s.resize(dot);
   fix_file_name(s);
   return s;
+}
+
+// "__ФРАЗИ_<file name>" beside the opened file ("__ФРАЗИ.txt" in the start
+// folder when none is), named from the exact name and shortened when the
+// prefix makes it too long; a failure is named in a box.
+void copy_marked_text_beside_opened_file() {
+  const std::string prefix = cp1251::to_utf8("__ФРАЗИ"_cp);
+  fs::path where;
+  if (gl_droppedW.empty()) {
+    where = start_dir / (prefix + ".txt");
+  } else {
+    const fs::path opened = cp1251::utf16_to_utf8(gl_droppedW);
+    where = opened.parent_path() / fitted_name(prefix + "_" + opened.filename().string());
+    if (where.is_relative()) where = start_dir / where;  // the export folder is current here
+  }
+  std::ifstream in(cp1251::to_utf8("___ФРАЗИ.txt"_cp), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  save_file_or_say(where, bytes);
 }
 
 }  // namespace
@@ -169,7 +191,7 @@ void write_batch_files(PhaseContext& c) {
       const std::string date = "(" + std::to_string(local.tm_year + 1900 - 2000) + "_" + std::to_string(local.tm_mon + 1) +
                                "_" + std::to_string(local.tm_mday) + ")";
       const std::string FS = file_stem();
-      const fs::path sqt = root / "sqt" / cp1251::to_utf8(FS + date);
+      const fs::path sqt = root / "sqt" / fitted_name(cp1251::to_utf8(FS + date));
       std::error_code ec;
       fs::create_directories(root / "sqt", ec);
       if (!fs::create_directory(sqt, ec)) {
@@ -214,21 +236,7 @@ void write_batch_files(PhaseContext& c) {
                         D, ts, ss, D, ts, ss) +
                    fmt(picture + "\"" + old_voice + "%s_%s.opus\" -crf 0 -c:a copy -shortest \"" + old_voice_blank + "%s.mp4\"", D, ts, ss, tw));
       // Copies: the marked text beside the opened file, the last number text to the root.
-      if (c.marked_written) {
-        char target[260];
-        std::error_code e2;
-        const fs::path here = fs::current_path(e2);
-        get_file_name_from_dropped_or_predifined("__ФРАЗИ"_cp.data(), target);  // may change the folder
-        fs::current_path(here, e2);
-        fs::path where = cp1251::to_utf8(target);
-        if (where.is_relative()) where = start_dir / where;
-        std::FILE* dst = make_fl(cp1251::from_utf8(where.string()).c_str(), "");
-        if (std::FILE* src = fopen_a("___ФРАЗИ.txt"_cp.data(), "rb")) {
-          copyfile(src, dst);
-          std::fclose(src);
-        }
-        closefile_NULL(dst, target);
-      }
+      if (c.marked_written) copy_marked_text_beside_opened_file();
       if (!c.last_number_text.empty()) {
         std::FILE* dst = make_fl(cp1251::from_utf8((root / cp1251::to_utf8(c.last_number_text)).string()).c_str(), "");
         if (std::FILE* src = fopen_a(c.last_number_text.c_str(), "rb")) {

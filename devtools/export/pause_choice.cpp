@@ -31,6 +31,12 @@ std::string without_leading_breaks(std::string s) {
 
 }  // namespace
 
+const PauseClipCodes& pause_clip_codes() {
+  static const PauseClipCodes codes{{"0023", "008", "01", "02", "03", "04", "05", "15"},
+                                    {"01", "016", "017", "018", "02", "032", "035", "15"}};
+  return codes;
+}
+
 std::string audio_tag(const std::string& folder, std::string_view code) {
   const std::string sep(1, char(std::filesystem::path::preferred_separator));
   return "\r\n{{Audio=" + folder + sep + std::string(code) + ".wav}}\r\n";

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wb {
 
@@ -30,5 +31,13 @@ std::string separator_text(std::string_view separator);
 
 // "\r\n{{Audio=<folder>/<code>.wav}}\r\n" (1251 folder, 1251 result).
 std::string audio_tag(const std::string& folder, std::string_view code);
+
+// Every pause clip the speech texts name, by folder: in wav77 the main
+// codes, the G text's "0023" and the tags around the closing phrase
+// numbers; in wav78 the pause texts' tags and the new text's.
+struct PauseClipCodes {
+  std::vector<std::string_view> wav77, wav78;
+};
+const PauseClipCodes& pause_clip_codes();
 
 }  // namespace wb

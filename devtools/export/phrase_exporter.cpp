@@ -9,6 +9,7 @@
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"
 #include "devtools/export/phrase_marks.h"
+#include "devtools/fitted_names.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
@@ -82,7 +83,7 @@ std::string export_name_of(const ExportRun& run) {
     cut_last_extension(name);
   }
   fix_file_name(name);
-  return name;
+  return fitted_name_1251(name);
 }
 
 bool line_break_then_tab(const char* s) {

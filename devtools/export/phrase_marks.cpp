@@ -1,5 +1,6 @@
 #include "devtools/export/phrase_marks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -88,8 +89,15 @@ uint8_t& mark_of(const TextToken* token) {
   return pocket2[index];
 }
 
+void make_room_for_marks() {
+  if (sen_floorR == nullptr || sen_ndR < sen_floorR) return;
+  const size_t n = size_t(std::min<long>(long(sen_ndR - sen_floorR) + 1, kPocketSize));
+  if (pocket2.size() < n) pocket2.resize(n, 0);
+}
+
 void mark_phrases(const MarkPassOptions& options) {
   if (sen_floorR == nullptr) return;
+  make_room_for_marks();
   static const std::string_view kConjunctionsA = "но|а|'а|ала|ама"_cp;
   static const std::string_view kConjunctionsI = "и|или|ил`и|ил'и"_cp;
   static const std::string_view kAfter = "после"_cp;
@@ -105,17 +113,21 @@ void mark_phrases(const MarkPassOptions& options) {
   const TextToken* first = sen_floorR;
   const TextToken* last = text_end_token();
   for (const TextToken* k = first; k <= last; ++k) {
-    uint8_t& mark = mark_of(k);
     const char* S = k->separator ? k->separator : "";
     const char* W = k->word ? k->word : "";
-    mark = kMarkNone;
     if (const PhrasingCode* code = find_phrasing_code(S)) {
-      mark = code->mark;
+      mark_of(k) = code->mark;
       continue;
     }
+    // Decided here and stored once at the end: the neighbour's mark may be
+    // set on the way.
+    uint8_t mark = kMarkNone;
     bool P = false;
     if (empty(S) && empty(W)) {
-      if (k != first && empty((k - 1)->word)) break;
+      if (k != first && empty((k - 1)->word)) {
+        mark_of(k) = kMarkNone;
+        break;
+      }
       P = true;
     } else {
       P = punctuated(S);
@@ -157,6 +169,7 @@ void mark_phrases(const MarkPassOptions& options) {
         }
       }
     }
+    mark_of(k) = mark;
     if (D) ++k;
   }
 }

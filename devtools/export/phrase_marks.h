@@ -60,8 +60,13 @@ bool has_break_code(const char* separator);
 // walk from sen_floorR up to it, inclusive.
 const TextToken* text_end_token();
 
-// The mark of a main-table token (0 for a token outside the table).
+// The mark of a main-table token (0 for a token outside the table). The
+// marks grow to the token asked for; a reference is valid until the next
+// call that grows them, so the passes make room first.
 uint8_t& mark_of(const TextToken* token);
+// Room for the mark of every token up to sen_ndR: mark_of then does not
+// grow the marks, and what it returned stays valid.
+void make_room_for_marks();
 
 // The question the pass may ask before an inserted break right after the
 // sentence start ("Две думи преди - да разкъсам ли?"); asked only when

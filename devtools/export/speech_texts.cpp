@@ -9,6 +9,7 @@
 #include "devtools/export/phrase_marks.h"
 #include "devtools/export/phrase_walk.h"
 #include "foundation/common.h"
+#include "foundation/file_replace.h"
 #include "morphology/context_patterns.h"
 #include "platform/message_box.h"
 #include "stress/phrase_stress.h"
@@ -62,7 +63,7 @@ std::string part_name(const PhaseContext& c, const Periods& per, long q) {
 void write_part_batch(const PhaseContext& c, const Periods& per, long q, long total) {
   const std::string name =
       per.kind.empty() ? fmt("_pipe_opus_ILVERA_%02li.bat", q) : fmt("_pipe_opus_2_ILVERA_%02li.bat", q);
-  std::FILE* f = fopen_a(name.c_str(), "wb");
+  std::FILE* f = open_save_stream_a(name.c_str());
   if (f == nullptr) {
     p::message_box(0, u"Cannot create " + cp1251::to_utf16(name), u"Oops!", p::MB_OK | p::MB_ICONERROR);
     return;
@@ -127,8 +128,8 @@ void write_speech_texts(PhaseContext& c) {
   std::FILE* g_text = given ? nullptr : make_fl((stem + "_G.sqt.txt").c_str(), "");
   std::FILE* new_text = given ? nullptr : make_fl((stem + "_NEW.sqt.txt").c_str(), "");
   std::FILE* stressed = given ? nullptr : make_fl("TEXT_with_stress.txt", "");
-  std::FILE* voice1 = numbered ? fopen_a("__PHRASES_alias_dorimon.txt", "wb") : nullptr;
-  std::FILE* voice2 = numbered ? fopen_a("__PHRASES_alias_dorimon40kHz.txt", "wb") : nullptr;
+  std::FILE* voice1 = numbered ? open_save_stream_a("__PHRASES_alias_dorimon.txt") : nullptr;
+  std::FILE* voice2 = numbered ? open_save_stream_a("__PHRASES_alias_dorimon40kHz.txt") : nullptr;
   if (given) c.part_texts.push_back("_SELECTED.sqt.txt");
   if (!given) prepare_phrase_stress_sets();
 

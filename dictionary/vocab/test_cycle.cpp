@@ -22,6 +22,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/translation_lookup.h"
 #include "platform/clock.h"
+#include "platform/fatal_error.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -193,6 +194,33 @@ void show_translations(Window w, const std::string& word, const std::u16string& 
   }
 }
 
+// The text the test last put into the main window's text pane.
+std::u16string g_main_text;
+
+// The word becomes the main window's text as one undo step, with no run.
+// The test's previous word is undone first, so that one Ctrl+Z brings back
+// what was there before the test; any other text is first kept in a file,
+// as on a fatal error, and when it cannot be kept the pane is left alone.
+// `note` gets the status line's text about the kept text.
+bool put_in_main_pane(Pane big, const char* word, std::u16string& note) {
+  const std::u16string now = p::get_text(big);
+  const uint32_t mask = big->set_event_mask(0);
+  if (!now.empty() && now == g_main_text) {
+    if (big->can_undo()) big->undo();
+  } else if (!now.empty()) {
+    const p::KeptText kept = p::keep_user_text_now();
+    note = p::kept_text_line(kept);
+    if (kept.file.empty() && !kept.failure.empty()) {
+      big->set_event_mask(mask);
+      return false;
+    }
+  }
+  g_main_text = cp1251::to_utf16(word);
+  p::set_text_ex(big, g_main_text, p::ST_KEEPUNDO);
+  big->set_event_mask(mask);
+  return true;
+}
+
 void show_word(Window w, const char* word) {
   gmake4(0);
   make_G4_X(word, 0, 0, 1, 1);
@@ -210,8 +238,8 @@ void show_word(Window w, const char* word) {
   }
   if (gl_TEST_SHOW_TRANS) show_translations(w, word, cp1251::to_utf16(translation_summary(word)));
   say_word_outer(word);
-  if (hBig != 0 && host().is_visible(hBig) && hBigReRight) {
-    ACPtoREdefKill(hBigReRight, word);
+  std::u16string kept_note;
+  if (hBig != 0 && host().is_visible(hBig) && hBigReRight && put_in_main_pane(hBigReRight, word, kept_note)) {
     if (gl_TEST_PRINT_ALL_INFO_IN_BIG) {
       gl_say_word = 0;
       hBigReRight->set_selection({0, long(std::strlen(word))});
@@ -236,6 +264,7 @@ void show_word(Window w, const char* word) {
     empty_quietly(mid);
     SetFocusWB(mid);
   }
+  if (!kept_note.empty()) host().set_item_text(w, kTestLabelBot, kept_note);
 }
 
 void exhausted(Window w) {
@@ -426,6 +455,7 @@ void reset_test_cycle_counters() {
 
 void reset_test_cycle_state() {
   reset_test_cycle_counters();
+  g_main_text.clear();
   gl_TEST_4 = 4;
   i_test_start = i_word_start = i_word_elapsed = i_word_elapsed_all = i_test_end = 0;
   gl_TEST_PRESET = gl_TEST_SHOWMORE_TRANS_EXTRA = gl_TEST_CONSECUTIVE = gl_TEST_REPEAT_EASY = 0;

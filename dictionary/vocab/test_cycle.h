@@ -6,6 +6,12 @@
 // skipped word is logged in the top pane and counted in the tested-word
 // lists (tested_lists.h).
 //
+// The main window's text pane gets each word as one undo step (one Ctrl+Z
+// brings back what the user had there, however many words came since); a
+// text there that the test did not put is first kept in a file, as on a
+// fatal error, and the status line names it; when it cannot be kept, the
+// pane keeps it and the word is not put there.
+//
 // A word's translations are the translation sets' (the counting set 0 of
 // its translation forms and the sets' values); where no translation set
 // holds the word, the Bulgarian translations of its dictionary entry

@@ -1,6 +1,7 @@
 // murcli: the console speech tool.
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -35,5 +36,9 @@ int main(int argc, char** argv) {
   // does not load Qt at every start.
   wb::murcli::ClipboardTool clipboard(wb::murcli::ClipboardToolPath(context.program_path));
   context.clipboard = [&clipboard](std::string& reason) { return clipboard.read(reason); };
-  return wb::murcli::Main(context);
+  // A stop by a signal ends the output cleanly first; a file-size limit
+  // fails the write (the old file stays) instead of ending the program.
+  wb::murcli::CatchStopSignals();
+  std::signal(SIGXFSZ, SIG_IGN);
+  return wb::murcli::EndOfProcess(wb::murcli::Main(context));
 }

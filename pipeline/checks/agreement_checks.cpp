@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
@@ -240,6 +241,20 @@ constexpr std::string_view kNoSuggestions = " -> no suggestions";
 namespace {
 
 constexpr int kPronounList = list_tables::b_list_row("b_bulgarian_pronoun");
+constexpr int kImperativeSingular = 18, kImperativePlural = 19;
+
+// No adjective reading of p agrees with a noun reading of w. The article
+// stands on the first word of a noun phrase, so an adjective without it
+// before a noun that has it in every reading is no attribute of the noun
+// either ("вероятно кодът").
+bool misfit_in_every_reading(const char* p, const char* w) {
+  const std::vector<AgreementInfo> adjs = AllAdjInfo(p), nouns = AllNounInfo(w);
+  for (const AgreementInfo& a : adjs)
+    for (const AgreementInfo& n : nouns)
+      if (a.gender == n.gender && !(a.definite && n.definite)) return false;
+  const auto definite = [](const AgreementInfo& i) { return i.definite != 0; };
+  return !(std::none_of(adjs.begin(), adjs.end(), definite) && std::all_of(nouns.begin(), nouns.end(), definite));
+}
 
 template <size_t N>
 bool ends_with_one_of(std::string_view w, const std::string_view (&endings)[N]) {
@@ -290,6 +305,15 @@ class Agreement {
   bool has_type(long i, int type) const { return type >= 0 && TypeHas(cw(i), type) != 0; }
   bool has_verb(long i) const { return TypeHasAscii(cw(i), ascii_verb) != -1; }
   bool has_noun(long i) const { return TypeHasAscii(cw(i), ascii_noun) != -1; }
+  // A reading in the imperative slots of a verb.
+  static bool imperative(const char* w) {
+    bool found = false;
+    walk_analyses(w, [&](const Analysis& r) {
+      found = ascii_verb[r.type] && (r.suf == kImperativeSingular || r.suf == kImperativePlural);
+      return found;
+    });
+    return found;
+  }
   bool is(long i, std::string_view word) const { return same_word(p_.word(i), word); }
   template <size_t N>
   bool in(long i, const std::string_view (&items)[N]) const {
@@ -342,6 +366,10 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
 
   // Agreement: same gender class, and not two definite forms.
   if (a.gender == n.gender && !(a.definite && n.definite)) return false;
+  // Through every reading of the word forms: an adverb is no adjective,
+  // an imperative no noun.
+  if (TypeHasAscii(pc, ascii_188) != -1 || imperative(wc)) return false;
+  if (!misfit_in_every_reading(pc, wc)) return false;
   // The masculine singular in -и before a plural; pronouns.
   if (in_i(a) && has_noun_plural(wc)) return false;
   if (find_in_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
@@ -463,9 +491,7 @@ void adjective_noun(PunctuationPass& p) {
     const WordFacts& prev = *before;
     before = &here;
     if (!check.reported(i, prev, here)) continue;
-    const std::string_view pw = p.word(i - 1);
-    const long mark = begins_with_break(p.separator(i)) ? long(pw.size()) - 1 : -1;
-    section.line(std::string(pw) + " " + std::string(p.word(i)), kNoSuggestions, mark,
+    section.line(std::string(p.word(i - 1)) + " " + std::string(p.word(i)), kNoSuggestions, -1,
                  colour::kReported, colour::kNeutral);
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/live_settings.h"
@@ -43,9 +44,6 @@ const std::string_view kCommaWordsNotPrepositions[] = {
     "която"_cp, "което"_cp, "които"_cp, "когото"_cp, "комуто"_cp,
 };
 
-// The first word of "Нотр Дам" in its spellings.
-const std::string_view kNotreDame[] = {"Нотър"_cp, "Нотр"_cp, "Нотер"_cp};
-
 namespace {
 
 constexpr int kSlot = 25;
@@ -58,9 +56,6 @@ constexpr size_t kAlternativesMax = 1023;
 constexpr c::Colour kNameColour = 0xFF55FF;
 
 std::string s(std::string_view v) { return std::string(v); }
-
-
-long crs(std::string_view sep) { return long(std::count(sep.begin(), sep.end(), '\r')); }
 
 // What the candidate test asks of the word alone: known, not a name, not
 // of a type written with a capital, not normally capitalised.
@@ -84,11 +79,13 @@ class Candidates {
   bool operator()(const PunctuationPass& p, long i) {
     const std::string_view w = p.word(i), sep = p.separator(i), prev = p.word(i - 1);
     if (w.empty() || w.size() > 63 || !capital(w)) return false;
-    if (!std::all_of(sep.begin(), sep.end(), [](char ch) { return ch == ' ' || ch == ',' || ch == '\r'; }))
-      return false;
+    // After a paragraph break a capital starts the paragraph.
+    if (!std::all_of(sep.begin(), sep.end(), [](char ch) { return ch == ' ' || ch == ','; })) return false;
     if (has(p.separator(i - 1), "-->")) return false;
     if (w.size() > 1 && ascii_cyrillic_upper.has(w[1])) return false;
     if (!prev.empty() && prev.back() == '.') return false;
+    // A word of a heading in capitals ("ТОВА Е ВАЖНО").
+    if (all_capitals(prev) || (blank_only(p.separator(i + 1)) && all_capitals(p.word(i + 1)))) return false;
     auto [it, fresh] = words_.try_emplace(w, false);
     if (fresh) it->second = common_word(s(w), capital_types_);
     return it->second;
@@ -131,7 +128,6 @@ void capitals_inside_sentence(PunctuationPass& p) {
     if (!next.empty() && in_list(kCapit, capit_pair(w, next))) continue;
     if (blank_only(p.separator(i + 1)) && capital(next)) continue;
     if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
-    if (crs(p.separator(i)) >= 2) continue;
     if (collected++ == 0) ResetGmake4(kSlot);
     PutInG4(kSlot, s(w).c_str());
   }
@@ -159,6 +155,7 @@ void capitals_inside_sentence(PunctuationPass& p) {
   // Pass 2: the rare ones, one by one.
   FindingSection section(p, u"думи с главни букви в средата на изречение\rс под 4 повторения, възможно е да са грешки",
                          2);
+  std::unordered_set<std::string> reported;
   // A pair is looked up only where one of its words could be reported.
   const bool capit_loaded = b_glob[kCapit].count > 0;
   for (long i = 0; i < p.size(); ++i) {
@@ -169,16 +166,16 @@ void capitals_inside_sentence(PunctuationPass& p) {
     }
     if (i == 0 || (w.empty() && next.empty() && prev.empty())) continue;
     if (!candidate(p, i)) continue;
-    if (one_of(prev, kNotreDame) && w == "Дам"_cp) continue;
+    // A capitalised word after another one is a name of two words
+    // ("Емил Кротки"), as pass 1 takes it.
+    if (capital(prev) && !one_of(w, kAfterCapitalised)) continue;
     const std::string_view sep = p.separator(i);
-    const long breaks = crs(sep);
-    if (breaks >= 2) continue;
     if (std::any_of(frequent.begin(), frequent.end(), [&](const std::string& f) { return same_word(f, w); }))
       continue;
     const std::string lw = lower(w), pv = s(prev), sp = s(sep), wd = s(w);
-    if (breaks == 1) {
-      section.line(pv, " -> " + pv + ".");
-    } else if (sep != " ") {
+    // Each pair once.
+    if (!reported.insert(pv + sp + wd).second) continue;
+    if (sep != " ") {
       section.line(pv + sp + wd, " -> " + pv + sp + lw + " | " + pv + ". " + wd);
     } else if (in_list(kComma1, pv) && !one_of(prev, kCommaWordsNotPrepositions)) {
       section.line(pv + sp + wd, " -> " + pv + sp + lw);

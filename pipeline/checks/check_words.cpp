@@ -15,6 +15,16 @@ bool load_bg() { return OP && OP[opt_row::LOAD_BG].int_value != 0; }
 
 bool capital(std::string_view w) { return !w.empty() && ascii_cyrillic_upper.has(w[0]); }
 
+bool all_capitals(std::string_view w) {
+  if (w.size() < 2) return false;
+  bool cyrillic = false;
+  for (char ch : w) {
+    if (ascii_cyrillic_lower.has(ch) || ascii_latin_lower.has(ch)) return false;
+    cyrillic = cyrillic || ascii_cyrillic_upper.has(ch);
+  }
+  return cyrillic;
+}
+
 bool line_break(std::string_view sep) { return has(sep, '\r') || has(sep, '\n'); }
 
 bool in_list(int row, std::string_view w) { return find_in_b(row, std::string(w).c_str()) != nullptr; }

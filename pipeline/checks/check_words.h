@@ -15,6 +15,10 @@ bool load_bg();
 // The word starts with a Cyrillic capital.
 bool capital(std::string_view w);
 
+// Two letters or more, every letter a capital, at least one Cyrillic
+// ("ТОВА", "ЕС"): a word of a heading or an abbreviation.
+bool all_capitals(std::string_view w);
+
 // A line break in a separator.
 bool line_break(std::string_view sep);
 

@@ -75,18 +75,9 @@ constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
 
 std::string s(std::string_view v) { return std::string(v); }
 
-
-
-// The words around a finding as they stand in the text, kept to one line:
-// L2 L1 K, or L1 K, or K and the next word, or K alone.
+// The words around a finding as they stand in the text: L2 L1 K.
 std::string fault_text(const PunctuationPass& p, long k) {
-  const std::string_view before_k = p.separator(k), before_l1 = p.separator(k - 1);
-  if (!line_break(before_k) && !line_break(before_l1))
-    return s(p.word(k - 2)) + s(before_l1) + s(p.word(k - 1)) + s(before_k) + s(p.word(k));
-  if (!line_break(before_k)) return s(p.word(k - 1)) + s(before_k) + s(p.word(k));
-  if (k < p.last() && !p.word(k + 1).empty() && !line_break(p.separator(k + 1)))
-    return s(p.word(k)) + s(p.separator(k + 1)) + s(p.word(k + 1));
-  return s(p.word(k));
+  return s(p.word(k - 2)) + s(p.separator(k - 1)) + s(p.word(k - 1)) + s(p.separator(k)) + s(p.word(k));
 }
 
 constexpr std::string_view kNoSuggestions = " -> no suggestions";
@@ -155,7 +146,8 @@ void PUNC_wrong_imperative(PunctuationPass& p) {
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
     if (w.empty() || ascii_cyrillic_upper.has(w[0]) || same_word(w, "вий"_cp)) continue;
-    if (!blank_only(p.separator(i))) continue;
+    // The words that rule an imperative out stand in its paragraph.
+    if (!blank_only(p.separator(i)) || line_break(p.separator(i - 1))) continue;
     auto [known, fresh] = imperative.try_emplace(w, false);
     if (fresh) known->second = TypeVerbImperativeOnly(s(w).c_str()) != 0;
     if (!known->second) continue;

@@ -323,10 +323,6 @@ constexpr PairRule kMeasures[] = {
 constexpr std::string_view kPhrasesBefore[] = {"за съжаление"_cp, "по дяволите"_cp};
 
 constexpr char16_t kHeading[] = u"последователни съществителни (обикновено не е грешка!)";
-constexpr std::string_view kCorrect = " -> no suggestions (correct)";
-constexpr colour::Colour kAfterCommaWord = 0x807F7F;   // a word of b_bulgarian_comma1 before
-constexpr colour::Colour kAfterParticiple = 0x7F7F7F;  // a present active participle before
-constexpr colour::Colour kNoSuggestion = 0x090909;
 constexpr int kComma1 = list_tables::b_list_row("b_bulgarian_comma1");
 
 // ------------------------------------------------------------ look-ups
@@ -417,15 +413,14 @@ class WordFacts {
   std::vector<Facts*> by_token_;
 };
 
-// The colour of the pair ending at token i: red, or grey when a word
-// before it shows the pair to be correct.
-colour::Colour finding_colour(const PunctuationPass& p, WordFacts& facts, long i) {
+// A present participle or a word of b_bulgarian_comma1 two or three words
+// back shows the pair ending at token i to be correct.
+bool shown_correct(const PunctuationPass& p, WordFacts& facts, long i) {
   const bool three_back = i >= 4 && !p.word(i - 2).empty() && !p.word(i - 3).empty() &&
                           !p.separator(i - 1).empty() && !p.separator(i - 2).empty();
   const bool two_back = i >= 2 && !p.word(i - 2).empty() && !p.separator(i - 1).empty();
-  if ((two_back && facts.participle(i - 2)) || (three_back && facts.participle(i - 3))) return kAfterParticiple;
-  if (three_back && (comma_word(p.word(i - 2)) || comma_word(p.word(i - 3)))) return kAfterCommaWord;
-  return colour::kReported;
+  if ((two_back && facts.participle(i - 2)) || (three_back && facts.participle(i - 3))) return true;
+  return three_back && (comma_word(p.word(i - 2)) || comma_word(p.word(i - 3)));
 }
 
 // Whether the pair ending at token i is one the tables pass over.
@@ -471,21 +466,12 @@ void consecutive_nouns(PunctuationPass& p) {
     if (w.empty() || prev.empty() || capital(w) || !punct::blank_only(p.separator(i))) continue;
     if (!facts.noun(i) || !facts.noun(i - 1)) continue;
     if (same_word(w, "нещо"_cp) || same_word(prev, "нещо"_cp)) continue;
-    const colour::Colour c = finding_colour(p, facts, i);
-    if (passed_over(p, facts, i)) continue;
+    // A word before the pair that shows it to be correct: nothing to say.
+    if (shown_correct(p, facts, i) || passed_over(p, facts, i)) continue;
     const std::string context = std::string(prev) + " " + std::string(w);
-    // The last letter of p when the pair is split by a line break.
-    const long mark = punct::begins_with_break(p.separator(i)) ? long(prev.size()) - 1 : -1;
-    if (c == colour::kReported) {
-      std::string tail = " -> ";
-      tail.append(prev).append(", ").append(w).append(" | ").append(prev).append("-").append(w);
-      section.line(context, tail, mark);
-      continue;
-    }
-    const long at = section.line(context, kCorrect, -1, c, kNoSuggestion);
-    if (mark >= 1)
-      ColorRangeOn(p.run.report, at + mark, at + mark + 1, platform::CFM_COLOR | platform::CFM_BOLD,
-                   colour::kNounBreakMark, platform::CFE_BOLD);
+    std::string tail = " -> ";
+    tail.append(prev).append(", ").append(w).append(" | ").append(prev).append("-").append(w);
+    section.line(context, tail);
   }
 }
 

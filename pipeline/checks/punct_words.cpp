@@ -8,6 +8,10 @@
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
+#include "foundation/list_tables.h"
+#include "morphology/word_forms.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
 #include "pipeline/checks/check_words.h"
 #include "pipeline/checks/punctuation_block.h"
@@ -73,6 +77,15 @@ bool block_marker(const PunctuationPass& p, long i) {
   const std::string_view w = p.word(i), next = p.separator(i + 1);
   return w.size() == 1 && std::string_view("ACDEFILMPST").find(w[0]) != std::string_view::npos &&
          !next.empty() && (next[0] == '>' || next[0] == '$');
+}
+
+constexpr int kPrepositions = list_tables::b_list_row("b_bulgarian_comma1");
+
+// A word of the spelling list or of the word-form dictionary.
+bool bulgarian_word(const std::string& w) {
+  static constexpr int kBulgarian = list_tables::b_list_row("b_bulgarian");
+  return in_list(kBulgarian, w) || in_list(kBulgarian, lower(w)) || find_word_form(w.c_str()) ||
+         find_word_form(lower(w).c_str());
 }
 
 bool small_then_capital(std::string_view w, size_t i) {
@@ -188,7 +201,10 @@ void small_before_capital(PunctuationPass& p) {
     const std::string_view w = p.word(i);
     if (w.size() < 2 || w.size() > 63) continue;
     for (size_t k = 0; k + 1 < w.size(); ++k) {
-      if (!small_then_capital(w, k) || (k > 0 && w[k - 1] == '-')) continue;
+      // Bulgarian letters only: a capital inside a Latin word is a name
+      // of a product or a program ("JavaScript", "OpenPGP").
+      const bool bulgarian = ascii_cyrillic_lower.has(w[k]) && ascii_cyrillic_upper.has(w[k + 1]);
+      if (!bulgarian || (k > 0 && w[k - 1] == '-')) continue;
       f.line(w, " -> " + lower(w) + " | " + upper(w) + " | " + capitalised(w));
       p.mark(p.offset(i), long(w.size()), true);
       break;
@@ -243,6 +259,8 @@ void latin_lookalike(PunctuationPass& p) {
       converted += c;
     }
     if (converted.size() != w.size()) continue;
+    // Only a Bulgarian word in disguise: "HTTP" reads "НТТР", no word.
+    if (!bulgarian_word(converted)) continue;
     f.line(w, " -> " + converted);
   }
 }
@@ -257,6 +275,12 @@ void proper_name_small(PunctuationPass& p) {
     auto [known, fresh] = proper.try_emplace(w, false);
     if (fresh) known->second = IsTypeProperOnly(s(w).c_str()) != 0;
     if (!known->second) continue;
+    // A name used as the attribute of the noun after it is written small: a
+    // language ("суахили пословица"), "интернет страница"; after a
+    // preposition it is the preposition's object ("в германия").
+    if (i + 1 < p.size() && blank_only(p.separator(i + 1)) && !capital(p.word(i + 1)) &&
+        IsOnlyAsciiType(cword(p, i + 1), ascii_noun) && !(i > 0 && in_list(kPrepositions, p.word(i - 1))))
+      continue;
     f.line(w, " -> " + capitalised(w));
     p.mark(p.offset(i), 1, true);
   }

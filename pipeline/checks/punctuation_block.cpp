@@ -110,8 +110,10 @@ constexpr PunctuationCheck kChecks[] = {
 // ------------------------------------------------------------ text helpers
 
 namespace punct {
+// A line break is a paragraph break in the pane: no pair of words is
+// checked across it.
 bool blank_only(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\r'; });
+  return std::all_of(s.begin(), s.end(), [](char ch) { return ch == ' '; });
 }
 bool begins_with_break(std::string_view s) { return !s.empty() && (s[0] == '\r' || s[0] == '\n'); }
 bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }

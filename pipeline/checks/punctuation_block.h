@@ -180,7 +180,7 @@ bool punctuation_block_runs(const TextRun& run);
 
 // Text helpers the checks share (1251).
 namespace punct {
-bool blank_only(std::string_view s);           // blanks and CR only (empty too)
+bool blank_only(std::string_view s);           // blanks only (empty too): no paragraph break
 bool begins_with_break(std::string_view s);    // first byte CR or LF
 bool has(std::string_view s, std::string_view part);
 bool has(std::string_view s, char c);

@@ -122,29 +122,18 @@ std::string lemma_of(const char* form) {
   return lemma;
 }
 
-// The pair's mark: the last letter of the first word when the second
-// stands on the next line (-1: none).
-long pair_mark(const PunctuationPass& p, long i) {
-  return begins_with_break(p.separator(i)) ? long(p.word(i - 1).size()) - 1 : -1;
+// The words of tokens [first, last] joined with blanks.
+std::string context(const PunctuationPass& p, long first, long last) {
+  std::string out(p.word(first));
+  for (long j = first + 1; j <= last; ++j) out.append(" ").append(p.word(j));
+  return out;
 }
 
-// The context of tokens [first, last] joined with blanks, and its mark:
-// the last letter before the first separator inside it that begins with a
-// line break.
-struct Context {
-  std::string text;
-  long mark = -1;
-};
-Context context(const PunctuationPass& p, long first, long last) {
-  Context out;
-  for (long j = first; j <= last; ++j) {
-    if (j > first) {
-      if (out.mark < 0 && begins_with_break(p.separator(j))) out.mark = long(out.text.size()) - 1;
-      out.text += ' ';
-    }
-    out.text.append(p.word(j));
-  }
-  return out;
+// A paragraph break between the words of tokens [first, last].
+bool broken(const PunctuationPass& p, long first, long last) {
+  for (long j = first + 1; j <= last; ++j)
+    if (line_break(p.separator(j))) return true;
+  return false;
 }
 
 // Plain red in the source pane from the word of token `first` to the end
@@ -204,7 +193,7 @@ void preposition_before_verb(PunctuationPass& p) {
     if (p.size() >= 4 && same_word(w, "може"_cp) && same_word(p.word(i + 1), "би"_cp) &&
         blank_only(p.separator(i + 1)))
       continue;
-    section.line(s(pw) + ' ' + s(w), kNoSuggestions, pair_mark(p, i), c::kReported, gl_col_nosug);
+    section.line(s(pw) + ' ' + s(w), kNoSuggestions, -1, c::kReported, gl_col_nosug);
     mark_words(p, i - 1, i);
   }
 }
@@ -222,9 +211,6 @@ void da_before_non_verb(PunctuationPass& p) {
     const bool i_word = same_word(w, "и"_cp);
     if (i_word && i + 1 < p.size() && blank_only(p.separator(i + 1)) && same_word(p.word(i + 1), "не"_cp))
       continue;  // "да и не"
-    const Context ctx = context(p, negated ? i - 2 : i - 1, i);
-    // Only the break before w is marked.
-    const long mark = begins_with_break(p.separator(i)) ? long(ctx.text.size() - w.size()) - 2 : -1;
     std::string tail;
     if (negated)
       tail = i_word ? join({" -> ", p.word(i - 2), " ", pw, " й"_cp}) : s(kNoSuggestions);
@@ -233,7 +219,7 @@ void da_before_non_verb(PunctuationPass& p) {
     else
       tail = join({" -> ", pw, ", ", w, " | ", to_form(pw, "за"_cp), " ", w, " | ", to_form(pw, "до"_cp), " ", w,
                    " | ", to_form(pw, "на"_cp), " ", w, " | ", w});
-    section.line(ctx.text, tail, mark);
+    section.line(context(p, negated ? i - 2 : i - 1, i), tail);
     mark_words(p, i - 1, i);
   }
 }
@@ -250,7 +236,7 @@ void verb_before_e(PunctuationPass& p) {
     if (capital(pw) && !after_mark) continue;
     if (in_alternatives(pw, kVerbsBeforeE) || !IsTypeVerbNotAdjOnly(cword(p, i - 1))) continue;
     section.line(join({pw, " ", w}),
-                 join({" -> ", pw, " с | "_cp, pw, " в | "_cp, pw, " и | "_cp, pw, ", е"_cp}), pair_mark(p, i));
+                 join({" -> ", pw, " с | "_cp, pw, " в | "_cp, pw, " и | "_cp, pw, ", е"_cp}));
   }
 }
 
@@ -262,9 +248,10 @@ void suspicious_expressions(PunctuationPass& p) {
     if (w.empty() || capital(w)) return false;
     return !(blank_only(p.separator(i - 1)) && capital(p.word(i - 1)));
   };
+  // A paragraph break ends every expression.
   const auto report = [&](long first, long i) {
-    const Context ctx = context(p, first, i);
-    section.line(ctx.text, kNoSuggestions, ctx.mark, c::kReported, gl_col_nosug);
+    if (broken(p, first, i)) return;
+    section.line(context(p, first, i), kNoSuggestions, -1, c::kReported, gl_col_nosug);
     mark_words(p, first, i);
   };
   // Conjunctions of the clitic patterns, found once for both passes.
@@ -303,7 +290,7 @@ void adjacent_prepositions(PunctuationPass& p) {
     if (!in_list(kPrepositions, p, i - 1) || !in_list(kPrepositions, p, i)) continue;
     if (i >= 2 && matches(p, i - 2, kSomethingAgainst)) continue;
     if (good_preposition_pair(pw, w)) continue;
-    section.line(s(pw) + ' ' + s(w), kNoSuggestions, pair_mark(p, i), c::kReported, gl_col_nosug);
+    section.line(s(pw) + ' ' + s(w), kNoSuggestions, -1, c::kReported, gl_col_nosug);
     mark_words(p, i - 1, i);
   }
 }
@@ -336,7 +323,7 @@ void ne_before_definite_noun(PunctuationPass& p) {
     }
     if (contrast || capital(w)) continue;
     const char a = ascii_cyrillic_upper.has(pw[1]) ? "А"_cp[0] : "а"_cp[0];
-    section.line(s(pw) + ' ' + s(w), " -> " + std::string{pw[0], a} + ' ' + s(w), pair_mark(p, i));
+    section.line(s(pw) + ' ' + s(w), " -> " + std::string{pw[0], a} + ' ' + s(w));
   }
 }
 

@@ -67,7 +67,9 @@ std::vector<uint8_t> convert(const std::vector<int16_t>& pcm, const WaveFormat& 
     src.data_out = out.data();
     src.output_frames = static_cast<long>(out.size() / target.Channels);
     src.src_ratio = ratio;
-    const int converter = quality == Resampling::best ? SRC_SINC_BEST_QUALITY : SRC_SINC_MEDIUM_QUALITY;
+    const int converter = quality == Resampling::best     ? SRC_SINC_BEST_QUALITY
+                          : quality == Resampling::medium ? SRC_SINC_MEDIUM_QUALITY
+                                                          : SRC_SINC_FASTEST;
     if (src_simple(&src, converter, target.Channels) != 0) return {};
     out.resize(static_cast<size_t>(src.output_frames_gen) * target.Channels);
     mixed = std::move(out);

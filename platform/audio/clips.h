@@ -28,10 +28,10 @@ bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vect
 // PCM samples (8-bit unsigned or 16-bit signed, interleaved) from one
 // format into another: channels mixed or doubled, rate converted, sample
 // size changed. The same format gives the same bytes.
-// Rate conversion quality: best (the default) or medium, which is several
-// times faster and still band-limited (for bulk work such as recording a
-// pack).
-enum class Resampling { best, medium };
+// Rate conversion quality: best (the default); medium, several times
+// faster and still band-limited; fast, several times faster again, for
+// speech recorded in bulk (a pack of thousands of words).
+enum class Resampling { best, medium, fast };
 std::vector<uint8_t> ConvertPcm(const std::vector<uint8_t>& bytes, const WaveFormat& from, const WaveFormat& to,
                                 Resampling quality = Resampling::best);
 // A byte position in audio of `from` as the position of the same moment in

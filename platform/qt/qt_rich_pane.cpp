@@ -13,7 +13,10 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 #include <utility>
+
+#include "platform/qt/own_copy.h"
 
 namespace wb::platform {
 namespace {
@@ -137,6 +140,18 @@ void PaneEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 void PaneEdit::focusInEvent(QFocusEvent* e) {
   QTextEdit::focusInEvent(e);
   pane_.take_focus();
+}
+
+// Copy and Cut put the program's own copy on the clipboard. The editor's
+// own data makes its formats only when asked (and lists none besides them
+// until then): its formats are copied into plain data that carries the mark.
+QMimeData* PaneEdit::createMimeDataFromSelection() const {
+  const std::unique_ptr<QMimeData> made(QTextEdit::createMimeDataFromSelection());
+  auto* data = new QMimeData;
+  if (made)
+    for (const QString& format : made->formats()) data->setData(format, made->data(format));
+  mark_own_copy(*data);
+  return data;
 }
 
 bool PaneEdit::canInsertFromMimeData(const QMimeData* source) const {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/qt/own_copy.h"
 #include "platform/qt/qt_window_host.h"
 
 #include "text/cp1251.h"
@@ -82,29 +83,39 @@ int QtMessageBoxHost::show(const MessageBoxCall& call) {
 
 bool QtClipboard::open(Window owner) {
   open_ = true;
+  emptied_ = false;
   owner_ = owner;
   return true;
 }
 
+void QtClipboard::close() {
+  // Emptied and nothing set: the program holds an empty clipboard.
+  if (open_ && emptied_) QGuiApplication::clipboard()->setMimeData(own_copy_data(QString()));
+  open_ = emptied_ = false;
+}
+
 bool QtClipboard::empty() {
   if (!open_) return false;
-  QGuiApplication::clipboard()->clear();
+  emptied_ = true;
   return true;
 }
 
 bool QtClipboard::is_format_available(unsigned format) {
   if (format != CF_TEXT && format != CF_UNICODETEXT && format != CF_OEMTEXT) return false;
-  return !QGuiApplication::clipboard()->text().isEmpty();
+  return !emptied_ && !QGuiApplication::clipboard()->text().isEmpty();
 }
 
 bool QtClipboard::set_data(unsigned format, std::string block) {
   if (!open_) return false;
+  QString text;
   if (format == CF_UNICODETEXT)
-    QGuiApplication::clipboard()->setText(to_q(block_text_w(block)));
+    text = to_q(block_text_w(block));
   else if (format == CF_TEXT || format == CF_OEMTEXT)
-    QGuiApplication::clipboard()->setText(to_q(cp1251::to_utf16(block_text_a(block))));
+    text = to_q(cp1251::to_utf16(block_text_a(block)));
   else
     return false;
+  QGuiApplication::clipboard()->setMimeData(own_copy_data(text));
+  emptied_ = false;
   return true;
 }
 
@@ -114,6 +125,8 @@ std::optional<std::string> QtClipboard::get_data(unsigned format) {
   if (format == CF_UNICODETEXT) return make_block_w(t);
   return make_block_a(cp1251::from_utf16(t));
 }
+
+bool QtClipboard::holds_own_copy() const { return is_own_copy(QGuiApplication::clipboard()->mimeData()); }
 
 // --- event pump -------------------------------------------------------------
 

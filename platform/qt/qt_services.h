@@ -45,19 +45,24 @@ class QtMessageBoxHost : public MessageBoxHost {
 };
 
 // The system clipboard holds text; CF_TEXT is its Windows-1251 form. Opening
-// never fails (nothing else locks it).
+// never fails (nothing else locks it). What it writes is the program's own
+// copy (platform/qt/own_copy.h). Emptying and then setting the text
+// in one opening is one change: the emptying takes effect at close only
+// when no text was set.
 class QtClipboard : public Clipboard {
  public:
   bool open(Window owner) override;
-  void close() override { open_ = false; }
+  void close() override;
   bool empty() override;
   bool is_format_available(unsigned format) override;
   bool set_data(unsigned format, std::string block) override;
   std::optional<std::string> get_data(unsigned format) override;
   Window open_owner() const override { return owner_; }
+  bool holds_own_copy() const override;
 
  private:
   bool open_ = false;
+  bool emptied_ = false;  // emptied in this opening, no text set since
   Window owner_ = 0;
 };
 

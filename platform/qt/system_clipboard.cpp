@@ -26,26 +26,28 @@ QtClipboard& qt_clipboard() {
 
 }  // namespace
 
+std::string usable_qt_platform(std::string& reason) {
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  if (chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "minimal") == 0)) return chosen;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    reason = "no display (DISPLAY is not set)";
+    return {};
+  }
+  if (!display_reachable(display)) {
+    reason = std::string("cannot connect to display ") + display;
+    return {};
+  }
+  return "xcb";
+}
+
 Clipboard* system_clipboard(std::string& reason) {
   if (QCoreApplication::instance()) return &qt_clipboard();
   static int argc = 3;
   static char name[] = "murcli", option[] = "-platform";
   static std::string platform;
-  const char* chosen = std::getenv("QT_QPA_PLATFORM");
-  if (chosen && (std::strcmp(chosen, "offscreen") == 0 || std::strcmp(chosen, "minimal") == 0)) {
-    platform = chosen;
-  } else {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-      reason = "no display (DISPLAY is not set)";
-      return nullptr;
-    }
-    if (!display_reachable(display)) {
-      reason = std::string("cannot connect to display ") + display;
-      return nullptr;
-    }
-    platform = "xcb";
-  }
+  platform = usable_qt_platform(reason);
+  if (platform.empty()) return nullptr;
   static char* argv[] = {name, option, platform.data(), nullptr};
   // Kept for the life of the process: Qt's own globals go first at exit.
   static QGuiApplication* app = new QGuiApplication(argc, argv);

@@ -16,4 +16,10 @@ namespace wb::platform {
 // clipboard of this process alone).
 Clipboard* system_clipboard(std::string& reason);
 
+// The Qt platform a console program may start: "offscreen" or "minimal"
+// when QT_QPA_PLATFORM names it, else "xcb" when the X display of DISPLAY
+// answers; empty, with the reason, when there is none (so that Qt, which
+// ends the process on a display it cannot reach, is not started).
+std::string usable_qt_platform(std::string& reason);
+
 }  // namespace wb::platform

@@ -7,6 +7,9 @@ print one table.
   bench_table.py programs FILTER...   the programs to run for the filter
                                       (none given: every program)
   bench_table.py table RESULTS FILTER...   the table from RESULTS/<program>.json
+  bench_table.py markdown RESULTS FILTER...   the same table in Markdown, for
+                                      docs/dev/benchmarks.md, with the date
+                                      of the results and the machine
 """
 import json
 import os
@@ -22,6 +25,10 @@ import sys
 #   goal:  (">=" or "<=" or "<", number, unit); on the ratio when
 #          "goal_on_ratio" is set.
 FIGURES = [
+    dict(name="check-alarms",
+         what="report checks, the worst check's lines per 1,000 words of held-out prose",
+         program="real_folder_report_bench", bench="BM_CheckAlarms/1/iterations:1",
+         value="counter:worst_per_1000", goal=("<=", 2, "per 1,000")),
     dict(name="stress-unknown",
          what="unknown-word stress with suggestions",
          program="unknown_context_stress_bench",
@@ -146,7 +153,30 @@ def met(v, goal):
     return {">=": v >= limit, "<=": v <= limit, "<": v < limit}[op]
 
 
-def table(results, filters):
+def print_rows(rows, markdown):
+    if markdown:
+        for k, r in enumerate(rows):
+            print("| " + " | ".join(c.replace("|", "\\|") for c in r) + " |")
+            if k == 0:
+                print("|" + "---|" * len(r))
+        return
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    for k, r in enumerate(rows):
+        print("  ".join(c.ljust(widths[i]) for i, c in enumerate(r)).rstrip())
+        if k == 0:
+            print("  ".join("-" * w for w in widths))
+
+
+def taken_line(results):
+    """When and where the results were taken: the newest result file's date."""
+    import datetime
+    import platform
+    stamps = [os.path.getmtime(os.path.join(results, n)) for n in os.listdir(results) if n.endswith(".json")]
+    when = datetime.datetime.fromtimestamp(max(stamps)).strftime("%Y-%m-%d") if stamps else "-"
+    return f"Taken {when} on {platform.node()} ({os.cpu_count()} cores); the load column is the 1-minute load average."
+
+
+def table(results, filters, markdown=False):
     loads = {}
     try:
         with open(os.path.join(results, "loads.txt")) as f:
@@ -191,11 +221,10 @@ def table(results, filters):
         rows.append((f"{f['name']}: {f['what']}", measured, goal, verdict,
                      "-" if ratio is None else f"{ratio:.2f}x",
                      loads.get(f["program"], "-")))
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    for k, r in enumerate(rows):
-        print("  ".join(c.ljust(widths[i]) for i, c in enumerate(r)).rstrip())
-        if k == 0:
-            print("  ".join("-" * w for w in widths))
+    if markdown:
+        print(taken_line(results))
+        print()
+    print_rows(rows, markdown)
     return 1 if failed else 0
 
 
@@ -204,8 +233,8 @@ def main(argv):
         for name in programs(argv[2], argv[3:]):
             print(name)
         return 0
-    if len(argv) >= 3 and argv[1] == "table":
-        return table(argv[2], argv[3:])
+    if len(argv) >= 3 and argv[1] in ("table", "markdown"):
+        return table(argv[2], argv[3:], markdown=argv[1] == "markdown")
     print(__doc__, file=sys.stderr)
     return 2
 

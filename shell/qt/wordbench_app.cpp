@@ -5,23 +5,44 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "platform/box_title.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
+#include "platform/qt/system_clipboard.h"
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
 #include "text/cp1251.h"
 
 namespace wb {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The name of a current folder that can no longer be had (it was removed):
+// what the system still knows of it.
+std::string lost_current_folder() {
+  std::error_code ec;
+  std::string link = fs::read_symlink("/proc/self/cwd", ec).string();
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (!ec && link.ends_with(kDeleted)) link.resize(link.size() - kDeleted.size());
+  if (!ec && !link.empty()) return link;
+  const char* pwd = std::getenv("PWD");
+  return pwd && *pwd ? pwd : "(unknown)";
+}
+
+}  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine cl;
@@ -37,7 +58,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       else if (cl.error.empty()) cl.error = a;
     }
   }
-  if (cl.start_folder.empty()) cl.start_folder = fs::current_path();
+  if (cl.start_folder.empty()) {
+    std::error_code ec;
+    cl.start_folder = fs::current_path(ec);
+    if (ec)
+      cl.folder_error = "cannot use the current folder " + lost_current_folder() + " (" + ec.message() +
+                        "); start wordbench from an existing folder or name its start folder";
+  }
   return cl;
 }
 
@@ -67,9 +94,25 @@ void print_steps(const LifecycleState& s) {
 }  // namespace
 
 void watch_clipboard() {
+  static bool watching = false;  // one watch, however often asked
+  if (std::exchange(watching, true)) return;
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
     platform::guard_event([] { on_clipboard_change(); });
   });
+}
+
+int refuse_start(int argc, char** argv, const CommandLine& cl) {
+  std::fprintf(stderr, "wordbench: %s\n", cl.folder_error.c_str());
+  std::string no_display;
+  if (cl.console || platform::usable_qt_platform(no_display).empty()) return 1;
+  QApplication app(argc, argv);
+  platform::install_qt_services();
+  StderrBoxes stderr_boxes;
+  if (cl.boxes_to_stderr) platform::set_message_box_host(&stderr_boxes);
+  platform::message_box(0, cp1251::utf8_to_utf16("wordbench " + cl.folder_error), platform::kOopsTitleW,
+                        platform::MB_OK | platform::MB_ICONERROR);
+  platform::set_message_box_host(nullptr);
+  return 1;
 }
 
 int run_windowed(int argc, char** argv, const CommandLine& cl) {

@@ -15,6 +15,7 @@ struct CommandLine {
   bool quit_after_start = false;       // --quit-after-start: step times printed, then exit
   bool boxes_to_stderr = false;        // --boxes-to-stderr: boxes printed, answered by default
   std::string error;                   // an argument that is neither
+  std::string folder_error;            // why the current folder cannot be the start folder
 };
 
 // Arguments: folders and files by what they are on disk, and the options.
@@ -22,8 +23,13 @@ CommandLine parse_command_line(const std::vector<std::string>& args);
 
 int run_windowed(int argc, char** argv, const CommandLine& cl);
 
+// The start folder cannot be used (folder_error): says so on standard error
+// and, where the windows can be shown, in a box; the exit code (1).
+int refuse_start(int argc, char** argv, const CommandLine& cl);
+
 // Every change of the system clipboard (another program's copy too) goes to
-// the clipboard capture; the watch lasts while the application runs.
+// the clipboard capture; the watch lasts while the application runs. Asked
+// again, it stays one watch.
 void watch_clipboard();
 
 }  // namespace wb

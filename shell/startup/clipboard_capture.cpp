@@ -19,13 +19,10 @@ constexpr int kClipboardBox = 1247, kActiveBox = 1208;
 }  // namespace
 
 void on_clipboard_change() {
-  if (!isCopyTranslate_gl) {
-    isCopyTranslate_gl = 1;  // our own copy: this one change is not taken
-    return;
-  }
+  p::Clipboard& cb = p::clipboard();
+  if (!isCopyTranslate_gl || cb.holds_own_copy()) return;
   gl_isFromClipboard = 1;
   if (!gl_TRANSLATE_CLIPBOARD) return;
-  p::Clipboard& cb = p::clipboard();
   if (!cb.open(0)) return;  // held by another program: not taken
   std::u16string text;
   if (cb.is_format_available(p::CF_TEXT) || cb.is_format_available(p::CF_OEMTEXT) ||
@@ -55,7 +52,8 @@ void on_clipboard_change() {
   gl_0A = gl_0D = gl_0D0A = gl_fg_utf8header = gl_fg_ansi = 0;
   fg_from_clipboard = 1;
   hBigReRight->set_event_mask(hBigReRight->event_mask() | p::ENM_CHANGE);
-  p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
+  // Undoable: Ctrl+Z brings back what the user had there.
+  p::set_text_ex(hBigReRight, text, p::ST_KEEPUNDO);
 }
 
 }  // namespace wb

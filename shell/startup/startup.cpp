@@ -159,9 +159,11 @@ StartupReport run_startup(const StartupOptions& options) {
   start_dir = with_separator(start);
   dir_alt = start / "alt";
   dir_altA = cp1251::from_utf8(dir_alt.string());
-  // Temporaries of saves that a crash or a kill cut short.
+  // Temporaries of saves that a crash or a kill cut short: in the start
+  // folder and in the data folder and every folder below it (sets, their
+  // packed twins, the ADD files' backup folders, the sound folders).
   platform::clear_stale_temporaries(start);
-  platform::clear_stale_temporaries(dir_alt);
+  platform::clear_stale_temporaries_below(dir_alt);
   // No outside speech engine on this system; recorded parts in the data folder.
   gl_dir_customdic = dir_altA;
   auto recorded = [](const char* name) {

@@ -79,6 +79,26 @@ TEST(RtfCacheIndex, DisguiseRoundTrips) {
   EXPECT_FALSE(rtf_index_place("a", "0 0"));    // a negative offset
 }
 
+// Numbers of 19 or more digits give no page: never a place made of a
+// clamped or wrapped number.
+TEST(RtfCacheIndex, NumbersBeyondSixtyFourBitsGiveNoPlace) {
+  const std::string length = rtf_index_value("a", 0, 100).substr(rtf_index_value("a", 0, 100).find(' ') + 1);
+  const std::vector<std::string> values = {"10 99999999999999999999", "-9999999999999999999 5",
+                                           "99999999999999999999 " + length, "-9223372036854775808 " + length,
+                                           "9223372036854775807 9223372036854775807", "1000 -9223372036854775808",
+                                           "18446744073709551716 " + length, "x " + length, "1000 "};
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    EXPECT_FALSE(rtf_index_place("a", value.c_str()));
+  }
+  // Offsets near the top of the range still round-trip.
+  const int64_t far = INT64_MAX - 1000;
+  const auto place = rtf_index_place("a", rtf_index_value("a", far, 100).c_str());
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->offset, far);
+  EXPECT_EQ(place->length, 100);
+}
+
 TEST_F(RtfCache, PageFromTheBigFileIsCutCopiedAndShown) {
   big_file();
   load();

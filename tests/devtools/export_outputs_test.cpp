@@ -4,6 +4,8 @@
 // with CR, LF and the bytes outside printable ASCII escaped).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "base/shell_state.h"
@@ -83,6 +86,8 @@ class ExportOutputsTest : public ExportWorld {
     gl_dir_wav78.clear();
     gl_dir_customdic.clear();
     gl_OLD_ILVR = 1;
+    gl_AUTO_PHRASING = 0;
+    gl_dropped_folder.clear();
     gl_export_phase_options = ExportPhaseOptions{};
     ExportWorld::TearDown();
   }
@@ -172,6 +177,52 @@ TEST_F(ExportOutputsTest, ReviewListsNameForcedCutsAndShortPhrasesBetweenCommas)
   const std::string main_text = read_bytes(folder / cp1251::to_utf8("ЕдноДвеТриЧетириПетШестДумаДумаДума__FILE.sqt.txt"_cp));
   EXPECT_NE(main_text.find("{{Audio=W77/0023.wav}}"), std::string::npos);
   EXPECT_NE(read_bytes(folder / "__PHRASES_alias_dorimon.txt").find("file '.\\78\\z4.wav'\r\n"), std::string::npos);
+}
+
+// An opened file whose name is as long as the file system allows: the copy
+// of the marked text beside it, "__ФРАЗИ_" and the name, would pass the
+// limit; it is shortened, and the export is whole.
+TEST_F(ExportOutputsTest, AnOpenedFileWithTheLongestNameExportsWhole) {
+  std::string stem;
+  for (int i = 0; i < 125; ++i) stem += "ж";
+  const fs::path book = data_.write("books/" + stem + ".txt", "x");  // 254 bytes of name
+  gl_droppedW = book.u16string();
+  gl_dropped = cp1251::from_utf8(book.string());
+  gl_dropped_folder = cp1251::from_utf8((data_.path() / "books").string() + "/");
+  gl_AUTO_PHRASING = 1;
+  right_.set_text(cp1251::utf8_to_utf16("И, е.\r\n"));
+  ASSERT_EQ(export_phrases(nullptr), 1);
+  for (const auto& box : boxes()) EXPECT_NE(box.caption, u"Oops!") << cp1251::utf16_to_utf8(box.text);
+  const fs::path folder = data_.path() / "books" / "tts" / stem;
+  ASSERT_TRUE(fs::is_regular_file(folder / "custom_murcli.dic"));
+  std::vector<fs::path> copies;
+  for (const auto& e : fs::directory_iterator(data_.path() / "books"))
+    if (e.path().filename().string().rfind("__ФРАЗИ_жжж", 0) == 0) copies.push_back(e.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_LE(copies[0].filename().string().size(), 255u);
+  EXPECT_EQ(read_bytes(copies[0]), read_bytes(folder / "___ФРАЗИ.txt"));
+  EXPECT_FALSE(read_bytes(copies[0]).empty());
+}
+
+// Every file of an export is saved whole beside the old one and renamed
+// over it (a new inode), never rewritten in place: a failure at any moment
+// leaves the old file or the new one.
+TEST_F(ExportOutputsTest, AnExportReplacesEveryFileWholeNeverInPlace) {
+  gl_AUTO_PHRASING = 1;
+  right_.set_text(cp1251::utf8_to_utf16("И, е.\r\nДа.\r\n"));
+  ASSERT_EQ(export_phrases(nullptr), 1);
+  const fs::path folder = data_.path() / "tts" / "_FILE";
+  std::map<std::string, ino_t> before;
+  struct stat st {};
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file() && ::stat(e.path().c_str(), &st) == 0) before[e.path().filename().string()] = st.st_ino;
+  ASSERT_GT(before.size(), 20u);
+  ASSERT_EQ(export_phrases(nullptr), 1);
+  for (const auto& [name, inode] : before) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(::stat((folder / name).c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, inode);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and one whole export whose files are compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,13 @@ TEST(PauseChoiceTest, TheFirstTestThatHoldsGivesAllThreeForms) {
     EXPECT_EQ(got.main_code, c.main_code);
     EXPECT_EQ(got.pause_text, want);
     EXPECT_EQ(got.second_voice, c.second);
+    // The start folder records a clip for every code a text can name.
+    const PauseClipCodes& clips = pause_clip_codes();
+    EXPECT_NE(std::find(clips.wav77.begin(), clips.wav77.end(), got.main_code), clips.wav77.end());
+    if (want.rfind("\r\n{{Audio=/p/wav78/", 0) == 0) {
+      const std::string code = want.substr(19, want.find(".wav") - 19);
+      EXPECT_NE(std::find(clips.wav78.begin(), clips.wav78.end(), code), clips.wav78.end()) << code;
+    }
   }
 }
 

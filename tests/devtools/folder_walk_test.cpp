@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "devtools/bulk_state.h"
+#include "devtools/fitted_names.h"
 #include "devtools/folder_walk.h"
 #include "foundation/file_kind.h"
 #include "foundation/gmake.h"
@@ -243,6 +245,97 @@ TEST_F(FolderWalkTest, LanguageClassCopies) {
   EXPECT_EQ(read(res_ / names[0]), "\xEF\xBB\xBF" "Это было всё еще раньше, а и о е.");
 }
 
+// Modes 6 and 8 write the text up to the information block into the
+// results folder, whatever the file's kind; the input stays as it was, and
+// files that are not text are skipped and listed.
+TEST_F(FolderWalkTest, TextCopiesGoToTheResultsFolderAndBinariesAreSkipped) {
+  std::u16string utf16 = u"\uFEFFТекст";
+  const std::string inputs[][2] = {
+      {"in/ansi.txt", cp("  Текст на книгата.\r\nI>\r\nинфо за книгата")},
+      {"in/utf8.txt", "\xEF\xBB\xBF" "Текст на книгата.\r\nI>\r\nинфо"},
+      {"in/index.dat", std::string("\x10\x02\0\0\x05", 5) + cp("текст")},
+      {"in/utf16.txt", std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)},
+      {"in/sub/deep.txt", cp("Дълбоко.")},
+  };
+  for (int mode : {6, 8}) {
+    SCOPED_TRACE(mode);
+    fs::remove_all(root_.path() / "in");
+    fs::remove_all(res_);
+    fs::create_directories(res_);
+    for (const auto& [name, bytes] : inputs) root_.write(name, bytes);
+    gl_fl_stat = open_report("stat" + std::to_string(mode));
+    WalkTotals t;
+    dir_to_list_bulk_context234(root_.path() / "in", mode, &t);
+    for (const auto& [name, bytes] : inputs) EXPECT_EQ(read(root_.path() / name), bytes) << name;
+    EXPECT_EQ(read(res_ / "ansi.txt"), cp("Текст на книгата.\r\n"));
+    EXPECT_EQ(read(res_ / "utf8.txt"), cp("Текст на книгата.\r\n"));
+    EXPECT_EQ(read(res_ / "deep.txt"), cp("Дълбоко."));
+    EXPECT_FALSE(fs::exists(res_ / "index.dat"));
+    EXPECT_FALSE(fs::exists(res_ / "utf16.txt"));
+    EXPECT_EQ(t.binary_skipped, 2u);
+    const std::string in = (root_.path() / "in").string() + "/";
+    const std::string stat = report("stat" + std::to_string(mode));
+    EXPECT_NE(stat.find("Binary file skipped: " + in + "index.dat\r\n"), std::string::npos) << stat;
+    EXPECT_NE(stat.find("Binary file skipped: " + in + "utf16.txt\r\n"), std::string::npos) << stat;
+  }
+}
+
+TEST_F(FolderWalkTest, WhatIsNotText) {
+  struct Case {
+    std::string bytes;
+    bool binary;
+  };
+  const std::vector<Case> cases = {
+      {cp("Текст\r\n\tс табулация\f"), false},
+      {std::string(kBinaryProbeBytes, 'a') + '\0', false},  // a NUL past the probe
+      {std::string("ab\0c", 4), true},
+      {"\xFF\xFE" "a", true},
+      {"\xFE\xFF" "a", true},
+      {std::string(70, 'a') + std::string(10, '\x01'), false},  // one byte in eight
+      {std::string(70, 'a') + std::string(11, '\x01'), true},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    EXPECT_EQ(looks_binary(c.bytes), c.binary);
+  }
+}
+
+// A results folder inside the walked tree is not walked: the run never
+// reads what it writes.
+TEST_F(FolderWalkTest, TheResultsFolderInsideTheTreeIsLeftOut) {
+  root_.write("in/a.txt", cp("Текст"));
+  gl_dir_res = root_.path() / "in" / "res";
+  fs::create_directories(gl_dir_res);
+  gl_fl_stat = open_report("stat");
+  for (int run = 0; run < 2; ++run) {
+    WalkTotals t;
+    dir_to_list_bulk_context234(root_.path() / "in", 9, &t);
+    EXPECT_EQ(t.files, 1u);
+  }
+  EXPECT_TRUE(boxes().empty());  // no "NOT ANSI file" for its own output
+  EXPECT_EQ(read(gl_dir_res / "a.txt"), "\xEF\xBB\xBFТекст");
+  EXPECT_NE(report("stat").find("Results folder left out: " + gl_dir_res.string() + "/\r\n"), std::string::npos);
+}
+
+// Names the modes make from an input's name may pass the file system's
+// limit: they are shortened and every file is written.
+TEST_F(FolderWalkTest, NamesTooLongForTheFileSystemAreShortened) {
+  const std::string name = std::string(120, 'x') + std::string(60, 'y') + "ж" + std::string(59, 'z') + ".txt";  // 245 bytes
+  root_.write("in/" + name, "Café, а е о и.");
+  WalkTotals t;
+  dir_to_list_bulk_context234(root_.path() / "in", 5, &t);
+  EXPECT_TRUE(boxes().empty());
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(res_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].rfind("(ANSI)000000_xxx", 0), 0u);
+  EXPECT_EQ(names[1].rfind("(ANSI2)000000_xxx", 0), 0u);
+  EXPECT_EQ(names[2], "000000_" + name);  // 252 bytes: it fits
+  for (const std::string& n : names) EXPECT_LE(n.size(), kNameBytesMax);
+  EXPECT_EQ(read(res_ / names[1]), cp("Cafe, а е о и."));
+}
 
 // The pane walker: each file replaces the text pane's text, whose change
 // notification is where the analysis run starts.

@@ -73,5 +73,22 @@ TEST_F(PhraseMarksTest, AWordEndingInADotBreaksBeforeTheCapitalisedWord) {
   EXPECT_EQ(marks(), "1:Видях 0:проф. 1:Иванов 0:там 0:ул. 0:Ив 3:Петров 3:");
 }
 
+// The dotted word's own mark is decided after its neighbour's is set: with
+// no room kept from earlier runs, setting the neighbour's mark must not
+// lose the one still being decided (", — " makes it a sentence break).
+TEST_F(PhraseMarksTest, TheDottedWordKeepsItsMarkWhenTheMarksGrow) {
+  smakeR();
+  const std::string words[] = {cp("Той"), cp("т.е."), cp("Който")}, comma_dash = cp(", — ");
+  const SeparatorWord tokens[] = {{"", words[0]}, {comma_dash, words[1]}, {" ", words[2]}};
+  fill_token_table(main_token_table, tokens);
+  std::vector<uint8_t>().swap(pocket2);
+  mark_phrases({});
+  EXPECT_EQ(marks(), "1:Той 3:т.е. 1:Който 3:");
+  // The same through the text run (which keeps the dot of a known
+  // abbreviation), and the joining passes after it.
+  bulgarian_keys({"т.е."});
+  EXPECT_EQ(joined("Той, — т.е. Който"), "1:Той 3:т.е. 1:Който 3:");
+}
+
 }  // namespace
 }  // namespace wb::exporttest

@@ -127,11 +127,10 @@ TEST_F(SentenceEditTest, ASaveThatFailsChangesNothingAndSaysSo) {
   const auto cannot_save = [&](const fs::path& file) {
     return "Cannot save " + file.string() + ", reason: No space left on device. The old file is kept.";
   };
-  // The set file itself (after its backup): neither the set nor the log
-  // changes.
+  // The set file itself (once its backup is in place): neither the set,
+  // its backup nor the log changes.
   p::SaveFault fault;
   fault.step = p::SaveStep::rename;
-  fault.skip_saves = 1;
   p::set_save_fault(fault);
   select_all(right, "He came.");
   select_all(bottom, "Той дойде.");
@@ -139,6 +138,7 @@ TEST_F(SentenceEditTest, ASaveThatFailsChangesNothingAndSaysSo) {
   EXPECT_EQ(records(cs_glob[3]), (std::vector<std::string>{"Good_morning. Добро утро.", "Zebra. Зебра."}));
   EXPECT_EQ(u8(read_file(set_file("cs_14"))), kFourteen);
   EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "csdate.txt"));
+  EXPECT_FALSE(fs::exists(set_file("cs_14_old")));
   EXPECT_EQ(box_texts(), std::vector<std::string>{cannot_save(set_file("cs_14"))});
 
   // The log: the set is stored, the log keeps what it had.
@@ -153,6 +153,39 @@ TEST_F(SentenceEditTest, ASaveThatFailsChangesNothingAndSaysSo) {
   EXPECT_EQ(box_texts()[0], cannot_save(d.alt_dir() / "c" / "csdate.txt"));
   EXPECT_EQ(boxes.calls[1].caption, u"Done!");
   p::set_save_fault(std::nullopt);
+}
+
+TEST_F(SentenceEditTest, CharactersWindows1251LacksAreRefusedAsTheOtherEditorsDo) {
+  const std::string not_1251 = "Текстът съдържа знаци извън кодовата таблица 1251. Опитайте пак.";
+  struct Case {
+    const char* name;
+    const char* english;
+    const char* bottom;    // empty: the clipboard
+    const char* clipboard;
+  } cases[] = {
+      {"English selection", "Szőke came.", "Сьоке дойде.", ""},
+      {"Bulgarian selection", "He came.", "Той дойде ☺.", ""},
+      {"Bulgarian from the clipboard", "He came.", "", "Той дойде ☺."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    select_all(right, c.english);
+    select_all(bottom, c.bottom);
+    if (*c.clipboard) p::default_clipboard().put_text_w(cp1251::utf8_to_utf16(c.clipboard));
+    boxes.clear();
+    boxes.answers = {p::IDYES};  // the clipboard is taken
+    write_to_cs(3, 0);
+    ASSERT_FALSE(boxes.calls.empty());
+    EXPECT_EQ(box_texts().back(), not_1251);
+    EXPECT_EQ(boxes.calls.back().caption, u"Oops!");
+    EXPECT_EQ(records(cs_glob[3]), (std::vector<std::string>{"Good_morning. Добро утро.", "Zebra. Зебра."}));
+    EXPECT_EQ(u8(read_file(set_file("cs_14"))), kFourteen);
+    EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "csdate.txt"));
+    if (*c.clipboard) {
+      EXPECT_TRUE(p::default_clipboard().is_format_available(p::CF_UNICODETEXT)) << "a refused clipboard stays";
+      p::default_clipboard().reset();
+    }
+  }
 }
 
 TEST_F(SentenceEditTest, TheMarkChoosesTheTableOfTheFamily) {

@@ -434,6 +434,57 @@ TEST_F(TranslationEditTest, AFailedWriteKeepsTheOldFileAndTheSetAndSaysSo) {
     EXPECT_EQ(e.path().extension(), ".txt") << e.path();
 }
 
+TEST_F(TranslationEditTest, AnEditThatFailsKeepsTheBackupOfTheEditBefore) {
+  pair("dig", "копая");
+  ASSERT_EQ(write_to_c(kName1, 0, 0), EditOutcome::stored);
+  const std::string first = read_file(set_file("z_name1")), backup = read_file(set_file("z_name1_old"));
+  ASSERT_EQ(u8(backup), "John Джон\r\n");
+  // The set file cannot be put in place once its backup is.
+  for (p::SaveStep step : {p::SaveStep::sync, p::SaveStep::rename}) {
+    SCOPED_TRACE(int(step));
+    p::SaveFault fault;
+    fault.step = step;
+    p::set_save_fault(fault);
+    pair("cow", "крава");
+    boxes.clear();
+    EXPECT_EQ(write_to_c(kName1, 0, 0), EditOutcome::none);
+    EXPECT_EQ(read_file(set_file("z_name1")), first);
+    EXPECT_EQ(read_file(set_file("z_name1_old")), backup) << "the undo copy of the edit before";
+    EXPECT_EQ(records(kName1), (std::vector<std::string>{"dig копая", "John Джон"}));
+    EXPECT_EQ(last_box(), "Cannot save " + set_file("z_name1").string() +
+                              ", reason: No space left on device. The old file is kept.");
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(d.alt_dir() / "c"))
+    EXPECT_EQ(e.path().extension(), ".txt") << e.path();
+}
+
+TEST_F(TranslationEditTest, CommentLinesOfASetFileStayWhereTheyStood) {
+  const std::string text = "/ Nouns, first sense.\r\ndog куче\r\n/ -- from here on: rare --\r\nyak як\r\n";
+  for (bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "plain");
+    testkit::reset_store();
+    d.list_text("c_c11", text, {.packed = packed, .folder = packed ? "__c" : "c"});
+    d.write_settings();
+    init_settings(d.start_dir());
+    testkit::fill_store_from(d, packed ? 1 : 0);
+    ASSERT_EQ(gl_store_packed, packed ? 1 : 0);
+    boxes.clear();
+    pair("cat", "котка");
+    ASSERT_EQ(write_to_c(kC11, 0, 0), EditOutcome::stored) << last_box();
+    pair("zebra", "зебра");
+    ASSERT_EQ(write_to_c(kC11, 0, 0), EditOutcome::stored) << last_box();
+    // What the next start reads, comments and all.
+    testkit::reset_store();
+    testkit::fill_store_from(d, packed ? 1 : 0);
+    EXPECT_EQ(records(kC11), (std::vector<std::string>{"cat котка", "dog куче", "yak як", "zebra зебра"}));
+    if (!packed) {
+      EXPECT_EQ(u8(read_file(set_file("c_c11"))),
+                "/ Nouns, first sense.\r\ncat котка\r\ndog куче\r\n/ -- from here on: rare --\r\nyak як\r\n"
+                "zebra зебра\r\n");
+    }
+  }
+}
+
 TEST_F(TranslationEditTest, ALogThatCannotBeWrittenIsOfferedAgain) {
   p::SaveFault fault;
   fault.step = p::SaveStep::rename;

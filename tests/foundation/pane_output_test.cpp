@@ -27,7 +27,6 @@ class PaneOutput : public ::testing::Test {
     set_dialog_items(&items);
     set_folder_chooser(&chooser);
     set_message_box_host(&boxes);
-    isCopyTranslate_gl = 1;
   }
   void TearDown() override {
     set_clipboard(nullptr);
@@ -163,7 +162,6 @@ TEST_F(PaneOutput, CopyToClipboardTakesTextsUpTo2046Units) {
   };
   for (auto& c : cases) {
     clip.put_text_a("before");
-    isCopyTranslate_gl = 1;
     CopyToClipboard(c.text.c_str());
     auto it = clip.stored().find(CF_UNICODETEXT);
     if (c.copied) {
@@ -171,18 +169,18 @@ TEST_F(PaneOutput, CopyToClipboardTakesTextsUpTo2046Units) {
       EXPECT_EQ(block_text_w(it->second), c.text);
       EXPECT_EQ(it->second.size(), kClipboardBlockW);
       EXPECT_EQ(clip.stored().count(CF_TEXT), 0u) << "emptied first";
-      EXPECT_EQ(isCopyTranslate_gl, 0);
+      EXPECT_TRUE(clip.holds_own_copy()) << "the capture leaves it alone";
     } else {
       EXPECT_EQ(clip_text_a(), "before");
-      EXPECT_EQ(isCopyTranslate_gl, 1);
+      EXPECT_FALSE(clip.holds_own_copy());
     }
     EXPECT_FALSE(clip.is_open());
   }
   CopyToClipboard(nullptr);
   clip.set_held_by_other(true);
   CopyToClipboard(u"x");
-  EXPECT_EQ(isCopyTranslate_gl, 0);
   EXPECT_EQ(clip_text_a(), "before") << "a held clipboard is left alone";
+  EXPECT_FALSE(clip.holds_own_copy()) << "nothing was written: the user's next copy is still taken";
 }
 
 TEST_F(PaneOutput, CopyToClipboardATakesTextsUpTo1023Bytes) {

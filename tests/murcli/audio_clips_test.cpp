@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 using namespace std::string_literals;
 
@@ -109,6 +112,28 @@ TEST(LoadClip, OtherFilesGiveNothing) {
   EXPECT_FALSE(LoadClip((dir.path() / "missing.wav").string(), PcmFormat(8000, 8, 1), got));
   EXPECT_TRUE(IsClipFileName("A.MP3"));
   EXPECT_FALSE(IsClipFileName("a.flac"));
+}
+
+// Speech at the engine's 22,050 Hz into 48,000 Hz: every quality keeps the
+// length and the tones of speech (a 1 kHz and a 5 kHz tone) within three
+// steps of 16-bit samples.
+TEST(ConvertPcm, EveryQualityKeepsTheLengthAndTheTonesOfSpeech) {
+  constexpr double kPi = 3.141592653589793;
+  for (double hz : {1000.0, 5000.0}) {
+    std::string tone;
+    for (size_t i = 0; i < 22050 / 2; ++i)
+      tone += samples16({static_cast<int16_t>(std::lround(10000 * std::sin(2 * kPi * hz * double(i) / 22050)))});
+    for (auto quality : {audio::Resampling::best, audio::Resampling::medium, audio::Resampling::fast}) {
+      const auto got = ConvertPcm(bytes(tone), PcmFormat(22050, 16, 1), PcmFormat(48000, 16, 1), quality);
+      ASSERT_NEAR(static_cast<double>(got.size() / 2), 24000.0, 4.0);
+      int worst = 0;
+      for (size_t i = 1000; i < 23000; ++i) {
+        const int ideal = static_cast<int>(std::lround(10000 * std::sin(2 * kPi * hz * double(i) / 48000)));
+        worst = std::max(worst, std::abs(sample16(got, i) - ideal));
+      }
+      EXPECT_LE(worst, 3) << hz << " Hz, quality " << static_cast<int>(quality);
+    }
+  }
 }
 
 TEST(WriteLoop, ClipsGoIntoTheAudioAtTheirPlace) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "murcli/main_flow.h"
 #include "murcli/speech_engine.h"
 
 namespace wb::murcli::testing {
@@ -75,6 +76,18 @@ class FakeEngine : public VoiceEngine {
   Markup markup_;
   std::vector<VoiceToken> voices_;
 };
+
+// What a run hands the engines to render the lines into the road.
+inline RenderRequest render_request(OutputRoad road, const std::vector<std::u16string>& lines, const Options& options,
+                                    RunFlags& flags, std::ostream& out) {
+  RenderRequest r;
+  r.road = road;
+  r.lines = &lines;
+  r.options = &options;
+  r.flags = &flags;
+  r.out = &out;
+  return r;
+}
 
 inline VoiceToken token(std::u16string name, std::u16string vendor = {}, std::u16string language = {},
                         std::u16string description = {}) {

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "murcli/copies.h"
 #include "murcli/main_flow.h"
 #include "murcli/voice_choice.h"
 #include "platform/file_replace.h"
@@ -88,6 +91,17 @@ struct Program {
     c.engines = set.get();
     return Main(c);
   }
+  // Renders the lines straight into a file of the folder with the run's
+  // flags (which the tray sets); sentence_pause > 0 makes each sentence a
+  // chunk.
+  bool render_file(const std::string& name, std::vector<std::u16string> lines, RunFlags& flags,
+                   int32_t sentence_pause = 0) {
+    Options o;
+    if (!set->SelectVoice(u"anna", 0, false) || !set->InitVoice(o)) return false;
+    o.OutputFileName = (dir.path() / name).u16string();
+    o.SentencePause = sentence_pause;
+    return set->Render(testing::render_request(OutputRoad::file, lines, o, flags, out));
+  }
   fs::path operator/(const std::string& name) const { return dir.path() / name; }
   std::string path(const std::string& name) const { return (dir.path() / name).string(); }
 };
@@ -120,6 +134,14 @@ TEST(OutputFiles, AFailedRunLeavesTheOldFilesWholeAndNothingElse) {
          platform::set_save_fault(full);
        },
        "\nError: file saving error (No space left on device)\n"},
+      {"a file the user may not write",
+       [](Program&) {
+         platform::SaveFault denied;
+         denied.step = platform::SaveStep::access;
+         denied.error = EACCES;
+         platform::set_save_fault(denied);
+       },
+       "\nError: wave file stream opening error (Permission denied)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,26 +254,149 @@ TEST(OutputFiles, DevicesAndPipesAreWrittenWhereTheyAreAndNeverRemoved) {
 
 TEST(OutputFiles, AStoppedRunKeepsWhatWasWrittenInACompleteFile) {
   Program p;
-  ASSERT_TRUE(p.set->SelectVoice(u"anna", 0, false));
-  Options o;
-  ASSERT_TRUE(p.set->InitVoice(o));
-  o.OutputFileName = (p / "out.wav").u16string();
-  o.SentencePause = 100;  // one sentence a chunk
   RunFlags flags;
   // The stop comes from the tray while the first chunk is spoken.
   p.engine->on_speak = [&] { flags.StopRequested = true; };
-  std::vector<std::u16string> lines{u"One. Two. Three."};
-  RenderRequest r;
-  r.road = OutputRoad::file;
-  r.lines = &lines;
-  r.options = &o;
-  r.flags = &flags;
-  r.out = &p.out;
-  ASSERT_TRUE(p.set->Render(r)) << p.out.str();
+  ASSERT_TRUE(p.render_file("out.wav", {u"One. Two. Three."}, flags, 100)) << p.out.str();
   const std::string wav = read_file(p / "out.wav");
   expect_complete_wav(wav);
   ASSERT_EQ(p.engine->chunks.size(), 1u);
   EXPECT_EQ(wav.size(), 44u + 2 * p.engine->chunks[0].size());
+
+  // Stopped before any audio: the old file stays as it was.
+  p.reset();
+  EXPECT_TRUE(p.render_file("out.wav", {u"New."}, flags)) << p.out.str();
+  EXPECT_EQ(read_file(p / "out.wav"), wav);
+  EXPECT_EQ(names_in(p.dir.path()), (std::vector<std::string>{"out.wav"}));
+}
+
+// A sound device that cannot be opened, as without a sound server.
+class NoServerDevice : public SoundDevice {
+ public:
+  bool Open(const WaveFormat&, std::string& error) override {
+    error = "Connection refused";
+    return false;
+  }
+  bool Play(std::span<const uint8_t>, std::string&) override { return false; }
+  void Drain() override {}
+  void Flush() override {}
+};
+
+TEST(OutputFiles, InputFilesAreDeletedOnlyWhenTheOutputWasWrittenWhole) {
+  Program p;
+  struct Case {
+    const char* name;
+    std::function<void(Program&)> arrange;
+    std::vector<std::string> args;  // besides -f <input> -df
+    int exit_code;
+  } cases[] = {
+      {"full disk", [](Program&) { platform::set_save_fault(platform::SaveFault{}); }, {"-w", "out.wav"}, 1},
+      {"full device", [](Program&) {}, {"-w", "/dev/full"}, 1},
+      {"audio too long", [](Program&) {}, {"-w", "out.wav", "-se", "2000000000"}, 1},
+      {"no sound server",
+       [](Program& q) { q.set->make_device = [](const std::string&) { return std::make_unique<NoServerDevice>(); }; },
+       {},
+       1},
+      {"engine error", [](Program& q) { q.engine->fail_speaking = true; }, {"-w", "out.wav"}, 1},
+      {"subtitle file of a full disk",
+       [](Program&) { platform::set_save_fault(platform::SaveFault{}); },
+       {"-w", "out.wav", "-sub"},
+       1},
+      {"LRC file not saved",
+       [](Program&) {
+         platform::SaveFault lrc;
+         lrc.skip_saves = 1;  // the WAV file is saved first
+         platform::set_save_fault(lrc);
+       },
+       {"-w", "out.wav", "-lrc"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.reset();
+    const fs::path input = p / "keepme.txt";
+    std::ofstream(input) << "1\n00:00:00,000 --> 00:00:01,000\nOne.\n";
+    c.arrange(p);
+    std::vector<std::string> args{"-f", input.string(), "-df"};
+    for (const std::string& a : c.args) args.push_back(a == "out.wav" ? p.path(a) : a);
+    EXPECT_EQ(p.run(args), c.exit_code) << p.out.str();
+    EXPECT_TRUE(fs::exists(input));
+    platform::set_save_fault(std::nullopt);
+  }
+  // Written whole: the input goes.
+  p.reset();
+  const fs::path input = p / "done.txt";
+  std::ofstream(input) << "One.";
+  ASSERT_EQ(p.run({"-f", input.string(), "-df", "-w", p.path("done.wav"), "-lrc"}), 0) << p.out.str();
+  EXPECT_FALSE(fs::exists(input));
+  expect_complete_wav(read_file(p / "done.wav"));
+}
+
+TEST(OutputFiles, AStopSignalEndsTheFileWholeUnderItsName) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    Program p;
+    ASSERT_EQ(p.run({"-w", p.path("out.wav"), "-t", "Old."}), 0);
+    const fs::path input = p / "keepme.txt";
+    std::ofstream(input) << "One. Two. Three.";
+    CatchStopSignals();
+    p.reset();
+    // The signal comes while the second chunk is spoken.
+    p.engine->on_speak = [&] {
+      if (p.engine->chunks.size() == 2) ::raise(sig);
+    };
+    EXPECT_EQ(p.run({"-e", "100", "-f", input.string(), "-df", "-w", p.path("out.wav")}), 0) << p.out.str();
+    EXPECT_EQ(StopSignal(), sig);
+    ResetStopSignals();
+    const std::string wav = read_file(p / "out.wav");
+    expect_complete_wav(wav);
+    ASSERT_EQ(p.engine->chunks.size(), 2u);
+    // Both chunks and the pause between them.
+    EXPECT_EQ(wav.size(), 44u + 2 * (p.engine->chunks[0].size() + p.engine->chunks[1].size()) +
+                              SilenceByteCount(p.engine->format, 100));
+    EXPECT_TRUE(fs::exists(input)) << "a stopped run keeps its input";
+    EXPECT_EQ(names_in(p.dir.path()), (std::vector<std::string>{"keepme.txt", "out.wav"}));
+  }
+}
+
+// The program itself, ended while it writes by the signal -k sends or by
+// Ctrl+C.
+TEST(OutputFiles, TheProgramStoppedBySignalLeavesAWholeFileAndNoTemporary) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    testkit::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "This is sentence number " + std::to_string(i) + ". ";
+    const fs::path input = dir.write("long.txt", text), wav = dir.path() / "out.wav";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(WB_MURCLI_BIN, "murcli", "-f", input.c_str(), "-df", "-w", wav.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Until the temporary holds a few seconds of speech.
+    bool writing = false;
+    for (int i = 0; i < 6000 && !writing; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const auto& e : fs::directory_iterator(dir.path())) {
+        std::error_code ec;
+        if (platform::is_save_temporary_name(e.path().filename().string()) && fs::file_size(e.path(), ec) > 200000)
+          writing = true;
+      }
+    }
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(writing) << "murcli never wrote its output";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"long.txt", "out.wav"}));
+    const std::string written = read_file(wav);
+    expect_complete_wav(written);
+    EXPECT_GT(written.size(), 200000u);
+  }
 }
 
 TEST(OutputFiles, SilenceAWavFileCannotHoldEndsTheRunAtOnce) {

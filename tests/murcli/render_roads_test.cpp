@@ -192,12 +192,7 @@ TEST(RenderRoads, VoiceModesWriteTheFileWithTheirOwnTags) {
   std::vector<std::u16string> lines{u"{{voice=Anna;5}}One. Two."};
   RunFlags flags;
   std::ostringstream out;
-  RenderRequest r;
-  r.road = OutputRoad::file;
-  r.lines = &lines;
-  r.options = &o;
-  r.flags = &flags;
-  r.out = &out;
+  const RenderRequest r = testing::render_request(OutputRoad::file, lines, o, flags, out);
   ASSERT_TRUE(set.Render(r)) << out.str();
   EXPECT_EQ(modes->chunks, (std::vector<std::u16string>{u"One.\\Pau=250\\", u" Two."}));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "out.wav"));

@@ -36,6 +36,7 @@ class AgreementChecksTest : public testkit::CheckWorld {
     word_forms({
         {"аташе", nullptr, "аташе", neut, 0},
         {"блестяща", nullptr, "блестящ", adj, 3},
+        {"бързо", "(бързо 188 нареч. suf:0), (бърз 76 прил. suf:5)"},
         {"година", nullptr, "година", fem, 0},
         {"да", nullptr, "да", fem, 0},  // a noun reading of a particle
         {"два", nullptr, "два", two, 0},
@@ -51,6 +52,7 @@ class AgreementChecksTest : public testkit::CheckWorld {
         {"нейно", nullptr, "неин", adj, 5},
         {"нов", nullptr, "нов", adj, 0},
         {"нови", nullptr, "нов", adj, 7},
+        {"пиши", "(пиша 160az глаг. suf:18), (пиша 41 същ. suf:2)"},
         {"прави", nullptr, "прав", adj, 7},
         {"само", "(само 54 същ. suf:0), (сам 76 прил. suf:5)"},
         {"село", nullptr, "село", neut, 0},
@@ -59,6 +61,7 @@ class AgreementChecksTest : public testkit::CheckWorld {
         {"стол", nullptr, "стол", masc, 0},
         {"стола", "(стол 1 същ. suf:1), (стол 1 същ. suf:5)"},
         {"столове", nullptr, "стол", masc, 3},
+        {"столът", nullptr, "стол", masc, 2},
         {"татко", nullptr, "татко", masc, 0},
         {"умисъл", nullptr, "умисъл", masc, 0},
         {"червено", nullptr, "червен", adj, 5},
@@ -198,13 +201,25 @@ TEST_F(AgreementChecksTest, FindingForm) {
   EXPECT_NE(right_.char_format_at(6).color, c::kReported);
 }
 
-TEST_F(AgreementChecksTest, LineBreakBetweenThePair) {
+// A paragraph break ends every pair.
+TEST_F(AgreementChecksTest, NoPairAcrossAParagraphBreak) {
   run("Видях красива\rстол.");
-  ASSERT_EQ(findings(), (std::vector<std::string>{"красива стол -> no suggestions"}));
-  const long at = line_at("красива стол");
-  EXPECT_EQ(colour_at(left_, at + 6), c::kLineBreakMark);  // the last letter of "красива"
-  EXPECT_EQ(colour_at(left_, at + 5), c::kReported);
-  EXPECT_EQ(colour_at(left_, at + 7), c::kReported);
+  EXPECT_FALSE(findings());
+}
+
+// Read through every reading: an adverb is no adjective, an imperative no
+// noun, another reading of the pair may agree, and an adjective without
+// the article is no attribute of a noun that has it.
+TEST_F(AgreementChecksTest, EveryReadingOfTheWordForms) {
+  const Case cases[] = {
+      {"Видях бързо стол.", nullptr},
+      {"Видях красива пиши.", nullptr},
+      {"Видях червено столът.", nullptr},
+      // "стола" is a counted form too: the pair is checked.
+      {"Видях червено стола.", "червено стола"},
+      {"Видях красива стол.", "красива стол"},
+  };
+  for (const Case& k : cases) check(k);
 }
 
 TEST_F(AgreementChecksTest, Switches) {

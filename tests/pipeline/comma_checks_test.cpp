@@ -123,15 +123,20 @@ TEST_F(CommaChecksTest, WithoutTheListsOnlyTheFixedWordsAreFound) {
   expect_section(section(kMissing), {"", {"каза че -> каза, че"}});
 }
 
-TEST_F(CommaChecksTest, OneWordMarksAndLineBreak) {
+TEST_F(CommaChecksTest, OneWordMarks) {
   run("Мисля че е така.");
   EXPECT_EQ(marks(), ".....\x5Foo........");
-  run("Мисля\rче е така.");
-  const long at = line_at("Мисля че -> Мисля, че");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 4), colour::kLineBreakMark);
-  EXPECT_EQ(colour_at(left_, at + 3), colour::kReported);
-  EXPECT_EQ(colour_at(left_, at + 9), colour::kSuggestion);
+}
+
+// A paragraph break ends every pair: no comma is asked for across it, nor
+// inside a conjunction it splits.
+TEST_F(CommaChecksTest, NothingAcrossAParagraphBreak) {
+  for (const char* text : {"Мисля\rче е така.", "Той дойде\rза да види.", "Той дойде за\rда види.",
+                           "Ще дойда в\rслучай че завали.", "Ще дойда\rв случай че завали."}) {
+    SCOPED_TRACE(text);
+    run(text);
+    EXPECT_FALSE(section(kMissing)) << ::testing::PrintToString(*section(kMissing));
+  }
 }
 
 TEST_F(CommaChecksTest, NoMarksWithoutColouringAndNothingWithoutTheSwitch) {
@@ -187,16 +192,7 @@ TEST_F(CommaChecksTest, TwoWordsAfterTheLemmaOfHelp) {
   expect_section(section(kMissing), {"", {"дойдох с каквото -> дойдох, с каквото"}});
 }
 
-TEST_F(CommaChecksTest, TwoWordLineBreaksAndMarks) {
-  run("Той дойде\rза да види.");
-  long at = line_at("дойде за да -> ");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 4), colour::kLineBreakMark);
-  run("Той дойде за\rда види.");
-  at = line_at("дойде за да -> ");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 7), colour::kLineBreakMark);
-  EXPECT_EQ(colour_at(left_, at + 4), colour::kReported);
+TEST_F(CommaChecksTest, TwoWordMarks) {
   run("Той дойде за да види.");
   EXPECT_EQ(marks(), ".........\x5Fooooo......");
 }
@@ -229,11 +225,7 @@ TEST_F(CommaChecksTest, CompoundConjunctions) {
   }
 }
 
-TEST_F(CommaChecksTest, CompoundLineBreakAndMarks) {
-  run("Ще дойда в\rслучай че завали.");
-  const long at = line_at("дойда в случай че -> ");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 6), colour::kLineBreakMark);
+TEST_F(CommaChecksTest, CompoundMarks) {
   run("Ще дойда в случай че завали.");
   EXPECT_EQ(marks(), "........\x5Fooooooooooo........");
 }

@@ -306,7 +306,7 @@ class CapitalTest : public LexicalTest {
   void SetUp() override {
     LexicalTest::SetUp();
     gl_FIND_NO_STOP = 1;
-    bulgarian_keys({"бал", "варна", "дом", "каза", "на", "ще"});
+    bulgarian_keys({"бал", "варна", "дом", "е", "каза", "на", "ще"});
     set_pairs(b_list_row("b_bulgarian_comma1"), {{"на", std::nullopt}, {"като", std::nullopt}});
   }
 };
@@ -317,13 +317,16 @@ TEST_F(CapitalTest, RareCapitals) {
       {"Той отиде на Дом и спа.", {"на Дом -> на дом"}},
       {"Той беше като Дом за нас.", {"като Дом -> като. Дом | като! Дом | като дом"}},
       {"Той каза, Дом е тук.", {"каза, Дом -> каза, дом | каза. Дом"}},
-      {"Той каза\rДом е тук.", {"каза -> каза."}},
-      {"Той каза\r\rДом е тук.", {}},                 // an empty line between
+      {"Той каза\rДом е тук.", {}},                  // a paragraph starts
+      {"Той каза\r\rДом е тук.", {}},
       {"Той каза. Дом е тук.", {}},                   // a sentence ended
       {"Отидох във Варна днес.", {}},                 // a proper name
       {"Видях Нотр Дам днес.", {}},
-      {"Видях Нотр Бал днес.", {"Нотр Бал -> Нотр. Бал | Нотр! Бал | Нотр бал"}},
+      {"Видях Нотр Бал днес.", {}},                   // a name of two words
+      {"Той и Емил Дом дойдоха.", {}},
       {"Той каза ДОМ днес.", {}},                     // capitals only
+      {"ТОВА Е тук.", {}},                            // a heading in capitals
+      {"Той каза Ще дойда и каза Ще дойде.", {"каза Ще -> каза. Ще | каза! Ще | каза ще"}},  // once
       {"Той каза Неизвестна дума.", {}},              // not a known word
   };
   for (const Case& k : cases) {
@@ -444,8 +447,8 @@ class GrammarTest : public LexicalTest {
 TEST_F(GrammarTest, ImperativeWhereTheContextRulesItOut) {
   const Case cases[] = {
       {"Трябва да не пиши сега.", {"да не пиши -> no suggestions"}},
-      {"Трябва да не\rпиши сега.", {"пиши сега -> no suggestions"}},
-      {"Трябва да\rне пиши сега.", {"не пиши -> no suggestions"}},
+      {"Трябва да не\rпиши сега.", {}},  // a paragraph break ends the context
+      {"Трябва да\rне пиши сега.", {}},
       {"Трябва да не Пиши сега.", {}},  // a capital
       {"Трябва, не пиши сега.", {}},    // nothing rules it out
       {"Трябва да не, пиши сега.", {}}, // a comma before it
@@ -474,8 +477,8 @@ TEST(GrammarChecks, TheImperativeCheckRunsAfterTheVerbFormChecks) {
 TEST_F(GrammarTest, WordRepeatedAroundAnother) {
   const Case cases[] = {
       {"Там дом тук дом има.", {"дом тук дом -> no suggestions"}},
-      {"Там дом\rтук дом има.", {"тук дом -> no suggestions"}},
-      {"Там дом тук\rдом има.", {"дом има -> no suggestions"}},
+      {"Там дом\rтук дом има.", {}},      // a paragraph break
+      {"Там дом тук\rдом има.", {}},
       {"Там дом, тук дом има.", {}},       // a comma
       {"Там дом дом дом има.", {}},        // X equals Y
       {"Там дом и дом има.", {}},          // a conjunction

@@ -98,7 +98,7 @@ TEST_F(NounSequenceTest, PairsReportedAndPassedOver) {
   const std::string school = "директор училище -> директор, училище | директор-училище";
   const Case cases[] = {
       {"Видях директор училище днес.", {school}},
-      {"Видях директор\rучилище днес.", {school}},
+      {"Видях директор\rучилище днес.", {}},  // a paragraph break between
       {"Видях директор училище и директор училище.", {school, school}},
       {"Видях Директор училище днес.", {"Директор училище -> Директор, училище | Директор-училище"}},
       {"Видях директор Училище днес.", {}},   // the second noun has a capital
@@ -131,57 +131,34 @@ TEST_F(NounSequenceTest, PairsReportedAndPassedOver) {
   }
 }
 
-TEST_F(NounSequenceTest, WordsBeforeThePairMakeItGrey) {
+// A participle or a word of b_bulgarian_comma1 two or three words back
+// shows the pair to be correct: nothing is printed for it.
+TEST_F(NounSequenceTest, WordsBeforeThePairShowItCorrect) {
   set_pairs(b_list_row("b_bulgarian_comma1"), {{"който", std::nullopt}});
-  const std::string correct = "директор училище -> no suggestions (correct)";
-  struct ColourCase {
-    const char* text;
-    c::Colour context;
+  const std::string school = "директор училище -> директор, училище | директор-училище";
+  const Case cases[] = {
+      {"Видях пишещия директор училище.", {}},        // a participle two back
+      {"Видях пишещия днес директор училище.", {}},   // three back
+      {"Той, който има директор училище.", {}},       // a comma word three back
+      {"Днес там който директор училище.", {}},       // two back
+      {"Там който директор училище.", {school}},      // too near the start
+      {"Днес който пишещия директор училище.", {}},
   };
-  const ColourCase cases[] = {
-      {"Видях пишещия директор училище.", 0x7F7F7F},        // a participle two back
-      {"Видях пишещия днес директор училище.", 0x7F7F7F},   // three back
-      {"Той, който има директор училище.", 0x807F7F},       // a comma word three back
-      {"Днес там който директор училище.", 0x807F7F},       // two back
-      {"Там който директор училище.", c::kReported},        // too near the start
-      {"Днес който пишещия директор училище.", 0x7F7F7F},   // the participle wins
-  };
-  for (const ColourCase& k : cases) {
-    SCOPED_TRACE(k.text);
+  for (const Case& k : cases) {
     run(k.text);
-    const auto got = section();
-    ASSERT_TRUE(got);
-    ASSERT_EQ(got->size(), 1u);
-    const long at = line_at("директор училище");
-    EXPECT_EQ(colour_at(left_, at), k.context);
-    EXPECT_TRUE(bold_at(left_, at));
-    if (k.context == c::kReported) continue;
-    EXPECT_EQ(got->front(), correct);
-    EXPECT_EQ(colour_at(left_, at + 17), 0x090909u);
-    EXPECT_FALSE(bold_at(left_, at + 17));
+    expect_section(section(), k);
   }
 }
 
-TEST_F(NounSequenceTest, LineColoursAndTheLineBreakMark) {
-  run("Видях директор\rучилище днес.");
-  long at = line_at("директор училище -> ");
+TEST_F(NounSequenceTest, LineColours) {
+  run("Видях директор училище днес.");
+  const long at = line_at("директор училище -> ");
   ASSERT_GE(at, 0);
   EXPECT_EQ(colour_at(left_, at), c::kReported);
-  EXPECT_EQ(colour_at(left_, at + 7), c::kLineBreakMark);  // the last letter of директор
-  EXPECT_EQ(colour_at(left_, at + 8), c::kReported);
+  EXPECT_TRUE(bold_at(left_, at));
   EXPECT_EQ(colour_at(left_, at + 16), c::kSuggestion);
   EXPECT_FALSE(bold_at(left_, at + 16));
   EXPECT_EQ(colour_at(left_, line_at(kHeading)), c::kHeading);
-
-  run("Видях пишещия директор\rучилище днес.");
-  at = line_at("директор училище -> ");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 7), c::kNounBreakMark);
-  EXPECT_EQ(colour_at(left_, at + 6), 0x7F7F7Fu);
-
-  run("Видях директор училище днес.");
-  at = line_at("директор училище -> ");
-  EXPECT_EQ(colour_at(left_, at + 7), c::kReported);  // no break, no mark
 }
 
 TEST_F(NounSequenceTest, NothingIsMarkedInTheText) {

@@ -160,17 +160,12 @@ TEST_F(PunctuationBlockTest, TwoFindingsOneHeadingOneBlankLine) {
   EXPECT_EQ(*got, (std::vector<std::string>{"в вода -> във вода", "в Варна -> във Варна"}));
 }
 
-TEST_F(PunctuationBlockTest, LineBreakMarkOnTheLastLetterBeforeTheBreak) {
+// A paragraph break ends every pair of words.
+TEST_F(PunctuationBlockTest, NoPairAcrossAParagraphBreak) {
   run("Той отиде в\rвода.");
-  const long l = line_at("в вода -> във вода");
-  ASSERT_GE(l, 0);
-  // one-letter preposition: k = 0, no mark
-  EXPECT_EQ(colour_at(left_, l), c::kReported);
+  EXPECT_FALSE(section("в -> във"));
   run("Той каза да\rда дойде.");
-  const long m = line_at("да да -> да | да, да");
-  ASSERT_GE(m, 0);
-  EXPECT_EQ(colour_at(left_, m + 1), c::kLineBreakMark);
-  EXPECT_EQ(colour_at(left_, m), c::kReported);
+  EXPECT_FALSE(section("повторение на дума"));
 }
 
 TEST_F(PunctuationBlockTest, NoSourceMarksWithoutColouringOrInTheDictionaryCopyField) {
@@ -525,7 +520,9 @@ TEST_F(PunctuationBlockTest, WordTypography) {
       {"Пиша еМАйл днес.", "<главни букви><малка буква>", {}},
       {"Пиша ПЕтров днес.", "<главни букви><малка буква>", {"ПЕтров -> Петров | петров | ПЕТРОВ"}},
       {"Пиша анти-зАпад днес.", "<малка буква><главна буква>", {}},
-      {"Един cop тук.", "потенциална българска дума с латински букви", {"cop -> сор"}},
+      {"Пиша JavaScript днес.", "<малка буква><главна буква>", {}},  // a name in Latin letters
+      {"Един cop тук.", "потенциална българска дума с латински букви", {}},  // "сор" is no word
+      {"Един HTTP тук.", "потенциална българска дума с латински букви", {}},
       {"Един Hotel тук.", "потенциална българска дума с латински букви", {}},
       {"Един cop cap тук.", "потенциална българска дума с латински букви", {}},
       {"Един тук cop", "потенциална българска дума с латински букви", {}},
@@ -535,6 +532,17 @@ TEST_F(PunctuationBlockTest, WordTypography) {
     run(k.text);
     expect_findings(*this, k, section(k.heading));
   }
+}
+
+// Only a Bulgarian word written in Latin look-alikes is reported.
+TEST_F(PunctuationBlockTest, LatinLookAlikeOfABulgarianWord) {
+  bulgarian_keys({"сера"});
+  run("Един cepa тук.");
+  const auto got = section("потенциална българска дума с латински букви");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, std::vector<std::string>{"cepa -> сера"});
+  run("Един CEPA тук.");
+  EXPECT_TRUE(section("потенциална българска дума с латински букви"));
 }
 
 TEST_F(PunctuationBlockTest, TwoFullStopsCountAndMarks) {
@@ -687,7 +695,7 @@ class ArticleTest : public PunctuationBlockTest {
         {"стола", nullptr, "стол", noun, 1},
         {"столът", nullptr, "стол", noun, 2},
     });
-    set_b(list_tables::b_list_row("b_bulgarian_comma1"), {"без", "на", "с"});
+    set_b(list_tables::b_list_row("b_bulgarian_comma1"), {"без", "в", "на", "с"});
   }
   void TearDown() override {
     table_.reset();
@@ -707,12 +715,25 @@ TEST_F(ArticleTest, ProperNameInSmallLetters) {
   EXPECT_FALSE(section("собствено име с малка буква"));
 }
 
+// A name used as the attribute of a noun after it is written small (a
+// language: "суахили пословица"); after a preposition it is the object.
+TEST_F(ArticleTest, ProperNameAsTheAttributeOfANoun) {
+  for (const char* text : {"Това е варна жена.", "Това е варна\rжена."}) {
+    SCOPED_TRACE(text);
+    run(text);
+    const bool attribute = std::string_view(text).find('\r') == std::string_view::npos;
+    EXPECT_EQ(section("собствено име с малка буква").has_value(), !attribute);
+  }
+  run("Отидох в варна жена.");
+  EXPECT_EQ(section("собствено име с малка буква"), (std::vector<std::string>{"варна -> Варна"}));
+}
+
 TEST_F(ArticleTest, ArticleForms) {
   const Finding cases[] = {
       {"Седна на столът.", "<предлог><пълен член>", {"на столът -> на стола"}},
       {"Седна на стола.", "<предлог><пълен член>", {}},
       {"Седна без столът да падне.", "<предлог><пълен член>", {}},
-      {"Седна на\rстолът.", "<предлог><пълен член>", {"столът -> стола"}},
+      {"Седна на\rстолът.", "<предлог><пълен член>", {}},  // a paragraph break between
       {"Той е новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)",
        {"е новия -> е новият"}},
       {"Те са новия шеф.", "непълен член след форма на \"съм\" (невинаги е грешка!)", {}},
@@ -723,8 +744,7 @@ TEST_F(ArticleTest, ArticleForms) {
       {"Видях, че стола е тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)",
        {"стола е -> столът е"}},
       {"Видях. Стола е тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)", {}},
-      {"Видях, че стола\rе тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)",
-       {"стола е -> столът е"}},
+      {"Видях, че стола\rе тук.", "непълен член пред форма на \"съм\" (невинаги е грешка!)", {}},
       {"Стола падна.", "непълен член в начало на изречение (невинаги е грешка!)", {"Стола падна -> Столът падна"}},
       {"Видях. Стола падна.", "непълен член в начало на изречение (невинаги е грешка!)",
        {"Стола падна -> Столът падна"}},

@@ -79,7 +79,7 @@ TEST_F(VerbFormsTest, BeBeforeNounAndVerb) {
       {"Това Е жена пише.", {"Е жена пише -> С жена пише | Е жена, пише"}},
       {"Той беше човек обичащ музиката.", {"беше човек обичащ -> беше човек, обичащ"}},
       {"Те били жена пише.", {"били жена пише -> били жена, пише"}},
-      {"Това е\rжена пише.", {"е жена пише -> с жена пише | е жена, пише"}},
+      {"Това е\rжена пише.", {}},        // a paragraph break
       {"Това е Жена пише.", {}},          // a capital noun
       {"Това е жена, пише.", {}},         // a comma before the verb
       {"Това е жена тук.", {}},           // no verb after the noun
@@ -93,23 +93,17 @@ TEST_F(VerbFormsTest, BeBeforeNounAndVerb) {
   });
 }
 
-TEST_F(VerbFormsTest, BreakBetweenTheFirstTwoWordsMarksTheLastLetter) {
-  run("Той беше\rчовек обичащ музиката.");
+TEST_F(VerbFormsTest, FindingColoursAndNoneAcrossAParagraphBreak) {
+  run("Той беше човек обичащ музиката.");
   const long at = line_at("беше човек обичащ -> ");
   ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 2), c::kReported);
-  EXPECT_EQ(colour_at(left_, at + 3), c::kLineBreakMark);
-  EXPECT_TRUE(bold_at(left_, at + 3));
-  EXPECT_EQ(colour_at(left_, at + 4), c::kReported);
+  EXPECT_EQ(colour_at(left_, at + 3), c::kReported);
   EXPECT_EQ(colour_at(left_, at + 17), c::kSuggestion);
   EXPECT_FALSE(bold_at(left_, at + 17));
-  // A one-letter first word has nothing to mark.
-  run("Това е\rжена пише.");
-  const long e = line_at("е жена пише -> ");
-  ASSERT_GE(e, 0);
-  EXPECT_EQ(colour_at(left_, e), c::kReported);
   // Nothing of the source pane is coloured.
   EXPECT_NE(right_.char_format_at(5).color, c::kReported);
+  run("Той беше\rчовек обичащ музиката.");
+  EXPECT_EQ(line_at("беше човек обичащ -> "), -1);
 }
 
 TEST_F(VerbFormsTest, SaBeforeVerbForm) {

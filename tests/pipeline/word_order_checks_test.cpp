@@ -69,7 +69,7 @@ class WordOrderTest : public testkit::CheckWorld {
 TEST_F(WordOrderTest, PrepositionBeforeVerb) {
   expect_cases(kPrepositionVerb, {
       {"Отиде за ходи там.", {"за ходи -> no suggestions"}},
-      {"Отиде за\rходи там.", {"за ходи -> no suggestions"}},
+      {"Отиде за\rходи там.", {}},     // a paragraph break between
       {"Отиде за Ходи там.", {}},
       {"Отиде за, ходи там.", {}},
       {"Отиде като ходи там.", {}},       // "като" may stand before a verb
@@ -89,11 +89,10 @@ TEST_F(WordOrderTest, PrepositionBeforeVerb) {
 }
 
 TEST_F(WordOrderTest, PrepositionBeforeVerbMarksAndColours) {
-  run("Отиде за\rходи там.");
+  run("Отиде за ходи там.");
   const long at = line_at("за ходи -> ");
   ASSERT_GE(at, 0);
   EXPECT_EQ(colour_at(left_, at), c::kReported);
-  EXPECT_EQ(colour_at(left_, at + 1), c::kLineBreakMark);
   EXPECT_EQ(colour_at(left_, at + 7), kNoSuggestionColour);
   // Plain red in the text from "за" to the end of "ходи".
   for (long pos : {6L, 7L, 8L, 9L, 12L}) {
@@ -141,17 +140,16 @@ TEST_F(WordOrderTest, DaBeforeAListedWordWithoutAnalyses) {
   });
 }
 
-TEST_F(WordOrderTest, DaNeMarksTheLastLetterOfNe) {
+TEST_F(WordOrderTest, DaNeMarksFromNe) {
   bulgarian_keys({"да", "иска", "маса", "не"});
-  run("Иска да не\rмаса.");
-  const long at = line_at("да не маса -> ");
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(colour_at(left_, at + 3), c::kReported);
-  EXPECT_EQ(colour_at(left_, at + 4), c::kLineBreakMark);
-  EXPECT_EQ(colour_at(left_, at + 5), c::kReported);
+  run("Иска да не маса.");
+  ASSERT_GE(line_at("да не маса -> "), 0);
   // The text is marked from "не" on.
   EXPECT_NE(right_.char_format_at(5).color, c::kReported);
   EXPECT_EQ(right_.char_format_at(8).color, c::kReported);
+  // Nothing across a paragraph break.
+  run("Иска да не\rмаса.");
+  EXPECT_FALSE(section(kDaNonVerb));
 }
 
 TEST_F(WordOrderTest, VerbBeforeE) {
@@ -178,14 +176,15 @@ TEST_F(WordOrderTest, SuspiciousExpressions) {
       {"Казах ако се Маса.", {}},
       {"Казах не пиши.", {}},          // nothing rules the imperative out
   });
-  run("Казах ако се\rмаса, но ми се маса.");
+  run("Казах ако се маса, но ми се маса.");
   const auto got = section(kSuspicious);
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, (std::vector<std::string>{"ако се маса -> no suggestions", "но ми се маса -> no suggestions"}))
       << "pass 1 before pass 2; one heading";
-  const long at = line_at("ако се маса -> ");
-  EXPECT_EQ(colour_at(left_, at + 5), c::kLineBreakMark);
-  EXPECT_EQ(colour_at(left_, at + 11), kNoSuggestionColour);
+  EXPECT_EQ(colour_at(left_, line_at("ако се маса -> ") + 11), kNoSuggestionColour);
+  // A paragraph break inside the expression.
+  run("Казах ако се\rмаса, но ми се маса.");
+  EXPECT_EQ(section(kSuspicious), (std::vector<std::string>{"но ми се маса -> no suggestions"}));
 }
 
 TEST_F(WordOrderTest, AdjacentPrepositions) {

@@ -5,11 +5,14 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -57,6 +60,12 @@ mode_t mode_of(const fs::path& p) {
   struct stat st{};
   ::lstat(p.c_str(), &st);
   return st.st_mode;
+}
+
+ino_t inode_of(const fs::path& p) {
+  struct stat st{};
+  ::lstat(p.c_str(), &st);
+  return st.st_ino;
 }
 
 TEST(FileSave, ANewFileAppearsOnlyAtCommitWithTheUsualPermissions) {
@@ -219,6 +228,202 @@ TEST(FileSave, PathsThatCannotBeWritten) {
   EXPECT_EQ(read(dir / longest), "x");
 }
 
+TEST(FileSave, ReplacedFilesKeepTheirPermissions) {
+  Folder dir;
+  for (mode_t mode : {0600, 0640, 0755}) {
+    SCOPED_TRACE(mode);
+    put(dir / "list.txt", "old");
+    ASSERT_EQ(::chmod((dir / "list.txt").c_str(), mode), 0);
+    ASSERT_TRUE(save_file_replacing(dir / "list.txt", "new"));
+    EXPECT_EQ(mode_of(dir / "list.txt") & 07777, mode);
+    EXPECT_EQ(read(dir / "list.txt"), "new");
+  }
+}
+
+TEST(FileSave, AFileTheUserMayNotWriteIsRefusedAndStaysAsItWas) {
+  Folder dir;
+  put(dir / "protected.wav", "old");
+  SaveFault denied;
+  denied.step = SaveStep::access;
+  denied.error = EACCES;
+  set_save_fault(denied);
+  std::string why;
+  int err = 0;
+  EXPECT_FALSE(save_file_replacing(dir / "protected.wav", "new", &why, &err));
+  EXPECT_EQ(why, "Permission denied");
+  EXPECT_EQ(err, EACCES);
+  EXPECT_EQ(read(dir / "protected.wav"), "old");
+  EXPECT_EQ(dir.names(), std::set<std::string>{"protected.wav"});
+  // A file that does not exist yet is not asked about.
+  set_save_fault(denied);
+  EXPECT_TRUE(save_file_replacing(dir / "new.wav", "new", &why)) << why;
+  set_save_fault(std::nullopt);
+}
+
+TEST(FileSave, AFileWithSeveralLinksIsWrittenInPlaceOnceTheTemporaryIsWhole) {
+  Folder dir;
+  fs::create_directory(dir / "other");
+  put(dir / "list.txt", "old contents");
+  ASSERT_EQ(::chmod((dir / "list.txt").c_str(), 0640), 0);
+  fs::create_hard_link(dir / "list.txt", dir / "other" / "same.txt");
+  const ino_t inode = inode_of(dir / "list.txt");
+
+  // A failure before the copy leaves every link with the old contents.
+  for (SaveStep step : {SaveStep::write, SaveStep::sync, SaveStep::rename}) {
+    SCOPED_TRACE(int(step));
+    SaveFault fault;
+    fault.step = step;
+    fault.after_bytes = 2;
+    set_save_fault(fault);
+    EXPECT_FALSE(save_file_replacing(dir / "list.txt", "new", nullptr));
+    EXPECT_EQ(read(dir / "list.txt"), "old contents");
+    EXPECT_EQ(read(dir / "other" / "same.txt"), "old contents");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"list.txt", "other"}));
+  }
+
+  FileSave save;
+  std::string error;
+  ASSERT_TRUE(save.open(dir / "list.txt", error)) << error;
+  EXPECT_TRUE(save.replacing());
+  EXPECT_TRUE(save.copies_in_place());
+  ASSERT_TRUE(save.write(std::string_view("new"), error));
+  EXPECT_EQ(read(dir / "list.txt"), "old contents") << "untouched until the commit";
+  ASSERT_TRUE(save.commit(error)) << error;
+  // Shorter than before: the old tail is gone from both names.
+  EXPECT_EQ(read(dir / "list.txt"), "new");
+  EXPECT_EQ(read(dir / "other" / "same.txt"), "new");
+  EXPECT_EQ(inode_of(dir / "list.txt"), inode);
+  EXPECT_EQ(mode_of(dir / "list.txt") & 07777, 0640u);
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"list.txt", "other"}));
+  // Longer, through the other name.
+  const std::string longer(200000, 'x');
+  ASSERT_TRUE(save_file_replacing(dir / "other" / "same.txt", longer));
+  EXPECT_EQ(read(dir / "list.txt"), longer);
+}
+
+TEST(FileSave, WhereNoTemporaryCanBeMadeAWritableFileIsWrittenInPlace) {
+  Folder dir;
+  put(dir / "existing.wav", "old contents");
+  const ino_t inode = inode_of(dir / "existing.wav");
+  SaveFault no_room;
+  no_room.step = SaveStep::create;
+  no_room.error = EACCES;  // as in a folder of another user
+  set_save_fault(no_room);
+  FileSave save;
+  std::string error;
+  ASSERT_TRUE(save.open(dir / "existing.wav", error)) << error;
+  EXPECT_FALSE(save.replacing());
+  ASSERT_TRUE(save.write(std::string_view("....new"), error));
+  ASSERT_TRUE(save.write_at(0, as_bytes("HEAD"), error));
+  ASSERT_TRUE(save.commit(error)) << error;
+  EXPECT_EQ(read(dir / "existing.wav"), "HEADnew");
+  EXPECT_EQ(inode_of(dir / "existing.wav"), inode);
+
+  struct Case {
+    const char* name;
+    const char* file;
+    int error;
+    const char* why;
+  } cases[] = {
+      {"a new file needs the folder", "missing.wav", EACCES, "Permission denied"},
+      {"a full disk is no reason to write in place", "existing.wav", ENOSPC, "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    no_room.error = c.error;
+    set_save_fault(no_room);
+    std::string why;
+    EXPECT_FALSE(save_file_replacing(dir / c.file, "lost", &why));
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(dir.names(), std::set<std::string>{"existing.wav"});
+    EXPECT_EQ(read(dir / "existing.wav"), "HEADnew");
+  }
+}
+
+// The user that the permission checks below run as: ourselves, or "nobody"
+// when we are root (root may write anything). Null when there is none.
+const struct passwd* unprivileged_user() {
+  if (::geteuid() != 0) return ::getpwuid(::geteuid());
+  return ::getpwnam("nobody");
+}
+
+// Runs fn in a child process as that user; fn's text comes back.
+std::string as_unprivileged(const struct passwd& user, const std::function<std::string()>& fn) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0))
+      ::_exit(3);
+    const std::string text = fn();
+    const ssize_t written = ::write(pipe_fds[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  ::close(pipe_fds[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed " + std::to_string(status);
+  return text;
+}
+
+TEST(FileSave, AnOrdinaryUserMeetsTheRulesOfTheShell) {
+  const struct passwd* user = unprivileged_user();
+  if (!user) GTEST_SKIP() << "running as root and the machine has no user \"nobody\" to run the checks as";
+  const uid_t uid = user->pw_uid;
+  const gid_t gid = user->pw_gid;
+  Folder dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  // "own": a folder the user may write; "closed": one the user may not.
+  fs::create_directory(dir / "own");
+  fs::create_directory(dir / "closed");
+  put(dir / "own" / "protected.wav", "old");
+  put(dir / "own" / "kept_mode.txt", "old");
+  put(dir / "own" / "linked.txt", "old");
+  fs::create_hard_link(dir / "own" / "linked.txt", dir / "own" / "link2.txt");
+  put(dir / "closed" / "existing.wav", "old");
+  ASSERT_EQ(::chmod((dir / "own" / "protected.wav").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((dir / "own" / "kept_mode.txt").c_str(), 0640), 0);
+  ASSERT_EQ(::chmod((dir / "closed" / "existing.wav").c_str(), 0666), 0);
+  for (const char* own : {"own", "own/protected.wav", "own/kept_mode.txt", "own/linked.txt"})
+    ASSERT_EQ(::chown((dir / own).c_str(), uid, gid), 0) << own;
+  ASSERT_EQ(::chmod((dir / "closed").c_str(), 0555), 0);
+  const ino_t closed_inode = inode_of(dir / "closed" / "existing.wav");
+
+  const std::string report = as_unprivileged(*user, [&] {
+    std::string out;
+    for (const char* name : {"own/protected.wav", "own/kept_mode.txt", "own/linked.txt", "closed/existing.wav",
+                             "closed/new.wav"}) {
+      std::string why;
+      const bool saved = save_file_replacing(dir / name, "new", &why);
+      out += std::string(name) + ": " + (saved ? "saved" : why) + "\n";
+    }
+    return out;
+  });
+  EXPECT_EQ(report,
+            "own/protected.wav: Permission denied\n"
+            "own/kept_mode.txt: saved\n"
+            "own/linked.txt: saved\n"
+            "closed/existing.wav: saved\n"
+            "closed/new.wav: Permission denied\n");
+  EXPECT_EQ(read(dir / "own" / "protected.wav"), "old");
+  EXPECT_EQ(mode_of(dir / "own" / "kept_mode.txt") & 07777, 0640u);
+  EXPECT_EQ(read(dir / "own" / "link2.txt"), "new");
+  EXPECT_EQ(read(dir / "closed" / "existing.wav"), "new");
+  EXPECT_EQ(inode_of(dir / "closed" / "existing.wav"), closed_inode);
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"closed", "own"}));
+  EXPECT_EQ(fs::directory_iterator(dir / "closed")->path().filename(), "existing.wav");
+  std::set<std::string> own;
+  for (const auto& e : fs::directory_iterator(dir / "own")) own.insert(e.path().filename().string());
+  EXPECT_EQ(own, (std::set<std::string>{"kept_mode.txt", "link2.txt", "linked.txt", "protected.wav"}));
+  ::chmod((dir / "closed").c_str(), 0755);
+}
+
 TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
   Folder dir;
   // A process that has ended.
@@ -252,6 +457,68 @@ TEST(StaleTemporaries, OnlyThoseOfGoneProcessesAreRemoved) {
                {".x.wbtmp.12.abc-ef", false}, {"x.wbtmp.12.abcdef", false}, {".x.wbtmp.12abcdef", false},
                {".x.txt", false}};
   for (const Name& n : names) EXPECT_EQ(is_save_temporary_name(n.name), n.temporary) << n.name;
+}
+
+// ------------------------------------------------------------ with a backup
+
+TEST(SaveWithBackup, AFailedSaveKeepsTheBackupOfThePreviousOne) {
+  struct Case {
+    const char* name;
+    SaveStep step;
+    int skip_saves;  // 0: the file's save, 1: the backup's
+    const char* failed;
+  } cases[] = {
+      {"file cannot be made", SaveStep::create, 0, "list.txt"},
+      {"file write fails", SaveStep::write, 0, "list.txt"},
+      {"backup write fails", SaveStep::write, 1, "list_old.txt"},
+      {"backup rename fails", SaveStep::rename, 1, "list_old.txt"},
+      {"file flush fails after the backup is in place", SaveStep::sync, 0, "list.txt"},
+      {"file rename fails after the backup is in place", SaveStep::rename, 0, "list.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    put(dir / "list.txt", "second");
+    put(dir / "list_old.txt", "first");
+    SaveFault fault;
+    fault.step = c.step;
+    fault.skip_saves = c.skip_saves;
+    fault.after_bytes = 2;
+    set_save_fault(fault);
+    std::string why;
+    fs::path failed;
+    EXPECT_FALSE(save_file_with_backup(dir / "list.txt", "third", dir / "list_old.txt", "second", &why, &failed));
+    EXPECT_EQ(why, "No space left on device");
+    EXPECT_EQ(failed.filename(), c.failed);
+    EXPECT_EQ(read(dir / "list.txt"), "second");
+    EXPECT_EQ(read(dir / "list_old.txt"), "first");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"list.txt", "list_old.txt"}));
+  }
+
+  // Without a backup before, none is left by a failed save.
+  Folder dir;
+  put(dir / "list.txt", "second");
+  SaveFault fault;
+  fault.step = SaveStep::rename;
+  set_save_fault(fault);
+  EXPECT_FALSE(save_file_with_backup(dir / "list.txt", "third", dir / "list_old.txt", "second"));
+  EXPECT_EQ(dir.names(), std::set<std::string>{"list.txt"});
+  ASSERT_TRUE(save_file_with_backup(dir / "list.txt", "third", dir / "list_old.txt", "second"));
+  EXPECT_EQ(read(dir / "list.txt"), "third");
+  EXPECT_EQ(read(dir / "list_old.txt"), "second");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"list.txt", "list_old.txt"}));
+
+  // Killed between the two: the file is whole, the backup is its copy, and
+  // the next start clears what the save left.
+  SaveFault kill;
+  kill.step = SaveStep::rename;
+  kill.kill = true;
+  set_save_fault(kill);
+  EXPECT_FALSE(save_file_with_backup(dir / "list.txt", "fourth", dir / "list_old.txt", "third"));
+  EXPECT_EQ(read(dir / "list.txt"), "third");
+  EXPECT_EQ(read(dir / "list_old.txt"), "third");
+  EXPECT_EQ(clear_stale_temporaries(dir.path()), 2);
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"list.txt", "list_old.txt"}));
 }
 
 // ------------------------------------------------------------ stdio stream

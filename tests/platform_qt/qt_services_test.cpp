@@ -43,6 +43,33 @@ TEST(QtClipboardTest, TextGoesBothWaysIn1251AndUtf16) {
   EXPECT_FALSE(c.set_data(CF_TEXT, make_block_a("closed")));
 }
 
+// Emptying and setting in one opening is one change, and what the program
+// wrote is its own copy until another program copies.
+TEST(QtClipboardTest, TheProgramsCopyIsOneChangeAndItsOwnUntilAnotherCopies) {
+  wb::testing::qt_app();
+  QtClipboard c;
+  int changes = 0;
+  QObject watch;
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch, [&] { ++changes; });
+  ASSERT_TRUE(c.open(0));
+  ASSERT_TRUE(c.empty());
+  ASSERT_TRUE(c.set_data(CF_UNICODETEXT, make_block_w(u"дума")));
+  c.close();
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(c.holds_own_copy());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("дума"));
+  QGuiApplication::clipboard()->setText("another program's");
+  EXPECT_FALSE(c.holds_own_copy());
+  // Emptied alone: the program holds an empty clipboard from the close on.
+  ASSERT_TRUE(c.open(0));
+  ASSERT_TRUE(c.empty());
+  EXPECT_FALSE(c.is_format_available(CF_TEXT));
+  c.close();
+  EXPECT_EQ(changes, 3);
+  EXPECT_TRUE(c.holds_own_copy());
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+}
+
 TEST(QtStatusLabelsTest, AttachedLabelShowsTheText) {
   wb::testing::qt_app();
   QtStatusLabels labels;

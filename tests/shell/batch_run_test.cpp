@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/file_replace.h"
-#include "shell/windows/batch_run_command.h"
+#include "shell/windows/curation/batch_run_command.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb {

@@ -15,8 +15,8 @@
 #include "platform/file_chooser.h"
 #include "platform/folder_chooser.h"
 #include "platform/status_label.h"
-#include "shell/windows/bgtext_window.h"
-#include "shell/windows/main_menus.h"
+#include "shell/windows/bgtext/bgtext_window.h"
+#include "shell/windows/main/main_menus.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 

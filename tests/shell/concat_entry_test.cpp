@@ -1,6 +1,6 @@
 // The concatenation entry tool: the phrase in key notation, the checks on
 // it, and an entry made from the buttons and the popup.
-#include "shell/windows/concat_entry.h"
+#include "shell/windows/curation/concat_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "foundation/list_tables.h"
 #include "platform/clipboard.h"
 #include "platform/rich_pane.h"
-#include "shell/windows/context_menu.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 

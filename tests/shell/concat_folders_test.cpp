@@ -1,7 +1,7 @@
 // The example-folder search of the concatenation tool: the keys a phrase
 // gives, which file names match them, and the search run after Esc on a
 // small examples tree (copies, the folder shown, the second base, errors).
-#include "shell/windows/concat_folders.h"
+#include "shell/windows/curation/concat_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 
 #include "base/shell_state.h"
 #include "platform/folder_opener.h"
-#include "shell/windows/concat_entry.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/curation/concat_entry.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"

@@ -1,4 +1,4 @@
-#include "shell/windows/context_menu.h"
+#include "shell/windows/main/context_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +58,10 @@ TEST_F(ContextMenuTest, CharactersReplaceTheSelectionAndTheTextRuns) {
 TEST_F(ContextMenuTest, CutCopyPasteAndClear) {
   type(u"едно\rдве");
   const int runs = gl_main_runs;
-  isCopyTranslate_gl = 1;
   hBigReRight->set_selection({0, 8});
   choose(8085);
   EXPECT_EQ(clipboard_text(), u"едно\r\nдве");
-  EXPECT_EQ(isCopyTranslate_gl, 0);  // the capture skips the own copy
+  EXPECT_TRUE(p::clipboard().holds_own_copy());  // the capture skips the own copy
   hBigReRight->set_selection({0, 5});
   choose(8084);
   EXPECT_EQ(p::get_text(hBigReRight), u"две");

@@ -1,4 +1,4 @@
-#include "shell/windows/control_groups.h"
+#include "shell/windows/curation/control_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/window_host.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace wb {

@@ -16,7 +16,7 @@
 #include "platform/window_host.h"
 #include "pipeline/run/text_run.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/store_fixture.h"
 #include "text/cp1251.h"

@@ -6,11 +6,12 @@
 #include <functional>
 #include <optional>
 
+#include "base/pane_helpers.h"
 #include "dictionary/reverse_search.h"
 #include "platform/event_pump.h"
 #include "platform/file_chooser.h"
 #include "platform/font_dialog.h"
-#include "shell/windows/dictionary_commands.h"
+#include "shell/windows/dictionary/dictionary_commands.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {
@@ -161,6 +162,7 @@ TEST_F(DictionaryDialogs, EscAndCancelStopARunningReverseSearch) {
   }
   // Without a search running, Esc asks nothing of it.
   gl_cancel = 0;
+  SetFocusWB(hAddReShort);  // Esc in the idle text pane would do nothing at all
   windows.press_key(p::VK_ESCAPE);
   EXPECT_EQ(gl_cancel_BG_in_c, 0);
   EXPECT_EQ(gl_cancel, 1);

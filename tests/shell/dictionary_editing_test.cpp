@@ -10,10 +10,10 @@
 
 #include "foundation/list_store_types.h"
 #include "platform/file_replace.h"
-#include "shell/windows/dictionary_commands.h"
-#include "shell/windows/dictionary_edit_commands.h"
-#include "shell/windows/inflection_commands.h"
-#include "shell/windows/work_list.h"
+#include "shell/windows/dictionary/dictionary_commands.h"
+#include "shell/windows/dictionary/dictionary_edit_commands.h"
+#include "shell/windows/curation/inflection_commands.h"
+#include "shell/windows/curation/work_list.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {

@@ -7,9 +7,9 @@
 #include <tuple>
 
 #include "foundation/pane_output.h"
-#include "shell/windows/dictionary_commands.h"
-#include "shell/windows/dictionary_small_commands.h"
-#include "shell/windows/work_list.h"
+#include "shell/windows/dictionary/dictionary_commands.h"
+#include "shell/windows/dictionary/dictionary_small_commands.h"
+#include "shell/windows/curation/work_list.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb {

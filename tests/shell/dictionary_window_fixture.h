@@ -23,9 +23,9 @@
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/dictionary_menus.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/dictionary/dictionary_menus.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "text/cp1251.h"
 

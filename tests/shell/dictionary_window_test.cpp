@@ -6,14 +6,16 @@
 
 #include <filesystem>
 
+#include "base/pane_helpers.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/dictionary_commands.h"
-#include "shell/windows/dictionary_lookup.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_menus.h"
+#include "shell/windows/dictionary/dictionary_commands.h"
+#include "shell/windows/dictionary/dictionary_lookup.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_menus.h"
+#include "speech/reading_run.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {
@@ -368,10 +370,26 @@ TEST_F(DictionaryWindow, CopyToMainWindowOpensItWithAnEmptyField) {
   hBigReRight->replace_selection(u"котка", true);
   windows.command(hMain, 40027);
   EXPECT_GT(gl_main_runs, runs + 1);
+  SetFocusWB(hAddReShort);  // Esc in the idle text pane is no cancel
   windows.command(hMain, 40065);
   EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"(cancel)");
   windows.command(hMain, 40065);
   EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+}
+
+// Esc while a text is read aloud, in the text pane itself: the reading's
+// stop request and its status text; the label 1276 stays as it was.
+TEST_F(DictionaryWindow, EscWhileAReadingRunsStopsIt) {
+  start();
+  ASSERT_TRUE(windows.choose(hMain, kItemCopyToMain));
+  ASSERT_NE(hBig, 0u);
+  SetFocusWB(hBigReRight);
+  fg_audio_running = 1;
+  EXPECT_TRUE(windows.press_key(int(p::VK_ESCAPE)));
+  EXPECT_EQ(gl_cancel_audio, 1);
+  EXPECT_EQ(windows.item_text(hBig, kBigLabel), u"AUDIO CANCELED!");
+  EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+  fg_audio_running = gl_cancel_audio = gl_cancel = 0;
 }
 
 TEST_F(DictionaryWindow, MenusAndHelp) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "shell/windows/dictionary_search.h"
-#include "shell/windows/work_list.h"
+#include "shell/windows/dictionary/dictionary_search.h"
+#include "shell/windows/curation/work_list.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb::testing_dictionary {

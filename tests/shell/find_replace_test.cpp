@@ -5,9 +5,9 @@
 #include <string>
 
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/context_menu.h"
-#include "shell/windows/find_replace.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/context_menu.h"
+#include "shell/windows/satellites/find_replace.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 

@@ -652,6 +652,40 @@ TEST_F(SingleInstanceStartTest, TwoRealProcesses) {
   ::kill(first, SIGTERM);
   ::waitpid(first, &status, 0);
 }
+
+// Started from a current folder that was removed, with no folder named:
+// the program says which folder it cannot use, on standard error and in
+// its box, and ends with exit code 1 (no abort), windowed or not.
+TEST(StartFolderTest, ARemovedCurrentFolderIsNamedAndTheProgramEndsCleanly) {
+  testkit::TempDir run;
+  const std::filesystem::path gone = run.path() / "removed folder";
+  for (const char* console : {"", "--console"}) {
+    SCOPED_TRACE(*console ? console : "windowed");
+    std::filesystem::create_directories(gone);
+    const std::filesystem::path err = run.path() / "stderr.txt";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("XDG_RUNTIME_DIR", run.path().c_str(), 1);
+      if (std::freopen(err.c_str(), "w", stderr) == nullptr) ::_exit(126);
+      if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) ::_exit(125);
+      std::vector<char*> argv{const_cast<char*>(WB_WORDBENCH), const_cast<char*>("--boxes-to-stderr")};
+      if (*console) argv.push_back(const_cast<char*>(console));
+      argv.push_back(nullptr);
+      ::execv(WB_WORDBENCH, argv.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = read_file(err);
+    const std::string line = "cannot use the current folder " + gone.string() + " (No such file or directory)";
+    EXPECT_NE(said.find("wordbench: " + line), std::string::npos) << said;
+    EXPECT_EQ(said.find("[Oops!] wordbench " + line) != std::string::npos, !*console) << said;
+  }
+}
 #endif
 
 }  // namespace

@@ -1,28 +1,33 @@
-#include "shell/windows/main_buttons.h"
+#include "shell/windows/main/main_buttons.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "base/pane_helpers.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
-#include "shell/windows/context_menu.h"
+#include "shell/windows/main/context_menu.h"
 #include "speech/pack_writer.h"
 #include "speech/packs.h"
 #include "speech/player.h"
+#include "speech/reading_run.h"
 #include "speech/speech_lists.h"
 #include "speech/speech_state.h"
 #include "speech/word_pronunciation.h"
 #include "tests/kit/temp_dir.h"
 #include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/status_label.h"
 #include "platform/web_opener.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 
@@ -302,22 +307,34 @@ struct Rows {
   }
 };
 
+// A data folder of its own whose recorded pack 8 says "котка" (3,000 bytes
+// of 9), and a device that keeps what it plays; both go with the object.
+struct KotkaPack {
+  testkit::TempDir out;
+  PackWriter pack;
+  Rows index, lists;
+  KeepingDevice device;
+  KotkaPack() {
+    dir_alt = out.path() / "alt";
+    std::filesystem::create_directories(dir_alt);
+    pack.add_part("aa", std::vector<uint8_t>(3000, 9));
+    pack.add_word(cp1251::from_utf8("котка"), {"aa"});
+    index.install(speech_row::b_english_ao8, pack.part_index());
+    lists.install(speech_row::b_english_ao82, pack.part_lists());
+    set_audio_pack_bytes(8, pack.pack());
+    set_speech_sound_device(&device);
+  }
+  ~KotkaPack() {
+    set_speech_sound_device(nullptr);
+    reset_speech_state();
+  }
+};
+
 }  // namespace speech_buttons
 
 TEST_F(MainButtonsTest, TheAudioButtonsAndThePopupItemSpeak) {
-  using namespace speech_buttons;
-  testkit::TempDir out;
-  dir_alt = out.path() / "alt";
-  std::filesystem::create_directories(dir_alt);
-  PackWriter pack;
-  pack.add_part("aa", std::vector<uint8_t>(3000, 9));
-  pack.add_word(cp1251::from_utf8("котка"), {"aa"});
-  Rows index, lists;
-  index.install(speech_row::b_english_ao8, pack.part_index());
-  lists.install(speech_row::b_english_ao82, pack.part_lists());
-  set_audio_pack_bytes(8, pack.pack());
-  KeepingDevice device;
-  set_speech_sound_device(&device);
+  speech_buttons::KotkaPack kotka;
+  const speech_buttons::KeepingDevice& device = kotka.device;
   for (int id : {kBigAudioButton, kBigAudioRead}) EXPECT_TRUE(windows.item_enabled(hBig, id)) << id;
   EXPECT_TRUE(popup_command_available(kPopupAudio));
   type(u"котка и куче");
@@ -339,8 +356,62 @@ TEST_F(MainButtonsTest, TheAudioButtonsAndThePopupItemSpeak) {
   const size_t before = boxes.calls.size();
   press(kBigAudioRead);
   EXPECT_EQ(boxes.calls.size(), before);
-  set_speech_sound_device(nullptr);
-  reset_speech_state();
+}
+
+// Esc while "R" reads stops the reading at the next token and says so,
+// whichever pump of the walk takes the key: the walk's own, which hands it
+// to the accelerator table as on the Qt form (before the first word), or
+// the progress pump after the first word. The WAV written so far is whole:
+// its header gives the size of the samples that follow it, and every word
+// in it is complete.
+TEST_F(MainButtonsTest, EscStopsAReadingAndTheWavStaysWhole) {
+  speech_buttons::KotkaPack kotka;
+  type(u"котка котка котка котка котка котка котка котка");
+  hReFocus = hBigReRight;
+  SetFocusWB(hBigReRight);
+  // The bytes of the word's sound in the WAV, its header checked.
+  auto word_bytes = [](const std::filesystem::path& wav) {
+    const std::string bytes = read_file(wav);
+    EXPECT_GE(bytes.size(), 46u);
+    auto u32 = [&](size_t at) {
+      return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+             uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    EXPECT_EQ(u32(42), bytes.size() - 46) << "data size";
+    EXPECT_EQ(u32(4), bytes.size() - 46 + 38) << "RIFF size";
+    return size_t(std::count(bytes.begin() + 46, bytes.end(), char(9)));
+  };
+  const std::filesystem::path wav = dir_alt / "audio_opus" / "котка_котка_котка_котка_котка_котка_котка_котка.wav";
+  hBigReRight->set_selection({0, 47});
+  press(kBigAudioRead);
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  const size_t all = word_bytes(wav);
+  ASSERT_GT(all, 0u);
+  ASSERT_EQ(all % 8, 0u) << "eight words alike, read whole without Esc";
+
+  struct Case {
+    const char* pump;
+    int messages_before;  // taken before the Esc
+    size_t words_read;
+  };
+  const Case cases[] = {{"the walk's own", 0, 0}, {"the progress pump", 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pump);
+    std::filesystem::remove(wav);
+    p::status_labels().set_text(hBig, kBigLabel, u"");
+    p::MemoryEventPump& pump = p::default_event_pump();
+    for (int i = 0; i < c.messages_before; ++i) pump.post([] {});
+    pump.post_esc(hBig);
+    press(kBigAudioRead);
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    const size_t read = word_bytes(wav);
+    EXPECT_EQ(read % (all / 8), 0u) << "a word cut short";
+    EXPECT_EQ(read / (all / 8), c.words_read);
+    EXPECT_EQ(p::status_labels().text(hBig, kBigLabel), u"AUDIO CANCELED!");
+    EXPECT_EQ(gl_cancel_audio, 0) << "the run took the request";
+    EXPECT_EQ(fg_audio_running, 0);
+    EXPECT_EQ(pump.pending(), 0u);
+  }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "foundation/list_store_types.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
-#include "shell/windows/main_menus.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_menus.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 

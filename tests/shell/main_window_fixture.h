@@ -17,7 +17,7 @@
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb::testing_main {

@@ -8,20 +8,22 @@
 #include <vector>
 
 #include "base/interface_texts.h"
+#include "base/pane_helpers.h"
 #include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "pipeline/run/text_run.h"
+#include "platform/event_pump.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/main_menus.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_menus.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -411,7 +413,43 @@ TEST_F(MainMenusTest, ActivationGivesTheFocusBack) {
   EXPECT_EQ(hReFocus, hBigReLeft);
 }
 
+// Esc with the text pane focused and nothing running does nothing: no
+// "(cancel)", and no question of the old-voice option at the next keys.
+// While a job runs, or with the focus elsewhere, it is the cancel command.
+TEST_F(MainMenusTest, EscInTheIdleTextPaneDoesNothing) {
+  p::RecordingMessageBoxHost& boxes = p::default_message_box_host();
+  add_run_phase({PhaseId::report_end, "count", [](TextRun&) {}});
+  gl_OLD_ILVR = 1;
+  SetFocusWB(hBigReRight);
+  EXPECT_TRUE(windows.press_key(int(p::VK_ESCAPE)));
+  EXPECT_EQ(gl_cancel, 0);
+  EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+  boxes.clear();
+  hBigReRight->replace_selection(u"т", true);
+  hBigReRight->replace_selection(u"е", true);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(gl_main_runs, 2);
+
+  // While a job runs (it gave the pump its cancel flag), Esc there cancels.
+  std::uint8_t job_flag = 0;
+  p::event_pump().set_cancel_flag(&job_flag);
+  EXPECT_TRUE(windows.press_key(int(p::VK_ESCAPE)));
+  EXPECT_EQ(gl_cancel, 1);
+  EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"(cancel)");
+  EXPECT_TRUE(windows.press_key(int(p::VK_ESCAPE)));
+  EXPECT_EQ(gl_cancel, 0);
+  p::event_pump().set_cancel_flag(nullptr);
+
+  // The result list focused: the cancel mode comes on.
+  SetFocusWB(hBigReLeft);
+  EXPECT_TRUE(windows.press_key(int(p::VK_ESCAPE)));
+  EXPECT_EQ(gl_cancel, 1);
+  EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"(cancel)");
+  gl_OLD_ILVR = gl_cancel = 0;
+}
+
 TEST_F(MainMenusTest, TheCancelCommandTogglesItsLabel) {
+  SetFocusWB(hBigReLeft);  // Esc in the idle text pane is no cancel
   windows.command(hBig, kCancelCommand);
   EXPECT_EQ(gl_cancel, 1);
   EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"(cancel)");
@@ -609,6 +647,7 @@ TEST_F(MainMenusTest, KeysReachTheMainWindowWhileNoDictionaryWindowExists) {
   ASSERT_EQ(gl_main_runs, 1);
   EXPECT_TRUE(windows.press_key(int(p::VK_F1) + 4));  // F5 runs the text again
   EXPECT_EQ(gl_main_runs, 2);
+  SetFocusWB(hBigReLeft);  // Esc in the idle text pane does nothing
   EXPECT_TRUE(windows.press_key(int(p::VK_ESCAPE)));
   EXPECT_EQ(gl_cancel, 1);
   EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"(cancel)");

@@ -1,4 +1,4 @@
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -298,27 +298,39 @@ TEST_F(ClipboardCaptureTest, OnTheFirstRunTheSecondCaptureSwitchesItOff) {
 TEST_F(ClipboardCaptureTest, OwnCopiesBusyClipboardAndDictionaryMode) {
   gl_AUTO_CLIPBOARD_DISABLE = 0;
   gl_TRANSLATE_CLIPBOARD = 1;
-  // The program's own copy is skipped once.
-  isCopyTranslate_gl = 0;
-  p::default_clipboard().put_text_w(u"own");
+  hBigReRight->replace_selection(u"мой текст", true);
+  // The program's own copies are never taken, whatever number of notices
+  // each raises (under X11 one for the clearing and one for the setting),
+  // and the next copy of another program still is.
+  CopyToClipboard(u"own");
   on_clipboard_change();
-  EXPECT_EQ(p::get_text(hBigReRight), u"");
-  EXPECT_EQ(isCopyTranslate_gl, 1);
+  on_clipboard_change();
+  CopyToClipboardA("own too");
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"мой текст");
   EXPECT_EQ(windows.flashes(hBig), 0);
+  p::default_clipboard().put_text_w(u"чужд");
   // Another program holds the clipboard: nothing is taken.
   p::default_clipboard().set_held_by_other(true);
   on_clipboard_change();
-  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(hBigReRight), u"мой текст");
   p::default_clipboard().set_held_by_other(false);
   // The dictionary window was active last: its look-up field takes it.
   p::MemoryRichPane lookup;
   hAddReShort = &lookup;
   gl_SPELLING_MODE = 0;
   on_clipboard_change();
-  EXPECT_EQ(p::get_text(&lookup), u"own");
-  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(&lookup), u"чужд");
+  EXPECT_EQ(p::get_text(hBigReRight), u"мой текст");
   EXPECT_EQ(windows.flashes(hBig), 0) << "the main window's button stays still";
   hAddReShort = nullptr;
+  // Into the main window: the user's text comes back with one undo.
+  gl_SPELLING_MODE = 1;
+  on_clipboard_change();
+  EXPECT_EQ(p::get_text(hBigReRight), u"чужд");
+  ASSERT_TRUE(hBigReRight->undo());
+  EXPECT_EQ(p::get_text(hBigReRight), u"мой текст");
+  EXPECT_EQ(bf_GL, "мой текст"_cp) << "the text is analysed again";
 }
 
 }  // namespace

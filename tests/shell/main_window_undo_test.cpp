@@ -10,8 +10,8 @@
 #include "base/pane_helpers.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace wb {

@@ -10,8 +10,8 @@
 
 #include "dictionary/popup_menus.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/context_menu.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace wb {

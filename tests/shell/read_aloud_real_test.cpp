@@ -1,8 +1,10 @@
 // Reading aloud on the start folder users run (build/data_real, with the
 // recorded pack made at set-up): the main window's "R" button reads over
 // 2,000 words of real Bulgarian text (fortunes-bg) into a WAV file that sox
-// finds long enough and not silent. Skipped, with the reason, where the
-// folder, the texts or sox are missing.
+// finds long enough and not silent, with no "Oops!" box: the pack holds
+// every key the readers ask for by name; the Modules menu offers the
+// prepared reading text. Skipped, with the reason, where the folder, the
+// texts or sox are missing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,10 +17,12 @@
 
 #include "base/shell_state.h"
 #include "platform/audio/sound_device.h"
+#include "platform/message_box.h"
+#include "platform/window_host.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/startup.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
 #include "speech/player.h"
 #include "speech/reading_run.h"
 #include "tests/kit/temp_dir.h"
@@ -83,6 +87,12 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   start_wordbench(o);
   ASSERT_NE(hBig, 0u);
   ASSERT_NE(hBigReRight, nullptr);
+  // Its stress lists reach the prepared reading text from the Modules menu.
+  bool reading_text = false;
+  for (const p::MenuItem& m : p::default_window_host().menu_bar(hBig))
+    for (const p::MenuItem& item : m.items)
+      reading_text = reading_text || item.caption == u"Подготви текста за превръщане в говор (TTS)";
+  EXPECT_TRUE(reading_text);
   SilentDevice device;
   set_speech_sound_device(&device);
   hBigReRight->set_text(cp1251::to_utf16(cp1251::from_utf8_nearest(text)));
@@ -90,7 +100,10 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   // text is read.
   EXPECT_EQ(hBigReRight->get_selection().cpMin, hBigReRight->get_selection().cpMax);
   hReFocus = hBigReRight;
+  p::default_message_box_host().clear();
   p::window_host().send(hBig, p::WM_COMMAND, kBigAudioRead, 0);
+  for (const auto& box : p::default_message_box_host().calls)
+    EXPECT_NE(box.caption, u"Oops!") << cp1251::utf16_to_utf8(box.text);
   const fs::path folder = dir_alt / "audio_opus";
   fs::path wav;
   for (const auto& e : fs::directory_iterator(folder))

@@ -1,6 +1,6 @@
 // Clicks on the result list's lines: the layout read from a line, the
 // colours that make a line passive, and what a click does to the text pane.
-#include "shell/windows/result_list_click.h"
+#include "shell/windows/main/result_list_click.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
-#include "shell/windows/main_controls.h"
+#include "shell/windows/main/main_controls.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
 

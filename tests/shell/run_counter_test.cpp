@@ -128,18 +128,18 @@ TEST_F(RunCounter, AFailedSaveSaysSo) {
   EXPECT_FALSE(std::filesystem::exists("/proc/set.txt"));
 }
 
-TEST_F(RunCounter, TheCountIsWrittenThroughARename) {
+TEST_F(RunCounter, TheCountIsWrittenWhole) {
   testkit::TempDir start;
   start.write("settings.txt", "SPELL_CHECKER 0\r\n");
   init_settings(start.path());
-  // A longer old text is replaced whole, and a hard link to the old file
-  // keeps the old contents (the file was replaced, not rewritten in place).
+  // A longer old text is replaced whole, and a hard link to the file sees
+  // the new count (the file keeps its links).
   dir.write("set.txt", std::to_string(encode_run_count(4)) + "\r\n\r\n          ");
-  std::filesystem::create_hard_link(dir.path() / "set.txt", dir.path() / "old.txt");
+  std::filesystem::create_hard_link(dir.path() / "set.txt", dir.path() / "linked.txt");
   update_counter_file();
   EXPECT_EQ(run_counter, 5);
   EXPECT_EQ(stored(), std::to_string(encode_run_count(5)));
-  std::ifstream old(dir.path() / "old.txt", std::ios::binary);
-  std::string before((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(before, std::to_string(encode_run_count(4)) + "\r\n\r\n          ");
+  std::ifstream linked(dir.path() / "linked.txt", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(linked)), std::istreambuf_iterator<char>()),
+            std::to_string(encode_run_count(5)));
 }

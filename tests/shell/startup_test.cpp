@@ -52,13 +52,21 @@ TEST_F(StartupTest, LoadsSettingsListsAndPreparesTheSharedTables) {
   const auto stale = [](const std::filesystem::path& folder) {
     return folder / ".recent_fileW.txt.wbtmp.1073741823.aB3dE9";
   };
-  for (const auto& f : {stale(d.start_dir()), stale(d.start_dir() / "alt"), d.start_dir() / "alt" / "notes.wbtmp.txt"})
-    std::fclose(std::fopen(f.c_str(), "w"));
+  // Every folder of the data folder that saves write to: the sets, their
+  // packed twins, the ADD files' backups, the sound folders.
+  const std::filesystem::path alt = d.start_dir() / "alt";
+  const std::filesystem::path folders[] = {d.start_dir(), alt,           alt / "c",
+                                           alt / "__c",   alt / "file1", alt / "file2_OLD",
+                                           alt / "audio_opus" / "8"};
+  for (const auto& folder : folders) {
+    std::filesystem::create_directories(folder);
+    std::fclose(std::fopen(stale(folder).c_str(), "w"));
+  }
+  std::fclose(std::fopen((alt / "notes.wbtmp.txt").c_str(), "w"));
 
   StartupReport r = start(d);
-  EXPECT_FALSE(std::filesystem::exists(stale(d.start_dir())));
-  EXPECT_FALSE(std::filesystem::exists(stale(d.start_dir() / "alt")));
-  EXPECT_TRUE(std::filesystem::exists(d.start_dir() / "alt" / "notes.wbtmp.txt"));
+  for (const auto& folder : folders) EXPECT_FALSE(std::filesystem::exists(stale(folder))) << folder;
+  EXPECT_TRUE(std::filesystem::exists(alt / "notes.wbtmp.txt"));
 
   EXPECT_EQ(OP[opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES].int_value, 200000);
   EXPECT_EQ(dir_alt, d.start_dir() / "alt");

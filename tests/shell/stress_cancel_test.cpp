@@ -1,4 +1,4 @@
-#include "shell/windows/stress_cancel.h"
+#include "shell/windows/main/stress_cancel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/pane_helpers.h"
-#include "shell/windows/main_menus.h"
+#include "shell/windows/main/main_menus.h"
 #include "stress/context_stress.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"

@@ -4,12 +4,16 @@
 // panes for a selection in the window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "base/live_settings.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/vocab/test_cycle.h"
 #include "dictionary/vocab/tested_lists.h"
+#include "platform/fatal_error.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/vocab_test_window.h"
+#include "shell/windows/vocab/vocab_test_window.h"
 #include "tests/kit/store_fixture.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"
@@ -159,6 +163,48 @@ TEST_F(VocabTestWindow, ClearKeepsTheWordInForce) {
   windows.command(w, kTestOk);
   EXPECT_EQ(text(kTestLabel), "Правилно!");
   EXPECT_EQ(tested_count(tested::easy, cp1251::from_utf16(word)), 1);
+}
+
+// "New test" and "Next" put their word into the main window's text pane:
+// the user's unsaved text is first kept beside the start folder's other
+// files (never over one), the status line names the file, and one undo
+// brings it back however many words came since.
+TEST_F(VocabTestWindow, TheUsersTextIsKeptAndComesBackWithOneUndo) {
+  const std::u16string mine = u"Моят текст,\rнезаписан.";
+  type(mine);
+  const std::filesystem::path taken = d.start_dir() / "wordbench_saved.txt";
+  std::ofstream(taken) << "an older file";
+  const Window w = open();
+  pane(kTestFromField)->set_text(u"1");
+  pane(kTestToField)->set_text(u"10");
+  const int runs = gl_main_runs;
+  windows.command(w, kTestNew);
+  ASSERT_FALSE(gl_test_word.empty());
+  EXPECT_EQ(hBigReRight->get_text(), gl_test_word);
+  const std::filesystem::path kept = d.start_dir() / "wordbench_saved_2.txt";
+  EXPECT_EQ(read_file(kept), "\xEF\xBB\xBFМоят текст,\r\nнезаписан.");
+  EXPECT_EQ(read_file(taken), "an older file");
+  EXPECT_EQ(text(kTestLabelBot), "Your text is saved in " + kept.string());
+  windows.command(w, kTestNext);
+  const std::u16string second = gl_test_word;
+  EXPECT_EQ(hBigReRight->get_text(), second);
+  EXPECT_FALSE(std::filesystem::exists(d.start_dir() / "wordbench_saved_3.txt")) << "the test's own word is not kept";
+  EXPECT_EQ(gl_main_runs, runs) << "putting the word runs nothing";
+  ASSERT_TRUE(hBigReRight->undo());
+  EXPECT_EQ(hBigReRight->get_text(), mine);
+}
+
+// When the text cannot be kept, the pane keeps it and the status line says why.
+TEST_F(VocabTestWindow, TextThatCannotBeKeptStaysInThePane) {
+  p::set_text_keeper([] { return p::KeptText{u"", u"/full/wordbench_saved.txt: No space left on device"}; });
+  type(u"незаписан текст");
+  const Window w = open();
+  pane(kTestFromField)->set_text(u"1");
+  pane(kTestToField)->set_text(u"10");
+  windows.command(w, kTestNew);
+  EXPECT_FALSE(gl_test_word.empty()) << "the test goes on";
+  EXPECT_EQ(hBigReRight->get_text(), u"незаписан текст");
+  EXPECT_EQ(text(kTestLabelBot), "Your text could not be saved: /full/wordbench_saved.txt: No space left on device");
 }
 
 TEST_F(VocabTestWindow, ShowAndEmptyTheLists) {

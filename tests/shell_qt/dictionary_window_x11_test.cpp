@@ -15,8 +15,10 @@
 #include <memory>
 
 #include "base/base_state.h"
+#include "base/live_settings.h"
 #include "base/shell_state.h"
 #include "dictionary/dictionary_state.h"
+#include "foundation/pane_output.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
 #include "pipeline/pipeline_state.h"
@@ -29,8 +31,8 @@
 #include "shell/qt/wordbench_app.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/main/main_window.h"
 #include "stress/stress_state.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/state_reset.h"
@@ -139,26 +141,79 @@ TEST_F(DictionaryOnX, TheLookedUpWordIsDrawnInItsColour) {
   EXPECT_NE(p::get_text(hAddReSaved).find(u"котка"), std::u16string::npos);
 }
 
+// Another program (xclip) copies the text: it stays the clipboard's owner
+// while the object lives.
+class XclipCopy {
+ public:
+  explicit XclipCopy(const QString& xclip, const char* text) {
+    copier_.start(xclip, {"-selection", "clipboard", "-i"});
+    started_ = copier_.waitForStarted(5000);
+    copier_.write(text);
+    copier_.closeWriteChannel();
+  }
+  ~XclipCopy() {
+    if (copier_.state() != QProcess::NotRunning) {
+      copier_.kill();
+      copier_.waitForFinished(5000);
+    }
+  }
+  bool started() const { return started_; }
+
+ private:
+  QProcess copier_;
+  bool started_ = false;
+};
+
+// The look-up field once it holds the text, or after 10 s.
+std::u16string field_when(std::u16string_view text) {
+  QElapsedTimer waited;
+  waited.start();
+  while (p::get_text(hAddReShort) != text && waited.elapsed() < 10000) QTest::qWait(50);
+  return p::get_text(hAddReShort);
+}
+
 TEST_F(DictionaryOnX, AWordCopiedByAnotherProgramIsLookedUp) {
   const QString xclip = QStandardPaths::findExecutable("xclip");
   if (xclip.isEmpty()) GTEST_SKIP() << "xclip is not installed: the copy of another program cannot be made";
   watch_clipboard();
   gl_SPELLING_MODE = 0;  // the dictionary window was active last
-  QProcess copier;
-  copier.start(xclip, {"-selection", "clipboard", "-i"});
-  ASSERT_TRUE(copier.waitForStarted(5000));
-  copier.write("dog");
-  copier.closeWriteChannel();
-  QElapsedTimer waited;
-  waited.start();
-  while (p::get_text(hAddReShort) != u"dog" && waited.elapsed() < 10000) QTest::qWait(50);
-  EXPECT_EQ(p::get_text(hAddReShort), u"dog");
+  XclipCopy copy(xclip, "dog");
+  ASSERT_TRUE(copy.started());
+  EXPECT_EQ(field_when(u"dog"), u"dog");
   EXPECT_NE(p::get_text(hAddReSaved).find(u"куче"), std::u16string::npos)
       << cp1251::utf16_to_utf8(p::get_text(hAddReSaved));
-  if (copier.state() != QProcess::NotRunning) {
-    copier.kill();
-    copier.waitForFinished(5000);
-  }
+}
+
+// The program's own copies (a copy command, the pane's Ctrl+C) raise their
+// change notices on the display too, some of them late: none is looked up,
+// and the next copy of another program is.
+TEST_F(DictionaryOnX, TheProgramsOwnCopiesAreNotLookedUp) {
+  const QString xclip = QStandardPaths::findExecutable("xclip");
+  if (xclip.isEmpty()) GTEST_SKIP() << "xclip is not installed: the copy of another program cannot be made";
+  watch_clipboard();
+  gl_SPELLING_MODE = 0;
+  gl_TRANSLATE_CLIPBOARD = 1;
+  p::set_text_ex(hAddReShort, u"vase", p::ST_DEFAULT);
+  auto settle = [] {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 700) QTest::qWait(50);
+  };
+  CopyToClipboard(u"cat");
+  settle();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("cat"));
+  EXPECT_EQ(p::get_text(hAddReShort), u"vase") << "the copy command's copy";
+  QTextEdit* list = edit(hAddReDictionary);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  settle();
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+  EXPECT_EQ(p::get_text(hAddReShort), u"vase") << "the pane's Ctrl+C";
+
+  XclipCopy copy(xclip, "dog");
+  ASSERT_TRUE(copy.started());
+  EXPECT_EQ(field_when(u"dog"), u"dog");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/main_window_fixture.h"
 #include "text/cp1251.h"

@@ -22,7 +22,7 @@
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/popups.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/popup_driver.h"
 #include "tests/shell/main_window_fixture.h"

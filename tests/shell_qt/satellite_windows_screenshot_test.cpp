@@ -22,11 +22,11 @@
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/find_replace.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
-#include "shell/windows/settings_window.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/satellites/find_replace.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
+#include "shell/windows/satellites/settings_window.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {

@@ -1,10 +1,14 @@
-// The end of a test that made the program's windows on the Qt host.
+// The start and end of a test that makes the program's windows on the Qt
+// host.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <memory>
+
+#include "platform/qt/qt_services.h"
+#include "tests/platform_qt/qt_app.h"
 
 #include "base/shell_state.h"
 #include "platform/message_box.h"
@@ -27,5 +31,22 @@ inline void close_qt_program(std::unique_ptr<platform::QtWindowHost>& host) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   platform::set_message_box_host(nullptr);
 }
+
+// The Qt services and window host (offscreen) with a box host that records,
+// for the program a test starts; its windows are closed at the end.
+struct QtProgram {
+  platform::RecordingMessageBoxHost boxes;
+  std::unique_ptr<platform::QtWindowHost> host;
+  QtProgram() {
+    qt_app();
+    platform::install_qt_services();
+    platform::set_message_box_host(&boxes);
+    host = std::make_unique<platform::QtWindowHost>();
+    platform::set_window_host(host.get());
+  }
+  ~QtProgram() { close_qt_program(host); }
+  QtProgram(const QtProgram&) = delete;
+  QtProgram& operator=(const QtProgram&) = delete;
+};
 
 }  // namespace wb::testing

@@ -23,7 +23,7 @@
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/popup_driver.h"
 #include "tests/platform_qt/qt_app.h"

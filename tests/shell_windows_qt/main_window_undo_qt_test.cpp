@@ -20,7 +20,7 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/main_window.h"
+#include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
 #include "tests/shell_windows_qt/close_qt_program.h"

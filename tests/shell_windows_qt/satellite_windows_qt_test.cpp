@@ -23,11 +23,11 @@
 #include "platform/rich_pane.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/dictionary_window.h"
-#include "shell/windows/find_replace.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
-#include "shell/windows/settings_window.h"
+#include "shell/windows/dictionary/dictionary_window.h"
+#include "shell/windows/satellites/find_replace.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
+#include "shell/windows/satellites/settings_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
 #include "text/cp1251.h"
@@ -162,18 +162,16 @@ TEST_F(SatelliteQt, SettingsChangedSurviveARestartAndARefusedSaveKeepsTheOldFile
   EXPECT_EQ(gl_RANK_FILTER, 25);
   EXPECT_EQ(gl_PRINT_FILTERED, 0);
 
-  // A folder where the file cannot be replaced: a clear message, the old
-  // file whole. (Root writes into read-only folders, so the save is made
-  // to fail there as the folder would make it.)
-  std::ifstream in(d.start_dir() / "settings.txt", std::ios::binary);
+  // A settings file the user may not write: a clear message, the old file
+  // whole. (Root writes anything, so the save is made to fail there as the
+  // file would make it.)
+  const fs::path settings = d.start_dir() / "settings.txt";
+  std::ifstream in(settings, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::permissions(d.start_dir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(settings, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
-  const bool refused = !std::ofstream(d.start_dir() / "probe").is_open();
-  if (!refused) {
-    fs::remove(d.start_dir() / "probe");
-    p::set_save_fault(p::SaveFault{.step = p::SaveStep::create, .error = 13});  // EACCES
-  }
+  const bool refused = !std::ofstream(settings, std::ios::app).is_open();
+  if (!refused) p::set_save_fault(p::SaveFault{.step = p::SaveStep::access, .error = 13});  // EACCES
   host->dialog(hMain)->action(kItemSettings)->trigger();
   QCoreApplication::processEvents();
   ASSERT_NE(hSettings, 0u);
@@ -182,7 +180,7 @@ TEST_F(SatelliteQt, SettingsChangedSurviveARestartAndARefusedSaveKeepsTheOldFile
   boxes.clear();
   click(hSettings, kSettingsOk);
   p::set_save_fault(std::nullopt);
-  fs::permissions(d.start_dir(), fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(settings, fs::perms::owner_write, fs::perm_options::add);
   ASSERT_EQ(boxes.calls.size(), 1u);
   const std::string text = cp1251::utf16_to_utf8(boxes.calls[0].text);
   EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;

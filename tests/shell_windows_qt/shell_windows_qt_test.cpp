@@ -48,10 +48,10 @@
 #include "shell/startup/popups.h"
 #include "dictionary/popup_menus.h"
 #include "shell/startup/shell_windows.h"
-#include "shell/windows/main_controls.h"
-#include "shell/windows/main_window.h"
-#include "shell/windows/bgtext_window.h"
-#include "shell/windows/main_menus.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_window.h"
+#include "shell/windows/bgtext/bgtext_window.h"
+#include "shell/windows/main/main_menus.h"
 #include "foundation/list_store_types.h"
 #include "pipeline/tokens/token_tables.h"
 #include "tests/kit/data_builder.h"
@@ -182,10 +182,16 @@ TEST_F(QtProgram, EscClosesMenusAndBoxesWithoutSwitchingCancelOn) {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(to, &e);
   };
-  // In the main window's panes Esc is the cancel key.
+  // In the main window's panes Esc is the cancel key (in the idle text
+  // pane it does nothing).
+  QWidget* list = pane_widget(hBigReLeft);
+  list->setFocus();
   gl_cancel = 0;
-  esc(text);
+  esc(list);
   EXPECT_EQ(gl_cancel, 1);
+  esc(list);
+  EXPECT_EQ(gl_cancel, 0);
+  text->setFocus();
   esc(text);
   EXPECT_EQ(gl_cancel, 0);
   // An open menu closes on Esc; cancel stays off.

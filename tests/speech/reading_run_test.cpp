@@ -116,6 +116,22 @@ TEST_F(ReadingRunTest, ALongerTextWritesEncoderLinesAndItsLists) {
   EXPECT_TRUE(fs::exists(dir_.path() / "_concatenations.txt"));
 }
 
+// A pack cut short: the function words' half-stressed keys are missing.
+// One box per reading run (not one per word), and every word the run could
+// not speak is in "_missing", each time it came.
+TEST_F(ReadingRunTest, AMissingKeyIsShownOncePerRunAndEveryUnspokenWordIsListed) {
+  record({"добър", "ден"});
+  table({{"", "добър"}, {" ", "ден"}, {" ", "на"}, {" ", "ден"}, {" ", "да"}, {" ", "ден"}, {" ", "е"},
+         {" ", "ден"}, {" ", "на"}, {" ", "ден"}});
+  read();
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"|н'а|"});
+  EXPECT_EQ(u8(file_text(dir_.path() / "_missing.txt")),
+            "липсва дума: н'а\r\nлипсва дума: д'а\r\nлипсва дума: 'е\r\nлипсва дума: н'а\r\n");
+  // The next run shows its box again.
+  read();
+  EXPECT_EQ(box_texts().size(), 2u);
+}
+
 TEST_F(ReadingRunTest, AWholeTextSplitsAtTheFirstSentenceEndAfter9000Tokens) {
   // Short parts keep the files small: 2 bytes a word once the 20 ms tail
   // of a word's own recording is off.

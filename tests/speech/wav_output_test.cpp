@@ -1,12 +1,22 @@
 // The WAV output and the part readers: header sizes, the gathered parts
 // and their trims, silences, the particle and stress variants of word
 // groups, recordings from the recording folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sndfile.h>
 
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "base/shell_state.h"
 #include "foundation/char_classes.h"
+#include "foundation/packed.h"
 #include "speech/player.h"
 #include "speech/wav_output.h"
 #include "tests/kit/temp_dir.h"
@@ -272,6 +282,103 @@ TEST_F(WavOutput, OutputBesideTheOpenedFile) {
   gl_dropped = cp1251::from_utf8((dir.path() / "gone" / "book.txt").string());
   EXPECT_EQ(generate_gl_fl_audio8_from_dropped_audio("0001", &name, &folder), -1);
   EXPECT_EQ(box_texts().back().rfind("Cannot change to folder ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace wb
+
+// Recorded-speech WAV files go through the one save path: a write that a
+// file-size limit stops leaves the old file whole.
+namespace wb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs fn in a child process under a file-size limit of 8,192 bytes (as
+// "ulimit -f 8" sets it, with its signal at the default); fn's result is
+// the child's exit code.
+int under_file_size_limit(const std::function<int()>& fn) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{8192, 8192};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(WavOutput, AWavFileCutByAFileSizeLimitLeavesTheOldFileWhole) {
+  words({{"дом", 30000, 9}});
+  testkit::TempDir dir;
+  const fs::path file = dir.path() / speech_test::u8(cp("дом.wav"));
+  const std::string old(20000, 'o');
+  std::ofstream(file, std::ios::binary) << old;
+  EXPECT_EQ(under_file_size_limit([&] {
+              std::signal(SIGXFSZ, SIG_IGN);
+              audio_export(cp("дом"), 88, dir.path());
+              return box_texts().empty() ? 0 : 1;
+            }),
+            1);
+  EXPECT_TRUE(file_bytes(file) == old) << "the old file was cut";
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{file.filename().string()});
+  // Without the limit the export replaces it.
+  audio_export(cp("дом"), 88, dir.path());
+  EXPECT_EQ(fs::file_size(file), 46u + 30000);
+}
+
+// The list file of pairs, packed as the tool reads it.
+std::string packed_list(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::string text = PackWriter::list_text(pairs);
+  std::string packed(packed_capacity(text.size()), '\0');
+  packed.resize(size_t(malloc_co2(text.data(), uint32_t(text.size()), 0, packed.data(), packed.size())));
+  return packed + " " + std::to_string(text.size());
+}
+
+TEST_F(WavOutput, SayRecordedUnderAFileSizeLimitKeepsTheOldFile) {
+  ASSERT_TRUE(writer_.add_part("p0", tone(40000, 5)));
+  ASSERT_TRUE(writer_.add_word(cp("дом"), {"p0"}));
+  testkit::TempDir start;
+  start.write("alt/_b_english_ao8.d", packed_list(writer_.part_index()));
+  start.write("alt/_b_english_ao82.d", packed_list(writer_.part_lists()));
+  start.write("alt/audio8/audio", std::string(writer_.pack().begin(), writer_.pack().end()));
+  testkit::TempDir out;
+  const fs::path wav = out.path() / "big.wav";
+  const std::string old(100000, 'o');
+  std::ofstream(wav, std::ios::binary) << old;
+  const auto say = [&] {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(WB_SAY_RECORDED_BIN, "say_recorded", "-w", wav.c_str(), start.path().c_str(), "дом", "дом",
+            nullptr);
+    return 127;
+  };
+  EXPECT_EQ(under_file_size_limit(say), 1);
+  EXPECT_TRUE(file_bytes(wav) == old) << "the old file was cut";
+  EXPECT_EQ(names_in(out.path()), std::vector<std::string>{"big.wav"});
+  // Without the limit the new file takes its place.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(say());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string written = file_bytes(wav);
+  ASSERT_GT(written.size(), 46u + 40000);
+  EXPECT_EQ(written.substr(0, 4), "RIFF");
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ TEST_F(BgSuggestTest, CasesOnTheFixture) {
        "1. горе-долу (add - 5) (rank -1) 2. горе долу (split at 4, 150 & 160) (rank 4517)", 2},
       {"inserted hyphen last on list 12", 12, "горедолу", "горе долу | горе-долу",
        "1. горе долу (split at 4, 900 & 800) (rank 4591) 2. горе-долу (add - 5) (rank -1)", 2},
+      {"a split after the ranked word of as many edits, whatever their scores", 11, "въвден",
+       "въведен | във ден",
+       "1. въведен (add е 4) (rank 8000) 2. във ден (split at 3, 30 & 100) (rank 4511)", 2},
+      {"a letter left out is a likelier slip than one struck for another", 11, "кот", "кота | кит",
+       "1. кота (add а 4) (rank 1000) 2. кит (change и 2) (rank 100)", 2},
       {"known halves around a hyphen: split, em dash last", 11, "вода-котка",
        "вода котка | вода — котка",
        "1. вода котка (split at 4, 150 & 7000) (rank 7000) "

@@ -146,16 +146,42 @@ TEST_F(EnglishSuggestTest, SplitsWithSuffixAnalysisAndPrefixStems) {
   EXPECT_EQ(lg().find("split"), std::string::npos) << lg();
 }
 
-TEST_F(EnglishSuggestTest, SortedByScoreTiesInFoundOrder) {
+// Fewer edits first, then the score divided by the weight of the slip
+// (a letter left out, neighbours swapped, a neighbouring key: likelier
+// than any other letter typed); the scores shown are the ranks; ties stay
+// in the order found.
+TEST_F(EnglishSuggestTest, SortedByEditsThenSlipWeightedScore) {
   set_m(mrow::wl_english, {{"thaw", "7000"}, {"the", "1"}, {"thy", "300"}});
   check("thw");
-  EXPECT_EQ(sh(), "the | thy | thaw");
-  EXPECT_EQ(lg(), "1. the (ch e 3) (1) 2. thy (ch y 3) (300) 3. thaw (add a 3) (7000)");
+  EXPECT_EQ(sh(), "the | thaw | thy");  // thaw: a left out; thy: y for w, keys apart
+  EXPECT_EQ(lg(), "1. the (ch e 3) (1) 2. thaw (add a 3) (7000) 3. thy (ch y 3) (300)");
   EXPECT_EQ(gl_suggest_ct, 3);
+
+  set_m(mrow::wl_english, {{"hour", "200"}, {"house", "500"}});
+  check("hous");
+  EXPECT_EQ(sh(), "house | hour");  // by rank alone hour would lead
+
+  set_m(mrow::wl_english, {{"bonus", "1000"}, {"bosun", "40000"}});
+  check("bosnu");
+  EXPECT_EQ(sh(), "bosun | bonus");  // bonus is two edits away
 
   set_m(mrow::wl_english, {{"cut", "5"}, {"cat", "5"}});
   check("cst");
-  EXPECT_EQ(sh(), "cat | cut");  // equal scores: a is tried before u
+  EXPECT_EQ(sh(), "cat | cut");  // a is s's neighbour
+  check("cvt");
+  EXPECT_EQ(sh(), "cat | cut");  // neither is v's: equal, a is tried before u
+}
+
+// A split goes after a single word of no more edits that is scored by a
+// known rank, whatever their scores; an unranked word keeps the order.
+TEST_F(EnglishSuggestTest, SplitsAfterRankedWords) {
+  set_m(mrow::wl_english, {{"in", "5"}, {"the", "1"}, {"anthe", "9000"}});
+  check("inthe");
+  EXPECT_EQ(sh(), "anthe | in the");
+  EXPECT_EQ(lg(), "1. anthe (ch a 1) (9000) 2. in the (split, 5 & 1) (5005)");
+  set_m(mrow::wl_english, {{"in", "5"}, {"the", "1"}, {"anthe", std::nullopt}});
+  check("inthe");
+  EXPECT_EQ(sh(), "in the | anthe");
 }
 
 TEST_F(EnglishSuggestTest, LimitsClearTheResults) {

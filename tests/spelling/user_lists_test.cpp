@@ -133,6 +133,43 @@ TEST_F(UserListsTest, AddCustomWordWritesTheListBack) {
   EXPECT_EQ(b_glob[kCustom].count, 2);
 }
 
+TEST_F(UserListsTest, TheCommentLinesOfAUserListStay) {
+  d.list_text("b_bulgarian_custom", "/ Моите думи\r\nблогър\r\n/ -- с \"я\" --\r\nябълка\r\n");
+  d.list_text("b_bulgarian_new", "/ Нови\r\nвлогър\r\n");
+  load(0);
+  select("подкаст");
+  add_custom_word(0);
+  EXPECT_EQ(file("b_bulgarian_custom.txt"), "/ Моите думи\r\nблогър\r\nподкаст\r\n/ -- с \"я\" --\r\nябълка\r\n");
+  EXPECT_EQ(add_multi_new(cp("автор\r\n").c_str()), 1);
+  EXPECT_EQ(file("b_bulgarian_new.txt"), "/ Нови\r\nавтор\r\nвлогър\r\n");
+  // The packed twin says the same.
+  std::vector<WordPair> room(10);
+  EXPECT_EQ(fl_to_list(room, d.alt_dir(), "b_bulgarian_new.txt", 1, 1, 1), 2);
+}
+
+TEST_F(UserListsTest, AChangeThatFailsKeepsTheBackupOfTheChangeBefore) {
+  ASSERT_EQ(add_to_log_conc(cp("на_село").c_str(), cp("н`а_село").c_str(), 1), 1);
+  EXPECT_EQ(file("b_S_log_conc_old.txt"), "на_дом н`а_дом\r\n");
+  const std::string now = file("b_S_log_conc.txt");
+  struct Case {
+    platform::SaveStep step;
+    const char* key;
+    const char* stressed;
+  } cases[] = {{platform::SaveStep::sync, "на_път", "н`а_път"}, {platform::SaveStep::rename, "на_море", "н`а_море"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    platform::SaveFault fault;
+    fault.step = c.step;  // the list's file, once its copy is in place
+    platform::set_save_fault(fault);
+    boxes().clear();
+    EXPECT_EQ(add_to_log_conc(cp(c.key).c_str(), cp(c.stressed).c_str(), 1), 0);
+    EXPECT_EQ(file("b_S_log_conc.txt"), now);
+    EXPECT_EQ(file("b_S_log_conc_old.txt"), "на_дом н`а_дом\r\n") << "the copy of the change before";
+    EXPECT_EQ(last_box(), w16("Cannot write to b_S_log_conc.txt, reason: No space left on device, (errno = 28)\n"));
+  }
+  platform::set_save_fault(std::nullopt);
+}
+
 TEST_F(UserListsTest, AddCustomWordRefusals) {
   const std::string long_word(130, 'a');
   struct {

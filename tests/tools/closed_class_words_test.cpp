@@ -41,7 +41,7 @@ TEST(ClosedClassWords, FileGivesTheWordsTheRulesExpect) {
       {{"съм", "си", "е", "сме", "сте", "са", "бях", "бе", "беше", "бяхме", "бяхте", "бяха"}, {"142"}},
       // prepositions: the exceptions of the rules that ask for one, the
       // list of the preposition-before-verb check and the adjacent pairs
-      {{"по", "около", "пряко", "преди", "низ", "свръх", "помимо", "като", "край", "отвъд",
+      {{"по", "около", "пряко", "преди", "свръх", "помимо", "като", "край", "отвъд",
         "отсам", "оттатък", "освен", "против", "под", "до", "към", "над", "след", "в", "във", "с",
         "със", "на", "без", "от", "зад", "пред", "вместо", "за", "наместо", "покрай", "поради",
         "през", "при", "срещу", "чрез", "между", "у"},
@@ -70,6 +70,9 @@ TEST(ClosedClassWords, FileGivesTheWordsTheRulesExpect) {
       for (const std::string& c : got) any = any || row.codes.count(c);
       EXPECT_TRUE(any) << word << ": " << got.size() << " codes";
     }
+  // The noun (a string of characters) only: as the old preposition the
+  // checks would read "низ съвпада" as a preposition before a verb.
+  EXPECT_EQ(codes_giving(lemmas, "низ"), std::set<std::string>{"1"});
 }
 
 // The part of speech of the classes the words are given: adverb,

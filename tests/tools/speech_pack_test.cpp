@@ -1,16 +1,22 @@
 // The recorded pack of the start folder: the keys it records, the shape of
-// each clip, and a pack written with a stand-in voice that loads through
-// the list reader and speaks a sentence without clicks at its joins. On the
-// start folder the build made, the same sentence from the real pack.
+// each clip, a pack written with a stand-in voice that loads through the
+// list reader and speaks a sentence without clicks at its joins, the pause
+// clips, and espeak-ng's voice saying a word with a given stress. On the
+// start folder the build made, the same sentence from the real pack, which
+// holds every named key.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include <algorithm>
 #include <set>
 
 #include "base/shell_state.h"
+#include "devtools/export/pause_choice.h"
+#include "foundation/list_tables.h"
+#include "tests/kit/list_rows.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
 #include "speech/packs.h"
@@ -24,7 +30,8 @@
 namespace wb {
 namespace {
 
-using speech_pack::pack_keys;
+using speech_pack::named_keys;
+using speech_pack::PackKey;
 using speech_pack::shape_clip;
 
 int16_t at(const std::vector<uint8_t>& b, size_t i) {
@@ -104,48 +111,80 @@ int largest_jump(const Sentence& s) {
   return worst;
 }
 
-TEST(SpeechPack, KeysCoverLettersSyllablesNumbersAndTheBestRankedWords) {
-  const std::unordered_map<std::string, long> ranks = {
-      {cp1251::from_utf8("и"), 1}, {cp1251::from_utf8("къща"), 3}, {cp1251::from_utf8("рядко"), 900}};
-  const auto keys = pack_keys(ranks, 2);
-  auto has = [&](const char* utf8) {
-    return std::find(keys.begin(), keys.end(), cp1251::from_utf8(utf8)) != keys.end();
-  };
-  for (const char* k : {"3бъ", "1и", "кратко", "3ей", "дабъл", "тире", "чук", "3ма", "3щу", "3а", "двайсет",
-                        "хиляди", "милиона", "първи", "п`ета", "нула", "и", "къща"})
-    EXPECT_TRUE(has(k)) << k;
-  EXPECT_FALSE(has("рядко"));  // past the best two
-  EXPECT_LT(keys.size(), 800u);
-  std::set<std::string> distinct(keys.begin(), keys.end());
-  EXPECT_EQ(distinct.size(), keys.size());
-  EXPECT_EQ(cp1251::to_utf8(speech_pack::spoken_text(cp1251::from_utf8("3бъ"))), "бъ");
-  EXPECT_EQ(cp1251::to_utf8(speech_pack::spoken_text(cp1251::from_utf8("п`ета"))), "пета");
+std::vector<std::string> keys_of(const std::vector<PackKey>& keys) {
+  std::vector<std::string> out;
+  for (const PackKey& k : keys) out.push_back(cp1251::to_utf8(k.key));
+  return out;
 }
 
-TEST(SpeechPack, ClipsAreCutToTheirSoundFadedAndFollowedBySilence) {
-  const auto clip = shape_clip(sine(9600, 10000, 24000, 24000));
+TEST(SpeechPack, NamedKeysHoldWhatTheReadersAskForByName) {
+  const auto keys = keys_of(named_keys());
+  auto has = [&](const char* utf8) { return std::find(keys.begin(), keys.end(), utf8) != keys.end(); };
+  for (const char* k : {// function words and clitics, stressed and not
+                        "д'а", "н'а", "н`е", "н'е", "'е", "щ'е", "щ`е", "1се", "1съ", "3е",
+                        // comparatives, abbreviations, groups
+                        "1по", "1най", "1гъ", "5квадратни_метра", "5кр`ай_на", "час`а",
+                        // letters, initials, syllables, numbers
+                        "3бъ", "1и", "кратко", "3ей", "дабъл", "тире", "чук", "бъ", "а", "3ма", "3щу", "3а",
+                        "двайсет", "хиляди", "милиона", "първи", "п`ета", "нула", "деветстотните"})
+    EXPECT_TRUE(has(k)) << k;
+  std::set<std::string> folded;
+  for (const std::string& k : keys) folded.insert(cp1251::to_utf8(cp1251::to_lower(cp1251::from_utf8(k))));
+  EXPECT_EQ(folded.size(), keys.size());
+  // A key says its words with their marks, without its class digit.
+  for (auto [key, said] : {std::pair{"3бъ", "бъ"}, {"1по", "по"}, {"п`ета", "п`ета"}, {"5кр`ай_на", "кр`ай на"}})
+    EXPECT_EQ(cp1251::to_utf8(speech_pack::spoken_text(cp1251::from_utf8(key))), said) << key;
+}
+
+class WordKeysTest : public testkit::ListRowsTest {};
+
+// A word is said with the folder's stress; a preferred form and the stress
+// variants of a movable word are keys of their own, as the reading run
+// asks for them.
+TEST_F(WordKeysTest, WordsAreKeyedAsTheReadingRunAsksForThem) {
+  set_b(list_tables::b_list_row("b_S3_prefer"), {{"вече", "в`ече"}});
+  set_b(list_tables::b_list_row("b_S3_bulk"), {{"залива", "з`ал`ива"}});
+  std::vector<std::string> words;
+  for (const char* w : {"къща", "вече", "залива", "КЪЩА"}) words.push_back(cp1251::from_utf8(w));
+  const auto keys = speech_pack::word_keys(words, [](const std::string& w) { return w + "!"; });
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const PackKey& k : keys) got.push_back({cp1251::to_utf8(k.key), cp1251::to_utf8(k.spoken)});
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"къща", "къща!"},           {"вече", "вече!"},          {"в`ече", "в`ече"},
+      {"залива", "залива!"},       {"4залива", "залива!"},     {"з`алива", "з`алива"},
+      {"зал`ива", "зал`ива"},
+  };
+  EXPECT_EQ(got, expected);
+}
+
+TEST(SpeechPack, ClipsAreCutToTheirSoundFadedAndFollowedByTheSilenceTheReadersTrim) {
+  const auto clip = shape_clip(sine(9600, 10000, 24000, 24000), 1920);
   const size_t n = clip.size() / 2;
-  // 24,000 quiet samples on each side are mostly gone; 60 ms of silence follow.
-  EXPECT_LT(n, 9600u + 2 * 960 + 2880 + 10);
-  EXPECT_GE(n, 9600u + 2880);
+  const size_t tail = 960 + 480;  // the 20 ms trim and 10 ms more
+  // 24,000 quiet samples on each side are mostly gone.
+  EXPECT_LT(n, 9600u + 2 * 960 + tail + 10);
+  EXPECT_GE(n, 9600u + tail);
   EXPECT_EQ(at(clip, 0), 0);
-  for (size_t i = n - 2880; i < n; ++i) ASSERT_EQ(at(clip, i), 0);
+  for (size_t i = n - tail; i < n; ++i) ASSERT_EQ(at(clip, i), 0);
+  EXPECT_EQ(shape_clip(sine(9600, 10000), 4800).size() - shape_clip(sine(9600, 10000), 960).size(), 4800u - 960u);
   // A tone cut off mid-wave at both ends is faded: its first sample and the
   // last before the silence are 0, and no step is steeper than the tone's own.
-  const auto loud = shape_clip(sine(9600, 10000));
+  const auto loud = shape_clip(sine(9600, 10000), 1920);
   const size_t m = loud.size() / 2;
   EXPECT_EQ(at(loud, 0), 0);
-  EXPECT_EQ(at(loud, m - 2880 - 1), 0);
+  EXPECT_EQ(at(loud, m - tail - 1), 0);
   int steepest = 0;
   for (size_t i = 1; i < m; ++i) steepest = std::max(steepest, std::abs(at(loud, i) - at(loud, i - 1)));
   EXPECT_LT(steepest, 2500);
 }
 
-TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentence) {
+TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentenceWithinItsBudget) {
   testkit::TempDir dir;
-  const std::vector<std::string> words = {cp1251::from_utf8("котка"), cp1251::from_utf8("и"),
-                                          cp1251::from_utf8("куче"), cp1251::from_utf8("3ма")};
-  const auto report = speech_pack::write_speech_pack(words, tone_voice(), dir.path() / "alt");
+  std::vector<PackKey> keys;
+  for (const char* w : {"котка", "и", "куче", "3ма"}) keys.push_back({cp1251::from_utf8(w), cp1251::from_utf8(w)});
+  std::vector<PackKey> with_repeat = keys;
+  with_repeat.push_back({cp1251::from_utf8("Котка"), cp1251::from_utf8("котка")});  // recorded already
+  const auto report = speech_pack::write_speech_pack(with_repeat, tone_voice(), dir.path() / "alt");
   EXPECT_EQ(report.clips, 4u);
   EXPECT_EQ(report.pairs, 8);
   LoadedLists lists(dir.path() / "alt");
@@ -153,10 +192,58 @@ TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentence) {
   dir_alt = dir.path() / "alt";
   gl_recordings_root = dir.path() / "none";
   std::vector<std::string> sentence;
-  for (int i = 0; i < 5; ++i) sentence.insert(sentence.end(), words.begin(), words.end());
+  for (int i = 0; i < 5; ++i)
+    for (const PackKey& k : keys) sentence.push_back(k.key);
   const Sentence s = say(sentence);
   EXPECT_EQ(s.sound.size(), s.expected);
   EXPECT_LT(largest_jump(s), 2500);
+  // Once the pack holds its budget the keys left are counted, not recorded.
+  const auto small = speech_pack::write_speech_pack(keys, tone_voice(), dir.path() / "small", 1);
+  EXPECT_EQ(small.clips, 1u);
+  EXPECT_EQ(small.over_budget, 3u);
+}
+
+// Every pause clip the exporter's speech texts name, as a WAV file of
+// silence of its chosen length.
+TEST(SpeechPack, ThePauseClipsTheSpeechTextsName) {
+  testkit::TempDir dir;
+  const PauseClipCodes& codes = pause_clip_codes();
+  EXPECT_EQ(speech_pack::write_pause_clips(dir.path()), int(codes.wav77.size() + codes.wav78.size()));
+  for (bool wav78 : {false, true}) {
+    for (std::string_view code : wav78 ? codes.wav78 : codes.wav77) {
+      const int ms = speech_pack::pause_clip_ms(wav78, code);
+      ASSERT_GT(ms, 0) << code;
+      std::ifstream in(dir.path() / (wav78 ? "wav78" : "wav77") / (std::string(code) + ".wav"), std::ios::binary);
+      const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+      ASSERT_EQ(b.size(), kWavHeaderSize + size_t(ms) * 96) << code;
+      const auto header = wav_header(uint32_t(ms) * 96);
+      EXPECT_TRUE(std::equal(header.begin(), header.end(), b.begin())) << code;
+      EXPECT_TRUE(std::all_of(b.begin() + kWavHeaderSize, b.end(), [](uint8_t x) { return x == 0; })) << code;
+    }
+  }
+  // A sentence's pause is as long as the reading run's; a code with no
+  // chosen length has none.
+  EXPECT_EQ(speech_pack::pause_clip_ms(false, "008"), 600);
+  EXPECT_EQ(speech_pack::pause_clip_ms(true, "0023"), -1);
+}
+
+// espeak-ng's voice says a marked word from its own phonemes with the
+// stress moved: the two stresses of a word sound apart, and its own stress
+// is read back from its phonemes.
+TEST(SpeechPack, TheVoiceSaysAWordWithTheStressItIsGiven) {
+  std::string why;
+  long unmatched = 0;
+  const speech_pack::Voice voice = speech_pack::espeak_bulgarian(why, &unmatched);
+  ASSERT_TRUE(voice) << why;
+  std::vector<uint8_t> first, last, error_samples;
+  std::string error;
+  ASSERT_TRUE(voice(cp1251::from_utf8("кн`ига"), first, error)) << error;
+  ASSERT_TRUE(voice(cp1251::from_utf8("книг`а"), last, error)) << error;
+  EXPECT_GT(first.size(), 48000u / 10);
+  EXPECT_NE(first, last);
+  EXPECT_EQ(unmatched, 0);
+  EXPECT_EQ(speech_pack::espeak_stressed_vowels(cp1251::from_utf8("книга")), std::vector<int>{1});
+  EXPECT_EQ(speech_pack::espeak_stressed_vowels(cp1251::from_utf8("наука")), std::vector<int>{2});
 }
 
 #ifdef WB_REAL_START_DIR
@@ -179,6 +266,21 @@ TEST(SpeechPack, TheRecordedPackOfTheStartFolderSpeaksASentence) {
   EXPECT_GT(ratio, 0.9);
   EXPECT_LT(ratio, 1.1);
   EXPECT_LT(largest_jump(s), 3000);
+}
+
+// It holds every key the readers ask for by name, within the size a build
+// affords, and the pause clips lie beside it.
+TEST(SpeechPack, TheStartFolderHoldsEveryNamedKeyAndThePauseClips) {
+  const std::filesystem::path alt = std::filesystem::path(WB_REAL_START_DIR) / "alt";
+  LoadedLists lists(alt);
+  for (const PackKey& k : named_keys())
+    EXPECT_TRUE(find_part_list(k.key)) << cp1251::to_utf8(k.key);
+  EXPECT_LE(std::filesystem::file_size(alt / "audio8" / "audio"), 150'000'000u);
+  EXPECT_GT(b_glob[speech_row::b_english_ao82].count, 3000);
+  for (std::string_view code : pause_clip_codes().wav77)
+    EXPECT_TRUE(std::filesystem::exists(alt / "wav77" / (std::string(code) + ".wav"))) << code;
+  for (std::string_view code : pause_clip_codes().wav78)
+    EXPECT_TRUE(std::filesystem::exists(alt / "wav78" / (std::string(code) + ".wav"))) << code;
 }
 #endif
 

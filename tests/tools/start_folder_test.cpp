@@ -45,7 +45,8 @@ FolderInputs small_inputs() {
   // ordered by frequency and word counts.
   in.bulgarian_ordered = {"книга\n"};
   in.english_ordered = {"the\nbook\n"};
-  in.english_counts_json = {R"([{"word": "apple", "count": 1}, {"word": "zebra", "count": 1000000}])"};
+  in.english_counts_json = {
+      R"([{"word": "apple", "count": 1}, {"word": "book", "count": 500000}, {"word": "zebra", "count": 500000}])"};
   in.abbreviations = {{cp1251::from_utf8("т.е."), ""}};
   in.lists.comma2 = {{cp1251::from_utf8("който"), ""}};
   in.lists.country_names = "Южна Африка\n";
@@ -118,13 +119,14 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   EXPECT_GE(arl_nd + 20000, report.capacity);
 
   // града 3 times (rank 1), жената twice (rank 2), чете, градът, нов, пише
-  // and жена once (rank 3); в and е are no listed words; книга first of
-  // the subtitles' list (70,000 per million) comes just after the words
-  // seen once (one of 14 words, 71,400) and is 8th; град never seen, but a form of a
-  // lemma whose forms were: it ranks after every word seen; кон and its
-  // forms never seen: no rank; the abbreviation is a word.
+  // and жена once (rank 3); в and е are no listed words; книга, first of
+  // the subtitles' list (70,000 per million) but not in the texts, whose
+  // floor is one word in 14 (71,400), is discounted as much as the words
+  // seen once are by the list's floor: rank 3 with them; град never seen,
+  // but a form of a lemma whose forms were: it ranks after every word seen;
+  // кон and its forms never seen: no rank; the abbreviation is a word.
   const std::map<std::string, std::string> expected_ranks = {
-      {"града", "1"}, {"жената", "2"}, {"книга", "8"}, {"чете", "3"}, {"нов", "3"},
+      {"града", "1"}, {"жената", "2"}, {"книга", "3"}, {"чете", "3"}, {"нов", "3"},
       {"жена", "3"},  {"градът", "3"}, {"град", "9"},   {"Пловдив", ""}, {"кон", ""},
       {"т.е.", ""}};
   for (const auto& [word, rank] : expected_ranks) {
@@ -135,7 +137,8 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   }
   EXPECT_EQ(b_glob[b_bulgarian].count, report.bulgarian_words);
   // English ranks: the list's place and the counts on one scale (zebra is
-  // no word of the list).
+  // no word of the list); apple, which only the counts show, after book,
+  // which both show.
   EXPECT_STREQ(value_of(find_in_m(0, "book")), "1");  // wl_english
   EXPECT_STREQ(value_of(find_in_m(0, "apple")), "2");
   EXPECT_EQ(report.english_ranked, 2);

@@ -29,6 +29,31 @@ int row_named(const char* name) {
   return -1;
 }
 
+using Sets = std::vector<std::pair<std::string, std::string>>;  // set name, text (UTF-8)
+
+Sets sets_of(const std::string& list_utf8, const TranslationSources& sources = {}, long* left_out = nullptr,
+             std::string* first_left_out = nullptr) {
+  const TranslationSets sets = translation_sets(cp(list_utf8), sources);
+  if (left_out) *left_out = sets.left_out;
+  if (first_left_out) *first_left_out = u8(sets.first_left_out);
+  Sets out;
+  for (const TranslationSetFile& f : sets.files) out.emplace_back(f.name, u8(f.text));
+  return out;
+}
+
+// The sets in the order of the table's rows.
+Sets in_row_order(Sets sets) {
+  std::sort(sets.begin(), sets.end(),
+            [](const auto& a, const auto& b) { return row_named(a.first.c_str()) < row_named(b.first.c_str()); });
+  return sets;
+}
+
+Frequencies figures_of(std::initializer_list<std::pair<const char*, double>> rows) {
+  Frequencies out;
+  for (const auto& [w, f] : rows) out[cp(w)] = f;
+  return out;
+}
+
 // Parts of speech, senses, glosses (nested too), stressed-vowel
 // substitutes and repeated translations.
 TEST(TranslationSets, ValueTranslations) {
@@ -98,26 +123,37 @@ TEST(TranslationSets, RegularEnglishForms) {
   }
 }
 
-// Rows by part of speech and sense order, forms that another headword
-// owns left to it, and translations beyond a family's rows kept on its
-// last row.
-TEST(TranslationSets, RowsOfTheSets) {
+// The senses a translation serves (those without translations of their
+// own go to the translations before them) and the marks of their use.
+TEST(TranslationSets, SensesAndMarks) {
+  const std::vector<PartTranslations> got = value_translations(
+      cp("[bred] @ n # хляб # (baked dough) # (food, sustenance) # пари (slang: money) # къща, хляб (a loaf) "
+         "@ v панирам (to bread) @ n # мангизи (colloquial: money) # мангизи (dated)"));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].pos, "n");
+  std::vector<std::string> words;
+  for (const std::string& t : got[0].translations) words.push_back(u8(t));
+  EXPECT_EQ(words, (std::vector<std::string>{"хляб", "пари", "къща", "мангизи"}));
+  EXPECT_EQ(got[0].senses, (std::vector<int>{4, 1, 1, 2}));
+  EXPECT_EQ(got[0].marked, (std::vector<bool>{false, true, false, true}));
+  EXPECT_DOUBLE_EQ(got[0].weight(0), 16);
+  EXPECT_DOUBLE_EQ(got[0].weight(1), 0.1);
+  EXPECT_DOUBLE_EQ(got[0].weight(3), 0.4);
+  EXPECT_EQ(got[1].senses, (std::vector<int>{1}));
+}
+
+// Rows by part of speech: one translation of a key in a row, the next in
+// the next row, a group's further sets after its last row; forms of other
+// headwords join a headword's own translations after them (no figures:
+// the dictionary's order).
+TEST(TranslationSets, RowsHoldOneTranslationEach) {
   // џ (0x9F in 1251) is the stored stressed и.
-  const std::string list = cp(
-      "file [fail] @ n # досие, папка (collection) # файл (computing) @ v # картотекџрам (to archive)\r\n"
-      "files [failz] n архив\r\n"
-      "Ann [an] pn Ана, Анна, Анка, Ани, Анче, Анета, Анюта, Анеса, Аница\r\n"
-      "/ a comment line\r\n"
-      "of [ov] preposition на\r\n");
-  const std::vector<TranslationSetFile> sets = translation_sets(list);
-  std::vector<std::pair<std::string, std::string>> got;
-  for (const TranslationSetFile& f : sets) got.emplace_back(f.name, u8(f.text));
-  const std::vector<std::pair<std::string, std::string>> expected = {
+  const Sets expected = in_row_order({
       {"c_c11", "file досие\r\nfiles архив\r\n"},
-      {"c_c12", "file папка\r\n"},
-      {"c_c13", "file файл\r\n"},
-      // "files" is a headword of its own.
-      {"c_az11", "file картотекирам\r\nfiled картотекирам\r\nfiling картотекирам\r\n"},
+      {"c_c12", "file папка\r\nfiles досие\r\n"},
+      {"c_c13", "file файл\r\nfiles папка\r\n"},
+      {"c_c14", "files файл\r\n"},
+      {"c_az11", "file картотекирам\r\nfiled картотекирам\r\nfiles картотекирам\r\nfiling картотекирам\r\n"},
       {"c_prep11", "of на\r\n"},
       {"z_name1", "Ann Ана\r\n"},
       {"z_name2", "Ann Анна\r\n"},
@@ -126,13 +162,99 @@ TEST(TranslationSets, RowsOfTheSets) {
       {"z_name5", "Ann Анче\r\n"},
       {"z_name6", "Ann Анета\r\n"},
       {"z_name7", "Ann Анюта\r\n"},
-      {"z_name8", "Ann Анеса Аница\r\n"},
-  };
-  // Row order: the sets come in the order of the table's rows.
-  std::vector<std::pair<std::string, std::string>> sorted = expected;
-  std::sort(sorted.begin(), sorted.end(),
-            [](const auto& a, const auto& b) { return row_named(a.first.c_str()) < row_named(b.first.c_str()); });
-  EXPECT_EQ(got, sorted);
+      {"z_name8", "Ann Анеса\r\n"},
+      {"c_r_name11", "Ann Аница\r\n"},  // the names' further set
+  });
+  long left_out = -1;
+  EXPECT_EQ(sets_of("file [fail] @ n # досие, папка (collection) # файл (computing) @ v # картотекџрам (to archive)\r\n"
+                    "files [failz] n архив\r\n"
+                    "Ann [an] pn Ана, Анна, Анка, Ани, Анче, Анета, Анюта, Анеса, Аница\r\n"
+                    "/ a comment line\r\n"
+                    "of [ov] preposition на\r\n",
+                    {}, &left_out),
+            expected);
+  EXPECT_EQ(left_out, 0);
+}
+
+// What no row takes is counted and the first named: a noun has its 42
+// rows, c_c2 to c_c5 and the 10 rows of the rare nouns.
+TEST(TranslationSets, WhatNoRowTakesIsCounted) {
+  std::string value;
+  std::vector<std::string> words;
+  for (char a : cp("абв"))
+    for (char b : cp("абвгдежзийклмнопрстуфхцчшщ"))
+      if (words.size() < 58) words.push_back(u8(cp("ко") + a + b));
+  for (const std::string& w : words) value += (value.empty() ? "" : ", ") + w;
+  long left_out = 0;
+  std::string first;
+  const Sets sets = sets_of("news n " + value + "\r\n", {}, &left_out, &first);
+  EXPECT_EQ(left_out, 2);
+  EXPECT_EQ(first, "news " + words[56]);
+  size_t rows = 0;
+  for (const auto& [name, text] : sets) rows += text.find("news ") != std::string::npos;
+  EXPECT_EQ(rows, 56u);
+}
+
+// The first translation is the one read most, weighed by the senses it
+// serves (squared) and a tenth for marked senses; a phrase counts half its
+// rarest word per further word.
+TEST(TranslationSets, MostReadTranslationFirst) {
+  const Frequencies figures = figures_of(
+      {{"стопанство", 1}, {"къща", 100}, {"дом", 150}, {"хляб", 20}, {"пари", 300}, {"чай", 50}, {"чаша", 200}});
+  TranslationSources sources;
+  sources.bulgarian.figures = &figures;
+  const Sets sets = sets_of(
+      "bread [bred] n # хляб # (food) # пари (slang: money)\r\n"
+      "house [haus] n # стопанство, къща (an establishment) # къща (abode) # дом, къща (human abode)\r\n"
+      "tea [ti:] n # чаша чай (a cup) # чай (drink)\r\n",
+      sources);
+  EXPECT_EQ(sets[0], (std::pair<std::string, std::string>{
+                         "c_c11", "bread хляб\r\nbreads хляб\r\nhouse къща\r\nhouses къща\r\ntea чай\r\nteas чай\r\n"}));
+  EXPECT_EQ(sets[1], (std::pair<std::string, std::string>{
+                         "c_c12", "bread пари\r\nbreads пари\r\nhouse дом\r\nhouses дом\r\ntea чаша чай\r\nteas чаша чай\r\n"}));
+  EXPECT_DOUBLE_EQ(translation_figure(cp("чаша чай"), figures), 25);
+  EXPECT_DOUBLE_EQ(translation_figure(cp("не чай"), figures), 25);    // words under three letters aside
+  EXPECT_DOUBLE_EQ(translation_figure(cp("непознат чай"), figures), 0);
+}
+
+// A part of speech read a tenth as much as the word's main reading goes
+// into its rare counterpart, with what it brings (verbal nouns, perfective
+// partners); a part only forms of other headwords give a headword must be
+// read ten times as much as the headword's own to stay.
+TEST(TranslationSets, RareReadingsGoToTheRareSets) {
+  const Frequencies figures = figures_of({{"студен", 100}, {"простуда", 2}, {"вода", 300}, {"пикая", 3},
+                                          {"пикаене", 1}, {"бавно", 10}, {"бавен", 12}, {"работа", 100},
+                                          {"работя", 50}, {"фабрика", 2}, {"трион", 1}, {"виждам", 400}});
+  const std::unordered_set<std::string> words{cp("пикаене")};
+  const IrregularVerbs irregular{{"see", {"saw", "seen"}}};
+  TranslationSources sources;
+  sources.irregular = &irregular;
+  sources.bulgarian = {&words, nullptr, &figures};
+  const Sets sets = sets_of(
+      "cold [kould] @ adj студен @ n простуда\r\n"
+      "saw [so:] n трион\r\n"
+      "see [si:] v виждам\r\n"
+      "slow [slou] adj бавен\r\n"
+      "slowly [slouli] adv бавно\r\n"
+      "water [wo:ter] @ n вода @ v пикая\r\n"
+      "work [we:rk] @ n работа @ v работя\r\n"
+      "works [we:rks] n фабрика\r\n",
+      sources);
+  // A key only one reading gives keeps it ("colds", "watered").
+  const Sets expected = in_row_order({
+      {"c_c11", "colds простуда\r\nsaws трион\r\nwater вода\r\nwatering пикаене\r\nwaters вода\r\n"
+                "work работа\r\nworks работа\r\n"},
+      {"c_c12", "works фабрика\r\n"},
+      {"c_adj11", "cold студен\r\ncoldly студен\r\nslow бавен\r\n"},
+      {"c_adv11", "slowly бавно\r\n"},
+      {"c_az11", "saw виждам\r\nsee виждам\r\nseeing виждам\r\nseen виждам\r\nsees виждам\r\n"
+                 "watered пикая\r\nwatering пикая\r\nwork работя\r\nworked работя\r\nworking работя\r\n"
+                 "works работя\r\n"},
+      {"c_r_n11", "cold простуда\r\nsaw трион\r\n"},
+      {"c_r_adj11", "slowly бавен\r\n"},
+      {"c_r_v11", "water пикая\r\nwaters пикая\r\n"},
+  });
+  EXPECT_EQ(sets, expected);
 }
 
 TEST(TranslationSets, IrregularVerbList) {
@@ -168,23 +290,59 @@ TEST(TranslationSets, IrregularFormsAndVerbalNouns) {
     EXPECT_EQ(u8(verbal_noun(cp(c.verb), words)), c.noun);
   }
   const IrregularVerbs irregular{{"find", {"found"}}};
-  const std::string list = cp(
-      "find [faind] v намирам\r\n"
-      "found [faund] v основавам\r\n"
-      "search [sa:t] v търся\r\n");
-  std::vector<std::pair<std::string, std::string>> got;
+  const IrregularNouns nouns = parse_irregular_nouns("child children\nman men\n", "nouns.txt");
   const std::unordered_set<std::string> verbs{cp("намеря"), cp("търся")};
-  for (const TranslationSetFile& f : translation_sets(list, &irregular, {&words, &verbs}))
-    got.emplace_back(f.name, u8(f.text));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"c_c11", "find намиране\r\nfinding намиране\r\nsearch търсене\r\nsearching търсене\r\n"},
+  TranslationSources sources;
+  sources.irregular = &irregular;
+  sources.irregular_nouns = &nouns;
+  sources.bulgarian = {&words, &verbs, nullptr};
+  const Sets expected = {
+      {"c_c11", "child дете\r\nchildren дете\r\nfind намиране\r\nfinding намиране\r\nsearch търсене\r\n"
+                "searching търсене\r\n"},
       {"c_az11",
-       "find намирам\r\nfinding намирам\r\nfinds намирам\r\nfound намирам основавам\r\nfounded основавам\r\n"
+       "find намирам\r\nfinding намирам\r\nfinds намирам\r\nfound основавам\r\nfounded основавам\r\n"
        "founding основавам\r\nfounds основавам\r\nsearch търся\r\nsearched търся\r\nsearches търся\r\n"
        "searching търся\r\n"},
+      {"c_az12", "found намирам\r\n"},  // never two in one row
       {"c_da11", "find намеря\r\nfinding намеря\r\nfinds намеря\r\nfound намеря\r\n"},
   };
-  EXPECT_EQ(got, expected);
+  EXPECT_EQ(sets_of("child [tSaild] n дете\r\n"
+                    "find [faind] v намирам\r\n"
+                    "found [faund] v основавам\r\n"
+                    "search [sa:t] v търся\r\n",
+                    sources),
+            expected);
+}
+
+// The function words take only their own translations; the articles none.
+TEST(TranslationSets, FunctionWordsTakeTheirOwnTranslations) {
+  const FunctionWords function_words = parse_function_words(
+      "# the articles\nthe -\nis c_az11 е\nyou c_pron11 ти\nyou c_pron11 вие\n", "function_words.txt");
+  ASSERT_EQ(function_words.size(), 4u);
+  EXPECT_EQ(function_words[0].row, -1);
+  EXPECT_EQ(function_words[1].row, row_named("c_az11"));
+  EXPECT_EQ(u8(function_words[1].translation), "е");
+  TranslationSources sources;
+  sources.function_words = &function_words;
+  const Sets expected = in_row_order({
+      {"c_az11", "is е\r\n"},
+      {"c_pron11", "those тези\r\nyou ти\r\n"},
+      {"c_pron12", "those онези\r\nyou вие\r\n"},
+  });
+  EXPECT_EQ(sets_of("the [Da] determiner определителен член\r\n"
+                    "those [Douz] @ determiner тези @ pronoun онези\r\n"
+                    "you [ju] @ determiner # ти, вие @ pronoun вас\r\n",
+                    sources),
+            expected);
+  for (const char* bad : {"the\n", "is c_nothing е\n", "is c_az11\n", "is c_az11 is\n", "две думи c_az11 е\n"}) {
+    SCOPED_TRACE(bad);
+    try {
+      parse_function_words(std::string("a -\n") + bad, "function_words.txt");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("function_words.txt:2:"), std::string::npos) << e.what();
+    }
+  }
 }
 
 // Only partners the verb lemmas hold are taken.

@@ -73,11 +73,55 @@ TEST(Frequencies, SourcesOnOneScale) {
                 R"([{"word": "you", "count": 6}, {"word":"You","count":2},)"
                 R"( {"count": 1, "word": "\u0430"}, {"word": "\u4e2d", "count": 1}])")),
             (std::map<std::string, double>{{"you", 8e6 / 10}, {"а", 1e6 / 10}}));
-  const Frequencies merged = merge_frequencies({{{"a", 4.0}, {"b", 1.0}}, {{"b", 9.0}, {"c", 2.0}, {"a", 1.0}}});
-  ASSERT_EQ(merged.size(), 3u);
-  EXPECT_DOUBLE_EQ(merged.at("a"), 2.0);
-  EXPECT_DOUBLE_EQ(merged.at("b"), 3.0);
-  EXPECT_DOUBLE_EQ(merged.at("c"), 2.0);
+}
+
+Frequencies utf8_keys(std::initializer_list<std::pair<const char*, double>> rows) {
+  Frequencies out;
+  for (const auto& [w, f] : rows) out[cp1251::from_utf8(w)] = f;
+  return out;
+}
+
+// General sources combine by the geometric mean; a general source that
+// does not show a word discounts it by how far the others over-represent
+// it against its floor; the program messages speak only for words no
+// general source shows, and then under the general floor.
+TEST(Frequencies, NoOneSourceDecides) {
+  const std::vector<FrequencySource> sources = {
+      {"subtitles", utf8_keys({{"да", 100}, {"майка", 10}, {"хляб", 2}}), true},
+      {"prose", utf8_keys({{"да", 400}, {"майка", 40}, {"смърт", 80}}), true},
+      {"messages", utf8_keys({{"да", 900}, {"файл", 1000}, {"опция", 500}, {"майка", 1}}), false},
+  };
+  EXPECT_DOUBLE_EQ(general_floor(sources), 2);
+  const Frequencies f = combine_frequencies(sources);
+  struct Case {
+    const char* word;
+    double figure;
+  } cases[] = {
+      {"да", 200},                      // both general sources; the messages say nothing
+      {"майка", 20},                    // the messages' 1 as little
+      {"хляб", 2 / (1 + 2.0 / 40)},     // prose's floor is 40
+      {"смърт", 80 / (1 + 80.0 / 2)},   // the subtitles' floor is 2
+      {"файл", 1000 / (1 + 1000.0 / 2)},  // only the messages: under the lowest floor
+      {"опция", 500 / (1 + 500.0 / 2)},
+  };
+  ASSERT_EQ(f.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_DOUBLE_EQ(f.at(cp1251::from_utf8(c.word)), c.figure);
+  }
+  const auto ranks = rank_frequencies(f, known_1251({"да", "майка", "хляб", "смърт", "файл", "опция"}));
+  EXPECT_EQ(utf8_map(ranks), (std::map<std::string, long>{{"да", 1}, {"майка", 2}, {"файл", 3}, {"опция", 4},
+                                                          {"смърт", 5}, {"хляб", 6}}));
+  // The table of the best-ranked words with their figures.
+  EXPECT_EQ(rank_table("Bulgarian", sources, f, ranks, 3),
+            "Bulgarian (figures per million running words)\n"
+            " rank  word                  combined  subtitles  prose  messages\n"
+            "    1  да                    200  100  400  900\n"
+            "    2  майка                 20.0  10.0  40.0  1.00\n"
+            "    3  файл                  2.00  -  -  1000\n");
+  // Without sources of one kind or general ones.
+  EXPECT_EQ(combine_frequencies({}).size(), 0u);
+  EXPECT_DOUBLE_EQ(combine_frequencies({sources[2]}).at(cp1251::from_utf8("файл")), 1000);
 }
 
 TEST(Frequencies, MalformedCountsAreRefusedWithThePlace) {
@@ -106,6 +150,7 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
        cp1251::from_utf8("градове"), cp1251::from_utf8("градовете")},
       {cp1251::from_utf8("нов"), cp1251::from_utf8("нова"), cp1251::from_utf8("ново")},
       {cp1251::from_utf8("кон"), cp1251::from_utf8("коня")}};
+  Frequencies bounded = f;
   inherit_frequencies(f, families, known);
   const double city = 80.0 * kInheritedShare / 4, fresh = 8.0 * kInheritedShare / 3;
   EXPECT_EQ(utf8_figures(f), (std::map<std::string, double>{{"град", 60.0},
@@ -119,6 +164,17 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
   EXPECT_EQ(utf8_map(rank_frequencies(f, known)),
             (std::map<std::string, long>{{"град", 1}, {"града", 2}, {"нов", 3}, {"градът", 4},
                                          {"градове", 4}, {"нова", 6}, {"ново", 6}}));
+  // Under the general floor b, inherited figures stay below it: s / (1 + s / b).
+  inherit_frequencies(bounded, families, known, 4.0);
+  EXPECT_DOUBLE_EQ(bounded.at(cp1251::from_utf8("градът")), city / (1 + city / 4.0));
+  EXPECT_DOUBLE_EQ(bounded.at(cp1251::from_utf8("нова")), fresh / (1 + fresh / 4.0));
+  EXPECT_DOUBLE_EQ(bounded.at(cp1251::from_utf8("град")), 60.0);
+  // A lemma's figure for its translations: what its shown forms add up to.
+  const Frequencies totals = with_lemma_totals({{cp1251::from_utf8("град"), 60.0}, {cp1251::from_utf8("града"), 20.0},
+                                                {cp1251::from_utf8("нова"), 8.0}},
+                                               families);
+  EXPECT_EQ(utf8_figures(totals), (std::map<std::string, double>{
+                                      {"град", 80.0}, {"града", 20.0}, {"нов", 8.0}, {"нова", 8.0}}));
 }
 
 TEST(OneWordTranslations, ItemsOfOneCyrillicWord) {

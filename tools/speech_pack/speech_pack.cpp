@@ -1,17 +1,30 @@
 #include "tools/speech_pack/speech_pack.h"
 
+#include <espeak-ng/speak_lib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <span>
 #include <stdexcept>
 
+#include "devtools/export/pause_choice.h"
+#include "devtools/tool_world.h"
+#include "foundation/char_classes.h"
+#include "foundation/list_store_types.h"
+#include "morphology/word_forms.h"
 #include "murcli/audio_clips.h"
 #include "murcli/espeak_engine.h"
-#include "speech/letters.h"
-#include "speech/number_words.h"
+#include "platform/file_replace.h"
+#include "speech/pack_writer.h"
+#include "speech/reading_keys.h"
+#include "speech/wav_output.h"
+#include "stress/phrase_stress.h"
+#include "stress/stress_marks.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
 
@@ -20,66 +33,101 @@ namespace {
 
 constexpr size_t kRate = 48000;
 constexpr size_t kFade = kRate * 2 / 1000;   // samples
-constexpr size_t kTail = kRate * 60 / 1000;  // samples of silence behind a clip
+constexpr size_t kTailPast = kRate * 10 / 1000;  // samples of silence past the readers' trim
 constexpr int kQuiet = 300;                  // samples below this at the ends are cut
+// The voice's pace: two steps above espeak-ng's default (218 words a
+// minute against 175): a word alone takes about as long as in running
+// speech, and the pack holds more words.
+constexpr int32_t kVoiceRate = 2;
 
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  std::string why;
+  if (!platform::save_file_replacing(path, bytes, &why))
+    throw std::runtime_error("cannot write " + path.string() + ": " + why);
 }
 
 int16_t sample_at(const std::vector<uint8_t>& b, size_t i) {
   return static_cast<int16_t>(static_cast<uint16_t>(b[2 * i] | b[2 * i + 1] << 8));
 }
 
+bool has_mark(std::string_view w) { return w.find_first_of("`'") != std::string_view::npos; }
+
+// Adds keys without repeats (keys equal without regard to case are one).
+class KeyList {
+ public:
+  void add(std::string key, std::string spoken) {
+    if (key.empty() || !seen_.insert(cp1251::to_lower(key)).second) return;
+    keys_.push_back({std::move(key), std::move(spoken)});
+  }
+  std::vector<PackKey> take() { return std::move(keys_); }
+
+ private:
+  std::vector<PackKey> keys_;
+  std::set<std::string> seen_;
+};
+
+// The pause clips' lengths (ms), chosen by what each code stands after: a
+// comma's short pause, a sentence's (as long as the reading run's), a
+// paragraph's, a section's.
+struct PauseLength {
+  std::string_view code;
+  int ms;
+};
+constexpr PauseLength kWav77[] = {{"0023", 250}, {"008", 600}, {"01", 700}, {"02", 300},
+                                  {"03", 900},   {"04", 1200}, {"05", 1500}, {"15", 2000}};
+constexpr PauseLength kWav78[] = {{"01", 700},  {"016", 400}, {"017", 500},  {"018", 600},
+                                  {"02", 300},  {"032", 900}, {"035", 1000}, {"15", 2000}};
+
 }  // namespace
 
 std::string spoken_text(const std::string& key) {
   std::string text = key;
-  if (!text.empty() && (text[0] == '1' || text[0] == '3' || text[0] == '4' || text[0] == '5') && text.size() > 1)
-    text.erase(0, 1);
-  std::erase(text, '`');
-  std::erase(text, '\'');
+  if (text.size() > 1 && (text[0] == '1' || text[0] == '3' || text[0] == '4' || text[0] == '5')) text.erase(0, 1);
   std::replace(text.begin(), text.end(), '_', ' ');
   return text;
 }
 
-std::vector<std::string> pack_keys(const std::unordered_map<std::string, long>& ranks, size_t top_words) {
-  std::vector<std::string> keys;
-  std::set<std::string> seen;
-  auto add = [&](std::string_view key) {
-    std::string k(key);
-    std::string folded = k;
-    cp1251::lower_in_place(folded);
-    if (!k.empty() && seen.insert(folded).second) keys.push_back(k);
-  };
-  for (int b = 0; b < 256; ++b)
-    for (auto key : letter_name_keys(static_cast<unsigned char>(b)))
-      if (!key.starts_with('!')) add(key);
-  add("чук"_cp);
+std::vector<PackKey> named_keys() {
+  KeyList keys;
+  for (std::string& k : named_reading_keys()) {
+    std::string spoken = spoken_text(k);
+    keys.add(std::move(k), std::move(spoken));
+  }
   const std::string_view consonants = "бвгджзклмнпрстфхцчшщ"_cp, vowels = "аеиоуъюя"_cp;
-  for (char v : vowels) add("3" + std::string(1, v));
+  for (char v : vowels) keys.add("3" + std::string(1, v), std::string(1, v));
   for (char c : consonants)
-    for (char v : vowels) add("3" + std::string(1, c) + v);
-  // Number words: the cardinals and the first two ordinal forms.
-  for (const char* number : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16",
-                             "17", "18", "19", "20", "30", "40", "50", "60", "70", "80", "90", "100", "200", "300",
-                             "400", "500", "600", "700", "800", "900", "1000", "2000", "1000000", "2000000",
-                             "1000000000", "2000000000", "21", "1002", "2000001", "101000"})
-    for (std::string_view ending : {""_cp, "-ви"_cp, "-та"_cp})
-      for (auto w : spoken_number_words(std::string(number) + std::string(ending))) add(w);
-  add("нула"_cp);
-  std::vector<std::pair<long, std::string>> ranked;
-  for (const auto& [word, rank] : ranks) ranked.push_back({rank, word});
-  std::sort(ranked.begin(), ranked.end());
-  for (size_t i = 0; i < ranked.size() && i < top_words; ++i) add(ranked[i].second);
-  return keys;
+    for (char v : vowels) keys.add("3" + std::string(1, c) + v, std::string(1, c) + v);
+  return keys.take();
 }
 
-std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples) {
+std::vector<PackKey> word_keys(const std::vector<std::string>& words, const StressOf& stress_of) {
+  static const int prefer = list_tables::b_list_row("b_S3_prefer");
+  static const int bulk = list_tables::b_list_row("b_S3_bulk");
+  static const int manual = list_tables::b_list_row("b_S3_manual");
+  KeyList keys;
+  for (const std::string& w : words) {
+    const std::string said = stress_of(w);
+    keys.add(w, said);
+    if (const WordPair* e = find_in_b(prefer, w.c_str()); e && e->value && has_mark(e->value.get()))
+      keys.add(e->value.get(), e->value.get());
+    if (!find_in_b(bulk, w.c_str()) && !find_in_b(manual, w.c_str())) continue;
+    keys.add(("4" + w).substr(0, 64), said);
+    const std::string variants = expand_stress(w.c_str());
+    size_t at = 0;
+    while (at < variants.size()) {
+      size_t end = variants.find(kVariantSeparator, at);
+      if (end == std::string::npos) end = variants.size();
+      const std::string v = variants.substr(at, end - at);
+      keys.add(v, v);
+      at = end + kVariantSeparator.size();
+    }
+  }
+  return keys.take();
+}
+
+std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples, size_t trimmed_bytes) {
+  const size_t tail = trimmed_bytes / 2 + kTailPast;
   const size_t n = samples.size() / 2;
   size_t first = 0, last = n;
   while (first < n && std::abs(sample_at(samples, first)) < kQuiet) ++first;
@@ -88,7 +136,7 @@ std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples) {
   first = first > kFade * 5 ? first - kFade * 5 : 0;
   last = std::min(n, last + kFade * 5);
   std::vector<uint8_t> out;
-  out.reserve((last - first + kTail) * 2);
+  out.reserve((last - first + tail) * 2);
   const size_t length = last - first;
   for (size_t i = 0; i < length; ++i) {
     double gain = 1.0;
@@ -98,11 +146,105 @@ std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples) {
     out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xFF));
     out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
   }
-  out.insert(out.end(), kTail * 2, 0);
+  out.insert(out.end(), tail * 2, 0);
   return out;
 }
 
-Voice espeak_bulgarian(std::string& error) {
+namespace {
+
+// espeak-ng's phonemes of one word (its mnemonics, one per item, stress
+// signs dropped: `primary` and `secondary` get the items that carried
+// them), or empty.
+std::vector<std::string> phonemes_of(const std::string& word_1251, std::vector<size_t>* primary = nullptr,
+                                     std::vector<size_t>* secondary = nullptr) {
+  const std::string utf8 = cp1251::to_utf8(word_1251);
+  const void* text = utf8.c_str();
+  const char* got = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, '_' << 8);
+  std::vector<std::string> out;
+  if (!got) return out;
+  std::string item;
+  for (const char* p = got;; ++p) {
+    if (*p == '_' || *p == ' ' || *p == 0) {
+      if (!item.empty()) out.push_back(item);
+      item.clear();
+      if (*p == 0) break;
+      continue;
+    }
+    if (item.empty() && (*p == '\'' || *p == ',' || *p == '%' || *p == '=')) {
+      if (*p == '\'' && primary) primary->push_back(out.size());
+      if (*p == ',' && secondary) secondary->push_back(out.size());
+      continue;
+    }
+    item += *p;
+  }
+  return out;
+}
+
+bool vowel_phoneme(const std::string& p) { return std::string_view("aeiou@").find(p[0]) != std::string_view::npos; }
+
+// Per vowel of the word (ascii_cyrillic_vowel, spoken-spelling capitals
+// lowered): its mark ('`', '\'' or 0); the word without marks, lowered.
+std::vector<char> vowel_marks(const std::string& marked, std::string& plain) {
+  std::vector<char> marks;
+  char pending = 0;
+  for (char c : marked) {
+    if (c == '`' || c == '\'') {
+      pending = c;
+      continue;
+    }
+    plain += cp1251::to_lower(c);
+    if (ascii_cyrillic_vowel.has(c)) {
+      marks.push_back(pending);
+      pending = 0;
+    }
+  }
+  return marks;
+}
+
+// A marked word as espeak-ng's phoneme input: its own phonemes, stressed
+// where the marks say ("'" for "`", "," for "'"). Empty when the phonemes'
+// vowels do not match the word's.
+std::string stressed_phonemes(const std::string& marked) {
+  std::string plain;
+  const std::vector<char> mark_of_vowel = vowel_marks(marked, plain);
+  const std::vector<std::string> phonemes = phonemes_of(plain);
+  const auto vowels = size_t(std::count_if(phonemes.begin(), phonemes.end(), vowel_phoneme));
+  if (phonemes.empty() || vowels != mark_of_vowel.size()) return {};
+  std::string out;
+  size_t v = 0;
+  for (const std::string& p : phonemes) {
+    if (!out.empty()) out += '|';
+    if (vowel_phoneme(p)) {
+      if (mark_of_vowel[v] == '`') out += '\'';
+      if (mark_of_vowel[v] == '\'') out += ',';
+      ++v;
+    }
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> espeak_stressed_vowels(const std::string& word) {
+  std::string plain;
+  const size_t vowels = vowel_marks(word, plain).size();
+  std::vector<size_t> primary, secondary;
+  const std::vector<std::string> phonemes = phonemes_of(plain, &primary, &secondary);
+  // A word alone is said with its strongest stress as the main one.
+  if (primary.empty()) primary = secondary;
+  std::vector<int> out;
+  int n = 0;
+  for (size_t i = 0; i < phonemes.size(); ++i) {
+    if (!vowel_phoneme(phonemes[i])) continue;
+    ++n;
+    if (std::find(primary.begin(), primary.end(), i) != primary.end()) out.push_back(n);
+  }
+  if (size_t(n) != vowels) out.clear();
+  return out;
+}
+
+Voice espeak_bulgarian(std::string& error, long* unmatched) {
   auto engine = std::make_shared<murcli::EspeakEngine>();
   if (!engine->Start()) {
     error = "espeak-ng does not start";
@@ -116,7 +258,30 @@ Voice espeak_bulgarian(std::string& error) {
     error = "espeak-ng has no Bulgarian voice";
     return {};
   }
-  return [engine](const std::string& text, std::vector<uint8_t>& samples, std::string& message) {
+  engine->SetRate(kVoiceRate);
+  return [engine, unmatched](const std::string& spoken, std::vector<uint8_t>& samples, std::string& message) {
+    // Marked words go in as phonemes, the rest as text (SSML: the phoneme
+    // input is on, and text needs its entities).
+    std::u16string input;
+    size_t at = 0;
+    while (at < spoken.size()) {
+      size_t end = spoken.find(' ', at);
+      if (end == std::string::npos) end = spoken.size();
+      const std::string word = spoken.substr(at, end - at);
+      at = end + 1;
+      if (word.empty()) continue;
+      if (!input.empty()) input += u' ';
+      std::string phonemes = has_mark(word) ? stressed_phonemes(word) : std::string();
+      if (has_mark(word) && phonemes.empty() && unmatched) ++*unmatched;
+      if (!phonemes.empty()) {
+        input += u"[[" + cp1251::utf8_to_utf16(phonemes) + u"]]";
+      } else {
+        std::string text = word;
+        std::erase(text, '`');
+        std::erase(text, '\'');
+        input += cp1251::to_utf16(cp1251::to_lower(text));
+      }
+    }
     struct Collect : murcli::SpeechOutput {
       std::vector<uint8_t> bytes;
       bool Audio(std::span<const uint8_t> b) override {
@@ -124,35 +289,43 @@ Voice espeak_bulgarian(std::string& error) {
         return true;
       }
     } collect;
-    if (!engine->Speak(cp1251::to_utf16(text), collect, message)) return false;
+    if (!engine->Speak(input, collect, message)) return false;
     samples = audio::ConvertPcm(collect.bytes, engine->Format(), audio::PcmFormat(kRate, 16, 1),
-                                audio::Resampling::medium);
+                                audio::Resampling::fast);
     return true;
   };
 }
 
-PackReport write_speech_pack(const std::vector<std::string>& keys, const Voice& voice,
-                             const std::filesystem::path& alt) {
+PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
+                             const std::filesystem::path& alt, uint64_t budget) {
   const auto t0 = std::chrono::steady_clock::now();
   PackReport report;
   PackWriter writer;
   size_t n = 0;
-  for (const std::string& key : keys) {
+  std::set<std::string> recorded;  // folded keys
+  for (const PackKey& key : keys) {
+    if (recorded.count(cp1251::to_lower(key.key))) continue;
+    if (writer.pack().size() >= budget) {
+      ++report.over_budget;
+      continue;
+    }
     std::vector<uint8_t> samples;
     std::string error;
-    if (!voice(spoken_text(key), samples, error) || samples.size() < 2) {
+    if (!voice(key.spoken, samples, error) || samples.size() < 2) {
       ++report.failed;
       continue;
     }
     const std::string name = PackWriter::part_name(n++);
-    if (!writer.add_part(name, shape_clip(samples)) || !writer.add_word(key, {name})) {
+    if (!writer.add_part(name, shape_clip(samples, tail_trim(key.key))) || !writer.add_word(key.key, {name})) {
       ++report.failed;
       continue;
     }
+    recorded.insert(cp1251::to_lower(key.key));
     ++report.clips;
   }
   const auto& pack = writer.pack();
-  write_file(alt / "audio8" / "audio", std::string(pack.begin(), pack.end()));
+  write_file(alt / "audio8" / "audio",
+             std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
   const auto index = writer.part_index(), lists = writer.part_lists();
   write_file(alt / "_b_english_ao8.d", start_folder::packed_list(PackWriter::list_text(index)));
   write_file(alt / "_b_english_ao82.d", start_folder::packed_list(PackWriter::list_text(lists)));
@@ -160,6 +333,96 @@ PackReport write_speech_pack(const std::vector<std::string>& keys, const Voice& 
   report.pairs = static_cast<long>(index.size() + lists.size());
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return report;
+}
+
+int pause_clip_ms(bool wav78, std::string_view code) {
+  for (const PauseLength& p : wav78 ? std::span<const PauseLength>(kWav78) : std::span<const PauseLength>(kWav77))
+    if (p.code == code) return p.ms;
+  return -1;
+}
+
+int write_pause_clips(const std::filesystem::path& alt) {
+  int written = 0;
+  const PauseClipCodes& codes = pause_clip_codes();
+  for (bool wav78 : {false, true}) {
+    for (std::string_view code : wav78 ? codes.wav78 : codes.wav77) {
+      const int ms = pause_clip_ms(wav78, code);
+      if (ms < 0) throw std::runtime_error("no length for the pause clip " + std::string(code));
+      const uint32_t bytes = uint32_t(ms) * kWavRate / 1000 * 2;
+      const auto header = wav_header(bytes);
+      std::string file(header.begin(), header.end());
+      file.append(bytes, '\0');
+      write_file(alt / (wav78 ? "wav78" : "wav77") / (std::string(code) + ".wav"), file);
+      ++written;
+    }
+  }
+  return written;
+}
+
+namespace {
+
+void set_settings(const std::filesystem::path& folder, std::initializer_list<std::pair<const char*, std::string>> keys) {
+  const std::filesystem::path path = folder / "settings.txt";
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const auto& [key, value] : keys) text = start_folder::set_setting(text, key, value);
+  write_file(path, text);
+}
+
+// The words of best rank, the best first (equal ranks by their bytes).
+std::vector<std::string> best_words(const std::unordered_map<std::string, long>& ranks, size_t n) {
+  std::vector<std::pair<long, std::string>> ranked;
+  for (const auto& [word, rank] : ranks) ranked.push_back({rank, word});
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ranked.size() && i < n; ++i) out.push_back(ranked[i].second);
+  return out;
+}
+
+}  // namespace
+
+bool record_folder_pack(const std::filesystem::path& folder, const std::unordered_map<std::string, long>& ranks,
+                        long& capacity, FolderPack& out, std::string& error) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::clock_t c0 = std::clock();
+  set_settings(folder, {{"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
+  const Voice voice = espeak_bulgarian(error, &out.unmatched);
+  if (!voice) return false;
+  reset_bgmul();
+  reset_list_store();
+  load_tool_world(folder);
+  std::vector<PackKey> keys = named_keys();
+  const std::vector<std::string> words = best_words(ranks, kFolderPackWords);
+  out.words = words.size();
+  for (PackKey& k : word_keys(words, [](const std::string& w) {
+         std::string said;
+         put_stress_on_phrase(w.c_str(), said, -1, 1, nullptr);
+         return said.empty() ? w : said;
+       }))
+    keys.push_back(std::move(k));
+  out.pack = write_speech_pack(keys, voice, folder / "alt", kFolderPackBudget);
+  out.pause_clips = write_pause_clips(folder / "alt");
+  capacity += out.pack.pairs;
+  set_settings(folder, {{"LOAD_AUDIO8", "1"}, {"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  out.cpu_seconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
+  return true;
+}
+
+std::string folder_pack_summary(const FolderPack& p) {
+  char line[1024];
+  std::snprintf(line, sizeof line,
+                "recorded pack: %zu clips (%zu the voice could not speak, %zu left out past %.0f MB; %zu words "
+                "offered, %ld marked words said with the voice's own stress), %.1f s of sound, %.1f MB; %d pause "
+                "clips; %.2f s (processor %.2f s)\n",
+                p.pack.clips, p.pack.failed, p.pack.over_budget, double(kFolderPackBudget) / 1e6, p.words,
+                p.unmatched, double(p.pack.sound_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pause_clips,
+                p.seconds, p.cpu_seconds);
+  return line;
 }
 
 }  // namespace wb::speech_pack

@@ -1,54 +1,124 @@
-// A recorded pack for the start folder: the parts that reading aloud needs
-// most (letter names, syllables of a consonant and a vowel, number words
-// and the most frequent words of the word list), each spoken by a speech
-// engine's Bulgarian voice, converted to 16-bit mono at 48,000 Hz, cut to
-// its sound and written as pack 8 with its part index (b_english_ao8) and
-// part lists (b_english_ao82), one part per key.
+// The recorded pack of the start folder (pack 8 with its part index
+// b_english_ao8 and part lists b_english_ao82, one part per key): every key
+// the readers of a reading run and the token reader ask for by name
+// (speech/reading_keys.h), the syllables of a consonant and a vowel, and
+// the most frequent words of the folder as the reading run asks for them,
+// each spoken by a speech engine's Bulgarian voice with the stress the
+// folder gives it, converted to 16-bit mono at 48,000 Hz and cut to its
+// sound. Beside it, the pause clips that the phrase exporter's speech texts
+// name ("wav77", "wav78": silences).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "speech/pack_writer.h"
-
 namespace wb::speech_pack {
 
-// The keys to record, in order, without repeats (1251): letter names,
-// syllables, number words, then the `top_words` words of best rank.
-std::vector<std::string> pack_keys(const std::unordered_map<std::string, long>& ranks, size_t top_words);
+// A key of the pack and what its clip says: words (1251) with their stress
+// marks, "`" before the stressed vowel and "'" before a half-stressed one;
+// a word without marks is said as the voice itself stresses it.
+struct PackKey {
+  std::string key;
+  std::string spoken;
+};
 
-// The text a voice speaks for a key: the class digit and the stress marks
-// dropped.
+// What a named key says: a leading class digit dropped, "_" a blank, the
+// marks kept ("5кр`ай_на" says "кр`ай на").
 std::string spoken_text(const std::string& key);
 
-// A clip as it goes into the pack: samples of 16-bit mono at 48,000 Hz,
-// quiet ends cut, 2 ms fades at both ends and 60 ms of silence behind it
-// (the readers' tail trims take silence, not speech).
-std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k);
+// The keys recorded before any word of the text: the named reading keys
+// and the syllables of a consonant and a vowel ("3бе"), without repeats.
+std::vector<PackKey> named_keys();
 
-// Speaks one text (1251) as 16-bit mono samples at 48,000 Hz; false with a
-// message.
-using Voice = std::function<bool(const std::string& text, std::vector<uint8_t>& samples, std::string& error)>;
+// The stress the folder gives a word: the word as spoken, with its marks.
+using StressOf = std::function<std::string(const std::string& word)>;
+
+// The keys of words (the most frequent first) as a reading run asks for
+// them: the word, said with `stress_of`; for a word of b_S3_prefer also its
+// preferred form; for a word of variable stress (b_S3_bulk, b_S3_manual)
+// its "4" key, said as the preferred form, and each of its variants. Needs
+// those lists in the store.
+std::vector<PackKey> word_keys(const std::vector<std::string>& words, const StressOf& stress_of);
+
+// A clip as it goes into the pack: samples of 16-bit mono at 48,000 Hz,
+// quiet ends cut, 2 ms fades at both ends and silence behind it: the tail
+// the readers trim off the key's sound (tail_trim, wav_output.h) and 10 ms
+// more, so that the trims take silence, not speech.
+std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k, size_t trimmed_bytes);
+
+// Says a PackKey's spoken text as 16-bit mono samples at 48,000 Hz; false
+// with a message.
+using Voice = std::function<bool(const std::string& spoken, std::vector<uint8_t>& samples, std::string& error)>;
 
 // espeak-ng's Bulgarian voice; empty (with the reason) when there is none.
-Voice espeak_bulgarian(std::string& error);
+// A marked word is said from the voice's own phonemes of the word with the
+// stress moved to the marked vowel (so the vowels reduce as they do
+// around that stress); a word whose phonemes do not match its vowels is
+// said as the voice stresses it (counted in `unmatched`).
+Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr);
+
+// espeak-ng's own stress of a word (1251) said alone, its Bulgarian voice
+// in use (espeak_bulgarian): the numbers of the vowels that carry its
+// primary stress (its secondary ones when it gives none); empty when the
+// vowels of its phonemes are not the word's.
+std::vector<int> espeak_stressed_vowels(const std::string& word);
 
 struct PackReport {
   size_t clips = 0;
   size_t failed = 0;         // keys the voice could not speak
+  size_t over_budget = 0;    // keys left out: the pack had reached its size
   uint64_t sound_bytes = 0;  // in the pack
   long pairs = 0;            // list pairs written
   double seconds = 0;
 };
 
-// Records the keys and writes alt/audio8/audio, alt/_b_english_ao8.d and
-// alt/_b_english_ao82.d. Throws std::runtime_error naming a file that
+// Records the keys in order and writes alt/audio8/audio, alt/_b_english_ao8.d
+// and alt/_b_english_ao82.d; a key recorded already (without regard to
+// case) is passed over. Once the pack holds `budget` bytes the keys left
+// are not recorded (counted). Throws std::runtime_error naming a file that
 // cannot be written.
-PackReport write_speech_pack(const std::vector<std::string>& keys, const Voice& voice,
-                             const std::filesystem::path& alt);
+PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
+                             const std::filesystem::path& alt, uint64_t budget = UINT64_MAX);
+
+// Writes the pause clips the speech texts name, silences of the length
+// chosen for each code, as alt/wav77/<code>.wav and alt/wav78/<code>.wav.
+// Returns the clips written; throws std::runtime_error naming a file that
+// cannot be written, or a code no length is chosen for.
+int write_pause_clips(const std::filesystem::path& alt);
+
+// The length chosen for a pause clip in ms; -1 for a code without one.
+int pause_clip_ms(bool wav78, std::string_view code);
+
+struct FolderPack {
+  PackReport pack;
+  size_t words = 0;      // words of the folder offered, best rank first
+  long unmatched = 0;    // marked words the voice said with its own stress
+  int pause_clips = 0;
+  double seconds = 0;    // the whole step, the folder's loading included
+  double cpu_seconds = 0;  // the same in processor time (the figure a busy machine leaves alone)
+};
+
+// The largest pack a start folder gets, and the words offered to it.
+inline constexpr uint64_t kFolderPackBudget = 148'000'000;
+inline constexpr size_t kFolderPackWords = 6000;
+
+// The start folder's step: with the store's capacity set to `capacity` the
+// folder is loaded as the tools load it; the named keys and the
+// best-ranked words (`ranks`: folded word -> rank) are said with the stress
+// the folder gives them (its phrase stress) and recorded within
+// kFolderPackBudget; the pause clips are written; settings.txt loads the
+// pack, and `capacity` grows by its pairs. Settings.txt takes `capacity`
+// in any case; without the voice no pack is written and `error` says why
+// (false).
+bool record_folder_pack(const std::filesystem::path& folder, const std::unordered_map<std::string, long>& ranks,
+                        long& capacity, FolderPack& out, std::string& error);
+
+// What the step did, as lines for the build's report.
+std::string folder_pack_summary(const FolderPack& pack);
 
 }  // namespace wb::speech_pack

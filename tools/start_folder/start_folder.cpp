@@ -14,6 +14,7 @@
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 #include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
 
@@ -50,17 +51,18 @@ std::vector<std::string> lines_of(std::string_view text) {
 }
 
 // One word a line, UTF-8, to 1251; words 1251 cannot hold are counted and
-// left out, and so are blanks and empty lines.
+// left out, and so are blanks and empty lines. The text is converted at
+// once ('?' for each character 1251 lacks), then cut into its lines.
 std::vector<std::string> words_1251(std::string_view utf8, long& skipped) {
+  const std::string text = cp1251::from_utf8(utf8);
   std::vector<std::string> out;
-  for (std::string& line : lines_of(utf8)) {
+  for (std::string_view line : line_views(text)) {
     if (line.empty()) continue;
-    std::string w = cp1251::from_utf8(line);
-    if (w.find_first_of("? \t") != std::string::npos) {
+    if (line.find_first_of("? \t") != std::string_view::npos) {
       ++skipped;
       continue;
     }
-    out.push_back(std::move(w));
+    out.emplace_back(line);
   }
   return out;
 }
@@ -142,6 +144,13 @@ std::string packed_list(const std::string& text) {
   return out + " " + std::to_string(text.size());
 }
 
+std::string sorted_list_text(const std::vector<ListEntry>& entries) {
+  std::vector<Line> lines;
+  for (const auto& [key, value] : entries) lines.push_back({key, value});
+  sort_lines(lines);
+  return list_text(lines);
+}
+
 FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
                                 const InductionOptions& options) {
   FolderReport report;
@@ -156,16 +165,24 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
 
   // The Bulgarian words, their ranks and the lemma list.
   std::vector<std::string> bulgarian = words_1251(in.bulgarian_words, report.skipped_words);
+  std::vector<std::string> folded(bulgarian.size());
   std::unordered_set<std::string> known;
-  for (const std::string& w : bulgarian) known.insert(cp1251::to_lower(w));
-  WordCounts counts;
-  for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), counts, &known);
+  known.reserve(bulgarian.size());
+  for (size_t i = 0; i < bulgarian.size(); ++i) known.insert(folded[i] = cp1251::to_lower(bulgarian[i]));
+  WordCounts prose, messages;
+  for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), prose, &known);
+  for (const std::string& text : in.message_texts) count_words(cp1251::from_utf8(text), messages, &known);
+  WordCounts counts = prose;  // all the running text, for the lemma induction
+  for (const auto& [w, n] : messages.counts) counts.counts[w] += n;
+  counts.tokens += messages.tokens;
   report.corpus_tokens = counts.tokens;
   report.corpus_distinct = long(counts.counts.size());
-  std::vector<Frequencies> sources{counted_frequencies(counts)};
+  std::vector<FrequencySource> sources;
   for (const std::string& list : in.bulgarian_ordered)
-    sources.push_back(ordered_frequencies(cp1251::from_utf8(list)));
-  Frequencies frequencies = merge_frequencies(sources);
+    sources.push_back({"subtitles", ordered_frequencies(cp1251::from_utf8(list)), true});
+  sources.push_back({"fortunes", counted_frequencies(prose), true});
+  sources.push_back({"messages", counted_frequencies(messages), false});
+  Frequencies frequencies = combine_frequencies(sources);
   phase("Bulgarian words and frequencies");
 
   // The English-Bulgarian dictionary's one-word translations are lemmas.
@@ -192,13 +209,17 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
 
   // Ranks: the sources, then what the lemmas pass on to their forms.
   const long shown = long(frequencies.size());
-  inherit_frequencies(frequencies, lemma_families(report.induction.lemmas), known);
+  const std::vector<std::vector<std::string>> families = lemma_families(report.induction.lemmas);
+  const Frequencies word_figures = with_lemma_totals(frequencies, families);
+  inherit_frequencies(frequencies, families, known, general_floor(sources));
   report.ranks = rank_frequencies(frequencies, known);
+  if (in.rank_table_rows)
+    report.rank_tables = rank_table("Bulgarian", sources, frequencies, report.ranks, in.rank_table_rows);
   std::vector<Line> lines;
   lines.reserve(bulgarian.size());
-  for (const std::string& w : bulgarian) {
-    auto r = report.ranks.find(cp1251::to_lower(w));
-    lines.push_back({w, r == report.ranks.end() ? std::string() : std::to_string(r->second)});
+  for (size_t i = 0; i < bulgarian.size(); ++i) {
+    auto r = report.ranks.find(folded[i]);
+    lines.push_back({std::move(bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});
   }
   for (const auto& [abbreviation, value] : in.abbreviations) lines.push_back({abbreviation, ""});
   sort_lines(lines);
@@ -222,15 +243,18 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     (lower_first ? english : all_capitals ? capitals : names).push_back({w, ""});
   }
   report.skipped_words += skipped_english;
-  std::vector<Frequencies> english_sources;
+  std::vector<FrequencySource> english_sources;
   for (const std::string& list : in.english_ordered)
-    english_sources.push_back(ordered_frequencies(cp1251::from_utf8(list)));
+    english_sources.push_back({"common", ordered_frequencies(cp1251::from_utf8(list)), true});
   for (const std::string& json : in.english_counts_json)
-    english_sources.push_back(json_count_frequencies(json));
-  const Frequencies english_frequencies = merge_frequencies(english_sources);
+    english_sources.push_back({"subtlex", json_count_frequencies(json), true});
+  const Frequencies english_frequencies = combine_frequencies(english_sources);
   std::unordered_set<std::string> english_known;
   for (const Line& l : english) english_known.insert(cp1251::to_lower(l.key));
   const auto english_ranks = rank_frequencies(english_frequencies, english_known);
+  if (in.rank_table_rows)
+    report.rank_tables +=
+        "\n" + rank_table("English", english_sources, english_frequencies, english_ranks, in.rank_table_rows);
   for (Line& l : english)
     if (auto r = english_ranks.find(cp1251::to_lower(l.key)); r != english_ranks.end()) {
       l.value = std::to_string(r->second);
@@ -270,14 +294,20 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   // The translation sets the aligner and the example search read, from the
   // same dictionary.
   const IrregularVerbs irregular = parse_irregular_verbs(in.english_irregular_verbs, "english_irregular_verbs.txt");
+  const IrregularNouns irregular_nouns = parse_irregular_nouns(in.english_irregular_nouns, "english_irregular_nouns.txt");
   std::unordered_set<std::string> verbs;
   for (const InducedLemma& l : report.induction.lemmas)
     if (fixed_suff_ct(l.type) >= kVerbForms) verbs.insert(cp1251::to_lower(l.lemma));
-  for (const TranslationSetFile& f : translation_sets(in.en_bg_list, &irregular, {&known, &verbs})) {
+  const FunctionWords function_words = parse_function_words(in.function_words, "function_words.txt");
+  const TranslationSets sets =
+      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&known, &verbs, &word_figures}, &function_words});
+  for (const TranslationSetFile& f : sets.files) {
     write_file(alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
     report.translation_entries += f.entries;
     ++report.translation_sets;
   }
+  report.translations_left_out = sets.left_out;
+  report.first_left_out = sets.first_left_out;
   pairs += report.translation_entries;
   phase("translation sets written");
 

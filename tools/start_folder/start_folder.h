@@ -47,13 +47,16 @@ struct FolderInputs {
   std::string bulgarian_words;            // UTF-8, one word a line
   std::string english_words;              // UTF-8, one word a line
   std::string en_bg_list;                 // Windows-1251 list file (key value lines)
-  std::vector<std::string> corpus;        // UTF-8 running texts
+  std::vector<std::string> corpus;        // UTF-8 running texts (prose)
+  std::vector<std::string> message_texts; // UTF-8 translations of program messages
   std::string settings_common, settings;  // Windows-1251 settings templates
   std::vector<InducedLemma> closed_words;  // lemmas with their types given (closed_words.h)
   std::vector<InducedLemma> irregular;     // irregular lemmas with their types (lemma_lists.h)
   // Verbs without an object, and perfective verbs without a prefix (1251).
   std::unordered_set<std::string> intransitive, perfective;
   std::string english_irregular_verbs;    // UTF-8 (translation_sets.h)
+  std::string english_irregular_nouns;    // UTF-8 (translation_sets.h)
+  std::string function_words;             // UTF-8 (translation_sets.h)
   std::string affix_rules, affix_words;    // UTF-8 .aff and .dic texts grouping the forms (or empty)
   // Message catalogues as msgunfmt prints them: the programs' and the ISO
   // code names' (iso-codes), each in name order.
@@ -66,6 +69,8 @@ struct FolderInputs {
   // words are taken from above) and the abbreviations b_bulgarian takes.
   ListSources lists;
   std::vector<ListEntry> abbreviations;
+  // When not 0: the report's rank tables, this many words of each language.
+  size_t rank_table_rows = 0;
 };
 
 struct FolderReport {
@@ -78,6 +83,8 @@ struct FolderReport {
   long english_words = 0, english_names = 0, english_abbreviations = 0;
   long en_bg_entries = 0;
   long translation_sets = 0, translation_entries = 0;  // rows written, entries in them
+  long translations_left_out = 0;  // no row of their group or its further sets took them
+  std::string first_left_out;      // "key translation" of the first (1251)
   long skipped_words = 0;     // words Windows-1251 cannot hold
   std::vector<std::pair<std::string, long>> report_lists;  // name, entries written
   long capacity = 0;          // MAX_TOKENS_IN_ALL_DICTIONARIES written
@@ -85,6 +92,7 @@ struct FolderReport {
   long sentence_capacity = 0; // MAX_TOKENS_IN_SENTENCE_DICTIONARIES written
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
+  std::string rank_tables;    // the best-ranked words with their figures (UTF-8)
   std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };
 
@@ -101,5 +109,9 @@ std::string set_setting(const std::string& settings_1251, const std::string& key
 
 // A list text (1251, "key value" lines) packed as "_name.d" files hold it.
 std::string packed_list(const std::string& text_1251);
+
+// The list text of the entries in the store's order (as every list of the
+// folder is written), repeated entries once.
+std::string sorted_list_text(const std::vector<ListEntry>& entries);
 
 }  // namespace wb::start_folder

@@ -7,6 +7,7 @@
 #include "dictionary/text/entry_text.h"
 #include "foundation/list_tables.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/text_fields.h"
 
 namespace wb::start_folder {
 
@@ -29,35 +30,19 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// The text without its parenthesised glosses (nested ones included).
-std::string without_glosses(std::string_view s) {
+// The text outside its parenthesised glosses, or (`inside`) the glosses'
+// texts; nested ones belong to theirs.
+std::string glosses(std::string_view s, bool inside) {
   std::string out;
   int depth = 0;
   for (char c : s) {
     if (c == '(') ++depth;
     else if (c == ')' && depth > 0) --depth;
-    else if (depth == 0) out += c;
+    else if ((depth > 0) == inside) out += c;
   }
   return out;
 }
-
-// The translation-set group that reads a part of speech.
-int group_of(std::string_view pos) {
-  static const std::map<std::string_view, int> groups{
-      {"n", 0},         {"v", 13},           {"adj", 7},         {"adv", 10},
-      {"pn", 30},       {"preposition", 25}, {"conjunction", 26}, {"pronoun", 28},
-      {"determiner", 28}, {"interjection", 27}, {"numeral", 22}};
-  const auto g = groups.find(pos);
-  return g == groups.end() ? 29 : g->second;
-}
-
-// The rows of a group, in row order.
-std::vector<int> rows_of(int group) {
-  std::vector<int> rows;
-  for (int r = 0; r < list_tables::kCCount; ++r)
-    if (list_tables::kCRows[size_t(r)].group == group) rows.push_back(r);
-  return rows;
-}
+std::string without_glosses(std::string_view s) { return glosses(s, false); }
 
 std::string with_s(const std::string& w) {
   const size_t n = w.size();
@@ -77,11 +62,81 @@ bool doubles(const std::string& w) {
          !vowel(w[n - 3]);
 }
 
-struct Entry {
-  std::string key, value;
-};
+}  // namespace
+
+namespace {
+
+// Usage labels of a gloss that mark a sense off the common use.
+bool marked_gloss(std::string_view gloss) {
+  static const std::unordered_set<std::string> labels{
+      "slang", "colloquial", "informal", "vulgar", "offensive", "dated", "archaic", "obsolete",
+      "dialect", "dialectal", "literary", "humorous", "derogatory", "euphemistic", "figurative",
+      "figuratively", "rare", "pejorative", "jocular"};
+  std::string word;
+  for (size_t i = 0; i <= gloss.size(); ++i) {
+    const char c = i < gloss.size() ? gloss[i] : ' ';
+    if (latin(c)) {
+      word += char(c | 0x20);
+      continue;
+    }
+    if (labels.count(word)) return true;
+    word.clear();
+  }
+  return false;
+}
+
+// The segments of a part between its "#" marks (outside parentheses).
+std::vector<std::string> senses_of(const std::string& text) {
+  std::vector<std::string> out(1);
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (c == '#' && depth == 0) out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
+// The translations of one sense, in order.
+std::vector<std::string> sense_translations(std::string_view sense) {
+  const std::string text = plain_vowels(without_glosses(sense));
+  std::vector<std::string> out;
+  size_t a = 0;
+  while (a <= text.size()) {
+    size_t b = text.find_first_of(",;", a);
+    if (b == std::string::npos) b = text.size();
+    std::string t = trimmed(std::string_view(text).substr(a, b - a));
+    // Link marks ("не [[успявам]]") go, their words stay.
+    std::erase_if(t, [](char c) { return c == '[' || c == ']'; });
+    t = trimmed(t);
+    // Runs of blanks inside a translation become one.
+    t.erase(std::unique(t.begin(), t.end(), [](char x, char y) { return x == ' ' && y == ' '; }), t.end());
+    if (std::any_of(t.begin(), t.end(), letter)) out.push_back(std::move(t));
+    a = b + 1;
+  }
+  return out;
+}
+
+// Adds a translation serving `senses` senses; one already there serves more.
+void add_translation(PartTranslations& p, std::string t, int senses, bool marked) {
+  for (size_t i = 0; i < p.translations.size(); ++i)
+    if (cp1251::icmp(p.translations[i], t) == 0) {
+      p.senses[i] += senses;
+      p.marked[i] = p.marked[i] && marked;
+      return;
+    }
+  p.translations.push_back(std::move(t));
+  p.senses.push_back(senses);
+  p.marked.push_back(marked);
+}
 
 }  // namespace
+
+double PartTranslations::weight(size_t i) const {
+  const double n = senses[i];
+  return n * n * (marked[i] ? 0.1 : 1.0);
+}
 
 std::vector<PartTranslations> value_translations(std::string_view value) {
   std::string rest = trimmed(value);
@@ -118,32 +173,28 @@ std::vector<PartTranslations> value_translations(std::string_view value) {
       p.pos = first;
       text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
     }
-    text = plain_vowels(without_glosses(text));
-    std::unordered_set<std::string> seen;
-    size_t a = 0;
-    while (a <= text.size()) {
-      size_t b = text.find_first_of("#,;", a);
-      if (b == std::string::npos) b = text.size();
-      std::string t = trimmed(std::string_view(text).substr(a, b - a));
-      // Link marks ("не [[успявам]]") go, their words stay.
-      std::erase_if(t, [](char c) { return c == '[' || c == ']'; });
-      t = trimmed(t);
-      // Runs of blanks inside a translation become one.
-      t.erase(std::unique(t.begin(), t.end(), [](char x, char y) { return x == ' ' && y == ' '; }), t.end());
-      if (std::any_of(t.begin(), t.end(), letter) && seen.insert(cp1251::to_lower(t)).second)
-        p.translations.push_back(std::move(t));
-      a = b + 1;
+    // A sense without translations of its own ("# (of the weather)") is
+    // served by the translations of the sense before it.
+    std::vector<std::pair<std::vector<std::string>, bool>> senses;
+    for (const std::string& sense : senses_of(text)) {
+      std::vector<std::string> ts = sense_translations(sense);
+      const bool marked = marked_gloss(glosses(sense, true));
+      if (ts.empty() && !senses.empty() && trimmed(sense).size()) {
+        senses.push_back({senses.back().first, marked});
+        continue;
+      }
+      if (!ts.empty()) senses.push_back({std::move(ts), marked});
     }
+    for (auto& [ts, marked] : senses)
+      for (std::string& t : ts) add_translation(p, t, 1, marked);
     if (p.translations.empty()) continue;
     // A part of speech met twice keeps its translations together.
     auto same = std::find_if(out.begin(), out.end(), [&](const PartTranslations& o) { return o.pos == p.pos; });
     if (same == out.end()) {
       out.push_back(std::move(p));
     } else {
-      for (std::string& t : p.translations)
-        if (std::none_of(same->translations.begin(), same->translations.end(),
-                         [&](const std::string& o) { return cp1251::icmp(o, t) == 0; }))
-          same->translations.push_back(std::move(t));
+      for (size_t i = 0; i < p.translations.size(); ++i)
+        add_translation(*same, std::move(p.translations[i]), p.senses[i], p.marked[i]);
     }
   }
   return out;
@@ -185,38 +236,44 @@ std::vector<std::string> regular_english_forms(const std::string& w, std::string
   return forms;
 }
 
-IrregularVerbs parse_irregular_verbs(std::string_view text, const std::string& name) {
-  IrregularVerbs out;
-  size_t pos = 0;
-  for (int line_no = 1; pos < text.size(); ++line_no) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+namespace {
+
+// Lines of `fields` words of small Latin letters ("a/b" for two spellings):
+// the first word, then the others' spellings other than it.
+IrregularForms parse_irregular(std::string_view text, const std::string& name, size_t fields_wanted,
+                               const char* shape) {
+  IrregularForms out;
+  int line_no = 0;
+  for (std::string_view line : line_views(text)) {
+    ++line_no;
     if (trimmed(line).empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    for (size_t a = 0; a < line.size();) {
-      const size_t b = std::min(line.find(' ', a), line.size());
-      if (b > a) fields.push_back(line.substr(a, b - a));
-      a = b + 1;
-    }
-    const bool words = std::all_of(fields.begin(), fields.end(), [](const std::string& f) {
+    const std::vector<std::string_view> fields = fields_of(line);
+    const bool words = std::all_of(fields.begin(), fields.end(), [](std::string_view f) {
       return std::all_of(f.begin(), f.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '/'; });
     });
-    if (fields.size() != 3 || !words)
-      throw std::runtime_error(name + ":" + std::to_string(line_no) + ": not \"base past participle\": " + line);
-    std::vector<std::string>& forms = out[fields[0]];
-    for (size_t f = 1; f < 3; ++f)
+    if (fields.size() != fields_wanted || !words)
+      throw std::runtime_error(name + ":" + std::to_string(line_no) + ": not \"" + shape + "\": " + std::string(line));
+    std::vector<std::string>& forms = out[std::string(fields[0])];
+    for (size_t f = 1; f < fields.size(); ++f)
       for (size_t a = 0; a <= fields[f].size();) {
         const size_t b = std::min(fields[f].find('/', a), fields[f].size());
-        const std::string form = fields[f].substr(a, b - a);
+        const std::string_view form = fields[f].substr(a, b - a);
         if (!form.empty() && form != fields[0] && std::find(forms.begin(), forms.end(), form) == forms.end())
-          forms.push_back(form);
+          forms.emplace_back(form);
         a = b + 1;
       }
   }
   return out;
+}
+
+}  // namespace
+
+IrregularVerbs parse_irregular_verbs(std::string_view text, const std::string& name) {
+  return parse_irregular(text, name, 3, "base past participle");
+}
+
+IrregularNouns parse_irregular_nouns(std::string_view text, const std::string& name) {
+  return parse_irregular(text, name, 2, "singular plural");
 }
 
 std::string verbal_noun(const std::string& verb, const std::unordered_set<std::string>& known) {
@@ -263,82 +320,34 @@ std::vector<std::string> perfective_partners(const std::string& verb, const std:
   return out;
 }
 
-std::vector<TranslationSetFile> translation_sets(std::string_view list, const IrregularVerbs* irregular,
-                                                 BulgarianWords bulgarian) {
-  const std::unordered_set<std::string>* bulgarian_words = bulgarian.words;
-  // The headwords, to keep a generated form from standing in for one.
-  struct Headword {
-    std::string key;
-    std::vector<PartTranslations> parts;
-  };
-  std::vector<Headword> words;
-  std::unordered_set<std::string> headwords;
-  size_t pos = 0;
-  while (pos < list.size()) {
-    size_t end = list.find('\n', pos);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view line = list.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const size_t blank = line.find(' ');
-    if (line.empty() || line[0] == '/' || blank == 0 || blank == std::string_view::npos) continue;
-    Headword h{std::string(line.substr(0, blank)), value_translations(line.substr(blank + 1))};
-    if (h.parts.empty()) continue;
-    headwords.insert(cp1251::to_lower(h.key));
-    words.push_back(std::move(h));
-  }
-  // Row -> folded key -> entry; a key met twice in a row gathers both texts.
-  std::map<int, std::map<std::string, Entry>> rows;
-  auto file = [&](int row, const std::string& key, const std::string& text) {
-    Entry& e = rows[row][cp1251::to_lower(key)];
-    if (e.key.empty()) e.key = key;
-    if (!e.value.empty()) e.value += ' ';
-    e.value += text;
-  };
-  const std::vector<int> nouns = rows_of(group_of("n"));
-  const std::vector<int> perfectives = rows_of(14);
-  for (const Headword& h : words)
-    for (const PartTranslations& p : h.parts) {
-      const std::vector<int> family = rows_of(group_of(p.pos));
-      const bool verb = p.pos == "v";
-      const auto irregular_forms = irregular && verb ? irregular->find(h.key) : IrregularVerbs::const_iterator();
-      const bool is_irregular = irregular && verb && irregular_forms != irregular->end();
-      std::vector<std::string> keys{h.key};
-      std::string ing;
-      for (std::string& f : regular_english_forms(h.key, p.pos)) {
-        if (verb && f.ends_with("ing")) ing = f;
-        if (is_irregular && f.ends_with("ed")) continue;
-        if (!headwords.count(f)) keys.push_back(std::move(f));
-      }
-      if (is_irregular) keys.insert(keys.end(), irregular_forms->second.begin(), irregular_forms->second.end());
-      if (headwords.count(ing)) ing.clear();
-      for (size_t i = 0; i < p.translations.size(); ++i) {
-        const int row = family[std::min(i, family.size() - 1)];
-        for (const std::string& k : keys) file(row, k, p.translations[i]);
-        if (verb && bulgarian_words)
-          if (const std::string noun = verbal_noun(p.translations[i], *bulgarian_words); !noun.empty()) {
-            const int noun_row = nouns[std::min(i, nouns.size() - 1)];
-            file(noun_row, h.key, noun);
-            if (!ing.empty()) file(noun_row, ing, noun);
-          }
-        if (verb && bulgarian.verbs)
-          for (const std::string& partner : perfective_partners(p.translations[i], *bulgarian.verbs))
-            for (const std::string& k : keys) file(perfectives[std::min(i, perfectives.size() - 1)], k, partner);
-      }
+FunctionWords parse_function_words(std::string_view text, const std::string& name) {
+  FunctionWords out;
+  int line_no = 0;
+  for (std::string_view view : line_views(text)) {
+    ++line_no;
+    const std::string line(view);
+    if (trimmed(line).empty() || line[0] == '#') continue;
+    auto bad = [&](const char* why) {
+      return std::runtime_error(name + ":" + std::to_string(line_no) + ": " + why + ": " + line);
+    };
+    const size_t a = line.find(' ');
+    if (a == std::string::npos || a == 0) throw bad("not \"word set translation\" or \"word -\"");
+    FunctionWord w{line.substr(0, a), -1, {}};
+    if (!std::all_of(w.key.begin(), w.key.end(), latin)) throw bad("the English word is not one word of Latin letters");
+    const std::string rest = line.substr(a + 1);
+    if (rest != "-") {
+      const size_t b = rest.find(' ');
+      const std::string set = rest.substr(0, b);
+      for (int r = 0; r < list_tables::kCCount && w.row < 0; ++r)
+        if (list_tables::kCRows[size_t(r)].name.view() == set) w.row = r;
+      if (w.row < 0) throw bad("no such translation set");
+      w.translation = b == std::string::npos ? std::string() : cp1251::from_utf8(trimmed(rest.substr(b + 1)));
+      if (w.translation.empty() || w.translation.find('?') != std::string::npos ||
+          !std::all_of(w.translation.begin(), w.translation.end(),
+                       [](char c) { return uint8_t(c) >= 0xC0 || c == ' ' || c == '-'; }))
+        throw bad("the translation is not Bulgarian words");
     }
-  std::vector<TranslationSetFile> out;
-  for (auto& [row, entries] : rows) {
-    std::vector<Entry> sorted;
-    for (auto& [folded, e] : entries) sorted.push_back(std::move(e));
-    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-      if (int c = cp1251::icmp(a.key, b.key)) return c < 0;
-      return a.key < b.key;
-    });
-    TranslationSetFile f;
-    f.name = list_tables::kCRows[size_t(row)].name.c_str();
-    for (const Entry& e : sorted) f.text += e.key + ' ' + e.value + "\r\n";
-    f.entries = long(sorted.size());
-    out.push_back(std::move(f));
+    out.push_back(std::move(w));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 
 #include "morphology/inflection_types.h"
@@ -284,23 +285,94 @@ Frequencies json_count_frequencies(std::string_view json) {
   return out;
 }
 
-Frequencies merge_frequencies(const std::vector<Frequencies>& sources) {
-  std::unordered_map<std::string, std::pair<double, int>> logs;  // sum of logs, sources
-  for (const Frequencies& source : sources)
-    for (const auto& [w, f] : source) {
-      if (f <= 0) continue;
-      auto& [sum, n] = logs[w];
-      sum += std::log(f);
-      ++n;
-    }
+namespace {
+
+// The smallest figure a source shows; 0 when it shows none.
+double floor_of(const FrequencySource& s) {
+  double least = 0;
+  for (const auto& [w, f] : s.figures)
+    if (f > 0 && (least == 0 || f < least)) least = f;
+  return least;
+}
+
+}  // namespace
+
+double general_floor(const std::vector<FrequencySource>& sources) {
+  double least = 0;
+  for (const FrequencySource& s : sources)
+    if (const double f = s.general ? floor_of(s) : 0; f > 0 && (least == 0 || f < least)) least = f;
+  return least;
+}
+
+Frequencies combine_frequencies(const std::vector<FrequencySource>& sources) {
+  std::vector<double> floors;
+  for (const FrequencySource& s : sources) floors.push_back(floor_of(s));
+  std::unordered_set<std::string> words;
+  for (const FrequencySource& s : sources)
+    for (const auto& [w, f] : s.figures)
+      if (f > 0) words.insert(w);
   Frequencies out;
-  out.reserve(logs.size());
-  for (const auto& [w, l] : logs) out[w] = std::exp(l.first / l.second);
+  out.reserve(words.size());
+  for (const std::string& w : words) {
+    double logs[2] = {0, 0};  // general sources, sources of one kind
+    int shown[2] = {0, 0};
+    double bound = 0;  // the lowest floor of the general sources that do not show it
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const FrequencySource& s = sources[i];
+      const auto it = s.figures.find(w);
+      const bool shows = it != s.figures.end() && it->second > 0;
+      const int kind = s.general ? 0 : 1;
+      if (shows) {
+        logs[kind] += std::log(it->second);
+        ++shown[kind];
+      } else if (s.general && floors[i] > 0 && (bound == 0 || floors[i] < bound)) {
+        bound = floors[i];
+      }
+    }
+    const int kind = shown[0] ? 0 : 1;
+    double v = std::exp(logs[kind] / shown[kind]);
+    if (bound > 0) v /= 1 + v / bound;
+    out.emplace(w, v);
+  }
+  return out;
+}
+
+std::string rank_table(const std::string& title, const std::vector<FrequencySource>& sources,
+                       const Frequencies& combined, const std::unordered_map<std::string, long>& ranks,
+                       size_t rows) {
+  std::vector<std::pair<long, const std::string*>> top;
+  for (const auto& [w, r] : ranks) top.push_back({r, &w});
+  std::sort(top.begin(), top.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+  });
+  if (top.size() > rows) top.resize(rows);
+  auto figure = [](double f) {
+    char b[32];
+    std::snprintf(b, sizeof b, f >= 100 ? "%.0f" : f >= 10 ? "%.1f" : "%.2f", f);
+    return std::string(b);
+  };
+  std::string out = title + " (figures per million running words)\n rank  word                  combined";
+  for (const FrequencySource& s : sources) out += "  " + s.name;
+  out += "\n";
+  for (const auto& [rank, word] : top) {
+    char head[96];
+    std::string w = cp1251::to_utf8(*word);
+    const size_t letters = size_t(std::count_if(w.begin(), w.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+    w.append(letters < 20 ? 20 - letters : 1, ' ');
+    const auto c = combined.find(*word);
+    std::snprintf(head, sizeof head, "%5ld  ", rank);
+    out += head + w + "  " + figure(c == combined.end() ? 0 : c->second);
+    for (const FrequencySource& s : sources) {
+      const auto f = s.figures.find(*word);
+      out += "  " + (f == s.figures.end() ? std::string("-") : figure(f->second));
+    }
+    out += "\n";
+  }
   return out;
 }
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known) {
+                         const std::unordered_set<std::string>& known, double bound) {
   Frequencies inherited;
   for (const std::vector<std::string>& family : families) {
     double shown = 0;
@@ -311,7 +383,8 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
       if (auto it = f.find(w); it != f.end()) shown += it->second;
     }
     if (shown <= 0 || listed == 0) continue;
-    const double share = shown * kInheritedShare / double(listed);
+    double share = shown * kInheritedShare / double(listed);
+    if (bound > 0) share /= 1 + share / bound;
     for (const std::string& w : family)
       if (known.count(w) && !f.count(w)) {
         auto [it, fresh] = inherited.try_emplace(w, share);
@@ -319,6 +392,19 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
       }
   }
   f.insert(inherited.begin(), inherited.end());
+}
+
+Frequencies with_lemma_totals(const Frequencies& f, const std::vector<std::vector<std::string>>& families) {
+  Frequencies out = f;
+  for (const std::vector<std::string>& family : families) {
+    double sum = 0;
+    for (const std::string& w : family)
+      if (auto it = f.find(w); it != f.end()) sum += it->second;
+    if (sum <= 0) continue;
+    double& lemma = out[family.front()];
+    lemma = std::max(lemma, sum);
+  }
+  return out;
 }
 
 std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLemma>& lemmas) {

@@ -53,19 +53,54 @@ Frequencies ordered_frequencies(std::string_view list_1251);
 // cannot hold are left out; equal folded words add up. Text that is no
 // such array throws std::runtime_error naming the byte where it stopped.
 Frequencies json_count_frequencies(std::string_view json_utf8);
-// One figure per word from several sources: the geometric mean of the
-// figures of the sources that show it (a word one source alone shows keeps
-// that source's figure), so that no one source's kind of text (software
-// messages, film subtitles) decides alone.
-Frequencies merge_frequencies(const std::vector<Frequencies>& sources);
+// A source of figures and the kind of text it counts: language at large
+// (film subtitles, prose), or text of one kind (program messages), whose
+// own words it over-represents many times.
+struct FrequencySource {
+  std::string name;
+  Frequencies figures;
+  bool general = true;
+};
+
+// One figure per word from several sources, so that no one source decides:
+//  - the geometric mean of the figures of the general sources that show
+//    the word; sources of one kind speak only for words no general source
+//    shows (their figures, where they overlap, say more about their kind
+//    than about the language);
+//  - a general source that does not show a word says it is rarer than its
+//    floor b, the smallest figure it shows: the figure v of the sources
+//    that do show it is discounted by how far they over-represent it
+//    relative to that source, r = v / b, to v / (1 + r) (b being the
+//    lowest such floor). A word only the program messages show thus stays
+//    below the words the subtitles show, in the order the messages give.
+Frequencies combine_frequencies(const std::vector<FrequencySource>& sources);
+
+// The most frequent words with the figures behind them, as a text (UTF-8):
+// rank, word, combined figure and each source's figure ("-" where it does
+// not show the word), per million running words.
+std::string rank_table(const std::string& title, const std::vector<FrequencySource>& sources,
+                       const Frequencies& combined, const std::unordered_map<std::string, long>& ranks,
+                       size_t rows);
+
+// The lowest floor of the general sources (0 without one): what every
+// word no general source shows is rarer than.
+double general_floor(const std::vector<FrequencySource>& sources);
 
 // Forms that no source shows inherit from their lemma: a family (a lemma's
 // forms, folded) whose shown forms add up to F gives each listed form it
-// lacks F * kInheritedShare / the family's listed forms. A word of two
-// families takes the higher figure; a shown word keeps its own.
+// lacks s = F * kInheritedShare / the family's listed forms, discounted as
+// combine_frequencies discounts a word under a source's floor: to
+// s / (1 + s / bound) when `bound` (general_floor) is not 0, so that
+// inherited figures stay under what the general sources show. A word of two families
+// takes the higher figure; a shown word keeps its own.
 inline constexpr double kInheritedShare = 0.25;
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known);
+                         const std::unordered_set<std::string>& known, double bound = 0);
+
+// The figures with each family's lemma (its first word) raised to what
+// its forms add up to (a lemma of two families: the higher total): how
+// much a translation given as a lemma is read in all its forms.
+Frequencies with_lemma_totals(const Frequencies& f, const std::vector<std::vector<std::string>>& families);
 
 // The families of induced lemmas: every form the tables generate for each
 // (folded, the lemma first), as inherit_frequencies takes them.

@@ -1,0 +1,186 @@
+// The File menu of the main window: open a file into the text pane, save
+// the text pane in 1251, UTF-8 or UTF-16, with the correction log beside
+// it when the user keeps one. Saves go through the one save path (a
+// temporary file and a rename), so a failed save keeps the old file and
+// says so; the process's current folder is never changed.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/interface_texts.h"
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
+#include "foundation/common.h"
+#include "foundation/file_replace.h"
+#include "platform/box_title.h"
+#include "platform/file_chooser.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/window_host.h"
+#include "shell/files/opened_files.h"
+#include "shell/windows/main/main_commands.h"
+#include "shell/windows/main/main_controls.h"
+#include "shell/windows/main/main_menus.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace p = platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSavedFileSlot = 140;  // "Файлът е записан под името"
+
+std::vector<p::FileFilter> filters() {
+  return {{u"All Files (*.*)", u"*.*"}, {u"Subtitles (*.srt, *.sub)", u"*.srt;*.sub"}, {u"Text Files (*.txt)", u"*.txt"}};
+}
+
+fs::path to_path(std::u16string_view s) { return fs::path(cp1251::utf16_to_utf8(s)); }
+std::u16string from_path(const fs::path& f) { return cp1251::utf8_to_utf16(f.string()); }
+
+// Real time and the clipboard capture stop; "On" is ticked (the box only).
+void before_load(Window w) {
+  p::WindowHost& host = p::window_host();
+  host.set_item_checked(w, kBigActive, true);
+  host.set_item_checked(w, kBigRealTime, false);
+  gl_REAL_TIME = 0;
+  host.set_item_checked(w, kBigSpellClip, false);
+  gl_TRANSLATE_CLIPBOARD = 0;
+}
+
+void open_file(Window w) {
+  p::FileDialogRequest r;
+  r.filters = filters();
+  r.default_extension = u"txt";
+  if (gl_droppedW.empty()) r.folder = from_path(start_dir);
+  std::optional<std::u16string> chosen = p::file_chooser().choose_file(w, r);
+  if (!chosen || chosen->empty()) return;
+  before_load(w);
+  dropped_file(nullptr, hBigReRight, chosen->c_str());
+}
+
+// The saved text's bytes; the line ends follow the loaded file (CR LF, CR,
+// else LF), UTF-16 always has CR LF.
+std::string encoded_text(int id) {
+  const bool utf16 = id == kItemSaveUtf16;
+  std::u16string text = p::get_text(hBigReRight, gl_0D0A || utf16 ? p::GT_USECRLF : p::GT_DEFAULT);
+  if (utf16) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t c : text) {
+      bytes += char(c & 0xFF);
+      bytes += char(c >> 8);
+    }
+    return bytes;
+  }
+  if (text.find(u"\r\n") == std::u16string::npos && !gl_0D)
+    for (char16_t& c : text)
+      if (c == u'\r') c = u'\n';
+  if (id == kItemSave) return p::to_ansi(text);
+  std::string bytes = gl_fg_utf8header || gl_fg_ansi ? "\xEF\xBB\xBF" : "";
+  return bytes + cp1251::utf16_to_utf8(text);
+}
+
+std::string log_text() {
+  std::string log;
+  if (!gl_droppedW.empty()) log += cp1251::from_utf16(to_path(gl_droppedW).filename().u16string()) + "\r\n\r\n";
+  log += gl_log + "\r\n";
+  format_glMsg(gl_log_ct2 == gl_log_ct ? "--------\r\n%i коригирани грешки\r\n"_cp.data()
+                                       : "--------\r\n%i коригирани грешки в %i различни думи\r\n"_cp.data(),
+               gl_log_ct2, gl_log_ct);
+  return log + glMsg;
+}
+
+void save_file(Window w, int id) {
+  if (hBigReRight) hReFocus = hBigReRight;
+  p::FileDialogRequest r;
+  r.save = true;
+  r.filters = filters();
+  r.default_extension = u"txt";
+  if (!gl_droppedW.empty()) {
+    std::u16string loaded = gl_droppedW;
+    if (loaded.size() > 1 && loaded.back() == u'/') loaded.pop_back();
+    const size_t slash = loaded.rfind(u'/');
+    if (slash == std::u16string::npos) {
+      r.folder = loaded;
+    } else {
+      r.name = loaded.substr(slash + 1);
+      r.folder = slash == 0 ? u"/" : loaded.substr(0, slash);
+      std::error_code ec;
+      if (!fs::is_directory(to_path(r.folder), ec)) {
+        const int e = ec ? ec.value() : ENOENT;
+        format_glMsgW(u"Cannot change to folder %ls, reason: %s, (errno = %d)\n", r.folder.c_str(),
+                      cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
+        p::oops_box_w(0, glMsgW);
+        return;
+      }
+    }
+  } else {
+    r.folder = from_path(start_dir);
+    r.name = u"FILE.txt";
+  }
+  std::optional<std::u16string> chosen = p::file_chooser().choose_file(w, r);
+  if (!chosen || chosen->empty()) return;
+  if (p::get_text_length(hBigReRight) == 0) return;  // nothing to save: nothing made
+  const fs::path file = to_path(*chosen);
+  const std::string bytes = encoded_text(id);
+  if (id == kItemSaveUtf16) {
+    format_glMsg("|%d %d|", int(bytes.size()), int(bytes.size() / 2));
+    p::message_box_a(0, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
+  }
+  if (!save_file_or_say(file, bytes)) return;
+  if (id == kItemSave) {
+    // Characters 1251 cannot hold are written as '?': the user hears of it.
+    const std::u16string text = p::get_text(hBigReRight);
+    const std::string ansi = cp1251::from_utf16(text);
+    const char16_t kept = cp1251::to_utf16(std::string(1, cp1251::kUnmappable))[0];
+    long lost = 0;
+    for (size_t i = 0; i < ansi.size() && i < text.size(); ++i)
+      if (ansi[i] == cp1251::kUnmappable && text[i] != kept) ++lost;
+    if (lost > 0) {
+      format_glMsgW(u"%ld characters that Windows-1251 cannot hold were written as \"?\". "
+                    u"Save as UTF-8 to keep them.",
+                    lost);
+      p::oops_box_w(0, glMsgW);
+    }
+  }
+  if (gl_SPELL_CHECKER_LOG && !gl_log.empty())
+    save_file_or_say(file.parent_path() / to_path(correction_log_name(from_path(file.filename()))), log_text());
+  p::message_box(w, gl_lang[kSavedFileSlot] + u" " + *chosen, u"Done!", p::MB_OK | p::MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+void open_recent_into_text_pane(Window w) {
+  const std::u16string recent = read_recent_file();
+  if (recent.empty() || !hBigReRight) return;
+  std::error_code ec;
+  if (!fs::exists(to_path(recent), ec)) {
+    const int e = ec ? ec.value() : ENOENT;
+    format_glMsgW(u"%s (%s, (errno = %d))", u"Файлът не може да се отвори!",
+                  cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
+    p::oops_box_w(0, glMsgW);
+    return;
+  }
+  before_load(w);
+  dropped_file(nullptr, hBigReRight, recent.c_str());
+}
+
+std::u16string correction_log_name(std::u16string_view name) {
+  const bool txt = name.size() > 4 && cp1251::icmp(name.substr(name.size() - 4), u".txt") == 0;
+  return u"LOG_" + std::u16string(name) + (txt ? u"" : u".txt");
+}
+
+bool main_file_command(Window w, int id) {
+  switch (id) {
+    case kItemOpen: open_file(w); return true;
+    case kItemSave:
+    case kItemSaveUtf8:
+    case kItemSaveUtf16: save_file(w, id); return true;
+    default: return false;
+  }
+}
+
+}  // namespace wb

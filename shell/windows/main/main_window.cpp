@@ -1,0 +1,1001 @@
+#include "shell/windows/main/main_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "base/live_settings.h"
+#include "base/pane_helpers.h"
+#include "corpus/aligner.h"
+#include "corpus/example_search.h"
+#include "dictionary/popup_menus.h"
+#include "devtools/export/export_phases.h"
+#include "devtools/export/phrase_exporter.h"
+#include "dictionary/sentence_set_editing.h"
+#include "shell/windows/curation/curation_commands.h"
+#include "foundation/common.h"
+#include "foundation/list_store.h"
+#include "foundation/pane_output.h"
+#include "foundation/settings.h"
+#include "pipeline/stress/restore_text.h"
+#include "pipeline/run/text_run.h"
+#include "pipeline/tokens/token_tables.h"
+#include "platform/box_title.h"
+#include "platform/dialog_items.h"
+#include "platform/event_pump.h"
+#include "platform/message_box.h"
+#include "platform/rich_pane.h"
+#include "platform/status_label.h"
+#include "platform/window_host.h"
+#include "shell/files/opened_files.h"
+#include "shell/files/pane_streams.h"
+#include "shell/startup/accelerators.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/startup/popups.h"
+#include "shell/startup/shell_windows.h"
+#include "shell/startup/startup.h"
+#include "shell/windows/bgtext/bgtext_window.h"
+#include "shell/windows/main/cancel_command.h"
+#include "shell/windows/main/context_menu.h"
+#include "shell/windows/dictionary/dictionary_commands.h"
+#include "shell/windows/satellites/find_replace.h"
+#include "shell/windows/satellites/scanned_pages.h"
+#include "shell/windows/vocab/vocab_test_window.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
+#include "shell/windows/info/info_window.h"
+#include "shell/windows/info/machine_window.h"
+#include "shell/windows/main/main_buttons.h"
+#include "shell/windows/curation/concat_entry.h"
+#include "shell/windows/main/main_commands.h"
+#include "shell/windows/main/main_font.h"
+#include "shell/windows/main/report_run_copies.h"
+#include "shell/windows/main/result_list_click.h"
+#include "shell/windows/main/stress_cancel.h"
+#include "shell/windows/info/word_entry_window.h"
+#include "speech/ebook_markup.h"
+#include "speech/word_pronunciation.h"
+#include "speech/reading_text.h"
+#include "spelling/user_lists.h"
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace p = platform;
+
+std::string bf_GL;
+double gl_big_right_ratio = 0.0;
+int gl_main_runs = 0;
+uint32_t gl_fg_stress_crc = 0;
+Pane gl_hReFocus_lose = nullptr;
+int gl_xPos_old = 0, gl_xPos_offset = 0, gl_yPos_old = 0, gl_yPos_offset = 0;
+
+namespace {
+
+constexpr int kDictionaryAddTrans = 1178;  // the dictionary window's button held back during a run
+
+bool g_running = false;  // a run of the main window is in progress
+bool g_pending = false;  // a change came meanwhile: run once more after it
+p::Cursor g_cursor = p::Cursor::arrow;
+
+p::WindowHost& host() { return p::window_host(); }
+
+void set_label(Window w, int id, std::u16string_view text) { host().set_item_text(w, id, text); }
+
+bool settle_kept_run(Window w);
+
+// The parts of the creation on the panes (steps 3, 9, 14, 18-21).
+void init_panes(Window w) {
+  gl_search_start = gl_word_start = 0;
+  gl_log.clear();
+  gl_log_ct = gl_log_ct2 = 0;
+  gl_0A = gl_0D = gl_0D0A = 0;
+  forget_report_run_copies();
+  watch_report_runs(w, [w] { return settle_kept_run(w); });
+  hBigReLeft = host().item_pane(w, kBigReLeft);
+  hBigReRight = host().item_pane(w, kBigReRight);
+  hBigReBot = host().item_pane(w, kBigReBot);
+  hBigLabel = p::dialog_items().get_dlg_item(w, kBigLabel);
+  set_label(w, kBigLabelUp, u"");
+  set_label(w, kBigLabel, u"(status)");
+  int right = option_int(opt_row::COLOR_RIGHT);
+  if (hBigReRight) hBigReRight->set_background_color(p::COLORREF(right ? right : 0xDCDCDC));
+  for (Pane pane : {hBigReLeft, hBigReBot})
+    if (pane) pane->set_background_color(0xE4E4E4);
+  if (hBigReLeft) hBigReLeft->set_event_mask(0x120010);
+  for (Pane pane : {hBigReRight, hBigReBot})
+    if (pane) {
+      pane->set_event_mask(0x41A0011);
+      pane->set_target_device(0);
+    }
+  for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot})
+    if (pane) {
+      pane->set_text_limit(0x7FFFFF);
+      pane->set_options(p::ECOOP_OR, p::ECO_SAVESEL);
+    }
+}
+
+// Step 12: a translation or context module is on; its windows come with
+// their own modules, and the punctuation check is off while they run.
+void module_windows(Window w) {
+  if (!(gl_MACHINE_TRANSLATION || gl_SHOW_CONTEXT || gl_CORPUS_TRANSLATION)) return;
+  host().check_menu_item(w, kItemCheckPunctuation, false);
+  gl_CHECK_PUNCTUATION = gl_CHECK_PUNCTUATION_save = 0;
+  create_machine_window();
+}
+
+// Modules 9822 (machine translation) and 9823 (context): the item flips
+// its mode; a mode switched on opens the machine-translation window with
+// the punctuation check off and titles it; with both modes off the window
+// closes (which brings the spell-checker state back).
+void machine_module(Window w, int id) {
+  const bool on = !host().menu_item(w, id).checked;
+  host().check_menu_item(w, id, on);
+  (id == kItemMachineTranslation ? gl_MACHINE_TRANSLATION : gl_SHOW_CONTEXT) = on ? 1 : 0;
+  if (on) {
+    host().check_menu_item(w, kItemCheckPunctuation, false);
+    gl_CHECK_PUNCTUATION = 0;
+    const Window m = create_machine_window();
+    if (m != 0) {
+      host().show_window(m, p::SW_SHOW);
+      host().set_item_text(m, p::kWindowTitle, id == kItemMachineTranslation ? u"Машинен превод" : u"Контекст");
+    }
+  } else if (!gl_MACHINE_TRANSLATION && !gl_SHOW_CONTEXT && hMachine != 0) {
+    host().send(hMachine, p::WM_CLOSE);
+  }
+  if (hBigReRight) SetFocusWB(hBigReRight);
+}
+
+void init_dialog(Window w) {
+  host().set_menu_bar(w, build_main_menus());
+  host().set_window_icon(w);
+  init_panes(w);
+  init_main_controls(w);
+  apply_main_menu_state(w);
+  grey_waiting_popup_items();
+  module_windows(w);
+  gl_bigtop = 66;
+  gl_big_splitter_width = gl_big_splitter_height = 3;
+  gl_big_left_ratio = gl_big_right_ratio = 0.0;
+  size_big(w);
+  if (hBigReRight) SetFocusWB(hBigReRight);
+  if (gl_CORPUS_TRANSLATION && hBgText == 0 && sen_floor2) create_bgtext_window();
+}
+
+void focus_current_pane() {
+  if (hReFocus) hReFocus->set_focus();
+}
+
+double cpu_seconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
+bool ask(std::u16string_view question) {
+  return p::message_box(0, question, u"", p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
+}
+
+// The maintainer's prepared reading text: the writer makes the "NEW" file,
+// which replaces the pane's text (black, not bold), and a fast run reads
+// the pane into r. A file that cannot be read is reported and the pane
+// keeps its text.
+void load_prepared_text(Window w, Pane pane, std::string& r) {
+  const PreparedTextWriter& writer = prepared_text_writer();
+  if (!writer) return;
+  writer(2, gl_SHOW_ONCE);
+  const std::filesystem::path path = prepared_text_path();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    const int e = errno;
+    format_glMsgW(u"\r\nCannot open %s, reason: %s, (errno = %d)\r\n",
+                  cp1251::utf8_to_utf16(path.string()).c_str(), cp1251::utf8_to_utf16(std::strerror(e)).c_str(), e);
+    p::oops_box_w(w, glMsgW);
+    return;
+  }
+  ColorRangeOn(pane, 0, 0, 0x40000001, 0, 0);
+  StreamFileIntoRichEdit(f, pane);
+  std::fclose(f);
+  translate_text(pane, hBigReLeft, hBigLabel, r, 0, nullptr, nullptr, 1, kTagMainFast);
+}
+
+// Cancel mode of the automatic stress: the e-book markup goes, the pane
+// shows the text without it (a copy beside the loaded file once, with the
+// one-shot option), and a fast run analyses it.
+void remove_markup(Window w, Pane pane, std::string& r) {
+  remove_sfb_tags(r);
+  remove_sfb_img_suX(r, 0);
+  if (gl_SHOW_ONCE == 1) write_loaded_result("_БЕЗ_SFB"_cp, r);
+  ACPtoREdef(pane, r);
+  gl_fg_stress_crc = crc32c(r.data(), r.size());
+  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagMainFast);
+  if (is_maintainer_mode()) load_prepared_text(w, pane, r);
+  if (gl_SHOW_ONCE == 1) {
+    gl_SHOW_ONCE = 0;
+    host().check_menu_item(w, kItemShowOnce, false);
+  }
+}
+
+// How the stress passes ended.
+enum class StressEnd : uint8_t {
+  whole,    // r holds the stressed text
+  cut,      // an output did not fit its buffer: r is the text as it was
+  refused,  // the text is too large for the token table (the run said so)
+};
+
+// A pass whose output is cut leaves the text as the user had it: a cut
+// output is never taken for the text. The run has already shown its box
+// for a refused text; a cut for want of room is said here.
+StressEnd stress_cut(const StressOutput& out) {
+  if (out.refused()) return StressEnd::refused;
+  format_glMsg("The stressed text is longer than its buffer (%zu bytes). The text stays as it is, "
+               "without stress marks.",
+               out.capacity());
+  p::message_box_a(hBig, glMsg, "Oops!", p::MB_OK | p::MB_ICONERROR);
+  return StressEnd::cut;
+}
+
+// Stress passes of the automatic stress (step 12.3.1): pass 1 and 2 write
+// the stressed text into the other buffer; the passes end when one changes
+// nothing. The buffers hold q bytes. With `files` (cancel mode over a
+// loaded file) pass 1 keeps its concordance logs and the text after pass 1
+// and 2 is written beside the loaded file.
+StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
+  std::string p_text;
+  StressOutput out(q);
+  set_label(hBig, kBigLabel, u"Stress pass 1");
+  {
+    PassOneLogs logs;
+    if (files) logs.open();
+    translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, &out, 0, kTagStress1);
+  }
+  if (out.cut()) return stress_cut(out);
+  p_text = out.text();
+  if (p_text == r) return StressEnd::whole;
+  if (files) write_loaded_result("_УДАРЕНИЯ1"_cp, p_text);
+  set_label(hBig, kBigLabel, u"Stress pass 2");
+  out.clear();
+  translate_text(pane, hBigReLeft, hBigLabel, p_text, 1, nullptr, &out, 0, kTagStress2);
+  if (out.cut()) return stress_cut(out);
+  if (out.text() == p_text) {
+    r = std::move(p_text);
+    return StressEnd::whole;
+  }
+  r = out.text();
+  if (files) write_loaded_result("_УДАРЕНИЯ2"_cp, r);
+  set_label(hBig, kBigLabel, u"Stress pass 3");
+  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagStressFinal);
+  return StressEnd::whole;
+}
+
+// Step 12: the calls by mode.
+void run_by_mode(Window w, Pane pane, std::string& text) {
+  if (gl_SEN_ONLY) {
+    set_label(w, kBigLabelUp, u"");
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+    return;
+  }
+  if (gl_REMOVE_STRESS_AND_PHRASES) {
+    set_label(w, kBigLabelUp, u"ORIGINAL");
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainOriginal);
+    restore_text();
+    if (ask(u"Да изключа ли опцията за генериране на изходния файл без у-я и фразиране?")) {
+      host().check_menu_item(w, kItemRemoveStress, false);
+      gl_REMOVE_STRESS_AND_PHRASES = 0;
+    }
+    return;
+  }
+  std::u16string wide;
+  if (gl_STRESS_MODE) {
+    text = p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F');
+    if (gl_AUTO_STRESS) {
+      if (size_t cut = text.find("\t$id = "); cut != std::string::npos) text.resize(cut);
+      size_t q = size_t(1.3 * double(text.size())) + 32768;
+      if (gl_cancel == 1) {
+        remove_markup(w, pane, text);
+        // The prepared text may be longer than the pane's text was.
+        q = std::max(q, size_t(1.3 * double(text.size())) + 32768);
+      }
+      const StressEnd end = stress_passes(pane, text, q, gl_cancel == 1 && !gl_droppedW.empty());
+      // The pane keeps its text; a text the table cannot hold gets no
+      // report run either (it would stop with the same box).
+      if (end == StressEnd::refused) {
+        gl_fg_stress_crc = crc32c(text.data(), text.size());
+        return;
+      }
+      if (end == StressEnd::cut) {
+        gl_fg_stress_crc = crc32c(text.data(), text.size());
+        translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
+        return;
+      }
+    }
+    // A pane that already shows the stressed text keeps it, and with it the
+    // user's undo history.
+    if (p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F') != text) ACPtoREdef(pane, text);
+    gl_fg_stress_crc = crc32c(text.data(), text.size());
+    translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
+    return;
+  }
+  if (gl_cancel) {
+    gl_cancel = 0;
+    set_label(w, kBigLabelUp, u"");
+    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+  } else {
+    report_run(pane, text, &wide);
+  }
+}
+
+// One run over the whole text of the text pane.
+void run_text(Window w) {
+  if (gl_info_printed) {
+    gl_info_printed = 0;
+    return;
+  }
+  // A reading run walks the main token table: the text waits for it.
+  if (g_running || gl_translate_text_running || fg_audio_running) {
+    g_pending = true;
+    return;
+  }
+  bf_GL.clear();
+  Pane pane = hBigReRight;
+  const long x = p::get_window_text_length(pane);
+  if (!pane || x == 0) return;
+  if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
+      !ask(u"Опцията за стария глас е включена. Искате ли да продължите?"))
+    return;
+  g_running = true;
+  ++gl_main_runs;
+  // Esc while the run lets events through sets the cancel flag (the run
+  // reads it; it does not stop for it).
+  p::EventPump& pump = p::event_pump();
+  std::uint8_t* const outer_flag = pump.cancel_flag();
+  pump.set_cancel_flag(&gl_cancel);
+  const std::uint32_t mask = pane->set_event_mask(0);
+  if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, false);
+  if (x > 1000) host().enable_item(w, kBigRefresh, false);
+  gl_search_start = 0;
+  const bool from_outside = fg_from_dropped || fg_from_clipboard;
+  p::CHARRANGE sel{0, 0};
+  long first_line = 0;
+  if (from_outside) {
+    p::ex_set_sel(pane, 0, 0);
+  } else {
+    sel = p::ex_get_sel(pane);
+    first_line = pane->first_visible_line();
+  }
+  pane->set_redraw(false);
+  gl_start_time_text = cpu_seconds();
+  gl_start_time_text3 = wordbench_mdate();
+  gl_fg_stress_crc = 0;
+  std::string text;
+  const bool from_file = fg_from_dropped && !gl_droppedW.empty();
+  run_by_mode(w, pane, text);
+  bf_GL = std::move(text);
+  // A run over an opened file makes it the recent file.
+  if (from_file && hBig == w) {
+    host().set_menu_item_text(w, kItemRecent, gl_droppedW);
+    save_recent_file();
+  }
+  // The window may be gone: the run lets events through while it works.
+  if (hBigReRight == pane) {
+    pane->set_redraw(true);
+    pane->invalidate();
+    if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
+      p::ex_set_sel(pane, sel);
+      pane->line_scroll(first_line - pane->first_visible_line());
+    } else {
+      // The colouring leaves its last range selected: the caret goes back
+      // to the start, so that no word stays selected by the run (the audio
+      // commands would take it for the user's selection).
+      p::ex_set_sel(pane, 0, 0);
+    }
+    host().enable_item(w, kBigRefresh, true);
+    pane->set_event_mask(mask);
+  }
+  fg_from_dropped = fg_from_clipboard = 0;
+  if (hMain != 0 && dictionary_control_built(kDictionaryAddTrans)) host().enable_item(hMain, kDictionaryAddTrans, true);
+  pump.set_cancel_flag(outer_flag);
+  g_running = false;
+  if (g_pending && hBigReRight == pane) {
+    g_pending = false;
+    run_text(w);
+  }
+  g_pending = false;
+}
+
+// The panes show a kept run: a real run makes what the analysis leaves
+// besides them, before anything else is handled. Not while another run
+// works (it makes them anew).
+bool settle_kept_run(Window w) {
+  if (g_running || gl_translate_text_running || fg_audio_running || !hBigReRight) return false;
+  const auto info = gl_info_printed;
+  gl_info_printed = 0;
+  run_text(w);
+  gl_info_printed = info;
+  return true;
+}
+
+// 1172 "clr": the three panes emptied without a run, the title, status
+// line and label back, the main token table and the last text released.
+void clear_panes(Window w) {
+  for (Pane pane : {hBigReLeft, hBigReRight, hBigReBot}) {
+    if (!pane) continue;
+    std::uint32_t mask = pane->set_event_mask(0);
+    pane->set_text(u"");
+    pane->set_event_mask(mask);
+  }
+  set_label(w, p::kWindowTitle, WBtitleCurrentBig);
+  set_label(w, kBigLabel, u"");
+  set_label(w, kBigLabelUp, u"");
+  if (hBgTextRe && p::get_text_length(hBgTextRe) == 0) show_bg_text_empty();
+  clear_main_token_table();
+  bf_GL.clear();
+  if (hBigReRight) SetFocusWB(hBigReRight);
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
+}
+
+// 1212 "Undo" and 1213 "Redo" in the text pane; neither starts a run.
+void undo_redo(bool undo) {
+  Pane pane = hBigReRight;
+  if (!pane) return;
+  std::uint32_t mask = pane->set_event_mask(0);
+  if (undo) pane->undo();
+  else pane->redo();
+  pane->set_event_mask(mask);
+  SetFocusWB(pane);
+}
+
+// The check boxes of the band: each sets its option; none runs the text.
+bool check_box(Window w, int id) {
+  const bool on = host().item_checked(w, id);
+  auto focus_text = [] {
+    if (hBigReRight) SetFocusWB(hBigReRight);
+  };
+  switch (id) {
+    case kBigActive:
+      gl_BIG_ACTIVE = on;
+      if (hBigReLeft) hBigReLeft->set_event_mask(on ? 0x000A0001 : 0);
+      if (hBigReLeft) SetFocusWB(hBigReLeft);
+      return true;
+    case kBigWrap:
+      if (hBigReRight) hBigReRight->set_target_device(on ? 0 : 1);
+      return true;
+    case kBigRealTime:
+      if (hBigReRight) {
+        std::uint32_t mask = hBigReRight->event_mask();
+        hBigReRight->set_event_mask(on ? (mask | p::ENM_CHANGE) : (mask & ~std::uint32_t(p::ENM_CHANGE)));
+      }
+      gl_REAL_TIME = on;
+      focus_text();
+      return true;
+    case kBigSpellClip: gl_TRANSLATE_CLIPBOARD = on; focus_text(); return true;
+    case kBigColoring: gl_TEXT_COLORING = on; focus_text(); return true;
+    case kBigLatin: gl_PARSE_LATIN_WORDS = on; focus_text(); return true;
+    case kBigColorRare:
+      gl_COLOR_RARE = on;
+      host().show_item(w, kBigColors, on);
+      focus_text();
+      return true;
+    case kBigUppercase:
+      gl_SPELL_UPPERCASE = on;
+      focus_text();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// 1249 "show": the user word list in the result list.
+void show_custom_words(Window w) {
+  const ListInfo& list = b_glob[size_t(list_tables::b_row::b_bulgarian_custom)];
+  if (list.count == 0) {
+    p::message_box(w, gl_lang[30], u"", p::MB_OK | p::MB_ICONERROR);
+    return;
+  }
+  if (hBigReLeft) {
+    std::uint32_t mask = hBigReLeft->set_event_mask(0);
+    hBigReLeft->set_text(u"");
+    hBigReLeft->set_event_mask(mask);
+    for (long i = 0; i < list.count; ++i) WordbenchShowMessage(hBigReLeft, list.first[i].key, 1);
+  }
+  focus_current_pane();
+}
+
+// The option items of the menus (toggle rule): the check mark flips and the
+// live copy follows it.
+void toggle_option(Window w, int id) {
+  uint8_t* live = menu_check_source(id);
+  if (!live) return;
+  const bool now = !host().menu_item(w, id).checked;
+  host().check_menu_item(w, id, now);
+  if (id == kItemStressMode) {
+    for (int b : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) host().show_item(w, b, now);
+  }
+  *live = now;
+  if (id == kItemCheckPunctuation) gl_CHECK_PUNCTUATION_save = now;
+  if (id == kItemTreatAsUnknown) host().enable_menu_item(w, kItemTreatAsUnknownCase, now);
+  if (id == kItemPrintDown) {
+    gl_PRINT_DOWN_save = now;
+    size_big(w);
+  }
+  const bool word_item = id >= 9889 && id <= 9911;
+  if (!word_item && hBigReRight) SetFocusWB(hBigReRight);
+}
+
+void close_main_window(Window w) {
+  auto belongs = [w](Pane pane) { return pane && p::dialog_items().dialog_of(pane) == w; };
+  if (belongs(hReFocus)) hReFocus = nullptr;
+  if (belongs(gl_hReFocus_lose)) gl_hReFocus_lose = nullptr;
+  gl_xSizing = gl_ySizing = 0;
+  host().destroy_window(w);
+  if (hBig == w) hBig = 0;
+  hBigReLeft = hBigReRight = hBigReBot = nullptr;
+  forget_report_run_copies();
+  hBigLabel = 0;
+  if (hMachine != 0) {
+    if (hReFocus && p::dialog_items().dialog_of(hReFocus) == hMachine) hReFocus = nullptr;
+    host().destroy_window(hMachine);
+    hMachine = 0;
+  }
+  if (hMain == 0) close_dictionary_window();
+  else if (!host().is_visible(hMain)) host().send(hMain, p::WM_CLOSE);
+}
+
+// ------------------------------------------------------------ frame
+
+void activate(Window w, unsigned state) {
+  if (state == p::WA_ACTIVE || state == p::WA_CLICKACTIVE) gl_SPELLING_MODE = 1;
+  if (state == p::WA_INACTIVE) {
+    gl_hReFocus_lose = hReFocus;
+    return;
+  }
+  if (hReFocus) return;
+  auto mine = [w](Pane pane) { return pane && p::dialog_items().dialog_of(pane) == w; };
+  Pane to = mine(gl_hReFocus_lose) ? gl_hReFocus_lose : hBigReLeft;
+  if (to) SetFocusWB(to);
+}
+
+// The strip right of the result list and the strip below the text pane.
+bool in_vertical_strip(Window w, int x, int y) {
+  p::Rect r = My_GetRect(w, kBigReLeft);
+  return x >= r.right && x < r.right + gl_big_splitter_width && y > r.top && y < r.bottom;
+}
+bool in_horizontal_strip(Window w, int x, int y) {
+  p::Rect r = My_GetRect(w, kBigReRight);
+  return x >= r.left && x < r.right && y >= r.bottom && y <= r.bottom + gl_big_splitter_height;
+}
+
+void cursor(Window w, p::Cursor c) {
+  if (c == g_cursor) return;
+  g_cursor = c;
+  host().set_cursor(w, c);
+}
+
+// The dotted bar where a dragged splitter would go: the vertical one within
+// the result list's height, the horizontal one across the text pane.
+void show_bar(Window w) {
+  if (gl_xSizing) {
+    const p::Rect left = My_GetRect(w, kBigReLeft);
+    const int x = gl_xPos_old - gl_xPos_offset;
+    host().show_drag_bar(w, {x, left.top, x + gl_big_splitter_width, left.bottom});
+  } else if (gl_ySizing) {
+    const p::Rect right = My_GetRect(w, kBigReRight);
+    const int y = gl_yPos_old - gl_yPos_offset;
+    host().show_drag_bar(w, {right.left, y, right.right, y + gl_big_splitter_height});
+  }
+}
+
+void mouse_down(Window w, std::intptr_t lp) {
+  const int x = p::point_x(lp), y = p::point_y(lp);
+  gl_xSizing = in_vertical_strip(w, x, y);
+  if (gl_xSizing) {
+    cursor(w, p::Cursor::size_we);
+    gl_xPos_offset = x - My_GetRect(w, kBigReLeft).right;
+    gl_xPos_old = x;
+  }
+  gl_ySizing = in_horizontal_strip(w, x, y);
+  if (gl_ySizing) {
+    cursor(w, p::Cursor::size_ns);
+    gl_yPos_offset = y - My_GetRect(w, kBigReRight).bottom;
+    gl_yPos_old = y;
+  }
+  show_bar(w);
+}
+
+void mouse_move(Window w, std::uintptr_t keys, std::intptr_t lp) {
+  const int x = p::point_x(lp), y = p::point_y(lp);
+  if (gl_xSizing || in_vertical_strip(w, x, y)) cursor(w, p::Cursor::size_we);
+  else if (gl_ySizing || in_horizontal_strip(w, x, y)) cursor(w, p::Cursor::size_ns);
+  else cursor(w, p::Cursor::arrow);
+  if (keys == p::MK_LBUTTON && gl_xSizing) gl_xPos_old = x;
+  if (keys == p::MK_LBUTTON && gl_ySizing) gl_yPos_old = y;
+  if (keys == p::MK_LBUTTON) show_bar(w);
+  // The strip under the result list stops a running corpus search.
+  p::Rect left = My_GetRect(w, kBigReLeft);
+  if (x < left.right && y > left.bottom) {
+    if (fg_rtf_running) {
+      set_label(w, kBigLabel, u"CANCELED!");
+      gl_cancel_rtf = 1;
+    }
+    if (is_maintainer_mode() && fg_BG_in_c_running) gl_cancel_BG_in_c = 1;
+  }
+}
+
+void left_up(Window w, std::uintptr_t keys) {
+  if (gl_xSizing) {
+    host().hide_drag_bar(w);
+    size_big(w);
+    gl_xSizing = 0;
+    cursor(w, p::Cursor::arrow);
+  } else if (gl_ySizing) {
+    host().hide_drag_bar(w);
+    size_big(w);
+    gl_ySizing = 0;
+    cursor(w, p::Cursor::arrow);
+  } else if (keys == p::MK_CONTROL) {
+    gl_cancel = 1;
+  } else if (keys == p::MK_SHIFT) {
+    size_big_less(w, 2);
+  }
+}
+
+// What a reading run needs to know of the window.
+ReadAloudWindow read_aloud_window(Window w) {
+  ReadAloudWindow r;
+  r.encoder_wanted = !host().item_checked(w, kBigActive);
+  r.stress_crc = gl_fg_stress_crc;
+  return r;
+}
+
+// Without a current pane the audio buttons do nothing (the maintainer
+// hears of it).
+bool has_current_pane() {
+  if (hReFocus) return true;
+  if (is_maintainer_mode()) p::oops_box_w(0, u"NULL hReFocus - wrong!");
+  return false;
+}
+
+// 1271 "?" and 8201: the selection of the current pane pronounced, unless
+// an outside speech engine's folders are there (its click speaks then).
+void pronounce(Window w) {
+  if (!has_current_pane()) return;
+  gl_from_audio_button = 1;
+  SetFocusWB(hReFocus);
+  const bool outside = gl_dir_customdic != dir_altA && gl_dir_wav77 != dir_altA && !gl_dir_customdic.empty() &&
+                       !gl_dir_wav77.empty();
+  if (outside)
+    gl_from_audio_button = 0;
+  else
+    GetCleanTokenAudio(hReFocus, read_aloud_window(w));
+}
+
+// 1320: the whole text (or the selection) read aloud; a change of the
+// text meanwhile is analysed after the run.
+void read_aloud(Window w) {
+  if (!has_current_pane()) return;
+  SetFocusWB(hReFocus);
+  audio_read(nullptr, read_aloud_window(w));
+  if (g_pending && hBigReRight) {
+    g_pending = false;
+    run_text(w);
+  }
+}
+
+// 9824: the item flips; the dictionary window shows (with the tray icon)
+// or hides (without it). It is never destroyed here.
+void dictionary_window_item(Window w) {
+  const bool on = !host().menu_item(w, kItemDictionaryWindow).checked;
+  host().check_menu_item(w, kItemDictionaryWindow, on);
+  if (hMain == 0) return;
+  if (on) {
+    if (!host().is_visible(hMain)) {
+      host().show_window(hMain, p::SW_SHOW);
+      host().repaint(hMain);
+      add_tray_icon(true);
+    }
+    if (hLive != 0) host().set_item_text(hLive, kLiveMainButton, hide_main);
+    if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowMain, hide_main);
+  } else if (host().is_visible(hMain)) {
+    host().show_window(hMain, p::SW_HIDE);
+    host().repaint(hMain);
+    remove_tray_icon();
+  }
+}
+
+std::intptr_t command(Window w, std::uintptr_t wp) {
+  const int id = int(wp & 0xFFFF);
+  const unsigned code = unsigned(wp >> 16);
+  if (id >= kFirstContextCommand && id <= kLastContextCommand) {
+    ContextMenu(wp);
+    return 0;
+  }
+  if (is_web_button(id)) {
+    web_lookup(w, id);
+    return 0;
+  }
+  if (id == kBigReRight) {
+    if (code == p::EN_CHANGE) run_text(w);
+    return 0;
+  }
+  if (check_box(w, id)) return 0;
+  if (is_menu_toggle(id)) {
+    toggle_option(w, id);
+    return 0;
+  }
+  if (main_file_command(w, id) || main_format_command(w, id) || main_help_command(w, id)) return 0;
+  if (curation_command(w, id)) return 0;
+  switch (id) {
+    case kBigClear: clear_panes(w); return 0;
+    case kBigConcatFast:
+    case kBigConcatClitic:
+    case kBigConcatPref: concat_button(id, 0); return 0;
+    case kBigFindReplace: find_replace_from_main_window(); return 0;
+    case kItemBgTypes: open_word_entry_window(w); return 0;
+    case kBigNov:
+    case kBigNov2:
+      if (auto word = scanned_page_word()) {
+        const bool active = gl_BIG_ACTIVE != 0;
+        show_nov(*word, id == kBigNov ? (active && !gl_cancel ? 0 : 4) : (active ? 2 : 6));
+      }
+      return 0;
+    case kBigPaste: paste_into_text_pane(w); return 0;
+    case kBigMin: minimize_all(); return 0;
+    case kBigCapitalize: change_case_of_first(hReFocus); return 0;
+    case kBigSent: write_to_cs(0, 0); return 0;
+    case kBigSentCust: write_to_cs(0, 1); return 0;
+    case kBigSentComma: write_to_cs(0, 2); return 0;
+    case kBigUndo:
+    case kBigRedo: undo_redo(id == kBigUndo); return 1;
+    case kBigRefresh:
+      host().send(w, p::WM_COMMAND, kRunAgain, 0);
+      if (gl_STRESS_MODE) focus_current_pane();
+      else if (hBigReLeft) SetFocusWB(hBigReLeft);
+      return 1;
+    case kBigAddCustom:
+      add_custom_word(w);
+      focus_current_pane();
+      return 1;
+    case kBigShowCustom: show_custom_words(w); return 0;
+    case kBigEraseCustom:
+      if (ask(gl_lang[39])) erase_custom_word(w);
+      focus_current_pane();
+      return 0;
+    case kItemRecent: open_recent_into_text_pane(w); return 0;
+    case kItemSaveBookmark: save_bookmark(); focus_current_pane(); return 0;
+    case kItemLoadBookmark: load_bookmark(); focus_current_pane(); return 0;
+    case kItemCorpusExamples:
+      show_examples_of_selection(hReFocus ? hReFocus : hBigReRight, hBigReBot);
+      move_carret_to_the_start(hBigReBot);
+      return 0;
+    case kItemCorpusSearch: toggle_bgtext_window(w); return 0;
+    case kItemVocabularyTest: toggle_test_window(w, !host().menu_item(w, id).checked); return 0;
+    case kItemPrepareNumbers:
+    case kItemPrepareAbbreviations:
+      phase_start = int64_t(wordbench_mdate() - i_start);
+      new_text(id == kItemPrepareNumbers ? kReadNumbers : kReadAbbreviations, nullptr, 1);
+      return 0;
+    case kItemExportPhrases:
+      gl_export_big_active = gl_BIG_ACTIVE;
+      // The parts are rendered when murcli was built beside the program.
+      if (gl_export_phase_options.murcli.empty()) {
+        std::error_code ec;
+        gl_export_phase_options.murcli = murcli_beside(std::filesystem::read_symlink("/proc/self/exe", ec));
+      }
+      install_export_phases();
+      export_phrases(nullptr);
+      return 0;
+    // The Esc key comes here only while there is no dictionary window.
+    case kCancelCommand: hMain == 0 ? escape_key() : cancel_command(); return 0;
+    case kPopupAudio: AudioFromMenuOrButton(read_aloud_window(w)); return 0;
+    case kBigAudioButton:
+    case kPopupAudio2: pronounce(w); return 0;
+    case kBigAudioRead: read_aloud(w); return 0;
+    case kItemDictionaryWindow: dictionary_window_item(w); return 0;
+    case kBigInfo: create_info_window(w); return 0;
+    case kItemMachineTranslation:
+    case kItemShowContext: machine_module(w, id); return 0;
+    // Keys of the accelerator table while no dictionary window takes them.
+    case kAccelRefresh: host().send(w, p::WM_COMMAND, kRunAgain, 0); return 0;
+    case kAccelSave:
+    case kAccelOpen:
+      if (hBigReRight) hReFocus = hBigReRight;
+      return 0;
+    default: return 0;
+  }
+}
+
+// A right click: the pane under the point becomes current and shows the
+// panes' popup. The translation-set target buttons' menus come with
+// dictionary editing.
+std::intptr_t context_menu(Window w, std::intptr_t lp) {
+  const int x = p::point_x(lp), y = p::point_y(lp);
+  for (int pane : {kBigReLeft, kBigReRight, kBigReBot})
+    if (IsThisRETheContext(w, pane, hMenuPopupAll, x, y)) return 1;
+  // The label "min": the word-entry window.
+  if (IsThisRETheContextNoMenu2(w, kBigMin, x, y)) {
+    host().send(w, p::WM_COMMAND, kItemBgTypes, 0);
+    return 1;
+  }
+  // "Редки думи": the dictionary window through its Modules item, else
+  // shown or hidden directly.
+  if (IsThisRETheContextNoMenu2(w, kBigColorRare, x, y)) {
+    if (hReFocus) SetFocusWB(hReFocus);
+    if (host().menu_item(w, kItemDictionaryWindow).id != 0) {
+      host().send(w, p::WM_COMMAND, kItemDictionaryWindow, 0);
+    } else if (hMain != 0) {
+      host().show_window(hMain, host().is_visible(hMain) ? p::SW_HIDE : p::SW_SHOW);
+      host().repaint(hMain);
+    }
+    return 1;
+  }
+  if (curation_right_click(w, x, y)) return 1;
+  if (main_button_right_click(w, x, y)) return 1;
+  return 0;
+}
+
+// A file dropped on the result list: RTF only; a "NAME.rtf" brings its
+// companion "NAME_right.rtf" into the text pane when there is one.
+void drop_on_list(const std::vector<std::u16string>& files) {
+  dropped_file(&files, hBigReLeft, nullptr);
+  if (hBigReLeft) hBigReLeft->v_scroll(p::SB_BOTTOM);
+  const std::u16string& path = gl_droppedW;
+  if (path.size() < 5 || !path.ends_with(u".rtf") || !hBigReRight) return;
+  std::u16string right = path.substr(0, path.size() - 4) + u"_right.rtf";
+  std::FILE* f = std::fopen(cp1251::utf16_to_utf8(right).c_str(), "rb");
+  if (!f) return;  // no companion: nothing to say
+  std::string bytes;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  std::fclose(f);
+  std::uint32_t mask = hBigReRight->set_event_mask(0);
+  StreamRtfStringIntoRichEdit(std::string_view(bytes), hBigReRight);
+  move_carret_to_the_start(hBigReRight);
+  hBigReRight->set_event_mask(mask);
+}
+
+// The panes' notices: files dropped on them.
+std::intptr_t notice(Window w, std::intptr_t lp) {
+  const auto* n = reinterpret_cast<const p::PaneNotice*>(lp);
+  if (n && n->notification && n->notification->code == p::EN_MSGFILTER &&
+      (n->id == kBigReRight || n->id == kBigReBot)) {
+    const unsigned message = n->notification->message;
+    // A plain click locates its place in the Bulgarian text; a selection
+    // does so inside the word information run.
+    if (n->id == kBigReRight && hBgText != 0 && message == p::WM_LBUTTONUP && n->pane &&
+        n->pane->get_selection().cpMin == n->pane->get_selection().cpMax)
+      find_bg_part(kAlignLocate, 0, 0, 0, 0);
+    word_info_click(n->pane, message, n->id == kBigReRight ? 7 : 77);
+    return 0;
+  }
+  if (n && n->notification && result_list_notice(w, n->id, n->pane, *n->notification)) return 0;
+  if (!n || !n->notification || n->notification->code != p::EN_DROPFILES) return 0;
+  const std::vector<std::u16string>& files = n->notification->files;
+  switch (n->id) {
+    case kBigReLeft:
+      drop_on_list(files);
+      break;
+    case kBigReRight:
+      // "On" is ticked without its command; real time and the clipboard stop.
+      host().set_item_checked(w, kBigActive, true);
+      host().set_item_checked(w, kBigRealTime, false);
+      gl_REAL_TIME = 0;
+      host().set_item_checked(w, kBigSpellClip, false);
+      gl_TRANSLATE_CLIPBOARD = 0;
+      dropped_file(&files, hBigReRight, nullptr);
+      break;
+    case kBigReBot:
+      dropped_file(&files, hBigReBot, nullptr);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+std::intptr_t main_proc(Window w, unsigned msg, std::uintptr_t wp, std::intptr_t lp) {
+  switch (msg) {
+    case p::WM_INITDIALOG: init_dialog(w); return 0;
+    case p::WM_SIZE: size_big(w); return 0;
+    case p::WM_ACTIVATE: activate(w, unsigned(wp & 0xFFFF)); return 0;
+    case p::WM_COMMAND: return command(w, wp);
+    case p::WM_NOTIFY: return notice(w, lp);
+    case p::WM_CONTEXTMENU: return context_menu(w, lp);
+    case p::WM_LBUTTONDOWN: mouse_down(w, lp); return 0;
+    case p::WM_MOUSEMOVE: mouse_move(w, wp, lp); return 0;
+    case p::WM_LBUTTONUP: left_up(w, wp); return 0;
+    case p::WM_RBUTTONUP:
+      if (wp == p::MK_SHIFT) size_big_less(w, -2);
+      return 0;
+    case p::WM_MBUTTONUP: gl_cancel = 1; return 0;
+    case p::WM_CLOSE: close_main_window(w); return 1;
+    default: return 0;
+  }
+}
+
+void move(Window w, int id, const p::Rect& r) { host().move_item(w, id, r.left, r.top, r.width(), r.height()); }
+
+}  // namespace
+
+p::Rect My_GetRect(Window parent, int child) { return host().item_rect(parent, child); }
+
+void size_big(Window w) {
+  p::Rect cl = host().client_rect(w);
+  if (cl.width() <= 0 || cl.height() <= 0) return;
+  const p::Rect refresh = My_GetRect(w, kBigRefresh);
+  p::Rect k = My_GetRect(w, kBigClear);
+  k = {k.left, refresh.bottom + 4, k.left + k.width(), refresh.bottom + 4 + k.height()};
+  move(w, kBigClear, k);
+  p::Rect l = My_GetRect(w, kBigLabel);
+  l = {k.right + 2, cl.bottom - l.height() - 3, k.right + 2 + l.width(), cl.bottom - 3};
+  move(w, kBigLabel, l);
+  int bx = k.right + 2 + l.width() + 1;
+  for (int id : {kBigConcatFast, kBigConcatClitic, kBigConcatPref}) {
+    p::Rect b = My_GetRect(w, id);
+    move(w, id, {bx, cl.bottom - b.height(), bx + b.width(), cl.bottom});
+    bx += b.width();
+  }
+  const int x0 = k.right + 2, top0 = refresh.bottom + 4, reserve = l.height() + 6;
+  const int sw = gl_big_splitter_width, sh = gl_big_splitter_height;
+  const int free_w = cl.right - k.right - sw - 5, free_h = cl.bottom - reserve - top0;
+  if (gl_big_left_ratio == 0) gl_big_left_ratio = 0.4;
+  int width = int(std::trunc(double(free_w) * gl_big_left_ratio));
+  if (gl_xSizing) width = (gl_xPos_old - gl_xPos_offset) - x0;
+  if (width <= k.right + 9) width = k.right + 10;
+  if (gl_xSizing && free_w > 0) gl_big_left_ratio = double(width) / free_w;
+  if (gl_big_right_ratio == 0) gl_big_right_ratio = 0.93;
+  int height = int(std::trunc(double(free_h) * gl_big_right_ratio));
+  if (gl_ySizing) height = (gl_yPos_old - gl_yPos_offset) - top0;
+  if (height > 0.97 * free_h) height = int(std::trunc(0.97 * free_h));
+  if (0.04 * free_h > height) height = int(std::trunc(0.04 * free_h));
+  if (gl_ySizing && free_h > 0) gl_big_right_ratio = double(height) / free_h;
+  const int x1 = x0 + width + sw;
+  host().move_item(w, kBigReLeft, x0, top0, width, cl.bottom - reserve - top0);
+  host().move_item(w, kBigReRight, x1, top0, cl.right - x1 - 3, height);
+  host().move_item(w, kBigReBot, x1, top0 + height + sh, cl.right - x1 - 3, cl.bottom - (top0 + height + sh) - reserve);
+}
+
+void size_big_less(Window w, int d) {
+  p::Rect left = My_GetRect(w, kBigReLeft);
+  host().move_item(w, kBigReLeft, left.left, left.top, left.width() - d, left.height());
+  for (int id : {kBigReRight, kBigReBot}) {
+    p::Rect r = My_GetRect(w, id);
+    host().move_item(w, id, r.left - d, r.top, r.width() + d, r.height());
+  }
+}
+
+Window create_main_window() {
+  const Window w = host().create_dialog(main_window_template(), main_proc);
+  if (w != 0 && gl_SHOW_INFO) create_info_window(w);
+  return w;
+}
+
+void register_main_window() {
+  window_makers().main_window = create_main_window;
+  window_makers().main_menu_check = [](int item, bool checked) {
+    if (hBig != 0) host().check_menu_item(hBig, item, checked);
+  };
+}
+
+void reset_main_window_state() {
+  gl_info_printed = 0;
+  bf_GL.clear();
+  gl_big_left_ratio = gl_big_right_ratio = 0.0;
+  gl_main_runs = 0;
+  gl_fg_Poveche_ot_edna_tabulacia = 0;
+  gl_fg_stress_crc = 0;
+  gl_hReFocus_lose = nullptr;
+  gl_xPos_old = gl_xPos_offset = gl_yPos_old = gl_yPos_offset = 0;
+  fg_rtf_running = gl_cancel_rtf = fg_BG_in_c_running = gl_cancel_BG_in_c = 0;
+  g_running = g_pending = false;
+  g_cursor = p::Cursor::arrow;
+  reset_main_menus_state();
+  reset_info_window_state();
+  reset_word_info_state();
+  reset_stress_cancel_state();
+  reset_main_controls_state();
+  reset_main_font_state();
+  forget_report_run_copies();
+  gl_report_run_copies = true;
+}
+
+}  // namespace wb

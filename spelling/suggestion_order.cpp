@@ -1,0 +1,96 @@
+#include "spelling/suggestion_order.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "text/cp1251.h"
+
+namespace wb {
+
+int edit_distance(std::string_view a, std::string_view b) {
+  // Three rows of the table (the one before the previous for swaps).
+  const size_t n = b.size();
+  std::vector<int> before(n + 1), previous(n + 1), row(n + 1);
+  std::iota(previous.begin(), previous.end(), 0);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = int(i);
+    const char x = cp1251::to_lower(a[i - 1]);
+    for (size_t j = 1; j <= n; ++j) {
+      const char y = cp1251::to_lower(b[j - 1]);
+      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (x == y ? 0 : 1)});
+      if (i > 1 && j > 1 && x == cp1251::to_lower(b[j - 2]) && cp1251::to_lower(a[i - 2]) == y)
+        row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    std::swap(before, previous);
+    std::swap(previous, row);
+  }
+  return previous[n];
+}
+
+namespace {
+
+// The keys around each letter of the usual keyboard.
+constexpr std::string_view kNeighbours[26] = {
+    "qwsz",   "vghn",   "xdfv",   "erfsxc", "wrsd",  "rtdgcv", "tyfhvb", "yugjbn", "uojk",
+    "uihknm", "iojlm",  "opk",    "njk",    "bhjm",  "ipkl",   "ol",     "wa",     "etdf",
+    "weadzx", "ryfg",   "yihj",   "cfgb",   "qeas",  "zsdc",   "tugh",   "asx"};
+
+int letter_index(char c) {
+  const char l = cp1251::to_lower(c);
+  return l >= 'a' && l <= 'z' ? l - 'a' : -1;
+}
+
+}  // namespace
+
+bool neighbour_keys(char a, char b) {
+  const int i = letter_index(a);
+  return i >= 0 && letter_index(b) >= 0 && kNeighbours[i].find(cp1251::to_lower(b)) != std::string_view::npos;
+}
+
+double slip_weight(std::string_view typed, std::string_view intended) {
+  const size_t n = typed.size(), m = intended.size();
+  size_t i = 0;  // the first place where they differ
+  while (i < n && i < m && cp1251::to_lower(typed[i]) == cp1251::to_lower(intended[i])) ++i;
+  auto same_from = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && cp1251::icmp(a, b) == 0;
+  };
+  if (m == n + 1)  // a letter left out
+    return same_from(typed.substr(i), intended.substr(i + 1)) ? kLeftOut : kOtherSlip;
+  if (n == m + 1) {  // a letter struck too: twice, or with a neighbouring key
+    if (!same_from(typed.substr(i + 1), intended.substr(i))) return kOtherSlip;
+    const char x = cp1251::to_lower(typed[i]);
+    for (size_t k : {i - 1, i + 1})
+      if (k < n && (cp1251::to_lower(typed[k]) == x || neighbour_keys(typed[k], x))) return kStruckTwice;
+    return kOtherSlip;
+  }
+  if (n != m || i == n) return kOtherSlip;
+  if (same_from(typed.substr(i + 1), intended.substr(i + 1)))
+    return neighbour_keys(typed[i], intended[i]) ? kNeighbourKey : kOtherSlip;
+  const bool swapped = i + 1 < n && cp1251::to_lower(typed[i]) == cp1251::to_lower(intended[i + 1]) &&
+                       cp1251::to_lower(typed[i + 1]) == cp1251::to_lower(intended[i]) &&
+                       same_from(typed.substr(i + 2), intended.substr(i + 2));
+  return swapped ? kSwapped : kOtherSlip;
+}
+
+std::vector<size_t> splits_after_ranked_words(std::span<const SplitOrderItem> items) {
+  std::vector<size_t> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  for (size_t i = order.size(); i-- > 0;) {
+    const SplitOrderItem& split = items[order[i]];
+    if (!split.split) continue;
+    size_t last = i;
+    for (size_t j = i + 1; j < order.size(); ++j) {
+      const SplitOrderItem& word = items[order[j]];
+      if (!word.split && word.ranked && word.edits <= split.edits) last = j;
+    }
+    std::rotate(order.begin() + long(i), order.begin() + long(i) + 1, order.begin() + long(last) + 1);
+  }
+  return order;
+}
+
+std::string_view candidate_words(std::string_view text) {
+  const size_t open = text.find(" (");
+  return open == std::string_view::npos ? text : text.substr(0, open);
+}
+
+}  // namespace wb

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devtools/fitted_names.h"
+#include "devtools/run_checks.h"
+#include "platform/file_replace.h"
+#include "tests/kit/temp_dir.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OptionNumberTest, DigitsWithinTheRangeOrAMessageNamingTheOption) {
+  struct Case {
+    std::string text;
+    bool ok;
+    uint64_t value;
+  };
+  const std::vector<Case> cases = {
+      {"0", true, 0},          {"42", true, 42},           {"4294967295", true, 4294967295u},
+      {"abc", false, 0},       {"", false, 0},             {"-1", false, 0},
+      {"+1", false, 0},        {" 1", false, 0},           {"1 ", false, 0},
+      {"12x", false, 0},       {"0x10", false, 0},         {"4294967296", false, 0},  // past the maximum
+      {"99999999999999999999", false, 0},                  // past 64 bits: no wrap
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint64_t v = 7;
+    std::string why;
+    EXPECT_EQ(parse_option_number("--part-folder", c.text, 0, 4294967295u, v, why), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.value);
+    } else {
+      EXPECT_EQ(v, 7u);  // left as it was
+      EXPECT_EQ(why, "--part-folder needs a whole number from 0 to 4294967295, not \"" + c.text + "\"");
+    }
+  }
+  uint64_t v = 0;
+  std::string why;
+  EXPECT_FALSE(parse_option_number("--audio-unpack-start", "3", 4, 8, v, why));  // below the minimum
+}
+
+class ResultsFolderTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::set_save_fault(std::nullopt); }
+  testkit::TempDir root_;
+  fs::path in_ = root_.write("in/a.txt", "a").parent_path();
+};
+
+TEST_F(ResultsFolderTest, AnInputFolderOrOneHoldingOneIsRefused) {
+  fs::create_directory_symlink(in_, root_.path() / "link");
+  struct Case {
+    fs::path results;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {in_, "is the input folder"},
+      {in_ / ".", "is the input folder"},
+      {root_.path() / "link", "is the input folder"},  // the same folder by a link
+      {root_.path(), "holds the input folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.results.string());
+    std::string why;
+    EXPECT_FALSE(prepare_results_folder(c.results, {root_.path() / "other", in_}, why));
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    EXPECT_NE(why.find("written over"), std::string::npos) << why;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(in_), fs::directory_iterator()), 1);  // nothing made there
+}
+
+TEST_F(ResultsFolderTest, OneInsideAnInputFolderOrBesideItIsMadeReady) {
+  for (const fs::path& results : {in_ / "res", root_.path() / "out" / "deep"}) {
+    SCOPED_TRACE(results.string());
+    std::string why;
+    EXPECT_TRUE(prepare_results_folder(results, {in_}, why)) << why;
+    EXPECT_TRUE(fs::is_directory(results));
+    EXPECT_TRUE(fs::is_empty(results));  // the write check leaves nothing behind
+  }
+}
+
+TEST_F(ResultsFolderTest, OneThatCannotBeCreatedOrWrittenIsRefused) {
+  std::string why;
+  EXPECT_FALSE(prepare_results_folder(in_ / "a.txt" / "res", {in_}, why));
+  EXPECT_EQ(why.rfind("cannot create the results folder \"" + (in_ / "a.txt" / "res").string() + "\": ", 0), 0u)
+      << why;
+  // A folder the user may not write (permissions do not stop root: the
+  // save path's fault stands in for them).
+  platform::SaveFault fault;
+  fault.step = platform::SaveStep::create;
+  fault.error = EACCES;
+  platform::set_save_fault(fault);
+  EXPECT_FALSE(prepare_results_folder(root_.path() / "res", why));
+  EXPECT_EQ(why.rfind("cannot write in the results folder \"" + (root_.path() / "res").string() + "\": ", 0), 0u)
+      << why;
+}
+
+TEST(FittedNameTest, LongNamesAreShortenedInUtf8BytesAndStayApart) {
+  const std::string latin(300, 'x');
+  std::string bg;
+  for (int i = 0; i < 140; ++i) bg += "ж";  // 280 bytes in UTF-8
+  struct Case {
+    std::string name;
+    std::string kept_start, extension;
+  };
+  const std::vector<Case> cases = {
+      {"(ANSI)000001_" + latin + ".txt", "(ANSI)000001_xxx", ".txt"},
+      {"__" + bg + ".sqt.txt", "__жжж", ".txt"},
+      {bg, "жжж", ""},
+      {"." + latin, ".xxx", ""},  // a leading dot is no extension
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string f = fitted_name(c.name);
+    EXPECT_LE(f.size(), kNameBytesMax);
+    EXPECT_GE(f.size(), kNameBytesMax - 3);  // cut at a character boundary, not sooner
+    EXPECT_TRUE(cp1251::valid_utf8(f));
+    EXPECT_EQ(f.rfind(c.kept_start, 0), 0u);
+    EXPECT_EQ(f.substr(f.size() - c.extension.size()), c.extension);
+    const size_t mark = f.size() - c.extension.size() - 9;
+    EXPECT_EQ(f[mark], '~');
+    EXPECT_EQ(f.substr(mark + 1, 8).find_first_not_of("0123456789abcdef"), std::string::npos);
+  }
+  EXPECT_EQ(fitted_name("short.txt"), "short.txt");
+  EXPECT_EQ(fitted_name(std::string(255, 'y')), std::string(255, 'y'));
+  // Names that differ only past the cut stay apart.
+  EXPECT_NE(fitted_name(latin + "1.txt"), fitted_name(latin + "2.txt"));
+  // 1251 names are measured as they are written: 130 Cyrillic letters are
+  // 130 bytes in 1251 and 260 on disk.
+  const std::string bg1251 = cp1251::from_utf8(bg.substr(0, 260));
+  EXPECT_EQ(fitted_name_1251(bg1251), cp1251::from_utf8(fitted_name(bg.substr(0, 260))));
+  EXPECT_EQ(fitted_name_1251(bg1251.substr(0, 100)), bg1251.substr(0, 100));
+}
+
+}  // namespace
+}  // namespace wb

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""The document checks of scripts/check_docs.py on small fixtures: each
+fault they exist for is reported, and what is right passes."""
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+import check_docs  # noqa: E402
+
+
+class LinksTest(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp())
+        (self.root / "docs" / "user").mkdir(parents=True)
+        (self.root / "docs" / "images").mkdir()
+        (self.root / "docs" / "images" / "a.png").write_bytes(b"png")
+        (self.root / "docs" / "user" / "page.md").write_text(
+            "# Page\n\n## Two words\n\n[back](../../README.md)\n", encoding="utf-8")
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def check(self, readme):
+        (self.root / "README.md").write_text(readme, encoding="utf-8")
+        return check_docs.check_links(self.root)
+
+    def test_links_that_resolve_pass(self):
+        self.assertEqual(self.check(
+            "# R\n\n## Read further\n\n![pic](docs/images/a.png) [p](docs/user/page.md#two-words)\n"
+            "[folder](docs/user/) [web](https://example.org) [mail](mailto:a@b.c)\n"
+            "[ref]: docs/user/page.md\n"), [])
+
+    def test_each_broken_link_is_named(self):
+        problems = self.check(
+            "# R\n\n![pic](docs/images/missing.png)\n[p](docs/user/page.md#no-such-heading)\n"
+            "[up](../elsewhere.md)\n[ref]: docs/nothing.md\n")
+        self.assertEqual(len(problems), 4, problems)
+        for text in ("docs/images/missing.png: no such file", "#no-such-heading: no heading",
+                     "../elsewhere.md", "docs/nothing.md: no such file"):
+            self.assertTrue(any(text in p for p in problems), (text, problems))
+
+    def test_links_in_code_are_not_links(self):
+        self.assertEqual(self.check("# R\n\n```\n[x](nowhere.md)\n```\n`[y](nowhere.md)`\n"), [])
+
+    def test_a_page_below_docs_is_checked_too(self):
+        (self.root / "docs" / "user" / "page.md").write_text("# Page\n\n[gone](gone.md)\n", encoding="utf-8")
+        problems = self.check("# R\n")
+        self.assertEqual(problems, ["docs/user/page.md: gone.md: no such file"])
+
+
+PAGE = r""".TH T 1
+.SH OPTIONS
+.TP
+.BI \-f " file"
+A file.
+.TP
+.BR \-df ", " \-\-delete\-file
+Delete.
+.TP
+.BI \-\-voice\fIN\fB\-name " voice"
+The slot's voice.
+"""
+
+
+class ManOptionsTest(unittest.TestCase):
+    def check(self, page, accepted):
+        with tempfile.NamedTemporaryFile("w", suffix=".1", delete=False) as f:
+            f.write(page)
+        try:
+            return check_docs.check_man_options(f.name, set(accepted))
+        finally:
+            Path(f.name).unlink()
+
+    def test_every_accepted_option_in_the_page_passes(self):
+        self.assertEqual(self.check(PAGE, ["-f", "-df", "--delete-file", "--voice1-name", "--voice9-name"]), [])
+
+    def test_an_accepted_option_missing_from_the_page_is_named(self):
+        problems = self.check(PAGE, ["-f", "-df", "--delete-file", "--voice1-name", "-fl"])
+        self.assertEqual([p.split(": ", 1)[1] for p in problems], ["accepted option -fl is not in the page"])
+
+    def test_a_longer_option_does_not_stand_for_a_shorter_one(self):
+        problems = self.check(PAGE.replace(r".BI \-f " + '" file"', ".B \\-fr"), ["-f", "-fr", "-df", "--delete-file",
+                                                                                   "--voice1-name"])
+        self.assertEqual([p.split(": ", 1)[1] for p in problems], ["accepted option -f is not in the page"])
+
+    def test_an_option_the_parser_lacks_is_named(self):
+        problems = self.check(PAGE, ["-f", "-df", "--voice1-name"])
+        self.assertEqual([p.split(": ", 1)[1] for p in problems], ["--delete-file is in the page but not accepted"])
+
+    def test_no_accepted_names_fails(self):
+        self.assertTrue(self.check(PAGE, []))
+
+    def test_names_from_sources_are_the_compared_literals(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".cpp", delete=False) as f:
+            f.write('if (a == "--start" || a == "--large-only") {}\n'
+                    'std::cerr << "usage: wbdev --pane FOLDER\\n";\n')
+        try:
+            self.assertEqual(check_docs.names_from_sources([f.name]), {"--start", "--large-only"})
+        finally:
+            Path(f.name).unlink()
+
+
+class ManLintTest(unittest.TestCase):
+    def test_a_warning_fails_and_a_clean_page_passes(self):
+        with tempfile.TemporaryDirectory() as d:
+            clean, faulty = Path(d) / "clean.1", Path(d) / "faulty.1"
+            clean.write_text(PAGE)
+            faulty.write_text(PAGE + ".XY undefined macro\n")
+            self.assertEqual(check_docs.check_man_lint([str(clean)]), [])
+            self.assertEqual(len(check_docs.check_man_lint([str(faulty)])), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,152 @@
+// The stress lists made from the stressed words of an English-Bulgarian
+// dictionary: reading the marks as the dictionary prints them, where each
+// word goes, and that the folder then stresses every word as printed.
+#include "tools/start_folder/stress_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/list_reader.h"
+#include "foundation/list_tables.h"
+#include "stress/stress_sets.h"
+#include "tests/stress/stress_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb::start_folder {
+namespace {
+
+using stresstest::u8;
+
+std::vector<std::pair<std::string, std::vector<std::string>>> utf8(const std::vector<DictionaryStress>& words) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  for (const DictionaryStress& w : words) {
+    std::vector<std::string> s;
+    for (const std::string& x : w.spellings) s.push_back(u8(x));
+    out.push_back({u8(w.word), s});
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> utf8(const std::vector<ListEntry>& list) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [k, v] : list) out.push_back({u8(k), u8(v)});
+  return out;
+}
+
+TEST(DictionaryStresses, EveryWayTheDictionaryMarksAStress) {
+  const std::string dict =
+      "book /bʊk/ <n>\n"
+      "кни́га, кни́ги\n"             // the acute after the vowel
+      "a written work\n"
+      "word <n>\n"
+      "бъ̀лгарско, предизвѝкам\n"     // the grave, and a vowel with it built in
+      "lower <adj>\n"
+      "по́-до́лен, кни́га\n"          // a mark per part; a word printed again
+      "May <pn>\n"
+      "Ма́я, мая́, МА́Я\n"           // two stresses; spellings apart only in case are one
+      "her <pron>\n"
+      "ѝ, дума, отл́ичен, ӂа́р\n";  // the pronoun, no mark, a mark after a consonant, a letter 1251 lacks
+  StressReadCounts counts;
+  const auto words = dictionary_stresses(dict, &counts);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+      {"книга", {"кн`ига"}},
+      {"книги", {"кн`иги"}},
+      {"българско", {"б`ългарско"}},
+      {"предизвикам", {"предизв`икам"}},
+      {"по-долен", {"п`о-д`олен"}},
+      {"Мая", {"М`ая", "ма`я"}},
+  };
+  EXPECT_EQ(utf8(words), expected);
+  EXPECT_EQ(counts.marked, 9);
+  EXPECT_EQ(counts.mark_not_on_vowel, 1);
+  EXPECT_EQ(counts.not_1251, 1);
+  EXPECT_EQ(stressed_vowels(cp1251::from_utf8("п`о-д`олен")), (std::vector<int>{1, 2}));
+}
+
+// The lemmas of the word-form dictionary, and a dictionary that prints the
+// lemma жена, only a form of книга, a form of жена the paradigm stresses
+// otherwise, the one-vowel град, an unknown word and one with two stresses.
+class StressListsTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("жена 41a\nкнига 41\nград 1\n", {});
+    words_ = dictionary_stresses(
+        "woman жена́\nbooks кни́ги\nwomen же́ни\ncity гра́д\nhippo хипопота́м\nMay Ма́я, мая́\n");
+  }
+  std::vector<DictionaryStress> words_;
+};
+
+TEST_F(StressListsTest, EachWordGoesWhereTheFolderLooksForIt) {
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(words_, {}, &counts);
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(lists.lemma), (Pairs{{"жена_41a", "жен`а"}}));
+  EXPECT_EQ(utf8(lists.inferred), (Pairs{{"книга_41", "кн`ига"}}));
+  EXPECT_EQ(utf8(lists.prefer), (Pairs{{"жени", "ж`ени"}}));  // the paradigm gives жен`и
+  EXPECT_EQ(utf8(lists.single), (Pairs{{"хипопотам", "хипопот`ам"}, {"Мая", "М`ая"}}));
+  EXPECT_EQ(utf8(lists.bulk), (Pairs{{"Мая", "М`а`я"}}));
+  EXPECT_EQ(counts.words, 6);
+  EXPECT_EQ(counts.lemmas, 2);  // жена and град (no entry: its only vowel)
+  EXPECT_EQ(counts.forms, 2);
+  EXPECT_EQ(counts.unknown, 2);
+  EXPECT_EQ(counts.inferred, 1);
+  EXPECT_EQ(counts.prefer, 1);
+  EXPECT_EQ(counts.variable, 1);
+  EXPECT_EQ(list_pairs(lists), 6);
+  // The rows the work used are left as they were.
+  EXPECT_EQ(b_glob[list_tables::b_list_row("b_stress_file3")].count, 0);
+}
+
+TEST_F(StressListsTest, TheFolderThenStressesEveryWordAsPrintedAndHeldOutWordsAreLeftOut) {
+  {
+    const InstalledStressLists installed(make_stress_lists(words_));
+    for (const DictionaryStress& w : words_) {
+      char preferred[64] = {};
+      get_preferred_stress(w.word.c_str(), preferred);
+      SCOPED_TRACE(u8(w.word) + " -> " + u8(preferred));
+      EXPECT_TRUE(std::find(w.spellings.begin(), w.spellings.end(), std::string(preferred)) != w.spellings.end());
+    }
+    // The lemma's other forms follow it.
+    char preferred[64] = {};
+    get_preferred_stress(cp1251::from_utf8("книгата").c_str(), preferred);
+    EXPECT_EQ(u8(preferred), "кн`игата");
+  }
+  EXPECT_EQ(b_glob[list_tables::b_list_row("b_S_single")].count, 0);  // the rows come back
+  const StressLists without = make_stress_lists(words_, {cp1251::from_utf8("хипопотам"), cp1251::from_utf8("жени")});
+  EXPECT_EQ(utf8(without.single), (std::vector<std::pair<std::string, std::string>>{{"Мая", "М`ая"}}));
+  EXPECT_TRUE(without.prefer.empty());
+}
+
+}  // namespace
+}  // namespace wb::start_folder
+
+#ifdef WB_REAL_START_DIR
+namespace wb::start_folder {
+namespace {
+
+// The folder the build made holds the lists, b_S3_bulk among them (the
+// Modules menu shows the reading-text items when it has entries).
+TEST(RealStressLists, TheStartFolderHoldsTheStressLists) {
+  const std::filesystem::path alt = std::filesystem::path(WB_REAL_START_DIR) / "alt";
+  std::vector<WordPair> room(100000);
+  for (auto [name, least] : {std::pair{"b_stress_file3.txt", 5000L}, {"b_S_single.txt", 500L},
+                             {"b_S3_bulk.txt", 50L}, {"b_stress_file32.txt", 50L}, {"b_S3_prefer.txt", 50L}}) {
+    const long n = fl_to_list(room, alt, name, 1, 1, 1);
+    EXPECT_GE(n, least) << name;
+    // Every value is its key stressed.
+    for (long i = 0; i < n; ++i) {
+      std::string plain = room[size_t(i)].value.get();
+      std::erase(plain, '`');
+      const std::string key = room[size_t(i)].key.get();
+      EXPECT_EQ(cp1251::to_lower(plain), cp1251::to_lower(key.substr(0, key.find('_')))) << name << " " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wb::start_folder
+#endif

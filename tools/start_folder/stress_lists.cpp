@@ -1,0 +1,404 @@
+#include "tools/start_folder/stress_lists.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+#include "devtools/tool_world.h"
+#include "foundation/char_classes.h"
+#include "foundation/list_store_types.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
+#include "platform/file_replace.h"
+#include "stress/inflected_stress.h"
+#include "stress/stress_marks.h"
+#include "stress/stressed_queries.h"
+#include "text/cp1251.h"
+#include "tools/start_folder/start_folder.h"
+
+namespace wb::start_folder {
+
+namespace {
+
+constexpr char16_t kAcute = 0x0301, kGrave = 0x0300;
+constexpr char16_t kGraveE = 0x0450, kGraveI = 0x045D;  // ѐ ѝ
+constexpr int kMostVariants = 3;  // marks a variable-stress value holds
+
+bool cyrillic(char16_t c) { return c >= 0x0400 && c <= 0x04FF; }
+bool vowel(char c) { return ascii_cyrillic_vowel.has(c); }
+
+std::string unmarked(std::string_view marked) {
+  std::string out(marked);
+  std::erase(out, '`');
+  return out;
+}
+
+// One printed word (letters, inner hyphens, accents) as a marked 1251
+// spelling; empty when it carries no mark or is left out (counted).
+std::string marked_spelling(std::u16string_view run, StressReadCounts& counts) {
+  std::string out;
+  bool marked = false;
+  for (char16_t c : run) {
+    if (c == kAcute || c == kGrave) {
+      // The accent follows its vowel; the grave mark goes before it.
+      if (out.empty() || !vowel(out.back())) {
+        ++counts.mark_not_on_vowel;
+        return {};
+      }
+      if (out.size() < 2 || out[out.size() - 2] != '`') out.insert(out.size() - 1, 1, '`');
+      marked = true;
+      continue;
+    }
+    if (c == kGraveE || c == kGraveI) {
+      out += '`';
+      out += c == kGraveE ? "е"_cp : "и"_cp;
+      marked = true;
+      continue;
+    }
+    const int b = cp1251::byte_of(c);
+    if (b < 0) {
+      ++counts.not_1251;
+      return {};
+    }
+    out += char(b);
+  }
+  if (!marked || out == "`и"_cp) return {};  // ѝ alone is the pronoun
+  return out;
+}
+
+// The runs of Cyrillic letters, accents and inner hyphens of a text.
+template <class Visit>
+void word_runs(std::u16string_view text, Visit&& visit) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!cyrillic(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() &&
+           (cyrillic(text[j]) || text[j] == kAcute || text[j] == kGrave ||
+            (text[j] == u'-' && j + 1 < text.size() && cyrillic(text[j + 1]))))
+      ++j;
+    visit(text.substr(i, j - i));
+    i = j;
+  }
+}
+
+}  // namespace
+
+std::vector<int> stressed_vowels(std::string_view marked) {
+  std::vector<int> out;
+  int n = 0;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (!vowel(marked[i])) continue;
+    ++n;
+    if (i > 0 && marked[i - 1] == '`') out.push_back(n);
+  }
+  return out;
+}
+
+std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, StressReadCounts* counts) {
+  StressReadCounts local;
+  StressReadCounts& c = counts ? *counts : local;
+  struct Spelling {
+    long count = 0;
+    size_t first = 0;  // occurrence number
+    std::string text;
+  };
+  std::vector<DictionaryStress> out;
+  std::vector<std::map<std::string, Spelling>> spellings;  // per word, by folded spelling
+  std::unordered_map<std::string, size_t> by_word;         // folded word -> index
+  size_t occurrence = 0;
+  word_runs(cp1251::utf8_to_utf16(dict_utf8), [&](std::u16string_view run) {
+    const std::string spelling = marked_spelling(run, c);
+    if (spelling.empty()) return;
+    ++c.marked;
+    const std::string word = unmarked(spelling);
+    const auto [at, fresh] = by_word.emplace(cp1251::to_lower(word), out.size());
+    if (fresh) {
+      out.push_back({word, {}});
+      spellings.emplace_back();
+    }
+    Spelling& s = spellings[at->second][cp1251::to_lower(spelling)];
+    if (s.count++ == 0) {
+      s.first = occurrence;
+      s.text = spelling;
+    }
+    ++occurrence;
+  });
+  for (size_t i = 0; i < out.size(); ++i) {
+    std::vector<Spelling> list;
+    for (auto& [folded, s] : spellings[i]) list.push_back(std::move(s));
+    std::sort(list.begin(), list.end(), [](const Spelling& a, const Spelling& b) {
+      return a.count != b.count ? a.count > b.count : a.first < b.first;
+    });
+    for (Spelling& s : list) out[i].spellings.push_back(std::move(s.text));
+  }
+  return out;
+}
+
+namespace {
+
+// A row of the store made from entries for the time of the work.
+class Row {
+ public:
+  explicit Row(int row) : row_(row), saved_(b_glob[size_t(row)]) {}
+  ~Row() { b_glob[size_t(row_)] = saved_; }
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  // One entry, in buffers of the row's own (the inference sets many in turn).
+  void set_one(std::string_view key, std::string_view value) {
+    one_key_.assign(key);
+    one_value_.assign(value);
+    pair_ = {one_key_.c_str(), one_value_.c_str()};
+    b_glob[size_t(row_)].first = &pair_;
+    b_glob[size_t(row_)].count = 1;
+  }
+  void set(const std::vector<ListEntry>& entries) {
+    entries_ = entries;
+    std::sort(entries_.begin(), entries_.end(), [](const ListEntry& a, const ListEntry& b) {
+      return cp1251::icmp(a.first, b.first) < 0;
+    });
+    pairs_.clear();
+    for (const ListEntry& e : entries_) pairs_.push_back({e.first.c_str(), e.second.c_str()});
+    b_glob[size_t(row_)].first = pairs_.data();
+    b_glob[size_t(row_)].count = long(pairs_.size());
+  }
+
+ private:
+  int row_;
+  ListInfo saved_;
+  std::vector<ListEntry> entries_;
+  std::vector<WordPair> pairs_;
+  std::string one_key_ = std::string(kStressWordSize, ' '), one_value_ = one_key_;
+  WordPair pair_;
+};
+
+struct NamedList {
+  const char* name;
+  int row;
+  const std::vector<ListEntry> StressLists::*entries;
+};
+constexpr NamedList kLists[] = {
+    {"b_stress_file3", list_tables::b_list_row("b_stress_file3"), &StressLists::lemma},
+    {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred},
+    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer},
+    {"b_S_single", list_tables::b_list_row("b_S_single"), &StressLists::single},
+    {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk}};
+
+std::vector<Analysis> analyses_of(const std::string& word) {
+  std::vector<Analysis> out;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    out.push_back(a);
+    return false;
+  });
+  return out;
+}
+
+std::string lemma_key(std::string_view lemma, int type) {
+  return std::string(lemma) + "_" + kTypeCodes[size_t(type)];
+}
+
+// The lemma as the word-form dictionary spells it, with the marks of the
+// spelling copied by vowel number.
+std::string marked_like(std::string_view lemma, const std::string& spelling) {
+  std::string out(lemma);
+  copy_stress(spelling.c_str(), out);
+  return out;
+}
+
+// The form the stress code builds for a reading.
+std::string built_form(const Analysis& a) {
+  char out[kStressWordSize] = {};
+  const std::u16string lemma = cp1251::to_utf16(a.lemma);
+  if (get_stress_from_lemma_type_and_suff(lemma.c_str(), out, a.type, a.suf) != 1) return {};
+  return out;
+}
+
+// Every vowel of each spelling that carries a mark, in order, at most
+// kMostVariants: the value of a variable-stress word; empty when the
+// spellings stress fewer than two vowels.
+std::string variable_value(const DictionaryStress& w) {
+  std::vector<int> vowels;
+  for (const std::string& s : w.spellings) {
+    const std::vector<int> v = stressed_vowels(s);
+    if (v.size() != 1) return {};  // a compound with a mark per part
+    if (std::find(vowels.begin(), vowels.end(), v[0]) == vowels.end()) vowels.push_back(v[0]);
+  }
+  if (vowels.size() < 2) return {};
+  if (vowels.size() > size_t(kMostVariants)) vowels.resize(kMostVariants);
+  std::string out = w.word;
+  for (int v : vowels) add_stress2(out, v);
+  return out;
+}
+
+bool same_marked(const std::string& a, const std::string& b) { return cp1251::icmp(a, b) == 0; }
+
+struct Classified {
+  const DictionaryStress* word;
+  std::vector<Analysis> analyses;
+};
+
+// Lemma stresses inferred from the printed forms of lemmas the dictionary
+// does not print: for each form of one reading, the lemma stresses that
+// build it back; each lemma takes the stress most of its forms give.
+std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row& inferred_row,
+                                       const std::unordered_set<std::string>& stressed_lemmas) {
+  std::map<std::string, std::map<std::string, int>> votes;  // lemma key -> marked lemma -> forms
+  for (const Classified& k : known) {
+    if (k.analyses.size() != 1) continue;  // a homograph may be the other word's
+    const Analysis& a = k.analyses[0];
+    const std::string key = lemma_key(a.lemma, a.type);
+    if (cp1251::icmp(a.lemma, k.word->word) == 0 || stressed_lemmas.count(cp1251::to_lower(key))) continue;
+    const std::string& given = k.word->spellings.front();
+    if (stressed_vowels(given).size() != 1) continue;
+    const int vowels = get_ct_stress(std::string(a.lemma).c_str());
+    if (vowels < 2) continue;
+    std::vector<std::string> fits;
+    for (int v = 1; v <= vowels; ++v) {
+      std::string lemma(a.lemma);
+      if (add_stress(lemma, v) != 1) continue;
+      inferred_row.set_one(key, lemma);
+      if (same_marked(built_form(a), given)) fits.push_back(lemma);
+    }
+    if (fits.size() == 1) ++votes[key][fits[0]];
+  }
+  inferred_row.set({});
+  std::vector<ListEntry> out;
+  for (const auto& [key, counts] : votes) {
+    auto best = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& x, const auto& y) { return x.second < y.second; });
+    out.push_back({key, best->first});
+  }
+  return out;
+}
+
+}  // namespace
+
+StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
+                              const std::unordered_set<std::string>& held_out, StressListCounts* counts) {
+  StressListCounts local;
+  StressListCounts& c = counts ? *counts : local;
+  StressLists lists;
+  std::vector<Classified> known;
+  std::unordered_set<std::string> stressed_lemmas;  // lemma keys, folded
+  for (const DictionaryStress& w : words) {
+    if (w.spellings.empty() || held_out.count(cp1251::to_lower(w.word))) continue;
+    ++c.words;
+    const std::string& first = w.spellings.front();
+    if (const std::string v = variable_value(w); !v.empty()) {
+      lists.bulk.push_back({w.word, v});
+      ++c.variable;
+    }
+    std::vector<Analysis> analyses = analyses_of(w.word);
+    if (analyses.empty()) {
+      lists.single.push_back({w.word, first});
+      ++c.unknown;
+      continue;
+    }
+    bool lemma = false;
+    for (const Analysis& a : analyses) {
+      if (cp1251::icmp(a.lemma, w.word) != 0) continue;
+      lemma = true;
+      if (get_ct_stress(std::string(a.lemma).c_str()) < 2) continue;  // its only vowel
+      const std::string key = lemma_key(a.lemma, a.type);
+      if (stressed_lemmas.insert(cp1251::to_lower(key)).second)
+        lists.lemma.push_back({key, marked_like(a.lemma, first)});
+    }
+    lemma ? ++c.lemmas : ++c.forms;
+    known.push_back({&w, std::move(analyses)});
+  }
+  Row lemma_row(kLists[0].row);
+  Row inferred_row(kLists[1].row);
+  lemma_row.set(lists.lemma);
+  lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
+  c.inferred = long(lists.inferred.size());
+  inferred_row.set(lists.inferred);
+  // What the paradigms now build for each known word; where that is none of
+  // the dictionary's spellings, the dictionary's first is taken as given.
+  for (const Classified& k : known) {
+    char built[kStressWordSize] = {};
+    if (get_stress_from_nonlemma(k.word->word.c_str(), built) != 1) continue;
+    const std::string b = built;
+    if (std::any_of(k.word->spellings.begin(), k.word->spellings.end(),
+                    [&](const std::string& s) { return same_marked(b, s); }))
+      continue;
+    lists.prefer.push_back({k.word->word, k.word->spellings.front()});
+    ++c.prefer;
+  }
+  return lists;
+}
+
+struct InstalledStressLists::Rows {
+  std::deque<Row> rows;
+};
+
+InstalledStressLists::InstalledStressLists(const StressLists& lists) : rows_(std::make_unique<Rows>()) {
+  for (const NamedList& l : kLists) rows_->rows.emplace_back(l.row).set(lists.*l.entries);
+}
+
+InstalledStressLists::~InstalledStressLists() = default;
+
+std::string read_dictd_text(const std::filesystem::path& path) {
+  gzFile f = gzopen(path.c_str(), "rb");  // a plain file is read as it is
+  if (!f) throw std::runtime_error("cannot read " + path.string());
+  std::string out;
+  char buf[1 << 16];
+  int n;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+  gzclose(f);
+  if (n < 0) throw std::runtime_error("cannot read " + path.string());
+  return out;
+}
+
+long list_pairs(const StressLists& lists) {
+  long n = 0;
+  for (const NamedList& l : kLists) n += long((lists.*l.entries).size());
+  return n;
+}
+
+void write_stress_lists(const StressLists& lists, const std::filesystem::path& alt) {
+  for (const NamedList& l : kLists) {
+    const std::filesystem::path path = alt / ("_" + std::string(l.name) + ".d");
+    std::string why;
+    if (!platform::save_file_replacing(path, packed_list(sorted_list_text(lists.*l.entries)), &why))
+      throw std::runtime_error("cannot write " + path.string() + ": " + why);
+  }
+}
+
+StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder) {
+  const auto t0 = std::chrono::steady_clock::now();
+  StressStep step;
+  load_tool_world(folder);
+  const std::vector<DictionaryStress> words = dictionary_stresses(dict_utf8, &step.read);
+  const StressLists lists = make_stress_lists(words, {}, &step.lists);
+  write_stress_lists(lists, folder / "alt");
+  step.pairs = list_pairs(lists);
+  step.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return step;
+}
+
+std::string stress_step_summary(const StressStep& s) {
+  const StressListCounts& c = s.lists;
+  char line[1024];
+  std::snprintf(line, sizeof line,
+                "stress lists: %ld stressed words of the dictionary (%ld printed; left out: %ld marks after a "
+                "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
+                "%ld lemma stresses inferred from forms, %ld known words whose own stress is taken, %ld with two "
+                "or three stresses; %ld pairs, %.2f s\n",
+                c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
+                c.inferred, c.prefer, c.variable, s.pairs, s.seconds);
+  return line;
+}
+
+}  // namespace wb::start_folder

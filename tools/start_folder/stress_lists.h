@@ -1,0 +1,126 @@
+// The stress lists of a start folder, made from the Bulgarian words that an
+// English-Bulgarian dictionary in dictd form prints with their stress: an
+// acute (or grave) accent after the stressed vowel, "кни́га", or a vowel
+// with the grave built in (ѐ, ѝ). In the lists a grave mark stands before
+// the stressed vowel: кн`ига.
+//
+// Where each word goes (lists packed, sorted as the store sorts them):
+//   b_stress_file3   "<lemma>_<type code>" -> the lemma with its mark, for
+//                    every reading in which a dictionary word is its own
+//                    lemma; the paradigm carries the mark into the forms
+//                    (a lemma of one vowel needs no entry)
+//   b_stress_file32  the same, inferred from a form the dictionary prints
+//                    when it does not print the lemma: the one lemma stress
+//                    that gives that form back (unverified; most votes of
+//                    the lemma's printed forms win)
+//   b_S3_prefer      a known form whose stress the paradigms (with the
+//                    lists above) give otherwise than the dictionary: the
+//                    dictionary's spelling is taken as given
+//   b_S_single       words the word-form dictionary does not know
+//   b_S3_bulk        words printed with two or three different stresses:
+//                    all their marks in one value (з`ал`ива), each an
+//                    admissible stress; the first spelling stands in the
+//                    lists above
+// A word whose mark stands after a consonant, or that holds a letter
+// Windows-1251 lacks, is left out and counted.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "tools/start_folder/report_lists.h"
+
+namespace wb::start_folder {
+
+// A word the dictionary prints with its stress: the word without marks
+// (1251, as first printed) and its stressed spellings, the one printed
+// most often first (then in order of first appearance); spellings that
+// differ only in case are one.
+struct DictionaryStress {
+  std::string word;
+  std::vector<std::string> spellings;
+};
+
+struct StressReadCounts {
+  long marked = 0;            // stressed words printed (every occurrence)
+  long mark_not_on_vowel = 0;  // occurrences left out: a mark after a consonant
+  long not_1251 = 0;          // occurrences left out: a letter 1251 lacks
+};
+
+// The stressed words of a dictd text (UTF-8), in order of first
+// appearance. Words are runs of Cyrillic letters, inner hyphens and
+// accents; a lone "ѝ" (the pronoun) is no stressed word.
+std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, StressReadCounts* counts = nullptr);
+
+struct StressLists {
+  std::vector<ListEntry> lemma, inferred, prefer, single, bulk;
+};
+
+struct StressListCounts {
+  long words = 0;        // dictionary words taken
+  long lemmas = 0;       // of them their own lemma in some reading
+  long forms = 0;        // known forms that are no lemma
+  long inferred = 0;     // lemma stresses inferred from forms
+  long prefer = 0;       // known words whose built stress differs (taken as given)
+  long unknown = 0;      // words the word-form dictionary lacks
+  long variable = 0;     // words with two or three stresses
+};
+
+// The lists for the words, `held_out` (unmarked words, folded to lower
+// case) left out. Needs the inflection types and the word-form dictionary
+// loaded; builds forms with the stress code over the lists it makes (its
+// rows b_stress_file3 and b_stress_file32 are set while it works and
+// emptied again).
+StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
+                              const std::unordered_set<std::string>& held_out = {},
+                              StressListCounts* counts = nullptr);
+
+// The lists in their store rows for as long as this lives (what the rows
+// held comes back after), as if the folder held them.
+class InstalledStressLists {
+ public:
+  explicit InstalledStressLists(const StressLists& lists);
+  ~InstalledStressLists();
+  InstalledStressLists(const InstalledStressLists&) = delete;
+  InstalledStressLists& operator=(const InstalledStressLists&) = delete;
+
+ private:
+  struct Rows;
+  std::unique_ptr<Rows> rows_;
+};
+
+// The stressed vowel numbers (1-based, grave marks only) of a marked word.
+std::vector<int> stressed_vowels(std::string_view marked);
+
+// The text of a dictd data file (.dict, or .dict.dz read through zlib);
+// throws std::runtime_error naming a file that cannot be read.
+std::string read_dictd_text(const std::filesystem::path& path);
+
+// The store's pairs the lists take (every entry of each list).
+long list_pairs(const StressLists& lists);
+
+// Writes the lists into the data folder (alt) as packed files. Throws
+// std::runtime_error naming a file that cannot be written.
+void write_stress_lists(const StressLists& lists, const std::filesystem::path& alt);
+
+struct StressStep {
+  StressReadCounts read;
+  StressListCounts lists;
+  long pairs = 0;  // added to the store
+  double seconds = 0;
+};
+
+// The start folder's step: the folder is loaded as the tools load it (its
+// settings, lists and word-form dictionary), the lists made from the
+// dictionary text and written. The store's capacity must then grow by
+// `pairs`.
+StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder);
+
+// What the step did, as lines for the build's report.
+std::string stress_step_summary(const StressStep& step);
+
+}  // namespace wb::start_folder
