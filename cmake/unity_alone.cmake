@@ -244,6 +244,8 @@ set(WB_UNITY_ALONE
   tests/murcli/sound_device_test.cpp
   tests/murcli/subtitle_slots_test.cpp
   tests/murcli/subtitle_speech_test.cpp
+  # shell_windows_qt_tests
+  tests/shell_windows_qt/esc_key_qt_test.cpp
   # wb_start_folder
   tools/start_folder/word_ranks.cpp
 )
