@@ -247,5 +247,6 @@ set(WB_UNITY_ALONE
   # shell_windows_qt_tests
   tests/shell_windows_qt/esc_key_qt_test.cpp
   # wb_start_folder
+  tools/start_folder/translation_sets.cpp
   tools/start_folder/word_ranks.cpp
 )
