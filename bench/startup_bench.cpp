@@ -32,7 +32,7 @@ struct Run {
 
 Run start_once(const std::string& folder, const std::string& runtime) {
   Run r;
-  std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + runtime + "' '" WB_WORDBENCH "' '" +
+  std::string cmd = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + runtime + "' '" + WB_WORDBENCH + "' '" +
                     folder + "' --quit-after-start --boxes-to-stderr 2>/dev/null";
   auto t0 = std::chrono::steady_clock::now();
   std::FILE* p = ::popen(cmd.c_str(), "r");

@@ -38,20 +38,44 @@ cpu_seconds() {
 
 # stage NAME COMMAND...: runs COMMAND (a program or a function of this shell)
 # and records its wall and CPU time in the file named by WB_STAGE_LOG, when
-# set (.ci/run prints the table at its end); alone, scripts/test's output
-# still ends with ctest's closing lines.
+# set (.ci/run prints the table at its end), with the compiler cache's
+# figures of a build (STAGE_NOTE, set by build); alone, scripts/test's
+# output still ends with ctest's closing lines.
+STAGE_NOTE=""
 stage() {
   local name="$1"
   shift
   local wall0 cpu0 status=0
   wall0=$(date +%s.%N)
   cpu0=$(cpu_seconds)
+  STAGE_NOTE=""
   "$@" || status=$?
   local line
   line=$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" -v c1="$(cpu_seconds)" \
     'BEGIN { printf "%s\t%.0f\t%.0f", n, w1 - w0, c1 - c0 }')
-  [ -z "${WB_STAGE_LOG:-}" ] || echo "$line" >>"$WB_STAGE_LOG"
+  [ -z "${WB_STAGE_LOG:-}" ] || printf '%s\t%s\n' "$line" "$STAGE_NOTE" >>"$WB_STAGE_LOG"
   return $status
+}
+
+# The compiler cache's counters: "hits misses uncacheable" (ccache counts
+# every build that uses the same cache folder, other users' included).
+cache_counters() {
+  ccache --print-stats 2>/dev/null | awk '
+    $1 ~ /^(direct|preprocessed)_cache_hit$/ { h += $2 }
+    $1 == "cache_miss" { m += $2 }
+    $1 ~ /^(called_for_|multiple_source|compiler_produced|no_input|output_to|bad_compiler|unsupported_|could_not_use|autoconf)/ { u += $2 }
+    END { print h + 0, m + 0, u + 0 }'
+}
+
+# cache_note BEFORE AFTER: the hit rate between two cache_counters readings.
+cache_note() {
+  awk -v b="$1" -v a="$2" 'BEGIN {
+    split(b, x, " "); split(a, y, " ")
+    h = y[1] - x[1]; m = y[2] - x[2]; u = y[3] - x[3]
+    if (h + m == 0) printf "cache: no cacheable call"
+    else printf "cache: %d of %d hits (%.1f %%)", h, h + m, 100 * h / (h + m)
+    if (u > 0) printf ", %d uncacheable", u
+  }'
 }
 
 # The npm packages of word frequencies that the start folder's ranks read
@@ -110,11 +134,19 @@ build() {
     export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
     # Precompiled headers: ccache cannot see macros or time stamps behind them.
     export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+    # A miss costs no extra preprocessor run: the compiler's own dependency
+    # list (-MD, which the build passes) names the headers to hash.
+    export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   [ "$dir" = "$SANITIZE_DIR" ] || install_frequency_lists "$dir"
+  local before=""
+  if ((${#launcher[@]})); then before=$(cache_counters); fi
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$ROOT/$dir" -j "${WB_JOBS:-$(nproc)}"
+  local status=0
+  cmake --build "$ROOT/$dir" -j "${WB_JOBS:-$(nproc)}" || status=$?
+  [ -z "$before" ] || STAGE_NOTE=$(cache_note "$before" "$(cache_counters)")
+  return $status
 }
 
 # The clang build with the address and undefined-behaviour sanitizers and the
@@ -132,12 +164,13 @@ sanitizer_environment() {
 }
 
 # run_tests DIR: every test program of DIR once, in one process with its
-# tests in a shuffled order, the programs side by side under ctest.
+# tests in a shuffled order, the programs side by side under ctest
+# (WB_JOBS at a time, the cores by default).
 # WB_TEST_SEED picks the seed (printed, so that a failing order can be
 # repeated).
 run_tests() {
   local seed="${WB_TEST_SEED:-$(( $(date +%s) % 99999 + 1 ))}"
   echo "Every test program once, tests shuffled with seed $seed (WB_TEST_SEED=$seed repeats the order)"
   GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed" \
-    ctest --test-dir "$ROOT/$1" -j "$(nproc)" --output-on-failure
+    ctest --test-dir "$ROOT/$1" -j "${WB_JOBS:-$(nproc)}" --output-on-failure
 }

@@ -14,12 +14,9 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/utf8.h"
 
 namespace wb::testkit {
-
-// 1251 text shown as UTF-8, and UTF-8 test text as 1251.
-inline std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-inline std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
 
 // The store sizes of the settings (word pairs, sentence pairs).
 inline void store_size_settings(DataBuilder& d, std::string_view words = "300000",

@@ -45,7 +45,7 @@ std::vector<std::string> words(const std::string& s) {
 
 Statements read_statements() {
   Statements st;
-  std::ifstream in(WB_MORPH_TEST_DATA "/type_statements.txt");
+  std::ifstream in(std::string(WB_MORPH_TEST_DATA) + "/type_statements.txt");
   EXPECT_TRUE(in) << "cannot read type_statements.txt";
   int no = 0;
   for (std::string line; std::getline(in, line);) {

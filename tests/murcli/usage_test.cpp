@@ -5,12 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 namespace wb::murcli {
 namespace {
 
 TEST(Usage, TextMatchesTheGoldenFile) {
-  std::ifstream in(MURCLI_TEST_DATA "/usage.txt", std::ios::binary);
+  std::ifstream in(std::string(MURCLI_TEST_DATA) + "/usage.txt", std::ios::binary);
   ASSERT_TRUE(in) << "golden file missing";
   const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ostringstream out;

@@ -29,11 +29,9 @@
 #include "base/shell_state.h"
 #include "dictionary/dictionary_state.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/utf8.h"
 
 namespace wb::testkit {
-
-inline std::string cp(std::string_view utf8) { return cp1251::from_utf8(utf8); }
-inline std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
 
 class RunWorld : public ::testing::Test {
  protected:

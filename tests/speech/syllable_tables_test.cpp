@@ -30,7 +30,7 @@ std::vector<std::string> split_blanks(const std::string& s) {
 }
 
 Reference read_reference() {
-  std::ifstream in(WB_SPEECH_TEST_DATA "/syllable_table_rows.txt");
+  std::ifstream in(std::string(WB_SPEECH_TEST_DATA) + "/syllable_table_rows.txt");
   EXPECT_TRUE(in) << "missing reference rows";
   Reference r;
   const std::regex count_row(R"(^\| `(\w+)` \| ([\d,]+) \|)");
