@@ -138,7 +138,9 @@ set(WB_UNITY_ALONE
   main_commands_file.cpp
   main_controls.cpp
   main_font.cpp
+  main_layout.cpp
   main_menus.cpp
+  main_right_clicks.cpp
   main_window.cpp
   settings_window.cpp
   two_panel_window.cpp

@@ -48,14 +48,14 @@ TEST(QtPaneBatch, ChangesAreMadeAtOnceAndReportedOnceAtTheOuterEnd) {
   ChangeCount changes(q);
   for (PaneCore* p : {static_cast<PaneCore*>(&q), static_cast<PaneCore*>(&m)}) {
     PaneBatch outer(*p);
-    paint(*p, 0, 4, colour(0x2A00FF, true));
+    paint(*p, 0, 4, testkit::colour(0x2A00FF, true));
     {
       PaneBatch inner(*p);  // nested: the outer pair counts
-      paint(*p, 13, 19, colour(0x007F00));
+      paint(*p, 13, 19, testkit::colour(0x007F00));
       p->set_selection({24, 28});
       p->replace_selection(u"шести", false);
     }
-    paint(*p, 30, 36, colour(0xFF00FF, true));
+    paint(*p, 30, 36, testkit::colour(0xFF00FF, true));
     // Read inside the batch: already changed.
     EXPECT_EQ(p->char_format_at(14).color, COLORREF(0x007F00));
     EXPECT_EQ(p->get_text_range(24, 29), u"шести");
@@ -63,8 +63,8 @@ TEST(QtPaneBatch, ChangesAreMadeAtOnceAndReportedOnceAtTheOuterEnd) {
   EXPECT_EQ(changes.seen, 1) << "the document reported the batch as one change";
   EXPECT_EQ(view(q), view(m));
   // Outside a batch every change is reported on its own.
-  paint(q, 0, 4, colour(0));
-  paint(q, 13, 19, colour(0));
+  paint(q, 0, 4, testkit::colour(0));
+  paint(q, 13, 19, testkit::colour(0));
   EXPECT_EQ(changes.seen, 3);
 }
 
@@ -88,7 +88,7 @@ TEST(QtPaneBatch, WriteBackOfRandomWorkLeavesThePaneAsTheCopyInOneChange) {
           copy.set_selection({at, to});
           copy.replace_selection(u"слово", false);
         } else {
-          paint(copy, at, to, colour(COLORREF(rng() % 4 * 0x400000), rng() % 2));
+          paint(copy, at, to, testkit::colour(COLORREF(rng() % 4 * 0x400000), rng() % 2));
         }
       }
       const View want = view(copy);
