@@ -183,13 +183,13 @@ void run(benchmark::State& state, const std::string& text) {
   World& w = world();
   std::string run_text = text;
   StressOutput out(text.size() * 2 + 1024);
-  translate_text(&w.pane, nullptr, 0, run_text, 1, nullptr, &out, 0, kTagStress1);
+  translate_text({.text = run_text, .src = &w.pane, .text_given = true, .stress_out = &out, .tag = kTagStress1});
   const long tokens = main_token_table.count();
   for (auto _ : state) {
     state.PauseTiming();
     run_text = text;
     state.ResumeTiming();
-    translate_text(&w.pane, nullptr, 0, run_text, 1, nullptr, &out, 0, kTagStress1);
+    translate_text({.text = run_text, .src = &w.pane, .text_given = true, .stress_out = &out, .tag = kTagStress1});
     benchmark::DoNotOptimize(out.text().data());
   }
   if (out.cut()) state.SkipWithError("the output was cut");
@@ -216,7 +216,7 @@ const RuleBook& book_without_chain() {
 void pass_only(benchmark::State& state, const std::string& text) {
   World& w = world();
   std::string run_text = text;
-  translate_text(&w.pane, nullptr, 0, run_text, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = run_text, .src = &w.pane, .text_given = true, .fast = true, .tag = kTagMainFast});
   ClausePassOptions opt;
   opt.book = state.range(0) ? &clause_rule_book() : &book_without_chain();
   size_t bytes = 0;

@@ -69,7 +69,7 @@ struct World : bench::RealStartWorld<platform::MemoryRichPane> {
     src.set_text(cp1251::to_utf16(std::string(english)));
     report.set_text(u"");
     std::string buf;
-    translate_text(&src, &report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf, .src = &src, .report = &report, .label = hBigLabel, .tag = kTagMainReport});
     std::string out = cp1251::to_utf8(cp1251::from_utf16(machine.get_text()));
     while (!out.empty() && (out.back() == '\r' || out.back() == '\n')) out.pop_back();
     return out;

@@ -69,7 +69,7 @@ struct World {
   long count_of(const std::string& t) {
     if (t.empty()) return 0;
     std::string copy = t;
-    wb::translate_text(&pane, nullptr, 0, copy, 1, nullptr, nullptr, 1, wb::kTagMainOriginal);
+    wb::translate_text({.text = copy, .src = &pane, .text_given = true, .fast = true, .tag = wb::kTagMainOriginal});
     long n = 0;
     for (const wb::TextToken* p = wb::sen_floorR; p < wb::sen_ndR; ++p) n += *p->word != 0;
     return n;

@@ -60,7 +60,7 @@ struct World {
   }
   void tokenise() {
     std::string copy = text;
-    wb::translate_text(&pane, nullptr, 0, copy, 1, nullptr, nullptr, 1, wb::kTagMainOriginal);
+    wb::translate_text({.text = copy, .src = &pane, .text_given = true, .fast = true, .tag = wb::kTagMainOriginal});
   }
 };
 

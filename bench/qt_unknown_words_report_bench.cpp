@@ -49,7 +49,12 @@ void BM_QtUnknownWords(benchmark::State& state) {
   std::u16string wide;
   for (auto _ : state) {
     buf.clear();
-    translate_text(&w.src, &w.report, hBigLabel, buf, 0, &wide, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf,
+                    .src = &w.src,
+                    .report = &w.report,
+                    .label = hBigLabel,
+                    .wtext = &wide,
+                    .tag = kTagMainReport});
   }
   state.counters["time_per_word"] =
       benchmark::Counter(double(words), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

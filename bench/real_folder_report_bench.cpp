@@ -461,11 +461,11 @@ void BM_PageWithDeepPass(benchmark::State& state) {
   // The first run with the pass on also makes its look-up of the list's
   // keys (once per list).
   const auto t0 = std::chrono::steady_clock::now();
-  translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+  translate_text({.text = buf, .src = &w.src, .report = &w.report, .label = hBigLabel, .tag = kTagMainReport});
   state.counters["first_run_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   for (auto _ : state) {
     buf.clear();
-    translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf, .src = &w.src, .report = &w.report, .label = hBigLabel, .tag = kTagMainReport});
   }
   state.SetLabel(state.range(0) ? "deep pass on" : "deep pass off");
   state.counters["words"] = double(get_token_count_in_string(page.c_str()));

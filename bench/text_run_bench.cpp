@@ -75,7 +75,7 @@ void BM_FastRun(benchmark::State& state) {
   std::string run_text;
   // The first run creates the table; measure the runs after it.
   run_text = text;
-  translate_text(&world.pane, nullptr, 0, run_text, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = run_text, .src = &world.pane, .text_given = true, .fast = true, .tag = kTagMainFast});
   const size_t table_bytes = main_token_table.slots.size() * sizeof(TextToken) + malsenR.size() +
                              malsenRc.size();
   long peak_kb = 0;
@@ -84,7 +84,7 @@ void BM_FastRun(benchmark::State& state) {
     run_text = text;
     reset_peak_rss();
     state.ResumeTiming();
-    translate_text(&world.pane, nullptr, 0, run_text, 1, nullptr, nullptr, 1, kTagMainFast);
+    translate_text({.text = run_text, .src = &world.pane, .text_given = true, .fast = true, .tag = kTagMainFast});
     state.PauseTiming();
     peak_kb = std::max(peak_kb, proc_status_kb("VmHWM:"));
     state.ResumeTiming();

@@ -81,7 +81,12 @@ void run_report(benchmark::State& state, platform::MemoryRichPane& src, platform
   std::u16string wide;  // the UTF-16 copy the main window asks for
   for (auto _ : state) {
     buf.clear();
-    translate_text(&src, &report, hBigLabel, buf, 0, &wide, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf,
+                    .src = &src,
+                    .report = &report,
+                    .label = hBigLabel,
+                    .wtext = &wide,
+                    .tag = kTagMainReport});
   }
   state.counters["words"] = double(words);
   state.counters["time_per_word"] =
@@ -126,7 +131,7 @@ void BM_UnknownWordsPhase(benchmark::State& state) {
     state.ResumeTiming();
     add_run_phase(one);
     buf.clear();
-    translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf, .src = &w.src, .report = &w.report, .label = hBigLabel, .tag = kTagMainReport});
   }
   set_report_options();
 }

@@ -88,7 +88,7 @@ void BM_WholeReportRun(benchmark::State& state) {
   std::string buf;
   for (auto _ : state) {
     buf.clear();
-    translate_text(&w.src, &w.report, hBigLabel, buf, 0, nullptr, nullptr, 0, kTagMainReport);
+    translate_text({.text = buf, .src = &w.src, .report = &w.report, .label = hBigLabel, .tag = kTagMainReport});
   }
   state.counters["words"] = double(get_token_count_in_string(text.c_str()));
   state.counters["report_chars"] = double(w.report.get_text().size());

@@ -12,6 +12,7 @@
 #include "corpus/translation_forms.h"
 #include "foundation/char_classes.h"
 #include "foundation/pane_output.h"
+#include "foundation/string_format.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -76,21 +77,12 @@ long count_in(int slot, const char* text) {
 }
 
 // printf into a string of whatever length the text needs.
-std::string format(const char* fmt, auto... args) {
-  const int n = std::snprintf(nullptr, 0, fmt, args...);
-  if (n <= 0) return {};
-  std::string out(size_t(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), fmt, args...);
-  out.resize(size_t(n));
-  return out;
-}
-
 // The first `most` entries: "%s " below a count of 2, else "%s%d ".
 std::string context_line(int slot, int most) {
   std::string line;
   int n = 0;
   for (TokenCounter* e = first4(slot); e && e < end4(slot) && n < most; ++e, ++n) {
-    line += e->count < 2 ? format("%s ", e->text) : format("%s%u ", e->text, e->count);
+    line += e->count < 2 ? strf("%s ", e->text) : strf("%s%u ", e->text, e->count);
   }
   if (!line.empty()) line.back() = '\r';
   return line;
@@ -308,13 +300,13 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
       if (budget.empty()) {
         const double found = hits0 ? double(hits0 - missing_) * 100.0 / double(hits0) : 0.0;
         const double share = missing_ ? double(e->count) * 100.0 / double(missing_) : 0.0;
-        budget = format("%s%03i_%s  %d(%.0f)(%.0f)", li == 0 ? "" : "!", int(e->count), word,
-                        int(hits0), found, share);
+        budget = strf("%s%03i_%s  %d(%.0f)(%.0f)", li == 0 ? "" : "!", int(e->count), word,
+                      int(hits0), found, share);
       }
       if (budget.size() > 179) break;
       const char* mark = in_slot(s::kGroup61, e->text) ? "-" : "";
-      budget += format(" %s%s%u", mark, e->text, e->count);
-      orphans[li] += format("%s%s%u ", mark, e->text, e->count);
+      budget += strf(" %s%s%u", mark, e->text, e->count);
+      orphans[li] += strf("%s%s%u ", mark, e->text, e->count);
     }
   }
   for (int slot = s::kLeft1; slot <= s::kRightPair; ++slot) FinishGmakeCase4(slot);
@@ -326,10 +318,10 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
   for (TokenCounter* e = first4(s::kRenderings); e && e < end4(s::kRenderings); ++e)
     renderings += long(e->count);
   const double o = double(total_hits);
-  std::string head = format("%d (%d-%d)/%d %.2f%%, missing:%d", int(renderings - seconds_),
-                            int(renderings), int(seconds_), int(total_hits),
-                            total_hits ? double(renderings - seconds_) * 100.0 / o : 0.0,
-                            int(missing_));
+  std::string head = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(renderings - seconds_),
+                          int(renderings), int(seconds_), int(total_hits),
+                          total_hits ? double(renderings - seconds_) * 100.0 / o : 0.0,
+                          int(missing_));
   long at = append(stats, head, 2);
   tint(stats, at, at + long(head.size()), kBlue);
   sort_slot(s::kRenderings, cmp_g_strcasecmp_ct_nm);
@@ -340,14 +332,14 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
     const double share = total_hits ? double(e->count) * 100.0 / o : 0.0;
     const long n = count_in(s::kRenderingsAmbiguous, e->text);
     const std::string lead = *m == '+' ? std::string(m) + e->text : std::string(e->text) + m;
-    std::string line = format("%s %u %.2f%%", lead.c_str(), e->count, share);
-    if (n != 0) line += format(" (%d)", int(n));
+    std::string line = strf("%s %u %.2f%%", lead.c_str(), e->count, share);
+    if (n != 0) line += strf(" (%d)", int(n));
     at = append(stats, line, 1);
     tint_statistics_line(stats, at, line, lead.size() + 1, std::to_string(e->count).size(),
                          long(e->count));
   }
   const std::string other =
-      format("other: %d %.2f%%", int(missing_), total_hits ? double(missing_) * 100.0 / o : 0.0);
+      strf("other: %d %.2f%%", int(missing_), total_hits ? double(missing_) * 100.0 / o : 0.0);
   at = append(stats, other, 2);
   tint(stats, at, at + long(other.size()), kNearBlack);
   tint(stats, at + 7, at + 7 + long(std::to_string(missing_).size()), kRed);
@@ -360,8 +352,8 @@ void ExampleAnalysis::final_report(const char* word, const std::vector<long>& hi
       if (in_slot(s::kRenderings, e->text) || in_fixed(FixedList::kSumBudaFixed06, e->text))
         continue;
       const long n = count_in(amb, e->text);
-      std::string line = n ? format("%s%s %u (%d)", mark, e->text, e->count, int(n))
-                           : format("%s%s %u", mark, e->text, e->count);
+      std::string line = n ? strf("%s%s %u (%d)", mark, e->text, e->count, int(n))
+                           : strf("%s%s %u", mark, e->text, e->count);
       at = append(stats, line, 1);
       tint_statistics_line(stats, at, line, std::strlen(mark) + std::strlen(e->text) + 1,
                            std::to_string(e->count).size(), long(e->count));

@@ -19,6 +19,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
+#include "foundation/string_format.h"
 #include "platform/dialog_items.h"
 #include "platform/event_pump.h"
 #include "platform/status_label.h"
@@ -45,15 +46,6 @@ using corpus_panes::append;
 using corpus_panes::tint;
 
 // printf into a string of whatever length the text needs.
-std::string format(const char* fmt, auto... args) {
-  const int n = std::snprintf(nullptr, 0, fmt, args...);
-  if (n <= 0) return {};
-  std::string out(size_t(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), fmt, args...);
-  out.resize(size_t(n));
-  return out;
-}
-
 // Where a run writes: the status label and the pane of the summaries.
 struct Route {
   Window label = 0;
@@ -174,10 +166,10 @@ Change text_change(TextWalk& t, ListCounters& c, const char* en, Window label, P
   if (t.g > 0) ++c.texts_with_hits;
   const long number = hex_number(en, t.f);
   if (t.g == 0 && c.texts_with_hits == 0)
-    label_text(label, format("file:%d", int(number - 1)));
+    label_text(label, strf("file:%d", int(number - 1)));
   else
-    label_text(label, format("%d file:%d, %d, tot:%d", int(c.texts_with_hits), int(number - 1),
-                             int(t.g), int(c.hits)));
+    label_text(label, strf("%d file:%d, %d, tot:%d", int(c.texts_with_hits), int(number - 1),
+                           int(t.g), int(c.hits)));
   if (number % 5 == 0) pump_one();
   if (gl_cancel_rtf == 1) {
     fg_rtf_running = 0;
@@ -188,7 +180,7 @@ Change text_change(TextWalk& t, ListCounters& c, const char* en, Window label, P
   t.close_text(c);
   t.begin(en);
   if (gl_SEARCH_IN_C_LIMITED && c.hits >= gl_RTF_TOTAL_LIMIT) {
-    const std::string notice = format("%d+++", int(gl_RTF_TOTAL_LIMIT));
+    const std::string notice = strf("%d+++", int(gl_RTF_TOTAL_LIMIT));
     const long at = append(result, notice, 1);
     set_colour(result, at, at + long(notice.size()), kAmber);
     return Change::kTotalLimit;
@@ -200,7 +192,7 @@ Change text_change(TextWalk& t, ListCounters& c, const char* en, Window label, P
 bool file_limit(TextWalk& t, Pane result) {
   if (!gl_SEARCH_IN_C_LIMITED || t.g != gl_RTF_FILE_LIMIT_ONE) return false;
   if (!t.notice) {
-    const std::string notice = format("%d+", int(gl_RTF_FILE_LIMIT_ONE));
+    const std::string notice = strf("%d+", int(gl_RTF_FILE_LIMIT_ONE));
     const long at = append(result, notice, 1);
     set_colour(result, at, at + long(notice.size()), kRed);
     t.notice = true;
@@ -224,8 +216,8 @@ void say_first_list_missing(Pane pane) {
   const std::string name = std::string(cs_glob_bulk[0].name ? cs_glob_bulk[0].name : "");
   const std::string file = gl_store_packed ? "alt/__c/_" + name + ".d" : "alt/c/" + name + ".txt";
   const std::string note =
-      format("The first corpus list \"%s\" (%s) is missing or empty: the examples come from the other lists.",
-             name.c_str(), file.c_str());
+      strf("The first corpus list \"%s\" (%s) is missing or empty: the examples come from the other lists.",
+           name.c_str(), file.c_str());
   const long at = append(pane, note, 1);
   set_colour(pane, at, at + long(note.size()), kRed);
 }
@@ -291,11 +283,11 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
       ++hits[size_t(row)];
       any = true;
       std::string line =
-          single ? (p.bg_mark ? format("%s%c\n%s%c", p.en, p.en_mark, p.bg, p.bg_mark)
-                              : format("%s%c\n%s", p.en, p.en_mark, p.bg))
-                 : (p.bg_mark ? format("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg,
-                                       p.bg_mark)
-                              : format("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
+          single ? (p.bg_mark ? strf("%s%c\n%s%c", p.en, p.en_mark, p.bg, p.bg_mark)
+                              : strf("%s%c\n%s", p.en, p.en_mark, p.bg))
+                 : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg,
+                                     p.bg_mark)
+                              : strf("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
       if (!headed) {
         WordbenchShowMessage(pane, "", 1);
         const long at = append(pane, header ? header : "", 0);
@@ -339,13 +331,13 @@ uint8_t search_EN_in_bulk(const char* word, Pane pane, const char* header, COLOR
     const long number = t.has_id ? hex_number(t.id.c_str(), f) : 0;
     const long v = finished ? number : number - 1;
     const std::string summary =
-        single ? format("%s%d/%d files, %d:%d max:%d id:%.*s tot:%d", finished ? "" : "+",
-                        int(c.texts_with_hits), int(v), int(gl_RTF_FILE_LIMIT_ONE),
-                        int(c.texts_at_limit), int(c.max_hits), f, c.max_id.c_str(), int(c.hits))
-               : format("%d%s %d files, %d:%d max:%d id:%.*s tot:%d", row + 1,
-                        finished ? " " : "+", int(c.texts_with_hits),
-                        int(gl_RTF_FILE_LIMIT_ONE), int(c.texts_at_limit), int(c.max_hits), f,
-                        c.max_id.c_str(), int(c.hits));
+        single ? strf("%s%d/%d files, %d:%d max:%d id:%.*s tot:%d", finished ? "" : "+",
+                      int(c.texts_with_hits), int(v), int(gl_RTF_FILE_LIMIT_ONE),
+                      int(c.texts_at_limit), int(c.max_hits), f, c.max_id.c_str(), int(c.hits))
+               : strf("%d%s %d files, %d:%d max:%d id:%.*s tot:%d", row + 1,
+                      finished ? " " : "+", int(c.texts_with_hits),
+                      int(gl_RTF_FILE_LIMIT_ONE), int(c.texts_at_limit), int(c.max_hits), f,
+                      c.max_id.c_str(), int(c.hits));
     if (!cancelled) label_text(route.label, summary);
     WordbenchShowMessage(route.stats, "", 1);
     const long at = append(route.stats, summary, 2);
@@ -391,7 +383,7 @@ uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLOR
       if (!headed) {
         if (!single) {
           WordbenchShowMessage(pane, "", 1);
-          const std::string w = format("%s:", word);
+          const std::string w = strf("%s:", word);
           const long at = append(pane, w, 1);
           set_colour(pane, at, at + long(w.size()), kRed);
           result = 1;
@@ -403,8 +395,8 @@ uint8_t search_BG_in_bulk(const char* word, Pane pane, const char* header, COLOR
       const long b = long(std::strlen(p.bg)) + (p.bg_mark ? 1 : 0);
       if (!single) {
         std::string line = (
-            p.bg_mark ? format("%s: %s%c\n%s%c", label.c_str(), p.bg, p.bg_mark, p.en, p.en_mark)
-                      : format("%s: %s\n%s%c", label.c_str(), p.bg, p.en, p.en_mark));
+            p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.bg, p.bg_mark, p.en, p.en_mark)
+                      : strf("%s: %s\n%s%c", label.c_str(), p.bg, p.en, p.en_mark));
         underscores_to_blanks(line);
         const long at = append(pane, line, 1);
         const long l = long(label.size());

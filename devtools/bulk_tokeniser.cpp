@@ -18,6 +18,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"
+#include "foundation/string_format.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "morphology/queries_compare.h"
@@ -104,22 +105,6 @@ class TextCounts {
   size_t used_ = 0;
 };
 
-std::string format(const char* fmt, ...) {
-  char buf[1024];
-  va_list ap;
-  va_start(ap, fmt);
-  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  if (n < 0) return {};
-  if (size_t(n) < sizeof buf) return std::string(buf, size_t(n));
-  std::string big(size_t(n) + 1, '\0');
-  va_start(ap, fmt);
-  std::vsnprintf(big.data(), big.size(), fmt, ap);
-  va_end(ap);
-  big.resize(size_t(n));
-  return big;
-}
-
 // Step 1: bytes whose character the UTF-16 copy holds otherwise become 0x7F.
 int mark_outside(std::string& text, const std::u16string& wide) {
   std::u16string collected;
@@ -140,10 +125,10 @@ int mark_outside(std::string& text, const std::u16string& wide) {
   const std::string two = cp1251::utf16_to_utf8(std::u16string_view(collected).substr(0, 2));
   if (hBig != 0)
     p::status_labels().set_text(hBig, kBigCodeLabel,
-                                cp1251::utf8_to_utf16(format("%d Unicode: %s %d\r\n", count, two.c_str(), first)));
+                                cp1251::utf8_to_utf16(strf("%d Unicode: %s %d\r\n", count, two.c_str(), first)));
   if (hBigReBot != nullptr)
-    WideToREdef(hBigReBot, cp1251::utf8_to_utf16(format("%d Unicode chars: %s (1st offset: %d)\r\n", count,
-                                                        cp1251::utf16_to_utf8(collected).c_str(), first)));
+    WideToREdef(hBigReBot, cp1251::utf8_to_utf16(strf("%d Unicode chars: %s (1st offset: %d)\r\n", count,
+                                                      cp1251::utf16_to_utf8(collected).c_str(), first)));
   return count;
 }
 
@@ -295,13 +280,13 @@ void list_a_context(const std::vector<Tok>& kept, const std::filesystem::path& o
   int err = 0;
   const std::filesystem::path file = own_result(out_folder);
   if (!p::save_file_replacing(file, out, &why, &err))
-    p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
-                                                       why.c_str(), err)),
+    p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
+                                                     why.c_str(), err)),
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
 void table_full_box(long stored) {
-  std::string text = format(
+  std::string text = strf(
       "The option \"MAX_WORDS_IN_FILE\" (%li) is not big enough for %s: only its first %li tokens were handled. "
       "Put a bigger value in settings.txt and try again.\r\n",
       words_in_file_capacity(), cp1251::utf16_to_utf8(gl_fn_bulk3_W).c_str(), stored);
@@ -324,8 +309,8 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
   int err = 0;
   const std::filesystem::path file = own_result(out_folder);
   if (!p::save_file_replacing(file, bytes, &why, &err))
-    p::message_box(hMain, cp1251::utf8_to_utf16(format("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
-                                                       why.c_str(), err)),
+    p::message_box(hMain, cp1251::utf8_to_utf16(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(),
+                                                     why.c_str(), err)),
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
@@ -344,20 +329,20 @@ std::u16string language_class_name(const ClassCounts& c, std::u16string_view fil
   if ((n >= 10 && n <= 15 && k > 65) || (n >= 16 && n <= 29 && k > 75) || (n >= 30 && n <= 99 && k > 84) ||
       (k >= 90 && e >= 94))
     return {};
-  const std::string counts = format("%06ld(all)_%06ld(en)_%06ld(ru)_%06ld(ъ)_%04ld(tag)_", n, c.english, c.russian,
-                                    c.hard_sign, c.tags);
+  const std::string counts = strf("%06ld(all)_%06ld(en)_%06ld(ru)_%06ld(ъ)_%04ld(tag)_", n, c.english, c.russian,
+                                  c.hard_sign, c.tags);
   std::string out;
   if (r > 1)
-    out = format("RU%02.0f%%_%02.0f%%_", r, k) + counts;
+    out = strf("RU%02.0f%%_%02.0f%%_", r, k) + counts;
   else if (h > 10)
-    out = format("Ъ%02.0f%%_%02.0f%%_", h, k) + counts;
+    out = strf("Ъ%02.0f%%_%02.0f%%_", h, k) + counts;
   else if ((n >= 16 && n <= 99 && k > 70) || (n >= 100 && n <= 499 && k > 84) || (n >= 500 && n <= 999 && k > 88) ||
            (n >= 1000 && n <= 1999 && k > 90))
-    out = format("_IGNORE_%02.0f%%_", k) + counts;
+    out = strf("_IGNORE_%02.0f%%_", k) + counts;
   else if (e > 96 && k > 80)
-    out = format("_IGNORE_MIX_%02.0f%%_", k) + counts;
+    out = strf("_IGNORE_MIX_%02.0f%%_", k) + counts;
   else
-    out = format("%02.0f%%_", k) + counts;
+    out = strf("%02.0f%%_", k) + counts;
   return cp1251::utf8_to_utf16(out + name);
 }
 

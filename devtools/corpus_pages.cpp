@@ -15,6 +15,7 @@
 #include "devtools/corpus_pages_internal.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
+#include "foundation/string_format.h"
 #include "platform/dialog_items.h"
 #include "platform/file_replace.h"
 #include "platform/status_label.h"
@@ -131,24 +132,24 @@ void write_list_lines(WordRun& run, size_t i) {
   const int f = run.id_length;
   const std::string list_text =
       run.one_list
-          ? format("%s%d/%d files, %d:%d max:%d id:%.*s tot:%d", l.cut ? "+" : "", int(l.with_hits),
-                   int(l.checked), int(gl_RTF_FILE_LIMIT_MANY), int(l.at_limit), int(l.max_hits), f,
-                   l.max_id.c_str(), int(l.tot))
-          : format("%d%s %d files, %d:%d max:%d id:%.*s tot:%d", int(i + 1), l.cut ? "+" : " ",
-                   int(l.with_hits), int(gl_RTF_FILE_LIMIT_MANY), int(l.at_limit), int(l.max_hits), f,
-                   l.max_id.c_str(), int(l.tot));
+          ? strf("%s%d/%d files, %d:%d max:%d id:%.*s tot:%d", l.cut ? "+" : "", int(l.with_hits),
+                 int(l.checked), int(gl_RTF_FILE_LIMIT_MANY), int(l.at_limit), int(l.max_hits), f,
+                 l.max_id.c_str(), int(l.tot))
+          : strf("%d%s %d files, %d:%d max:%d id:%.*s tot:%d", int(i + 1), l.cut ? "+" : " ",
+                 int(l.with_hits), int(gl_RTF_FILE_LIMIT_MANY), int(l.at_limit), int(l.max_hits), f,
+                 l.max_id.c_str(), int(l.tot));
   label_text(run.label, list_text);
   WordbenchShowMessage(run.stats, "", 1);
   stats_line(run, list_text, 2, kNearBlack);
   const BatchTotals& t = *run.totals;
-  put(run.logs->fl_summary, format("%s %s\r\n", w.c_str(), list_text.c_str()));
+  put(run.logs->fl_summary, strf("%s %s\r\n", w.c_str(), list_text.c_str()));
   put(run.logs->fl_summary,
-      format("all %d, missing %d, ct %d, %.3f%%\r\n", t.all_hits, t.missing_hits, t.lists_done,
-             t.all_hits ? double(t.missing_hits) * 100.0 / double(t.all_hits) : 0.0));
-  put(run.logs->fl_files, format("%s %s\r\n", w.c_str(), list_text.c_str()));
-  run.header_block += format("%s  ||  ", list_text.c_str());
-  run.list_figures += format("%d/%d:%d %s%d/%d:%d", int(l.tot - run.missing), int(l.tot), int(run.two_tr),
-                             l.cut ? "+" : "", int(l.with_hits), int(l.checked), int(l.at_limit));
+      strf("all %d, missing %d, ct %d, %.3f%%\r\n", t.all_hits, t.missing_hits, t.lists_done,
+           t.all_hits ? double(t.missing_hits) * 100.0 / double(t.all_hits) : 0.0));
+  put(run.logs->fl_files, strf("%s %s\r\n", w.c_str(), list_text.c_str()));
+  run.header_block += strf("%s  ||  ", list_text.c_str());
+  run.list_figures += strf("%d/%d:%d %s%d/%d:%d", int(l.tot - run.missing), int(l.tot), int(run.two_tr),
+                           l.cut ? "+" : "", int(l.with_hits), int(l.checked), int(l.at_limit));
 }
 
 }  // namespace corpus_pages
@@ -174,7 +175,7 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
 
   ExampleAnalysis analysis;
   analysis.prepare(word);
-  if (no_real_translation()) put(logs.fl_summary, format("%s BAD\r\n\r\n", word));
+  if (no_real_translation()) put(logs.fl_summary, strf("%s BAD\r\n\r\n", word));
   {
     const char* en = cs_glob_bulk[0].first[0].en;
     const char* dot = en ? std::strchr(en, '.') : nullptr;
@@ -203,25 +204,25 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
         if (has_prev) {
           if (hits > 0) ++l.with_hits;
           if (hits == 0 && l.with_hits == 0)
-            label_text(run.label, format("file:%d", int(hex_number(id) - 1)));
+            label_text(run.label, strf("file:%d", int(hex_number(id) - 1)));
           else
-            label_text(run.label, format("%d file:%d, %d, tot:%d", int(l.with_hits), int(hex_number(id) - 1),
-                                         int(hits), int(l.tot)));
+            label_text(run.label, strf("%d file:%d, %d, tot:%d", int(l.with_hits), int(hex_number(id) - 1),
+                                       int(hits), int(l.tot)));
           if (hits >= gl_RTF_FILE_LIMIT_MANY) ++l.at_limit;
           if (hits > l.max_hits) {
             l.max_hits = hits;
             l.max_id = prev;
           }
           if (hits > 0)
-            put(logs.fl_files, format("%s %d %d, tot:%d\r\n", word, int(hex_number(id) - 1), int(hits),
-                                      int(l.tot)));
+            put(logs.fl_files, strf("%s %d %d, tot:%d\r\n", word, int(hex_number(id) - 1), int(hits),
+                                    int(l.tot)));
         }
         prev = id;
         has_prev = true;
         hits = 0;
         notice = false;
         if (gl_SEARCH_IN_C_LIMITED && k > 0 && l.tot >= gl_RTF_TOTAL_LIMIT) {
-          const std::string n = format("%d+++", int(gl_RTF_TOTAL_LIMIT));
+          const std::string n = strf("%d+++", int(gl_RTF_TOTAL_LIMIT));
           const long at = append(pane, n, 1);
           set_colour(pane, at, at + long(n.size()), kAmber);
           l.cut = true;
@@ -230,7 +231,7 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
       }
       if (gl_SEARCH_IN_C_LIMITED && hits == gl_RTF_FILE_LIMIT_MANY) {
         if (!notice) {
-          const std::string n = format("%d+", int(gl_RTF_FILE_LIMIT_MANY));
+          const std::string n = strf("%d+", int(gl_RTF_FILE_LIMIT_MANY));
           const long at = append(pane, n, 1);
           set_colour(pane, at, at + long(n.size()), kRed);
           notice = true;
@@ -248,10 +249,10 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
 
       // The pair text, whole (longer than the 1,023 characters of old).
       std::string line = run.one_list
-                             ? (p.bg_mark ? format("%s%c\n%s%c", p.en, p.en_mark, p.bg, p.bg_mark)
-                                          : format("%s%c\n%s", p.en, p.en_mark, p.bg))
-                             : (p.bg_mark ? format("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg, p.bg_mark)
-                                          : format("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
+                             ? (p.bg_mark ? strf("%s%c\n%s%c", p.en, p.en_mark, p.bg, p.bg_mark)
+                                          : strf("%s%c\n%s", p.en, p.en_mark, p.bg))
+                             : (p.bg_mark ? strf("%s: %s%c\n%s%c", label.c_str(), p.en, p.en_mark, p.bg, p.bg_mark)
+                                          : strf("%s: %s%c\n%s", label.c_str(), p.en, p.en_mark, p.bg));
       if (!first_hit) {
         first_hit = true;
         WordbenchShowMessage(pane, "", 1);
@@ -285,7 +286,7 @@ uint8_t search_EN_in_bulk2(const char* word, Pane pane, const char* header, plat
       }
       if (hits > 0)
         put(logs.fl_files,
-            format("%s %d %d, tot:%d\r\n", word, int(hex_number(prev) - 1), int(hits), int(l.tot)));
+            strf("%s %d %d, tot:%d\r\n", word, int(hex_number(prev) - 1), int(hits), int(l.tot)));
     }
     l.checked = hex_number(id) - (l.cut ? 1 : 0);
     // Both start at 0; the first list checked sets the lower one.

@@ -8,6 +8,7 @@
 
 #include "devtools/corpus_pages.h"
 #include "foundation/gmake.h"
+#include "foundation/string_format.h"
 #include "platform/rich_pane.h"
 
 namespace wb::corpus_pages {
@@ -39,15 +40,6 @@ struct WordRun {
 
   long first_list_hits() const { return lists.empty() ? 0 : lists[0].tot; }
 };
-
-std::string format(const char* fmt, auto... args) {
-  const int n = std::snprintf(nullptr, 0, fmt, args...);
-  if (n <= 0) return {};
-  std::string out(size_t(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), fmt, args...);
-  out.resize(size_t(n));
-  return out;
-}
 
 // A line to a caller's log, flushed; nothing for a null log.
 void put(std::FILE* f, const std::string& line);

@@ -18,6 +18,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/rank_lookup.h"
+#include "foundation/string_format.h"
 #include "foundation/translation_lookup.h"
 #include "platform/file_replace.h"
 #include "platform/rtf.h"
@@ -103,30 +104,30 @@ void lemma_file(WordRun& run, int s, const fs::path& dir) {
   for (TokenCounter* e = first4(s); e && e < end4(s); ++e) {
     if (!kept(*e)) continue;
     if (name.empty()) {
-      name = format("%s%03i_%s  %d(%.0f)(%.0f)", all ? "" : "!", int(e->count), run.word.c_str(), int(tot0),
-                    translated_share, run.missing ? double(e->count) * 100.0 / double(run.missing) : 0.0);
+      name = strf("%s%03i_%s  %d(%.0f)(%.0f)", all ? "" : "!", int(e->count), run.word.c_str(), int(tot0),
+                  translated_share, run.missing ? double(e->count) * 100.0 / double(run.missing) : 0.0);
       if (all)
         for (int b : {90, 91, 92}) put_bucket(run, b, run.word);
     }
     if (name.size() > 179) break;
     const char* mark = in_set(slot::kGroup61, e->text) ? "-" : "";
-    const std::string piece = format(" %s%s%u", mark, e->text, e->count);
+    const std::string piece = strf(" %s%s%u", mark, e->text, e->count);
     if (utf8_bytes(name + piece + ".txt") > kFileNameBytes) break;
     name += piece;
-    orphans += format("%s%s%u ", mark, e->text, e->count);
+    orphans += strf("%s%s%u ", mark, e->text, e->count);
   }
   std::string text;
   int n = 0;
   for (TokenCounter* e = first4(s); e && e < end4(s); ++e) {
     const char* mark = in_set(slot::kGroup61, e->text) ? "-" : "";
     if (!kept(*e)) {
-      text += format("---(skip) %s%s %u\r\n", mark, e->text, e->count);
+      text += strf("---(skip) %s%s %u\r\n", mark, e->text, e->count);
       continue;
     }
-    text += format("%s%s %u\r\n", mark, e->text, e->count);
+    text += strf("%s%s %u\r\n", mark, e->text, e->count);
     if (!all) continue;
     ++n;
-    const std::string piece = format(" %s%s%u", mark, e->text, e->count);
+    const std::string piece = strf(" %s%s%u", mark, e->text, e->count);
     if (n <= 3) put_bucket(run, 90, piece);
     if (n <= 6) put_bucket(run, 91, piece);
     if (n <= 10) put_bucket(run, 92, piece);
@@ -145,7 +146,7 @@ std::string context_line(int s, int most) {
   std::string line;
   int n = 0;
   for (TokenCounter* e = first4(s); e && e < end4(s) && n < most; ++e, ++n)
-    line += e->count > 1 ? format("%s%u ", e->text, e->count) : format("%s ", e->text);
+    line += e->count > 1 ? strf("%s%u ", e->text, e->count) : strf("%s ", e->text);
   if (!line.empty()) line.back() = '\r';
   return line;
 }
@@ -161,24 +162,24 @@ void context_words(WordRun& run) {
   const char* w = run.word.c_str();
   for (int s = slot::kLeft1; s <= slot::kRightPair; ++s)
     for (TokenCounter* e = first4(s); e && e < end4(s); ++e) {
-      put(ctx[s - slot::kLeft1], format("%s |%s| %u\r\n", w, e->text, e->count));
-      if (s == slot::kLeft1) put(L.fl_phrase_left1, format("%s_%s %u\r\n", e->text, w, e->count));
-      if (s == slot::kLeftPair) put(L.fl_phrase_left2, format("%s_%s %u\r\n", e->text, w, e->count));
-      if (s == slot::kRight1) put(L.fl_phrase_right1, format("%s_%s %u\r\n", w, e->text, e->count));
-      if (s == slot::kRightPair) put(L.fl_phrase_right2, format("%s_%s %u\r\n", w, e->text, e->count));
+      put(ctx[s - slot::kLeft1], strf("%s |%s| %u\r\n", w, e->text, e->count));
+      if (s == slot::kLeft1) put(L.fl_phrase_left1, strf("%s_%s %u\r\n", e->text, w, e->count));
+      if (s == slot::kLeftPair) put(L.fl_phrase_left2, strf("%s_%s %u\r\n", e->text, w, e->count));
+      if (s == slot::kRight1) put(L.fl_phrase_right1, strf("%s_%s %u\r\n", w, e->text, e->count));
+      if (s == slot::kRightPair) put(L.fl_phrase_right2, strf("%s_%s %u\r\n", w, e->text, e->count));
     }
   long all = 0;
   for (const bool longer : {true, false}) {
-    std::string line = format("%s ", w);
+    std::string line = strf("%s ", w);
     for (int s = slot::kLeft1; s <= slot::kRightPair; ++s) {
       long sum = 0;
       for (TokenCounter* e = first4(s); e && e < end4(s); ++e) sum += long(e->count);
       if (longer) all += sum;
-      line += format(s == slot::kLeft1 ? "%d/%d " : "|%d/%d ", int(sum), int(entries(s)));
+      line += strf(s == slot::kLeft1 ? "%d/%d " : "|%d/%d ", int(sum), int(entries(s)));
       const int most = longer ? (s <= slot::kRight23 ? 20 : 16) : (s <= slot::kRight23 ? 10 : 8);
       int n = 0;
       for (TokenCounter* e = first4(s); e && e < end4(s) && n < most; ++e, ++n)
-        line += format("%.50s%u ", e->text, e->count);
+        line += strf("%.50s%u ", e->text, e->count);
       if (!line.empty() && line.back() == ' ') line.pop_back();
     }
     line += "\r\n";
@@ -210,10 +211,10 @@ void write_word_statistics(WordRun& run) {
   context_words(run);
 
   // Main summary.
-  const std::string main_summary = format("%d (%d-%d)/%d %.2f%%, missing:%d", int(used - run.two_tr), int(used),
-                                          int(run.two_tr), int(total), share, int(run.missing));
+  const std::string main_summary = strf("%d (%d-%d)/%d %.2f%%, missing:%d", int(used - run.two_tr), int(used),
+                                        int(run.two_tr), int(total), share, int(run.missing));
   stats_line(run, main_summary, 2, kBlue);
-  const std::string summary_line = format("%s %s\r\n", w, main_summary.c_str());
+  const std::string summary_line = strf("%s %s\r\n", w, main_summary.c_str());
   put(L.fl_summary, summary_line);
   for (int b : share_slots(total, share)) put_bucket(run, b, summary_line);
   if (run.any_list) put(run.last_cut ? L.fl_cut : L.fl_complete, summary_line);
@@ -223,9 +224,9 @@ void write_word_statistics(WordRun& run) {
   std::string translations;
   concatenate_c_words(w, translations, 0, 1, 1);
   run.translations_at = long(run.header_block.size());
-  run.header_block += format("%s %s\r", w, translations.c_str());
+  run.header_block += strf("%s %s\r", w, translations.c_str());
   run.translations_end = long(run.header_block.size());
-  std::string compact = format("%s ", w);
+  std::string compact = strf("%s ", w);
 
   // Translations found.
   sort_by_count(slot::kRenderings);
@@ -237,24 +238,24 @@ void write_word_statistics(WordRun& run) {
     const bool g60 = in_set(slot::kGroup60, e->text);
     const char* mark = g60 ? (in_set(slot::kWithoutGroup60, e->text) ? "~" : "+") : "";
     const std::string lead = *mark == '+' ? std::string(mark) + e->text : std::string(e->text) + mark;
-    std::string line = format("%s %u %.2f%%", lead.c_str(), e->count, s);
-    if (shadow > 0) line += format(" (%d)", int(shadow));
-    put(L.fl_summary, format(" %s", line.c_str()));
+    std::string line = strf("%s %u %.2f%%", lead.c_str(), e->count, s);
+    if (shadow > 0) line += strf(" (%d)", int(shadow));
+    put(L.fl_summary, strf(" %s", line.c_str()));
     run.header_block += line + (e->count > 0 ? "\r" : " ");
-    compact += e->count == 0 ? format("%s%u ", lead.c_str(), e->count)
-                             : format("%s%u/%.0f ", lead.c_str(), e->count, std::rint(s));
+    compact += e->count == 0 ? strf("%s%u ", lead.c_str(), e->count)
+                             : strf("%s%u/%.0f ", lead.c_str(), e->count, std::rint(s));
     stats_count_line(run, line, lead.size() + 1, long(e->count));
   }
   put(L.fl_summary, "\r\n");
   trailing_blank_to_cr(run.header_block);
 
   // Other.
-  const std::string other = format("other: %d %.2f%%", int(run.missing), other_share);
+  const std::string other = strf("other: %d %.2f%%", int(run.missing), other_share);
   const long at = stats_line(run, other, 1, kNearBlack);
   tint(run.stats, at + 7, at + 7 + long(std::to_string(run.missing).size()), kRed42);
   run.header_block += other + "\r\r";
   const size_t compact_len = compact.size();
-  compact += format(":%d/%.0f|", int(run.missing), std::rint(other_share));
+  compact += strf(":%d/%.0f|", int(run.missing), std::rint(other_share));
   compact += run.list_figures + "\r\n";
   put(L.fl_compact, compact);
   compact.resize(compact_len);
@@ -272,11 +273,11 @@ void write_word_statistics(WordRun& run) {
       if (!had) put(L.fl_summary, w);
       had = true;
       const long shadow = count_in(shadow_set, e->text);
-      const std::string line = shadow > 0 ? format("%s%s %u (%d)", mark, e->text, e->count, int(shadow))
-                                          : format("%s%s %u", mark, e->text, e->count);
-      put(L.fl_summary, format(" %s", line.c_str()));
+      const std::string line = shadow > 0 ? strf("%s%s %u (%d)", mark, e->text, e->count, int(shadow))
+                                          : strf("%s%s %u", mark, e->text, e->count);
+      put(L.fl_summary, strf(" %s", line.c_str()));
       run.header_block += line + (e->count > 0 ? "\r" : " ");
-      compact += format("%s%s%u ", mark, e->text, e->count);
+      compact += strf("%s%s%u ", mark, e->text, e->count);
       stats_count_line(run, line, std::strlen(mark) + std::strlen(e->text) + 1, long(e->count));
     }
     if (had) {
@@ -286,7 +287,7 @@ void write_word_statistics(WordRun& run) {
     any_negative = any_negative || had;
   }
   if (any_negative) run.header_block += "\r";
-  compact += format(":%d/%.0f|", int(run.missing), std::rint(other_share));
+  compact += strf(":%d/%.0f|", int(run.missing), std::rint(other_share));
   compact += run.list_figures + "\r\n";
   put(L.fl_compact_all, compact);
   put(L.fl_summary, "\r\n");
@@ -301,7 +302,7 @@ void write_word_statistics(WordRun& run) {
         continue;
       if (e->count >= top->count) {
         const std::string line =
-            format("%s %s %u %s %u\r\n", w, top->text, top->count, e->text, e->count);
+            strf("%s %s %u %s %u\r\n", w, top->text, top->count, e->text, e->count);
         put_bucket(run, 80, line);
         if (top->count <= 2) put_bucket(run, 81, line);
       }
@@ -315,10 +316,10 @@ void write_word_statistics(WordRun& run) {
     const TokenCounter* t = first4(slot::kRenderings);
     const double top_share = double(t->count) * 100.0 / double(total);
     std::string all;
-    for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) all += format("%s%u ", e->text, e->count);
+    for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) all += strf("%s%u ", e->text, e->count);
     if (!all.empty()) all.pop_back();
-    const std::string line = format("%s  %.0f%% of %d  (%d bg)  %s\r\n", w, std::rint(top_share), int(total),
-                                    int(n5), all.c_str());
+    const std::string line = strf("%s  %.0f%% of %d  (%d bg)  %s\r\n", w, std::rint(top_share), int(total),
+                                  int(n5), all.c_str());
     std::vector<long> counts;
     for (const TokenCounter* e = t; e < end4(slot::kRenderings); ++e) counts.push_back(long(e->count));
     for (int b : top_share_slots(total, counts)) put_bucket(run, b, line);
@@ -411,7 +412,7 @@ void write_page(WordRun& run) {
 
   char transcription[kTranscriptionSize] = {};
   GetTranscription(w, transcription);
-  const std::string head = transcription[0] ? format("%s %s", w, transcription) : run.word;
+  const std::string head = transcription[0] ? strf("%s %s", w, transcription) : run.word;
   std::string short_translations;
   concatenate_c_words_SHORT_RANK(w, short_translations, 0, 1);
   const bool in_dictionary = find_in_b(list_tables::b_row::b_en_bg, w) != nullptr;
@@ -420,7 +421,7 @@ void write_page(WordRun& run) {
                                          GetRankInt(w) / 1000, int(run.used - run.two_tr), int(run.total));
   save(folder("rtf_"), name);
   if (hard) save(folder("rtf_!"), name);
-  put(run.logs->fl_header, format("%s  ", w) + run.header_block + "\r");
+  put(run.logs->fl_header, strf("%s  ", w) + run.header_block + "\r");
 }
 
 }  // namespace wb::corpus_pages
@@ -466,17 +467,16 @@ std::vector<int> top_share_slots(long total, const std::vector<long>& counts) {
 
 std::string rtf_page_name(const std::string& head, const std::string& short_translations, const char* dictionary_mark,
                           const char* hard_mark, int rank_thousands, int found, int total) {
-  using corpus_pages::format;
   constexpr size_t kMax = corpus_pages::kPageNameMax;
   auto fits = [](const std::string& name) { return cp1251::to_utf8(name + ".rtf").size() <= kFileNameBytes; };
   if (short_translations.empty()) {
-    std::string name = format("__%s %d%s %s %d-%d", head.c_str(), rank_thousands, hard_mark, dictionary_mark, found,
-                              total);
+    std::string name = strf("__%s %d%s %s %d-%d", head.c_str(), rank_thousands, hard_mark, dictionary_mark, found,
+                            total);
     if (name.size() > kMax) name.resize(kMax);
     while (!fits(name)) name.pop_back();
     return name;
   }
-  std::string name = format("%s  %s %s %d-%d", head.c_str(), short_translations.c_str(), dictionary_mark, found, total);
+  std::string name = strf("%s  %s %s %d-%d", head.c_str(), short_translations.c_str(), dictionary_mark, found, total);
   if (name.size() <= kMax && fits(name)) return name;
   // Cut the translations so that the name has 121 characters (fewer when
   // its UTF-8 form would be too long), then mark the cut.
@@ -484,8 +484,8 @@ std::string rtf_page_name(const std::string& head, const std::string& short_tran
   size_t room = fixed < kMax - 1 ? kMax - 1 - fixed : 0;
   room = std::min(room, short_translations.size());
   while (true) {
-    name = format("%s  %s %s %d-%d", head.c_str(), (short_translations.substr(0, room) + "\x85").c_str(),
-                  dictionary_mark, found, total);
+    name = strf("%s  %s %s %d-%d", head.c_str(), (short_translations.substr(0, room) + "\x85").c_str(),
+                dictionary_mark, found, total);
     if (fits(name) || room == 0) break;
     --room;
   }

@@ -9,6 +9,7 @@
 #include "morphology/queries_core.h"
 #include "stress/verb_stress.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -25,9 +26,7 @@ bool blank(const TextToken& t) { return white_only_plus(t.separator) != 0; }
 bool is(const char* word, std::string_view w) { return word != nullptr && cp1251::icmp(word, w.data()) == 0; }
 
 bool one_of(const char* word, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words)
-    if (is(word, w)) return true;
-  return false;
+  return word != nullptr && cp1251::one_of(word, words);
 }
 
 bool m3(const TextToken* t, std::string_view pattern) { return iz3(t, pattern.data()) != 0; }

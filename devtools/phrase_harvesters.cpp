@@ -30,6 +30,7 @@
 #include "pipeline/tokens/context_lines.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -48,7 +49,7 @@ std::string_view view(const char* s) { return s != nullptr ? std::string_view(s)
 bool is(const char* word, std::string_view w) { return word != nullptr && cp1251::icmp(word, w.data()) == 0; }
 
 bool one_of(const char* word, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return is(word, w); });
+  return word != nullptr && cp1251::one_of(word, words);
 }
 
 bool blank_only(const char* s) { return view(s).find_first_not_of(" \r") == std::string_view::npos; }

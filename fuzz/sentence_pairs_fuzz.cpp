@@ -34,7 +34,8 @@ struct Pair {
 struct Outcome {
   std::vector<Pair> pairs;
   std::optional<std::string> fatal;  // the box text (1251)
-  bool operator==(const Outcome&) const = default;
+  long fatal_line = 0;               // the model's: the line the box names
+  bool operator==(const Outcome& o) const { return pairs == o.pairs && fatal == o.fatal; }
   std::string shown() const {
     if (fatal) return "box: ..." + fatal->substr(fatal->size() > 60 ? fatal->size() - 60 : 0);
     std::string s = std::to_string(pairs.size()) + " pairs:";
@@ -58,7 +59,11 @@ Outcome model(std::string_view file) {
   auto gap = [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; };
   Outcome o;
   size_t p = 0;
-  while (p < text.size() && gap(text[p])) ++p;
+  long line_number = 1;
+  auto skip_gap = [&] {
+    for (; p < text.size() && gap(text[p]); ++p) line_number += text[p] == '\n';
+  };
+  skip_gap();
   while (p < text.size()) {
     const size_t lf = text.find('\n', p);
     if (lf == std::string::npos) break;
@@ -80,7 +85,7 @@ Outcome model(std::string_view file) {
       while (!fatal && bg < line.size() && (line[bg] == ' ' || line[bg] == '\t')) ++bg;
       if (!fatal && bg + 1 >= line.size())
         fatal = sentence_messages::kBulgarianTooShort, arg = "s.txt";
-      if (fatal) return {{}, message(fatal, arg)};  // the run ends: nothing is kept
+      if (fatal) return {{}, message(fatal, arg), line_number};  // the run ends: nothing is kept
       Pair pair{c_string(line.substr(0, q - 1)), "", uint8_t(line[q - 1]), 0};
       std::string_view b = line.substr(bg);
       if (ascii_punct[uint8_t(b.back())]) pair.bg_mark = uint8_t(b.back()), b.remove_suffix(1);
@@ -88,8 +93,15 @@ Outcome model(std::string_view file) {
       o.pairs.push_back(pair);
     }
     p = lf + 1;
-    while (p < text.size() && gap(text[p])) ++p;
+    ++line_number;
+    skip_gap();
   }
+  return o;
+}
+
+// The model's outcome with the file and line its box names.
+Outcome named(Outcome o, const char* file) {
+  if (o.fatal) *o.fatal += "\r\nin " + (fuzz::scratch() / file).string() + ", line " + std::to_string(o.fatal_line);
   return o;
 }
 
@@ -133,14 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::clear_scratch();
   fuzz::put("s.txt", in);
   const Outcome plain = read(0);
-  fuzz::check(plain == expected, "plain sentence file as the model reads it",
-              "model " + expected.shown() + " / reader " + plain.shown());
+  const Outcome expected_plain = named(expected, "s.txt");
+  fuzz::check(plain == expected_plain, "plain sentence file as the model reads it",
+              "model " + expected_plain.shown() + " / reader " + plain.shown());
 
   std::string packed(packed_capacity(size), '\0');
   packed.resize(malloc_co2(in.data(), uint32_t(size), 0, packed.data(), packed.size()));
   fuzz::put("_s.d", packed + " " + std::to_string(size));
   const Outcome twin = read(1);
-  fuzz::check(twin == expected, "packed sentence file as the model reads it",
-              "model " + expected.shown() + " / reader " + twin.shown());
+  const Outcome expected_packed = named(expected, "_s.d");
+  fuzz::check(twin == expected_packed, "packed sentence file as the model reads it",
+              "model " + expected_packed.shown() + " / reader " + twin.shown());
   return 0;
 }

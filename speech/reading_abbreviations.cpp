@@ -12,6 +12,7 @@
 #include "stress/stress_marks.h"
 #include "stress/translit.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb::reading {
 
@@ -54,26 +55,26 @@ bool long_abbreviations(Walk& k) {
     k.skip = skip;
     return true;
   };
-  const bool note = ieq_any(w0, {"б"_cp, "бел"_cp}) && stop(s1);
-  if (note && ieq_any(w1, {"пр"_cp, "прев"_cp})) return done("бележка на преводача"_cp, 1);
-  if (note && ieq_any(w1, {"р"_cp, "ред"_cp})) return done("бележка на редактора"_cp, 1);
-  if (note && ieq_any(w1, {"а"_cp, "авт"_cp}) && stop(s2)) return done("бележка на автора"_cp, 1);
+  const bool note = cp1251::one_of(w0, {"б"_cp, "бел"_cp}) && stop(s1);
+  if (note && cp1251::one_of(w1, {"пр"_cp, "прев"_cp})) return done("бележка на преводача"_cp, 1);
+  if (note && cp1251::one_of(w1, {"р"_cp, "ред"_cp})) return done("бележка на редактора"_cp, 1);
+  if (note && cp1251::one_of(w1, {"а"_cp, "авт"_cp}) && stop(s2)) return done("бележка на автора"_cp, 1);
   const bool w3 = k.exists(3);
   if (w3 && ieq(w1, "н"_cp) && stop(s2) && ieq(w2, "е"_cp) && stop(s3)) {
-    if (ieq_any(w0, {"пр"_cp, "пр."_cp})) {
+    if (cp1251::one_of(w0, {"пр"_cp, "пр."_cp})) {
       k.write("преди новата ера"_cp);
       k.three_end_mark = true;
       return false;
     }
-    if (ieq_any(w0, {"сл"_cp, "сл."_cp})) {
+    if (cp1251::one_of(w0, {"сл"_cp, "сл."_cp})) {
       k.write("след новата ера"_cp);
       k.three_end_mark = true;
       return false;
     }
   }
-  if (w3 && ieq_any(w0, {"бел"_cp, "б"_cp, "бележ"_cp}) && stop(s1) && ieq(w1, "на"_cp)) {
+  if (w3 && cp1251::one_of(w0, {"бел"_cp, "б"_cp, "бележ"_cp}) && stop(s1) && ieq(w1, "на"_cp)) {
     if (ieq(w2, "издателството"_cp)) return done("бележка на издателството"_cp, 2);
-    if (ieq_any(w2, {"изд"_cp, "изд."_cp})) {
+    if (cp1251::one_of(w2, {"изд"_cp, "изд."_cp})) {
       k.write("бележка на издателството"_cp);
       k.three_end_mark = k.always = true;
       return false;
@@ -90,7 +91,7 @@ bool long_abbreviations(Walk& k) {
     return false;
   }
   if (ieq(w0, "и"_cp) && blank(s1) && w1 == "пр"_cp && stop(s2)) return done("и прочие"_cp, 1);
-  if (ieq(w0, "събр"_cp) && stop(s1) && ieq_any(w1, {"съч."_cp, "съч"_cp, "съчинения"_cp}))
+  if (ieq(w0, "събр"_cp) && stop(s1) && cp1251::one_of(w1, {"съч."_cp, "съч"_cp, "съчинения"_cp}))
     return done("събрани съчинения"_cp, 1);
   if (ieq(w0, "т"_cp) && stop(s1))
     for (const Volume& v : kVolumes)
@@ -200,7 +201,7 @@ bool short_forms(Walk& k) {
 bool square_units(Walk& k) {
   const sv w0 = k.w(0), w1 = k.w(1);
   const bool caps = w0 == "КВ."_cp;
-  const bool singular = k.exists(-1) && ieq_any(k.w(-1), {"на"_cp, "за"_cp, "един"_cp, "1"});
+  const bool singular = k.exists(-1) && cp1251::one_of(k.w(-1), {"на"_cp, "за"_cp, "един"_cp, "1"});
   auto unit = [&](sv small, sv capital) { return w1 == small || (caps && w1 == capital); };
   auto by_count = [&](sv one, sv many) { k.write(singular ? one : many); };
   if (unit("м"_cp, "М"_cp)) {
@@ -267,7 +268,7 @@ bool spaced_em_dash(sv s) { return s.find(" \x97 ") != sv::npos || s.find("\xA0\
 bool qualifies(const Walk& k) {
   const sv w0 = k.w(0), w1 = k.w(1), s1 = k.s(1);
   if (!short_word(w0) || !is_bg_upper(w0[0])) return false;
-  if (ieq_any(w0, {"аз"_cp, "яж"_cp, "Ан"_cp})) return false;
+  if (cp1251::one_of(w0, {"аз"_cp, "яж"_cp, "Ан"_cp})) return false;
   if (w0.size() > 1 && ascii_cyrillic_conson.has(w0[0]) && is_vowel(w0[1])) return false;
   if (w0 != "Г."_cp && (in_list(kReplaceRow, w0) || in_list(kReplaceRow, w1))) return false;
   if (w1.find('-') != sv::npos) return false;
@@ -334,7 +335,7 @@ bool all_digits_before_hyphen(sv w) {
 // F: the replacement list.
 bool replacement(Walk& k) {
   const sv w0 = k.w(0), w1 = k.w(1), wm1 = k.w(-1), s0 = k.s(0), s1 = k.s(1);
-  if (ieq_any(w0, {"в"_cp, "с"_cp, "й"_cp})) return false;
+  if (cp1251::one_of(w0, {"в"_cp, "с"_cp, "й"_cp})) return false;
   const char* value = list_value(kReplaceRow, w0);
   if (!value || !*value) return false;
   if (w0 == "Хил."_cp || w0 == "Кап."_cp || ieq(w0, "хр."_cp)) return false;
@@ -347,7 +348,7 @@ bool replacement(Walk& k) {
     k.write(k.exists(-1) && !wm1.empty() && is_digit(wm1.back()) ? "сантиметра"_cp : "с`ъм'ъ"_cp);
     return true;
   }
-  if (ieq_any(w0, {"г"_cp, "г."_cp})) {
+  if (cp1251::one_of(w0, {"г"_cp, "г."_cp})) {
     const bool year = k.exists(-1) && (all_digits(wm1) || all_digits_before_hyphen(wm1));
     k.write(year ? "година"_cp : "Г`ъ"_cp);
     return true;

@@ -21,6 +21,7 @@
 #include "speech/wav_output.h"
 #include "stress/stress_sets.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -46,9 +47,7 @@ const char* value_of(int b_row, std::string_view key) {
 }
 void say(std::string_view key, std::FILE* log) { read_8(std::string(key), 0, log); }
 void say_direct(std::string_view key, std::FILE* log) { read_8_no_search(std::string(key), 0, log); }
-bool one_of(std::string_view w, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [&](std::string_view x) { return same_word(w, x); });
-}
+using cp1251::one_of;
 bool cyrillic_start(std::string_view w) {
   if (starts(w, '`')) w.remove_prefix(1);
   return !w.empty() && ascii_cyrillic.has(w[0]);

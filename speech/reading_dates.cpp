@@ -14,6 +14,7 @@
 #include "speech/detail/reading_names.h"
 #include "speech/detail/reading_walk.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb::reading {
 
@@ -61,18 +62,18 @@ bool has_closing_quote(sv s) { return s.find_first_of("\x93\x94\xBB\x9B\"") != s
 bool after_ruler(const Walk& k) {
   if (!k.exists(-1) || !single_blank(k.s(0))) return false;
   const sv p = k.w(-1);
-  return !p.empty() && ascii_upper.has(p[0]) && (is_name(p) || in_names(p, kRulerNamesA));
+  return !p.empty() && ascii_upper.has(p[0]) && (is_name(p) || cp1251::one_of(p, kRulerNamesA));
 }
 
-bool book_part(sv w) { return ieq_any(w, {"глава"_cp, "част"_cp, "книга"_cp, "новела"_cp}); }
+bool book_part(sv w) { return cp1251::one_of(w, {"глава"_cp, "част"_cp, "книга"_cp, "новела"_cp}); }
 bool dash_range_word(sv w) {
-  return ieq_any(w, {"глава"_cp, "глави"_cp, "главите"_cp, "гл."_cp, "гл"_cp, "част"_cp, "части"_cp,
+  return cp1251::one_of(w, {"глава"_cp, "глави"_cp, "главите"_cp, "гл."_cp, "гл"_cp, "част"_cp, "части"_cp,
                      "частите"_cp, "ч."_cp, "книга"_cp, "книги"_cp, "книгите"_cp, "кн"_cp, "новела"_cp,
                      "новели"_cp, "новелите"_cp, "строфа"_cp, "строфи"_cp, "строфите"_cp, "песен"_cp,
                      "песни"_cp, "песните"_cp});
 }
-bool size_word(sv w) { return ieq_any(w, {"размер"_cp, "размери"_cp, "размерите"_cp, "размера"_cp, "размерът"_cp}); }
-bool letter_word(sv w) { return ieq_any(w, {"буквата"_cp, "буква"_cp, "букви"_cp, "буквите"_cp}); }
+bool size_word(sv w) { return cp1251::one_of(w, {"размер"_cp, "размери"_cp, "размерите"_cp, "размера"_cp, "размерът"_cp}); }
+bool letter_word(sv w) { return cp1251::one_of(w, {"буквата"_cp, "буква"_cp, "букви"_cp, "буквите"_cp}); }
 
 bool dash_byte(char c) { return c == '\x96' || c == '\x97'; }
 // Exactly a dash, a dash and a blank, or a dash between blanks.
@@ -122,7 +123,7 @@ void x_rules(Walk& k, bool latin) {
                        "Т"_cp, "Ф"_cp, "Х"_cp, "Ц"_cp, "Ч"_cp, "Ш"_cp, "Щ"_cp, "Ю"_cp}) ||
        (one_letter(w1, {"А"_cp, "В"_cp, "Е"_cp, "И"_cp, "Й"_cp, "О"_cp, "С"_cp, "У"_cp, "Я"_cp}) && k.exists(2) &&
         starts(k.s(2), '.')) ||
-       in_names(w1, kSurnamesX));
+       cp1251::one_of(w1, kSurnamesX));
   if (initial) {
     k.write("Х`ъ"_cp);
     k.carry_separator(s1.empty() ? s1 : s1.substr(1));
@@ -138,21 +139,21 @@ void v_rules(Walk& k, bool stop) {
   auto pick = [&](sv plain, sv with_stop) { k.write(stop ? with_stop : plain); };
   if (tab_line(k)) return pick("пет"_cp, "пет."_cp);
   if (stop && k.s(0).find('\t') != sv::npos) return k.write("пет."_cp);
-  if (k.exists(1) && (book_part(w1) || ieq_any(w1, {"строфа"_cp, "строфи"_cp}))) return k.write("п`ета"_cp);
-  if (k.exists(-1) && (book_part(wm1) || ieq_any(wm1, {"строфа"_cp, "песен"_cp})))
+  if (k.exists(1) && (book_part(w1) || cp1251::one_of(w1, {"строфа"_cp, "строфи"_cp}))) return k.write("п`ета"_cp);
+  if (k.exists(-1) && (book_part(wm1) || cp1251::one_of(wm1, {"строфа"_cp, "песен"_cp})))
     return pick("п`ета"_cp, "п`ета."_cp);
-  if (k.exists(1) && ieq_any(w1, {"клас"_cp, "том"_cp})) return k.write("п`ети"_cp);
+  if (k.exists(1) && cp1251::one_of(w1, {"клас"_cp, "том"_cp})) return k.write("п`ети"_cp);
   if (k.exists(-1) && ieq(wm1, "том"_cp)) return pick("п`ети"_cp, "п`ети."_cp);
   if (k.exists(-1) && ieq(wm1, "крематориум"_cp)) return pick("П`ет"_cp, "П`ет."_cp);
-  if (k.exists(-1) && in_names(wm1, kRulerNamesB)) return pick("П`ети"_cp, "П`ети."_cp);
+  if (k.exists(-1) && cp1251::one_of(wm1, kRulerNamesB)) return pick("П`ети"_cp, "П`ети."_cp);
   pick("В`е"_cp, "В`е."_cp);
 }
 
 void l_rule(Walk& k) {
   if (tab_line(k)) return k.write("педес`ет"_cp);
-  if (k.exists(-1) && ieq_any(k.w(-1), {"глава"_cp, "част"_cp}) && begins_line_break(k.s(1)))
+  if (k.exists(-1) && cp1251::one_of(k.w(-1), {"глава"_cp, "част"_cp}) && begins_line_break(k.s(1)))
     return k.write("педес`ет"_cp);
-  if (k.exists(1) && ieq_any(k.w(1), {"глава"_cp, "част"_cp}) && begins_line_break(k.s(2)))
+  if (k.exists(1) && cp1251::one_of(k.w(1), {"глава"_cp, "част"_cp}) && begins_line_break(k.s(2)))
     return k.write("педес`ета"_cp);
   k.write("`Ел"_cp);
 }
@@ -251,7 +252,7 @@ bool date_rule(Walk& k) {
       month = a.month;
       break;
     }
-  if (month.empty() && !in_names(w1, gl_fixed_months)) return false;
+  if (month.empty() && !cp1251::one_of(w1, gl_fixed_months)) return false;
   k.write_s0();
   const unsigned long long day = value_of(w0);
   if (hyphen || day == 0) k.write(number_words(w0));
@@ -314,7 +315,7 @@ void roman_rules(Walk& k) {
   if (ieq(w0, "L")) return l_rule(k);
   if (ieq(w0, "XL")) return xl_rule(k, v);
   if (!is_digit(v.empty() ? 0 : v[0])) return k.write(v);
-  if (k.exists(1) && (book_part(w1) || ieq_any(w1, {"строфа"_cp, "строфи"_cp})))
+  if (k.exists(1) && (book_part(w1) || cp1251::one_of(w1, {"строфа"_cp, "строфи"_cp})))
     return k.write(all_digits(v) ? number_words(v, "-а"_cp) : number_words(v));
   k.write(number_words(v));
 }
@@ -324,7 +325,7 @@ bool latin_one_rules(Walk& k) {
   const std::string s0z(s0), s1z(k.s(1));
   const bool s0_ends_sentence = IsEndOfSentence(s0z.c_str()) == 1;
   const bool after_female_or_part =
-      k.exists(-1) && (book_part(wm1) || ieq(wm1, "строфа"_cp) || in_names(wm1, kFemaleRulers));
+      k.exists(-1) && (book_part(wm1) || ieq(wm1, "строфа"_cp) || cp1251::one_of(wm1, kFemaleRulers));
   if (ieq(w0, "I.")) {
     if (s0_ends_sentence || (!s0.empty() && s0.back() == '\t')) {
       k.write("едно."_cp);
@@ -346,7 +347,7 @@ bool latin_one_rules(Walk& k) {
     k.write(number_words("1-и"_cp));
     k.write(" век"_cp);
     k.skip = 1;
-  } else if (k.exists(1) && (book_part(w1) || ieq_any(w1, {"строфа"_cp, "строфи"_cp})))
+  } else if (k.exists(1) && (book_part(w1) || cp1251::one_of(w1, {"строфа"_cp, "строфи"_cp})))
     k.write(number_words("1-а"_cp));
   else if (!s0.empty() && s0.back() == '\t')
     k.write("Едно."_cp);

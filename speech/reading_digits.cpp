@@ -15,6 +15,7 @@
 #include "stress/stress_sets.h"
 #include "stress/translit.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb::reading {
 
@@ -179,7 +180,7 @@ void hyphenated(Walk& k, sv w0, size_t hyphen) {
   }
   if (rest.empty()) return;
   const std::string r(rest);
-  const bool suffix_word = ieq_any(rest, {"ица"_cp, "ицата"_cp, "ици"_cp, "иците"_cp, "мина"_cp, "мината"_cp, "орка"_cp});
+  const bool suffix_word = cp1251::one_of(rest, {"ица"_cp, "ицата"_cp, "ици"_cp, "иците"_cp, "мина"_cp, "мината"_cp, "орка"_cp});
   if (can_find_stress(r.c_str()) == 1 && !suffix_word) {
     k.write(letter_or_self(rest));
   } else if (all_digits(rest)) {
@@ -204,7 +205,7 @@ void split_number(Walk& k, sv w0, size_t at) {
       return;
     }
     const sv w1 = k.w(1);
-    if ((k.exists(1) && (ieq_any(w1, {"часа"_cp, "час`а"_cp}) || w1 == "ч."_cp)) ||
+    if ((k.exists(1) && (cp1251::one_of(w1, {"часа"_cp, "час`а"_cp}) || w1 == "ч."_cp)) ||
         (k.exists(2) && w1 == "ч"_cp && starts(k.s(2), '.'))) {
       k.write("час`а и"_cp);
       k.write(" ");
@@ -295,7 +296,7 @@ bool number_in_context(Walk& k, sv w0) {
     k.write(number_words(w0, "-а"_cp));
     return true;
   }
-  if (k.exists(-1) && ieq_any(wm1, {"преди"_cp, "след"_cp, "до"_cp}) && v >= 1701 && v <= 2100) {
+  if (k.exists(-1) && cp1251::one_of(wm1, {"преди"_cp, "след"_cp, "до"_cp}) && v >= 1701 && v <= 2100) {
     k.write(number_words(w0, "-а"_cp));
     return true;
   }
@@ -324,7 +325,7 @@ bool number_in_context(Walk& k, sv w0) {
     k.write(number_words(w0, "-и"_cp));
     return true;
   }
-  if (k.exists(-1) && w0.size() <= 4 && in_names(wm1, gl_fixed_months)) {
+  if (k.exists(-1) && w0.size() <= 4 && cp1251::one_of(wm1, gl_fixed_months)) {
     k.write(number_words(w0, "-а"_cp));
     return true;
   }

@@ -479,20 +479,37 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
     if (hBigReRight) hBigReRight->set_redraw(false);
     status("Stress pass 1");
     StressOutput b(room + 32768);
-    translate_text(hBigReRight, hBigReLeft, hBigLabel, text, 0, nullptr, &b, 0, kTagReading1);
+    translate_text({.text = text,
+                    .src = hBigReRight,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .stress_out = &b,
+                    .tag = kTagReading1});
     if (!b.cut() && b.text() != text) {
       write_run_text("_УДАРЕНИЯ1"_cp.data(), b.text(), folder);
       std::string pass1 = b.text();
       status("Stress pass 2");
       StressOutput a(pass1.size() + pass1.size() / 5 + 32768);
-      translate_text(hBigReRight, hBigReLeft, hBigLabel, pass1, 1, nullptr, &a, 0, kTagReading2);
+      translate_text({.text = pass1,
+                      .src = hBigReRight,
+                      .report = hBigReLeft,
+                      .label = hBigLabel,
+                      .text_given = true,
+                      .stress_out = &a,
+                      .tag = kTagReading2});
       if (a.cut() || a.text() == pass1) {
         text = std::move(pass1);
       } else {
         text = a.text();
         write_run_text("_УДАРЕНИЯ2"_cp.data(), text, folder);
         status("Stress pass 3");
-        translate_text(hBigReRight, hBigReLeft, hBigLabel, text, 1, nullptr, nullptr, 1, kTagReadingFinal);
+        translate_text({.text = text,
+                        .src = hBigReRight,
+                        .report = hBigReLeft,
+                        .label = hBigLabel,
+                        .text_given = true,
+                        .fast = true,
+                        .tag = kTagReadingFinal});
       }
     }
   }
@@ -501,7 +518,13 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
   remove_sfb_img_suX(text, gl_SHOW_ONCE ? 1 : 0);
   gl_SHOW_ONCE = 0;
   write_run_text("_БЕЗ_SFB"_cp.data(), text, folder);
-  translate_text(hBigReRight, hBigReLeft, hBigLabel, text, 1, nullptr, nullptr, 1, kTagReadingBook);
+  translate_text({.text = text,
+                  .src = hBigReRight,
+                  .report = hBigReLeft,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagReadingBook});
   if (hBigReRight) {
     hBigReRight->set_redraw(true);
     hBigReRight->invalidate();
@@ -588,7 +611,13 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
     // The table is made again from the pane's own text, so that what the
     // window shows and what the table holds agree.
     std::string again = p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F');
-    translate_text(pane, hBigReLeft, hBigLabel, again, 1, nullptr, nullptr, 1, kTagMainFast);
+    translate_text({.text = again,
+                    .src = pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .text_given = true,
+                    .fast = true,
+                    .tag = kTagMainFast});
   }
   status(r.cancelled ? "AUDIO CANCELED!" : "");
   offer_to_play(r);

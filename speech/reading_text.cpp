@@ -30,16 +30,6 @@ namespace wb {
 namespace reading {
 
 bool ieq(sv a, sv b) { return a.size() == b.size() && cp1251::icmp(a, b) == 0; }
-bool ieq_any(sv a, std::initializer_list<sv> list) {
-  for (sv b : list)
-    if (ieq(a, b)) return true;
-  return false;
-}
-bool in_names(sv w, std::span<const sv> names) {
-  for (sv n : names)
-    if (ieq(w, n)) return true;
-  return false;
-}
 bool starts(sv s, char c) { return !s.empty() && s[0] == c; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool has_digit(sv s) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -213,18 +214,29 @@ void running_text_figures(const DebianInputs& debian, size_t n) {
   for (const std::string& d : differ) std::printf("    %s\n", d.c_str());
 }
 
+int usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "check_stress_lists: %s\n", why.c_str());
+  std::fprintf(stderr, "usage: check_stress_lists [--words N] START_FOLDER\n");
+  return 2;
+}
+
 int run(int argc, char** argv) {
   size_t n = 300;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--words" && i + 1 < argc) n = size_t(std::atol(argv[++i]));
-    else args.push_back(a);
+    if (a == "--words" && i + 1 < argc) {
+      const long words = std::atol(argv[++i]);
+      if (words <= 0) return usage("--words takes a positive number");
+      n = size_t(words);
+    } else if (!a.empty() && a[0] == '-') {
+      return usage(a == "-h" || a == "--help" ? "" : "unknown option " + a);
+    } else {
+      args.push_back(a);
+    }
   }
-  if (args.size() != 1) {
-    std::fprintf(stderr, "usage: check_stress_lists [--words N] START_FOLDER\n");
-    return 2;
-  }
+  if (args.size() != 1) return usage("one start folder expected");
+  if (!std::filesystem::is_directory(args[0])) return usage("no start folder " + args[0]);
   const DebianInputs debian = debian_inputs("/");
   for (const std::string& m : missing_packages(debian)) {
     std::fprintf(stderr, "check_stress_lists: %s\n", m.c_str());

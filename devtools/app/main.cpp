@@ -151,7 +151,11 @@ class HeadlessPanes : public p::PaneListener {
   std::intptr_t on_pane_notify(p::RichPane& pane, const p::PaneNotification& n) override {
     if (n.code != p::EN_CHANGE) return 0;
     std::string text;
-    wb::translate_text(&pane, &report_, wb::hBigLabel, text, 0, nullptr, nullptr, 0, wb::kTagMainReport);
+    wb::translate_text({.text = text,
+                        .src = &pane,
+                        .report = &report_,
+                        .label = wb::hBigLabel,
+                        .tag = wb::kTagMainReport});
     if (out_ != nullptr) {
       // A paragraph ends in CR in the pane, in CR LF in the file.
       std::string report;

@@ -18,6 +18,7 @@
 #include "pipeline/tokens/context_lines.h"
 #include "stress/clitic_tables.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb::joining {
 
@@ -26,9 +27,7 @@ namespace {
 constexpr int kTypeAdverb = 480;
 constexpr int kTypePreposition = 484;
 
-bool one_of(std::string_view word, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [word](std::string_view x) { return eq(word, x); });
-}
+using cp1251::one_of;
 
 bool any(const TextToken* t, std::initializer_list<std::string_view> patterns) {
   return std::any_of(patterns.begin(), patterns.end(), [t](std::string_view p) { return m(t, p); });

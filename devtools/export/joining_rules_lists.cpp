@@ -13,6 +13,7 @@
 #include "morphology/queries_core.h"
 #include "morphology/queries_verb.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb::joining {
 
@@ -24,9 +25,7 @@ bool any(const TextToken* t, Patterns patterns) {
   return std::any_of(patterns.begin(), patterns.end(), [t](std::string_view p) { return m(t, p); });
 }
 
-bool one_of(std::string_view word, std::span<const std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [word](std::string_view x) { return eq(word, x); });
-}
+using cp1251::one_of;
 
 bool begins_upper(std::string_view w) { return !w.empty() && ascii_upper.has(w[0]); }
 

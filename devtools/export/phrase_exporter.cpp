@@ -248,13 +248,24 @@ int export_phrases(const char* text) {
 
   if (text != nullptr) {
     std::string given = text;
-    translate_text(hBigReRight, hBigReLeft, hBigLabel, given, 1, nullptr, nullptr, 1, kTagMainOriginal);
+    translate_text({.text = given,
+                    .src = hBigReRight,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .text_given = true,
+                    .fast = true,
+                    .tag = kTagMainOriginal});
   } else if (!run.bulk) {
     const long n = hBigReRight != nullptr ? GetReEndOffset(hBigReRight) : 0;
     if (n == 0) return 0;
     std::string buffer;
     buffer.reserve(size_t(n) + 1);
-    translate_text(hBigReRight, hBigReLeft, hBigLabel, buffer, 0, nullptr, nullptr, 1, kTagMainOriginal);
+    translate_text({.text = buffer,
+                    .src = hBigReRight,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .fast = true,
+                    .tag = kTagMainOriginal});
   }
 
   if (sen_floorR == nullptr || text_end_token() == sen_floorR)

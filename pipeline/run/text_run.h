@@ -224,18 +224,4 @@ struct TextRunOptions {
 
 void translate_text(const TextRunOptions& run);
 
-// The positional form, for callers not yet moved to the options.
-inline void translate_text(Pane src, Pane report, Window label, std::string& text, uint8_t text_given,
-                           std::u16string* wtext, StressOutput* stress_out, uint8_t fast, const char* tag) {
-  translate_text({.text = text,
-                  .src = src,
-                  .report = report,
-                  .label = label,
-                  .text_given = text_given != 0,
-                  .wtext = wtext,
-                  .stress_out = stress_out,
-                  .fast = fast != 0,
-                  .tag = tag});
-}
-
 }  // namespace wb

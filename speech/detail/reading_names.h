@@ -12,9 +12,6 @@
 
 namespace wb::reading {
 
-// True when w equals one of the names, letter case ignored.
-bool in_names(std::string_view w, std::span<const std::string_view> names);
-
 // The 62 day numbers with an ordinal ending: each day 1 to 31 with "-и"
 // and with its own ending ("-ви" 1, 21, 31; "-ри" 2, 22; "-ми" 7, 8, 27,
 // 28; "-ти" the others), sorted without regard to case.

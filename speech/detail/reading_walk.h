@@ -17,8 +17,6 @@ using sv = std::string_view;
 
 // Case-insensitive equality of two 1251 texts.
 bool ieq(sv a, sv b);
-// Case-insensitive equality with any of the texts.
-bool ieq_any(sv a, std::initializer_list<sv> list);
 bool starts(sv s, char c);
 bool has_digit(sv s);
 bool all_digits(sv s);  // not empty, only 0-9

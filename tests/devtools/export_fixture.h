@@ -35,7 +35,13 @@ class ExportWorld : public testkit::RunWorld {
   // The main table of a text (UTF-8), as the exporter's pipeline run makes it.
   void tokenise(std::string_view utf8) {
     std::string text = cp(utf8);
-    translate_text(&right_, &left_, hBigLabel, text, 1, nullptr, nullptr, 1, kTagMainOriginal);
+    translate_text({.text = text,
+                    .src = &right_,
+                    .report = &left_,
+                    .label = hBigLabel,
+                    .text_given = true,
+                    .fast = true,
+                    .tag = kTagMainOriginal});
     ASSERT_NE(sen_floorR, nullptr);
   }
 

@@ -45,7 +45,13 @@ class ExportInputTest : public ExportWorld {
  protected:
   // The main table after the exporter's fast run over a 1251 text.
   std::vector<std::string> table(std::string text_1251) {
-    translate_text(&right_, &left_, hBigLabel, text_1251, 1, nullptr, nullptr, 1, kTagMainOriginal);
+    translate_text({.text = text_1251,
+                    .src = &right_,
+                    .report = &left_,
+                    .label = hBigLabel,
+                    .text_given = true,
+                    .fast = true,
+                    .tag = kTagMainOriginal});
     std::vector<std::string> out;
     for (const TextToken* t = sen_floorR; t < sen_ndR; ++t) out.push_back(std::string(t->separator) + "|" + t->word);
     return out;

@@ -60,7 +60,13 @@ TEST_F(ExportRealDataTest, FiveThousandWordsOfFortunesEachWordInOnePhrase) {
 
   // The first 5,000 words: the text up to the word after them.
   std::string whole = text;
-  translate_text(&right_, &left_, hBigLabel, whole, 1, nullptr, nullptr, 1, kTagMainOriginal);
+  translate_text({.text = whole,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagMainOriginal});
   ASSERT_GT(sen_ndR - sen_floorR, kWords) << "fortunes-bg holds fewer words than the test needs";
   long words = 0;
   for (const TextToken* t = sen_floorR; t < sen_ndR; ++t)

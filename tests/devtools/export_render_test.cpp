@@ -89,7 +89,13 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
   hBigReRight = &right_;
   // The first 1,000 words.
   std::string whole = text;
-  translate_text(&right_, &left_, hBigLabel, whole, 1, nullptr, nullptr, 1, kTagMainOriginal);
+  translate_text({.text = whole,
+                  .src = &right_,
+                  .report = &left_,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagMainOriginal});
   long words = 0;
   for (const TextToken* t = sen_floorR; t < sen_ndR; ++t)
     if (*t->word && ++words == kWords + 1) {

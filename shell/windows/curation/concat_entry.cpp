@@ -27,6 +27,7 @@
 #include "stress/stress_sets.h"
 #include "stress/verb_stress.h"
 #include "text/cp1251.h"
+#include "text/one_of.h"
 
 namespace wb {
 
@@ -48,9 +49,7 @@ int ask(const std::string& text, std::string_view caption, unsigned buttons) {
 
 void oops(const std::string& text) { p::message_box_a(0, text, "Oops!", p::MB_OK | p::MB_ICONERROR); }
 
-bool one_of(std::string_view w, std::initializer_list<std::string_view> set) {
-  return std::find(set.begin(), set.end(), w) != set.end();
-}
+using cp1251::exactly_one_of;
 
 std::string without_marks(std::string s) {
   s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '`' || c == '\''; }), s.end());
@@ -196,9 +195,9 @@ std::optional<ConcatCounts> scan_concat_words(const std::string& key, const std:
     if (concat_variable_word(W.text)) {
       c.variable = {c.variable.n + 1, W.position};
       const bool clitic = is_in_fixed_without_stress(W.text.c_str()) ||
-                          one_of(W.text, {"хора"_cp, "хората"_cp, "имам"_cp, "само"_cp, "нашия"_cp, "нашият"_cp});
+                          exactly_one_of(W.text, {"хора"_cp, "хората"_cp, "имам"_cp, "само"_cp, "нашия"_cp, "нашият"_cp});
       if (clitic) c.clitic = {c.clitic.n + 1, W.position};
-      if (!clitic || one_of(W.text, {"те"_cp, "ти"_cp, "без"_cp, "край"_cp})) c.change = {c.change.n + 1, W.position};
+      if (!clitic || exactly_one_of(W.text, {"те"_cp, "ти"_cp, "без"_cp, "край"_cp})) c.change = {c.change.n + 1, W.position};
     }
     const size_t next = wi + 1 < words.size() ? words[wi + 1].end - words[wi + 1].text.size() : key.size();
     for (size_t b = W.end; b < next; ++b) {
@@ -354,7 +353,7 @@ ConcatChoice choose_concat_stress(const std::string& key, const std::vector<Conc
     if (right_click && !(mine.n > 1 || (mine.n == 1 && W.position == mine.position))) continue;
     if (!concat_variable_word(W.text)) continue;
     const bool u = is_in_fixed_without_stress(W.text.c_str());
-    const bool special = one_of(W.text, {"те"_cp, "ти"_cp, "без"_cp, "край"_cp});
+    const bool special = exactly_one_of(W.text, {"те"_cp, "ти"_cp, "без"_cp, "край"_cp});
     if (!search && !special && ((mode == 1 && u) || (mode == 2 && !u))) continue;
     if (search && mode != 3) {
       if (pick_search_word(key, W, c, mode, choice)) break;

@@ -101,7 +101,12 @@ void lookup_field_changed(Window w, int field) {
   const long first = pane->first_visible_line();
   std::string text;
   std::u16string wide;
-  translate_text(pane, hAddReDictionary, hAddLabel, text, 0, &wide, nullptr, 0, kTagDictionary);
+  translate_text({.text = text,
+                  .src = pane,
+                  .report = hAddReDictionary,
+                  .label = hAddLabel,
+                  .wtext = &wide,
+                  .tag = kTagDictionary});
   if (pane == hAddReShort || pane == hAddReShortCopy) {  // the window may have gone meanwhile
     pane->set_selection(sel);
     pane->line_scroll(first - pane->first_visible_line());

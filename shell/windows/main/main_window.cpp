@@ -280,7 +280,12 @@ void load_prepared_text(Window w, Pane pane, std::string& r) {
   ColorRangeOn(pane, 0, 0, 0x40000001, 0, 0);
   StreamFileIntoRichEdit(f, pane);
   std::fclose(f);
-  translate_text(pane, hBigReLeft, hBigLabel, r, 0, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = r,
+                  .src = pane,
+                  .report = hBigReLeft,
+                  .label = hBigLabel,
+                  .fast = true,
+                  .tag = kTagMainFast});
 }
 
 // Cancel mode of the automatic stress: the e-book markup goes, the pane
@@ -292,7 +297,13 @@ void remove_markup(Window w, Pane pane, std::string& r) {
   if (gl_SHOW_ONCE == 1) write_loaded_result("_БЕЗ_SFB"_cp, r);
   ACPtoREdef(pane, r);
   gl_fg_stress_crc = crc32c(r.data(), r.size());
-  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagMainFast);
+  translate_text({.text = r,
+                  .src = pane,
+                  .report = hBigReLeft,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagMainFast});
   if (is_maintainer_mode()) load_prepared_text(w, pane, r);
   if (gl_SHOW_ONCE == 1) {
     gl_SHOW_ONCE = 0;
@@ -331,7 +342,13 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
   {
     PassOneLogs logs;
     if (files) logs.open();
-    translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, &out, 0, kTagStress1);
+    translate_text({.text = r,
+                    .src = pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .text_given = true,
+                    .stress_out = &out,
+                    .tag = kTagStress1});
   }
   if (out.cut()) return stress_cut(out);
   p_text = out.text();
@@ -339,7 +356,13 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
   if (files) write_loaded_result("_УДАРЕНИЯ1"_cp, p_text);
   set_label(hBig, kBigLabel, u"Stress pass 2");
   out.clear();
-  translate_text(pane, hBigReLeft, hBigLabel, p_text, 1, nullptr, &out, 0, kTagStress2);
+  translate_text({.text = p_text,
+                  .src = pane,
+                  .report = hBigReLeft,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .stress_out = &out,
+                  .tag = kTagStress2});
   if (out.cut()) return stress_cut(out);
   if (out.text() == p_text) {
     r = std::move(p_text);
@@ -348,7 +371,13 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
   r = out.text();
   if (files) write_loaded_result("_УДАРЕНИЯ2"_cp, r);
   set_label(hBig, kBigLabel, u"Stress pass 3");
-  translate_text(pane, hBigReLeft, hBigLabel, r, 1, nullptr, nullptr, 1, kTagStressFinal);
+  translate_text({.text = r,
+                  .src = pane,
+                  .report = hBigReLeft,
+                  .label = hBigLabel,
+                  .text_given = true,
+                  .fast = true,
+                  .tag = kTagStressFinal});
   return StressEnd::whole;
 }
 
@@ -356,12 +385,22 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
 void run_by_mode(Window w, Pane pane, std::string& text) {
   if (gl_SEN_ONLY) {
     set_label(w, kBigLabelUp, u"");
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+    translate_text({.text = text,
+                    .src = pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .fast = true,
+                    .tag = kTagMainFast});
     return;
   }
   if (gl_REMOVE_STRESS_AND_PHRASES) {
     set_label(w, kBigLabelUp, u"ORIGINAL");
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainOriginal);
+    translate_text({.text = text,
+                    .src = pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .fast = true,
+                    .tag = kTagMainOriginal});
     restore_text();
     if (ask(u"Да изключа ли опцията за генериране на изходния файл без у-я и фразиране?")) {
       host().check_menu_item(w, kItemRemoveStress, false);
@@ -389,7 +428,13 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
       }
       if (end == StressEnd::cut) {
         gl_fg_stress_crc = crc32c(text.data(), text.size());
-        translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
+        translate_text({.text = text,
+                        .src = pane,
+                        .report = hBigReLeft,
+                        .label = hBigLabel,
+                        .text_given = true,
+                        .wtext = &wide,
+                        .tag = kTagMainReport});
         return;
       }
     }
@@ -397,13 +442,24 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
     // user's undo history.
     if (p::get_text_a(pane, p::GT_DEFAULT, p::CP_ACP, '\x7F') != text) ACPtoREdef(pane, text);
     gl_fg_stress_crc = crc32c(text.data(), text.size());
-    translate_text(pane, hBigReLeft, hBigLabel, text, 1, &wide, nullptr, 0, kTagMainReport);
+    translate_text({.text = text,
+                    .src = pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .text_given = true,
+                    .wtext = &wide,
+                    .tag = kTagMainReport});
     return;
   }
   if (gl_cancel) {
     gl_cancel = 0;
     set_label(w, kBigLabelUp, u"");
-    translate_text(pane, hBigReLeft, hBigLabel, text, 0, nullptr, nullptr, 1, kTagMainFast);
+    translate_text({.text = text,
+                    .src = pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .fast = true,
+                    .tag = kTagMainFast});
   } else {
     report_run(pane, text, &wide);
   }

@@ -263,7 +263,12 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   if (!gl_report_run_copies || c.running || !src || !list || src != hBigReRight ||
       p::get_text_length(src) <= kCopiesFromLength) {
     k.owed = false;
-    translate_text(text_pane, hBigReLeft, hBigLabel, text, 0, wide, nullptr, 0, kTagMainReport);
+    translate_text({.text = text,
+                    .src = text_pane,
+                    .report = hBigReLeft,
+                    .label = hBigLabel,
+                    .wtext = wide,
+                    .tag = kTagMainReport});
     return;
   }
   // An untouched pane asks for the run again ("run again"): it analyses.
@@ -284,7 +289,13 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
       if (hBigReRight != src || hBigReLeft != list) return;
       if (!c.text.has_copy() || !c.report.has_copy() || src->touched().any || list->touched().any) {
         k.owed = false;
-        translate_text(text_pane, hBigReLeft, hBigLabel, text, 0, wide, nullptr, fast, kTagMainReport);
+        translate_text({.text = text,
+                        .src = text_pane,
+                        .report = hBigReLeft,
+                        .label = hBigLabel,
+                        .wtext = wide,
+                        .fast = fast != 0,
+                        .tag = kTagMainReport});
         return;
       }
     }
@@ -313,7 +324,13 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   bool write = false;
   {
     OnCopies on(c, text_copy, list_copy, src, list);
-    translate_text(&text_copy, &list_copy, hBigLabel, text, 0, wide, nullptr, fast, kTagMainReport);
+    translate_text({.text = text,
+                    .src = &text_copy,
+                    .report = &list_copy,
+                    .label = hBigLabel,
+                    .wtext = wide,
+                    .fast = fast != 0,
+                    .tag = kTagMainReport});
     on.finished();
     write = on.alive();
   }
