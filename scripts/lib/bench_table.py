@@ -90,7 +90,7 @@ FIGURES = [
          value="counter:located_%", goal=(">=", 80, "%"), beside="none (a share of clicks)"),
     dict(name="start-folder",
          what="start folder build",
-         program="start_folder_bench", bench="BM_BuildStartFolder/iterations:1",
+         program="start_folder_bench", bench="BM_BuildStartFolder/0/iterations:1",
          value="counter:seconds", goal=("<=", 15, "s"),
          peer_counter="read_seconds", beside="reading its inputs once"),
     dict(name="undo-step",
