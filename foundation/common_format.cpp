@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/common.h"
-#include "foundation/detail/format_u16_spec.h"
+#include "foundation/detail/format_u16_directive.h"
 #include "foundation/string_format.h"
 #include "text/cp1251.h"
 
@@ -41,7 +41,7 @@ namespace {
 
 using format_detail::Args;
 using format_detail::Len;
-using format_detail::Spec;
+using format_detail::Directive;
 
 // Appends to a bounded UTF-16 buffer, dropping what does not fit.
 class U16Sink {
@@ -69,7 +69,7 @@ class U16Sink {
 
 // Formats one numeric conversion with the narrow printf and widens it.
 template <typename T>
-std::u16string narrow_number(const Spec& s, const char* len_text, char conv, T value) {
+std::u16string narrow_number(const Directive& s, const char* len_text, char conv, T value) {
   std::string f = "%";
   f += s.flags;
   if (s.width >= 0) f += std::to_string(s.width);
@@ -87,7 +87,7 @@ std::u16string narrow_number(const Spec& s, const char* len_text, char conv, T v
   return std::u16string(buf.begin(), buf.end());  // digits and signs are ASCII
 }
 
-void put_text(U16Sink& sink, const Spec& s, std::u16string_view text) {
+void put_text(U16Sink& sink, const Directive& s, std::u16string_view text) {
   if (s.precision >= 0 && size_t(s.precision) < text.size()) text = text.substr(0, size_t(s.precision));
   int padding = s.width > int(text.size()) ? s.width - int(text.size()) : 0;
   if (!s.left) sink.pad(padding);
@@ -111,7 +111,7 @@ const char* len_text(Len len) {
 }
 
 // %d %i: the argument's type follows the length (hh and h are passed as int).
-std::u16string signed_number(const Spec& s, char c, Args& a) {
+std::u16string signed_number(const Directive& s, char c, Args& a) {
   const char* l = len_text(s.len);
   switch (s.len) {
     case Len::l: return narrow_number(s, l, c, va_arg(a.ap, long));
@@ -126,7 +126,7 @@ std::u16string signed_number(const Spec& s, char c, Args& a) {
 }
 
 // %u %x %X %o.
-std::u16string unsigned_number(const Spec& s, char c, Args& a) {
+std::u16string unsigned_number(const Directive& s, char c, Args& a) {
   const char* l = len_text(s.len);
   switch (s.len) {
     case Len::l: return narrow_number(s, l, c, va_arg(a.ap, unsigned long));
@@ -141,7 +141,7 @@ std::u16string unsigned_number(const Spec& s, char c, Args& a) {
 }
 
 // %c: a UTF-16 unit, or with h a 1251 byte.
-void put_char(U16Sink& sink, const Spec& s, Args& a) {
+void put_char(U16Sink& sink, const Directive& s, Args& a) {
   if (s.len == Len::h) {
     char b = char(va_arg(a.ap, int));
     put_text(sink, s, cp1251::to_utf16(std::string_view(&b, 1)));
@@ -153,7 +153,7 @@ void put_char(U16Sink& sink, const Spec& s, Args& a) {
 
 // %s %ls: a UTF-16 text; %hs %S: a 1251 text. Only what the precision lets
 // through is read.
-void put_string(U16Sink& sink, const Spec& s, bool narrow, Args& a) {
+void put_string(U16Sink& sink, const Directive& s, bool narrow, Args& a) {
   if (narrow) {
     const char* t = va_arg(a.ap, const char*);
     if (!t) return put_text(sink, s, u"(null)");
@@ -168,7 +168,7 @@ void put_string(U16Sink& sink, const Spec& s, bool narrow, Args& a) {
 }
 
 // One conversion; false for a character that is none.
-bool put_conversion(U16Sink& sink, const Spec& s, char16_t conv, Args& a) {
+bool put_conversion(U16Sink& sink, const Directive& s, char16_t conv, Args& a) {
   const char c = char(conv);
   switch (conv) {
     case u'd':
@@ -198,14 +198,14 @@ bool put_conversion(U16Sink& sink, const Spec& s, char16_t conv, Args& a) {
   }
 }
 
-void read_flags(const char16_t*& p, Spec& s) {
+void read_flags(const char16_t*& p, Directive& s) {
   for (; *p && std::u16string_view(u"-+ #0").find(*p) != std::u16string_view::npos; ++p) {
     if (*p == u'-') s.left = true;
     s.flags += char(*p);
   }
 }
 
-void read_width(const char16_t*& p, Spec& s, Args& a) {
+void read_width(const char16_t*& p, Directive& s, Args& a) {
   if (*p != u'*') {
     for (; *p >= u'0' && *p <= u'9'; ++p) s.width = (s.width < 0 ? 0 : s.width) * 10 + (*p - u'0');
     return;
@@ -219,7 +219,7 @@ void read_width(const char16_t*& p, Spec& s, Args& a) {
   ++p;
 }
 
-void read_precision(const char16_t*& p, Spec& s, Args& a) {
+void read_precision(const char16_t*& p, Directive& s, Args& a) {
   if (*p != u'.') return;
   ++p;
   s.precision = 0;
@@ -232,7 +232,7 @@ void read_precision(const char16_t*& p, Spec& s, Args& a) {
 }
 
 // hh h l ll j z t L, and I64 as ll.
-void read_length(const char16_t*& p, Spec& s) {
+void read_length(const char16_t*& p, Directive& s) {
   auto one_or_two = [&](Len one, Len two) {
     const char16_t c = *p++;
     if (*p == c) {
@@ -275,8 +275,8 @@ void read_length(const char16_t*& p, Spec& s) {
 
 namespace format_detail {
 
-Spec read_spec(const char16_t*& p, Args& args) {
-  Spec s;
+Directive read_directive(const char16_t*& p, Args& args) {
+  Directive s;
   read_flags(p, s);
   read_width(p, s, args);
   read_precision(p, s, args);
@@ -302,7 +302,7 @@ int vformat_u16(char16_t* out, size_t cap, const char16_t* fmt, va_list ap) {
       sink.put(u'%');
       continue;
     }
-    const Spec s = format_detail::read_spec(p, args);
+    const Directive s = format_detail::read_directive(p, args);
     if (put_conversion(sink, s, *p, args)) continue;
     // Unknown or cut conversion: copy it as it stands.
     for (const char16_t* q = start; q <= p && *q; ++q) sink.put(*q);

@@ -1,5 +1,6 @@
-// The conversion specification of the UTF-16 printf (vformat_u16), read
-// on its own so the parse can be checked apart from the output.
+// One directive of the UTF-16 printf (vformat_u16): its flags, width,
+// precision and length, read on its own so the parse can be checked apart
+// from the output.
 #pragma once
 
 #include <cstdarg>
@@ -9,7 +10,7 @@ namespace wb::format_detail {
 
 enum class Len { none, hh, h, l, ll, j, z, t, L };
 
-struct Spec {
+struct Directive {
   std::string flags;  // as written: "-+ #0"
   int width = -1;     // -1: none
   int precision = -1;
@@ -25,6 +26,6 @@ struct Args {
 
 // Reads flags, width, precision and length from p (just past the '%'),
 // taking '*' values from args; p is left on the conversion character.
-Spec read_spec(const char16_t*& p, Args& args);
+Directive read_directive(const char16_t*& p, Args& args);
 
 }  // namespace wb::format_detail

@@ -1,4 +1,4 @@
-#include "foundation/detail/format_u16_spec.h"
+#include "foundation/detail/format_u16_directive.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ namespace wb::format_detail {
 namespace {
 
 struct Read {
-  Spec spec;
+  Directive directive;
   std::u16string rest;  // from the conversion character on
 };
 
-// Reads the specification after the '%' of fmt; '*' values come from the
+// Reads the directive after the '%' of fmt; '*' values come from the
 // arguments.
 Read read(const char16_t* fmt, ...) {
   Args args;
@@ -21,13 +21,13 @@ Read read(const char16_t* fmt, ...) {
   va_start(ap, fmt);
   va_copy(args.ap, ap);
   const char16_t* p = fmt + 1;
-  Read r{read_spec(p, args), p};
+  Read r{read_directive(p, args), p};
   va_end(args.ap);
   va_end(ap);
   return r;
 }
 
-TEST(FormatU16Spec, ReadsEachPartAndStopsOnTheConversion) {
+TEST(FormatU16Directive, ReadsEachPartAndStopsOnTheConversion) {
   struct Case {
     const char16_t* fmt;
     std::string flags;
@@ -52,21 +52,21 @@ TEST(FormatU16Spec, ReadsEachPartAndStopsOnTheConversion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fmt, c.fmt + std::char_traits<char16_t>::length(c.fmt)));
     const Read r = read(c.fmt);
-    EXPECT_EQ(r.spec.flags, c.flags);
-    EXPECT_EQ(r.spec.width, c.width);
-    EXPECT_EQ(r.spec.precision, c.precision);
-    EXPECT_EQ(r.spec.left, c.left);
-    EXPECT_EQ(r.spec.len, c.len);
+    EXPECT_EQ(r.directive.flags, c.flags);
+    EXPECT_EQ(r.directive.width, c.width);
+    EXPECT_EQ(r.directive.precision, c.precision);
+    EXPECT_EQ(r.directive.left, c.left);
+    EXPECT_EQ(r.directive.len, c.len);
     EXPECT_EQ(r.rest, c.rest);
   }
 }
 
-TEST(FormatU16Spec, StarsTakeTheirValuesInOrderAndANegativeWidthLeftAligns) {
+TEST(FormatU16Directive, StarsTakeTheirValuesInOrderAndANegativeWidthLeftAligns) {
   const Read r = read(u"%*.*d", -7, 2, 99);
-  EXPECT_EQ(r.spec.width, 7);
-  EXPECT_TRUE(r.spec.left);
-  EXPECT_EQ(r.spec.flags, "-");
-  EXPECT_EQ(r.spec.precision, 2);
+  EXPECT_EQ(r.directive.width, 7);
+  EXPECT_TRUE(r.directive.left);
+  EXPECT_EQ(r.directive.flags, "-");
+  EXPECT_EQ(r.directive.precision, 2);
   EXPECT_EQ(r.rest, u"d");
 }
 
