@@ -13,6 +13,7 @@
 #include "corpus/aligner_steps.h"
 #include "corpus/bg_text_table.h"
 #include "corpus/translation_forms.h"
+#include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "pipeline/reports/reports_after.h"
@@ -86,6 +87,18 @@ bool same_phrase(const AlignRun& run) {
     if (cp1251::icmp(run.en[run.pos + k].word, run.en[run.sel_first + k].word) != 0) return false;
   }
   return true;
+}
+
+// Set 5: the translations of the clicked word and, as the window's set
+// takes them, a Latin word or a number as it stands: a translation keeps
+// names, commands and numbers ("UTF-8", "git", "12"). The articles and
+// "of" stand for nothing.
+void clicked_word_set(const char* word) {
+  gmake4(kTranslationsOfWord);
+  if (content_word(word) && (ascii_latin.has(word[0]) || HasDigit(word)))
+    PutInG4_digits(kTranslationsOfWord, word);
+  make_G4_X(word, kTranslationsOfWord, 1, 0, 1);
+  finish_translation_set(kTranslationsOfWord);
 }
 
 void show_and_place_windows() {
@@ -353,8 +366,7 @@ void find_bg_part(uint8_t mode, uint8_t test_pass, uint8_t folder_run, uint8_t n
   const p::CHARRANGE sel = hBigReRight ? hBigReRight->get_selection() : p::CHARRANGE{};
   selection_tokens(run, sel.cpMin, sel.cpMax);
   if (mode == kAlignLocate) {
-    gmake4(kTranslationsOfWord);
-    make_G4_X(run.en[run.sel_first].word, kTranslationsOfWord, 0, 0, 1);
+    clicked_word_set(run.en[run.sel_first].word);
     dump_set(streams.debug_set5, kTranslationsOfWord);
   }
   plan_walk(run);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -468,6 +469,23 @@ void scroll_two_thirds(Pane pane, long pos) {
   pane->line_scroll(line - 2 * bottom / 3);
 }
 
+// The token a step selects among the translations of the clicked word
+// (`reds`, in text order). Walk mode: the first. Locate: the one nearest
+// the clicked word's place, read off its neighbours' renderings (or the
+// passage's middle), since a rendering repeated in the passage stands in
+// another sentence. Without one, with the place option, the word at that
+// place; else -1: the caret goes to the passage's end.
+long selected_token(const AlignRun& run, const std::vector<long>& reds) {
+  if (run.mode != kAlignLocate) return reds.empty() ? -1 : reds.front();
+  if (reds.size() == 1) return reds.front();
+  if (reds.empty() && !gl_CORPUS_PLACE) return -1;
+  const long place = expected_place(run);
+  if (reds.empty()) return place;
+  const long target = place >= 0 ? place : run.best_start + std::max(1, run.win.n) / 2;
+  return *std::min_element(reds.begin(), reds.end(),
+                           [&](long a, long b) { return std::labs(a - target) < std::labs(b - target); });
+}
+
 }  // namespace
 
 void draw_step(AlignRun& run) {
@@ -503,18 +521,14 @@ void draw_step(AlignRun& run) {
           ColorRangeOn(hBgTextRe, run.bg[i].offset, run.bg[i].offset + long(std::strlen(run.bg[i].word)),
                        p::CFM_UNDERLINE, 0, p::CFE_UNDERLINE);
     }
-    long red = -1;
+    std::vector<long> reds;
     for (long i = run.best_start; i <= last; ++i)
       if (check_in_G4_X(run.bg[i].word, 0, 5) && !in_fixed(FixedList::kSumBudaFixed06, run.bg[i].word)) {
         ColorRangeOn(hBgTextRe, run.bg[i].offset, run.bg[i].offset + long(std::strlen(run.bg[i].word)),
                      p::CFM_COLOR, 0x2A00FF, 0);
-        if (red < 0) red = i;
+        reds.push_back(i);
       }
-    // Locate without a translation of the clicked word in the passage:
-    // with the place option the word at the clicked word's place is
-    // selected, read off its neighbours' renderings; otherwise, or when
-    // none of them is placed, the caret goes to the passage's end.
-    if (red < 0 && run.mode == kAlignLocate && gl_CORPUS_PLACE) red = expected_place(run);
+    const long red = selected_token(run, reds);
     if (red >= 0)
       hBgTextRe->set_selection({run.bg[red].offset, run.bg[red].offset + long(std::strlen(run.bg[red].word))});
     else

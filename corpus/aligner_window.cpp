@@ -156,8 +156,7 @@ void build_window_set(const TextToken* en, const AlignWindow& w, Pane pane, std:
     pane->set_redraw(true);
     pane->invalidate();
   }
-  if (g_nd4[kWindowSet] != g_floor4[kWindowSet] || tok_nd4[kWindowSet] != tok_floor4[kWindowSet])
-    FinishGmakeAlphaCase4(kWindowSet);
+  finish_translation_set(kWindowSet);
 }
 
 }  // namespace wb

@@ -289,9 +289,6 @@ bool holds_anything(int slot) {
   return g_nd4[slot] != g_floor4[slot] || tok_nd4[slot] != tok_floor4[slot];
 }
 
-void finish_set(int slot) {
-  if (holds_anything(slot)) FinishGmakeAlphaCase4(slot);
-}
 
 // The translation log's mark for a row of this group that goes to the word
 // split; null for the groups the log leaves out.
@@ -434,11 +431,15 @@ bool word_taken(const char* word, uint8_t loose) {
 
 }  // namespace
 
+void finish_translation_set(int slot) {
+  if (holds_anything(slot)) FinishGmakeAlphaCase4(slot);
+}
+
 void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_t with_not) {
   if (!append) ResetGmake4(slot);
   if (!word || skip_word_the(word, loose != 0)) return;
   if (word_taken(word, loose)) fill_forms(word, slot, loose, rows_to_read(loose, with_not));
-  if (!append) finish_set(slot);
+  if (!append) finish_translation_set(slot);
 }
 
 void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t kind) {
@@ -446,7 +447,7 @@ void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t k
   if (!word) return;
   if (cp1251::icmp(word, "the") == 0 || skip_word_the(word, true)) return;
   if (std::strlen(word) >= size_t(kWordBuf)) {
-    if (!append) finish_set(slot);
+    if (!append) finish_translation_set(slot);
     return;
   }
   char w[kWordBuf];
@@ -471,7 +472,7 @@ void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t k
       else f.word_split(t);
     }
   }
-  if (!append) finish_set(slot);
+  if (!append) finish_translation_set(slot);
 }
 
 void make_G4_X_from_array(const char* text, int slot, const char* excluded, uint8_t exclude) {
@@ -490,7 +491,7 @@ void make_G4_X_from_array(const char* text, int slot, const char* excluded, uint
     if ((!exclude || !excluded || cp1251::icmp(w.c_str(), excluded) != 0) && word_taken(w.c_str(), 1))
       fill_forms(w.c_str(), slot, 1, rows);
   }
-  finish_set(slot);
+  finish_translation_set(slot);
 }
 
 }  // namespace wb

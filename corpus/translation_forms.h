@@ -22,6 +22,10 @@ namespace wb {
 // "съм"/"бъда" as well; with_not adds group 60.
 void make_G4_X(const char* word, int slot, uint8_t append, uint8_t loose, uint8_t with_not);
 
+// Finishes set `slot` (merged and sorted) when it holds anything; an
+// empty set stays unfinished. For callers that fill a set with append set.
+void finish_translation_set(int slot);
+
 // The same from one negative group only: kind 0 group 62, 1 group 61,
 // 2 group 60 (another kind shows "DDD" and adds nothing).
 void make_G4_X_Real_NotNot(const char* word, int slot, uint8_t append, uint8_t kind);

@@ -85,8 +85,9 @@ TEST_F(AlignerDebug, ALocateRunWritesTheFourFiles) {
        {"1 cat  1c\r\n", "2 likes  1c\r\n", "3 My  1c\r\n", "4 red  1c\r\n", "5 wine  1c\r\n",
         "6 вино  1c\r\n", "7 котка  1c\r\n", "8 харесва  2c\r\n", "9 червен  1c\r\n",
         "10 червено  1c\r\n"}},
-      // The clicked word's translations.
-      {"_____A21.txt", {"1 вино  1c\r\n", "2 червено  1c\r\n"}},
+      // The clicked word's translations, and the word itself: a
+      // translation may keep a Latin word as it stands.
+      {"_____A21.txt", {"1 wine  1c\r\n", "2 вино  1c\r\n", "3 червено  1c\r\n"}},
       // Tokens seen, index, window sum (0 until six tokens fill the ring),
       // best, the previous attempt's result (none in a locate run).
       {"_____A2000.txt",
@@ -138,7 +139,7 @@ TEST_F(AlignerDebug, AFileThatCannotBeCreatedIsLeftOutAndTheRunGoesOn) {
   find_bg_part(kAlignLocate, 0, 0, 0, 0);
   ASSERT_GE(bg_start_save, 0) << "the passage was found";
   EXPECT_EQ(u8(sen_floor2[bg_end_save].word), "вино");
-  EXPECT_EQ(lines("_____A21.txt").size(), 2u);
+  EXPECT_EQ(lines("_____A21.txt").size(), 3u);
   EXPECT_EQ(lines("_____A2000.txt").size(), 7u);
   EXPECT_EQ(lines("_____A.txt").size(), 5u);
   EXPECT_TRUE(fs::is_directory(start_dir / "_____A20.txt"));

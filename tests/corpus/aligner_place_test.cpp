@@ -86,6 +86,39 @@ TEST_F(AlignerPlace, InALongerTextTheWordIsPlacedInItsOwnSentence) {
   EXPECT_EQ(click("went"), "мина");
 }
 
+TEST_F(AlignerPlace, WithoutThePlaceOptionTheClickedWordsOwnRenderingIsSelected) {
+  gl_CORPUS_PLACE = 0;
+  const struct {
+    const char *en, *bg, *clicked;
+    int nth;
+    long selected;  // index of the selected Bulgarian token; -1: none
+  } kCases[] = {
+      // A rendering repeated in the passage: the one at the clicked word's
+      // place, not the first.
+      {"The cat sat on the table. A bird saw the cat by the door.",
+       "Котката седна на масата. Птица видя котката до вратата.", "cat", 1, 6},
+      {"The cat sat on the table. A bird saw the cat by the door.",
+       "Котката седна на масата. Птица видя котката до вратата.", "cat", 0, 0},
+      // Names, commands and numbers that the translation keeps as they stand.
+      {"Convert the names to UTF-8 now.", "Преобразувай имената в UTF-8 сега.", "UTF-8", 0, 3},
+      {"Run git status on the table.", "Изпълни git status на масата.", "git", 0, 1},
+      {"The cat waited 15 seconds.", "Котката чака 15 секунди.", "15", 0, 2},
+      // An article stands for nothing, even where a Latin "a" stands.
+      {"The cat chose a table.", "Котката избра a) маса.", "a", 0, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.en) + " / " + c.clicked);
+    english(c.en);
+    bulgarian(c.bg);
+    click(c.clicked, c.nth);
+    const platform::CHARRANGE sel = bg_pane_.get_selection();
+    long selected = -1;
+    for (const TextToken* b = sen_floor2; sel.cpMin != sel.cpMax && b < sen_nd2; ++b)
+      if (b->offset == sel.cpMin) selected = long(b - sen_floor2);
+    EXPECT_EQ(selected, c.selected);
+  }
+}
+
 TEST_F(AlignerPlace, SetZeroHoldsTheWholeWindowAgainAfterThePlacing) {
   english("The cat met the book by the table.");
   bulgarian("Котката срещна книгата до масата.");
