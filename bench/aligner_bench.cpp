@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@
 #include "base/shell_state.h"
 #include "corpus/aligner.h"
 #include "corpus/bg_text_table.h"
+#include "corpus/fixed_words.h"
 #include "corpus/folder_runs.h"
+#include "corpus/membership.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store.h"
@@ -65,6 +68,7 @@ namespace fs = std::filesystem;
 #endif
 
 constexpr int kMessages = 300;
+constexpr int kClickedSet = 5;  // G4 set of the clicked word's translations
 constexpr int kFolderPairs = 20, kPerPair = 15;
 
 struct Message {
@@ -217,13 +221,16 @@ struct Placed {
   std::string result;
   long selected = -1;  // locate: the selected Bulgarian token, when one is
   bool by_place = false;  // selected at the clicked word's place, not as its translation
+  std::string clicked, set5;  // locate: the clicked word and its translations (UTF-8)
+  bool translated = false;    // locate: the set holds more than the word as it stands
+  bool rendered = false;      // locate: its message holds one of them (as the red marks take them)
 };
 std::vector<Placed> g_placed;
 void record(const AlignRun& run) {
   long a = 0, b = 0;
   const long at = matched_span(run, a, b) ? (a + b) / 2 : run.best_start + std::max(1, run.win.n) / 2;
   g_placed.push_back({run.pos, std::min(at, run.bg_count - 1), run.best_start, run.win.n, a, b, run.best,
-                      run.result_text, -1, false});
+                      run.result_text, -1, false, {}, {}, false, false});
 }
 
 std::string message_text(const std::string& text, const std::vector<long>& starts, size_t m) {
@@ -232,29 +239,51 @@ std::string message_text(const std::string& text, const std::vector<long>& start
   return cp1251::to_utf8(text.substr(size_t(from), size_t(to - from)));
 }
 
+// Why a click missed its message, from what the step left: the passage,
+// the selection and the clicked word's translations (set 5).
+const char* miss_class(const Placed& s, const Pair& p, size_t en_message) {
+  const long last = std::min(s.start + std::max(1L, s.n) - 1, long(sen_nd2 - sen_floor2) - 1);
+  bool passage_holds_it = false;
+  for (long t = s.start; t <= last && !passage_holds_it; ++t)
+    passage_holds_it = message_at(p.bg_starts, sen_floor2[t].offset) == en_message;
+  if (!passage_holds_it) return "passage placed away from its message";
+  if (s.selected >= 0)
+    return s.rendered ? "selected a rendering repeated in another message" : "selected a rendering in another message";
+  if (!s.translated && !s.rendered) return "nothing to select: no translation (article, preposition, auxiliary, unknown word)";
+  if (s.rendered) return "nothing selected: its rendering lies outside the passage";
+  return "nothing selected: its translations are not in its message";
+}
+
 // The share of steps placed in the message of their English position, and
 // the share placed there or in a neighbouring message; `selected`: a
 // locate step is placed where its selection is, when it has one.
-double placed_right(const Pair& p, double& near, const char* what, bool selected) {
+// `report`: with WB_ALIGNER_MISSES, every miss and a count of misses by
+// their reason.
+double placed_right(const Pair& p, double& near, const char* what, bool selected, bool report) {
   long right = 0, close = 0;
+  std::map<std::string, int> reasons;
+  report = report && std::getenv("WB_ALIGNER_MISSES");
   for (const Placed& s : g_placed) {
     const size_t en_message = message_at(p.en_starts, sen_floorR[s.en_pos].offset);
     const long at = selected && s.selected >= 0 ? s.selected : s.bg_token;
     const size_t bg_message = message_at(p.bg_starts, sen_floor2[at].offset);
     right += en_message == bg_message;
     close += en_message <= bg_message + 1 && bg_message <= en_message + 1;
-    if (en_message != bg_message && selected == (s.selected >= 0) && std::getenv("WB_ALIGNER_MISSES")) {
-      const long last = long(sen_nd2 - sen_floor2) - 1;
-      auto bg_at = [&](long t) { return message_at(p.bg_starts, sen_floor2[std::clamp(t, 0L, last)].offset); };
-      std::fprintf(stderr,
-                   "%s miss%s: English %zu, Bulgarian %zu chosen (span %zu-%zu, window from %zu), best %.1f, n %ld\n"
-                   "  en:  %s\n  bg:  %s\n  got: %s\n  result: %s\n",
-                   what, selected ? " (selection)" : "", en_message, bg_message, bg_at(s.a), bg_at(s.b), bg_at(s.start), s.best, s.n,
-                   message_text(p.en, p.en_starts, en_message).c_str(),
-                   message_text(p.bg, p.bg_starts, en_message).c_str(),
-                   message_text(p.bg, p.bg_starts, bg_message).c_str(), cp1251::to_utf8(s.result).c_str());
-    }
+    if (en_message == bg_message || !report) continue;
+    const long last = long(sen_nd2 - sen_floor2) - 1;
+    auto bg_at = [&](long t) { return message_at(p.bg_starts, sen_floor2[std::clamp(t, 0L, last)].offset); };
+    const char* reason = selected ? miss_class(s, p, en_message) : "walk step";
+    ++reasons[reason];
+    std::fprintf(stderr,
+                 "%s miss: %s; English %zu, Bulgarian %zu chosen (span %zu-%zu, window from %zu), best %.1f, n %ld\n"
+                 "  en:  %s\n  bg:  %s\n  got: %s\n  result: %s\n",
+                 what, reason, en_message, bg_message, bg_at(s.a), bg_at(s.b), bg_at(s.start), s.best, s.n,
+                 message_text(p.en, p.en_starts, en_message).c_str(),
+                 message_text(p.bg, p.bg_starts, en_message).c_str(),
+                 message_text(p.bg, p.bg_starts, bg_message).c_str(), cp1251::to_utf8(s.result).c_str());
+    if (selected) std::fprintf(stderr, "  clicked: %s [%s]\n", s.clicked.c_str(), s.set5.c_str());
   }
+  for (const auto& [reason, count] : reasons) std::fprintf(stderr, "%s misses: %3d %s\n", what, count, reason.c_str());
   const double steps = double(g_placed.size());
   near = steps > 0 ? 100.0 * double(close) / steps : 0;
   return steps > 0 ? 100.0 * double(right) / steps : 0;
@@ -281,7 +310,7 @@ double g_click_seconds = 0;  // the time of the clicks (find_bg_part alone)
 // One click on the middle word of each message; the share located.
 // `span`: the share by the coloured span's middle alone.
 double locate_share(const std::vector<Message>& messages, double& near, double& span, double& span_near,
-                    long& clicks, long& by_place, const char* what) {
+                    long& clicks, long& by_place, long& selected, long& untranslated, const char* what) {
   const Pair p = pair_of(messages, 0, kMessages);
   english(p.en);
   bulgarian(p.bg);
@@ -304,6 +333,15 @@ double locate_share(const std::vector<Message>& messages, double& near, double& 
     // passage selects or the word at its place, else (nothing selected:
     // the caret goes to the passage's end) the middle of the coloured span.
     if (g_placed.size() > before) {
+      Placed& placed = g_placed.back();
+      placed.clicked = cp1251::to_utf8(mid->word);
+      for (const TokenCounter* e = g_floor4[kClickedSet]; e && e < g_nd4[kClickedSet]; ++e) {
+        placed.set5 += cp1251::to_utf8(e->text) + " ";
+        placed.translated = placed.translated || cp1251::icmp(e->text, mid->word) != 0;
+      }
+      for (const TextToken* t = sen_floor2; t < sen_nd2 && !placed.rendered; ++t)
+        placed.rendered = message_at(p.bg_starts, t->offset) == m && *t->word &&
+                          check_in_G4_X(t->word, 0, kClickedSet) && !in_fixed(FixedList::kSumBudaFixed06, t->word);
       const platform::CHARRANGE sel = world().bg.get_selection();
       if (sel.cpMin != sel.cpMax)
         for (long i = 0; i < long(sen_nd2 - sen_floor2); ++i)
@@ -317,8 +355,11 @@ double locate_share(const std::vector<Message>& messages, double& near, double& 
   set_align_step_listener(nullptr);
   clicks = long(g_placed.size());
   by_place = std::count_if(g_placed.begin(), g_placed.end(), [](const Placed& s) { return s.by_place; });
-  span = placed_right(p, span_near, what, false);
-  return placed_right(p, near, what, true);
+  selected = std::count_if(g_placed.begin(), g_placed.end(), [](const Placed& s) { return s.selected >= 0; });
+  untranslated =
+      std::count_if(g_placed.begin(), g_placed.end(), [](const Placed& s) { return !s.translated && !s.rendered; });
+  span = placed_right(p, span_near, what, false, false);
+  return placed_right(p, near, what, true, true);
 }
 
 // `by_place`: with the option that selects the word at the clicked word's
@@ -327,11 +368,14 @@ void locate_accuracy(benchmark::State& state, bool by_place_option) {
   if (!load(state)) return;
   gl_CORPUS_PLACE = by_place_option ? 1 : 0;
   double share = 0, near = 0, span = 0, span_near = 0, dev = 0, dev_near = 0, dev_span = 0, dev_span_near = 0;
-  long clicks = 0, dev_clicks = 0, by_place = 0, dev_by_place = 0;
+  long clicks = 0, dev_clicks = 0, by_place = 0, dev_by_place = 0, selected = 0, dev_selected = 0;
+  long untranslated = 0, dev_untranslated = 0;
   g_click_seconds = 0;
   for (auto _ : state) {
-    dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, dev_by_place, "dev locate");
-    share = locate_share(world().messages, near, span, span_near, clicks, by_place, "held-out locate");
+    dev = locate_share(world().dev, dev_near, dev_span, dev_span_near, dev_clicks, dev_by_place, dev_selected,
+                       dev_untranslated, "dev locate");
+    share = locate_share(world().messages, near, span, span_near, clicks, by_place, selected, untranslated,
+                         "held-out locate");
   }
   state.counters["located_%"] = share;
   state.counters["within_one_%"] = near;
@@ -339,6 +383,10 @@ void locate_accuracy(benchmark::State& state, bool by_place_option) {
   state.counters["span_within_one_%"] = span_near;
   state.counters["clicks"] = double(clicks);
   state.counters["clicks_by_place"] = double(by_place);
+  state.counters["clicks_selected"] = double(selected);
+  state.counters["dev_clicks_selected"] = double(dev_selected);
+  state.counters["clicks_untranslated"] = double(untranslated);
+  state.counters["dev_clicks_untranslated"] = double(dev_untranslated);
   state.counters["ms_per_click"] = 1000.0 * g_click_seconds / double(std::max(1L, clicks + dev_clicks));
   state.counters["dev_clicks_by_place"] = double(dev_by_place);
   state.counters["dev_located_%"] = dev;
@@ -370,7 +418,7 @@ double walk_share(const std::vector<Message>& messages, double& near, long& step
   set_align_step_listener(nullptr);
   platform::set_message_box_host(nullptr);
   steps = long(g_placed.size());
-  return placed_right(p, near, what, false);
+  return placed_right(p, near, what, false, true);
 }
 
 void BM_WalkAccuracyAndStepTime(benchmark::State& state) {
