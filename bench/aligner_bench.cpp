@@ -19,8 +19,12 @@
 // one walk step, and of a folder run over
 // 20 text pairs of 15 messages each (test pass and producing walk, the
 // texts loaded and tokenised as the panes' change notices would); the
-// load average at the time. WB_ALIGNER_MISSES=1 prints every miss: the
-// English passage, the expected and the chosen Bulgarian message, scores.
+// load average at the time; how many clicks selected a word, and on how
+// many the clicked word had nothing to select (neither a translation nor
+// the word as it stands). WB_ALIGNER_MISSES=1 prints every miss: its
+// reason, the English passage, the expected and the chosen Bulgarian
+// message, scores, the clicked word's translations; then the misses
+// counted by reason.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
