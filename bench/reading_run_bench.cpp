@@ -1,5 +1,6 @@
 // Reading a text aloud on the real start folder (build/data_real and its
-// recorded pack): the main window's "R" over 2,000 words of fortunes-bg.
+// recorded pack): the main window's "R" over 2,000 words of fortunes-bg,
+// and over 2,000 words of held-out prose.
 // Counters: first_sound_ms, from the press to the first word in the WAV
 // part (the stress passes, the markup removal and the fast run come first;
 // goal under 100 ms), and first_press_ms, the same for the first press
@@ -56,8 +57,10 @@ class FirstWordLabels : public p::MemoryStatusLabels {
   std::optional<Clock::time_point> first;
 };
 
-std::string fortunes(size_t words) {
-  std::ifstream in("/usr/share/games/fortunes/bg/bgauthors.u8", std::ios::binary);
+// The first `words` words of a text file (UTF-8, "%" lines left out);
+// empty when the file holds fewer.
+std::string text_of(const char* path, size_t words) {
+  std::ifstream in(path, std::ios::binary);
   std::string text, line;
   size_t count = 0;
   while (count < words && std::getline(in, line)) {
@@ -108,25 +111,22 @@ void keep_output(const fs::path& from, const fs::path& to) {
     if (e.path().extension() == ".wav") fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
-void print_once(const MissingList& list) {
-  static bool printed = false;
-  if (printed) return;
-  printed = true;
+void print_lists(const MissingList& list) {
   for (const auto& c : p::default_message_box_host().calls)
     if (c.caption == u"Oops!") std::printf("box: %s\n", cp1251::utf16_to_utf8(c.text).c_str());
   for (const std::string& l : list.lines) std::printf("_missing: %s\n", l.c_str());
 }
 
-void BM_ReadAloudFortunes(benchmark::State& state) {
+void BM_ReadAloud(benchmark::State& state, const char* file) {
 #ifdef WB_REAL_START_DIR
   const fs::path real = WB_REAL_START_DIR;
 #else
   const fs::path real;
 #endif
   std::error_code ec;
-  const std::string text = fortunes(2100);
+  const std::string text = text_of(file, 2100);
   if (real.empty() || !fs::is_directory(real / "alt" / "audio8", ec) || text.empty()) {
-    state.SkipWithError("needs build/data_real with its recorded pack and fortunes-bg");
+    state.SkipWithError("needs build/data_real with its recorded pack and the text");
     return;
   }
   testkit::TempDir out;
@@ -140,6 +140,7 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
   FirstWordLabels labels;
   p::set_status_labels(&labels);
   double first_ms = 0, first_press_ms = 0, sound_s = 0, wall_s = 0;
+  bool printed = false;
   size_t boxes = 0;
   long missing = 0;
   for (auto _ : state) {
@@ -169,7 +170,8 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
     if (const char* keep = std::getenv("WB_READING_WAV_DIR")) keep_output(dir_alt / "audio_opus", keep);
     const MissingList list = missing_list(o.startup.start_folder / "_missing.txt");
     missing = list.missing;
-    print_once(list);
+    if (!printed) print_lists(list);
+    printed = true;
     state.ResumeTiming();
   }
   const double n = double(state.iterations());
@@ -184,7 +186,14 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
   p::set_status_labels(nullptr);
   reset_main_window_state();
 }
-BENCHMARK(BM_ReadAloudFortunes)->Unit(benchmark::kMillisecond)->Iterations(3);
+// fortunes-bg, and Bulgarian prose no choice of the pack's words was made
+// on (the messages of two language packs; scripts/bench fetches them).
+BENCHMARK_CAPTURE(BM_ReadAloud, fortunes, "/usr/share/games/fortunes/bg/bgauthors.u8")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+#ifdef WB_HELD_OUT_PROSE
+BENCHMARK_CAPTURE(BM_ReadAloud, held_out, WB_HELD_OUT_PROSE)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 }  // namespace
 
