@@ -6,32 +6,14 @@
 #include <fstream>
 #include <string>
 
-#include <stdlib.h>
+#include "tests/platform/temp_folder.h"
 
 namespace wb::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed at the end.
-class MapFolder {
- public:
-  MapFolder() {
-    std::string name = (fs::temp_directory_path() / "wb_map_XXXXXX").string();
-    path_ = ::mkdtemp(name.data());
-  }
-  ~MapFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
- private:
-  fs::path path_;
-};
+using MapFolder = platform_test::TempFolder;
 
 std::string mapped_text(const MappedFile& m) {
   return std::string(reinterpret_cast<const char*>(m.bytes().data()), m.bytes().size());
