@@ -11,7 +11,6 @@
 namespace wb::platform {
 namespace {
 
-namespace fs = std::filesystem;
 
 using MapFolder = platform_test::TempFolder;
 
