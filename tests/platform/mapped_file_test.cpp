@@ -11,7 +11,6 @@
 namespace wb::platform {
 namespace {
 
-
 using MapFolder = platform_test::TempFolder;
 
 std::string mapped_text(const MappedFile& m) {
