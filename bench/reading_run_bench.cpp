@@ -1,17 +1,22 @@
 // Reading a text aloud on the real start folder (build/data_real and its
-// recorded pack): the main window's "R" over 2,000 words of fortunes-bg.
+// recorded pack): the main window's "R" over 2,000 words of fortunes-bg,
+// and over 2,000 words of held-out prose.
 // Counters: first_sound_ms, from the press to the first word in the WAV
 // part (the stress passes, the markup removal and the fast run come first;
-// goal under 100 ms), and x_realtime, the seconds of sound per second of
+// goal under 100 ms), and first_press_ms, the same for the first press
+// after start-up (the recorded pack is taken into memory then), and x_realtime, the seconds of sound per second of
 // the whole run (goal at least 50); of the pack's coverage, from the run's
 // list "_missing" and its boxes: oops_boxes (goal 0 for a key the pack
 // should hold), syllable_words and syllable_pct (the words the pack lacks,
 // listed "липсва дума" and read by syllables, and their share of the words
 // read; goal at most 15) and s_per_word (seconds of sound a word). The
 // boxes' texts and the words the pack lacked are printed once.
+// WB_READING_WAV_DIR=DIR keeps the run's WAV parts there (to compare the
+// audio of two builds byte for byte).
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -52,8 +57,10 @@ class FirstWordLabels : public p::MemoryStatusLabels {
   std::optional<Clock::time_point> first;
 };
 
-std::string fortunes(size_t words) {
-  std::ifstream in("/usr/share/games/fortunes/bg/bgauthors.u8", std::ios::binary);
+// The first `words` words of a text file (UTF-8, "%" lines left out);
+// empty when the file holds fewer.
+std::string text_of(const char* path, size_t words) {
+  std::ifstream in(path, std::ios::binary);
   std::string text, line;
   size_t count = 0;
   while (count < words && std::getline(in, line)) {
@@ -96,25 +103,30 @@ MissingList missing_list(const fs::path& file) {
   return out;
 }
 
-void print_once(const MissingList& list) {
-  static bool printed = false;
-  if (printed) return;
-  printed = true;
+// Copies the run's WAV parts into `to` (for a comparison of the audio
+// before and after a change).
+void keep_output(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from))
+    if (e.path().extension() == ".wav") fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+void print_lists(const MissingList& list) {
   for (const auto& c : p::default_message_box_host().calls)
     if (c.caption == u"Oops!") std::printf("box: %s\n", cp1251::utf16_to_utf8(c.text).c_str());
   for (const std::string& l : list.lines) std::printf("_missing: %s\n", l.c_str());
 }
 
-void BM_ReadAloudFortunes(benchmark::State& state) {
+void BM_ReadAloud(benchmark::State& state, const char* file) {
 #ifdef WB_REAL_START_DIR
   const fs::path real = WB_REAL_START_DIR;
 #else
   const fs::path real;
 #endif
   std::error_code ec;
-  const std::string text = fortunes(2100);
+  const std::string text = text_of(file, 2100);
   if (real.empty() || !fs::is_directory(real / "alt" / "audio8", ec) || text.empty()) {
-    state.SkipWithError("needs build/data_real with its recorded pack and fortunes-bg");
+    state.SkipWithError("needs build/data_real with its recorded pack and the text");
     return;
   }
   testkit::TempDir out;
@@ -127,7 +139,8 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
   start_wordbench(o);
   FirstWordLabels labels;
   p::set_status_labels(&labels);
-  double first_ms = 0, sound_s = 0, wall_s = 0;
+  double first_ms = 0, first_press_ms = 0, sound_s = 0, wall_s = 0;
+  bool printed = false;
   size_t boxes = 0;
   long missing = 0;
   for (auto _ : state) {
@@ -144,19 +157,26 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
     p::window_host().send(hBig, p::WM_COMMAND, kBigAudioRead, 0);
     const auto end = Clock::now();
     state.PauseTiming();
-    if (labels.first) first_ms += std::chrono::duration<double, std::milli>(*labels.first - start).count();
+    if (labels.first) {
+      const double ms = std::chrono::duration<double, std::milli>(*labels.first - start).count();
+      if (first_ms == 0) first_press_ms = ms;
+      first_ms += ms;
+    }
     wall_s += std::chrono::duration<double>(end - start).count();
     for (const auto& e : fs::directory_iterator(dir_alt / "audio_opus"))
       if (e.path().extension() == ".wav") sound_s += double(e.file_size() - kWavHeaderSize) / (2.0 * kWavRate);
     boxes = 0;
     for (const auto& c : p::default_message_box_host().calls) boxes += c.caption == u"Oops!";
+    if (const char* keep = std::getenv("WB_READING_WAV_DIR")) keep_output(dir_alt / "audio_opus", keep);
     const MissingList list = missing_list(o.startup.start_folder / "_missing.txt");
     missing = list.missing;
-    print_once(list);
+    if (!printed) print_lists(list);
+    printed = true;
     state.ResumeTiming();
   }
   const double n = double(state.iterations());
   state.counters["first_sound_ms"] = first_ms / n;
+  state.counters["first_press_ms"] = first_press_ms;
   state.counters["x_realtime"] = wall_s > 0 ? sound_s / wall_s : 0;
   state.counters["sound_s"] = sound_s / n;
   state.counters["oops_boxes"] = double(boxes);
@@ -166,7 +186,14 @@ void BM_ReadAloudFortunes(benchmark::State& state) {
   p::set_status_labels(nullptr);
   reset_main_window_state();
 }
-BENCHMARK(BM_ReadAloudFortunes)->Unit(benchmark::kMillisecond)->Iterations(3);
+// fortunes-bg, and Bulgarian prose no choice of the pack's words was made
+// on (the messages of two language packs; scripts/bench fetches them).
+BENCHMARK_CAPTURE(BM_ReadAloud, fortunes, "/usr/share/games/fortunes/bg/bgauthors.u8")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+#ifdef WB_HELD_OUT_PROSE
+BENCHMARK_CAPTURE(BM_ReadAloud, held_out, WB_HELD_OUT_PROSE)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 }  // namespace
 

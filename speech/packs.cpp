@@ -21,12 +21,29 @@ namespace wb {
 using namespace std::string_literals;
 
 std::array<std::unique_ptr<AudioPack>, 10> gl_audio_fl;
-std::vector<uint8_t> gl_BIG8;
+PackMemory gl_BIG8;
 bool gl_BIG8_loaded = false;
 
-std::unique_ptr<AudioPack> AudioPack::from_file(std::FILE* file) {
+void PackMemory::hold(platform::MappedFile mapping) {
+  clear();
+  mapping_ = std::move(mapping);
+}
+
+void PackMemory::hold(std::vector<uint8_t> copy) {
+  clear();
+  copy_ = std::move(copy);
+}
+
+void PackMemory::clear() {
+  mapping_.reset();
+  copy_.clear();
+  copy_.shrink_to_fit();
+}
+
+std::unique_ptr<AudioPack> AudioPack::from_file(std::FILE* file, std::filesystem::path path) {
   std::unique_ptr<AudioPack> pack(new AudioPack);
   pack->file_ = file;
+  pack->path_ = std::move(path);
   return pack;
 }
 
@@ -96,7 +113,7 @@ bool open_pack(int pack, bool startup_box) {
   }
   std::FILE* f = std::fopen((folder / "audio").c_str(), "rb");
   if (!f) return false;
-  gl_audio_fl[static_cast<size_t>(pack)] = AudioPack::from_file(f);
+  gl_audio_fl[static_cast<size_t>(pack)] = AudioPack::from_file(f, folder / "audio");
   return true;
 }
 
@@ -173,14 +190,15 @@ int64_t audio_to_buffer(const char* key, int list, std::vector<uint8_t>& out) {
     return -1;
   }
   if (pack == 8 && gl_BIG8_loaded) {
-    const int64_t size = static_cast<int64_t>(gl_BIG8.size());
+    const std::span<const uint8_t> big = gl_BIG8.bytes();
+    const auto size = static_cast<int64_t>(big.size());
     if (offset > size || length > size - offset) {
       oops_box_once_per_run("clip outside pack", "\""s + entry->key.get() + "\" lies outside pack 8 (offset " +
                                                      std::to_string(offset) + ", length " + std::to_string(length) +
                                                      ", pack size " + std::to_string(size) + ")");
       return -1;
     }
-    out.insert(out.end(), gl_BIG8.begin() + offset, gl_BIG8.begin() + offset + length);
+    out.insert(out.end(), big.begin() + offset, big.begin() + offset + length);
     return length;
   }
   const int64_t got = slot->read(offset, length, out);
@@ -203,7 +221,8 @@ int fill_gl_BIG8() {
   auto label = [&](std::string_view text) {
     if (window) platform::set_status_text_a(hBigLabel, 0, text);
   };
-  auto ask = [](std::string_view text) {
+  auto ask = [&](std::string_view text) {
+    label("Неуспешно зареждане на аудиобазата!"_cp);
     return platform::message_box_a(0, text, "Warning!", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
                    platform::IDYES
                ? 0
@@ -213,20 +232,31 @@ int fill_gl_BIG8() {
   if (!slot && !open_pack(8, false)) return 0;
   label("Зарежда аудиобазата, изчакайте..."_cp);
   const int64_t size = slot->size();
-  std::vector<uint8_t> block;
-  try {
-    block.reserve(static_cast<size_t>(std::max<int64_t>(size, 0)));
-  } catch (const std::bad_alloc&) {
-    label("Неуспешно зареждане на аудиобазата!"_cp);
-    return ask("Липсва памет за целия звуков файл, ако продължите, ще бъде бавно!"_cp);
+  if (!slot->path().empty()) {
+    // The file is mapped: the first clips are read at once, the rest of the
+    // pack comes in behind them.
+    platform::MappedFile mapping;
+    std::string why;
+    if (size < 0 || !mapping.map(slot->path(), why) || static_cast<int64_t>(mapping.bytes().size()) != size) {
+      oops("BIG8 fread failed");
+      return ask("Неуспешно зареждане на аудиобазата, ако продължите, ще бъде бавно!"_cp);
+    }
+    mapping.read_ahead();
+    gl_BIG8.hold(std::move(mapping));
+  } else {
+    std::vector<uint8_t> block;
+    try {
+      block.reserve(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    } catch (const std::bad_alloc&) {
+      return ask("Липсва памет за целия звуков файл, ако продължите, ще бъде бавно!"_cp);
+    }
+    const int64_t got = slot->read(0, size, block);
+    if (got != size) {
+      if (got < 0) oops("BIG8 fread failed");
+      return ask("Неуспешно зареждане на аудиобазата, ако продължите, ще бъде бавно!"_cp);
+    }
+    gl_BIG8.hold(std::move(block));
   }
-  const int64_t got = size < 0 ? -1 : slot->read(0, size, block);
-  if (got != size) {
-    if (got < 0) oops("BIG8 fread failed");
-    label("Неуспешно зареждане на аудиобазата!"_cp);
-    return ask("Неуспешно зареждане на аудиобазата, ако продължите, ще бъде бавно!"_cp);
-  }
-  gl_BIG8 = std::move(block);
   gl_BIG8_loaded = true;
   label("Аудиобазата е заредена!"_cp);
   return 1;
@@ -342,7 +372,6 @@ int uncompress_audio82(const char* key, std::string& out) {
 void reset_audio_packs() {
   for (auto& slot : gl_audio_fl) slot.reset();
   gl_BIG8.clear();
-  gl_BIG8.shrink_to_fit();
   gl_BIG8_loaded = false;
 }
 

@@ -7,16 +7,22 @@
 // Packs 0 to 7 hold whole clips; pack 8 raw 16-bit mono samples at 48,000
 // Hz without headers. A pack is opened on first use (or by
 // open_audio_files) and stays open; pack 8 can be held wholly in memory
-// (gl_BIG8). Tests and tools hand packs in as bytes (set_audio_pack_bytes).
+// (gl_BIG8): its file is mapped, so holding it costs no wait and its pages
+// come in as the clips are read. Tests and tools hand packs in as bytes
+// (set_audio_pack_bytes).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
+
+#include "platform/mapped_file.h"
 
 namespace wb {
 
@@ -38,7 +44,8 @@ inline constexpr size_t kPartNameMax = 19;    // bytes of a part name taken
 // One open pack: a file, or bytes handed in.
 class AudioPack {
  public:
-  static std::unique_ptr<AudioPack> from_file(std::FILE* file);  // takes ownership
+  // Takes ownership of the file; `path` names it (for a mapping of it).
+  static std::unique_ptr<AudioPack> from_file(std::FILE* file, std::filesystem::path path = {});
   static std::unique_ptr<AudioPack> from_bytes(std::vector<uint8_t> bytes);
   ~AudioPack();
   AudioPack(const AudioPack&) = delete;
@@ -49,18 +56,34 @@ class AudioPack {
   int64_t size();
   // File reads made (tests check that the memory copy is used).
   long file_reads() const { return file_reads_; }
+  // The bytes handed in; empty for a pack on file.
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
   AudioPack() = default;
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
   std::vector<uint8_t> bytes_;
   long file_reads_ = 0;
 };
 
 // Slot N for pack N (slot 9 unused); empty until opened.
 extern std::array<std::unique_ptr<AudioPack>, 10> gl_audio_fl;
-// The whole of pack 8 in memory, when loaded.
-extern std::vector<uint8_t> gl_BIG8;
+// The whole of pack 8 in memory: its file mapped, or a copy of the bytes
+// handed in.
+class PackMemory {
+ public:
+  void hold(platform::MappedFile mapping);
+  void hold(std::vector<uint8_t> copy);
+  void clear();
+  std::span<const uint8_t> bytes() const { return mapping_.mapped() ? mapping_.bytes() : std::span(copy_); }
+
+ private:
+  platform::MappedFile mapping_;
+  std::vector<uint8_t> copy_;
+};
+extern PackMemory gl_BIG8;
 extern bool gl_BIG8_loaded;
 
 // Opens every pack whose index list has entries ("Папката %s липсва!" box

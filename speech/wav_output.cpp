@@ -160,7 +160,7 @@ void write_audio8(const uint8_t* bytes, size_t size) {
 size_t tail_trim(const std::string& key) {
   if (in_table(key, kLongAudio)) return 4800;
   if (in_table(key, kShortAudio)) return 960;
-  return 1920;
+  return kPartsTailTrim;
 }
 
 int64_t fill_buffer8(const std::string& key, std::vector<uint8_t>& buffer) {
@@ -241,7 +241,7 @@ int read_8(const std::string& key, int, std::FILE* log) {
   if (gl_fg_wav7 == 1 && read_8_from_folder(key) == 1) return 1;
   int64_t got = gather(key);
   if (got >= 0) {
-    write_trimmed(gl_buffer8, static_cast<size_t>(got), got > static_cast<int64_t>(kPartsTrimThreshold) ? 1920 : 0);
+    write_trimmed(gl_buffer8, static_cast<size_t>(got), got > static_cast<int64_t>(kPartsTrimThreshold) ? kPartsTailTrim : 0);
     return 1;
   }
   const bool stressed = key.find('`') != std::string::npos;
@@ -341,7 +341,7 @@ int read_8_no_search(const std::string& key, int, std::FILE* log) {
     note_missing_word(log, key);
     return -1;
   }
-  size_t trim = 1920;
+  size_t trim = kPartsTailTrim;
   if (in_table(key, kLongAudio))
     trim = 4800;
   else if (same_folded(key, "с"_cp))

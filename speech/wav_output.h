@@ -8,6 +8,7 @@
 // gl_len_audio8. Protocol: begin_wav_output, append, end_wav_output.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -132,8 +133,13 @@ extern std::unique_ptr<FileWavSink> gl_wav_file;
 int generate_gl_fl_audio8_from_dropped_audio(const std::string& prefix, std::string* name, std::string* folder);
 
 // The tail trim of a key: 4,800 bytes for "се", 960 for the short words
-// (да, и, или, ...), 1,920 for any other key.
+// (да, и, или, ...), kPartsTailTrim for any other key; a key read by its
+// own name (read_8) always loses kPartsTailTrim. A recorded clip holds at
+// least the larger of the two as silence behind its sound.
+inline constexpr size_t kPartsTailTrim = 1920;
 size_t tail_trim(const std::string& key);
+// The most a reader trims off the key's clip.
+inline size_t largest_tail_trim(const std::string& key) { return std::max(tail_trim(key), kPartsTailTrim); }
 
 void reset_wav_output();
 

@@ -14,25 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/temp_folder.h"
+
 
 namespace wb::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh temporary folder, removed afterwards.
-struct Temp {
-  fs::path dir;
-  Temp() {
-    std::string t = (fs::temp_directory_path() / "wb_instance_XXXXXX").string();
-    dir = ::mkdtemp(t.data());
-  }
-  ~Temp() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  const fs::path& path() const { return dir; }
-};
+using Temp = platform_test::TempFolder;
 
 // A private folder for the socket, below a fresh temporary folder.
 struct SocketFolder {

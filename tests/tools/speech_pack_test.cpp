@@ -121,7 +121,7 @@ TEST(SpeechPack, NamedKeysHoldWhatTheReadersAskForByName) {
   const auto keys = keys_of(named_keys());
   auto has = [&](const char* utf8) { return std::find(keys.begin(), keys.end(), utf8) != keys.end(); };
   for (const char* k : {// function words and clitics, stressed and not
-                        "д'а", "н'а", "н`е", "н'е", "'е", "щ'е", "щ`е", "1се", "1съ", "3е",
+                        "д'а", "н'а", "н`е", "н'е", "'е", "щ'е", "щ`е", "1се", "1съ", "3е", "ил'и",
                         // comparatives, abbreviations, groups
                         "1по", "1най", "1гъ", "5квадратни_метра", "5кр`ай_на", "час`а",
                         // letters, initials, syllables, numbers
@@ -160,9 +160,9 @@ TEST_F(WordKeysTest, WordsAreKeyedAsTheReadingRunAsksForThem) {
 TEST(SpeechPack, ClipsAreCutToTheirSoundFadedAndFollowedByTheSilenceTheReadersTrim) {
   const auto clip = shape_clip(sine(9600, 10000, 24000, 24000), 1920);
   const size_t n = clip.size() / 2;
-  const size_t tail = 960 + 480;  // the 20 ms trim and 10 ms more
-  // 24,000 quiet samples on each side are mostly gone.
-  EXPECT_LT(n, 9600u + 2 * 960 + tail + 10);
+  const size_t tail = 960 + 192;  // the 20 ms trim and 4 ms more
+  // 24,000 quiet samples on each side are gone but for 4 ms.
+  EXPECT_LE(n, 9600u + 2 * 192 + tail);
   EXPECT_GE(n, 9600u + tail);
   EXPECT_EQ(at(clip, 0), 0);
   for (size_t i = n - tail; i < n; ++i) ASSERT_EQ(at(clip, i), 0);

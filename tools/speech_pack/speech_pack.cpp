@@ -33,7 +33,11 @@ namespace {
 
 constexpr size_t kRate = 48000;
 constexpr size_t kFade = kRate * 2 / 1000;   // samples
-constexpr size_t kTailPast = kRate * 10 / 1000;  // samples of silence past the readers' trim
+// Quiet kept before and after the sound (soft onsets and ends), and the
+// silence past the readers' trim: the reading run makes its own pauses,
+// so a clip holds the word and little else.
+constexpr size_t kKeptQuiet = kRate * 4 / 1000;
+constexpr size_t kTailPast = kRate * 4 / 1000;
 constexpr int kQuiet = 300;                  // samples below this at the ends are cut
 // The voice's pace: two steps above espeak-ng's default (218 words a
 // minute against 175): a word alone takes about as long as in running
@@ -94,6 +98,9 @@ std::vector<PackKey> named_keys() {
     std::string spoken = spoken_text(k);
     keys.add(std::move(k), std::move(spoken));
   }
+  // Function words as the stress passes leave them in a text (half
+  // stressed), where the walk's steps name only their plain forms.
+  for (std::string_view k : {"ил'и"_cp}) keys.add(std::string(k), std::string(k));
   const std::string_view consonants = "бвгджзклмнпрстфхцчшщ"_cp, vowels = "аеиоуъюя"_cp;
   for (char v : vowels) keys.add("3" + std::string(1, v), std::string(1, v));
   for (char c : consonants)
@@ -132,9 +139,8 @@ std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples, size_t trim
   size_t first = 0, last = n;
   while (first < n && std::abs(sample_at(samples, first)) < kQuiet) ++first;
   while (last > first && std::abs(sample_at(samples, last - 1)) < kQuiet) --last;
-  // A little of the quiet around the sound stays (soft onsets and ends).
-  first = first > kFade * 5 ? first - kFade * 5 : 0;
-  last = std::min(n, last + kFade * 5);
+  first = first > kKeptQuiet ? first - kKeptQuiet : 0;
+  last = std::min(n, last + kKeptQuiet);
   std::vector<uint8_t> out;
   out.reserve((last - first + tail) * 2);
   const size_t length = last - first;
@@ -316,7 +322,7 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
       continue;
     }
     const std::string name = PackWriter::part_name(n++);
-    if (!writer.add_part(name, shape_clip(samples, tail_trim(key.key))) || !writer.add_word(key.key, {name})) {
+    if (!writer.add_part(name, shape_clip(samples, largest_tail_trim(key.key))) || !writer.add_word(key.key, {name})) {
       ++report.failed;
       continue;
     }

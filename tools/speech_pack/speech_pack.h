@@ -47,8 +47,8 @@ std::vector<PackKey> word_keys(const std::vector<std::string>& words, const Stre
 
 // A clip as it goes into the pack: samples of 16-bit mono at 48,000 Hz,
 // quiet ends cut, 2 ms fades at both ends and silence behind it: the tail
-// the readers trim off the key's sound (tail_trim, wav_output.h) and 10 ms
-// more, so that the trims take silence, not speech.
+// the readers trim off the key's sound (`trimmed_bytes`: largest_tail_trim,
+// wav_output.h) and 4 ms more, so that the trims take silence, not speech.
 std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k, size_t trimmed_bytes);
 
 // Says a PackKey's spoken text as 16-bit mono samples at 48,000 Hz; false
