@@ -1,12 +1,14 @@
-// The machine translation of 30 simple English sentences of everyday words
-// on the start folder the build makes from Debian's language data
-// (build/data_real), typed in the main pane with the machine-translation
-// window open, as a user would see them: each sentence with its
-// translation, and how many English words were left untranslated. Whether
-// each content word has the sense a reader would choose is for the reader
-// of the output to judge; the sentences were written before the
-// translation sets were last changed, and no set was made to fit them.
-// Without the start folder the benchmark says so and skips.
+// The machine translation of two sets of 30 simple English sentences of
+// everyday words on the start folder the build makes from Debian's
+// language data (build/data_real), typed in the main pane with the
+// machine-translation window open, as a user would see them: each sentence
+// with its translation, and how many English words were left
+// untranslated. Whether each content word has the sense a reader would
+// choose is for the reader of the output to judge. The first set was
+// written before the translation sets were made and has since been used
+// to judge their order; the second, of other words, was written before
+// the order last changed and was never used to tune it. Without the start
+// folder the benchmark says so and skips.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,8 +60,7 @@ constexpr std::string_view kSentences[] = {
     "The shop closes early on Sunday.",
 };
 
-// A second set of 30, of other words, written before the order of the
-// translations was last changed and never used to tune it.
+// The second set: other words, no rule tuned on them.
 constexpr std::string_view kHeldOutSentences[] = {
     "The kitchen is clean.",
     "He carries a heavy bag.",
