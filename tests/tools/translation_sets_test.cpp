@@ -256,10 +256,16 @@ TEST(TranslationSets, SharedTranslationsRankLowForTheLessUsedWord) {
             "sweetly сладък\r\n");
   EXPECT_NE(text_of(sets, "c_c11").find("market пазар\r\n"), std::string::npos) << text_of(sets, "c_c11");
 
-  // Without English figures every headword weighs the same; the backing
-  // still shares: "sweet" claims сладък by three senses.
-  sources.english_figures = nullptr;
-  EXPECT_NE(text_of(sets_of(list, sources), "c_adj11").find("fresh свеж\r\n"), std::string::npos);
+  // Without English figures (the frequency lists are optional) every
+  // headword weighs the same; the backing still shares ("sweet" claims
+  // сладък by three senses) and the figures still count.
+  const Frequencies none;
+  for (const Frequencies* english_figures : {static_cast<const Frequencies*>(nullptr), &none}) {
+    sources.english_figures = english_figures;
+    const std::string adjectives = text_of(sets_of(list, sources), "c_adj11");
+    for (const char* line : {"fresh свеж\r\n", "minute подробен\r\n"})
+      EXPECT_NE(adjectives.find(line), std::string::npos) << line;
+  }
 }
 
 // A part of speech read a tenth as much as the word's main reading goes

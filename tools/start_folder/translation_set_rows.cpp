@@ -180,10 +180,11 @@ class Collector {
   }
   // How much English text uses a headword: its forms' figures, a form
   // several headwords show shared among them; every headword the same
-  // without figures, the least figure for one they lack.
+  // without figures (none given, or none above 0), the least figure for
+  // one they lack.
   double english_use(const std::vector<std::string>& forms,
                      const std::unordered_map<std::string, int>& headwords_showing) const {
-    if (!in_.english_figures) return 1;
+    if (!in_.english_figures || english_floor_ == 0) return 1;
     double use = 0;
     for (const std::string& f : forms)
       if (const auto it = in_.english_figures->find(f); it != in_.english_figures->end())
