@@ -48,6 +48,13 @@ Sets in_row_order(Sets sets) {
   return sets;
 }
 
+// The text of the set of that name; empty when there is none.
+std::string text_of(const Sets& sets, const char* name) {
+  for (const auto& [set, text] : sets)
+    if (set == name) return text;
+  return {};
+}
+
 Frequencies figures_of(std::initializer_list<std::pair<const char*, double>> rows) {
   Frequencies out;
   for (const auto& [w, f] : rows) out[cp(w)] = f;
@@ -215,6 +222,50 @@ TEST(TranslationSets, MostReadTranslationFirst) {
   EXPECT_DOUBLE_EQ(translation_figure(cp("чаша чай"), figures), 25);
   EXPECT_DOUBLE_EQ(translation_figure(cp("не чай"), figures), 25);    // words under three letters aside
   EXPECT_DOUBLE_EQ(translation_figure(cp("непознат чай"), figures), 0);
+}
+
+// A word's use is shared among the English headwords it translates, by
+// their use in English and the dictionary's backing: сладък is "sweet"'s
+// more than "fresh"'s, подробен "detailed"'s and "minute"'s more than
+// "narrow"'s. A form that is a headword's own spelling ("fairly") adds
+// nothing to the headword that makes it by rule ("fair").
+TEST(TranslationSets, SharedTranslationsRankLowForTheLessUsedWord) {
+  const Frequencies bulgarian = figures_of({{"свеж", 9}, {"пресен", 3}, {"сладък", 217}, {"тесен", 12},
+                                            {"подробен", 34}, {"мъничък", 5}, {"търговия", 30}, {"пазар", 34},
+                                            {"панаир", 10}, {"справедлив", 20}, {"доста", 500}});
+  const Frequencies english = figures_of({{"fresh", 43}, {"sweet", 65}, {"narrow", 11}, {"detailed", 13},
+                                          {"minute", 117}, {"market", 74}, {"trade", 59}, {"fair", 20},
+                                          {"fairly", 200}});
+  const std::string list =
+      "detailed [] adj подробен\r\n"
+      "fair [] @ adj справедлив @ n # панаир # пазар\r\n"
+      "fairly [] adv доста\r\n"
+      "fresh [fre] adj # свеж (new) # свеж, пресен (of produce) # сладък (without salt)\r\n"
+      "market [] n # търговия (trading) # пазар (a site)\r\n"
+      "minute [] adj # мъничък, подробен\r\n"
+      "narrow [] adj # тесен (small width) # подробен (in detail)\r\n"
+      "sweet [] adj # сладък (taste) # сладък (of wine) # сладък (of food) # пресен (of water)\r\n"
+      "trade [] n търговия\r\n";
+  TranslationSources sources;
+  sources.bulgarian.figures = &bulgarian;
+  sources.english_figures = &english;
+  const Sets sets = sets_of(list, sources);
+  EXPECT_EQ(text_of(sets, "c_adj11"),
+            "detailed подробен\r\ndetailedly подробен\r\nfair справедлив\r\nfresh свеж\r\nfreshly свеж\r\n"
+            "minute подробен\r\nminutely подробен\r\nnarrow тесен\r\nnarrowly тесен\r\nsweet сладък\r\n"
+            "sweetly сладък\r\n");
+  EXPECT_NE(text_of(sets, "c_c11").find("market пазар\r\n"), std::string::npos) << text_of(sets, "c_c11");
+
+  // Without English figures (the frequency lists are optional) every
+  // headword weighs the same; the backing still shares ("sweet" claims
+  // сладък by three senses) and the figures still count.
+  const Frequencies none;
+  for (const Frequencies* english_figures : {static_cast<const Frequencies*>(nullptr), &none}) {
+    sources.english_figures = english_figures;
+    const std::string adjectives = text_of(sets_of(list, sources), "c_adj11");
+    for (const char* line : {"fresh свеж\r\n", "minute подробен\r\n"})
+      EXPECT_NE(adjectives.find(line), std::string::npos) << line;
+  }
 }
 
 // A part of speech read a tenth as much as the word's main reading goes

@@ -300,7 +300,8 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     if (fixed_suff_ct(l.type) >= kVerbForms) verbs.insert(cp1251::to_lower(l.lemma));
   const FunctionWords function_words = parse_function_words(in.function_words, "function_words.txt");
   const TranslationSets sets =
-      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&known, &verbs, &word_figures}, &function_words});
+      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&known, &verbs, &word_figures}, &function_words,
+                                      &english_frequencies});
   for (const TranslationSetFile& f : sets.files) {
     write_file(alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
     report.translation_entries += f.entries;

@@ -74,15 +74,80 @@ const std::vector<int>& row_chain(int group) {
   return it->second;
 }
 
+// A translation's figure and the word that gives it (translation_figure).
+struct Figure {
+  std::string word;  // folded
+  double figure = 0;
+};
+
+Figure rarest_word(const std::string& t, const Frequencies& figures) {
+  std::vector<std::string> words, long_words;
+  for (size_t a = 0; a < t.size();) {
+    const size_t b = std::min(t.find(' ', a), t.size());
+    if (b > a) {
+      std::string w = cp1251::to_lower(t.substr(a, b - a));
+      if (w.size() >= 3) long_words.push_back(w);
+      words.push_back(std::move(w));
+    }
+    a = b + 1;
+  }
+  const std::vector<std::string>& counted = long_words.empty() ? words : long_words;
+  if (counted.empty()) return {};
+  Figure least{{}, -1};
+  for (const std::string& w : counted) {
+    const auto it = figures.find(w);
+    const double f = it == figures.end() ? 0 : it->second;
+    if (least.figure < 0 || f < least.figure) least = {w, f};
+  }
+  // A phrase is rarer than its rarest word.
+  for (size_t i = 1; i < words.size(); ++i) least.figure /= 2;
+  return least;
+}
+
+// How a Bulgarian word's use is shared among the English headwords the
+// dictionary translates by it: each claims it by its own use in English
+// text times the dictionary's backing of that translation. A word that is
+// the main translation of a more used English word (сладък of "sweet")
+// is little used for another ("fresh").
+class UseShares {
+ public:
+  void claim(size_t headword, const std::string& word, double claim) {
+    total_[word] += claim;
+    own_[{headword, word}] += claim;
+  }
+  double share(size_t headword, const std::string& word) const {
+    const auto total = total_.find(word);
+    const auto own = own_.find({headword, word});
+    return total == total_.end() || own == own_.end() || total->second <= 0 ? 0 : own->second / total->second;
+  }
+
+ private:
+  std::unordered_map<std::string, double> total_;
+  std::map<std::pair<size_t, std::string>, double> own_;
+};
+
+// One translation of a headword as the dictionary gives it.
+struct Offer {
+  size_t headword;
+  int group;  // where its part of speech files it
+  int part;   // the content group of the part that gave it (-1: none)
+  std::string text;
+  Figure figure;  // in Bulgarian text
+  double weight;  // the dictionary's backing
+};
+
 // One translation waiting for its row.
 struct Item {
-  int group;         // where its part of speech files it
-  int part = -1;     // the content group of the part that gave it (-1: none)
+  int group;      // where its part of speech files it
+  int part = -1;  // the content group of the part that gave it (-1: none)
   std::string text;
   double figure = 0;  // in Bulgarian text (translation_figure)
-  double score = 0;   // the figure weighed by the dictionary's backing
+  double score = 0;   // the figure weighed by the dictionary's backing and the headword's share of its use
   bool own = false;   // of the key's own headword, not of a form of another
   size_t order = 0;   // as met
+  size_t headword = 0;  // that gave it
+  std::string word;     // that gives the figure
+  double weight = 0;    // the dictionary's backing
 };
 
 // The translations of one key.
@@ -93,19 +158,51 @@ struct KeyItems {
 
 class Collector {
  public:
-  explicit Collector(const Frequencies* figures) : figures_(figures) {}
+  explicit Collector(const TranslationSources& in) : in_(in) {
+    if (in.english_figures)
+      for (const auto& [word, f] : *in.english_figures)
+        if (f > 0 && (english_floor_ == 0 || f < english_floor_)) english_floor_ = f;
+  }
 
-  void file(int group, int part, const std::string& key, const std::string& text, double weight, bool own) {
+  // A translation of a headword of English use `use`, which claims its
+  // share of the word that gives its figure.
+  Offer offer(size_t headword, double use, int group, int part, const std::string& text, double weight) {
+    const Frequencies* figures = in_.bulgarian.figures;
+    Figure f = figures ? rarest_word(text, *figures) : Figure{cp1251::to_lower(text), 0};
+    Offer o{headword, group, part, text, std::move(f), weight};
+    shares_.claim(headword, o.figure.word, use * weight);
+    return o;
+  }
+  void file(const Offer& o, const std::string& key, bool own) {
     KeyItems& k = keys_[cp1251::to_lower(key)];
     if (k.key.empty()) k.key = key;
-    const double f = figures_ ? translation_figure(text, *figures_) : 0;
-    k.items.push_back({group, part, text, f, f * weight, own, next_++});
+    k.items.push_back({o.group, o.part, o.text, o.figure.figure, 0, own, next_++, o.headword, o.figure.word, o.weight});
   }
-  std::map<std::string, KeyItems>& keys() { return keys_; }
+  // How much English text uses a headword: its forms' figures, a form
+  // several headwords show shared among them; every headword the same
+  // without figures (none given, or none above 0), the least figure for
+  // one they lack.
+  double english_use(const std::vector<std::string>& forms,
+                     const std::unordered_map<std::string, int>& headwords_showing) const {
+    if (!in_.english_figures || english_floor_ == 0) return 1;
+    double use = 0;
+    for (const std::string& f : forms)
+      if (const auto it = in_.english_figures->find(f); it != in_.english_figures->end())
+        use += it->second / headwords_showing.at(f);
+    return use > 0 ? use : english_floor_;
+  }
+  // The scores, once every headword has claimed its translations.
+  std::map<std::string, KeyItems>& scored_keys() {
+    for (auto& [folded, k] : keys_)
+      for (Item& item : k.items) item.score = item.figure * item.weight * shares_.share(item.headword, item.word);
+    return keys_;
+  }
 
  private:
-  const Frequencies* figures_;
+  const TranslationSources& in_;
   std::map<std::string, KeyItems> keys_;
+  UseShares shares_;
+  double english_floor_ = 0;
   size_t next_ = 0;
 };
 
@@ -143,11 +240,35 @@ std::vector<std::string> keys_of(const Headword& h, const PartTranslations& p, c
   return keys;
 }
 
+// Every form of a headword that running text shows, folded, once.
+std::vector<std::string> all_forms(const Headword& h, const TranslationSources& in) {
+  std::set<std::string> forms;
+  for (const PartTranslations& p : h.parts) {
+    std::string ing;
+    for (const std::string& k : keys_of(h, p, in, ing)) forms.insert(cp1251::to_lower(k));
+  }
+  return {forms.begin(), forms.end()};
+}
+
 // Files every translation of the dictionary's headwords under the keys
 // running text shows them by.
 void collect(const std::vector<Headword>& words, const TranslationSources& in, Collector& out) {
   const BulgarianWords& bg = in.bulgarian;
+  // A form that is a headword's own spelling is that headword's ("fairly"
+  // is not "fair"'s); one that several make by rule is shared.
+  std::unordered_set<std::string> spellings;
+  for (const Headword& h : words) spellings.insert(cp1251::to_lower(h.key));
+  std::vector<std::vector<std::string>> forms;
+  std::unordered_map<std::string, int> headwords_showing;
   for (const Headword& h : words) {
+    const std::string own = cp1251::to_lower(h.key);
+    forms.push_back(all_forms(h, in));
+    std::erase_if(forms.back(), [&](const std::string& f) { return f != own && spellings.count(f); });
+    for (const std::string& f : forms.back()) ++headwords_showing[f];
+  }
+  for (size_t hw = 0; hw < words.size(); ++hw) {
+    const Headword& h = words[hw];
+    const double use = out.english_use(forms[hw], headwords_showing);
     // A verb's verbal nouns stand for the headword itself only where it is
     // neither a noun nor an adjective of its own.
     const bool nominal = std::any_of(h.parts.begin(), h.parts.end(), [](const PartTranslations& p) {
@@ -162,15 +283,19 @@ void collect(const std::vector<Headword>& words, const TranslationSources& in, C
       for (size_t i = 0; i < p.translations.size(); ++i) {
         const std::string& t = p.translations[i];
         const double w = p.weight(i);
-        for (const std::string& k : keys) out.file(group, part, k, t, w, k == h.key);
-        if (verb && bg.words)
+        const Offer o = out.offer(hw, use, group, part, t, w);
+        for (const std::string& k : keys) out.file(o, k, k == h.key);
+        if (verb && bg.words && (!nominal || !ing.empty()))
           if (const std::string noun = verbal_noun(t, *bg.words); !noun.empty()) {
-            if (!nominal) out.file(grp::noun, part, h.key, noun, w, true);
-            if (!ing.empty()) out.file(grp::noun, part, ing, noun, w, false);
+            const Offer n = out.offer(hw, use, grp::noun, part, noun, w);
+            if (!nominal) out.file(n, h.key, true);
+            if (!ing.empty()) out.file(n, ing, false);
           }
         if (verb && bg.verbs)
-          for (const std::string& partner : perfective_partners(t, *bg.verbs))
-            for (const std::string& k : keys) out.file(grp::perfective, part, k, partner, w, k == h.key);
+          for (const std::string& partner : perfective_partners(t, *bg.verbs)) {
+            const Offer pf = out.offer(hw, use, grp::perfective, part, partner, w);
+            for (const std::string& k : keys) out.file(pf, k, k == h.key);
+          }
       }
     }
   }
@@ -215,31 +340,11 @@ int target_group(const Item& item, const std::set<int>& rare_parts) {
 }  // namespace
 
 double translation_figure(const std::string& t, const Frequencies& figures) {
-  std::vector<std::string> words, long_words;
-  for (size_t a = 0; a < t.size();) {
-    const size_t b = std::min(t.find(' ', a), t.size());
-    if (b > a) {
-      std::string w = cp1251::to_lower(t.substr(a, b - a));
-      if (w.size() >= 3) long_words.push_back(w);
-      words.push_back(std::move(w));
-    }
-    a = b + 1;
-  }
-  const std::vector<std::string>& counted = long_words.empty() ? words : long_words;
-  if (counted.empty()) return 0;
-  double least = -1;
-  for (const std::string& w : counted) {
-    const auto it = figures.find(w);
-    const double f = it == figures.end() ? 0 : it->second;
-    least = least < 0 ? f : std::min(least, f);
-  }
-  // A phrase is rarer than its rarest word.
-  for (size_t i = 1; i < words.size(); ++i) least /= 2;
-  return least;
+  return rarest_word(t, figures).figure;
 }
 
 TranslationSets translation_sets(std::string_view list, const TranslationSources& in) {
-  Collector collector(in.bulgarian.figures);
+  Collector collector(in);
   collect(headwords_of(list), in, collector);
 
   // Function words: only their own translations.
@@ -260,7 +365,7 @@ TranslationSets translation_sets(std::string_view list, const TranslationSources
     }
     if (out.left_out++ == 0) out.first_left_out = key + " " + text;
   };
-  for (auto& [folded, k] : collector.keys()) {
+  for (auto& [folded, k] : collector.scored_keys()) {
     if (function_keys.count(folded)) continue;
     const std::set<int> rare = rare_parts(k.items);
     std::map<int, std::vector<const Item*>> by_group;

@@ -15,14 +15,24 @@
 // become their plain vowels (the word-form dictionary knows "бърз", not
 // "бљрз").
 //
-// Order: the first translation is the one Bulgarian readers use most, by
-// its figure in Bulgarian text (a lemma's: what all its forms add up to; a
-// translation of several words: its rarest word of three letters or more,
-// halved for each further word), weighed by how much the dictionary backs
-// it: the square of the senses it serves, a tenth of that when they are
-// all marked slang, colloquial, dated and the like ("bread" is хляб, not
-// пари). The dictionary lists its senses by their glosses' letters, which
-// says nothing of use; only at an equal weight does its order stand.
+// Order: the first translation is the one Bulgarian readers use most for
+// the headword. Its figure in Bulgarian text (a lemma's: what all its
+// forms add up to; a translation of several words: its rarest word of
+// three letters or more, halved for each further word) is weighed by how
+// much the dictionary backs it: the square of the senses it serves, a
+// tenth of that when they are all marked slang, colloquial, dated and the
+// like ("bread" is хляб, not пари). Then by the headword's share of that
+// word's use: every English headword the dictionary translates by the
+// word claims it by its own use in English text (all its forms; a form
+// that is another headword's spelling is that one's, one several make by
+// rule is split among them) times that backing, and the word's use is
+// split by the claims. A word that
+// leads a more used English word thus ranks low for another one: "fresh"
+// is свеж, not сладък, which is "sweet" first; "narrow" is тесен, not
+// подробен, which "detailed", "particular" and "minute" claim. A phrase's
+// word is shared through the word that gives its figure ("нося се" with
+// нося). The dictionary lists its senses by their glosses' letters, which
+// says nothing of use; only at an equal score does its order stand.
 //
 // Readings: of the parts of speech (noun, verb, adjective, adverb) that a
 // key is filed under, one whose best translation is used less than a
@@ -118,6 +128,9 @@ struct TranslationSources {
   const IrregularNouns* irregular_nouns = nullptr;
   BulgarianWords bulgarian;
   const FunctionWords* function_words = nullptr;
+  // English words' figures (lower case); without them every headword is
+  // taken as used alike.
+  const Frequencies* english_figures = nullptr;
 };
 
 struct TranslationSets {
