@@ -1,0 +1,61 @@
+// Counts of distinct texts (open addressing, grown at half load), for the
+// bulk tokeniser's counting mode: a file's words and separators, and the
+// words of a whole folder run before they go to the counting sets.
+//
+// A counter made with `own_texts` copies each new text into its own store,
+// so the texts outlive what they were read from; otherwise it keeps views
+// into the caller's text, which must outlive the counter's use. Counts stop
+// at UINT32_MAX, as the counting sets' do.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wb {
+
+class TextCounts {
+ public:
+  explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
+
+  void add(std::string_view t, uint32_t n = 1);
+  size_t size() const { return used_; }
+  // Empties the counter (the slots and the store are kept for reuse).
+  void clear();
+
+  template <class F>
+  void each(F f) const {
+    for (const Slot& s : slots_)
+      if (s.count != 0) f(std::string_view(s.text, s.size), s.count);
+  }
+
+ private:
+  struct Slot {
+    const char* text = nullptr;
+    uint32_t size = 0;
+    uint32_t count = 0;
+    uint64_t hash = 0;
+  };
+  static uint64_t hash(std::string_view t);
+  Slot& find(std::vector<Slot>& slots, std::string_view t, uint64_t h);
+  void grow();
+  const char* keep(std::string_view t);
+
+  bool own_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  // The owned texts: blocks that never move once filled.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t block_room_ = 0, block_used_ = 0;
+};
+
+// A file's distinct words with their counts as a case-insensitive counting
+// set finishes them: spellings that differ only in case made one, under the
+// byte-smallest spelling with the counts added (stopping at UINT32_MAX), in
+// case-insensitive order (cp1251::icmp).
+std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts);
+
+}  // namespace wb
