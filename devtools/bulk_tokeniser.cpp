@@ -275,7 +275,7 @@ void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCo
   // order) needs the finishing sort.
   if (bigarray_base4[kSlotFileWords] != 0) FinishGmakeAlphaCase4(kSlotFileWords);
   separators.each([&](std::string_view separator, uint32_t count) { put_counted(kSlotSeparators, separator, count, scratch); });
-  words.each([&](std::string_view word, uint32_t count) { run.words.add(word, count); });
+  run.words.add_all(words);
   for (const TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
     run.word_files.add(e->text);
 }
@@ -348,9 +348,14 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   Tokeniser tok(text, opt, states);
 
   std::vector<Tok> kept;
-  // Mode 0 counts a file's words and separators here first and hands each
+  // Mode 0 counts a file's words and separators first and hands each
   // distinct text to the sets once, with its count.
-  TextCounts word_counts, separator_counts;
+  BulkRunCounts own;
+  BulkRunCounts& counts = run != nullptr ? *run : own;
+  TextCounts& word_counts = counts.file_words;
+  TextCounts& separator_counts = counts.file_separators;
+  word_counts.clear();
+  separator_counts.clear();
   const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
   std::string scratch, stream_bytes;
   TokenStep step;
@@ -388,8 +393,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   switch (mode) {
     case 0: {
       if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      BulkRunCounts own;
-      count_file(word_counts, separator_counts, run != nullptr ? *run : own, scratch);
+      count_file(word_counts, separator_counts, counts, scratch);
       if (run == nullptr) own.flush();
       break;
     }

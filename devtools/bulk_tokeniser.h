@@ -28,7 +28,9 @@
 //
 // The text is changed in place: characters outside 1251 (found by
 // comparing with the UTF-16 copy, one unit per byte) become 0x7F and
-// leading spaces are removed (offsets still count them). Tokens are stored
+// leading spaces are removed (offsets still count them). Only the copy's
+// length is compared: an empty copy stands for a text known to hold only
+// characters 1251 has and no 0x7F byte. Tokens are stored
 // in the main token table unless the mode is 0 without a token stream.
 //
 // A main table that fills does not end the process: the box names
@@ -70,7 +72,10 @@ struct BulkResult {
 // sets are the same either way.
 struct BulkRunCounts {
   TextCounts words{true}, word_files{true};
-  void flush();  // into the sets; the counts start again
+  // The words and separators of the file under way (views into its text),
+  // kept here so that their room serves every file of the run.
+  TextCounts file_words, file_separators;
+  void flush();  // words and word_files into the sets; they start again
 };
 
 // class_name: the mode-7 result (left as given when the text gets none).

@@ -29,6 +29,7 @@
 #include "platform/status_label.h"
 #include "text/cp1251.h"
 #include "pipeline/run/report_list.h"
+#include "pipeline/tokens/token_quotes.h"
 #include "pipeline/tokens/token_tables.h"
 
 namespace wb {
@@ -187,12 +188,28 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
   top_words(size);
 }
 
+// The 1251 form of UTF-8 text that holds only characters 1251 has and no
+// 0x7F byte, converted without its UTF-16 copy: nothing in it is marked and
+// the counting mode needs no copy to mark it (an empty one serves). False
+// for any other text.
+bool plain_1251(std::string_view utf8, std::string& text) {
+  text = cp1251::from_utf8(utf8);
+  // What 1251 lacks (and a bad sequence) comes out as one more '?'.
+  return std::count(text.begin(), text.end(), cp1251::kUnmappable) ==
+             std::count(utf8.begin(), utf8.end(), cp1251::kUnmappable) &&
+         text.find(kTokenReplacement) == std::string::npos;
+}
+
 void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const fs::path& folder, uint64_t size,
                WalkTotals& totals, BulkRunCounts& run) {
   const std::string_view body = std::string_view(bytes).substr(kind.bom ? 3 : 0);
-  const std::u16string wide = cp1251::utf8_to_utf16(body);
+  std::u16string wide;
   bool lacking = false;
-  std::string text = utf16_to_1251_marked(wide, &lacking);
+  std::string text;
+  if (mode != 0 || !plain_1251(body, text)) {
+    wide = cp1251::utf8_to_utf16(body);
+    text = utf16_to_1251_marked(wide, &lacking);
+  }
   const std::string numbered = strf("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   switch (mode) {
     case 10:

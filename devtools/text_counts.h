@@ -8,6 +8,7 @@
 // at UINT32_MAX, as the counting sets' do.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,12 +23,16 @@ class TextCounts {
   explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
 
   void add(std::string_view t, uint32_t n = 1);
-  size_t size() const { return used_; }
+  // Every text of `other` with its count.
+  void add_all(const TextCounts& other);
+  size_t size() const { return used_ + bytes_used_; }
   // Empties the counter (the slots and the store are kept for reuse).
   void clear();
 
   template <class F>
   void each(F f) const {
+    for (int b = 0; b < 256; ++b)
+      if (byte_counts_[size_t(b)] != 0) f(std::string_view(&kBytes[size_t(b)], 1), byte_counts_[size_t(b)]);
     for (const Slot& s : slots_)
       if (s.count != 0) f(std::string_view(s.text, s.size), s.count);
   }
@@ -37,14 +42,24 @@ class TextCounts {
     const char* text = nullptr;
     uint32_t size = 0;
     uint32_t count = 0;
-    uint64_t hash = 0;
+    uint32_t hash = 0;
   };
-  static uint64_t hash(std::string_view t);
-  Slot& find(std::vector<Slot>& slots, std::string_view t, uint64_t h);
+  static uint32_t hash(std::string_view t);
+  // Every byte value, for views of one-byte texts.
+  static constexpr std::array<char, 256> kBytes = [] {
+    std::array<char, 256> b{};
+    for (int i = 0; i < 256; ++i) b[size_t(i)] = char(i);
+    return b;
+  }();
+  Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h);
+  void add_hashed(std::string_view t, uint32_t h, uint32_t n);
   void grow();
   const char* keep(std::string_view t);
 
   bool own_;
+  // Texts of one byte (most separators) are counted by their byte.
+  std::array<uint32_t, 256> byte_counts_{};
+  size_t bytes_used_ = 0;
   std::vector<Slot> slots_;
   size_t used_ = 0;
   // The owned texts: blocks that never move once filled.
