@@ -277,7 +277,7 @@ void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCo
   separators.each([&](std::string_view separator, uint32_t count) { put_counted(kSlotSeparators, separator, count, scratch); });
   run.words.add_all(words);
   for (const TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
-    run.word_files.add(e->text);
+    run.words.add(e->text, 0, 1);
 }
 
 }  // namespace
@@ -288,12 +288,11 @@ void BulkRunCounts::flush() {
     scratch.assign(word);
     PutInG_n(scratch.c_str(), count);
   });
-  word_files.each([&](std::string_view word, uint32_t count) {
+  words.each_also([&](std::string_view word, uint32_t files) {
     scratch.assign(word);
-    PutInG3_n(kFilesPerWordSet, scratch.c_str(), count);
+    PutInG3_n(kFilesPerWordSet, scratch.c_str(), files);
   });
   words.clear();
-  word_files.clear();
 }
 
 std::u16string language_class_name(const ClassCounts& c, std::u16string_view file_name) {

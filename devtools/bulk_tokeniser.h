@@ -71,11 +71,12 @@ struct BulkResult {
 // of all its files to the sets once instead of once per file. The finished
 // sets are the same either way.
 struct BulkRunCounts {
-  TextCounts words{true}, word_files{true};
+  // Each word with its count and, as its second count, the files it is in.
+  TextCounts words{true};
   // The words and separators of the file under way (views into its text),
   // kept here so that their room serves every file of the run.
   TextCounts file_words, file_separators;
-  void flush();  // words and word_files into the sets; they start again
+  void flush();  // words into the sets; they start again
 };
 
 // class_name: the mode-7 result (left as given when the text gets none).

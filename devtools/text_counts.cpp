@@ -52,7 +52,7 @@ TextCounts::Slot& TextCounts::find(std::vector<Slot>& slots, std::string_view t,
   const size_t mask = slots.size() - 1;
   for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
     Slot& s = slots[i];
-    if (s.count == 0) {
+    if (s.empty()) {
       s.hash = h;
       return s;
     }
@@ -63,7 +63,7 @@ TextCounts::Slot& TextCounts::find(std::vector<Slot>& slots, std::string_view t,
 void TextCounts::grow() {
   std::vector<Slot> bigger(slots_.empty() ? kFirstSlots : slots_.size() * 2);
   for (const Slot& s : slots_)
-    if (s.count != 0) find(bigger, std::string_view(s.text, s.size), s.hash) = s;
+    if (!s.empty()) find(bigger, std::string_view(s.text, s.size), s.hash) = s;
   slots_.swap(bigger);
 }
 
@@ -80,37 +80,39 @@ const char* TextCounts::keep(std::string_view t) {
   return copy;
 }
 
-void TextCounts::add(std::string_view t, uint32_t n) {
-  if (n == 0) return;
+void TextCounts::add(std::string_view t, uint32_t n, uint32_t also) {
+  if (n == 0 && also == 0) return;
   if (t.size() == 1) {
-    uint32_t& c = byte_counts_[uint8_t(t[0])];
-    if (c == 0) ++bytes_used_;
-    c = add_counts(c, n);
+    Counts& c = byte_counts_[uint8_t(t[0])];
+    if (c.count == 0 && c.also == 0) ++bytes_used_;
+    c.count = add_counts(c.count, n);
+    c.also = add_counts(c.also, also);
     return;
   }
-  add_hashed(t, hash(t), n);
+  add_hashed(t, hash(t), n, also);
 }
 
 void TextCounts::add_all(const TextCounts& other) {
   for (size_t b = 0; b < 256; ++b)
-    if (other.byte_counts_[b] != 0) add(std::string_view(&kBytes[b], 1), other.byte_counts_[b]);
+    add(std::string_view(&kBytes[b], 1), other.byte_counts_[b].count, other.byte_counts_[b].also);
   for (const Slot& s : other.slots_)
-    if (s.count != 0) add_hashed(std::string_view(s.text, s.size), s.hash, s.count);
+    if (!s.empty()) add_hashed(std::string_view(s.text, s.size), s.hash, s.count, s.also);
 }
 
-void TextCounts::add_hashed(std::string_view t, uint32_t h, uint32_t n) {
+void TextCounts::add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
   if ((used_ + 1) * 2 > slots_.size()) grow();
   Slot& s = find(slots_, t, h);
-  if (s.count == 0) {
+  if (s.empty()) {
     s.text = keep(t);
     s.size = uint32_t(t.size());
     ++used_;
   }
   s.count = add_counts(s.count, n);
+  s.also = add_counts(s.also, also);
 }
 
 void TextCounts::clear() {
-  byte_counts_.fill(0);
+  byte_counts_.fill(Counts{});
   bytes_used_ = 0;
   std::fill(slots_.begin(), slots_.end(), Slot{});
   used_ = 0;

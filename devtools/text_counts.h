@@ -5,7 +5,8 @@
 // A counter made with `own_texts` copies each new text into its own store,
 // so the texts outlive what they were read from; otherwise it keeps views
 // into the caller's text, which must outlive the counter's use. Counts stop
-// at UINT32_MAX, as the counting sets' do.
+// at UINT32_MAX, as the counting sets' do. Each text may carry a second
+// count beside the first (a folder run: in how many files a word is).
 #pragma once
 
 #include <array>
@@ -22,27 +23,41 @@ class TextCounts {
  public:
   explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
 
-  void add(std::string_view t, uint32_t n = 1);
-  // Every text of `other` with its count.
+  // Adds n to the text's count and `also` to its second count.
+  void add(std::string_view t, uint32_t n = 1, uint32_t also = 0);
+  // Every text of `other` with its counts.
   void add_all(const TextCounts& other);
   size_t size() const { return used_ + bytes_used_; }
   // Empties the counter (the slots and the store are kept for reuse).
   void clear();
 
+  // f(text, count) for every text whose count is not 0.
   template <class F>
   void each(F f) const {
-    for (int b = 0; b < 256; ++b)
-      if (byte_counts_[size_t(b)] != 0) f(std::string_view(&kBytes[size_t(b)], 1), byte_counts_[size_t(b)]);
+    for (size_t b = 0; b < 256; ++b)
+      if (byte_counts_[b].count != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].count);
     for (const Slot& s : slots_)
       if (s.count != 0) f(std::string_view(s.text, s.size), s.count);
+  }
+  // f(text, second count) for every text whose second count is not 0.
+  template <class F>
+  void each_also(F f) const {
+    for (size_t b = 0; b < 256; ++b)
+      if (byte_counts_[b].also != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].also);
+    for (const Slot& s : slots_)
+      if (s.also != 0) f(std::string_view(s.text, s.size), s.also);
   }
 
  private:
   struct Slot {
     const char* text = nullptr;
     uint32_t size = 0;
-    uint32_t count = 0;
     uint32_t hash = 0;
+    uint32_t count = 0, also = 0;
+    bool empty() const { return count == 0 && also == 0; }
+  };
+  struct Counts {
+    uint32_t count = 0, also = 0;
   };
   static uint32_t hash(std::string_view t);
   // Every byte value, for views of one-byte texts.
@@ -52,13 +67,13 @@ class TextCounts {
     return b;
   }();
   Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h);
-  void add_hashed(std::string_view t, uint32_t h, uint32_t n);
+  void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also);
   void grow();
   const char* keep(std::string_view t);
 
   bool own_;
   // Texts of one byte (most separators) are counted by their byte.
-  std::array<uint32_t, 256> byte_counts_{};
+  std::array<Counts, 256> byte_counts_{};
   size_t bytes_used_ = 0;
   std::vector<Slot> slots_;
   size_t used_ = 0;

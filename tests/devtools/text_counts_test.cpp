@@ -44,6 +44,26 @@ TEST(TextCountsTest, CountsOneByteAndLongerTextsAndStopsAtTheTop) {
   EXPECT_TRUE(all_of(c).empty());
 }
 
+// The second count: kept beside the first, a text with only a second count
+// is no text of the first.
+TEST(TextCountsTest, SecondCountsStandBesideTheFirst) {
+  TextCounts c(true);
+  c.add("word", 3);
+  c.add("word", 0, 1);
+  c.add("x", 0, 2);
+  c.add("only", 0, 1);
+  c.add("x", 1, 1);
+  TextCounts run(true);
+  run.add_all(c);
+  run.add_all(c);
+  Counted also;
+  run.each_also([&](std::string_view t, uint32_t n) { also.emplace_back(std::string(t), n); });
+  std::sort(also.begin(), also.end());
+  EXPECT_EQ(all_of(run), (Counted{{"word", 6}, {"x", 2}}));
+  EXPECT_EQ(also, (Counted{{"only", 2}, {"word", 2}, {"x", 6}}));
+  EXPECT_EQ(run.size(), 3u);
+}
+
 // Texts a counter owns outlive what they came from; many of them make the
 // table grow more than once and the store take more than one block.
 TEST(TextCountsTest, OwnedTextsOutliveTheirSourceAndMergeAcrossCounters) {
