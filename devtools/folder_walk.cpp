@@ -192,11 +192,17 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
 // 0x7F byte, converted without its UTF-16 copy: nothing in it is marked and
 // the counting mode needs no copy to mark it (an empty one serves). False
 // for any other text.
+// How often a byte occurs (a search per occurrence: fast for a rare one).
+size_t occurrences(std::string_view s, char c) {
+  size_t n = 0;
+  for (size_t at = s.find(c); at != std::string_view::npos; at = s.find(c, at + 1)) ++n;
+  return n;
+}
+
 bool plain_1251(std::string_view utf8, std::string& text) {
   text = cp1251::from_utf8(utf8);
   // What 1251 lacks (and a bad sequence) comes out as one more '?'.
-  return std::count(text.begin(), text.end(), cp1251::kUnmappable) ==
-             std::count(utf8.begin(), utf8.end(), cp1251::kUnmappable) &&
+  return occurrences(text, cp1251::kUnmappable) == occurrences(utf8, cp1251::kUnmappable) &&
          text.find(kTokenReplacement) == std::string::npos;
 }
 
@@ -303,7 +309,7 @@ bool read_walk_text(const fs::path& file, const fs::path& folder, bool rtf_as_te
     left_out(totals, strf("Binary file skipped: %s\r\n", shown_file(folder).c_str()));
     return false;
   }
-  if (const size_t nuls = size_t(std::count(bytes.begin(), bytes.end(), '\0')); nuls != 0 && !keep_nul) {
+  if (const size_t nuls = occurrences(bytes, '\0'); nuls != 0 && !keep_nul) {
     std::replace(bytes.begin(), bytes.end(), '\0', ' ');
     report(gl_fl_stat, strf("NUL bytes read as blanks (%zu): %s\r\n", nuls, shown_file(folder).c_str()));
   }
