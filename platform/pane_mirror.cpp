@@ -343,7 +343,10 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   }
   const std::uint32_t mask = pane.set_event_mask(0);
   const std::vector<Para>& a = before_paras();
-  make_equal(pane, before_text_, before_runs_, c.text, c.runs, w, &a, &c.paras);
+  {
+    const PaneBatch batch(pane);  // laid out once, however many stretches changed
+    make_equal(pane, before_text_, before_runs_, c.text, c.runs, w, &a, &c.paras);
+  }
   Written on_copy;
   make_equal(*copy_, before_text_, before_runs_, c.text, c.runs, on_copy, &a, &c.paras);
   for (RichPane* target : {static_cast<RichPane*>(&pane), static_cast<RichPane*>(copy_.get())}) {
