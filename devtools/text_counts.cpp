@@ -52,7 +52,7 @@ TextCounts::Slot& TextCounts::find(std::vector<Slot>& slots, std::string_view t,
   const size_t mask = slots.size() - 1;
   for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
     Slot& s = slots[i];
-    if (s.empty()) {
+    if (s.n.empty()) {
       s.hash = h;
       return s;
     }
@@ -63,7 +63,7 @@ TextCounts::Slot& TextCounts::find(std::vector<Slot>& slots, std::string_view t,
 void TextCounts::grow() {
   std::vector<Slot> bigger(slots_.empty() ? kFirstSlots : slots_.size() * 2);
   for (const Slot& s : slots_)
-    if (!s.empty()) find(bigger, std::string_view(s.text, s.size), s.hash) = s;
+    if (!s.n.empty()) find(bigger, std::string_view(s.text, s.size), s.hash) = s;
   slots_.swap(bigger);
 }
 
@@ -84,7 +84,7 @@ void TextCounts::add(std::string_view t, uint32_t n, uint32_t also) {
   if (n == 0 && also == 0) return;
   if (t.size() == 1) {
     Counts& c = byte_counts_[uint8_t(t[0])];
-    if (c.count == 0 && c.also == 0) ++bytes_used_;
+    if (c.empty()) ++bytes_used_;
     c.count = add_counts(c.count, n);
     c.also = add_counts(c.also, also);
     return;
@@ -96,19 +96,19 @@ void TextCounts::add_all(const TextCounts& other) {
   for (size_t b = 0; b < 256; ++b)
     add(std::string_view(&kBytes[b], 1), other.byte_counts_[b].count, other.byte_counts_[b].also);
   for (const Slot& s : other.slots_)
-    if (!s.empty()) add_hashed(std::string_view(s.text, s.size), s.hash, s.count, s.also);
+    if (!s.n.empty()) add_hashed(std::string_view(s.text, s.size), s.hash, s.n.count, s.n.also);
 }
 
 void TextCounts::add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
   if ((used_ + 1) * 2 > slots_.size()) grow();
   Slot& s = find(slots_, t, h);
-  if (s.empty()) {
+  if (s.n.empty()) {
     s.text = keep(t);
     s.size = uint32_t(t.size());
     ++used_;
   }
-  s.count = add_counts(s.count, n);
-  s.also = add_counts(s.also, also);
+  s.n.count = add_counts(s.n.count, n);
+  s.n.also = add_counts(s.n.also, also);
 }
 
 void TextCounts::clear() {

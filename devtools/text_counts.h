@@ -34,31 +34,32 @@ class TextCounts {
   // f(text, count) for every text whose count is not 0.
   template <class F>
   void each(F f) const {
-    for (size_t b = 0; b < 256; ++b)
-      if (byte_counts_[b].count != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].count);
-    for (const Slot& s : slots_)
-      if (s.count != 0) f(std::string_view(s.text, s.size), s.count);
+    each_of(&Counts::count, f);
   }
   // f(text, second count) for every text whose second count is not 0.
   template <class F>
   void each_also(F f) const {
-    for (size_t b = 0; b < 256; ++b)
-      if (byte_counts_[b].also != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].also);
-    for (const Slot& s : slots_)
-      if (s.also != 0) f(std::string_view(s.text, s.size), s.also);
+    each_of(&Counts::also, f);
   }
 
  private:
+  struct Counts {
+    uint32_t count = 0, also = 0;
+    bool empty() const { return count == 0 && also == 0; }
+  };
   struct Slot {
     const char* text = nullptr;
     uint32_t size = 0;
     uint32_t hash = 0;
-    uint32_t count = 0, also = 0;
-    bool empty() const { return count == 0 && also == 0; }
+    Counts n;
   };
-  struct Counts {
-    uint32_t count = 0, also = 0;
-  };
+  template <class F>
+  void each_of(uint32_t Counts::*which, F f) const {
+    for (size_t b = 0; b < 256; ++b)
+      if (byte_counts_[b].*which != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].*which);
+    for (const Slot& s : slots_)
+      if (s.n.*which != 0) f(std::string_view(s.text, s.size), s.n.*which);
+  }
   static uint32_t hash(std::string_view t);
   // Every byte value, for views of one-byte texts.
   static constexpr std::array<char, 256> kBytes = [] {

@@ -103,12 +103,14 @@ TEST(QtPaneBatch, WriteBackOfRandomWorkLeavesThePaneAsTheCopyInOneChange) {
   }
 }
 
-// A kept result given back after catch_up: however many stretches take
-// other colours, the document reports one change (and lays out once).
+// A kept result given back after catch_up: when many stretches take other
+// colours, the document reports one change (and lays out once).
 TEST(QtPaneBatch, GivingBackAKeptResultIsOneChange) {
   wb::testing::qt_app();
   QtRichPane q;
-  q.set_text(kText);
+  std::u16string text;
+  for (int i = 0; i < 10; ++i) text += kText;
+  q.set_text(text);
   PaneMirror mirror;
   // The kept result: every other word coloured.
   MemoryRichPane& copy = mirror.catch_up(q);
