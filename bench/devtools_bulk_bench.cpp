@@ -10,6 +10,8 @@
 // plain read (every file read into memory, as cat does) and the `wc -w`
 // program. Reported as bytes per second of real time (the wc program's
 // work is no time of this process).
+// WB_BULK_BENCH_KEEP=DIR writes the same files into DIR as well, so that
+// `wbdev` can be run over them by two builds and the results compared.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +100,12 @@ struct World {
       folder.write(name, wb::cp1251::to_utf8(files_1251[size_t(i)]));
       paths.push_back((folder.path() / name).string());
       total += files_1251[size_t(i)].size();
+    }
+    if (const char* keep = std::getenv("WB_BULK_BENCH_KEEP"); keep != nullptr && *keep != 0) {
+      std::filesystem::create_directories(keep);
+      for (const std::string& p : paths)
+        std::filesystem::copy_file(p, std::filesystem::path(keep) / std::filesystem::path(p).filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     wb::gl_dir_res = folder.path() / "res";
   }

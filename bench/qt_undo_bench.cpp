@@ -10,7 +10,7 @@
 // The peers: BM_PlainUndoOneStepRealFolder is the same undo with no run
 // (the editor alone), BM_UndoOneStepRealFolderAnalysed analyses every step
 // on the copies (no kept runs), BM_UndoOneStepRealFolderOnThePanes works on
-// the panes themselves, as before the copies.
+// the panes themselves, as before the copies (on 5,000 words).
 // BM_TypedKeyRealFolder times one key typed at the end of the same page
 // (the key is taken back outside the timing). The runs work on copies of
 // the panes and write back what changed: the counters say how many
@@ -247,7 +247,9 @@ BENCHMARK(BM_PlainUndoOneStepRealFolder)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_UndoOneStepRealFolderAnalysed)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_UndoOneStepRealFolderOnThePanes)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// On the panes every colour is laid out on its own: 5,000 words, as at
+// 100,000 the one step takes most of an hour.
+BENCHMARK(BM_UndoOneStepRealFolderOnThePanes)->Arg(5'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TypedKeyRealFolder)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)

@@ -51,60 +51,6 @@ std::filesystem::path own_result(const std::filesystem::path& out_folder) {
   return out_folder / result_name_for(gl_fl_bulk3_path, cp1251::utf16_to_utf8(gl_fn_bulk3_W));
 }
 
-// Counts of the texts of one file (views into it): open addressing,
-// grown at half load.
-class TextCounts {
- public:
-  void add(std::string_view t) {
-    if ((used_ + 1) * 2 > slots_.size()) grow();
-    Slot& s = find(slots_, t, hash(t));
-    if (s.count == 0) {
-      s.text = t;
-      ++used_;
-    }
-    ++s.count;
-  }
-  template <class F>
-  void each(F f) const {
-    for (const Slot& s : slots_)
-      if (s.count != 0) f(s.text, s.count);
-  }
-
- private:
-  struct Slot {
-    std::string_view text;
-    uint32_t count = 0;
-    uint64_t hash = 0;
-  };
-  static uint64_t hash(std::string_view t) {
-    uint64_t h = 1469598103934665603ull;
-    for (char c : t) h = (h ^ uint8_t(c)) * 1099511628211ull;
-    return h ^ (h >> 29);
-  }
-  static Slot& find(std::vector<Slot>& slots, std::string_view t, uint64_t h) {
-    const size_t mask = slots.size() - 1;
-    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-      Slot& s = slots[i];
-      if (s.count == 0) {
-        s.hash = h;
-        return s;
-      }
-      if (s.hash == h && s.text == t) return s;
-    }
-  }
-  void grow() {
-    std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
-    for (const Slot& s : slots_)
-      if (s.count != 0) {
-        Slot& d = find(bigger, s.text, s.hash);
-        d = s;
-      }
-    slots_.swap(bigger);
-  }
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-};
-
 // Step 1: bytes whose character the UTF-16 copy holds otherwise become 0x7F.
 int mark_outside(std::string& text, const std::u16string& wide) {
   std::u16string collected;
@@ -293,9 +239,14 @@ void table_full_box(long stored) {
   p::message_box(hMain, cp1251::utf8_to_utf16(text), u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-void put_counted(int slot, std::string_view text, std::string& scratch) {
+void put_once(int slot, std::string_view text, std::string& scratch) {
   scratch.assign(text);
   PutInG4(slot, scratch.c_str());
+}
+
+void put_counted(int slot, std::string_view text, uint32_t count, std::string& scratch) {
+  scratch.assign(text);
+  PutInG4_n(slot, scratch.c_str(), count);
 }
 
 void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem::path& out_folder) {
@@ -314,7 +265,35 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
+// Mode 0 after the tokens: the file's words into slot 10 as finishing the
+// slot leaves them (case merged, in case-insensitive order), separators
+// into slot 7; each word with its count for the single set and each word of
+// slot 10 once for set 1 into `run`.
+void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCounts& run, std::string& scratch) {
+  for (const auto& [word, count] : case_merged(words)) put_counted(kSlotFileWords, word, count, scratch);
+  // Only a slot that had to make room mid-way (compacting it, in byte
+  // order) needs the finishing sort.
+  if (bigarray_base4[kSlotFileWords] != 0) FinishGmakeAlphaCase4(kSlotFileWords);
+  separators.each([&](std::string_view separator, uint32_t count) { put_counted(kSlotSeparators, separator, count, scratch); });
+  run.words.add_all(words);
+  for (const TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
+    run.words.add(e->text, 0, 1);
+}
+
 }  // namespace
+
+void BulkRunCounts::flush() {
+  std::string scratch;
+  words.each([&](std::string_view word, uint32_t count) {
+    scratch.assign(word);
+    PutInG_n(scratch.c_str(), count);
+  });
+  words.each_also([&](std::string_view word, uint32_t files) {
+    scratch.assign(word);
+    PutInG3_n(kFilesPerWordSet, scratch.c_str(), files);
+  });
+  words.clear();
+}
 
 std::u16string language_class_name(const ClassCounts& c, std::u16string_view file_name) {
   const std::string name = cp1251::utf16_to_utf8(file_name);
@@ -347,7 +326,7 @@ std::u16string language_class_name(const ClassCounts& c, std::u16string_view fil
 }
 
 BulkResult translate4(std::string& text, const std::u16string* wide, int mode, std::FILE* token_stream,
-                      std::u16string* class_name, const std::filesystem::path& out_folder) {
+                      std::u16string* class_name, const std::filesystem::path& out_folder, BulkRunCounts* run) {
   BulkResult res;
   if (wide != nullptr) res.outside_1251 = mark_outside(text, *wide);
 
@@ -368,9 +347,14 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   Tokeniser tok(text, opt, states);
 
   std::vector<Tok> kept;
-  // Mode 0 counts a file's words and separators here first and hands each
+  // Mode 0 counts a file's words and separators first and hands each
   // distinct text to the sets once, with its count.
-  TextCounts word_counts, separator_counts;
+  BulkRunCounts own;
+  BulkRunCounts& counts = run != nullptr ? *run : own;
+  TextCounts& word_counts = counts.file_words;
+  TextCounts& separator_counts = counts.file_separators;
+  word_counts.clear();
+  separator_counts.clear();
   const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
   std::string scratch, stream_bytes;
   TokenStep step;
@@ -391,7 +375,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
       if (wide != nullptr && step.word.find(kTokenReplacement) != std::string_view::npos &&
           size_t(step.offset) < wide->size()) {
         std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
-        put_counted(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
+        put_once(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
       }
     }
     if (!step.separator.empty()) separator_counts.add(step.separator);
@@ -408,18 +392,8 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   switch (mode) {
     case 0: {
       if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      word_counts.each([&](std::string_view word, uint32_t count) {
-        scratch.assign(word);
-        PutInG_n(scratch.c_str(), count);
-        PutInG4_n(kSlotFileWords, scratch.c_str(), count);
-      });
-      separator_counts.each([&](std::string_view separator, uint32_t count) {
-        scratch.assign(separator);
-        PutInG4_n(kSlotSeparators, scratch.c_str(), count);
-      });
-      FinishGmakeAlphaCase4(kSlotFileWords);
-      for (TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
-        PutInG3_n(kFilesPerWordSet, e->text, 1);
+      count_file(word_counts, separator_counts, counts, scratch);
+      if (run == nullptr) own.flush();
       break;
     }
     case 6:

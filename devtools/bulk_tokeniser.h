@@ -9,7 +9,8 @@
 //          slot 9, separators into slot 7; slot 10 is finished and each of
 //          its words counted once in family-3 set 1 (files a word occurs
 //          in). With a token stream every token goes there as separator
-//          then word.
+//          then word. Given a BulkRunCounts, the counts for the single set
+//          and set 1 are gathered there instead, for its flush().
 //   6, 8   the text up to the e-book information block ("I" followed by a
 //          separator that starts with ">" and a line break) into the file
 //          named gl_fn_bulk3_W in `out_folder`; mode 8 stops at the token
@@ -27,7 +28,9 @@
 //
 // The text is changed in place: characters outside 1251 (found by
 // comparing with the UTF-16 copy, one unit per byte) become 0x7F and
-// leading spaces are removed (offsets still count them). Tokens are stored
+// leading spaces are removed (offsets still count them). Only the copy's
+// length is compared: an empty copy stands for a text known to hold only
+// characters 1251 has and no 0x7F byte. Tokens are stored
 // in the main token table unless the mode is 0 without a token stream.
 //
 // A main table that fills does not end the process: the box names
@@ -48,6 +51,8 @@
 #include <filesystem>
 #include <string>
 
+#include "devtools/text_counts.h"
+
 namespace wb {
 
 inline constexpr size_t kOutsideCollectedMax = 128;
@@ -60,10 +65,26 @@ struct BulkResult {
   int outside_1251 = 0;      // characters the UTF-16 copy held that 1251 lacks
 };
 
+// The counts of counting-mode runs over many files for the single set (every
+// word with its count) and family-3 set 1 (every word once per file it is
+// in), handed to the sets by flush(): a folder walk gives each distinct word
+// of all its files to the sets once instead of once per file. The finished
+// sets are the same either way.
+struct BulkRunCounts {
+  // Each word with its count and, as its second count, the files it is in.
+  TextCounts words{true};
+  // The words and separators of the file under way (views into its text),
+  // kept here so that their room serves every file of the run.
+  TextCounts file_words, file_separators;
+  void flush();  // words into the sets; they start again
+};
+
 // class_name: the mode-7 result (left as given when the text gets none).
+// run: where mode 0 gathers the counts of the single set and set 1; null:
+// they go to the sets before translate4 returns.
 BulkResult translate4(std::string& text, const std::u16string* wide, int mode,
                       std::FILE* token_stream = nullptr, std::u16string* class_name = nullptr,
-                      const std::filesystem::path& out_folder = {});
+                      const std::filesystem::path& out_folder = {}, BulkRunCounts* run = nullptr);
 
 // The mode-7 name of a text's class counts; empty for an ordinary
 // Bulgarian text. Exposed for the table tests.

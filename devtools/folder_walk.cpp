@@ -29,6 +29,7 @@
 #include "platform/status_label.h"
 #include "text/cp1251.h"
 #include "pipeline/run/report_list.h"
+#include "pipeline/tokens/token_quotes.h"
 #include "pipeline/tokens/token_tables.h"
 
 namespace wb {
@@ -120,10 +121,14 @@ void missing_words(uint64_t size) {
 
 // The top-word lines (mode 0).
 void top_words(uint64_t size) {
+  // Only the lines' words are put in order: the most frequent, and room
+  // for empty texts, which the fifth line passes over.
   std::vector<TokenCounter> words(g_floor4[kSlotFileWords], g_nd4[kSlotFileWords]);
-  std::sort(words.begin(), words.end(), [](const TokenCounter& a, const TokenCounter& b) {
-    return cmp_g_strcasecmp_ct_nm(&a, &b) < 0;
-  });
+  const auto empty = std::count_if(words.begin(), words.end(), [](const TokenCounter& w) { return *w.text == 0; });
+  const size_t ranked = std::min(words.size(), size_t(std::max(kTopWords, kTopWords5)) + size_t(empty));
+  std::partial_sort(words.begin(), words.begin() + long(ranked), words.end(),
+                    [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_ct_nm(&a, &b) < 0; });
+  words.resize(ranked);
   const char* name = gl_fn_bulk3.c_str();
   auto top_line = [&](std::FILE* f, int spaced) {
     if (f == nullptr) return;
@@ -165,7 +170,7 @@ std::string underscored(std::string s) {
 }
 
 void statistics(std::string& text, const std::u16string& wide, const fs::path& folder, uint64_t size,
-                const std::string& numbered) {
+                const std::string& numbered, BulkRunCounts& run) {
   std::FILE* stream = nullptr;
   if (gl_BigActive) {
     save(numbered, text);
@@ -173,9 +178,8 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
     stream = p::open_save_stream(stream_file);
     if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
   }
-  translate4(text, &wide, 0, stream);
+  translate4(text, &wide, 0, stream, nullptr, {}, &run);
   if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
-  FinishGmakeAlphaCase4(kSlotFileWords);
   const long distinct = long(g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]);
   report(gl_fl_stat_unique,
          strf("%ld  %s   %s   %" PRIu64 "\r\n", distinct, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), size));
@@ -184,19 +188,41 @@ void statistics(std::string& text, const std::u16string& wide, const fs::path& f
   top_words(size);
 }
 
+// The 1251 form of UTF-8 text that holds only characters 1251 has and no
+// 0x7F byte, converted without its UTF-16 copy: nothing in it is marked and
+// the counting mode needs no copy to mark it (an empty one serves). False
+// for any other text.
+// How often a byte occurs (a search per occurrence: fast for a rare one).
+size_t occurrences(std::string_view s, char c) {
+  size_t n = 0;
+  for (size_t at = s.find(c); at != std::string_view::npos; at = s.find(c, at + 1)) ++n;
+  return n;
+}
+
+bool plain_1251(std::string_view utf8, std::string& text) {
+  text = cp1251::from_utf8(utf8);
+  // What 1251 lacks (and a bad sequence) comes out as one more '?'.
+  return occurrences(text, cp1251::kUnmappable) == occurrences(utf8, cp1251::kUnmappable) &&
+         text.find(kTokenReplacement) == std::string::npos;
+}
+
 void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const fs::path& folder, uint64_t size,
-               WalkTotals& totals) {
+               WalkTotals& totals, BulkRunCounts& run) {
   const std::string_view body = std::string_view(bytes).substr(kind.bom ? 3 : 0);
-  const std::u16string wide = cp1251::utf8_to_utf16(body);
+  std::u16string wide;
   bool lacking = false;
-  std::string text = utf16_to_1251_marked(wide, &lacking);
+  std::string text;
+  if (mode != 0 || !plain_1251(body, text)) {
+    wide = cp1251::utf8_to_utf16(body);
+    text = utf16_to_1251_marked(wide, &lacking);
+  }
   const std::string numbered = strf("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
   switch (mode) {
     case 10:
       save(cp1251::utf16_to_utf8(gl_fn_bulk3_W), text);
       break;
     case 0:
-      statistics(text, wide, folder, size, numbered);
+      statistics(text, wide, folder, size, numbered, run);
       break;
     case 5:
       if (lacking) {
@@ -283,14 +309,15 @@ bool read_walk_text(const fs::path& file, const fs::path& folder, bool rtf_as_te
     left_out(totals, strf("Binary file skipped: %s\r\n", shown_file(folder).c_str()));
     return false;
   }
-  if (const size_t nuls = size_t(std::count(bytes.begin(), bytes.end(), '\0')); nuls != 0 && !keep_nul) {
+  if (const size_t nuls = occurrences(bytes, '\0'); nuls != 0 && !keep_nul) {
     std::replace(bytes.begin(), bytes.end(), '\0', ' ');
     report(gl_fl_stat, strf("NUL bytes read as blanks (%zu): %s\r\n", nuls, shown_file(folder).c_str()));
   }
   return true;
 }
 
-void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals) {
+void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals,
+                 BulkRunCounts& run) {
   std::string bytes;
   if (!read_walk_text(file, folder, true, mode == 5 || mode == 9, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
@@ -305,7 +332,7 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
     return;
   }
   if (kind.utf8()) {
-    utf8_file(bytes, kind, mode, folder, size, totals);
+    utf8_file(bytes, kind, mode, folder, size, totals, run);
     return;
   }
   if (mode != 7 && mode != 11) oops("ANSI file, make sure it's UTF8: " + shown);
@@ -320,7 +347,7 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
     return;
   }
   // Whatever the mode writes goes to the results folder, never beside the input.
-  translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res);
+  translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res, &run);
 }
 
 struct Entry {
@@ -447,7 +474,8 @@ bool walk_once(const fs::path& path, WalkTotals& totals) {
   return false;
 }
 
-uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
+// `run`: where the counting mode gathers the counts of the whole walk.
+uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run) {
   const bool pane = mode == kPaneWalk;
   // Noted (the top folder for the first time), so a link back is not walked.
   if (std::error_code cec; true) {
@@ -541,7 +569,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
     if (pane)
       load_into_pane(e.path, folder, totals);
     else
-      handle_file(e.path, folder, size, mode, totals);
+      handle_file(e.path, folder, size, mode, totals, run);
     if (gl_bulk_tables_full != full_before)
       left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
                             shown_file(folder).c_str()));
@@ -559,7 +587,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
     if (!walk_once(e.path, totals)) continue;
     ++dir_ct_global;
     report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
-    walk(e.path, mode, totals);
+    walk(e.path, mode, totals, run);
   }
   return total;
 }
@@ -568,12 +596,16 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals) {
 
 uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotals* totals_in) {
   WalkTotals local;
-  return walk(folder, mode < 0 ? 0 : mode, totals_in != nullptr ? *totals_in : local);
+  BulkRunCounts run;
+  const uint64_t bytes = walk(folder, mode < 0 ? 0 : mode, totals_in != nullptr ? *totals_in : local, run);
+  run.flush();
+  return bytes;
 }
 
 uint64_t dir_to_list_bulk3(const fs::path& folder, WalkTotals* totals_in) {
   WalkTotals local;
-  return walk(folder, kPaneWalk, totals_in != nullptr ? *totals_in : local);
+  BulkRunCounts none;
+  return walk(folder, kPaneWalk, totals_in != nullptr ? *totals_in : local, none);
 }
 
 }  // namespace wb

@@ -8,12 +8,14 @@
 
 #include <langinfo.h>
 
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 
 namespace wb::murcli {
 namespace {
@@ -83,16 +85,31 @@ std::u16string utf16_bytes(std::string_view b, bool big_endian) {
   return out;
 }
 
-// Simple lower-case mapping of every BMP code unit, built once.
-const std::vector<char16_t>& lower_table() {
-  static const std::vector<char16_t> table = [] {
-    std::vector<char16_t> t(0x10000);
-    for (uint32_t c = 0; c < 0x10000; ++c) {
+// Simple lower-case mapping of the BMP code units, each block of 256 units
+// made when a unit of it is first asked for: a run that meets a few
+// scripts does not pay for all of them at its start.
+class LowerTable {
+ public:
+  char16_t operator()(char16_t c) {
+    const size_t block = c >> 8;
+    std::call_once(made_[block], [&] { make(block); });
+    return blocks_[block][c & 0xFF];
+  }
+
+ private:
+  void make(size_t block) {
+    for (uint32_t i = 0; i < 0x100; ++i) {
+      const uint32_t c = uint32_t(block << 8) | i;
       UChar32 m = U16_IS_SURROGATE(c) ? static_cast<UChar32>(c) : u_tolower(static_cast<UChar32>(c));
-      t[c] = static_cast<char16_t>(m > 0xFFFF ? c : static_cast<uint32_t>(m));
+      blocks_[block][i] = static_cast<char16_t>(m > 0xFFFF ? c : static_cast<uint32_t>(m));
     }
-    return t;
-  }();
+  }
+  std::array<std::array<char16_t, 0x100>, 0x100> blocks_{};
+  std::array<std::once_flag, 0x100> made_;
+};
+
+LowerTable& lower_table() {
+  static LowerTable table;
   return table;
 }
 
@@ -100,7 +117,7 @@ const std::vector<char16_t>& lower_table() {
 
 char16_t lower_unit(char16_t c) {
   if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-  return lower_table()[c];
+  return lower_table()(c);
 }
 
 char16_t upper_unit(char16_t c) {
@@ -112,8 +129,8 @@ char16_t upper_unit(char16_t c) {
 
 std::u16string lower_units(std::u16string_view s) {
   std::u16string out(s);
-  const char16_t* table = lower_table().data();
-  for (auto& c : out) c = table[c];
+  LowerTable& table = lower_table();
+  for (auto& c : out) c = table(c);
   return out;
 }
 

@@ -16,10 +16,17 @@ bool contains(std::u16string_view haystack, std::u16string_view needle) {
   return haystack.find(needle) != std::u16string_view::npos;
 }
 
+// By display name, case aside, equal names in their order; each name's
+// lower case made once rather than at every comparison.
 void sort_listed(std::vector<ListedVoice>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const ListedVoice& a, const ListedVoice& b) {
-    return lower_span(a.display) < lower_span(b.display);
-  });
+  std::vector<std::pair<std::u16string, size_t>> keys;
+  keys.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) keys.emplace_back(lower_span(list[i].display), i);
+  std::sort(keys.begin(), keys.end());
+  std::vector<ListedVoice> sorted;
+  sorted.reserve(list.size());
+  for (const auto& key : keys) sorted.push_back(std::move(list[key.second]));
+  list = std::move(sorted);
 }
 
 enum class Search { exact, whole_word, language };

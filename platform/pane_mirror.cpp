@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace wb::platform {
@@ -146,19 +147,27 @@ void give_format(RichPane& pane, long from, long to, const CharFormat& f) {
 // Where the old text at `from` and the new text at `to` are the same for
 // `length` characters, the characters whose format differs take the new
 // one (the pane holds the old text at `from`).
+// More stretches than this are given their formats in one batch: the pane
+// lays out once over all of them rather than once for each (a few stretches
+// far apart cost less laid out each on its own).
+constexpr size_t kStretchesInOneLayout = 16;
+
 long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
                          const std::vector<FormatRun>& new_runs, long from, long to, long length) {
   const std::vector<FormatRun> o = runs_in(old_runs, from, from + length);
   const std::vector<FormatRun> n = runs_in(new_runs, to, to + length);
-  long done = 0;
+  struct Stretch {
+    long from, to;
+    CharFormat format;
+  };
+  std::vector<Stretch> stretches;
   size_t i = 0, j = 0;
   long at = 0;  // offset into the stretch
   long pend_from = -1, pend_to = -1;
   CharFormat pend;
   auto flush = [&] {
     if (pend_from < 0) return;
-    give_format(pane, from + pend_from, from + pend_to, pend);
-    done += pend_to - pend_from;
+    stretches.push_back({from + pend_from, from + pend_to, pend});
     pend_from = -1;
   };
   while (at < length && i < o.size() && j < n.size()) {
@@ -179,6 +188,14 @@ long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
     if (ne == end) ++j;
   }
   flush();
+  std::optional<PaneBatch> batch;
+  if (stretches.size() > kStretchesInOneLayout)
+    if (auto* core = dynamic_cast<PaneCore*>(&pane)) batch.emplace(*core);
+  long done = 0;
+  for (const Stretch& s : stretches) {
+    give_format(pane, s.from, s.to, s.format);
+    done += s.to - s.from;
+  }
   return done;
 }
 

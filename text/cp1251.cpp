@@ -224,14 +224,22 @@ std::string to_utf8(std::string_view s) {
 }
 
 std::string from_utf8(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
+  // Never more bytes than the input's (four bytes give at most two).
+  std::string r(s.size(), '\0');
+  char* out = r.data();
   for (size_t i = 0; i < s.size();) {
+    const uint8_t b = uint8_t(s[i]);
+    if (b < 0x80) {
+      *out++ = char(b);
+      ++i;
+      continue;
+    }
     const char32_t c = next_utf8(s, i);
     // Beyond the 16-bit range: two positions, as its surrogate pair in a pane.
-    if (c >= 0x10000) r += kUnmappable;
-    r += byte_or_unmappable(c);
+    if (c >= 0x10000) *out++ = kUnmappable;
+    *out++ = byte_or_unmappable(c);
   }
+  r.resize(size_t(out - r.data()));
   return r;
 }
 

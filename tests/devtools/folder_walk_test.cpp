@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devtools/bulk_state.h"
+#include "devtools/bulk_tokeniser.h"
 #include "devtools/fitted_names.h"
 #include "devtools/folder_walk.h"
 #include "foundation/file_kind.h"
@@ -393,6 +394,72 @@ TEST_F(FolderWalkTest, NamesTooLongForTheFileSystemAreShortened) {
   EXPECT_EQ(names[2], "000000_" + name);  // 252 bytes: it fits
   for (const std::string& n : names) EXPECT_LE(n.size(), kNameBytesMax);
   EXPECT_EQ(read(res_ / names[1]), cp("Cafe, а е о и."));
+}
+
+// A walk gathers the counts of all its files and converts text without its
+// UTF-16 copy where nothing needs marking: the sets it leaves are those of
+// each file counted on its own from the copy. The files hold spellings of
+// one word in several cases across files, high-bit letters, characters
+// 1251 lacks, a DEL byte, a bad UTF-8 byte and a separator of one byte.
+TEST_F(FolderWalkTest, CountingAWalkGivesTheSetsOfItsFilesOneByOne) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.txt", "Котка котка КОТКА, Ёлка ёлка; Ўўў ѓеѓ Ѓеѓ\r\nzebra Zebra."},
+      {"b.txt", "\xEF\xBB\xBF" "ёлка Ёлка café Café naïve котка"},
+      {"c.txt", "delete\x7Fme котка и куче\tи КУЧЕ"},
+      {"d.txt", "bad \xC3 byte \xF0\x9F\x98\x80 котка"},
+      {"e.txt", "Куче, котка и ЁЛКА; котка."},
+  };
+  for (const auto& [name, text] : files) root_.write("in/" + name, text);
+  struct Sets {
+    std::vector<std::pair<std::string, uint32_t>> all, files, last, separators, outside;
+    bool operator==(const Sets&) const = default;
+  };
+  auto entries = [](TokenCounter* floor, TokenCounter* nd) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    for (TokenCounter* e = floor; e != nullptr && e < nd; ++e) out.emplace_back(e->text, e->count);
+    return out;
+  };
+  auto finished = [&] {
+    Sets s;
+    FinishGmakeAlphaCase();
+    s.all = entries(g_floor, g_nd);
+    FinishGmakeAlphaCase3(1);
+    s.files = entries(g_floor3[1], g_nd3[1]);
+    FinishGmakeAlphaCase4(10);
+    s.last = entries(g_floor4[10], g_nd4[10]);
+    FinishGmakeAlphaCase4(7);
+    s.separators = entries(g_floor4[7], g_nd4[7]);
+    FinishGmakeAlphaCase4(9);
+    s.outside = entries(g_floor4[9], g_nd4[9]);
+    return s;
+  };
+
+  dir_to_list_bulk_context234(root_.path() / "in", 0);
+  // The last file's words are left in slot 10 as finishing leaves them.
+  const auto left = entries(g_floor4[10], g_nd4[10]);
+  const Sets walked = finished();
+  EXPECT_EQ(left, walked.last);
+
+  gmake_release_all();
+  for (const auto& [name, bytes] : files) {
+    if (!detect_file_kind(bytes).utf8()) {  // the bad byte's file is read as 1251
+      std::string text = bytes;
+      translate4(text, nullptr, 0);
+      continue;
+    }
+    const std::string_view body = std::string_view(bytes).substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+    const std::u16string wide = cp1251::utf8_to_utf16(body);
+    std::string text = utf16_to_1251_marked(wide, nullptr);
+    translate4(text, &wide, 0);
+  }
+  const Sets one_by_one = finished();
+  EXPECT_EQ(walked, one_by_one);
+  // The case of the fixture: spellings merged, counted per file.
+  const auto kotka = std::find_if(walked.files.begin(), walked.files.end(),
+                                  [](const auto& e) { return e.first == cp("КОТКА"); });
+  ASSERT_NE(kotka, walked.files.end());
+  EXPECT_EQ(kotka->second, 4u);  // not in the file read as 1251
+  EXPECT_EQ(walked.outside.size(), 3u);  // café Café naïve (and none from the file read as 1251)
 }
 
 // The pane walker: each file replaces the text pane's text, whose change

@@ -102,3 +102,30 @@ TEST(QtPaneBatch, WriteBackOfRandomWorkLeavesThePaneAsTheCopyInOneChange) {
     }
   }
 }
+
+// A kept result given back after catch_up: when many stretches take other
+// colours, the document reports one change (and lays out once).
+TEST(QtPaneBatch, GivingBackAKeptResultIsOneChange) {
+  wb::testing::qt_app();
+  QtRichPane q;
+  std::u16string text;
+  for (int i = 0; i < 10; ++i) text += kText;
+  q.set_text(text);
+  PaneMirror mirror;
+  // The kept result: every other word coloured.
+  MemoryRichPane& copy = mirror.catch_up(q);
+  for (long at = 0; at + 4 < copy.text_length(); at += 8) paint(copy, at, at + 4, testkit::colour(0x2A00FF, true));
+  mirror.write_back(q, false);
+  const PaneMirror::Content kept = mirror.content();
+  const View want = view(q);
+  // Another run leaves other colours; then the kept one is given back.
+  MemoryRichPane& again = mirror.catch_up(q);
+  paint(again, 0, again.text_length(), testkit::colour(0x007F00));
+  mirror.write_back(q, false);
+  mirror.catch_up(q);
+  ChangeCount changes(q);
+  const PaneMirror::Written w = mirror.give_back(q, kept);
+  EXPECT_EQ(view(q), want);
+  EXPECT_GT(w.restyled, 0);
+  EXPECT_EQ(changes.seen, 1) << "one change report for the whole give-back";
+}

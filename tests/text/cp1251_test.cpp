@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace wb::cp1251 {
 namespace {
 
@@ -28,6 +31,25 @@ TEST(Cp1251, UnmappableUnitsKeepPositions) {
   // A character beyond the 16-bit range read from UTF-8 takes the two
   // positions of its surrogate pair, as the same text read from a pane.
   EXPECT_EQ(from_utf8("a\xF0\x9F\x98\x80" "b"), "a??b");
+}
+
+// UTF-8 straight to 1251 is the same as through UTF-16, for any bytes:
+// well-formed text of every length of sequence, overlong forms, surrogates,
+// cut and stray sequences, in random mixtures.
+TEST(Cp1251, Utf8To1251AgreesWithTheWayThroughUtf16) {
+  const std::vector<std::string> pieces = {"a", "Я", "ё", "€", "№", "\u0098", "é", "中", "\U0001F600", "\xC0\xAF",
+                                           "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3", "\xE2\x82", "\x80", "\xFF",
+                                           "?", "\x7F", std::string(1, '\0')};
+  uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string in;
+    for (int k = 0; k < 12; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      in += pieces[(seed >> 16) % pieces.size()];
+    }
+    SCOPED_TRACE(to_utf8(from_utf8(in)));
+    ASSERT_EQ(from_utf8(in), from_utf16(utf8_to_utf16(in)));
+  }
 }
 
 TEST(Cp1251, NearestSpellingOfLettersCp1251Lacks) {

@@ -1,0 +1,166 @@
+#include "devtools/text_counts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/cp1251.h"
+
+namespace wb {
+
+namespace {
+
+constexpr size_t kFirstSlots = 1024;
+constexpr size_t kBlockBytes = 1 << 16;
+
+uint32_t add_counts(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
+
+// Words are short: compared in place rather than by a library call.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return false;
+  return true;
+}
+
+}  // namespace
+
+// Eight bytes at a time, mixed by multiplication and shifts.
+uint32_t TextCounts::hash(std::string_view t) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ t.size();
+  size_t i = 0;
+  for (; i + 8 <= t.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, t.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t w = 0;
+  std::memcpy(&w, t.data() + i, t.size() - i);
+  // Every input bit reaches the low bits that pick the slot.
+  h ^= w;
+  h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+  return uint32_t(h ^ (h >> 33));
+}
+
+TextCounts::Slot& TextCounts::find(std::vector<Slot>& slots, std::string_view t, uint32_t h) {
+  const size_t mask = slots.size() - 1;
+  for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+    Slot& s = slots[i];
+    if (s.n.empty()) {
+      s.hash = h;
+      return s;
+    }
+    if (s.hash == h && s.size == t.size() && same_bytes(s.text, t.data(), t.size())) return s;
+  }
+}
+
+void TextCounts::grow() {
+  std::vector<Slot> bigger(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+  for (const Slot& s : slots_)
+    if (!s.n.empty()) find(bigger, std::string_view(s.text, s.size), s.hash) = s;
+  slots_.swap(bigger);
+}
+
+const char* TextCounts::keep(std::string_view t) {
+  if (!own_) return t.data();
+  if (t.size() > block_room_ - block_used_) {
+    block_room_ = std::max(kBlockBytes, t.size());
+    blocks_.push_back(std::make_unique<char[]>(block_room_));
+    block_used_ = 0;
+  }
+  char* copy = blocks_.back().get() + block_used_;
+  if (!t.empty()) std::memcpy(copy, t.data(), t.size());
+  block_used_ += t.size();
+  return copy;
+}
+
+void TextCounts::add(std::string_view t, uint32_t n, uint32_t also) {
+  if (n == 0 && also == 0) return;
+  if (t.size() == 1) {
+    Counts& c = byte_counts_[uint8_t(t[0])];
+    if (c.empty()) ++bytes_used_;
+    c.count = add_counts(c.count, n);
+    c.also = add_counts(c.also, also);
+    return;
+  }
+  add_hashed(t, hash(t), n, also);
+}
+
+void TextCounts::add_all(const TextCounts& other) {
+  for (size_t b = 0; b < 256; ++b)
+    add(std::string_view(&kBytes[b], 1), other.byte_counts_[b].count, other.byte_counts_[b].also);
+  for (const Slot& s : other.slots_)
+    if (!s.n.empty()) add_hashed(std::string_view(s.text, s.size), s.hash, s.n.count, s.n.also);
+}
+
+void TextCounts::add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+  if ((used_ + 1) * 2 > slots_.size()) grow();
+  Slot& s = find(slots_, t, h);
+  if (s.n.empty()) {
+    s.text = keep(t);
+    s.size = uint32_t(t.size());
+    ++used_;
+  }
+  s.n.count = add_counts(s.n.count, n);
+  s.n.also = add_counts(s.n.also, also);
+}
+
+void TextCounts::clear() {
+  byte_counts_.fill(Counts{});
+  bytes_used_ = 0;
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  used_ = 0;
+  blocks_.clear();
+  block_room_ = block_used_ = 0;
+}
+
+std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts) {
+  // Each text beside its folded form (the folded forms in one buffer) and
+  // the first eight folded bytes as a number that orders as they do.
+  struct Entry {
+    uint64_t head;
+    uint32_t folded_at;
+    uint32_t count;
+    std::string_view text;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(counts.size());
+  std::string folded;
+  counts.each([&](std::string_view text, uint32_t count) {
+    const size_t at = folded.size();
+    folded.resize(at + text.size());
+    uint64_t head = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const uint8_t f = uint8_t(cp1251::to_lower(text[i]));
+      folded[at + i] = char(f);
+      if (i < 8) head |= uint64_t(f) << (56 - 8 * i);
+    }
+    entries.push_back({head, uint32_t(at), count, text});
+  });
+  auto key = [&](const Entry& e) { return std::string_view(folded.data() + e.folded_at, e.text.size()); };
+  // Folded bytes compared unsigned are the case-insensitive order; equal
+  // folded forms in byte order, so the first is the one kept.
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int c = key(a).compare(key(b));
+    return c != 0 ? c < 0 : a.text < b.text;
+  });
+  std::vector<std::pair<std::string_view, uint32_t>> out;
+  out.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].head == entries[i - 1].head && key(entries[i]) == key(entries[i - 1])) {
+      out.back().second = add_counts(out.back().second, entries[i].count);
+      continue;
+    }
+    out.emplace_back(entries[i].text, entries[i].count);
+  }
+  return out;
+}
+
+}  // namespace wb

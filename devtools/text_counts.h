@@ -1,0 +1,92 @@
+// Counts of distinct texts (open addressing, grown at half load), for the
+// bulk tokeniser's counting mode: a file's words and separators, and the
+// words of a whole folder run before they go to the counting sets.
+//
+// A counter made with `own_texts` copies each new text into its own store,
+// so the texts outlive what they were read from; otherwise it keeps views
+// into the caller's text, which must outlive the counter's use. Counts stop
+// at UINT32_MAX, as the counting sets' do. Each text may carry a second
+// count beside the first (a folder run: in how many files a word is).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace wb {
+
+class TextCounts {
+ public:
+  explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
+
+  // Adds n to the text's count and `also` to its second count.
+  void add(std::string_view t, uint32_t n = 1, uint32_t also = 0);
+  // Every text of `other` with its counts.
+  void add_all(const TextCounts& other);
+  size_t size() const { return used_ + bytes_used_; }
+  // Empties the counter (the slots and the store are kept for reuse).
+  void clear();
+
+  // f(text, count) for every text whose count is not 0.
+  template <class F>
+  void each(F f) const {
+    each_of(&Counts::count, f);
+  }
+  // f(text, second count) for every text whose second count is not 0.
+  template <class F>
+  void each_also(F f) const {
+    each_of(&Counts::also, f);
+  }
+
+ private:
+  struct Counts {
+    uint32_t count = 0, also = 0;
+    bool empty() const { return count == 0 && also == 0; }
+  };
+  struct Slot {
+    const char* text = nullptr;
+    uint32_t size = 0;
+    uint32_t hash = 0;
+    Counts n;
+  };
+  template <class F>
+  void each_of(uint32_t Counts::*which, F f) const {
+    for (size_t b = 0; b < 256; ++b)
+      if (byte_counts_[b].*which != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].*which);
+    for (const Slot& s : slots_)
+      if (s.n.*which != 0) f(std::string_view(s.text, s.size), s.n.*which);
+  }
+  static uint32_t hash(std::string_view t);
+  // Every byte value, for views of one-byte texts.
+  static constexpr std::array<char, 256> kBytes = [] {
+    std::array<char, 256> b{};
+    for (int i = 0; i < 256; ++i) b[size_t(i)] = char(i);
+    return b;
+  }();
+  Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h);
+  void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also);
+  void grow();
+  const char* keep(std::string_view t);
+
+  bool own_;
+  // Texts of one byte (most separators) are counted by their byte.
+  std::array<Counts, 256> byte_counts_{};
+  size_t bytes_used_ = 0;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  // The owned texts: blocks that never move once filled.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t block_room_ = 0, block_used_ = 0;
+};
+
+// A file's distinct words with their counts as a case-insensitive counting
+// set finishes them: spellings that differ only in case made one, under the
+// byte-smallest spelling with the counts added (stopping at UINT32_MAX), in
+// case-insensitive order (cp1251::icmp).
+std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts);
+
+}  // namespace wb

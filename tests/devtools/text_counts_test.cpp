@@ -1,0 +1,123 @@
+#include "devtools/text_counts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/gmake.h"
+#include "foundation/settings.h"
+#include "tests/pipeline/run_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+using Counted = std::vector<std::pair<std::string, uint32_t>>;
+
+Counted all_of(const TextCounts& c) {
+  Counted out;
+  c.each([&](std::string_view t, uint32_t n) { out.emplace_back(std::string(t), n); });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(TextCountsTest, CountsOneByteAndLongerTextsAndStopsAtTheTop) {
+  TextCounts c;
+  const std::string text = "a bb a \xFF bb bb ccccccccccccccccc";  // one-byte texts, a high-bit byte, a long one
+  for (std::string_view t : {"a", " ", "bb", "a", "\xFF", "bb", "bb", "ccccccccccccccccc", " "})
+    c.add(t);
+  c.add("", 2);
+  c.add("a", 0);  // nothing
+  EXPECT_EQ(c.size(), 6u);
+  EXPECT_EQ(all_of(c), (Counted{{"", 2}, {" ", 2}, {"a", 2}, {"bb", 3}, {"ccccccccccccccccc", 1}, {"\xFF", 1}}));
+  c.add("bb", UINT32_MAX - 1);
+  c.add("\xFF", UINT32_MAX);
+  c.add("\xFF", 5);
+  EXPECT_EQ(all_of(c)[3], (std::pair<std::string, uint32_t>{"bb", UINT32_MAX}));
+  EXPECT_EQ(all_of(c)[5], (std::pair<std::string, uint32_t>{"\xFF", UINT32_MAX}));
+  c.clear();
+  EXPECT_EQ(c.size(), 0u);
+  EXPECT_TRUE(all_of(c).empty());
+}
+
+// The second count: kept beside the first, a text with only a second count
+// is no text of the first.
+TEST(TextCountsTest, SecondCountsStandBesideTheFirst) {
+  TextCounts c(true);
+  c.add("word", 3);
+  c.add("word", 0, 1);
+  c.add("x", 0, 2);
+  c.add("only", 0, 1);
+  c.add("x", 1, 1);
+  TextCounts run(true);
+  run.add_all(c);
+  run.add_all(c);
+  Counted also;
+  run.each_also([&](std::string_view t, uint32_t n) { also.emplace_back(std::string(t), n); });
+  std::sort(also.begin(), also.end());
+  EXPECT_EQ(all_of(run), (Counted{{"word", 6}, {"x", 2}}));
+  EXPECT_EQ(also, (Counted{{"only", 2}, {"word", 2}, {"x", 6}}));
+  EXPECT_EQ(run.size(), 3u);
+}
+
+// Texts a counter owns outlive what they came from; many of them make the
+// table grow more than once and the store take more than one block.
+TEST(TextCountsTest, OwnedTextsOutliveTheirSourceAndMergeAcrossCounters) {
+  TextCounts run(true);
+  std::map<std::string, uint32_t> expected;
+  for (int file = 0; file < 3; ++file) {
+    TextCounts one;
+    auto source = std::make_unique<std::string>();
+    std::vector<std::pair<size_t, size_t>> at;
+    for (int i = 0; i < 9000; ++i) {
+      const std::string w = "w" + std::to_string((i * 7 + file * 1000) % 5000) + std::string(size_t(i % 40), 'x');
+      at.emplace_back(source->size(), w.size());
+      *source += w;
+      ++expected[w];
+    }
+    for (auto [from, size] : at) one.add(std::string_view(*source).substr(from, size));
+    run.add_all(one);
+    source->assign(source->size(), '#');  // the views of `one` now see other bytes
+  }
+  Counted want(expected.begin(), expected.end());
+  EXPECT_EQ(all_of(run), want);
+}
+
+// Against the counting sets themselves: a slot filled with the same words
+// and finished without regard to case holds what case_merged gives, in its
+// order, whatever the spellings' case and high-bit letters.
+class CaseMergedTest : public testkit::RunWorld {};
+
+TEST_F(CaseMergedTest, AgreesWithAFinishedCaseInsensitiveSet) {
+  std::vector<std::string> words;
+  for (std::string_view w : {"Котка", "котка", "КОТКА", "котки", "Ёлка", "ёлка", "ЁЛКА", "ѓеѓ", "Ѓеѓ", "Ўўў", "ўўЎ",
+                             "Ђаво", "ђаво", "Zebra", "zebra", "zebr", "zebraa", "Ябълка", "ябълка", "№5", "Ą", "A",
+                             "a", "\xC0\xE0", "\xE0\xC0", "Щ", "щ", "ъ", "Ъ"})
+    words.push_back(cp1251::from_utf8(w));
+  // Every byte of the upper half as a word of its own and beside a letter.
+  for (int b = 0x80; b < 0x100; ++b) {
+    words.push_back(std::string(1, char(b)));
+    words.push_back(std::string("x") + char(b));
+  }
+  TextCounts counts;
+  uint32_t n = 1;
+  for (const std::string& w : words) counts.add(w, n++ % 7 + 1);
+  counts.add(words[0], UINT32_MAX);  // the merged count stops at the top
+
+  ResetGmake4(10);
+  counts.each([](std::string_view t, uint32_t c) { PutInG4_n(10, std::string(t).c_str(), c); });
+  FinishGmakeAlphaCase4(10);
+  Counted finished;
+  for (TokenCounter* e = g_floor4[10]; e < g_nd4[10]; ++e) finished.emplace_back(e->text, e->count);
+
+  Counted merged;
+  for (const auto& [t, c] : case_merged(counts)) merged.emplace_back(std::string(t), c);
+  EXPECT_EQ(merged, finished);
+}
+
+}  // namespace
+}  // namespace wb
