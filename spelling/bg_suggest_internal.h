@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "foundation/list_index.h"
@@ -35,6 +36,9 @@ struct Candidate {
   uint32_t text;  // offset of the text in the pool
   int score;
   uint32_t order;  // insertion order: ties keep it
+  // The entry the list look-up gave for the word the text shows (null when
+  // not asked for that word): the results reuse it instead of asking again.
+  const WordPair* listed;
 };
 
 class Context {
@@ -75,9 +79,13 @@ class Context {
 
   // Appends a candidate (text copied into the pool). False when the store
   // is full; then nothing more is added.
-  bool add(std::string_view text, int score);
-  // Formats the text first (cut at 1,023 bytes).
+  bool add(std::string_view text, int score, const WordPair* listed = nullptr);
+  // Formats the text first.
   bool addf(int score, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  // The same for a candidate that shows the word `look` whose known test
+  // gave k: the list entry is kept with it.
+  bool addf_known(const Known& k, const char* look, int score, const char* fmt, ...)
+      __attribute__((format(printf, 5, 6)));
   int count() const { return ct_; }
   bool full() const { return full_; }
   const char* text_of(const Candidate& c) const { return pool_.data() + c.text; }
@@ -94,6 +102,7 @@ class Context {
   int ct_ = 0;
   size_t pool_len_ = 0;
   bool full_ = false;
+  std::string line_;  // the text being formatted
 };
 
 // vsnprintf into out (cap bytes, cut the same way; returns the length
@@ -101,6 +110,8 @@ class Context {
 // formatter; other formats go to it.
 int format_plain(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap);
+// The same into a string (replaced, whatever the length).
+void vformat_plain(std::string& out, const char* fmt, va_list ap);
 
 // The steps, in call order.
 void step_one_letter(Context& c);

@@ -1,6 +1,7 @@
 #include "spelling/suggestion_order.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "text/cp1251.h"
@@ -8,10 +9,21 @@
 namespace wb {
 
 int edit_distance(std::string_view a, std::string_view b) {
-  // Three rows of the table (the one before the previous for swaps).
+  // Three rows of the table (the one before the previous for swaps), on the
+  // stack for the usual word lengths.
   const size_t n = b.size();
-  std::vector<int> before(n + 1), previous(n + 1), row(n + 1);
-  std::iota(previous.begin(), previous.end(), 0);
+  constexpr size_t kStackRow = 96;
+  std::array<int, 3 * kStackRow> stack_rows;
+  std::vector<int> heap_rows;
+  int* rows = stack_rows.data();
+  if (n + 1 > kStackRow) {
+    heap_rows.resize(3 * (n + 1));
+    rows = heap_rows.data();
+  }
+  int* before = rows;
+  int* previous = rows + (n + 1);
+  int* row = rows + 2 * (n + 1);
+  std::iota(previous, previous + n + 1, 0);
   for (size_t i = 1; i <= a.size(); ++i) {
     row[0] = int(i);
     const char x = cp1251::to_lower(a[i - 1]);
