@@ -58,6 +58,10 @@ class KeyFilter {
   // reads fetched ahead (a filter larger than the caches misses on nearly
   // every key, and misses fetched together overlap), then the answer.
   static uint64_t hash(const char* text);
+  // hash() of `count` texts at once: each is `text` (len bytes, at < len)
+  // with letters[i] at byte `at` (the text's own byte there does not count).
+  static void hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                           uint64_t* out);
   void prefetch(uint64_t h) const { __builtin_prefetch(&words_[slot(h)]); }
   bool may_hold_hash(uint64_t h) const {
     const uint64_t b = bits(h);

@@ -96,12 +96,17 @@ uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const
   return fit;
 }
 
-uint64_t Context::prefetch(const char* text) const {
-  if (list == bg_list::text) return 0;
-  const uint64_t h = KeyFilter::hash(text);
-  if (filter_) filter_->prefetch(h);
-  if (form_filter_) form_filter_->prefetch(h);
-  return h;
+void Context::prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                               uint64_t* out) const {
+  if (list == bg_list::text) {
+    std::fill(out, out + count, 0);
+    return;
+  }
+  KeyFilter::hash_letters(text, len, at, letters, count, out);
+  for (size_t i = 0; i < count; ++i) {
+    if (filter_) filter_->prefetch(out[i]);
+    if (form_filter_) form_filter_->prefetch(out[i]);
+  }
 }
 
 Known Context::known(const char* text, uint64_t hash) const {

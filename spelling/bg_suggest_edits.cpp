@@ -87,7 +87,7 @@ struct LetterBatch {
     }
   }
   void fetch(const Context& c) {
-    for (int i = 0; i < n; ++i) hash[i] = c.prefetch(cand[i].s);
+    if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, size_t(n), hash);
   }
   Known known(const Context& c, int i) const { return c.known(cand[i].s, hash[i]); }
 };

@@ -67,10 +67,12 @@ class Context {
   // For candidates asked in a batch. Bit i set when the text (len bytes)
   // with the letter 0xE0 + i at byte `at` may be known, by the runs of four
   // bytes around it alone (all bits when no filter can tell); the text's own
-  // byte at `at` is not read. Then the filters' hash of a candidate, what
-  // its known test reads first fetched ahead; then known() with that hash.
+  // byte at `at` is not read. Then the filters' hashes of `count` candidates
+  // (the text with letters[i] at byte `at`) into out, what their known
+  // tests read first fetched ahead; then known() with each hash.
   uint32_t letters_may_fit(const char* text, size_t len, size_t at) const;
-  uint64_t prefetch(const char* text) const;
+  void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                        uint64_t* out) const;
   Known known(const char* text, uint64_t hash) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.

@@ -483,6 +483,27 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
   }
 }
 
+// The batch hash gives what hash() gives each text, at every place of the
+// letter (first, inner and last chunk, a chunk's first and last byte) and
+// for texts longer than the batch keeps on its stack.
+TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
+  const std::string letters("аБвяЯ-x"_cp);
+  for (size_t len : {1, 7, 8, 9, 16, 17, 63, 64, 65, 100}) {
+    std::string text;
+    for (size_t i = 0; i < len; ++i) text.push_back(char(0xE0 + (i * 7) % 32));
+    for (size_t at : {size_t(0), len / 2, len - 1, std::min(len - 1, size_t(8)), std::min(len - 1, size_t(15))}) {
+      SCOPED_TRACE(testing::Message() << len << " at " << at);
+      std::vector<uint64_t> batch(letters.size());
+      KeyFilter::hash_letters(text.c_str(), len, at, letters.data(), letters.size(), batch.data());
+      for (size_t i = 0; i < letters.size(); ++i) {
+        std::string one = text;
+        one[at] = letters[i];
+        EXPECT_EQ(batch[i], KeyFilter::hash(one.c_str())) << i;
+      }
+    }
+  }
+}
+
 TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   std::mt19937 rng(62);
   std::vector<std::string> keys;
