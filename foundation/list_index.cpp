@@ -301,13 +301,10 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   }
 }
 
-// The folded bytes of the text in chunks of eight, little end first, the
-// last chunk short (empty when the length is a multiple of eight); the
-// whole chunks without a test per byte.
 namespace {
 
-// The hash's steps: a start, a mix per chunk of eight folded bytes (the
-// last one holds what is left, maybe nothing) and an end.
+// The hash's steps: a start, a mix per chunk of eight folded bytes, little
+// end first (the last one holds what is left, maybe nothing), and an end.
 constexpr uint64_t kHashStart = 0x9E3779B97F4A7C15ULL;
 uint64_t mix_chunk(uint64_t h, uint64_t chunk) {
   h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
@@ -414,7 +411,20 @@ uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
   return ok;
 }
 
-uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
+uint64_t KeyFilter::known_runs(const char* text, size_t len) const {
+  uint64_t known = 0;
+  if (len < 2) return known;
+  const size_t last = std::min<size_t>(len - 2, 63);
+  uint32_t run = run_at(text, len, 0);
+  for (size_t j = 0;; ++j) {
+    known |= uint64_t(has_run(run)) << j;
+    if (j == last) return known;
+    const size_t in = j + 4;  // the marked byte that comes in
+    run = (run >> 8) | uint32_t(in <= len ? uint8_t(cp1251::to_lower(text[in - 1])) : kRunEnd) << 24;
+  }
+}
+
+uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const {
   uint32_t fit = ~uint32_t(0);
   if (len < 2) return fit;
   // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
@@ -422,7 +432,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
   const bool folded = len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little;
   if (folded) {
     const MarkedText m(text, len, at);  // the letter's place left 0
-    for (size_t j = 0; j <= len - 2; ++j)
+    for (size_t j = 0; outside && j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
     if (first == 0xE0) {
       // а..я: each run's letters remembered per the run's other bytes,
@@ -451,7 +461,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     return fit;
   }
   // One missing run without the byte turns every letter away.
-  for (size_t j = 0; j <= len - 2; ++j)
+  for (size_t j = 0; outside && j <= len - 2; ++j)
     if ((j < lo || j > hi) && !has_run(run_at(text, len, j))) return 0;
   for (size_t j = lo; j <= hi && fit; ++j) {
     const unsigned slot = unsigned(at + 1 - j);

@@ -44,6 +44,8 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
+  if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
+  if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
 }
 
 namespace {
@@ -88,11 +90,40 @@ Known Context::known_list(const char* text, bool fits, uint64_t hash) const {
   return {};
 }
 
+namespace {
+
+// Bits first..last (inclusive, last < 64); none when last < first.
+uint64_t bit_range(size_t first, size_t last) {
+  if (last < first) return 0;
+  const uint64_t upto = last >= 63 ? ~uint64_t(0) : (uint64_t(2) << last) - 1;
+  return upto & ~((uint64_t(1) << first) - 1);
+}
+
+// The letters a filter lets in at byte `at` of a text that is the word
+// (n bytes, its runs known_runs) changed there (len == n) or with a byte
+// put in there (len == n + 1): the text's runs away from that byte are
+// the word's own, so only the runs with the byte in them are asked.
+uint32_t filter_fit(const KeyFilter& f, uint64_t word_runs, size_t n, const char* text, size_t len,
+                    size_t at) {
+  if (n < 2 || len > 65 || (len != n && len != n + 1)) return f.runs_fit_mask(text, len, at, 0xE0);
+  const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  // The word's runs that stand in the text away from the byte.
+  const uint64_t before = lo > 0 ? bit_range(0, lo - 1) : 0;
+  const uint64_t after = bit_range(len == n ? hi + 1 : hi, n - 2);  // one place on after an added byte
+  const uint64_t needed = before | after;
+  if ((word_runs & needed) != needed) return 0;
+  return f.letters_fit(text, len, at, 0xE0);
+}
+
+}  // namespace
+
 uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
   if (list == bg_list::text || !filter_) return kAll;
-  uint32_t fit = filter_->runs_fit_mask(text, len, at, 0xE0);
-  if (forms_count(list)) fit |= form_filter_ ? form_filter_->runs_fit_mask(text, len, at, 0xE0) : kAll;
+  const size_t n_word = size_t(n);
+  uint32_t fit = filter_fit(*filter_, word_runs_, n_word, text, len, at);
+  if (forms_count(list))
+    fit |= form_filter_ ? filter_fit(*form_filter_, form_runs_, n_word, text, len, at) : kAll;
   return fit;
 }
 

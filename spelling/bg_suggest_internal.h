@@ -65,9 +65,10 @@ class Context {
   bool prefetch_list(const char* text, size_t len, uint64_t* hash) const;
   Known known_list(const char* text, bool fits, uint64_t hash) const;
   // For candidates asked in a batch. Bit i set when the text (len bytes)
-  // with the letter 0xE0 + i at byte `at` may be known, by the runs of four
-  // bytes around it alone (all bits when no filter can tell); the text's own
-  // byte at `at` is not read. Then the filters' hashes of `count` candidates
+  // with the letter 0xE0 + i at byte `at` may be known by its runs of four
+  // bytes (all bits when no filter can tell); the text's own byte at `at`
+  // is not read. A text that is the word changed at `at` (len == n) or with
+  // a byte put in there (len == n + 1) has its other runs from the word. Then the filters' hashes of `count` candidates
   // (the text with letters[i] at byte `at`) into out, what their known
   // tests read first fetched ahead; then known() with each hash.
   uint32_t letters_may_fit(const char* text, size_t len, size_t at) const;
@@ -99,6 +100,7 @@ class Context {
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
+  uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;

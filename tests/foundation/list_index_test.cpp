@@ -542,6 +542,41 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   EXPECT_LT(passed * 5, changed) << passed << " of " << changed;
 }
 
+// A word's own runs (known_runs) and the letters at one place (letters_fit)
+// answer together as the whole text's test: a run away from the place
+// that no key has turns every letter away.
+TEST(KeyFilterRuns, KnownRunsAndLettersAtAPlaceMakeTheWholeTest) {
+  std::mt19937 rng(11);
+  KeyFilter f(2000);
+  for (int i = 0; i < 2000; ++i) {
+    std::string k;
+    for (size_t n = 2 + rng() % 8; n > 0; --n) k += char(0xE0 + rng() % 12);  // а..л: common runs
+    f.add(k.c_str());
+  }
+  long turned_away = 0;
+  for (int t = 0; t < 400; ++t) {
+    std::string text;
+    for (size_t n = 1 + rng() % 70; n > 0; --n) text += char(0xE0 + rng() % (t % 2 ? 12 : 32));
+    const uint64_t runs = f.known_runs(text.c_str(), text.size());
+    if (text.size() >= 2 && text.size() - 2 < 64) {
+      const uint64_t all = (uint64_t(2) << (text.size() - 2)) - 1;
+      ASSERT_EQ(runs == all, f.may_hold_runs(text.c_str(), text.size(), 0, text.size())) << t;
+    }
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (text.size() < 2 || text.size() - 2 >= 64) break;  // no runs, or some not told
+      const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(text.size() - 2, at + 1);
+      bool others = true;
+      for (size_t j = 0; j <= text.size() - 2; ++j)
+        if ((j < lo || j > hi) && !((runs >> j) & 1)) others = false;
+      const uint32_t whole = f.runs_fit_mask(text.c_str(), text.size(), at, 0xE0);
+      const uint32_t here = f.letters_fit(text.c_str(), text.size(), at, 0xE0);
+      ASSERT_EQ(whole, others ? here : 0u) << t << " at " << at;
+      turned_away += !others;
+    }
+  }
+  EXPECT_GT(turned_away, 100);
+}
+
 // Texts longer than any short buffer: the runs asked are exactly those that
 // overlap the bytes asked about, wherever they lie in the text.
 TEST(KeyFilterRuns, LongTextsAskTheRunsOfTheirRange) {

@@ -271,15 +271,22 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
 }
 
 // A list large enough for the key filters (their runs of four bytes, the
-// hash filter, the batches fetched ahead) gives the same suggestions as the
-// small list: the added words are Latin, no edit of a Cyrillic word.
+// hash filter, the batches fetched ahead, the word's own runs standing in
+// for a candidate's) gives the same suggestions as the small list: the
+// added words are Latin, no edit of a Cyrillic word. The edits at the
+// word's ends and near them, two-letter words and the longest word take
+// the edge cases of the runs a changed place touches.
 TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
-  const char* const words[] = {"Хвода", "горедолу", "вода-котка", "четиме", "нъй-добър", "шастие",
-                               "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
-                               "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
-                               "щастиее", "и", "н"};
+  std::string longest;
+  while (longest.size() < (62 - 12) * 2) longest += "а";  // two bytes a letter in UTF-8
+  longest += "електричеств";  // 62 letters; one more is the longest word
+  std::vector<std::string> words = {"Хвода", "горедолу", "вода-котка", "четиме", "нъй-добър", "шастие",
+                                    "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
+                                    "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
+                                    "щастиее", "и", "н", "ит", "ки", "ти", "бота", "котко", "кто", "ВОТА",
+                                    "окта", "котаа", "ъкота", longest, longest + "о", "ед"};
   std::vector<Got> small;
-  for (const char* w : words) small.push_back(suggest(11, w));
+  for (const std::string& w : words) small.push_back(suggest(11, w.c_str()));
 
   testkit::ListRows big = spelltest::main_list();
   for (int i = 0; i < 40000; ++i) {
@@ -296,7 +303,7 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
             nullptr);
   for (size_t i = 0; i < std::size(words); ++i) {
     SCOPED_TRACE(words[i]);
-    Got g = suggest(11, words[i]);
+    Got g = suggest(11, words[i].c_str());
     EXPECT_EQ(g.sh, small[i].sh);
     EXPECT_EQ(g.lng, small[i].lng);
     EXPECT_EQ(g.ct, small[i].ct);
