@@ -27,6 +27,12 @@ TEST(SuggestionOrder, EditDistance) {
     EXPECT_EQ(edit_distance(a, b), c.edits);
     EXPECT_EQ(edit_distance(b, a), c.edits);
   }
+  // Texts longer than the table's room on the stack.
+  const std::string run(150, 'a');
+  EXPECT_EQ(edit_distance(run + "xy", run + "YX"), 1);
+  EXPECT_EQ(edit_distance(run, ""), 150);
+  EXPECT_EQ(edit_distance("ab", run), 149);
+  EXPECT_EQ(edit_distance(run + "b" + run, run + run), 1);
 }
 
 TEST(SuggestionOrder, SlipWeights) {
