@@ -310,6 +310,21 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
   }
 }
 
+// A candidate and its written entry have no room of their own: a text far
+// longer than any word goes into the store and the results whole.
+TEST_F(BgSuggestTest, ALongCandidateIsWrittenWhole) {
+  const std::string word(3000, '\xE6');  // ж
+  bgs::Context c(bg_list::text, "\xE6", 1);
+  ASSERT_TRUE(c.addf(7, "%s (EXTRA)", word.c_str()));
+  EXPECT_EQ(std::string(c.text_of(*c.begin())), word + " (EXTRA)");
+  clear_suggestion_results();
+  bgs::write_results(c);
+  EXPECT_EQ(gl_suggest_ct, 1);
+  EXPECT_EQ(std::string(spelling_sh), word);
+  EXPECT_EQ(std::string(spelling_long), "1. " + word + " (EXTRA) (rank 7)");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty()) << "no box for a well-formed text";
+}
+
 // The candidates' formatter writes what vsnprintf writes, cut the same way,
 // and hands formats it does not know to it.
 int reference_format(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
