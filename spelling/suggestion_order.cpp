@@ -9,6 +9,18 @@
 namespace wb {
 
 int edit_distance(std::string_view a, std::string_view b) {
+  // The letters both texts begin and end with take no edit (a swap with
+  // one of them would trade equal letters): the table covers the rest.
+  const auto same = [](char x, char y) { return cp1251::to_lower(x) == cp1251::to_lower(y); };
+  while (!a.empty() && !b.empty() && same(a.front(), b.front())) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && same(a.back(), b.back())) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
+  if (a.empty() || b.empty()) return int(a.size() + b.size());
   // Three rows of the table (the one before the previous for swaps) and
   // both texts folded once, on the stack for the usual word lengths.
   const size_t m = a.size(), n = b.size();
