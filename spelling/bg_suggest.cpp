@@ -263,20 +263,6 @@ void put_plain(const char* fmt, va_list ap, Put put) {
 
 }  // namespace
 
-int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap) {
-  if (!out || cap == 0) return 0;
-  // The whole format is checked before any argument is read.
-  if (!plain_format(fmt)) return vformat_into(out, cap, fmt, ap);
-  size_t n = 0;  // length of the whole text; what fits is written
-  put_plain(fmt, ap, [&](const char* p, size_t len) {
-    if (n < cap - 1) std::memcpy(out + n, p, std::min(len, cap - 1 - n));
-    n += len;
-  });
-  const size_t len = std::min(n, cap - 1);
-  out[len] = 0;
-  return int(len);
-}
-
 void vformat_plain(std::string& out, const char* fmt, va_list ap) {
   out.clear();
   if (plain_format(fmt)) {
@@ -296,14 +282,6 @@ void vformat_plain(std::string& out, const char* fmt, va_list ap) {
       return;
     }
   }
-}
-
-int format_plain(char* out, size_t cap, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  int len = vformat_plain(out, cap, fmt, ap);
-  va_end(ap);
-  return len;
 }
 
 // ------------------------------------------------------------------ output

@@ -109,12 +109,9 @@ class Context {
   std::string line_;  // the text being formatted
 };
 
-// vsnprintf into out (cap bytes, cut the same way; returns the length
-// written) for formats of %s, %c, %i and %% alone, without the general
-// formatter; other formats go to it.
-int format_plain(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap);
-// The same into a string (replaced, whatever the length).
+// vsnprintf into a string (replaced, whatever the length) for formats of
+// %s, %c, %i and %% alone, without the general formatter; other formats
+// go to it.
 void vformat_plain(std::string& out, const char* fmt, va_list ap);
 
 // The steps, in call order.

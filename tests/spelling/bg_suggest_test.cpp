@@ -325,37 +325,39 @@ TEST_F(BgSuggestTest, ALongCandidateIsWrittenWhole) {
   EXPECT_TRUE(platform::default_message_box_host().calls.empty()) << "no box for a well-formed text";
 }
 
-// The candidates' formatter writes what vsnprintf writes, cut the same way,
-// and hands formats it does not know to it.
-int reference_format(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-int reference_format(char* out, size_t cap, const char* fmt, ...) {
+// The candidates' formatter writes what vsnprintf writes, whatever the
+// length, and hands formats it does not know to the general one.
+std::string plain(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string plain(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vsnprintf(out, cap, fmt, ap);
+  std::string out = "stale";
+  bgs::vformat_plain(out, fmt, ap);
   va_end(ap);
-  return n < 0 ? 0 : std::min(n, int(cap) - 1);
+  return out;
+}
+std::string reference(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string reference(const char* fmt, ...) {
+  std::vector<char> out(8192);
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vsnprintf(out.data(), out.size(), fmt, ap);
+  va_end(ap);
+  return std::string(out.data(), size_t(std::max(n, 0)));
 }
 
 TEST(CandidateFormat, SameBytesAsPrintf) {
-  const std::string word = cp("котка");
-  for (size_t cap : {size_t(1024), size_t(1), size_t(4), size_t(9), size_t(14)}) {
-    SCOPED_TRACE(cap);
-    std::vector<char> a(cap + 8, 'x'), b(cap + 8, 'x');
-    auto same = [&](int la, int lb) {
-      EXPECT_EQ(la, lb);
-      EXPECT_EQ(std::string(a.data(), a.size()), std::string(b.data(), b.size()));
-    };
-    same(bgs::format_plain(a.data(), cap, "%s (add %c %i)", word.c_str(), '\xFF', 12),
-         reference_format(b.data(), cap, "%s (add %c %i)", word.c_str(), '\xFF', 12));
-    same(bgs::format_plain(a.data(), cap, "%i. %s (rank %i)", -2147483647 - 1, "", 2147483647),
-         reference_format(b.data(), cap, "%i. %s (rank %i)", -2147483647 - 1, "", 2147483647));
-    same(bgs::format_plain(a.data(), cap, "100%% %s%%", "x"), reference_format(b.data(), cap, "100%% %s%%", "x"));
-    same(bgs::format_plain(a.data(), cap, "%.*s|%5i|", 2, "abc", 7),
-         reference_format(b.data(), cap, "%.*s|%5i|", 2, "abc", 7));
-    same(bgs::format_plain(a.data(), cap, "plain"), reference_format(b.data(), cap, "plain"));
-  }
-  char big[8];
-  EXPECT_EQ(bgs::format_plain(big, 0, "%s", "x"), 0);
+  const std::string word = cp("котка"), long_word(3000, '\xE6');
+  EXPECT_EQ(plain("%s (add %c %i)", word.c_str(), '\xFF', 12), reference("%s (add %c %i)", word.c_str(), '\xFF', 12));
+  EXPECT_EQ(plain("%i. %s (rank %i)", -2147483647 - 1, "", 2147483647),
+            reference("%i. %s (rank %i)", -2147483647 - 1, "", 2147483647));
+  EXPECT_EQ(plain("100%% %s%%", "x"), reference("100%% %s%%", "x"));
+  EXPECT_EQ(plain("plain"), reference("plain"));
+  EXPECT_EQ(plain("%s", ""), "");
+  EXPECT_EQ(plain("%s (EXTRA)", long_word.c_str()), long_word + " (EXTRA)");
+  // The general formatter, short and longer than its first room.
+  EXPECT_EQ(plain("%.*s|%5i|", 2, "abc", 7), reference("%.*s|%5i|", 2, "abc", 7));
+  EXPECT_EQ(plain("%5i|%s", 7, long_word.c_str()), reference("%5i|%s", 7, long_word.c_str()));
 }
 
 TEST(BgDeepMatch, Table) {
