@@ -322,6 +322,17 @@ BENCHMARK(BM_ContextStressPairList)->Unit(benchmark::kMillisecond);
 void BM_ContextStressHomographList(benchmark::State& state) { context_every_token(state, true); }
 BENCHMARK(BM_ContextStressHomographList)->Unit(benchmark::kMillisecond);
 
+// The pair list loaded and the text in the main table: its token count, 0
+// without the text.
+size_t pair_list_table() {
+  World& w = world();
+  if (w.text.empty()) return 0;
+  w.load_concat(w.pair_list);
+  smakeR();
+  fill_token_table_plain(main_token_table, w.text);
+  return size_t(sen_ndR - sen_floorR);
+}
+
 // A stride prime to the token count, for walks in a scattered order.
 size_t scattered_stride(size_t n) {
   size_t stride = 7919;
@@ -334,12 +345,8 @@ size_t scattered_stride(size_t n) {
 // is compared with the one the walk in text order gave: "differ" counts
 // those that are not the same (entry, output and risk mark).
 void BM_ContextStressPairListScattered(benchmark::State& state) {
-  World& w = world();
-  if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
-  w.load_concat(w.pair_list);
-  smakeR();
-  fill_token_table_plain(main_token_table, w.text);
-  const size_t n = size_t(sen_ndR - sen_floorR);
+  const size_t n = pair_list_table();
+  if (n == 0) return state.SkipWithError("fortunes-bg is not installed");
   struct Decided {
     const WordPair* entry = nullptr;
     std::string out;
@@ -369,6 +376,33 @@ void BM_ContextStressPairListScattered(benchmark::State& state) {
                differ, n);
 }
 BENCHMARK(BM_ContextStressPairListScattered)->Unit(benchmark::kMillisecond);
+
+// One walk over the main table in the scattered order; the number of
+// decisions. Not inlined, so that valgrind --tool=callgrind
+// --toggle-collect='*scattered_walk*' counts the look-ups alone.
+[[gnu::noinline]] long scattered_walk(size_t n, size_t stride) {
+  std::string out;
+  long decided = 0;
+  for (size_t k = 0, i = 0; k < n; ++k, i = (i + stride) % n) {
+    char risk = 0;
+    decided += get_stress_from_conc(sen_floorR + i, out, &risk, 0) != nullptr;
+  }
+  return decided;
+}
+
+// The scattered walk once: a fixed amount of work, for instruction counts.
+void BM_ContextScatteredOnce(benchmark::State& state) {
+  const size_t n = pair_list_table();
+  if (n == 0) return state.SkipWithError("fortunes-bg is not installed");
+  // The lists' key index is made at the first look-up: made here.
+  std::string out;
+  get_stress_from_conc(sen_floorR, out, nullptr, 0);
+  long decided = 0;
+  for (auto _ : state) decided = scattered_walk(n, scattered_stride(n));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(n));
+  state.counters["decided"] = double(decided);
+}
+BENCHMARK(BM_ContextScatteredOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The plain read beside it: the same tokens in the same scattered order,
 // each word's letters counted.

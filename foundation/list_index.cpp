@@ -301,27 +301,60 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   }
 }
 
-// The folded bytes of the text in chunks of eight, little end first, the
-// last chunk short (empty when the length is a multiple of eight); the
-// whole chunks without a test per byte.
-uint64_t KeyFilter::hash(const char* text) {
-  uint64_t h = 0x9E3779B97F4A7C15ULL;
-  if (!text) text = "";  // a missing key compares as the empty one
-  auto mix = [&h](uint64_t chunk) {
-    h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 29;
-  };
-  size_t n = std::strlen(text);
-  for (; n >= 8; n -= 8, text += 8) {
-    uint64_t chunk = 0;
-    for (int i = 0; i < 8; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
-    mix(chunk);
-  }
-  uint64_t chunk = 0;
-  for (size_t i = 0; i < n; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
-  mix(chunk);
+namespace {
+
+// The hash's steps: a start, a mix per chunk of eight folded bytes, little
+// end first (the last one holds what is left, maybe nothing), and an end.
+constexpr uint64_t kHashStart = 0x9E3779B97F4A7C15ULL;
+uint64_t mix_chunk(uint64_t h, uint64_t chunk) {
+  h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
+  return h ^ (h >> 29);
+}
+uint64_t end_hash(uint64_t h) {
   h *= 0xC4CEB9FE1A85EC53ULL;
   return h ^ (h >> 32);
+}
+// The folded bytes [from, from + n) of a text, n <= 8, as one chunk.
+uint64_t folded_chunk(const char* text, size_t n) {
+  uint64_t chunk = 0;
+  for (size_t i = 0; i < n; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
+  return chunk;
+}
+
+}  // namespace
+
+uint64_t KeyFilter::hash(const char* text) {
+  if (!text) text = "";  // a missing key compares as the empty one
+  uint64_t h = kHashStart;
+  size_t n = std::strlen(text);
+  for (; n >= 8; n -= 8, text += 8) h = mix_chunk(h, folded_chunk(text, 8));
+  return end_hash(mix_chunk(h, folded_chunk(text, n)));
+}
+
+void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                             uint64_t* out) {
+  // The chunks before the letter's are the same for every text; those after
+  // it too, though each is mixed into another state.
+  const size_t chunks = len / 8 + 1, lettered = at / 8;
+  const auto chunk_at = [&](size_t k) { return folded_chunk(text + 8 * k, std::min<size_t>(8, len - 8 * k)); };
+  uint64_t head = kHashStart;
+  for (size_t k = 0; k < lettered; ++k) head = mix_chunk(head, chunk_at(k));
+  const unsigned shift = unsigned(8 * (at % 8));
+  const uint64_t base = chunk_at(lettered) & ~(uint64_t(0xFF) << shift);
+  uint64_t tail_room[8];
+  std::vector<uint64_t> tail_heap;
+  uint64_t* tail = tail_room;
+  const size_t tails = chunks - lettered - 1;
+  if (tails > std::size(tail_room)) {
+    tail_heap.resize(tails);
+    tail = tail_heap.data();
+  }
+  for (size_t k = 0; k < tails; ++k) tail[k] = chunk_at(lettered + 1 + k);
+  for (size_t i = 0; i < count; ++i) {
+    uint64_t h = mix_chunk(head, base | uint64_t(uint8_t(cp1251::to_lower(letters[i]))) << shift);
+    for (size_t k = 0; k < tails; ++k) h = mix_chunk(h, tail[k]);
+    out[i] = end_hash(h);
+  }
 }
 
 namespace {
@@ -378,7 +411,20 @@ uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
   return ok;
 }
 
-uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
+uint64_t KeyFilter::known_runs(const char* text, size_t len) const {
+  uint64_t known = 0;
+  if (len < 2) return known;
+  const size_t last = std::min<size_t>(len - 2, 63);
+  uint32_t run = run_at(text, len, 0);
+  for (size_t j = 0;; ++j) {
+    known |= uint64_t(has_run(run)) << j;
+    if (j == last) return known;
+    const size_t in = j + 4;  // the marked byte that comes in
+    run = (run >> 8) | uint32_t(in <= len ? uint8_t(cp1251::to_lower(text[in - 1])) : kRunEnd) << 24;
+  }
+}
+
+uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const {
   uint32_t fit = ~uint32_t(0);
   if (len < 2) return fit;
   // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
@@ -386,7 +432,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
   const bool folded = len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little;
   if (folded) {
     const MarkedText m(text, len, at);  // the letter's place left 0
-    for (size_t j = 0; j <= len - 2; ++j)
+    for (size_t j = 0; outside && j <= len - 2; ++j)
       if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
     if (first == 0xE0) {
       // а..я: each run's letters remembered per the run's other bytes,
@@ -415,7 +461,7 @@ uint32_t KeyFilter::runs_fit_mask(const char* text, size_t len, size_t at, uint8
     return fit;
   }
   // One missing run without the byte turns every letter away.
-  for (size_t j = 0; j <= len - 2; ++j)
+  for (size_t j = 0; outside && j <= len - 2; ++j)
     if ((j < lo || j > hi) && !has_run(run_at(text, len, j))) return 0;
   for (size_t j = lo; j <= hi && fit; ++j) {
     const unsigned slot = unsigned(at + 1 - j);

@@ -58,6 +58,10 @@ class KeyFilter {
   // reads fetched ahead (a filter larger than the caches misses on nearly
   // every key, and misses fetched together overlap), then the answer.
   static uint64_t hash(const char* text);
+  // hash() of `count` texts at once: each is `text` (len bytes, at < len)
+  // with letters[i] at byte `at` (the text's own byte there does not count).
+  static void hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                           uint64_t* out);
   void prefetch(uint64_t h) const { __builtin_prefetch(&words_[slot(h)]); }
   bool may_hold_hash(uint64_t h) const {
     const uint64_t b = bits(h);
@@ -72,10 +76,22 @@ class KeyFilter {
   bool may_hold_runs(const char* text, size_t len, size_t from, size_t to) const;
   // For 32 texts at once: bit i set when the text with byte first + i at
   // byte `at` (which is not read) may be a key by all its runs.
-  uint32_t runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const;
+  uint32_t runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
+    return fit_mask(text, len, at, first, true);
+  }
+  // The same asking only the runs with byte `at` in them, for a caller that
+  // knows the others: those of a word it changed at one place are its own
+  // (known_runs tells which of them the keys have).
+  uint32_t letters_fit(const char* text, size_t len, size_t at, uint8_t first) const {
+    return fit_mask(text, len, at, first, false);
+  }
+  // Bit j set when run j of the text (bytes j - 1 to j + 2, marked) is one
+  // of the keys', for the runs j < 64.
+  uint64_t known_runs(const char* text, size_t len) const;
 
  private:
   static constexpr int kRunBits = 20;
+  uint32_t fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const;
   static uint32_t run_bit(uint32_t run) { return (run * 0x9E3779B1u) >> (32 - kRunBits); }
   bool has_run(uint32_t run) const {
     const uint32_t b = run_bit(run);

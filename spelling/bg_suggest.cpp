@@ -44,6 +44,8 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
+  if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
+  if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
 }
 
 namespace {
@@ -88,20 +90,54 @@ Known Context::known_list(const char* text, bool fits, uint64_t hash) const {
   return {};
 }
 
+namespace {
+
+// Bits first..last (inclusive, last < 64); none when last < first.
+uint64_t bit_range(size_t first, size_t last) {
+  if (last < first) return 0;
+  const uint64_t upto = last >= 63 ? ~uint64_t(0) : (uint64_t(2) << last) - 1;
+  return upto & ~((uint64_t(1) << first) - 1);
+}
+
+// The letters a filter lets in at byte `at` of a text that is the word
+// (n bytes, its runs known_runs) changed there (len == n) or with a byte
+// put in there (len == n + 1): the text's runs away from that byte are
+// the word's own, so only the runs with the byte in them are asked.
+uint32_t filter_fit(const KeyFilter& f, uint64_t word_runs, size_t n, const char* text, size_t len,
+                    size_t at) {
+  if (n < 2 || len > 65 || (len != n && len != n + 1)) return f.runs_fit_mask(text, len, at, 0xE0);
+  const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  // The word's runs that stand in the text away from the byte.
+  const uint64_t before = lo > 0 ? bit_range(0, lo - 1) : 0;
+  const uint64_t after = bit_range(len == n ? hi + 1 : hi, n - 2);  // one place on after an added byte
+  const uint64_t needed = before | after;
+  if ((word_runs & needed) != needed) return 0;
+  return f.letters_fit(text, len, at, 0xE0);
+}
+
+}  // namespace
+
 uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
   if (list == bg_list::text || !filter_) return kAll;
-  uint32_t fit = filter_->runs_fit_mask(text, len, at, 0xE0);
-  if (forms_count(list)) fit |= form_filter_ ? form_filter_->runs_fit_mask(text, len, at, 0xE0) : kAll;
+  const size_t n_word = size_t(n);
+  uint32_t fit = filter_fit(*filter_, word_runs_, n_word, text, len, at);
+  if (forms_count(list))
+    fit |= form_filter_ ? filter_fit(*form_filter_, form_runs_, n_word, text, len, at) : kAll;
   return fit;
 }
 
-uint64_t Context::prefetch(const char* text) const {
-  if (list == bg_list::text) return 0;
-  const uint64_t h = KeyFilter::hash(text);
-  if (filter_) filter_->prefetch(h);
-  if (form_filter_) form_filter_->prefetch(h);
-  return h;
+void Context::prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                               uint64_t* out) const {
+  if (list == bg_list::text) {
+    std::fill(out, out + count, 0);
+    return;
+  }
+  KeyFilter::hash_letters(text, len, at, letters, count, out);
+  for (size_t i = 0; i < count; ++i) {
+    if (filter_) filter_->prefetch(out[i]);
+    if (form_filter_) form_filter_->prefetch(out[i]);
+  }
 }
 
 Known Context::known(const char* text, uint64_t hash) const {
@@ -138,7 +174,7 @@ int Context::value_of(const WordPair* entry) const {
   return int(v);
 }
 
-bool Context::add(std::string_view text, int score) {
+bool Context::add(std::string_view text, int score, const WordPair* listed) {
   if (full_) return false;
   if (ct_ >= kBgCandidateMax || pool_len_ + text.size() + 1 > pool_.size()) {
     full_ = true;
@@ -146,34 +182,53 @@ bool Context::add(std::string_view text, int score) {
   }
   std::memcpy(pool_.data() + pool_len_, text.data(), text.size());
   pool_[pool_len_ + text.size()] = 0;
-  cands_[size_t(ct_)] = {uint32_t(pool_len_), score, uint32_t(ct_)};
+  cands_[size_t(ct_)] = {uint32_t(pool_len_), score, uint32_t(ct_), listed};
   pool_len_ += text.size() + 1;
   ++ct_;
   return true;
 }
 
 bool Context::addf(int score, const char* fmt, ...) {
-  char buf[1024];
   va_list ap;
   va_start(ap, fmt);
-  int len = vformat_plain(buf, sizeof buf, fmt, ap);
+  vformat_plain(line_, fmt, ap);
   va_end(ap);
-  return add(std::string_view(buf, size_t(std::max(len, 0))), score);
+  return add(line_, score);
 }
 
-int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap) {
-  if (!out || cap == 0) return 0;
-  // The whole format is checked before any argument is read.
+bool Context::addf_known(const Known& k, const char* look, int score, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vformat_plain(line_, fmt, ap);
+  va_end(ap);
+  // Only an entry of the list itself, for the very word the text shows.
+  const bool own = list != bg_list::text && k.entry != &gl_form_only_rank && k.entry != &gl_enrank_one;
+  const WordPair* listed = nullptr;
+  if (own && k.found) {
+    // The text's word part (see word_part below) is then the word itself.
+    const std::string_view word(look);
+    if (line_.size() > word.size() + 1 && line_.compare(0, word.size(), word) == 0 &&
+        line_[word.size()] == ' ' && line_[word.size() + 1] == '(' && word.find(' ') == word.npos)
+      listed = k.entry;
+  }
+  return add(line_, score, listed);
+}
+
+namespace {
+
+// Whether the format has only %s, %c, %i and %%.
+bool plain_format(const char* fmt) {
   for (const char* f = fmt; *f; ++f) {
     if (*f != '%') continue;
     ++f;
-    if (*f != 's' && *f != 'c' && *f != 'i' && *f != '%') return vformat_into(out, cap, fmt, ap);
+    if (*f != 's' && *f != 'c' && *f != 'i' && *f != '%') return false;
   }
-  size_t n = 0;  // length of the whole text; what fits is written
-  auto put = [&](const char* p, size_t len) {
-    if (n < cap - 1) std::memcpy(out + n, p, std::min(len, cap - 1 - n));
-    n += len;
-  };
+  return true;
+}
+
+// Writes the pieces of a plain format through put(bytes, length).
+template <class Put>
+void put_plain(const char* fmt, va_list ap, Put put) {
   for (const char* f = fmt; *f;) {
     if (*f != '%') {
       const char* e = f;
@@ -204,23 +259,34 @@ int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap) {
     }
     f += 2;
   }
-  const size_t len = std::min(n, cap - 1);
-  out[len] = 0;
-  return int(len);
 }
 
-int format_plain(char* out, size_t cap, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  int len = vformat_plain(out, cap, fmt, ap);
-  va_end(ap);
-  return len;
+}  // namespace
+
+void vformat_plain(std::string& out, const char* fmt, va_list ap) {
+  out.clear();
+  if (plain_format(fmt)) {
+    put_plain(fmt, ap, [&](const char* p, size_t len) { out.append(p, len); });
+    return;
+  }
+  // The general formatter cuts at its room: a text that fills it is
+  // formatted again with twice the room.
+  for (size_t room = 256;; room *= 2) {
+    out.resize(room);
+    va_list again;
+    va_copy(again, ap);
+    const int n = vformat_into(out.data(), room, fmt, again);
+    va_end(again);
+    if (size_t(n) + 1 < room) {
+      out.resize(size_t(std::max(n, 0)));
+      return;
+    }
+  }
 }
 
 // ------------------------------------------------------------------ output
 
 namespace {
-
 
 uint64_t folded_hash(std::string_view s) {
   uint64_t h = 1469598103934665603ULL;
@@ -228,47 +294,19 @@ uint64_t folded_hash(std::string_view s) {
   return h;
 }
 
-// Plain fields: the table of them below is left unfilled (only the first
-// seen_ct are read), which spares clearing it on every call.
+// A word part already written, with its folded hash.
 struct Written {
-  const char* data;
-  size_t size;
+  std::string_view part;
   uint64_t hash;
-  std::string_view part() const { return {data, size}; }
 };
 
-}  // namespace
-
-namespace {
-
-// "<place>. <text> (rank <score>)" as format_plain writes it, without
-// reading a format: the pieces copied straight in.
-int ranked_entry(char* out, size_t cap, int place, const char* text, int score) {
+// "<place>. <text> (rank <score>)".
+void ranked_entry(std::string& out, int place, const char* text, int score) {
   char head[16], tail[16];
   const auto h = std::to_chars(head, head + sizeof head, place);
   const auto t = std::to_chars(tail, tail + sizeof tail, score);
-  const size_t hn = size_t(h.ptr - head), tn = size_t(t.ptr - tail), xn = std::strlen(text);
-  constexpr std::string_view kDot = ". ", kRank = " (rank ";
-  const size_t total = hn + kDot.size() + xn + kRank.size() + tn + 1;
-  if (total >= cap) return format_plain(out, cap, "%i. %s (rank %i)", place, text, score);
-  char* o = out;
-  const auto put = [&o](const char* p, size_t n) {
-    std::memcpy(o, p, n);
-    o += n;
-  };
-  put(head, hn);
-  put(kDot.data(), kDot.size());
-  put(text, xn);
-  put(kRank.data(), kRank.size());
-  put(tail, tn);
-  *o++ = ')';
-  *o = 0;
-  return int(total);
+  out.assign(head, h.ptr).append(". ").append(text).append(" (rank ").append(tail, t.ptr).push_back(')');
 }
-
-}  // namespace
-
-namespace {
 
 // The word part of a candidate text: up to the blank before its
 // annotation (a split's two words kept); false for a text of the wrong
@@ -286,29 +324,52 @@ bool word_part(const char* text, std::string_view& part) {
   return true;
 }
 
+// What the order reads of a candidate, by its insertion order.
+struct Parsed {
+  std::string_view part;
+  bool has_part = false;  // the text has the right form
+  bool split = false;     // two words
+  bool ranked = false;    // one word, scored by its rank in the list
+};
+
+// A single word is ranked when the list holds it with a value that gave
+// its score (not a forced one).
+bool ranked_word(const Context& c, const Candidate& k, std::string_view part, std::string& key) {
+  const WordPair* entry = k.listed;
+  if (!entry) {
+    key.assign(part);
+    entry = find_in_b(c.list, key.c_str());
+  }
+  return entry && entry->value && c.value_of(entry) == k.score;
+}
+
+std::vector<Parsed> parse_candidates(Context& c) {
+  std::vector<Parsed> parsed(size_t(c.count()));
+  std::string key;
+  for (const Candidate& k : std::span(c.begin(), c.end())) {
+    Parsed& p = parsed[k.order];
+    p.has_part = word_part(c.text_of(k), p.part);
+    if (!p.has_part) continue;
+    p.split = p.part.find(' ') != std::string_view::npos;
+    p.ranked = c.list != bg_list::text && !p.split && ranked_word(c, k, p.part, key);
+  }
+  return parsed;
+}
+
 // Splits after the single words of no more edits that are scored by the
 // rank the list gives them (suggestion_order.h).
-void order_splits(Context& c) {
-  const auto split = [&](const Candidate& k) {
-    std::string_view part;
-    return word_part(c.text_of(k), part) && part.find(' ') != std::string_view::npos;
-  };
-  if (std::none_of(c.begin(), c.end(), split)) return;
+void order_splits(Context& c, const std::vector<Parsed>& parsed) {
+  if (std::none_of(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.split; })) return;
   const std::string_view word(c.w, size_t(c.n));
   std::vector<SplitOrderItem> items;
   items.reserve(size_t(c.count()));
   for (const Candidate& k : std::span(c.begin(), c.end())) {
+    const Parsed& p = parsed[k.order];
     SplitOrderItem item;
-    std::string_view part;
-    if (word_part(c.text_of(k), part)) {
-      item.split = part.find(' ') != std::string_view::npos;
-      item.edits = edit_distance(word, part);
-      if (!item.split) {
-        const std::string key(part);
-        const WordPair* entry = find_in_b(c.list, key.c_str());
-        item.ranked = entry && entry->value && c.value_of(entry) == k.score;  // not a forced score
-      }
-    }
+    item.split = p.split;
+    item.ranked = p.ranked;
+    // The order reads the edits of splits and ranked words only.
+    if (p.has_part && (p.split || p.ranked)) item.edits = edit_distance(word, p.part);
     items.push_back(item);
   }
   const std::vector<Candidate> sorted(c.begin(), c.end());
@@ -316,27 +377,19 @@ void order_splits(Context& c) {
   for (size_t i = 0; i < order.size(); ++i) c.begin()[i] = sorted[order[i]];
 }
 
-}  // namespace
-
-namespace {
-
 // The sort key of each candidate, by its insertion order: its score, and
 // for a word scored by its rank the score weighed by the typing slip
 // (suggestion_order.h): divided on list 11 (ranks), multiplied on the
 // lists of counts. Forced scores stay as they are.
-std::vector<double> slip_keys(Context& c) {
+std::vector<double> slip_keys(Context& c, const std::vector<Parsed>& parsed) {
   std::vector<double> keys(size_t(c.count()));
   const std::string_view word(c.w, size_t(c.n));
   for (const Candidate& k : std::span(c.begin(), c.end())) {
     double key = k.score;
-    std::string_view part;
-    if (c.list != bg_list::text && word_part(c.text_of(k), part) && part.find(' ') == std::string_view::npos) {
-      const std::string text(part);
-      const WordPair* entry = find_in_b(c.list, text.c_str());
-      if (entry && entry->value && c.value_of(entry) == k.score) {
-        const double w = slip_weight(word, part);
-        key = c.list == bg_list::b_bulgarian ? key / w : key * w;
-      }
+    const Parsed& p = parsed[k.order];
+    if (p.ranked) {
+      const double w = slip_weight(word, p.part);
+      key = c.list == bg_list::b_bulgarian ? key / w : key * w;
     }
     keys[k.order] = key;
   }
@@ -348,7 +401,8 @@ std::vector<double> slip_keys(Context& c) {
 void write_results(Context& c) {
   Candidate* first = c.begin();
   Candidate* last = c.end();
-  const std::vector<double> keys = slip_keys(c);
+  const std::vector<Parsed> parsed = parse_candidates(c);
+  const std::vector<double> keys = slip_keys(c, parsed);
   if (c.list == bg_list::b_bulgarian)
     std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
       return keys[a.order] != keys[b.order] ? keys[a.order] < keys[b.order] : a.order < b.order;
@@ -357,39 +411,37 @@ void write_results(Context& c) {
     std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
       return keys[a.order] != keys[b.order] ? keys[a.order] > keys[b.order] : a.order < b.order;
     });
-  if (c.list != bg_list::text) order_splits(c);
+  if (c.list != bg_list::text) order_splits(c, parsed);
 
-  std::array<Written, kBgCandidateMax> seen;
-  size_t seen_ct = 0;
-  char entry[1200];
+  std::vector<Written> seen;
+  seen.reserve(size_t(c.count()));
+  std::string entry;
   int place = 0;
   for (Candidate* k = first; k != last; ++k) {
     ++place;
     const char* text = c.text_of(*k);
     if (text[0] == '(') {
-      char box[1200];
-      format_into(box, sizeof box, "|%s| |%s|", c.w, text);
-      platform::oops_box(0, box);
+      const std::string box = std::string("|").append(c.w).append("| |").append(text).append("|");
+      platform::oops_box(0, box.c_str());
       put_suggestion(std::string_view("(FALSE POS)"), std::nullopt);
       continue;
     }
-    std::string_view part;
-    if (!word_part(text, part)) {
+    const Parsed& p = parsed[k->order];
+    if (!p.has_part) {
       platform::oops_box(0, std::strchr(text, ' ') ? "DDD 3" : "DDD 2");
       continue;
     }
-    const bool two_words = part.find(' ') != std::string_view::npos;
+    const std::string_view part = p.part;
     const uint64_t h = folded_hash(part);
     bool dup = false;
-    for (size_t i = 0; i < seen_ct && !dup; ++i)
-      dup = seen[i].hash == h &&
-            (two_words ? seen[i].part() == part : cp1251::icmp(seen[i].part(), part) == 0);
-    if (seen_ct < seen.size()) seen[seen_ct++] = {part.data(), part.size(), h};
+    for (size_t i = 0; i < seen.size() && !dup; ++i)
+      dup = seen[i].hash == h && (p.split ? seen[i].part == part : cp1251::icmp(seen[i].part, part) == 0);
+    seen.push_back({part, h});
     if (dup) continue;
     if (gl_ALLWAYS_SUGGEST && cp1251::icmp(part, std::string_view(c.w, size_t(c.n))) == 0)
       continue;
-    const int len = ranked_entry(entry, sizeof entry, place, text, k->score);
-    if (!put_suggestion(part, std::string_view(entry, size_t(len)))) break;
+    ranked_entry(entry, place, text, k->score);
+    if (!put_suggestion(part, std::string_view(entry))) break;
   }
 }
 

@@ -26,19 +26,20 @@ struct Buf {
   }
 };
 
-// Adds `fmt` formatted with `shown` then the rest when the look-up found it.
+// Adds `fmt` formatted with `shown` then the rest when the look-up of `look`
+// found it.
 template <class... Args>
-void offer_known(Context& c, const Known& k, const char* shown, int forced, const char* fmt,
-                 Args... args) {
+void offer_known(Context& c, const Known& k, const char* look, const char* shown, int forced,
+                 const char* fmt, Args... args) {
   if (!k.found) return;
-  c.addf(forced ? forced : c.score_of(k), fmt, shown, args...);
+  c.addf_known(k, look, forced ? forced : c.score_of(k), fmt, shown, args...);
 }
 
 // Looks `look` up and adds `fmt` formatted with `shown` then the rest.
 template <class... Args>
 void offer(Context& c, const char* look, const char* shown, int forced, const char* fmt,
            Args... args) {
-  offer_known(c, c.known(look), shown, forced, fmt, args...);
+  offer_known(c, c.known(look), look, shown, forced, fmt, args...);
 }
 
 // The candidates of one place, one per letter, asked together: those whose
@@ -86,7 +87,7 @@ struct LetterBatch {
     }
   }
   void fetch(const Context& c) {
-    for (int i = 0; i < n; ++i) hash[i] = c.prefetch(cand[i].s);
+    if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, size_t(n), hash);
   }
   Known known(const Context& c, int i) const { return c.known(cand[i].s, hash[i]); }
 };
@@ -157,7 +158,7 @@ void additions(Context& c) {
   for (int i = 0; i < front.n; ++i) {
     shown = front.cand[i];
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
-    offer_known(c, front.known(c, i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
+    offer_known(c, front.known(c, i), front.cand[i].s, shown.s, 0, "%s (add %c 1)", front.letter[i]);
   }
   // 8. After each byte. The batch of the next place is made and fetched
   // ahead while the answers of this one are read.
@@ -180,7 +181,7 @@ void additions(Context& c) {
     const LetterBatch& after = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < after.n; ++i)
-      offer_known(c, after.known(c, i), after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
+      offer_known(c, after.known(c, i), after.cand[i].s, after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
       for (char digit = '0'; digit <= '9'; ++digit) {
         if (w[p - 1] == digit) continue;
@@ -224,7 +225,7 @@ void changes(Context& c) {
         // form only the word forms hold.
         if (c.list == bg_list::b_bulgarian && score < 500000 && confusion_pair(letter, old))
           score = 1;
-        c.addf(score, "%s (change %c %i)", changed.cand[i].s, letter, p);
+        c.addf_known(k, changed.cand[i].s, score, "%s (change %c %i)", changed.cand[i].s, letter, p);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "foundation/list_index.h"
@@ -35,6 +36,9 @@ struct Candidate {
   uint32_t text;  // offset of the text in the pool
   int score;
   uint32_t order;  // insertion order: ties keep it
+  // The entry the list look-up gave for the word the text shows (null when
+  // not asked for that word): the results reuse it instead of asking again.
+  const WordPair* listed;
 };
 
 class Context {
@@ -61,12 +65,15 @@ class Context {
   bool prefetch_list(const char* text, size_t len, uint64_t* hash) const;
   Known known_list(const char* text, bool fits, uint64_t hash) const;
   // For candidates asked in a batch. Bit i set when the text (len bytes)
-  // with the letter 0xE0 + i at byte `at` may be known, by the runs of four
-  // bytes around it alone (all bits when no filter can tell); the text's own
-  // byte at `at` is not read. Then the filters' hash of a candidate, what
-  // its known test reads first fetched ahead; then known() with that hash.
+  // with the letter 0xE0 + i at byte `at` may be known by its runs of four
+  // bytes (all bits when no filter can tell); the text's own byte at `at`
+  // is not read. A text that is the word changed at `at` (len == n) or with
+  // a byte put in there (len == n + 1) has its other runs from the word. Then the filters' hashes of `count` candidates
+  // (the text with letters[i] at byte `at`) into out, what their known
+  // tests read first fetched ahead; then known() with each hash.
   uint32_t letters_may_fit(const char* text, size_t len, size_t at) const;
-  uint64_t prefetch(const char* text) const;
+  void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
+                        uint64_t* out) const;
   Known known(const char* text, uint64_t hash) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
@@ -75,9 +82,13 @@ class Context {
 
   // Appends a candidate (text copied into the pool). False when the store
   // is full; then nothing more is added.
-  bool add(std::string_view text, int score);
-  // Formats the text first (cut at 1,023 bytes).
+  bool add(std::string_view text, int score, const WordPair* listed = nullptr);
+  // Formats the text first.
   bool addf(int score, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  // The same for a candidate that shows the word `look` whose known test
+  // gave k: the list entry is kept with it.
+  bool addf_known(const Known& k, const char* look, int score, const char* fmt, ...)
+      __attribute__((format(printf, 5, 6)));
   int count() const { return ct_; }
   bool full() const { return full_; }
   const char* text_of(const Candidate& c) const { return pool_.data() + c.text; }
@@ -89,18 +100,19 @@ class Context {
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
+  uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;
   size_t pool_len_ = 0;
   bool full_ = false;
+  std::string line_;  // the text being formatted
 };
 
-// vsnprintf into out (cap bytes, cut the same way; returns the length
-// written) for formats of %s, %c, %i and %% alone, without the general
-// formatter; other formats go to it.
-int format_plain(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-int vformat_plain(char* out, size_t cap, const char* fmt, va_list ap);
+// vsnprintf into a string (replaced, whatever the length) for formats of
+// %s, %c, %i and %% alone, without the general formatter; other formats
+// go to it.
+void vformat_plain(std::string& out, const char* fmt, va_list ap);
 
 // The steps, in call order.
 void step_one_letter(Context& c);

@@ -106,7 +106,7 @@ struct Digraph {
     const char* cand = build(i, consumed, rep);
     Known k = c.known(cand);
     if (!k.found) return false;
-    c.addf(score ? score : c.score_of(k), "%s (%s %i)", cand, note, i);
+    c.addf_known(k, cand, score ? score : c.score_of(k), "%s (%s %i)", cand, note, i);
     return true;
   }
 };

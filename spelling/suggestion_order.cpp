@@ -1,6 +1,7 @@
 #include "spelling/suggestion_order.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "text/cp1251.h"
@@ -8,18 +9,52 @@
 namespace wb {
 
 int edit_distance(std::string_view a, std::string_view b) {
-  // Three rows of the table (the one before the previous for swaps).
-  const size_t n = b.size();
-  std::vector<int> before(n + 1), previous(n + 1), row(n + 1);
-  std::iota(previous.begin(), previous.end(), 0);
-  for (size_t i = 1; i <= a.size(); ++i) {
+  // The letters both texts begin and end with take no edit (a swap with
+  // one of them would trade equal letters): the table covers the rest.
+  const auto same = [](char x, char y) { return cp1251::to_lower(x) == cp1251::to_lower(y); };
+  while (!a.empty() && !b.empty() && same(a.front(), b.front())) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && same(a.back(), b.back())) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
+  if (a.empty() || b.empty()) return int(a.size() + b.size());
+  // Three rows of the table (the one before the previous for swaps) and
+  // both texts folded once, on the stack for the usual word lengths.
+  const size_t m = a.size(), n = b.size();
+  constexpr size_t kStack = 96;
+  std::array<int, 3 * kStack> stack_rows;
+  std::array<char, 2 * kStack> stack_text;
+  std::vector<int> heap_rows;
+  std::vector<char> heap_text;
+  int* rows = stack_rows.data();
+  char* text = stack_text.data();
+  if (n + 1 > kStack) {
+    heap_rows.resize(3 * (n + 1));
+    rows = heap_rows.data();
+  }
+  if (m > kStack || n > kStack) {
+    heap_text.resize(m + n);
+    text = heap_text.data();
+  }
+  char* x = text;      // a folded
+  char* y = text + m;  // b folded
+  for (size_t i = 0; i < m; ++i) x[i] = cp1251::to_lower(a[i]);
+  for (size_t j = 0; j < n; ++j) y[j] = cp1251::to_lower(b[j]);
+  int* before = rows;
+  int* previous = rows + (n + 1);
+  int* row = rows + 2 * (n + 1);
+  std::iota(previous, previous + n + 1, 0);
+  for (size_t i = 1; i <= m; ++i) {
     row[0] = int(i);
-    const char x = cp1251::to_lower(a[i - 1]);
+    const char xi = x[i - 1];
     for (size_t j = 1; j <= n; ++j) {
-      const char y = cp1251::to_lower(b[j - 1]);
-      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (x == y ? 0 : 1)});
-      if (i > 1 && j > 1 && x == cp1251::to_lower(b[j - 2]) && cp1251::to_lower(a[i - 2]) == y)
-        row[j] = std::min(row[j], before[j - 2] + 1);
+      const char yj = y[j - 1];
+      int best = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (xi == yj ? 0 : 1)});
+      if (i > 1 && j > 1 && xi == y[j - 2] && x[i - 2] == yj) best = std::min(best, before[j - 2] + 1);
+      row[j] = best;
     }
     std::swap(before, previous);
     std::swap(previous, row);

@@ -29,8 +29,6 @@ namespace {
 
 using namespace word_stress;
 
-constexpr char kBreakMark = char(0xB6);  // a run of line breaks in a key
-constexpr char kTabMark = char(0x9B);
 constexpr size_t kTokenPieceMax = 33;    // separator and word of one token
 constexpr size_t kFinalPieceMax = 17;    // the separator closing the window
 constexpr int kSideTokens = 7;
@@ -142,8 +140,11 @@ struct KeyIndex {
   std::vector<std::string> texts;  // owns what the sets point into
   TextSet words, keys;
   size_t longest = 0;
-  // The longest key of each digit (0: no key has it).
+  // The longest key of each digit (0: no key has it), the longest of the
+  // digits 1-9 and the largest of those digits (0: none).
   std::array<size_t, 10> longest_of_digit{};
+  size_t longest_span_key = 0;
+  int deepest_digit = 0;
   bool built = false;
   // A bit per (length, first and last bytes) of the keys: a candidate whose
   // bit is clear is no key, found out without hashing the whole text.
@@ -230,6 +231,11 @@ const KeyIndex& current_key_index() {
       d.words.insert(d.texts.back());
     }
   }
+  for (int digit = 1; digit <= 9; ++digit)
+    if (d.longest_of_digit[size_t(digit)] > 0) {
+      d.longest_span_key = std::max(d.longest_span_key, d.longest_of_digit[size_t(digit)]);
+      d.deepest_digit = digit;
+    }
   d.built = true;
   return d;
 }
@@ -238,91 +244,6 @@ const KeyIndex& current_key_index() {
 
 bool blank_byte(char c) {
   return c == ' ' || c == kBreakMark || c == kTabMark || c == '\r' || c == '\n' || c == '\t';
-}
-
-struct SeparatorRule {
-  std::string_view from, to;
-};
-
-// The first rule a separator contains is applied to all its occurrences.
-constexpr SeparatorRule kSeparatorRules[] = {
-    {",-,", ","},   {",,-", ","},   {",-", ","},     {",/", ","},    {",;", ","},
-    {".-.", ""},    {",+", ""},     {".+", ""},      {".-", ""},     {",,:::", ""},
-    {",,::", ""},   {",,:", ""},    {",,", ""},      {",:::", ","},  {",::", ","},
-    {",:", ","},    {",.", ","},    {" -", " \x97"}, {"- ", "\x97 "}, {" \x96", " \x97"},
-    {"\x96 ", "\x97 "}, {"\x94", "\x93"}, {"\xA0", " "},
-};
-
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
-  std::string r;
-  size_t p = 0;
-  for (;;) {
-    size_t f = s.find(from, p);
-    if (f == std::string_view::npos) break;
-    r.append(s.substr(p, f - p));
-    r.append(to);
-    p = f + from.size();
-  }
-  r.append(s.substr(p));
-  return r;
-}
-
-// The separator as a key writes it (blanks are made "_" later).
-std::string key_separator(std::string_view s) {
-  if (s.size() == 1 && s[0] != '\r' && s[0] != '\n' && s[0] != '\t' && s[0] != '\x94' &&
-      s[0] != '\xA0')
-    return std::string(s);
-  std::string t(s);
-  if (t.size() > 1) {
-    for (const SeparatorRule& r : kSeparatorRules) {
-      if (t.find(r.from) == std::string::npos) continue;
-      std::string changed = replace_all(t, r.from, r.to);
-      if (!changed.empty()) t = std::move(changed);
-      break;
-    }
-  }
-  std::string out;
-  out.reserve(t.size());
-  for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (c == '\r' || c == '\n') {
-      while (i + 1 < t.size() && (t[i + 1] == '\r' || t[i + 1] == '\n')) ++i;
-      out += kBreakMark;
-    } else if (c == '\t') {
-      out += kTabMark;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// key_separator through a small memo: it depends on the separator alone,
-// and a text has few distinct separators.
-const std::string& memo_key_separator(std::string_view s) {
-  struct Entry {
-    std::string from, to;
-    bool used = false;
-  };
-  static std::array<Entry, 64> memo;
-  size_t h = s.size();
-  for (char c : s) h = h * 31 + uint8_t(c);
-  Entry& e = memo[h & (memo.size() - 1)];
-  if (!e.used || e.from != s) {
-    e.from.assign(s);
-    e.to = key_separator(s);
-    e.used = true;
-  }
-  return e.to;
-}
-
-// The same, a lone byte that needs no rule (most separators) without the
-// memo; the view lasts until the memo is asked again.
-std::string_view key_separator_view(std::string_view s) {
-  if (s.empty()) return s;
-  if (s.size() == 1 && s[0] != '\r' && s[0] != '\n' && s[0] != '\t' && s[0] != '\x94' && s[0] != '\xA0')
-    return s;
-  return memo_key_separator(s);
 }
 
 bool non_word_start(char c);
@@ -352,6 +273,7 @@ struct TokenRecord {
   size_t sep_begin = 0, sep_end = 0, word_end = 0;  // the key bytes in `lower`
   uint8_t lead = 0, trail = 0;  // blank bytes at the separator's start and end
   uint8_t trail_final = 0;      // the same at the end of its first kFinalPieceMax bytes
+  uint8_t word_starts = 0;      // bytes of the word piece that may start a word (no trim takes them)
 };
 
 // The key text of a run of neighbouring tokens of one table, kept from one
@@ -361,7 +283,8 @@ struct TokenRecord {
 // another table in the same memory is never read stale.
 class KeyStream {
  public:
-  // Makes the records of the tokens from..to (both included) current.
+  // Makes the records of the tokens from..to (both included) current;
+  // ready() before the bytes are read.
   void cover(const TokenTableBounds& table, const TextToken* from, const TextToken* to) {
     const size_t live = records_.size() - head_;
     if (table.kind != table_.kind || table.first != table_.first || table.end != table_.end ||
@@ -373,14 +296,23 @@ class KeyStream {
       head_ += size_t(from - lo_);
       lo_ = from;
     }
-    const size_t want = size_t(to - from) + 1;
+    checked_ = 0;
+    extend(to);
+  }
+  // Makes the records up to `to` current too, from `from` of the last
+  // cover; ready() before the bytes are read.
+  void extend(const TextToken* to) {
+    const size_t want = size_t(to - lo_) + 1;
     const size_t kept = records_.size() - head_;
-    for (size_t k = 0; k < kept && k < want; ++k) {
+    for (size_t k = checked_; k < kept && k < want; ++k) {
       if (unchanged(records_[head_ + k])) continue;
       truncate(head_ + k);
       break;
     }
+    checked_ = std::max(checked_, want);
     for (const TextToken* t = lo_ + (records_.size() - head_); t <= to; ++t) append(t);
+  }
+  void ready() {
     settle();
     if (head_ >= 256) compact();
   }
@@ -425,13 +357,17 @@ class KeyStream {
     dirty_ = std::min(dirty_, r.sep_begin);
     records_.resize(at);
   }
-  void push(std::string_view bytes) {
+  // Returns the bytes that may start a word.
+  size_t push(std::string_view bytes) {
     const auto& folded = folded_bytes();
+    size_t starts = 0;
     for (char ch : bytes) {
       const uint8_t c = uint8_t(ch);
       lower_.push_back(char(folded[0][c]));
       skip_to_.push_back(folded[1][c] ? skip_to_.back() + 1 : 0);
+      starts += !folded[1][c];
     }
+    return starts;
   }
   void append(const TextToken* t) {
     const std::string_view raw_word = view(t->word), raw_sep = view(t->separator);
@@ -460,7 +396,7 @@ class KeyStream {
     r.sep_begin = lower_.size();
     push(sep);
     r.sep_end = lower_.size();
-    push(word_);
+    r.word_starts = uint8_t(push(word_));  // at most kTokenPieceMax
     r.word_end = lower_.size();
   }
   // skip_from from the end back to the first place whose value stays.
@@ -500,6 +436,7 @@ class KeyStream {
   std::string raw_, lower_;
   std::vector<uint32_t> skip_to_ = {0}, skip_from_ = {0};
   size_t dirty_ = 0;                 // skip_from is right from here on
+  size_t checked_ = 0;               // records from head_ compared with their tokens in this look-up
   std::string word_;                 // the key form of one token's word, while it is added
 };
 
@@ -517,19 +454,26 @@ struct Piece {
 // `first` to `last`, and, when the last has a word, the separator of the
 // token behind it cut to kFinalPieceMax bytes. Blank bytes at a separator's
 // side away from the target are not part of it. Pieces 2k and 2k + 1 are
-// the separator and word of first + k.
+// the separator and word of first + k. A window `cut` short of the whole
+// one ends on the next token's separator as the whole window has it.
 size_t window_pieces(const KeyStream& s, const TextToken* first, const TextToken* target,
-                     const TextToken* last, Piece* pieces) {
+                     const TextToken* last, bool cut, Piece* pieces) {
   size_t n = 0;
-  for (const TextToken* t = first; t <= last; ++t) {
+  const auto separator = [&](const TextToken* t) -> const TokenRecord& {
     const TokenRecord& r = s.at(t);
     Piece& sep = pieces[n++];
     sep.blank = r.lead == r.sep_end - r.sep_begin;
     sep.begin = t > target ? r.sep_begin : r.sep_begin + r.lead;
     sep.end = t > target ? r.sep_end - r.trail : r.sep_end;
+    return r;
+  };
+  for (const TextToken* t = first; t <= last; ++t) {
+    const TokenRecord& r = separator(t);
     pieces[n++] = {r.sep_end, r.word_end, false};
   }
-  if (last->word && *last->word) {
+  if (cut) {
+    separator(last + 1);
+  } else if (last->word && *last->word) {
     const TokenRecord& r = s.at(last + 1);
     const size_t bytes = std::min(r.sep_end - r.sep_begin, kFinalPieceMax);
     pieces[n++] = {r.sep_begin, r.sep_begin + bytes - r.trail_final, r.lead >= bytes};
@@ -665,15 +609,28 @@ const WordPair* get_stress_from_conc(const TextToken* token, std::string& out, c
     const bool cut = sep + tw.size() > kTokenPieceMax;
     if (!cut && plain && !index.words.contains(tw)) return nullptr;
   }
-  const TextToken* first_token = token - std::min<long>(kSideTokens, long(token - table.first));
-  const TextToken* last_token = token + std::min<long>(kSideTokens, long(table.end - token) - 1);
+  if (index.deepest_digit == 0) return nullptr;  // no key a span can meet
+  // A span starts no further back than the deepest key digit reaches.
+  const long back = std::min<long>({kSideTokens, long(token - table.first), long(index.deepest_digit) - 1});
+  const TextToken* first_token = token - back;
+  const TextToken* end_token = token + std::min<long>(kSideTokens, long(table.end - token) - 1);
   KeyStream& stream = key_stream();
+  stream.cover(table, first_token, token);
+  // Nor runs past the words whose bytes alone (no trim takes them) make
+  // every key's span longer than the longest key.
+  const TextToken* last_token = token;
+  for (size_t starts = stream.at(token).word_starts; last_token < end_token && starts < index.longest_span_key;) {
+    stream.extend(++last_token);
+    starts += stream.at(last_token).word_starts;
+  }
+  const bool cut = last_token < end_token;
   // The token behind the window (a guard at the table's end) gives the
   // window's closing separator.
-  stream.cover(table, first_token, last_token->word && *last_token->word ? last_token + 1 : last_token);
+  if (cut || (last_token->word && *last_token->word)) stream.extend(last_token + 1);
+  stream.ready();
   std::array<Piece, kPiecesMax> piece_room;
   const Piece* piece = piece_room.data();
-  const size_t pieces = window_pieces(stream, first_token, token, last_token, piece_room.data());
+  const size_t pieces = window_pieces(stream, first_token, token, last_token, cut, piece_room.data());
   const size_t target = 2 * size_t(token - first_token) + 1;  // the target's word piece
   const char* lower = stream.lower();
   const uint32_t* skip_from = stream.skip_from();

@@ -9,6 +9,14 @@
 
 namespace wb {
 
+constexpr char kBreakMark = char(0xB6);  // a run of line breaks in a key
+constexpr char kTabMark = char(0x9B);
+
+// The separator of a token as keys write it (its blanks not yet "_"): the
+// first rule it contains applied, line breaks and tabs marked. The view
+// lasts until the next call.
+std::string_view key_separator_view(std::string_view s);
+
 // A word of the text as keys write it: without grave marks, and a spoken
 // form in its written spelling.
 std::string conc_key_word(std::string_view word);

@@ -483,6 +483,27 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
   }
 }
 
+// The batch hash gives what hash() gives each text, at every place of the
+// letter (first, inner and last chunk, a chunk's first and last byte) and
+// for texts longer than the batch keeps on its stack.
+TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
+  const std::string letters("аБвяЯ-x"_cp);
+  for (size_t len : {1, 7, 8, 9, 16, 17, 63, 64, 65, 100}) {
+    std::string text;
+    for (size_t i = 0; i < len; ++i) text.push_back(char(0xE0 + (i * 7) % 32));
+    for (size_t at : {size_t(0), len / 2, len - 1, std::min(len - 1, size_t(8)), std::min(len - 1, size_t(15))}) {
+      SCOPED_TRACE(testing::Message() << len << " at " << at);
+      std::vector<uint64_t> batch(letters.size());
+      KeyFilter::hash_letters(text.c_str(), len, at, letters.data(), letters.size(), batch.data());
+      for (size_t i = 0; i < letters.size(); ++i) {
+        std::string one = text;
+        one[at] = letters[i];
+        EXPECT_EQ(batch[i], KeyFilter::hash(one.c_str())) << i;
+      }
+    }
+  }
+}
+
 TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   std::mt19937 rng(62);
   std::vector<std::string> keys;
@@ -519,6 +540,41 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   }
   ASSERT_GT(changed, 10000);
   EXPECT_LT(passed * 5, changed) << passed << " of " << changed;
+}
+
+// A word's own runs (known_runs) and the letters at one place (letters_fit)
+// answer together as the whole text's test: a run away from the place
+// that no key has turns every letter away.
+TEST(KeyFilterRuns, KnownRunsAndLettersAtAPlaceMakeTheWholeTest) {
+  std::mt19937 rng(11);
+  KeyFilter f(2000);
+  for (int i = 0; i < 2000; ++i) {
+    std::string k;
+    for (size_t n = 2 + rng() % 8; n > 0; --n) k += char(0xE0 + rng() % 12);  // а..л: common runs
+    f.add(k.c_str());
+  }
+  long turned_away = 0;
+  for (int t = 0; t < 400; ++t) {
+    std::string text;
+    for (size_t n = 1 + rng() % 70; n > 0; --n) text += char(0xE0 + rng() % (t % 2 ? 12 : 32));
+    const uint64_t runs = f.known_runs(text.c_str(), text.size());
+    if (text.size() >= 2 && text.size() - 2 < 64) {
+      const uint64_t all = (uint64_t(2) << (text.size() - 2)) - 1;
+      ASSERT_EQ(runs == all, f.may_hold_runs(text.c_str(), text.size(), 0, text.size())) << t;
+    }
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (text.size() < 2 || text.size() - 2 >= 64) break;  // no runs, or some not told
+      const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(text.size() - 2, at + 1);
+      bool others = true;
+      for (size_t j = 0; j <= text.size() - 2; ++j)
+        if ((j < lo || j > hi) && !((runs >> j) & 1)) others = false;
+      const uint32_t whole = f.runs_fit_mask(text.c_str(), text.size(), at, 0xE0);
+      const uint32_t here = f.letters_fit(text.c_str(), text.size(), at, 0xE0);
+      ASSERT_EQ(whole, others ? here : 0u) << t << " at " << at;
+      turned_away += !others;
+    }
+  }
+  EXPECT_GT(turned_away, 100);
 }
 
 // Texts longer than any short buffer: the runs asked are exactly those that

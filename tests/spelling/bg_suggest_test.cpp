@@ -271,15 +271,22 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
 }
 
 // A list large enough for the key filters (their runs of four bytes, the
-// hash filter, the batches fetched ahead) gives the same suggestions as the
-// small list: the added words are Latin, no edit of a Cyrillic word.
+// hash filter, the batches fetched ahead, the word's own runs standing in
+// for a candidate's) gives the same suggestions as the small list: the
+// added words are Latin, no edit of a Cyrillic word. The edits at the
+// word's ends and near them, two-letter words and the longest word take
+// the edge cases of the runs a changed place touches.
 TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
-  const char* const words[] = {"Хвода", "горедолу", "вода-котка", "четиме", "нъй-добър", "шастие",
-                               "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
-                               "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
-                               "щастиее", "и", "н"};
+  std::string longest;
+  while (longest.size() < (62 - 12) * 2) longest += "а";  // two bytes a letter in UTF-8
+  longest += "електричеств";  // 62 letters; one more is the longest word
+  std::vector<std::string> words = {"Хвода", "горедолу", "вода-котка", "четиме", "нъй-добър", "шастие",
+                                    "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
+                                    "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
+                                    "щастиее", "и", "н", "ит", "ки", "ти", "бота", "котко", "кто", "ВОТА",
+                                    "окта", "котаа", "ъкота", longest, longest + "о", "ед"};
   std::vector<Got> small;
-  for (const char* w : words) small.push_back(suggest(11, w));
+  for (const std::string& w : words) small.push_back(suggest(11, w.c_str()));
 
   testkit::ListRows big = spelltest::main_list();
   for (int i = 0; i < 40000; ++i) {
@@ -296,44 +303,61 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
             nullptr);
   for (size_t i = 0; i < std::size(words); ++i) {
     SCOPED_TRACE(words[i]);
-    Got g = suggest(11, words[i]);
+    Got g = suggest(11, words[i].c_str());
     EXPECT_EQ(g.sh, small[i].sh);
     EXPECT_EQ(g.lng, small[i].lng);
     EXPECT_EQ(g.ct, small[i].ct);
   }
 }
 
-// The candidates' formatter writes what vsnprintf writes, cut the same way,
-// and hands formats it does not know to it.
-int reference_format(char* out, size_t cap, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-int reference_format(char* out, size_t cap, const char* fmt, ...) {
+// A candidate and its written entry have no room of their own: a text far
+// longer than any word goes into the store and the results whole.
+TEST_F(BgSuggestTest, ALongCandidateIsWrittenWhole) {
+  const std::string word(3000, '\xE6');  // ж
+  bgs::Context c(bg_list::text, "\xE6", 1);
+  ASSERT_TRUE(c.addf(7, "%s (EXTRA)", word.c_str()));
+  EXPECT_EQ(std::string(c.text_of(*c.begin())), word + " (EXTRA)");
+  clear_suggestion_results();
+  bgs::write_results(c);
+  EXPECT_EQ(gl_suggest_ct, 1);
+  EXPECT_EQ(std::string(spelling_sh), word);
+  EXPECT_EQ(std::string(spelling_long), "1. " + word + " (EXTRA) (rank 7)");
+  EXPECT_TRUE(platform::default_message_box_host().calls.empty()) << "no box for a well-formed text";
+}
+
+// The candidates' formatter writes what vsnprintf writes, whatever the
+// length, and hands formats it does not know to the general one.
+std::string plain(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string plain(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vsnprintf(out, cap, fmt, ap);
+  std::string out = "stale";
+  bgs::vformat_plain(out, fmt, ap);
   va_end(ap);
-  return n < 0 ? 0 : std::min(n, int(cap) - 1);
+  return out;
+}
+std::string reference(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string reference(const char* fmt, ...) {
+  std::vector<char> out(8192);
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vsnprintf(out.data(), out.size(), fmt, ap);
+  va_end(ap);
+  return std::string(out.data(), size_t(std::max(n, 0)));
 }
 
 TEST(CandidateFormat, SameBytesAsPrintf) {
-  const std::string word = cp("котка");
-  for (size_t cap : {size_t(1024), size_t(1), size_t(4), size_t(9), size_t(14)}) {
-    SCOPED_TRACE(cap);
-    std::vector<char> a(cap + 8, 'x'), b(cap + 8, 'x');
-    auto same = [&](int la, int lb) {
-      EXPECT_EQ(la, lb);
-      EXPECT_EQ(std::string(a.data(), a.size()), std::string(b.data(), b.size()));
-    };
-    same(bgs::format_plain(a.data(), cap, "%s (add %c %i)", word.c_str(), '\xFF', 12),
-         reference_format(b.data(), cap, "%s (add %c %i)", word.c_str(), '\xFF', 12));
-    same(bgs::format_plain(a.data(), cap, "%i. %s (rank %i)", -2147483647 - 1, "", 2147483647),
-         reference_format(b.data(), cap, "%i. %s (rank %i)", -2147483647 - 1, "", 2147483647));
-    same(bgs::format_plain(a.data(), cap, "100%% %s%%", "x"), reference_format(b.data(), cap, "100%% %s%%", "x"));
-    same(bgs::format_plain(a.data(), cap, "%.*s|%5i|", 2, "abc", 7),
-         reference_format(b.data(), cap, "%.*s|%5i|", 2, "abc", 7));
-    same(bgs::format_plain(a.data(), cap, "plain"), reference_format(b.data(), cap, "plain"));
-  }
-  char big[8];
-  EXPECT_EQ(bgs::format_plain(big, 0, "%s", "x"), 0);
+  const std::string word = cp("котка"), long_word(3000, '\xE6');
+  EXPECT_EQ(plain("%s (add %c %i)", word.c_str(), '\xFF', 12), reference("%s (add %c %i)", word.c_str(), '\xFF', 12));
+  EXPECT_EQ(plain("%i. %s (rank %i)", -2147483647 - 1, "", 2147483647),
+            reference("%i. %s (rank %i)", -2147483647 - 1, "", 2147483647));
+  EXPECT_EQ(plain("100%% %s%%", "x"), reference("100%% %s%%", "x"));
+  EXPECT_EQ(plain("plain"), reference("plain"));
+  EXPECT_EQ(plain("%s", ""), "");
+  EXPECT_EQ(plain("%s (EXTRA)", long_word.c_str()), long_word + " (EXTRA)");
+  // The general formatter, short and longer than its first room.
+  EXPECT_EQ(plain("%.*s|%5i|", 2, "abc", 7), reference("%.*s|%5i|", 2, "abc", 7));
+  EXPECT_EQ(plain("%5i|%s", 7, long_word.c_str()), reference("%5i|%s", 7, long_word.c_str()));
 }
 
 TEST(BgDeepMatch, Table) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,49 @@ TEST(SuggestionOrder, EditDistance) {
     const std::string a = cp1251::from_utf8(c.a), b = cp1251::from_utf8(c.b);
     EXPECT_EQ(edit_distance(a, b), c.edits);
     EXPECT_EQ(edit_distance(b, a), c.edits);
+  }
+  // Texts longer than the table's room on the stack.
+  const std::string run(150, 'a');
+  EXPECT_EQ(edit_distance(run + "xy", run + "YX"), 1);
+  EXPECT_EQ(edit_distance(run, ""), 150);
+  EXPECT_EQ(edit_distance("ab", run), 149);
+  EXPECT_EQ(edit_distance(run + "b" + run, run + run), 1);
+}
+
+// The same as the whole table of every pair of short texts over a few
+// letters (the shared ends it leaves out included).
+TEST(SuggestionOrder, EditDistanceAsTheWholeTable) {
+  const auto whole = [](const std::string& a, const std::string& b) {
+    const size_t m = a.size(), n = b.size();
+    std::vector<std::vector<int>> d(m + 1, std::vector<int>(n + 1));
+    for (size_t i = 0; i <= m; ++i) d[i][0] = int(i);
+    for (size_t j = 0; j <= n; ++j) d[0][j] = int(j);
+    const auto low = [](char c) { return cp1251::to_lower(c); };
+    for (size_t i = 1; i <= m; ++i)
+      for (size_t j = 1; j <= n; ++j) {
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (low(a[i - 1]) != low(b[j - 1]))});
+        if (i > 1 && j > 1 && low(a[i - 1]) == low(b[j - 2]) && low(a[i - 2]) == low(b[j - 1]))
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    return d[m][n];
+  };
+  std::mt19937 rng(5);
+  const std::string letters = "abcA \xE0\xC0";
+  for (int k = 0; k < 20000; ++k) {
+    std::string a, b;
+    for (size_t n = rng() % 8; n > 0; --n) a += letters[rng() % letters.size()];
+    b = a;
+    for (int e = int(rng() % 3); e > 0; --e) {
+      const size_t at = b.empty() ? 0 : rng() % b.size();
+      switch (rng() % 4) {
+        case 0: b.insert(at, 1, letters[rng() % letters.size()]); break;
+        case 1: if (!b.empty()) b.erase(at, 1); break;
+        case 2: if (!b.empty()) b[at] = letters[rng() % letters.size()]; break;
+        default: if (at + 1 < b.size()) std::swap(b[at], b[at + 1]);
+      }
+    }
+    if (k % 5 == 0) b = std::string(rng() % 6, 'a') + b;
+    ASSERT_EQ(edit_distance(a, b), whole(a, b)) << a << " / " << b;
   }
 }
 

@@ -309,6 +309,38 @@ TEST_F(ContextListsTest, RunsIntoAChangedTokenAreCountedAgain) {
   EXPECT_EQ(out, "-");
 }
 
+// The window reaches as far as the keys do: a key that decides its first
+// word four words before its last, one that decides its fifth, and the
+// same words one short of the key or with a long separator at the end.
+TEST_F(ContextListsTest, TheWindowReachesTheFarEndsOfTheKeys) {
+  load("", {{"b_str_concat", {{"1мама_тате_баба_дядо_леля", "м`ама"}, {"5мама_тате_баба_дядо_леля", "л`еля"},
+                              {"2тате_баба", "б`аба"}}}});
+  const auto decide = [](const TestTokenTable& t, const char* word) {
+    std::string out = "-";
+    get_stress_from_conc(t.find(word, 0), out, nullptr, 0);
+    return u8(out);
+  };
+  const struct {
+    const char* text;
+    const char* word;
+    const char* stressed;
+  } cases[] = {
+      {"и мама тате баба дядо леля и пак", "мама", "м`ама"},
+      {"и мама тате баба дядо леля и пак", "леля", "л`еля"},
+      {"мама тате баба дядо леля", "мама", "м`ама"},
+      {"мама тате баба дядо леля", "леля", "л`еля"},
+      {"мама тате баба дядо", "мама", "-"},
+      {"тате баба дядо леля", "леля", "-"},
+      {"мама тате баба дядо леля,,,,,,,,,,,,,,,,,,,,,,,, и", "мама", "м`ама"},
+      {"мама тате баба", "баба", "б`аба"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.word);
+    TestTokenTable t(c.text);
+    EXPECT_EQ(decide(t, c.word), c.stressed);
+  }
+}
+
 TEST_F(ContextListsTest, NegativeContexts) {
   load("", {{"b_str_concat_NO",
              {{"2в_ръце", "@ръц`е"}, {"3с_голяма_ръка", "#р`ъка"}, {"1ръка_на_рамо", "##"}}},
