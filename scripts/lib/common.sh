@@ -151,11 +151,21 @@ build() {
 
 # The clang build with the address and undefined-behaviour sanitizers and the
 # fuzz targets: it serves both the sanitized test run and scripts/fuzz.
+# Further cmake options may follow (build_sanitized [options...]).
 SANITIZE_DIR=build-clang
 build_sanitized() {
   install_missing "${CLANG_PACKAGES[@]}"
   build "$SANITIZE_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DWB_FUZZ=ON -DWB_BENCH=OFF
+    -DWB_FUZZ=ON -DWB_BENCH=OFF "$@"
+}
+
+# CI's GCC build: every library, program, tool and benchmark at the users'
+# optimisation, without debug information and without the test programs,
+# which the sanitizer build compiles and runs. It makes the start folder
+# from Debian's data that the sanitized real-data tests read.
+CI_GCC_DIR=build-ci
+build_ci_gcc() {
+  build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF
 }
 
 sanitizer_environment() {
