@@ -159,13 +159,14 @@ build_sanitized() {
     -DWB_FUZZ=ON -DWB_BENCH=OFF "$@"
 }
 
-# CI's GCC build: every library, program, tool and benchmark at the users'
-# optimisation, without debug information and without the test programs,
-# which the sanitizer build compiles and runs. It makes the start folder
-# from Debian's data that the sanitized real-data tests read.
+# CI's GCC build: every library, program and tool at the users'
+# optimisation, without debug information, without the test programs (the
+# sanitizer build compiles and runs them) and without the benchmarks (their
+# optimised build is scripts/bench's). It makes the start folder from
+# Debian's data that the sanitized real-data tests read.
 CI_GCC_DIR=build-ci
 build_ci_gcc() {
-  build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF
+  build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF
 }
 
 sanitizer_environment() {
