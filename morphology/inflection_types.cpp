@@ -118,14 +118,27 @@ TypeStore& store() {
   platform::raise_fatal_a(0, what, platform::kOopsTitle, -1);
 }
 
-void fill_table(std::string_view nominal_text, std::string_view verbal_text) {
+struct ParsedTypeTexts {
+  TypeDataParse nominal, verbal;
+};
+
+ParsedTypeTexts parse_type_texts(std::string_view nominal_text, std::string_view verbal_text) {
+  return {parse_type_data(nominal_text, type_data::kNominalName, is_nominal_type_id),
+          parse_type_data(verbal_text, type_data::kVerbalName, is_verbal_type_id)};
+}
+
+// The built-in texts never change: parsed once, however often the table is
+// filled again (each test's reset does).
+const ParsedTypeTexts& builtin_type_texts() {
+  static const ParsedTypeTexts parsed = parse_type_texts(type_data::kNominalText, type_data::kVerbalText);
+  return parsed;
+}
+
+void fill_table(const ParsedTypeTexts& parsed) {
   TypeStore& s = store();
   s = TypeStore{};
-  TypeDataParse nominal =
-      parse_type_data(nominal_text, type_data::kNominalName, is_nominal_type_id);
-  TypeDataParse verbal = parse_type_data(verbal_text, type_data::kVerbalName, is_verbal_type_id);
   std::array<const ParsedType*, kTypeCount> by_id{};
-  for (TypeDataParse* p : {&nominal, &verbal}) {
+  for (const TypeDataParse* p : {&parsed.nominal, &parsed.verbal}) {
     for (auto& e : p->errors) s.status.errors.push_back(e);
     for (const ParsedType& t : p->types) by_id[t.id] = &t;
   }
@@ -253,21 +266,21 @@ TypeDataParse parse_type_data(std::string_view text, const char* file, bool (*al
 void ensure_bgtype_ar() {
   if (g_table_filled) return;
   g_table_filled = true;
-  fill_table(type_data::kNominalText, type_data::kVerbalText);
+  fill_table(builtin_type_texts());
   if (!store().status.errors.empty()) data_error(store().status.errors.front());
 }
 
 const TypeDataStatus& rebuild_bgtype_ar(std::string_view nominal_text,
                                         std::string_view verbal_text) {
   g_table_filled = true;
-  fill_table(nominal_text, verbal_text);
+  fill_table(parse_type_texts(nominal_text, verbal_text));
   for (InflectionType& t : bgtype_ar) t.pos = nullptr;
   return store().status;
 }
 
 const TypeDataStatus& rebuild_bgtype_ar() {
   g_table_filled = true;
-  fill_table(type_data::kNominalText, type_data::kVerbalText);
+  fill_table(builtin_type_texts());
   for (InflectionType& t : bgtype_ar) t.pos = nullptr;
   return store().status;
 }

@@ -151,11 +151,22 @@ build() {
 
 # The clang build with the address and undefined-behaviour sanitizers and the
 # fuzz targets: it serves both the sanitized test run and scripts/fuzz.
+# Further cmake options may follow (build_sanitized [options...]).
 SANITIZE_DIR=build-clang
 build_sanitized() {
   install_missing "${CLANG_PACKAGES[@]}"
   build "$SANITIZE_DIR" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DWB_FUZZ=ON -DWB_BENCH=OFF
+    -DWB_FUZZ=ON -DWB_BENCH=OFF "$@"
+}
+
+# CI's GCC build: every library, program and tool at the users'
+# optimisation, without debug information, without the test programs (the
+# sanitizer build compiles and runs them) and without the benchmarks (their
+# optimised build is scripts/bench's). It makes the start folder from
+# Debian's data that the sanitized real-data tests read.
+CI_GCC_DIR=build-ci
+build_ci_gcc() {
+  build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF
 }
 
 sanitizer_environment() {
