@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/reverse_search.h"

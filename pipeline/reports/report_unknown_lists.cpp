@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
