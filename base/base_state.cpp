@@ -1,7 +1,13 @@
 #include "base/base_state.h"
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/interface_texts.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 
 namespace wb {
 

@@ -2,7 +2,6 @@
 
 #include "text/cp1251.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
 
 namespace wb {
 namespace {
@@ -100,6 +99,8 @@ constexpr Text kTexts[] = {
 static_assert(std::size(kTexts) == 82);
 
 }  // namespace
+
+std::array<std::u16string, kLangSlots> gl_lang;
 
 void reset_interface_texts() {
   // One unit: assigned as such (GCC 12 misreads a copy here as overlapping).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/pane_handles.h"
 #include "text/cp1251.h"
 #include "base/live_settings.h"
 

@@ -39,7 +39,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "corpus/aligner.h"
 #include "corpus/bg_text_table.h"
 #include "corpus/fixed_words.h"

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "bench/quiet_stderr.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "dictionary/batch_lookup.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/startup.h"

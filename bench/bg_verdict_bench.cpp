@@ -13,7 +13,7 @@
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/window_switches.h"
 #include "spelling/bg_verdict.h"
 #include "tests/kit/data_builder.h"
 

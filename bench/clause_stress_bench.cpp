@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "bench/bench_text.h"
 #include "bench/sample_lemmas.h"
 #include "foundation/char_classes.h"

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/folders.h"
 #include "corpus/example_search.h"
 #include "devtools/corpus_pages.h"
 #include "platform/rich_pane.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/window_switches.h"
 #include "bench/unknown_words.h"
 #include "platform/rich_pane.h"
 

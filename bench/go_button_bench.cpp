@@ -20,7 +20,8 @@
 #include <string>
 
 #include "bench/quiet_stderr.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/file_replace.h"

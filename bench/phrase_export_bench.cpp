@@ -13,7 +13,8 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
 #include "bench/bench_text.h"
 #include "bench/quiet_stderr.h"
 #include "devtools/export/export_phases.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "bench/bench_text.h"
 #include "devtools/export/clause_joining.h"
 #include "devtools/export/phrase_exporter.h"

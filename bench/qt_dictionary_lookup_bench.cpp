@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
 #include "platform/message_box.h"

@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "bench/qt_program.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/rich_pane.h"

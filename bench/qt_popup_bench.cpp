@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"

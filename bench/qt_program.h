@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/pane_handles.h"
 #include "bench/bench_text.h"
 #include "bench/qt_main.h"
 #include "platform/qt/qt_window_host.h"

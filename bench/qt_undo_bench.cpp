@@ -26,7 +26,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "bench/qt_program.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/message_box.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 #include "bench/unknown_words.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info.h"
 #include "foundation/list_store.h"

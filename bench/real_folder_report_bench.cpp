@@ -48,7 +48,9 @@
 
 #include "bench/quiet_stderr.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "bench/bench_text.h"
 #include "bench/report_bench_world.h"
 #include "foundation/list_store.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "bench/bench_text.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"

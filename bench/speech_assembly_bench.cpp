@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "foundation/list_store_types.h"
 #include "speech/pack_writer.h"
 #include "speech/packs.h"

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "bench/quiet_stderr.h"
 #include "pipeline/run/text_run.h"
 #include "shell/startup/startup.h"

@@ -25,7 +25,9 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "bench/report_bench_world.h"
 #include "bench/unknown_words.h"
 #include "foundation/char_classes.h"

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "bench/bench_text.h"
 #include "bench/report_bench_world.h"
 #include "foundation/char_classes.h"

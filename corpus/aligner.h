@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "corpus/run_files.h"
 #include "foundation/token_bounds.h"
 

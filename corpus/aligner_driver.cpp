@@ -7,7 +7,10 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "corpus/aligner.h"
 #include "corpus/aligner_output.h"
 #include "corpus/aligner_steps.h"

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "corpus/bg_text_table.h"
 #include "corpus/fixed_words.h"
 #include "corpus/membership.h"

@@ -6,6 +6,8 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "corpus/match_weights.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/char_classes.h"

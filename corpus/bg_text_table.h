@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

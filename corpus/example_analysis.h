@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "foundation/gmake.h"
 
 namespace wb {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "corpus/corpus_state.h"
 #include "corpus/example_analysis.h"
 #include "corpus/match_weights.h"

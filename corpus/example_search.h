@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/rich_pane.h"
 
 namespace wb {

@@ -7,7 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/last_file.h"
+#include "base/run_state.h"
 #include "corpus/aligner.h"
 #include "foundation/file_kind.h"
 #include "pipeline/run/report_list.h"

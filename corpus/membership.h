@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "foundation/gmake.h"
 
 namespace wb {

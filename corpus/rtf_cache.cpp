@@ -9,7 +9,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/folders.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "corpus/corpus_state.h"
 #include "dictionary/text/entry_format.h"
 #include "foundation/char_classes.h"

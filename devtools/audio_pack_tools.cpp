@@ -8,7 +8,7 @@
 #include <iterator>
 #include <map>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/list_store_types.h"

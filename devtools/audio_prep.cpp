@@ -5,7 +5,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "base/shell_state.h"
 #include "devtools/file_bytes.h"
 #include "foundation/common.h"
 #include "platform/file_replace.h"

@@ -12,7 +12,10 @@
 #include <unordered_map>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "devtools/audio_prep.h"
 #include "devtools/bulk_state.h"
 #include "devtools/file_bytes.h"

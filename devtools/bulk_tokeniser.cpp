@@ -8,7 +8,8 @@
 
 #include "base/pane_helpers.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "devtools/bulk_state.h"
 #include "devtools/concat_no_log.h"
 #include "devtools/result_names.h"

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_harvester_internal.h"
 #include "devtools/context_unfixed.h"

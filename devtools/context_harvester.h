@@ -22,7 +22,7 @@
 // is not changed.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

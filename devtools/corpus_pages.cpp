@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "corpus/corpus_state.h"
 #include "corpus/example_analysis.h"
 #include "corpus/fixed_words.h"

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/rich_pane.h"
 
 namespace wb {

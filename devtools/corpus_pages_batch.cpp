@@ -13,7 +13,7 @@
 #include "corpus/rtf_cache.h"
 #include "devtools/corpus_pages.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "corpus/example_analysis.h"

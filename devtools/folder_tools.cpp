@@ -6,7 +6,6 @@
 #include <functional>
 #include <system_error>
 
-#include "base/shell_state.h"
 #include "devtools/audio_prep.h"
 #include "devtools/bulk_state.h"
 #include "foundation/char_classes.h"

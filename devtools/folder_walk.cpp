@@ -10,7 +10,10 @@
 #include <system_error>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "devtools/bulk_state.h"
 #include "devtools/bulk_tokeniser.h"
 #include "devtools/file_bytes.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/pane_handles.h"
 #include "devtools/bulk_state.h"
 #include "devtools/context_unfixed.h"
 #include "devtools/da_context.h"

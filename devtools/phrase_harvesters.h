@@ -5,7 +5,7 @@
 // main text's; with no Bulgarian word forms loaded they do nothing.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/window_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/list_store_types.h"

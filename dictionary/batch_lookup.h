@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

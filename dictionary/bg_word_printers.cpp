@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "dictionary/print_stress_setname.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/pane_handles.h"
 #include "dictionary/set_search_lines.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"

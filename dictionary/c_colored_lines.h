@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -7,8 +7,11 @@
 #include <deque>
 #include <system_error>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/sentence_key.h"
 #include "foundation/char_classes.h"
 #include "foundation/comparators.h"

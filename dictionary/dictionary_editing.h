@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "foundation/word_pair.h"
 #include "platform/rich_pane.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/reverse_search.h"
@@ -49,7 +51,6 @@ void reset_dictionary_state() {
   glob_word_printed_enW.clear();
   gl_aposcase = 2;
   gl_transcription.clear();
-  defcut = DefinitionCut{};
   gl_fg_Poveche_ot_edna_tabulacia = 0;
   gl_ct_added_to_last_set = 0;
   reset_sentence_set_editing();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/pane_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/text/entry_format.h"
 #include "dictionary/text/scratch_buffers.h"

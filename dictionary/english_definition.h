@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

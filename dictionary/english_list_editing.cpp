@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "text/cp1251.h"

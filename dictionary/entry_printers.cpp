@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/c_colored_lines.h"
 #include "dictionary/english_definition.h"

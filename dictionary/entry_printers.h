@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/word_pair.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/interface_texts.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/entry_colour.h"
 #include "dictionary/neighbourhood.h"

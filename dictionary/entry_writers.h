@@ -14,7 +14,7 @@
 
 #include "foundation/word_pair.h"
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

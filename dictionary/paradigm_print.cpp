@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/print_stress_setname.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"

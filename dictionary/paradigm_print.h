@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/entry_printers.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/char_classes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 #include "foundation/text_utils.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"

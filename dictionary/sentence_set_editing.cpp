@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_editing.h"
 #include "foundation/file_replace.h"
 #include "foundation/char_classes.h"

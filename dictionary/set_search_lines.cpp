@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/window_handles.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"

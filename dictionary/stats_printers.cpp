@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/summary_line.h"
 #include "foundation/list_store_types.h"

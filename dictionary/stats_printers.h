@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -10,7 +10,9 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "foundation/char_classes.h"
 #include "foundation/file_replace.h"
 #include "foundation/list_store_types.h"

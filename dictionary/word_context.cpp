@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/c_colored_lines.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"

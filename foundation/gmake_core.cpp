@@ -13,7 +13,8 @@
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 
 namespace wb {
 

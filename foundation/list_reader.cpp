@@ -21,7 +21,7 @@
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 
 namespace wb {
 

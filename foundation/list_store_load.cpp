@@ -17,7 +17,7 @@
 #include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/window_switches.h"
 
 namespace wb {
 

@@ -15,7 +15,7 @@
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "text/cp1251.h"
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 
 namespace wb {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "devtools/export/clause_joining.h"
 #include "devtools/export/export_input.h"
 #include "devtools/export/phrase_exporter.h"

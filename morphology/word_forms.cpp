@@ -20,7 +20,7 @@
 #include "morphology/inflection_types.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 
 namespace wb {
 

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <new>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/window_handles.h"
 #include "foundation/list_store_types.h"
 #include "foundation/run_boxes.h"
 #include "platform/box_title.h"

@@ -11,7 +11,12 @@
 #include <memory>
 
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/last_file.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/list_store_types.h"

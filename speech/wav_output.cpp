@@ -5,7 +5,8 @@
 #include <cstring>
 #include <span>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "foundation/char_classes.h"
 #include "foundation/result_files.h"
 #include "foundation/run_boxes.h"

@@ -8,8 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/text/entry_format.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "speech/reading_run.h"
 
 namespace wb {

@@ -17,7 +17,7 @@
 #include "stress/stressed_queries.h"
 #include "morphology/word_forms.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/window_switches.h"
 #include "spelling/bg_suggest.h"
 #include "spelling/bg_verdict_internal.h"
 #include "spelling/suggestion_results.h"

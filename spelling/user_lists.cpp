@@ -28,7 +28,11 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
+#include "base/interface_texts.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 
 namespace wb {
 

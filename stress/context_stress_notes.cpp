@@ -6,7 +6,9 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/list_store.h"
 #include "foundation/pane_output.h"
 #include "foundation/run_boxes.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"

@@ -44,7 +44,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
 #include "devtools/app/plain_text_pane.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"

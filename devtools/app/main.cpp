@@ -95,7 +95,8 @@
 #include "pipeline/run/report_list.h"
 #include "pipeline/run/text_run.h"
 #include "pipeline/tokens/token_tables.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/file_replace.h"
 #include "platform/rich_pane.h"
 #include "platform/message_box.h"
@@ -223,25 +224,8 @@ class ReportFiles {
   bool ok_ = true;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1 && wb::wbdev::is_pages_or_packs_command(argv[1])) {
-    ConsoleBoxes boxes;
-    p::set_message_box_host(&boxes);
-    const int status = wb::wbdev::run_pages_or_packs(argc, argv);
-    wb::reset_devtools_state();
-    p::set_message_box_host(nullptr);
-    return status;
-  }
-  if (argc > 1 && std::string(argv[1]) == "export") {
-    ConsoleBoxes boxes;
-    p::set_message_box_host(&boxes);
-    const int code = run_export_command(argc - 1, argv + 1);
-    wb::reset_devtools_state();
-    p::set_message_box_host(nullptr);
-    return code;
-  }
+// What the folder commands were asked to do.
+struct FolderRun {
   fs::path start, results = "wbdev_results";
   int mode = 0;
   bool pane = false, words = false;
@@ -249,144 +233,160 @@ int main(int argc, char** argv) {
   std::vector<std::string> harvests;
   std::string target;
   std::vector<fs::path> folders;
-  // A bad number is refused before any work, naming its option.
+};
+
+bool is_harvest_kind(const std::string& v) {
+  return v == "phrase" || v == "chuvala" || v == "dali" || v == "cut" || v == "context" || v == "context-bulk";
+}
+
+// Reads the options into `run`; false with the exit code in `code` when
+// they are refused. A bad number is refused before any work, naming its
+// option.
+bool read_options(int argc, char** argv, FolderRun& run, int& code) {
   using wb::wbdev::option_number;
+  code = 2;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--harvest" || a == "--target") && i + 1 < argc) {
       std::string v = argv[++i];
-      if (a == "--target") target = wb::cp1251::from_utf8(v);
+      if (a == "--target") run.target = wb::cp1251::from_utf8(v);
       if (a == "--harvest") {
-        if (v != "phrase" && v != "chuvala" && v != "dali" && v != "cut" && v != "context" && v != "context-bulk")
-          return usage();
-        harvests.push_back(v);
+        if (!is_harvest_kind(v)) {
+          code = usage();
+          return false;
+        }
+        run.harvests.push_back(v);
       }
     } else if ((a == "--start" || a == "--results" || a == "--mode") && i + 1 < argc) {
       std::string v = argv[++i];
-      if (a == "--start") start = v;
-      if (a == "--results") results = v;
-      if (a == "--mode" && !option_number(a, v, INT32_MAX, mode)) return 2;
+      if (a == "--start") run.start = v;
+      if (a == "--results") run.results = v;
+      if (a == "--mode" && !option_number(a, v, INT32_MAX, run.mode)) return false;
     } else if (a == "--big") {
       wb::gl_BigActive = 1;
     } else if (a == "--pane") {
-      pane = true;
+      run.pane = true;
     } else if (a == "--words") {
-      words = true;
+      run.words = true;
     } else if (a == "--rank" && i + 1 < argc) {
-      if (!option_number(a, argv[++i], UINT32_MAX, rank)) return 2;
+      if (!option_number(a, argv[++i], UINT32_MAX, run.rank)) return false;
     } else if (a == "--large-only") {
       wb::gl_low_limit_100000_bulk = 1;
     } else if (!a.empty() && a[0] == '-') {
-      return usage();
+      code = usage();
+      return false;
     } else {
-      folders.emplace_back(a);
+      run.folders.emplace_back(a);
     }
   }
-  if (folders.empty()) return usage();
-  for (const std::string& h : harvests)
-    if ((h == "phrase" || h == "chuvala" || h == "dali") && target.empty()) {
+  return true;
+}
+
+// The options that need others; 0 when they are all there, else the exit
+// code.
+int check_options(const FolderRun& run) {
+  if (run.folders.empty()) return usage();
+  for (const std::string& h : run.harvests)
+    if ((h == "phrase" || h == "chuvala" || h == "dali") && run.target.empty()) {
       std::cerr << "wbdev: --harvest " << h << " needs --target WORD\n";
       return 2;
     }
-  if (!harvests.empty() && start.empty()) {
+  if (!run.harvests.empty() && run.start.empty()) {
     std::cerr << "wbdev: --harvest needs --start FOLDER (the Bulgarian word forms)\n";
     return 2;
   }
+  return 0;
+}
 
-  if (!words) {
-    std::string why;
-    if (!wb::prepare_results_folder(results, folders, why)) {
-      std::cerr << "wbdev: " << why << "\n";
-      return 1;
+// --words: a line per word (the FOLDER arguments).
+int run_words(const FolderRun& run) {
+  for (const fs::path& f : run.folders) {
+    const std::string w = wb::cp1251::from_utf8(f.string());
+    std::string legend;
+    wb::make_stress_legend(w.c_str(), legend);
+    char stressed[128];
+    const bool forbidden = wb::verb_forbidden(w.c_str(), stressed) != 0;
+    std::printf("%s\t%s\t%s", f.c_str(), legend.c_str(), forbidden ? wb::cp1251::to_utf8(stressed).c_str() : "-");
+    if (run.rank >= 0) std::printf("\t%d", wb::is_rank_below(w.c_str(), unsigned(run.rank)));
+    std::printf("\n");
+  }
+  return 0;
+}
+
+// Points the walker's statistics files at the run's report files.
+void open_statistics(ReportFiles& files) {
+  wb::gl_fl_stat = files.open("folder_run.txt");
+  wb::gl_fl_stat_unique = files.open("unique.txt");
+  wb::gl_fl_stat2 = files.open("missing.txt");
+  wb::gl_fl_stat3 = files.open("top3.txt");
+  wb::gl_fl_stat4 = files.open("top4.txt");
+  wb::gl_fl_stat5 = files.open("top5.txt");
+  wb::gl_fl_stat51 = files.open("top51.txt");
+  wb::gl_fl_stat55 = files.open("top55.txt");
+}
+
+void close_statistics() {
+  wb::gl_fl_stat = wb::gl_fl_stat_unique = wb::gl_fl_stat2 = wb::gl_fl_stat3 = wb::gl_fl_stat4 = nullptr;
+  wb::gl_fl_stat5 = wb::gl_fl_stat51 = wb::gl_fl_stat55 = nullptr;
+}
+
+// --pane: every file through the main text pane; the number of runs.
+long walk_in_pane(const FolderRun& run, ReportFiles& files, wb::WalkTotals& totals) {
+  std::FILE* reports = files.open("pane_reports.txt");
+  HeadlessPanes panes(reports);
+  for (const fs::path& f : run.folders) wb::dir_to_list_bulk3(f, &totals);
+  return panes.runs;
+}
+
+// Runs each harvester of --harvest over one file.
+void harvest_file(const FolderRun& run) {
+  const std::string& target = run.target;
+  for (const std::string& h : run.harvests) {
+    if (h == "phrase") wb::PUNC_phrase(nullptr, nullptr, target.c_str());
+    if (h == "chuvala") wb::PUNC_phrase_CHUVALA(nullptr, nullptr, target.c_str());
+    if (h == "dali") wb::PUNC_phrase_DALI(nullptr, nullptr, target.c_str());
+    if (h == "cut") wb::PUNC_phrase_from_a_CUT_CORPUS(nullptr);
+    const char* word = target.empty() ? nullptr : target.c_str();
+    if (h == "context") wb::PUNC_phrase_from_a(nullptr, nullptr, word, 0);
+    if (h == "context-bulk") {
+      // The target names the folder of its review files, as a file
+      // named after it would.
+      const std::string file = wb::gl_fn_bulk3;
+      if (word != nullptr) wb::gl_fn_bulk3 = target;
+      wb::PUNC_phrase_from_a(nullptr, nullptr, nullptr, 1);
+      wb::gl_fn_bulk3 = file;
     }
   }
+}
 
-  ConsoleBoxes boxes;
-  p::set_message_box_host(&boxes);
-  wb::load_tool_world(start);
-
-  if (words) {
-    for (const fs::path& f : folders) {
-      const std::string w = wb::cp1251::from_utf8(f.string());
-      std::string legend;
-      wb::make_stress_legend(w.c_str(), legend);
-      char stressed[128];
-      const bool forbidden = wb::verb_forbidden(w.c_str(), stressed) != 0;
-      std::printf("%s\t%s\t%s", f.c_str(), legend.c_str(),
-                  forbidden ? wb::cp1251::to_utf8(stressed).c_str() : "-");
-      if (rank >= 0) std::printf("\t%d", wb::is_rank_below(w.c_str(), unsigned(rank)));
-      std::printf("\n");
-    }
-    wb::reset_devtools_state();
-    p::set_message_box_host(nullptr);
-    return 0;
+// --harvest: the harvesters over every file into the phrase logs; false
+// (and said) when the logs cannot be created.
+bool walk_harvesting(const FolderRun& run, wb::WalkTotals& totals) {
+  std::string why;
+  if (!wb::open_phrase_logs(run.results, &why)) {
+    std::cerr << "wbdev: cannot create the phrase logs in " << run.results << ": " << why << "\n";
+    wb::close_phrase_logs(nullptr);
+    return false;
   }
-
-  wb::gl_dir_res = results;
-  ReportFiles files(results);
-  auto open = [&](const char* name) { return files.open(name); };
-  wb::gl_fl_stat = open("folder_run.txt");
-  wb::gl_fl_stat_unique = open("unique.txt");
-  wb::gl_fl_stat2 = open("missing.txt");
-  wb::gl_fl_stat3 = open("top3.txt");
-  wb::gl_fl_stat4 = open("top4.txt");
-  wb::gl_fl_stat5 = open("top5.txt");
-  wb::gl_fl_stat51 = open("top51.txt");
-  wb::gl_fl_stat55 = open("top55.txt");
-
-  wb::WalkTotals totals;
-  long pane_runs = 0;
-  if (pane) {
-    std::FILE* reports = open("pane_reports.txt");
-    {
-      HeadlessPanes panes(reports);
-      for (const fs::path& f : folders) wb::dir_to_list_bulk3(f, &totals);
-      pane_runs = panes.runs;
-    }
-    mode = -1;
-  } else if (!harvests.empty()) {
-    std::string why;
-    if (!wb::open_phrase_logs(results, &why)) {
-      std::cerr << "wbdev: cannot create the phrase logs in " << results << ": " << why << "\n";
-      wb::close_phrase_logs(nullptr);
-      return 1;
-    }
-    // A one-word list "a" for the cutter when the start folder has none.
-    std::vector<wb::WordPair> list_a = {{target.c_str(), nullptr}};
-    if (wb::m_glob[25].count == 0 && !target.empty()) {
-      wb::m_glob[25].first = list_a.data();
-      wb::m_glob[25].count = 1;
-    }
-    wb::set_walk_file_hook([&] {
-      for (const std::string& h : harvests) {
-        if (h == "phrase") wb::PUNC_phrase(nullptr, nullptr, target.c_str());
-        if (h == "chuvala") wb::PUNC_phrase_CHUVALA(nullptr, nullptr, target.c_str());
-        if (h == "dali") wb::PUNC_phrase_DALI(nullptr, nullptr, target.c_str());
-        if (h == "cut") wb::PUNC_phrase_from_a_CUT_CORPUS(nullptr);
-        const char* word = target.empty() ? nullptr : target.c_str();
-        if (h == "context") wb::PUNC_phrase_from_a(nullptr, nullptr, word, 0);
-        if (h == "context-bulk") {
-          // The target names the folder of its review files, as a file
-          // named after it would.
-          const std::string file = wb::gl_fn_bulk3;
-          if (word != nullptr) wb::gl_fn_bulk3 = target;
-          wb::PUNC_phrase_from_a(nullptr, nullptr, nullptr, 1);
-          wb::gl_fn_bulk3 = file;
-        }
-      }
-    });
-    for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, kTokensOnly, &totals);
-    wb::set_walk_file_hook(nullptr);
-    if (wb::m_glob[25].first == list_a.data()) wb::m_glob[25] = {};
-    why.clear();
-    if (!wb::close_phrase_logs(&why)) std::cerr << "wbdev: could not save " << why << "\n";
-    std::printf("files with the word %d, most occurrences in one file %d\n", wb::gl_PUNC_phrase_files_ct,
-                wb::gl_PUNC_phrase_max);
-    mode = -1;
-  } else {
-    for (const fs::path& f : folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
+  // A one-word list "a" for the cutter when the start folder has none.
+  std::vector<wb::WordPair> list_a = {{run.target.c_str(), nullptr}};
+  if (wb::m_glob[25].count == 0 && !run.target.empty()) {
+    wb::m_glob[25].first = list_a.data();
+    wb::m_glob[25].count = 1;
   }
+  wb::set_walk_file_hook([&] { harvest_file(run); });
+  for (const fs::path& f : run.folders) wb::dir_to_list_bulk_context234(f, kTokensOnly, &totals);
+  wb::set_walk_file_hook(nullptr);
+  if (wb::m_glob[25].first == list_a.data()) wb::m_glob[25] = {};
+  why.clear();
+  if (!wb::close_phrase_logs(&why)) std::cerr << "wbdev: could not save " << why << "\n";
+  std::printf("files with the word %d, most occurrences in one file %d\n", wb::gl_PUNC_phrase_files_ct,
+              wb::gl_PUNC_phrase_max);
+  return true;
+}
 
+// The counted word sets of the mode; false when one could not be saved.
+bool save_word_sets(int mode, const fs::path& results) {
   bool saved = true;
   if (mode == 0) {
     wb::FinishGmakeAlphaCase();
@@ -398,13 +398,11 @@ int main(int argc, char** argv) {
     wb::FinishGmakeAlphaCase4(wb::kWordGroupsSlot);
     saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot], wb::g_nd4[wb::kWordGroupsSlot]);
   }
-  // The report lines of what was left out are in before the files close.
-  const std::string left_out = totals.left_out == 0 ? std::string()
-                               : wb::strf("left out or read in part %u (named in folder_run.txt)", totals.left_out);
-  saved &= files.close();
-  wb::gl_fl_stat = wb::gl_fl_stat_unique = wb::gl_fl_stat2 = wb::gl_fl_stat3 = wb::gl_fl_stat4 = nullptr;
-  wb::gl_fl_stat5 = wb::gl_fl_stat51 = wb::gl_fl_stat55 = nullptr;
+  return saved;
+}
 
+// The totals on standard output. `mode` is -1 after --pane or --harvest.
+void print_totals(const wb::WalkTotals& totals, int mode, bool pane, long pane_runs, const std::string& left_out) {
   std::printf("files %" PRIu64 ", bytes %" PRIu64 ", empty %u, folders %u, skipped %u\n", totals.files, totals.bytes,
               wb::fl_ct_global_zero, wb::dir_ct_global, totals.unreadable);
   if (mode == 0) std::printf("distinct words %ld\n", long(wb::g_nd - wb::g_floor));
@@ -418,8 +416,90 @@ int main(int argc, char** argv) {
   if (!left_out.empty()) std::printf("%s\n", left_out.c_str());
   if (wb::results_renamed() != 0)
     std::printf("results saved under a numbered name %zu (named in folder_run.txt)\n", wb::results_renamed());
+}
+
+// The folder walk in the chosen way, its results saved and its totals
+// printed; the exit code.
+int run_walk(const FolderRun& run) {
+  wb::gl_dir_res = run.results;
+  ReportFiles files(run.results);
+  open_statistics(files);
+
+  wb::WalkTotals totals;
+  long pane_runs = 0;
+  int mode = run.mode;
+  if (run.pane) {
+    pane_runs = walk_in_pane(run, files, totals);
+    mode = -1;
+  } else if (!run.harvests.empty()) {
+    if (!walk_harvesting(run, totals)) return 1;
+    mode = -1;
+  } else {
+    for (const fs::path& f : run.folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
+  }
+
+  bool saved = save_word_sets(mode, run.results);
+  // The report lines of what was left out are in before the files close.
+  const std::string left_out = totals.left_out == 0 ? std::string()
+                               : wb::strf("left out or read in part %u (named in folder_run.txt)", totals.left_out);
+  saved &= files.close();
+  close_statistics();
+
+  print_totals(totals, mode, run.pane, pane_runs, left_out);
   const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved;
+  return failed ? 1 : totals.left_out != 0 ? 2 : 0;
+}
+
+// A command with its boxes on standard error; the devtools state is reset
+// when it ends.
+template <class Run>
+int with_console_boxes(Run run) {
+  ConsoleBoxes boxes;
+  p::set_message_box_host(&boxes);
+  const int status = run();
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);
-  return failed ? 1 : totals.left_out != 0 ? 2 : 0;
+  return status;
+}
+
+// The folder walks and --words: options checked, the results folder
+// prepared, then the run with its boxes on standard error.
+int run_folder_command(int argc, char** argv) {
+  FolderRun run;
+  int code = 0;
+  if (!read_options(argc, argv, run, code)) return code;
+  if (const int refused = check_options(run); refused != 0) return refused;
+  if (!run.words) {
+    std::string why;
+    if (!wb::prepare_results_folder(run.results, run.folders, why)) {
+      std::cerr << "wbdev: " << why << "\n";
+      return 1;
+    }
+  }
+  return with_console_boxes([&] {
+    wb::load_tool_world(run.start);
+    return run.words ? run_words(run) : run_walk(run);
+  });
+}
+
+bool is_export(const char* arg) { return std::strcmp(arg, "export") == 0; }
+int run_export(int argc, char** argv) { return run_export_command(argc - 1, argv + 1); }
+
+// The commands named by the first argument; anything else is a folder walk.
+struct Command {
+  bool (*named)(const char* arg);
+  int (*run)(int argc, char** argv);
+};
+constexpr Command kCommands[] = {
+    {wb::wbdev::is_pages_or_packs_command, wb::wbdev::run_pages_or_packs},
+    {is_export, run_export},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1)
+    for (const Command& command : kCommands)
+      if (command.named(argv[1])) return with_console_boxes([&] { return command.run(argc, argv); });
+  return run_folder_command(argc, argv);
 }

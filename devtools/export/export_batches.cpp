@@ -7,7 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "devtools/export/export_phases.h"
 #include "devtools/export/phrase_marks.h"
 #include "devtools/fitted_names.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/phrase_walk.h"
 #include "foundation/common.h"

@@ -5,7 +5,11 @@
 #include <system_error>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"
 #include "devtools/export/phrase_marks.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/shell_state.h"
+#include "base/last_file.h"
 #include "devtools/export/phrase_exporter.h"
 #include "devtools/export/phrase_marks.h"
 #include "foundation/char_classes.h"

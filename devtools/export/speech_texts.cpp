@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "devtools/export/export_phases.h"
 #include "devtools/export/pause_choice.h"
 #include "devtools/export/phrase_marks.h"

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info_internal.h"
 #include "foundation/gmake.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "corpus/rtf_cache.h"
 #include "dictionary/info/info_texts.h"

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "dictionary/info/word_info_internal.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"

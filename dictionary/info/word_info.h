@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "foundation/token_bounds.h"
 
 namespace wb {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb::word_info {
 

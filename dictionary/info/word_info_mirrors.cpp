@@ -5,7 +5,10 @@
 // list (file3.txt) through its Add command.
 #include <string>
 
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info_internal.h"
 #include "foundation/char_classes.h"

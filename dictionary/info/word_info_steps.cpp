@@ -6,7 +6,11 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "corpus/aligner.h"
 #include "corpus/corpus_state.h"
 #include "corpus/example_search.h"

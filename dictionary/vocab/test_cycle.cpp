@@ -6,7 +6,10 @@
 #include <optional>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "corpus/rtf_cache.h"
 #include "corpus/translation_forms.h"
 #include "dictionary/english_definition.h"

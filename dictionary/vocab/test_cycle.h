@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "foundation/word_pair.h"
 
 namespace wb {

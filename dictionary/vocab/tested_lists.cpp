@@ -6,7 +6,7 @@
 #include <deque>
 #include <fstream>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "foundation/file_replace.h"
 #include "foundation/list_store.h"
 #include "platform/fatal_error.h"

@@ -10,7 +10,8 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_load.h"

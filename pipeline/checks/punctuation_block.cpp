@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"

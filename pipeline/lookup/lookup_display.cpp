@@ -5,8 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/english_definition.h"
 #include "dictionary/entry_colour.h"

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "dictionary/sentence_key.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"

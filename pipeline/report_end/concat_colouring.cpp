@@ -6,6 +6,7 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "foundation/common.h"
 #include "foundation/list_store_types.h"
 #include "pipeline/report_end/collocation_colouring.h"

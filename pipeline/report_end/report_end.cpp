@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
@@ -154,75 +156,192 @@ void extra_rows(ReportList& list, Pane report, const char* w, c::Colour verdict)
   }
 }
 
-void unknown_list(TextRun& run) {
-  const bool stress = gl_STRESS_MODE;
+// What the list counts before it prints: entries and occurrences.
+struct UnknownTally {
+  unsigned risky = 0;     // risky or single-source words (not in stress mode)
+  unsigned left_out = 0;  // entries the lists leave out
+  unsigned stressed = 0, half_stressed = 0;  // stress mode: entries with marks
+  uint64_t stressed_count = 0, half_count = 0;  // and their occurrences
+  uint64_t others = 0;    // occurrences of the rest
+  uint64_t common = 0;    // of them the common short words (stress mode)
+  bool many = false;      // a word occurs twice or more
+};
+
+// Sorts the table of unknown words as the settings ask; false when it is
+// empty.
+bool sort_unknown_words() {
   const bool case_merge = gl_TREAT_AS_UNKNOWN && !gl_TREAT_AS_UNKNOWN_CASE;
   if (gl_PRINT_UNKNOWN_ALPHABETICALLY) case_merge ? FinishGmakeAlphaCase() : FinishGmakeAlpha();
   else case_merge ? FinishGmakeCase() : FinishGmake();
-  if (!g_floor || g_nd == g_floor) return;
+  return g_floor && g_nd != g_floor;
+}
 
-  unsigned risky = 0, x = 0, h = 0, l = 0;
-  uint64_t hs = 0, ls = 0, o = 0, common = 0;
-  bool many = false;
+UnknownTally tally_unknown_words(bool stress) {
+  UnknownTally t;
   for (TokenCounter* e = g_floor; e < g_nd; ++e) {
     const char* w = e->text;
     if (!stress && !gl_DO_NOT_SHOW_RISKY_BG_WORDS &&
         (in_b(row::b_bulgarian_risk, w) || in_b(row::b_S_single, w)))
-      ++risky;
-    many = many || e->count >= 2;
+      ++t.risky;
+    t.many = t.many || e->count >= 2;
     if (stress) {
-      if (has_grave(w)) ++h, hs += e->count;
-      else if (half_stressed(w)) ++l, ls += e->count;
+      if (has_grave(w)) ++t.stressed, t.stressed_count += e->count;
+      else if (half_stressed(w)) ++t.half_stressed, t.half_count += e->count;
       else {
-        o += e->count;
-        if (one_of(w, kCommonShort)) common += e->count;
+        t.others += e->count;
+        if (one_of(w, kCommonShort)) t.common += e->count;
       }
     } else if (left_out_of_lists(w)) {
-      ++x;
+      ++t.left_out;
     } else {
-      o += e->count;
+      t.others += e->count;
     }
   }
-  const unsigned entries = unsigned(g_nd - g_floor);
-  const unsigned n = entries - x;
-  ReportList list(run.report);
-  list.blank_line();
-  run.report_focus = GetReEndOffset(run.report);
+  return t;
+}
+
+// The headings over the list of `n` entries.
+void unknown_headings(ReportList& list, const UnknownTally& t, unsigned n, bool stress) {
   const std::u16string times = lang(92);
+  const int o = int(t.others);
   if (gl_TREAT_AS_UNKNOWN) {
-    list.heading(format_w(u"%d %s (%d %s):", int(n), lang(96).c_str(), int(o), times.c_str()), 2, false);
+    list.heading(format_w(u"%d %s (%d %s):", int(n), lang(96).c_str(), o, times.c_str()), 2, false);
   } else if (stress) {
-    const int u = int(n - h - l);
+    const int u = int(n - t.stressed - t.half_stressed);
     if (gl_UNKNOWN_STRESS_LIST)
       list.heading(format_w(u == 1 ? u"%d %s (%d/%d %s)" : u"%d %s (%d/%d %s):", u,
-                         lang(u == 1 ? 117 : 116).c_str(), int(o - common), int(o), times.c_str()),
+                         lang(u == 1 ? 117 : 116).c_str(), int(t.others - t.common), o, times.c_str()),
                    1, false);
   } else {
+    const unsigned risky = t.risky;
     const int rest = int(n - risky);
     const std::u16string risk = lang(risky >= 2 ? 99 : 100);
     if (rest != 1) {
       if (risky == 0)
-        list.heading(format_w(u"%d %s (%d %s):", int(n), lang(97).c_str(), int(o), times.c_str()), 2, false);
+        list.heading(format_w(u"%d %s (%d %s):", int(n), lang(97).c_str(), o, times.c_str()), 2, false);
       else
         list.heading(format_w(u"%d %s & %d %s (%d %s):", rest, lang(97).c_str(), int(risky), risk.c_str(),
-                           int(o), times.c_str()),
+                           o, times.c_str()),
                      2, false);
     } else if (risky == 0) {
       if (g_floor->count >= 2)
-        list.heading(format_w(u"%d %s (%d %s):", int(n), lang(98).c_str(), int(o), times.c_str()), 2, false);
+        list.heading(format_w(u"%d %s (%d %s):", int(n), lang(98).c_str(), o, times.c_str()), 2, false);
     } else {
       list.heading(format_w(u"%d %s & %d %s (%d %s):", 1, lang(98).c_str(), int(risky), risk.c_str(),
-                         int(o), times.c_str()),
+                         o, times.c_str()),
                    2, false);
     }
   }
   if (stress && gl_UNKNOWN_STRESS_LIST) {
-    if (h + l == 1)
-      list.heading(format_w(u"1 %s (%d %s)", lang(119).c_str(), int(hs + ls), times.c_str()), 2, false);
+    const unsigned marked = t.stressed + t.half_stressed;
+    const int occurrences = int(t.stressed_count + t.half_count);
+    if (marked == 1)
+      list.heading(format_w(u"1 %s (%d %s)", lang(119).c_str(), occurrences, times.c_str()), 2, false);
     else
-      list.heading(format_w(u"%d %s (%d %s):", int(h + l), lang(118).c_str(), int(hs + ls), times.c_str()),
+      list.heading(format_w(u"%d %s (%d %s):", int(marked), lang(118).c_str(), occurrences, times.c_str()),
                    2, false);
   }
+}
+
+// An entry's suggestions into glSug (their length) with the verdict colour;
+// `from_lensug` is set for the text's own suggestions.
+int entry_suggestions(const char* w, bool stress, c::Colour* verdict, uint8_t* has_latin, bool* from_lensug) {
+  if (stress) return get_lensug_stress(w, glSug, verdict);
+  if (hInput != 0) return get_lensug_input(w, glSug, verdict, nullptr);
+  const char* rank_text = nullptr;
+  *from_lensug = true;
+  return get_lensug(w, glSug, 1, verdict, has_latin, nullptr, &rank_text, nullptr, nullptr);
+}
+
+// How an entry is coloured: its own colour and the stress marks on it.
+struct EntryLook {
+  c::Colour entry = c::kReported;
+  int first = -1, second = -1;  // offsets of the stress marks
+  bool marks = false;
+  c::Colour marks_colour = 0;
+};
+
+EntryLook entry_look(const char* w, bool stress, c::Colour verdict, bool outside) {
+  EntryLook look;
+  if (!stress && std::strlen(w) < 3) {
+    look.entry = outside ? c::kGreyTail : c::kReported;
+    return look;
+  }
+  c::Colour stress_colour = 0x020202;
+  get_char_color_and_offset(w, &stress_colour, &look.first, &look.second);
+  int pref2 = -1;
+  const int pref1 = get_preferred_stress_offset(w, &pref2);
+  if (has_grave(w) || half_stressed(w)) {
+    look.entry = c::kLogEntry;
+  } else if (!stress) {
+    if (outside) look.entry = c::kGreyTail;
+    else if (in_b(row::b_bulgarian_risk, w) || in_b(row::b_S_single, w)) look.entry = c::kRisky;
+    else if (gl_SHOW_CONTROLS && in_b(row::b_S_unsorted, w)) look.entry = c::kPreferStress;
+    else if (gl_SHOW_CONTROLS && in_b(row::b_S_log3, w)) look.entry = c::kMaintainerLog3;
+    else if (capitalised_bg(w)) look.entry = c::kCapitalUnknown;
+    look.marks = true;
+    look.marks_colour = stress_colour;
+  } else if (verdict == c::kVerdictEntry) {
+    look.entry = c::kVerdictEntry;
+  } else {
+    look.first = pref1;
+    look.second = pref2;
+    const bool prefer = in_b(row::b_S3_prefer, w);
+    if (in_b(row::b_S3_problem, w) || one_of(w, kProblemWords)) {
+      look.entry = c::kReported;
+      look.marks = !one_of(w, kNoStressMarks);
+      look.marks_colour = prefer ? c::kPreferStress : c::kStressChar;
+    } else if (prefer) {
+      look.entry = c::kRisky;
+      const WordPair* pe = find_in_b(row::b_S3_prefer, w);
+      look.marks = has_value(pe);
+      look.marks_colour = c::kPreferStress;
+    } else if (in_b(row::b_S3_manual, w)) {
+      look.entry = one_of(w, kRingVerbs) ? c::kCapitalUnknown : c::kSuggestion;
+      look.marks = get_ct_stress(w) >= 2 && cp1251::icmp(w, "или"_cp) != 0;
+      look.marks_colour = c::kStressChar;
+    } else {
+      look.entry = c::kCapitalUnknown;
+      look.marks = true;
+      look.marks_colour = c::kStressChar;
+    }
+  }
+  return look;
+}
+
+// One entry's row with its suggestions, tags and colours.
+void unknown_row(ReportList& list, Pane report, const TokenCounter& e, unsigned number, bool many, bool stress) {
+  const char* w = e.text;
+  c::Colour verdict = 0;
+  uint8_t has_latin = 0;
+  bool from_lensug = false;
+  const int len = entry_suggestions(w, stress, &verdict, &has_latin, &from_lensug);
+  std::string tail(glSug, size_t(std::max(len, 0)));
+  c::Colour tail_colour = verdict;
+  tail += entry_tags(w, from_lensug, &tail_colour);
+  const bool outside = holds_outside(w);
+  if (outside) tail_colour = c::kGreyTail;
+
+  const size_t wl = std::strlen(w);
+  const EntryLook look = entry_look(w, stress, verdict, outside);
+  const ListRowAt at = list.row({number, w, e.count, many, tail, look.entry, tail_colour});
+  if (look.marks) paint_stress_chars(report, at.entry, wl, look.first, look.second, look.marks_colour);
+  if (has_latin)
+    for (size_t k = 0; k < wl; ++k)
+      if (ascii_latin.has(w[k])) paint(report, at.entry + long(k), at.entry + long(k) + 1, c::kLatinInCyrillic, true);
+  if (stress && verdict != c::kVerdictEntry) extra_rows(list, report, w, verdict);
+  p::ex_set_sel(report, at.start + 1, at.start + 1);
+}
+
+void unknown_list(TextRun& run) {
+  const bool stress = gl_STRESS_MODE;
+  if (!sort_unknown_words()) return;
+  const UnknownTally tally = tally_unknown_words(stress);
+  const unsigned entries = unsigned(g_nd - g_floor);
+  ReportList list(run.report);
+  list.blank_line();
+  run.report_focus = GetReEndOffset(run.report);
+  unknown_headings(list, tally, entries - tally.left_out, stress);
   if (stress && !gl_UNKNOWN_STRESS_LIST) return;
 
   const bool numbered = list_numbered(entries);
@@ -232,80 +351,7 @@ void unknown_list(TextRun& run) {
     if (left_out_of_lists(w)) continue;
     if (gl_SKIP_STRESSED && (has_grave(w) || half_stressed(w))) continue;
     list_progress("bg: %d / %d", i, entries);
-    c::Colour verdict = 0;
-    uint8_t has_latin = 0;
-    bool from_lensug = false;
-    int len;
-    if (stress) {
-      len = get_lensug_stress(w, glSug, &verdict);
-    } else if (hInput != 0) {
-      len = get_lensug_input(w, glSug, &verdict, nullptr);
-    } else {
-      const char* rank_text = nullptr;
-      len = get_lensug(w, glSug, 1, &verdict, &has_latin, nullptr, &rank_text, nullptr, nullptr);
-      from_lensug = true;
-    }
-    std::string tail(glSug, size_t(std::max(len, 0)));
-    c::Colour tail_colour = verdict;
-    tail += entry_tags(w, from_lensug, &tail_colour);
-    const bool outside = holds_outside(w);
-    if (outside) tail_colour = c::kGreyTail;
-
-    const size_t wl = std::strlen(w);
-    c::Colour entry = c::kReported;
-    c::Colour stress_colour = 0x020202;
-    int first = -1, second = -1;
-    c::Colour marks_colour = 0;
-    bool marks = false;
-    if (!stress && wl < 3) {
-      entry = outside ? c::kGreyTail : c::kReported;
-    } else {
-      get_char_color_and_offset(w, &stress_colour, &first, &second);
-      int pref2 = -1;
-      const int pref1 = get_preferred_stress_offset(w, &pref2);
-      if (has_grave(w) || half_stressed(w)) {
-        entry = c::kLogEntry;
-      } else if (!stress) {
-        if (outside) entry = c::kGreyTail;
-        else if (in_b(row::b_bulgarian_risk, w) || in_b(row::b_S_single, w)) entry = c::kRisky;
-        else if (gl_SHOW_CONTROLS && in_b(row::b_S_unsorted, w)) entry = c::kPreferStress;
-        else if (gl_SHOW_CONTROLS && in_b(row::b_S_log3, w)) entry = c::kMaintainerLog3;
-        else if (capitalised_bg(w)) entry = c::kCapitalUnknown;
-        marks = true;
-        marks_colour = stress_colour;
-      } else if (verdict == c::kVerdictEntry) {
-        entry = c::kVerdictEntry;
-      } else {
-        first = pref1;
-        second = pref2;
-        const bool prefer = in_b(row::b_S3_prefer, w);
-        if (in_b(row::b_S3_problem, w) || one_of(w, kProblemWords)) {
-          entry = c::kReported;
-          marks = !one_of(w, kNoStressMarks);
-          marks_colour = prefer ? c::kPreferStress : c::kStressChar;
-        } else if (prefer) {
-          entry = c::kRisky;
-          const WordPair* pe = find_in_b(row::b_S3_prefer, w);
-          marks = has_value(pe);
-          marks_colour = c::kPreferStress;
-        } else if (in_b(row::b_S3_manual, w)) {
-          entry = one_of(w, kRingVerbs) ? c::kCapitalUnknown : c::kSuggestion;
-          marks = get_ct_stress(w) >= 2 && cp1251::icmp(w, "или"_cp) != 0;
-          marks_colour = c::kStressChar;
-        } else {
-          entry = c::kCapitalUnknown;
-          marks = true;
-          marks_colour = c::kStressChar;
-        }
-      }
-    }
-    const ListRowAt at = list.row({numbered ? number : 0u, w, e->count, many, tail, entry, tail_colour});
-    if (marks) paint_stress_chars(run.report, at.entry, wl, first, second, marks_colour);
-    if (has_latin)
-      for (size_t k = 0; k < wl; ++k)
-        if (ascii_latin.has(w[k])) paint(run.report, at.entry + long(k), at.entry + long(k) + 1, c::kLatinInCyrillic, true);
-    if (stress && verdict != c::kVerdictEntry) extra_rows(list, run.report, w, verdict);
-    p::ex_set_sel(run.report, at.start + 1, at.start + 1);
+    unknown_row(list, run.report, *e, numbered ? number : 0u, tally.many, stress);
     ++number;
   }
   list.close();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/entry_colour.h"
 #include "dictionary/entry_printers.h"

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "foundation/common.h"
 #include "foundation/string_format.h"
 #include "foundation/gmake.h"

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/interface_texts.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "foundation/common.h"
 #include "foundation/pane_output.h"
 #include "platform/rich_pane.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "foundation/string_format.h"
 #include "pipeline/run/colours.h"
 

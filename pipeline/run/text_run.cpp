@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "spelling/suggestion_results.h"
 #include "foundation/char_classes.h"

@@ -36,7 +36,7 @@
 #include <string_view>
 
 #include "pipeline/tokens/tokeniser.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "foundation/common.h"
 #include "foundation/result_files.h"
 #include "pipeline/stress/clause_stress_phase.h"

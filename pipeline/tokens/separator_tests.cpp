@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/pane_handles.h"
 #include "foundation/char_classes.h"
 #include "text/cp1251.h"
 #include "foundation/token_bounds.h"

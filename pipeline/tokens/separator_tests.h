@@ -8,7 +8,7 @@
 // is only compared, never read. A table that does not exist counts 0.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

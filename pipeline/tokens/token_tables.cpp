@@ -9,8 +9,7 @@
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/fatal_error.h"
-#include "platform/message_box.h"
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 
 namespace wb {
 

@@ -10,7 +10,8 @@
 #include "text/cp1251.h"
 #include "pipeline/tokens/separator_tests.h"
 #include "pipeline/tokens/pipeline_questions.h"
-#include "base/shell_state.h"
+#include "base/interface_texts.h"
+#include "base/window_handles.h"
 #include "stress/stress_sets.h"
 
 namespace wb {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/window_switches.h"
 #include "dictionary/sentence_key.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_tables.h"

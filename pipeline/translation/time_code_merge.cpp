@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/shell_state.h"
 #include "foundation/text_utils.h"
 #include "pipeline/tokens/pipeline_questions.h"
 

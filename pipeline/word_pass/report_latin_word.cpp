@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "dictionary/entry_printers.h"
 #include "dictionary/text/entry_format.h"
 #include "foundation/char_classes.h"

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"

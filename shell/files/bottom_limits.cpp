@@ -5,7 +5,7 @@
 #include "foundation/common.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 
 namespace wb {
 namespace p = platform;

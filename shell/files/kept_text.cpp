@@ -2,7 +2,9 @@
 
 #include <system_error>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
 #include "platform/file_replace.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"

@@ -7,6 +7,13 @@
 #include <optional>
 #include <system_error>
 
+#include "base/folders.h"
+#include "base/interface_texts.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "foundation/file_kind.h"
 #include "foundation/common.h"
 #include "foundation/settings.h"

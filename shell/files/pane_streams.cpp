@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/common.h"
 #include "text/cp1251.h"

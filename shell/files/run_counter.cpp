@@ -11,7 +11,9 @@
 #include "platform/message_box.h"
 #include "platform/web_opener.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/versions.h"
+#include "base/window_handles.h"
 
 namespace wb {
 namespace p = platform;

@@ -1,6 +1,7 @@
 #include "shell/startup/accelerators.h"
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 
 namespace wb {

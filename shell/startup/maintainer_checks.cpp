@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"

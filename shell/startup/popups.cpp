@@ -1,5 +1,6 @@
 #include "shell/startup/popups.h"
 
+#include "base/pane_handles.h"
 #include "platform/dialog_items.h"
 #include "text/cp1251.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/window_host.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

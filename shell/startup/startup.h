@@ -46,7 +46,7 @@ void sort_compiled_word_tables();
 // box is shown and the process ends with its exit code.
 StartupReport wordbench_startup(const StartupOptions& options);
 
-// gl_dir_customdic, gl_dir_wav77, gl_dir_wav78 (base/shell_state.h) are set here.
+// gl_dir_customdic, gl_dir_wav77, gl_dir_wav78 (base/folders.h) are set here.
 
 // Splitter drag state, cleared at start-up.
 extern uint8_t gl_xSizing, gl_ySizing;

@@ -4,7 +4,6 @@
 
 #include "text/cp1251.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
 
 using namespace wb;
 

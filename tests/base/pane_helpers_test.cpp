@@ -1,5 +1,5 @@
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 
 #include <gtest/gtest.h>
 

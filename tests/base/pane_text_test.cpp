@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"

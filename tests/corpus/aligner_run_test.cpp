@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/run_state.h"
 #include "corpus/aligner.h"
 #include "corpus/aligner_steps.h"
 #include "foundation/pane_output.h"

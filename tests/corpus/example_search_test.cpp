@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/run_state.h"
 #include "corpus/corpus_state.h"
 #include "corpus/example_search.h"
 #include "foundation/pane_output.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/last_file.h"
+#include "base/run_state.h"
 #include "corpus/aligner.h"
 #include "corpus/folder_runs.h"
 #include "tests/kit/temp_dir.h"

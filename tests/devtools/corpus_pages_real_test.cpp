@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 
+#include "base/folders.h"
 #include "corpus/rtf_cache.h"
 #include "devtools/corpus_pages.h"
 #include "foundation/list_store_types.h"

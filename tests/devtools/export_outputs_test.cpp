@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "devtools/export/export_phases.h"
 #include "tests/devtools/export_fixture.h"
 #include "tests/kit/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/last_file.h"
 #include "devtools/export/export_phases.h"
 #include "devtools/export/pause_choice.h"
 #include "devtools/export/phrase_walk.h"

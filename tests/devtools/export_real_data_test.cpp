@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folders.h"
 #include "devtools/tool_world.h"
 #include "tests/devtools/export_fixture.h"
 #include "tests/kit/temp_dir.h"

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "devtools/export/export_phases.h"
 #include "devtools/tool_world.h"
 #include "platform/process.h"

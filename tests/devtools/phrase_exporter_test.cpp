@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folders.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"
 #include "tests/devtools/export_fixture.h"

@@ -11,7 +11,7 @@
 #include "foundation/list_store_types.h"
 #include "morphology/form_generation.h"
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "tests/spelling/bg_suggest_fixture.h"
 
 namespace wb::spelltest {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/list_store_types.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"

@@ -19,7 +19,9 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/interface_texts.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "spelling/suggestion_results.h"
 #include "tests/kit/list_rows.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/run_state.h"
 #include "dictionary/reverse_search.h"
 #include "morphology/inflection_types.h"
 #include "tests/dictionary/set_search_fixture.h"

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/sentence_key.h"
 #include "foundation/list_store_types.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/run_state.h"
 #include "foundation/list_store_types.h"
 #include "platform/event_pump.h"
 #include "platform/status_label.h"

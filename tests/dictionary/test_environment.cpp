@@ -3,6 +3,7 @@
 
 #include "base/base_state.h"
 #include "dictionary/dictionary_state.h"
+#include "dictionary/text/dictionary_text_state.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
 #include "platform/platform_state.h"
@@ -11,6 +12,7 @@
 
 WB_TEST_STATE_RESET([] {
   wb::reset_dictionary_state();
+  wb::reset_dictionary_text_state();
   wb::reset_spelling_state();
   wb::reset_stress_state();
   wb::reset_morphology_state();

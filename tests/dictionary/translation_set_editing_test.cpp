@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/sentence_key.h"
 #include "foundation/list_reader.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/window_switches.h"
 #include "dictionary/word_context.h"
 #include "morphology/inflection_types.h"
 #include "tests/dictionary/set_search_fixture.h"

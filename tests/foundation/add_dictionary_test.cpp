@@ -12,7 +12,7 @@
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {

@@ -18,7 +18,8 @@
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb {

@@ -15,7 +15,7 @@
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "base/shell_state.h"
+#include "base/window_handles.h"
 #include "tests/kit/data_builder.h"
 
 namespace wb {

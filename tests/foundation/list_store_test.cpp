@@ -15,7 +15,7 @@
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/window_switches.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/store_fixture.h"
 

@@ -12,7 +12,9 @@
 #include "text/cp1251.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/window_handles.h"
 #include "tests/kit/temp_dir.h"
 
 namespace wb {

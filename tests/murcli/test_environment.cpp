@@ -4,16 +4,12 @@
 
 #include "base/base_state.h"
 #include "foundation/foundation_state.h"
-#include "murcli/copies.h"
-#include "murcli/subtitle_input.h"
-#include "murcli/unicode_text.h"
+#include "murcli/murcli_state.h"
 #include "platform/platform_state.h"
 
 WB_TEST_STATE_RESET([] {
   wb::reset_foundation_state();
   wb::reset_base_state();
   wb::platform::reset_platform_state();
-  wb::murcli::ResetSubtitles();
-  wb::murcli::ResetStopSignals();
-  wb::murcli::set_ansi_code_page(wb::murcli::kDefaultAnsiCodePage);
+  wb::murcli::reset_murcli_state();
 });

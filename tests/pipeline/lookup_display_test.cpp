@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/folders.h"
 #include "dictionary/dictionary_state.h"
 #include "pipeline/lookup/lookup_display.h"
 #include "tests/pipeline/run_fixture.h"

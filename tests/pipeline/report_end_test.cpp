@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/folders.h"
 #include "base/pane_helpers.h"
 #include "foundation/gmake.h"
 #include "foundation/settings.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/run_state.h"
 #include "pipeline/run/colours.h"
 #include "platform/file_replace.h"
 #include "tests/kit/temp_dir.h"

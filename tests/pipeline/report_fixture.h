@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/interface_texts.h"
 #include "base/live_settings.h"
 #include "pipeline/report_phases.h"
 #include "tests/pipeline/run_fixture.h"

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
 #include "pipeline/stress/clause_stress_phase.h"

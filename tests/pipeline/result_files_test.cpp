@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/window_switches.h"
 #include "foundation/result_files.h"
 #include "platform/window_host.h"
 #include "tests/kit/temp_dir.h"

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "base/live_settings.h"
 #include "corpus/aligner.h"
 #include "corpus/bg_text_table.h"

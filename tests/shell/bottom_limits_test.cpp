@@ -4,7 +4,7 @@
 
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
 
 using namespace wb;
 using namespace wb::platform;

@@ -1,5 +1,6 @@
 // The concatenation entry tool: the phrase in key notation, the checks on
 // it, and an entry made from the buttons and the popup.
+#include "base/run_state.h"
 #include "shell/windows/curation/concat_entry.h"
 
 #include <gtest/gtest.h>

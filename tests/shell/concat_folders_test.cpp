@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "platform/folder_opener.h"
 #include "shell/windows/curation/concat_entry.h"
 #include "shell/windows/main/main_controls.h"

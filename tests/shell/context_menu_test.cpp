@@ -1,3 +1,6 @@
+#include "base/interface_texts.h"
+#include "base/last_file.h"
+#include "base/run_state.h"
 #include "shell/windows/main/context_menu.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/set_target_menus.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"

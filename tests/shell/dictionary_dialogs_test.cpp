@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "dictionary/reverse_search.h"
 #include "platform/event_pump.h"
 #include "platform/file_chooser.h"

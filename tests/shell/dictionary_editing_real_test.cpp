@@ -12,7 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"

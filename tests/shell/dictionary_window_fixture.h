@@ -11,7 +11,8 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
 #include "platform/clipboard.h"

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 
+#include "base/folders.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_switches.h"
 #include "dictionary/popup_menus.h"
 #include "shell/windows/dictionary/dictionary_menus.h"
 #include "foundation/pane_output.h"

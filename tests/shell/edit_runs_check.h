@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
 #include "text/cp1251.h"

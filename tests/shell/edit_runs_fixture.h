@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_switches.h"
 #include "pipeline/report_phases.h"
 #include "platform/rich_pane.h"
 #include "tests/shell/edit_runs_check.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/interface_texts.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/main/context_menu.h"
 #include "shell/windows/satellites/find_replace.h"

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
 #include "platform/rich_pane.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"

@@ -13,7 +13,12 @@
 #include <thread>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/versions.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
 #include "platform/message_box.h"

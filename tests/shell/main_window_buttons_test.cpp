@@ -1,3 +1,6 @@
+#include "base/folders.h"
+#include "base/interface_texts.h"
+#include "base/run_state.h"
 #include "shell/windows/main/main_buttons.h"
 
 #include <gtest/gtest.h>

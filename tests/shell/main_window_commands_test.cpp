@@ -8,7 +8,11 @@
 
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 #include "platform/clipboard.h"
 #include "platform/file_chooser.h"

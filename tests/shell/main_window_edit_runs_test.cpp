@@ -6,7 +6,8 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"
 #include "platform/window_host.h"

@@ -1,7 +1,9 @@
 // The Modules item that shows the corpus examples of the word at the caret.
 #include <gtest/gtest.h>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "foundation/list_store_types.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"

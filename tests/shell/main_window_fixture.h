@@ -10,7 +10,8 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"

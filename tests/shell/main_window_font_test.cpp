@@ -5,7 +5,9 @@
 
 #include <optional>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/font_dialog.h"
 #include "platform/window_host.h"
 #include "shell/windows/dictionary/dictionary_window.h"

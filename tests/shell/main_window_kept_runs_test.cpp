@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/run/text_run.h"

@@ -9,7 +9,11 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/sentence_key.h"
 #include "platform/rich_pane.h"

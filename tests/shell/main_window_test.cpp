@@ -11,7 +11,13 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "pipeline/stress/restore_text.h"
 #include "pipeline/run/text_run.h"
 #include "foundation/pane_output.h"

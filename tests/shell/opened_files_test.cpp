@@ -1,4 +1,10 @@
 // Dropped and opened files, the recent file and the bookmark.
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "shell/files/opened_files.h"
 
 #include <gtest/gtest.h>

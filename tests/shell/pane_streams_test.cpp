@@ -1,4 +1,5 @@
 // Streams between panes, files and memory; output lines.
+#include "base/pane_handles.h"
 #include "shell/files/pane_streams.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/settings.h"
 #include "platform/web_opener.h"

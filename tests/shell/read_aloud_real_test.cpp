@@ -15,7 +15,9 @@
 #include <span>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/audio/sound_device.h"
 #include "platform/message_box.h"
 #include "platform/window_host.h"

@@ -1,5 +1,6 @@
 // Clicks on the result list's lines: the layout read from a line, the
 // colours that make a line passive, and what a click does to the text pane.
+#include "base/run_state.h"
 #include "shell/windows/main/result_list_click.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,8 @@
 #include "platform/message_box.h"
 #include "platform/web_opener.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/versions.h"
 #include "tests/kit/temp_dir.h"
 
 using namespace wb;

@@ -11,7 +11,9 @@
 #include <iterator>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"

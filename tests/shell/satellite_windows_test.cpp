@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_switches.h"
 #include "dictionary/popup_menus.h"
 #include "platform/file_replace.h"
 #include "shell/windows/satellites/char_table.h"

@@ -16,7 +16,7 @@
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "speech/packs.h"
 #include "tests/kit/data_builder.h"
 

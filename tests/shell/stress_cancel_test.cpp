@@ -1,3 +1,6 @@
+#include "base/last_file.h"
+#include "base/run_state.h"
+#include "base/window_switches.h"
 #include "shell/windows/main/stress_cancel.h"
 
 #include <gtest/gtest.h>

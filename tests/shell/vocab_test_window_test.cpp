@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "base/live_settings.h"
+#include "base/run_state.h"
+#include "base/window_switches.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/vocab/test_cycle.h"
 #include "dictionary/vocab/tested_lists.h"

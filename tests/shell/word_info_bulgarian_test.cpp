@@ -10,7 +10,10 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/info/info_texts.h"
 #include "dictionary/info/word_info.h"
 #include "foundation/list_store.h"

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/interface_texts.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/info/word_info.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/translation/machine_translation.h"

@@ -16,7 +16,10 @@
 
 #include "base/base_state.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/pane_output.h"
 #include "foundation/foundation_state.h"

@@ -9,7 +9,8 @@
 #include <QTextEdit>
 #include <QWindow>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/message_box.h"

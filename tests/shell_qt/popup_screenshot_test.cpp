@@ -12,7 +12,8 @@
 #include <QTextEdit>
 #include <cstdlib>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "dictionary/popup_menus.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"

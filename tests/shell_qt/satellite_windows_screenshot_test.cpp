@@ -14,7 +14,9 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"

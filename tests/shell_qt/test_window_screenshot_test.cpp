@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "base/window_handles.h"
 #include "dictionary/vocab/test_cycle.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_window_host.h"

@@ -15,7 +15,10 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"

@@ -10,7 +10,8 @@
 #include "platform/qt/qt_services.h"
 #include "tests/platform_qt/qt_app.h"
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_window_host.h"
 #include "platform/window_host.h"

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "pipeline/run/text_run.h"

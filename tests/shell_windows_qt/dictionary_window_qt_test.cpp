@@ -8,7 +8,8 @@
 
 #include <memory>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"
 #include "platform/qt/qt_services.h"

@@ -11,7 +11,9 @@
 #include <iterator>
 #include <memory>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"

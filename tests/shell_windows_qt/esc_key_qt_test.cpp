@@ -10,7 +10,10 @@
 #include <memory>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"

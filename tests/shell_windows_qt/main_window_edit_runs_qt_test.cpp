@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "pipeline/report_phases.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_rich_pane.h"

@@ -9,7 +9,9 @@
 #include <QContextMenuEvent>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_window_host.h"

@@ -12,7 +12,9 @@
 #include <iterator>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 #include "pipeline/run/text_run.h"
 #include "platform/file_replace.h"

@@ -30,7 +30,10 @@
 #include <iterator>
 #include <thread>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/dialog_items.h"
 #include "platform/fatal_error.h"

@@ -3,11 +3,13 @@
 
 #include "base/base_state.h"
 #include "dictionary/dictionary_state.h"
+#include "dictionary/text/dictionary_text_state.h"
 #include "dictionary/vocab/test_cycle.h"
 #include "foundation/foundation_state.h"
 #include "morphology/morphology_state.h"
 #include "pipeline/pipeline_state.h"
 #include "platform/platform_state.h"
+#include "shell/files/shell_files_state.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/satellites/char_table.h"
 #include "shell/windows/dictionary/dictionary_window.h"
@@ -28,8 +30,10 @@ WB_TEST_STATE_RESET([] {
   wb::reset_char_table_state();
   wb::reset_scanned_pages();
   wb::reset_lifecycle_state();
+  wb::reset_shell_files_state();
   wb::reset_pipeline_state();
   wb::reset_dictionary_state();
+  wb::reset_dictionary_text_state();
   wb::reset_stress_state();
   wb::reset_morphology_state();
   wb::reset_foundation_state();

@@ -22,7 +22,8 @@
 #include <set>
 
 #include "base/base_state.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "corpus/corpus_state.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/vocab/test_cycle.h"

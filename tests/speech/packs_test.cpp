@@ -3,7 +3,7 @@
 // its memory copy, and packs that are broken.
 #include <gtest/gtest.h>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "speech/packs.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/speech/speech_fixture.h"

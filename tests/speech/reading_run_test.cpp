@@ -11,7 +11,8 @@
 #include <span>
 #include <thread>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "foundation/settings.h"
 #include "platform/event_pump.h"
 #include "speech/player.h"

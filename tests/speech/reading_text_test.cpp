@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
+#include "base/run_state.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_tables.h"
 #include "foundation/settings.h"

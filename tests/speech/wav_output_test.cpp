@@ -14,7 +14,7 @@
 #include <functional>
 #include <iterator>
 
-#include "base/shell_state.h"
+#include "base/last_file.h"
 #include "foundation/char_classes.h"
 #include "foundation/packed.h"
 #include "speech/player.h"

@@ -9,7 +9,8 @@
 #include <span>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/run_state.h"
 #include "foundation/list_tables.h"
 #include "platform/rich_pane.h"
 #include "speech/player.h"

@@ -13,7 +13,7 @@
 #include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/window_switches.h"
 #include "spelling/bg_verdict.h"
 #include "spelling/suggestion_results.h"
 #include "stress/inflected_stress.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/list_store.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"

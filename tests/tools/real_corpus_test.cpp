@@ -11,7 +11,6 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
 #include "corpus/corpus_state.h"
 #include "corpus/example_search.h"
 #include "foundation/char_classes.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <set>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "devtools/export/pause_choice.h"
 #include "foundation/list_tables.h"
 #include "tests/kit/list_rows.h"

@@ -24,6 +24,7 @@
 #include "tests/kit/temp_dir.h"
 #include "tests/tools/start_fixture.h"
 #include "tools/start_folder/closed_words.h"
+#include "tools/start_folder/folder_steps.h"
 #include "tools/start_folder/plain_lists.h"
 
 namespace wb::start_folder {
@@ -212,6 +213,44 @@ TEST(StartFolder, SetSettingReplacesOrInsertsInOrder) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(set_setting(base, c.key, c.value), c.expected);
   }
+}
+
+// Each step that writes a list of the store counts its entries into the
+// capacity the settings get; run one by one, the steps give the folder
+// the whole build gives.
+TEST(StartFolderSteps, EveryListWrittenIsCountedIntoTheCapacity) {
+  testkit::TempDir whole, steps;
+  const FolderInputs in = small_inputs();
+  const FolderReport expected = write_start_folder(in, whole.path());
+
+  FolderBuild b(in, steps.path());
+  read_bulgarian_words(b);
+  write_lemma_files(b, {});
+  EXPECT_EQ(b.pairs, 0);
+  write_bulgarian_list(b);
+  EXPECT_EQ(b.pairs, b.report.bulgarian_words);
+  long before = b.pairs;
+  write_english_lists(b);
+  EXPECT_EQ(b.pairs - before, b.report.english_words + b.report.english_names + b.report.english_abbreviations);
+  before = b.pairs;
+  write_en_bg_dictionary(b);
+  EXPECT_EQ(b.pairs - before, 2);
+  before = b.pairs;
+  write_report_lists(b);
+  long listed = 0;
+  for (const auto& [name, entries] : b.report.report_lists) listed += entries;
+  EXPECT_GT(listed, 0);
+  EXPECT_EQ(b.pairs - before, listed);
+  before = b.pairs;
+  write_translation_sets(b);
+  EXPECT_GT(b.report.translation_entries, 0);
+  EXPECT_EQ(b.pairs - before, b.report.translation_entries);
+  write_sentence_pairs(b);
+  write_settings(b);
+
+  EXPECT_EQ(b.report.capacity, expected.capacity);
+  EXPECT_EQ(b.report.sentence_capacity, expected.sentence_capacity);
+  EXPECT_EQ(files_of(steps.path()), files_of(whole.path()));
 }
 
 }  // namespace

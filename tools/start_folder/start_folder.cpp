@@ -1,7 +1,6 @@
 #include "tools/start_folder/start_folder.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "morphology/word_forms.h"
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/folder_steps.h"
 #include "tools/start_folder/text_fields.h"
 #include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
@@ -151,40 +151,37 @@ std::string sorted_list_text(const std::vector<ListEntry>& entries) {
   return list_text(lines);
 }
 
-FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
-                                const InductionOptions& options) {
-  FolderReport report;
-  auto t0 = std::chrono::steady_clock::now();
-  auto phase = [&](const char* name) {
-    const auto t = std::chrono::steady_clock::now();
-    report.phases.emplace_back(name, std::chrono::duration<double>(t - t0).count());
-    t0 = t;
-  };
-  long pairs = 0;
-  const fs::path alt = folder / "alt";
+FolderBuild::FolderBuild(const FolderInputs& inputs, const fs::path& to)
+    : in(inputs), folder(to), alt(to / "alt"), last_phase_(std::chrono::steady_clock::now()) {}
 
-  // The Bulgarian words, their ranks and the lemma list.
-  std::vector<std::string> bulgarian = words_1251(in.bulgarian_words, report.skipped_words);
-  std::vector<std::string> folded(bulgarian.size());
-  std::unordered_set<std::string> known;
-  known.reserve(bulgarian.size());
-  for (size_t i = 0; i < bulgarian.size(); ++i) known.insert(folded[i] = cp1251::to_lower(bulgarian[i]));
-  WordCounts prose, messages;
-  for (const std::string& text : in.corpus) count_words(cp1251::from_utf8(text), prose, &known);
-  for (const std::string& text : in.message_texts) count_words(cp1251::from_utf8(text), messages, &known);
-  WordCounts counts = prose;  // all the running text, for the lemma induction
-  for (const auto& [w, n] : messages.counts) counts.counts[w] += n;
-  counts.tokens += messages.tokens;
-  report.corpus_tokens = counts.tokens;
-  report.corpus_distinct = long(counts.counts.size());
-  std::vector<FrequencySource> sources;
-  for (const std::string& list : in.bulgarian_ordered)
-    sources.push_back({"subtitles", ordered_frequencies(cp1251::from_utf8(list)), true});
-  sources.push_back({"fortunes", counted_frequencies(prose), true});
-  sources.push_back({"messages", counted_frequencies(messages), false});
-  Frequencies frequencies = combine_frequencies(sources);
-  phase("Bulgarian words and frequencies");
+void FolderBuild::phase(const char* name) {
+  const auto t = std::chrono::steady_clock::now();
+  report.phases.emplace_back(name, std::chrono::duration<double>(t - last_phase_).count());
+  last_phase_ = t;
+}
 
+void read_bulgarian_words(FolderBuild& b) {
+  b.bulgarian = words_1251(b.in.bulgarian_words, b.report.skipped_words);
+  b.folded.resize(b.bulgarian.size());
+  b.known.reserve(b.bulgarian.size());
+  for (size_t i = 0; i < b.bulgarian.size(); ++i) b.known.insert(b.folded[i] = cp1251::to_lower(b.bulgarian[i]));
+  for (const std::string& text : b.in.corpus) count_words(cp1251::from_utf8(text), b.prose, &b.known);
+  for (const std::string& text : b.in.message_texts) count_words(cp1251::from_utf8(text), b.messages, &b.known);
+  b.counts = b.prose;  // all the running text, for the lemma induction
+  for (const auto& [w, n] : b.messages.counts) b.counts.counts[w] += n;
+  b.counts.tokens += b.messages.tokens;
+  b.report.corpus_tokens = b.counts.tokens;
+  b.report.corpus_distinct = long(b.counts.counts.size());
+  for (const std::string& list : b.in.bulgarian_ordered)
+    b.sources.push_back({"subtitles", ordered_frequencies(cp1251::from_utf8(list)), true});
+  b.sources.push_back({"fortunes", counted_frequencies(b.prose), true});
+  b.sources.push_back({"messages", counted_frequencies(b.messages), false});
+  b.frequencies = combine_frequencies(b.sources);
+  b.phase("Bulgarian words and frequencies");
+}
+
+void write_lemma_files(FolderBuild& b, const InductionOptions& options) {
+  const FolderInputs& in = b.in;
   // The English-Bulgarian dictionary's one-word translations are lemmas.
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
   InductionOptions with_attested = options;
@@ -193,48 +190,52 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   if (!with_attested.fixed && !in.irregular.empty()) with_attested.fixed = &in.irregular;
   if (!with_attested.intransitive && !in.intransitive.empty()) with_attested.intransitive = &in.intransitive;
   if (!with_attested.perfective && !in.perfective.empty()) with_attested.perfective = &in.perfective;
-  if (!with_attested.counts) with_attested.counts = &counts.counts;
+  if (!with_attested.counts) with_attested.counts = &b.counts.counts;
   AffixData affix;
   if (!with_attested.affix && !in.affix_words.empty()) {
     affix = read_affix_data(in.affix_rules, in.affix_words);
     with_attested.affix = &affix;
   }
-  phase("affix groups read");
-  report.induction = induce_lemmas(bulgarian, with_attested);
-  phase("lemma induction");
-  const std::string lemma_text = lemma_lines(report.induction.lemmas);
-  write_file(alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));
-  write_file(alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));
-  phase("lemma files written");
+  b.phase("affix groups read");
+  b.report.induction = induce_lemmas(b.bulgarian, with_attested);
+  b.phase("lemma induction");
+  const std::string lemma_text = lemma_lines(b.report.induction.lemmas);
+  write_file(b.alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));
+  write_file(b.alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));
+  b.phase("lemma files written");
+}
 
-  // Ranks: the sources, then what the lemmas pass on to their forms.
-  const long shown = long(frequencies.size());
+void write_bulgarian_list(FolderBuild& b) {
+  FolderReport& report = b.report;
+  const long shown = long(b.frequencies.size());
   const std::vector<std::vector<std::string>> families = lemma_families(report.induction.lemmas);
-  const Frequencies word_figures = with_lemma_totals(frequencies, families);
-  inherit_frequencies(frequencies, families, known, general_floor(sources));
-  report.ranks = rank_frequencies(frequencies, known);
-  if (in.rank_table_rows)
-    report.rank_tables = rank_table("Bulgarian", sources, frequencies, report.ranks, in.rank_table_rows);
+  b.word_figures = with_lemma_totals(b.frequencies, families);
+  inherit_frequencies(b.frequencies, families, b.known, general_floor(b.sources));
+  report.ranks = rank_frequencies(b.frequencies, b.known);
+  if (b.in.rank_table_rows)
+    report.rank_tables = rank_table("Bulgarian", b.sources, b.frequencies, report.ranks, b.in.rank_table_rows);
   std::vector<Line> lines;
-  lines.reserve(bulgarian.size());
-  for (size_t i = 0; i < bulgarian.size(); ++i) {
-    auto r = report.ranks.find(folded[i]);
-    lines.push_back({std::move(bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});
+  lines.reserve(b.bulgarian.size());
+  for (size_t i = 0; i < b.bulgarian.size(); ++i) {
+    auto r = report.ranks.find(b.folded[i]);
+    lines.push_back({std::move(b.bulgarian[i]), r == report.ranks.end() ? std::string() : std::to_string(r->second)});
   }
-  for (const auto& [abbreviation, value] : in.abbreviations) lines.push_back({abbreviation, ""});
+  for (const auto& [abbreviation, value] : b.in.abbreviations) lines.push_back({abbreviation, ""});
   sort_lines(lines);
   report.bulgarian_words = long(lines.size());
   report.ranked_words = long(std::count_if(lines.begin(), lines.end(),
                                            [](const Line& l) { return !l.value.empty(); }));
-  report.inherited_ranks = long(frequencies.size()) - shown;
-  pairs += report.bulgarian_words;
-  write_file(alt / "_b_bulgarian.d", packed_list(list_text(lines)));
-  phase("ranks and b_bulgarian written");
+  report.inherited_ranks = long(b.frequencies.size()) - shown;
+  b.pairs += report.bulgarian_words;
+  write_file(b.alt / "_b_bulgarian.d", packed_list(list_text(lines)));
+  b.phase("ranks and b_bulgarian written");
+}
 
-  // The English word lists.
+void write_english_lists(FolderBuild& b) {
+  FolderReport& report = b.report;
   std::vector<Line> english, names, capitals;
   long skipped_english = 0;
-  for (std::string& w : words_1251(in.english_words, skipped_english)) {
+  for (std::string& w : words_1251(b.in.english_words, skipped_english)) {
     if (w.size() > 2 && w.compare(w.size() - 2, 2, "'s") == 0) continue;  // possessives
     bool lower_first = cp1251::is_lower(w[0]);
     bool all_capitals = w.size() > 1 && std::none_of(w.begin(), w.end(), [](char c) {
@@ -244,17 +245,18 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   }
   report.skipped_words += skipped_english;
   std::vector<FrequencySource> english_sources;
-  for (const std::string& list : in.english_ordered)
+  for (const std::string& list : b.in.english_ordered)
     english_sources.push_back({"common", ordered_frequencies(cp1251::from_utf8(list)), true});
-  for (const std::string& json : in.english_counts_json)
+  for (const std::string& json : b.in.english_counts_json)
     english_sources.push_back({"subtlex", json_count_frequencies(json), true});
-  const Frequencies english_frequencies = combine_frequencies(english_sources);
+  b.english_frequencies = combine_frequencies(english_sources);
+  const Frequencies& english_frequencies = b.english_frequencies;
   std::unordered_set<std::string> english_known;
   for (const Line& l : english) english_known.insert(cp1251::to_lower(l.key));
   const auto english_ranks = rank_frequencies(english_frequencies, english_known);
-  if (in.rank_table_rows)
+  if (b.in.rank_table_rows)
     report.rank_tables +=
-        "\n" + rank_table("English", english_sources, english_frequencies, english_ranks, in.rank_table_rows);
+        "\n" + rank_table("English", english_sources, english_frequencies, english_ranks, b.in.rank_table_rows);
   for (Line& l : english)
     if (auto r = english_ranks.find(cp1251::to_lower(l.key)); r != english_ranks.end()) {
       l.value = std::to_string(r->second);
@@ -264,35 +266,39 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   report.english_words = long(english.size());
   report.english_names = long(names.size());
   report.english_abbreviations = long(capitals.size());
-  pairs += report.english_words + report.english_names + report.english_abbreviations;
-  write_file(alt / "_wl_english.d", packed_list(list_text(english)));
-  write_file(alt / "_wl_surname.d", packed_list(list_text(names)));
-  write_file(alt / "_wl_abbreviation.d", packed_list(list_text(capitals)));
+  b.pairs += report.english_words + report.english_names + report.english_abbreviations;
+  write_file(b.alt / "_wl_english.d", packed_list(list_text(english)));
+  write_file(b.alt / "_wl_surname.d", packed_list(list_text(names)));
+  write_file(b.alt / "_wl_abbreviation.d", packed_list(list_text(capitals)));
+}
 
-  // The English-Bulgarian dictionary, as the converter wrote it (sorted).
-  for (const std::string& line : lines_of(in.en_bg_list))
-    report.en_bg_entries += !line.empty() && line[0] != '/';
-  pairs += report.en_bg_entries;
-  write_file(alt / "_b_en_bg.d", packed_list(in.en_bg_list));
+void write_en_bg_dictionary(FolderBuild& b) {
+  for (const std::string& line : lines_of(b.in.en_bg_list))
+    b.report.en_bg_entries += !line.empty() && line[0] != '/';
+  b.pairs += b.report.en_bg_entries;
+  write_file(b.alt / "_b_en_bg.d", packed_list(b.in.en_bg_list));
+}
 
-  // The lists of the report's checks.
-  ListSources list_sources = in.lists;
-  list_sources.bulgarian_words = in.bulgarian_words;
-  list_sources.closed_words = in.closed_words;
+void write_report_lists(FolderBuild& b) {
+  ListSources list_sources = b.in.lists;
+  list_sources.bulgarian_words = b.in.bulgarian_words;
+  list_sources.closed_words = b.in.closed_words;
   for (ReportList& list : report_lists(list_sources)) {
     std::vector<Line> entries;
     for (auto& [key, value] : list.entries) entries.push_back({std::move(key), std::move(value)});
     sort_lines(entries);
-    report.report_lists.emplace_back(list.name, long(entries.size()));
-    pairs += long(entries.size());
-    write_file(alt / ("_" + list.name + ".d"), packed_list(list_text(entries)));
+    b.report.report_lists.emplace_back(list.name, long(entries.size()));
+    b.pairs += long(entries.size());
+    write_file(b.alt / ("_" + list.name + ".d"), packed_list(list_text(entries)));
   }
+}
 
-  fs::create_directories(alt / "__c");
-  phase("English lists and dictionary written");
-
-  // The translation sets the aligner and the example search read, from the
-  // same dictionary.
+// The translation sets the aligner and the example search read, from the
+// same dictionary. Their folder is made even when no set is written.
+void write_translation_sets(FolderBuild& b) {
+  fs::create_directories(b.alt / "__c");
+  const FolderInputs& in = b.in;
+  FolderReport& report = b.report;
   const IrregularVerbs irregular = parse_irregular_verbs(in.english_irregular_verbs, "english_irregular_verbs.txt");
   const IrregularNouns irregular_nouns = parse_irregular_nouns(in.english_irregular_nouns, "english_irregular_nouns.txt");
   std::unordered_set<std::string> verbs;
@@ -300,47 +306,50 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     if (fixed_suff_ct(l.type) >= kVerbForms) verbs.insert(cp1251::to_lower(l.lemma));
   const FunctionWords function_words = parse_function_words(in.function_words, "function_words.txt");
   const TranslationSets sets =
-      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&known, &verbs, &word_figures}, &function_words,
-                                      &english_frequencies});
+      translation_sets(in.en_bg_list, {&irregular, &irregular_nouns, {&b.known, &verbs, &b.word_figures},
+                                       &function_words, &b.english_frequencies});
   for (const TranslationSetFile& f : sets.files) {
-    write_file(alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
+    write_file(b.alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
     report.translation_entries += f.entries;
     ++report.translation_sets;
   }
   report.translations_left_out = sets.left_out;
   report.first_left_out = sets.first_left_out;
-  pairs += report.translation_entries;
-  phase("translation sets written");
+  b.pairs += report.translation_entries;
+  b.phase("translation sets written");
+}
 
-  // The bulk corpus: pairs of the message catalogues, programs first.
+void write_sentence_pairs(FolderBuild& b) {
   int next_text = 1;
-  long sentence_pairs = 0;
   const struct {
     const std::vector<std::string>* catalogues;
     PairCounts* counts;
     const char* file;
-  } bulk[] = {{&in.program_catalogues, &report.program_pairs, "_csb_11_(9_end).1.d"},
-              {&in.code_catalogues, &report.code_pairs, "_csb_12_(good_9).1.d"}};
-  for (const auto& b : bulk) {
+  } bulk[] = {{&b.in.program_catalogues, &b.report.program_pairs, "_csb_11_(9_end).1.d"},
+              {&b.in.code_catalogues, &b.report.code_pairs, "_csb_12_(good_9).1.d"}};
+  for (const auto& list : bulk) {
     std::vector<std::vector<CataloguePair>> sources;
-    for (const std::string& po : *b.catalogues) sources.push_back(catalogue_pairs(po, *b.counts));
-    const std::string text = bulk_list_text(sources, next_text, *b.counts);
-    b.counts->pairs -= b.counts->repeated + b.counts->bad_line;
-    sentence_pairs += b.counts->pairs;
-    if (!text.empty()) write_file(alt / "__c" / b.file, packed_list(text));
+    for (const std::string& po : *list.catalogues) sources.push_back(catalogue_pairs(po, *list.counts));
+    const std::string text = bulk_list_text(sources, next_text, *list.counts);
+    list.counts->pairs -= list.counts->repeated + list.counts->bad_line;
+    b.sentence_pairs += list.counts->pairs;
+    if (!text.empty()) write_file(b.alt / "__c" / list.file, packed_list(text));
   }
-  phase("sentence pairs written");
+  b.phase("sentence pairs written");
+}
 
-  // Settings: the store holds every pair and the spare room.
-  report.capacity = pairs + spare_slots() + kCapacityMargin +
+// The store holds every pair and the spare room.
+void write_settings(FolderBuild& b) {
+  FolderReport& report = b.report;
+  report.capacity = b.pairs + spare_slots() + kCapacityMargin +
                     list_tables::maintainer_extra_slots(list_tables::kCCount, list_tables::kMCount);
-  write_file(folder / "settings_common.txt", in.settings_common);
+  write_file(b.folder / "settings_common.txt", b.in.settings_common);
   // The run counter starts at 0 runs; a folder already used keeps its count.
-  if (std::error_code ec; !fs::exists(alt / kCounterFileName, ec))
-    write_file(alt / kCounterFileName, std::to_string(encode_run_count(0)));
-  report.sentence_capacity = sentence_pairs + kSentenceSpare + kCapacityMargin +
+  if (std::error_code ec; !fs::exists(b.alt / kCounterFileName, ec))
+    write_file(b.alt / kCounterFileName, std::to_string(encode_run_count(0)));
+  report.sentence_capacity = b.sentence_pairs + kSentenceSpare + kCapacityMargin +
                              list_tables::maintainer_extra_slots(kSentenceSpare / list_tables::kSpareSet, 0);
-  std::string settings = set_setting(in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
+  std::string settings = set_setting(b.in.settings, "MAX_TOKENS_IN_ALL_DICTIONARIES",
                                      std::to_string(report.capacity));
   settings = set_setting(settings, "MAX_TOKENS_IN_SENTENCE_DICTIONARIES",
                          std::to_string(report.sentence_capacity));
@@ -348,8 +357,23 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   // folder's list (bench/real_folder_report_bench: a 500-word page under
   // 16 ms with it).
   settings = set_setting(settings, "DEEP_SPELL", "1");
-  write_file(folder / "settings.txt", settings);
-  return report;
+  write_file(b.folder / "settings.txt", settings);
+}
+
+FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
+                                const InductionOptions& options) {
+  FolderBuild b(in, folder);
+  read_bulgarian_words(b);
+  write_lemma_files(b, options);
+  write_bulgarian_list(b);
+  write_english_lists(b);
+  write_en_bg_dictionary(b);
+  write_report_lists(b);
+  b.phase("English lists and dictionary written");
+  write_translation_sets(b);
+  write_sentence_pairs(b);
+  write_settings(b);
+  return std::move(b.report);
 }
 
 }  // namespace wb::start_folder

@@ -6,8 +6,14 @@
 #include <string>
 #include <system_error>
 
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "corpus/aligner.h"
 #include "corpus/bg_text_table.h"
 #include "corpus/folder_runs.h"

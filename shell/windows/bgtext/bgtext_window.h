@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/window_host.h"
 
 namespace wb {

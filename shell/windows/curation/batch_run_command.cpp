@@ -9,7 +9,10 @@
 #include <iterator>
 #include <string>
 
+#include "base/folders.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "dictionary/batch_lookup.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"

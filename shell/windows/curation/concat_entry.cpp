@@ -7,7 +7,10 @@
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"

@@ -4,7 +4,9 @@
 #include <span>
 #include <system_error>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "foundation/char_classes.h"
 #include "foundation/settings.h"
 #include "platform/folder_opener.h"

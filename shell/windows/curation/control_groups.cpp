@@ -1,5 +1,6 @@
 #include "shell/windows/curation/control_groups.h"
 
+#include "base/window_handles.h"
 #include "foundation/pane_output.h"
 #include "platform/window_host.h"
 

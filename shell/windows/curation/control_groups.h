@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

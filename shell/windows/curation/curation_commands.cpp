@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pane_handles.h"
 #include "dictionary/english_list_editing.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/sentence_set_editing.h"

@@ -7,7 +7,7 @@
 // target or shows a further target menu.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -13,7 +13,7 @@
 // list is put back as it was before the press, so no word is lost.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -1,6 +1,8 @@
 #include "shell/windows/curation/work_list.h"
 
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/pane_output.h"

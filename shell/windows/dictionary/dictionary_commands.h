@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/file_chooser.h"
 
 namespace wb {

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "base/folders.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "dictionary/add_files.h"
 #include "dictionary/auto_entries.h"

@@ -20,7 +20,7 @@
 // entry with a character the 8-bit file cannot hold is refused with a box.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

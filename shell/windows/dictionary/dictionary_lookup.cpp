@@ -4,6 +4,9 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/char_classes.h"
 #include "foundation/settings.h"

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

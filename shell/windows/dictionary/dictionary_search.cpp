@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/entry_cleanup.h"

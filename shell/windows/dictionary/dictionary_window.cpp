@@ -9,8 +9,14 @@
 #include <iterator>
 #include <map>
 
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/paradigm_print.h"
 #include "dictionary/popup_menus.h"

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "base/interface_texts.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/popup_menus.h"

@@ -5,7 +5,8 @@
 // starts the word information run on that pane. Closing destroys it.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "platform/window_host.h"
 
 namespace wb {

@@ -1,7 +1,10 @@
 #include "shell/windows/info/machine_window.h"
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/settings.h"

@@ -7,7 +7,7 @@
 // brings back the main window's spell-checker state.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/window_host.h"
 
 namespace wb {

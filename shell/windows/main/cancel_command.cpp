@@ -1,6 +1,8 @@
 #include "shell/windows/main/cancel_command.h"
 
-#include "base/shell_state.h"
+#include "base/pane_handles.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/info/word_info.h"
 #include "pipeline/run/text_run.h"
 #include "platform/event_pump.h"

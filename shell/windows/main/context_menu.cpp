@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "base/folders.h"
 #include "base/interface_texts.h"
+#include "base/last_file.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"

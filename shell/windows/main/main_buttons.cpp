@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/interface_texts.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"

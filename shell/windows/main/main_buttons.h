@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

@@ -5,7 +5,9 @@
 
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/rich_pane.h"

@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/folders.h"
 #include "base/interface_texts.h"
+#include "base/last_file.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"
 #include "platform/box_title.h"

@@ -5,7 +5,9 @@
 
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"

@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "base/folders.h"
+#include "base/interface_texts.h"
 #include "base/live_settings.h"
+#include "base/window_handles.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/list_tables.h"
 #include "foundation/list_store.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "dictionary/info/word_info.h"
 #include "platform/window_host.h"
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/font_dialog.h"

@@ -4,7 +4,7 @@
 // 8-point font for the bottom pane, which leaves its variable alone).
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/window_host.h"
 
 namespace wb {

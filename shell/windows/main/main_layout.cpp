@@ -4,7 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/window_handles.h"
 #include "platform/window_host.h"
 #include "shell/startup/startup.h"
 #include "shell/windows/main/main_controls.h"

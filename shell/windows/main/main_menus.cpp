@@ -6,7 +6,10 @@
 #include <string>
 
 #include "base/live_settings.h"
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/interface_texts.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "dictionary/info/word_info.h"
 #include "corpus/corpus_state.h"
 #include "platform/window_host.h"
@@ -28,7 +28,7 @@ inline constexpr int kItemCheckPunctuation = 9827;
 // Modules: the machine-translation and the context mode (the machine-translation window).
 inline constexpr int kItemMachineTranslation = 9822, kItemShowContext = 9823;
 inline constexpr int kItemTreatAsUnknown = 9851, kItemTreatAsUnknownCase = 9852;
-inline constexpr int kItemShowMessages = 9861;  // kItemShowOnce: base/shell_state.h
+inline constexpr int kItemShowMessages = 9861;  // kItemShowOnce: base/window_handles.h
 inline constexpr int kItemDictionaryWindow = 9824, kItemCorpusSearch = 8225;
 // Modules: the corpus examples of the word under the caret of the current
 // pane, into the bottom pane (until a click brings the word information).

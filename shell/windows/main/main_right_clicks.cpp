@@ -4,7 +4,10 @@
 #include <string>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/popup_menus.h"

@@ -8,8 +8,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/interface_texts.h"
+#include "base/last_file.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_switches.h"
 #include "corpus/aligner.h"
 #include "corpus/example_search.h"
 #include "dictionary/popup_menus.h"

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "dictionary/info/word_info.h"
 #include "dictionary/sentence_key.h"
 #include "shell/windows/main/main_controls.h"
@@ -46,7 +46,7 @@ extern Pane gl_hReFocus_lose;
 // Splitter drags: last mouse position and its offset from the pane's edge.
 extern int gl_xPos_old, gl_xPos_offset, gl_yPos_old, gl_yPos_offset;
 // The searches the quick cancel zone stops (below the result list),
-// fg_rtf_running and fg_BG_in_c_running, are flags of base/shell_state.h.
+// fg_rtf_running and fg_BG_in_c_running, are flags of base/run_state.h.
 
 // The control's rectangle in the client coordinates of its window (both
 // corners); the layouts read every control with it.

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"

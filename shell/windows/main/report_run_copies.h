@@ -24,7 +24,7 @@
 #include <cstddef>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 
 namespace wb {
 

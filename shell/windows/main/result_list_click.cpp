@@ -5,7 +5,10 @@
 
 #include "base/interface_texts.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_handles.h"
 #include "foundation/common.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/last_file.h"
 #include "foundation/file_replace.h"
 #include "foundation/result_files.h"
 #include "speech/reading_text.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
 #include "foundation/pane_output.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/window_host.h"
 
 namespace wb {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/interface_texts.h"
 #include "base/pane_helpers.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
@@ -20,7 +21,7 @@ namespace wb {
 
 namespace p = platform;
 
-Pane hReplReRepl = nullptr;  // hReplReFind: base/shell_state.h
+Pane hReplReRepl = nullptr;  // hReplReFind: base/pane_handles.h
 int gl_repl_start = 0;
 int gl_replall_ct = 0;
 

@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "platform/window_host.h"
 
 namespace wb {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/folders.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_state.h"
 
 namespace wb {
 

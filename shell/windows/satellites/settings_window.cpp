@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
+#include "base/pane_handles.h"
 #include "base/pane_helpers.h"
+#include "base/window_handles.h"
+#include "base/window_switches.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/window_host.h"
 
 namespace wb {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/last_file.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"

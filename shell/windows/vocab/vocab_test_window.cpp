@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/folders.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
+#include "base/window_switches.h"
 #include "corpus/corpus_state.h"
 #include "corpus/rtf_cache.h"
 #include "dictionary/info/word_info.h"

@@ -6,7 +6,7 @@
 // across closings and runs.
 #pragma once
 
-#include "base/shell_state.h"
+#include "base/handle_types.h"
 #include "platform/window_host.h"
 
 namespace wb {

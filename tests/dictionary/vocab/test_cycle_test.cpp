@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
+#include "base/handle_types.h"
 #include "dictionary/vocab/tested_lists.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/shell_state.h"
+#include "base/folders.h"
 #include "foundation/list_store.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
