@@ -3,6 +3,8 @@
 #pragma once
 
 #include "murcli/speech_engine.h"
+#include <string>
+
 #include "platform/audio/clips.h"
 
 namespace wb::murcli {
@@ -12,5 +14,12 @@ using audio::ConvertPcm;
 using audio::IsClipFileName;
 using audio::LoadClip;
 using audio::LoadDeviceClip;
+using audio::AudioLibraryProblem;
+
+// The message of a conversion that gave no audio.
+inline std::string ConversionFailure() {
+  const std::string problem = AudioLibraryProblem();
+  return problem.empty() ? "the audio cannot be converted to the output format" : problem;
+}
 
 }  // namespace wb::murcli

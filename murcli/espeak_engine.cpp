@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include "murcli/render_routines.h"
 #include "murcli/unicode_text.h"
@@ -114,15 +115,20 @@ bool EspeakEngine::Start() {
 
 std::vector<VoiceToken> EspeakEngine::Voices() {
   std::vector<VoiceToken> tokens;
+  const std::u16string version = utf8_to_utf16(espeak_Info(nullptr));
+  // Many voices share a language (every variant has "variant").
+  std::unordered_map<std::string, int32_t> ids;
   for (const auto& v : voices_) {
     VoiceToken t;
     t.Description = utf8_to_utf16(v.name);
     t.Name = t.Description;
     t.Vendor = u"eSpeak NG";
-    if (int32_t id = LanguageIdOfTag(v.language)) t.Language = hex(id);
+    auto known = ids.find(v.language);
+    if (known == ids.end()) known = ids.emplace(v.language, LanguageIdOfTag(v.language)).first;
+    if (int32_t id = known->second) t.Language = hex(id);
     t.Gender = v.gender == 2 ? u"Female" : v.gender == 1 ? u"Male" : u"";
     if (v.age) t.Age = utf8_to_utf16(std::to_string(v.age));
-    t.Version = utf8_to_utf16(espeak_Info(nullptr));
+    t.Version = version;
     tokens.push_back(std::move(t));
   }
   return tokens;

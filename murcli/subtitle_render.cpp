@@ -274,7 +274,12 @@ class SubtitleRenderer {
     if (converting_) {
       const WaveFormat& from = s_.engine_format;
       const WaveFormat& to = s_.format;
+      const bool had_audio = !c.audio.empty();
       c.audio = ConvertPcm(c.audio, from, to);
+      if (had_audio && c.audio.empty()) {
+        error = ConversionFailure();
+        return false;
+      }
       for (auto& [byte, viseme] : c.visemes) byte = ConvertedPosition(byte, from, to);
     }
     return true;

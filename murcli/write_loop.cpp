@@ -49,7 +49,12 @@ class TargetOutput : public SpeechOutput {
   bool finish() {
     if (failed_ || !converting_ || buffer_.empty()) return !failed_;
     const std::vector<uint8_t> converted = ConvertPcm(buffer_, from_, to_);
-    if (!target_.Write(converted, error_)) failed_ = true;
+    if (converted.empty()) {
+      error_ = ConversionFailure();
+      failed_ = true;
+    } else if (!target_.Write(converted, error_)) {
+      failed_ = true;
+    }
     return !failed_;
   }
   bool failed() const { return failed_; }
@@ -305,7 +310,7 @@ class WriteLoop {
     if (!std::filesystem::is_regular_file(file, ec)) return left_out("not found");
     std::vector<uint8_t> samples;
     if (!(s_.device_clips ? LoadDeviceClip(file, s_.format, samples) : LoadClip(file, s_.format, samples)))
-      return left_out("not a sound it can read");
+      return left_out(AudioLibraryProblem().empty() ? "not a sound it can read" : AudioLibraryProblem());
     inserted = true;
     return target_.Write(samples, error) && target_.EndOfChunk(error);
   }

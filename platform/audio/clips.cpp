@@ -8,8 +8,48 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/audio/shared_library.h"
+
 namespace wb::audio {
 namespace {
+
+// libsndfile (and the codecs it pulls in) and libsamplerate are opened when
+// a clip is first decoded or a rate first converted, not at every start.
+struct Sndfile {
+  decltype(&sf_open) open = nullptr;
+  decltype(&sf_close) close = nullptr;
+  decltype(&sf_readf_short) readf_short = nullptr;
+  std::string error;
+};
+
+const Sndfile& sndfile() {
+  static SharedLibrary library("libsndfile.so.1");
+  static const Sndfile api = [] {
+    Sndfile a;
+    library.bind("sf_open", a.open);
+    library.bind("sf_close", a.close);
+    library.bind("sf_readf_short", a.readf_short);
+    a.error = library.error();
+    return a;
+  }();
+  return api;
+}
+
+struct Samplerate {
+  decltype(&src_simple) simple = nullptr;
+  std::string error;
+};
+
+const Samplerate& samplerate() {
+  static SharedLibrary library("libsamplerate.so.0");
+  static const Samplerate api = [] {
+    Samplerate a;
+    library.bind("src_simple", a.simple);
+    a.error = library.error();
+    return a;
+  }();
+  return api;
+}
 
 std::string lower_extension(const std::string& name) {
   std::string ext = std::filesystem::path(name).extension().string();
@@ -70,7 +110,7 @@ std::vector<uint8_t> convert(const std::vector<int16_t>& pcm, const WaveFormat& 
     const int converter = quality == Resampling::best     ? SRC_SINC_BEST_QUALITY
                           : quality == Resampling::medium ? SRC_SINC_MEDIUM_QUALITY
                                                           : SRC_SINC_FASTEST;
-    if (src_simple(&src, converter, target.Channels) != 0) return {};
+    if (!samplerate().error.empty() || samplerate().simple(&src, converter, target.Channels) != 0) return {};
     out.resize(static_cast<size_t>(src.output_frames_gen) * target.Channels);
     mixed = std::move(out);
   }
@@ -92,14 +132,16 @@ namespace {
 bool decode(const std::string& file, const WaveFormat& wanted, std::vector<uint8_t>& samples, WaveFormat* clip_format,
             int major) {
   samples.clear();
+  const Sndfile& lib = sndfile();
+  if (!lib.error.empty()) return false;
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> in(sf_open(file.c_str(), SFM_READ, &info), sf_close);
+  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> in(lib.open(file.c_str(), SFM_READ, &info), lib.close);
   if (!in || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) return false;
   if (major != 0 && (info.format & SF_FORMAT_TYPEMASK) != major) return false;
 
   // The whole clip as interleaved 16-bit samples (8-bit ones shifted up).
   std::vector<int16_t> pcm(static_cast<size_t>(info.frames > 0 ? info.frames : 0) * static_cast<size_t>(info.channels));
-  const sf_count_t frames = pcm.empty() ? 0 : sf_readf_short(in.get(), pcm.data(), info.frames);
+  const sf_count_t frames = pcm.empty() ? 0 : lib.readf_short(in.get(), pcm.data(), info.frames);
   if (frames < 0) return false;
   pcm.resize(static_cast<size_t>(frames) * static_cast<size_t>(info.channels));
 
@@ -126,6 +168,11 @@ bool LoadClip(const std::string& file, const WaveFormat& wanted, std::vector<uin
 bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples) {
   samples.clear();
   return decode(file, format, samples, nullptr, lower_extension(file) == ".mp3" ? SF_FORMAT_MPEG : SF_FORMAT_WAV);
+}
+
+std::string AudioLibraryProblem() {
+  if (!sndfile().error.empty()) return sndfile().error;
+  return samplerate().error;
 }
 
 uint64_t ConvertedPosition(uint64_t byte, const WaveFormat& from, const WaveFormat& to) {

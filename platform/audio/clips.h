@@ -25,6 +25,10 @@ bool LoadClip(const std::string& file, const WaveFormat& format, std::vector<uin
 // other name as a WAV file (whatever its extension); samples in format.
 bool LoadDeviceClip(const std::string& file, const WaveFormat& format, std::vector<uint8_t>& samples);
 
+// Why clips cannot be decoded or rates converted at all: a sound library
+// that is opened on first use is missing. Empty when both are there.
+std::string AudioLibraryProblem();
+
 // PCM samples (8-bit unsigned or 16-bit signed, interleaved) from one
 // format into another: channels mixed or doubled, rate converted, sample
 // size changed. The same format gives the same bytes.
