@@ -137,7 +137,7 @@ build() {
     # A miss costs no extra preprocessor run: the compiler's own dependency
     # list (-MD, which the build passes) names the headers to hash.
     export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$ROOT/scripts/lib/ccache-launch")
   fi
   [ "$dir" = "$SANITIZE_DIR" ] || install_frequency_lists "$dir"
   local before=""
