@@ -343,6 +343,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   opt.table = store ? &main_token_table : nullptr;
   opt.offset_shift = int32_t(lead);
   opt.stress_context = gl_STRESS_MODE != 0;
+  opt.profile = false;  // no mode reads it
   TokeniserStates states;
   Tokeniser tok(text, opt, states);
 

@@ -79,11 +79,24 @@ bool keeps_one_trailing_mark(std::string_view bare, char first_cut) {
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
     : text_(text), p_(text.c_str()), size_(text.size()), opt_(options), states_(states) {
   if (opt_.table != nullptr) filler_ = std::make_unique<TokenFiller>(*opt_.table);
+  if (!opt_.profile) build_plain_tables();
+}
+
+// From the classes as they are now (the settings may change them between runs).
+void Tokeniser::build_plain_tables() {
+  for (int b = 1; b < 256; ++b) {
+    const char c = char(b);
+    const bool special = is_mark(c) || c == ',' || c == '.' || is_inner_mark(c);
+    word_plain_[size_t(b)] = (ascii_valid.has(c) || ascii_punct.has(c)) && !special;
+    separator_plain_[size_t(b)] = !ascii_valid.has(c) && !is_mark(c) && c != '<' && c != '\xAD' && c != '\x1F';
+  }
 }
 
 size_t Tokeniser::scan_separator(size_t pos) {
   const char* p = p_;
   for (;;) {
+    if (!opt_.profile)
+      while (separator_plain_[uint8_t(p[pos])]) ++pos;
     char c = p[pos];
     if (c == 0) return pos;
     if (c == '<') {
@@ -143,6 +156,10 @@ size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
     i += n;
   };
   for (;;) {
+    if (!opt_.profile && word_plain_[uint8_t(p[i])]) {
+      while (word_plain_[uint8_t(p[i])]) ++i;
+      only_marks = false;
+    }
     char c = p[i];
     if (c == 0) break;
     const bool token_char = ascii_valid.has(c);
@@ -200,7 +217,7 @@ size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
 
 size_t Tokeniser::move_leading_marks(size_t start, size_t end) {
   std::string_view word(p_ + start, end - start);
-  if (!has_mark(word) || marks_only(word) || !is_mark(word[0])) return start;
+  if (!is_mark(word[0]) || marks_only(word)) return start;
   if (opt_.stress_context) {
     if (word[0] == '`') return start;
     if (word[0] == '\'') {
