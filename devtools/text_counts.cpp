@@ -117,16 +117,22 @@ void TextCounts::clear() {
 }
 
 std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts) {
-  // Each text beside its folded form (the folded forms in one buffer) and
-  // the first eight folded bytes as a number that orders as they do.
+  // Each text beside its folded form (the folded forms in one buffer); the
+  // sort moves small keys: the first eight folded bytes as a number that
+  // orders as they do, and the entry's index.
   struct Entry {
-    uint64_t head;
     uint32_t folded_at;
     uint32_t count;
     std::string_view text;
   };
+  struct Key {
+    uint64_t head;
+    uint32_t entry;
+  };
   std::vector<Entry> entries;
+  std::vector<Key> keys;
   entries.reserve(counts.size());
+  keys.reserve(counts.size());
   std::string folded;
   counts.each([&](std::string_view text, uint32_t count) {
     const size_t at = folded.size();
@@ -137,24 +143,29 @@ std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts&
       folded[at + i] = char(f);
       if (i < 8) head |= uint64_t(f) << (56 - 8 * i);
     }
-    entries.push_back({head, uint32_t(at), count, text});
+    keys.push_back({head, uint32_t(entries.size())});
+    entries.push_back({uint32_t(at), count, text});
   });
-  auto key = [&](const Entry& e) { return std::string_view(folded.data() + e.folded_at, e.text.size()); };
+  auto key = [&](const Key& k) {
+    const Entry& e = entries[k.entry];
+    return std::string_view(folded.data() + e.folded_at, e.text.size());
+  };
   // Folded bytes compared unsigned are the case-insensitive order; equal
   // folded forms in byte order, so the first is the one kept.
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.head != b.head) return a.head < b.head;
     const int c = key(a).compare(key(b));
-    return c != 0 ? c < 0 : a.text < b.text;
+    return c != 0 ? c < 0 : entries[a.entry].text < entries[b.entry].text;
   });
   std::vector<std::pair<std::string_view, uint32_t>> out;
-  out.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && entries[i].head == entries[i - 1].head && key(entries[i]) == key(entries[i - 1])) {
-      out.back().second = saturating_add(out.back().second, entries[i].count);
+  out.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const Entry& e = entries[keys[i].entry];
+    if (i > 0 && keys[i].head == keys[i - 1].head && key(keys[i]) == key(keys[i - 1])) {
+      out.back().second = saturating_add(out.back().second, e.count);
       continue;
     }
-    out.emplace_back(entries[i].text, entries[i].count);
+    out.emplace_back(e.text, e.count);
   }
   return out;
 }

@@ -74,6 +74,16 @@ bool keeps_one_trailing_mark(std::string_view bare, char first_cut) {
   return false;
 }
 
+// The length, and the marks again when some moved out of the word (which
+// was `scanned` bytes long).
+void fix_profile(TokenStep& out, size_t scanned) {
+  out.profile.length = int(out.word.size());
+  if (out.word.size() == scanned) return;
+  out.profile.apostrophes = out.profile.hyphens = 0;
+  for (char c : out.word)
+    if (is_mark(c)) ascii_apos.has(c) ? ++out.profile.apostrophes : ++out.profile.hyphens;
+}
+
 }  // namespace
 
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
@@ -291,25 +301,22 @@ void Tokeniser::finish_table() {
 
 TokenResult Tokeniser::next(TokenStep& out) {
   if (done_) return TokenResult::end;
-  out = TokenStep{};
+  WordProfile unused;
+  WordProfile& profile = opt_.profile ? out.profile : unused;
+  profile = WordProfile{};
   size_t sep_start = pos_;
   size_t w = scan_separator(pos_);
-  size_t e = scan_word(w, out.profile);
+  size_t e = scan_word(w, profile);
   if (e == w && p_[w] != 0) {  // a token character no rule takes: a word of its own
     e = w + 1;
-    out.profile = WordProfile{};
+    profile = WordProfile{};
   }
   size_t ws = e > w ? move_leading_marks(w, e) : w;
   size_t we = e > ws ? cut_trailing_marks(ws, e) : e;
   out.separator = std::string_view(p_ + sep_start, ws - sep_start);
   out.word = std::string_view(p_ + ws, we - ws);
   out.offset = int32_t(ws) + opt_.offset_shift;
-  out.profile.length = int(out.word.size());
-  if (out.word.size() != e - w) {  // marks moved out: count what the word holds now
-    out.profile.apostrophes = out.profile.hyphens = 0;
-    for (char c : out.word)
-      if (is_mark(c)) ascii_apos.has(c) ? ++out.profile.apostrophes : ++out.profile.hyphens;
-  }
+  if (opt_.profile) fix_profile(out, e - w);
   pos_ = we;
 
   if (out.separator.empty() && out.word.empty()) {
