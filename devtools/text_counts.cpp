@@ -25,28 +25,6 @@ bool same_bytes(const char* a, const char* b, size_t n) {
   return true;
 }
 
-constexpr size_t kDealtFrom = 1 << 12;
-
-// Sorts keys whose order starts with their top 16 bits of `head`: many are
-// first dealt into groups by those bits, so each sort is short.
-template <class Key, class Less>
-void sort_by_head(std::vector<Key>& keys, Less less) {
-  if (keys.size() < kDealtFrom) {
-    std::sort(keys.begin(), keys.end(), less);
-    return;
-  }
-  constexpr size_t kGroups = 1 << 16;
-  std::vector<uint32_t> starts(kGroups + 1, 0);
-  for (const Key& k : keys) ++starts[size_t(k.head >> 48) + 1];
-  for (size_t g = 1; g <= kGroups; ++g) starts[g] += starts[g - 1];
-  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-  std::vector<Key> dealt(keys.size());
-  for (const Key& k : keys) dealt[next[size_t(k.head >> 48)]++] = k;
-  for (size_t g = 0; g < kGroups; ++g)
-    if (starts[g + 1] - starts[g] > 1) std::sort(dealt.begin() + starts[g], dealt.begin() + starts[g + 1], less);
-  keys.swap(dealt);
-}
-
 }  // namespace
 
 // Eight bytes at a time, mixed by multiplication and shifts.
@@ -174,7 +152,7 @@ std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts&
   };
   // Folded bytes compared unsigned are the case-insensitive order; equal
   // folded forms in byte order, so the first is the one kept.
-  sort_by_head(keys, [&](const Key& a, const Key& b) {
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.head != b.head) return a.head < b.head;
     const int c = key(a).compare(key(b));
     return c != 0 ? c < 0 : entries[a.entry].text < entries[b.entry].text;

@@ -123,8 +123,8 @@ TEST_F(CaseMergedTest, AgreesWithAFinishedCaseInsensitiveSet) {
   expect_agrees(counts);
 }
 
-// A file's worth of words (they are sorted by groups of their first two
-// bytes then): many share those bytes, in every case, short and long.
+// A file's worth of words: many share their first bytes, in every case,
+// short and long.
 TEST_F(CaseMergedTest, AgreesOnManyWordsSharingTheirFirstBytes) {
   const std::vector<std::string> heads = {cp1251::from_utf8("ко"), cp1251::from_utf8("Ко"), cp1251::from_utf8("КО"),
                                           cp1251::from_utf8("кО"), "ab", "AB", "a", "\xFF", "\xDF"};
