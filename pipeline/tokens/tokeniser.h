@@ -65,8 +65,9 @@ struct TokeniserOptions {
   bool count_words = false;
   const std::u16string* wide = nullptr;  // the pane's text in UTF-16, or null
   bool track_states = false;             // quote and direct-speech states
-  // False: the steps' WordProfile is left empty, and the bytes every rule
-  // treats alike are passed over in one loop (the same tokens, faster).
+  // False: the steps' WordProfile is not filled (left as the caller's step
+  // had it), and the bytes every rule treats alike are passed over in one
+  // loop (the same tokens, faster).
   bool profile = true;
 };
 
