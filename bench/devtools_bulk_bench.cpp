@@ -6,7 +6,7 @@
 // machine holds: the figures are rates). Measured: the walker in mode 0
 // (reading, conversion, tokenising, counting, the per-file lines), the
 // counting tokeniser alone on the same text in 1251 and the bare tokeniser
-// pass (no counting); beside them, on the same files in the same run, the
+// pass (no counting, with and without the word profile); beside them, on the same files in the same run, the
 // plain read (every file read into memory, as cat does) and the `wc -w`
 // program. Reported as bytes per second of real time (the wc program's
 // work is no time of this process).
@@ -145,6 +145,8 @@ void BM_CountingTokeniser(benchmark::State& state) {
 }
 BENCHMARK(BM_CountingTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// The bare pass with the word profile (as the text run) and without it (as
+// the walker).
 void BM_BareTokeniser(benchmark::State& state) {
   World& w = world();
   uint64_t bytes = 0;
@@ -152,6 +154,7 @@ void BM_BareTokeniser(benchmark::State& state) {
     for (const std::string& piece : w.files_1251) {
       std::string text = piece;
       wb::TokeniserOptions opt;
+      opt.profile = state.range(0) != 0;
       wb::TokeniserStates states;
       wb::Tokeniser tok(text, opt, states);
       wb::TokenStep step;
@@ -163,7 +166,7 @@ void BM_BareTokeniser(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_BareTokeniser)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BareTokeniser)->ArgName("profile")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The plain read of the same files: each read whole into memory.
 void BM_PlainRead(benchmark::State& state) {

@@ -344,6 +344,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   opt.table = store ? &main_token_table : nullptr;
   opt.offset_shift = int32_t(lead);
   opt.stress_context = gl_STRESS_MODE != 0;
+  opt.profile = false;  // no mode reads it
   TokeniserStates states;
   Tokeniser tok(text, opt, states);
 
@@ -373,8 +374,9 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
     if (mode != 0) continue;
     if (!step.word.empty()) {
       word_counts.add(step.word);
-      if (wide != nullptr && step.word.find(kTokenReplacement) != std::string_view::npos &&
-          size_t(step.offset) < wide->size()) {
+      // Offset first: an empty copy (a text without 0x7F) skips the search.
+      if (wide != nullptr && size_t(step.offset) < wide->size() &&
+          step.word.find(kTokenReplacement) != std::string_view::npos) {
         std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
         put_once(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
       }

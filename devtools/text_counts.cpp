@@ -12,8 +12,6 @@ namespace {
 constexpr size_t kFirstSlots = 1024;
 constexpr size_t kBlockBytes = 1 << 16;
 
-uint32_t add_counts(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
-
 // Words are short: compared in place rather than by a library call.
 bool same_bytes(const char* a, const char* b, size_t n) {
   for (; n >= 8; a += 8, b += 8, n -= 8) {
@@ -39,8 +37,18 @@ uint32_t TextCounts::hash(std::string_view t) {
     h = (h ^ w) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
+  // The last 1 to 7 bytes by fixed-size loads (the size is in h already).
+  const char* tail = t.data() + i;
+  const size_t left = t.size() - i;
   uint64_t w = 0;
-  std::memcpy(&w, t.data() + i, t.size() - i);
+  if (left >= 4) {
+    uint32_t lo, hi;
+    std::memcpy(&lo, tail, 4);
+    std::memcpy(&hi, tail + left - 4, 4);
+    w = lo | uint64_t(hi) << 32;
+  } else if (left > 0) {
+    w = uint8_t(tail[0]) | uint32_t(uint8_t(tail[left / 2])) << 8 | uint32_t(uint8_t(tail[left - 1])) << 16;
+  }
   // Every input bit reaches the low bits that pick the slot.
   h ^= w;
   h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
@@ -80,18 +88,6 @@ const char* TextCounts::keep(std::string_view t) {
   return copy;
 }
 
-void TextCounts::add(std::string_view t, uint32_t n, uint32_t also) {
-  if (n == 0 && also == 0) return;
-  if (t.size() == 1) {
-    Counts& c = byte_counts_[uint8_t(t[0])];
-    if (c.empty()) ++bytes_used_;
-    c.count = add_counts(c.count, n);
-    c.also = add_counts(c.also, also);
-    return;
-  }
-  add_hashed(t, hash(t), n, also);
-}
-
 void TextCounts::add_all(const TextCounts& other) {
   for (size_t b = 0; b < 256; ++b)
     add(std::string_view(&kBytes[b], 1), other.byte_counts_[b].count, other.byte_counts_[b].also);
@@ -107,8 +103,8 @@ void TextCounts::add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t
     s.size = uint32_t(t.size());
     ++used_;
   }
-  s.n.count = add_counts(s.n.count, n);
-  s.n.also = add_counts(s.n.also, also);
+  s.n.count = saturating_add(s.n.count, n);
+  s.n.also = saturating_add(s.n.also, also);
 }
 
 void TextCounts::clear() {
@@ -121,16 +117,22 @@ void TextCounts::clear() {
 }
 
 std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts) {
-  // Each text beside its folded form (the folded forms in one buffer) and
-  // the first eight folded bytes as a number that orders as they do.
+  // Each text beside its folded form (the folded forms in one buffer); the
+  // sort moves small keys: the first eight folded bytes as a number that
+  // orders as they do, and the entry's index.
   struct Entry {
-    uint64_t head;
     uint32_t folded_at;
     uint32_t count;
     std::string_view text;
   };
+  struct Key {
+    uint64_t head;
+    uint32_t entry;
+  };
   std::vector<Entry> entries;
+  std::vector<Key> keys;
   entries.reserve(counts.size());
+  keys.reserve(counts.size());
   std::string folded;
   counts.each([&](std::string_view text, uint32_t count) {
     const size_t at = folded.size();
@@ -141,24 +143,29 @@ std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts&
       folded[at + i] = char(f);
       if (i < 8) head |= uint64_t(f) << (56 - 8 * i);
     }
-    entries.push_back({head, uint32_t(at), count, text});
+    keys.push_back({head, uint32_t(entries.size())});
+    entries.push_back({uint32_t(at), count, text});
   });
-  auto key = [&](const Entry& e) { return std::string_view(folded.data() + e.folded_at, e.text.size()); };
+  auto key = [&](const Key& k) {
+    const Entry& e = entries[k.entry];
+    return std::string_view(folded.data() + e.folded_at, e.text.size());
+  };
   // Folded bytes compared unsigned are the case-insensitive order; equal
   // folded forms in byte order, so the first is the one kept.
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.head != b.head) return a.head < b.head;
     const int c = key(a).compare(key(b));
-    return c != 0 ? c < 0 : a.text < b.text;
+    return c != 0 ? c < 0 : entries[a.entry].text < entries[b.entry].text;
   });
   std::vector<std::pair<std::string_view, uint32_t>> out;
-  out.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && entries[i].head == entries[i - 1].head && key(entries[i]) == key(entries[i - 1])) {
-      out.back().second = add_counts(out.back().second, entries[i].count);
+  out.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const Entry& e = entries[keys[i].entry];
+    if (i > 0 && keys[i].head == keys[i - 1].head && key(keys[i]) == key(keys[i - 1])) {
+      out.back().second = saturating_add(out.back().second, e.count);
       continue;
     }
-    out.emplace_back(entries[i].text, entries[i].count);
+    out.emplace_back(e.text, e.count);
   }
   return out;
 }

@@ -19,12 +19,25 @@
 
 namespace wb {
 
+// a + b, stopping at UINT32_MAX.
+inline uint32_t saturating_add(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
+
 class TextCounts {
  public:
   explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
 
   // Adds n to the text's count and `also` to its second count.
-  void add(std::string_view t, uint32_t n = 1, uint32_t also = 0);
+  void add(std::string_view t, uint32_t n = 1, uint32_t also = 0) {
+    if (n == 0 && also == 0) return;
+    if (t.size() == 1) {
+      Counts& c = byte_counts_[uint8_t(t[0])];
+      if (c.empty()) ++bytes_used_;
+      c.count = saturating_add(c.count, n);
+      c.also = saturating_add(c.also, also);
+      return;
+    }
+    add_hashed(t, hash(t), n, also);
+  }
   // Every text of `other` with its counts.
   void add_all(const TextCounts& other);
   size_t size() const { return used_ + bytes_used_; }

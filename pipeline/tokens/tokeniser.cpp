@@ -75,16 +75,39 @@ bool keeps_one_trailing_mark(std::string_view bare, char first_cut) {
   return false;
 }
 
+// The length, and the marks again when some moved out of the word (which
+// was `scanned` bytes long).
+void fix_profile(TokenStep& out, size_t scanned) {
+  out.profile.length = int(out.word.size());
+  if (out.word.size() == scanned) return;
+  out.profile.apostrophes = out.profile.hyphens = 0;
+  for (char c : out.word)
+    if (is_mark(c)) ascii_apos.has(c) ? ++out.profile.apostrophes : ++out.profile.hyphens;
+}
+
 }  // namespace
 
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
     : text_(text), p_(text.c_str()), size_(text.size()), opt_(options), states_(states) {
   if (opt_.table != nullptr) filler_ = std::make_unique<TokenFiller>(*opt_.table);
+  if (!opt_.profile) build_plain_tables();
+}
+
+// From the classes as they are now (the settings may change them between runs).
+void Tokeniser::build_plain_tables() {
+  for (int b = 1; b < 256; ++b) {
+    const char c = char(b);
+    const bool special = is_mark(c) || c == ',' || c == '.' || is_inner_mark(c);
+    word_plain_[size_t(b)] = (ascii_valid.has(c) || ascii_punct.has(c)) && !special;
+    separator_plain_[size_t(b)] = !ascii_valid.has(c) && !is_mark(c) && c != '<' && c != '\xAD' && c != '\x1F';
+  }
 }
 
 size_t Tokeniser::scan_separator(size_t pos) {
   const char* p = p_;
   for (;;) {
+    if (!opt_.profile)
+      while (separator_plain_[uint8_t(p[pos])]) ++pos;
     char c = p[pos];
     if (c == 0) return pos;
     if (c == '<') {
@@ -144,6 +167,10 @@ size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
     i += n;
   };
   for (;;) {
+    if (!opt_.profile && word_plain_[uint8_t(p[i])]) {
+      while (word_plain_[uint8_t(p[i])]) ++i;
+      only_marks = false;
+    }
     char c = p[i];
     if (c == 0) break;
     const bool token_char = ascii_valid.has(c);
@@ -201,7 +228,7 @@ size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
 
 size_t Tokeniser::move_leading_marks(size_t start, size_t end) {
   std::string_view word(p_ + start, end - start);
-  if (!has_mark(word) || marks_only(word) || !is_mark(word[0])) return start;
+  if (!is_mark(word[0]) || marks_only(word)) return start;
   if (opt_.stress_context) {
     if (word[0] == '`') return start;
     if (word[0] == '\'') {
@@ -275,25 +302,22 @@ void Tokeniser::finish_table() {
 
 TokenResult Tokeniser::next(TokenStep& out) {
   if (done_) return TokenResult::end;
-  out = TokenStep{};
+  WordProfile unused;
+  WordProfile& profile = opt_.profile ? out.profile : unused;
+  profile = WordProfile{};
   size_t sep_start = pos_;
   size_t w = scan_separator(pos_);
-  size_t e = scan_word(w, out.profile);
+  size_t e = scan_word(w, profile);
   if (e == w && p_[w] != 0) {  // a token character no rule takes: a word of its own
     e = w + 1;
-    out.profile = WordProfile{};
+    profile = WordProfile{};
   }
   size_t ws = e > w ? move_leading_marks(w, e) : w;
   size_t we = e > ws ? cut_trailing_marks(ws, e) : e;
   out.separator = std::string_view(p_ + sep_start, ws - sep_start);
   out.word = std::string_view(p_ + ws, we - ws);
   out.offset = int32_t(ws) + opt_.offset_shift;
-  out.profile.length = int(out.word.size());
-  if (out.word.size() != e - w) {  // marks moved out: count what the word holds now
-    out.profile.apostrophes = out.profile.hyphens = 0;
-    for (char c : out.word)
-      if (is_mark(c)) ascii_apos.has(c) ? ++out.profile.apostrophes : ++out.profile.hyphens;
-  }
+  if (opt_.profile) fix_profile(out, e - w);
   pos_ = we;
 
   if (out.separator.empty() && out.word.empty()) {

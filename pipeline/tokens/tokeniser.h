@@ -23,6 +23,7 @@
 // word (a key written "'tis") is made the plain 0x27 in place.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ struct TokeniserOptions {
   bool count_words = false;
   const std::u16string* wide = nullptr;  // the pane's text in UTF-16, or null
   bool track_states = false;             // quote and direct-speech states
+  // False: the steps' WordProfile is not filled (left as the caller's step
+  // had it), and the bytes every rule treats alike are passed over in one
+  // loop (the same tokens, faster).
+  bool profile = true;
 };
 
 struct TokenStep {
@@ -96,6 +101,7 @@ class Tokeniser {
   void count_word(std::string_view word, int32_t pane_offset);
   void track_states(std::string_view separator);
   void finish_table();
+  void build_plain_tables();
 
   std::string& text_;
   const char* p_;  // text_.data(), NUL-terminated
@@ -107,6 +113,9 @@ class Tokeniser {
   long tokens_ = 0;
   bool done_ = false;
   std::string key_;  // scratch for dictionary keys
+  // Without a profile: bytes a word takes whatever comes next, and bytes
+  // that stay in a separator whatever comes next (1 each).
+  std::array<uint8_t, 256> word_plain_{}, separator_plain_{};
 };
 
 // Words of a NUL-terminated 1251 text by the counter's rules: 0x93 and

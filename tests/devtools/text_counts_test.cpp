@@ -90,7 +90,20 @@ TEST(TextCountsTest, OwnedTextsOutliveTheirSourceAndMergeAcrossCounters) {
 // Against the counting sets themselves: a slot filled with the same words
 // and finished without regard to case holds what case_merged gives, in its
 // order, whatever the spellings' case and high-bit letters.
-class CaseMergedTest : public testkit::RunWorld {};
+class CaseMergedTest : public testkit::RunWorld {
+ protected:
+  void expect_agrees(const TextCounts& counts) {
+    ResetGmake4(10);
+    counts.each([](std::string_view t, uint32_t c) { PutInG4_n(10, std::string(t).c_str(), c); });
+    FinishGmakeAlphaCase4(10);
+    Counted finished;
+    for (TokenCounter* e = g_floor4[10]; e < g_nd4[10]; ++e) finished.emplace_back(e->text, e->count);
+
+    Counted merged;
+    for (const auto& [t, c] : case_merged(counts)) merged.emplace_back(std::string(t), c);
+    EXPECT_EQ(merged, finished);
+  }
+};
 
 TEST_F(CaseMergedTest, AgreesWithAFinishedCaseInsensitiveSet) {
   std::vector<std::string> words;
@@ -107,16 +120,24 @@ TEST_F(CaseMergedTest, AgreesWithAFinishedCaseInsensitiveSet) {
   uint32_t n = 1;
   for (const std::string& w : words) counts.add(w, n++ % 7 + 1);
   counts.add(words[0], UINT32_MAX);  // the merged count stops at the top
+  expect_agrees(counts);
+}
 
-  ResetGmake4(10);
-  counts.each([](std::string_view t, uint32_t c) { PutInG4_n(10, std::string(t).c_str(), c); });
-  FinishGmakeAlphaCase4(10);
-  Counted finished;
-  for (TokenCounter* e = g_floor4[10]; e < g_nd4[10]; ++e) finished.emplace_back(e->text, e->count);
-
-  Counted merged;
-  for (const auto& [t, c] : case_merged(counts)) merged.emplace_back(std::string(t), c);
-  EXPECT_EQ(merged, finished);
+// A file's worth of words: many share their first bytes, in every case,
+// short and long.
+TEST_F(CaseMergedTest, AgreesOnManyWordsSharingTheirFirstBytes) {
+  const std::vector<std::string> heads = {cp1251::from_utf8("ко"), cp1251::from_utf8("Ко"), cp1251::from_utf8("КО"),
+                                          cp1251::from_utf8("кО"), "ab", "AB", "a", "\xFF", "\xDF"};
+  TextCounts counts(true);
+  uint32_t n = 1;
+  for (const std::string& head : heads)
+    for (int i = 0; i < 1200; ++i) {
+      std::string w = head;
+      for (int v = i; v > 0; v /= 5) w += "aAzZ\xE0"[v % 5];
+      counts.add(w, n++ % 5 + 1);
+    }
+  ASSERT_GT(counts.size(), 8000u);
+  expect_agrees(counts);
 }
 
 }  // namespace

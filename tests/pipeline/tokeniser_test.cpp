@@ -18,11 +18,12 @@ using Tokens = std::vector<std::pair<std::string, std::string>>;  // separator, 
 class TokeniserTest : public testkit::RunWorld {
  protected:
   // Tokenises 1251 text into the dictionary table; the steps as UTF-8.
-  Tokens cut_1251(std::string& text, bool stress_context = false) {
+  Tokens cut_1251(std::string& text, bool stress_context = false, bool profile = true) {
     smake();
     TokeniserOptions opt;
     opt.table = &dictionary_token_table;
     opt.stress_context = stress_context;
+    opt.profile = profile;
     Tokeniser tok(text, opt, states_);
     Tokens out;
     TokenStep step;
@@ -32,9 +33,9 @@ class TokeniserTest : public testkit::RunWorld {
     }
     return out;
   }
-  Tokens cut(std::string_view utf8, bool stress_context = false) {
+  Tokens cut(std::string_view utf8, bool stress_context = false, bool profile = true) {
     text_ = cp(utf8);
-    return cut_1251(text_, stress_context);
+    return cut_1251(text_, stress_context, profile);
   }
   std::string text_;
   std::vector<TokenStep> steps_;
@@ -79,8 +80,44 @@ TEST_F(TokeniserTest, WordBoundaries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(cut(c.text), c.tokens);
+    EXPECT_EQ(cut(c.text, false, false), c.tokens);  // without the profile
     EXPECT_EQ(get_token_count_in_string(cp(c.text).c_str()), c.counted);
   }
+}
+
+// Without the profile the tokens are the same, offsets included, at every
+// edge of the bytes passed over in one loop.
+TEST_F(TokeniserTest, TokensWithoutProfileMatchTheFullScan) {
+  english_keys({"e.g.", "'tis"});
+  bulgarian_keys({"ул."});
+  const std::vector<std::string> texts = {
+      "Ёжът яде ябълка, а Щъркелът — жаби.\r\nКрай",  // high-bit letters, CR LF, no final line end
+      "Сърцето\r\n",
+      "rock-'n'-roll don't cats' goin' -дума- ''x'' --",
+      "1999г. 12,5% 3.14 №7 1,000,000 2-ри x1.y2",
+      "«Да», каза той; „не“? „Не!“ ‘x’ “y”",
+      "<i>дума</i><b>x</b> <ab> a<b",
+      "ул. e.g. i.e. U.S.A. 'tis 'twas град.",
+      "a\x7F\x7F" "b \x7F x\u00A0y\tz",
+      "Ана-`Мария дума` `ами",
+      "a:b a,b a: b ?!; x?y x!",
+      "x",
+      "",
+      "...",
+      "дума.",
+  };
+  for (bool stress : {false, true})
+    for (const std::string& utf8 : texts) {
+      SCOPED_TRACE(utf8);
+      std::string full_text = cp(utf8), fast_text = full_text;
+      const Tokens full = cut_1251(full_text, stress, true);
+      const std::vector<TokenStep> full_steps = std::exchange(steps_, {});
+      EXPECT_EQ(cut_1251(fast_text, stress, false), full);
+      ASSERT_EQ(steps_.size(), full_steps.size());
+      for (size_t i = 0; i < steps_.size(); ++i) EXPECT_EQ(steps_[i].offset, full_steps[i].offset) << i;
+      EXPECT_EQ(fast_text, full_text);
+      steps_.clear();
+    }
 }
 
 TEST_F(TokeniserTest, TypographicApostropheComesBackPlainWhenTheKeyIsKnown) {
