@@ -1,11 +1,13 @@
 #include "murcli/espeak_engine.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +84,25 @@ std::u16string hex(int32_t id) {
   return utf8_to_utf16(s.empty() ? "0" : s);
 }
 
+// espeak-ng's own list, mbrola voices left out, each with its language id.
+std::vector<EspeakVoice> list_espeak_voices() {
+  std::vector<EspeakVoice> voices;
+  std::unordered_map<std::string, int32_t> ids;  // many voices share a language
+  const espeak_VOICE** list = espeak_ListVoices(nullptr);
+  for (; list && *list; ++list) {
+    const espeak_VOICE* v = *list;
+    if (!v->name || !v->identifier) continue;
+    if (std::string_view(v->identifier).substr(0, 3) == "mb/") continue;  // needs mbrola
+    EspeakVoice voice{v->name, v->identifier, languages_of(v->languages), v->gender, v->age, 0};
+    const std::string first = voice.languages.empty() ? std::string() : voice.languages.front().second;
+    auto known = ids.find(first);
+    if (known == ids.end()) known = ids.emplace(first, LanguageIdOfTag(first)).first;
+    voice.language_id = known->second;
+    voices.push_back(std::move(voice));
+  }
+  return voices;
+}
+
 }  // namespace
 
 int EspeakEngine::WordsPerMinute(int32_t rate) {
@@ -100,15 +121,13 @@ bool EspeakEngine::Start() {
   }
   if (g_sample_rate < 0) return false;
   if (voices_.empty()) {
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
-    for (; list && *list; ++list) {
-      const espeak_VOICE* v = *list;
-      if (!v->name || !v->identifier) continue;
-      if (std::string_view(v->identifier).substr(0, 3) == "mb/") continue;  // needs mbrola
-      auto languages = languages_of(v->languages);
-      std::string first = languages.empty() ? std::string() : languages.front().second;
-      voices_.push_back({v->name, v->identifier, std::move(first), std::move(languages), v->gender, v->age});
-    }
+    const char* path = nullptr;
+    const char* version = espeak_Info(&path);
+    data_path_ = path ? path : "";
+    voices_ = data_path_.empty()
+                  ? list_espeak_voices()
+                  : CachedVoiceList(VoiceCacheFile(), CurrentVoiceCacheKey(version ? version : "", data_path_),
+                                    list_espeak_voices);
   }
   return true;
 }
@@ -116,16 +135,12 @@ bool EspeakEngine::Start() {
 std::vector<VoiceToken> EspeakEngine::Voices() {
   std::vector<VoiceToken> tokens;
   const std::u16string version = utf8_to_utf16(espeak_Info(nullptr));
-  // Many voices share a language (every variant has "variant").
-  std::unordered_map<std::string, int32_t> ids;
   for (const auto& v : voices_) {
     VoiceToken t;
     t.Description = utf8_to_utf16(v.name);
     t.Name = t.Description;
     t.Vendor = u"eSpeak NG";
-    auto known = ids.find(v.language);
-    if (known == ids.end()) known = ids.emplace(v.language, LanguageIdOfTag(v.language)).first;
-    if (int32_t id = known->second) t.Language = hex(id);
+    if (v.language_id) t.Language = hex(v.language_id);
     t.Gender = v.gender == 2 ? u"Female" : v.gender == 1 ? u"Male" : u"";
     if (v.age) t.Age = utf8_to_utf16(std::to_string(v.age));
     t.Version = version;
@@ -149,7 +164,7 @@ std::u16string EspeakEngine::DefaultVoiceDescription() {
   if (wanted.empty() || wanted == "c" || wanted == "posix") wanted = "en";
   const std::string base = wanted.substr(0, wanted.find('-'));
   for (const std::string& tag : {wanted, base, std::string("en")}) {
-    const Voice* best = nullptr;
+    const EspeakVoice* best = nullptr;
     int best_priority = 0;
     for (const auto& v : voices_)
       for (const auto& [priority, language] : v.languages)
@@ -162,12 +177,25 @@ std::u16string EspeakEngine::DefaultVoiceDescription() {
   return {};
 }
 
+bool EspeakEngine::load_voice(size_t index) {
+  const EspeakVoice& v = voices_[index];
+  // From its file, which spares espeak-ng listing every voice; espeak-ng
+  // finds some files only by name (those with capitals in it).
+  if (index != file_failed_ && !data_path_.empty()) {
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::path(data_path_) / "voices" / v.identifier;
+    if (!std::filesystem::is_regular_file(file, ec)) file = std::filesystem::path(data_path_) / "lang" / v.identifier;
+    if (espeak_ng_SetVoiceByFile(file.c_str()) == ENS_OK) return true;
+    file_failed_ = index;
+  }
+  if (espeak_SetVoiceByName(v.name.c_str()) == EE_OK) return true;
+  return !v.languages.empty() && espeak_SetVoiceByName(v.languages.front().second.c_str()) == EE_OK;
+}
+
 bool EspeakEngine::UseVoice(size_t index) {
   if (index >= voices_.size()) return false;
   std::lock_guard lock(engine_mutex());
-  if (espeak_SetVoiceByName(voices_[index].name.c_str()) != EE_OK &&
-      espeak_SetVoiceByName(voices_[index].language.c_str()) != EE_OK)
-    return false;
+  if (!load_voice(index)) return false;
   chosen_ = index;
   have_voice_ = true;
   return true;
@@ -187,7 +215,7 @@ bool EspeakEngine::Speak(std::u16string_view chunk, SpeechOutput& out, std::stri
   }
   std::lock_guard lock(engine_mutex());
   espeak_SetSynthCallback(synth_callback);
-  if (have_voice_) espeak_SetVoiceByName(voices_[chosen_].name.c_str());
+  if (have_voice_) load_voice(chosen_);
   espeak_SetParameter(espeakRATE, WordsPerMinute(rate_), 0);
   espeak_SetParameter(espeakVOLUME, volume_, 0);
   const std::string text = utf16_to_utf8(chunk);

@@ -3,14 +3,19 @@
 // ("[[...]]", see phoneme_markup.h) switched on; the audio comes
 // back as 16-bit mono samples at the engine's rate, with its word events.
 // libespeak-ng keeps process-wide state, so every EspeakEngine shares the
-// one engine instance; it is made once, on the first Start.
+// one engine instance; it is made once, on the first Start. The voice list
+// comes from the cache (voice_cache.h) when it is current, and a voice is
+// loaded from its file where espeak-ng can, so that a run need not make
+// espeak-ng read every voice file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "murcli/speech_engine.h"
+#include "murcli/voice_cache.h"
 
 namespace wb::murcli {
 
@@ -33,13 +38,13 @@ class EspeakEngine : public VoiceEngine {
   static int WordsPerMinute(int32_t rate);
 
  private:
-  struct Voice {
-    std::string name, identifier, language;
-    std::vector<std::pair<int, std::string>> languages;  // priority, language
-    int gender = 0, age = 0;
-  };
-  std::vector<Voice> voices_;
+  // Loads voice number index; false when espeak-ng has no such voice.
+  bool load_voice(size_t index);
+
+  std::vector<EspeakVoice> voices_;
+  std::string data_path_;
   size_t chosen_ = 0;
+  size_t file_failed_ = SIZE_MAX;  // the voice espeak-ng could not load from its file
   bool have_voice_ = false;
   int rate_ = 0, volume_ = 100;
 };

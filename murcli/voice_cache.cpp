@@ -1,0 +1,190 @@
+#include "murcli/voice_cache.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+#include "murcli/unicode_text.h"
+#include "platform/file_replace.h"
+
+namespace wb::murcli {
+namespace {
+
+constexpr std::string_view kMagic = "murcli espeak voices 1";
+constexpr int kMaxDepth = 8;  // against folder links that loop
+
+int64_t mtime_ns(const struct stat& st) {
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+// Records `relative` and every folder below it, by name.
+void walk_folders(const std::filesystem::path& root, const std::string& relative, int depth,
+                  std::vector<std::pair<std::string, int64_t>>& out) {
+  const std::string full = (root / relative).string();
+  struct stat st {};
+  if (::stat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    out.emplace_back(relative, -1);
+    return;
+  }
+  out.emplace_back(relative, mtime_ns(st));
+  if (depth >= kMaxDepth) return;
+  DIR* dir = ::opendir(full.c_str());
+  if (!dir) return;
+  std::vector<std::string> children;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool is_dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat child {};
+      is_dir = ::stat((full + "/" + e->d_name).c_str(), &child) == 0 && S_ISDIR(child.st_mode);
+    }
+    if (is_dir) children.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(children.begin(), children.end());
+  for (const auto& child : children) walk_folders(root, relative + "/" + child, depth + 1, out);
+}
+
+bool writable(std::string_view field) { return field.find_first_of("\t\n") == std::string_view::npos; }
+
+bool writable_language(std::string_view language) {
+  return !language.empty() && language.find_first_of("\t\n,:") == std::string_view::npos;
+}
+
+template <typename Int>
+bool parse_int(std::string_view text, Int& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::optional<std::vector<std::pair<int, std::string>>> parse_languages(std::string_view field) {
+  std::vector<std::pair<int, std::string>> languages;
+  if (field.empty()) return languages;
+  for (std::string_view item : split(field, ',')) {
+    const size_t colon = item.find(':');
+    int priority = 0;
+    if (colon == std::string_view::npos || !parse_int(item.substr(0, colon), priority) || colon + 1 == item.size())
+      return std::nullopt;
+    languages.emplace_back(priority, std::string(item.substr(colon + 1)));
+  }
+  return languages;
+}
+
+std::optional<EspeakVoice> parse_voice(const std::vector<std::string_view>& f) {
+  if (f.size() != 7) return std::nullopt;
+  EspeakVoice v;
+  v.name = f[1];
+  v.identifier = f[2];
+  auto languages = parse_languages(f[6]);
+  if (v.name.empty() || v.identifier.empty() || !parse_int(f[3], v.gender) || !parse_int(f[4], v.age) ||
+      !parse_int(f[5], v.language_id) || !languages)
+    return std::nullopt;
+  v.languages = std::move(*languages);
+  return v;
+}
+
+}  // namespace
+
+VoiceCacheKey CurrentVoiceCacheKey(std::string version, const std::filesystem::path& data_path) {
+  VoiceCacheKey key;
+  key.version = std::move(version);
+  key.data_path = data_path.string();
+  for (const char* top : {"voices", "lang"}) walk_folders(data_path, top, 0, key.folders);
+  return key;
+}
+
+std::string FormatVoiceCache(const VoiceCacheKey& key, const std::vector<EspeakVoice>& voices) {
+  if (!writable(key.version) || !writable(key.data_path)) return {};
+  std::string out(kMagic);
+  out += "\nversion\t" + key.version + "\ndata\t" + key.data_path + "\n";
+  for (const auto& [folder, time] : key.folders) {
+    if (!writable(folder)) return {};
+    out += "folder\t" + std::to_string(time) + "\t" + folder + "\n";
+  }
+  for (const auto& v : voices) {
+    if (v.name.empty() || v.identifier.empty() || !writable(v.name) || !writable(v.identifier)) return {};
+    out += "voice\t" + v.name + "\t" + v.identifier + "\t" + std::to_string(v.gender) + "\t" + std::to_string(v.age) +
+           "\t" + std::to_string(v.language_id) + "\t";
+    for (size_t i = 0; i < v.languages.size(); ++i) {
+      if (!writable_language(v.languages[i].second)) return {};
+      out += (i ? "," : "") + std::to_string(v.languages[i].first) + ":" + v.languages[i].second;
+    }
+    out += "\n";
+  }
+  out += "end\t" + std::to_string(voices.size()) + "\n";
+  return out;
+}
+
+std::optional<std::vector<EspeakVoice>> ParseVoiceCache(std::string_view text, const VoiceCacheKey& key) {
+  if (text.empty() || text.back() != '\n') return std::nullopt;
+  text.remove_suffix(1);
+  const std::vector<std::string_view> lines = split(text, '\n');
+  if (lines.size() < 4 || lines.front() != kMagic) return std::nullopt;
+  VoiceCacheKey found;
+  std::vector<EspeakVoice> voices;
+  for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::vector<std::string_view> f = split(lines[i], '\t');
+    if (i == 1 && f.size() == 2 && f[0] == "version") {
+      found.version = f[1];
+    } else if (i == 2 && f.size() == 2 && f[0] == "data") {
+      found.data_path = f[1];
+    } else if (i > 2 && voices.empty() && f.size() == 3 && f[0] == "folder") {
+      int64_t time = 0;
+      if (!parse_int(f[1], time)) return std::nullopt;
+      found.folders.emplace_back(std::string(f[2]), time);
+    } else if (i > 2 && f[0] == "voice") {
+      auto voice = parse_voice(f);
+      if (!voice) return std::nullopt;
+      voices.push_back(std::move(*voice));
+    } else {
+      return std::nullopt;
+    }
+  }
+  const std::vector<std::string_view> end = split(lines.back(), '\t');
+  size_t count = 0;
+  if (end.size() != 2 || end[0] != "end" || !parse_int(end[1], count) || count != voices.size()) return std::nullopt;
+  if (found != key) return std::nullopt;
+  return voices;
+}
+
+std::filesystem::path VoiceCacheFile() {
+  std::filesystem::path folder;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+    folder = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home == '/')
+    folder = std::filesystem::path(home) / ".cache";
+  else
+    return {};
+  return folder / "murcli" / "espeak-voices";
+}
+
+std::vector<EspeakVoice> CachedVoiceList(const std::filesystem::path& file, const VoiceCacheKey& key,
+                                         const std::function<std::vector<EspeakVoice>()>& list_voices) {
+  if (file.empty()) return list_voices();
+  if (const auto text = read_file_bytes(file.string()))
+    if (auto voices = ParseVoiceCache(*text, key)) return std::move(*voices);
+  std::vector<EspeakVoice> voices = list_voices();
+  const std::string text = FormatVoiceCache(key, voices);
+  if (text.empty() || voices.empty()) return voices;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (!ec) platform::save_file_replacing(file, text);
+  return voices;
+}
+
+}  // namespace wb::murcli
