@@ -1,6 +1,7 @@
 // The real engine: espeak-ng with its data, as scripts/test installs them.
 #include "murcli/espeak_engine.h"
 
+#include <espeak-ng/speak_lib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,41 @@ TEST(Espeak, ListsBulgarianAndEnglishVoices) {
   EXPECT_TRUE(has(u"Bulgarian", u"402"));
   EXPECT_TRUE(has(u"English (America)", u"409"));
   EXPECT_EQ(engine.Format().SamplesPerSec, 22050u);
+}
+
+std::vector<std::u16string> names(const std::vector<VoiceToken>& tokens) {
+  std::vector<std::u16string> out;
+  for (const auto& t : tokens) out.push_back(t.Name);
+  return out;
+}
+
+TEST(Espeak, VoiceListComesFromACurrentCacheOnly) {
+  testkit::TempDir cache;
+  testing::ScopedEnv env("XDG_CACHE_HOME", cache.path().string());
+  EspeakEngine listed;
+  ASSERT_TRUE(listed.Start());
+  const auto real = names(listed.Voices());
+  const char* data = nullptr;
+  const std::string version = espeak_Info(&data);
+  const VoiceCacheKey key = CurrentVoiceCacheKey(version, data);
+  const std::filesystem::path file = cache.path() / "murcli" / "espeak-voices";
+  auto cached = ParseVoiceCache(read_file_bytes(file.string()).value_or(""), key);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->size(), real.size());
+
+  // A current cache is what the next run lists.
+  (*cached)[0].name = "Doctored";
+  cache.write("murcli/espeak-voices", FormatVoiceCache(key, *cached));
+  EspeakEngine from_cache;
+  ASSERT_TRUE(from_cache.Start());
+  EXPECT_EQ(from_cache.Voices().at(0).Name, u"Doctored");
+
+  // A broken one is listed anew from espeak-ng and written again.
+  cache.write("murcli/espeak-voices", "murcli espeak voices 1\nversion\t");
+  EspeakEngine relisted;
+  ASSERT_TRUE(relisted.Start());
+  EXPECT_EQ(names(relisted.Voices()), real);
+  EXPECT_TRUE(ParseVoiceCache(read_file_bytes(file.string()).value_or(""), key));
 }
 
 TEST(Espeak, VoiceChosenByLanguageWord) {
