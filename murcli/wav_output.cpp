@@ -87,13 +87,30 @@ bool WavFileTarget::Write(std::span<const uint8_t> bytes, std::string& error) {
     error = "file not open";
     return false;
   }
-  if (!Fits(bytes.size(), error) || !file_.write(bytes, error)) return false;
+  if (!Fits(bytes.size(), error)) return false;
+  if (!file_.seekable()) {
+    if (!file_.write(bytes, error)) return false;
+  } else {
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    if (pending_.size() >= kWriteBlock && !flush(error)) return false;
+  }
   data_size_ += bytes.size();
   return true;
 }
 
+bool WavFileTarget::flush(std::string& error) {
+  if (pending_.empty()) return true;
+  const bool written = file_.write(pending_, error);
+  pending_.clear();
+  return written;
+}
+
 bool WavFileTarget::close(std::string& error) {
   if (!file_.is_open()) return false;
+  if (!flush(error)) {
+    file_.abandon();
+    return false;
+  }
   // A pipe keeps the sizes of a header written before its data.
   if (file_.seekable() && !FixWaveSizes(file_, error)) {
     file_.abandon();

@@ -37,7 +37,9 @@ inline constexpr uint64_t WavDataLimit(uint32_t header_size) { return 0xFFFFFFFF
 // written directly (sizes filled in when it can seek) and never removed.
 // A target dropped without close(), after an error, leaves the old file as
 // it was and no new one. Audio that would pass the 4 GiB a WAV file can
-// describe is refused before it is written.
+// describe is refused before it is written. A file is written in large
+// blocks (a failure in one shows at the next Write or at close()); a pipe
+// gets each piece as it comes.
 class WavFileTarget : public AudioTarget {
  public:
   WavFileTarget(std::string path, const WaveFormat& format);
@@ -47,10 +49,15 @@ class WavFileTarget : public AudioTarget {
   uint64_t size() const override { return data_size_; }
   bool close(std::string& error);
 
+  static constexpr size_t kWriteBlock = 1 << 18;
+
  private:
+  bool flush(std::string& error);
+
   std::string path_;
   WaveFormat format_;
   platform::FileSave file_;
+  std::vector<uint8_t> pending_;  // audio not yet handed to the file
   uint64_t data_size_ = 0;
 };
 

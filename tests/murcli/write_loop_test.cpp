@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "murcli/wav_output.h"
+#include "platform/file_replace.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/murcli/fake_engine.h"
 
@@ -352,6 +353,42 @@ TEST(WavFileTarget, TheFileAppearsWholeAtCloseAndAnUnfinishedOneLeavesTheOldFile
   WavFileTarget missing((dir.path() / "no" / "such.wav").string(), PcmFormat(22050, 16, 1));
   EXPECT_FALSE(missing.open(error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(WavFileTarget, SmallPiecesReachTheFileWholeAndInOrder) {
+  testkit::TempDir dir;
+  const auto path = dir.path() / "out.wav";
+  std::string error;
+  WavFileTarget t(path.string(), PcmFormat(22050, 16, 1));
+  ASSERT_TRUE(t.open(error));
+  // Pieces of odd sizes across several blocks, each numbered by its bytes.
+  std::vector<uint8_t> expected;
+  for (size_t i = 0; expected.size() < 3 * WavFileTarget::kWriteBlock + 5; ++i) {
+    const std::vector<uint8_t> piece(1 + (i * 7919) % 9001, static_cast<uint8_t>(i));
+    ASSERT_TRUE(t.Write(piece, error));
+    expected.insert(expected.end(), piece.begin(), piece.end());
+    ASSERT_EQ(t.size(), expected.size());
+  }
+  ASSERT_TRUE(t.close(error)) << error;
+  const auto b = read_all(path);
+  ASSERT_EQ(b.size(), 44 + expected.size());
+  EXPECT_EQ(u32(b, 40), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), b.begin() + 44));
+}
+
+TEST(WavFileTarget, AFailedWriteOfHeldAudioFailsTheCloseAndKeepsTheOldFile) {
+  testkit::TempDir dir;
+  const auto path = dir.path() / "out.wav";
+  dir.write("out.wav", "old");
+  std::string error;
+  WavFileTarget t(path.string(), PcmFormat(22050, 16, 1));
+  platform::set_save_fault(platform::SaveFault{platform::SaveStep::write, 1000});
+  ASSERT_TRUE(t.open(error));
+  ASSERT_TRUE(t.Write(std::vector<uint8_t>(5000, 1), error)) << "held, not yet written";
+  EXPECT_FALSE(t.close(error));
+  EXPECT_NE(error, "");
+  platform::set_save_fault(std::nullopt);
+  EXPECT_EQ(read_all(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST(WavFileTarget, AudioAWavFileCannotDescribeIsRefusedBeforeItIsWritten) {
