@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "bench/paired_rounds.h"
 #include "murcli/input_checks.h"
 #include "murcli/main_flow.h"
 #include "murcli/text_input.h"
@@ -68,27 +69,28 @@ bool run_quietly(const char* program, std::vector<std::string> args) {
 // The whole program: process start, options, input, the first engine call
 // (which, without engines, ends the run) and the exit; in turn with the
 // espeak-ng program given the same line and told to make no sound (-q):
-// its start, voice and the text's analysis. The time is murcli's; the
-// counter peer_ms the espeak-ng program's.
+// its start, voice and the text's analysis. The time is murcli's median
+// run; the counter peer_ms the espeak-ng program's, ratio the median of the
+// rounds' ratios (ratio_low, ratio_high their spread).
 void BM_ProgramStartToFirstEngineCall(benchmark::State& state) {
   const std::string line = "Hello world, this is one line.";
-  double ours = 0, peer = 0;
-  int runs = 0;
+  wb::bench::PairedRounds rounds;
   for (auto _ : state) {
+    double ms[2] = {0, 0};  // murcli, espeak-ng
     for (int k = 0; k < 2; ++k) {
-      const bool ours_now = (k == 0) == (runs % 2 == 0);
+      const bool ours_now = (k == 0) == (rounds.ours.size() % 2 == 0);
       const auto t0 = std::chrono::steady_clock::now();
       const bool ok = ours_now ? run_quietly(MURCLI_PROGRAM, {"murcli", "-t", line})
                                : run_quietly("espeak-ng", {"espeak-ng", "-q", line});
       if (!ok) return state.SkipWithError(ours_now ? "murcli cannot be started" : "espeak-ng cannot be started");
-      (ours_now ? ours : peer) += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      ms[ours_now ? 0 : 1] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
-    ++runs;
-    state.SetIterationTime(ours / runs);
+    rounds.add(ms[0], ms[1]);
+    state.SetIterationTime(ms[0] / 1000.0);
   }
-  state.counters["peer_ms"] = 1000.0 * peer / runs;
+  rounds.report(state, "ms");
 }
-BENCHMARK(BM_ProgramStartToFirstEngineCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ProgramStartToFirstEngineCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

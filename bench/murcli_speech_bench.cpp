@@ -15,6 +15,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "bench/paired_rounds.h"
 #include "murcli/espeak_engine.h"
 #include "murcli/unicode_text.h"
 #include "murcli/voice_choice.h"
@@ -131,8 +133,9 @@ void EnginePair(benchmark::State& state) {
 }
 
 // Runs a program to its end; its peak resident memory in KB (VmHWM of its
-// own address space, read while it runs), or -1 when it fails.
-long run_program(std::vector<std::string> args) {
+// own address space, read while it runs), or -1 when it fails; `cpu_s` its
+// user and system time.
+long run_program(std::vector<std::string> args, double& cpu_s) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -146,7 +149,8 @@ long run_program(std::vector<std::string> args) {
   long peak = 0;
   int status = 0;
   const std::string status_file = "/proc/" + std::to_string(pid) + "/status";
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  struct rusage usage {};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     std::ifstream in(status_file);
     std::string line;
     while (std::getline(in, line))
@@ -154,6 +158,8 @@ long run_program(std::vector<std::string> args) {
     usleep(2000);
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  cpu_s = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return peak;
 }
 
@@ -170,35 +176,46 @@ double wav_seconds(const std::string& wav) {
 }
 
 // The murcli program and the espeak-ng program writing a WAV file of the
-// same text, in turn.
+// same text, in rounds (paired_rounds.h): wall time per audio second, and
+// CPU time ("cpu_ratio": the median of the rounds' CPU ratios), which the
+// machine's other work moves less.
 void WavPair(benchmark::State& state) {
   const std::string text = text_file(static_cast<size_t>(state.range(0)));
   const std::string ours_wav = std::filesystem::temp_directory_path() / "murcli_bench.wav";
   const std::string peer_wav = std::filesystem::temp_directory_path() / "espeak_bench.wav";
+  wb::bench::PairedRounds wall;
+  std::vector<double> cpu_ratios;
   Side ours, peer;
-  int runs = 0;
   for (auto _ : state) {
+    double per_audio_s[2] = {0, 0}, cpu[2] = {0, 0};  // murcli, espeak-ng
     for (int k = 0; k < 2; ++k) {
-      const bool ours_now = (k == 0) == (runs % 2 == 0);
+      const bool ours_now = (k == 0) == (wall.ours.size() % 2 == 0);
       const auto t0 = std::chrono::steady_clock::now();
-      const long peak = ours_now ? run_program({MURCLI_PROGRAM, "-n", "bulgarian", "-f", text, "-w", ours_wav})
-                                 : run_program({"espeak-ng", "-v", "bg", "-f", text, "-w", peer_wav});
+      double cpu_s = 0;
+      const long peak = ours_now ? run_program({MURCLI_PROGRAM, "-n", "bulgarian", "-f", text, "-w", ours_wav}, cpu_s)
+                                 : run_program({"espeak-ng", "-v", "bg", "-f", text, "-w", peer_wav}, cpu_s);
       if (peak < 0) return state.SkipWithError(ours_now ? "murcli failed" : "espeak-ng failed (is it installed?)");
       Side& side = ours_now ? ours : peer;
-      side.ms += ms_since(t0);
+      side.ms = ms_since(t0);
       side.peak_kb = std::max(side.peak_kb, peak);
       side.audio_s = wav_seconds(ours_now ? ours_wav : peer_wav);
+      per_audio_s[ours_now ? 0 : 1] = side.ms / side.audio_s;
+      cpu[ours_now ? 0 : 1] = cpu_s / side.audio_s;
     }
-    ++runs;
-    state.SetIterationTime(ours.ms / 1000.0 / runs);
+    wall.add(per_audio_s[0], per_audio_s[1]);
+    if (cpu[1] > 0) cpu_ratios.push_back(cpu[0] / cpu[1]);
+    state.SetIterationTime(ours.ms / 1000.0);
   }
-  report_pair(state, ours, peer, runs);
+  wall.report(state, "ms_per_audio_s");
+  state.counters["cpu_ratio"] = wb::bench::median(cpu_ratios);
+  state.counters["audio_s"] = ours.audio_s;
+  state.counters["audio_ratio"] = ours.audio_s / peer.audio_s;
   state.counters["peak_MB"] = static_cast<double>(ours.peak_kb) / 1024.0;
   state.counters["peer_peak_MB"] = static_cast<double>(peer.peak_kb) / 1024.0;
 }
 
 BENCHMARK(EnginePair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(WavPair)->Arg(20 * 1024)->Arg(100 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(WavPair)->Arg(20 * 1024)->Arg(100 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace wb::murcli
