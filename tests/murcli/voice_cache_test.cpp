@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tests/kit/temp_dir.h"
@@ -151,18 +152,22 @@ TEST(VoiceCacheKey, ShowsEveryChangeToTheVoiceFolders) {
   }
 }
 
+// A lister of sample_voices() that counts its calls.
+std::function<std::vector<EspeakVoice>()> counting(int& calls) {
+  return [&calls] {
+    ++calls;
+    return sample_voices();
+  };
+}
+
 TEST(CachedVoiceList, ListsOnceThenReadsTheFile) {
   DataFolder data;
   testkit::TempDir cache;
   const fs::path file = cache.path() / "murcli" / "espeak-voices";
   int listed = 0;
-  auto list = [&] {
-    ++listed;
-    return sample_voices();
-  };
-  EXPECT_EQ(CachedVoiceList(file, data.key(), list), sample_voices());
+  EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed)), sample_voices());
   EXPECT_EQ(listed, 1);
-  EXPECT_EQ(CachedVoiceList(file, data.key(), list), sample_voices());
+  EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed)), sample_voices());
   EXPECT_EQ(listed, 1) << "the second run reads the file";
 }
 
@@ -184,11 +189,7 @@ TEST(CachedVoiceList, StaleOrBrokenFileIsListedAnewAndRewritten) {
     cache.write("espeak-voices", contents);
     if (std::string(what) == "folders changed since") std::ofstream(data.dir.path() / "lang/zls/mk") << "name Mk\n";
     int listed = 0;
-    auto list = [&] {
-      ++listed;
-      return sample_voices();
-    };
-    EXPECT_EQ(CachedVoiceList(file, data.key(), list), sample_voices());
+    EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed)), sample_voices());
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(ParseVoiceCache(read(file), data.key()), sample_voices()) << "rewritten";
   }
@@ -201,12 +202,7 @@ TEST(CachedVoiceList, UnwritableCacheStillGivesTheList) {
   const fs::path file = cache.path() / "murcli" / "espeak-voices";
   for (int run = 0; run < 2; ++run) {
     int listed = 0;
-    EXPECT_EQ(CachedVoiceList(file, data.key(),
-                              [&] {
-                                ++listed;
-                                return sample_voices();
-                              }),
-              sample_voices());
+    EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed)), sample_voices());
     EXPECT_EQ(listed, 1);
   }
   EXPECT_EQ(read(cache.path() / "murcli"), "a file where the folder would be");
