@@ -85,13 +85,21 @@ std::optional<std::vector<std::pair<int, std::string>>> parse_languages(std::str
   return languages;
 }
 
+// An identifier names a file below the voice folders, never one elsewhere.
+bool inside_voice_folders(std::string_view identifier) {
+  if (identifier.empty() || identifier.front() == '/') return false;
+  for (std::string_view part : split(identifier, '/'))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
 std::optional<EspeakVoice> parse_voice(const std::vector<std::string_view>& f) {
   if (f.size() != 7) return std::nullopt;
   EspeakVoice v;
   v.name = f[1];
   v.identifier = f[2];
   auto languages = parse_languages(f[6]);
-  if (v.name.empty() || v.identifier.empty() || !parse_int(f[3], v.gender) || !parse_int(f[4], v.age) ||
+  if (v.name.empty() || !inside_voice_folders(v.identifier) || !parse_int(f[3], v.gender) || !parse_int(f[4], v.age) ||
       !parse_int(f[5], v.language_id) || !languages)
     return std::nullopt;
   v.languages = std::move(*languages);
@@ -117,7 +125,8 @@ std::string FormatVoiceCache(const VoiceCacheKey& key, const std::vector<EspeakV
     out += "folder\t" + std::to_string(time) + "\t" + folder + "\n";
   }
   for (const auto& v : voices) {
-    if (v.name.empty() || v.identifier.empty() || !writable(v.name) || !writable(v.identifier)) return {};
+    if (v.name.empty() || !writable(v.name) || !writable(v.identifier) || !inside_voice_folders(v.identifier))
+      return {};
     out += "voice\t" + v.name + "\t" + v.identifier + "\t" + std::to_string(v.gender) + "\t" + std::to_string(v.age) +
            "\t" + std::to_string(v.language_id) + "\t";
     for (size_t i = 0; i < v.languages.size(); ++i) {

@@ -85,6 +85,8 @@ TEST(VoiceCache, TextThatIsNotWholeIsNotTrusted) {
       {"empty language", replaced("5:bg", "5:")},
       {"a field missing", replaced("\t1026\t5:bg", "\t5:bg")},
       {"a voice without a name", replaced("voice\tBulgarian", "voice\t")},
+      {"a voice file outside the data", replaced("zls/bg", "../../../home/x/voice")},
+      {"a voice file by full path", replaced("zls/bg", "/tmp/voice")},
       {"count too high", replaced("end\t4", "end\t5")},
       {"an unknown line", replaced("voice\tBulgarian", "sound\tBulgarian")},
       {"a folder after the voices", good.substr(0, good.rfind("end")) + "folder\t1\tlang/x\nend\t4\n"},
@@ -103,6 +105,7 @@ TEST(VoiceCache, FieldsTheFileCannotHoldGiveNoText) {
       {"line end in an identifier", {"Bulgarian", "zls/\nbg", {{5, "bg"}}, 0, 0, 0}},
       {"comma in a language", {"Bulgarian", "zls/bg", {{5, "b,g"}}, 0, 0, 0}},
       {"colon in a language", {"Bulgarian", "zls/bg", {{5, "b:g"}}, 0, 0, 0}},
+      {"a file outside the voice folders", {"Bulgarian", "../bg", {{5, "bg"}}, 0, 0, 0}},
   };
   for (const auto& [what, voice] : cases) {
     SCOPED_TRACE(what);
