@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_hash.h"
+
 namespace wb {
 
 // a + b, stopping at UINT32_MAX.
@@ -38,6 +40,13 @@ class TextCounts {
     }
     add_hashed(t, hash(t), n, also);
   }
+  // The same, for a text whose hash() is known.
+  void add(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+    if (t.size() == 1)
+      add(t, n, also);
+    else if (n != 0 || also != 0)
+      add_hashed(t, h, n, also);
+  }
   // Every text of `other` with its counts.
   void add_all(const TextCounts& other);
   size_t size() const { return used_ + bytes_used_; }
@@ -54,6 +63,17 @@ class TextCounts {
   void each_also(F f) const {
     each_of(&Counts::also, f);
   }
+  // f(text, count, hash) for every text whose count is not 0 (the hash of
+  // a one-byte text is 0: add() does not need it).
+  template <class F>
+  void each_hashed(F f) const {
+    for (size_t b = 0; b < 256; ++b)
+      if (byte_counts_[b].count != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].count, 0u);
+    for (const Slot& s : slots_)
+      if (s.n.count != 0) f(std::string_view(s.text, s.size), s.n.count, s.hash);
+  }
+
+  static uint32_t hash(std::string_view t) { return uint32_t(text_hash(t)); }
 
  private:
   struct Counts {
@@ -73,7 +93,6 @@ class TextCounts {
     for (const Slot& s : slots_)
       if (s.n.*which != 0) f(std::string_view(s.text, s.size), s.n.*which);
   }
-  static uint32_t hash(std::string_view t);
   // Every byte value, for views of one-byte texts.
   static constexpr std::array<char, 256> kBytes = [] {
     std::array<char, 256> b{};
@@ -96,10 +115,25 @@ class TextCounts {
   size_t block_room_ = 0, block_used_ = 0;
 };
 
-// A file's distinct words with their counts as a case-insensitive counting
-// set finishes them: spellings that differ only in case made one, under the
-// byte-smallest spelling with the counts added (stopping at UINT32_MAX), in
+// A file's distinct words as a case-insensitive counting set finishes them:
+// spellings that differ only in case made one, under the byte-smallest
+// spelling with the counts added (stopping at UINT32_MAX), in
 // case-insensitive order (cp1251::icmp).
-std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts);
+struct CaseMerged {
+  struct Spelling {
+    std::string_view text;
+    uint32_t count, hash;
+  };
+  // Every spelling, each group's in byte order, the groups in
+  // case-insensitive order.
+  std::vector<Spelling> spellings;
+  // Per group: its kept (first) spelling and the group's count.
+  struct Group {
+    uint32_t first, count;
+  };
+  std::vector<Group> groups;
+  std::string_view kept(const Group& g) const { return spellings[g.first].text; }
+};
+CaseMerged case_merged(const TextCounts& counts);
 
 }  // namespace wb
