@@ -14,32 +14,7 @@ namespace {
 constexpr size_t kFirstSlots = 1024;
 constexpr size_t kBlockBytes = 1 << 16;
 
-// Words are short: compared in place rather than by a library call.
-bool same_bytes(const char* a, const char* b, size_t n) {
-  for (; n >= 8; a += 8, b += 8, n -= 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; ++a, ++b, --n)
-    if (*a != *b) return false;
-  return true;
-}
-
 }  // namespace
-
-TextCounts::Slot& TextCounts::find(std::vector<Slot>& slots, std::string_view t, uint32_t h) {
-  const size_t mask = slots.size() - 1;
-  for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-    Slot& s = slots[i];
-    if (s.n.empty()) {
-      s.hash = h;
-      return s;
-    }
-    if (s.hash == h && s.size == t.size() && same_bytes(s.text, t.data(), t.size())) return s;
-  }
-}
 
 void TextCounts::grow() {
   std::vector<Slot> bigger(slots_.empty() ? kFirstSlots : slots_.size() * 2);
@@ -68,18 +43,6 @@ void TextCounts::add_all(const TextCounts& other) {
     if (!s.n.empty()) add_hashed(std::string_view(s.text, s.size), s.hash, s.n.count, s.n.also);
 }
 
-void TextCounts::add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
-  if ((used_ + 1) * 2 > slots_.size()) grow();
-  Slot& s = find(slots_, t, h);
-  if (s.n.empty()) {
-    s.text = keep(t);
-    s.size = uint32_t(t.size());
-    ++used_;
-  }
-  s.n.count = saturating_add(s.n.count, n);
-  s.n.also = saturating_add(s.n.also, also);
-}
-
 void TextCounts::clear() {
   byte_counts_.fill(Counts{});
   bytes_used_ = 0;
@@ -105,19 +68,22 @@ uint64_t folded_head(std::string_view t) {
   return head;
 }
 
-// Stable by head, a byte at a time from the last (bytes every key shares
-// take no pass).
+// Stable by head, eleven bits at a time from the last (digits every key
+// shares take no pass).
 void radix_sort(std::vector<SortKey>& keys) {
-  std::array<std::array<uint32_t, 256>, 8> counts{};
+  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
+  constexpr size_t kDigits = size_t(1) << kBits;
+  auto digit = [](uint64_t head, int pass) { return size_t(head >> (kBits * pass)) & (kDigits - 1); };
+  std::vector<std::array<uint32_t, kDigits>> counts(kPasses);
   for (const SortKey& k : keys)
-    for (size_t b = 0; b < 8; ++b) ++counts[b][(k.head >> (8 * b)) & 0xFF];
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[size_t(pass)][digit(k.head, pass)];
   std::vector<SortKey> spare(keys.size());
-  for (size_t b = 0; b < 8; ++b) {
-    std::array<uint32_t, 256>& at = counts[b];
-    if (at[(keys[0].head >> (8 * b)) & 0xFF] == keys.size()) continue;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::array<uint32_t, kDigits>& at = counts[size_t(pass)];
+    if (at[digit(keys[0].head, pass)] == keys.size()) continue;
     uint32_t sum = 0;
     for (uint32_t& c : at) sum += std::exchange(c, sum);
-    for (const SortKey& k : keys) spare[at[(k.head >> (8 * b)) & 0xFF]++] = k;
+    for (const SortKey& k : keys) spare[at[digit(k.head, pass)]++] = k;
     keys.swap(spare);
   }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,33 @@ namespace wb {
 
 // a + b, stopping at UINT32_MAX.
 inline uint32_t saturating_add(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
+
+namespace text_counts_detail {
+// Words are short: compared in place rather than by a library call, the
+// last bytes by loads that may overlap the ones before.
+inline bool same_bytes(const char* a, const char* b, size_t n) {
+  auto load8 = [](const char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+  };
+  auto load4 = [](const char* p) {
+    uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (load8(a + i) != load8(b + i)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return false;
+  return true;
+}
+
+}  // namespace text_counts_detail
 
 class TextCounts {
  public:
@@ -99,8 +127,29 @@ class TextCounts {
     for (int i = 0; i < 256; ++i) b[size_t(i)] = char(i);
     return b;
   }();
-  Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h);
-  void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also);
+  // Inline: the counting mode calls these once per word.
+  static Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.n.empty()) {
+        s.hash = h;
+        return s;
+      }
+      if (s.hash == h && s.size == t.size() && text_counts_detail::same_bytes(s.text, t.data(), t.size())) return s;
+    }
+  }
+  void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = find(slots_, t, h);
+    if (s.n.empty()) {
+      s.text = keep(t);
+      s.size = uint32_t(t.size());
+      ++used_;
+    }
+    s.n.count = saturating_add(s.n.count, n);
+    s.n.also = saturating_add(s.n.also, also);
+  }
   void grow();
   const char* keep(std::string_view t);
 

@@ -21,6 +21,16 @@ struct FromUnicode {
 };
 const FromUnicode kFrom;
 
+// The byte of every code point below U+0800 (what two UTF-8 bytes hold).
+constexpr std::array<char, 0x800> kFromTwoBytes = [] {
+  std::array<char, 0x800> t{};
+  for (char32_t c = 0; c < 0x800; ++c) {
+    const int b = byte_of(c);
+    t[c] = b < 0 ? kUnmappable : char(b);
+  }
+  return t;
+}();
+
 char byte_or_unmappable(char32_t c) {
   int b = kFrom(c);
   return b < 0 ? kUnmappable : char(b);
@@ -233,23 +243,22 @@ std::string from_utf8(std::string_view s) {
   const char* in = begin;
   const char* const end = begin + s.size();
   while (in < end) {
-    // Runs of ASCII eight bytes at a time.
-    for (uint64_t w; end - in >= 8; in += 8, out += 8) {
-      std::memcpy(&w, in, 8);
-      if ((w & 0x8080808080808080ull) != 0) break;
-      std::memcpy(out, &w, 8);
-    }
-    if (in == end) break;
     const uint8_t b = uint8_t(*in);
     if (b < 0x80) {
       *out++ = char(b);
       ++in;
+      // What follows may be a run of ASCII: eight bytes at a time.
+      for (uint64_t w; end - in >= 8; in += 8, out += 8) {
+        std::memcpy(&w, in, 8);
+        if ((w & 0x8080808080808080ull) != 0) break;
+        std::memcpy(out, &w, 8);
+      }
       continue;
     }
     // A lead byte C2..DF with its continuation (all of Cyrillic) is always
     // well formed: neither overlong nor a surrogate.
     if (b >= 0xC2 && b <= 0xDF && end - in >= 2 && (uint8_t(in[1]) & 0xC0) == 0x80) {
-      *out++ = byte_or_unmappable(char32_t(b & 0x1F) << 6 | (uint8_t(in[1]) & 0x3F));
+      *out++ = kFromTwoBytes[size_t(b & 0x1F) << 6 | (uint8_t(in[1]) & 0x3F)];
       in += 2;
       continue;
     }
