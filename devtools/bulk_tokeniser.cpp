@@ -240,14 +240,19 @@ void table_full_box(long stored) {
   p::message_box(hMain, cp1251::utf8_to_utf16(text), u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-void put_once(int slot, std::string_view text, std::string& scratch) {
-  scratch.assign(text);
-  PutInG4(slot, scratch.c_str());
+// The text as a C string in `scratch` (which only grows: one copy of the
+// bytes per call and no more).
+const char* c_string(std::string_view text, std::string& scratch) {
+  if (scratch.size() <= text.size()) scratch.resize(text.size() + 64);
+  if (!text.empty()) std::memcpy(scratch.data(), text.data(), text.size());
+  scratch[text.size()] = '\0';
+  return scratch.data();
 }
 
+void put_once(int slot, std::string_view text, std::string& scratch) { PutInG4(slot, c_string(text, scratch)); }
+
 void put_counted(int slot, std::string_view text, uint32_t count, std::string& scratch) {
-  scratch.assign(text);
-  PutInG4_n(slot, scratch.c_str(), count);
+  PutInG4_n(slot, c_string(text, scratch), count);
 }
 
 void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem::path& out_folder) {
@@ -304,15 +309,9 @@ void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCo
 }  // namespace
 
 void BulkRunCounts::flush() {
-  std::string scratch;
-  words.each([&](std::string_view word, uint32_t count) {
-    scratch.assign(word);
-    PutInG_n(scratch.c_str(), count);
-  });
-  words.each_also([&](std::string_view word, uint32_t files) {
-    scratch.assign(word);
-    PutInG3_n(kFilesPerWordSet, scratch.c_str(), files);
-  });
+  // The counter owns its texts: each is followed by a NUL.
+  words.each([&](std::string_view word, uint32_t count) { PutInG_n(word.data(), count); });
+  words.each_also([&](std::string_view word, uint32_t files) { PutInG3_n(kFilesPerWordSet, word.data(), files); });
   words.clear();
 }
 

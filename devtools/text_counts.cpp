@@ -25,20 +25,22 @@ void TextCounts::grow() {
 
 const char* TextCounts::keep(std::string_view t) {
   if (!own_) return t.data();
-  if (t.size() > block_room_ - block_used_) {
-    block_room_ = std::max(kBlockBytes, t.size());
+  // Each text followed by a NUL.
+  if (t.size() + 1 > block_room_ - block_used_) {
+    block_room_ = std::max(kBlockBytes, t.size() + 1);
     blocks_.push_back(std::make_unique<char[]>(block_room_));
     block_used_ = 0;
   }
   char* copy = blocks_.back().get() + block_used_;
   if (!t.empty()) std::memcpy(copy, t.data(), t.size());
-  block_used_ += t.size();
+  copy[t.size()] = '\0';
+  block_used_ += t.size() + 1;
   return copy;
 }
 
 void TextCounts::add_all(const TextCounts& other) {
   for (size_t b = 0; b < 256; ++b)
-    add(std::string_view(&kBytes[b], 1), other.byte_counts_[b].count, other.byte_counts_[b].also);
+    add(byte_text(b), other.byte_counts_[b].count, other.byte_counts_[b].also);
   for (const Slot& s : other.slots_)
     if (!s.n.empty()) add_hashed(std::string_view(s.text, s.size), s.hash, s.n.count, s.n.also);
 }

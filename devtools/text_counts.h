@@ -3,7 +3,8 @@
 // words of a whole folder run before they go to the counting sets.
 //
 // A counter made with `own_texts` copies each new text into its own store,
-// so the texts outlive what they were read from; otherwise it keeps views
+// so the texts outlive what they were read from, and gives each followed by
+// a NUL (a C string when the text holds none); otherwise it keeps views
 // into the caller's text, which must outlive the counter's use. Counts stop
 // at UINT32_MAX, as the counting sets' do. Each text may carry a second
 // count beside the first (a folder run: in how many files a word is).
@@ -96,7 +97,7 @@ class TextCounts {
   template <class F>
   void each_hashed(F f) const {
     for (size_t b = 0; b < 256; ++b)
-      if (byte_counts_[b].count != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].count, 0u);
+      if (byte_counts_[b].count != 0) f(byte_text(b), byte_counts_[b].count, 0u);
     for (const Slot& s : slots_)
       if (s.n.count != 0) f(std::string_view(s.text, s.size), s.n.count, s.hash);
   }
@@ -117,16 +118,17 @@ class TextCounts {
   template <class F>
   void each_of(uint32_t Counts::*which, F f) const {
     for (size_t b = 0; b < 256; ++b)
-      if (byte_counts_[b].*which != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].*which);
+      if (byte_counts_[b].*which != 0) f(byte_text(b), byte_counts_[b].*which);
     for (const Slot& s : slots_)
       if (s.n.*which != 0) f(std::string_view(s.text, s.size), s.n.*which);
   }
-  // Every byte value, for views of one-byte texts.
-  static constexpr std::array<char, 256> kBytes = [] {
-    std::array<char, 256> b{};
-    for (int i = 0; i < 256; ++i) b[size_t(i)] = char(i);
+  // Every byte value, each followed by a NUL, for views of one-byte texts.
+  static constexpr std::array<char, 512> kBytes = [] {
+    std::array<char, 512> b{};
+    for (int i = 0; i < 256; ++i) b[size_t(2 * i)] = char(i);
     return b;
   }();
+  static std::string_view byte_text(size_t b) { return std::string_view(&kBytes[2 * b], 1); }
   // Inline: the counting mode calls these once per word.
   static Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h) {
     const size_t mask = slots.size() - 1;

@@ -312,8 +312,9 @@ TokenResult Tokeniser::next(TokenStep& out) {
     e = w + 1;
     profile = WordProfile{};
   }
-  size_t ws = e > w ? move_leading_marks(w, e) : w;
-  size_t we = e > ws ? cut_trailing_marks(ws, e) : e;
+  // Most words neither start nor end with a mark: no call for them.
+  size_t ws = e > w && is_mark(p_[w]) ? move_leading_marks(w, e) : w;
+  size_t we = e > ws && is_mark(p_[e - 1]) ? cut_trailing_marks(ws, e) : e;
   out.separator = std::string_view(p_ + sep_start, ws - sep_start);
   out.word = std::string_view(p_ + ws, we - ws);
   out.offset = int32_t(ws) + opt_.offset_shift;

@@ -85,6 +85,12 @@ TEST(TextCountsTest, OwnedTextsOutliveTheirSourceAndMergeAcrossCounters) {
   }
   Counted want(expected.begin(), expected.end());
   EXPECT_EQ(all_of(run), want);
+  // Its texts are C strings (the sets take them so), one-byte ones too.
+  run.add("z", 0, 1);
+  size_t unterminated = 0;
+  run.each([&](std::string_view t, uint32_t) { unterminated += t.data()[t.size()] != '\0'; });
+  run.each_also([&](std::string_view t, uint32_t) { unterminated += t.data()[t.size()] != '\0'; });
+  EXPECT_EQ(unterminated, 0u);
 }
 
 // Against the counting sets themselves: a slot filled with the same words
