@@ -57,8 +57,9 @@ class TextCounts {
  public:
   explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
 
-  // Adds n to the text's count and `also` to its second count.
-  void add(std::string_view t, uint32_t n = 1, uint32_t also = 0) {
+  // Adds n to the text's count and `also` to its second count (inline: the
+  // counting mode calls it for every word and separator).
+  [[gnu::always_inline]] void add(std::string_view t, uint32_t n = 1, uint32_t also = 0) {
     if (n == 0 && also == 0) return;
     if (t.size() == 1) {
       Counts& c = byte_counts_[uint8_t(t[0])];
@@ -141,7 +142,7 @@ class TextCounts {
       if (s.hash == h && s.size == t.size() && text_counts_detail::same_bytes(s.text, t.data(), t.size())) return s;
     }
   }
-  void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+  [[gnu::always_inline]] void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
     Slot& s = find(slots_, t, h);
     if (s.n.empty()) {

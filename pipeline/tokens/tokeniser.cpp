@@ -103,7 +103,8 @@ void Tokeniser::build_plain_tables() {
   }
 }
 
-size_t Tokeniser::scan_separator(size_t pos) {
+// Both scans are inline in next(), their one caller.
+[[gnu::always_inline]] inline size_t Tokeniser::scan_separator(size_t pos) {
   const char* p = p_;
   for (;;) {
     if (!opt_.profile)
@@ -158,7 +159,7 @@ bool Tokeniser::final_full_stop_taken(size_t start, size_t dot) {
   return false;
 }
 
-size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
+[[gnu::always_inline]] inline size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
   const char* p = p_;
   size_t i = start;
   bool only_marks = true;  // the word so far
