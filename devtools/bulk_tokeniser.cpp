@@ -240,14 +240,19 @@ void table_full_box(long stored) {
   p::message_box(hMain, cp1251::utf8_to_utf16(text), u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-void put_once(int slot, std::string_view text, std::string& scratch) {
-  scratch.assign(text);
-  PutInG4(slot, scratch.c_str());
+// The text as a C string in `scratch` (which only grows: one copy of the
+// bytes per call and no more).
+const char* c_string(std::string_view text, std::string& scratch) {
+  if (scratch.size() <= text.size()) scratch.resize(text.size() + 64);
+  if (!text.empty()) std::memcpy(scratch.data(), text.data(), text.size());
+  scratch[text.size()] = '\0';
+  return scratch.data();
 }
 
+void put_once(int slot, std::string_view text, std::string& scratch) { PutInG4(slot, c_string(text, scratch)); }
+
 void put_counted(int slot, std::string_view text, uint32_t count, std::string& scratch) {
-  scratch.assign(text);
-  PutInG4_n(slot, scratch.c_str(), count);
+  PutInG4_n(slot, c_string(text, scratch), count);
 }
 
 void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem::path& out_folder) {
@@ -271,28 +276,42 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
 // into slot 7; each word with its count for the single set and each word of
 // slot 10 once for set 1 into `run`.
 void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCounts& run, std::string& scratch) {
-  for (const auto& [word, count] : case_merged(words)) put_counted(kSlotFileWords, word, count, scratch);
-  // Only a slot that had to make room mid-way (compacting it, in byte
-  // order) needs the finishing sort.
-  if (bigarray_base4[kSlotFileWords] != 0) FinishGmakeAlphaCase4(kSlotFileWords);
+  const CaseMerged merged = case_merged(words);
+  // Which groups the slot took (it leaves out what its filters refuse).
+  std::vector<uint8_t> taken(merged.groups.size());
+  auto entries = [] { return g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]; };
+  for (size_t i = 0; i < merged.groups.size(); ++i) {
+    const CaseMerged::Group& g = merged.groups[i];
+    const auto before = entries();
+    put_counted(kSlotFileWords, merged.kept(g), g.count, scratch);
+    taken[i] = entries() == before + 1;
+  }
   separators.each([&](std::string_view separator, uint32_t count) { put_counted(kSlotSeparators, separator, count, scratch); });
-  run.words.add_all(words);
-  for (const TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
-    run.words.add(e->text, 0, 1);
+  // Only a slot that had to make room mid-way (compacting it, in byte
+  // order) needs the finishing sort; its entries are then read back.
+  if (bigarray_base4[kSlotFileWords] != 0) {
+    FinishGmakeAlphaCase4(kSlotFileWords);
+    run.words.add_all(words);
+    for (const TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
+      run.words.add(e->text, 0, 1);
+    return;
+  }
+  for (size_t i = 0; i < merged.groups.size(); ++i) {
+    const size_t first = merged.groups[i].first;
+    const size_t end = i + 1 < merged.groups.size() ? merged.groups[i + 1].first : merged.spellings.size();
+    for (size_t k = first; k < end; ++k) {
+      const CaseMerged::Spelling& s = merged.spellings[k];
+      run.words.add(s.text, s.hash, s.count, k == first && taken[i]);
+    }
+  }
 }
 
 }  // namespace
 
 void BulkRunCounts::flush() {
-  std::string scratch;
-  words.each([&](std::string_view word, uint32_t count) {
-    scratch.assign(word);
-    PutInG_n(scratch.c_str(), count);
-  });
-  words.each_also([&](std::string_view word, uint32_t files) {
-    scratch.assign(word);
-    PutInG3_n(kFilesPerWordSet, scratch.c_str(), files);
-  });
+  // The counter owns its texts: each is followed by a NUL.
+  words.each([&](std::string_view word, uint32_t count) { PutInG_n(word.data(), count); });
+  words.each_also([&](std::string_view word, uint32_t files) { PutInG3_n(kFilesPerWordSet, word.data(), files); });
   words.clear();
 }
 

@@ -3,13 +3,15 @@
 // words of a whole folder run before they go to the counting sets.
 //
 // A counter made with `own_texts` copies each new text into its own store,
-// so the texts outlive what they were read from; otherwise it keeps views
+// so the texts outlive what they were read from, and gives each followed by
+// a NUL (a C string when the text holds none); otherwise it keeps views
 // into the caller's text, which must outlive the counter's use. Counts stop
 // at UINT32_MAX, as the counting sets' do. Each text may carry a second
 // count beside the first (a folder run: in how many files a word is).
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,17 +19,47 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_hash.h"
+
 namespace wb {
 
 // a + b, stopping at UINT32_MAX.
 inline uint32_t saturating_add(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
 
+namespace text_counts_detail {
+// Words are short: compared in place rather than by a library call, the
+// last bytes by loads that may overlap the ones before.
+inline bool same_bytes(const char* a, const char* b, size_t n) {
+  auto load8 = [](const char* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+  };
+  auto load4 = [](const char* p) {
+    uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (load8(a + i) != load8(b + i)) return false;
+    return load8(a + n - 8) == load8(b + n - 8);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (; n > 0; ++a, ++b, --n)
+    if (*a != *b) return false;
+  return true;
+}
+
+}  // namespace text_counts_detail
+
 class TextCounts {
  public:
   explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
 
-  // Adds n to the text's count and `also` to its second count.
-  void add(std::string_view t, uint32_t n = 1, uint32_t also = 0) {
+  // Adds n to the text's count and `also` to its second count (inline: the
+  // counting mode calls it for every word and separator).
+  [[gnu::always_inline]] void add(std::string_view t, uint32_t n = 1, uint32_t also = 0) {
     if (n == 0 && also == 0) return;
     if (t.size() == 1) {
       Counts& c = byte_counts_[uint8_t(t[0])];
@@ -37,6 +69,13 @@ class TextCounts {
       return;
     }
     add_hashed(t, hash(t), n, also);
+  }
+  // The same, for a text whose hash() is known.
+  void add(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+    if (t.size() == 1)
+      add(t, n, also);
+    else if (n != 0 || also != 0)
+      add_hashed(t, h, n, also);
   }
   // Every text of `other` with its counts.
   void add_all(const TextCounts& other);
@@ -54,6 +93,17 @@ class TextCounts {
   void each_also(F f) const {
     each_of(&Counts::also, f);
   }
+  // f(text, count, hash) for every text whose count is not 0 (the hash of
+  // a one-byte text is 0: add() does not need it).
+  template <class F>
+  void each_hashed(F f) const {
+    for (size_t b = 0; b < 256; ++b)
+      if (byte_counts_[b].count != 0) f(byte_text(b), byte_counts_[b].count, 0u);
+    for (const Slot& s : slots_)
+      if (s.n.count != 0) f(std::string_view(s.text, s.size), s.n.count, s.hash);
+  }
+
+  static uint32_t hash(std::string_view t) { return uint32_t(text_hash(t)); }
 
  private:
   struct Counts {
@@ -69,19 +119,40 @@ class TextCounts {
   template <class F>
   void each_of(uint32_t Counts::*which, F f) const {
     for (size_t b = 0; b < 256; ++b)
-      if (byte_counts_[b].*which != 0) f(std::string_view(&kBytes[b], 1), byte_counts_[b].*which);
+      if (byte_counts_[b].*which != 0) f(byte_text(b), byte_counts_[b].*which);
     for (const Slot& s : slots_)
       if (s.n.*which != 0) f(std::string_view(s.text, s.size), s.n.*which);
   }
-  static uint32_t hash(std::string_view t);
-  // Every byte value, for views of one-byte texts.
-  static constexpr std::array<char, 256> kBytes = [] {
-    std::array<char, 256> b{};
-    for (int i = 0; i < 256; ++i) b[size_t(i)] = char(i);
+  // Every byte value, each followed by a NUL, for views of one-byte texts.
+  static constexpr std::array<char, 512> kBytes = [] {
+    std::array<char, 512> b{};
+    for (int i = 0; i < 256; ++i) b[size_t(2 * i)] = char(i);
     return b;
   }();
-  Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h);
-  void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also);
+  static std::string_view byte_text(size_t b) { return std::string_view(&kBytes[2 * b], 1); }
+  // Inline: the counting mode calls these once per word.
+  static Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h) {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.n.empty()) {
+        s.hash = h;
+        return s;
+      }
+      if (s.hash == h && s.size == t.size() && text_counts_detail::same_bytes(s.text, t.data(), t.size())) return s;
+    }
+  }
+  [[gnu::always_inline]] void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = find(slots_, t, h);
+    if (s.n.empty()) {
+      s.text = keep(t);
+      s.size = uint32_t(t.size());
+      ++used_;
+    }
+    s.n.count = saturating_add(s.n.count, n);
+    s.n.also = saturating_add(s.n.also, also);
+  }
   void grow();
   const char* keep(std::string_view t);
 
@@ -96,10 +167,25 @@ class TextCounts {
   size_t block_room_ = 0, block_used_ = 0;
 };
 
-// A file's distinct words with their counts as a case-insensitive counting
-// set finishes them: spellings that differ only in case made one, under the
-// byte-smallest spelling with the counts added (stopping at UINT32_MAX), in
+// A file's distinct words as a case-insensitive counting set finishes them:
+// spellings that differ only in case made one, under the byte-smallest
+// spelling with the counts added (stopping at UINT32_MAX), in
 // case-insensitive order (cp1251::icmp).
-std::vector<std::pair<std::string_view, uint32_t>> case_merged(const TextCounts& counts);
+struct CaseMerged {
+  struct Spelling {
+    std::string_view text;
+    uint32_t count, hash;
+  };
+  // Every spelling, each group's in byte order, the groups in
+  // case-insensitive order.
+  std::vector<Spelling> spellings;
+  // Per group: its kept (first) spelling and the group's count.
+  struct Group {
+    uint32_t first, count;
+  };
+  std::vector<Group> groups;
+  std::string_view kept(const Group& g) const { return spellings[g.first].text; }
+};
+CaseMerged case_merged(const TextCounts& counts);
 
 }  // namespace wb

@@ -20,6 +20,7 @@
 #include "stress/stress_sets.h"
 #include "stress/word_stress_internal.h"
 #include "text/cp1251.h"
+#include "text/text_hash.h"
 
 namespace wb {
 
@@ -100,20 +101,7 @@ class TextSet {
     uint32_t tag = 0;   // the hash's upper half
     uint32_t text = 0;  // 1 + index in texts_; 0: empty
   };
-  static uint64_t hash(std::string_view t) {
-    uint64_t h = 0x9E3779B97F4A7C15ULL ^ t.size();
-    size_t i = 0;
-    for (; i + 8 <= t.size(); i += 8) {
-      uint64_t chunk;
-      std::memcpy(&chunk, t.data() + i, 8);
-      h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
-      h ^= h >> 29;
-    }
-    uint64_t rest = 0;
-    for (size_t k = 0; i + k < t.size(); ++k) rest |= uint64_t(uint8_t(t[i + k])) << (8 * k);
-    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ULL;
-    return h ^ (h >> 32);
-  }
+  static uint64_t hash(std::string_view t) { return text_hash(t); }
   void put(uint64_t h, uint32_t text) {
     size_t i = h & mask_;
     while (slots_[i].text != 0) i = (i + 1) & mask_;

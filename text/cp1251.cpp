@@ -1,5 +1,7 @@
 #include "text/cp1251.h"
 
+#include <cstring>
+
 namespace wb::cp1251 {
 namespace {
 
@@ -18,6 +20,16 @@ struct FromUnicode {
   }
 };
 const FromUnicode kFrom;
+
+// The byte of every code point below U+0800 (what two UTF-8 bytes hold).
+constexpr std::array<char, 0x800> kFromTwoBytes = [] {
+  std::array<char, 0x800> t{};
+  for (char32_t c = 0; c < 0x800; ++c) {
+    const int b = byte_of(c);
+    t[c] = b < 0 ? kUnmappable : char(b);
+  }
+  return t;
+}();
 
 char byte_or_unmappable(char32_t c) {
   int b = kFrom(c);
@@ -227,14 +239,32 @@ std::string from_utf8(std::string_view s) {
   // Never more bytes than the input's (four bytes give at most two).
   std::string r(s.size(), '\0');
   char* out = r.data();
-  for (size_t i = 0; i < s.size();) {
-    const uint8_t b = uint8_t(s[i]);
+  const char* const begin = s.data();
+  const char* in = begin;
+  const char* const end = begin + s.size();
+  while (in < end) {
+    const uint8_t b = uint8_t(*in);
     if (b < 0x80) {
       *out++ = char(b);
-      ++i;
+      ++in;
+      // What follows may be a run of ASCII: eight bytes at a time.
+      for (uint64_t w; end - in >= 8; in += 8, out += 8) {
+        std::memcpy(&w, in, 8);
+        if ((w & 0x8080808080808080ull) != 0) break;
+        std::memcpy(out, &w, 8);
+      }
       continue;
     }
+    // A lead byte C2..DF with its continuation (all of Cyrillic) is always
+    // well formed: neither overlong nor a surrogate.
+    if (b >= 0xC2 && b <= 0xDF && end - in >= 2 && (uint8_t(in[1]) & 0xC0) == 0x80) {
+      *out++ = kFromTwoBytes[size_t(b & 0x1F) << 6 | (uint8_t(in[1]) & 0x3F)];
+      in += 2;
+      continue;
+    }
+    size_t i = size_t(in - begin);
     const char32_t c = next_utf8(s, i);
+    in = begin + i;
     // Beyond the 16-bit range: two positions, as its surrogate pair in a pane.
     if (c >= 0x10000) *out++ = kUnmappable;
     *out++ = byte_or_unmappable(c);

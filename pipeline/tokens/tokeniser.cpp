@@ -103,7 +103,8 @@ void Tokeniser::build_plain_tables() {
   }
 }
 
-size_t Tokeniser::scan_separator(size_t pos) {
+// Both scans are inline in next(), their one caller.
+[[gnu::always_inline]] inline size_t Tokeniser::scan_separator(size_t pos) {
   const char* p = p_;
   for (;;) {
     if (!opt_.profile)
@@ -158,7 +159,7 @@ bool Tokeniser::final_full_stop_taken(size_t start, size_t dot) {
   return false;
 }
 
-size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
+[[gnu::always_inline]] inline size_t Tokeniser::scan_word(size_t start, WordProfile& pr) {
   const char* p = p_;
   size_t i = start;
   bool only_marks = true;  // the word so far
@@ -312,8 +313,9 @@ TokenResult Tokeniser::next(TokenStep& out) {
     e = w + 1;
     profile = WordProfile{};
   }
-  size_t ws = e > w ? move_leading_marks(w, e) : w;
-  size_t we = e > ws ? cut_trailing_marks(ws, e) : e;
+  // Most words neither start nor end with a mark: no call for them.
+  size_t ws = e > w && is_mark(p_[w]) ? move_leading_marks(w, e) : w;
+  size_t we = e > ws && is_mark(p_[e - 1]) ? cut_trailing_marks(ws, e) : e;
   out.separator = std::string_view(p_ + sep_start, ws - sep_start);
   out.word = std::string_view(p_ + ws, we - ws);
   out.offset = int32_t(ws) + opt_.offset_shift;

@@ -114,6 +114,39 @@ TEST_F(BulkTokeniserTest, CountingModeFillsTheSetsAcrossFiles) {
             (std::vector<std::pair<std::string, uint32_t>>{{" ", 3}, {", ", 1}}));
 }
 
+// A run over files: a word's spellings in one case or another count once
+// per file in set 1 (under the spelling the file's slot keeps), every
+// spelling fully in the single set; words with marks, digits, CR LF and a
+// last word without a line end as any other word. The same when the file
+// slot is so small that it has to make room mid-file.
+class BulkRunCountsTest : public BulkTokeniserTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BulkRunCountsTest, MergeCaseOncePerFile) {
+  if (*GetParam() != 0) {
+    use_settings({{"MAX_UNIQUE_TOKENS4", GetParam()}});
+    init_gmake4_limits();
+  }
+  const std::vector<std::string> files = {"Котка котка КОТКА 12 don't rock-'n'-roll\r\nх-х Котка",
+                                          "котка 12 Don't ёж\r\n", "ЁЖ Ёж"};
+  BulkRunCounts run;
+  for (const std::string& utf8 : files) {
+    std::string text = cp(utf8);
+    std::u16string wide;
+    translate4(text, &wide, 0, nullptr, nullptr, {}, &run);
+  }
+  // The last file's slot: one entry per word, the byte-smallest spelling.
+  EXPECT_EQ(entries(g_floor4[10], g_nd4[10]), (std::vector<std::pair<std::string, uint32_t>>{{"ЁЖ", 2}}));
+  run.flush();
+  FinishGmakeAlphaCase3(1);
+  EXPECT_EQ(entries(g_floor3[1], g_nd3[1]), (std::vector<std::pair<std::string, uint32_t>>{
+                                                {"Don't", 2}, {"n", 1}, {"rock", 1}, {"roll", 1}, {"ЁЖ", 2}, {"КОТКА", 2}, {"х-х", 1}}));
+  FinishGmakeAlphaCase();
+  EXPECT_EQ(entries(g_floor, g_nd), (std::vector<std::pair<std::string, uint32_t>>{
+                                        {"Don't", 2}, {"n", 1}, {"rock", 1}, {"roll", 1}, {"ЁЖ", 3}, {"КОТКА", 5}, {"х-х", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SlotRoom, BulkRunCountsTest, ::testing::Values("", "2"));
+
 // Many distinct words in one file: every one counted, each as often as it occurs.
 TEST_F(BulkTokeniserTest, CountingManyDistinctWords) {
   use_settings({{"MAX_WORDS_IN_FILE", "20000"}});

@@ -85,6 +85,12 @@ TEST(TextCountsTest, OwnedTextsOutliveTheirSourceAndMergeAcrossCounters) {
   }
   Counted want(expected.begin(), expected.end());
   EXPECT_EQ(all_of(run), want);
+  // Its texts are C strings (the sets take them so), one-byte ones too.
+  run.add("z", 0, 1);
+  size_t unterminated = 0;
+  run.each([&](std::string_view t, uint32_t) { unterminated += t.data()[t.size()] != '\0'; });
+  run.each_also([&](std::string_view t, uint32_t) { unterminated += t.data()[t.size()] != '\0'; });
+  EXPECT_EQ(unterminated, 0u);
 }
 
 // Against the counting sets themselves: a slot filled with the same words
@@ -99,9 +105,26 @@ class CaseMergedTest : public testkit::RunWorld {
     Counted finished;
     for (TokenCounter* e = g_floor4[10]; e < g_nd4[10]; ++e) finished.emplace_back(e->text, e->count);
 
+    const CaseMerged m = case_merged(counts);
     Counted merged;
-    for (const auto& [t, c] : case_merged(counts)) merged.emplace_back(std::string(t), c);
+    for (const CaseMerged::Group& g : m.groups) merged.emplace_back(std::string(m.kept(g)), g.count);
     EXPECT_EQ(merged, finished);
+    // Every spelling once, with its own count and hash, inside its group.
+    Counted spellings, want = all_of(counts);
+    for (size_t i = 0; i < m.spellings.size(); ++i) {
+      const CaseMerged::Spelling& s = m.spellings[i];
+      spellings.emplace_back(std::string(s.text), s.count);
+      if (s.text.size() > 1) {
+        EXPECT_EQ(s.hash, TextCounts::hash(s.text));
+      }
+    }
+    std::sort(spellings.begin(), spellings.end());
+    EXPECT_EQ(spellings, want);
+    for (size_t g = 0; g < m.groups.size(); ++g) {
+      const size_t end = g + 1 < m.groups.size() ? m.groups[g + 1].first : m.spellings.size();
+      for (size_t k = m.groups[g].first + 1; k < end; ++k)
+        EXPECT_EQ(cp1251::icmp(m.spellings[k].text, m.kept(m.groups[g])), 0) << m.spellings[k].text;
+    }
   }
 };
 
@@ -127,7 +150,10 @@ TEST_F(CaseMergedTest, AgreesWithAFinishedCaseInsensitiveSet) {
 // short and long.
 TEST_F(CaseMergedTest, AgreesOnManyWordsSharingTheirFirstBytes) {
   const std::vector<std::string> heads = {cp1251::from_utf8("ко"), cp1251::from_utf8("Ко"), cp1251::from_utf8("КО"),
-                                          cp1251::from_utf8("кО"), "ab", "AB", "a", "\xFF", "\xDF"};
+                                          cp1251::from_utf8("кО"), "ab", "AB", "a", "\xFF", "\xDF",
+                                          // longer than the sort's first eight bytes
+                                          cp1251::from_utf8("представител"), cp1251::from_utf8("ПРЕДСТАВИТЕЛ"),
+                                          cp1251::from_utf8("Представител")};
   TextCounts counts(true);
   uint32_t n = 1;
   for (const std::string& head : heads)
@@ -136,7 +162,7 @@ TEST_F(CaseMergedTest, AgreesOnManyWordsSharingTheirFirstBytes) {
       for (int v = i; v > 0; v /= 5) w += "aAzZ\xE0"[v % 5];
       counts.add(w, n++ % 5 + 1);
     }
-  ASSERT_GT(counts.size(), 8000u);
+  ASSERT_GT(counts.size(), 11000u);
   expect_agrees(counts);
 }
 

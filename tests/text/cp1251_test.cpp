@@ -34,22 +34,45 @@ TEST(Cp1251, UnmappableUnitsKeepPositions) {
 }
 
 // UTF-8 straight to 1251 is the same as through UTF-16, for any bytes:
-// well-formed text of every length of sequence, overlong forms, surrogates,
-// cut and stray sequences, in random mixtures.
+// well-formed text of every length of sequence, overlong forms (also of
+// two bytes), surrogates, cut and stray sequences, a mark, ASCII runs
+// shorter and longer than a block, in random mixtures; the last piece often
+// ends the text cut short.
 TEST(Cp1251, Utf8To1251AgreesWithTheWayThroughUtf16) {
-  const std::vector<std::string> pieces = {"a", "Я", "ё", "€", "№", "\u0098", "é", "中", "\U0001F600", "\xC0\xAF",
-                                           "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3", "\xE2\x82", "\x80", "\xFF",
-                                           "?", "\x7F", std::string(1, '\0')};
+  const std::vector<std::string> pieces = {
+      "a", "Я", "ё", "€", "№", "\u0098", "é", "\u00A0", "\u0500", "\u07FF", "中", "\U0001F600", "\xC0\xAF",
+      "\xC1\xBF", "\xC2", "\xDF", "\xD0\x30", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3", "\xE2\x82", "\x80",
+      "\xFF", "\xEF\xBB\xBF", "?", "\x7F", std::string(1, '\0'), "word ", "seven b", "eight by",
+      "\r\nnine byte", "a run of ASCII longer than two blocks\r\n"};
   uint32_t seed = 12345;
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 4000; ++round) {
     std::string in;
     for (int k = 0; k < 12; ++k) {
       seed = seed * 1103515245u + 12345u;
       in += pieces[(seed >> 16) % pieces.size()];
     }
-    SCOPED_TRACE(to_utf8(from_utf8(in)));
+    if (round % 3 == 1) in.pop_back();
+    SCOPED_TRACE(::testing::PrintToString(in));
     ASSERT_EQ(from_utf8(in), from_utf16(utf8_to_utf16(in)));
   }
+}
+
+// The same at every cut of one text: each sequence cut at the end of the
+// buffer, at every distance from a block boundary.
+TEST(Cp1251, Utf8To1251AtEveryEndOfTheBuffer) {
+  const std::string text =
+      "plain ASCII, then \xD0\x9A\xD0\xBE\xD1\x82\xD0\xBA\xD0\xB0 \xE2\x80\x9E\xE2\x80\x9C \xC3\xA9\xE4\xB8\xAD"
+      "\xF0\x9F\x98\x80\xC0\x80 and ASCII again";
+  for (size_t start = 0; start < 9; ++start)
+    for (size_t n = 0; start + n <= text.size(); ++n) {
+      const std::string in = text.substr(start, n);
+      SCOPED_TRACE(::testing::PrintToString(in));
+      ASSERT_EQ(from_utf8(in), from_utf16(utf8_to_utf16(in)));
+    }
+  EXPECT_EQ(from_utf8("\xEF\xBB\xBF" "abc"), "?abc");  // a mark is a character like any other
+  EXPECT_EQ(from_utf8("12345678\xD0"), "12345678?");
+  EXPECT_EQ(from_utf8("1234567\xD0\x99"), "1234567\xC9");
+  EXPECT_EQ(from_utf8("\xC1\x81x"), "??x");  // overlong 'A': two bad bytes
 }
 
 TEST(Cp1251, NearestSpellingOfLettersCp1251Lacks) {
