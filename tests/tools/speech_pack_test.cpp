@@ -26,7 +26,6 @@
 #include "speech/wav_output.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
-#include "tools/speech_pack/chunk_render.h"
 #include "tools/speech_pack/speech_pack.h"
 
 namespace wb {
@@ -241,13 +240,13 @@ TEST(SpeechPack, WorkersRenderThePackASingleProcessRenders) {
   std::vector<PackKey> keys = keys_from({"котка", "и", "куче", "3ма", "кн`ига", "книг`а", "Котка", "5кр`ай_на"});
   keys.push_back({cp1251::from_utf8("жкл`ст"), cp1251::from_utf8("жкл`ст")});  // no vowel to stress
   for (const PackKey& k : named_keys()) keys.push_back(k);
-  ASSERT_GT(keys.size(), 2 * speech_pack::kChunkKeys);
+  ASSERT_GT(keys.size(), 100u);
   testkit::TempDir dir;
-  const auto one = speech_pack::write_speech_pack(keys, voice, dir.path() / "one", {.voice_counter = &count});
+  const auto one = speech_pack::write_speech_pack(keys, voice, dir.path() / "one", {.voice_counter = &count, .chunk_keys = 16});
   const long counted = count;
   count = 0;
-  const auto three =
-      speech_pack::write_speech_pack(keys, voice, dir.path() / "three", {.workers = 3, .voice_counter = &count});
+  const auto three = speech_pack::write_speech_pack(keys, voice, dir.path() / "three",
+                                                    {.workers = 3, .voice_counter = &count, .chunk_keys = 16});
   EXPECT_EQ(one.failed, 0u);
   EXPECT_EQ(three.clips, one.clips);
   EXPECT_EQ(three.sound_bytes, one.sound_bytes);
@@ -278,7 +277,7 @@ TEST(SpeechPack, WorkersKeepTheBudgetAndTheFailuresOfOneProcess) {
     SCOPED_TRACE(testing::Message() << c.budget << " bytes, " << c.workers << " workers");
     const auto one = speech_pack::write_speech_pack(keys, voice, dir.path() / "one", {.budget = c.budget});
     const auto many = speech_pack::write_speech_pack(keys, voice, dir.path() / "many",
-                                                     {.budget = c.budget, .workers = c.workers});
+                                                     {.budget = c.budget, .workers = c.workers, .chunk_keys = 1});
     EXPECT_EQ(one.failed, 1u);
     EXPECT_EQ(many.failed, one.failed);
     EXPECT_EQ(many.over_budget, one.over_budget);
@@ -301,7 +300,7 @@ TEST(SpeechPack, AWorkerThatDiesFailsThePack) {
   };
   testkit::TempDir dir;
   EXPECT_THROW(speech_pack::write_speech_pack(keys_from({"котка", "и", "куче", "3ма"}), voice, dir.path(),
-                                              {.workers = 2}),
+                                              {.workers = 2, .chunk_keys = 1}),
                std::runtime_error);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "audio8"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "_b_english_ao8.d"));

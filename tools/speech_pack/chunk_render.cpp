@@ -97,12 +97,12 @@ class Running {
 void render_in_chunks(const ChunkRender& job) {
   std::filesystem::create_directories(job.dir);
   const std::string stem = ".render-" + std::to_string(getpid()) + "-";
-  const size_t at_a_time = std::max(1u, job.processes);
+  const size_t at_a_time = std::max(1u, job.processes), chunk = std::max<size_t>(1, job.chunk_keys);
   Running running;
   size_t next = 0;
   while (next < job.keys || !running.chunks().empty()) {
     while (next < job.keys && running.chunks().size() < at_a_time) {
-      Chunk c{next, std::min(job.keys, next + kChunkKeys), job.dir / (stem + std::to_string(next)), -1};
+      Chunk c{next, std::min(job.keys, next + chunk), job.dir / (stem + std::to_string(next)), -1};
       next = c.last;
       c.pid = fork();
       if (c.pid == 0) child(job, c);

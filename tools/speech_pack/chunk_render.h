@@ -13,8 +13,9 @@
 
 namespace wb::speech_pack {
 
-// Keys rendered by one child process.
-inline constexpr size_t kChunkKeys = 64;
+// Keys rendered by one child process (a fork and a voice's first words
+// cost about as much as a few keys).
+inline constexpr size_t kChunkKeys = 128;
 
 struct ChunkRender {
   size_t keys = 0;
@@ -23,6 +24,7 @@ struct ChunkRender {
   // Takes the clip of key i in this process, in key order.
   std::function<void(size_t i, const std::vector<uint8_t>& clip)> take;
   unsigned processes = 1;                 // side by side, at least 1
+  size_t chunk_keys = kChunkKeys;         // keys a child renders, at least 1
   long* counter = nullptr;                // grows by what it grew by in the children
   std::filesystem::path dir;              // for the chunk files, each deleted once taken
 };

@@ -360,6 +360,7 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
                     .render = [&](size_t i) { return record_clip(*distinct[i], voice); },
                     .take = [&](size_t i, const std::vector<uint8_t>& clip) { merge.add(*distinct[i], clip); },
                     .processes = how.workers,
+                    .chunk_keys = how.chunk_keys,
                     .counter = how.voice_counter,
                     .dir = alt / "audio8"});
   PackReport report = merge.report;

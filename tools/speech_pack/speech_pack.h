@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/speech_pack/chunk_render.h"
+
 namespace wb::speech_pack {
 
 // A key of the pack and what its clip says: words (1251) with their stress
@@ -86,6 +88,7 @@ struct PackRender {
   uint64_t budget = UINT64_MAX;
   unsigned workers = 1;
   long* voice_counter = nullptr;
+  size_t chunk_keys = kChunkKeys;  // keys a process renders
 };
 
 // Records the keys in order and writes alt/audio8/audio, alt/_b_english_ao8.d
