@@ -23,7 +23,7 @@
 //                      translations
 //   --no-pack          leaves the recorded pack out
 //   --pack-words N     the words of best rank the recorded pack holds
-//                      (default 12000: about 460 MB)
+//                      (default 12000: about 570 MB, 13,000 clips)
 //   --pack-workers N   processes that render the pack side by side
 //                      (default: the processors, at most 8)
 //   --ranks N          prints the N best-ranked words of each language

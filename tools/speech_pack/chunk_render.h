@@ -15,7 +15,7 @@ namespace wb::speech_pack {
 
 // Keys rendered by one child process (a fork and a voice's first words
 // cost about as much as a few keys).
-inline constexpr size_t kChunkKeys = 128;
+inline constexpr size_t kChunkKeys = 256;
 
 struct ChunkRender {
   size_t keys = 0;
