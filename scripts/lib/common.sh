@@ -166,7 +166,7 @@ build_sanitized() {
 # Debian's data that the sanitized real-data tests read.
 CI_GCC_DIR=build-ci
 build_ci_gcc() {
-  build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF
+  build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF -DWB_PACK_WORDS=3000
 }
 
 sanitizer_environment() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -198,9 +199,111 @@ TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentenceWithinItsBudget) {
   EXPECT_EQ(s.sound.size(), s.expected);
   EXPECT_LT(largest_jump(s), 2500);
   // Once the pack holds its budget the keys left are counted, not recorded.
-  const auto small = speech_pack::write_speech_pack(keys, tone_voice(), dir.path() / "small", 1);
+  const auto small = speech_pack::write_speech_pack(keys, tone_voice(), dir.path() / "small", {.budget = 1});
   EXPECT_EQ(small.clips, 1u);
   EXPECT_EQ(small.over_budget, 3u);
+}
+
+std::string file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The files a written pack consists of, and what else lies in its folders.
+struct WrittenPack {
+  std::string audio, index, lists;
+  std::vector<std::string> audio8_files;
+  explicit WrittenPack(const std::filesystem::path& alt)
+      : audio(file_bytes(alt / "audio8" / "audio")),
+        index(file_bytes(alt / "_b_english_ao8.d")),
+        lists(file_bytes(alt / "_b_english_ao82.d")) {
+    for (const auto& e : std::filesystem::directory_iterator(alt / "audio8"))
+      audio8_files.push_back(e.path().filename().string());
+  }
+};
+
+std::vector<PackKey> keys_from(std::initializer_list<const char*> words) {
+  std::vector<PackKey> keys;
+  for (const char* w : words) keys.push_back({cp1251::from_utf8(w), cp1251::from_utf8(w)});
+  return keys;
+}
+
+// Rendered by three processes at a time, a pack is the one a single
+// process makes, byte for byte, with espeak-ng's voice (whose sound depends
+// on what it said before): keys over more than one chunk, a repeat, marked
+// words, a key the voice counts; no chunk file is left.
+TEST(SpeechPack, WorkersRenderThePackASingleProcessRenders) {
+  std::string why;
+  long count = 0;
+  const speech_pack::Voice voice = speech_pack::espeak_bulgarian(why, &count);
+  ASSERT_TRUE(voice) << why;
+  std::vector<PackKey> keys = keys_from({"котка", "и", "куче", "3ма", "кн`ига", "книг`а", "Котка", "5кр`ай_на"});
+  keys.push_back({cp1251::from_utf8("жкл`ст"), cp1251::from_utf8("жкл`ст")});  // no vowel to stress
+  for (const PackKey& k : named_keys()) keys.push_back(k);
+  ASSERT_GT(keys.size(), 100u);
+  testkit::TempDir dir;
+  const auto one = speech_pack::write_speech_pack(keys, voice, dir.path() / "one", {.voice_counter = &count, .chunk_keys = 16});
+  const long counted = count;
+  count = 0;
+  const auto three = speech_pack::write_speech_pack(keys, voice, dir.path() / "three",
+                                                    {.workers = 3, .voice_counter = &count, .chunk_keys = 16});
+  EXPECT_EQ(one.failed, 0u);
+  EXPECT_EQ(three.clips, one.clips);
+  EXPECT_EQ(three.sound_bytes, one.sound_bytes);
+  EXPECT_GT(counted, 0);
+  EXPECT_EQ(count, counted);
+  const WrittenPack a(dir.path() / "one"), b(dir.path() / "three");
+  EXPECT_TRUE(a.audio == b.audio);
+  EXPECT_EQ(a.index, b.index);
+  EXPECT_EQ(a.lists, b.lists);
+  EXPECT_EQ(a.audio8_files, std::vector<std::string>{"audio"});
+  EXPECT_EQ(b.audio8_files, std::vector<std::string>{"audio"});
+}
+
+// The budget and the keys the voice fails on come out the same with
+// workers; more workers than keys are fine.
+TEST(SpeechPack, WorkersKeepTheBudgetAndTheFailuresOfOneProcess) {
+  const speech_pack::Voice tones = tone_voice();
+  const speech_pack::Voice voice = [&](const std::string& text, std::vector<uint8_t>& samples, std::string& error) {
+    return text != cp1251::from_utf8("куче") && tones(text, samples, error);
+  };
+  const std::vector<PackKey> keys = keys_from({"котка", "и", "куче", "3ма", "риба", "дърво"});
+  testkit::TempDir dir;
+  struct Case {
+    uint64_t budget;
+    unsigned workers;
+  };
+  for (const Case c : {Case{UINT64_MAX, 2}, Case{UINT64_MAX, 9}, Case{50'000, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.budget << " bytes, " << c.workers << " workers");
+    const auto one = speech_pack::write_speech_pack(keys, voice, dir.path() / "one", {.budget = c.budget});
+    const auto many = speech_pack::write_speech_pack(keys, voice, dir.path() / "many",
+                                                     {.budget = c.budget, .workers = c.workers, .chunk_keys = 1});
+    EXPECT_EQ(one.failed, 1u);
+    EXPECT_EQ(many.failed, one.failed);
+    EXPECT_EQ(many.over_budget, one.over_budget);
+    EXPECT_EQ(many.clips, one.clips);
+    EXPECT_EQ(one.over_budget > 0, c.budget != UINT64_MAX);
+    const WrittenPack a(dir.path() / "one"), b(dir.path() / "many");
+    EXPECT_TRUE(a.audio == b.audio);
+    EXPECT_EQ(a.lists, b.lists);
+    EXPECT_EQ(b.audio8_files, std::vector<std::string>{"audio"});
+  }
+}
+
+// A worker that dies is a failed pack, not a short one: the error is
+// thrown, no pack is written and the slice files are gone.
+TEST(SpeechPack, AWorkerThatDiesFailsThePack) {
+  const speech_pack::Voice tones = tone_voice();
+  const speech_pack::Voice voice = [&](const std::string& text, std::vector<uint8_t>& samples, std::string& error) {
+    if (text == cp1251::from_utf8("куче")) std::_Exit(3);
+    return tones(text, samples, error);
+  };
+  testkit::TempDir dir;
+  EXPECT_THROW(speech_pack::write_speech_pack(keys_from({"котка", "и", "куче", "3ма"}), voice, dir.path(),
+                                              {.workers = 2, .chunk_keys = 1}),
+               std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "audio8"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "_b_english_ao8.d"));
 }
 
 // Every pause clip the exporter's speech texts name, as a WAV file of
@@ -268,14 +371,13 @@ TEST(SpeechPack, TheRecordedPackOfTheStartFolderSpeaksASentence) {
   EXPECT_LT(largest_jump(s), 3000);
 }
 
-// It holds every key the readers ask for by name, within the size a build
-// affords, and the pause clips lie beside it.
+// It holds every key the readers ask for by name and words beside them, and
+// the pause clips lie beside it.
 TEST(SpeechPack, TheStartFolderHoldsEveryNamedKeyAndThePauseClips) {
   const std::filesystem::path alt = std::filesystem::path(WB_REAL_START_DIR) / "alt";
   LoadedLists lists(alt);
   for (const PackKey& k : named_keys())
     EXPECT_TRUE(find_part_list(k.key)) << cp1251::to_utf8(k.key);
-  EXPECT_LE(std::filesystem::file_size(alt / "audio8" / "audio"), 150'000'000u);
   EXPECT_GT(b_glob[speech_row::b_english_ao82].count, 3000);
   for (std::string_view code : pause_clip_codes().wav77)
     EXPECT_TRUE(std::filesystem::exists(alt / "wav77" / (std::string(code) + ".wav"))) << code;

@@ -1,11 +1,11 @@
 #include "tools/speech_pack/speech_pack.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -26,6 +26,7 @@
 #include "stress/phrase_stress.h"
 #include "stress/stress_marks.h"
 #include "text/cp1251.h"
+#include "tools/speech_pack/chunk_render.h"
 #include "tools/start_folder/start_folder.h"
 
 namespace wb::speech_pack {
@@ -302,37 +303,71 @@ Voice espeak_bulgarian(std::string& error, long* unmatched) {
   };
 }
 
-PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
-                             const std::filesystem::path& alt, uint64_t budget) {
-  const auto t0 = std::chrono::steady_clock::now();
-  PackReport report;
-  PackWriter writer;
-  size_t n = 0;
-  std::set<std::string> recorded;  // folded keys
-  for (const PackKey& key : keys) {
-    if (recorded.count(cp1251::to_lower(key.key))) continue;
-    if (writer.pack().size() >= budget) {
+namespace {
+
+// The keys a pack records: the first of those equal without regard to case.
+std::vector<const PackKey*> distinct_keys(const std::vector<PackKey>& keys) {
+  std::vector<const PackKey*> out;
+  std::set<std::string> seen;  // folded keys
+  for (const PackKey& key : keys)
+    if (seen.insert(cp1251::to_lower(key.key)).second) out.push_back(&key);
+  return out;
+}
+
+// A key's clip as the pack holds it; empty when the voice cannot speak it.
+std::vector<uint8_t> record_clip(const PackKey& key, const Voice& voice) {
+  std::vector<uint8_t> samples;
+  std::string error;
+  if (!voice(key.spoken, samples, error) || samples.size() < 2) return {};
+  return shape_clip(samples, largest_tail_trim(key.key));
+}
+
+// Adds the clips in key order; once the pack holds `budget` bytes the keys
+// left are counted, not added.
+class PackMerge {
+ public:
+  explicit PackMerge(uint64_t budget) : budget_(budget) {}
+  void add(const PackKey& key, const std::vector<uint8_t>& clip) {
+    if (writer_.pack().size() >= budget_) {
       ++report.over_budget;
-      continue;
+      return;
     }
-    std::vector<uint8_t> samples;
-    std::string error;
-    if (!voice(key.spoken, samples, error) || samples.size() < 2) {
+    const std::string name = PackWriter::part_name(n_);
+    if (clip.empty() || !writer_.add_part(name, clip) || !writer_.add_word(key.key, {name})) {
       ++report.failed;
-      continue;
+      return;
     }
-    const std::string name = PackWriter::part_name(n++);
-    if (!writer.add_part(name, shape_clip(samples, largest_tail_trim(key.key))) || !writer.add_word(key.key, {name})) {
-      ++report.failed;
-      continue;
-    }
-    recorded.insert(cp1251::to_lower(key.key));
+    ++n_;
     ++report.clips;
   }
-  const auto& pack = writer.pack();
+  const PackWriter& writer() const { return writer_; }
+  PackReport report;
+
+ private:
+  uint64_t budget_;
+  PackWriter writer_;
+  size_t n_ = 0;
+};
+
+}  // namespace
+
+PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
+                             const std::filesystem::path& alt, const PackRender& how) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const std::vector<const PackKey*> distinct = distinct_keys(keys);
+  PackMerge merge(how.budget);
+  render_in_chunks({.keys = distinct.size(),
+                    .render = [&](size_t i) { return record_clip(*distinct[i], voice); },
+                    .take = [&](size_t i, const std::vector<uint8_t>& clip) { merge.add(*distinct[i], clip); },
+                    .processes = how.workers,
+                    .chunk_keys = how.chunk_keys,
+                    .counter = how.voice_counter,
+                    .dir = alt / "audio8"});
+  PackReport report = merge.report;
+  const auto& pack = merge.writer().pack();
   write_file(alt / "audio8" / "audio",
              std::string_view(reinterpret_cast<const char*>(pack.data()), pack.size()));
-  const auto index = writer.part_index(), lists = writer.part_lists();
+  const auto index = merge.writer().part_index(), lists = merge.writer().part_lists();
   write_file(alt / "_b_english_ao8.d", start_folder::packed_list(PackWriter::list_text(index)));
   write_file(alt / "_b_english_ao82.d", start_folder::packed_list(PackWriter::list_text(lists)));
   report.sound_bytes = pack.size();
@@ -389,12 +424,21 @@ std::vector<std::string> best_words(const std::unordered_map<std::string, long>&
   return out;
 }
 
+// Processor seconds of this process and of its waited-for children.
+double cpu_seconds() {
+  rusage self{}, children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return s(self.ru_utime) + s(self.ru_stime) + s(children.ru_utime) + s(children.ru_stime);
+}
+
 }  // namespace
 
 bool record_folder_pack(const std::filesystem::path& folder, const std::unordered_map<std::string, long>& ranks,
-                        long& capacity, FolderPack& out, std::string& error) {
+                        const FolderPackSettings& settings, long& capacity, FolderPack& out, std::string& error) {
   const auto t0 = std::chrono::steady_clock::now();
-  const std::clock_t c0 = std::clock();
+  const double c0 = cpu_seconds();
   set_settings(folder, {{"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
   const Voice voice = espeak_bulgarian(error, &out.unmatched);
   if (!voice) return false;
@@ -402,7 +446,7 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
   reset_list_store();
   load_tool_world(folder);
   std::vector<PackKey> keys = named_keys();
-  const std::vector<std::string> words = best_words(ranks, kFolderPackWords);
+  const std::vector<std::string> words = best_words(ranks, settings.words);
   out.words = words.size();
   for (PackKey& k : word_keys(words, [](const std::string& w) {
          std::string said;
@@ -410,24 +454,24 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
          return said.empty() ? w : said;
        }))
     keys.push_back(std::move(k));
-  out.pack = write_speech_pack(keys, voice, folder / "alt", kFolderPackBudget);
+  out.workers = std::max(1u, settings.workers);
+  out.pack = write_speech_pack(keys, voice, folder / "alt", {.workers = out.workers, .voice_counter = &out.unmatched});
   out.pause_clips = write_pause_clips(folder / "alt");
   capacity += out.pack.pairs;
   set_settings(folder, {{"LOAD_AUDIO8", "1"}, {"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  out.cpu_seconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
+  out.cpu_seconds = cpu_seconds() - c0;
   return true;
 }
 
 std::string folder_pack_summary(const FolderPack& p) {
   char line[1024];
   std::snprintf(line, sizeof line,
-                "recorded pack: %zu clips (%zu the voice could not speak, %zu left out past %.0f MB; %zu words "
-                "offered, %ld marked words said with the voice's own stress), %.1f s of sound, %.1f MB; %d pause "
-                "clips; %.2f s (processor %.2f s)\n",
-                p.pack.clips, p.pack.failed, p.pack.over_budget, double(kFolderPackBudget) / 1e6, p.words,
-                p.unmatched, double(p.pack.sound_bytes) / 96000.0, double(p.pack.sound_bytes) / 1e6, p.pause_clips,
-                p.seconds, p.cpu_seconds);
+                "recorded pack: %zu clips (%zu the voice could not speak; %zu words offered, %ld marked words said "
+                "with the voice's own stress), %.1f s of sound, %.1f MB; %d pause clips; %.2f s with %u workers "
+                "(processor %.2f s)\n",
+                p.pack.clips, p.pack.failed, p.words, p.unmatched, double(p.pack.sound_bytes) / 96000.0,
+                double(p.pack.sound_bytes) / 1e6, p.pause_clips, p.seconds, p.workers, p.cpu_seconds);
   return line;
 }
 

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/speech_pack/chunk_render.h"
+
 namespace wb::speech_pack {
 
 // A key of the pack and what its clip says: words (1251) with their stress
@@ -77,13 +79,26 @@ struct PackReport {
   double seconds = 0;
 };
 
+// How a pack is rendered: `budget` (once the pack holds that many bytes the
+// keys left are not recorded, but counted); `workers` processes side by
+// side (chunk_render.h: the pack is the same byte for byte whatever their
+// number); `voice_counter`, a counter the voice adds to (espeak_bulgarian's
+// `unmatched`), gets the processes' counts.
+struct PackRender {
+  uint64_t budget = UINT64_MAX;
+  unsigned workers = 1;
+  long* voice_counter = nullptr;
+  size_t chunk_keys = kChunkKeys;  // keys a process renders
+};
+
 // Records the keys in order and writes alt/audio8/audio, alt/_b_english_ao8.d
 // and alt/_b_english_ao82.d; a key recorded already (without regard to
-// case) is passed over. Once the pack holds `budget` bytes the keys left
-// are not recorded (counted). Throws std::runtime_error naming a file that
-// cannot be written.
+// case) is passed over. The voice speaks in child processes, never in this
+// one; their chunk files (in alt/audio8) are deleted. Throws
+// std::runtime_error naming a file that cannot be written, or when a child
+// fails.
 PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voice,
-                             const std::filesystem::path& alt, uint64_t budget = UINT64_MAX);
+                             const std::filesystem::path& alt, const PackRender& how = {});
 
 // Writes the pause clips the speech texts name, silences of the length
 // chosen for each code, as alt/wav77/<code>.wav and alt/wav78/<code>.wav.
@@ -99,24 +114,27 @@ struct FolderPack {
   size_t words = 0;      // words of the folder offered, best rank first
   long unmatched = 0;    // marked words the voice said with its own stress
   int pause_clips = 0;
+  unsigned workers = 1;
   double seconds = 0;    // the whole step, the folder's loading included
-  double cpu_seconds = 0;  // the same in processor time (the figure a busy machine leaves alone)
+  double cpu_seconds = 0;  // the same in processor time, the workers' included
 };
 
-// The largest pack a start folder gets, and the words offered to it.
-inline constexpr uint64_t kFolderPackBudget = 148'000'000;
-inline constexpr size_t kFolderPackWords = 6000;
+// The start folder's pack: the named keys and the `words` of best rank,
+// rendered by `workers` processes.
+struct FolderPackSettings {
+  size_t words = 12000;
+  unsigned workers = 1;
+};
 
 // The start folder's step: with the store's capacity set to `capacity` the
 // folder is loaded as the tools load it; the named keys and the
 // best-ranked words (`ranks`: folded word -> rank) are said with the stress
-// the folder gives them (its phrase stress) and recorded within
-// kFolderPackBudget; the pause clips are written; settings.txt loads the
-// pack, and `capacity` grows by its pairs. Settings.txt takes `capacity`
-// in any case; without the voice no pack is written and `error` says why
-// (false).
+// the folder gives them (its phrase stress) and recorded; the pause clips
+// are written; settings.txt loads the pack, and `capacity` grows by its
+// pairs. Settings.txt takes `capacity` in any case; without the voice no
+// pack is written and `error` says why (false).
 bool record_folder_pack(const std::filesystem::path& folder, const std::unordered_map<std::string, long>& ranks,
-                        long& capacity, FolderPack& out, std::string& error);
+                        const FolderPackSettings& settings, long& capacity, FolderPack& out, std::string& error);
 
 // What the step did, as lines for the build's report.
 std::string folder_pack_summary(const FolderPack& pack);
