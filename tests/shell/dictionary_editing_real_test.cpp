@@ -50,7 +50,7 @@ TEST(DictionaryEditingRealFolder, EntriesInflectionsAndExport) {
   o.startup.log = nullptr;
   o.single_instance = false;
   o.startup.start_folder = out.path() / "start";
-  fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
+  testkit::copy_start_folder(real, o.startup.start_folder);
   start_wordbench(o);
   ASSERT_NE(hMain, 0u);
   const fs::path alt = o.startup.start_folder / "alt";

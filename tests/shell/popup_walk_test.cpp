@@ -52,7 +52,7 @@ TEST(PopupWalk, EveryItemInEveryModeOnEveryPane) {
   // save files, and the user's folder must not change under a test.
   if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
-    fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
+    testkit::copy_start_folder(real, o.startup.start_folder);
   } else {
     d.setting("SPELL_CHECKER", "1").write_settings();
     fs::create_directories(d.alt_dir());

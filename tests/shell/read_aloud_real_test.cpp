@@ -84,7 +84,7 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   o.startup.log = nullptr;
   o.single_instance = false;
   o.startup.start_folder = out.path() / "start";
-  fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
+  testkit::copy_start_folder(real, o.startup.start_folder);
   register_main_window();
   start_wordbench(o);
   ASSERT_NE(hBig, 0u);

@@ -56,7 +56,7 @@ TEST(SatellitesOnTheStartFolder, TypeProposalSettingsAndPages) {
   // A copy: the settings window writes into the start folder.
   if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
-    fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
+    testkit::copy_start_folder(real, o.startup.start_folder);
   } else {
     d.setting("SPELL_CHECKER", "1").setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").write_settings();
     d.list("b_en_bg", {{"cat", "n котка"}}, {.packed = true});

@@ -47,7 +47,7 @@ TEST(WordInfoOnTheStartFolder, EveryFormAndTheStressLine) {
   o.single_instance = false;
   if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
-    fs::copy(real, o.startup.start_folder, fs::copy_options::recursive);
+    testkit::copy_start_folder(real, o.startup.start_folder);
   } else {
     d.setting("SPELL_CHECKER", "1").setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").write_settings();
     d.raw("alt/bgtypes2/_a2.txt",

@@ -111,7 +111,7 @@ class VocabTestQt : public ::testing::Test {
     // without the frequency packages makes it without them).
     if (const fs::path real = testkit::real_start_folder(); testkit::real_folder_has_english_ranks()) {
       start = out.path() / "start";
-      fs::copy(real, start, fs::copy_options::recursive);
+      testkit::copy_start_folder(real, start);
     } else {
       d.setting("SPELL_CHECKER", "1").setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").write_settings();
       testkit::ListRows english, entries;
