@@ -169,6 +169,22 @@ build_ci_gcc() {
   build "$CI_GCC_DIR" -DCMAKE_BUILD_TYPE=Release -DWB_TEST_PROGRAMS=OFF -DWB_BENCH=OFF -DWB_PACK_WORDS=3000
 }
 
+# CI builds at one path for every clone: clang writes the absolute paths of
+# its precompiled headers into them, and the compiler cache serves another
+# clone's objects only when those bytes agree. The path is a link to this
+# clone, held under a lock until the command ends, so that two runs on one
+# machine take turns; the builds behind it are CI's own (build-ci and
+# build-ci-clang), so a developer's build-clang never changes its source path.
+use_shared_path() {
+  local link="${WB_SHARED_LINK:-/tmp/wordbench-ci-$(id -u)}"
+  exec {WB_SHARED_LOCK}>"$link.lock"
+  flock "$WB_SHARED_LOCK"
+  ln -sfn "$ROOT" "$link"
+  ROOT="$link"
+  SANITIZE_DIR=build-ci-clang
+  cd "$ROOT"
+}
+
 sanitizer_environment() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
   export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
