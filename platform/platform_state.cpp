@@ -11,6 +11,7 @@
 #include "platform/folder_opener.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
+#include "platform/message_watch.h"
 #include "platform/status_label.h"
 #include "platform/window_host.h"
 
@@ -41,6 +42,7 @@ void reset_platform_state() {
   default_window_host().reset();
   set_save_fault(std::nullopt);
   set_text_keeper({});
+  set_message_watch({});
 }
 
 }  // namespace wb::platform
