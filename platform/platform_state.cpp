@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/message_watch.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "platform/window_host.h"
 
 namespace wb::platform {
@@ -25,6 +26,8 @@ void reset_platform_state() {
   set_event_pump(nullptr);
   set_folder_chooser(nullptr);
   set_folder_opener(nullptr);
+  set_web_opener(nullptr);
+  default_web_opener().opened.clear();
   default_folder_opener().clear();
   set_font_dialog(nullptr);
   set_file_chooser(nullptr);

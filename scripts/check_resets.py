@@ -18,8 +18,9 @@ constants, a scratch buffer, a time taken once per process) is named in
 scripts/kept_state.txt with its reason:
     <library> <demangled name, * and ? as wildcards>  # reason
 
-Fails when a variable is neither reset nor kept, or when a kept line
-names nothing (or only variables that are reset).
+Fails when a variable is neither reset nor kept. A kept line that names
+nothing, or only variables that are reset, is reported as stale without
+failing: compilers differ in which constants they place in writable data.
 
 Usage: check_resets.py SOURCE_ROOT BUILD_DIR [--list]
   --list  prints every variable of every library with what covers it.
@@ -46,7 +47,9 @@ PC_RELATIVE = {"R_X86_64_PC32", "R_X86_64_PLT32", "R_X86_64_PC64",
                "R_X86_64_GOTPCREL", "R_X86_64_GOTPCRELX", "R_X86_64_REX_GOTPCRELX"}
 # Objects of the tool chain, not of our code.
 NOT_STATE = re.compile(r"^(_ZGV|_ZTV|_ZTI|_ZTS|_ZTH|_ZTW|DW\.ref\.|\.L|__odr_asan|___asan|__asan|"
-                       r"__sancov|_ZStL8__ioinit|__dso_handle)")
+                       r"__sancov|__unnamed_|_ZStL8__ioinit|__dso_handle)")
+# ABI tags: gcc and clang put them on different parts of a name.
+ABI_TAG = "[abi:cxx11]"
 
 
 class Member:
@@ -83,11 +86,14 @@ class Program:
         out = subprocess.run(["objdump", "-t", "-dr", "--no-show-raw-insn", str(archive)],
                              capture_output=True, text=True, check=True).stdout
         member, members = None, []
-        function, pending = None, []
+        function, pending, branch = None, [], None
         for line in out.splitlines():
-            if line.endswith("file format elf64-x86-64"):
+            if line.endswith("file format elf64-x86-64") or line.startswith("Disassembly of section"):
                 self._flush(member, function, pending, None)
-                function, pending = None, []
+                self._branch(function, branch, pending)
+                function, pending, branch = None, [], None
+                if line.startswith("Disassembly of section"):
+                    continue
                 member = Member(library, line.split(":")[0])
                 members.append(member)
                 continue
@@ -100,7 +106,8 @@ class Program:
             m = FUNCTION_START.match(line)
             if m:
                 self._flush(member, function, pending, None)
-                function, pending = function_key(member.key(m.group(2))), []
+                self._branch(function, branch, pending)
+                function, pending, branch = function_key(member.key(m.group(2))), [], None
                 if function == m.group(2):
                     self.defined_in[function].add(library)
                 continue
@@ -110,17 +117,17 @@ class Program:
             if m:
                 address = int(m.group(1), 16)
                 self._flush(member, function, pending, address)
-                pending = []
+                self._branch(function, branch, pending)
+                pending, branch = [], None
                 b = BRANCH.match(m.group(2))
                 if b:
-                    target = function_key(member.key(b.group(2)))
-                    if target != function:
-                        self.edges[function].add(target)
+                    branch = function_key(member.key(b.group(2)))
                 continue
             m = RELOCATION.match(line)
             if m:
                 pending.append((int(m.group(1), 16), m.group(2), m.group(3)))
         self._flush(member, function, pending, None)
+        self._branch(function, branch, pending)
         self.members[library] = members
 
     def read_tables(self, library, archive):
@@ -167,6 +174,14 @@ class Program:
         if is_data and not NOT_STATE.match(name) and key not in self.variables:
             self.variables[key] = (member.library, name)
 
+    def _branch(self, function, target, pending):
+        # A call or jump resolved inside its section. One that carries a
+        # relocation shows only where the next instruction is (another
+        # function, after a call that does not return): its relocation names
+        # the target instead.
+        if target is not None and target != function and not pending:
+            self.edges[function].add(target)
+
     def _flush(self, member, function, pending, next_address):
         # A reference to a local symbol is written against its section:
         # the variable is found from the offset the instruction reaches.
@@ -205,7 +220,7 @@ def reset_entries(root):
 def demangle(names):
     out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True,
                          text=True, check=True).stdout.splitlines()
-    return dict(zip(names, out))
+    return {name: shown.replace(ABI_TAG, "") for name, shown in zip(names, out)}
 
 
 def read_kept(path):
@@ -215,8 +230,10 @@ def read_kept(path):
         if not body.strip():
             continue
         library, pattern = body.strip().split(None, 1)
-        # "[" stands for itself ([abi:cxx11]); * and ? stay wildcards.
-        kept.append((number, library, pattern.strip().replace("[", "[[]"), reason.strip()))
+        # Names are matched without ABI tags; "[" stands for itself, * and ?
+        # stay wildcards.
+        pattern = pattern.strip().replace(ABI_TAG, "").replace("[", "[[]")
+        kept.append((number, library, pattern, reason.strip()))
     return kept
 
 
@@ -271,7 +288,7 @@ def main(argv):
     shown_names = demangle(sorted({name for _, name in program.variables.values()}))
     kept = read_kept(root / "scripts" / "kept_state.txt")
     kept_hits = defaultdict(list)
-    errors, rows = [], []
+    errors, stale, rows = [], [], []
     for key, (library, name) in sorted(program.variables.items(), key=lambda kv: (kv[1][0], shown_names[kv[1][1]])):
         shown = shown_names[name]
         by = [l for l in resetters(library) if key in reached[l]]
@@ -290,13 +307,15 @@ def main(argv):
         if library not in folder:
             errors.append(f"kept_state.txt:{number}: no library {library}")
         elif not hits:
-            errors.append(f"kept_state.txt:{number}: {library} {shown_pattern(pattern)} names no variable")
+            stale.append(f"kept_state.txt:{number}: {library} {shown_pattern(pattern)} names no variable")
         elif all(hits):
-            errors.append(f"kept_state.txt:{number}: {library} {shown_pattern(pattern)} is reset: drop the line")
+            stale.append(f"kept_state.txt:{number}: {library} {shown_pattern(pattern)} is reset: drop the line")
 
     if listing:
         for library, shown, status in rows:
             print(f"{library}\t{shown}\t{status}")
+    for line in stale:
+        print("stale: " + line)
     for e in errors:
         print(e, file=sys.stderr)
     if errors:
