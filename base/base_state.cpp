@@ -14,6 +14,10 @@ namespace wb {
 void reset_base_state() {
   reset_live_settings();
   hMain = hBig = hInput = 0;
+  gl_big_left_ratio = 0.0;
+  hReplReFind = nullptr;
+  hBigColoring.checked = 0;
+  gl_corpus_search_on = 0;
   hReFocus = hBigReBot = nullptr;
   hAddReShort = hAddReLong = hAddReBg = hAddReHyphen = nullptr;
   hAddReDictionary = hAddReShortCopy = hAddReSaved = hAddReShort3 = nullptr;
@@ -24,8 +28,13 @@ void reset_base_state() {
   dir_alt.clear();
   dir_altA.clear();
   start_dir.clear();
+  gl_dir_customdic.clear();
+  gl_dir_wav77.clear();
+  gl_dir_wav78.clear();
   gl_dropped.clear();
   gl_droppedW.clear();
+  gl_dropped_folder.clear();
+  gl_dropped_folderW.clear();
   gl_0D0A = gl_0A = gl_0D = 0;
   gl_fg_utf8header = gl_fg_ansi = 0;
   gl_SHOW_ONCE = 0;
@@ -47,6 +56,11 @@ void reset_base_state() {
   isCopyTranslate_gl = 0;
   gl_SPELLING_MODE = 1;
   for (auto& text : gl_lang) text.clear();
+  gl_start_time_text = 0;
+  gl_start_time_text3 = 0;
+  gl_search_start = gl_word_start = 0;
+  gl_log.clear();
+  gl_log_ct = gl_log_ct2 = 0;
 }
 
 }  // namespace wb

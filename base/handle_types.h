@@ -1,7 +1,7 @@
 // The handle types of windows and panes as the program passes them around.
 #pragma once
 
-#include "platform/message_box.h"
+#include "platform/window.h"
 
 namespace wb::platform {
 class RichPane;

@@ -39,3 +39,13 @@ function(wb_layer_check)
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/libraries.txt)
 endfunction()
+
+# The reset check: every process-wide variable of a library is put back by
+# the library's reset, or named with its reason in scripts/kept_state.txt.
+# It reads the built archives, so it runs after the build, as every test.
+function(wb_reset_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME reset_check
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_resets.py
+                   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+endfunction()

@@ -294,6 +294,11 @@ std::vector<fs::path> g_collection_files;  // beside gl_fl_bulk3_XXX
 
 }  // namespace
 
+void forget_bulk_collections() {
+  gl_fl_bulk3_XXX.clear();
+  g_collection_files.clear();
+}
+
 // Each collection file is saved whole at its close: its earlier lines are
 // copied into the new copy first, so that a failure or a kill keeps the
 // file as it was.

@@ -39,6 +39,7 @@ void save_from_bulk_a();
 
 bool open_bulk_collections(const std::filesystem::path& folder);
 bool close_bulk_collections();  // false when one could not be saved
+void forget_bulk_collections();  // drops the handles and names unsaved (tests)
 
 // The quotas of list b as save_from_bulk_a keeps them (tests).
 int bulk_b_quota(const char* word);

@@ -1,6 +1,11 @@
 #include "devtools/bulk_state.h"
 
+#include "devtools/bulk_savers.h"
 #include "devtools/corpus_pages.h"
+#include "devtools/export/export_phases.h"
+#include "devtools/folder_tools.h"
+#include "devtools/folder_walk.h"
+#include "devtools/phrase_logs.h"
 #include "devtools/export/phrase_exporter.h"
 #include "devtools/result_names.h"
 
@@ -38,7 +43,7 @@ void reset_devtools_state() {
   gl_low_limit_100000_bulk = 0;
   gl_fl_bulk3_path.clear();
   gl_flsz_bulk3 = 0;
-  gl_fl_bulk3_XXX.clear();
+  forget_bulk_collections();
   gl_b_quota.clear();
   gl_min_rtf_files_checked = gl_max_rtf_files_checked = 0;
   gl_rtf_pages_root.clear();
@@ -49,6 +54,13 @@ void reset_devtools_state() {
   gl_fl_stat3 = gl_fl_stat4 = gl_fl_stat5 = gl_fl_stat51 = gl_fl_stat55 = nullptr;
   gl_bulk_tables_full = 0;
   clear_result_names();
+  reset_phrase_logs();
+  // The walk's test hooks go; its log goes back to stderr.
+  set_walk_log({});
+  set_walk_listing_fault({});
+  set_walk_file_hook({});
+  gl_folder_lower_limit = 0;
+  gl_export_phase_options = {};
 }
 
 }  // namespace wb

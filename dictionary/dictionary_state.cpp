@@ -4,6 +4,7 @@
 
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
+#include "dictionary/batch_lookup.h"
 #include "dictionary/dictionary_editing.h"
 #include "dictionary/popup_menus.h"
 #include "dictionary/reverse_search.h"
@@ -50,6 +51,7 @@ void reset_dictionary_state() {
   glob_word_printed_bgW.clear();
   glob_word_printed_enW.clear();
   gl_aposcase = 2;
+  transcription_printed_fg = 0;
   gl_transcription.clear();
   gl_fg_Poveche_ot_edna_tabulacia = 0;
   gl_ct_added_to_last_set = 0;

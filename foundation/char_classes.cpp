@@ -233,6 +233,11 @@ void build_ascii_valid(CharClassTable& out, const CharsetSettings& s) {
   out.add_bytes("'-`\x91\x92");
 }
 
+void reset_char_classes() {
+  for (const FixedRow& row : kFixedRows) *row.table = *row.content;
+  ascii_valid = kWord;
+}
+
 void init_ascii_LETTERS_arrays() {
   for (const CharClassEntry* e = kCharClassTables; e != kCharClassTables + kCharClassTableCount; ++e)
     e->table->clear();

@@ -108,6 +108,8 @@ void build_ascii_valid(CharClassTable& out, const CharsetSettings& s);
 
 // Fills every table (ascii_valid from OP) and the packed-file codec tables.
 void init_ascii_LETTERS_arrays();
+// The fixed tables and ascii_valid back to their start contents.
+void reset_char_classes();
 
 // Whole-text predicates over NUL-terminated 1251 text; null counts as empty.
 int IsDigitsOnly(const char* s);

@@ -9,6 +9,7 @@ void reset_morphology_state() {
   reset_bgmul();
   rebuild_bgtype_ar();
   init_inflection_types();
+  reset_word_forms_notice();
 }
 
 }  // namespace wb

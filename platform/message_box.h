@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace wb::platform {
+#include "platform/window.h"
 
-// An opaque window handle; 0 is "no window".
-using Window = std::uintptr_t;
+namespace wb::platform {
 
 // Flags and answers keep their Win32 values: callers and logs rely on them.
 enum : unsigned {

@@ -11,7 +11,9 @@
 #include "platform/folder_opener.h"
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
+#include "platform/message_watch.h"
 #include "platform/status_label.h"
+#include "platform/web_opener.h"
 #include "platform/window_host.h"
 
 namespace wb::platform {
@@ -24,6 +26,8 @@ void reset_platform_state() {
   set_event_pump(nullptr);
   set_folder_chooser(nullptr);
   set_folder_opener(nullptr);
+  set_web_opener(nullptr);
+  default_web_opener().opened.clear();
   default_folder_opener().clear();
   set_font_dialog(nullptr);
   set_file_chooser(nullptr);
@@ -41,6 +45,7 @@ void reset_platform_state() {
   default_window_host().reset();
   set_save_fault(std::nullopt);
   set_text_keeper({});
+  set_message_watch({});
 }
 
 }  // namespace wb::platform

@@ -99,6 +99,8 @@ std::deque<std::string> g_rewritten;
 
 void reading_oops(std::string_view kind, const std::string& text) { oops_box_once_per_run(kind, text); }
 
+void reset_rewritten_words() { g_rewritten.clear(); }
+
 void rewrite_reading_tokens(TextToken* first, TextToken* end) {
   g_rewritten.clear();
   static const int old_forms = list_tables::b_list_row("b_audio_replace_old_forms");

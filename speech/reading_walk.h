@@ -53,6 +53,7 @@ struct WalkHooks {
 // spellings of b_audio_replace_old_forms their values, and a day number
 // before a month its ordinal word.
 void rewrite_reading_tokens(TextToken* first, TextToken* end);
+void reset_rewritten_words();  // frees the words the rewrites put in
 
 // Runs the walk from w.first to w.end.
 void walk_tokens(ReadingWalk& w, const WalkHooks& hooks);

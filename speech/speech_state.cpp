@@ -1,6 +1,8 @@
 #include "speech/speech_state.h"
 
 #include "speech/packs.h"
+#include "speech/player.h"
+#include "speech/reading_walk.h"
 #include "speech/reading_run.h"
 #include "speech/token_reader.h"
 #include "speech/wav_output.h"
@@ -14,6 +16,9 @@ void reset_speech_state() {
   reset_token_reader();
   reset_reading_run();
   reset_word_pronunciation();
+  reset_rewritten_words();
+  // The installed device belongs to the caller, who may have freed it.
+  set_speech_sound_device(nullptr);
 }
 
 }  // namespace wb

@@ -1,6 +1,8 @@
 #include "spelling/spelling_state.h"
 
 #include "spelling/bg_suggest_internal.h"
+#include "spelling/bg_verdict.h"
+#include "spelling/suggestion_results.h"
 #include "spelling/user_lists.h"
 
 namespace wb {
@@ -8,6 +10,9 @@ namespace wb {
 void reset_spelling_state() {
   reset_user_lists();
   bgs::reset_deep_index();
+  clear_suggestion_results();
+  glSug[0] = '\0';
+  gl_found_dialect = gl_found_risk = gl_found_synonym = 0;
 }
 
 }  // namespace wb

@@ -5,6 +5,7 @@
 #include "stress/learned_endings.h"
 #include "stress/phrase_stress.h"
 #include "stress/stress_sets.h"
+#include "stress/unknown_stress.h"
 
 namespace wb {
 
@@ -14,6 +15,7 @@ void reset_stress_state() {
   reset_context_stress_state();
   reset_phrase_stress_state();
   reset_learned_endings();
+  set_stress_suggestion_source(nullptr);
 }
 
 }  // namespace wb

@@ -296,6 +296,7 @@ void word_info_click(Pane pane, unsigned mouse_message, int caller) {
 void reset_word_info_state() {
   gl_GetCleanTokenRunning = gl_info_printed = gl_inc_method = 0;
   gl_onbuttondown_min = gl_onbuttondown_max = 0;
+  gl_BIG_ACTIVE = gl_SEARCH_IN_C_FROM_LEFT = 0;
 }
 
 }  // namespace wb

@@ -29,6 +29,7 @@ std::string g_last_name;
 }  // namespace
 
 const std::string& restore_text_last_name() { return g_last_name; }
+void reset_restore_text_state() { g_last_name.clear(); }
 
 int restore_text() {
   phase_start = elapsed_since_start();

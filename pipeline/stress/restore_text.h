@@ -19,5 +19,6 @@ int restore_text();
 
 // The name the last call wrote, without folder (tests).
 const std::string& restore_text_last_name();
+void reset_restore_text_state();  // forgets that name
 
 }  // namespace wb

@@ -457,4 +457,6 @@ void report_word_pass(TextRun& run) {
   bulgarian_verdict(run, word, written, unchanged);
 }
 
+void reset_word_pass_state() { last_reported = c::kTraceKnown; }
+
 }  // namespace wb

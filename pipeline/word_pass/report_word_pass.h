@@ -26,4 +26,7 @@ std::string word_pass_progress(uint64_t tokens_seen, uint64_t word_count);
 // How the trace shows a separator (1251).
 std::string trace_separator(std::string_view separator);
 
+// Forgets the colour of the last reported word.
+void reset_word_pass_state();
+
 }  // namespace wb

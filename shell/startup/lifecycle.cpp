@@ -31,6 +31,7 @@
 #include "shell/files/run_counter.h"
 #include "shell/startup/accelerators.h"
 #include "shell/startup/first_run_texts.h"
+#include "shell/startup/startup.h"
 #include "shell/startup/maintainer_checks.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
@@ -325,6 +326,10 @@ void reset_lifecycle_state() {
   previous_exact.clear();
   nologfile_fg = 0;
   run_counter = 0;
+  gl_xSizing = gl_ySizing = 0;
+  gl_locale_name.clear();
+  // gl_start_time_prog3 is the clock at program start, taken once per
+  // process: it survives.
   reset_shell_windows();
   reset_popups_state();
 }

@@ -125,6 +125,7 @@ TEST_F(SettingsWindow, OkKeepsTheValuesForTheNextStartAndTheNotebookForThisRun) 
   field(kSettingsMaxDefLength)->set_text(u"120");
   field(kSettingsNotebook)->set_text(u"бележка\rвтори ред");
   gl_SPELLING_MODE = 0;  // the dictionary window was active last
+  boxes.clear();          // the start-up's notice of the missing word forms
   EXPECT_EQ(windows.command(w, kSettingsOk), 1);
   EXPECT_EQ(hSettings, 0u);
   EXPECT_TRUE(boxes.calls.empty());

@@ -42,6 +42,7 @@
 #include "shell/windows/dictionary/dictionary_small_commands.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/satellites/scanned_pages.h"
+#include "shell/windows/curation/batch_run_command.h"
 #include "shell/windows/curation/work_list.h"
 #include "text/cp1251.h"
 
@@ -501,6 +502,7 @@ void reset_dictionary_window_state() {
   reset_dictionary_menus();
   reset_dictionary_commands_state();
   reset_work_list_state();
+  fg_batch_running = gl_cancel_batch = 0;
 }
 
 }  // namespace wb

@@ -199,6 +199,7 @@ void reset_info_window_state() {
   gl_info_right_ratio = 0;
   gl_info_splitter_height = 3;
   g_y_old = g_y_offset = 0;
+  g_main_for_place = 0;
 }
 
 }  // namespace wb

@@ -49,6 +49,7 @@
 #include "shell/windows/dictionary/dictionary_commands.h"
 #include "shell/windows/satellites/find_replace.h"
 #include "shell/windows/satellites/scanned_pages.h"
+#include "shell/windows/satellites/two_panel_window.h"
 #include "shell/windows/vocab/vocab_test_window.h"
 #include "speech/ebook_markup.h"
 #include "speech/word_pronunciation.h"
@@ -1050,8 +1051,11 @@ void reset_main_window_state() {
   reset_stress_cancel_state();
   reset_main_controls_state();
   reset_main_font_state();
+  reset_word_entry_state();
+  reset_two_panel_state();
   forget_report_run_copies();
   gl_report_run_copies = true;
+  gl_report_run_reuse = true;
 }
 
 }  // namespace wb
