@@ -152,6 +152,30 @@ void FinishGmakeCase4(int slot) { finish(set4(slot), Finish::Case); }
 void FinishGmakeAlpha4(int slot) { finish(set4(slot), Finish::Alpha); }
 void FinishGmakeAlphaCase4(int slot) { finish(set4(slot), Finish::AlphaCase); }
 
+namespace {
+SetRef set_of(Family family, int index) {
+  switch (family) {
+    case Family::Three: return set3(index);
+    case Family::Four: return set4(index);
+    case Family::Single: break;
+  }
+  return single_set();
+}
+}  // namespace
+
+CountedPuts::CountedPuts(int family, int index) : family_(family), index_(index) {
+  const PutFilter f = put_filter(set_of(Family(family), index), true);
+  max_len_ = f.max_len;
+  drop_digits_only_ = f.drop_digits_only;
+}
+CountedPuts CountedPuts::single() { return {int(Family::Single), 0}; }
+CountedPuts CountedPuts::set3(int i) { return {int(Family::Three), i}; }
+CountedPuts CountedPuts::set4(int slot) { return {int(Family::Four), slot}; }
+
+void CountedPuts::put(std::string_view token, uint32_t count) const {
+  put_counted(set_of(Family(family_), index_), token, count, PutFilter{max_len_, drop_digits_only_});
+}
+
 int PutInG4_ct(int slot, const char* text, uint32_t count) {
   SetRef s = set4(slot);
   if (text) append_direct(s, text, count);
