@@ -152,28 +152,19 @@ void FinishGmakeCase4(int slot) { finish(set4(slot), Finish::Case); }
 void FinishGmakeAlpha4(int slot) { finish(set4(slot), Finish::Alpha); }
 void FinishGmakeAlphaCase4(int slot) { finish(set4(slot), Finish::AlphaCase); }
 
-namespace {
-SetRef set_of(Family family, int index) {
-  switch (family) {
-    case Family::Three: return set3(index);
-    case Family::Four: return set4(index);
-    case Family::Single: break;
-  }
-  return single_set();
-}
-}  // namespace
-
-CountedPuts::CountedPuts(int family, int index) : family_(family), index_(index) {
-  const PutFilter f = put_filter(set_of(Family(family), index), true);
+CountedPuts::CountedPuts(const SetRef& set) : set_(std::make_unique<const SetRef>(set)) {
+  const PutFilter f = put_filter(set, true);
   max_len_ = f.max_len;
   drop_digits_only_ = f.drop_digits_only;
 }
-CountedPuts CountedPuts::single() { return {int(Family::Single), 0}; }
-CountedPuts CountedPuts::set3(int i) { return {int(Family::Three), i}; }
-CountedPuts CountedPuts::set4(int slot) { return {int(Family::Four), slot}; }
+CountedPuts::CountedPuts(CountedPuts&&) noexcept = default;
+CountedPuts::~CountedPuts() = default;
+CountedPuts CountedPuts::single() { return CountedPuts(single_set()); }
+CountedPuts CountedPuts::set3(int i) { return CountedPuts(gmake_detail::set3(i)); }
+CountedPuts CountedPuts::set4(int slot) { return CountedPuts(gmake_detail::set4(slot)); }
 
 void CountedPuts::put(std::string_view token, uint32_t count) const {
-  put_counted(set_of(Family(family_), index_), token, count, PutFilter{max_len_, drop_digits_only_});
+  put_counted(*set_, token, count, PutFilter{max_len_, drop_digits_only_});
 }
 
 int PutInG4_ct(int slot, const char* text, uint32_t count) {

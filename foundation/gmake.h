@@ -26,9 +26,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace wb {
+
+namespace gmake_detail {
+struct SetRef;
+}
 
 struct TokenCounter {
   char* text;      // in the set's entry pool
@@ -136,12 +141,13 @@ class CountedPuts {
   static CountedPuts single();       // as PutInG_n
   static CountedPuts set3(int i);    // as PutInG3_n
   static CountedPuts set4(int slot); // as PutInG4_n
+  CountedPuts(CountedPuts&&) noexcept;
+  ~CountedPuts();
   void put(std::string_view token, uint32_t count) const;
 
  private:
-  CountedPuts(int family, int index);
-  int family_;
-  int index_;
+  explicit CountedPuts(const gmake_detail::SetRef& set);
+  std::unique_ptr<const gmake_detail::SetRef> set_;
   int64_t max_len_;
   bool drop_digits_only_;
 };
