@@ -251,10 +251,6 @@ const char* c_string(std::string_view text, std::string& scratch) {
 
 void put_once(int slot, std::string_view text, std::string& scratch) { PutInG4(slot, c_string(text, scratch)); }
 
-void put_counted(int slot, std::string_view text, uint32_t count, std::string& scratch) {
-  PutInG4_n(slot, c_string(text, scratch), count);
-}
-
 void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem::path& out_folder) {
   std::string bytes;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -275,18 +271,20 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
 // slot leaves them (case merged, in case-insensitive order), separators
 // into slot 7; each word with its count for the single set and each word of
 // slot 10 once for set 1 into `run`.
-void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCounts& run, std::string& scratch) {
+void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCounts& run) {
   const CaseMerged merged = case_merged(words);
   // Which groups the slot took (it leaves out what its filters refuse).
   std::vector<uint8_t> taken(merged.groups.size());
   auto entries = [] { return g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]; };
+  const CountedPuts file_words = CountedPuts::set4(kSlotFileWords);
   for (size_t i = 0; i < merged.groups.size(); ++i) {
     const CaseMerged::Group& g = merged.groups[i];
     const auto before = entries();
-    put_counted(kSlotFileWords, merged.kept(g), g.count, scratch);
+    file_words.put(merged.kept(g), g.count);
     taken[i] = entries() == before + 1;
   }
-  separators.each([&](std::string_view separator, uint32_t count) { put_counted(kSlotSeparators, separator, count, scratch); });
+  const CountedPuts file_separators = CountedPuts::set4(kSlotSeparators);
+  separators.each([&](std::string_view separator, uint32_t count) { file_separators.put(separator, count); });
   // Only a slot that had to make room mid-way (compacting it, in byte
   // order) needs the finishing sort; its entries are then read back.
   if (bigarray_base4[kSlotFileWords] != 0) {
@@ -309,9 +307,10 @@ void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCo
 }  // namespace
 
 void BulkRunCounts::flush() {
-  // The counter owns its texts: each is followed by a NUL.
-  words.each([&](std::string_view word, uint32_t count) { PutInG_n(word.data(), count); });
-  words.each_also([&](std::string_view word, uint32_t files) { PutInG3_n(kFilesPerWordSet, word.data(), files); });
+  const CountedPuts all_words = CountedPuts::single();
+  words.each([&](std::string_view word, uint32_t count) { all_words.put(word, count); });
+  const CountedPuts files_per_word = CountedPuts::set3(kFilesPerWordSet);
+  words.each_also([&](std::string_view word, uint32_t files) { files_per_word.put(word, files); });
   words.clear();
 }
 
@@ -414,7 +413,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   switch (mode) {
     case 0: {
       if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      count_file(word_counts, separator_counts, counts, scratch);
+      count_file(word_counts, separator_counts, counts);
       if (run == nullptr) own.flush();
       break;
     }

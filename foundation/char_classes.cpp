@@ -287,9 +287,7 @@ int english_only(const char* s, std::string_view extra) {
 
 }  // namespace
 
-int IsDigitsOnly(const char* s) {
-  return all_of(s, [](unsigned char b) { return is_digit(b) || b == '-'; });
-}
+int IsDigitsOnly(const char* s) { return s != nullptr && is_digits_only(s); }
 
 int IsDigitsOnlyStrict(const char* s) {
   return all_of(s, [](unsigned char b) { return ascii_digit[b] != 0; });

@@ -113,6 +113,13 @@ void reset_char_classes();
 
 // Whole-text predicates over NUL-terminated 1251 text; null counts as empty.
 int IsDigitsOnly(const char* s);
+// IsDigitsOnly over a text given by its length: non-empty, digits and '-'.
+inline bool is_digits_only(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char b : s)
+    if ((b < '0' || b > '9') && b != '-') return false;
+  return true;
+}
 int IsDigitsOnlyStrict(const char* s);
 int IsNumber(const char* s);
 int HasDigit(const char* s);

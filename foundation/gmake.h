@@ -26,8 +26,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace wb {
+
+namespace gmake_detail {
+struct SetRef;
+}
 
 struct TokenCounter {
   char* text;      // in the set's entry pool
@@ -127,6 +133,24 @@ void PutInG4_digits(int slot, const char* token);  // digits-only tokens too
 void PutInG_n(const char* token, uint32_t count);
 void PutInG3_n(int i, const char* token, uint32_t count);
 void PutInG4_n(int slot, const char* token, uint32_t count);
+// The same puts for a caller that puts many texts into one set and knows
+// their lengths (texts that hold no NUL). The filters' settings are read
+// when the object is made: make one per run of puts.
+class CountedPuts {
+ public:
+  static CountedPuts single();       // as PutInG_n
+  static CountedPuts set3(int i);    // as PutInG3_n
+  static CountedPuts set4(int slot); // as PutInG4_n
+  CountedPuts(CountedPuts&&) noexcept;
+  ~CountedPuts();
+  void put(std::string_view token, uint32_t count) const;
+
+ private:
+  explicit CountedPuts(const gmake_detail::SetRef& set);
+  std::unique_ptr<const gmake_detail::SetRef> set_;
+  int64_t max_len_;
+  bool drop_digits_only_;
+};
 // Appends an entry {copy of text, count} without buffering or merging. A
 // full array or pool is compacted first; when that frees no room the set
 // grows (the G4 overflow box only when it cannot). Returns the slot.

@@ -130,10 +130,12 @@ uint32_t add_counts(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32
 
 // Copies a text into the entry pool and appends an entry; false when the
 // pool cannot hold it.
-bool append_entry(const SetRef& s, const char* text, size_t len, uint32_t count) {
+bool append_entry(const SetRef& s, std::string_view text, uint32_t count) {
+  const size_t len = text.size();
   if (s.malg_offset + len + 1 > s.mem.malg_size) return false;
   char* copy = s.malg + s.malg_offset;
-  std::memcpy(copy, text, len + 1);
+  if (len != 0) std::memcpy(copy, text.data(), len);
+  copy[len] = '\0';
   s.malg_offset += len + 1;
   s.g_nd->text = copy;
   s.g_nd->count = count;
@@ -181,11 +183,15 @@ bool merge_pass(const SetRef& s) {
       continue;
     }
     if (entries(s) + 1 > cap) return false;
-    if (!append_entry(s, *t, std::strlen(*t), 1)) return false;
+    if (!append_entry(s, *t, 1)) return false;
     last = s.g_nd - 1;
     if (int64_t(s.malg_offset) > s.malg_limit) return false;
   }
   return true;
+}
+
+bool refused(const PutFilter& f, std::string_view token) {
+  return int64_t(token.size()) > f.max_len || (f.drop_digits_only && is_digits_only(token));
 }
 
 }  // namespace
@@ -280,11 +286,14 @@ void release(const SetRef& s) {
   }
 }
 
+PutFilter put_filter(const SetRef& s, bool digits_test) {
+  return {setting_maxlen(s), digits_test && option_int(opt_row::DIGITS_ONLY_TOKENS) == 0};
+}
+
 void put(const SetRef& s, const char* token, bool digits_test) {
   if (!token) return;
   const size_t len = std::strlen(token);
-  if (int64_t(len) > setting_maxlen(s)) return;
-  if (digits_test && option_int(opt_row::DIGITS_ONLY_TOKENS) == 0 && IsDigitsOnly(token)) return;
+  if (refused(put_filter(s, digits_test), {token, len})) return;
   if (!s.mem.created()) create(s);
   // The token pool closes a section early rather than overflow.
   if (s.maltok_offset + len + 1 > s.mem.maltok_size) {
@@ -298,12 +307,14 @@ void put(const SetRef& s, const char* token, bool digits_test) {
   if (buffered(s) >= section_size(s)) merge_section(s);
 }
 
+void put_counted(const SetRef& s, std::string_view token, uint32_t count, const PutFilter& f) {
+  if (count == 0 || refused(f, token)) return;
+  append_direct(s, token, count);
+}
+
 void put_counted(const SetRef& s, const char* token, uint32_t count, bool digits_test) {
   if (!token || count == 0) return;
-  const size_t len = std::strlen(token);
-  if (int64_t(len) > setting_maxlen(s)) return;
-  if (digits_test && option_int(opt_row::DIGITS_ONLY_TOKENS) == 0 && IsDigitsOnly(token)) return;
-  append_direct(s, token, count);
+  put_counted(s, std::string_view(token), count, put_filter(s, digits_test));
 }
 
 void merge_section(const SetRef& s) {
@@ -381,15 +392,19 @@ void compact_exact(const SetRef& s) {
   compact(s, false);
 }
 
-void append_direct(const SetRef& s, const char* text, uint32_t count) {
+void append_direct(const SetRef& s, std::string_view text, uint32_t count) {
   if (!s.mem.created()) create(s);
-  const size_t len = std::strlen(text);
+  const size_t len = text.size();
   auto fits = [&] { return entries(s) < s.mem.g_cap && s.malg_offset + len + 1 <= s.mem.malg_size; };
   if (!fits()) {
     compact_exact(s);
     if (!fits() && !grow(s, 1, len + 1)) overflow_exit(s);
   }
-  append_entry(s, text, len, count);
+  append_entry(s, text, count);
+}
+
+void append_direct(const SetRef& s, const char* text, uint32_t count) {
+  append_direct(s, std::string_view(text), count);
 }
 
 void finish(const SetRef& s, Finish how) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "foundation/gmake.h"
 
@@ -55,8 +56,16 @@ void create(const SetRef& s);
 void reset(const SetRef& s);
 void release(const SetRef& s);
 void put(const SetRef& s, const char* token, bool digits_test);
+// What put and put_counted refuse, as the settings say when it is made.
+struct PutFilter {
+  int64_t max_len;
+  bool drop_digits_only;
+};
+PutFilter put_filter(const SetRef& s, bool digits_test);
 // put `count` times at once: filtered as put filters, appended as one entry.
+// The view form is for texts that hold no NUL.
 void put_counted(const SetRef& s, const char* token, uint32_t count, bool digits_test);
+void put_counted(const SetRef& s, std::string_view token, uint32_t count, const PutFilter& f);
 void merge_section(const SetRef& s);
 void compact(const SetRef& s, bool ignore_case);
 // The byte-exact compaction of the family; G4 writes its maintainer log
@@ -65,6 +74,7 @@ void compact_exact(const SetRef& s);
 // Appends {copy of text, count}; compacts a full set first and grows it
 // when that frees no room.
 void append_direct(const SetRef& s, const char* text, uint32_t count);
+void append_direct(const SetRef& s, std::string_view text, uint32_t count);
 void finish(const SetRef& s, Finish how);
 
 }  // namespace wb::gmake_detail

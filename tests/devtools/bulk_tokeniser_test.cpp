@@ -147,6 +147,25 @@ TEST_P(BulkRunCountsTest, MergeCaseOncePerFile) {
 
 INSTANTIATE_TEST_SUITE_P(SlotRoom, BulkRunCountsTest, ::testing::Values("", "2"));
 
+// The run's counts filter as the settings stand at each flush.
+TEST_F(BulkTokeniserTest, RunCountsFollowAChangedDigitsSetting) {
+  using Counts = std::vector<std::pair<std::string, uint32_t>>;
+  auto count_run = [&] {
+    ResetGmake();
+    ResetGmake3(1);
+    BulkRunCounts run;
+    for (std::string text : {cp("12 котка 12"), cp("12-3 котка")}) translate4(text, nullptr, 0, nullptr, nullptr, {}, &run);
+    run.flush();
+    FinishGmakeAlphaCase();
+    FinishGmakeAlphaCase3(1);
+    return std::pair{entries(g_floor, g_nd), entries(g_floor3[1], g_nd3[1])};
+  };
+  use_settings({{"DIGITS_ONLY_TOKENS", "0"}});
+  EXPECT_EQ(count_run(), std::pair(Counts{{"котка", 2}}, Counts{{"котка", 2}}));
+  use_settings({{"DIGITS_ONLY_TOKENS", "1"}});
+  EXPECT_EQ(count_run(), std::pair(Counts{{"12", 2}, {"12-3", 1}, {"котка", 2}}, Counts{{"12", 1}, {"12-3", 1}, {"котка", 2}}));
+}
+
 // Many distinct words in one file: every one counted, each as often as it occurs.
 TEST_F(BulkTokeniserTest, CountingManyDistinctWords) {
   use_settings({{"MAX_WORDS_IN_FILE", "20000"}});

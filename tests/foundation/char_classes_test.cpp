@@ -195,6 +195,8 @@ TEST_F(CharClasses, PredicatesGiveTheirResults) {
       {"IsDigitsOnly", IsDigitsOnly, "12-34", 1},
       {"IsDigitsOnly", IsDigitsOnly, "12a", 0},
       {"IsDigitsOnly", IsDigitsOnly, "", 0},
+      {"IsDigitsOnly", IsDigitsOnly, "a12", 0},
+      {"IsDigitsOnly", IsDigitsOnly, "1\xB9", 0},  // a high byte
       {"IsDigitsOnlyStrict", IsDigitsOnlyStrict, "0123456789", 1},
       {"IsDigitsOnlyStrict", IsDigitsOnlyStrict, "-", 0},
       {"IsDigitsOnlyStrict", IsDigitsOnlyStrict, "12-34", 0},

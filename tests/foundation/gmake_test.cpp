@@ -215,10 +215,48 @@ TEST_F(GmakeTest, CountedPutsMatchRepeatedPuts) {
     FinishGmakeAlpha4(kSlot);
     return std::vector<Entries>{read_single(), read(g_floor3[1], g_nd3[1]), read(g_floor4[kSlot], g_nd4[kSlot])};
   };
+  // The length form, each text a view into a longer text with no NUL after it.
+  auto by_length = [&] {
+    gmake_release_all();
+    const CountedPuts single = CountedPuts::single(), three = CountedPuts::set3(1), four = CountedPuts::set4(kSlot);
+    for (const Put& p : puts) {
+      const std::string longer = std::string(p.token) + "123xyz";
+      const std::string_view token(longer.data(), std::strlen(p.token));
+      single.put(token, p.n);
+      three.put(token, p.n);
+      four.put(token, p.n);
+    }
+    FinishGmakeAlphaCase();
+    FinishGmake3(1);
+    FinishGmakeAlpha4(kSlot);
+    return std::vector<Entries>{read_single(), read(g_floor3[1], g_nd3[1]), read(g_floor4[kSlot], g_nd4[kSlot])};
+  };
   const std::vector<Entries> one_by_one = run(false);
   EXPECT_EQ(one_by_one[0], (Entries{{"a", 2}, {"B", 8}}));  // the merge keeps the byte-first spelling
   EXPECT_EQ(one_by_one[1], (Entries{{"b", 7}, {"a", 2}, {"B", 1}}));
   EXPECT_EQ(run(true), one_by_one);
+  EXPECT_EQ(by_length(), one_by_one);
+}
+
+// A run of counted puts filters as the settings stood when it was made; a
+// setting changed later applies to the next run.
+TEST_F(GmakeTest, CountedPutsTakeAChangedSettingInTheNextRun) {
+  auto put_all = [](const CountedPuts& into) {
+    for (std::string_view t : {"12-3", "abcdef", "abc"}) into.put(t, 2);
+  };
+  set(opt_row::DIGITS_ONLY_TOKENS, 0);
+  set(opt_row::MAX_TOKEN_LENGTH4, 5);
+  const CountedPuts first = CountedPuts::set4(kSlot);
+  set(opt_row::DIGITS_ONLY_TOKENS, 1);  // not seen by the run already made
+  put_all(first);
+  FinishGmake4(kSlot);
+  EXPECT_EQ(read(g_floor4[kSlot], g_nd4[kSlot]), (Entries{{"abc", 2}}));
+
+  set(opt_row::MAX_TOKEN_LENGTH4, 6);
+  ResetGmake4(kSlot);
+  put_all(CountedPuts::set4(kSlot));
+  FinishGmake4(kSlot);
+  EXPECT_EQ(read(g_floor4[kSlot], g_nd4[kSlot]), (Entries{{"12-3", 2}, {"abc", 2}, {"abcdef", 2}}));
 }
 
 // ------------------------------------------------ sections and a model
