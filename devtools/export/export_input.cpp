@@ -207,7 +207,8 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
     }
     out = ExportInput{};
     if (!open_text(in, buffer, out, pull, why)) return false;
-    r = Reading{.utf8 = false};
+    r = Reading{};
+    r.utf8 = false;
     read_words(pull, buffer.size(), max_words, r);
   }
   if (in.bad()) {
