@@ -132,6 +132,54 @@ bool open_text(std::ifstream& in, std::vector<char>& buffer, ExportInput& out, P
   return true;
 }
 
+// What a reading has taken in so far.
+struct Reading {
+  std::string raw;     // the bytes read (UTF-8 or 1251)
+  size_t counted = 0;  // bytes of raw whose words are counted
+  long words = 0, forced = 0;
+  bool utf8 = true;  // every slice so far was UTF-8
+  bool full(long max_words) const { return words > max_words + forced; }
+};
+
+// Pulls pieces until more than max_words words are in, the text ends or a
+// NUL byte is read (no text goes on past it).
+void read_words(const Pull& pull, size_t chunk, long max_words, Reading& r) {
+  std::string piece;
+  bool nul = false;
+  while (!r.full(max_words) && !nul) {
+    if (!pull(piece)) break;
+    nul = piece.find('\0') != std::string::npos;
+    r.raw += piece;
+    const size_t end = countable_end(r.raw, r.counted, chunk, r.forced);
+    const std::string_view slice(r.raw.data() + r.counted, end - r.counted);
+    if (r.utf8 && !cp1251::valid_utf8(slice)) {
+      r.utf8 = false;  // 1251 after all: the words so far again, as 1251
+      r.words = words_in(r.raw.substr(0, r.counted));
+    }
+    r.words += words_in(as_1251(slice, r.utf8));
+    r.counted = end;
+  }
+}
+
+// Whether the bytes still to come, after `held` (read but not yet checked),
+// are UTF-8. Only a character that may go on in the next piece is kept.
+bool rest_is_utf8(std::string held, const Pull& pull) {
+  std::string piece;
+  while (pull(piece)) {
+    held += piece;
+    size_t end = held.size();
+    for (size_t k = 1; k <= std::min<size_t>(4, held.size()); ++k) {
+      if (!continuation(held[held.size() - k])) {
+        end = held.size() - k;
+        break;
+      }
+    }
+    if (!cp1251::valid_utf8(std::string_view(held).substr(0, end))) return false;
+    held.erase(0, end);
+  }
+  return cp1251::valid_utf8(held);
+}
+
 }  // namespace
 
 bool read_export_input(const fs::path& file, long max_words, ExportInput& out, std::string& why, size_t chunk) {
@@ -146,30 +194,30 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
   std::vector<char> buffer(std::max<size_t>(chunk, 1));
   Pull pull;
   if (!open_text(in, buffer, out, pull, why)) return false;
-  std::string raw, piece;
-  size_t counted = 0;  // bytes of raw whose words are counted
-  long words = 0, forced = 0;
-  bool utf8 = true;    // every slice so far was UTF-8
-  bool nul = false;  // a NUL byte read: no text goes on past it
-  while (words <= max_words + forced && !nul) {
-    if (!pull(piece)) break;
-    nul = piece.find('\0') != std::string::npos;
-    raw += piece;
-    const size_t end = countable_end(raw, counted, buffer.size(), forced);
-    const std::string_view slice(raw.data() + counted, end - counted);
-    if (utf8 && !cp1251::valid_utf8(slice)) {
-      utf8 = false;  // 1251 after all: the words so far again, as 1251
-      words = words_in(raw.substr(0, counted));
+  Reading r;
+  read_words(pull, buffer.size(), max_words, r);
+  // A plain text is UTF-8 only when the whole file is: a part read as UTF-8
+  // whose rest is not is read again from the start as 1251, so that the
+  // text does not hang on how far the table takes it.
+  if (out.kind.empty() && r.utf8 && r.full(max_words) && !in.bad() && !rest_is_utf8(r.raw.substr(r.counted), pull)) {
+    in.clear();
+    if (!in.seekg(0)) {
+      why = "it cannot be read again from its start";
+      return false;
     }
-    words += words_in(as_1251(slice, utf8));
-    counted = end;
+    out = ExportInput{};
+    if (!open_text(in, buffer, out, pull, why)) return false;
+    r = Reading{};
+    r.utf8 = false;
+    read_words(pull, buffer.size(), max_words, r);
   }
   if (in.bad()) {
     why = std::strerror(errno);
     return false;
   }
-  out.cut_short = words > max_words + forced;
-  if (out.cut_short) raw.resize(counted);
+  out.cut_short = r.full(max_words);
+  std::string& raw = r.raw;
+  if (out.cut_short) raw.resize(r.counted);
   if (const size_t at = raw.find('\0'); at != std::string::npos) {
     why = out.kind.empty() ? "a NUL byte at byte " + std::to_string(at) + ": not a text"
                            : "a NUL character in its text: not a text";
@@ -178,7 +226,7 @@ bool read_export_input(const fs::path& file, long max_words, ExportInput& out, s
   if (out.kind.empty()) out.read = raw.size();
   out.size = ec ? out.read : std::max<uint64_t>(size, out.read);
   if (out.kind.empty() && !out.cut()) out.size = out.read;  // read to its end, whatever the size said
-  out.text = as_1251(raw, cp1251::valid_utf8(raw));
+  out.text = as_1251(raw, r.utf8 && cp1251::valid_utf8(raw));
   return true;
 }
 

@@ -8,8 +8,10 @@
 //
 // The file is read by its kind: UTF-16 by its byte-order mark (either byte
 // order, decoded chunk by chunk), RTF through our reader (whole, then its
-// text in chunks), otherwise UTF-8 when every byte read forms UTF-8 (taken
-// to the nearest 1251 spelling), else 1251 as it is.
+// text in chunks), otherwise UTF-8 when every byte of the file forms UTF-8
+// (taken to the nearest 1251 spelling), else 1251 as it is: a text cut short
+// is checked to its end, so that the same file gives the same text however
+// far it is read.
 #pragma once
 
 #include <cstdint>

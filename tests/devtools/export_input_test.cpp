@@ -87,10 +87,17 @@ TEST_F(ExportInputTest, ABigFileIsReadOnlyAsFarAsTheTableTakes) {
   std::string broken = varied_text(6000);
   broken.insert(3000, "\xFF");  // one byte that is not UTF-8: the whole text is 1251
   const std::string utf8 = varied_text(6000), nearest = cp1251::from_utf8_nearest(utf8);
+  // Past the part read, a 1251 quote mark or a last letter cut short: the
+  // file is 1251 all the same.
+  std::string late_quote = utf8;
+  late_quote.insert(late_quote.find(' ', late_quote.size() - 2000), " \x94");
+  const std::string late_cut = utf8 + " \xD0";
   const std::vector<Case> cases = {
       {"utf8.txt", utf8, nearest, false},
       {"1251.txt", cp(utf8), cp(utf8), true},
       {"broken.txt", broken, broken, true},
+      {"late_quote.txt", late_quote, late_quote, true},
+      {"late_cut.txt", late_cut, late_cut, true},
       {"no_blanks.txt", cp(varied_text(6000, "—")), cp(varied_text(6000, "—")), true},  // no blank to stop at
       {"utf16le.txt", utf16(utf8, false), nearest, false},
       {"utf16be.txt", utf16(utf8, true), nearest, false},
