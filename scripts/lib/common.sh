@@ -180,6 +180,7 @@ use_shared_path() {
   exec {WB_SHARED_LOCK}>"$link.lock"
   flock "$WB_SHARED_LOCK"
   ln -sfn "$ROOT" "$link"
+  export WB_SHARED_LINK="$link" WB_SHARED_TARGET="$(cd "$ROOT" && pwd -P)"
   ROOT="$link"
   SANITIZE_DIR=build-ci-clang
   cd "$ROOT"
