@@ -179,6 +179,10 @@ use_shared_path() {
   local link="${WB_SHARED_LINK:-/tmp/wordbench-ci-$(id -u)}"
   exec {WB_SHARED_LOCK}>"$link.lock"
   flock "$WB_SHARED_LOCK"
+  if [ -e "$link" ] && [ ! -L "$link" ]; then
+    echo "$link is not a link this script made: move it away, or set WB_SHARED_LINK to another path" >&2
+    return 1
+  fi
   ln -sfn "$ROOT" "$link"
   export WB_SHARED_LINK="$link" WB_SHARED_TARGET="$(cd "$ROOT" && pwd -P)"
   ROOT="$link"
