@@ -9,9 +9,47 @@
 #include <thread>
 
 #include "murcli/unicode_text.h"
+#include "platform/audio/shared_library.h"
 
 namespace wb::murcli {
 namespace {
+
+// libpulse is opened when the outputs are first listed.
+struct Pulse {
+  decltype(&pa_mainloop_new) mainloop_new = nullptr;
+  decltype(&pa_mainloop_free) mainloop_free = nullptr;
+  decltype(&pa_mainloop_get_api) mainloop_get_api = nullptr;
+  decltype(&pa_mainloop_iterate) mainloop_iterate = nullptr;
+  decltype(&pa_context_new) context_new = nullptr;
+  decltype(&pa_context_unref) context_unref = nullptr;
+  decltype(&pa_context_connect) context_connect = nullptr;
+  decltype(&pa_context_disconnect) context_disconnect = nullptr;
+  decltype(&pa_context_get_state) context_get_state = nullptr;
+  decltype(&pa_context_get_sink_info_list) get_sink_info_list = nullptr;
+  decltype(&pa_operation_unref) operation_unref = nullptr;
+  std::string error;
+};
+
+const Pulse& pulse() {
+  static audio::SharedLibrary library("libpulse.so.0");
+  static const Pulse api = [] {
+    Pulse a;
+    library.bind("pa_mainloop_new", a.mainloop_new);
+    library.bind("pa_mainloop_free", a.mainloop_free);
+    library.bind("pa_mainloop_get_api", a.mainloop_get_api);
+    library.bind("pa_mainloop_iterate", a.mainloop_iterate);
+    library.bind("pa_context_new", a.context_new);
+    library.bind("pa_context_unref", a.context_unref);
+    library.bind("pa_context_connect", a.context_connect);
+    library.bind("pa_context_disconnect", a.context_disconnect);
+    library.bind("pa_context_get_state", a.context_get_state);
+    library.bind("pa_context_get_sink_info_list", a.get_sink_info_list);
+    library.bind("pa_operation_unref", a.operation_unref);
+    a.error = library.error();
+    return a;
+  }();
+  return api;
+}
 
 struct SinkList {
   std::vector<AudioOutput> outputs;
@@ -31,24 +69,27 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
 }  // namespace
 
 std::vector<AudioOutput> ListPulseOutputs() {
-  std::unique_ptr<pa_mainloop, void (*)(pa_mainloop*)> loop(pa_mainloop_new(), pa_mainloop_free);
+  // Without the client library there is no server to list.
+  const Pulse& pa = pulse();
+  if (!pa.error.empty()) return {};
+  std::unique_ptr<pa_mainloop, void (*)(pa_mainloop*)> loop(pa.mainloop_new(), pa.mainloop_free);
   if (!loop) return {};
   std::unique_ptr<pa_context, void (*)(pa_context*)> context(
-      pa_context_new(pa_mainloop_get_api(loop.get()), "murcli"), pa_context_unref);
-  if (!context || pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return {};
+      pa.context_new(pa.mainloop_get_api(loop.get()), "murcli"), pa.context_unref);
+  if (!context || pa.context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return {};
   SinkList list;
   pa_operation* operation = nullptr;
   // A bounded number of rounds: a server that does not answer ends the listing.
   for (int round = 0; round < 2000 && !list.done; ++round) {
-    if (pa_mainloop_iterate(loop.get(), 0, nullptr) < 0) break;
-    const pa_context_state_t state = pa_context_get_state(context.get());
+    if (pa.mainloop_iterate(loop.get(), 0, nullptr) < 0) break;
+    const pa_context_state_t state = pa.context_get_state(context.get());
     if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) break;
     if (state == PA_CONTEXT_READY && !operation)
-      operation = pa_context_get_sink_info_list(context.get(), on_sink, &list);
+      operation = pa.get_sink_info_list(context.get(), on_sink, &list);
     if (!list.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (operation) pa_operation_unref(operation);
-  pa_context_disconnect(context.get());
+  if (operation) pa.operation_unref(operation);
+  pa.context_disconnect(context.get());
   return list.done ? list.outputs : std::vector<AudioOutput>{};
 }
 
