@@ -20,6 +20,11 @@ namespace wb::murcli {
 namespace {
 
 int g_sample_rate = 0;  // 0: not tried yet; -1: failed
+// The voice espeak-ng holds as loaded, until a synthesis may have changed
+// it (SSML can switch voices): a chunk spoken right after its voice was
+// loaded need not load it again.
+const void* g_loaded_by = nullptr;
+size_t g_loaded_voice = SIZE_MAX;
 
 struct SynthContext {
   SpeechOutput* out = nullptr;
@@ -105,6 +110,10 @@ std::vector<EspeakVoice> list_espeak_voices() {
 
 }  // namespace
 
+EspeakEngine::~EspeakEngine() {
+  if (g_loaded_by == this) g_loaded_by = nullptr;
+}
+
 int EspeakEngine::WordsPerMinute(int32_t rate) {
   const double r = std::clamp(rate, -10, 10);
   return std::clamp(static_cast<int>(std::lround(espeakRATE_NORMAL * std::pow(3.0, r / 10.0))), espeakRATE_MINIMUM,
@@ -134,6 +143,7 @@ bool EspeakEngine::Start() {
 
 std::vector<VoiceToken> EspeakEngine::Voices() {
   std::vector<VoiceToken> tokens;
+  tokens.reserve(voices_.size());
   const std::u16string version = utf8_to_utf16(espeak_Info(nullptr));
   for (const auto& v : voices_) {
     VoiceToken t;
@@ -185,11 +195,18 @@ bool EspeakEngine::load_voice(size_t index) {
     std::error_code ec;
     std::filesystem::path file = std::filesystem::path(data_path_) / "voices" / v.identifier;
     if (!std::filesystem::is_regular_file(file, ec)) file = std::filesystem::path(data_path_) / "lang" / v.identifier;
-    if (espeak_ng_SetVoiceByFile(file.c_str()) == ENS_OK) return true;
+    if (espeak_ng_SetVoiceByFile(file.c_str()) == ENS_OK) return loaded(index);
     file_failed_ = index;
   }
-  if (espeak_SetVoiceByName(v.name.c_str()) == EE_OK) return true;
-  return !v.languages.empty() && espeak_SetVoiceByName(v.languages.front().second.c_str()) == EE_OK;
+  if (espeak_SetVoiceByName(v.name.c_str()) == EE_OK) return loaded(index);
+  return !v.languages.empty() && espeak_SetVoiceByName(v.languages.front().second.c_str()) == EE_OK &&
+         loaded(index);
+}
+
+bool EspeakEngine::loaded(size_t index) {
+  g_loaded_by = this;
+  g_loaded_voice = index;
+  return true;
 }
 
 bool EspeakEngine::UseVoice(size_t index) {
@@ -215,7 +232,7 @@ bool EspeakEngine::Speak(std::u16string_view chunk, SpeechOutput& out, std::stri
   }
   std::lock_guard lock(engine_mutex());
   espeak_SetSynthCallback(synth_callback);
-  if (have_voice_) load_voice(chosen_);
+  if (have_voice_ && (g_loaded_by != this || g_loaded_voice != chosen_)) load_voice(chosen_);
   espeak_SetParameter(espeakRATE, WordsPerMinute(rate_), 0);
   espeak_SetParameter(espeakVOLUME, volume_, 0);
   const std::string text = utf16_to_utf8(chunk);
@@ -229,6 +246,7 @@ bool EspeakEngine::Speak(std::u16string_view chunk, SpeechOutput& out, std::stri
   SynthContext ctx;
   ctx.out = &out;
   ctx.units = &units;
+  g_loaded_by = nullptr;
   const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                            espeakCHARS_UTF8 | espeakSSML | espeakPHONEMES | espeakENDPAUSE, nullptr,
                                            &ctx);

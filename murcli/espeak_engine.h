@@ -21,6 +21,7 @@ namespace wb::murcli {
 
 class EspeakEngine : public VoiceEngine {
  public:
+  ~EspeakEngine() override;
   EngineFamily family() const override { return EngineFamily::voices; }
   Markup markup() const override { return Markup::ssml; }
   bool Start() override;
@@ -40,6 +41,8 @@ class EspeakEngine : public VoiceEngine {
  private:
   // Loads voice number index; false when espeak-ng has no such voice.
   bool load_voice(size_t index);
+  // Notes that espeak-ng now holds voice number index of this engine.
+  bool loaded(size_t index);
 
   std::vector<EspeakVoice> voices_;
   std::string data_path_;

@@ -160,15 +160,19 @@ void EngineSet::start_voices() {
   if (voices_started_) return;
   voices_started_ = true;
   if (!voices_ || !voices_->Start()) return;
-  const auto tokens = voices_->Voices();
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    const VoiceToken& t = tokens[i];
-    const std::u16string description = t.Description.empty() ? t.Name : t.Description;
+  auto tokens = voices_->Voices();
+  const size_t n = tokens.size();
+  descriptions_.reserve(n);
+  displays_.reserve(n);
+  Sapi5Voices.reserve(n);
+  Sapi5VoiceInfos.reserve(Sapi5VoiceInfos.size() + n);
+  for (size_t i = 0; i < n; ++i) {
+    VoiceToken& t = tokens[i];
     const std::u16string display = VoiceDisplayName(t, true);
-    descriptions_.push_back(description);
+    descriptions_.push_back(t.Description.empty() ? t.Name : t.Description);
     displays_.push_back(display);
-    Sapi5Voices.push_back({display, i, t});
     Sapi5VoiceInfos.push_back({display, t.Name});
+    Sapi5Voices.push_back({display, i, std::move(t)});
   }
   sort_listed(Sapi5Voices);
 }
