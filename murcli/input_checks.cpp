@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "murcli/icu_library.h"
 #include "murcli/unicode_text.h"
 
 namespace wb::murcli {
@@ -85,12 +86,12 @@ std::u16string AnsiBytesToText(std::string_view bytes, int code_page) {
 std::string text_to_code_page(std::u16string_view text, const std::string& converter) {
   if (text.empty()) return {};
   UErrorCode err = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(ucnv_open(converter.c_str(), &err), ucnv_close);
+  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(icu().ucnv_open(converter.c_str(), &err), icu().ucnv_close);
   if (U_FAILURE(err)) return {};
-  ucnv_setSubstChars(cnv.get(), "?", 1, &err);
+  icu().ucnv_setSubstChars(cnv.get(), "?", 1, &err);
   err = U_ZERO_ERROR;
   std::string out(text.size() * 4 + 4, '\0');
-  int32_t n = ucnv_fromUChars(cnv.get(), out.data(), static_cast<int32_t>(out.size()),
+  int32_t n = icu().ucnv_fromUChars(cnv.get(), out.data(), static_cast<int32_t>(out.size()),
                               reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &err);
   if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
   out.resize(static_cast<size_t>(n));

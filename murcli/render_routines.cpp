@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "murcli/icu_library.h"
 #include "murcli/input_checks.h"
 #include "murcli/unicode_text.h"
 
@@ -252,11 +253,11 @@ std::u16string LanguageName(int32_t id) {
   if (id <= 0) return {};
   char locale[64] = {};
   UErrorCode err = U_ZERO_ERROR;
-  uloc_getLocaleForLCID(static_cast<uint32_t>(id), locale, sizeof locale - 1, &err);
+  icu().uloc_getLocaleForLCID(static_cast<uint32_t>(id), locale, sizeof locale - 1, &err);
   if (U_FAILURE(err) || !*locale) return {};
   UChar name[256] = {};
   err = U_ZERO_ERROR;
-  int32_t n = uloc_getDisplayLanguage(locale, "en", name, 255, &err);
+  int32_t n = icu().uloc_getDisplayLanguage(locale, "en", name, 255, &err);
   if (U_FAILURE(err) || n <= 0 || err == U_USING_DEFAULT_WARNING) return {};
   return std::u16string(reinterpret_cast<const char16_t*>(name), static_cast<size_t>(std::min(n, 255)));
 }
@@ -264,21 +265,21 @@ std::u16string LanguageName(int32_t id) {
 int32_t LanguageIdOfTag(const std::string& tag) {
   char locale[128] = {};
   UErrorCode err = U_ZERO_ERROR;
-  uloc_forLanguageTag(tag.c_str(), locale, sizeof locale - 1, nullptr, &err);
+  icu().uloc_forLanguageTag(tag.c_str(), locale, sizeof locale - 1, nullptr, &err);
   if (U_FAILURE(err) || !*locale) return 0;
-  uint32_t id = uloc_getLCID(locale);
+  uint32_t id = icu().uloc_getLCID(locale);
   if (id != 0 && id < 0x400) {
     // A bare language: its most likely country.
     char full[128] = {};
     err = U_ZERO_ERROR;
-    uloc_addLikelySubtags(locale, full, sizeof full - 1, &err);
+    icu().uloc_addLikelySubtags(locale, full, sizeof full - 1, &err);
     char language[32] = {}, country[32] = {};
     UErrorCode e1 = U_ZERO_ERROR, e2 = U_ZERO_ERROR;
-    uloc_getLanguage(full, language, sizeof language - 1, &e1);
-    uloc_getCountry(full, country, sizeof country - 1, &e2);
+    icu().uloc_getLanguage(full, language, sizeof language - 1, &e1);
+    icu().uloc_getCountry(full, country, sizeof country - 1, &e2);
     if (U_SUCCESS(err) && U_SUCCESS(e1) && U_SUCCESS(e2) && *country) {
       const std::string plain = std::string(language) + "_" + country;
-      if (uint32_t likely = uloc_getLCID(plain.c_str())) id = likely;
+      if (uint32_t likely = icu().uloc_getLCID(plain.c_str())) id = likely;
     }
   }
   return static_cast<int32_t>(id);

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include "murcli/icu_library.h"
 #include "murcli/unicode_text.h"
 
 namespace wb::murcli {
@@ -22,7 +23,7 @@ std::u16string StrReplace(std::u16string_view text, std::u16string_view pattern,
     const auto* b = reinterpret_cast<const UChar*>(pattern.data() + 1);
     if (!fold) return std::u16string_view(text.data() + p + 1, rest) == pattern.substr(1);
     UErrorCode err = U_ZERO_ERROR;
-    int r = u_strCaseCompare(a, static_cast<int32_t>(rest), b, static_cast<int32_t>(rest), U_FOLD_CASE_DEFAULT, &err);
+    int r = icu().u_strCaseCompare(a, static_cast<int32_t>(rest), b, static_cast<int32_t>(rest), U_FOLD_CASE_DEFAULT, &err);
     return U_SUCCESS(err) && r == 0;
   };
 

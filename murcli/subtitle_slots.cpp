@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "murcli/icu_library.h"
+
 namespace wb::murcli {
 
 namespace {
@@ -33,7 +35,7 @@ UChar32 code_point_at(std::u16string_view s, size_t i) {
   return c;
 }
 
-bool lower_letter_at(std::u16string_view s, size_t i) { return i < s.size() && u_islower(code_point_at(s, i)); }
+bool lower_letter_at(std::u16string_view s, size_t i) { return i < s.size() && icu().u_islower(code_point_at(s, i)); }
 
 // x × num / 100, rounded to the nearest whole number, halves to even.
 int64_t scale_percent(int64_t x, int64_t num) {
@@ -59,8 +61,8 @@ bool StartsSentence(const TSubtitleList& list, size_t i) {
   for (size_t k = 0; k < t.size();) {
     UChar32 c;
     U16_NEXT(t.data(), k, t.size(), c);
-    if (u_isdigit(c)) return true;
-    if (u_isalpha(c)) return u_isupper(c);
+    if (icu().u_isdigit(c)) return true;
+    if (icu().u_isalpha(c)) return icu().u_isupper(c);
   }
   return true;
 }

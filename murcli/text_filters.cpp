@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "murcli/icu_library.h"
 #include "murcli/unicode_text.h"
 
 namespace wb::murcli {
@@ -97,7 +98,7 @@ void RemoveBracketed(int pair_index, std::u16string& t) {
     if (e == 0) return;
     while (e < L && at(t, e + 1) == close) ++e;
     const char16_t after = at(t, e + 1);
-    if (i > 1 && at(t, i - 1) == u' ' && e < L && (u_ispunct(after) || after == u'\r' || after == u' '))
+    if (i > 1 && at(t, i - 1) == u' ' && e < L && (icu().u_ispunct(after) || after == u'\r' || after == u' '))
       --i;
     else if (i > 1 && at(t, i - 1) == u'(' && e < L && after == u' ')
       ++e;

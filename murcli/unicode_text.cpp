@@ -8,6 +8,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdlib>
@@ -16,6 +17,9 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+
+#include "murcli/icu_library.h"
+#include "text/cp1251.h"
 
 namespace wb::murcli {
 namespace {
@@ -52,21 +56,32 @@ int hex_value(char16_t c) {
   return -1;
 }
 
+// Whether bytes read the same in UTF-8 as in code page name: valid UTF-8
+// for UTF-8, ASCII for the Windows code pages.
+bool reads_as_utf8(std::string_view name, std::string_view bytes) {
+  if (name == "UTF-8") return cp1251::valid_utf8(bytes);
+  if (name.substr(0, 11) != "windows-125") return false;
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::u16string convert_with(const char* name, std::string_view bytes) {
   if (bytes.empty()) return {};
+  // What a run usually meets without ICU; ICU decides the rest (and the
+  // replacement characters of invalid input).
+  if (reads_as_utf8(name, bytes)) return cp1251::utf8_to_utf16(bytes);
   UErrorCode err = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(ucnv_open(name, &err), ucnv_close);
+  std::unique_ptr<UConverter, void (*)(UConverter*)> cnv(icu().ucnv_open(name, &err), icu().ucnv_close);
   if (U_FAILURE(err)) return {};
   // No code page gives more UTF-16 units than it has bytes.
   std::u16string out(bytes.size() + 4, u'\0');
   err = U_ZERO_ERROR;
-  int32_t n = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+  int32_t n = icu().ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
                             bytes.data(), static_cast<int32_t>(bytes.size()), &err);
   if (err == U_BUFFER_OVERFLOW_ERROR) {
     out.assign(static_cast<size_t>(n) + 4, u'\0');
     err = U_ZERO_ERROR;
-    ucnv_reset(cnv.get());
-    n = ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), bytes.data(),
+    icu().ucnv_reset(cnv.get());
+    n = icu().ucnv_toUChars(cnv.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), bytes.data(),
                       static_cast<int32_t>(bytes.size()), &err);
   }
   if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) return {};
@@ -100,7 +115,7 @@ class LowerTable {
   void make(size_t block) {
     for (uint32_t i = 0; i < 0x100; ++i) {
       const uint32_t c = uint32_t(block << 8) | i;
-      UChar32 m = U16_IS_SURROGATE(c) ? static_cast<UChar32>(c) : u_tolower(static_cast<UChar32>(c));
+      UChar32 m = U16_IS_SURROGATE(c) ? static_cast<UChar32>(c) : icu().u_tolower(static_cast<UChar32>(c));
       blocks_[block][i] = static_cast<char16_t>(m > 0xFFFF ? c : static_cast<uint32_t>(m));
     }
   }
@@ -123,19 +138,65 @@ char16_t lower_unit(char16_t c) {
 char16_t upper_unit(char16_t c) {
   if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
   if (U16_IS_SURROGATE(c)) return c;
-  UChar32 m = u_toupper(c);
+  UChar32 m = icu().u_toupper(c);
   return m > 0xFFFF ? c : static_cast<char16_t>(m);
 }
 
 std::u16string lower_units(std::u16string_view s) {
   std::u16string out(s);
-  LowerTable& table = lower_table();
-  for (auto& c : out) c = table(c);
+  for (auto& c : out) c = lower_unit(c);
   return out;
 }
 
-std::u16string upper_span(std::u16string_view s) { return map_span(s, u_strToUpper); }
-std::u16string lower_span(std::u16string_view s) { return map_span(s, u_strToLower); }
+namespace {
+
+// Whether ICU's default locale (which follows LC_ALL, LC_MESSAGES, LANG) is
+// Turkish or Azerbaijani, whose i and I have dotless and dotted partners.
+bool turkic_locale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) {
+      const std::string_view v(value);
+      const std::string_view language = v.substr(0, v.find_first_of("_.@-"));
+      return language == "tr" || language == "az";
+    }
+  return false;
+}
+
+// Lower-case Latin letters, which every locale keeps as they are when
+// lowering: U+00DF..U+00FF but the division sign, and the odd ones of
+// U+0101..U+0137.
+bool kept_lower(char16_t c) {
+  return (c >= 0xDF && c <= 0xFF && c != 0xF7) || (c >= 0x101 && c <= 0x137 && (c & 1));
+}
+
+// ASCII text maps by the ASCII rule in every locale but the Turkic ones,
+// and there too while it holds no `dotted` letter (I lowered, i raised);
+// when lowering, kept_lower letters may be among it.
+bool ascii_mapping(std::u16string_view s, char16_t dotted) {
+  bool has_dotted = false;
+  for (char16_t c : s) {
+    if (c >= 0x80 && !(dotted == u'I' && kept_lower(c))) return false;
+    has_dotted = has_dotted || c == dotted;
+  }
+  return !has_dotted || !turkic_locale();
+}
+
+}  // namespace
+
+std::u16string upper_span(std::u16string_view s) {
+  if (!ascii_mapping(s, u'i')) return map_span(s, icu().u_strToUpper);
+  std::u16string out(s);
+  for (auto& c : out) c = upper_unit(c);
+  return out;
+}
+
+std::u16string lower_span(std::u16string_view s) {
+  if (!ascii_mapping(s, u'I')) return map_span(s, icu().u_strToLower);
+  std::u16string out(s);
+  for (auto& c : out)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return out;
+}
 
 std::optional<int32_t> read_integer(std::u16string_view s) {
   size_t i = 0;
@@ -210,8 +271,8 @@ std::string AnsiCodePageOfCharset(std::string_view codeset) {
     }
   const std::string name(codeset);
   UErrorCode err = U_ZERO_ERROR;
-  UConverter* cnv = ucnv_open(name.c_str(), &err);
-  if (cnv) ucnv_close(cnv);
+  UConverter* cnv = icu().ucnv_open(name.c_str(), &err);
+  if (cnv) icu().ucnv_close(cnv);
   return U_SUCCESS(err) ? name : "UTF-8";
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "murcli/icu_library.h"
 #include "murcli/unicode_text.h"
 #include "murcli/wav_output.h"
 
@@ -99,9 +100,9 @@ std::vector<std::u16string> displays(const std::vector<ListedVoice>& list) {
 bool MatchWholeWord(std::u16string_view needle, std::u16string_view haystack) {
   if (needle.empty() || needle.size() > haystack.size()) return false;
   for (size_t at = haystack.find(needle); at != std::u16string_view::npos; at = haystack.find(needle, at + 1)) {
-    const bool before_ok = at == 0 || !u_isalpha(haystack[at - 1]);
+    const bool before_ok = at == 0 || !icu().u_isalpha(haystack[at - 1]);
     const size_t after = at + needle.size();
-    const bool after_ok = after >= haystack.size() || !u_isalpha(haystack[after]);
+    const bool after_ok = after >= haystack.size() || !icu().u_isalpha(haystack[after]);
     if (before_ok && after_ok) return true;
   }
   return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "murcli/icu_library.h"
 #include "murcli/phoneme_markup.h"
 #include "murcli/unicode_text.h"
 
@@ -49,7 +50,7 @@ void append_element(TExtraSpeechTags& tags, const Element& e) {
 bool MatchAtWordStart(std::u16string_view needle, std::u16string_view haystack) {
   if (needle.empty()) return false;
   for (size_t at = haystack.find(needle); at != std::u16string_view::npos; at = haystack.find(needle, at + 1))
-    if (at == 0 || !u_isalnum(haystack[at - 1])) return true;
+    if (at == 0 || !icu().u_isalnum(haystack[at - 1])) return true;
   return false;
 }
 

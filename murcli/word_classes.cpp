@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "murcli/icu_library.h"
 #include "murcli/unicode_blocks.h"
 #include "murcli/unicode_text.h"
 
@@ -15,7 +16,7 @@ constexpr uint32_t kLetters = mask(U_UPPERCASE_LETTER) | mask(U_LOWERCASE_LETTER
                               mask(U_TITLECASE_LETTER) | mask(U_MODIFIER_LETTER) | mask(U_OTHER_LETTER);
 constexpr uint32_t kMarks = mask(U_COMBINING_SPACING_MARK) | mask(U_NON_SPACING_MARK);
 
-uint32_t category_mask(char16_t c) { return U_MASK(u_charType(c)); }
+uint32_t category_mask(char16_t c) { return U_MASK(icu().u_charType(c)); }
 
 bool ascii_letter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool ascii_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -125,7 +126,7 @@ bool IsWordLetter(char16_t c) {
 
 bool is_digit(char16_t c) {
   if (c < 0x100) return ascii_digit(c);
-  return u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
+  return icu().u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
 }
 
 bool IsWordChar(char16_t c) { return IsWordLetter(c) || is_digit(c); }
@@ -135,16 +136,16 @@ bool is_letter_or_digit(char16_t c) {
   return (category_mask(c) & (kLetters | mask(U_DECIMAL_DIGIT_NUMBER))) != 0;
 }
 
-bool is_upper_case(char16_t c) { return u_charType(c) == U_UPPERCASE_LETTER; }
+bool is_upper_case(char16_t c) { return icu().u_charType(c) == U_UPPERCASE_LETTER; }
 
 bool IsLowerWordLetter(char16_t c) {
   if (c < 0x80) return c >= u'a' && c <= u'z';
-  return u_charType(c) == U_LOWERCASE_LETTER && !IsSpecialScriptChar(c);
+  return icu().u_charType(c) == U_LOWERCASE_LETTER && !IsSpecialScriptChar(c);
 }
 
 bool IsUpperWordLetter(char16_t c) {
   if (c < 0x80) return c >= u'A' && c <= u'Z';
-  return u_charType(c) == U_UPPERCASE_LETTER && !IsSpecialScriptChar(c);
+  return icu().u_charType(c) == U_UPPERCASE_LETTER && !IsSpecialScriptChar(c);
 }
 
 int RomanValue(std::u16string_view s) {
