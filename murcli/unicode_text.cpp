@@ -150,48 +150,29 @@ std::u16string lower_units(std::u16string_view s) {
 
 namespace {
 
-// Whether ICU's default locale (which follows LC_ALL, LC_MESSAGES, LANG) is
-// Turkish or Azerbaijani, whose i and I have dotless and dotted partners.
-bool turkic_locale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) {
-      const std::string_view v(value);
-      const std::string_view language = v.substr(0, v.find_first_of("_.@-"));
-      return language == "tr" || language == "az";
-    }
-  return false;
-}
-
-// Lower-case Latin letters, which every locale keeps as they are when
-// lowering: U+00DF..U+00FF but the division sign, and the odd ones of
-// U+0101..U+0137.
+// Lower-case Latin letters, which lowering keeps as they are: U+00DF..U+00FF
+// but the division sign, and the odd ones of U+0101..U+0137.
 bool kept_lower(char16_t c) {
   return (c >= 0xDF && c <= 0xFF && c != 0xF7) || (c >= 0x101 && c <= 0x137 && (c & 1));
 }
 
-// ASCII text maps by the ASCII rule in every locale but the Turkic ones,
-// and there too while it holds no `dotted` letter (I lowered, i raised);
-// when lowering, kept_lower letters may be among it.
-bool ascii_mapping(std::u16string_view s, char16_t dotted) {
-  bool has_dotted = false;
-  for (char16_t c : s) {
-    if (c >= 0x80 && !(dotted == u'I' && kept_lower(c))) return false;
-    has_dotted = has_dotted || c == dotted;
-  }
-  return !has_dotted || !turkic_locale();
+// Whether the root locale's full mapping of s (ICU's, which the spans use)
+// is the ASCII rule: ASCII text, and when lowering kept_lower letters too.
+bool ascii_mapping(std::u16string_view s, bool lowering) {
+  return std::all_of(s.begin(), s.end(), [&](char16_t c) { return c < 0x80 || (lowering && kept_lower(c)); });
 }
 
 }  // namespace
 
 std::u16string upper_span(std::u16string_view s) {
-  if (!ascii_mapping(s, u'i')) return map_span(s, icu().u_strToUpper);
+  if (!ascii_mapping(s, false)) return map_span(s, icu().u_strToUpper);
   std::u16string out(s);
   for (auto& c : out) c = upper_unit(c);
   return out;
 }
 
 std::u16string lower_span(std::u16string_view s) {
-  if (!ascii_mapping(s, u'I')) return map_span(s, icu().u_strToLower);
+  if (!ascii_mapping(s, true)) return map_span(s, icu().u_strToLower);
   std::u16string out(s);
   for (auto& c : out)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
