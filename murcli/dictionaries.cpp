@@ -1,6 +1,7 @@
 #include "murcli/dictionaries.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <queue>
 
@@ -175,13 +176,16 @@ void WordIndex::clear() {
 }
 
 bool WordIndex::may_hold(uint64_t key) const {
-  const size_t bit = (key >> 20) & (kFilterBits - 1);
+  if (filter.empty()) return false;
+  const size_t bit = (key >> 20) & (filter.size() * 64 - 1);
   return filter[bit / 64] >> (bit % 64) & 1;
 }
 
 void WordIndex::build(const std::vector<TDICItem>& items) {
   clear();
-  filter.assign(kFilterBits / 64, 0);
+  if (items.empty()) return;
+  // About 16 bits a key: a run without dictionaries pays nothing.
+  filter.assign(std::clamp<size_t>(std::bit_ceil(items.size() * 16), 64, kFilterBits) / 64, 0);
   for (size_t id = 0; id < items.size(); ++id) {
     const auto& e = items[id];
     auto t = std::find_if(tables.begin(), tables.end(), [&](const Table& x) {
@@ -193,7 +197,7 @@ void WordIndex::build(const std::vector<TDICItem>& items) {
     }
     const uint64_t key = table_key(hash_of(e.Key), e.Key.size());
     t->ids[key].push_back(static_cast<uint32_t>(id));
-    const size_t bit = (key >> 20) & (kFilterBits - 1);
+    const size_t bit = (key >> 20) & (filter.size() * 64 - 1);
     filter[bit / 64] |= uint64_t(1) << (bit % 64);
     if (t->has_length.size() <= e.Key.size()) t->has_length.resize(e.Key.size() + 1, false);
     t->has_length[e.Key.size()] = true;
