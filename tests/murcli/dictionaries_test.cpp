@@ -192,5 +192,25 @@ TEST(WordDictionary, IndexedSearchAgreesWithThePlainAlgorithm) {
   }
 }
 
+// A large dictionary: its index's filter is sized by the entries, and no
+// entry that occurs may be missed.
+TEST(WordDictionary, LargeDictionaryAgreesWithThePlainAlgorithm) {
+  std::mt19937 rng(11);
+  auto word = [&] {
+    std::u16string w;
+    for (size_t n = 2 + rng() % 6; n > 0; --n) w.push_back(static_cast<char16_t>(u'a' + rng() % 26));
+    return w;
+  };
+  std::vector<std::u16string> keys, lines;
+  for (int i = 0; i < 20000; ++i) {
+    keys.push_back(word());
+    lines.push_back((i % 7 == 0 ? u"*" : u"") + keys.back() + u"=" + word());
+  }
+  std::u16string text;
+  for (int i = 0; i < 400; ++i) text += (i % 3 ? keys[rng() % keys.size()] : word()) + u" ";
+  Dictionaries d = with_words(lines);
+  EXPECT_EQ(ApplyDictionaries(d, text), reference::plain_words(d.DicItems, text));
+}
+
 }  // namespace
 }  // namespace wb::murcli
