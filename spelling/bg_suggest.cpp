@@ -44,7 +44,10 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
-  if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
+  if (filter_) {
+    word_runs_ = filter_->known_runs(w, size_t(n));
+    keys_ = list_key_table(b_glob[size_t(list)].first, b_glob[size_t(list)].count, filter_);
+  }
   if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
 }
 
@@ -54,7 +57,7 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 
 Known Context::known_list(const char* text, uint64_t hash) const {
   if (!filter_ || filter_->may_hold_hash(hash))
-    if (const WordPair* e = find_in_b(list, text)) return {true, e};
+    if (const WordPair* e = keys_ ? keys_->find(text, hash) : find_in_b(list, text)) return {true, e};
   // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
   if (forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
     return {true, &gl_form_only_rank};
@@ -153,6 +156,10 @@ Known Context::known(const char* text) const {
     return {};
   }
   return known_list(text);
+}
+
+const WordPair* Context::find_listed(const char* text) const {
+  return keys_ ? keys_->find(text, KeyFilter::hash(text)) : find_in_b(list, text);
 }
 
 int Context::value_of(const WordPair* entry) const {
@@ -338,7 +345,7 @@ bool ranked_word(const Context& c, const Candidate& k, std::string_view part, st
   const WordPair* entry = k.listed;
   if (!entry) {
     key.assign(part);
-    entry = find_in_b(c.list, key.c_str());
+    entry = c.find_listed(key.c_str());
   }
   return entry && entry->value && c.value_of(entry) == k.score;
 }

@@ -13,6 +13,7 @@
 #include "foundation/list_index.h"
 #include "foundation/word_pair.h"
 #include "spelling/bg_suggest.h"
+#include "spelling/list_key_table.h"
 
 namespace wb::bgs {
 
@@ -78,6 +79,8 @@ class Context {
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;
+  // The list's entry for a text (find_in_b on the list).
+  const WordPair* find_listed(const char* text) const;
   int score_of(const Known& k) const { return value_of(k.entry); }
 
   // Appends a candidate (text copied into the pool). False when the store
@@ -99,6 +102,8 @@ class Context {
   // The list's key filter: most candidates are no word and are turned
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
+  // The list's pairs by key, for the candidates the filter lets through.
+  std::shared_ptr<const ListKeyTable> keys_;
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   std::array<Candidate, kBgCandidateMax> cands_;
