@@ -84,6 +84,7 @@ bool Context::prefetch_list(const char* text, size_t len, uint64_t* hash) const 
   if (!filter_->may_hold_runs(text, len, 0, len)) return false;
   *hash = KeyFilter::hash(text);
   filter_->prefetch(*hash);
+  if (keys_) keys_->prefetch(*hash);
   return true;
 }
 
@@ -139,6 +140,7 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
   KeyFilter::hash_letters(text, len, at, letters, count, out);
   for (size_t i = 0; i < count; ++i) {
     if (filter_) filter_->prefetch(out[i]);
+    if (keys_) keys_->prefetch(out[i]);
     if (form_filter_) form_filter_->prefetch(out[i]);
   }
 }
@@ -147,6 +149,18 @@ Known Context::known(const char* text, uint64_t hash) const {
   if (!*text) return {};
   if (list == bg_list::text) return known(text);
   return known_list(text, hash);
+}
+
+void Context::known_batch(const char* const* texts, const uint64_t* hashes, size_t count, Known* out) const {
+  if (keys_ && list != bg_list::text) {
+    const WordPair* pairs[kBatchFetched];
+    const size_t fetched = std::min(count, kBatchFetched);
+    for (size_t i = 0; i < fetched; ++i)
+      pairs[i] = filter_->may_hold_hash(hashes[i]) ? keys_->fetch_pair(hashes[i]) : nullptr;
+    for (size_t i = 0; i < fetched; ++i)
+      if (pairs[i] && pairs[i]->key) __builtin_prefetch(pairs[i]->key.get());
+  }
+  for (size_t i = 0; i < count; ++i) out[i] = known(texts[i], hashes[i]);
 }
 
 Known Context::known(const char* text) const {

@@ -76,6 +76,11 @@ class Context {
   void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                         uint64_t* out) const;
   Known known(const char* text, uint64_t hash) const;
+  // known(texts[i], hashes[i]) into out[i] for i < count, the look-ups of
+  // the candidates the filters let through overlapped: their pairs, then
+  // their keys, fetched for all before the first answer.
+  void known_batch(const char* const* texts, const uint64_t* hashes, size_t count, Known* out) const;
+  static constexpr size_t kBatchFetched = 32;  // the look-ups fetched ahead at most
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;

@@ -54,6 +54,20 @@ const WordPair* ListKeyTable::find(const char* key, uint64_t hash) const {
   }
 }
 
+const WordPair* ListKeyTable::fetch_pair(uint64_t hash) const {
+  const uint32_t want = tag(hash), tags = ~place_mask_;
+  for (size_t s = home(hash);;) {
+    const uint32_t v = slots_[s];
+    if (!v) return nullptr;
+    if ((v & tags) == want) {
+      const WordPair* p = first_ + ((v & place_mask_) - 1);
+      __builtin_prefetch(p);
+      return p;
+    }
+    if (++s == slots_.size()) s = 0;
+  }
+}
+
 namespace {
 
 // A slice's table and what it was built from; the filter is held so that

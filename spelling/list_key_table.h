@@ -30,6 +30,10 @@ class ListKeyTable {
   // KeyFilter::hash(key).
   const WordPair* find(const char* key, uint64_t hash) const;
   void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[home(hash)]); }
+  // The pair of the first slot whose tag fits the hash (null when a free
+  // slot comes first), fetched ahead: a caller with several keys to ask
+  // fetches their pairs, then their keys' texts, before the first find.
+  const WordPair* fetch_pair(uint64_t hash) const;
   size_t bytes() const { return slots_.capacity() * sizeof(uint32_t); }
 
  private:
