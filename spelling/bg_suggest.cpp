@@ -56,7 +56,11 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 }  // namespace
 
 Known Context::known_list(const char* text, uint64_t hash) const {
-  if (!filter_ || filter_->may_hold_hash(hash))
+  return known_list(text, hash, !filter_ || filter_->may_hold_hash(hash));
+}
+
+Known Context::known_list(const char* text, uint64_t hash, bool maybe) const {
+  if (maybe)
     if (const WordPair* e = keys_ ? keys_->find(text, hash) : find_in_b(list, text)) return {true, e};
   // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
   if (forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
@@ -121,6 +125,30 @@ uint32_t filter_fit(const KeyFilter& f, uint64_t word_runs, size_t n, const char
 
 }  // namespace
 
+Known Context::known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const {
+  if (!*text) return {};
+  const bool fits = (word_runs_ & needed) == needed && filter_->may_hold_runs(text, len, from, to);
+  return known_list(text, fits, fits ? KeyFilter::hash(text) : 0);
+}
+
+Known Context::known_changed(const char* text, size_t from, size_t to) const {
+  const size_t len = size_t(n);
+  if (list == bg_list::text || !filter_ || len < 2 || from >= to || to > len) return known(text);
+  // Run j covers bytes j - 1 to j + 2: those of [from - 2, to] touch the change.
+  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
+  return known_near(text, len, before | bit_range(to + 1, len - 2), from, to);
+}
+
+Known Context::known_dropped(const char* text, size_t at) const {
+  const size_t len = size_t(n) - 1;
+  if (list == bg_list::text || !filter_ || n < 3 || at > len) return known(text);
+  // The bytes on both sides of the gap; the runs before them are the
+  // word's, those after them the word's one place on.
+  const size_t from = at > 0 ? at - 1 : 0, to = std::min(at + 1, len);
+  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
+  return known_near(text, len, before | bit_range(to + 2, size_t(n) - 2), from, to);
+}
+
 uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
   if (list == bg_list::text || !filter_) return kAll;
@@ -152,15 +180,20 @@ Known Context::known(const char* text, uint64_t hash) const {
 }
 
 void Context::known_batch(const char* const* texts, const uint64_t* hashes, size_t count, Known* out) const {
+  size_t fetched = 0;
+  bool maybe[kBatchFetched];
   if (keys_ && list != bg_list::text) {
     const WordPair* pairs[kBatchFetched];
-    const size_t fetched = std::min(count, kBatchFetched);
-    for (size_t i = 0; i < fetched; ++i)
-      pairs[i] = filter_->may_hold_hash(hashes[i]) ? keys_->fetch_pair(hashes[i]) : nullptr;
+    fetched = std::min(count, kBatchFetched);
+    for (size_t i = 0; i < fetched; ++i) {
+      maybe[i] = filter_->may_hold_hash(hashes[i]);
+      pairs[i] = maybe[i] ? keys_->fetch_pair(hashes[i]) : nullptr;
+    }
     for (size_t i = 0; i < fetched; ++i)
       if (pairs[i] && pairs[i]->key) __builtin_prefetch(pairs[i]->key.get());
   }
-  for (size_t i = 0; i < count; ++i) out[i] = known(texts[i], hashes[i]);
+  for (size_t i = 0; i < count; ++i)
+    out[i] = i >= fetched ? known(texts[i], hashes[i]) : *texts[i] ? known_list(texts[i], hashes[i], maybe[i]) : Known{};
 }
 
 Known Context::known(const char* text) const {

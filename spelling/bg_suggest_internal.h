@@ -59,12 +59,18 @@ class Context {
   // Steps 2 and 3 of the known test only (the list, then the word forms).
   Known known_list(const char* text) const;
   Known known_list(const char* text, uint64_t hash) const;
+  // The same when the filter's answer is known: `maybe` false when it
+  // turns the hash away.
+  Known known_list(const char* text, uint64_t hash, bool maybe) const;
   // For texts asked later in a row (text[len] is 0): whether the runs of
   // four bytes let the text into the list, and its hash with what the
   // filter reads fetched ahead; known_list(text, fits, hash) then answers
   // as known_list(text).
   bool prefetch_list(const char* text, size_t len, uint64_t* hash) const;
   Known known_list(const char* text, bool fits, uint64_t hash) const;
+  // The same for a text of len bytes whose runs the word's known runs
+  // `needed` stand for but those over bytes [from, to).
+  Known known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const;
   // For candidates asked in a batch. Bit i set when the text (len bytes)
   // with the letter 0xE0 + i at byte `at` may be known by its runs of four
   // bytes (all bits when no filter can tell); the text's own byte at `at`
@@ -76,6 +82,11 @@ class Context {
   void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                         uint64_t* out) const;
   Known known(const char* text, uint64_t hash) const;
+  // known(text) for a text that is the word with bytes [from, to) changed
+  // (its length kept) or with byte `at` dropped: the filter's runs away
+  // from the change are the word's own, so only those across it are asked.
+  Known known_changed(const char* text, size_t from, size_t to) const;
+  Known known_dropped(const char* text, size_t at) const;
   // known(texts[i], hashes[i]) into out[i] for i < count, the look-ups of
   // the candidates the filters let through overlapped: their pairs, then
   // their keys, fetched for all before the first answer.
