@@ -29,7 +29,6 @@
 #include "bench/bench_text.h"
 #include "bench/sample_lemmas.h"
 #include "foundation/char_classes.h"
-#include "foundation/list_index.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
@@ -38,7 +37,6 @@
 #include "morphology/word_forms.h"
 #include "pipeline/tokens/token_tables.h"
 #include "spelling/bg_suggest.h"
-#include "spelling/list_key_table.h"
 #include "spelling/stress_guess_source.h"
 #include "spelling/suggestion_results.h"
 #include "foundation/list_store_load.h"
@@ -237,23 +235,6 @@ void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.unknown.size()));
 }
 BENCHMARK(BM_GuessEveryUnknownWordOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The suggestions' table of b_bulgarian's pairs by key, built anew (as at
-// the first suggestion of a run); its bytes per list word beside it.
-void BM_BuildListKeyTable(benchmark::State& state) {
-  World& w = world();
-  if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
-  const ListInfo& list = b_glob[size_t(bg_list::b_bulgarian)];
-  const auto filter = list_key_filter(list.first, list.count);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    reset_list_key_tables();
-    bytes = list_key_table(list.first, list.count, filter)->bytes();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()) * list.count);
-  state.counters["bytes_per_word"] = double(bytes) / double(list.count);
-}
-BENCHMARK(BM_BuildListKeyTable)->Unit(benchmark::kMillisecond);
 
 // The plain read of the same words in the same order: each word's letters
 // counted, as wc does.

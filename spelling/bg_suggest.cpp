@@ -44,10 +44,7 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
-  if (filter_) {
-    word_runs_ = filter_->known_runs(w, size_t(n));
-    keys_ = list_key_table(b_glob[size_t(list)].first, b_glob[size_t(list)].count, filter_);
-  }
+  if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
   if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
 }
 
@@ -56,12 +53,8 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 }  // namespace
 
 Known Context::known_list(const char* text, uint64_t hash) const {
-  return known_list(text, hash, !filter_ || filter_->may_hold_hash(hash));
-}
-
-Known Context::known_list(const char* text, uint64_t hash, bool maybe) const {
-  if (maybe)
-    if (const WordPair* e = keys_ ? keys_->find(text, hash) : find_in_b(list, text)) return {true, e};
+  if (!filter_ || filter_->may_hold_hash(hash))
+    if (const WordPair* e = find_in_b(list, text)) return {true, e};
   // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
   if (forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
     return {true, &gl_form_only_rank};
@@ -88,7 +81,6 @@ bool Context::prefetch_list(const char* text, size_t len, uint64_t* hash) const 
   if (!filter_->may_hold_runs(text, len, 0, len)) return false;
   *hash = KeyFilter::hash(text);
   filter_->prefetch(*hash);
-  if (keys_) keys_->prefetch(*hash);
   return true;
 }
 
@@ -168,7 +160,6 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
   KeyFilter::hash_letters(text, len, at, letters, count, out);
   for (size_t i = 0; i < count; ++i) {
     if (filter_) filter_->prefetch(out[i]);
-    if (keys_) keys_->prefetch(out[i]);
     if (form_filter_) form_filter_->prefetch(out[i]);
   }
 }
@@ -179,23 +170,6 @@ Known Context::known(const char* text, uint64_t hash) const {
   return known_list(text, hash);
 }
 
-void Context::known_batch(const char* const* texts, const uint64_t* hashes, size_t count, Known* out) const {
-  size_t fetched = 0;
-  bool maybe[kBatchFetched];
-  if (keys_ && list != bg_list::text) {
-    const WordPair* pairs[kBatchFetched];
-    fetched = std::min(count, kBatchFetched);
-    for (size_t i = 0; i < fetched; ++i) {
-      maybe[i] = filter_->may_hold_hash(hashes[i]);
-      pairs[i] = maybe[i] ? keys_->fetch_pair(hashes[i]) : nullptr;
-    }
-    for (size_t i = 0; i < fetched; ++i)
-      if (pairs[i] && pairs[i]->key) __builtin_prefetch(pairs[i]->key.get());
-  }
-  for (size_t i = 0; i < count; ++i)
-    out[i] = i >= fetched ? known(texts[i], hashes[i]) : *texts[i] ? known_list(texts[i], hashes[i], maybe[i]) : Known{};
-}
-
 Known Context::known(const char* text) const {
   if (!*text) return {};  // an edit that leaves nothing is no word
   if (list == bg_list::text) {
@@ -203,10 +177,6 @@ Known Context::known(const char* text) const {
     return {};
   }
   return known_list(text);
-}
-
-const WordPair* Context::find_listed(const char* text) const {
-  return keys_ ? keys_->find(text, KeyFilter::hash(text)) : find_in_b(list, text);
 }
 
 int Context::value_of(const WordPair* entry) const {
@@ -392,7 +362,7 @@ bool ranked_word(const Context& c, const Candidate& k, std::string_view part, st
   const WordPair* entry = k.listed;
   if (!entry) {
     key.assign(part);
-    entry = c.find_listed(key.c_str());
+    entry = find_in_b(c.list, key.c_str());
   }
   return entry && entry->value && c.value_of(entry) == k.score;
 }

@@ -89,14 +89,7 @@ struct LetterBatch {
   void fetch(const Context& c) {
     if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, size_t(n), hash);
   }
-  // Every candidate's known test, before the first is read.
-  void resolve(const Context& c) {
-    const char* texts[kMax];
-    for (int i = 0; i < n; ++i) texts[i] = cand[i].s;
-    c.known_batch(texts, hash, size_t(n), found);
-  }
-  Known known(int i) const { return found[i]; }
-  Known found[kMax];
+  Known known(const Context& c, int i) const { return c.known(cand[i].s, hash[i]); }
 };
 
 // Letter pairs (new, replaced) of the usual confusions.
@@ -162,11 +155,10 @@ void additions(Context& c) {
   front.begin(c, n + 1, 0);
   front.add_letters(0, c.first_upper);
   front.fetch(c);
-  front.resolve(c);
   for (int i = 0; i < front.n; ++i) {
     shown = front.cand[i];
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
-    offer_known(c, front.known(i), front.cand[i].s, shown.s, 0, "%s (add %c 1)", front.letter[i]);
+    offer_known(c, front.known(c, i), front.cand[i].s, shown.s, 0, "%s (add %c 1)", front.letter[i]);
   }
   // 8. After each byte. The batch of the next place is made and fetched
   // ahead while the answers of this one are read.
@@ -186,11 +178,10 @@ void additions(Context& c) {
       b.s[p] = ch;
       std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
     };
-    LetterBatch& after = batches[p & 1];
+    const LetterBatch& after = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
-    after.resolve(c);
     for (int i = 0; i < after.n; ++i)
-      offer_known(c, after.known(i), after.cand[i].s, after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
+      offer_known(c, after.known(c, i), after.cand[i].s, after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
       for (char digit = '0'; digit <= '9'; ++digit) {
         if (w[p - 1] == digit) continue;
@@ -223,11 +214,10 @@ void changes(Context& c) {
   if (n >= 1) prepare(batches[1], 1);
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
-    LetterBatch& changed = batches[p & 1];
+    const LetterBatch& changed = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
-    changed.resolve(c);
     for (int i = 0; i < changed.n; ++i) {
-      Known k = changed.known(i);
+      Known k = changed.known(c, i);
       if (k.found) {
         const char letter = changed.letter[i];
         int score = c.score_of(k);

@@ -13,7 +13,6 @@
 #include "foundation/list_index.h"
 #include "foundation/word_pair.h"
 #include "spelling/bg_suggest.h"
-#include "spelling/list_key_table.h"
 
 namespace wb::bgs {
 
@@ -59,9 +58,6 @@ class Context {
   // Steps 2 and 3 of the known test only (the list, then the word forms).
   Known known_list(const char* text) const;
   Known known_list(const char* text, uint64_t hash) const;
-  // The same when the filter's answer is known: `maybe` false when it
-  // turns the hash away.
-  Known known_list(const char* text, uint64_t hash, bool maybe) const;
   // For texts asked later in a row (text[len] is 0): whether the runs of
   // four bytes let the text into the list, and its hash with what the
   // filter reads fetched ahead; known_list(text, fits, hash) then answers
@@ -87,16 +83,9 @@ class Context {
   // from the change are the word's own, so only those across it are asked.
   Known known_changed(const char* text, size_t from, size_t to) const;
   Known known_dropped(const char* text, size_t at) const;
-  // known(texts[i], hashes[i]) into out[i] for i < count, the look-ups of
-  // the candidates the filters let through overlapped: their pairs, then
-  // their keys, fetched for all before the first answer.
-  void known_batch(const char* const* texts, const uint64_t* hashes, size_t count, Known* out) const;
-  static constexpr size_t kBatchFetched = 32;  // the look-ups fetched ahead at most
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;
-  // The list's entry for a text (find_in_b on the list).
-  const WordPair* find_listed(const char* text) const;
   int score_of(const Known& k) const { return value_of(k.entry); }
 
   // Appends a candidate (text copied into the pool). False when the store
@@ -118,8 +107,6 @@ class Context {
   // The list's key filter: most candidates are no word and are turned
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
-  // The list's pairs by key, for the candidates the filter lets through.
-  std::shared_ptr<const ListKeyTable> keys_;
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   std::array<Candidate, kBgCandidateMax> cands_;

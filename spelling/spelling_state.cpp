@@ -10,7 +10,6 @@ namespace wb {
 void reset_spelling_state() {
   reset_user_lists();
   bgs::reset_deep_index();
-  reset_list_key_tables();
   clear_suggestion_results();
   glSug[0] = '\0';
   gl_found_dialect = gl_found_risk = gl_found_synonym = 0;

@@ -313,7 +313,7 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
 // The known tests that ask the filter only about the runs across an edit
 // answer as the plain test, for every edit that makes a list word or a
 // form out of a word one edit away: drops at each place (the first, the
-// last), swaps and rotations; and a batch answers as each test alone.
+// last), swaps and rotations.
 TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   testkit::ListRows big = spelltest::main_list();
   for (int i = 0; i < 40000; ++i) {
@@ -361,22 +361,6 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   }
   EXPECT_GT(found, 100) << "the edits reach list words";
 
-  // A batch of one place's letters, the word's own letter too.
-  const std::string word = cp("вода");
-  const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
-  for (size_t at = 0; at < word.size(); ++at) {
-    std::vector<std::string> texts;
-    for (int l = 0xE0; l <= 0xFF; ++l) texts.push_back(word.substr(0, at) + char(l) + word.substr(at + 1));
-    std::vector<const char*> ptrs;
-    std::vector<uint64_t> hashes;
-    for (const std::string& text : texts) {
-      ptrs.push_back(text.c_str());
-      hashes.push_back(KeyFilter::hash(text.c_str()));
-    }
-    std::vector<bgs::Known> got(texts.size());
-    c.known_batch(ptrs.data(), hashes.data(), texts.size(), got.data());
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(same(got[i], c.known(ptrs[i]))) << u8(texts[i]);
-  }
 }
 
 // A candidate and its written entry have no room of their own: a text far
