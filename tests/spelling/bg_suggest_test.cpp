@@ -326,6 +326,9 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   d.list("b_bulgarian", spelltest::sorted(big));
   testkit::fill_store_from(d);
   gl_fg_bulg_cut = 1;
+  ASSERT_NE(list_key_filter(b_glob[size_t(bg_list::b_bulgarian)].first,
+                            b_glob[size_t(bg_list::b_bulgarian)].count),
+            nullptr);
   std::vector<std::string> targets;
   for (const auto& [key, value] : spelltest::main_list()) targets.push_back(cp(key));
   for (const char* w : {"ёжко", "ЁЖКО", "Вода", "ГОРЕ-ДОЛУ", "котки"}) targets.push_back(cp(w));
@@ -360,7 +363,6 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
       }
   }
   EXPECT_GT(found, 100) << "the edits reach list words";
-
 }
 
 // A candidate and its written entry have no room of their own: a text far
