@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <map>
 #include <numeric>
@@ -34,7 +36,9 @@
 #include "morphology/queries_core.h"
 #include "morphology/word_forms.h"
 #include "pipeline/tokens/token_tables.h"
+#include "spelling/bg_suggest.h"
 #include "spelling/stress_guess_source.h"
+#include "spelling/suggestion_results.h"
 #include "foundation/list_store_load.h"
 #include "stress/context_stress.h"
 #include "stress/stress_marks.h"
@@ -206,6 +210,13 @@ void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessUnknownWithSuggestions);
 
+// Every unknown word guessed once. Not inlined, so that valgrind
+// --tool=callgrind --toggle-collect='*guess_every_unknown_word*' counts the
+// guesses alone.
+[[gnu::noinline]] void guess_every_unknown_word(const World& w) {
+  for (const std::string& word : w.unknown) benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
+}
+
 // Every unknown word once, with suggestions: a fixed amount of work, for
 // instruction counts (valgrind --tool=callgrind, whose slowed clock would
 // change the iterations of the timed benchmark above).
@@ -214,10 +225,12 @@ void BM_GuessEveryUnknownWordOnce(benchmark::State& state) {
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
   install_stress_suggestion_source();
   // The lists' key filters are made at their first look-up, once a run:
-  // made here, so that the count is the guessing alone.
+  // made here, so that the count is the guessing alone (the first word's
+  // guess may not ask the speller).
   benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown.front().c_str()));
-  for (auto _ : state)
-    for (const std::string& word : w.unknown) benchmark::DoNotOptimize(guess_stress_from_suggestion(word.c_str()));
+  std::string first = w.unknown.front();
+  spellcheck_bg(bg_list::b_bulgarian, first.data(), 1);
+  for (auto _ : state) guess_every_unknown_word(w);
   set_stress_suggestion_source(nullptr);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(w.unknown.size()));
 }
@@ -244,35 +257,91 @@ uint64_t fnv(uint64_t h, std::string_view s) {
 }
 constexpr uint64_t kFnvStart = 1469598103934665603ULL;
 
+// The digest of what one(word, h) adds for every word, with and without
+// the word forms counting.
+template <class One>
+uint64_t digest_both_cuts(const std::vector<std::string>& words, One one) {
+  const uint8_t saved_cut = gl_fg_bulg_cut;
+  uint64_t h = kFnvStart;
+  for (uint8_t cut : {uint8_t(0), uint8_t(1)}) {
+    gl_fg_bulg_cut = cut;
+    for (const std::string& word : words) h = one(word, h);
+  }
+  gl_fg_bulg_cut = saved_cut;
+  return h;
+}
+
+// With WB_SUGGESTION_DUMP set, the digests' texts are also written to that
+// file, a line per word and cut, for a diff of two builds.
+void dump_line(const std::string& word, std::initializer_list<std::string_view> parts) {
+  static std::FILE* out = [] {
+    const char* path = std::getenv("WB_SUGGESTION_DUMP");
+    return path && *path ? std::fopen(path, "wb") : nullptr;
+  }();
+  if (!out) return;
+  std::fprintf(out, "%s\t%d", word.c_str(), int(gl_fg_bulg_cut));
+  for (std::string_view p : parts) std::fprintf(out, "\t%.*s", int(p.size()), p.data());
+  std::fputc('\n', out);
+  std::fflush(out);
+}
+
+// A digest printed to standard error and given as two 32-bit counters.
+void report_digest(benchmark::State& state, const char* what, uint64_t h, size_t words) {
+  state.counters["digest_hi"] = double(h >> 32);
+  state.counters["digest_lo"] = double(h & 0xFFFFFFFFu);
+  std::fprintf(stderr, "%s digest: %016llx (%zu words)\n", what, static_cast<unsigned long long>(h), words);
+}
+
 // The suggestion text and the guess of every unknown word, with and
 // without the word forms counting, as one digest: a faster path must give
-// it unchanged (printed to standard error, and as two 32-bit counters).
+// it unchanged.
 void BM_UnknownSuggestionsDigest(benchmark::State& state) {
   World& w = world();
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
-  const uint8_t saved_cut = gl_fg_bulg_cut;
   uint64_t h = kFnvStart;
-  for (auto _ : state) {
-    h = kFnvStart;
-    for (uint8_t cut : {uint8_t(0), uint8_t(1)}) {
-      gl_fg_bulg_cut = cut;
-      std::string text;
-      for (const std::string& word : w.unknown) {
-        stress_guess_suggestions(word.c_str(), text);
-        h = fnv(h, text);
-        install_stress_suggestion_source();
-        h = fnv(h, std::to_string(guess_stress_from_suggestion(word.c_str())));
-        set_stress_suggestion_source(nullptr);
-      }
-    }
-  }
-  gl_fg_bulg_cut = saved_cut;
-  state.counters["digest_hi"] = double(h >> 32);
-  state.counters["digest_lo"] = double(h & 0xFFFFFFFFu);
-  std::fprintf(stderr, "unknown-word suggestions digest: %016llx (%zu words)\n",
-               static_cast<unsigned long long>(h), w.unknown.size());
+  std::string text;
+  for (auto _ : state)
+    h = digest_both_cuts(w.unknown, [&](const std::string& word, uint64_t h) {
+      stress_guess_suggestions(word.c_str(), text);
+      install_stress_suggestion_source();
+      const std::string guess = std::to_string(guess_stress_from_suggestion(word.c_str()));
+      set_stress_suggestion_source(nullptr);
+      dump_line(word, {text, guess});
+      return fnv(fnv(h, text), guess);
+    });
+  report_digest(state, "unknown-word suggestions", h, w.unknown.size());
 }
 BENCHMARK(BM_UnknownSuggestionsDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same over the first kTextWordsDigested distinct Cyrillic words of the
+// text, known or not, as written (capitals kept): the stress guess's
+// suggestion text, the guess, and the word list's results as the spelling
+// asks them.
+constexpr size_t kTextWordsDigested = 5000;
+void BM_TextWordsSuggestionsDigest(benchmark::State& state) {
+  World& w = world();
+  if (w.text.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  std::vector<std::string> words;
+  std::set<std::string> seen;
+  for (const std::string& word : words_of(w.text))
+    if (words.size() < kTextWordsDigested && cyrillic_word(word) && word.size() < 64 && seen.insert(word).second)
+      words.push_back(word);
+  uint64_t h = kFnvStart;
+  std::string text, asked;
+  for (auto _ : state)
+    h = digest_both_cuts(words, [&](const std::string& word, uint64_t h) {
+      stress_guess_suggestions(word.c_str(), text);
+      asked = word;
+      install_stress_suggestion_source();
+      const std::string guess = std::to_string(guess_stress_from_suggestion(word.c_str()));
+      set_stress_suggestion_source(nullptr);
+      spellcheck_bg(bg_list::b_bulgarian, asked.data(), 1);
+      dump_line(word, {text, guess, spelling_sh, spelling_long});
+      return fnv(fnv(fnv(fnv(h, text), guess), spelling_sh), spelling_long);
+    });
+  report_digest(state, "text-word suggestions", h, words.size());
+}
+BENCHMARK(BM_TextWordsSuggestionsDigest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MakeAllStressUnknown(benchmark::State& state) {
   World& w = world();

@@ -117,6 +117,30 @@ uint32_t filter_fit(const KeyFilter& f, uint64_t word_runs, size_t n, const char
 
 }  // namespace
 
+Known Context::known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const {
+  if (!*text) return {};
+  const bool fits = (word_runs_ & needed) == needed && filter_->may_hold_runs(text, len, from, to);
+  return known_list(text, fits, fits ? KeyFilter::hash(text) : 0);
+}
+
+Known Context::known_changed(const char* text, size_t from, size_t to) const {
+  const size_t len = size_t(n);
+  if (list == bg_list::text || !filter_ || len < 2 || from >= to || to > len) return known(text);
+  // Run j covers bytes j - 1 to j + 2: those of [from - 2, to] touch the change.
+  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
+  return known_near(text, len, before | bit_range(to + 1, len - 2), from, to);
+}
+
+Known Context::known_dropped(const char* text, size_t at) const {
+  const size_t len = size_t(n) - 1;
+  if (list == bg_list::text || !filter_ || n < 3 || at > len) return known(text);
+  // The bytes on both sides of the gap; the runs before them are the
+  // word's, those after them the word's one place on.
+  const size_t from = at > 0 ? at - 1 : 0, to = std::min(at + 1, len);
+  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
+  return known_near(text, len, before | bit_range(to + 2, size_t(n) - 2), from, to);
+}
+
 uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
   if (list == bg_list::text || !filter_) return kAll;

@@ -124,7 +124,7 @@ void drops(Context& c) {
     b.set(w + 1, n - 1);
     shown = b;
     if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
-    offer(c, b.s, shown.s, 0, "%s (drop %c 1)", w[0]);
+    offer_known(c, c.known_dropped(b.s, 0), b.s, shown.s, 0, "%s (drop %c 1)", w[0]);
   }
   // 5. An inner letter, once per run.
   for (int k = 2; k <= n - 1; ++k) {
@@ -132,7 +132,7 @@ void drops(Context& c) {
     std::memcpy(b.s, w, size_t(k - 1));
     std::memcpy(b.s + k - 1, w + k, size_t(n - k));
     b.s[n - 1] = 0;
-    offer(c, b.s, b.s, 0, "%s (drop %c %i)", w[k - 1], k);
+    offer_known(c, c.known_dropped(b.s, size_t(k - 1)), b.s, b.s, 0, "%s (drop %c %i)", w[k - 1], k);
   }
   // 6. The last letter; -име / -еме words prefer it.
   if (n >= 1) {
@@ -141,7 +141,7 @@ void drops(Context& c) {
     if (n > 5 && (cp1251::icmp(c.w + n - 3, "име"_cp.data()) == 0 ||
                   cp1251::icmp(c.w + n - 3, "еме"_cp.data()) == 0))
       forced = -1;
-    offer(c, b.s, b.s, forced, "%s (drop last %c %i)", w[n - 1], n);
+    offer_known(c, c.known_dropped(b.s, size_t(n - 1)), b.s, b.s, forced, "%s (drop last %c %i)", w[n - 1], n);
   }
 }
 
@@ -251,7 +251,8 @@ void swaps(Context& c) {
     if (same_letter(w[p - 1], w[p])) continue;
     swapped(c, b, p, p + 1, false);
     swapped(c, shown, p, p + 1, true);
-    offer(c, b.s, shown.s, 0, "%s (swap %c-%c %i-%i)", w[p - 1], w[p], p, p + 1);
+    offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 1)), b.s, shown.s, 0, "%s (swap %c-%c %i-%i)",
+                w[p - 1], w[p], p, p + 1);
   }
   // 11. Three places apart: two vowels or two consonants.
   if (n > 3)
@@ -262,7 +263,8 @@ void swaps(Context& c) {
       const bool consonants = ascii_cyrillic_conson.has(x) && ascii_cyrillic_conson.has(y);
       if (!vowels && !consonants) continue;
       swapped(c, b, p, p + 3, true);
-      offer(c, b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 3);
+      offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 3)), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x,
+                  y, p, p + 3);
     }
   // 12. Four places apart: two vowels around three consonants.
   if (n > 4)
@@ -274,7 +276,8 @@ void swaps(Context& c) {
           !ascii_cyrillic_conson.has(w[p + 2]))
         continue;
       swapped(c, b, p, p + 4, true);
-      offer(c, b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 4);
+      offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 4)), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x,
+                  y, p, p + 4);
     }
 }
 
@@ -297,8 +300,8 @@ void rotations(Context& c) {
         b.s[1] = lc(b.s[1]);
         b.s[2] = lc(b.s[2]);
       }
-      offer(c, b.s, b.s, 0, "%s (triple %c%c%c->%c%c%c %i-%i)", a, bb, cc, rot[r][0], rot[r][1],
-            rot[r][2], p, p + 2);
+      offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 2)), b.s, b.s, 0,
+                  "%s (triple %c%c%c->%c%c%c %i-%i)", a, bb, cc, rot[r][0], rot[r][1], rot[r][2], p, p + 2);
     }
   }
 }

@@ -64,6 +64,9 @@ class Context {
   // as known_list(text).
   bool prefetch_list(const char* text, size_t len, uint64_t* hash) const;
   Known known_list(const char* text, bool fits, uint64_t hash) const;
+  // The same for a text of len bytes whose runs the word's known runs
+  // `needed` stand for but those over bytes [from, to).
+  Known known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const;
   // For candidates asked in a batch. Bit i set when the text (len bytes)
   // with the letter 0xE0 + i at byte `at` may be known by its runs of four
   // bytes (all bits when no filter can tell); the text's own byte at `at`
@@ -75,6 +78,11 @@ class Context {
   void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                         uint64_t* out) const;
   Known known(const char* text, uint64_t hash) const;
+  // known(text) for a text that is the word with bytes [from, to) changed
+  // (its length kept) or with byte `at` dropped: the filter's runs away
+  // from the change are the word's own, so only those across it are asked.
+  Known known_changed(const char* text, size_t from, size_t to) const;
+  Known known_dropped(const char* text, size_t at) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 #include <string>
@@ -50,7 +51,9 @@ int plain_split_score(int s, bool fixed) {
 void step_splits(Context& c) {
   const char* w = c.w;
   const int n = c.n;
-  const NameTest names;
+  // The type look-ups only once a split is found (few words have one).
+  std::optional<NameTest> name_test;
+  auto names = [&]() -> const NameTest& { return name_test ? *name_test : name_test.emplace(); };
   const int last_point = (n > 0 && w[n - 1] == '\xE0') ? n - 2 : n - 1;  // not before a final а
   char left[kBgSuggestMaxWord + 1], right[kBgSuggestMaxWord + 1];
   char joined[kBgSuggestMaxWord + 1];
@@ -92,7 +95,7 @@ void step_splits(Context& c) {
     const int L = c.score_of(kl), R = c.score_of(kr), s = std::max(L, R);
     const bool fixed = in_fixed_splitting(right) != 0;
     const char ul = cp1251::to_upper(left[0]), ur = cp1251::to_upper(right[0]);
-    if (names.proper_or_special(left)) {
+    if (names().proper_or_special(left)) {
       c.addf(small_first(left) && capital_first(right) ? s : (fixed ? 500005 : 500004),
              "%s %s (split at %i, %i & %i)", left, right, p, L, R);
       const bool right_name_small = IsTypeProperOnly(right) && small_first(right);
@@ -109,7 +112,7 @@ void step_splits(Context& c) {
     } else {
       const int score = plain_split_score(s, fixed);
       c.addf(score, "%s %s (split at %i, %i & %i)", left, right, p, L, R);
-      if (names.proper_or_special(right) && small_first(right))
+      if (names().proper_or_special(right) && small_first(right))
         c.addf(score, "%s %c%s (split at %i, %i & %i)", left, ur, right + 1, p, L, R);
     }
   }

@@ -310,6 +310,61 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
   }
 }
 
+// The known tests that ask the filter only about the runs across an edit
+// answer as the plain test, for every edit that makes a list word or a
+// form out of a word one edit away: drops at each place (the first, the
+// last), swaps and rotations.
+TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
+  testkit::ListRows big = spelltest::main_list();
+  for (int i = 0; i < 40000; ++i) {
+    std::string key = "zz";
+    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
+    big.emplace_back(key, "9999");
+  }
+  big.emplace_back("ёжко", "5");  // high-bit letters outside а..я
+  big.emplace_back(std::string(60, 'a') + "яя", "6");  // the longest word once a byte goes in
+  d.list("b_bulgarian", spelltest::sorted(big));
+  testkit::fill_store_from(d);
+  gl_fg_bulg_cut = 1;
+  ASSERT_NE(list_key_filter(b_glob[size_t(bg_list::b_bulgarian)].first,
+                            b_glob[size_t(bg_list::b_bulgarian)].count),
+            nullptr);
+  std::vector<std::string> targets;
+  for (const auto& [key, value] : spelltest::main_list()) targets.push_back(cp(key));
+  for (const char* w : {"ёжко", "ЁЖКО", "Вода", "ГОРЕ-ДОЛУ", "котки"}) targets.push_back(cp(w));
+  targets.push_back("\xE0");
+  targets.push_back(std::string(60, 'a') + "\xFF\xFF");
+  auto same = [](const bgs::Known& got, const bgs::Known& want) {
+    return got.found == want.found && got.entry == want.entry;
+  };
+  int found = 0;
+  for (const std::string& t : targets) {
+    SCOPED_TRACE(u8(t));
+    const size_t n = t.size();
+    // A word with one byte more: dropping it gives the target.
+    for (size_t at = 0; at <= n && n + 1 <= size_t(kBgSuggestMaxWord); ++at)
+      for (char extra : {'\xE0', '\xC0', '-', t.empty() ? 'x' : t[std::min(at, n - 1)]}) {
+        const std::string word = t.substr(0, at) + extra + t.substr(at);
+        const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
+        const bgs::Known want = c.known(t.c_str());
+        ASSERT_TRUE(same(c.known_dropped(t.c_str(), at), want)) << "drop " << at;
+        found += want.found;
+      }
+    // A word with bytes [from, to) changed: rotated, swapped or recased.
+    for (size_t from = 0; from < n; ++from)
+      for (size_t to = from + 1; to <= std::min(n, from + 5); ++to) {
+        std::string word = t;
+        std::rotate(word.begin() + long(from), word.begin() + long(from) + 1, word.begin() + long(to));
+        word[from] = cp1251::to_upper(word[from]);
+        const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
+        const bgs::Known want = c.known(t.c_str());
+        ASSERT_TRUE(same(c.known_changed(t.c_str(), from, to), want)) << from << "-" << to;
+        found += want.found;
+      }
+  }
+  EXPECT_GT(found, 100) << "the edits reach list words";
+}
+
 // A candidate and its written entry have no room of their own: a text far
 // longer than any word goes into the store and the results whole.
 TEST_F(BgSuggestTest, ALongCandidateIsWrittenWhole) {
