@@ -107,6 +107,18 @@ std::string conc_key_word(std::string_view word) {
   return w;
 }
 
+namespace {
+
+// Spoken forms end in ъ, ът (either case); only those are looked up.
+bool spoken_ending(std::string_view w) {
+  const size_t n = w.size();
+  const char er = "ъ"_cp[0];
+  return n > 0 && (cp1251::to_lower(w[n - 1]) == er ||
+                   (n > 1 && cp1251::to_lower(w[n - 2]) == er && cp1251::to_lower(w[n - 1]) == "т"_cp[0]));
+}
+
+}  // namespace
+
 void conc_key_word_into(std::string_view word, std::string& w) {
   w.resize(word.size());
   char* out = w.data();
@@ -116,18 +128,19 @@ void conc_key_word_into(std::string_view word, std::string& w) {
     kept += c != kGrave;
   }
   w.resize(kept);
-  // Spoken forms end in ъ, ът (either case); only those are looked up.
-  const size_t n = w.size();
-  const char er = "ъ"_cp[0];
-  const bool spoken_ending =
-      n > 0 && (cp1251::to_lower(w[n - 1]) == er ||
-                (n > 1 && cp1251::to_lower(w[n - 2]) == er && cp1251::to_lower(w[n - 1]) == "т"_cp[0]));
-  if (spoken_ending && n < kStressWordSize && is_for_unreduction(w.c_str())) {
+  if (spoken_ending(w) && w.size() < kStressWordSize && is_for_unreduction(w.c_str())) {
     unreduction2(w.data());
     w.resize(std::strlen(w.c_str()));
   }
 }
 
+std::string_view conc_key_word_view(std::string_view word, std::string& room) {
+  bool grave = false;
+  for (char c : word) grave |= c == kGrave;
+  if (!grave && !spoken_ending(word)) return word;
+  conc_key_word_into(word, room);
+  return room;
+}
 
 // ------------------------------------------------ look-up
 
@@ -144,16 +157,18 @@ using conc_window::PrefixWalk;
 
 // The target's word must be a decided word (unless the window cuts it).
 bool may_be_decided(const KeyIndex& index, const TextToken* token) {
-  static std::string tw;  // keeps its room between calls
-  conc_key_word_into(view(token->word), tw);
+  static std::string room;  // keeps its room between calls
+  const std::string_view word = conc_key_word_view(view(token->word), room);
+  const std::string_view raw_sep = view(token->separator);
+  const size_t sep = raw_sep == " " ? 1 : std::min(key_separator_view(raw_sep).size(), kTokenPieceMax);
+  if (sep + word.size() > kTokenPieceMax) return true;
+  std::array<char, kTokenPieceMax> lower;
   bool plain = true;
-  for (char& c : tw) {
-    c = cp1251::to_lower(c);
-    plain = plain && conc_keys::word_byte(c);
+  for (size_t i = 0; i < word.size(); ++i) {
+    lower[i] = cp1251::to_lower(word[i]);
+    plain = plain && conc_keys::word_byte(lower[i]);
   }
-  const size_t sep = std::min(key_separator_view(view(token->separator)).size(), kTokenPieceMax);
-  const bool cut = sep + tw.size() > kTokenPieceMax;
-  return cut || !plain || index.words.contains(tw);
+  return !plain || index.words.contains(std::string_view(lower.data(), word.size()));
 }
 
 // The pieces around a target and what the span search reads of them.
@@ -164,17 +179,23 @@ struct SpanWindow {
   size_t target = 0;  // the target's word piece
   std::array<size_t, kPiecesMax> reach;  // per start piece: PrefixWalk::reach
   const char* lower = nullptr;
-  const uint32_t* skip_from = nullptr;
   const uint32_t* skip_to = nullptr;
+  const conc_window::KeyStream* stream = nullptr;
+
+  // The bytes that start no word in a row from place b on, within the window.
+  size_t run_from(size_t b) const { return stream->run_from(b, piece[pieces - 1].end); }
 
   // The words of a span up to the target's give its key digit.
   size_t digit_of(size_t s) const { return (target + 1) / 2 - s / 2; }
 };
 
+bool gl_prefix_walks = true;
+
 // The walks of every piece a key may start on: not a blank separator, and
 // a digit that some key has.
 void start_walks(const KeyIndex& index, const KeyStream& stream, const SpanWindow& w, size_t known,
                  PrefixWalk& walk) {
+  if (!gl_prefix_walks) return walk.without_bounds();
   walk.clear();
   for (size_t s = 0; s <= w.target; ++s) {
     const size_t n = w.digit_of(s);
@@ -216,11 +237,10 @@ void build_window(const KeyIndex& index, const TokenTableBounds& table, const Te
   // The token behind the window (a guard at the table's end) gives the
   // window's closing separator.
   if (cut || (last->word && *last->word)) stream.extend(last + 1);
-  stream.ready();
   w.pieces += conc_window::trailing_pieces(stream, token, last, cut, w.piece.data() + w.pieces);
   for (size_t s = 0; s <= w.target; ++s) w.reach[s] = walk.reach(s);
   w.lower = stream.lower();
-  w.skip_from = stream.skip_from();
+  w.stream = &stream;
   w.skip_to = stream.skip_to();
 }
 
@@ -269,7 +289,7 @@ std::array<uint64_t, kSpanPiecesMax + 1> spans_that_fit(const KeyIndex& index, c
       continue;
     }
     const size_t b = piece[s].begin;
-    const int64_t from = int64_t(b) + (s % 2 ? 0 : int64_t(w.skip_from[b]));
+    const int64_t from = int64_t(b) + (s % 2 ? 0 : int64_t(w.run_from(b)));
     int64_t limit = from + int64_t(most) - 1;
     if (w.reach[s] != PrefixWalk::kNoBound) limit = std::min(limit, int64_t(w.reach[s]));
     if (j < s || limit < previous) j = s;  // else j still fits: the limit only grew
@@ -289,7 +309,7 @@ const WordPair* span_entry(const KeyIndex& index, const SpanWindow& w, size_t s,
   // The trims: starts after leading non-word bytes of a first separator,
   // ends before trailing ones of a last separator.
   // Each as many as there are in a row, leaving one byte.
-  const size_t start_trims = s % 2 ? 0 : std::min<size_t>(w.skip_from[b], e - b - 1);
+  const size_t start_trims = s % 2 ? 0 : std::min<size_t>(w.run_from(b), e - b - 1);
   const size_t end_trims = (s + len - 1) % 2 ? 0 : std::min<size_t>(w.skip_to[e], e - b - 1);
   // Even the shortest candidate is longer than every key of its digit.
   const size_t n = w.digit_of(s);
@@ -520,10 +540,13 @@ int get_indexed_word(const char* key, std::string& out) {
 
 void forget_context_window() { conc_window::key_stream().clear(); }
 
+void use_key_prefix_walks(bool on) { gl_prefix_walks = on; }
+
 void reset_context_stress_state() {
   gl_conc_logs = ConcLogs{};
   conc_keys::reset_key_index();
   conc_window::key_stream().clear();
+  gl_prefix_walks = true;
 }
 
 }  // namespace wb

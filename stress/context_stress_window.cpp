@@ -92,10 +92,7 @@ void KeyStream::clear() {
   records_.clear();
   head_ = 0;
   raw_.clear();
-  lower_.clear();
-  skip_to_.assign(1, 0);
-  skip_from_.assign(1, 0);
-  dirty_ = 0;
+  bytes_ = 0;
 }
 
 bool KeyStream::unchanged(const TokenRecord& r) const {
@@ -108,22 +105,30 @@ bool KeyStream::unchanged(const TokenRecord& r) const {
 void KeyStream::truncate(size_t at) {
   const TokenRecord& r = records_[at];
   raw_.resize(r.raw_begin);
-  lower_.resize(r.sep_begin);
-  skip_to_.resize(r.sep_begin + 1);
-  skip_from_.resize(r.sep_begin + 1);
-  dirty_ = std::min(dirty_, r.sep_begin);
+  bytes_ = r.sep_begin;
   records_.resize(at);
 }
 
-// Returns the bytes that may start a word.
+// Appends the bytes' key form; returns the bytes that may start a word.
 size_t KeyStream::push(std::string_view bytes) {
   const auto& folded = folded_bytes();
+  const size_t at = bytes_;
+  bytes_ += bytes.size();
+  if (lower_.size() < bytes_) {
+    lower_.resize(2 * bytes_);
+    skip_to_.resize(2 * bytes_ + 1);
+  }
+  char* out = lower_.data() + at;
+  uint32_t* skip = skip_to_.data() + at + 1;
+  uint32_t run = skip[-1];
   size_t starts = 0;
-  for (char ch : bytes) {
-    const uint8_t c = uint8_t(ch);
-    lower_.push_back(char(folded[0][c]));
-    skip_to_.push_back(folded[1][c] ? skip_to_.back() + 1 : 0);
-    starts += !folded[1][c];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t c = uint8_t(bytes[i]);
+    const uint32_t no_start = folded[1][c];
+    out[i] = char(folded[0][c]);
+    run = (run + 1) * no_start;
+    skip[i] = run;
+    starts += 1 - no_start;
   }
   return starts;
 }
@@ -136,33 +141,19 @@ void KeyStream::append(const TextToken* t) {
   r.raw_word = raw_word.size();
   r.raw_sep = raw_sep.size();
   raw_.append(raw_word).append(raw_sep);
-  // Used before the memo is asked again.
-  std::string_view sep = key_separator_view(raw_sep);
-  conc_key_word_into(raw_word, word_);
+  // A lone blank, the most common separator, is its own key form.
+  std::string_view sep = raw_sep == " " ? raw_sep : key_separator_view(raw_sep);
+  std::string_view word = conc_key_word_view(raw_word, word_);
   if (sep.size() > kTokenPieceMax) sep = sep.substr(0, kTokenPieceMax);
-  if (sep.size() + word_.size() > kTokenPieceMax) word_.resize(kTokenPieceMax - sep.size());
+  if (sep.size() + word.size() > kTokenPieceMax) word = word.substr(0, kTokenPieceMax - sep.size());
   r.lead = leading_blanks(sep);
   r.trail = trailing_blanks(sep);
   r.trail_final = trailing_blanks(sep.substr(0, std::min(sep.size(), kFinalPieceMax)));
-  dirty_ = std::min(dirty_, lower_.size());
-  r.sep_begin = lower_.size();
+  r.sep_begin = bytes_;
   push(sep);
-  r.sep_end = lower_.size();
-  r.word_starts = uint8_t(push(word_));  // at most kTokenPieceMax
-  r.word_end = lower_.size();
-}
-
-// skip_from from the end back to the first place whose value stays.
-void KeyStream::settle() {
-  const size_t n = lower_.size();
-  skip_from_.resize(n + 1);
-  skip_from_[n] = 0;
-  for (size_t i = n; i-- > 0;) {
-    const uint32_t v = skip_to_[i + 1] != 0 ? skip_from_[i + 1] + 1 : 0;
-    if (i < dirty_ && skip_from_[i] == v) break;
-    skip_from_[i] = v;
-  }
-  dirty_ = n;
+  r.sep_end = bytes_;
+  r.word_starts = uint8_t(push(word));  // at most kTokenPieceMax
+  r.word_end = bytes_;
 }
 
 void KeyStream::compact() {
@@ -177,10 +168,9 @@ void KeyStream::compact() {
     r.word_end -= bytes;
   }
   raw_.erase(0, raw);
-  lower_.erase(0, bytes);
-  skip_to_.erase(skip_to_.begin(), skip_to_.begin() + long(bytes));
-  skip_from_.erase(skip_from_.begin(), skip_from_.begin() + long(std::min(bytes, skip_from_.size() - 1)));
-  dirty_ -= std::min(dirty_, bytes);
+  bytes_ -= bytes;
+  std::memmove(lower_.data(), lower_.data() + bytes, bytes_);
+  std::memmove(skip_to_.data(), skip_to_.data() + bytes, (bytes_ + 1) * sizeof(uint32_t));
 }
 
 KeyStream& key_stream() {
@@ -238,6 +228,7 @@ void PrefixWalk::clear() {
   walks_.clear();
   reach_.fill(kNoBound);
   going_ = 0;
+  unbounded_ = false;
 }
 
 void PrefixWalk::add_start(const KeyStream& s, size_t piece, char digit, size_t begin, bool separator,
@@ -248,7 +239,10 @@ void PrefixWalk::add_start(const KeyStream& s, size_t piece, char digit, size_t 
   if (separator) {
     const uint32_t* skip_to = s.skip_to();
     while (begin + run < known && skip_to[begin + run + 1] != 0) ++run;
-    if (begin + run >= known) return;  // the run may go on: no bound
+    if (begin + run >= known) {  // the run may go on: no bound
+      unbounded_ = true;
+      return;
+    }
   }
   reach_[piece] = 0;
   const uint64_t h = conc_keys::PrefixFilter::start(digit);

@@ -45,20 +45,22 @@ struct TokenRecord {
 // stay put from cover() to the next cover().
 class KeyStream {
  public:
-  // Makes the records of the tokens from..to (both included) current;
-  // ready() before skip_from() is read.
+  // Makes the records of the tokens from..to (both included) current.
   void cover(const TokenTableBounds& table, const TextToken* from, const TextToken* to);
-  // Makes the records up to `to` current too, from `from` of the last
-  // cover; ready() before skip_from() is read.
+  // Makes the records up to `to` current too, from `from` of the last cover.
   void extend(const TextToken* to);
-  void ready() { settle(); }
   const TokenRecord& at(const TextToken* t) const { return records_[head_ + size_t(t - lo_)]; }
   const char* lower() const { return lower_.data(); }
-  // The bytes that start no word in a row from place i on, and those
-  // ending right before place i (runs may reach beyond a window's ends:
-  // the span search caps them at the span).
-  const uint32_t* skip_from() const { return skip_from_.data(); }
+  // The bytes that start no word in a row ending right before place i (a
+  // run may reach back beyond a window's start: the span search caps it
+  // at the span).
   const uint32_t* skip_to() const { return skip_to_.data(); }
+  // The bytes that start no word in a row from place i on, up to `limit`.
+  size_t run_from(size_t i, size_t limit) const {
+    size_t n = 0;
+    while (i + n < limit && skip_to_[i + n + 1] != 0) ++n;
+    return n;
+  }
   void clear();
 
  private:
@@ -66,18 +68,20 @@ class KeyStream {
   void truncate(size_t at);
   size_t push(std::string_view bytes);
   void append(const TextToken* t);
-  void settle();
   void compact();
 
   TokenTableBounds table_;
   const TextToken* lo_ = nullptr;  // the token of records_[head_]
   std::vector<TokenRecord> records_;
   size_t head_ = 0;  // the records before it have left
-  std::string raw_, lower_;
-  std::vector<uint32_t> skip_to_ = {0}, skip_from_ = {0};
-  size_t dirty_ = 0;    // skip_from is right from here on
+  std::string raw_;
+  // The key bytes: `bytes_` of lower_, and skip_to_ for places 0..bytes_;
+  // both have room beyond.
+  std::vector<char> lower_;
+  std::vector<uint32_t> skip_to_ = {0};
+  size_t bytes_ = 0;
   size_t checked_ = 0;  // records from head_ compared with their tokens in this look-up
-  std::string word_;    // the key form of one token's word, while it is added
+  std::string word_;    // the key form of one token's word, when it is not the word itself
 };
 
 KeyStream& key_stream();
@@ -109,13 +113,19 @@ class PrefixWalk {
  public:
   static constexpr size_t kNoBound = SIZE_MAX;
   void clear();
+  // No walks, no bounds: every start may reach as far as the window goes.
+  void without_bounds() {
+    clear();
+    unbounded_ = true;
+  }
   // The walks of start piece `piece` (first byte `begin`, a separator or
   // not) for the key digit; `known` is the end of the bytes read so far.
   // A separator whose run of non-word bytes reaches `known` gets no bound.
   void add_start(const KeyStream& s, size_t piece, char digit, size_t begin, bool separator, size_t known);
   // Reads the bytes up to `upto` for every walk still going.
   void walk(const char* lower, size_t upto, const conc_keys::PrefixFilter& prefixes);
-  bool any_going() const { return going_ > 0; }
+  // Some start may still reach further: a walk goes on, or a start has no bound.
+  bool any_going() const { return going_ > 0 || unbounded_; }
   // The largest end (one past the last byte) of a key from the piece;
   // kNoBound while a walk of it still goes or it has no walk.
   size_t reach(size_t piece) const;
@@ -130,6 +140,7 @@ class PrefixWalk {
   std::vector<Walk> walks_;
   std::array<size_t, kPiecesMax> reach_{};
   size_t going_ = 0;
+  bool unbounded_ = false;
 };
 
 PrefixWalk& prefix_walk();
