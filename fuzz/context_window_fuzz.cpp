@@ -3,7 +3,8 @@
 // the calls, every token's decision (entry, output, risk mark) is the one a
 // window built afresh gives. The list holds keys made of the text's own
 // neighbouring words and separators, some of them asking for clause
-// boundaries.
+// boundaries. The same walk with the window read as far as the longest
+// key reaches decides alike.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   row.count = long(list.size());
 
   // Edits between the calls, the same in both walks.
-  const auto walk = [&](bool fresh) {
+  const auto walk = [&](bool fresh, bool prefixes = true) {
+    use_key_prefix_walks(prefixes);
     fill_token_table_plain(main_token_table, text);
     std::deque<std::string> owned;
     std::vector<std::string*> in_place;  // texts tokens point at, to overwrite later
@@ -132,14 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Decided& d = decided[size_t(i)];
       d.entry = get_stress_from_conc(sen_floorR + i, d.out, &d.risk, 0);
     }
+    use_key_prefix_walks(true);
     return decided;
   };
   const std::vector<Decided> reused = walk(false);
   const std::vector<Decided> fresh = walk(true);
-  for (size_t i = 0; i < size_t(n); ++i)
+  // The window read as far as the longest key reaches, whatever the keys begin with.
+  const std::vector<Decided> whole = walk(true, false);
+  for (size_t i = 0; i < size_t(n); ++i) {
     if (!(reused[i] == fresh[i]))
       fuzz::fail("a reused window decides as a fresh one",
                  "token " + std::to_string(i) + ": " + fuzz::shown(reused[i].out) + " against " + fuzz::shown(fresh[i].out));
+    if (!(whole[i] == fresh[i]))
+      fuzz::fail("a window that ends where no key begins decides as the whole one",
+                 "token " + std::to_string(i) + ": " + fuzz::shown(fresh[i].out) + " against " + fuzz::shown(whole[i].out));
+  }
   reset_list_store();
   reset_context_stress_state();
   return 0;

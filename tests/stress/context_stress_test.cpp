@@ -342,6 +342,58 @@ TEST_F(ContextListsTest, TheWindowReachesTheFarEndsOfTheKeys) {
   }
 }
 
+// The window ends where the text no longer begins any key; a look-up that
+// reads as far as the longest key reaches decides alike, on keys that
+// start or end in separators (with non-word bytes trimmed), keys that are
+// the beginnings of longer ones, deep digits, words of non-word bytes,
+// empty separators and words cut at the piece limit, in text order and
+// scattered.
+TEST_F(ContextListsTest, KeyPrefixWalksDecideAsTheWholeWindow) {
+  const std::string long_word(30, 'x');
+  load("", {{"b_str_concat",
+             {{"2в_ръце", "ръц`е"}, {"2в_ръцете", "ръц`ете"}, {"1ръце,_в", "р`ъце"},
+              {"2,_в_ръце", "р`ъце"}, {"2_в_ръце", "ръц`е"}, {"1дума.", "д`ума"}, {"1дума._", "дум`а"},
+              {"3под_моста,_край", "кр`ай"}, {"1под_моста,_край", "п`од"}, {"5мама_тате_баба_дядо_леля", "л`еля"},
+              {"2и_да", "1д`а"}, {"1да", "3д`а"}, {"2«вода»,_вода", "в`ода"}, {"1вода»", "вод`а"},
+              {"2в›ръце", "р`ъце"}, {"2в¶ръце", "р`ъце"}, {"2ето" + long_word, "`ето"},
+              {"1" + long_word + "_ето", "x`x"}, {"2а_а", "`а"}, {"1а_а_а_а", "а`"}}},
+            {"b_str_concat_ERR", {{"2с_ръце", "р`ъце"}, {"1ръцете_в", "р`ъцете"}}}});
+  std::string text;
+  for (int i = 0; i < 3; ++i)
+    text += "в ръце, в ръцете, в ръце; дума. дума.. дума, под моста, край и да, да и мама тате баба дядо "
+            "леля «вода», вода» вода в\tръце в\n\nръце ето" + long_word + " " + long_word + " ето а а а а а. ";
+  TestTokenTable t(text);
+  // A word of non-word bytes and an empty separator.
+  t.overwrite_word(t.find("и", 1) - t.at(0), "`");
+  t.replace_separator(t.find("ръцете", 1) - t.at(0), "");
+  const auto walk = [&](bool prefixes, bool scattered) {
+    use_key_prefix_walks(prefixes);
+    std::vector<std::string> decided(t.size());
+    for (size_t k = 0; k < t.size(); ++k) {
+      const size_t i = scattered ? k * 7 % t.size() : k;
+      std::string out = "-";
+      char risk = 0;
+      const WordPair* found = get_stress_from_conc(t.at(i), out, &risk, 0);
+      decided[i] = u8(out) + (risk ? " @" : "") + " " + (found ? u8(found->key.get()) : "");
+    }
+    use_key_prefix_walks(true);
+    return decided;
+  };
+  ASSERT_NE(t.size() % 7, 0u);
+  const std::vector<std::string> whole = walk(false, false);
+  EXPECT_EQ(walk(true, false), whole);
+  EXPECT_EQ(walk(true, true), whole);
+  EXPECT_EQ(walk(false, true), whole);
+  const long decided = std::count_if(whole.begin(), whole.end(), [](const std::string& d) { return d[0] != '-'; });
+  EXPECT_GT(decided, 40);
+  const std::vector<std::string> met = {"ръц`ете 2в_ръцете", "р`ъце 2,_в_ръце", "ръц`е 2_в_ръце", "д`ума 1дума.",
+                                       "кр`ай 3под_моста,_край", "л`еля 5мама_тате_баба_дядо_леля",
+                                       "в`ода 2«вода»,_вода", "р`ъце 2в›ръце", "р`ъце 2в¶ръце", "а` 1а_а_а_а",
+                                       "x`x 1" + long_word + "_ето"};
+  for (const std::string& d : met)
+    EXPECT_NE(std::find(whole.begin(), whole.end(), d), whole.end()) << d;
+}
+
 TEST_F(ContextListsTest, NegativeContexts) {
   load("", {{"b_str_concat_NO",
              {{"2в_ръце", "@ръц`е"}, {"3с_голяма_ръка", "#р`ъка"}, {"1ръка_на_рамо", "##"}}},
