@@ -62,6 +62,9 @@ void reset_rows() {
     cs_glob_bulk[i] = SentenceSetInfo{kBulkRows[i].name, 1, kBulkRows[i].label};
 }
 
+// Stamps only grow: a reset must not bring back a stamp a cache holds.
+uint64_t g_last_stamp = 0;
+
 // Rows hold their names from program start.
 const bool rows_ready = (reset_rows(), true);
 
@@ -69,6 +72,7 @@ template <class Row, class Pair>
 long append_into(Row& row, const Pair& pair) {
   if (!row.first || row.count < 0 || row.count >= row.room) return -1;
   row.first[row.count] = pair;
+  stamp_list(row);
   return row.count++;
 }
 
@@ -88,11 +92,14 @@ long insert_into(Row& row, const WordPair& pair) {
   std::copy_backward(at, end, end + 1);
   *at = pair;
   ++row.count;
+  stamp_list(row);
   list_index_inserted(row.first, row.count, long(at - begin));
   return long(at - begin);
 }
 
 }  // namespace
+
+uint64_t next_list_stamp() { return ++g_last_stamp; }
 
 int first_loaded_bulk_row() {
   for (int row = 0; row < gl_cs_bulk_ct && row < int(cs_glob_bulk.size()); ++row)

@@ -113,6 +113,7 @@ void read_words(Row& row, const std::filesystem::path& folder, uint8_t packed, l
   const long count = parse_list_text(text, std::span(row.first, lines), plain.c_str(), row.sort_check, 1);
   row.count = count;
   row.room = count + spare;
+  stamp_list(row);
   arl_nd += count + spare;
   note_use(g_words_short, arl_nd, capacity_of(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), plain);
 }
@@ -156,6 +157,7 @@ void skip(Row& row, std::vector<Pair>& store, long nd) {
   row.count = 0;
   row.room = 0;
   row.first = store.data() + nd;
+  stamp_list(row);
 }
 
 long spare_of(const BRule& rule, bool lite) {
@@ -184,6 +186,7 @@ void make_sorted_copy() {
   to.count = from.count;
   to.room = from.count;
   std::stable_sort(to.first, to.first + to.count, LessAlpha2{});
+  stamp_list(to);
   arl_nd += to.count;
   note_use(g_words_short, arl_nd, capacity_of(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
            std::string(to.name) + ".txt");

@@ -29,7 +29,20 @@ struct ListInfo {
   long count = 0;
   WordPair* first = nullptr;
   long room = 0;
+  // Changes whenever the store's writers change the pairs (never back to an
+  // earlier value, resets included), so a cache of the list can tell a
+  // reload of the same size from the list it was made from.
+  uint64_t stamp = 0;
 };
+
+// A stamp no list has had yet (ListInfo::stamp).
+uint64_t next_list_stamp();
+
+// Marks a row's pairs as changed, for rows that carry a stamp.
+template <class Row>
+void stamp_list(Row& row) {
+  if constexpr (requires { row.stamp; }) row.stamp = next_list_stamp();
+}
 
 struct TranslationSetInfo {
   const char* name = nullptr;

@@ -39,7 +39,7 @@ bool index_is_current(const KeyIndex& d) {
   if (!d.built) return false;
   for (size_t i = 0; i < 3; ++i) {
     const ListInfo& l = b_glob[size_t(kPositiveLists[i])];
-    if (d.first[i] != l.first || d.count[i] != l.count) return false;
+    if (d.first[i] != l.first || d.count[i] != l.count || d.stamp[i] != l.stamp) return false;
   }
   return true;
 }
@@ -72,6 +72,7 @@ void build_index(KeyIndex& d) {
     const ListInfo& l = b_glob[size_t(kPositiveLists[i])];
     d.first[i] = l.first;
     d.count[i] = l.count;
+    d.stamp[i] = l.stamp;
     add_list(d, l);
   }
   for (int digit = 1; digit <= 9; ++digit)

@@ -81,6 +81,7 @@ class PrefixFilter {
 struct KeyIndex {
   std::array<const WordPair*, 3> first{};
   std::array<long, 3> count{};
+  std::array<uint64_t, 3> stamp{};
   std::vector<std::string> texts;  // owns what the sets point into
   TextSet words, keys;
   PrefixFilter prefixes;

@@ -342,6 +342,31 @@ TEST_F(ContextListsTest, TheWindowReachesTheFarEndsOfTheKeys) {
   }
 }
 
+// A list reloaded with as many pairs at the same place in the store is a
+// new list to the look-up: every load stamps its rows anew, and the
+// look-up's key index is made again for a new stamp (here the pair is
+// rewritten in place, as a reload into the same room does).
+TEST_F(ContextListsTest, AListReloadedWithTheSameSizeIsLookedUpAnew) {
+  ListInfo& list = b_glob[size_t(list_tables::b_list_row("b_str_concat"))];
+  load("", {{"b_str_concat", {{"2в_ръце", "ръц`е"}}}});
+  const uint64_t loaded = list.stamp;
+  load("", {{"b_str_concat", {{"2в_ръце", "ръц`е"}}}});
+  EXPECT_NE(list.stamp, loaded);
+
+  TestTokenTable text("на ръце, в ръце");
+  std::string out = "-";
+  ASSERT_NE(get_stress_from_conc(text.find("ръце", 1), out, nullptr, 0), nullptr);
+  const std::string key = cp1251::from_utf8("2на_ръце"), value = cp1251::from_utf8("р`ъце");
+  list.first[0].key = key.c_str();
+  list.first[0].value = value.c_str();
+  stamp_list(list);
+  out = "-";
+  EXPECT_NE(get_stress_from_conc(text.find("ръце", 0), out, nullptr, 0), nullptr);
+  EXPECT_EQ(u8(out), "р`ъце");
+  out = "-";
+  EXPECT_EQ(get_stress_from_conc(text.find("ръце", 1), out, nullptr, 0), nullptr);
+}
+
 // The window ends where the text no longer begins any key; a look-up that
 // reads as far as the longest key reaches decides alike, on keys that
 // start or end in separators (with non-word bytes trimmed), keys that are
