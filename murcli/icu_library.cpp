@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/audio/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace wb::murcli {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 #define WB_ICU_NAME(name) WB_ICU_STRING(name)  // the versioned name
 
 Icu bind_icu() {
-  static audio::SharedLibrary library("libicuuc.so." U_ICU_VERSION_SHORT);
+  static platform::SharedLibrary library("libicuuc.so." U_ICU_VERSION_SHORT);
   Icu api;
 #define WB_ICU_BIND(name) library.bind(WB_ICU_NAME(name), api.name);
   WB_ICU_FUNCTIONS(WB_ICU_BIND)

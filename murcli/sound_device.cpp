@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "murcli/unicode_text.h"
-#include "platform/audio/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace wb::murcli {
 namespace {
@@ -31,7 +31,7 @@ struct Pulse {
 };
 
 const Pulse& pulse() {
-  static audio::SharedLibrary library("libpulse.so.0");
+  static platform::SharedLibrary library("libpulse.so.0");
   static const Pulse api = [] {
     Pulse a;
     library.bind("pa_mainloop_new", a.mainloop_new);

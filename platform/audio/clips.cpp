@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/audio/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace wb::audio {
 namespace {
@@ -23,7 +23,7 @@ struct Sndfile {
 };
 
 const Sndfile& sndfile() {
-  static SharedLibrary library("libsndfile.so.1");
+  static platform::SharedLibrary library("libsndfile.so.1");
   static const Sndfile api = [] {
     Sndfile a;
     library.bind("sf_open", a.open);
@@ -41,7 +41,7 @@ struct Samplerate {
 };
 
 const Samplerate& samplerate() {
-  static SharedLibrary library("libsamplerate.so.0");
+  static platform::SharedLibrary library("libsamplerate.so.0");
   static const Samplerate api = [] {
     Samplerate a;
     library.bind("src_simple", a.simple);

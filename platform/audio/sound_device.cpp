@@ -3,7 +3,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-#include "platform/audio/shared_library.h"
+#include "platform/shared_library.h"
 
 namespace wb::audio {
 namespace {
@@ -22,7 +22,7 @@ struct PulseSimple {
 };
 
 const PulseSimple& pulse_simple() {
-  static SharedLibrary library("libpulse-simple.so.0");
+  static platform::SharedLibrary library("libpulse-simple.so.0");
   static const PulseSimple api = [] {
     PulseSimple a;
     library.bind("pa_simple_new", a.open);

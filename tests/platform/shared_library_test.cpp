@@ -1,10 +1,10 @@
-#include "platform/audio/shared_library.h"
+#include "platform/shared_library.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace wb::audio {
+namespace wb::platform {
 namespace {
 
 TEST(SharedLibrary, BindsTheFunctionsOfALibraryOpenedOnUse) {
@@ -33,4 +33,4 @@ TEST(SharedLibrary, SaysWhichLibraryOrFunctionIsMissing) {
 }
 
 }  // namespace
-}  // namespace wb::audio
+}  // namespace wb::platform

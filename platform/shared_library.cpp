@@ -1,8 +1,8 @@
-#include "platform/audio/shared_library.h"
+#include "platform/shared_library.h"
 
 #include <dlfcn.h>
 
-namespace wb::audio {
+namespace wb::platform {
 
 SharedLibrary::SharedLibrary(std::string soname) : soname_(std::move(soname)) {
   handle_ = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -18,4 +18,4 @@ void* SharedLibrary::symbol(const char* name) {
   return found;
 }
 
-}  // namespace wb::audio
+}  // namespace wb::platform

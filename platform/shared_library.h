@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace wb::audio {
+namespace wb::platform {
 
 class SharedLibrary {
  public:
@@ -37,4 +37,4 @@ class SharedLibrary {
   std::string error_;
 };
 
-}  // namespace wb::audio
+}  // namespace wb::platform
