@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/key_filter.h"
 #include "foundation/word_pair.h"
 
 namespace wb {
@@ -37,85 +38,6 @@ struct FoldedPrefix {
   friend auto operator<=>(const FoldedPrefix&, const FoldedPrefix&) = default;
 };
 FoldedPrefix folded_prefix16(const char* text);
-
-// A filter of keys by their hashes folded to lower case (cp1251::to_lower,
-// as cmp_g compares): may_hold false means no key equal to the text (cmp_g)
-// was added. Five bits of one 64-bit word per key, about 12 bits a key: it
-// answers in a few nanoseconds where a search reads pairs, and says "maybe"
-// for about one absent key in a hundred. One thread at a time, asking too:
-// the letter masks of runs_fit_mask are remembered (up to 640 KB).
-class KeyFilter {
- public:
-  explicit KeyFilter(size_t keys);
-  void add(const char* key);
-  bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
-  size_t bytes() const {
-    return (words_.capacity() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
-           letters_.capacity() * sizeof(uint32_t);
-  }
-
-  // For callers that ask many keys in a row: the key's hash, the word it
-  // reads fetched ahead (a filter larger than the caches misses on nearly
-  // every key, and misses fetched together overlap), then the answer.
-  static uint64_t hash(const char* text);
-  // hash() of `count` texts at once: each is `text` (len bytes, at < len)
-  // with letters[i] at byte `at` (the text's own byte there does not count).
-  static void hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
-                           uint64_t* out);
-  void prefetch(uint64_t h) const { __builtin_prefetch(&words_[slot(h)]); }
-  bool may_hold_hash(uint64_t h) const {
-    const uint64_t b = bits(h);
-    return (words_[slot(h)] & b) == b;
-  }
-
-  // Every run of four bytes of the keys (folded, each key's start and end
-  // marked) in a table of 2^20 bits (128 KB, it stays in the cache): a text
-  // with a run no key has is no key. Asks only the runs that overlap bytes
-  // [from, to) of the text, which is len bytes long: a caller that changed
-  // one place of a word asks about that place.
-  bool may_hold_runs(const char* text, size_t len, size_t from, size_t to) const;
-  // For 32 texts at once: bit i set when the text with byte first + i at
-  // byte `at` (which is not read) may be a key by all its runs.
-  uint32_t runs_fit_mask(const char* text, size_t len, size_t at, uint8_t first) const {
-    return fit_mask(text, len, at, first, true);
-  }
-  // The same asking only the runs with byte `at` in them, for a caller that
-  // knows the others: those of a word it changed at one place are its own
-  // (known_runs tells which of them the keys have).
-  uint32_t letters_fit(const char* text, size_t len, size_t at, uint8_t first) const {
-    return fit_mask(text, len, at, first, false);
-  }
-  // Bit j set when run j of the text (bytes j - 1 to j + 2, marked) is one
-  // of the keys', for the runs j < 64.
-  uint64_t known_runs(const char* text, size_t len) const;
-
- private:
-  static constexpr int kRunBits = 20;
-  uint32_t fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const;
-  static uint32_t run_bit(uint32_t run) { return (run * 0x9E3779B1u) >> (32 - kRunBits); }
-  bool has_run(uint32_t run) const {
-    const uint32_t b = run_bit(run);
-    return (runs_[b >> 6] >> (b & 63)) & 1;
-  }
-  static uint64_t bits(uint64_t h) {
-    return (1ULL << (h & 63)) | (1ULL << ((h >> 6) & 63)) | (1ULL << ((h >> 12) & 63)) |
-           (1ULL << ((h >> 18) & 63)) | (1ULL << ((h >> 24) & 63));
-  }
-  // The hash's top half scaled to the size.
-  size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
-  // The letters а..я that make a run with the other three bytes of `base`
-  // when put at byte `slot` of it, as has_run answers for each; remembered
-  // per slot and three bytes of the marks and а..я, asked anew after an add.
-  uint32_t letters_at(uint32_t base, unsigned slot) const;
-  // The entry of letters_ for those, SIZE_MAX for bytes outside the marks
-  // and а..я (not remembered); and that entry fetched ahead.
-  static size_t letters_entry(uint32_t base, unsigned slot);
-  void prefetch_letters(uint32_t base, unsigned slot) const;
-  std::vector<uint64_t> words_;
-  std::vector<uint64_t> runs_;
-  mutable std::vector<uint32_t> letters_;        // made at the first use
-  mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_
-};
 
 struct ListIndex {
   const WordPair* first = nullptr;
