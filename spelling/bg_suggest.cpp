@@ -198,61 +198,13 @@ int Context::value_of(const WordPair* entry) const {
   return int(v);
 }
 
-bool Context::add(std::string_view text, int score, const WordPair* listed) {
-  if (full_) return false;
-  if (ct_ >= kBgCandidateMax || pool_len_ + text.size() + 1 > pool_.size()) {
-    full_ = true;
-    return false;
-  }
-  std::memcpy(pool_.data() + pool_len_, text.data(), text.size());
-  pool_[pool_len_ + text.size()] = 0;
-  cands_[size_t(ct_)] = {uint32_t(pool_len_), score, uint32_t(ct_), listed};
-  pool_len_ += text.size() + 1;
-  ++ct_;
-  return true;
-}
-
-bool Context::addf(int score, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  vformat_plain(line_, fmt, ap);
-  va_end(ap);
-  return add(line_, score);
-}
-
-bool Context::addf_known(const Known& k, const char* look, int score, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  vformat_plain(line_, fmt, ap);
-  va_end(ap);
-  // Only an entry of the list itself, for the very word the text shows.
-  const bool own = list != bg_list::text && k.entry != &gl_form_only_rank && k.entry != &gl_enrank_one;
-  const WordPair* listed = nullptr;
-  if (own && k.found) {
-    // The text's word part (see word_part below) is then the word itself.
-    const std::string_view word(look);
-    if (line_.size() > word.size() + 1 && line_.compare(0, word.size(), word) == 0 &&
-        line_[word.size()] == ' ' && line_[word.size() + 1] == '(' && word.find(' ') == word.npos)
-      listed = k.entry;
-  }
-  return add(line_, score, listed);
-}
-
 namespace {
 
-// Whether the format has only %s, %c, %i and %%.
-bool plain_format(const char* fmt) {
-  for (const char* f = fmt; *f; ++f) {
-    if (*f != '%') continue;
-    ++f;
-    if (*f != 's' && *f != 'c' && *f != 'i' && *f != '%') return false;
-  }
-  return true;
-}
-
-// Writes the pieces of a plain format through put(bytes, length).
+// Writes the pieces of a format of %s, %c, %i and %% alone through
+// put(bytes, length); false, with the pieces before it written, at the
+// first other conversion.
 template <class Put>
-void put_plain(const char* fmt, va_list ap, Put put) {
+bool put_plain(const char* fmt, va_list ap, Put&& put) {
   for (const char* f = fmt; *f;) {
     if (*f != '%') {
       const char* e = f;
@@ -279,20 +231,38 @@ void put_plain(const char* fmt, va_list ap, Put put) {
         put(digits, size_t(r.ptr - digits));
         break;
       }
-      default: put("%", 1);
+      case '%': put("%", 1); break;
+      default: return false;
     }
     f += 2;
   }
+  return true;
 }
+
+// Bytes written into [p, end); `over` once a piece did not fit.
+struct RoomWriter {
+  char* p;
+  char* end;
+  bool over = false;
+  void operator()(const char* s, size_t len) {
+    if (over || len > size_t(end - p)) {
+      over = true;
+      return;
+    }
+    std::memcpy(p, s, len);
+    p += len;
+  }
+};
 
 }  // namespace
 
 void vformat_plain(std::string& out, const char* fmt, va_list ap) {
   out.clear();
-  if (plain_format(fmt)) {
-    put_plain(fmt, ap, [&](const char* p, size_t len) { out.append(p, len); });
-    return;
-  }
+  va_list plain;
+  va_copy(plain, ap);
+  const bool done = put_plain(fmt, plain, [&](const char* p, size_t len) { out.append(p, len); });
+  va_end(plain);
+  if (done) return;
   // The general formatter cuts at its room: a text that fills it is
   // formatted again with twice the room.
   for (size_t room = 256;; room *= 2) {
@@ -308,6 +278,78 @@ void vformat_plain(std::string& out, const char* fmt, va_list ap) {
   }
 }
 
+// The candidate's text `len` bytes at the pool's end becomes the next one.
+bool Context::add_at_end(size_t len, int score, const WordPair* listed) {
+  pool_[pool_len_ + len] = 0;
+  cands_[size_t(ct_)] = {uint32_t(pool_len_), score, uint32_t(ct_), 0, 0, listed, 0, 0};
+  pool_len_ += len + 1;
+  ++ct_;
+  return true;
+}
+
+bool Context::add(std::string_view text, int score, const WordPair* listed) {
+  if (full_) return false;
+  if (ct_ >= kBgCandidateMax || pool_len_ + text.size() + 1 > pool_.size()) {
+    full_ = true;
+    return false;
+  }
+  std::memcpy(pool_.data() + pool_len_, text.data(), text.size());
+  return add_at_end(text.size(), score, listed);
+}
+
+// Only an entry of the list itself, for the very word the text shows: the
+// text's word part (see word_part below) is then the word itself.
+const WordPair* Context::listed_for(const Known* k, const char* look, std::string_view text) const {
+  if (!k || !k->found || list == bg_list::text || k->entry == &gl_form_only_rank || k->entry == &gl_enrank_one)
+    return nullptr;
+  const std::string_view word(look);
+  const bool shows = text.size() > word.size() + 1 && text.compare(0, word.size(), word) == 0 &&
+                     text[word.size()] == ' ' && text[word.size() + 1] == '(' && word.find(' ') == word.npos;
+  return shows ? k->entry : nullptr;
+}
+
+// Plain formats are written straight into the pool's free room; others
+// through the general formatter.
+bool Context::add_formatted(int score, const Known* k, const char* look, const char* fmt, va_list ap) {
+  if (full_) return false;
+  if (ct_ >= kBgCandidateMax) {
+    full_ = true;
+    return false;
+  }
+  char* start = pool_.data() + pool_len_;
+  RoomWriter out{start, pool_.data() + pool_.size() - 1};  // room for the terminator
+  va_list plain;
+  va_copy(plain, ap);
+  const bool done = put_plain(fmt, plain, out);
+  va_end(plain);
+  if (!done) {
+    vformat_plain(line_, fmt, ap);
+    return add(line_, score, listed_for(k, look, line_));
+  }
+  if (out.over) {
+    full_ = true;
+    return false;
+  }
+  const std::string_view text(start, size_t(out.p - start));
+  return add_at_end(text.size(), score, listed_for(k, look, text));
+}
+
+bool Context::addf(int score, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const bool added = add_formatted(score, nullptr, nullptr, fmt, ap);
+  va_end(ap);
+  return added;
+}
+
+bool Context::addf_known(const Known& k, const char* look, int score, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const bool added = add_formatted(score, &k, look, fmt, ap);
+  va_end(ap);
+  return added;
+}
+
 // ------------------------------------------------------------------ output
 
 namespace {
@@ -318,18 +360,27 @@ uint64_t folded_hash(std::string_view s) {
   return h;
 }
 
-// A word part already written, with its folded hash.
-struct Written {
-  std::string_view part;
-  uint64_t hash;
-};
-
-// "<place>. <text> (rank <score>)".
-void ranked_entry(std::string& out, int place, const char* text, int score) {
+// Writes "<place>. <text> (rank <score>)" into `small` when it fits there,
+// else into `big`; returns the entry.
+std::string_view ranked_entry(std::span<char> small, std::string& big, int place, std::string_view text,
+                              int score) {
   char head[16], tail[16];
-  const auto h = std::to_chars(head, head + sizeof head, place);
-  const auto t = std::to_chars(tail, tail + sizeof tail, score);
-  out.assign(head, h.ptr).append(". ").append(text).append(" (rank ").append(tail, t.ptr).push_back(')');
+  const size_t h = size_t(std::to_chars(head, head + sizeof head, place).ptr - head);
+  const size_t t = size_t(std::to_chars(tail, tail + sizeof tail, score).ptr - tail);
+  constexpr std::string_view kDot = ". ", kRank = " (rank ";
+  const size_t len = h + kDot.size() + text.size() + kRank.size() + t + 1;
+  char* out = small.data();
+  if (len > small.size()) {
+    big.resize(len);
+    out = big.data();
+  }
+  char* p = out;
+  for (std::string_view piece : {std::string_view(head, h), kDot, text, kRank, std::string_view(tail, t)}) {
+    std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
+  }
+  *p = ')';
+  return {out, len};
 }
 
 // The word part of a candidate text: up to the blank before its
@@ -348,52 +399,56 @@ bool word_part(const char* text, std::string_view& part) {
   return true;
 }
 
-// What the order reads of a candidate, by its insertion order.
-struct Parsed {
-  std::string_view part;
-  bool has_part = false;  // the text has the right form
-  bool split = false;     // two words
-  bool ranked = false;    // one word, scored by its rank in the list
-};
+std::string_view part_of(const Context& c, const Candidate& k) { return {c.text_of(k), k.part_len}; }
 
 // A single word is ranked when the list holds it with a value that gave
 // its score (not a forced one).
-bool ranked_word(const Context& c, const Candidate& k, std::string_view part, std::string& key) {
+bool ranked_word(const Context& c, const Candidate& k, std::string_view part) {
   const WordPair* entry = k.listed;
   if (!entry) {
-    key.assign(part);
+    const std::string key(part);
     entry = find_in_b(c.list, key.c_str());
   }
   return entry && entry->value && c.value_of(entry) == k.score;
 }
 
-std::vector<Parsed> parse_candidates(Context& c) {
-  std::vector<Parsed> parsed(size_t(c.count()));
-  std::string key;
-  for (const Candidate& k : std::span(c.begin(), c.end())) {
-    Parsed& p = parsed[k.order];
-    p.has_part = word_part(c.text_of(k), p.part);
-    if (!p.has_part) continue;
-    p.split = p.part.find(' ') != std::string_view::npos;
-    p.ranked = c.list != bg_list::text && !p.split && ranked_word(c, k, p.part, key);
+// Reads each candidate's word part and form, and its sort key: its score,
+// and for a word scored by its rank the score weighed by the typing slip
+// (suggestion_order.h): divided on list 11 (ranks), multiplied on the
+// lists of counts. Forced scores stay as they are.
+void parse_candidates(Context& c) {
+  const std::string_view word(c.w, size_t(c.n));
+  for (Candidate& k : std::span(c.begin(), c.end())) {
+    std::string_view part;
+    k.form = 0;
+    k.part_len = 0;
+    k.key = k.score;
+    static_assert(kBgCandidatePool <= UINT16_MAX, "a word part's length fits part_len");
+    if (!word_part(c.text_of(k), part)) continue;
+    k.part_len = uint16_t(part.size());
+    k.form = kHasPart;
+    if (part.find(' ') != std::string_view::npos) k.form |= kSplit;
+    else if (c.list != bg_list::text && ranked_word(c, k, part)) k.form |= kRanked;
+    if (k.form & kRanked) {
+      const double w = slip_weight(word, part);
+      k.key = c.list == bg_list::b_bulgarian ? k.key / w : k.key * w;
+    }
   }
-  return parsed;
 }
 
 // Splits after the single words of no more edits that are scored by the
 // rank the list gives them (suggestion_order.h).
-void order_splits(Context& c, const std::vector<Parsed>& parsed) {
-  if (std::none_of(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.split; })) return;
+void order_splits(Context& c) {
+  if (std::none_of(c.begin(), c.end(), [](const Candidate& k) { return k.form & kSplit; })) return;
   const std::string_view word(c.w, size_t(c.n));
   std::vector<SplitOrderItem> items;
   items.reserve(size_t(c.count()));
   for (const Candidate& k : std::span(c.begin(), c.end())) {
-    const Parsed& p = parsed[k.order];
     SplitOrderItem item;
-    item.split = p.split;
-    item.ranked = p.ranked;
+    item.split = k.form & kSplit;
+    item.ranked = k.form & kRanked;
     // The order reads the edits of splits and ranked words only.
-    if (p.has_part && (p.split || p.ranked)) item.edits = edit_distance(word, p.part);
+    if (item.split || item.ranked) item.edits = edit_distance(word, part_of(c, k));
     items.push_back(item);
   }
   const std::vector<Candidate> sorted(c.begin(), c.end());
@@ -401,23 +456,16 @@ void order_splits(Context& c, const std::vector<Parsed>& parsed) {
   for (size_t i = 0; i < order.size(); ++i) c.begin()[i] = sorted[order[i]];
 }
 
-// The sort key of each candidate, by its insertion order: its score, and
-// for a word scored by its rank the score weighed by the typing slip
-// (suggestion_order.h): divided on list 11 (ranks), multiplied on the
-// lists of counts. Forced scores stay as they are.
-std::vector<double> slip_keys(Context& c, const std::vector<Parsed>& parsed) {
-  std::vector<double> keys(size_t(c.count()));
-  const std::string_view word(c.w, size_t(c.n));
-  for (const Candidate& k : std::span(c.begin(), c.end())) {
-    double key = k.score;
-    const Parsed& p = parsed[k.order];
-    if (p.ranked) {
-      const double w = slip_weight(word, p.part);
-      key = c.list == bg_list::b_bulgarian ? key / w : key * w;
-    }
-    keys[k.order] = key;
+// Whether a candidate before k (in the written order) showed the same word
+// part: case folded for words, exact for splits.
+bool written_before(Candidate* first, Candidate* k, const Context& c) {
+  const std::string_view part = part_of(c, *k);
+  for (const Candidate* s = first; s != k; ++s) {
+    if (!(s->form & kSeen) || s->part_hash != k->part_hash) continue;
+    const std::string_view seen = part_of(c, *s);
+    if ((k->form & kSplit) ? seen == part : cp1251::icmp(seen, part) == 0) return true;
   }
-  return keys;
+  return false;
 }
 
 }  // namespace
@@ -425,21 +473,20 @@ std::vector<double> slip_keys(Context& c, const std::vector<Parsed>& parsed) {
 void write_results(Context& c) {
   Candidate* first = c.begin();
   Candidate* last = c.end();
-  const std::vector<Parsed> parsed = parse_candidates(c);
-  const std::vector<double> keys = slip_keys(c, parsed);
+  parse_candidates(c);
   if (c.list == bg_list::b_bulgarian)
-    std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
-      return keys[a.order] != keys[b.order] ? keys[a.order] < keys[b.order] : a.order < b.order;
+    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
+      return a.key != b.key ? a.key < b.key : a.order < b.order;
     });
   else
-    std::sort(first, last, [&](const Candidate& a, const Candidate& b) {
-      return keys[a.order] != keys[b.order] ? keys[a.order] > keys[b.order] : a.order < b.order;
+    std::sort(first, last, [](const Candidate& a, const Candidate& b) {
+      return a.key != b.key ? a.key > b.key : a.order < b.order;
     });
-  if (c.list != bg_list::text) order_splits(c, parsed);
+  if (c.list != bg_list::text) order_splits(c);
 
-  std::vector<Written> seen;
-  seen.reserve(size_t(c.count()));
-  std::string entry;
+  const std::string_view word(c.w, size_t(c.n));
+  std::array<char, 256> small;
+  std::string big;
   int place = 0;
   for (Candidate* k = first; k != last; ++k) {
     ++place;
@@ -450,22 +497,18 @@ void write_results(Context& c) {
       put_suggestion(std::string_view("(FALSE POS)"), std::nullopt);
       continue;
     }
-    const Parsed& p = parsed[k->order];
-    if (!p.has_part) {
+    if (!(k->form & kHasPart)) {
       platform::oops_box(0, std::strchr(text, ' ') ? "DDD 3" : "DDD 2");
       continue;
     }
-    const std::string_view part = p.part;
-    const uint64_t h = folded_hash(part);
-    bool dup = false;
-    for (size_t i = 0; i < seen.size() && !dup; ++i)
-      dup = seen[i].hash == h && (p.split ? seen[i].part == part : cp1251::icmp(seen[i].part, part) == 0);
-    seen.push_back({part, h});
+    const std::string_view part = part_of(c, *k);
+    k->part_hash = folded_hash(part);
+    const bool dup = written_before(first, k, c);
+    k->form |= kSeen;
     if (dup) continue;
-    if (gl_ALLWAYS_SUGGEST && cp1251::icmp(part, std::string_view(c.w, size_t(c.n))) == 0)
-      continue;
-    ranked_entry(entry, place, text, k->score);
-    if (!put_suggestion(part, std::string_view(entry))) break;
+    if (gl_ALLWAYS_SUGGEST && part.size() == word.size() && cp1251::icmp(part, word) == 0) continue;
+    const std::string_view entry = ranked_entry(small, big, place, text, k->score);
+    if (!put_suggestion(part, entry)) break;
   }
 }
 

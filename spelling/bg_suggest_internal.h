@@ -36,9 +36,22 @@ struct Candidate {
   uint32_t text;  // offset of the text in the pool
   int score;
   uint32_t order;  // insertion order: ties keep it
+  // What write_results reads of the text: the length of its word part and
+  // its form (bits of CandidateForm).
+  uint16_t part_len;
+  uint8_t form;
   // The entry the list look-up gave for the word the text shows (null when
   // not asked for that word): the results reuse it instead of asking again.
   const WordPair* listed;
+  double key;          // the sort key (write_results)
+  uint64_t part_hash;  // the word part's folded hash (write_results)
+};
+
+enum CandidateForm : uint8_t {
+  kHasPart = 1,  // the text has a word part and an annotation
+  kSplit = 2,    // the word part is two words
+  kRanked = 4,   // one word, scored by its rank in the list
+  kSeen = 8,     // counted for the duplicates of later candidates
 };
 
 class Context {
@@ -114,7 +127,11 @@ class Context {
   int ct_ = 0;
   size_t pool_len_ = 0;
   bool full_ = false;
-  std::string line_;  // the text being formatted
+  std::string line_;  // the text being formatted (general formats only)
+
+  bool add_formatted(int score, const Known* k, const char* look, const char* fmt, va_list ap);
+  bool add_at_end(size_t len, int score, const WordPair* listed);
+  const WordPair* listed_for(const Known* k, const char* look, std::string_view text) const;
 };
 
 // vsnprintf into a string (replaced, whatever the length) for formats of

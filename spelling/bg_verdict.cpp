@@ -46,7 +46,7 @@ void Out::put(std::string_view s) {
 }
 
 void Out::putf(const char* fmt, ...) {
-  char piece[2 * kCopySize + 64];
+  char piece[kPieceSize];
   va_list ap;
   va_start(ap, fmt);
   int n = std::vsnprintf(piece, sizeof piece, fmt, ap);
@@ -57,6 +57,15 @@ void Out::putf(const char* fmt, ...) {
     n = int(sizeof piece - 1);
   }
   put(std::string_view(piece, size_t(n)));
+}
+
+void Out::put_piece(std::string_view head, std::string_view body) {
+  if (head.size() + body.size() >= kPieceSize) {
+    cut_ = true;
+    body = body.substr(0, kPieceSize - 1 - std::min(head.size(), kPieceSize - 1));
+  }
+  put(head);
+  put(body);
 }
 
 int Out::finish() {
@@ -190,7 +199,7 @@ void final_suggestions(Call& c, size_t n, bool wrong_kind) {
     return;
   }
   if (n == 0) {
-    c.out.putf(" -> %s", spelling_sh);
+    c.out.put_piece(" -> ", spelling_sh);
     c.colour = verdict_colour::kRepair;
     return;
   }

@@ -1,9 +1,12 @@
 // The verdict of a word that no list holds: the character tally, the
 // repairs of words run together across a mark, and the script cases for
 // Latin look-alikes, digits and mixed tokens.
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "foundation/char_classes.h"
 #include "foundation/list_store.h"
@@ -54,21 +57,29 @@ bool closing_dot_counts(const char* word, size_t i, const Tally& t) {
   return t.total == t.cyrillic() + t.dots + t.digits && in_b(row::b_bulgarian, text);
 }
 
+// " (mixed <label> <count> ...)" over the classes present; empty when none.
 void build_note(Tally& t) {
   const struct {
-    const char* label;
+    std::string_view label;
     int count;
   } parts[] = {{"Cyrillic", t.cyrillic()}, {"Latin", t.latin()}, {"digits", t.digits},
                {"Russian", t.russian},     {"Slav", t.slav},     {"Unicode", t.unicode}};
-  int len = std::snprintf(t.note, sizeof t.note, " (mixed ");
+  // The head, the labels, two blanks and ten digits each, the terminator.
+  static_assert(kNoteSize >= 8 + (8 + 5 + 6 + 7 + 4 + 7) + 6 * (2 + 10) + 1, "room for every label and count");
+  constexpr std::string_view kHead = " (mixed ";
+  char* p = std::copy(kHead.begin(), kHead.end(), t.note);
   bool any = false;
-  for (const auto& p : parts) {
-    if (p.count <= 0) continue;
+  for (const auto& part : parts) {
+    if (part.count <= 0) continue;
     any = true;
-    len += std::snprintf(t.note + len, sizeof t.note - size_t(len), "%s %i ", p.label, p.count);
+    p = std::copy(part.label.begin(), part.label.end(), p);
+    *p++ = ' ';
+    p = std::to_chars(p, t.note + kNoteSize, part.count).ptr;
+    *p++ = ' ';
   }
-  if (!any) t.note[0] = '\0';
-  else t.note[len - 1] = ')';  // the labels and counts fit the note many times over
+  if (!any) p = t.note;
+  else p[-1] = ')';
+  *p = '\0';
 }
 
 }  // namespace

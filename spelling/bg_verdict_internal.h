@@ -41,7 +41,11 @@ class Out {
   Out(char* buf, size_t cap) : buf_(buf), cap_(cap) {}
   void put(std::string_view s);
   void putc(char c) { put(std::string_view(&c, 1)); }
+  // A formatted piece: cut at kPieceSize - 1 bytes before it is put.
   void putf(const char* fmt, ...) WB_PRINTF(2, 3);
+  // What putf("%s%s", head, body) puts, without the formatter.
+  void put_piece(std::string_view head, std::string_view body);
+  static constexpr size_t kPieceSize = 2 * kCopySize + 64;
   // Terminates the text (cut at the last " | " that fits when it overflowed)
   // and returns its length.
   int finish();

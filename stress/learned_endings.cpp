@@ -71,12 +71,21 @@ void learn(Table& t, std::string_view marked) {
   for (size_t l = 1; l <= longest; ++l) ++t.endings[key(std::string_view(plain).substr(plain.size() - l), v)][size_t(from_end)];
 }
 
+// Whether the table was made from the sources' slices as they are now.
+bool made_from_now(const Table& t) {
+  if (t.made_from.size() != std::size(kSources)) return false;
+  for (size_t i = 0; i < std::size(kSources); ++i) {
+    const ListInfo& list = b_glob[size_t(kSources[i])];
+    if (t.made_from[i] != std::pair<const void*, long>{list.first, list.count}) return false;
+  }
+  return true;
+}
+
 const Table& current() {
   Table& t = table();
-  auto now = sources_now();
-  if (now == t.made_from && !t.made_from.empty()) return t;
+  if (made_from_now(t)) return t;
   t.endings.clear();
-  t.made_from = std::move(now);
+  t.made_from = sources_now();
   for (int row : kSources) {
     const ListInfo& list = b_glob[size_t(row)];
     for (long i = 0; i < list.count; ++i)
@@ -85,34 +94,43 @@ const Table& current() {
   return t;
 }
 
+// Where the counts of an ending put the stress, as a vowel number from the
+// end; -1 when too few words have the ending or no position has a majority.
+int majority_position(const Counts& c) {
+  uint32_t total = 0, best = 0;
+  int at = -1;
+  bool tie = false;
+  for (int p = 0; p < kPositions; ++p) {
+    total += c[size_t(p)];
+    if (c[size_t(p)] > best) {
+      best = c[size_t(p)];
+      at = p;
+      tie = false;
+    } else if (c[size_t(p)] == best && best > 0) {
+      tie = true;
+    }
+  }
+  return total < uint32_t(kLearnedEndingSupport) || tie ? -1 : at;
+}
+
 }  // namespace
 
 int learned_ending_stress(const char* word) {
   if (!word) return 0;
-  std::string w = cp1251::to_lower(word);
-  const int v = vowels(w);
+  // The vowels of the whole word, and its last bytes folded.
+  const std::string_view w(word);
+  int v = 0;
+  for (char c : w) v += ascii_cyrillic_vowel.has(cp1251::to_lower(c));
   if (v < 2 || v > kMostSyllables) return 0;
+  char tail[kLearnedEndingMax];
+  const size_t longest = std::min<size_t>(w.size(), kLearnedEndingMax);
+  for (size_t i = 0; i < longest; ++i) tail[i] = cp1251::to_lower(w[w.size() - longest + i]);
   const Table& t = current();
-  for (size_t l = std::min<size_t>(w.size(), kLearnedEndingMax); l >= 1; --l) {
-    const auto it = t.endings.find(key(std::string_view(w).substr(w.size() - l), v));
-    if (it == t.endings.end()) continue;
-    const Counts& c = it->second;
-    uint32_t total = 0, best = 0;
-    int at = -1;
-    bool tie = false;
-    for (int p = 0; p < kPositions; ++p) {
-      total += c[size_t(p)];
-      if (c[size_t(p)] > best) {
-        best = c[size_t(p)];
-        at = p;
-        tie = false;
-      } else if (c[size_t(p)] == best && best > 0) {
-        tie = true;
-      }
-    }
+  for (size_t l = longest; l >= 1; --l) {
     // Too few words, or no majority: a shorter ending decides.
-    if (total < uint32_t(kLearnedEndingSupport) || tie) continue;
-    return v - at;
+    const auto it = t.endings.find(key(std::string_view(tail + longest - l, l), v));
+    if (it == t.endings.end()) continue;
+    if (const int at = majority_position(it->second); at >= 0) return v - at;
   }
   return 0;
 }
