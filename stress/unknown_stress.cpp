@@ -1,7 +1,7 @@
 #include "stress/unknown_stress.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -144,33 +144,36 @@ constexpr EndingRow kEndingRows[] = {
 };
 // clang-format on
 
-// A ";"-separated list of endings in lower case, split once: a word whose
-// last letter ends none of them is passed over at one read of a bit set.
+// A ";"-separated list of endings in lower case, split once and grouped
+// by their last letter: a word is compared only with the endings that end
+// in its own last letter.
 class Endings {
  public:
   explicit Endings(std::string_view list) {
     for (size_t p = 0; p <= list.size();) {
       size_t e = list.find(';', p);
       if (e == std::string_view::npos) e = list.size();
-      if (e > p) {
-        endings_.push_back(list.substr(p, e - p));
-        last_.set(uint8_t(list[e - 1]));
-      }
+      if (e > p) endings_.push_back(list.substr(p, e - p));
       p = e + 1;
     }
+    std::stable_sort(endings_.begin(), endings_.end(),
+                     [](std::string_view a, std::string_view b) { return uint8_t(a.back()) < uint8_t(b.back()); });
+    for (size_t i = endings_.size(); i-- > 0;) first_[uint8_t(endings_[i].back())] = uint16_t(i);
+    for (std::string_view e : endings_) ++count_[uint8_t(e.back())];
   }
   bool end(std::string_view w) const {
     if (w.empty()) return false;
-    const char last = lower(w.back());
-    if (!last_.test(uint8_t(last))) return false;
-    for (std::string_view e : endings_)
-      if (e.back() == last && iends_with(w, e)) return true;
+    const uint8_t last = uint8_t(lower(w.back()));
+    const size_t from = first_[last];
+    for (size_t i = from; i < from + count_[last]; ++i)
+      if (iends_with(w, endings_[i])) return true;
     return false;
   }
 
  private:
   std::vector<std::string_view> endings_;
-  std::bitset<256> last_;
+  std::array<uint16_t, 256> first_{};  // the first ending with that last letter
+  std::array<uint16_t, 256> count_{};  // how many end with it
 };
 
 // The same test on a list not split beforehand.

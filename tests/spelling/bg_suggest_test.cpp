@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/list_index.h"
+#include "platform/message_box.h"
 #include "spelling/bg_suggest_internal.h"
 #include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
@@ -378,6 +379,76 @@ TEST_F(BgSuggestTest, ALongCandidateIsWrittenWhole) {
   EXPECT_EQ(std::string(spelling_sh), word);
   EXPECT_EQ(std::string(spelling_long), "1. " + word + " (EXTRA) (rank 7)");
   EXPECT_TRUE(platform::default_message_box_host().calls.empty()) << "no box for a well-formed text";
+}
+
+// A candidate formatted straight into the pool is taken or refused exactly
+// as the same text handed to add(): at the pool's last byte and at the
+// candidates' count, and every later one once either is full.
+TEST_F(BgSuggestTest, FormattedCandidatesMeetTheStoresLimitsAsAddedTexts) {
+  const size_t filler = size_t(kBgCandidatePool) - 40;  // leaves 40 bytes: 39 and the terminator
+  for (size_t len : {37u, 38u, 39u, 40u, 41u}) {
+    SCOPED_TRACE(len);
+    const std::string word(len - 2, '\xE6');  // the text is "<word> ("
+    bgs::Context formatted(bg_list::text, "\xE6", 1), added(bg_list::text, "\xE6", 1);
+    ASSERT_TRUE(formatted.add(std::string(filler - 3, 'x') + " (", 1));
+    ASSERT_TRUE(added.add(std::string(filler - 3, 'x') + " (", 1));
+    const bool took = formatted.addf(2, "%s (", word.c_str());
+    EXPECT_EQ(took, added.add(word + " (", 2));
+    EXPECT_EQ(took, len <= 39);
+    EXPECT_EQ(formatted.full(), !took);
+    EXPECT_EQ(formatted.count(), added.count());
+    if (took) {
+      EXPECT_EQ(std::string(formatted.text_of(formatted.begin()[1])), word + " (");
+    }
+    // A general format meets the same limits.
+    EXPECT_EQ(formatted.addf(3, "%.1s (", "y"), added.add("y (", 3));
+    EXPECT_EQ(formatted.full(), added.full());
+    EXPECT_EQ(formatted.count(), added.count());
+  }
+
+  bgs::Context c(bg_list::text, "\xE6", 1);
+  for (int i = 0; i < kBgCandidateMax; ++i) ASSERT_TRUE(c.addf(i, "%c (%i)", '\xE0', i)) << i;
+  EXPECT_FALSE(c.full());
+  EXPECT_FALSE(c.addf(0, "%s", "a"));
+  EXPECT_TRUE(c.full());
+  EXPECT_FALSE(c.add("a", 0)) << "a full store takes nothing more";
+  EXPECT_EQ(c.count(), kBgCandidateMax);
+}
+
+// The written results of hand-made candidates: best score first on the text
+// list, a word written once whatever its case, a split once per spelling,
+// a text of the wrong form skipped with a box, a text in brackets written
+// as a false positive, and the place counting every candidate.
+TEST_F(BgSuggestTest, ResultsDropRepeatsAndMarkMalformedTexts) {
+  bgs::Context c(bg_list::text, "\xE6", 1);
+  const struct {
+    std::string text;
+    int score;
+  } cands[] = {
+      {cp("вода (a 1)"), 9},
+      {cp("ВОДА (b 2)"), 8},      // the same word in capitals
+      {cp("во да (split at 1, 2 & 3)"), 7},
+      {cp("Во да (split at 1, 2 & 3)"), 6},  // another spelling of the split
+      {cp("во да (split again)"), 5},        // the same split
+      {cp("нищо"), 4},                        // no annotation
+      {cp("(x) y"), 3},
+      {cp("мама (c 3)"), 2},
+  };
+  // Given worst first: the order is the scores'.
+  for (size_t i = std::size(cands); i-- > 0;) ASSERT_TRUE(c.add(cands[i].text, cands[i].score));
+  platform::default_message_box_host().clear();
+  clear_suggestion_results();
+  bgs::write_results(c);
+  EXPECT_EQ(u8(spelling_sh), "вода | во да | Во да | (FALSE POS) | мама");
+  EXPECT_EQ(u8(spelling_long),
+            "1. вода (a 1) (rank 9) 3. во да (split at 1, 2 & 3) (rank 7) "
+            "4. Во да (split at 1, 2 & 3) (rank 6) 8. мама (c 3) (rank 2)");
+  EXPECT_EQ(gl_suggest_ct, 5);
+  const auto& boxes = platform::default_message_box_host().calls;
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, u"DDD 2");
+  EXPECT_NE(boxes[1].text.find(u"(x) y"), std::u16string::npos);
+  platform::default_message_box_host().clear();
 }
 
 // The candidates' formatter writes what vsnprintf writes, whatever the

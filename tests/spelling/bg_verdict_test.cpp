@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
@@ -15,6 +16,7 @@
 #include "base/live_settings.h"
 #include "base/window_switches.h"
 #include "spelling/bg_verdict.h"
+#include "spelling/bg_verdict_internal.h"
 #include "spelling/suggestion_results.h"
 #include "stress/inflected_stress.h"
 #include "stress/spoken_spelling.h"
@@ -301,6 +303,26 @@ TEST_F(BgVerdictTest, OverlongVerdictIsCutAtAnItem) {
   EXPECT_EQ(u8(std::string(small, 11)), u8(cp(" -> дете (dialect, bg)").substr(0, 11)));
   EXPECT_EQ(small[11], '\0');
   EXPECT_EQ(small[12], 'x');
+}
+
+// The suggestion list put after " -> " without the formatter gives the
+// formatter's text: a piece over its room cut, then the verdict cut at an
+// item, in a small buffer and in one larger than the piece.
+TEST(VerdictOut, PieceWithoutTheFormatterIsCutAsFormatted) {
+  using verdict_detail::Out;
+  for (size_t cap : {size_t(16), kGlSugSize, 3 * Out::kPieceSize})
+    for (size_t len : {Out::kPieceSize - 6, Out::kPieceSize - 5, Out::kPieceSize - 4, Out::kPieceSize + 9}) {
+      SCOPED_TRACE(testing::Message() << cap << " " << len);
+      std::string list;
+      while (list.size() < len) list += list.empty() ? "word" : " | word";
+      list.resize(len);
+      std::vector<char> a(cap + 1, 'x'), b(cap + 1, 'x');
+      Out formatted(a.data(), cap), plain(b.data(), cap);
+      formatted.putf(" -> %s", list.c_str());
+      plain.put_piece(" -> ", list);
+      ASSERT_EQ(formatted.finish(), plain.finish());
+      EXPECT_EQ(a, b);
+    }
 }
 
 // ----------------------------------------------- stress services on the fixture
