@@ -226,7 +226,7 @@ bool put_plain(const char* fmt, va_list ap, Put&& put) {
         break;
       }
       case 'i': {
-        char digits[16];
+        char digits[32];  // more than any int needs: GCC cannot see that copy_short stays inside
         const auto r = std::to_chars(digits, digits + sizeof digits, va_arg(ap, int));
         put(digits, size_t(r.ptr - digits));
         break;
@@ -239,6 +239,21 @@ bool put_plain(const char* fmt, va_list ap, Put&& put) {
   return true;
 }
 
+// memcpy for the short pieces of candidate texts: fixed-size moves, no call.
+inline void copy_short(char* to, const char* from, size_t len) {
+  if (len >= 8 && len <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + len - 8, from + len - 8, 8);
+  } else if (len >= 4 && len < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + len - 4, from + len - 4, 4);
+  } else if (len < 4) {
+    for (size_t i = 0; i < len; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, len);
+  }
+}
+
 // Bytes written into [p, end); `over` once a piece did not fit.
 struct RoomWriter {
   char* p;
@@ -249,7 +264,7 @@ struct RoomWriter {
       over = true;
       return;
     }
-    std::memcpy(p, s, len);
+    copy_short(p, s, len);
     p += len;
   }
 };
@@ -302,10 +317,11 @@ bool Context::add(std::string_view text, int score, const WordPair* listed) {
 const WordPair* Context::listed_for(const Known* k, const char* look, std::string_view text) const {
   if (!k || !k->found || list == bg_list::text || k->entry == &gl_form_only_rank || k->entry == &gl_enrank_one)
     return nullptr;
-  const std::string_view word(look);
-  const bool shows = text.size() > word.size() + 1 && text.compare(0, word.size(), word) == 0 &&
-                     text[word.size()] == ' ' && text[word.size() + 1] == '(' && word.find(' ') == word.npos;
-  return shows ? k->entry : nullptr;
+  // The text begins with the word (which has no blank), then " (".
+  size_t i = 0;
+  for (; look[i]; ++i)
+    if (i >= text.size() || text[i] != look[i] || look[i] == ' ') return nullptr;
+  return i + 1 < text.size() && text[i] == ' ' && text[i + 1] == '(' ? k->entry : nullptr;
 }
 
 // Plain formats are written straight into the pool's free room; others
@@ -364,7 +380,7 @@ uint64_t folded_hash(std::string_view s) {
 // else into `big`; returns the entry.
 std::string_view ranked_entry(std::span<char> small, std::string& big, int place, std::string_view text,
                               int score) {
-  char head[16], tail[16];
+  char head[32], tail[32];  // more than any int needs: GCC cannot see that copy_short stays inside
   const size_t h = size_t(std::to_chars(head, head + sizeof head, place).ptr - head);
   const size_t t = size_t(std::to_chars(tail, tail + sizeof tail, score).ptr - tail);
   constexpr std::string_view kDot = ". ", kRank = " (rank ";
@@ -376,7 +392,7 @@ std::string_view ranked_entry(std::span<char> small, std::string& big, int place
   }
   char* p = out;
   for (std::string_view piece : {std::string_view(head, h), kDot, text, kRank, std::string_view(tail, t)}) {
-    std::memcpy(p, piece.data(), piece.size());
+    copy_short(p, piece.data(), piece.size());
     p += piece.size();
   }
   *p = ')';
