@@ -181,8 +181,13 @@ Known Context::known(const char* text) const {
 
 int Context::value_of(const WordPair* entry) const {
   if (!entry || !entry->value) return list == bg_list::b_bulgarian ? 500000 : 1;
-  // As atoi reads it, held inside the int range.
+  // As atoi reads it, held inside the int range. Most values are a few
+  // digits alone: read at once.
   const char* p = entry->value;
+  int quick = 0;
+  size_t digits = 0;
+  for (; digits < 9 && p[digits] >= '0' && p[digits] <= '9'; ++digits) quick = quick * 10 + (p[digits] - '0');
+  if (digits > 0 && !(p[digits] >= '0' && p[digits] <= '9')) return quick;
   while (*p == ' ' || *p == '\t') ++p;
   bool neg = *p == '-';
   if (*p == '-' || *p == '+') ++p;

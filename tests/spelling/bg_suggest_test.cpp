@@ -415,6 +415,28 @@ TEST_F(BgSuggestTest, FormattedCandidatesMeetTheStoresLimitsAsAddedTexts) {
   EXPECT_EQ(c.count(), kBgCandidateMax);
 }
 
+// An entry's value as atoi reads it, held inside the int range; the
+// default when there is none.
+TEST_F(BgSuggestTest, EntryValuesReadAsNumbers) {
+  const struct {
+    const char* value;
+    int expected;
+  } cases[] = {
+      {"5000", 5000},        {"123456789", 123456789}, {"1234567890", 1234567890},
+      {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999", 2147483647},
+      {"-2147483649", -2147483647 - 1}, {"-3", -3}, {"+7", 7}, {" \t12", 12},
+      {"12abc", 12}, {"123456789x", 123456789}, {"abc", 0}, {"", 0}, {"0", 0},
+  };
+  bgs::Context c(bg_list::b_bulgarian, "\xE6", 1);
+  for (const auto& t : cases) {
+    const WordPair entry{"key", t.value};
+    EXPECT_EQ(c.value_of(&entry), t.expected) << t.value;
+  }
+  const WordPair bare{"key", nullptr};
+  EXPECT_EQ(c.value_of(&bare), 500000) << "list 11 without a value";
+  EXPECT_EQ(bgs::Context(bg_list::text, "\xE6", 1).value_of(nullptr), 1);
+}
+
 // The written results of hand-made candidates: best score first on the text
 // list, a word written once whatever its case, a split once per spelling,
 // a text of the wrong form skipped with a box, a text in brackets written
