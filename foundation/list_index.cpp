@@ -96,16 +96,15 @@ bool in_step(const ListIndex& ix, const WordPair* first, long n) {
          ix.last_key == first[n - 1].key;
 }
 
-// Branch-free bound over rising integers.
-size_t prefix_lower_bound(const uint64_t* a, size_t n, uint64_t x) {
-  if (n == 0) return 0;
-  const uint64_t* base = a;
-  while (n > 1) {
-    size_t half = n / 2;
-    base += half * size_t(base[half - 1] < x);
-    n -= half;
+// Entries of a[0, n) below x (a rising), n < 2 * top, top a power of two:
+// one step per bit of the count.
+size_t count_below(const uint64_t* a, size_t n, size_t top, uint64_t x) {
+  size_t i = 0;
+  for (size_t step = top; step; step >>= 1) {
+    const size_t k = i + step;
+    if (k <= n) i = a[k - 1] < x ? k : i;
   }
-  return size_t(base - a) + (*base < x);
+  return i;
 }
 
 // The same over the tails of a run of samples with equal heads.
@@ -121,20 +120,20 @@ size_t rest_lower_bound(const ListIndex::Rest* a, size_t n, uint64_t x) {
 }
 
 // Entries of `fine` below x, knowing that `t` entries of `coarse` (every
-// step-th of fine) are: a count over one block, without branches.
+// step-th of fine) are: fine[(t - 1) * step] is below x, fine[t * step] is
+// not, so only the block between is searched.
 size_t refine(const std::vector<uint64_t>& fine, size_t step, size_t t, uint64_t x) {
   if (t == 0) return 0;
-  size_t a = (t - 1) * step + 1;
+  const size_t a = (t - 1) * step + 1;
   const size_t to = std::min(t * step, fine.size());
-  const uint64_t* v = fine.data();
-  for (size_t i = a; i < to; ++i) a += v[i] < x;
-  return a;
+  return a + count_below(fine.data() + a, to - a, step / 2, x);
 }
 
 // Samples whose head is below x: a bisection of the small top level (it
-// stays in the cache), then a count within one block of each level below.
+// stays in the cache), then one block of each level below.
 size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
-  size_t t = prefix_lower_bound(ix.top2.data(), ix.top2.size(), x);
+  const size_t n = ix.top2.size();
+  size_t t = n == 0 ? 0 : count_below(ix.top2.data(), n, std::bit_floor(n), x);
   t = refine(ix.top, kTop2Step, t, x);
   return refine(ix.head, kTopStep, t, x);
 }
@@ -143,6 +142,32 @@ size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
 void prefetch(uintptr_t from, uintptr_t to) {
   for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
     __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
+// cmp_g for a key that is never null, without the calls around it.
+int cmp_pair(const char* key, const WordPair& pair) {
+  const char* k = pair.key;
+  return cp1251::icmp(key, k ? k : "");
+}
+
+// bisect_pairs that also tells whether the pair after the result was
+// compared and found above the key.
+long bisect_window(const WordPair* first, long lo, long hi, const char* key, int* c_hi,
+                   bool* next_above) {
+  long above = -1;  // the last place found above the key
+  while (lo < hi) {
+    const long mid = lo + (hi - lo) / 2;
+    const int c = cmp_pair(key, first[mid]);
+    if (c > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+      *c_hi = c;
+      if (c < 0) above = mid;
+    }
+  }
+  *next_above = above == lo + 1;
+  return lo;
 }
 
 }  // namespace
@@ -163,13 +188,26 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 
 uint64_t folded_prefix(const char* text) { return folded_prefix16(text).head; }
 
+namespace {
+
+// Up to eight bytes of text folded, big-endian, zero after its end; *len
+// gets the bytes taken (fewer than eight: the text ended).
+uint64_t folded_word(const char* text, int* len) {
+  uint64_t w = 0;
+  int i = 0;
+  for (; i < 8 && text[i]; ++i) w = (w << 8) | uint8_t(cp1251::to_lower(text[i]));
+  *len = i;
+  return i == 0 ? 0 : w << (8 * (8 - i));
+}
+
+}  // namespace
+
 FoldedPrefix folded_prefix16(const char* text) {
-  uint8_t b[16] = {};
-  for (int i = 0; text && i < 16 && text[i]; ++i) b[i] = uint8_t(cp1251::to_lower(text[i]));
-  uint64_t head = 0, tail = 0;
-  for (int i = 0; i < 8; ++i) head = (head << 8) | b[i];
-  for (int i = 8; i < 16; ++i) tail = (tail << 8) | b[i];
-  return {head, tail};
+  if (!text) return {};
+  int len = 0;
+  const uint64_t head = folded_word(text, &len);
+  if (len < 8) return {head, 0};
+  return {head, folded_word(text + 8, &len)};
 }
 
 size_t ListIndex::bytes() const {
@@ -201,7 +239,7 @@ ListIndex* list_index_for(const WordPair* first, long count) {
 }
 
 long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi, int at_hi,
-                         const char* key, int* cmp) {
+                         const char* key, int* cmp, bool* next_above) {
   const long L = lo, H = hi;
   const size_t samples = index.head.size();
   const FoldedPrefix kp = folded_prefix16(key);
@@ -230,19 +268,22 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   }
 
   int c_hi = hi == H ? at_hi : kUnknown;
-  long p = bisect_pairs(first, lo, hi, key, &c_hi);
+  bool above = false;
+  long p = bisect_window(first, lo, hi, key, &c_hi, &above);
   bool ok = true;
-  if (p == lo && lo > L) ok = cmp_g(key, first[lo - 1]) > 0;
+  if (p == lo && lo > L) ok = cmp_pair(key, first[lo - 1]) > 0;
   if (ok && c_hi == kUnknown) {
-    c_hi = cmp_g(key, first[p]);  // p == hi < H
+    c_hi = cmp_pair(key, first[p]);  // p == hi < H
     ok = c_hi <= 0;
   }
   if (!ok) {
     // The slice changed behind the writers: answer without the index.
     index.stale = true;
     c_hi = at_hi;
+    above = false;
     p = bisect_pairs(first, L, H, key, &c_hi);
   }
+  if (next_above) *next_above = above;
   *cmp = c_hi;
   return p;
 }
