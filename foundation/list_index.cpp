@@ -27,16 +27,19 @@ constexpr uintptr_t kTextAhead = 1024;  // most text fetched ahead of a search
 constexpr int kUnknown = 2;  // not a cmp_g result
 
 std::vector<std::unique_ptr<ListIndex>> g_indexes;
+ListIndex* g_last = nullptr;  // the one asked last: most look-ups ask it again
 uint64_t g_tick = 0;
 long g_builds = 0;
 
 ListIndex* find_index(const WordPair* first) {
+  if (g_last && g_last->first == first) return g_last;
   for (auto& ix : g_indexes)
     if (ix->first == first) return ix.get();
   return nullptr;
 }
 
 void drop_index(const ListIndex* ix) {
+  if (g_last == ix) g_last = nullptr;
   std::erase_if(g_indexes, [ix](const std::unique_ptr<ListIndex>& p) { return p.get() == ix; });
 }
 
@@ -138,6 +141,40 @@ size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
   return refine(ix.head, kTopStep, t, x);
 }
 
+FoldedPrefix sample_prefix(const ListIndex& ix, size_t j) { return {ix.head[j], ix.rest[j].tail}; }
+
+// Whether the samples below a prefix are the `at` first ones and no sample
+// equals it (the samples rise, even in a stale index).
+bool between_samples(const ListIndex& ix, size_t at, const FoldedPrefix& p) {
+  const size_t samples = ix.head.size();
+  return at <= samples && (at == 0 || sample_prefix(ix, at - 1) < p) &&
+         (at == samples || p < sample_prefix(ix, at));
+}
+
+// Samples below the key's prefix (*a), then those not above it (*b): the
+// pair after the last lower sample up to the first higher sample bound the
+// answer. The gap of the last look-up is tried first (one word's
+// candidates are neighbours), then the heads, then the tails among equal
+// heads.
+void sample_bounds(ListIndex& ix, const FoldedPrefix& kp, size_t* a_out, size_t* b_out) {
+  if (between_samples(ix, ix.last_gap, kp)) {
+    *a_out = *b_out = ix.last_gap;
+    return;
+  }
+  const size_t samples = ix.head.size();
+  size_t a = head_lower_bound(ix, kp.head);
+  size_t b = a;
+  while (b < samples && ix.head[b] == kp.head) ++b;
+  if (b > a) {
+    a += rest_lower_bound(ix.rest.data() + a, b - a, kp.tail);
+    b = a;
+    while (b < samples && ix.head[b] == kp.head && ix.rest[b].tail == kp.tail) ++b;
+  }
+  if (a == b) ix.last_gap = a;
+  *a_out = a;
+  *b_out = b;
+}
+
 // Asks the cache for [from, to) ahead of use (a prefetch never faults).
 void prefetch(uintptr_t from, uintptr_t to) {
   for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
@@ -226,7 +263,7 @@ ListIndex* list_index_for(const WordPair* first, long count) {
       auto oldest = std::min_element(
           g_indexes.begin(), g_indexes.end(),
           [](const auto& a, const auto& b) { return a->last_use < b->last_use; });
-      g_indexes.erase(oldest);
+      drop_index(oldest->get());
     }
     g_indexes.push_back(std::make_unique<ListIndex>());
     ix = g_indexes.back().get();
@@ -235,6 +272,7 @@ ListIndex* list_index_for(const WordPair* first, long count) {
     build(*ix, first, count);
   }
   ix->last_use = ++g_tick;
+  g_last = ix;
   return ix->sorted ? ix : nullptr;
 }
 
@@ -243,17 +281,8 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   const long L = lo, H = hi;
   const size_t samples = index.head.size();
   const FoldedPrefix kp = folded_prefix16(key);
-  // Samples below the key's prefix, then those not above it: the pair
-  // after the last lower sample up to the first higher sample bound the
-  // answer. First by the heads, then by the tails among equal heads.
-  size_t a = head_lower_bound(index, kp.head);
-  size_t b = a;
-  while (b < samples && index.head[b] == kp.head) ++b;
-  if (b > a) {
-    a += rest_lower_bound(index.rest.data() + a, b - a, kp.tail);
-    b = a;
-    while (b < samples && index.head[b] == kp.head && index.rest[b].tail == kp.tail) ++b;
-  }
+  size_t a = 0, b = 0;
+  sample_bounds(index, kp, &a, &b);
   const long from = a > 0 ? index.place(a - 1) + 1 : 0;
   const long to = b < samples ? index.place(b) : index.count;
   lo = std::clamp(from, L, H);
@@ -345,6 +374,7 @@ void list_index_inserted(const WordPair* first, long count, long at) {
 
 void reset_list_indexes() {
   std::vector<std::unique_ptr<ListIndex>>().swap(g_indexes);
+  g_last = nullptr;
   g_tick = 0;
 }
 

@@ -48,6 +48,7 @@ struct ListIndex {
   bool stale = false;                // rebuild at the next look-up
   long inserted = 0;                 // pairs inserted since the build
   uint64_t last_use = 0;
+  size_t last_gap = 0;               // samples below the last key looked up
   // Sample j is the pair at place(j): j * kListIndexStep until an insert
   // moves the samples, then moved[j].
   // The second half of a sample's prefix and its key text side by side: a
