@@ -116,6 +116,17 @@ int icmp(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+int icmp(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    if (*a == *b) {
+      if (*a == 0) return 0;
+      continue;
+    }
+    uint8_t x = uint8_t(to_lower(*a)), y = uint8_t(to_lower(*b));
+    if (x != y) return x < y ? -1 : 1;
+  }
+}
+
 int icmp_n(const char* a, const char* b, size_t n) {
   for (; n > 0; --n, ++a, ++b) {
     uint8_t x = uint8_t(to_lower(*a)), y = uint8_t(to_lower(*b));

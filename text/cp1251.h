@@ -85,17 +85,7 @@ std::string to_upper(std::string_view s);
 // Case-insensitive order: bytes folded to lower case, compared unsigned.
 // A text sorts before every longer text it begins.
 int icmp(std::string_view a, std::string_view b);
-// Inline: the look-ups of the large lists call it millions of times.
-inline int icmp(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (*a == *b) {
-      if (*a == 0) return 0;
-      continue;
-    }
-    const uint8_t x = uint8_t(to_lower(*a)), y = uint8_t(to_lower(*b));
-    if (x != y) return x < y ? -1 : 1;
-  }
-}
+int icmp(const char* a, const char* b);
 int icmp_n(const char* a, const char* b, size_t n);
 // First place of needle in hay without regard to case; npos when absent.
 size_t ifind(std::string_view hay, std::string_view needle, size_t from = 0);
