@@ -133,11 +133,17 @@ size_t refine(const std::vector<uint64_t>& fine, size_t step, size_t t, uint64_t
 }
 
 // Samples whose head is below x: a bisection of the small top level (it
-// stays in the cache), then one block of each level below.
-size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
-  const size_t n = ix.top2.size();
-  size_t t = n == 0 ? 0 : count_below(ix.top2.data(), n, std::bit_floor(n), x);
-  t = refine(ix.top, kTop2Step, t, x);
+// stays in the cache), then one block of each level below. The block of
+// `top` the last look-up ended in is tried first.
+size_t head_lower_bound(ListIndex& ix, uint64_t x) {
+  const std::vector<uint64_t>& top = ix.top;
+  size_t t = ix.last_top;
+  if (t > top.size() || (t > 0 && top[t - 1] >= x) || (t < top.size() && top[t] < x)) {
+    const size_t n = ix.top2.size();
+    t = n == 0 ? 0 : count_below(ix.top2.data(), n, std::bit_floor(n), x);
+    t = refine(top, kTop2Step, t, x);
+    ix.last_top = t;
+  }
   return refine(ix.head, kTopStep, t, x);
 }
 

@@ -49,6 +49,7 @@ struct ListIndex {
   long inserted = 0;                 // pairs inserted since the build
   uint64_t last_use = 0;
   size_t last_gap = 0;               // samples below the last key looked up
+  size_t last_top = 0;               // entries of `top` below its head
   // Sample j is the pair at place(j): j * kListIndexStep until an insert
   // moves the samples, then moved[j].
   // The second half of a sample's prefix and its key text side by side: a
