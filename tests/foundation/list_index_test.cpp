@@ -282,7 +282,7 @@ TEST_F(ListIndexTest, FindPairMeetsTheSamePairOfAnEqualRun) {
 // with letters outside а-я, and the stems of one long word.
 void fill_words(Slice& s, std::mt19937& rng, const std::string& longest) {
   const std::string letters("абвгдежзийклмнопрстуфхцчшщъьюя"_cp);
-  const std::string others = std::string("ўёі"_cp) + "e-'0";
+  const std::string others = "\xA2\xB8\xB3" "e-'0";  // ў ё і, then Latin and signs
   while (s.n() < kBig) {
     std::string k;
     const size_t syllables = 1 + rng() % 5;
@@ -342,7 +342,7 @@ TEST_F(ListIndexTest, EdgeWordsAndTheirNeighboursAnswerAsThePlainSearch) {
       std::string("а"_cp), std::string("А"_cp), std::string("я"_cp), std::string("Я"_cp), "a", "-",
       longest, cp1251::to_upper(longest), longest.substr(0, 8), longest.substr(0, 9),
       longest.substr(0, 16), longest.substr(0, 17), longest + std::string("а"_cp),
-      std::string("ПРАВО"_cp), std::string("Право"_cp), std::string("из-под"_cp), std::string("ў"_cp), std::string("всё"_cp), "e-mail", "0",
+      std::string("ПРАВО"_cp), std::string("Право"_cp), std::string("из-под"_cp), "\xA2" /* ў */, std::string("всё"_cp), "e-mail", "0",
       s.pairs.front().key.get(), s.pairs.back().key.get(), s.pairs[1].key.get(),
       s.pairs[size_t(n - 2)].key.get(), s.pairs[size_t(n / 2)].key.get(),
       std::string(1, '\x01'), "\xFF\xFF\xFF"};
