@@ -306,7 +306,8 @@ void fill_words(Slice& s, std::mt19937& rng, const std::string& longest) {
 // A word's one-letter drops, changes and additions, in the order the
 // suggestions ask them.
 std::vector<std::string> edits_of(const std::string& w) {
-  const std::string some = std::string("аеиоуъяк"_cp) + "-A";
+  std::string some("аеиоуъяк"_cp);
+  some += "-A";
   std::vector<std::string> out = {w};
   for (size_t p = 0; p < w.size(); ++p) out.push_back(w.substr(0, p) + w.substr(p + 1));
   for (size_t p = 0; p < w.size(); ++p)
@@ -332,20 +333,23 @@ void expect_same_in_sequence(const WordPair* first, long n, const std::vector<st
 TEST_F(ListIndexTest, EdgeWordsAndTheirNeighboursAnswerAsThePlainSearch) {
   // 63 bytes: the longest word the speller takes.
   std::string longest;
-  while (longest.size() < 63) longest += std::string("непредсказуемост"_cp);
+  while (longest.size() < 63) longest += "непредсказуемост"_cp;
   longest.resize(63);
   Slice s;
   fill_words(s, rng, longest);
   const long n = s.n();
   ASSERT_NE(list_index_for(s.pairs.data(), n), nullptr);
-  const std::vector<std::string> words = {
-      std::string("а"_cp), std::string("А"_cp), std::string("я"_cp), std::string("Я"_cp), "a", "-",
+  std::vector<std::string> words;
+  for (std::string_view w : {"а"_cp, "А"_cp, "я"_cp, "Я"_cp, "ПРАВО"_cp, "Право"_cp, "из-под"_cp, "всё"_cp})
+    words.emplace_back(w);
+  words.push_back(longest + words[0]);
+  words.insert(words.end(), {
+      "a", "-", "\xA2" /* ў */, "e-mail", "0",
       longest, cp1251::to_upper(longest), longest.substr(0, 8), longest.substr(0, 9),
-      longest.substr(0, 16), longest.substr(0, 17), longest + std::string("а"_cp),
-      std::string("ПРАВО"_cp), std::string("Право"_cp), std::string("из-под"_cp), "\xA2" /* ў */, std::string("всё"_cp), "e-mail", "0",
+      longest.substr(0, 16), longest.substr(0, 17),
       s.pairs.front().key.get(), s.pairs.back().key.get(), s.pairs[1].key.get(),
       s.pairs[size_t(n - 2)].key.get(), s.pairs[size_t(n / 2)].key.get(),
-      std::string(1, '\x01'), "\xFF\xFF\xFF"};
+      std::string(1, '\x01'), "\xFF\xFF\xFF"});
   const long builds = list_index_builds();
   for (const std::string& w : words) {
     SCOPED_TRACE(cp1251::to_utf8(w));
@@ -356,9 +360,13 @@ TEST_F(ListIndexTest, EdgeWordsAndTheirNeighboursAnswerAsThePlainSearch) {
   // short behind their back: the gap kept from before lies past its samples.
   s.pairs.resize(size_t(n + 3000));
   ListInfo row{"test", 0, n, s.pairs.data(), n + 3000};
+  const std::string pravo("право"_cp);
+  const std::vector<std::string> grown = edits_of(pravo);
   for (int i = 0; i < 3000; ++i)
-    ASSERT_GE(arl_insert(row, WordPair{s.text(edits_of(std::string("право"_cp))[size_t(i) % 100] + std::string("ю"_cp)), nullptr}), 0);
-  expect_same_in_sequence(row.first, row.count, edits_of(std::string("правото"_cp)));
+    ASSERT_GE(arl_insert(row, WordPair{s.text(grown[size_t(i) % grown.size()] + "1"), nullptr}), 0);
+  std::string pravoto = pravo;
+  pravoto += "то"_cp;
+  expect_same_in_sequence(row.first, row.count, edits_of(pravoto));
   expect_same_in_sequence(row.first, row.count, edits_of(s.pairs[size_t(row.count - 1)].key.get()));
   const long cut = kListIndexMinPairs;
   expect_same_in_sequence(row.first, cut, edits_of(row.first[cut - 1].key.get()));
