@@ -27,16 +27,19 @@ constexpr uintptr_t kTextAhead = 1024;  // most text fetched ahead of a search
 constexpr int kUnknown = 2;  // not a cmp_g result
 
 std::vector<std::unique_ptr<ListIndex>> g_indexes;
+ListIndex* g_last = nullptr;  // the one asked last: most look-ups ask it again
 uint64_t g_tick = 0;
 long g_builds = 0;
 
 ListIndex* find_index(const WordPair* first) {
+  if (g_last && g_last->first == first) return g_last;
   for (auto& ix : g_indexes)
     if (ix->first == first) return ix.get();
   return nullptr;
 }
 
 void drop_index(const ListIndex* ix) {
+  if (g_last == ix) g_last = nullptr;
   std::erase_if(g_indexes, [ix](const std::unique_ptr<ListIndex>& p) { return p.get() == ix; });
 }
 
@@ -96,16 +99,15 @@ bool in_step(const ListIndex& ix, const WordPair* first, long n) {
          ix.last_key == first[n - 1].key;
 }
 
-// Branch-free bound over rising integers.
-size_t prefix_lower_bound(const uint64_t* a, size_t n, uint64_t x) {
-  if (n == 0) return 0;
-  const uint64_t* base = a;
-  while (n > 1) {
-    size_t half = n / 2;
-    base += half * size_t(base[half - 1] < x);
-    n -= half;
+// Entries of a[0, n) below x (a rising), n < 2 * top, top a power of two:
+// one step per bit of the count.
+size_t count_below(const uint64_t* a, size_t n, size_t top, uint64_t x) {
+  size_t i = 0;
+  for (size_t step = top; step; step >>= 1) {
+    const size_t k = i + step;
+    if (k <= n) i = a[k - 1] < x ? k : i;
   }
-  return size_t(base - a) + (*base < x);
+  return i;
 }
 
 // The same over the tails of a run of samples with equal heads.
@@ -121,28 +123,94 @@ size_t rest_lower_bound(const ListIndex::Rest* a, size_t n, uint64_t x) {
 }
 
 // Entries of `fine` below x, knowing that `t` entries of `coarse` (every
-// step-th of fine) are: a count over one block, without branches.
+// step-th of fine) are: fine[(t - 1) * step] is below x, fine[t * step] is
+// not, so only the block between is searched.
 size_t refine(const std::vector<uint64_t>& fine, size_t step, size_t t, uint64_t x) {
   if (t == 0) return 0;
-  size_t a = (t - 1) * step + 1;
+  const size_t a = (t - 1) * step + 1;
   const size_t to = std::min(t * step, fine.size());
-  const uint64_t* v = fine.data();
-  for (size_t i = a; i < to; ++i) a += v[i] < x;
-  return a;
+  return a + count_below(fine.data() + a, to - a, step / 2, x);
 }
 
 // Samples whose head is below x: a bisection of the small top level (it
-// stays in the cache), then a count within one block of each level below.
-size_t head_lower_bound(const ListIndex& ix, uint64_t x) {
-  size_t t = prefix_lower_bound(ix.top2.data(), ix.top2.size(), x);
-  t = refine(ix.top, kTop2Step, t, x);
+// stays in the cache), then one block of each level below. The block of
+// `top` the last look-up ended in is tried first.
+size_t head_lower_bound(ListIndex& ix, uint64_t x) {
+  const std::vector<uint64_t>& top = ix.top;
+  size_t t = ix.last_top;
+  if (t > top.size() || (t > 0 && top[t - 1] >= x) || (t < top.size() && top[t] < x)) {
+    const size_t n = ix.top2.size();
+    t = n == 0 ? 0 : count_below(ix.top2.data(), n, std::bit_floor(n), x);
+    t = refine(top, kTop2Step, t, x);
+    ix.last_top = t;
+  }
   return refine(ix.head, kTopStep, t, x);
+}
+
+FoldedPrefix sample_prefix(const ListIndex& ix, size_t j) { return {ix.head[j], ix.rest[j].tail}; }
+
+// Whether the samples below a prefix are the `at` first ones and no sample
+// equals it (the samples rise, even in a stale index).
+bool between_samples(const ListIndex& ix, size_t at, const FoldedPrefix& p) {
+  const size_t samples = ix.head.size();
+  return at <= samples && (at == 0 || sample_prefix(ix, at - 1) < p) &&
+         (at == samples || p < sample_prefix(ix, at));
+}
+
+// Samples below the key's prefix (*a), then those not above it (*b): the
+// pair after the last lower sample up to the first higher sample bound the
+// answer. The gap of the last look-up is tried first (one word's
+// candidates are neighbours), then the heads, then the tails among equal
+// heads.
+void sample_bounds(ListIndex& ix, const FoldedPrefix& kp, size_t* a_out, size_t* b_out) {
+  if (between_samples(ix, ix.last_gap, kp)) {
+    *a_out = *b_out = ix.last_gap;
+    return;
+  }
+  const size_t samples = ix.head.size();
+  size_t a = head_lower_bound(ix, kp.head);
+  size_t b = a;
+  while (b < samples && ix.head[b] == kp.head) ++b;
+  if (b > a) {
+    a += rest_lower_bound(ix.rest.data() + a, b - a, kp.tail);
+    b = a;
+    while (b < samples && ix.head[b] == kp.head && ix.rest[b].tail == kp.tail) ++b;
+  }
+  if (a == b) ix.last_gap = a;
+  *a_out = a;
+  *b_out = b;
 }
 
 // Asks the cache for [from, to) ahead of use (a prefetch never faults).
 void prefetch(uintptr_t from, uintptr_t to) {
   for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
     __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
+// cmp_g for a key that is never null, without the calls around it.
+int cmp_pair(const char* key, const WordPair& pair) {
+  const char* k = pair.key;
+  return cp1251::icmp(key, k ? k : "");
+}
+
+// bisect_pairs that also tells whether the pair after the result was
+// compared and found above the key.
+long bisect_window(const WordPair* first, long lo, long hi, const char* key, int* c_hi,
+                   bool* next_above) {
+  long above = -1;  // the last place found above the key
+  while (lo < hi) {
+    const long mid = lo + (hi - lo) / 2;
+    const int c = cmp_pair(key, first[mid]);
+    if (c > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+      *c_hi = c;
+      if (c < 0) above = mid;
+    }
+  }
+  *next_above = above == lo + 1;
+  return lo;
 }
 
 }  // namespace
@@ -163,13 +231,26 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 
 uint64_t folded_prefix(const char* text) { return folded_prefix16(text).head; }
 
+namespace {
+
+// Up to eight bytes of text folded, big-endian, zero after its end; *len
+// gets the bytes taken (fewer than eight: the text ended).
+uint64_t folded_word(const char* text, int* len) {
+  uint64_t w = 0;
+  int i = 0;
+  for (; i < 8 && text[i]; ++i) w = (w << 8) | uint8_t(cp1251::to_lower(text[i]));
+  *len = i;
+  return i == 0 ? 0 : w << (8 * (8 - i));
+}
+
+}  // namespace
+
 FoldedPrefix folded_prefix16(const char* text) {
-  uint8_t b[16] = {};
-  for (int i = 0; text && i < 16 && text[i]; ++i) b[i] = uint8_t(cp1251::to_lower(text[i]));
-  uint64_t head = 0, tail = 0;
-  for (int i = 0; i < 8; ++i) head = (head << 8) | b[i];
-  for (int i = 8; i < 16; ++i) tail = (tail << 8) | b[i];
-  return {head, tail};
+  if (!text) return {};
+  int len = 0;
+  const uint64_t head = folded_word(text, &len);
+  if (len < 8) return {head, 0};
+  return {head, folded_word(text + 8, &len)};
 }
 
 size_t ListIndex::bytes() const {
@@ -188,7 +269,7 @@ ListIndex* list_index_for(const WordPair* first, long count) {
       auto oldest = std::min_element(
           g_indexes.begin(), g_indexes.end(),
           [](const auto& a, const auto& b) { return a->last_use < b->last_use; });
-      g_indexes.erase(oldest);
+      drop_index(oldest->get());
     }
     g_indexes.push_back(std::make_unique<ListIndex>());
     ix = g_indexes.back().get();
@@ -197,25 +278,17 @@ ListIndex* list_index_for(const WordPair* first, long count) {
     build(*ix, first, count);
   }
   ix->last_use = ++g_tick;
+  g_last = ix;
   return ix->sorted ? ix : nullptr;
 }
 
 long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi, int at_hi,
-                         const char* key, int* cmp) {
+                         const char* key, int* cmp, bool* next_above) {
   const long L = lo, H = hi;
   const size_t samples = index.head.size();
   const FoldedPrefix kp = folded_prefix16(key);
-  // Samples below the key's prefix, then those not above it: the pair
-  // after the last lower sample up to the first higher sample bound the
-  // answer. First by the heads, then by the tails among equal heads.
-  size_t a = head_lower_bound(index, kp.head);
-  size_t b = a;
-  while (b < samples && index.head[b] == kp.head) ++b;
-  if (b > a) {
-    a += rest_lower_bound(index.rest.data() + a, b - a, kp.tail);
-    b = a;
-    while (b < samples && index.head[b] == kp.head && index.rest[b].tail == kp.tail) ++b;
-  }
+  size_t a = 0, b = 0;
+  sample_bounds(index, kp, &a, &b);
   const long from = a > 0 ? index.place(a - 1) + 1 : 0;
   const long to = b < samples ? index.place(b) : index.count;
   lo = std::clamp(from, L, H);
@@ -230,19 +303,22 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   }
 
   int c_hi = hi == H ? at_hi : kUnknown;
-  long p = bisect_pairs(first, lo, hi, key, &c_hi);
+  bool above = false;
+  long p = bisect_window(first, lo, hi, key, &c_hi, &above);
   bool ok = true;
-  if (p == lo && lo > L) ok = cmp_g(key, first[lo - 1]) > 0;
+  if (p == lo && lo > L) ok = cmp_pair(key, first[lo - 1]) > 0;
   if (ok && c_hi == kUnknown) {
-    c_hi = cmp_g(key, first[p]);  // p == hi < H
+    c_hi = cmp_pair(key, first[p]);  // p == hi < H
     ok = c_hi <= 0;
   }
   if (!ok) {
     // The slice changed behind the writers: answer without the index.
     index.stale = true;
     c_hi = at_hi;
+    above = false;
     p = bisect_pairs(first, L, H, key, &c_hi);
   }
+  if (next_above) *next_above = above;
   *cmp = c_hi;
   return p;
 }
@@ -304,6 +380,7 @@ void list_index_inserted(const WordPair* first, long count, long at) {
 
 void reset_list_indexes() {
   std::vector<std::unique_ptr<ListIndex>>().swap(g_indexes);
+  g_last = nullptr;
   g_tick = 0;
 }
 

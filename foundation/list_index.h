@@ -48,6 +48,8 @@ struct ListIndex {
   bool stale = false;                // rebuild at the next look-up
   long inserted = 0;                 // pairs inserted since the build
   uint64_t last_use = 0;
+  size_t last_gap = 0;               // samples below the last key looked up
+  size_t last_top = 0;               // entries of `top` below its head
   // Sample j is the pair at place(j): j * kListIndexStep until an insert
   // moves the samples, then moved[j].
   // The second half of a sample's prefix and its key text side by side: a
@@ -78,9 +80,10 @@ ListIndex* list_index_for(const WordPair* first, long count);
 // slice's end and known, else 1. Stores cmp_g(key, first[result]) in *cmp,
 // or 1 when the result is hi and at_hi was 1. Uses the index between lo and
 // hi; checks the answer at the sample bounds and bisects [lo, hi) in full
-// when the index proves stale.
+// when the index proves stale. *next_above (when given) is true when the
+// pair after the result was compared on the way and is above the key.
 long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long hi,
-                         int at_hi, const char* key, int* cmp);
+                         int at_hi, const char* key, int* cmp, bool* next_above = nullptr);
 
 // The first place in [lo, hi) whose key is not below `key` (cmp_g) in a
 // sorted slice, by plain bisection; *c_hi gets cmp_g(key, first[result]),

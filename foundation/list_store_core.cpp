@@ -192,9 +192,10 @@ const WordPair* find_pair(const WordPair* first, long count, const char* key) {
     // below would stop at the first of its midpoints inside the run, which
     // needs no pair to find.
     int c = 1;
-    long t = indexed_lower_bound(*ix, first, 0, count, 1, key, &c);
+    bool next_above = false;
+    long t = indexed_lower_bound(*ix, first, 0, count, 1, key, &c, &next_above);
     if (t >= count || c != 0) return nullptr;
-    long u = end_of_equal_run(first, count, t, key);
+    long u = next_above ? t + 1 : end_of_equal_run(first, count, t, key);
     if (u - t == 1) return first + t;
     long lo = 0, hi = count;
     for (;;) {

@@ -276,6 +276,103 @@ TEST_F(ListIndexTest, FindPairMeetsTheSamePairOfAnEqualRun) {
   ASSERT_NE(list_index_for(s.pairs.data(), s.n()), nullptr);
 }
 
+// ---- Look-ups one after another, as a word's candidates ask them ----------------------
+
+// Bulgarian-like words: syllables, some capitalised or hyphenated, some
+// with letters outside а-я, and the stems of one long word.
+void fill_words(Slice& s, std::mt19937& rng, const std::string& longest) {
+  const std::string letters("абвгдежзийклмнопрстуфхцчшщъьюя"_cp);
+  const std::string others = "\xA2\xB8\xB3" "e-'0";  // ў ё і, then Latin and signs
+  while (s.n() < kBig) {
+    std::string k;
+    const size_t syllables = 1 + rng() % 5;
+    for (size_t i = 0; i < syllables; ++i) {
+      k += letters[rng() % letters.size()];
+      k += letters[rng() % letters.size()];
+    }
+    switch (rng() % 10) {
+      case 0: k[0] = cp1251::to_upper(k[0]); break;
+      case 1: k = cp1251::to_upper(k); break;
+      case 2: k.insert(rng() % k.size(), 1, '-'); break;
+      case 3: k += others[rng() % others.size()]; break;
+      case 4: k = longest.substr(0, 1 + rng() % longest.size()); break;
+      default: break;
+    }
+    s.add(k);
+  }
+  s.sort();
+}
+
+// A word's one-letter drops, changes and additions, in the order the
+// suggestions ask them.
+std::vector<std::string> edits_of(const std::string& w) {
+  std::string some("аеиоуъяк"_cp);
+  some += "-A";
+  std::vector<std::string> out = {w};
+  for (size_t p = 0; p < w.size(); ++p) out.push_back(w.substr(0, p) + w.substr(p + 1));
+  for (size_t p = 0; p < w.size(); ++p)
+    for (char c : some) out.push_back(w.substr(0, p) + c + w.substr(p + 1));
+  for (size_t p = 0; p <= w.size(); ++p)
+    for (char c : some) out.push_back(w.substr(0, p) + c + w.substr(p));
+  return out;
+}
+
+// Every look-up agrees with the plain searches, the keys asked one after
+// another (the index tries the last look-up's gap first).
+void expect_same_in_sequence(const WordPair* first, long n, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    ASSERT_EQ(find_pair(first, n, key.c_str()), plain_find_pair(first, n, key.c_str()))
+        << cp1251::to_utf8(key);
+    long want = -7, got = -7;
+    const int found = plain_inlist(0, first, n, key.c_str(), &want);
+    ASSERT_EQ(inlist(0, first, n, key.c_str(), &got), found) << cp1251::to_utf8(key);
+    ASSERT_EQ(got, want) << cp1251::to_utf8(key);
+  }
+}
+
+TEST_F(ListIndexTest, EdgeWordsAndTheirNeighboursAnswerAsThePlainSearch) {
+  // 63 bytes: the longest word the speller takes.
+  std::string longest;
+  while (longest.size() < 63) longest += "непредсказуемост"_cp;
+  longest.resize(63);
+  Slice s;
+  fill_words(s, rng, longest);
+  const long n = s.n();
+  ASSERT_NE(list_index_for(s.pairs.data(), n), nullptr);
+  std::vector<std::string> words;
+  for (std::string_view w : {"а"_cp, "А"_cp, "я"_cp, "Я"_cp, "ПРАВО"_cp, "Право"_cp, "из-под"_cp, "всё"_cp})
+    words.emplace_back(w);
+  words.push_back(longest + words[0]);
+  words.insert(words.end(), {
+      "a", "-", "\xA2" /* ў */, "e-mail", "0",
+      longest, cp1251::to_upper(longest), longest.substr(0, 8), longest.substr(0, 9),
+      longest.substr(0, 16), longest.substr(0, 17),
+      s.pairs.front().key.get(), s.pairs.back().key.get(), s.pairs[1].key.get(),
+      s.pairs[size_t(n - 2)].key.get(), s.pairs[size_t(n / 2)].key.get(),
+      std::string(1, '\x01'), "\xFF\xFF\xFF"});
+  const long builds = list_index_builds();
+  for (const std::string& w : words) {
+    SCOPED_TRACE(cp1251::to_utf8(w));
+    expect_same_in_sequence(s.pairs.data(), n, edits_of(w));
+  }
+  EXPECT_EQ(list_index_builds(), builds);  // never taken for stale
+  // A slice that grew through the writers (the samples moved), then one cut
+  // short behind their back: the gap kept from before lies past its samples.
+  s.pairs.resize(size_t(n + 3000));
+  ListInfo row{"test", 0, n, s.pairs.data(), n + 3000};
+  const std::string pravo("право"_cp);
+  const std::vector<std::string> grown = edits_of(pravo);
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_GE(arl_insert(row, WordPair{s.text(grown[size_t(i) % grown.size()] + "1"), nullptr}), 0);
+  std::string pravoto = pravo;
+  pravoto += "то"_cp;
+  expect_same_in_sequence(row.first, row.count, edits_of(pravoto));
+  expect_same_in_sequence(row.first, row.count, edits_of(s.pairs[size_t(row.count - 1)].key.get()));
+  const long cut = kListIndexMinPairs;
+  expect_same_in_sequence(row.first, cut, edits_of(row.first[cut - 1].key.get()));
+  expect_same_in_sequence(row.first, cut, edits_of(longest));
+}
+
 TEST_F(ListIndexTest, SmallAndUnsortedSlicesKeepThePlainSearch) {
   Slice small;
   for (int i = 0; i < 1000; ++i) small.add(random_key(rng, 8));
