@@ -78,6 +78,11 @@ class TextCounts {
     else if (n != 0 || also != 0)
       add_hashed(t, h, n, also);
   }
+  // Fetches the slot of a text with hash `h` into the cache, for a text
+  // added a little later (a large counter's slots are far apart).
+  void prefetch(uint32_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+  }
   // Every text of `other` with its counts.
   void add_all(const TextCounts& other);
   size_t size() const { return used_ + bytes_used_; }

@@ -11,6 +11,8 @@ namespace {
 
 size_t whole_huge_pages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
+bool from_pages(size_t bytes) { return kLargeFromSystemPages && bytes >= kLargeFromPages; }
+
 // Pages aligned to a huge page: one more huge page is mapped, and what lies
 // before and after the aligned span given back.
 void* map_aligned(size_t span) {
@@ -29,7 +31,7 @@ void* map_aligned(size_t span) {
 
 void* allocate_large_zeroed(size_t bytes) {
   if (bytes == 0) bytes = 1;
-  if (bytes < kLargeFromPages) return std::calloc(1, bytes);
+  if (!from_pages(bytes)) return std::calloc(1, bytes);
   if (bytes > SIZE_MAX - 2 * kHugePage) return nullptr;
   const size_t span = whole_huge_pages(bytes);
   void* p = map_aligned(span);
@@ -41,7 +43,7 @@ void* allocate_large_zeroed(size_t bytes) {
 void free_large(void* p, size_t bytes) noexcept {
   if (p == nullptr) return;
   if (bytes == 0) bytes = 1;
-  if (bytes < kLargeFromPages)
+  if (!from_pages(bytes))
     std::free(p);
   else
     munmap(p, whole_huge_pages(bytes));

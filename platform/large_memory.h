@@ -17,6 +17,20 @@ namespace wb::platform {
 inline constexpr size_t kHugePage = size_t(2) << 20;
 inline constexpr size_t kLargeFromPages = size_t(256) << 10;
 
+// Under the address sanitizer every request comes from the heap, whose
+// bounds it checks.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kLargeFromSystemPages = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kLargeFromSystemPages = false;
+#else
+inline constexpr bool kLargeFromSystemPages = true;
+#endif
+#else
+inline constexpr bool kLargeFromSystemPages = true;
+#endif
+
 // `bytes` zeroed bytes (at least one); null when the memory cannot be had.
 void* allocate_large_zeroed(size_t bytes);
 // Gives back what allocate_large_zeroed(bytes) returned (null: nothing).

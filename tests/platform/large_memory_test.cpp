@@ -26,7 +26,7 @@ TEST(LargeMemory, ZeroedWritableAndAlignedOnBothSidesOfTheThreshold) {
       auto* p = static_cast<unsigned char*>(allocate_large_zeroed(bytes));
       ASSERT_NE(p, nullptr);
       EXPECT_TRUE(all_zero(p, bytes));
-      if (bytes >= kLargeFromPages) {
+      if (kLargeFromSystemPages && bytes >= kLargeFromPages) {
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % kHugePage, 0u);
       }
       std::memset(p, 0xA5, bytes == 0 ? 1 : bytes);
