@@ -45,6 +45,7 @@ constexpr int kSlotFileWords = 10;
 constexpr int kFilesPerWordSet = 1;
 constexpr long kMode8Tokens = 10'001;
 constexpr int kListA = 25;  // m_glob row of the maintainer list a
+constexpr size_t kFetchAhead = 8;  // spellings whose run slots are fetched ahead
 
 // The file named after the current file in the results folder (another
 // name when an input of another folder took it first).
@@ -298,6 +299,7 @@ void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCo
     const size_t first = merged.groups[i].first;
     const size_t end = i + 1 < merged.groups.size() ? merged.groups[i + 1].first : merged.spellings.size();
     for (size_t k = first; k < end; ++k) {
+      if (k + kFetchAhead < merged.spellings.size()) run.words.prefetch(merged.spellings[k + kFetchAhead].hash);
       const CaseMerged::Spelling& s = merged.spellings[k];
       run.words.add(s.text, s.hash, s.count, k == first && taken[i]);
     }

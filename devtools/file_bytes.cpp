@@ -1,7 +1,7 @@
 #include "devtools/file_bytes.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "text/cp1251.h"
 
@@ -10,10 +10,19 @@ namespace wb {
 bool read_whole_file(const std::filesystem::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = std::move(s).str();
-  return !in.bad();
+  std::filebuf& buf = *in.rdbuf();
+  out.clear();
+  // Sized by the file where it can be: read into place at once, no copies
+  // of a growing buffer.
+  const std::streamoff size = buf.pubseekoff(0, std::ios::end, std::ios::in);
+  if (size > 0 && buf.pubseekoff(0, std::ios::beg, std::ios::in) == 0) {
+    out.resize(size_t(size));
+    out.resize(size_t(std::max<std::streamsize>(buf.sgetn(out.data(), std::streamsize(size)), 0)));
+  }
+  // The rest: a file that grew meanwhile, or one that cannot be sized.
+  char chunk[1 << 16];
+  for (std::streamsize n; (n = buf.sgetn(chunk, sizeof chunk)) > 0;) out.append(chunk, size_t(n));
+  return true;
 }
 
 Utf16Mark utf16_mark(std::string_view b) {

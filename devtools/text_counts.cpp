@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 #include <cstring>
+#include <new>
 
 #include "text/cp1251.h"
 
@@ -17,10 +18,11 @@ constexpr size_t kBlockBytes = 1 << 16;
 }  // namespace
 
 void TextCounts::grow() {
-  std::vector<Slot> bigger(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+  auto bigger = platform::LargeArray<Slot>::zeroed(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+  if (!bigger) throw std::bad_alloc();
   for (const Slot& s : slots_)
     if (!s.n.empty()) find(bigger, std::string_view(s.text, s.size), s.hash) = s;
-  slots_.swap(bigger);
+  slots_ = std::move(bigger);
 }
 
 const char* TextCounts::keep(std::string_view t) {

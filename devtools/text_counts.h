@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/large_memory.h"
 #include "text/text_hash.h"
 
 namespace wb {
@@ -77,6 +78,11 @@ class TextCounts {
     else if (n != 0 || also != 0)
       add_hashed(t, h, n, also);
   }
+  // Fetches the slot of a text with hash `h` into the cache, for a text
+  // added a little later (a large counter's slots are far apart).
+  void prefetch(uint32_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+  }
   // Every text of `other` with its counts.
   void add_all(const TextCounts& other);
   size_t size() const { return used_ + bytes_used_; }
@@ -131,7 +137,7 @@ class TextCounts {
   }();
   static std::string_view byte_text(size_t b) { return std::string_view(&kBytes[2 * b], 1); }
   // Inline: the counting mode calls these once per word.
-  static Slot& find(std::vector<Slot>& slots, std::string_view t, uint32_t h) {
+  static Slot& find(const platform::LargeArray<Slot>& slots, std::string_view t, uint32_t h) {
     const size_t mask = slots.size() - 1;
     for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
@@ -160,7 +166,8 @@ class TextCounts {
   // Texts of one byte (most separators) are counted by their byte.
   std::array<Counts, 256> byte_counts_{};
   size_t bytes_used_ = 0;
-  std::vector<Slot> slots_;
+  // Zeroed memory: an all-zero slot is an empty one.
+  platform::LargeArray<Slot> slots_;
   size_t used_ = 0;
   // The owned texts: blocks that never move once filled.
   std::vector<std::unique_ptr<char[]>> blocks_;

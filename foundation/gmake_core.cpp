@@ -70,15 +70,15 @@ size_t entries(const SetRef& s) { return size_t(s.g_nd - s.g_floor); }
 size_t buffered(const SetRef& s) { return size_t(s.tok_nd - s.tok_floor); }
 
 template <class T>
-std::unique_ptr<T[]> try_alloc(uint64_t n) {
-  if (n > (uint64_t(1) << 40) / sizeof(T)) return nullptr;
+platform::LargeArray<T> try_alloc(uint64_t n) {
+  if (n > (uint64_t(1) << 40) / sizeof(T)) return {};
   uint64_t bytes = n * sizeof(T);
-  if (g_alloc_limit != 0 && bytes > g_alloc_limit) return nullptr;
-  return std::unique_ptr<T[]>(new (std::nothrow) T[n ? n : 1]);
+  if (g_alloc_limit != 0 && bytes > g_alloc_limit) return {};
+  return platform::LargeArray<T>::zeroed(size_t(n ? n : 1));
 }
 
 template <class T>
-std::unique_ptr<T[]> alloc_or_exit(uint64_t n) {
+platform::LargeArray<T> alloc_or_exit(uint64_t n) {
   auto p = try_alloc<T>(n);
   if (!p) mallocexit();
   return p;

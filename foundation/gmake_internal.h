@@ -3,28 +3,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "foundation/gmake.h"
+#include "platform/large_memory.h"
 
 namespace wb::gmake_detail {
 
 enum class Family { Single, Three, Four };
 
-// Memory of one set; the family's globals point into it.
+// Memory of one set (large tables: platform/large_memory.h); the family's
+// globals point into it.
 struct Storage {
-  std::unique_ptr<char*[]> tok;
+  platform::LargeArray<char*> tok;
   size_t tok_cap = 0;  // pointers
-  std::unique_ptr<char[]> maltok;
+  platform::LargeArray<char> maltok;
   size_t maltok_size = 0;
-  std::unique_ptr<TokenCounter[]> g;
+  platform::LargeArray<TokenCounter> g;
   size_t g_cap = 0;  // entries
-  std::unique_ptr<char[]> malg;
+  platform::LargeArray<char> malg;
   size_t malg_size = 0;
   // Grown past its settings: the set then holds what its memory holds.
   bool grown = false;
-  bool created() const { return tok != nullptr; }
+  bool created() const { return tok.get() != nullptr; }
 };
 
 // One set seen through its family's globals.

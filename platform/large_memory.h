@@ -1,0 +1,79 @@
+// Zeroed memory for large tables (hash tables, counting sets). A request of
+// kLargeFromPages bytes or more is taken as whole pages from the system,
+// aligned to kHugePage and asked to be backed by huge pages where the
+// system allows them: a table touched all over then costs one page fault
+// per 2 MiB instead of one per 4 KiB (on a virtual machine a fault costs
+// microseconds). Smaller requests come from the heap. Where huge pages are
+// not to be had the memory is ordinary pages, and nothing else changes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace wb::platform {
+
+inline constexpr size_t kHugePage = size_t(2) << 20;
+inline constexpr size_t kLargeFromPages = size_t(256) << 10;
+
+// Under the address sanitizer every request comes from the heap, whose
+// bounds it checks.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kLargeFromSystemPages = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kLargeFromSystemPages = false;
+#else
+inline constexpr bool kLargeFromSystemPages = true;
+#endif
+#else
+inline constexpr bool kLargeFromSystemPages = true;
+#endif
+
+// `bytes` zeroed bytes (at least one); null when the memory cannot be had.
+void* allocate_large_zeroed(size_t bytes);
+// Gives back what allocate_large_zeroed(bytes) returned (null: nothing).
+void free_large(void* p, size_t bytes) noexcept;
+
+// An owned array of n zeroed elements in such memory. For element types
+// whose all-zero bytes are a valid value (no constructor runs).
+template <class T>
+class LargeArray {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  LargeArray() = default;
+  // Empty (null) when the memory cannot be had.
+  static LargeArray zeroed(size_t n) {
+    LargeArray a;
+    if (n > size_t(-1) / sizeof(T)) return a;
+    a.data_ = static_cast<T*>(allocate_large_zeroed(n * sizeof(T)));
+    if (a.data_ != nullptr) a.size_ = n;
+    return a;
+  }
+  LargeArray(LargeArray&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+  LargeArray& operator=(LargeArray&& o) noexcept {
+    if (this != &o) {
+      free_large(data_, size_ * sizeof(T));
+      data_ = std::exchange(o.data_, nullptr);
+      size_ = std::exchange(o.size_, 0);
+    }
+    return *this;
+  }
+  ~LargeArray() { free_large(data_, size_ * sizeof(T)); }
+
+  T* get() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](size_t i) const { return data_[i]; }
+  T* begin() const { return data_; }
+  T* end() const { return data_ + size_; }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  T* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+}  // namespace wb::platform
