@@ -75,12 +75,14 @@ class KeyFilter {
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
   // The letters а..я that make a run with the other three bytes of `base`
   // when put at byte `slot` of it, as has_run answers for each; remembered
-  // per slot and three bytes of the marks and а..я, asked anew after an add.
-  uint32_t letters_at(uint32_t base, unsigned slot) const;
-  // The entry of letters_ for those, SIZE_MAX for bytes outside the marks
-  // and а..я (not remembered); and that entry fetched ahead.
+  // at `entry` (letters_entry of base and slot), asked anew after an add.
+  uint32_t letters_at(uint32_t base, unsigned slot, size_t entry) const;
+  uint32_t letters_asked(uint32_t base, unsigned slot, size_t entry) const;  // not remembered yet
+  // The entry of letters_ per slot and three bytes of the marks and а..я;
+  // SIZE_MAX for bytes outside them (not remembered). The entry fetched
+  // ahead.
   static size_t letters_entry(uint32_t base, unsigned slot);
-  void prefetch_letters(uint32_t base, unsigned slot) const;
+  void prefetch_letters(size_t entry) const;
   std::vector<uint64_t> words_;
   std::vector<uint64_t> runs_;
   mutable std::vector<uint32_t> letters_;        // made at the first use

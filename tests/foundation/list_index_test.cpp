@@ -481,6 +481,15 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
       EXPECT_NE(KeyFilter::hash(other.c_str()), KeyFilter::hash(l.c_str())) << k;
     }
   }
+  // Small letters but one capital (Cyrillic, Latin, Ё) anywhere in a chunk.
+  const std::string small("абвгдежзийклмнопрстуфхц"_cp);
+  for (size_t n : {8, 9, 16, 23})
+    for (size_t k = 0; k < n; ++k)
+      for (char capital : {"Я"_cp[0], 'Q', "Ё"_cp[0]}) {
+        std::string mixed = small.substr(0, n);
+        mixed[k] = capital;
+        EXPECT_EQ(KeyFilter::hash(mixed.c_str()), KeyFilter::hash(cp1251::to_lower(mixed).c_str())) << n << " " << k;
+      }
 }
 
 // The batch hash gives what hash() gives each text, at every place of the
