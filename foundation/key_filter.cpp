@@ -99,6 +99,19 @@ uint64_t KeyFilter::hash(const char* text) {
   return end_hash(mix_chunk(h, folded_chunk(text, n)));
 }
 
+void KeyFilter::hash_prefixes(const char* text, size_t len, uint64_t* out) {
+  // Each byte joins the open chunk; a full chunk is mixed in for good.
+  uint64_t h = kHashStart, chunk = 0;
+  for (size_t i = 0; i < len; ++i) {
+    chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * (i % 8));
+    if (i % 8 == 7) {
+      h = mix_chunk(h, chunk);
+      chunk = 0;
+    }
+    out[i] = end_hash(mix_chunk(h, chunk));
+  }
+}
+
 void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                              uint64_t* out) {
   // The chunks before the letter's are the same for every text; those after

@@ -28,6 +28,8 @@ class KeyFilter {
   // reads fetched ahead (a filter larger than the caches misses on nearly
   // every key, and misses fetched together overlap), then the answer.
   static uint64_t hash(const char* text);
+  // hash() of the first 1, 2, .., len bytes of a text into out[0..len).
+  static void hash_prefixes(const char* text, size_t len, uint64_t* out);
   // hash() of `count` texts at once: each is `text` (len bytes, at < len)
   // with letters[i] at byte `at` (the text's own byte there does not count).
   static void hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
