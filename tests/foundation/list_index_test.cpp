@@ -492,7 +492,7 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
       }
 }
 
-// The batch hash gives what hash() gives each text, at every place of the
+// The batch and prefix hashes give what hash() gives each text, at every place of the
 // letter (first, inner and last chunk, a chunk's first and last byte) and
 // for texts longer than the batch keeps on its stack.
 TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
@@ -510,6 +510,9 @@ TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
         EXPECT_EQ(batch[i], KeyFilter::hash(one.c_str())) << i;
       }
     }
+    std::vector<uint64_t> prefixes(len);
+    KeyFilter::hash_prefixes(text.c_str(), len, prefixes.data());
+    for (size_t n = 1; n <= len; ++n) EXPECT_EQ(prefixes[n - 1], KeyFilter::hash(text.substr(0, n).c_str())) << n;
   }
 }
 
