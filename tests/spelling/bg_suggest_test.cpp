@@ -277,6 +277,18 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
 // added words are Latin, no edit of a Cyrillic word. The edits at the
 // word's ends and near them, two-letter words and the longest word take
 // the edge cases of the runs a changed place touches.
+// The fixture's main list with 40,000 Latin keys after it: large enough
+// for the list to get its key filter.
+testkit::ListRows main_list_with_filler() {
+  testkit::ListRows big = spelltest::main_list();
+  for (int i = 0; i < 40000; ++i) {
+    std::string key = "zz";
+    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
+    big.emplace_back(key, "9999");
+  }
+  return big;
+}
+
 TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
   std::string longest;
   while (longest.size() < (62 - 12) * 2) longest += "а";  // two bytes a letter in UTF-8
@@ -289,12 +301,7 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
   std::vector<Got> small;
   for (const std::string& w : words) small.push_back(suggest(11, w.c_str()));
 
-  testkit::ListRows big = spelltest::main_list();
-  for (int i = 0; i < 40000; ++i) {
-    std::string key = "zz";
-    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
-    big.emplace_back(key, "9999");
-  }
+  testkit::ListRows big = main_list_with_filler();
   d.list("b_bulgarian", spelltest::sorted(big));
   testkit::fill_store_from(d);
   gl_fg_bulg_cut = 1;
@@ -316,12 +323,7 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
 // form out of a word one edit away: drops at each place (the first, the
 // last), swaps and rotations.
 TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
-  testkit::ListRows big = spelltest::main_list();
-  for (int i = 0; i < 40000; ++i) {
-    std::string key = "zz";
-    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
-    big.emplace_back(key, "9999");
-  }
+  testkit::ListRows big = main_list_with_filler();
   big.emplace_back("ёжко", "5");  // high-bit letters outside а..я
   big.emplace_back(std::string(60, 'a') + "яя", "6");  // the longest word once a byte goes in
   d.list("b_bulgarian", spelltest::sorted(big));
@@ -371,12 +373,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
 // forms only the word forms hold, capitals, letters outside а..я, one-byte
 // halves and the longest word.
 TEST_F(BgSuggestTest, SplitHalvesAnswerAsThePlainTest) {
-  testkit::ListRows big = spelltest::main_list();
-  for (int i = 0; i < 40000; ++i) {
-    std::string key = "zz";
-    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
-    big.emplace_back(key, "9999");
-  }
+  testkit::ListRows big = main_list_with_filler();
   big.emplace_back("ёжко", "5");
   big.emplace_back("я", "7");
   d.list("b_bulgarian", spelltest::sorted(big));
