@@ -60,82 +60,58 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
 
 namespace {
 
-// The hash's steps: a start, a mix per chunk of eight folded bytes, little
-// end first (the last one holds what is left, maybe nothing), and an end.
+// The hash: a start, plus (folded byte + 1) times the weight of its place
+// for every byte, plus the length times its own weight, then mixed. A text
+// changed at one place is its sum changed by one term.
 constexpr uint64_t kHashStart = 0x9E3779B97F4A7C15ULL;
-uint64_t mix_chunk(uint64_t h, uint64_t chunk) {
-  h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
-  return h ^ (h >> 29);
-}
-uint64_t end_hash(uint64_t h) {
-  h *= 0xC4CEB9FE1A85EC53ULL;
-  return h ^ (h >> 32);
-}
-static_assert([] {
-  for (int b = 0xE0; b <= 0xFF; ++b)
-    if (uint8_t(cp1251::to_lower(char(b))) != b) return false;
-  return true;
-}());
-// The folded bytes [from, from + n) of a text, n <= 8, as one chunk.
-uint64_t folded_chunk(const char* text, size_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight small letters а..я (the usual chunk) are their own folding.
-    constexpr uint64_t kSmall = 0xE0E0E0E0E0E0E0E0ULL;
-    uint64_t raw;
-    if (n == 8 && (std::memcpy(&raw, text, 8), (raw & kSmall) == kSmall)) return raw;
+constexpr uint64_t kLengthWeight = 0xD6E8FEB86659FD93ULL;
+constexpr std::array<uint64_t, 64> kPlaceWeight = [] {
+  std::array<uint64_t, 64> weight{};
+  uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (uint64_t& w : weight) {
+    uint64_t z = x += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    w = (z ^ (z >> 31)) | 1;  // odd: a change of a byte always changes the sum
   }
-  uint64_t chunk = 0;
-  for (size_t i = 0; i < n; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
-  return chunk;
+  return weight;
+}();
+uint64_t place_weight(size_t i) { return i < 64 ? kPlaceWeight[i] : kPlaceWeight[i % 64] * (2 * (i / 64) + 1); }
+uint64_t term(char byte, size_t i) { return (uint64_t(uint8_t(cp1251::to_lower(byte))) + 1) * place_weight(i); }
+uint64_t end_hash(uint64_t sum, size_t len) {
+  uint64_t h = sum + len * kLengthWeight;
+  h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDULL;
+  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
 }
 
 }  // namespace
 
 uint64_t KeyFilter::hash(const char* text) {
   if (!text) text = "";  // a missing key compares as the empty one
-  uint64_t h = kHashStart;
-  size_t n = std::strlen(text);
-  for (; n >= 8; n -= 8, text += 8) h = mix_chunk(h, folded_chunk(text, 8));
-  return end_hash(mix_chunk(h, folded_chunk(text, n)));
+  uint64_t sum = kHashStart;
+  size_t i = 0;
+  for (; i < kPlaceWeight.size() && text[i]; ++i) sum += (uint64_t(uint8_t(cp1251::to_lower(text[i]))) + 1) * kPlaceWeight[i];
+  for (; text[i]; ++i) sum += term(text[i], i);
+  return end_hash(sum, i);
 }
 
 void KeyFilter::hash_prefixes(const char* text, size_t len, uint64_t* out) {
-  // Each byte joins the open chunk; a full chunk is mixed in for good.
-  uint64_t h = kHashStart, chunk = 0;
-  for (size_t i = 0; i < len; ++i) {
-    chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * (i % 8));
-    if (i % 8 == 7) {
-      h = mix_chunk(h, chunk);
-      chunk = 0;
-    }
-    out[i] = end_hash(mix_chunk(h, chunk));
-  }
+  uint64_t sum = kHashStart;
+  for (size_t i = 0; i < len; ++i) out[i] = end_hash(sum += term(text[i], i), i + 1);
 }
 
 void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                              uint64_t* out) {
-  // The chunks before the letter's are the same for every text; those after
-  // it too, though each is mixed into another state.
-  const size_t chunks = len / 8 + 1, lettered = at / 8;
-  const auto chunk_at = [&](size_t k) { return folded_chunk(text + 8 * k, std::min<size_t>(8, len - 8 * k)); };
-  uint64_t head = kHashStart;
-  for (size_t k = 0; k < lettered; ++k) head = mix_chunk(head, chunk_at(k));
-  const unsigned shift = unsigned(8 * (at % 8));
-  const uint64_t base = chunk_at(lettered) & ~(uint64_t(0xFF) << shift);
-  uint64_t tail_room[8];
-  std::vector<uint64_t> tail_heap;
-  uint64_t* tail = tail_room;
-  const size_t tails = chunks - lettered - 1;
-  if (tails > std::size(tail_room)) {
-    tail_heap.resize(tails);
-    tail = tail_heap.data();
-  }
-  for (size_t k = 0; k < tails; ++k) tail[k] = chunk_at(lettered + 1 + k);
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t h = mix_chunk(head, base | uint64_t(uint8_t(cp1251::to_lower(letters[i]))) << shift);
-    for (size_t k = 0; k < tails; ++k) h = mix_chunk(h, tail[k]);
-    out[i] = end_hash(h);
-  }
+  // The sum of every byte, less the one at `at`, then each letter's term.
+  uint64_t sum = kHashStart;
+  const size_t weighed = std::min(len, kPlaceWeight.size());
+  for (size_t i = 0; i < weighed; ++i) sum += (uint64_t(uint8_t(cp1251::to_lower(text[i]))) + 1) * kPlaceWeight[i];
+  for (size_t i = weighed; i < len; ++i) sum += term(text[i], i);
+  sum -= term(text[at], at);
+  const uint64_t weight = place_weight(at);
+  for (size_t i = 0; i < count; ++i)
+    out[i] = end_hash(sum + (uint64_t(uint8_t(cp1251::to_lower(letters[i]))) + 1) * weight, len);
 }
 
 namespace {

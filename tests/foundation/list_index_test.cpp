@@ -492,6 +492,22 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
       }
 }
 
+// A text and the same with one byte changed, or two neighbours swapped,
+// hash apart at every place, far past the first 64 bytes too.
+TEST(KeyFilterRuns, HashTellsChangesAndSwapsApartAtEveryPlace) {
+  std::string text;
+  for (size_t i = 0; i < 200; ++i) text.push_back(char(0xE0 + (i * 5) % 32));
+  const uint64_t h = KeyFilter::hash(text.c_str());
+  std::set<uint64_t> seen{h};
+  for (size_t k = 0; k + 1 < text.size(); ++k) {
+    std::string changed = text, swapped = text;
+    changed[k] = char(0xE0 + (uint8_t(text[k]) - 0xE0 + 1) % 32);
+    std::swap(swapped[k], swapped[k + 1]);
+    EXPECT_TRUE(seen.insert(KeyFilter::hash(changed.c_str())).second) << "change at " << k;
+    EXPECT_TRUE(seen.insert(KeyFilter::hash(swapped.c_str())).second) << "swap at " << k;
+  }
+}
+
 // The batch and prefix hashes give what hash() gives each text, at every place of the
 // letter (first, inner and last chunk, a chunk's first and last byte) and
 // for texts longer than the batch keeps on its stack.
