@@ -75,15 +75,6 @@ Known Context::known_list(const char* text) const {
   return known_list(text, filter_ ? KeyFilter::hash(text) : 0);
 }
 
-bool Context::prefetch_list(const char* text, size_t len, uint64_t* hash) const {
-  *hash = 0;
-  if (!filter_) return true;
-  if (!filter_->may_hold_runs(text, len, 0, len)) return false;
-  *hash = KeyFilter::hash(text);
-  filter_->prefetch(*hash);
-  return true;
-}
-
 Known Context::known_list(const char* text, bool fits, uint64_t hash) const {
   if (fits) return known_list(text, hash);
   if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
