@@ -1,6 +1,8 @@
 #include "foundation/key_filter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -25,24 +27,18 @@ uint32_t run_at(const char* text, size_t len, size_t j) {
          uint32_t(marked(text, len, j + 2)) << 16 | uint32_t(marked(text, len, j + 3)) << 24;
 }
 
-// The marked bytes of a text of up to kMarkedMax bytes, folded once, so
-// that a run is one load: marked byte i at b[i].
-struct MarkedText {
-  static constexpr size_t kMarkedMax = 120;
-  uint8_t b[kMarkedMax + 8];
-  // Byte `skip` of the text is not read: marked as 0.
-  MarkedText(const char* text, size_t len, size_t skip = SIZE_MAX) {
-    b[0] = kRunStart;
-    for (size_t i = 0; i < len; ++i) b[i + 1] = i == skip ? 0 : uint8_t(cp1251::to_lower(text[i]));
-    b[len + 1] = kRunEnd;
-    b[len + 2] = kRunEnd;  // a run read past the end mark never counts
-  }
-  uint32_t run(size_t j) const {
-    uint32_t r;
-    std::memcpy(&r, b + j, 4);
-    return r;  // byte k of the run in bits 8k (little-endian)
-  }
-};
+// The marked bytes lo..lo + 7 of a text (those past the end mark read as
+// it), marked byte `skip` (in that range) left 0, little end first: run j
+// from marked byte j in [lo, lo + 4] is the window shifted by 8 * (j - lo).
+uint64_t marked_window(const char* text, size_t len, size_t lo, size_t skip) {
+  static_assert(kRunStart == 0 && kRunEnd == 1);
+  uint64_t window = 0;
+  const size_t stop = std::min(lo + 8, len + 1);  // the end mark's place, or the window's end
+  for (size_t i = std::max<size_t>(lo, 1); i < stop; ++i)
+    window |= uint64_t(uint8_t(cp1251::to_lower(text[i - 1]))) << (8 * (i - lo));
+  if (len + 1 < lo + 8) window |= 0x0101010101010101ULL << (8 * (len + 1 - lo));
+  return window & ~(uint64_t(0xFF) << (8 * (skip - lo)));
+}
 
 }  // namespace
 
@@ -64,109 +60,104 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
 
 namespace {
 
-// The hash's steps: a start, a mix per chunk of eight folded bytes, little
-// end first (the last one holds what is left, maybe nothing), and an end.
+// The hash: a start, plus (folded byte + 1) times the weight of its place
+// for every byte, plus the length times its own weight, then mixed. A text
+// changed at one place is its sum changed by one term.
 constexpr uint64_t kHashStart = 0x9E3779B97F4A7C15ULL;
-uint64_t mix_chunk(uint64_t h, uint64_t chunk) {
-  h = (h ^ chunk) * 0xFF51AFD7ED558CCDULL;
-  return h ^ (h >> 29);
-}
-uint64_t end_hash(uint64_t h) {
-  h *= 0xC4CEB9FE1A85EC53ULL;
-  return h ^ (h >> 32);
-}
-// The folded bytes [from, from + n) of a text, n <= 8, as one chunk.
-uint64_t folded_chunk(const char* text, size_t n) {
-  uint64_t chunk = 0;
-  for (size_t i = 0; i < n; ++i) chunk |= uint64_t(uint8_t(cp1251::to_lower(text[i]))) << (8 * i);
-  return chunk;
+constexpr uint64_t kLengthWeight = 0xD6E8FEB86659FD93ULL;
+constexpr std::array<uint64_t, 64> kPlaceWeight = [] {
+  std::array<uint64_t, 64> weight{};
+  uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (uint64_t& w : weight) {
+    uint64_t z = x += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    w = (z ^ (z >> 31)) | 1;  // odd: a change of a byte always changes the sum
+  }
+  return weight;
+}();
+uint64_t place_weight(size_t i) { return i < 64 ? kPlaceWeight[i] : kPlaceWeight[i % 64] * (2 * (i / 64) + 1); }
+uint64_t term(char byte, size_t i) { return (uint64_t(uint8_t(cp1251::to_lower(byte))) + 1) * place_weight(i); }
+uint64_t end_hash(uint64_t sum, size_t len) {
+  uint64_t h = sum + len * kLengthWeight;
+  h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDULL;
+  h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  return h ^ (h >> 33);
 }
 
 }  // namespace
 
 uint64_t KeyFilter::hash(const char* text) {
   if (!text) text = "";  // a missing key compares as the empty one
-  uint64_t h = kHashStart;
-  size_t n = std::strlen(text);
-  for (; n >= 8; n -= 8, text += 8) h = mix_chunk(h, folded_chunk(text, 8));
-  return end_hash(mix_chunk(h, folded_chunk(text, n)));
+  uint64_t sum = kHashStart;
+  size_t i = 0;
+  for (; i < kPlaceWeight.size() && text[i]; ++i) sum += (uint64_t(uint8_t(cp1251::to_lower(text[i]))) + 1) * kPlaceWeight[i];
+  for (; text[i]; ++i) sum += term(text[i], i);
+  return end_hash(sum, i);
+}
+
+void KeyFilter::hash_prefixes(const char* text, size_t len, uint64_t* out) {
+  uint64_t sum = kHashStart;
+  for (size_t i = 0; i < len; ++i) out[i] = end_hash(sum += term(text[i], i), i + 1);
 }
 
 void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                              uint64_t* out) {
-  // The chunks before the letter's are the same for every text; those after
-  // it too, though each is mixed into another state.
-  const size_t chunks = len / 8 + 1, lettered = at / 8;
-  const auto chunk_at = [&](size_t k) { return folded_chunk(text + 8 * k, std::min<size_t>(8, len - 8 * k)); };
-  uint64_t head = kHashStart;
-  for (size_t k = 0; k < lettered; ++k) head = mix_chunk(head, chunk_at(k));
-  const unsigned shift = unsigned(8 * (at % 8));
-  const uint64_t base = chunk_at(lettered) & ~(uint64_t(0xFF) << shift);
-  uint64_t tail_room[8];
-  std::vector<uint64_t> tail_heap;
-  uint64_t* tail = tail_room;
-  const size_t tails = chunks - lettered - 1;
-  if (tails > std::size(tail_room)) {
-    tail_heap.resize(tails);
-    tail = tail_heap.data();
-  }
-  for (size_t k = 0; k < tails; ++k) tail[k] = chunk_at(lettered + 1 + k);
-  for (size_t i = 0; i < count; ++i) {
-    uint64_t h = mix_chunk(head, base | uint64_t(uint8_t(cp1251::to_lower(letters[i]))) << shift);
-    for (size_t k = 0; k < tails; ++k) h = mix_chunk(h, tail[k]);
-    out[i] = end_hash(h);
-  }
+  // The sum of every byte, less the one at `at`, then each letter's term.
+  uint64_t sum = kHashStart;
+  const size_t weighed = std::min(len, kPlaceWeight.size());
+  for (size_t i = 0; i < weighed; ++i) sum += (uint64_t(uint8_t(cp1251::to_lower(text[i]))) + 1) * kPlaceWeight[i];
+  for (size_t i = weighed; i < len; ++i) sum += term(text[i], i);
+  sum -= term(text[at], at);
+  const uint64_t weight = place_weight(at);
+  for (size_t i = 0; i < count; ++i)
+    out[i] = end_hash(sum + (uint64_t(uint8_t(cp1251::to_lower(letters[i]))) + 1) * weight, len);
 }
 
 namespace {
 
 // The marks and а..я as 0..33, anything else -1.
-int letters_code(uint32_t byte) {
-  return byte == kRunStart ? 0 : byte == kRunEnd ? 1 : byte >= 0xE0 && byte <= 0xFF ? int(byte - 0xDE) : -1;
-}
+constexpr std::array<int8_t, 256> kLettersCode = [] {
+  std::array<int8_t, 256> code{};
+  for (int b = 0; b < 256; ++b) code[size_t(b)] = b == kRunStart ? 0 : b == kRunEnd ? 1 : b >= 0xE0 ? int8_t(b - 0xDE) : -1;
+  return code;
+}();
 constexpr size_t kCodes = 34;
 constexpr size_t kSlotEntries = kCodes * kCodes * kCodes;
 
 }  // namespace
 
-size_t KeyFilter::letters_entry(uint32_t base, unsigned slot) {
-  const unsigned shift = 8 * slot;
-  base &= ~(uint32_t(0xFF) << shift);
-  // The other three bytes, in order.
-  const uint32_t low = base & ((uint32_t(1) << shift) - 1), high = slot == 3 ? 0 : base >> (shift + 8);
-  const uint32_t three = low | high << shift;
-  const int c0 = letters_code(three & 0xFF), c1 = letters_code((three >> 8) & 0xFF),
-            c2 = letters_code(three >> 16);
-  if (c0 < 0 || c1 < 0 || c2 < 0) return SIZE_MAX;
-  return slot * kSlotEntries + (size_t(c0) * kCodes + size_t(c1)) * kCodes + size_t(c2);
+inline size_t KeyFilter::letters_entry(uint32_t base, unsigned slot) {
+  // The other three bytes in order weigh kCodes^2, kCodes and 1; the slot's none.
+  static constexpr size_t kWeight[4][4] = {{0, kCodes * kCodes, kCodes, 1},
+                                           {kCodes * kCodes, 0, kCodes, 1},
+                                           {kCodes * kCodes, kCodes, 0, 1},
+                                           {kCodes * kCodes, kCodes, 1, 0}};
+  base &= ~(uint32_t(0xFF) << (8 * slot));  // read as a mark: code 0, weight 0
+  const int c0 = kLettersCode[base & 0xFF], c1 = kLettersCode[(base >> 8) & 0xFF],
+            c2 = kLettersCode[(base >> 16) & 0xFF], c3 = kLettersCode[base >> 24];
+  if ((c0 | c1 | c2 | c3) < 0) return SIZE_MAX;
+  const size_t* w = kWeight[slot];
+  return slot * kSlotEntries + size_t(c0) * w[0] + size_t(c1) * w[1] + size_t(c2) * w[2] + size_t(c3) * w[3];
 }
 
-void KeyFilter::prefetch_letters(uint32_t base, unsigned slot) const {
-  const size_t e = letters_entry(base, slot);
-  if (e == SIZE_MAX || letters_.empty()) return;
-  __builtin_prefetch(&letters_known_[e >> 6]);
-  __builtin_prefetch(&letters_[e]);
+inline void KeyFilter::prefetch_letters(size_t entry) const {
+  if (entry == SIZE_MAX || letters_.empty()) return;
+  __builtin_prefetch(&letters_known_[entry >> 6]);
+  __builtin_prefetch(&letters_[entry]);
 }
 
-uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot) const {
+uint32_t KeyFilter::letters_asked(uint32_t base, unsigned slot, size_t e) const {
   const unsigned shift = 8 * slot;
   base &= ~(uint32_t(0xFF) << shift);
   uint32_t ok = 0;
-  const auto ask = [&] {
-    for (uint32_t i = 0; i < 32; ++i)
-      ok |= uint32_t(has_run(base | uint32_t(uint8_t(cp1251::to_lower(char(0xE0 + i)))) << shift)) << i;
-  };
-  const size_t e = letters_entry(base, slot);
-  if (e == SIZE_MAX) {
-    ask();
-    return ok;
-  }
+  for (uint32_t i = 0; i < 32; ++i)
+    ok |= uint32_t(has_run(base | uint32_t(uint8_t(cp1251::to_lower(char(0xE0 + i)))) << shift)) << i;
+  if (e == SIZE_MAX) return ok;
   if (letters_.empty()) {
     letters_.assign(4 * kSlotEntries, 0);
     letters_known_.assign(letters_.size() / 64 + 1, 0);
   }
-  if ((letters_known_[e >> 6] >> (e & 63)) & 1) return letters_[e];
-  ask();
   letters_[e] = ok;
   letters_known_[e >> 6] |= uint64_t(1) << (e & 63);
   return ok;
@@ -185,56 +176,39 @@ uint64_t KeyFilter::known_runs(const char* text, size_t len) const {
   }
 }
 
+inline uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot, size_t e) const {
+  if (e != SIZE_MAX && !letters_.empty() && ((letters_known_[e >> 6] >> (e & 63)) & 1)) return letters_[e];
+  return letters_asked(base, slot, e);
+}
+
 uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const {
   uint32_t fit = ~uint32_t(0);
   if (len < 2) return fit;
   // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
   const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
-  const bool folded = len <= MarkedText::kMarkedMax && std::endian::native == std::endian::little;
-  if (folded) {
-    const MarkedText m(text, len, at);  // the letter's place left 0
-    for (size_t j = 0; outside && j <= len - 2; ++j)
-      if ((j < lo || j > hi) && !has_run(m.run(j))) return 0;
-    if (first == 0xE0) {
-      // а..я: each run's letters remembered per the run's other bytes,
-      // all asked of the cache first so that the reads overlap.
-      for (size_t j = lo; j <= hi; ++j) prefetch_letters(m.run(j), unsigned(at + 1 - j));
-      for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(m.run(j), unsigned(at + 1 - j));
-      return fit;
-    }
-    uint8_t letter[32];
-    for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
-    for (size_t j = lo; j <= hi && fit; ++j) {
-      const unsigned slot = unsigned(at + 1 - j);
-      const uint32_t base = m.run(j);
-      uint32_t ok = 0;
-      if (j == lo) {
-        // Every letter is still in: one pass without branches.
-        for (uint32_t i = 0; i < 32; ++i) ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
-      } else {
-        for (uint32_t left = fit; left; left &= left - 1) {
-          const unsigned i = unsigned(__builtin_ctz(left));
-          ok |= uint32_t(has_run(base | uint32_t(letter[i]) << (8 * slot))) << i;
-        }
-      }
-      fit &= ok;
-    }
+  // One missing run without the byte turns every letter away.
+  if (outside && ((lo > 0 && !may_hold_runs(text, len, 0, lo - 1)) ||
+                  (hi + 2 <= len && !may_hold_runs(text, len, hi + 3, len))))
+    return 0;
+  const uint64_t window = marked_window(text, len, lo, at + 1);  // the letter's place left 0
+  const auto run = [&](size_t j) { return uint32_t(window >> (8 * (j - lo))); };
+  if (first == 0xE0) {
+    // а..я: each run's letters remembered per the run's other bytes,
+    // all asked of the cache first so that the reads overlap.
+    size_t entry[4];
+    for (size_t j = lo; j <= hi; ++j) prefetch_letters(entry[j - lo] = letters_entry(run(j), unsigned(at + 1 - j)));
+    for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(run(j), unsigned(at + 1 - j), entry[j - lo]);
     return fit;
   }
-  // One missing run without the byte turns every letter away.
-  for (size_t j = 0; outside && j <= len - 2; ++j)
-    if ((j < lo || j > hi) && !has_run(run_at(text, len, j))) return 0;
+  uint8_t letter[32];
+  for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
   for (size_t j = lo; j <= hi && fit; ++j) {
     const unsigned slot = unsigned(at + 1 - j);
-    uint32_t base = 0;
-    for (unsigned k = 0; k < 4; ++k)
-      if (k != slot) base |= uint32_t(marked(text, len, j + k)) << (8 * k);
     // Only the letters the runs before left in are asked.
     uint32_t ok = 0;
     for (uint32_t left = fit; left; left &= left - 1) {
       const unsigned i = unsigned(__builtin_ctz(left));
-      const uint32_t byte = uint8_t(cp1251::to_lower(char(first + i)));
-      ok |= uint32_t(has_run(base | byte << (8 * slot))) << i;
+      ok |= uint32_t(has_run(run(j) | uint32_t(letter[i]) << (8 * slot))) << i;
     }
     fit = ok;
   }

@@ -28,6 +28,8 @@ class KeyFilter {
   // reads fetched ahead (a filter larger than the caches misses on nearly
   // every key, and misses fetched together overlap), then the answer.
   static uint64_t hash(const char* text);
+  // hash() of the first 1, 2, .., len bytes of a text into out[0..len).
+  static void hash_prefixes(const char* text, size_t len, uint64_t* out);
   // hash() of `count` texts at once: each is `text` (len bytes, at < len)
   // with letters[i] at byte `at` (the text's own byte there does not count).
   static void hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
@@ -75,12 +77,14 @@ class KeyFilter {
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
   // The letters а..я that make a run with the other three bytes of `base`
   // when put at byte `slot` of it, as has_run answers for each; remembered
-  // per slot and three bytes of the marks and а..я, asked anew after an add.
-  uint32_t letters_at(uint32_t base, unsigned slot) const;
-  // The entry of letters_ for those, SIZE_MAX for bytes outside the marks
-  // and а..я (not remembered); and that entry fetched ahead.
+  // at `entry` (letters_entry of base and slot), asked anew after an add.
+  uint32_t letters_at(uint32_t base, unsigned slot, size_t entry) const;
+  uint32_t letters_asked(uint32_t base, unsigned slot, size_t entry) const;  // not remembered yet
+  // The entry of letters_ per slot and three bytes of the marks and а..я;
+  // SIZE_MAX for bytes outside them (not remembered). The entry fetched
+  // ahead.
   static size_t letters_entry(uint32_t base, unsigned slot);
-  void prefetch_letters(uint32_t base, unsigned slot) const;
+  void prefetch_letters(size_t entry) const;
   std::vector<uint64_t> words_;
   std::vector<uint64_t> runs_;
   mutable std::vector<uint32_t> letters_;        // made at the first use

@@ -75,15 +75,6 @@ Known Context::known_list(const char* text) const {
   return known_list(text, filter_ ? KeyFilter::hash(text) : 0);
 }
 
-bool Context::prefetch_list(const char* text, size_t len, uint64_t* hash) const {
-  *hash = 0;
-  if (!filter_) return true;
-  if (!filter_->may_hold_runs(text, len, 0, len)) return false;
-  *hash = KeyFilter::hash(text);
-  filter_->prefetch(*hash);
-  return true;
-}
-
 Known Context::known_list(const char* text, bool fits, uint64_t hash) const {
   if (fits) return known_list(text, hash);
   if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
@@ -116,6 +107,39 @@ uint32_t filter_fit(const KeyFilter& f, uint64_t word_runs, size_t n, const char
 }
 
 }  // namespace
+
+namespace {
+
+// half_fits for one filter: a prefix has the word's runs but its last, a
+// suffix the word's one place on but its first.
+bool half_runs_fit(const KeyFilter& f, uint64_t word_runs, const char* w, size_t n, size_t at, size_t len) {
+  const uint64_t needed = at == 0 ? (len >= 3 ? bit_range(0, len - 3) : 0) : bit_range(at + 1, n - 2);
+  if ((word_runs & needed) != needed) return false;
+  return at == 0 ? f.may_hold_runs(w, len, len, len) : f.may_hold_runs(w + at, len, 0, 0);
+}
+
+}  // namespace
+
+uint8_t Context::half_fits(size_t at, size_t len) const {
+  const size_t word = size_t(n);
+  if (!filter_ || word < 2 || len == 0 || (at != 0 && at + len != word)) return kListMay | kFormsMay;
+  uint8_t fits = half_runs_fit(*filter_, word_runs_, w, word, at, len) ? kListMay : 0;
+  if (forms_count(list) && (!form_filter_ || half_runs_fit(*form_filter_, form_runs_, w, word, at, len)))
+    fits |= kFormsMay;
+  return fits;
+}
+
+void Context::prefetch_half(uint8_t fits, uint64_t hash) const {
+  if ((fits & kListMay) && filter_) filter_->prefetch(hash);
+  else if ((fits & kFormsMay) && form_filter_) form_filter_->prefetch(hash);
+}
+
+Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const {
+  if (fits & kListMay) return known_list(text, hash);
+  // Not in the list by its runs: the word forms alone.
+  if ((fits & kFormsMay) && forms_count(list) && find_word_form(text, hash)) return {true, &gl_form_only_rank};
+  return {};
+}
 
 Known Context::known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const {
   if (!*text) return {};

@@ -49,8 +49,8 @@ void offer(Context& c, const char* look, const char* shown, int forced, const ch
 // order the candidates were added.
 struct LetterBatch {
   static constexpr int kMax = kLetterLast - kLetterFirst + 1;
-  Buf cand[kMax];
-  char letter[kMax];
+  char letter[kMax];   // lower case
+  char written[kMax];  // as the candidate shows it
   uint64_t hash[kMax];
   int n = 0;
   Buf word;  // the candidates' bytes but the letter's; set before begin()
@@ -67,13 +67,9 @@ struct LetterBatch {
     fit = c.letters_may_fit(word.s, size_t(len), size_t(at));
   }
   // The candidate with the letter (lower case), written as `written`.
-  void add(char l, char written) {
+  void add(char l, char shown) {
     if (!((fit >> (uint8_t(l) - kLetterFirst)) & 1)) return;
-    // The whole buffer, a copy of fixed size without a call (the bytes
-    // past the end mark are never read).
-    std::memcpy(cand[n].s, word.s, sizeof word.s);
-    cand[n].len = word.len;
-    cand[n].s[at] = written;
+    written[n] = shown;
     letter[n++] = l;
   }
   // Every letter the runs let in but `skip` (lower case; none when it is
@@ -89,7 +85,12 @@ struct LetterBatch {
   void fetch(const Context& c) {
     if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, size_t(n), hash);
   }
-  Known known(const Context& c, int i) const { return c.known(cand[i].s, hash[i]); }
+  // Candidate i's text, in the batch's one buffer (until the next call).
+  const char* text(int i) {
+    word.s[at] = written[i];
+    return word.s;
+  }
+  Known known(const Context& c, int i) { return c.known(text(i), hash[i]); }
 };
 
 // Letter pairs (new, replaced) of the usual confusions.
@@ -156,9 +157,11 @@ void additions(Context& c) {
   front.add_letters(0, c.first_upper);
   front.fetch(c);
   for (int i = 0; i < front.n; ++i) {
-    shown = front.cand[i];
+    const Known k = front.known(c, i);
+    if (!k.found) continue;
+    shown.set(front.text(i), n + 1);
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
-    offer_known(c, front.known(c, i), front.cand[i].s, shown.s, 0, "%s (add %c 1)", front.letter[i]);
+    offer_known(c, k, front.text(i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
   }
   // 8. After each byte. The batch of the next place is made and fetched
   // ahead while the answers of this one are read.
@@ -178,10 +181,10 @@ void additions(Context& c) {
       b.s[p] = ch;
       std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
     };
-    const LetterBatch& after = batches[p & 1];
+    LetterBatch& after = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < after.n; ++i)
-      offer_known(c, after.known(c, i), after.cand[i].s, after.cand[i].s, 0, "%s (add %c %i)", after.letter[i], p + 1);
+      offer_known(c, after.known(c, i), after.text(i), after.text(i), 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
       for (char digit = '0'; digit <= '9'; ++digit) {
         if (w[p - 1] == digit) continue;
@@ -214,7 +217,7 @@ void changes(Context& c) {
   if (n >= 1) prepare(batches[1], 1);
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
-    const LetterBatch& changed = batches[p & 1];
+    LetterBatch& changed = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
     for (int i = 0; i < changed.n; ++i) {
       Known k = changed.known(c, i);
@@ -225,7 +228,7 @@ void changes(Context& c) {
         // form only the word forms hold.
         if (c.list == bg_list::b_bulgarian && score < 500000 && confusion_pair(letter, old))
           score = 1;
-        c.addf_known(k, changed.cand[i].s, score, "%s (change %c %i)", changed.cand[i].s, letter, p);
+        c.addf_known(k, changed.text(i), score, "%s (change %c %i)", changed.text(i), letter, p);
       }
     }
   }

@@ -71,12 +71,19 @@ class Context {
   // Steps 2 and 3 of the known test only (the list, then the word forms).
   Known known_list(const char* text) const;
   Known known_list(const char* text, uint64_t hash) const;
-  // For texts asked later in a row (text[len] is 0): whether the runs of
-  // four bytes let the text into the list, and its hash with what the
-  // filter reads fetched ahead; known_list(text, fits, hash) then answers
-  // as known_list(text).
-  bool prefetch_list(const char* text, size_t len, uint64_t* hash) const;
+  // known_list(text) for a text whose runs of four bytes the caller has
+  // asked of the list's filter (fits) and whose hash it has at hand.
   Known known_list(const char* text, bool fits, uint64_t hash) const;
+  // For the splits' halves, the word's bytes [at, at + len) with at == 0 or
+  // at + len == n: which filters' runs let the half in (kListMay: the
+  // list's, kFormsMay: the word forms', both when no filter can tell), the
+  // word's own runs standing for all but the one run with a new mark.
+  // Then what its look-ups read first fetched ahead by its hash, and
+  // known_list() answered by those.
+  static constexpr uint8_t kListMay = 1, kFormsMay = 2;
+  uint8_t half_fits(size_t at, size_t len) const;
+  void prefetch_half(uint8_t fits, uint64_t hash) const;
+  Known known_half(const char* text, uint8_t fits, uint64_t hash) const;
   // The same for a text of len bytes whose runs the word's known runs
   // `needed` stand for but those over bytes [from, to).
   Known known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const;

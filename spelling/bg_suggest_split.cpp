@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/char_classes.h"
+#include "foundation/key_filter.h"
 #include "foundation/list_store.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
@@ -57,16 +58,17 @@ void step_splits(Context& c) {
   const int last_point = (n > 0 && w[n - 1] == '\xE0') ? n - 2 : n - 1;  // not before a final а
   char left[kBgSuggestMaxWord + 1], right[kBgSuggestMaxWord + 1];
   char joined[kBgSuggestMaxWord + 1];
-  // Every split's two halves asked of the filter first, so that the cache
-  // misses of its reads overlap; the halves are looked up in order below.
-  char lefts[kBgSuggestMaxWord][kBgSuggestMaxWord + 1];
-  bool left_fits[kBgSuggestMaxWord + 1], right_fits[kBgSuggestMaxWord + 1];
-  uint64_t left_hash[kBgSuggestMaxWord + 1], right_hash[kBgSuggestMaxWord + 1];
+  // Every split's two halves asked of the filters first, so that the cache
+  // misses of their reads overlap; the halves are looked up in order below.
+  // A right half is asked only when its left one may be a word.
+  uint8_t left_fits[kBgSuggestMaxWord + 1], right_fits[kBgSuggestMaxWord + 1];
+  uint64_t prefix_hash[kBgSuggestMaxWord], right_hash[kBgSuggestMaxWord + 1];
+  if (last_point >= 1) KeyFilter::hash_prefixes(w, size_t(last_point), prefix_hash);
   for (int p = 1; p <= last_point; ++p) {
-    std::memcpy(lefts[p - 1], w, size_t(p));
-    lefts[p - 1][p] = 0;
-    left_fits[p] = c.prefetch_list(lefts[p - 1], size_t(p), &left_hash[p]);
-    right_fits[p] = c.prefetch_list(w + p, size_t(n - p), &right_hash[p]);
+    left_fits[p] = c.half_fits(0, size_t(p));
+    right_fits[p] = left_fits[p] ? c.half_fits(size_t(p), size_t(n - p)) : 0;
+    if (left_fits[p]) c.prefetch_half(left_fits[p], prefix_hash[p - 1]);
+    if (right_fits[p]) c.prefetch_half(right_fits[p], right_hash[p] = KeyFilter::hash(w + p));
   }
   for (int p = 1; p <= last_point; ++p) {
     // (a) Around a hyphen at byte p + 1.
@@ -88,9 +90,9 @@ void step_splits(Context& c) {
     std::memcpy(left, w, size_t(p));
     left[p] = 0;
     std::memcpy(right, w + p, size_t(n - p) + 1);
-    const Known kl = c.known_list(left, left_fits[p], left_hash[p]);
+    const Known kl = c.known_half(left, left_fits[p], prefix_hash[p - 1]);
     if (!kl.found) continue;
-    const Known kr = c.known_list(right, right_fits[p], right_hash[p]);
+    const Known kr = c.known_half(right, right_fits[p], right_hash[p]);
     if (!kr.found) continue;
     const int L = c.score_of(kl), R = c.score_of(kr), s = std::max(L, R);
     const bool fixed = in_fixed_splitting(right) != 0;

@@ -578,9 +578,34 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
       EXPECT_NE(KeyFilter::hash(other.c_str()), KeyFilter::hash(l.c_str())) << k;
     }
   }
+  // Small letters but one capital (Cyrillic, Latin, Ё) anywhere in a chunk.
+  const std::string small("абвгдежзийклмнопрстуфхц"_cp);
+  for (size_t n : {8, 9, 16, 23})
+    for (size_t k = 0; k < n; ++k)
+      for (char capital : {"Я"_cp[0], 'Q', "Ё"_cp[0]}) {
+        std::string mixed = small.substr(0, n);
+        mixed[k] = capital;
+        EXPECT_EQ(KeyFilter::hash(mixed.c_str()), KeyFilter::hash(cp1251::to_lower(mixed).c_str())) << n << " " << k;
+      }
 }
 
-// The batch hash gives what hash() gives each text, at every place of the
+// A text and the same with one byte changed, or two neighbours swapped,
+// hash apart at every place, far past the first 64 bytes too.
+TEST(KeyFilterRuns, HashTellsChangesAndSwapsApartAtEveryPlace) {
+  std::string text;
+  for (size_t i = 0; i < 200; ++i) text.push_back(char(0xE0 + (i * 5) % 32));
+  const uint64_t h = KeyFilter::hash(text.c_str());
+  std::set<uint64_t> seen{h};
+  for (size_t k = 0; k + 1 < text.size(); ++k) {
+    std::string changed = text, swapped = text;
+    changed[k] = char(0xE0 + (uint8_t(text[k]) - 0xE0 + 1) % 32);
+    std::swap(swapped[k], swapped[k + 1]);
+    EXPECT_TRUE(seen.insert(KeyFilter::hash(changed.c_str())).second) << "change at " << k;
+    EXPECT_TRUE(seen.insert(KeyFilter::hash(swapped.c_str())).second) << "swap at " << k;
+  }
+}
+
+// The batch and prefix hashes give what hash() gives each text, at every place of the
 // letter (first, inner and last chunk, a chunk's first and last byte) and
 // for texts longer than the batch keeps on its stack.
 TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
@@ -598,6 +623,9 @@ TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
         EXPECT_EQ(batch[i], KeyFilter::hash(one.c_str())) << i;
       }
     }
+    std::vector<uint64_t> prefixes(len);
+    KeyFilter::hash_prefixes(text.c_str(), len, prefixes.data());
+    for (size_t n = 1; n <= len; ++n) EXPECT_EQ(prefixes[n - 1], KeyFilter::hash(text.substr(0, n).c_str())) << n;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/key_filter.h"
 #include "foundation/list_index.h"
 #include "platform/message_box.h"
 #include "spelling/bg_suggest_internal.h"
@@ -277,6 +278,18 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
 // added words are Latin, no edit of a Cyrillic word. The edits at the
 // word's ends and near them, two-letter words and the longest word take
 // the edge cases of the runs a changed place touches.
+// The fixture's main list with 40,000 Latin keys after it: large enough
+// for the list to get its key filter.
+testkit::ListRows main_list_with_filler() {
+  testkit::ListRows big = spelltest::main_list();
+  for (int i = 0; i < 40000; ++i) {
+    std::string key = "zz";
+    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
+    big.emplace_back(key, "9999");
+  }
+  return big;
+}
+
 TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
   std::string longest;
   while (longest.size() < (62 - 12) * 2) longest += "а";  // two bytes a letter in UTF-8
@@ -289,12 +302,7 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
   std::vector<Got> small;
   for (const std::string& w : words) small.push_back(suggest(11, w.c_str()));
 
-  testkit::ListRows big = spelltest::main_list();
-  for (int i = 0; i < 40000; ++i) {
-    std::string key = "zz";
-    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
-    big.emplace_back(key, "9999");
-  }
+  testkit::ListRows big = main_list_with_filler();
   d.list("b_bulgarian", spelltest::sorted(big));
   testkit::fill_store_from(d);
   gl_fg_bulg_cut = 1;
@@ -316,12 +324,7 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
 // form out of a word one edit away: drops at each place (the first, the
 // last), swaps and rotations.
 TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
-  testkit::ListRows big = spelltest::main_list();
-  for (int i = 0; i < 40000; ++i) {
-    std::string key = "zz";
-    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
-    big.emplace_back(key, "9999");
-  }
+  testkit::ListRows big = main_list_with_filler();
   big.emplace_back("ёжко", "5");  // high-bit letters outside а..я
   big.emplace_back(std::string(60, 'a') + "яя", "6");  // the longest word once a byte goes in
   d.list("b_bulgarian", spelltest::sorted(big));
@@ -364,6 +367,46 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
       }
   }
   EXPECT_GT(found, 100) << "the edits reach list words";
+}
+
+// The halves of a split asked by the runs the word already has answer as
+// the plain test, at every split point of words joined from list words,
+// forms only the word forms hold, capitals, letters outside а..я, one-byte
+// halves and the longest word.
+TEST_F(BgSuggestTest, SplitHalvesAnswerAsThePlainTest) {
+  testkit::ListRows big = main_list_with_filler();
+  big.emplace_back("ёжко", "5");
+  big.emplace_back("я", "7");
+  d.list("b_bulgarian", spelltest::sorted(big));
+  testkit::fill_store_from(d);
+  gl_fg_bulg_cut = 1;
+  std::vector<std::string> parts;
+  for (const auto& [key, value] : spelltest::main_list()) parts.push_back(cp(key));
+  for (const char* w : {"ёжко", "ЁЖКО", "Вода", "котки", "четим", "я", "Е", "zzabab"}) parts.push_back(cp(w));
+  auto same = [](const bgs::Known& got, const bgs::Known& want) {
+    return got.found == want.found && got.entry == want.entry;
+  };
+  int found = 0;
+  const auto check = [&](const std::string& word) {
+    SCOPED_TRACE(u8(word));
+    const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
+    std::vector<uint64_t> prefix_hash(word.size());
+    KeyFilter::hash_prefixes(word.c_str(), word.size(), prefix_hash.data());
+    for (size_t p = 1; p < word.size(); ++p) {
+      const std::string left = word.substr(0, p), right = word.substr(p);
+      ASSERT_EQ(prefix_hash[p - 1], KeyFilter::hash(left.c_str())) << p;
+      const bgs::Known want_left = c.known_list(left.c_str()), want_right = c.known_list(right.c_str());
+      ASSERT_TRUE(same(c.known_half(left.c_str(), c.half_fits(0, p), prefix_hash[p - 1]), want_left)) << p;
+      ASSERT_TRUE(same(c.known_half(right.c_str(), c.half_fits(p, right.size()), KeyFilter::hash(right.c_str())),
+                       want_right))
+          << p;
+      found += want_left.found + want_right.found;
+    }
+  };
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = 0; j < parts.size(); j += 3) check(parts[i] + parts[(i + j) % parts.size()]);
+  check(std::string(30, '\xE0') + "\xFF" + std::string(32, '\xE0'));  // the longest word
+  EXPECT_GT(found, 200) << "the halves reach list words and forms";
 }
 
 // A candidate and its written entry have no room of their own: a text far
