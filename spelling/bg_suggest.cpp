@@ -61,24 +61,23 @@ Known Context::known_list(const char* text, uint64_t hash) const {
   return {};
 }
 
+Known Context::forms_alone(const char* text, bool form_runs_fit) const {
+  if (!forms_count(list) || !form_runs_fit) return {};
+  if (find_word_form(text)) return {true, &gl_form_only_rank};
+  return {};
+}
+
 Known Context::known_list(const char* text) const {
   if (filter_) {
     // A run of four bytes no key has rules the text out of the list at the
     // cost of a few reads of a small table (the hash filter's word is
-    // seldom in the cache); the word forms are still asked.
+    // seldom in the cache); the word forms are still asked, their own runs
+    // first.
     const size_t len = std::strlen(text);
-    if (!filter_->may_hold_runs(text, len, 0, len)) {
-      if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
-      return {};
-    }
+    if (!filter_->may_hold_runs(text, len, 0, len))
+      return forms_alone(text, !form_filter_ || form_filter_->may_hold_runs(text, len, 0, len));
   }
   return known_list(text, filter_ ? KeyFilter::hash(text) : 0);
-}
-
-Known Context::known_list(const char* text, bool fits, uint64_t hash) const {
-  if (fits) return known_list(text, hash);
-  if (forms_count(list) && find_word_form(text)) return {true, &gl_form_only_rank};
-  return {};
 }
 
 namespace {
@@ -143,8 +142,10 @@ Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const {
 
 Known Context::known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const {
   if (!*text) return {};
-  const bool fits = (word_runs_ & needed) == needed && filter_->may_hold_runs(text, len, from, to);
-  return known_list(text, fits, fits ? KeyFilter::hash(text) : 0);
+  if ((word_runs_ & needed) == needed && filter_->may_hold_runs(text, len, from, to))
+    return known_list(text, KeyFilter::hash(text));
+  return forms_alone(text, !form_filter_ ||
+                               ((form_runs_ & needed) == needed && form_filter_->may_hold_runs(text, len, from, to)));
 }
 
 Known Context::known_changed(const char* text, size_t from, size_t to) const {

@@ -71,9 +71,9 @@ class Context {
   // Steps 2 and 3 of the known test only (the list, then the word forms).
   Known known_list(const char* text) const;
   Known known_list(const char* text, uint64_t hash) const;
-  // known_list(text) for a text whose runs of four bytes the caller has
-  // asked of the list's filter (fits) and whose hash it has at hand.
-  Known known_list(const char* text, bool fits, uint64_t hash) const;
+  // The word forms alone, for a text the list's runs ruled out: not asked
+  // when their own filter's runs rule it out too (form_runs_fit false).
+  Known forms_alone(const char* text, bool form_runs_fit) const;
   // For the splits' halves, the word's bytes [at, at + len) with at == 0 or
   // at + len == n: which filters' runs let the half in (kListMay: the
   // list's, kFormsMay: the word forms', both when no filter can tell), the

@@ -11,6 +11,7 @@
 
 #include "foundation/key_filter.h"
 #include "foundation/list_index.h"
+#include "morphology/word_forms.h"
 #include "platform/message_box.h"
 #include "spelling/bg_suggest_internal.h"
 #include "spelling/suggestion_results.h"
@@ -336,15 +337,28 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   std::vector<std::string> targets;
   for (const auto& [key, value] : spelltest::main_list()) targets.push_back(cp(key));
   for (const char* w : {"ёжко", "ЁЖКО", "Вода", "ГОРЕ-ДОЛУ", "котки"}) targets.push_back(cp(w));
+  // Forms of the lemmas the list lacks.
+  for (const char* w : {"градове", "жени", "Села", "чете", "нови", "плетеното"}) targets.push_back(cp(w));
   targets.push_back("\xE0");
   targets.push_back(std::string(60, 'a') + "\xFF\xFF");
   auto same = [](const bgs::Known& got, const bgs::Known& want) {
     return got.found == want.found && got.entry == want.entry;
   };
-  int found = 0;
+  // The answer without any filter: the list's entry, else a form alone.
+  auto plain = [](const std::string& t) -> bgs::Known {
+    if (const WordPair* e = find_in_b(bg_list::b_bulgarian, t.c_str())) return {true, e};
+    if (find_word_form(t.c_str())) return {true, &gl_form_only_rank};
+    return {};
+  };
+  int found = 0, forms_alone = 0;
   for (const std::string& t : targets) {
     SCOPED_TRACE(u8(t));
     const size_t n = t.size();
+    {
+      const bgs::Context c(bg_list::b_bulgarian, "x", 1);
+      ASSERT_TRUE(same(c.known(t.c_str()), plain(t)));
+      forms_alone += plain(t).entry == &gl_form_only_rank;
+    }
     // A word with one byte more: dropping it gives the target.
     for (size_t at = 0; at <= n && n + 1 <= size_t(kBgSuggestMaxWord); ++at)
       for (char extra : {'\xE0', '\xC0', '-', t.empty() ? 'x' : t[std::min(at, n - 1)]}) {
@@ -367,6 +381,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
       }
   }
   EXPECT_GT(found, 100) << "the edits reach list words";
+  EXPECT_GT(forms_alone, 0) << "and forms the list lacks";
 }
 
 // The halves of a split asked by the runs the word already has answer as
