@@ -2,11 +2,29 @@
 // runs of four bytes.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace wb {
+
+namespace key_filter_detail {
+// 256 fixed 64-bit patterns of five distinct bits each.
+constexpr std::array<uint64_t, 256> five_bit_patterns() {
+  std::array<uint64_t, 256> patterns{};
+  uint64_t x = 0x6A09E667F3BCC909ULL;
+  for (uint64_t& p : patterns)
+    while (std::popcount(p) < 5) {
+      uint64_t z = x += 0x9E3779B97F4A7C15ULL;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+      p |= uint64_t(1) << ((z ^ (z >> 31)) & 63);
+    }
+  return patterns;
+}
+}  // namespace key_filter_detail
 
 // A filter of keys by their hashes folded to lower case (cp1251::to_lower,
 // as cmp_g compares): may_hold false means no key equal to the text (cmp_g)
@@ -69,10 +87,10 @@ class KeyFilter {
     const uint32_t b = run_bit(run);
     return (runs_[b >> 6] >> (b & 63)) & 1;
   }
-  static uint64_t bits(uint64_t h) {
-    return (1ULL << (h & 63)) | (1ULL << ((h >> 6) & 63)) | (1ULL << ((h >> 12) & 63)) |
-           (1ULL << ((h >> 18) & 63)) | (1ULL << ((h >> 24) & 63));
-  }
+  // A key's five bits: one of 256 fixed patterns of five, turned by one
+  // of 64 places (a load and a rotate where five shifts were).
+  static constexpr std::array<uint64_t, 256> kPatterns = key_filter_detail::five_bit_patterns();
+  static uint64_t bits(uint64_t h) { return std::rotl(kPatterns[h & 255], int((h >> 8) & 63)); }
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
   // The letters а..я that make a run with the other three bytes of `base`

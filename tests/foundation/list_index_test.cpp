@@ -562,6 +562,28 @@ TEST(KeyFilterRuns, AMissingKeyPassesAsTheEmptyOne) {
   EXPECT_EQ(KeyFilter::hash(nullptr), KeyFilter::hash(""));
 }
 
+// The hash filter alone: every key it was given passes, and absent keys
+// pass about one in a hundred or fewer, for a filter of any size.
+TEST(KeyFilterHash, HoldsItsKeysAndTurnsAbsentOnesAway) {
+  std::mt19937 rng(7);
+  for (size_t keys : {size_t(500), size_t(40000)}) {
+    SCOPED_TRACE(keys);
+    std::set<std::string> held;  // folded, as the filter compares
+    while (held.size() < keys) held.insert(cp1251::to_lower(random_key(rng, 12)));
+    KeyFilter filter(keys);
+    for (const std::string& k : held) filter.add(k.c_str());
+    for (const std::string& k : held) ASSERT_TRUE(filter.may_hold_hash(KeyFilter::hash(k.c_str())));
+    long absent = 0, maybe = 0;
+    while (absent < 100000) {
+      const std::string k = random_key(rng, 12);
+      if (held.count(cp1251::to_lower(k))) continue;
+      ++absent;
+      maybe += filter.may_hold_hash(KeyFilter::hash(k.c_str()));
+    }
+    EXPECT_LT(maybe, absent / 70) << maybe << " of " << absent;
+  }
+}
+
 // The hash folds case at every length (across the chunk bounds of eight
 // bytes), and texts that differ in length or in any one letter differ.
 TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
