@@ -77,7 +77,17 @@ constexpr std::array<uint64_t, 64> kPlaceWeight = [] {
   return weight;
 }();
 uint64_t place_weight(size_t i) { return i < 64 ? kPlaceWeight[i] : kPlaceWeight[i % 64] * (2 * (i / 64) + 1); }
-uint64_t term(char byte, size_t i) { return (uint64_t(uint8_t(cp1251::to_lower(byte))) + 1) * place_weight(i); }
+uint64_t folded_term(char byte, uint64_t weight) { return (uint64_t(uint8_t(cp1251::to_lower(byte))) + 1) * weight; }
+uint64_t term(char byte, size_t i) { return folded_term(byte, place_weight(i)); }
+// The start plus every byte's term of text[0, len): the first 64 places
+// read their weight straight from the table.
+uint64_t weighted_sum(const char* text, size_t len) {
+  uint64_t sum = kHashStart;
+  const size_t weighed = std::min(len, kPlaceWeight.size());
+  for (size_t i = 0; i < weighed; ++i) sum += folded_term(text[i], kPlaceWeight[i]);
+  for (size_t i = weighed; i < len; ++i) sum += term(text[i], i);
+  return sum;
+}
 uint64_t end_hash(uint64_t sum, size_t len) {
   uint64_t h = sum + len * kLengthWeight;
   h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDULL;
@@ -89,9 +99,10 @@ uint64_t end_hash(uint64_t sum, size_t len) {
 
 uint64_t KeyFilter::hash(const char* text) {
   if (!text) text = "";  // a missing key compares as the empty one
+  // weighted_sum in the same pass that finds the end.
   uint64_t sum = kHashStart;
   size_t i = 0;
-  for (; i < kPlaceWeight.size() && text[i]; ++i) sum += (uint64_t(uint8_t(cp1251::to_lower(text[i]))) + 1) * kPlaceWeight[i];
+  for (; i < kPlaceWeight.size() && text[i]; ++i) sum += folded_term(text[i], kPlaceWeight[i]);
   for (; text[i]; ++i) sum += term(text[i], i);
   return end_hash(sum, i);
 }
@@ -104,14 +115,9 @@ void KeyFilter::hash_prefixes(const char* text, size_t len, uint64_t* out) {
 void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                              uint64_t* out) {
   // The sum of every byte, less the one at `at`, then each letter's term.
-  uint64_t sum = kHashStart;
-  const size_t weighed = std::min(len, kPlaceWeight.size());
-  for (size_t i = 0; i < weighed; ++i) sum += (uint64_t(uint8_t(cp1251::to_lower(text[i]))) + 1) * kPlaceWeight[i];
-  for (size_t i = weighed; i < len; ++i) sum += term(text[i], i);
-  sum -= term(text[at], at);
+  const uint64_t sum = weighted_sum(text, len) - term(text[at], at);
   const uint64_t weight = place_weight(at);
-  for (size_t i = 0; i < count; ++i)
-    out[i] = end_hash(sum + (uint64_t(uint8_t(cp1251::to_lower(letters[i]))) + 1) * weight, len);
+  for (size_t i = 0; i < count; ++i) out[i] = end_hash(sum + folded_term(letters[i], weight), len);
 }
 
 namespace {
