@@ -584,8 +584,8 @@ TEST(KeyFilterHash, HoldsItsKeysAndTurnsAbsentOnesAway) {
   }
 }
 
-// The hash folds case at every length (across the chunk bounds of eight
-// bytes), and texts that differ in length or in any one letter differ.
+// The hash folds case at every length, and texts that differ in length or
+// in any one letter differ.
 TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
   const std::string upper("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯABCDEFGH"_cp);
   std::set<uint64_t> seen;
@@ -600,7 +600,7 @@ TEST(KeyFilterRuns, HashFoldsCaseAndTellsLengthsAndLettersApart) {
       EXPECT_NE(KeyFilter::hash(other.c_str()), KeyFilter::hash(l.c_str())) << k;
     }
   }
-  // Small letters but one capital (Cyrillic, Latin, Ё) anywhere in a chunk.
+  // Small letters but one capital (Cyrillic, Latin, Ё) at any place.
   const std::string small("абвгдежзийклмнопрстуфхц"_cp);
   for (size_t n : {8, 9, 16, 23})
     for (size_t k = 0; k < n; ++k)
@@ -627,9 +627,9 @@ TEST(KeyFilterRuns, HashTellsChangesAndSwapsApartAtEveryPlace) {
   }
 }
 
-// The batch and prefix hashes give what hash() gives each text, at every place of the
-// letter (first, inner and last chunk, a chunk's first and last byte) and
-// for texts longer than the batch keeps on its stack.
+// The batch and prefix hashes give what hash() gives each text, at every
+// place of the letter (first, inner, last) and for texts on both sides of
+// the 64 places whose weights come straight from the table.
 TEST(KeyFilterRuns, BatchHashAnswersAsTheHashOfEachText) {
   const std::string letters("аБвяЯ-x"_cp);
   for (size_t len : {1, 7, 8, 9, 16, 17, 63, 64, 65, 100}) {
