@@ -37,6 +37,8 @@
 #include "morphology/word_forms.h"
 #include "pipeline/tokens/token_tables.h"
 #include "spelling/bg_suggest.h"
+#include "spelling/bg_verdict.h"
+#include "base/live_settings.h"
 #include "spelling/stress_guess_source.h"
 #include "spelling/suggestion_results.h"
 #include "foundation/list_store_load.h"
@@ -285,6 +287,17 @@ void dump_line(const std::string& word, std::initializer_list<std::string_view> 
   std::fflush(out);
 }
 
+// The verdict the stress guess asks for, made whole: the guess's own
+// source may end it after the first one-word item, which is all it reads.
+std::string whole_guess_verdict(const char* word) {
+  const auto saved = gl_ALLWAYS_SUGGEST;
+  gl_ALLWAYS_SUGGEST = 1;
+  glSug[0] = '\0';
+  get_lensug(word, glSug, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  gl_ALLWAYS_SUGGEST = saved;
+  return glSug;
+}
+
 // A digest printed to standard error and given as two 32-bit counters.
 void report_digest(benchmark::State& state, const char* what, uint64_t h, size_t words) {
   state.counters["digest_hi"] = double(h >> 32);
@@ -302,7 +315,7 @@ void BM_UnknownSuggestionsDigest(benchmark::State& state) {
   std::string text;
   for (auto _ : state)
     h = digest_both_cuts(w.unknown, [&](const std::string& word, uint64_t h) {
-      stress_guess_suggestions(word.c_str(), text);
+      text = whole_guess_verdict(word.c_str());
       install_stress_suggestion_source();
       const std::string guess = std::to_string(guess_stress_from_suggestion(word.c_str()));
       set_stress_suggestion_source(nullptr);
@@ -330,7 +343,7 @@ void BM_TextWordsSuggestionsDigest(benchmark::State& state) {
   std::string text, asked;
   for (auto _ : state)
     h = digest_both_cuts(words, [&](const std::string& word, uint64_t h) {
-      stress_guess_suggestions(word.c_str(), text);
+      text = whole_guess_verdict(word.c_str());
       asked = word;
       install_stress_suggestion_source();
       const std::string guess = std::to_string(guess_stress_from_suggestion(word.c_str()));

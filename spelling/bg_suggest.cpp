@@ -516,7 +516,17 @@ bool written_before(Candidate* first, Candidate* k, const Context& c) {
 
 }  // namespace
 
-void write_results(Context& c) {
+namespace {
+
+// An item a reader of the first one-word item takes: no blank, and nothing
+// that reads as a separator or a comment.
+bool one_word_item(std::string_view part) {
+  return !part.empty() && part.find_first_of(" |(") == std::string_view::npos;
+}
+
+}  // namespace
+
+void write_results(Context& c, bool to_first_word) {
   Candidate* first = c.begin();
   Candidate* last = c.end();
   parse_candidates(c);
@@ -555,6 +565,7 @@ void write_results(Context& c) {
     if (gl_ALLWAYS_SUGGEST && part.size() == word.size() && cp1251::icmp(part, word) == 0) continue;
     const std::string_view entry = ranked_entry(small, big, place, text, k->score);
     if (!put_suggestion(part, entry)) break;
+    if (to_first_word && one_word_item(part)) break;
   }
 }
 
@@ -577,30 +588,69 @@ std::string memo_key(int list, std::string_view word) {
   return key;
 }
 
-void check_bg(int list, char* word, size_t len);
+bool check_bg(int list, char* word, size_t len, size_t shown_room = 0);
 
-}  // namespace
-
-void spellcheck_bg(int list, char* word, uint8_t /*flag*/) {
+// spellcheck_bg, shortened for a reader of the first one-word item when
+// shown_room is not 0. A remembered list serves both; a shortened one is
+// not remembered.
+void suggest_bg(int list, char* word, size_t shown_room) {
   clear_suggestion_results();
   if (!word) return;
   const size_t len = std::strlen(word);
   if (len > size_t(kBgSuggestMaxWord)) return;
   if (!gl_fixed_splitting[0]) init_fixed_splitting();
-  if (list == bg_list::text || !suggestion_memo_active()) {
+  const bool memo = list != bg_list::text && suggestion_memo_active();
+  std::string key = memo ? memo_key(list, std::string_view(word, len)) : std::string();
+  if (memo && recall_suggestions(key)) return;
+  bool whole = shown_room == 0;
+  if (!check_bg(list, word, len, shown_room)) {
+    clear_suggestion_results();
     check_bg(list, word, len);
-    return;
+    whole = true;
   }
-  std::string key = memo_key(list, std::string_view(word, len));
-  if (recall_suggestions(key)) return;
-  check_bg(list, word, len);
-  remember_suggestions(std::move(key));
+  if (memo && whole) remember_suggestions(std::move(key));
 }
+
+}  // namespace
+
+void spellcheck_bg_to_first_word(int list, char* word, size_t shown_room) { suggest_bg(list, word, shown_room); }
+
+void spellcheck_bg(int list, char* word, uint8_t /*flag*/) { suggest_bg(list, word, 0); }
 
 namespace {
 
-void check_bg(int list, char* word, size_t len) {
+// Whether the splits' items are told from every other item by a reader of
+// the first one-word item: each holds a blank, and a word without blanks,
+// bars, brackets or hyphens puts nothing else into them.
+bool splits_plainly_two_words(const bgs::Context& c) {
+  for (int i = 0; i < c.n; ++i) {
+    const char ch = c.w[i];
+    if (ch == ' ' || ch == '|' || ch == '(' || ch == ')' || ch == '-') return false;
+  }
+  return true;
+}
+
+// Whether the list written up to its first one-word item, without the
+// splits' items of `places` places, shows that item as the whole list
+// would: the splits' items ahead of it could not have filled the results,
+// the candidate store or `shown_room` bytes, nor kept the deep pass away.
+bool first_word_exact(const bgs::Context& c, size_t places, size_t shown_room) {
+  const size_t items = places * bgs::kSplitItemsPerPlace;
+  const size_t n = size_t(c.n);
+  const size_t item_bytes = n + 8;    // the two words, a dash and the separator
+  const size_t entry_bytes = n + 96;  // the text with its split note and rank
+  return !c.full() && size_t(c.count()) + items < size_t(kBgCandidateMax) &&
+         c.pool_used() + items * entry_bytes < size_t(kBgCandidatePool) &&
+         std::strlen(spelling_sh) + items * item_bytes <= shown_room &&
+         std::strlen(spelling_long) + items * entry_bytes + 1 < kSuggestionTextSize && !suggestion_results_full();
+}
+
+// The steps, then the results; with a shown_room, for a reader of the
+// first one-word item alone (spellcheck_bg_to_first_word), and then false
+// when the results may not show that item as the whole list would.
+bool check_bg(int list, char* word, size_t len, size_t shown_room) {
   bgs::Context c(list, word, len);
+  size_t places = 0;  // of the splits left out
   if (list != bg_list::text && c.n <= 1) {
     bgs::step_one_letter(c);
   } else {
@@ -608,11 +658,14 @@ void check_bg(int list, char* word, size_t len) {
     bgs::step_digraphs(c);
     bgs::step_edits(c);
     if (list != bg_list::text) {
-      bgs::step_splits(c);
+      // The deep pass runs only when nothing was found, splits included.
+      if (shown_room > 0 && c.count() > 0 && splits_plainly_two_words(c)) places = bgs::split_places(c);
+      else bgs::step_splits(c);
       bgs::step_deep(c);
     }
   }
-  bgs::write_results(c);
+  bgs::write_results(c, shown_room > 0);
+  return shown_room == 0 || first_word_exact(c, places, shown_room);
 }
 
 }  // namespace

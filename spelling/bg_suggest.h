@@ -47,6 +47,13 @@ extern const WordPair gl_form_only_rank;
 // The outcome is spelling_sh / spelling_long / gl_suggest_ct.
 void spellcheck_bg(int list, char* word, uint8_t flag);
 
+// spellcheck_bg for a caller that reads only the list's first one-word
+// item (no blank, bar or bracket) and shows the list where it may take
+// `shown_room` bytes: the results may end after that item and lack the
+// two-word splits, where that cannot change the item; else they are the
+// whole list. Not remembered by the suggestion memo.
+void spellcheck_bg_to_first_word(int list, char* word, size_t shown_room);
+
 // The deep pass's similarity test of a list key against a word (both
 // 1251): 1 when the key is accepted as an "EXTRA" candidate.
 int bg_deep_match(std::string_view word, std::string_view key);

@@ -118,6 +118,7 @@ class Context {
   bool addf_known(const Known& k, const char* look, int score, const char* fmt, ...)
       __attribute__((format(printf, 5, 6)));
   int count() const { return ct_; }
+  size_t pool_used() const { return pool_len_; }
   bool full() const { return full_; }
   const char* text_of(const Candidate& c) const { return pool_.data() + c.text; }
   Candidate* begin() { return cands_.data(); }
@@ -152,9 +153,15 @@ void step_prefixes(Context& c);
 void step_digraphs(Context& c);
 void step_edits(Context& c);        // steps 4 to 15
 void step_splits(Context& c);
+// The places step_splits may split the word at, by its filters; each gives
+// at most kSplitItemsPerPlace candidates when the word has no hyphen.
+size_t split_places(const Context& c);
+inline constexpr size_t kSplitItemsPerPlace = 4;
 void step_deep(Context& c);
 // Drops the deep pass's summaries of a list's keys (made again when needed).
 void reset_deep_index();
-void write_results(Context& c);
+// Sorts the candidates and writes them into the suggestion results; with
+// to_first_word, only up to the first one-word item.
+void write_results(Context& c, bool to_first_word = false);
 
 }  // namespace wb::bgs

@@ -49,13 +49,27 @@ int plain_split_score(int s, bool fixed) {
 
 }  // namespace
 
+namespace {
+
+// The last place a word splits at: not before a final а.
+int last_split_point(const Context& c) { return (c.n > 0 && c.w[c.n - 1] == '\xE0') ? c.n - 2 : c.n - 1; }
+
+}  // namespace
+
+size_t split_places(const Context& c) {
+  size_t places = 0;
+  for (int p = 1; p <= last_split_point(c); ++p)
+    if (c.half_fits(0, size_t(p)) && c.half_fits(size_t(p), size_t(c.n - p))) ++places;
+  return places;
+}
+
 void step_splits(Context& c) {
   const char* w = c.w;
   const int n = c.n;
   // The type look-ups only once a split is found (few words have one).
   std::optional<NameTest> name_test;
   auto names = [&]() -> const NameTest& { return name_test ? *name_test : name_test.emplace(); };
-  const int last_point = (n > 0 && w[n - 1] == '\xE0') ? n - 2 : n - 1;  // not before a final а
+  const int last_point = last_split_point(c);
   char left[kBgSuggestMaxWord + 1], right[kBgSuggestMaxWord + 1];
   char joined[kBgSuggestMaxWord + 1];
   // Every split's two halves asked of the filters first, so that the cache

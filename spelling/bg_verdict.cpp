@@ -25,6 +25,10 @@
 namespace wb {
 
 char glSug[kGlSugSize];
+bool verdicts_to_first_word = false;
+
+FirstWordVerdicts::FirstWordVerdicts() : saved_(verdicts_to_first_word) { verdicts_to_first_word = true; }
+FirstWordVerdicts::~FirstWordVerdicts() { verdicts_to_first_word = saved_; }
 uint8_t gl_found_dialect = 0;
 uint8_t gl_found_risk = 0;
 uint8_t gl_found_synonym = 0;
@@ -66,6 +70,13 @@ void Out::put_piece(std::string_view head, std::string_view body) {
   }
   put(head);
   put(body);
+}
+
+size_t Out::list_room() const {
+  constexpr size_t kHead = 4, kTail = std::max<size_t>(3, kNoteSize);  // " -> ", the note or " | "
+  const size_t in_piece = kPieceSize - 1 - kHead - kTail;
+  const size_t in_text = cap_ > len_ + kHead + kTail + 1 ? cap_ - 1 - len_ - kHead - kTail : 0;
+  return std::min(in_piece, in_text);
 }
 
 int Out::finish() {
@@ -149,10 +160,11 @@ void copy_prefix(const char* text, size_t n, char* out) {
   out[n] = '\0';
 }
 
-bool ask_suggestions(const char* text, uint8_t mode) {
+bool ask_suggestions(const char* text, uint8_t mode, size_t shown_room) {
   char copy[kCopySize];
   copy_word(text, copy);
-  spellcheck_bg(row::b_bulgarian, copy, mode);
+  if (shown_room > 0 && verdicts_to_first_word) spellcheck_bg_to_first_word(row::b_bulgarian, copy, shown_room);
+  else spellcheck_bg(row::b_bulgarian, copy, mode);
   return gl_suggest_ct > 0 && !(gl_suggest_ct == 1 && false_positive);
 }
 
@@ -193,7 +205,7 @@ void write_value_row(Call& c, const ValueRow& r, const WordPair* hit) {
 // Step 5: the suggestions for the word after its prefix of n bytes.
 void final_suggestions(Call& c, size_t n, bool wrong_kind) {
   const char* stem = c.word + n;
-  if (!ask_suggestions(stem, c.mode)) {
+  if (!ask_suggestions(stem, c.mode, n == 0 ? c.out.list_room() : 0)) {
     c.out.put(" -> no suggestions");
     c.colour = gl_col_nosug;
     return;

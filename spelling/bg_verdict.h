@@ -17,6 +17,23 @@ using COLORREF = std::uint32_t;
 inline constexpr size_t kGlSugSize = 1024;
 extern char glSug[kGlSugSize];
 
+// While one is held, a verdict whose suggestions are shown as a plain list
+// may end that list after its first one-word item and leave out the
+// two-word splits (spellcheck_bg_to_first_word): for a reader of that item
+// alone, as the stress guess is. The item and the verdict's other words
+// stay as they were.
+extern bool verdicts_to_first_word;
+class FirstWordVerdicts {
+ public:
+  FirstWordVerdicts();
+  ~FirstWordVerdicts();
+  FirstWordVerdicts(const FirstWordVerdicts&) = delete;
+  FirstWordVerdicts& operator=(const FirstWordVerdicts&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // Colours of the verdict.
 inline constexpr COLORREF gl_col_nosug = 0x080808;  // known words; "no suggestions"
 namespace verdict_colour {

@@ -267,7 +267,7 @@ void latin_lookalikes(Call& c) {
     }
   } else if (in_b(row::b_bulgarian, copy) || in_forms(copy)) {
     c.out.putf(" -> %s%s", copy, note);
-  } else if (ask_suggestions(copy, c.mode)) {
+  } else if (ask_suggestions(copy, c.mode, c.out.list_room())) {
     c.out.putf(" -> %s%s", spelling_sh, note);
   } else {
     no_suggestions(c, note);
@@ -283,7 +283,7 @@ void digits_case(Call& c) {
   if (digit_letter_repair(copy, true) > 0) {
     if (const WordPair* e = find_misspelling(copy)) return c.out.putf(" -> %s", value_or(e, copy));
     if (in_b(row::b_bulgarian, copy)) return c.out.putf(" -> %s", copy);
-    if (ask_suggestions(copy, c.mode)) return c.out.putf(" -> %s", spelling_sh);
+    if (ask_suggestions(copy, c.mode, c.out.list_room())) return c.out.putf(" -> %s", spelling_sh);
   }
   // D: the leading digits, full stops and commas; R: the rest.
   const size_t d = std::strspn(w, "0123456789.,");
@@ -315,7 +315,7 @@ void digits_case(Call& c) {
     else c.out.putf(" -> %.*s %s", dn, w, spelling_sh);
     return;
   }
-  if (ask_suggestions(w, c.mode)) c.out.putf(" -> %s%s", spelling_sh, t.note);
+  if (ask_suggestions(w, c.mode, c.out.list_room())) c.out.putf(" -> %s%s", spelling_sh, t.note);
   else no_suggestions(c, t.note);
 }
 
@@ -330,7 +330,7 @@ void mixed_case(Call& c) {
     if (const WordPair* e = find_misspelling(copy))
       return c.out.putf(" -> %s%s", value_or(e, copy), note);
     if (in_b(row::b_bulgarian, copy)) return c.out.putf(" -> %s%s", copy, note);
-    if (ask_suggestions(copy, c.mode)) return c.out.putf(" -> %s%s", spelling_sh, note);
+    if (ask_suggestions(copy, c.mode, c.out.list_room())) return c.out.putf(" -> %s%s", spelling_sh, note);
   }
   // D: the copy's leading digits; R: the rest.
   const size_t d = std::strspn(copy, "0123456789");
@@ -357,7 +357,7 @@ void mixed_case(Call& c) {
   }
   if (const WordPair* e = find_misspelling(copy)) c.out.putf(" -> %s%s", value_or(e, copy), note);
   else if (in_b(row::b_bulgarian, copy)) c.out.putf(" -> %s%s", copy, note);
-  else if (ask_suggestions(copy, c.mode)) c.out.putf(" -> %s%s", spelling_sh, note);
+  else if (ask_suggestions(copy, c.mode, c.out.list_room())) c.out.putf(" -> %s%s", spelling_sh, note);
   else no_suggestions(c, note);
 }
 

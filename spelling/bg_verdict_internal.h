@@ -50,6 +50,11 @@ class Out {
   // and returns its length.
   int finish();
   bool written() const { return touched_; }
+  // The bytes a suggestion list put next, after " -> " and before a tail
+  // of at most kNoteSize bytes, may take with the next item's separator
+  // still in this text and in one piece: a list that ends after the item a
+  // reader takes shows that item as the whole list would.
+  size_t list_room() const;
 
  private:
   char* buf_;
@@ -104,8 +109,11 @@ struct Call {
 };
 
 // Asks the Bulgarian suggestions for a text (a copy is handed over); true
-// when there are some (spelling_sh then holds them).
-bool ask_suggestions(const char* text, uint8_t mode);
+// when there are some (spelling_sh then holds them). A caller that shows
+// spelling_sh as it is, after " -> " and before at most a note, gives the
+// room its text has for it (Out::list_room): while a FirstWordVerdicts is
+// held, the list is then made only up to its first one-word item.
+bool ask_suggestions(const char* text, uint8_t mode, size_t shown_room = 0);
 
 // The punctuation repairs; true when one succeeded (text written).
 bool punctuation_repairs(Call& c);

@@ -12,6 +12,7 @@ void reset_spelling_state() {
   bgs::reset_deep_index();
   clear_suggestion_results();
   glSug[0] = '\0';
+  verdicts_to_first_word = false;
   gl_found_dialect = gl_found_risk = gl_found_synonym = 0;
 }
 
