@@ -20,8 +20,9 @@ extern char glSug[kGlSugSize];
 // While one is held, a verdict whose suggestions are shown as a plain list
 // may end that list after its first one-word item and leave out the
 // two-word splits (spellcheck_bg_to_first_word): for a reader of that item
-// alone, as the stress guess is. The item and the verdict's other words
-// stay as they were.
+// alone, as the stress guess is. That item stays the whole verdict's (none
+// when the whole verdict has none); what follows it, and the two-word items
+// ahead of it, may not.
 extern bool verdicts_to_first_word;
 class FirstWordVerdicts {
  public:
