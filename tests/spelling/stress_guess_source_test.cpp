@@ -54,9 +54,10 @@ std::string whole_verdict(const std::string& word) {
 
 // The guess's own verdict ends after the first one-word item and leaves
 // out two-word splits, and must still give every guess the whole verdict
-// gives: words with splits ahead of one-word items, with none of either,
-// with hyphens and brackets, known words, capitals, and words long enough
-// that the splits could fill the verdict's room (the whole list then).
+// gives: words with splits behind one-word items, with splits alone, with
+// neither, with hyphens, a bracket or a bar, known words, capitals, and
+// long words. (This small list puts no split ahead of a one-word item; the
+// benchmark's digests cover the real list.)
 TEST_F(StressGuessSourceTest, GuessesAsFromTheWholeVerdict) {
   const char* const words[] = {
       "вада",   "иден",      "кит",      "китвода",      "водаи",       "тиден",   "Иден",   "ВАДА",
@@ -73,7 +74,7 @@ TEST_F(StressGuessSourceTest, GuessesAsFromTheWholeVerdict) {
     stress_guess_suggestions(word.c_str(), shortened);
     EXPECT_EQ(guess_stress_from_suggestion(word.c_str()), guess_stress_from_suggestion_text(word.c_str(), whole.c_str()))
         << w << "\n whole: " << u8(whole) << "\n shortened: " << u8(shortened);
-    // The shortened verdict is the whole one's start, less its splits.
+    // The shortened verdict is never longer than the whole one.
     EXPECT_LE(shortened.size(), whole.size()) << w;
   }
 }
