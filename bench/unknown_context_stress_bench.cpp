@@ -5,7 +5,8 @@
 // Unknown words: the words of the text that the word-form dictionary (a
 // generated one of 100,000 lemmas) does not know, stressed by the guess
 // with and without the suggestion step (suggestions from the system's
-// Bulgarian word list as b_bulgarian) and listed by make_all_stress.
+// Bulgarian word list as b_bulgarian, the word forms counting as words as
+// after the program's start-up) and listed by make_all_stress.
 // Context stress: get_stress_from_conc for every token of a 100,000-token
 // main table with a 10,000-entry b_str_concat made of word pairs of the
 // text, in text order and in a scattered order that the look-up's cache of
@@ -119,7 +120,9 @@ struct World {
     init_inflection_types();
     init_fixed_stress_tables();
     data.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(benchkit::sample_lemma_lines(kLemmas)));
-    load_bgmul(data.alt_dir());
+    // The forms count as words in the suggestions, as after the program's
+    // start-up (b_bulgarian and the forms differ in size, as in real data).
+    set_bulgarian_cut(load_bgmul(data.alt_dir()));
 
     std::set<std::string> seen;
     for (const std::string& w : corpus_words)

@@ -25,6 +25,11 @@ using namespace list_tables;
 
 uint8_t gl_fg_bulg_cut = 0;
 
+uint8_t set_bulgarian_cut(long word_forms) {
+  gl_fg_bulg_cut = b_glob[b_row::b_bulgarian].count != word_forms ? 1 : 0;
+  return gl_fg_bulg_cut;
+}
+
 namespace {
 
 constexpr std::string_view kWordsKey = "MAX_TOKENS_IN_ALL_DICTIONARIES";
@@ -330,8 +335,7 @@ StoreStartupReport load_store(const StoreStartup& startup) {
     const int64_t t1 = int64_t(wordbench_mdate());
     report.word_forms = startup.load_word_forms();
     report.forms_us = int64_t(wordbench_mdate()) - t1;
-    report.bulg_cut = b_glob[b_row::b_bulgarian].count != report.word_forms ? 1 : 0;
-    gl_fg_bulg_cut = report.bulg_cut;
+    report.bulg_cut = set_bulgarian_cut(report.word_forms);
   }
   show_size_advice(startup.maintainer);
   if (startup.load_scanned_pages) startup.load_scanned_pages();

@@ -8,9 +8,12 @@
 
 namespace wb {
 
-// 1 when the list b_bulgarian and the word-form dictionary differ in size
-// (set by load_store after the word-form loader).
+// 1 when the list b_bulgarian and the word-form dictionary differ in size:
+// then the spelling counts the forms as words too. Set by load_store after
+// the word-form loader, through set_bulgarian_cut (which returns it), the
+// rule a caller that loads the forms itself uses as well.
 extern uint8_t gl_fg_bulg_cut;
+uint8_t set_bulgarian_cut(long word_forms);
 
 // Loads every general list, translation set, sentence set and English list
 // from `data_folder` (the translation and sentence sets from its "__c"

@@ -644,6 +644,19 @@ TEST(ListCompare, OrdersArePinned) {
 
 // ---- Start-up entry ---------------------------------------------------------
 
+// A caller that loads the word forms itself sets the flag by the same rule.
+TEST_F(ListStoreTest, TheFormsCountAsWordsUnlessTheListHoldsAsMany) {
+  d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
+  d.setting("LOAD_B_BULGARIAN", "1");
+  settings();
+  load(1);
+  ASSERT_EQ(b_glob[11].count, 2);
+  EXPECT_EQ(set_bulgarian_cut(3), 1);
+  EXPECT_EQ(gl_fg_bulg_cut, 1);
+  EXPECT_EQ(set_bulgarian_cut(2), 0);
+  EXPECT_EQ(gl_fg_bulg_cut, 0);
+}
+
 TEST_F(ListStoreTest, LoadStoreRunsTheStartUpStepsInOrder) {
   d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
   d.setting("LOAD_B_BULGARIAN", "1");
