@@ -52,14 +52,16 @@ namespace {
 bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_cut; }
 }  // namespace
 
-Known Context::known_list(const char* text, uint64_t hash) const {
-  if (!filter_ || filter_->may_hold_hash(hash))
+Known Context::ask(const char* text, uint64_t hash, uint8_t fits) const {
+  if ((fits & kListMay) && (!filter_ || filter_->may_hold_hash(hash)))
     if (const WordPair* e = find_in_b(list, text)) return {true, e};
   // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
-  if (forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
+  if ((fits & kFormsMay) && forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
     return {true, &gl_form_only_rank};
   return {};
 }
+
+Known Context::known_list(const char* text, uint64_t hash) const { return ask(text, hash, kListMay | kFormsMay); }
 
 Known Context::forms_alone(const char* text, bool form_runs_fit) const {
   if (!forms_count(list) || !form_runs_fit) return {};
@@ -133,19 +135,15 @@ void Context::prefetch_half(uint8_t fits, uint64_t hash) const {
   else if ((fits & kFormsMay) && form_filter_) form_filter_->prefetch(hash);
 }
 
-Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const {
-  if (fits & kListMay) return known_list(text, hash);
-  // Not in the list by its runs: the word forms alone.
-  if ((fits & kFormsMay) && forms_count(list) && find_word_form(text, hash)) return {true, &gl_form_only_rank};
-  return {};
-}
+Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const { return ask(text, hash, fits); }
 
 Known Context::known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const {
   if (!*text) return {};
+  const bool forms_fit =
+      !form_filter_ || ((form_runs_ & needed) == needed && form_filter_->may_hold_runs(text, len, from, to));
   if ((word_runs_ & needed) == needed && filter_->may_hold_runs(text, len, from, to))
-    return known_list(text, KeyFilter::hash(text));
-  return forms_alone(text, !form_filter_ ||
-                               ((form_runs_ & needed) == needed && form_filter_->may_hold_runs(text, len, from, to)));
+    return ask(text, KeyFilter::hash(text), uint8_t(kListMay | (forms_fit ? kFormsMay : 0)));
+  return forms_alone(text, forms_fit);
 }
 
 Known Context::known_changed(const char* text, size_t from, size_t to) const {
@@ -166,33 +164,32 @@ Known Context::known_dropped(const char* text, size_t at) const {
   return known_near(text, len, before | bit_range(to + 2, size_t(n) - 2), from, to);
 }
 
-uint32_t Context::letters_may_fit(const char* text, size_t len, size_t at) const {
+Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
-  if (list == bg_list::text || !filter_) return kAll;
+  const uint32_t forms = forms_count(list) ? kAll : 0;
+  if (list == bg_list::text || !filter_) return {kAll, forms};
   const size_t n_word = size_t(n);
-  uint32_t fit = filter_fit(*filter_, word_runs_, n_word, text, len, at);
-  if (forms_count(list))
-    fit |= form_filter_ ? filter_fit(*form_filter_, form_runs_, n_word, text, len, at) : kAll;
-  return fit;
+  return {filter_fit(*filter_, word_runs_, n_word, text, len, at),
+          forms && form_filter_ ? filter_fit(*form_filter_, form_runs_, n_word, text, len, at) : forms};
 }
 
-void Context::prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
-                               uint64_t* out) const {
+void Context::prefetch_letters(const char* text, size_t len, size_t at, const char* letters, const uint8_t* fits,
+                               size_t count, uint64_t* out) const {
   if (list == bg_list::text) {
     std::fill(out, out + count, 0);
     return;
   }
   KeyFilter::hash_letters(text, len, at, letters, count, out);
   for (size_t i = 0; i < count; ++i) {
-    if (filter_) filter_->prefetch(out[i]);
-    if (form_filter_) form_filter_->prefetch(out[i]);
+    if (filter_ && (fits[i] & kListMay)) filter_->prefetch(out[i]);
+    if (form_filter_ && (fits[i] & kFormsMay)) form_filter_->prefetch(out[i]);
   }
 }
 
-Known Context::known(const char* text, uint64_t hash) const {
+Known Context::known(const char* text, uint64_t hash, uint8_t fits) const {
   if (!*text) return {};
   if (list == bg_list::text) return known(text);
-  return known_list(text, hash);
+  return ask(text, hash, fits);
 }
 
 Known Context::known(const char* text) const {

@@ -51,11 +51,13 @@ struct LetterBatch {
   static constexpr int kMax = kLetterLast - kLetterFirst + 1;
   char letter[kMax];   // lower case
   char written[kMax];  // as the candidate shows it
+  uint8_t fits[kMax];  // Context::kListMay and kFormsMay: what each is asked of
   uint64_t hash[kMax];
   int n = 0;
   Buf word;  // the candidates' bytes but the letter's; set before begin()
   int at = 0;
-  uint32_t fit = 0;
+  Context::LetterFits runs_fit{};
+  uint32_t fit = 0;  // either
 
   // The candidates are len bytes long with their letter at byte `at`.
   void begin(const Context& c, int len, int letter_at) {
@@ -64,12 +66,16 @@ struct LetterBatch {
     word.s[len] = 0;
     word.s[letter_at] = ' ';  // the letter's place
     at = letter_at;
-    fit = c.letters_may_fit(word.s, size_t(len), size_t(at));
+    runs_fit = c.letters_may_fit(word.s, size_t(len), size_t(at));
+    fit = runs_fit.list | runs_fit.forms;
   }
   // The candidate with the letter (lower case), written as `written`.
   void add(char l, char shown) {
-    if (!((fit >> (uint8_t(l) - kLetterFirst)) & 1)) return;
+    const int bit = uint8_t(l) - kLetterFirst;
+    if (!((fit >> bit) & 1)) return;
     written[n] = shown;
+    fits[n] = uint8_t(((runs_fit.list >> bit) & 1) * Context::kListMay |
+                      ((runs_fit.forms >> bit) & 1) * Context::kFormsMay);
     letter[n++] = l;
   }
   // Every letter the runs let in but `skip` (lower case; none when it is
@@ -83,14 +89,14 @@ struct LetterBatch {
     }
   }
   void fetch(const Context& c) {
-    if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, size_t(n), hash);
+    if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, fits, size_t(n), hash);
   }
   // Candidate i's text, in the batch's one buffer (until the next call).
   const char* text(int i) {
     word.s[at] = written[i];
     return word.s;
   }
-  Known known(const Context& c, int i) { return c.known(text(i), hash[i]); }
+  Known known(const Context& c, int i) { return c.known(text(i), hash[i], fits[i]); }
 };
 
 // Letter pairs (new, replaced) of the usual confusions.

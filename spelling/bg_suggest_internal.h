@@ -87,17 +87,24 @@ class Context {
   // The same for a text of len bytes whose runs the word's known runs
   // `needed` stand for but those over bytes [from, to).
   Known known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const;
-  // For candidates asked in a batch. Bit i set when the text (len bytes)
-  // with the letter 0xE0 + i at byte `at` may be known by its runs of four
-  // bytes (all bits when no filter can tell); the text's own byte at `at`
-  // is not read. A text that is the word changed at `at` (len == n) or with
-  // a byte put in there (len == n + 1) has its other runs from the word. Then the filters' hashes of `count` candidates
-  // (the text with letters[i] at byte `at`) into out, what their known
-  // tests read first fetched ahead; then known() with each hash.
-  uint32_t letters_may_fit(const char* text, size_t len, size_t at) const;
-  void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
-                        uint64_t* out) const;
-  Known known(const char* text, uint64_t hash) const;
+  // For candidates asked in a batch. Bit i of `list` set when the text
+  // (len bytes) with the letter 0xE0 + i at byte `at` may be a key of the
+  // list by its runs of four bytes, of `forms` when it may be a word form
+  // (all bits when no filter can tell; none when the forms do not count);
+  // the text's own byte at `at` is not read. A text that is the word
+  // changed at `at` (len == n) or with a byte put in there (len == n + 1)
+  // has its other runs from the word. Then the filters' hashes of `count`
+  // candidates (the text with letters[i] at byte `at`) into out, what their
+  // known tests read first fetched ahead (of the list with kListMay in
+  // fits[i], of the forms with kFormsMay); then known() with each hash and
+  // fits, which asks only what the runs let in.
+  struct LetterFits {
+    uint32_t list, forms;
+  };
+  LetterFits letters_may_fit(const char* text, size_t len, size_t at) const;
+  void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, const uint8_t* fits,
+                        size_t count, uint64_t* out) const;
+  Known known(const char* text, uint64_t hash, uint8_t fits) const;
   // known(text) for a text that is the word with bytes [from, to) changed
   // (its length kept) or with byte `at` dropped: the filter's runs away
   // from the change are the word's own, so only those across it are asked.
@@ -137,6 +144,7 @@ class Context {
   bool full_ = false;
   std::string line_;  // the text being formatted (general formats only)
 
+  Known ask(const char* text, uint64_t hash, uint8_t fits) const;  // known() with fits, for a key text
   bool add_formatted(int score, const Known* k, const char* look, const char* fmt, va_list ap);
   bool add_at_end(size_t len, int score, const WordPair* listed);
   const WordPair* listed_for(const Known* k, const char* look, std::string_view text) const;

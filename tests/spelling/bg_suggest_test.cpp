@@ -299,7 +299,9 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
                                     "Иабълка", "моиа", "ЧОБ", "водааа", "водода", "вдоа", "вдао", "Ода",
                                     "иванказа", "рядкоо", "нува", "котак", "ябалка", "нва", "ЕЛЕКТРИЧЕСТВ",
                                     "щастиее", "и", "н", "ит", "ки", "ти", "бота", "котко", "кто", "ВОТА",
-                                    "окта", "котаа", "ъкота", longest, longest + "о", "ед"};
+                                    "окта", "котаа", "ъкота", longest, longest + "о", "ед",
+                                    // one change or addition from forms the list lacks
+                                    "градофе", "жни", "Чити", "плетенотоо"};
   std::vector<Got> small;
   for (const std::string& w : words) small.push_back(suggest(11, w.c_str()));
 
