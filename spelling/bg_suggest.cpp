@@ -164,6 +164,16 @@ Known Context::known_dropped(const char* text, size_t at) const {
   return known_near(text, len, before | bit_range(to + 2, size_t(n) - 2), from, to);
 }
 
+Known Context::known_inserted(const char* text, size_t at) const {
+  const size_t len = size_t(n) + 1;
+  if (list == bg_list::text || !filter_ || n < 2 || at >= len) return known(text);
+  // The runs before the new byte are the word's, those after it the
+  // word's one place on.
+  const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  const uint64_t before = lo > 0 ? bit_range(0, lo - 1) : 0;
+  return known_near(text, len, before | bit_range(hi, size_t(n) - 2), at, at + 1);
+}
+
 Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
   const uint32_t forms = forms_count(list) ? kAll : 0;

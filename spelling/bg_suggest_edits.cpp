@@ -199,9 +199,9 @@ void additions(Context& c) {
       }
     if (p < n) {
       put('-');
-      offer(c, b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
+      offer_known(c, c.known_inserted(b.s, size_t(p)), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
       put('\'');
-      offer(c, b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
+      offer_known(c, c.known_inserted(b.s, size_t(p)), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
     }
   }
 }

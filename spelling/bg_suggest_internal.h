@@ -110,6 +110,8 @@ class Context {
   // from the change are the word's own, so only those across it are asked.
   Known known_changed(const char* text, size_t from, size_t to) const;
   Known known_dropped(const char* text, size_t at) const;
+  // The same for the word with a byte put in at `at`.
+  Known known_inserted(const char* text, size_t at) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;

@@ -324,8 +324,8 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
 
 // The known tests that ask the filter only about the runs across an edit
 // answer as the plain test, for every edit that makes a list word or a
-// form out of a word one edit away: drops at each place (the first, the
-// last), swaps and rotations.
+// form out of a word one edit away: drops and insertions at each place
+// (the first, the last), swaps and rotations.
 TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   testkit::ListRows big = main_list_with_filler();
   big.emplace_back("ёжко", "5");  // high-bit letters outside а..я
@@ -370,6 +370,14 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         ASSERT_TRUE(same(c.known_dropped(t.c_str(), at), want)) << "drop " << at;
         found += want.found;
       }
+    // A word with one byte less: putting it back gives the target.
+    for (size_t at = 0; at < n && n >= 3; ++at) {
+      const std::string word = t.substr(0, at) + t.substr(at + 1);
+      const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
+      const bgs::Known want = c.known(t.c_str());
+      ASSERT_TRUE(same(c.known_inserted(t.c_str(), at), want)) << "insert " << at;
+      found += want.found;
+    }
     // A word with bytes [from, to) changed: rotated, swapped or recased.
     for (size_t from = 0; from < n; ++from)
       for (size_t to = from + 1; to <= std::min(n, from + 5); ++to) {
