@@ -221,9 +221,8 @@ uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t fi
   return fit;
 }
 
-void KeyFilter::add(const char* key) {
+void KeyFilter::add(const char* key, uint64_t h) {
   std::fill(letters_known_.begin(), letters_known_.end(), 0);  // the runs below may change the answers
-  const uint64_t h = hash(key);
   words_[slot(h)] |= bits(h);
   if (!key || !key[0] || !key[1]) return;  // no run with both marks
   // The runs slide over the marked key: the start, the folded bytes, the end.

@@ -35,7 +35,8 @@ constexpr std::array<uint64_t, 256> five_bit_patterns() {
 class KeyFilter {
  public:
   explicit KeyFilter(size_t keys);
-  void add(const char* key);
+  void add(const char* key) { add(key, hash(key)); }
+  void add(const char* key, uint64_t hash);  // hash: hash(key)
   bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
   size_t bytes() const {
     return (words_.capacity() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +

@@ -55,6 +55,7 @@ void release_samples(ListIndex& ix) {
   release(ix.top);
   release(ix.top2);
   ix.filter.reset();
+  ix.places.reset();
 }
 
 void add_sample(ListIndex& ix, const char* key, long place) {
@@ -257,7 +258,7 @@ size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
          (head.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
          (filter ? filter->bytes() : 0) + rest.capacity() * sizeof(ListIndex::Rest) +
-         moved.capacity() * sizeof(uint32_t);
+         (moved.capacity() + (places ? places->slots.capacity() : 0)) * sizeof(uint32_t);
 }
 
 ListIndex* list_index_for(const WordPair* first, long count) {
@@ -323,14 +324,105 @@ long indexed_lower_bound(ListIndex& index, const WordPair* first, long lo, long 
   return p;
 }
 
+namespace {
+
+// A slot of the places: the place plus one in the low bits, then the run
+// bit, then seven bits of the hash.
+constexpr uint32_t kPlaceBits = 24;
+constexpr uint32_t kPlaceMask = (uint32_t(1) << kPlaceBits) - 1;
+constexpr uint32_t kEqualRunBit = uint32_t(1) << kPlaceBits;
+static_assert(kHashedPlacesMax == long(kPlaceMask));
+
+uint32_t hash_mark(uint64_t hash) { return uint32_t(hash >> 57) << (kPlaceBits + 1); }
+
+// The slot of the key's equal run, or the empty slot where it goes.
+size_t slot_of(const HashedPlaces& p, const WordPair* first, const char* key, uint64_t hash) {
+  const uint32_t mark = hash_mark(hash);
+  const size_t mask = p.slots.size() - 1;
+  for (size_t i = p.home(hash);; i = (i + 1) & mask) {
+    const uint32_t s = p.slots[i];
+    if (s == 0) return i;
+    if ((s & ~(kPlaceMask | kEqualRunBit)) == mark && cmp_pair(key, first[(s & kPlaceMask) - 1]) == 0) return i;
+  }
+}
+
+// Puts the key at `place` into the places: a new slot, or the slot of
+// the keys equal to it, whose first it may now be. False when the places
+// are too full.
+bool place_key(HashedPlaces& p, const WordPair* first, long place) {
+  if (2 * (p.filled + 1) > p.slots.size()) return false;
+  const char* key = first[place].key;
+  const uint64_t hash = KeyFilter::hash(key);
+  uint32_t& s = p.slots[slot_of(p, first, key ? key : "", hash)];
+  if (s == 0) {
+    s = hash_mark(hash) | uint32_t(place + 1);
+    ++p.filled;
+  } else {
+    const long was = long(s & kPlaceMask) - 1;
+    s = (s & ~kPlaceMask) | kEqualRunBit | uint32_t(std::min(was, place) + 1);
+  }
+  return true;
+}
+
+// The places of a sorted slice (none for too many pairs), and its filter
+// when `filter`, in one pass.
+void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) {
+  if (filter) ix.filter = std::make_shared<KeyFilter>(size_t(count));
+  ix.places.reset();
+  std::shared_ptr<HashedPlaces> places;
+  if (count < kHashedPlacesMax) {
+    places = std::make_shared<HashedPlaces>();
+    places->slots.assign(std::bit_ceil(size_t(count) * 2), 0);
+  }
+  if (!filter && !places) return;
+  size_t run_slot = 0;  // the slot of the last key's run
+  for (long i = 0; i < count; ++i) {
+    const char* key = first[i].key;
+    const uint64_t hash = KeyFilter::hash(key);
+    if (filter) ix.filter->add(key, hash);
+    if (!places) continue;
+    // Equal keys are neighbours.
+    if (i > 0 && cmp_g(key, first[i - 1]) == 0) {
+      places->slots[run_slot] |= kEqualRunBit;
+      continue;
+    }
+    run_slot = slot_of(*places, first, key ? key : "", hash);
+    places->slots[run_slot] = hash_mark(hash) | uint32_t(i + 1);
+    ++places->filled;
+  }
+  ix.places = std::move(places);
+}
+
+// After a pair went in at `at`: the places from there moved up one, and
+// the new key. Places too full are made anew, twice as many.
+void place_inserted(ListIndex& ix, const WordPair* first, long count, long at) {
+  if (!ix.places) return;
+  HashedPlaces& p = *ix.places;
+  if (at < count - 1)
+    for (uint32_t& s : p.slots)
+      if (s != 0 && long(s & kPlaceMask) - 1 >= at) ++s;
+  if (count >= kHashedPlacesMax || !place_key(p, first, at)) make_places(ix, first, count, false);
+}
+
+}  // namespace
+
+long hashed_place(const HashedPlaces& places, const WordPair* first, const char* key, uint64_t hash, bool* run) {
+  const uint32_t s = places.slots[slot_of(places, first, key, hash)];
+  if (s == 0) return -1;
+  *run = (s & kEqualRunBit) != 0;
+  return long(s & kPlaceMask) - 1;
+}
+
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
   ListIndex* ix = list_index_for(first, count);
   if (!ix) return nullptr;
-  if (!ix->filter) {
-    ix->filter = std::make_shared<KeyFilter>(size_t(count));
-    for (long i = 0; i < count; ++i) ix->filter->add(first[i].key);
-  }
+  if (!ix->filter) make_places(*ix, first, count, true);
   return ix->filter;
+}
+
+std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count) {
+  if (!list_key_filter(first, count)) return nullptr;
+  return list_index_for(first, count)->places;
 }
 
 void list_index_appended(const WordPair* first, long count) {
@@ -348,7 +440,10 @@ void list_index_appended(const WordPair* first, long count) {
     } else if (ix->head.empty() || count - 1 - ix->place(ix->head.size() - 1) >= kListIndexStep) {
       add_sample(*ix, first[count - 1].key, count - 1);
     }
-    if (ix->filter) ix->filter->add(first[count - 1].key);
+    if (ix->filter) {
+      ix->filter->add(first[count - 1].key);
+      place_inserted(*ix, first, count, count - 1);
+    }
   }
   ix->count = count;
   ix->last_key = first[count - 1].key;
@@ -371,7 +466,10 @@ void list_index_inserted(const WordPair* first, long count, long at) {
     auto from = std::lower_bound(ix->moved.begin(), ix->moved.end(), uint32_t(at));
     for (auto it = from; it != ix->moved.end(); ++it) ++*it;
     if (++ix->inserted > count / kInsertShareForRebuild) ix->stale = true;
-    if (ix->filter) ix->filter->add(first[at].key);
+    if (ix->filter) {
+      ix->filter->add(first[at].key);
+      place_inserted(*ix, first, count, at);
+    }
   }
   ix->count = count;
   ix->first_key = first[0].key;

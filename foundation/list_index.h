@@ -39,6 +39,19 @@ struct FoldedPrefix {
 };
 FoldedPrefix folded_prefix16(const char* text);
 
+// Each distinct key's place in a sorted slice by its filter hash
+// (KeyFilter::hash), for a slice under kHashedPlacesMax pairs: at most half
+// the slots filled, probed in turn from the hash's own. A slot holds the
+// place of the first key of its equal run plus one (0: empty), a bit set
+// when more keys equal it, and seven bits of the hash.
+struct HashedPlaces {
+  std::vector<uint32_t> slots;  // a power of two of them
+  size_t filled = 0;
+  size_t home(uint64_t hash) const { return size_t(hash >> 16) & (slots.size() - 1); }
+  // For callers that ask many keys: the slot a look-up reads first.
+  void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[home(hash)]); }
+};
+
 struct ListIndex {
   const WordPair* first = nullptr;
   long count = 0;                    // pairs of the slice when last in step
@@ -64,6 +77,7 @@ struct ListIndex {
   std::vector<uint64_t> top;         // head of every 16th sample
   std::vector<uint64_t> top2;        // every 8th of those
   std::shared_ptr<KeyFilter> filter;  // made at its first use (list_key_filter)
+  std::shared_ptr<HashedPlaces> places;  // made with the filter
 
   long place(size_t j) const {
     return moved.empty() ? long(j) * kListIndexStep : long(moved[j]);
@@ -99,6 +113,19 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 // indexed anew (reset_list_indexes) before it is asked. Null for a slice
 // without an index (small or unsorted): then every key may be there.
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count);
+
+// Slices of this many pairs or more get no places (HashedPlaces).
+inline constexpr long kHashedPlacesMax = (long(1) << 24) - 1;
+
+// The places of an indexed slice, made with its key filter (and kept in
+// step with it) and held the same way; null for a slice without an index
+// or with too many pairs.
+std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count);
+
+// The place of the first key equal to `key` (cmp_g) in the slice whose
+// places these are, by the key's filter hash; -1 when there is none. *run
+// is true when more keys equal it.
+long hashed_place(const HashedPlaces& places, const WordPair* first, const char* key, uint64_t hash, bool* run);
 
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.

@@ -218,6 +218,16 @@ const WordPair* find_pair(const WordPair* first, long count, const char* key) {
   return nullptr;
 }
 
+const WordPair* find_pair(const HashedPlaces& places, const WordPair* first, long count, const char* key,
+                          uint64_t hash) {
+  if (!first || count <= 0 || !key) return nullptr;
+  bool run = false;
+  const long t = hashed_place(places, first, key, hash, &run);
+  if (t < 0) return nullptr;
+  // Of equal keys, the one the search meets.
+  return run ? find_pair(first, count, key) : first + t;
+}
+
 const WordPair* find_in_b(int b_row, const char* key) {
   if (b_row < 0 || b_row >= kBCount) return nullptr;
   return find_pair(b_glob[b_row].first, b_glob[b_row].count, key);

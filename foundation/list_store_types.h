@@ -13,6 +13,8 @@
 
 namespace wb {
 
+struct HashedPlaces;  // list_index.h
+
 // One sentence pair of a sentence set; the texts point into the loaded file.
 struct SentencePair {
   const char* en = nullptr;  // without its final mark, '_' for each space
@@ -136,6 +138,11 @@ long arl3_append(SentenceSetInfo& set, const SentencePair& pair);
 // Binary search of a key over one sorted slice (cmp_g); null when absent.
 const WordPair* find_pair(const WordPair* first, long count, const char* key);
 const WordPair* find_in_b(int b_row, const char* key);
+// find_pair by the slice's hashed places (list_hashed_places) and the
+// key's filter hash (KeyFilter::hash): one probe where the search reads
+// samples and pairs.
+const WordPair* find_pair(const HashedPlaces& places, const WordPair* first, long count, const char* key,
+                          uint64_t hash);
 const WordPair* find_in_c(int c_row, const char* key);
 const WordPair* find_in_m(int m_row, const char* key);
 // Binary search of an English sentence (cmp_3).

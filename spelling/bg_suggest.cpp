@@ -45,6 +45,7 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
   if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
+  if (filter_) places_ = list_hashed_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
 }
 
@@ -54,7 +55,10 @@ bool forms_count(int list) { return list == bg_list::b_bulgarian && gl_fg_bulg_c
 
 Known Context::ask(const char* text, uint64_t hash, uint8_t fits) const {
   if ((fits & kListMay) && (!filter_ || filter_->may_hold_hash(hash)))
-    if (const WordPair* e = find_in_b(list, text)) return {true, e};
+    if (const WordPair* e = places_ ? find_pair(*places_, b_glob[size_t(list)].first, b_glob[size_t(list)].count,
+                                                text, hash)
+                                    : find_in_b(list, text))
+      return {true, e};
   // The hash is the filters' own (KeyFilter::hash) whenever the list has a filter.
   if ((fits & kFormsMay) && forms_count(list) && (filter_ ? find_word_form(text, hash) : find_word_form(text)))
     return {true, &gl_form_only_rank};
@@ -191,7 +195,10 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
   }
   KeyFilter::hash_letters(text, len, at, letters, count, out);
   for (size_t i = 0; i < count; ++i) {
-    if (filter_ && (fits[i] & kListMay)) filter_->prefetch(out[i]);
+    if (filter_ && (fits[i] & kListMay)) {
+      filter_->prefetch(out[i]);
+      if (places_) places_->prefetch(out[i]);
+    }
     if (form_filter_ && (fits[i] & kFormsMay)) form_filter_->prefetch(out[i]);
   }
 }

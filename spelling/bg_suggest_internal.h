@@ -137,6 +137,8 @@ class Context {
   // The list's key filter: most candidates are no word and are turned
   // away before a search.
   std::shared_ptr<const KeyFilter> filter_;
+  // Its keys' places: a key the filter lets in is found in one probe.
+  std::shared_ptr<const HashedPlaces> places_;
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   std::array<Candidate, kBgCandidateMax> cands_;

@@ -529,6 +529,68 @@ TEST_F(ListIndexTest, KeyFilterNeverTurnsAwayAKeyItHolds) {
   EXPECT_LT(maybe * 20, absent) << maybe << " of " << absent;
 }
 
+// The hashed places meet the very pair the search meets, for present keys
+// in any case, runs of equal keys and absent keys, as the writers insert
+// and append (equal keys too) and once the places fill and are made anew.
+// The answers of the places of a slice against the plain search.
+void expect_places_answer_as_the_search(const Slice& s, const ListInfo& row, std::mt19937& rng) {
+  const std::shared_ptr<const HashedPlaces> places = list_hashed_places(row.first, row.count);
+  ASSERT_NE(places, nullptr);
+  EXPECT_LE(2 * places->filled, places->slots.size());
+  std::vector<std::string> probes = probes_for(s, row.count, rng, 1500);
+  for (int i = 0; i < 1500; ++i) probes.push_back(recased(row.first[rng() % size_t(row.count)].key.get(), rng));
+  for (const std::string& key : probes)
+    ASSERT_EQ(find_pair(*places, row.first, row.count, key.c_str(), KeyFilter::hash(key.c_str())),
+              plain_find_pair(row.first, row.count, key.c_str()))
+        << cp1251::to_utf8(key);
+}
+
+TEST_F(ListIndexTest, HashedPlacesMeetThePairTheSearchMeets) {
+  {
+    Slice runs;  // runs of keys equal but for case, with different values
+    for (long i = 0; i < kBig; ++i)
+      runs.add(recased("k" + std::to_string(1000000 + i / (1 + i % 40)), rng), runs.text(std::to_string(i)));
+    runs.sort();
+    ListInfo row{"runs", 0, runs.n(), runs.pairs.data(), runs.n()};
+    SCOPED_TRACE("equal runs");
+    expect_places_answer_as_the_search(runs, row, rng);
+  }
+  Slice s;
+  for (long i = 0; i < kListIndexMinPairs; ++i) {  // all keys distinct: the places are half full
+    std::string k = "k" + std::to_string(1000000 + i);
+    if (i % 7 == 0) k += "àÀ¸";  // letters that fold
+    s.add(recased(k, rng), s.text(std::to_string(i)));
+  }
+  s.sort();
+  const long n0 = s.n();
+  s.pairs.resize(size_t(n0 + 3000));  // spare room; never reallocated below
+  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + 3000};
+  const auto expect_same = [&](const char* phase) {
+    SCOPED_TRACE(phase);
+    expect_places_answer_as_the_search(s, row, rng);
+  };
+  expect_same("made");
+  const std::shared_ptr<const HashedPlaces> first_places = list_hashed_places(row.first, row.count);
+  // A new key fills one slot too many: the places are made anew, twice as many.
+  ASSERT_GE(arl_insert(row, WordPair{s.text("k0"), s.text("new")}), 0);
+  EXPECT_NE(list_hashed_places(row.first, row.count), first_places);
+  expect_same("made anew");
+  for (int i = 0; i < 300; ++i) {
+    // Keys equal to held ones but for case, before or after their run, and new ones.
+    const std::string held = row.first[rng() % size_t(row.count)].key.get();
+    const std::string k = i % 3 == 2 ? random_key(rng, 10) : recased(held, rng);
+    ASSERT_GE(arl_insert(row, WordPair{s.text(k), s.text("ins" + std::to_string(i))}), 0);
+  }
+  expect_same("inserted");
+  for (int i = 0; i < 100; ++i) {
+    const std::string last = row.first[row.count - 1].key.get();
+    const std::string k = i % 2 ? recased(last, rng) : last + "ÿ";
+    const long at = arl_append(row, WordPair{s.text(k), s.text("app" + std::to_string(i))});
+    ASSERT_EQ(at, row.count - 1);
+  }
+  expect_same("appended");
+}
+
 TEST_F(ListIndexTest, KeyFilterOnlyForIndexedSlices) {
   Slice small;
   for (int i = 0; i < 1000; ++i) small.add(random_key(rng, 8));
