@@ -257,11 +257,9 @@ struct FormIndex {
 };
 FormIndex g_index;
 
-uint64_t folded_hash(const char* s) {
-  uint64_t h = 1469598103934665603ull;
-  for (; *s; ++s) h = (h ^ uint8_t(cp1251::to_lower(*s))) * 1099511628211ull;
-  return h ^ (h >> 29);
-}
+// A form's first slot by its filter hash (KeyFilter::hash), which the
+// suggestions hold for every candidate.
+size_t home_slot(uint64_t hash) { return size_t(hash >> 16) & g_index.mask; }
 
 void build_index() {
   size_t n = g_store.records.size();
@@ -271,7 +269,7 @@ void build_index() {
   g_index.mask = size - 1;
   g_index.filter.reset();
   for (size_t i = 0; i < n; ++i) {
-    uint64_t h = folded_hash(g_store.records[i].form) & g_index.mask;
+    size_t h = home_slot(KeyFilter::hash(g_store.records[i].form));
     while (g_index.slots[h]) h = (h + 1) & g_index.mask;
     g_index.slots[h] = uint32_t(i + 1);
   }
@@ -517,11 +515,15 @@ const WordForm* find_word_form(const char* form) {
   return form ? find_word_form(form, KeyFilter::hash(form)) : nullptr;
 }
 
+void prefetch_word_form(uint64_t hash) {
+  if (!g_index.slots.empty()) __builtin_prefetch(&g_index.slots[home_slot(hash)]);
+}
+
 const WordForm* find_word_form(const char* form, uint64_t hash) {
   if (!form || bgmul_ct <= 0) return nullptr;
   if (const KeyFilter* filter = word_form_filter()) {
     if (!filter->may_hold_hash(hash)) return nullptr;
-    uint64_t h = folded_hash(form) & g_index.mask;
+    size_t h = home_slot(hash);
     for (uint32_t slot; (slot = g_index.slots[h]) != 0; h = (h + 1) & g_index.mask)
       if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];
     return nullptr;

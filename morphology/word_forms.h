@@ -85,8 +85,11 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b);
 // The record of a form (case-insensitive binary search with cmp_g_bg);
 // null when absent or nothing is loaded.
 const WordForm* find_word_form(const char* form);
-// The same for a caller that has hash == KeyFilter::hash(form) at hand.
+// The same for a caller that has hash == KeyFilter::hash(form) at hand,
+// and for one about to ask many: the index slot it reads first fetched
+// ahead.
 const WordForm* find_word_form(const char* form, uint64_t hash);
+void prefetch_word_form(uint64_t hash);
 // The filter find_word_form asks first (made at the first call), for a
 // caller about to ask many forms in a row; null while the forms have no
 // index.

@@ -199,7 +199,10 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
       filter_->prefetch(out[i]);
       if (places_) places_->prefetch(out[i]);
     }
-    if (form_filter_ && (fits[i] & kFormsMay)) form_filter_->prefetch(out[i]);
+    if (form_filter_ && (fits[i] & kFormsMay)) {
+      form_filter_->prefetch(out[i]);
+      prefetch_word_form(out[i]);
+    }
   }
 }
 
