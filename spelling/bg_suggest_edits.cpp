@@ -91,6 +91,20 @@ struct LetterBatch {
   void fetch(const Context& c) {
     if (n > 0) c.prefetch_letters(word.s, size_t(word.len), size_t(at), letter, fits, size_t(n), hash);
   }
+  // Once fetched: only the candidates the filters' hash words let in stay,
+  // in order.
+  void sift(const Context& c) {
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint8_t left = c.hash_fits(hash[i], fits[i]);
+      if (!left) continue;
+      letter[kept] = letter[i];
+      written[kept] = written[i];
+      fits[kept] = left;
+      hash[kept++] = hash[i];
+    }
+    n = kept;
+  }
   // Candidate i's text, in the batch's one buffer (until the next call).
   const char* text(int i) {
     word.s[at] = written[i];
@@ -162,6 +176,7 @@ void additions(Context& c) {
   front.begin(c, n + 1, 0);
   front.add_letters(0, c.first_upper);
   front.fetch(c);
+  front.sift(c);
   for (int i = 0; i < front.n; ++i) {
     const Known k = front.known(c, i);
     if (!k.found) continue;
@@ -189,6 +204,7 @@ void additions(Context& c) {
     };
     LetterBatch& after = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
+    after.sift(c);
     for (int i = 0; i < after.n; ++i)
       offer_known(c, after.known(c, i), after.text(i), after.text(i), 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
@@ -225,6 +241,7 @@ void changes(Context& c) {
     const char old = w[p - 1];
     LetterBatch& changed = batches[p & 1];
     if (p < n) prepare(batches[(p + 1) & 1], p + 1);
+    changed.sift(c);
     for (int i = 0; i < changed.n; ++i) {
       Known k = changed.known(c, i);
       if (k.found) {

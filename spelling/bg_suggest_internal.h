@@ -105,6 +105,15 @@ class Context {
   void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, const uint8_t* fits,
                         size_t count, uint64_t* out) const;
   Known known(const char* text, uint64_t hash, uint8_t fits) const;
+  // What of `fits` the filters' hash words leave for a text of that hash,
+  // once they are fetched: a candidate with none left is no word.
+  uint8_t hash_fits(uint64_t hash, uint8_t fits) const {
+    if (list == bg_list::text) return fits;  // no filter, no hash
+    uint8_t left = 0;
+    if ((fits & kListMay) && (!filter_ || filter_->may_hold_hash(hash))) left |= kListMay;
+    if ((fits & kFormsMay) && (!form_filter_ || form_filter_->may_hold_hash(hash))) left |= kFormsMay;
+    return left;
+  }
   // known(text) for a text that is the word with bytes [from, to) changed
   // (its length kept) or with byte `at` dropped: the filter's runs away
   // from the change are the word's own, so only those across it are asked.
