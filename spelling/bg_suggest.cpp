@@ -141,42 +141,57 @@ void Context::prefetch_half(uint8_t fits, uint64_t hash) const {
 
 Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const { return ask(text, hash, fits); }
 
-Known Context::known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const {
+Known Context::known_near(const char* text, const Near& near) const {
+  if (near.plain) return known(text);
   if (!*text) return {};
-  const bool forms_fit =
-      !form_filter_ || ((form_runs_ & needed) == needed && form_filter_->may_hold_runs(text, len, from, to));
-  if ((word_runs_ & needed) == needed && filter_->may_hold_runs(text, len, from, to))
+  const uint64_t needed = near.needed;
+  const bool forms_fit = !form_filter_ || ((form_runs_ & needed) == needed &&
+                                           form_filter_->may_hold_runs(text, near.len, near.from, near.to));
+  if ((word_runs_ & needed) == needed && filter_->may_hold_runs(text, near.len, near.from, near.to))
     return ask(text, KeyFilter::hash(text), uint8_t(kListMay | (forms_fit ? kFormsMay : 0)));
   return forms_alone(text, forms_fit);
 }
 
-Known Context::known_changed(const char* text, size_t from, size_t to) const {
-  const size_t len = size_t(n);
-  if (list == bg_list::text || !filter_ || len < 2 || from >= to || to > len) return known(text);
-  // Run j covers bytes j - 1 to j + 2: those of [from - 2, to] touch the change.
-  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
-  return known_near(text, len, before | bit_range(to + 1, len - 2), from, to);
+bool Context::may_fit(const Near& near) const {
+  if (near.plain || (word_runs_ & near.needed) == near.needed) return true;
+  return forms_count(list) && (!form_filter_ || (form_runs_ & near.needed) == near.needed);
 }
 
-Known Context::known_dropped(const char* text, size_t at) const {
+Context::Near Context::changed_at(size_t from, size_t to) const {
+  const size_t len = size_t(n);
+  if (list == bg_list::text || !filter_ || len < 2 || from >= to || to > len) return {true, 0, len, from, to};
+  // Run j covers bytes j - 1 to j + 2: those of [from - 2, to] touch the change.
+  const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
+  return {false, before | bit_range(to + 1, len - 2), len, from, to};
+}
+
+Context::Near Context::dropped_at(size_t at) const {
   const size_t len = size_t(n) - 1;
-  if (list == bg_list::text || !filter_ || n < 3 || at > len) return known(text);
+  if (list == bg_list::text || !filter_ || n < 3 || at > len) return {true, 0, len, at, at};
   // The bytes on both sides of the gap; the runs before them are the
   // word's, those after them the word's one place on.
   const size_t from = at > 0 ? at - 1 : 0, to = std::min(at + 1, len);
   const uint64_t before = from >= 3 ? bit_range(0, from - 3) : 0;
-  return known_near(text, len, before | bit_range(to + 2, size_t(n) - 2), from, to);
+  return {false, before | bit_range(to + 2, size_t(n) - 2), len, from, to};
 }
 
-Known Context::known_inserted(const char* text, size_t at) const {
+Context::Near Context::inserted_at(size_t at) const {
   const size_t len = size_t(n) + 1;
-  if (list == bg_list::text || !filter_ || n < 2 || at >= len) return known(text);
+  if (list == bg_list::text || !filter_ || n < 2 || at >= len) return {true, 0, len, at, at + 1};
   // The runs before the new byte are the word's, those after it the
   // word's one place on.
   const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
   const uint64_t before = lo > 0 ? bit_range(0, lo - 1) : 0;
-  return known_near(text, len, before | bit_range(hi, size_t(n) - 2), at, at + 1);
+  return {false, before | bit_range(hi, size_t(n) - 2), len, at, at + 1};
 }
+
+Known Context::known_changed(const char* text, size_t from, size_t to) const {
+  return known_near(text, changed_at(from, to));
+}
+
+Known Context::known_dropped(const char* text, size_t at) const { return known_near(text, dropped_at(at)); }
+
+Known Context::known_inserted(const char* text, size_t at) const { return known_near(text, inserted_at(at)); }
 
 Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);

@@ -141,7 +141,7 @@ void drops(Context& c) {
   const int n = c.n;
   Buf b, shown;
   // 4. The first letter.
-  if (n >= 1 && !same_letter(w[0], w[1])) {
+  if (n >= 1 && !same_letter(w[0], w[1]) && c.may_fit(c.dropped_at(0))) {
     b.set(w + 1, n - 1);
     shown = b;
     if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
@@ -150,13 +150,15 @@ void drops(Context& c) {
   // 5. An inner letter, once per run.
   for (int k = 2; k <= n - 1; ++k) {
     if (same_letter(w[k - 1], w[k])) continue;
+    const Context::Near near = c.dropped_at(size_t(k - 1));
+    if (!c.may_fit(near)) continue;
     std::memcpy(b.s, w, size_t(k - 1));
     std::memcpy(b.s + k - 1, w + k, size_t(n - k));
     b.s[n - 1] = 0;
-    offer_known(c, c.known_dropped(b.s, size_t(k - 1)), b.s, b.s, 0, "%s (drop %c %i)", w[k - 1], k);
+    offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (drop %c %i)", w[k - 1], k);
   }
   // 6. The last letter; -име / -еме words prefer it.
-  if (n >= 1) {
+  if (n >= 1 && c.may_fit(c.dropped_at(size_t(n - 1)))) {
     b.set(w, n - 1);
     int forced = 0;
     if (n > 5 && (cp1251::icmp(c.w + n - 3, "име"_cp.data()) == 0 ||
@@ -214,10 +216,13 @@ void additions(Context& c) {
         offer(c, b.s, b.s, 0, "%s (add %c %i)", digit, p + 1);
       }
     if (p < n) {
-      put('-');
-      offer_known(c, c.known_inserted(b.s, size_t(p)), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
-      put('\'');
-      offer_known(c, c.known_inserted(b.s, size_t(p)), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
+      const Context::Near near = c.inserted_at(size_t(p));
+      if (c.may_fit(near)) {
+        put('-');
+        offer_known(c, c.known_near(b.s, near), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
+        put('\'');
+        offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
+      }
     }
   }
 }
@@ -275,10 +280,11 @@ void swaps(Context& c) {
   // 10. Neighbours.
   for (int p = 1; p <= n - 1; ++p) {
     if (same_letter(w[p - 1], w[p])) continue;
+    const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 1));
+    if (!c.may_fit(near)) continue;
     swapped(c, b, p, p + 1, false);
     swapped(c, shown, p, p + 1, true);
-    offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 1)), b.s, shown.s, 0, "%s (swap %c-%c %i-%i)",
-                w[p - 1], w[p], p, p + 1);
+    offer_known(c, c.known_near(b.s, near), b.s, shown.s, 0, "%s (swap %c-%c %i-%i)", w[p - 1], w[p], p, p + 1);
   }
   // 11. Three places apart: two vowels or two consonants.
   if (n > 3)
@@ -288,9 +294,10 @@ void swaps(Context& c) {
       const bool vowels = ascii_cyrillic_vowel.has(x) && ascii_cyrillic_vowel.has(y);
       const bool consonants = ascii_cyrillic_conson.has(x) && ascii_cyrillic_conson.has(y);
       if (!vowels && !consonants) continue;
+      const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 3));
+      if (!c.may_fit(near)) continue;
       swapped(c, b, p, p + 3, true);
-      offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 3)), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x,
-                  y, p, p + 3);
+      offer_known(c, c.known_near(b.s, near), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 3);
     }
   // 12. Four places apart: two vowels around three consonants.
   if (n > 4)
@@ -301,9 +308,10 @@ void swaps(Context& c) {
       if (!ascii_cyrillic_conson.has(w[p]) || !ascii_cyrillic_conson.has(w[p + 1]) ||
           !ascii_cyrillic_conson.has(w[p + 2]))
         continue;
+      const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 4));
+      if (!c.may_fit(near)) continue;
       swapped(c, b, p, p + 4, true);
-      offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 4)), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x,
-                  y, p, p + 4);
+      offer_known(c, c.known_near(b.s, near), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 4);
     }
 }
 
@@ -316,6 +324,8 @@ void rotations(Context& c) {
   for (int p = 1; p <= n - 2; ++p) {
     const char a = w[p - 1], bb = w[p], cc = w[p + 1];
     if (same_letter(a, cc) || same_letter(bb, cc)) continue;
+    const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 2));
+    if (!c.may_fit(near)) continue;
     const char rot[3][3] = {{cc, a, bb}, {cc, bb, a}, {bb, cc, a}};
     const int rot_ct = same_letter(a, bb) ? 1 : 3;
     for (int r = 0; r < rot_ct; ++r) {
@@ -326,8 +336,8 @@ void rotations(Context& c) {
         b.s[1] = lc(b.s[1]);
         b.s[2] = lc(b.s[2]);
       }
-      offer_known(c, c.known_changed(b.s, size_t(p - 1), size_t(p + 2)), b.s, b.s, 0,
-                  "%s (triple %c%c%c->%c%c%c %i-%i)", a, bb, cc, rot[r][0], rot[r][1], rot[r][2], p, p + 2);
+      offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (triple %c%c%c->%c%c%c %i-%i)", a, bb, cc,
+                  rot[r][0], rot[r][1], rot[r][2], p, p + 2);
     }
   }
 }

@@ -84,9 +84,21 @@ class Context {
   uint8_t half_fits(size_t at, size_t len) const;
   void prefetch_half(uint8_t fits, uint64_t hash) const;
   Known known_half(const char* text, uint8_t fits, uint64_t hash) const;
-  // The same for a text of len bytes whose runs the word's known runs
-  // `needed` stand for but those over bytes [from, to).
-  Known known_near(const char* text, size_t len, uint64_t needed, size_t from, size_t to) const;
+  // A text one edit from the word: its length, the bytes [from, to) whose
+  // runs it has of its own, and the word's runs that stand for the others
+  // (`needed`); `plain` when the filters cannot tell (the plain known test).
+  struct Near {
+    bool plain;
+    uint64_t needed;
+    size_t len, from, to;
+  };
+  Near changed_at(size_t from, size_t to) const;  // bytes [from, to) changed, the length kept
+  Near dropped_at(size_t at) const;
+  Near inserted_at(size_t at) const;  // a byte put in there
+  // False when no such text can be a word by the word's runs it keeps:
+  // its candidates need not be made.
+  bool may_fit(const Near& near) const;
+  Known known_near(const char* text, const Near& near) const;
   // For candidates asked in a batch. Bit i of `list` set when the text
   // (len bytes) with the letter 0xE0 + i at byte `at` may be a key of the
   // list by its runs of four bytes, of `forms` when it may be a word form

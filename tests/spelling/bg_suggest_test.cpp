@@ -323,9 +323,10 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
 }
 
 // The known tests that ask the filter only about the runs across an edit
-// answer as the plain test, for every edit that makes a list word or a
-// form out of a word one edit away: drops and insertions at each place
-// (the first, the last), swaps and rotations.
+// answer as the plain test, and the word's runs never rule out a word
+// they find, for every edit that makes a list word or a form out of a
+// word one edit away: drops and insertions at each place (the first, the
+// last), swaps and rotations.
 TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   testkit::ListRows big = main_list_with_filler();
   big.emplace_back("ёжко", "5");  // high-bit letters outside а..я
@@ -368,6 +369,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
         const bgs::Known want = c.known(t.c_str());
         ASSERT_TRUE(same(c.known_dropped(t.c_str(), at), want)) << "drop " << at;
+        ASSERT_TRUE(!want.found || c.may_fit(c.dropped_at(at))) << "drop " << at;
         found += want.found;
       }
     // A word with one byte less: putting it back gives the target.
@@ -376,6 +378,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
       const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
       const bgs::Known want = c.known(t.c_str());
       ASSERT_TRUE(same(c.known_inserted(t.c_str(), at), want)) << "insert " << at;
+      ASSERT_TRUE(!want.found || c.may_fit(c.inserted_at(at))) << "insert " << at;
       found += want.found;
     }
     // A word with bytes [from, to) changed: rotated, swapped or recased.
@@ -387,6 +390,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
         const bgs::Known want = c.known(t.c_str());
         ASSERT_TRUE(same(c.known_changed(t.c_str(), from, to), want)) << from << "-" << to;
+        ASSERT_TRUE(!want.found || c.may_fit(c.changed_at(from, to))) << from << "-" << to;
         found += want.found;
       }
   }
