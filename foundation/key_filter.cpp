@@ -187,6 +187,41 @@ inline uint32_t KeyFilter::letters_at(uint32_t base, unsigned slot, size_t e) co
   return letters_asked(base, slot, e);
 }
 
+KeyFilter::LetterRuns KeyFilter::letter_runs(const char* text, size_t len, size_t at) {
+  // Runs j with the byte in them: marked byte at + 1 within [j, j + 4).
+  LetterRuns runs;
+  const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
+  const uint64_t window = marked_window(text, len, lo, at + 1);  // the letter's place left 0
+  for (size_t j = lo; j <= hi; ++j, ++runs.count) {
+    const size_t r = runs.count;
+    runs.base[r] = uint32_t(window >> (8 * (j - lo)));
+    runs.slot[r] = unsigned(at + 1 - j);
+    runs.entry[r] = letters_entry(runs.base[r], runs.slot[r]);
+  }
+  return runs;
+}
+
+uint32_t KeyFilter::letters_of(const LetterRuns& runs) const {
+  // Each run's letters remembered per the run's other bytes, all asked
+  // of the cache first so that the reads overlap.
+  for (size_t r = 0; r < runs.count; ++r) prefetch_letters(runs.entry[r]);
+  uint32_t fit = ~uint32_t(0);
+  for (size_t r = 0; r < runs.count && fit; ++r) fit &= letters_at(runs.base[r], runs.slot[r], runs.entry[r]);
+  return fit;
+}
+
+void KeyFilter::letters_fit(const KeyFilter* a, const KeyFilter* b, const char* text, size_t len, size_t at,
+                            uint32_t* fit_a, uint32_t* fit_b) {
+  if (len < 2) {
+    if (a) *fit_a = ~uint32_t(0);
+    if (b) *fit_b = ~uint32_t(0);
+    return;
+  }
+  const LetterRuns runs = letter_runs(text, len, at);
+  if (a) *fit_a = a->letters_of(runs);
+  if (b) *fit_b = b->letters_of(runs);
+}
+
 uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const {
   uint32_t fit = ~uint32_t(0);
   if (len < 2) return fit;
@@ -196,16 +231,9 @@ uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t fi
   if (outside && ((lo > 0 && !may_hold_runs(text, len, 0, lo - 1)) ||
                   (hi + 2 <= len && !may_hold_runs(text, len, hi + 3, len))))
     return 0;
+  if (first == 0xE0) return letters_of(letter_runs(text, len, at));  // а..я: remembered
   const uint64_t window = marked_window(text, len, lo, at + 1);  // the letter's place left 0
   const auto run = [&](size_t j) { return uint32_t(window >> (8 * (j - lo))); };
-  if (first == 0xE0) {
-    // а..я: each run's letters remembered per the run's other bytes,
-    // all asked of the cache first so that the reads overlap.
-    size_t entry[4];
-    for (size_t j = lo; j <= hi; ++j) prefetch_letters(entry[j - lo] = letters_entry(run(j), unsigned(at + 1 - j)));
-    for (size_t j = lo; j <= hi && fit; ++j) fit &= letters_at(run(j), unsigned(at + 1 - j), entry[j - lo]);
-    return fit;
-  }
   uint8_t letter[32];
   for (uint32_t i = 0; i < 32; ++i) letter[i] = uint8_t(cp1251::to_lower(char(first + i)));
   for (size_t j = lo; j <= hi && fit; ++j) {

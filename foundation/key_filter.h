@@ -76,6 +76,10 @@ class KeyFilter {
   uint32_t letters_fit(const char* text, size_t len, size_t at, uint8_t first) const {
     return fit_mask(text, len, at, first, false);
   }
+  // letters_fit(.., 0xE0) of two filters at once, the work on the text
+  // shared: into *fit_a for a, *fit_b for b (a null filter's is not written).
+  static void letters_fit(const KeyFilter* a, const KeyFilter* b, const char* text, size_t len, size_t at,
+                          uint32_t* fit_a, uint32_t* fit_b);
   // Bit j set when run j of the text (bytes j - 1 to j + 2, marked) is one
   // of the keys', for the runs j < 64.
   uint64_t known_runs(const char* text, size_t len) const;
@@ -98,6 +102,15 @@ class KeyFilter {
   // when put at byte `slot` of it, as has_run answers for each; remembered
   // at `entry` (letters_entry of base and slot), asked anew after an add.
   uint32_t letters_at(uint32_t base, unsigned slot, size_t entry) const;
+  // The runs with byte `at` of a text in them, for letters_at.
+  struct LetterRuns {
+    size_t count = 0;
+    uint32_t base[4];
+    unsigned slot[4];
+    size_t entry[4];
+  };
+  static LetterRuns letter_runs(const char* text, size_t len, size_t at);
+  uint32_t letters_of(const LetterRuns& runs) const;  // fetched ahead, then asked
   uint32_t letters_asked(uint32_t base, unsigned slot, size_t entry) const;  // not remembered yet
   // The entry of letters_ per slot and three bytes of the marks and а..я;
   // SIZE_MAX for bytes outside them (not remembered). The entry fetched

@@ -95,20 +95,13 @@ uint64_t bit_range(size_t first, size_t last) {
   return upto & ~((uint64_t(1) << first) - 1);
 }
 
-// The letters a filter lets in at byte `at` of a text that is the word
-// (n bytes, its runs known_runs) changed there (len == n) or with a byte
-// put in there (len == n + 1): the text's runs away from that byte are
-// the word's own, so only the runs with the byte in them are asked.
-uint32_t filter_fit(const KeyFilter& f, uint64_t word_runs, size_t n, const char* text, size_t len,
-                    size_t at) {
-  if (n < 2 || len > 65 || (len != n && len != n + 1)) return f.runs_fit_mask(text, len, at, 0xE0);
+// The word's runs (n bytes) that stand for those of a text that is the
+// word changed at byte `at` (len == n) or with a byte put in there
+// (len == n + 1): all but the runs with that byte in them.
+uint64_t runs_kept(size_t n, size_t len, size_t at) {
   const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
-  // The word's runs that stand in the text away from the byte.
   const uint64_t before = lo > 0 ? bit_range(0, lo - 1) : 0;
-  const uint64_t after = bit_range(len == n ? hi + 1 : hi, n - 2);  // one place on after an added byte
-  const uint64_t needed = before | after;
-  if ((word_runs & needed) != needed) return 0;
-  return f.letters_fit(text, len, at, 0xE0);
+  return before | bit_range(len == n ? hi + 1 : hi, n - 2);  // one place on after an added byte
 }
 
 }  // namespace
@@ -197,9 +190,19 @@ Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_
   constexpr uint32_t kAll = ~uint32_t(0);
   const uint32_t forms = forms_count(list) ? kAll : 0;
   if (list == bg_list::text || !filter_) return {kAll, forms};
-  const size_t n_word = size_t(n);
-  return {filter_fit(*filter_, word_runs_, n_word, text, len, at),
-          forms && form_filter_ ? filter_fit(*form_filter_, form_runs_, n_word, text, len, at) : forms};
+  const KeyFilter* form_filter = forms ? form_filter_ : nullptr;
+  const size_t word = size_t(n);
+  if (word < 2 || len > 65 || (len != word && len != word + 1))
+    return {filter_->runs_fit_mask(text, len, at, 0xE0),
+            form_filter ? form_filter->runs_fit_mask(text, len, at, 0xE0) : forms};
+  // The text's runs away from the byte are the word's own: only the runs
+  // with the byte in them are asked, of the filters that have the others.
+  const uint64_t needed = runs_kept(word, len, at);
+  LetterFits fits{0, form_filter ? 0 : forms};
+  KeyFilter::letters_fit((word_runs_ & needed) == needed ? filter_.get() : nullptr,
+                         form_filter && (form_runs_ & needed) == needed ? form_filter : nullptr, text, len, at,
+                         &fits.list, &fits.forms);
+  return fits;
 }
 
 void Context::prefetch_letters(const char* text, size_t len, size_t at, const char* letters, const uint8_t* fits,

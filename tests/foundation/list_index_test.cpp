@@ -754,13 +754,15 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
 // A word's own runs (known_runs) and the letters at one place (letters_fit)
 // answer together as the whole text's test: a run away from the place
 // that no key has turns every letter away.
+// Two filters asked at once answer as each alone.
 TEST(KeyFilterRuns, KnownRunsAndLettersAtAPlaceMakeTheWholeTest) {
   std::mt19937 rng(11);
-  KeyFilter f(2000);
+  KeyFilter f(2000), g(500);
   for (int i = 0; i < 2000; ++i) {
     std::string k;
     for (size_t n = 2 + rng() % 8; n > 0; --n) k += char(0xE0 + rng() % 12);  // а..л: common runs
     f.add(k.c_str());
+    if (i % 4 == 0) g.add((k + char(0xF0 + rng() % 16)).c_str());
   }
   long turned_away = 0;
   for (int t = 0; t < 400; ++t) {
@@ -780,6 +782,13 @@ TEST(KeyFilterRuns, KnownRunsAndLettersAtAPlaceMakeTheWholeTest) {
       const uint32_t whole = f.runs_fit_mask(text.c_str(), text.size(), at, 0xE0);
       const uint32_t here = f.letters_fit(text.c_str(), text.size(), at, 0xE0);
       ASSERT_EQ(whole, others ? here : 0u) << t << " at " << at;
+      uint32_t both_f = 7, both_g = 7, alone_g = 7, untouched = 7;
+      KeyFilter::letters_fit(&f, &g, text.c_str(), text.size(), at, &both_f, &both_g);
+      KeyFilter::letters_fit(nullptr, &g, text.c_str(), text.size(), at, &untouched, &alone_g);
+      ASSERT_EQ(both_f, here) << t << " at " << at;
+      ASSERT_EQ(both_g, g.letters_fit(text.c_str(), text.size(), at, 0xE0)) << t << " at " << at;
+      ASSERT_EQ(alone_g, both_g);
+      ASSERT_EQ(untouched, 7u);
       turned_away += !others;
     }
   }
