@@ -21,8 +21,12 @@ uint8_t marked(const char* text, size_t len, size_t i) {
   return i == 0 ? kRunStart : i > len ? kRunEnd : uint8_t(cp1251::to_lower(text[i - 1]));
 }
 
+uint32_t folded(char byte) { return uint8_t(cp1251::to_lower(byte)); }
+
 // The run of four marked bytes from marked byte j.
 uint32_t run_at(const char* text, size_t len, size_t j) {
+  if (j >= 1 && j + 3 <= len)  // four bytes of the text, no mark
+    return folded(text[j - 1]) | folded(text[j]) << 8 | folded(text[j + 1]) << 16 | folded(text[j + 2]) << 24;
   return uint32_t(marked(text, len, j)) | uint32_t(marked(text, len, j + 1)) << 8 |
          uint32_t(marked(text, len, j + 2)) << 16 | uint32_t(marked(text, len, j + 3)) << 24;
 }
