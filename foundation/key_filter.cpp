@@ -119,7 +119,15 @@ void KeyFilter::hash_prefixes(const char* text, size_t len, uint64_t* out) {
 void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                              uint64_t* out) {
   // The sum of every byte, less the one at `at`, then each letter's term.
-  const uint64_t sum = weighted_sum(text, len) - term(text[at], at);
+  hash_letters_from(weighted_sum(text, len) - term(text[at], at), len, at, letters, count, out);
+}
+
+uint64_t KeyFilter::hash_start() { return kHashStart; }
+
+uint64_t KeyFilter::byte_term(char byte, size_t place) { return term(byte, place); }
+
+void KeyFilter::hash_letters_from(uint64_t sum, size_t len, size_t at, const char* letters, size_t count,
+                                  uint64_t* out) {
   const uint64_t weight = place_weight(at);
   for (size_t i = 0; i < count; ++i) out[i] = end_hash(sum + folded_term(letters[i], weight), len);
 }

@@ -53,6 +53,13 @@ class KeyFilter {
   // with letters[i] at byte `at` (the text's own byte there does not count).
   static void hash_letters(const char* text, size_t len, size_t at, const char* letters, size_t count,
                            uint64_t* out);
+  // hash() in parts: a text's sum is hash_start() plus the term of each
+  // byte at its place; hash_letters from the sum of a text but its byte at
+  // `at`, for a caller that keeps the sums of a word's parts.
+  static uint64_t hash_start();
+  static uint64_t byte_term(char byte, size_t place);
+  static void hash_letters_from(uint64_t sum, size_t len, size_t at, const char* letters, size_t count,
+                                uint64_t* out);
   void prefetch(uint64_t h) const { __builtin_prefetch(&words_[slot(h)]); }
   bool may_hold_hash(uint64_t h) const {
     const uint64_t b = bits(h);

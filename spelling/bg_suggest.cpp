@@ -47,6 +47,20 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
   if (filter_) places_ = list_hashed_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
+  if (list != bg_list::text) {
+    uint64_t before = KeyFilter::hash_start(), after = 0, moved = 0;
+    for (int i = 0; i < n; ++i) {
+      sum_before_[size_t(i)] = before;
+      before += KeyFilter::byte_term(w[i], size_t(i));
+    }
+    sum_before_[size_t(n)] = before;
+    sum_after_moved_[size_t(n)] = 0;
+    for (int i = n - 1; i >= 0; --i) {
+      sum_after_[size_t(i)] = after;
+      after += KeyFilter::byte_term(w[i], size_t(i));
+      sum_after_moved_[size_t(i)] = moved += KeyFilter::byte_term(w[i], size_t(i) + 1);
+    }
+  }
 }
 
 namespace {
@@ -211,7 +225,15 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
     std::fill(out, out + count, 0);
     return;
   }
-  KeyFilter::hash_letters(text, len, at, letters, count, out);
+  // The text is the word changed at `at` or with a byte put in there
+  // (letters_may_fit): its sum but the byte at `at` is the word's.
+  const size_t word = size_t(n);
+  if (len == word && at < word)
+    KeyFilter::hash_letters_from(sum_before_[at] + sum_after_[at], len, at, letters, count, out);
+  else if (len == word + 1 && at <= word)
+    KeyFilter::hash_letters_from(sum_before_[at] + sum_after_moved_[at], len, at, letters, count, out);
+  else
+    KeyFilter::hash_letters(text, len, at, letters, count, out);
   for (size_t i = 0; i < count; ++i) {
     if (filter_ && (fits[i] & kListMay)) {
       filter_->prefetch(out[i]);

@@ -103,9 +103,9 @@ class Context {
   // (len bytes) with the letter 0xE0 + i at byte `at` may be a key of the
   // list by its runs of four bytes, of `forms` when it may be a word form
   // (all bits when no filter can tell; none when the forms do not count);
-  // the text's own byte at `at` is not read. A text that is the word
-  // changed at `at` (len == n) or with a byte put in there (len == n + 1)
-  // has its other runs from the word. Then the filters' hashes of `count`
+  // the text's own byte at `at` is not read. A text of len == n is the
+  // word changed at `at`, one of len == n + 1 the word with a byte put in
+  // there: its other runs and bytes are the word's. Then the filters' hashes of `count`
   // candidates (the text with letters[i] at byte `at`) into out, what their
   // known tests read first fetched ahead (of the list with kListMay in
   // fits[i], of the forms with kFormsMay); then known() with each hash and
@@ -162,6 +162,10 @@ class Context {
   std::shared_ptr<const HashedPlaces> places_;
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
+  // The filters' hash sums of the word's bytes (KeyFilter::byte_term):
+  // those before each place with the start, those after it, and those
+  // after it one place on (after a byte put in). Made but for the text.
+  std::array<uint64_t, kBgSuggestMaxWord + 1> sum_before_, sum_after_, sum_after_moved_;
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;

@@ -398,6 +398,32 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
   EXPECT_GT(forms_alone, 0) << "and forms the list lacks";
 }
 
+// A batch's hashes, made from the sums of the word's parts, are those of
+// each text: the word changed at every place or with a letter put in
+// there, in capitals too, up to the longest word.
+TEST_F(BgSuggestTest, BatchHashesAreEachTextsHash) {
+  d.list("b_bulgarian", spelltest::sorted(main_list_with_filler()));
+  testkit::fill_store_from(d);
+  gl_fg_bulg_cut = 1;
+  const std::string letters = cp("аБяЯ") + "-x";
+  const uint8_t fits[] = {3, 3, 3, 3, 3, 3};
+  for (const std::string& word : {cp("котка"), cp("ГОРЕ-долу"), cp("Я"), std::string(63, '\xE6')}) {
+    SCOPED_TRACE(u8(word));
+    const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
+    for (size_t at = 0; at <= word.size(); ++at)
+      for (const bool put_in : {false, true}) {
+        if (!put_in && at == word.size()) continue;
+        std::string text = put_in ? word.substr(0, at) + ' ' + word.substr(at) : word;
+        uint64_t got[6];
+        c.prefetch_letters(text.c_str(), text.size(), at, letters.data(), fits, letters.size(), got);
+        for (size_t i = 0; i < letters.size(); ++i) {
+          text[at] = letters[i];
+          ASSERT_EQ(got[i], KeyFilter::hash(text.c_str())) << at << (put_in ? " put in " : " changed ") << i;
+        }
+      }
+  }
+}
+
 // The halves of a split asked by the runs the word already has answer as
 // the plain test, at every split point of words joined from list words,
 // forms only the word forms hold, capitals, letters outside а..я, one-byte
