@@ -5,12 +5,16 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "text/cp1251.h"
 
 namespace wb {
 
-KeyFilter::KeyFilter(size_t keys) : words_(keys * 12 / 64 + 1, 0), runs_((size_t(1) << kRunBits) / 64, 0) {}
+KeyFilter::KeyFilter(size_t keys)
+    : words_(platform::LargeArray<uint64_t>::zeroed(keys * 12 / 64 + 1)), runs_((size_t(1) << kRunBits) / 64, 0) {
+  if (words_.empty()) throw std::bad_alloc();
+}
 
 namespace {
 

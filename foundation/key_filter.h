@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/large_memory.h"
+
 namespace wb {
 
 namespace key_filter_detail {
@@ -39,7 +41,7 @@ class KeyFilter {
   void add(const char* key, uint64_t hash);  // hash: hash(key)
   bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
   size_t bytes() const {
-    return (words_.capacity() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
+    return (words_.size() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
            letters_.capacity() * sizeof(uint32_t);
   }
 
@@ -124,7 +126,7 @@ class KeyFilter {
   // ahead.
   static size_t letters_entry(uint32_t base, unsigned slot);
   void prefetch_letters(size_t entry) const;
-  std::vector<uint64_t> words_;
+  platform::LargeArray<uint64_t> words_;  // read at random: in huge pages where the system has them
   std::vector<uint64_t> runs_;
   mutable std::vector<uint32_t> letters_;        // made at the first use
   mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_

@@ -258,7 +258,7 @@ size_t ListIndex::bytes() const {
   return sizeof(ListIndex) +
          (head.capacity() + top.capacity() + top2.capacity()) * sizeof(uint64_t) +
          (filter ? filter->bytes() : 0) + rest.capacity() * sizeof(ListIndex::Rest) +
-         (moved.capacity() + (places ? places->slots.capacity() : 0)) * sizeof(uint32_t);
+         (moved.capacity() + (places ? places->slots.size() : 0)) * sizeof(uint32_t);
 }
 
 ListIndex* list_index_for(const WordPair* first, long count) {
@@ -372,7 +372,9 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
   std::shared_ptr<HashedPlaces> places;
   if (count < kHashedPlacesMax) {
     places = std::make_shared<HashedPlaces>();
-    places->slots.assign(std::bit_ceil(size_t(count) * 2), 0);
+    // A random probe per look-up: in huge pages it seldom misses the TLB.
+    places->slots = platform::LargeArray<uint32_t>::zeroed(std::bit_ceil(size_t(count) * 2));
+    if (places->slots.empty()) places.reset();  // no memory: the sorted search serves
   }
   if (!filter && !places) return;
   size_t run_slot = 0;  // the slot of the last key's run

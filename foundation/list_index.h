@@ -20,6 +20,7 @@
 
 #include "foundation/key_filter.h"
 #include "foundation/word_pair.h"
+#include "platform/large_memory.h"
 
 namespace wb {
 
@@ -45,7 +46,7 @@ FoldedPrefix folded_prefix16(const char* text);
 // place of the first key of its equal run plus one (0: empty), a bit set
 // when more keys equal it, and seven bits of the hash.
 struct HashedPlaces {
-  std::vector<uint32_t> slots;  // a power of two of them
+  platform::LargeArray<uint32_t> slots;  // a power of two of them, in huge pages where the system has them
   size_t filled = 0;
   size_t home(uint64_t hash) const { return size_t(hash >> 16) & (slots.size() - 1); }
   // For callers that ask many keys: the slot a look-up reads first.

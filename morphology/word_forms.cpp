@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "foundation/common.h"
@@ -19,6 +20,7 @@
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
 #include "platform/fatal_error.h"
+#include "platform/large_memory.h"
 #include "platform/message_box.h"
 #include "base/window_handles.h"
 
@@ -246,7 +248,7 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text) {
 // + 1 per slot. Valid only for the table it was built for; any other table
 // (set by hand) is searched by bisection.
 struct FormIndex {
-  std::vector<uint32_t> slots;
+  platform::LargeArray<uint32_t> slots;  // read at random: in huge pages where the system has them
   uint64_t mask = 0;
   const WordForm* bottom = nullptr;
   long ct = -1;
@@ -265,7 +267,8 @@ void build_index() {
   size_t n = g_store.records.size();
   size_t size = 16;
   while (size < 2 * n) size <<= 1;
-  g_index.slots.assign(size, 0);
+  g_index.slots = platform::LargeArray<uint32_t>::zeroed(size);
+  if (g_index.slots.empty()) throw std::bad_alloc();
   g_index.mask = size - 1;
   g_index.filter.reset();
   for (size_t i = 0; i < n; ++i) {
