@@ -377,10 +377,21 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
     if (places->slots.empty()) places.reset();  // no memory: the sorted search serves
   }
   if (!filter && !places) return;
+  // The writes land all over the tables: the hashes are taken a few keys
+  // ahead and what they write fetched meanwhile.
+  constexpr long kAhead = 16;
+  uint64_t ahead[kAhead];
+  const auto fetch = [&](long i) {
+    const uint64_t h = ahead[i % kAhead] = KeyFilter::hash(first[i].key);
+    if (places) places->prefetch(h);
+    if (filter) ix.filter->prefetch(h);
+  };
+  for (long i = 0; i < std::min(count, kAhead); ++i) fetch(i);
   size_t run_slot = 0;  // the slot of the last key's run
   for (long i = 0; i < count; ++i) {
     const char* key = first[i].key;
-    const uint64_t hash = KeyFilter::hash(key);
+    const uint64_t hash = ahead[i % kAhead];
+    if (i + kAhead < count) fetch(i + kAhead);
     if (filter) ix.filter->add(key, hash);
     if (!places) continue;
     // Equal keys are neighbours.
@@ -400,9 +411,14 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
 void place_inserted(ListIndex& ix, const WordPair* first, long count, long at) {
   if (!ix.places) return;
   HashedPlaces& p = *ix.places;
-  if (at < count - 1)
+  if (at < count - 1) {
+    if (++p.moves > kPlacesMovesBeforeRemake) {
+      ix.places.reset();  // made anew when next asked for
+      return;
+    }
     for (uint32_t& s : p.slots)
       if (s != 0 && long(s & kPlaceMask) - 1 >= at) ++s;
+  }
   if (count >= kHashedPlacesMax || !place_key(p, first, at)) make_places(ix, first, count, false);
 }
 
@@ -424,7 +440,9 @@ std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long cou
 
 std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count) {
   if (!list_key_filter(first, count)) return nullptr;
-  return list_index_for(first, count)->places;
+  ListIndex* ix = list_index_for(first, count);
+  if (!ix->places && count < kHashedPlacesMax) make_places(*ix, first, count, false);
+  return ix->places;
 }
 
 void list_index_appended(const WordPair* first, long count) {

@@ -48,6 +48,7 @@ FoldedPrefix folded_prefix16(const char* text);
 struct HashedPlaces {
   platform::LargeArray<uint32_t> slots;  // a power of two of them, in huge pages where the system has them
   size_t filled = 0;
+  size_t moves = 0;  // inserts that moved places since they were made
   size_t home(uint64_t hash) const { return size_t(hash >> 16) & (slots.size() - 1); }
   // For callers that ask many keys: the slot a look-up reads first.
   void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[home(hash)]); }
@@ -120,7 +121,10 @@ inline constexpr long kHashedPlacesMax = (long(1) << 24) - 1;
 
 // The places of an indexed slice, made with its key filter (and kept in
 // step with it) and held the same way; null for a slice without an index
-// or with too many pairs.
+// or with too many pairs. An insert moves every place after it: after
+// kPlacesMovesBeforeRemake of them the places are dropped and made anew
+// at the next call, so that many inserts in a row cost one making.
+inline constexpr size_t kPlacesMovesBeforeRemake = 64;
 std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count);
 
 // The place of the first key equal to `key` (cmp_g) in the slice whose

@@ -575,13 +575,21 @@ TEST_F(ListIndexTest, HashedPlacesMeetThePairTheSearchMeets) {
   ASSERT_GE(arl_insert(row, WordPair{s.text("k0"), s.text("new")}), 0);
   EXPECT_NE(list_hashed_places(row.first, row.count), first_places);
   expect_same("made anew");
-  for (int i = 0; i < 300; ++i) {
-    // Keys equal to held ones but for case, before or after their run, and new ones.
-    const std::string held = row.first[rng() % size_t(row.count)].key.get();
-    const std::string k = i % 3 == 2 ? random_key(rng, 10) : recased(held, rng);
-    ASSERT_GE(arl_insert(row, WordPair{s.text(k), s.text("ins" + std::to_string(i))}), 0);
-  }
+  const auto insert = [&](int inserts) {
+    for (int i = 0; i < inserts; ++i) {
+      // Keys equal to held ones but for case, before or after their run, and new ones.
+      const std::string held = row.first[rng() % size_t(row.count)].key.get();
+      const std::string k = i % 3 == 2 ? random_key(rng, 10) : recased(held, rng);
+      ASSERT_GE(arl_insert(row, WordPair{s.text(k), s.text("ins" + std::to_string(i))}), 0);
+    }
+  };
+  const std::shared_ptr<const HashedPlaces> anew = list_hashed_places(row.first, row.count);
+  insert(int(kPlacesMovesBeforeRemake) - 1);
+  EXPECT_EQ(list_hashed_places(row.first, row.count), anew) << "moved, not made anew";
   expect_same("inserted");
+  insert(300);
+  EXPECT_NE(list_hashed_places(row.first, row.count), anew) << "made anew after many inserts";
+  expect_same("made anew after inserts");
   for (int i = 0; i < 100; ++i) {
     const std::string last = row.first[row.count - 1].key.get();
     const std::string k = i % 2 ? recased(last, rng) : last + "ÿ";
