@@ -439,9 +439,10 @@ std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long cou
 }
 
 std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, long count) {
-  if (!list_key_filter(first, count)) return nullptr;
   ListIndex* ix = list_index_for(first, count);
-  if (!ix->places && count < kHashedPlacesMax) make_places(*ix, first, count, false);
+  if (!ix) return nullptr;
+  if (!ix->filter) make_places(*ix, first, count, true);
+  else if (!ix->places && count < kHashedPlacesMax) make_places(*ix, first, count, false);
   return ix->places;
 }
 

@@ -44,8 +44,10 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
-  if (filter_) word_runs_ = filter_->known_runs(w, size_t(n));
-  if (filter_) places_ = list_hashed_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
+  if (filter_) {
+    word_runs_ = filter_->known_runs(w, size_t(n));
+    places_ = list_hashed_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
+  }
   if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
   if (list != bg_list::text) {
     uint64_t before = KeyFilter::hash_start(), after = 0, moved = 0;
@@ -185,11 +187,7 @@ Context::Near Context::dropped_at(size_t at) const {
 Context::Near Context::inserted_at(size_t at) const {
   const size_t len = size_t(n) + 1;
   if (list == bg_list::text || !filter_ || n < 2 || at >= len) return {true, 0, len, at, at + 1};
-  // The runs before the new byte are the word's, those after it the
-  // word's one place on.
-  const size_t lo = at > 2 ? at - 2 : 0, hi = std::min(len - 2, at + 1);
-  const uint64_t before = lo > 0 ? bit_range(0, lo - 1) : 0;
-  return {false, before | bit_range(hi, size_t(n) - 2), len, at, at + 1};
+  return {false, runs_kept(size_t(n), len, at), len, at, at + 1};
 }
 
 Known Context::known_changed(const char* text, size_t from, size_t to) const {
