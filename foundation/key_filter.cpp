@@ -11,9 +11,15 @@
 
 namespace wb {
 
-KeyFilter::KeyFilter(size_t keys)
+namespace {
+constexpr size_t kHoleBits = 10;  // bits of the holes' table per hole
+}  // namespace
+
+KeyFilter::KeyFilter(size_t keys, size_t holes)
     : words_(platform::LargeArray<uint64_t>::zeroed(keys * 12 / 64 + 1)), runs_((size_t(1) << kRunBits) / 64, 0) {
   if (words_.empty()) throw std::bad_alloc();
+  // Without the memory the holes say "maybe": slower, the same answers.
+  if (holes > 0) holes_ = platform::LargeArray<uint64_t>::zeroed(holes * kHoleBits / 64 + 1);
 }
 
 namespace {
@@ -265,9 +271,50 @@ uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t fi
   return fit;
 }
 
+size_t KeyFilter::holes_of(const char* key) {
+  const size_t len = key ? strnlen(key, kHoleKeyMax + 1) : 0;
+  return len <= kHoleKeyMax ? len : 0;
+}
+
+uint64_t KeyFilter::hole_hash(uint64_t sum, size_t len) { return end_hash(sum, len); }
+
 void KeyFilter::add(const char* key, uint64_t h) {
-  std::fill(letters_known_.begin(), letters_known_.end(), 0);  // the runs below may change the answers
-  words_[slot(h)] |= bits(h);
+  Adder adder(*this);
+  adder.add(key, h);
+}
+
+KeyFilter::Adder::Adder(KeyFilter& f) : f_(f) {
+  std::fill(f.letters_known_.begin(), f.letters_known_.end(), 0);  // the runs added may change the answers
+}
+
+KeyFilter::Adder::~Adder() {
+  for (size_t i = (next_ + kAhead - pending_) % kAhead; pending_ > 0; --pending_, i = (i + 1) % kAhead)
+    *ring_[i].word |= ring_[i].bits;
+}
+
+void KeyFilter::Adder::put(uint64_t* word, uint64_t bits) {
+  __builtin_prefetch(word, 1);
+  Write& oldest = ring_[next_];
+  if (pending_ == kAhead) *oldest.word |= oldest.bits;
+  else ++pending_;
+  oldest = {word, bits};
+  next_ = (next_ + 1) % kAhead;
+}
+
+void KeyFilter::Adder::add(const char* key, uint64_t h) {
+  put(&f_.words_[f_.slot(h)], bits(h));
+  const size_t holes = f_.holes_.empty() ? 0 : holes_of(key);
+  if (holes > 0) {
+    const uint64_t sum = weighted_sum(key, holes);
+    for (size_t p = 0; p < holes; ++p) {
+      const uint64_t hole = hole_hash(sum - term(key[p], p), holes);
+      put(&f_.holes_[f_.hole_slot(hole)], bits(hole));
+    }
+  }
+  f_.add_runs(key);
+}
+
+void KeyFilter::add_runs(const char* key) {
   if (!key || !key[0] || !key[1]) return;  // no run with both marks
   // The runs slide over the marked key: the start, the folded bytes, the end.
   uint32_t run = uint32_t(kRunStart) << 24;

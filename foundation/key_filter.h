@@ -1,5 +1,5 @@
 // A filter of a list's keys: may a text be a key, by its hash and by its
-// runs of four bytes.
+// runs of four bytes; may some key be a text with any byte at one place.
 #pragma once
 
 #include <array>
@@ -36,13 +36,55 @@ constexpr std::array<uint64_t, 256> five_bit_patterns() {
 // the letter masks of runs_fit_mask are remembered (up to 640 KB).
 class KeyFilter {
  public:
-  explicit KeyFilter(size_t keys);
+  // For `keys` keys; with room for `holes` holes (see below; 0 keeps none).
+  explicit KeyFilter(size_t keys, size_t holes = 0);
   void add(const char* key) { add(key, hash(key)); }
   void add(const char* key, uint64_t hash);  // hash: hash(key)
   bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
   size_t bytes() const {
-    return (words_.size() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
+    return (words_.size() + holes_.size() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
            letters_.capacity() * sizeof(uint32_t);
+  }
+
+  // Adds many keys in a row: the table words each key sets are fetched a
+  // few dozen writes ahead, so that the cache misses overlap. The keys are
+  // all in once the adder is gone.
+  class Adder {
+   public:
+    explicit Adder(KeyFilter& f);
+    ~Adder();
+    Adder(const Adder&) = delete;
+    Adder& operator=(const Adder&) = delete;
+    void add(const char* key, uint64_t hash);  // hash: hash(key)
+
+   private:
+    struct Write {
+      uint64_t* word;
+      uint64_t bits;
+    };
+    static constexpr size_t kAhead = 32;
+    void put(uint64_t* word, uint64_t bits);
+    KeyFilter& f_;
+    std::array<Write, kAhead> ring_;
+    size_t pending_ = 0, next_ = 0;
+  };
+
+  // Holes: each key of up to kHoleKeyMax bytes with each of its bytes in
+  // turn left out. A text of len bytes but its byte at one place has the
+  // hole hole_hash(sum, len), the sum being hash_start() plus byte_term()
+  // of each of its other bytes. may_hold_hole false: no key added is such
+  // a text with any byte at that place. A filter made without room for
+  // holes says "maybe" to all. holes_of(key) is a key's count of them.
+  static constexpr size_t kHoleKeyMax = 64;
+  static size_t holes_of(const char* key);
+  static uint64_t hole_hash(uint64_t sum, size_t len);
+  void prefetch_hole(uint64_t h) const {
+    if (!holes_.empty()) __builtin_prefetch(&holes_[hole_slot(h)]);
+  }
+  bool may_hold_hole(uint64_t h, size_t len) const {
+    if (holes_.empty() || len > kHoleKeyMax) return true;
+    const uint64_t b = bits(h);
+    return (holes_[hole_slot(h)] & b) == b;
   }
 
   // For callers that ask many keys in a row: the key's hash, the word it
@@ -96,6 +138,7 @@ class KeyFilter {
  private:
   static constexpr int kRunBits = 20;
   uint32_t fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const;
+  void add_runs(const char* key);
   static uint32_t run_bit(uint32_t run) { return (run * 0x9E3779B1u) >> (32 - kRunBits); }
   bool has_run(uint32_t run) const {
     const uint32_t b = run_bit(run);
@@ -107,6 +150,7 @@ class KeyFilter {
   static uint64_t bits(uint64_t h) { return std::rotl(kPatterns[h & 255], int((h >> 8) & 63)); }
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
+  size_t hole_slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(holes_.size())) >> 32); }
   // The letters а..я that make a run with the other three bytes of `base`
   // when put at byte `slot` of it, as has_run answers for each; remembered
   // at `entry` (letters_entry of base and slot), asked anew after an add.
@@ -127,6 +171,7 @@ class KeyFilter {
   static size_t letters_entry(uint32_t base, unsigned slot);
   void prefetch_letters(size_t entry) const;
   platform::LargeArray<uint64_t> words_;  // read at random: in huge pages where the system has them
+  platform::LargeArray<uint64_t> holes_;  // the same, for the holes
   std::vector<uint64_t> runs_;
   mutable std::vector<uint32_t> letters_;        // made at the first use
   mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_

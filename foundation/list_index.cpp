@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "foundation/list_compare.h"
 #include "text/cp1251.h"
@@ -367,7 +368,11 @@ bool place_key(HashedPlaces& p, const WordPair* first, long place) {
 // The places of a sorted slice (none for too many pairs), and its filter
 // when `filter`, in one pass.
 void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) {
-  if (filter) ix.filter = std::make_shared<KeyFilter>(size_t(count));
+  if (filter) {
+    size_t holes = 0;
+    for (long i = 0; i < count; ++i) holes += KeyFilter::holes_of(first[i].key);
+    ix.filter = std::make_shared<KeyFilter>(size_t(count), holes);
+  }
   ix.places.reset();
   std::shared_ptr<HashedPlaces> places;
   if (count < kHashedPlacesMax) {
@@ -378,21 +383,23 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
   }
   if (!filter && !places) return;
   // The writes land all over the tables: the hashes are taken a few keys
-  // ahead and what they write fetched meanwhile.
+  // ahead and the places' slots fetched meanwhile (the filter's adder
+  // fetches its own).
   constexpr long kAhead = 16;
   uint64_t ahead[kAhead];
   const auto fetch = [&](long i) {
     const uint64_t h = ahead[i % kAhead] = KeyFilter::hash(first[i].key);
     if (places) places->prefetch(h);
-    if (filter) ix.filter->prefetch(h);
   };
+  std::optional<KeyFilter::Adder> adder;
+  if (filter) adder.emplace(*ix.filter);
   for (long i = 0; i < std::min(count, kAhead); ++i) fetch(i);
   size_t run_slot = 0;  // the slot of the last key's run
   for (long i = 0; i < count; ++i) {
     const char* key = first[i].key;
     const uint64_t hash = ahead[i % kAhead];
     if (i + kAhead < count) fetch(i + kAhead);
-    if (filter) ix.filter->add(key, hash);
+    if (adder) adder->add(key, hash);
     if (!places) continue;
     // Equal keys are neighbours.
     if (i > 0 && cmp_g(key, first[i - 1]) == 0) {

@@ -508,8 +508,11 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
 const KeyFilter* word_form_filter() {
   if (bgmul_ct <= 0 || g_index.bottom != bgmul_bottom || g_index.ct != bgmul_ct) return nullptr;
   if (!g_index.filter) {
-    g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct));
-    for (long i = 0; i < bgmul_ct; ++i) g_index.filter->add(bgmul_bottom[i].form);
+    size_t holes = 0;
+    for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form);
+    g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
+    KeyFilter::Adder adder(*g_index.filter);
+    for (long i = 0; i < bgmul_ct; ++i) adder.add(bgmul_bottom[i].form, KeyFilter::hash(bgmul_bottom[i].form));
   }
   return g_index.filter.get();
 }

@@ -62,6 +62,16 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
       after += KeyFilter::byte_term(w[i], size_t(i));
       sum_after_moved_[size_t(i)] = moved += KeyFilter::byte_term(w[i], size_t(i) + 1);
     }
+    const size_t len = size_t(n);
+    for (size_t at = 0; at <= len && (filter_ || form_filter_); ++at) {
+      if (at < len) changed_hole_[at] = KeyFilter::hole_hash(sum_before_[at] + sum_after_[at], len);
+      inserted_hole_[at] = KeyFilter::hole_hash(sum_before_[at] + sum_after_moved_[at], len + 1);
+      for (const KeyFilter* f : {filter_.get(), form_filter_}) {
+        if (!f) continue;
+        if (at < len) f->prefetch_hole(changed_hole_[at]);
+        f->prefetch_hole(inserted_hole_[at]);
+      }
+    }
   }
 }
 
@@ -161,6 +171,17 @@ Known Context::known_near(const char* text, const Near& near) const {
   return forms_alone(text, forms_fit);
 }
 
+void Context::prefetch_asked(uint64_t hash, uint8_t fits) const {
+  if (filter_ && (fits & kListMay)) {
+    filter_->prefetch(hash);
+    if (places_) places_->prefetch(hash);
+  }
+  if (form_filter_ && (fits & kFormsMay)) {
+    form_filter_->prefetch(hash);
+    prefetch_word_form(hash);
+  }
+}
+
 bool Context::may_fit(const Near& near) const {
   if (near.plain || (word_runs_ & near.needed) == near.needed) return true;
   return forms_count(list) && (!form_filter_ || (form_runs_ & near.needed) == near.needed);
@@ -207,13 +228,18 @@ Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_
   if (word < 2 || len > 65 || (len != word && len != word + 1))
     return {filter_->runs_fit_mask(text, len, at, 0xE0),
             form_filter ? form_filter->runs_fit_mask(text, len, at, 0xE0) : forms};
-  // The text's runs away from the byte are the word's own: only the runs
-  // with the byte in them are asked, of the filters that have the others.
+  // No letters for a filter without the hole. The text's runs away from
+  // the byte are the word's own: only the runs with the byte in them are
+  // asked, of the filters that have the others.
+  const uint64_t hole = len == word ? changed_hole_[at] : inserted_hole_[at];
   const uint64_t needed = runs_kept(word, len, at);
+  const KeyFilter* list_asked =
+      (word_runs_ & needed) == needed && filter_->may_hold_hole(hole, len) ? filter_.get() : nullptr;
+  const KeyFilter* forms_asked =
+      form_filter && (form_runs_ & needed) == needed && form_filter->may_hold_hole(hole, len) ? form_filter : nullptr;
   LetterFits fits{0, form_filter ? 0 : forms};
-  KeyFilter::letters_fit((word_runs_ & needed) == needed ? filter_.get() : nullptr,
-                         form_filter && (form_runs_ & needed) == needed ? form_filter : nullptr, text, len, at,
-                         &fits.list, &fits.forms);
+  if (list_asked || forms_asked)
+    KeyFilter::letters_fit(list_asked, forms_asked, text, len, at, &fits.list, &fits.forms);
   return fits;
 }
 
@@ -232,16 +258,7 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
     KeyFilter::hash_letters_from(sum_before_[at] + sum_after_moved_[at], len, at, letters, count, out);
   else
     KeyFilter::hash_letters(text, len, at, letters, count, out);
-  for (size_t i = 0; i < count; ++i) {
-    if (filter_ && (fits[i] & kListMay)) {
-      filter_->prefetch(out[i]);
-      if (places_) places_->prefetch(out[i]);
-    }
-    if (form_filter_ && (fits[i] & kFormsMay)) {
-      form_filter_->prefetch(out[i]);
-      prefetch_word_form(out[i]);
-    }
-  }
+  for (size_t i = 0; i < count; ++i) prefetch_asked(out[i], fits[i]);
 }
 
 Known Context::known(const char* text, uint64_t hash, uint8_t fits) const {

@@ -166,6 +166,10 @@ class Context {
   // those before each place with the start, those after it, and those
   // after it one place on (after a byte put in). Made but for the text.
   std::array<uint64_t, kBgSuggestMaxWord + 1> sum_before_, sum_after_, sum_after_moved_;
+  // The filters' holes of the word changed at each place and of the word
+  // with a byte put in there (KeyFilter::hole_hash), fetched when made: a
+  // place whose hole no key has needs no letters asked.
+  std::array<uint64_t, kBgSuggestMaxWord + 1> changed_hole_, inserted_hole_;
   std::array<Candidate, kBgCandidateMax> cands_;
   std::array<char, kBgCandidatePool> pool_;
   int ct_ = 0;
@@ -174,6 +178,7 @@ class Context {
   std::string line_;  // the text being formatted (general formats only)
 
   Known ask(const char* text, uint64_t hash, uint8_t fits) const;  // known() with fits, for a key text
+  void prefetch_asked(uint64_t hash, uint8_t fits) const;          // what ask() reads first
   bool add_formatted(int score, const Known* k, const char* look, const char* fmt, va_list ap);
   bool add_at_end(size_t len, int score, const WordPair* listed);
   const WordPair* listed_for(const Known* k, const char* look, std::string_view text) const;

@@ -759,6 +759,66 @@ TEST(KeyFilterRuns, KeysPassAndTheLetterMaskAgreesWithTheTextTest) {
   EXPECT_LT(passed * 5, changed) << passed << " of " << changed;
 }
 
+// The hole of a text at `at`: its sum without the byte there.
+uint64_t hole_of(const std::string& text, size_t at) {
+  uint64_t sum = KeyFilter::hash_start();
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != at) sum += KeyFilter::byte_term(text[i], i);
+  return KeyFilter::hole_hash(sum, text.size());
+}
+
+// Every hole of every key passes, in any case; holes no key has pass
+// seldom; keys over the longest that holes are
+// kept for, and filters made without room for holes, say "maybe". Keys
+// added in bulk answer as keys added one by one.
+TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
+  std::mt19937 rng(19);
+  std::vector<std::string> keys;
+  size_t holes = 0;
+  for (int i = 0; i < 4000; ++i) {
+    keys.push_back(random_key(rng, 14));
+    holes += KeyFilter::holes_of(keys.back().c_str());
+  }
+  const std::string longest(KeyFilter::kHoleKeyMax, char(0xE0)), over = longest + "\xE1";
+  keys.push_back(longest);
+  keys.push_back(over);
+  EXPECT_EQ(KeyFilter::holes_of(longest.c_str()), longest.size());
+  EXPECT_EQ(KeyFilter::holes_of(over.c_str()), 0u);
+  EXPECT_EQ(KeyFilter::holes_of(nullptr), 0u);
+  holes += longest.size();
+  KeyFilter bulk(keys.size(), holes), single(keys.size(), holes), none(keys.size());
+  {
+    KeyFilter::Adder adder(bulk);
+    for (const std::string& k : keys) adder.add(k.c_str(), KeyFilter::hash(k.c_str()));
+  }
+  for (const std::string& k : keys) single.add(k.c_str());
+  std::set<std::pair<size_t, uint64_t>> held;
+  for (const std::string& key : keys) {
+    const std::string k = recased(key, rng);
+    ASSERT_TRUE(bulk.may_hold(k.c_str()));
+    for (size_t at = 0; at < k.size(); ++at) {
+      const uint64_t h = hole_of(k, at);
+      ASSERT_TRUE(bulk.may_hold_hole(h, k.size())) << cp1251::to_utf8(k) << " at " << at;
+      held.insert({k.size(), h});
+    }
+  }
+  EXPECT_TRUE(bulk.may_hold_hole(hole_of(over + "\xE2", 3), over.size() + 1));
+  long absent = 0, maybe = 0;
+  for (int t = 0; t < 60000; ++t) {
+    const std::string text = random_key(rng, 14);
+    const size_t at = rng() % text.size();
+    const uint64_t h = hole_of(text, at);
+    ASSERT_TRUE(none.may_hold_hole(h, text.size()));
+    ASSERT_EQ(bulk.may_hold_hole(h, text.size()), single.may_hold_hole(h, text.size()));
+    ASSERT_EQ(bulk.may_hold(text.c_str()), single.may_hold(text.c_str()));
+    if (held.count({text.size(), h})) continue;
+    ++absent;
+    maybe += bulk.may_hold_hole(h, text.size());
+  }
+  ASSERT_GT(absent, 50000);
+  EXPECT_LT(maybe, absent / 30) << maybe << " of " << absent;
+}
+
 // A word's own runs (known_runs) and the letters at one place (letters_fit)
 // answer together as the whole text's test: a run away from the place
 // that no key has turns every letter away.
