@@ -438,6 +438,14 @@ long hashed_place(const HashedPlaces& places, const WordPair* first, const char*
   return long(s & kPlaceMask) - 1;
 }
 
+void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uint64_t hash, int stage) {
+  const uint32_t s = places.slots[places.home(hash)];
+  if (s == 0 || (s & ~(kPlaceMask | kEqualRunBit)) != hash_mark(hash)) return;
+  const WordPair* pair = first + (s & kPlaceMask) - 1;
+  if (stage == 0) __builtin_prefetch(pair);
+  else if (const char* key = pair->key) __builtin_prefetch(key);
+}
+
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
   ListIndex* ix = list_index_for(first, count);
   if (!ix) return nullptr;

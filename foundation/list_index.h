@@ -131,6 +131,11 @@ std::shared_ptr<const HashedPlaces> list_hashed_places(const WordPair* first, lo
 // places these are, by the key's filter hash; -1 when there is none. *run
 // is true when more keys equal it.
 long hashed_place(const HashedPlaces& places, const WordPair* first, const char* key, uint64_t hash, bool* run);
+// For a caller about to ask many keys, a stage at a time: what a look-up
+// by the key's hash reads after its home slot fetched when the slot names
+// a key of that hash mark (stage 0: the pair; stage 1: the pair's key
+// text). Reads the slot, and at stage 1 the pair: fetch them first.
+void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uint64_t hash, int stage);
 
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.

@@ -525,6 +525,15 @@ void prefetch_word_form(uint64_t hash) {
   if (!g_index.slots.empty()) __builtin_prefetch(&g_index.slots[home_slot(hash)]);
 }
 
+void prefetch_word_form_record(uint64_t hash, int stage) {
+  if (g_index.slots.empty() || g_index.bottom != bgmul_bottom) return;
+  const uint32_t slot = g_index.slots[home_slot(hash)];
+  if (slot == 0) return;
+  const WordForm& record = bgmul_bottom[slot - 1];
+  if (stage == 0) __builtin_prefetch(&record);
+  else if (record.form) __builtin_prefetch(record.form);
+}
+
 const WordForm* find_word_form(const char* form, uint64_t hash) {
   if (!form || bgmul_ct <= 0) return nullptr;
   if (const KeyFilter* filter = word_form_filter()) {

@@ -90,6 +90,9 @@ const WordForm* find_word_form(const char* form);
 // ahead.
 const WordForm* find_word_form(const char* form, uint64_t hash);
 void prefetch_word_form(uint64_t hash);
+// Then, a stage at a time: the record the home slot names (stage 0), its
+// form's text (stage 1). Reads the slot, and at stage 1 the record.
+void prefetch_word_form_record(uint64_t hash, int stage);
 // The filter find_word_form asks first (made at the first call), for a
 // caller about to ask many forms in a row; null while the forms have no
 // index.

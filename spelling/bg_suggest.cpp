@@ -261,6 +261,11 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
   for (size_t i = 0; i < count; ++i) prefetch_asked(out[i], fits[i]);
 }
 
+void Context::prefetch_entry(uint64_t hash, uint8_t fits, int stage) const {
+  if (places_ && (fits & kListMay)) prefetch_hashed_pair(*places_, b_glob[size_t(list)].first, hash, stage);
+  else if (form_filter_ && (fits & kFormsMay)) prefetch_word_form_record(hash, stage);
+}
+
 Known Context::known(const char* text, uint64_t hash, uint8_t fits) const {
   if (!*text) return {};
   if (list == bg_list::text) return known(text);

@@ -1,5 +1,6 @@
 // The one-edit candidates: drops, additions, changes, swaps, rotations,
 // repeated syllables and repeated letters.
+#include <array>
 #include <cstring>
 
 #include "foundation/char_classes.h"
@@ -111,7 +112,24 @@ struct LetterBatch {
     return word.s;
   }
   Known known(const Context& c, int i) { return c.known(text(i), hash[i], fits[i]); }
+  // Once sifted: what the answers read next fetched, a stage at a time
+  // (Context::prefetch_entry).
+  void fetch_entries(const Context& c, int stage) {
+    for (int i = 0; i < n; ++i) c.prefetch_entry(hash[i], fits[i], stage);
+  }
 };
+
+// A step's batches, one per place, made and fetched all first, then sifted
+// with their entries fetched, then the entries' texts, before the first
+// answer: the cache misses of the whole step overlap.
+template <size_t N>
+void fetch_batches(const Context& c, std::array<LetterBatch, N>& batches, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    batches[i].sift(c);
+    batches[i].fetch_entries(c, 0);
+  }
+  for (size_t i = 0; i < count; ++i) batches[i].fetch_entries(c, 1);
+}
 
 // Letter pairs (new, replaced) of the usual confusions.
 bool confusion_pair(char added, char replaced) {
@@ -172,13 +190,23 @@ void additions(Context& c) {
   const char* w = c.w;
   const int n = c.n;
   Buf b, shown;
-  // 7. A letter in front.
-  LetterBatch front;
+  // 7. A letter in front (batch 0); 8. after each byte p (batch p).
+  std::array<LetterBatch, kBgSuggestMaxWord + 1> batches;
+  LetterBatch& front = batches[0];
   std::memcpy(front.word.s + 1, w, size_t(n));
   front.begin(c, n + 1, 0);
   front.add_letters(0, c.first_upper);
   front.fetch(c);
-  front.sift(c);
+  for (int p = 1; p <= n; ++p) {
+    LetterBatch& after = batches[size_t(p)];
+    const bool upper = neighbour_upper(c, p);
+    std::memcpy(after.word.s, w, size_t(p));
+    std::memcpy(after.word.s + p + 1, w + p, size_t(n - p));
+    after.begin(c, n + 1, p);
+    after.add_letters(lc(w[p - 1]), upper);
+    after.fetch(c);
+  }
+  fetch_batches(c, batches, size_t(n) + 1);
   for (int i = 0; i < front.n; ++i) {
     const Known k = front.known(c, i);
     if (!k.found) continue;
@@ -186,27 +214,13 @@ void additions(Context& c) {
     if (c.capitalised && n > 0) shown.s[1] = lc(shown.s[1]);
     offer_known(c, k, front.text(i), shown.s, 0, "%s (add %c 1)", front.letter[i]);
   }
-  // 8. After each byte. The batch of the next place is made and fetched
-  // ahead while the answers of this one are read.
-  LetterBatch batches[2];
-  auto prepare = [&](LetterBatch& after, int p) {
-    const bool upper = neighbour_upper(c, p);
-    std::memcpy(after.word.s, w, size_t(p));
-    std::memcpy(after.word.s + p + 1, w + p, size_t(n - p));
-    after.begin(c, n + 1, p);
-    after.add_letters(lc(w[p - 1]), upper);
-    after.fetch(c);
-  };
-  if (n >= 1) prepare(batches[1], 1);
   for (int p = 1; p <= n; ++p) {
     auto put = [&](char ch) {
       std::memcpy(b.s, w, size_t(p));
       b.s[p] = ch;
       std::memcpy(b.s + p + 1, w + p, size_t(n - p) + 1);
     };
-    LetterBatch& after = batches[p & 1];
-    if (p < n) prepare(batches[(p + 1) & 1], p + 1);
-    after.sift(c);
+    LetterBatch& after = batches[size_t(p)];
     for (int i = 0; i < after.n; ++i)
       offer_known(c, after.known(c, i), after.text(i), after.text(i), 0, "%s (add %c %i)", after.letter[i], p + 1);
     if (c.list == bg_list::text)
@@ -231,22 +245,20 @@ void additions(Context& c) {
 void changes(Context& c) {
   const char* w = c.w;
   const int n = c.n;
-  // The batch of the next place is made and fetched ahead.
-  LetterBatch batches[2];
-  auto prepare = [&](LetterBatch& changed, int p) {
+  std::array<LetterBatch, kBgSuggestMaxWord> batches;  // place p in batch p - 1
+  for (int p = 1; p <= n; ++p) {
+    LetterBatch& changed = batches[size_t(p - 1)];
     const char old = w[p - 1];
     const bool upper = (p == 1 && c.first_upper) || neighbour_upper(c, p);
     std::memcpy(changed.word.s, w, size_t(n));
     changed.begin(c, n, p - 1);
     changed.add_letters(lc(old), upper);  // not the word itself
     changed.fetch(c);
-  };
-  if (n >= 1) prepare(batches[1], 1);
+  }
+  fetch_batches(c, batches, size_t(n));
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
-    LetterBatch& changed = batches[p & 1];
-    if (p < n) prepare(batches[(p + 1) & 1], p + 1);
-    changed.sift(c);
+    LetterBatch& changed = batches[size_t(p - 1)];
     for (int i = 0; i < changed.n; ++i) {
       Known k = changed.known(c, i);
       if (k.found) {

@@ -117,6 +117,10 @@ class Context {
   void prefetch_letters(const char* text, size_t len, size_t at, const char* letters, const uint8_t* fits,
                         size_t count, uint64_t* out) const;
   Known known(const char* text, uint64_t hash, uint8_t fits) const;
+  // For a candidate the filters' hash words let in (hash_fits), what its
+  // look-ups read after the slot fetched, a stage at a time: the entry
+  // (0), then its text (1); the word forms' only when the list is not asked.
+  void prefetch_entry(uint64_t hash, uint8_t fits, int stage) const;
   // What of `fits` the filters' hash words leave for a text of that hash,
   // once they are fetched: a candidate with none left is no word.
   uint8_t hash_fits(uint64_t hash, uint8_t fits) const {
