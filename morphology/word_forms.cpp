@@ -526,9 +526,9 @@ void prefetch_word_form(uint64_t hash) {
 }
 
 void prefetch_word_form_record(uint64_t hash, int stage) {
-  if (g_index.slots.empty() || g_index.bottom != bgmul_bottom) return;
+  if (g_index.slots.empty() || g_index.bottom != bgmul_bottom || g_index.ct != bgmul_ct) return;
   const uint32_t slot = g_index.slots[home_slot(hash)];
-  if (slot == 0) return;
+  if (slot == 0 || long(slot) > bgmul_ct) return;
   const WordForm& record = bgmul_bottom[slot - 1];
   if (stage == 0) __builtin_prefetch(&record);
   else if (record.form) __builtin_prefetch(record.form);
