@@ -12,7 +12,9 @@
 namespace wb {
 
 namespace {
-constexpr size_t kHoleBits = 10;  // bits of the holes' table per hole
+// Bits of the holes' table per hole: about one absent hole in fourteen
+// passes, and the table stays small enough to be read at random.
+constexpr size_t kHoleBits = 6;
 }  // namespace
 
 KeyFilter::KeyFilter(size_t keys, size_t holes)
