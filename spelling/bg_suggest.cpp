@@ -161,14 +161,29 @@ void Context::prefetch_half(uint8_t fits, uint64_t hash) const {
 Known Context::known_half(const char* text, uint8_t fits, uint64_t hash) const { return ask(text, hash, fits); }
 
 Known Context::known_near(const char* text, const Near& near) const {
-  if (near.plain) return known(text);
-  if (!*text) return {};
+  return known_fetched(text, fetch_near(text, near));
+}
+
+Context::Fetched Context::fetch_near(const char* text, const Near& near) const {
+  if (near.plain) return {true, 0, 0};
+  if (!*text) return {false, 0, 0};
   const uint64_t needed = near.needed;
   const bool forms_fit = !form_filter_ || ((form_runs_ & needed) == needed &&
                                            form_filter_->may_hold_runs(text, near.len, near.from, near.to));
+  uint8_t fits = 0;
   if ((word_runs_ & needed) == needed && filter_->may_hold_runs(text, near.len, near.from, near.to))
-    return ask(text, KeyFilter::hash(text), uint8_t(kListMay | (forms_fit ? kFormsMay : 0)));
-  return forms_alone(text, forms_fit);
+    fits = uint8_t(kListMay | (forms_fit ? kFormsMay : 0));
+  else if (forms_fit && forms_count(list))
+    fits = kFormsMay;  // the word forms alone
+  if (!fits) return {false, 0, 0};
+  const uint64_t hash = KeyFilter::hash(text);
+  prefetch_asked(hash, fits);
+  return {false, fits, hash};
+}
+
+Known Context::known_fetched(const char* text, const Fetched& f) const {
+  if (f.plain) return known(text);
+  return f.fits ? ask(text, f.hash, f.fits) : Known{};
 }
 
 void Context::prefetch_asked(uint64_t hash, uint8_t fits) const {

@@ -43,6 +43,36 @@ void offer(Context& c, const char* look, const char* shown, int forced, const ch
   offer_known(c, c.known(look), look, shown, forced, fmt, args...);
 }
 
+// A step's candidates one edit from the word, each made and fetched
+// (Context::fetch_near) before any is asked, then asked in the order made:
+// the cache misses of their look-ups overlap. Each keeps two numbers of
+// its own for its step.
+struct NearCandidates {
+  struct Item {
+    Buf text;
+    Context::Fetched fetched;
+    int p, q;
+  };
+  std::array<Item, 3 * kBgSuggestMaxWord> items;  // rotations: three at each place
+  size_t count = 0;
+  // The next candidate's text, to be made before add().
+  Buf& next() { return items[count].text; }
+  void add(const Context& c, const Context::Near& near, int p, int q) {
+    Item& item = items[count++];
+    item.fetched = c.fetch_near(item.text.s, near);
+    item.p = p;
+    item.q = q;
+  }
+  // found(item, known) for each candidate found, in order.
+  template <class Found>
+  void ask(const Context& c, Found&& found) {
+    for (size_t i = 0; i < count; ++i) {
+      const Known k = c.known_fetched(items[i].text.s, items[i].fetched);
+      if (k.found) found(items[i], k);
+    }
+  }
+};
+
 // The candidates of one place, one per letter, asked together: those whose
 // letter makes a run of bytes no key has are turned away at once, and what
 // the look-ups of the others read first is fetched for all of them before
@@ -154,36 +184,55 @@ bool neighbour_upper(const Context& c, int p) {
   return false;
 }
 
+// 4. The first letter; 5. an inner letter, once per run; 6. the last
+// letter.
 void drops(Context& c) {
   const char* w = c.w;
   const int n = c.n;
-  Buf b, shown;
-  // 4. The first letter.
-  if (n >= 1 && !same_letter(w[0], w[1]) && c.may_fit(c.dropped_at(0))) {
-    b.set(w + 1, n - 1);
-    shown = b;
-    if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
-    offer_known(c, c.known_dropped(b.s, 0), b.s, shown.s, 0, "%s (drop %c 1)", w[0]);
+  enum Kind { kFirst, kInner, kLast };
+  NearCandidates drops;
+  if (n >= 1 && !same_letter(w[0], w[1])) {
+    const Context::Near near = c.dropped_at(0);
+    if (c.may_fit(near)) {
+      drops.next().set(w + 1, n - 1);
+      drops.add(c, near, 1, kFirst);
+    }
   }
-  // 5. An inner letter, once per run.
   for (int k = 2; k <= n - 1; ++k) {
     if (same_letter(w[k - 1], w[k])) continue;
     const Context::Near near = c.dropped_at(size_t(k - 1));
     if (!c.may_fit(near)) continue;
+    Buf& b = drops.next();
     std::memcpy(b.s, w, size_t(k - 1));
     std::memcpy(b.s + k - 1, w + k, size_t(n - k));
     b.s[n - 1] = 0;
-    offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (drop %c %i)", w[k - 1], k);
+    b.len = n - 1;
+    drops.add(c, near, k, kInner);
   }
-  // 6. The last letter; -име / -еме words prefer it.
-  if (n >= 1 && c.may_fit(c.dropped_at(size_t(n - 1)))) {
-    b.set(w, n - 1);
-    int forced = 0;
-    if (n > 5 && (cp1251::icmp(c.w + n - 3, "име"_cp.data()) == 0 ||
-                  cp1251::icmp(c.w + n - 3, "еме"_cp.data()) == 0))
-      forced = -1;
-    offer_known(c, c.known_dropped(b.s, size_t(n - 1)), b.s, b.s, forced, "%s (drop last %c %i)", w[n - 1], n);
+  if (n >= 1) {
+    const Context::Near near = c.dropped_at(size_t(n - 1));
+    if (c.may_fit(near)) {
+      drops.next().set(w, n - 1);
+      drops.add(c, near, n, kLast);
+    }
   }
+  drops.ask(c, [&](const NearCandidates::Item& d, const Known& k) {
+    const char* text = d.text.s;
+    if (d.q == kFirst) {
+      Buf shown = d.text;
+      if (c.capitalised && shown.len > 0) shown.s[0] = uc(shown.s[0]);
+      offer_known(c, k, text, shown.s, 0, "%s (drop %c 1)", w[0]);
+    } else if (d.q == kInner) {
+      offer_known(c, k, text, text, 0, "%s (drop %c %i)", w[d.p - 1], d.p);
+    } else {
+      // -име / -еме words prefer it.
+      int forced = 0;
+      if (n > 5 && (cp1251::icmp(c.w + n - 3, "име"_cp.data()) == 0 ||
+                    cp1251::icmp(c.w + n - 3, "еме"_cp.data()) == 0))
+        forced = -1;
+      offer_known(c, k, text, text, forced, "%s (drop last %c %i)", w[n - 1], n);
+    }
+  });
 }
 
 void additions(Context& c) {
@@ -288,15 +337,14 @@ void swapped(const Context& c, Buf& b, int p, int q, bool keep_capital) {
 void swaps(Context& c) {
   const char* w = c.w;
   const int n = c.n;
-  Buf b, shown;
+  NearCandidates swaps;
   // 10. Neighbours.
   for (int p = 1; p <= n - 1; ++p) {
     if (same_letter(w[p - 1], w[p])) continue;
     const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 1));
     if (!c.may_fit(near)) continue;
-    swapped(c, b, p, p + 1, false);
-    swapped(c, shown, p, p + 1, true);
-    offer_known(c, c.known_near(b.s, near), b.s, shown.s, 0, "%s (swap %c-%c %i-%i)", w[p - 1], w[p], p, p + 1);
+    swapped(c, swaps.next(), p, p + 1, false);
+    swaps.add(c, near, p, p + 1);
   }
   // 11. Three places apart: two vowels or two consonants.
   if (n > 3)
@@ -308,8 +356,8 @@ void swaps(Context& c) {
       if (!vowels && !consonants) continue;
       const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 3));
       if (!c.may_fit(near)) continue;
-      swapped(c, b, p, p + 3, true);
-      offer_known(c, c.known_near(b.s, near), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 3);
+      swapped(c, swaps.next(), p, p + 3, true);
+      swaps.add(c, near, p, p + 3);
     }
   // 12. Four places apart: two vowels around three consonants.
   if (n > 4)
@@ -322,9 +370,19 @@ void swaps(Context& c) {
         continue;
       const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 4));
       if (!c.may_fit(near)) continue;
-      swapped(c, b, p, p + 4, true);
-      offer_known(c, c.known_near(b.s, near), b.s, b.s, 5001, "%s (swap %c-%c %i-%i)", x, y, p, p + 4);
+      swapped(c, swaps.next(), p, p + 4, true);
+      swaps.add(c, near, p, p + 4);
     }
+  swaps.ask(c, [&](const NearCandidates::Item& s, const Known& k) {
+    const int p = s.p, q = s.q;
+    if (q == p + 1) {
+      Buf shown;
+      swapped(c, shown, p, q, true);
+      offer_known(c, k, s.text.s, shown.s, 0, "%s (swap %c-%c %i-%i)", w[p - 1], w[p], p, q);
+    } else {
+      offer_known(c, k, s.text.s, s.text.s, 5001, "%s (swap %c-%c %i-%i)", w[p - 1], w[q - 1], p, q);
+    }
+  });
 }
 
 // 13. Three letters rotated.
@@ -332,26 +390,36 @@ void rotations(Context& c) {
   const char* w = c.w;
   const int n = c.n;
   if (n <= 2) return;
-  Buf b;
+  NearCandidates rotated;
+  const auto rotation = [&](int p, int r, int i) {
+    const char a = w[p - 1], b = w[p], cc = w[p + 1];
+    static constexpr int kOrder[3][3] = {{2, 0, 1}, {2, 1, 0}, {1, 2, 0}};  // of a, b, c
+    const char abc[3] = {a, b, cc};
+    return abc[kOrder[r][i]];
+  };
   for (int p = 1; p <= n - 2; ++p) {
     const char a = w[p - 1], bb = w[p], cc = w[p + 1];
     if (same_letter(a, cc) || same_letter(bb, cc)) continue;
     const Context::Near near = c.changed_at(size_t(p - 1), size_t(p + 2));
     if (!c.may_fit(near)) continue;
-    const char rot[3][3] = {{cc, a, bb}, {cc, bb, a}, {bb, cc, a}};
     const int rot_ct = same_letter(a, bb) ? 1 : 3;
     for (int r = 0; r < rot_ct; ++r) {
+      Buf& b = rotated.next();
       b.set(w, n);
-      std::memcpy(b.s + p - 1, rot[r], 3);
+      for (int i = 0; i < 3; ++i) b.s[p - 1 + i] = rotation(p, r, i);
       if (p == 1 && c.capitalised) {
         b.s[0] = uc(b.s[0]);
         b.s[1] = lc(b.s[1]);
         b.s[2] = lc(b.s[2]);
       }
-      offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (triple %c%c%c->%c%c%c %i-%i)", a, bb, cc,
-                  rot[r][0], rot[r][1], rot[r][2], p, p + 2);
+      rotated.add(c, near, p, r);
     }
   }
+  rotated.ask(c, [&](const NearCandidates::Item& t, const Known& k) {
+    const int p = t.p, r = t.q;
+    offer_known(c, k, t.text.s, t.text.s, 0, "%s (triple %c%c%c->%c%c%c %i-%i)", w[p - 1], w[p], w[p + 1],
+                rotation(p, r, 0), rotation(p, r, 1), rotation(p, r, 2), p, p + 2);
+  });
 }
 
 // Length of the run of the letter at index i (either case).

@@ -99,6 +99,16 @@ class Context {
   // its candidates need not be made.
   bool may_fit(const Near& near) const;
   Known known_near(const char* text, const Near& near) const;
+  // known_near in two halves, for a caller that fetches for many texts
+  // before it asks any: which look-ups the runs let in (fits), with the
+  // text's hash and what those read first fetched; then the answer.
+  struct Fetched {
+    bool plain;
+    uint8_t fits;
+    uint64_t hash;
+  };
+  Fetched fetch_near(const char* text, const Near& near) const;
+  Known known_fetched(const char* text, const Fetched& f) const;
   // For candidates asked in a batch. Bit i of `list` set when the text
   // (len bytes) with the letter 0xE0 + i at byte `at` may be a key of the
   // list by its runs of four bytes, of `forms` when it may be a word form
