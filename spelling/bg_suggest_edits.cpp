@@ -17,9 +17,10 @@ constexpr int kLetterFirst = 0xE0;  // а
 constexpr int kLetterLast = 0xFF;   // я
 
 // A candidate word under construction (room for the word plus one byte).
+// Nothing is set until it is made (the steps hold arrays of them).
 struct Buf {
   char s[kBgSuggestMaxWord + 2];
-  int len = 0;
+  int len;
   void set(const char* w, int n) {
     std::memcpy(s, w, size_t(n));
     s[n] = 0;
