@@ -505,8 +505,13 @@ int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
   return 0;
 }
 
+namespace {
+// Whether the index was made for the forms now loaded.
+bool index_in_step() { return bgmul_ct > 0 && g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct; }
+}  // namespace
+
 const KeyFilter* word_form_filter() {
-  if (bgmul_ct <= 0 || g_index.bottom != bgmul_bottom || g_index.ct != bgmul_ct) return nullptr;
+  if (!index_in_step()) return nullptr;
   if (!g_index.filter) {
     size_t holes = 0;
     for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form);
@@ -526,7 +531,7 @@ void prefetch_word_form(uint64_t hash) {
 }
 
 void prefetch_word_form_record(uint64_t hash, int stage) {
-  if (g_index.slots.empty() || g_index.bottom != bgmul_bottom || g_index.ct != bgmul_ct) return;
+  if (g_index.slots.empty() || !index_in_step()) return;
   const uint32_t slot = g_index.slots[home_slot(hash)];
   if (slot == 0 || long(slot) > bgmul_ct) return;
   const WordForm& record = bgmul_bottom[slot - 1];

@@ -64,8 +64,8 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
     }
     const size_t len = size_t(n);
     for (size_t at = 0; at <= len && (filter_ || form_filter_); ++at) {
-      if (at < len) changed_hole_[at] = KeyFilter::hole_hash(sum_before_[at] + sum_after_[at], len);
-      inserted_hole_[at] = KeyFilter::hole_hash(sum_before_[at] + sum_after_moved_[at], len + 1);
+      if (at < len) changed_hole_[at] = KeyFilter::hole_hash(sum_but(len, at), len);
+      inserted_hole_[at] = KeyFilter::hole_hash(sum_but(len + 1, at), len + 1);
       for (const KeyFilter* f : {filter_.get(), form_filter_}) {
         if (!f) continue;
         if (at < len) f->prefetch_hole(changed_hole_[at]);
@@ -226,14 +226,6 @@ Context::Near Context::inserted_at(size_t at) const {
   return {false, runs_kept(size_t(n), len, at), len, at, at + 1};
 }
 
-Known Context::known_changed(const char* text, size_t from, size_t to) const {
-  return known_near(text, changed_at(from, to));
-}
-
-Known Context::known_dropped(const char* text, size_t at) const { return known_near(text, dropped_at(at)); }
-
-Known Context::known_inserted(const char* text, size_t at) const { return known_near(text, inserted_at(at)); }
-
 Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_t at) const {
   constexpr uint32_t kAll = ~uint32_t(0);
   const uint32_t forms = forms_count(list) ? kAll : 0;
@@ -267,10 +259,8 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
   // The text is the word changed at `at` or with a byte put in there
   // (letters_may_fit): its sum but the byte at `at` is the word's.
   const size_t word = size_t(n);
-  if (len == word && at < word)
-    KeyFilter::hash_letters_from(sum_before_[at] + sum_after_[at], len, at, letters, count, out);
-  else if (len == word + 1 && at <= word)
-    KeyFilter::hash_letters_from(sum_before_[at] + sum_after_moved_[at], len, at, letters, count, out);
+  if ((len == word && at < word) || (len == word + 1 && at <= word))
+    KeyFilter::hash_letters_from(sum_but(len, at), len, at, letters, count, out);
   else
     KeyFilter::hash_letters(text, len, at, letters, count, out);
   for (size_t i = 0; i < count; ++i) prefetch_asked(out[i], fits[i]);

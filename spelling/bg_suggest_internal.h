@@ -140,13 +140,6 @@ class Context {
     if ((fits & kFormsMay) && (!form_filter_ || form_filter_->may_hold_hash(hash))) left |= kFormsMay;
     return left;
   }
-  // known(text) for a text that is the word with bytes [from, to) changed
-  // (its length kept) or with byte `at` dropped: the filter's runs away
-  // from the change are the word's own, so only those across it are asked.
-  Known known_changed(const char* text, size_t from, size_t to) const;
-  Known known_dropped(const char* text, size_t at) const;
-  // The same for the word with a byte put in at `at`.
-  Known known_inserted(const char* text, size_t at) const;
   // Integer value of an entry: its number, or 500000 on list 11 / 1
   // elsewhere when it has no value.
   int value_of(const WordPair* entry) const;
@@ -180,6 +173,11 @@ class Context {
   // those before each place with the start, those after it, and those
   // after it one place on (after a byte put in). Made but for the text.
   std::array<uint64_t, kBgSuggestMaxWord + 1> sum_before_, sum_after_, sum_after_moved_;
+  // The sum of a text of len bytes that is the word changed at `at`
+  // (len == n) or with a byte put in there (len == n + 1), but that byte's.
+  uint64_t sum_but(size_t len, size_t at) const {
+    return sum_before_[at] + (len == size_t(n) ? sum_after_[at] : sum_after_moved_[at]);
+  }
   // The filters' holes of the word changed at each place and of the word
   // with a byte put in there (KeyFilter::hole_hash), fetched when made: a
   // place whose hole no key has needs no letters asked.

@@ -368,7 +368,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         const std::string word = t.substr(0, at) + extra + t.substr(at);
         const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
         const bgs::Known want = c.known(t.c_str());
-        ASSERT_TRUE(same(c.known_dropped(t.c_str(), at), want)) << "drop " << at;
+        ASSERT_TRUE(same(c.known_near(t.c_str(), c.dropped_at(at)), want)) << "drop " << at;
         ASSERT_TRUE(!want.found || c.may_fit(c.dropped_at(at))) << "drop " << at;
         found += want.found;
       }
@@ -377,7 +377,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
       const std::string word = t.substr(0, at) + t.substr(at + 1);
       const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
       const bgs::Known want = c.known(t.c_str());
-      ASSERT_TRUE(same(c.known_inserted(t.c_str(), at), want)) << "insert " << at;
+      ASSERT_TRUE(same(c.known_near(t.c_str(), c.inserted_at(at)), want)) << "insert " << at;
       ASSERT_TRUE(!want.found || c.may_fit(c.inserted_at(at))) << "insert " << at;
       found += want.found;
     }
@@ -389,7 +389,7 @@ TEST_F(BgSuggestTest, KnownTestsNearAnEditAnswerAsThePlainTest) {
         word[from] = cp1251::to_upper(word[from]);
         const bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
         const bgs::Known want = c.known(t.c_str());
-        ASSERT_TRUE(same(c.known_changed(t.c_str(), from, to), want)) << from << "-" << to;
+        ASSERT_TRUE(same(c.known_near(t.c_str(), c.changed_at(from, to)), want)) << from << "-" << to;
         ASSERT_TRUE(!want.found || c.may_fit(c.changed_at(from, to))) << from << "-" << to;
         found += want.found;
       }
