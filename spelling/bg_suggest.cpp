@@ -32,6 +32,8 @@ const WordPair gl_form_only_rank{"", "500001"};
 
 namespace bgs {
 
+const WordPair kNotListed{"", nullptr};
+
 Context::Context(int list_index, const char* word, size_t len) : list(list_index) {
   n = int(std::min<size_t>(len, kBgSuggestMaxWord));
   std::memcpy(w, word, size_t(n));
@@ -425,15 +427,17 @@ bool Context::add(std::string_view text, int score, const WordPair* listed) {
 }
 
 // Only an entry of the list itself, for the very word the text shows: the
-// text's word part (see word_part below) is then the word itself.
+// text's word part (see word_part below) is then the word itself. A word
+// found among the word forms alone was asked of the list and is not there
+// (kNotListed).
 const WordPair* Context::listed_for(const Known* k, const char* look, std::string_view text) const {
-  if (!k || !k->found || list == bg_list::text || k->entry == &gl_form_only_rank || k->entry == &gl_enrank_one)
-    return nullptr;
+  if (!k || !k->found || list == bg_list::text || k->entry == &gl_enrank_one) return nullptr;
   // The text begins with the word (which has no blank), then " (".
   size_t i = 0;
   for (; look[i]; ++i)
     if (i >= text.size() || text[i] != look[i] || look[i] == ' ') return nullptr;
-  return i + 1 < text.size() && text[i] == ' ' && text[i + 1] == '(' ? k->entry : nullptr;
+  if (!(i + 1 < text.size() && text[i] == ' ' && text[i + 1] == '(')) return nullptr;
+  return k->entry == &gl_form_only_rank ? &kNotListed : k->entry;
 }
 
 // Plain formats are written straight into the pool's free room; others
@@ -533,6 +537,7 @@ std::string_view part_of(const Context& c, const Candidate& k) { return {c.text_
 // its score (not a forced one).
 bool ranked_word(const Context& c, const Candidate& k, std::string_view part) {
   const WordPair* entry = k.listed;
+  if (entry == &kNotListed) return false;
   if (!entry) {
     const std::string key(part);
     entry = find_in_b(c.list, key.c_str());

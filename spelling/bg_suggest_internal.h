@@ -41,11 +41,15 @@ struct Candidate {
   uint16_t part_len;
   uint8_t form;
   // The entry the list look-up gave for the word the text shows (null when
-  // not asked for that word): the results reuse it instead of asking again.
+  // not asked for that word, kNotListed when the list has no such word):
+  // the results reuse it instead of asking again.
   const WordPair* listed;
   double key;          // the sort key (write_results)
   uint64_t part_hash;  // the word part's folded hash (write_results)
 };
+
+// Candidate::listed of a word the list was asked for and does not hold.
+extern const WordPair kNotListed;
 
 enum CandidateForm : uint8_t {
   kHasPart = 1,  // the text has a word part and an annotation
