@@ -66,6 +66,17 @@ bool KeyFilter::may_hold_runs(const char* text, size_t len, size_t from, size_t 
   // The run slides along in a register, a byte in at the top each step
   // (a load of four bytes just stored one by one would wait on them).
   uint32_t run = run_at(text, len, first);
+  if (last - first < 8) {
+    // A few runs (an edit's): all asked, with no branch on their answers,
+    // which no predictor can tell.
+    bool all = has_run(run);
+    for (size_t j = first; j < last; ++j) {
+      const size_t in = j + 4;  // the marked byte that comes in
+      run = (run >> 8) | uint32_t(in <= len ? uint8_t(cp1251::to_lower(text[in - 1])) : kRunEnd) << 24;
+      all &= has_run(run);
+    }
+    return all;
+  }
   for (size_t j = first;; ++j) {
     if (!has_run(run)) return false;
     if (j == last) return true;

@@ -118,9 +118,10 @@ namespace {
 
 // Bits first..last (inclusive, last < 64); none when last < first.
 uint64_t bit_range(size_t first, size_t last) {
-  if (last < first) return 0;
-  const uint64_t upto = last >= 63 ? ~uint64_t(0) : (uint64_t(2) << last) - 1;
-  return upto & ~((uint64_t(1) << first) - 1);
+  // Selects, not branches: the places come from the words.
+  const uint64_t upto = last >= 63 ? ~uint64_t(0) : (uint64_t(2) << (last & 63)) - 1;
+  const uint64_t below = first >= 64 ? ~uint64_t(0) : (uint64_t(1) << (first & 63)) - 1;
+  return upto & ~below;
 }
 
 // The word's runs (n bytes) that stand for those of a text that is the
