@@ -64,6 +64,20 @@ struct NearCandidates {
     item.p = p;
     item.q = q;
   }
+  // For steps whose candidates are often words: the filters' hash words
+  // asked, then what the look-ups read next fetched, a stage at a time.
+  void fetch_entries(const Context& c) {
+    for (size_t i = 0; i < count; ++i) {
+      Context::Fetched& f = items[i].fetched;
+      if (f.plain || !f.fits) continue;
+      f.fits = c.hash_fits(f.hash, f.fits);
+      c.prefetch_entry(f.hash, f.fits, 0);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const Context::Fetched& f = items[i].fetched;
+      if (!f.plain && f.fits) c.prefetch_entry(f.hash, f.fits, 1);
+    }
+  }
   // found(item, known) for each candidate found, in order.
   template <class Found>
   void ask(const Context& c, Found&& found) {
@@ -217,6 +231,7 @@ void drops(Context& c) {
       drops.add(c, near, n, kLast);
     }
   }
+  drops.fetch_entries(c);  // a word with a letter dropped is often a word
   drops.ask(c, [&](const NearCandidates::Item& d, const Known& k) {
     const char* text = d.text.s;
     if (d.q == kFirst) {
