@@ -327,7 +327,16 @@ void KeyFilter::Adder::add(const char* key, uint64_t h) {
   f_.add_runs(key);
 }
 
+bool KeyFilter::may_hold_byte(char byte) const {
+  const uint8_t b = uint8_t(cp1251::to_lower(byte));
+  return (bytes_[b >> 6] >> (b & 63)) & 1;
+}
+
 void KeyFilter::add_runs(const char* key) {
+  for (const char* p = key; p && *p; ++p) {
+    const uint8_t b = uint8_t(cp1251::to_lower(*p));
+    bytes_[b >> 6] |= uint64_t(1) << (b & 63);
+  }
   if (!key || !key[0] || !key[1]) return;  // no run with both marks
   // The runs slide over the marked key: the start, the folded bytes, the end.
   uint32_t run = uint32_t(kRunStart) << 24;

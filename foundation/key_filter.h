@@ -131,6 +131,8 @@ class KeyFilter {
   // shared: into *fit_a for a, *fit_b for b (a null filter's is not written).
   static void letters_fit(const KeyFilter* a, const KeyFilter* b, const char* text, size_t len, size_t at,
                           uint32_t* fit_a, uint32_t* fit_b);
+  // False when no key has the byte (folded) anywhere.
+  bool may_hold_byte(char byte) const;
   // Bit j set when run j of the text (bytes j - 1 to j + 2, marked) is one
   // of the keys', for the runs j < 64.
   uint64_t known_runs(const char* text, size_t len) const;
@@ -173,6 +175,7 @@ class KeyFilter {
   platform::LargeArray<uint64_t> words_;  // read at random: in huge pages where the system has them
   platform::LargeArray<uint64_t> holes_;  // the same, for the holes
   std::vector<uint64_t> runs_;
+  std::array<uint64_t, 4> bytes_{};  // the bytes the keys have (folded)
   mutable std::vector<uint32_t> letters_;        // made at the first use
   mutable std::vector<uint64_t> letters_known_;  // one bit per entry of letters_
 };

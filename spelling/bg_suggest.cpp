@@ -200,6 +200,12 @@ void Context::prefetch_asked(uint64_t hash, uint8_t fits) const {
   }
 }
 
+bool Context::may_hold_byte(char byte) const {
+  if (list == bg_list::text || !filter_) return true;
+  return filter_->may_hold_byte(byte) ||
+         (forms_count(list) && (!form_filter_ || form_filter_->may_hold_byte(byte)));
+}
+
 bool Context::may_fit(const Near& near) const {
   if (near.plain || (word_runs_ & near.needed) == near.needed) return true;
   return forms_count(list) && (!form_filter_ || (form_runs_ & near.needed) == near.needed);

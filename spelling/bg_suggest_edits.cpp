@@ -272,6 +272,8 @@ void additions(Context& c) {
     after.fetch(c);
   }
   fetch_batches(c, batches, size_t(n) + 1);
+  // A hyphen or an apostrophe put in only where some word has one.
+  const bool hyphen = c.may_hold_byte('-'), apostrophe = c.may_hold_byte('\'');
   for (int i = 0; i < front.n; ++i) {
     const Known k = front.known(c, i);
     if (!k.found) continue;
@@ -294,13 +296,17 @@ void additions(Context& c) {
         put(digit);
         offer(c, b.s, b.s, 0, "%s (add %c %i)", digit, p + 1);
       }
-    if (p < n) {
+    if (p < n && (hyphen || apostrophe)) {
       const Context::Near near = c.inserted_at(size_t(p));
       if (c.may_fit(near)) {
-        put('-');
-        offer_known(c, c.known_near(b.s, near), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
-        put('\'');
-        offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
+        if (hyphen) {
+          put('-');
+          offer_known(c, c.known_near(b.s, near), b.s, b.s, -1, "%s (add %c %i)", '-', p + 1);
+        }
+        if (apostrophe) {
+          put('\'');
+          offer_known(c, c.known_near(b.s, near), b.s, b.s, 0, "%s (add apostrophe %i)", p + 1);
+        }
       }
     }
   }

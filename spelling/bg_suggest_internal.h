@@ -99,6 +99,9 @@ class Context {
   Near changed_at(size_t from, size_t to) const;  // bytes [from, to) changed, the length kept
   Near dropped_at(size_t at) const;
   Near inserted_at(size_t at) const;  // a byte put in there
+  // False when no word of the list (nor of the word forms, when they
+  // count) has the byte: no candidate with it need be made.
+  bool may_hold_byte(char byte) const;
   // False when no such text can be a word by the word's runs it keeps:
   // its candidates need not be made.
   bool may_fit(const Near& near) const;

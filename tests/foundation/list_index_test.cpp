@@ -632,6 +632,21 @@ TEST(KeyFilterRuns, AMissingKeyPassesAsTheEmptyOne) {
   EXPECT_EQ(KeyFilter::hash(nullptr), KeyFilter::hash(""));
 }
 
+// The bytes the keys have, folded: a byte of a one-byte key and of a key
+// added in bulk counts; one no key has does not.
+TEST(KeyFilterBytes, TellsTheBytesSomeKeyHas) {
+  KeyFilter f(8);
+  f.add("\xC3\xCE\xD0\xC5-\xE4\xEE\xEB\xF3");  // ГОРЕ-долу
+  f.add("'");
+  {
+    KeyFilter::Adder adder(f);
+    adder.add("x", KeyFilter::hash("x"));
+  }
+  for (char b : {'-', '\'', 'x', 'X', '\xE3', '\xC3', '\xF3'}) EXPECT_TRUE(f.may_hold_byte(b)) << b;
+  for (char b : {'.', 'y', '\xE0', '\xC0', '\xFF'}) EXPECT_FALSE(f.may_hold_byte(b)) << b;
+  EXPECT_FALSE(KeyFilter(4).may_hold_byte('-'));
+}
+
 // The hash filter alone: every key it was given passes, and absent keys
 // pass about one in a hundred or fewer, for a filter of any size.
 TEST(KeyFilterHash, HoldsItsKeysAndTurnsAbsentOnesAway) {
