@@ -1,5 +1,6 @@
 // A filter of a list's keys: may a text be a key, by its hash and by its
-// runs of four bytes; may some key be a text with any byte at one place.
+// runs of four bytes; may some key be a text with any byte at one place;
+// has some key a given byte.
 #pragma once
 
 #include <array>
