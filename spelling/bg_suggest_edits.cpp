@@ -2,6 +2,7 @@
 // repeated syllables and repeated letters.
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "foundation/char_classes.h"
 #include "text/cp1251.h"
@@ -64,18 +65,19 @@ struct NearCandidates {
     item.p = p;
     item.q = q;
   }
-  // For steps whose candidates are often words: the filters' hash words
-  // asked, then what the look-ups read next fetched, a stage at a time.
-  void fetch_entries(const Context& c) {
+  // For fetch_staged, in steps whose candidates are often words: the
+  // filters' hash words asked (those they turn away stay, asking nothing),
+  // then what the look-ups read next fetched, a stage at a time.
+  void sift(const Context& c) {
     for (size_t i = 0; i < count; ++i) {
       Context::Fetched& f = items[i].fetched;
-      if (f.plain || !f.fits) continue;
-      f.fits = c.hash_fits(f.hash, f.fits);
-      c.prefetch_entry(f.hash, f.fits, 0);
+      if (!f.plain && f.fits) f.fits = c.hash_fits(f.hash, f.fits);
     }
+  }
+  void fetch_entries(const Context& c, int stage) {
     for (size_t i = 0; i < count; ++i) {
       const Context::Fetched& f = items[i].fetched;
-      if (!f.plain && f.fits) c.prefetch_entry(f.hash, f.fits, 1);
+      if (!f.plain && f.fits) c.prefetch_entry(f.hash, f.fits, stage);
     }
   }
   // found(item, known) for each candidate found, in order.
@@ -164,16 +166,17 @@ struct LetterBatch {
   }
 };
 
-// A step's batches, one per place, made and fetched all first, then sifted
-// with their entries fetched, then the entries' texts, before the first
-// answer: the cache misses of the whole step overlap.
-template <size_t N>
-void fetch_batches(const Context& c, std::array<LetterBatch, N>& batches, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    batches[i].sift(c);
-    batches[i].fetch_entries(c, 0);
+// A step's batches (LetterBatch, one per place, or NearCandidates), made
+// and fetched all first, then sifted with their entries fetched, then the
+// entries' texts, before the first answer: the cache misses of the whole
+// step overlap.
+template <class Batch>
+void fetch_staged(const Context& c, std::span<Batch> batches) {
+  for (Batch& batch : batches) {
+    batch.sift(c);
+    batch.fetch_entries(c, 0);
   }
-  for (size_t i = 0; i < count; ++i) batches[i].fetch_entries(c, 1);
+  for (Batch& batch : batches) batch.fetch_entries(c, 1);
 }
 
 // Letter pairs (new, replaced) of the usual confusions.
@@ -231,7 +234,7 @@ void drops(Context& c) {
       drops.add(c, near, n, kLast);
     }
   }
-  drops.fetch_entries(c);  // a word with a letter dropped is often a word
+  fetch_staged(c, std::span(&drops, 1));  // a word with a letter dropped is often a word
   drops.ask(c, [&](const NearCandidates::Item& d, const Known& k) {
     const char* text = d.text.s;
     if (d.q == kFirst) {
@@ -271,7 +274,7 @@ void additions(Context& c) {
     after.add_letters(lc(w[p - 1]), upper);
     after.fetch(c);
   }
-  fetch_batches(c, batches, size_t(n) + 1);
+  fetch_staged(c, std::span(batches).first(size_t(n) + 1));
   // A hyphen or an apostrophe put in only where some word has one.
   const bool hyphen = c.may_hold_byte('-'), apostrophe = c.may_hold_byte('\'');
   for (int i = 0; i < front.n; ++i) {
@@ -326,7 +329,7 @@ void changes(Context& c) {
     changed.add_letters(lc(old), upper);  // not the word itself
     changed.fetch(c);
   }
-  fetch_batches(c, batches, size_t(n));
+  fetch_staged(c, std::span(batches).first(size_t(n)));
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
     LetterBatch& changed = batches[size_t(p - 1)];
