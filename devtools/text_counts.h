@@ -81,7 +81,7 @@ class TextCounts {
   // Fetches the slot of a text with hash `h` into the cache, for a text
   // added a little later (a large counter's slots are far apart).
   void prefetch(uint32_t h) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+    if (!slots_.empty()) platform::fetch_ahead(&slots_[h & (slots_.size() - 1)]);
   }
   // Every text of `other` with its counts.
   void add_all(const TextCounts& other);

@@ -184,8 +184,8 @@ inline size_t KeyFilter::letters_entry(uint32_t base, unsigned slot) {
 
 inline void KeyFilter::prefetch_letters(size_t entry) const {
   if (entry == SIZE_MAX || letters_.empty()) return;
-  __builtin_prefetch(&letters_known_[entry >> 6]);
-  __builtin_prefetch(&letters_[entry]);
+  platform::fetch_ahead(&letters_known_[entry >> 6]);
+  platform::fetch_ahead(&letters_[entry]);
 }
 
 uint32_t KeyFilter::letters_asked(uint32_t base, unsigned slot, size_t e) const {
@@ -306,7 +306,7 @@ KeyFilter::Adder::~Adder() {
 }
 
 void KeyFilter::Adder::put(uint64_t* word, uint64_t bits) {
-  __builtin_prefetch(word, 1);
+  platform::fetch_ahead(word, true);
   Write& oldest = ring_[next_];
   if (pending_ == kAhead) *oldest.word |= oldest.bits;
   else ++pending_;

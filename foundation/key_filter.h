@@ -80,7 +80,7 @@ class KeyFilter {
   static size_t holes_of(const char* key);
   static uint64_t hole_hash(uint64_t sum, size_t len);
   void prefetch_hole(uint64_t h) const {
-    if (!holes_.empty()) __builtin_prefetch(&holes_[hole_slot(h)]);
+    if (!holes_.empty()) platform::fetch_ahead(&holes_[hole_slot(h)]);
   }
   bool may_hold_hole(uint64_t h, size_t len) const {
     if (holes_.empty() || len > kHoleKeyMax) return true;
@@ -105,7 +105,7 @@ class KeyFilter {
   static uint64_t byte_term(char byte, size_t place);
   static void hash_letters_from(uint64_t sum, size_t len, size_t at, const char* letters, size_t count,
                                 uint64_t* out);
-  void prefetch(uint64_t h) const { __builtin_prefetch(&words_[slot(h)]); }
+  void prefetch(uint64_t h) const { platform::fetch_ahead(&words_[slot(h)]); }
   bool may_hold_hash(uint64_t h) const {
     const uint64_t b = bits(h);
     return (words_[slot(h)] & b) == b;

@@ -186,7 +186,7 @@ void sample_bounds(ListIndex& ix, const FoldedPrefix& kp, size_t* a_out, size_t*
 // Asks the cache for [from, to) ahead of use (a prefetch never faults).
 void prefetch(uintptr_t from, uintptr_t to) {
   for (uintptr_t p = from & ~(kLine - 1); p < to; p += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(p));
+    platform::fetch_ahead(reinterpret_cast<const void*>(p));
 }
 
 // cmp_g for a key that is never null, without the calls around it.
@@ -442,8 +442,8 @@ void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uin
   const uint32_t s = places.slots[places.home(hash)];
   if (s == 0 || (s & ~(kPlaceMask | kEqualRunBit)) != hash_mark(hash)) return;
   const WordPair* pair = first + (s & kPlaceMask) - 1;
-  if (stage == 0) __builtin_prefetch(pair);
-  else if (const char* key = pair->key) __builtin_prefetch(key);
+  if (stage == 0) platform::fetch_ahead(pair);
+  else if (const char* key = pair->key) platform::fetch_ahead(key);
 }
 
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {

@@ -51,7 +51,7 @@ struct HashedPlaces {
   size_t moves = 0;  // inserts that moved places since they were made
   size_t home(uint64_t hash) const { return size_t(hash >> 16) & (slots.size() - 1); }
   // For callers that ask many keys: the slot a look-up reads first.
-  void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[home(hash)]); }
+  void prefetch(uint64_t hash) const { platform::fetch_ahead(&slots[home(hash)]); }
 };
 
 struct ListIndex {

@@ -527,7 +527,7 @@ const WordForm* find_word_form(const char* form) {
 }
 
 void prefetch_word_form(uint64_t hash) {
-  if (!g_index.slots.empty()) __builtin_prefetch(&g_index.slots[home_slot(hash)]);
+  if (!g_index.slots.empty()) platform::fetch_ahead(&g_index.slots[home_slot(hash)]);
 }
 
 void prefetch_word_form_record(uint64_t hash, int stage) {
@@ -535,8 +535,8 @@ void prefetch_word_form_record(uint64_t hash, int stage) {
   const uint32_t slot = g_index.slots[home_slot(hash)];
   if (slot == 0 || long(slot) > bgmul_ct) return;
   const WordForm& record = bgmul_bottom[slot - 1];
-  if (stage == 0) __builtin_prefetch(&record);
-  else if (record.form) __builtin_prefetch(record.form);
+  if (stage == 0) platform::fetch_ahead(&record);
+  else if (record.form) platform::fetch_ahead(record.form);
 }
 
 const WordForm* find_word_form(const char* form, uint64_t hash) {

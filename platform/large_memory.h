@@ -31,6 +31,16 @@ inline constexpr bool kLargeFromSystemPages = true;
 inline constexpr bool kLargeFromSystemPages = true;
 #endif
 
+// Asks the cache for the line at p ahead of a read (for_write: a write).
+// GCC takes a function that holds nothing but prefetches for a pure one and
+// drops the calls to it, whose result no one uses: the empty asm is an
+// effect of its own, so that the prefetch stays wherever it is called from.
+inline void fetch_ahead(const void* p, bool for_write = false) {
+  if (for_write) __builtin_prefetch(p, 1);
+  else __builtin_prefetch(p);
+  asm volatile("" : : "r"(p));
+}
+
 // `bytes` zeroed bytes (at least one); null when the memory cannot be had.
 void* allocate_large_zeroed(size_t bytes);
 // Gives back what allocate_large_zeroed(bytes) returned (null: nothing).
