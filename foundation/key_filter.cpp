@@ -17,11 +17,16 @@ namespace {
 constexpr size_t kHoleBits = 6;
 }  // namespace
 
-KeyFilter::KeyFilter(size_t keys, size_t holes)
+KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
     : words_(platform::LargeArray<uint64_t>::zeroed(keys * 12 / 64 + 1)), runs_((size_t(1) << kRunBits) / 64, 0) {
   if (words_.empty()) throw std::bad_alloc();
   // Without the memory the holes say "maybe": slower, the same answers.
-  if (holes > 0) holes_ = platform::LargeArray<uint64_t>::zeroed(holes * kHoleBits / 64 + 1);
+  if (holes > 0) {
+    hole_slots_ = holes * kHoleBits / 64 + 1;
+    hole_stride_ = hole_letters ? 2 : 1;
+    holes_ = platform::LargeArray<uint64_t>::zeroed(hole_slots_ * hole_stride_);
+    if (holes_.empty()) hole_slots_ = 0, hole_stride_ = 1;
+  }
 }
 
 namespace {
@@ -321,7 +326,10 @@ void KeyFilter::Adder::add(const char* key, uint64_t h) {
     const uint64_t sum = weighted_sum(key, holes);
     for (size_t p = 0; p < holes; ++p) {
       const uint64_t hole = hole_hash(sum - term(key[p], p), holes);
-      put(&f_.holes_[f_.hole_slot(hole)], bits(hole));
+      uint64_t* slot = &f_.holes_[f_.hole_slot(hole) * f_.hole_stride_];
+      put(slot, bits(hole));
+      const unsigned letter = folded(key[p]);
+      if (f_.has_hole_letters() && letter >= 0xE0) put(slot + 1, letter_bits(hole, letter - 0xE0));
     }
   }
   f_.add_runs(key);

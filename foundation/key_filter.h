@@ -37,8 +37,9 @@ constexpr std::array<uint64_t, 256> five_bit_patterns() {
 // the letter masks of runs_fit_mask are remembered (up to 640 KB).
 class KeyFilter {
  public:
-  // For `keys` keys; with room for `holes` holes (see below; 0 keeps none).
-  explicit KeyFilter(size_t keys, size_t holes = 0);
+  // For `keys` keys; with room for `holes` holes (see below; 0 keeps none)
+  // and, with `hole_letters`, for the letters that fill them.
+  explicit KeyFilter(size_t keys, size_t holes = 0, bool hole_letters = false);
   void add(const char* key) { add(key, hash(key)); }
   void add(const char* key, uint64_t hash);  // hash: hash(key)
   bool may_hold(const char* key) const { return may_hold_hash(hash(key)); }
@@ -80,12 +81,28 @@ class KeyFilter {
   static size_t holes_of(const char* key);
   static uint64_t hole_hash(uint64_t sum, size_t len);
   void prefetch_hole(uint64_t h) const {
-    if (!holes_.empty()) platform::fetch_ahead(&holes_[hole_slot(h)]);
+    if (!holes_.empty()) platform::fetch_ahead(&holes_[hole_slot(h) * hole_stride_]);
   }
   bool may_hold_hole(uint64_t h, size_t len) const {
     if (holes_.empty() || len > kHoleKeyMax) return true;
     const uint64_t b = bits(h);
-    return (holes_[hole_slot(h)] & b) == b;
+    return (holes_[hole_slot(h) * hole_stride_] & b) == b;
+  }
+  // The letters а..я (bit i: 0xE0 + i) that some key may have in the hole,
+  // all read from one word beside the hole's own (one cache line for
+  // both): an absent letter passes about as seldom as an absent hole. All
+  // 32 from a filter made without them, and for a text too long to have
+  // holes.
+  bool has_hole_letters() const { return hole_stride_ == 2; }
+  uint32_t hole_letters(uint64_t h, size_t len) const {
+    if (hole_stride_ != 2 || len > kHoleKeyMax) return ~uint32_t(0);
+    // The letters' patterns share the hole's turn: the word is turned back
+    // once and the patterns read in a row.
+    const uint64_t word = std::rotr(holes_[hole_slot(h) * 2 + 1], int((h >> 8) & 63));
+    const uint64_t* pattern = &kLetterPatterns[(h + 1) & 255];
+    uint32_t kept = 0;
+    for (unsigned i = 0; i < 32; ++i) kept |= uint32_t((word & pattern[i]) == pattern[i]) << i;
+    return kept;
   }
 
   // For callers that ask many keys in a row: the key's hash, the word it
@@ -153,7 +170,17 @@ class KeyFilter {
   static uint64_t bits(uint64_t h) { return std::rotl(kPatterns[h & 255], int((h >> 8) & 63)); }
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
-  size_t hole_slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(holes_.size())) >> 32); }
+  size_t hole_slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(hole_slots_)) >> 32); }
+  // kPatterns with the first 32 again after them: letter i of hole h has
+  // pattern (h + 1 + i) mod 256, read in a row, turned as the hole's.
+  static constexpr std::array<uint64_t, 256 + 32> kLetterPatterns = [] {
+    std::array<uint64_t, 256 + 32> p{};
+    for (size_t i = 0; i < p.size(); ++i) p[i] = kPatterns[i & 255];
+    return p;
+  }();
+  static uint64_t letter_bits(uint64_t h, unsigned i) {
+    return std::rotl(kLetterPatterns[((h + 1) & 255) + i], int((h >> 8) & 63));
+  }
   // The letters а..я that make a run with the other three bytes of `base`
   // when put at byte `slot` of it, as has_run answers for each; remembered
   // at `entry` (letters_entry of base and slot), asked anew after an add.
@@ -174,7 +201,10 @@ class KeyFilter {
   static size_t letters_entry(uint32_t base, unsigned slot);
   void prefetch_letters(size_t entry) const;
   platform::LargeArray<uint64_t> words_;  // read at random: in huge pages where the system has them
-  platform::LargeArray<uint64_t> holes_;  // the same, for the holes
+  // The same for the holes: hole_slots_ slots of hole_stride_ words, the
+  // hole's word and, when kept, its letters' word.
+  platform::LargeArray<uint64_t> holes_;
+  size_t hole_slots_ = 0, hole_stride_ = 1;
   std::vector<uint64_t> runs_;
   std::array<uint64_t, 4> bytes_{};  // the bytes the keys have (folded)
   mutable std::vector<uint32_t> letters_;        // made at the first use

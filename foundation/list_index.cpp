@@ -371,7 +371,7 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
   if (filter) {
     size_t holes = 0;
     for (long i = 0; i < count; ++i) holes += KeyFilter::holes_of(first[i].key);
-    ix.filter = std::make_shared<KeyFilter>(size_t(count), holes);
+    ix.filter = std::make_shared<KeyFilter>(size_t(count), holes, true);
   }
   ix.places.reset();
   std::shared_ptr<HashedPlaces> places;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -832,6 +834,62 @@ TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
   }
   ASSERT_GT(absent, 50000);
   EXPECT_LT(maybe, absent / 10) << maybe << " of " << absent;
+}
+
+// A filter that keeps its holes' letters has, for every key (in any
+// case) at every place with a letter а..я, that letter in the hole; other
+// letters pass seldom. Keys added in bulk answer as keys added one by one;
+// a filter without them, and a text longer than holes are kept for, let
+// every letter in.
+TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
+  std::mt19937 rng(23);
+  std::vector<std::string> keys;
+  size_t holes = 0;
+  for (int i = 0; i < 4000; ++i) {
+    keys.push_back(random_key(rng, 14));
+    holes += KeyFilter::holes_of(keys.back().c_str());
+  }
+  KeyFilter bulk(keys.size(), holes, true), single(keys.size(), holes, true), plain(keys.size(), holes);
+  {
+    KeyFilter::Adder adder(bulk);
+    for (const std::string& k : keys) adder.add(k.c_str(), KeyFilter::hash(k.c_str()));
+  }
+  for (const std::string& k : keys) {
+    single.add(k.c_str());
+    plain.add(k.c_str());
+  }
+  EXPECT_TRUE(bulk.has_hole_letters());
+  EXPECT_FALSE(plain.has_hole_letters());
+  std::map<std::pair<size_t, uint64_t>, uint32_t> held;  // (length, hole): its letters
+  long letters = 0;
+  for (const std::string& key : keys) {
+    const std::string k = recased(key, rng);
+    for (size_t at = 0; at < k.size(); ++at) {
+      const uint64_t h = hole_of(k, at);
+      const unsigned folded = uint8_t(cp1251::to_lower(k[at]));
+      uint32_t& own = held[{k.size(), h}];
+      if (folded < 0xE0) continue;
+      ++letters;
+      own |= uint32_t(1) << (folded - 0xE0);
+      ASSERT_TRUE((bulk.hole_letters(h, k.size()) >> (folded - 0xE0)) & 1) << cp1251::to_utf8(k) << " at " << at;
+    }
+  }
+  ASSERT_GT(letters, 10000);
+  long asked = 0, passed = 0;
+  for (int t = 0; t < 20000; ++t) {
+    const std::string text = random_key(rng, 14);
+    const uint64_t h = hole_of(text, rng() % text.size());
+    const uint32_t got = bulk.hole_letters(h, text.size());
+    ASSERT_EQ(got, single.hole_letters(h, text.size()));
+    ASSERT_EQ(plain.hole_letters(h, text.size()), ~uint32_t(0));
+    const auto own = held.find({text.size(), h});
+    const uint32_t absent = own == held.end() ? ~uint32_t(0) : ~own->second;
+    asked += std::popcount(absent);
+    passed += std::popcount(got & absent);
+  }
+  EXPECT_LT(passed * 10, asked) << passed << " of " << asked;
+  const std::string over(KeyFilter::kHoleKeyMax + 1, char(0xE0));
+  EXPECT_EQ(bulk.hole_letters(hole_of(over, 3), over.size()), ~uint32_t(0));
 }
 
 // A word's own runs (known_runs) and the letters at one place (letters_fit)
