@@ -49,3 +49,11 @@ function(wb_reset_check)
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_resets.py
                    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
 endfunction()
+
+# The prefetch check: every prefetch goes through platform::fetch_ahead,
+# whose calls the compiler keeps (scripts/check_prefetch.py).
+function(wb_prefetch_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME prefetch_check
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_prefetch.py ${PROJECT_SOURCE_DIR})
+endfunction()
