@@ -25,7 +25,10 @@ KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
     hole_slots_ = holes * kHoleBits / 64 + 1;
     hole_stride_ = hole_letters ? 2 : 1;
     holes_ = platform::LargeArray<uint64_t>::zeroed(hole_slots_ * hole_stride_);
-    if (holes_.empty()) hole_slots_ = 0, hole_stride_ = 1;
+    if (holes_.empty()) {
+      hole_slots_ = 0;
+      hole_stride_ = 1;
+    }
   }
 }
 

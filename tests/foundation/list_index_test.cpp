@@ -784,18 +784,24 @@ uint64_t hole_of(const std::string& text, size_t at) {
   return KeyFilter::hole_hash(sum, text.size());
 }
 
+// `count` random keys of up to 14 bytes, their holes counted into *holes.
+std::vector<std::string> random_keys(std::mt19937& rng, int count, size_t* holes) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) {
+    keys.push_back(random_key(rng, 14));
+    *holes += KeyFilter::holes_of(keys.back().c_str());
+  }
+  return keys;
+}
+
 // Every hole of every key passes, in any case; holes no key has pass
 // seldom (about one in fourteen); keys over the longest that holes are
 // kept for, and filters made without room for holes, say "maybe". Keys
 // added in bulk answer as keys added one by one.
 TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
   std::mt19937 rng(19);
-  std::vector<std::string> keys;
   size_t holes = 0;
-  for (int i = 0; i < 4000; ++i) {
-    keys.push_back(random_key(rng, 14));
-    holes += KeyFilter::holes_of(keys.back().c_str());
-  }
+  std::vector<std::string> keys = random_keys(rng, 4000, &holes);
   const std::string longest(KeyFilter::kHoleKeyMax, char(0xE0)), over = longest + "\xE1";
   keys.push_back(longest);
   keys.push_back(over);
@@ -843,12 +849,8 @@ TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
 // every letter in.
 TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
   std::mt19937 rng(23);
-  std::vector<std::string> keys;
   size_t holes = 0;
-  for (int i = 0; i < 4000; ++i) {
-    keys.push_back(random_key(rng, 14));
-    holes += KeyFilter::holes_of(keys.back().c_str());
-  }
+  const std::vector<std::string> keys = random_keys(rng, 4000, &holes);
   KeyFilter bulk(keys.size(), holes, true), single(keys.size(), holes, true), plain(keys.size(), holes);
   {
     KeyFilter::Adder adder(bulk);
