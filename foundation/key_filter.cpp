@@ -327,12 +327,16 @@ void KeyFilter::Adder::add(const char* key, uint64_t h) {
   const size_t holes = f_.holes_.empty() ? 0 : holes_of(key);
   if (holes > 0) {
     const uint64_t sum = weighted_sum(key, holes);
+    // Read once: the writes below may alias the filter's own fields.
+    const size_t stride = f_.hole_stride_;
+    const bool letters = f_.has_hole_letters();
     for (size_t p = 0; p < holes; ++p) {
       const uint64_t hole = hole_hash(sum - term(key[p], p), holes);
-      uint64_t* slot = &f_.holes_[f_.hole_slot(hole) * f_.hole_stride_];
+      uint64_t* slot = &f_.holes_[f_.hole_slot(hole) * stride];
       put(slot, bits(hole));
+      if (!letters) continue;
       const unsigned letter = folded(key[p]);
-      if (f_.has_hole_letters() && letter >= 0xE0) put(slot + 1, letter_bits(hole, letter - 0xE0));
+      if (letter >= 0xE0) put(slot + 1, letter_bits(hole, letter - 0xE0));
     }
   }
   f_.add_runs(key);

@@ -15,7 +15,7 @@ import sys
 
 PREFETCH = re.compile(r"\b(__builtin_prefetch|_mm_prefetch)\s*\(")
 ALLOWED = {os.path.join("platform", "large_memory.h")}
-SKIPPED = {"build", ".git", "node_modules"}
+SKIPPED = {".git", "node_modules"}  # and every build folder
 
 
 def main():
