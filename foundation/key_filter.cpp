@@ -333,10 +333,14 @@ void KeyFilter::Adder::add(const char* key, uint64_t h) {
     for (size_t p = 0; p < holes; ++p) {
       const uint64_t hole = hole_hash(sum - term(key[p], p), holes);
       uint64_t* slot = &f_.holes_[f_.hole_slot(hole) * stride];
-      put(slot, bits(hole));
-      if (!letters) continue;
+      if (!letters) {
+        put(slot, bits(hole));
+        continue;
+      }
       const unsigned letter = folded(key[p]);
-      if (letter >= 0xE0) put(slot + 1, letter_bits(hole, letter - 0xE0));
+      if (letter < 0xE0) continue;  // only the letters are asked
+      put(slot, letter_lanes(hole, letter - 0xE0, 0));
+      put(slot + 1, letter_lanes(hole, letter - 0xE0, 1));
     }
   }
   f_.add_runs(key);

@@ -76,7 +76,8 @@ class KeyFilter {
   // hole hole_hash(sum, len), the sum being hash_start() plus byte_term()
   // of each of its other bytes. may_hold_hole false: no key added is such
   // a text with any byte at that place. A filter made without room for
-  // holes says "maybe" to all. holes_of(key) is a key's count of them.
+  // holes, or keeping their letters instead, says "maybe" to all.
+  // holes_of(key) is a key's count of them.
   static constexpr size_t kHoleKeyMax = 64;
   static size_t holes_of(const char* key);
   static uint64_t hole_hash(uint64_t sum, size_t len);
@@ -84,25 +85,22 @@ class KeyFilter {
     if (!holes_.empty()) platform::fetch_ahead(&holes_[hole_slot(h) * hole_stride_]);
   }
   bool may_hold_hole(uint64_t h, size_t len) const {
-    if (holes_.empty() || len > kHoleKeyMax) return true;
+    if (holes_.empty() || len > kHoleKeyMax || hole_stride_ == 2) return true;
     const uint64_t b = bits(h);
-    return (holes_[hole_slot(h) * hole_stride_] & b) == b;
+    return (holes_[hole_slot(h)] & b) == b;
   }
-  // The letters а..я (bit i: 0xE0 + i) that some key may have in the hole,
-  // all read from one word beside the hole's own (one cache line for
-  // both): an absent letter passes about as seldom as an absent hole. All
-  // 32 from a filter made without them, and for a text too long to have
-  // holes.
+  // A filter made with the holes' letters keeps, in place of each hole,
+  // the letters а..я (bit i: 0xE0 + i) that fill it in its keys: a slot of
+  // four 32-bit lanes, each letter one bit in every lane, turned by the
+  // hole. An absent letter passes where all four of its bits are set by
+  // the slot's other holes, about one in a hundred. All 32 from a filter
+  // made without them, and for a text too long to have holes.
   bool has_hole_letters() const { return hole_stride_ == 2; }
   uint32_t hole_letters(uint64_t h, size_t len) const {
     if (hole_stride_ != 2 || len > kHoleKeyMax) return ~uint32_t(0);
-    // The letters' patterns share the hole's turn: the word is turned back
-    // once and the patterns read in a row.
-    const uint64_t word = std::rotr(holes_[hole_slot(h) * 2 + 1], int((h >> 8) & 63));
-    const uint64_t* pattern = &kLetterPatterns[(h + 1) & 255];
-    uint32_t kept = 0;
-    for (unsigned i = 0; i < 32; ++i) kept |= uint32_t((word & pattern[i]) == pattern[i]) << i;
-    return kept;
+    const uint64_t* slot = &holes_[hole_slot(h) * 2];
+    return std::rotr(uint32_t(slot[0]), lane_turn(h, 0)) & std::rotr(uint32_t(slot[0] >> 32), lane_turn(h, 1)) &
+           std::rotr(uint32_t(slot[1]), lane_turn(h, 2)) & std::rotr(uint32_t(slot[1] >> 32), lane_turn(h, 3));
   }
 
   // For callers that ask many keys in a row: the key's hash, the word it
@@ -171,15 +169,12 @@ class KeyFilter {
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
   size_t hole_slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(hole_slots_)) >> 32); }
-  // kPatterns with the first 32 again after them: letter i of hole h has
-  // pattern (h + 1 + i) mod 256, read in a row, turned as the hole's.
-  static constexpr std::array<uint64_t, 256 + 32> kLetterPatterns = [] {
-    std::array<uint64_t, 256 + 32> p{};
-    for (size_t i = 0; i < p.size(); ++i) p[i] = kPatterns[i & 255];
-    return p;
-  }();
-  static uint64_t letter_bits(uint64_t h, unsigned i) {
-    return std::rotl(kLetterPatterns[((h + 1) & 255) + i], int((h >> 8) & 63));
+  // Lane k's turn for hole h: five bits of the hole's low half (the slot
+  // is taken from its high half). Word `word` of the slot for letter i.
+  static int lane_turn(uint64_t h, int k) { return int((h >> (5 * k)) & 31); }
+  static uint64_t letter_lanes(uint64_t h, unsigned i, int word) {
+    return uint64_t(std::rotl(uint32_t(1) << i, lane_turn(h, 2 * word))) |
+           uint64_t(std::rotl(uint32_t(1) << i, lane_turn(h, 2 * word + 1))) << 32;
   }
   // The letters а..я that make a run with the other three bytes of `base`
   // when put at byte `slot` of it, as has_run answers for each; remembered
@@ -202,7 +197,7 @@ class KeyFilter {
   void prefetch_letters(size_t entry) const;
   platform::LargeArray<uint64_t> words_;  // read at random: in huge pages where the system has them
   // The same for the holes: hole_slots_ slots of hole_stride_ words, the
-  // hole's word and, when kept, its letters' word.
+  // holes' word or, when letters are kept, the letters' two.
   platform::LargeArray<uint64_t> holes_;
   size_t hole_slots_ = 0, hole_stride_ = 1;
   std::vector<uint64_t> runs_;

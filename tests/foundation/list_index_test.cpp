@@ -844,7 +844,7 @@ TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
 
 // A filter that keeps its holes' letters has, for every key (in any
 // case) at every place with a letter а..я, that letter in the hole; other
-// letters pass seldom. Keys added in bulk answer as keys added one by one;
+// letters pass seldom, and the letters stand for the holes. Keys added in bulk answer as keys added one by one;
 // a filter without them, and a text longer than holes are kept for, let
 // every letter in.
 TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
@@ -884,12 +884,13 @@ TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
     const uint32_t got = bulk.hole_letters(h, text.size());
     ASSERT_EQ(got, single.hole_letters(h, text.size()));
     ASSERT_EQ(plain.hole_letters(h, text.size()), ~uint32_t(0));
+    ASSERT_TRUE(bulk.may_hold_hole(h, text.size()));  // the letters stand for the hole
     const auto own = held.find({text.size(), h});
     const uint32_t absent = own == held.end() ? ~uint32_t(0) : ~own->second;
     asked += std::popcount(absent);
     passed += std::popcount(got & absent);
   }
-  EXPECT_LT(passed * 10, asked) << passed << " of " << asked;
+  EXPECT_LT(passed * 100, asked) << passed << " of " << asked;
   const std::string over(KeyFilter::kHoleKeyMax + 1, char(0xE0));
   EXPECT_EQ(bulk.hole_letters(hole_of(over, 3), over.size()), ~uint32_t(0));
 }
