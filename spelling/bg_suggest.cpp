@@ -750,7 +750,7 @@ bool first_word_exact(const bgs::Context& c, size_t places, size_t shown_room) {
 // when the results may not show that item as the whole list would.
 bool check_bg(int list, char* word, size_t len, size_t shown_room) {
   bgs::Context c(list, word, len);
-  size_t places = 0;  // of the splits left out
+  bool splits_left_out = false;
   if (list != bg_list::text && c.n <= 1) {
     bgs::step_one_letter(c);
   } else {
@@ -759,13 +759,19 @@ bool check_bg(int list, char* word, size_t len, size_t shown_room) {
     bgs::step_edits(c);
     if (list != bg_list::text) {
       // The deep pass runs only when nothing was found, splits included.
-      if (shown_room > 0 && c.count() > 0 && splits_plainly_two_words(c)) places = bgs::split_places(c);
+      if (shown_room > 0 && c.count() > 0 && splits_plainly_two_words(c)) splits_left_out = true;
       else bgs::step_splits(c);
       bgs::step_deep(c);
     }
   }
   bgs::write_results(c, shown_room > 0);
-  return shown_room == 0 || first_word_exact(c, places, shown_room);
+  if (shown_room == 0) return true;
+  if (!splits_left_out) return first_word_exact(c, 0, shown_room);
+  // The splits' places counted by their filters only when a split at
+  // every place could have been too many (the test only gets harder with
+  // more places).
+  return first_word_exact(c, bgs::split_points(c), shown_room) ||
+         first_word_exact(c, bgs::split_places(c), shown_room);
 }
 
 }  // namespace

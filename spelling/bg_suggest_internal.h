@@ -217,6 +217,7 @@ void step_splits(Context& c);
 // The places step_splits may split the word at, by its filters; each gives
 // at most kSplitItemsPerPlace candidates when the word has no hyphen.
 size_t split_places(const Context& c);
+size_t split_points(const Context& c);  // the places split_places asks: a bound of its count, with no filter asked
 inline constexpr size_t kSplitItemsPerPlace = 4;
 void step_deep(Context& c);
 // Drops the deep pass's summaries of a list's keys (made again when needed).

@@ -56,6 +56,8 @@ int last_split_point(const Context& c) { return (c.n > 0 && c.w[c.n - 1] == '\xE
 
 }  // namespace
 
+size_t split_points(const Context& c) { return size_t(std::max(last_split_point(c), 0)); }
+
 size_t split_places(const Context& c) {
   size_t places = 0;
   for (int p = 1; p <= last_split_point(c); ++p)
