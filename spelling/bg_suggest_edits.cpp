@@ -65,9 +65,9 @@ struct NearCandidates {
     item.p = p;
     item.q = q;
   }
-  // For fetch_staged, in steps whose candidates are often words: the
-  // filters' hash words asked (those they turn away stay, asking nothing),
-  // then what the look-ups read next fetched, a stage at a time.
+  // For EditCandidates::fetch_staged: the filters' hash words asked (those
+  // they turn away stay, asking nothing), then what the look-ups read next
+  // fetched, a stage at a time.
   void sift(const Context& c) {
     for (size_t i = 0; i < count; ++i) {
       Context::Fetched& f = items[i].fetched;
@@ -166,18 +166,33 @@ struct LetterBatch {
   }
 };
 
-// A step's batches (LetterBatch, one per place, or NearCandidates), made
-// and fetched all first, then sifted with their entries fetched, then the
-// entries' texts, before the first answer: the cache misses of the whole
-// step overlap.
-template <class Batch>
-void fetch_staged(const Context& c, std::span<Batch> batches) {
-  for (Batch& batch : batches) {
-    batch.sift(c);
-    batch.fetch_entries(c, 0);
+// The one-edit steps' candidates (LetterBatch, one per place, or
+// NearCandidates), made and fetched all first, then sifted with their
+// entries fetched, then the entries' texts, before the first answer: the
+// cache misses of all the steps overlap. Answers come step by step, each
+// in the order its candidates were made.
+struct EditCandidates {
+  NearCandidates drops, swaps, rotated;
+  std::array<LetterBatch, kBgSuggestMaxWord + 1> added;  // 0: in front; p: after byte p
+  std::array<LetterBatch, kBgSuggestMaxWord> changed;    // place p in batch p - 1
+  size_t added_count = 0, changed_count = 0;
+
+  template <class Each>
+  void each_batch(Each&& each) {
+    each(drops);
+    for (size_t i = 0; i < added_count; ++i) each(added[i]);
+    for (size_t i = 0; i < changed_count; ++i) each(changed[i]);
+    each(swaps);
+    each(rotated);
   }
-  for (Batch& batch : batches) batch.fetch_entries(c, 1);
-}
+  void fetch_staged(const Context& c) {
+    each_batch([&](auto& batch) {
+      batch.sift(c);
+      batch.fetch_entries(c, 0);
+    });
+    each_batch([&](auto& batch) { batch.fetch_entries(c, 1); });
+  }
+};
 
 // Letter pairs (new, replaced) of the usual confusions.
 bool confusion_pair(char added, char replaced) {
@@ -204,11 +219,11 @@ bool neighbour_upper(const Context& c, int p) {
 
 // 4. The first letter; 5. an inner letter, once per run; 6. the last
 // letter.
-void drops(Context& c) {
+enum DropKind { kFirst, kInner, kLast };
+
+void make_drops(const Context& c, NearCandidates& drops) {
   const char* w = c.w;
   const int n = c.n;
-  enum Kind { kFirst, kInner, kLast };
-  NearCandidates drops;
   if (n >= 1 && !same_letter(w[0], w[1])) {
     const Context::Near near = c.dropped_at(0);
     if (c.may_fit(near)) {
@@ -234,7 +249,11 @@ void drops(Context& c) {
       drops.add(c, near, n, kLast);
     }
   }
-  fetch_staged(c, std::span(&drops, 1));  // a word with a letter dropped is often a word
+}
+
+void answer_drops(Context& c, NearCandidates& drops) {
+  const char* w = c.w;
+  const int n = c.n;
   drops.ask(c, [&](const NearCandidates::Item& d, const Known& k) {
     const char* text = d.text.s;
     if (d.q == kFirst) {
@@ -254,12 +273,10 @@ void drops(Context& c) {
   });
 }
 
-void additions(Context& c) {
+// 7. A letter in front (batch 0); 8. after each byte p (batch p).
+size_t make_additions(const Context& c, std::span<LetterBatch, kBgSuggestMaxWord + 1> batches) {
   const char* w = c.w;
   const int n = c.n;
-  Buf b, shown;
-  // 7. A letter in front (batch 0); 8. after each byte p (batch p).
-  std::array<LetterBatch, kBgSuggestMaxWord + 1> batches;
   LetterBatch& front = batches[0];
   std::memcpy(front.word.s + 1, w, size_t(n));
   front.begin(c, n + 1, 0);
@@ -274,7 +291,14 @@ void additions(Context& c) {
     after.add_letters(lc(w[p - 1]), upper);
     after.fetch(c);
   }
-  fetch_staged(c, std::span(batches).first(size_t(n) + 1));
+  return size_t(n) + 1;
+}
+
+void answer_additions(Context& c, std::span<LetterBatch, kBgSuggestMaxWord + 1> batches) {
+  const char* w = c.w;
+  const int n = c.n;
+  Buf b, shown;
+  LetterBatch& front = batches[0];
   // A hyphen or an apostrophe put in only where some word has one.
   const bool hyphen = c.may_hold_byte('-'), apostrophe = c.may_hold_byte('\'');
   for (int i = 0; i < front.n; ++i) {
@@ -316,10 +340,9 @@ void additions(Context& c) {
 }
 
 // 9. Each letter changed.
-void changes(Context& c) {
+size_t make_changes(const Context& c, std::span<LetterBatch, kBgSuggestMaxWord> batches) {
   const char* w = c.w;
   const int n = c.n;
-  std::array<LetterBatch, kBgSuggestMaxWord> batches;  // place p in batch p - 1
   for (int p = 1; p <= n; ++p) {
     LetterBatch& changed = batches[size_t(p - 1)];
     const char old = w[p - 1];
@@ -329,7 +352,12 @@ void changes(Context& c) {
     changed.add_letters(lc(old), upper);  // not the word itself
     changed.fetch(c);
   }
-  fetch_staged(c, std::span(batches).first(size_t(n)));
+  return size_t(n);
+}
+
+void answer_changes(Context& c, std::span<LetterBatch, kBgSuggestMaxWord> batches) {
+  const char* w = c.w;
+  const int n = c.n;
   for (int p = 1; p <= n; ++p) {
     const char old = w[p - 1];
     LetterBatch& changed = batches[size_t(p - 1)];
@@ -359,10 +387,9 @@ void swapped(const Context& c, Buf& b, int p, int q, bool keep_capital) {
   }
 }
 
-void swaps(Context& c) {
+void make_swaps(const Context& c, NearCandidates& swaps) {
   const char* w = c.w;
   const int n = c.n;
-  NearCandidates swaps;
   // 10. Neighbours.
   for (int p = 1; p <= n - 1; ++p) {
     if (same_letter(w[p - 1], w[p])) continue;
@@ -398,6 +425,10 @@ void swaps(Context& c) {
       swapped(c, swaps.next(), p, p + 4, true);
       swaps.add(c, near, p, p + 4);
     }
+}
+
+void answer_swaps(Context& c, NearCandidates& swaps) {
+  const char* w = c.w;
   swaps.ask(c, [&](const NearCandidates::Item& s, const Known& k) {
     const int p = s.p, q = s.q;
     if (q == p + 1) {
@@ -410,18 +441,17 @@ void swaps(Context& c) {
   });
 }
 
-// 13. Three letters rotated.
-void rotations(Context& c) {
+// 13. Three letters rotated: at place p, rotation r of the word's bytes
+// p - 1 .. p + 1 (a, b, c: c a b, c b a, b c a).
+char rotated_byte(const Context& c, int p, int r, int i) {
+  static constexpr int kOrder[3][3] = {{2, 0, 1}, {2, 1, 0}, {1, 2, 0}};  // of a, b, c
+  return c.w[p - 1 + kOrder[r][i]];
+}
+
+void make_rotations(const Context& c, NearCandidates& rotated) {
   const char* w = c.w;
   const int n = c.n;
   if (n <= 2) return;
-  NearCandidates rotated;
-  const auto rotation = [&](int p, int r, int i) {
-    const char a = w[p - 1], b = w[p], cc = w[p + 1];
-    static constexpr int kOrder[3][3] = {{2, 0, 1}, {2, 1, 0}, {1, 2, 0}};  // of a, b, c
-    const char abc[3] = {a, b, cc};
-    return abc[kOrder[r][i]];
-  };
   for (int p = 1; p <= n - 2; ++p) {
     const char a = w[p - 1], bb = w[p], cc = w[p + 1];
     if (same_letter(a, cc) || same_letter(bb, cc)) continue;
@@ -431,7 +461,7 @@ void rotations(Context& c) {
     for (int r = 0; r < rot_ct; ++r) {
       Buf& b = rotated.next();
       b.set(w, n);
-      for (int i = 0; i < 3; ++i) b.s[p - 1 + i] = rotation(p, r, i);
+      for (int i = 0; i < 3; ++i) b.s[p - 1 + i] = rotated_byte(c, p, r, i);
       if (p == 1 && c.capitalised) {
         b.s[0] = uc(b.s[0]);
         b.s[1] = lc(b.s[1]);
@@ -440,10 +470,14 @@ void rotations(Context& c) {
       rotated.add(c, near, p, r);
     }
   }
+}
+
+void answer_rotations(Context& c, NearCandidates& rotated) {
+  const char* w = c.w;
   rotated.ask(c, [&](const NearCandidates::Item& t, const Known& k) {
     const int p = t.p, r = t.q;
     offer_known(c, k, t.text.s, t.text.s, 0, "%s (triple %c%c%c->%c%c%c %i-%i)", w[p - 1], w[p], w[p + 1],
-                rotation(p, r, 0), rotation(p, r, 1), rotation(p, r, 2), p, p + 2);
+                rotated_byte(c, p, r, 0), rotated_byte(c, p, r, 1), rotated_byte(c, p, r, 2), p, p + 2);
   });
 }
 
@@ -480,11 +514,18 @@ void repeats(Context& c) {
 }  // namespace
 
 void step_edits(Context& c) {
-  drops(c);
-  additions(c);
-  changes(c);
-  swaps(c);
-  rotations(c);
+  EditCandidates e;
+  make_drops(c, e.drops);
+  e.added_count = make_additions(c, e.added);
+  e.changed_count = make_changes(c, e.changed);
+  make_swaps(c, e.swaps);
+  make_rotations(c, e.rotated);
+  e.fetch_staged(c);
+  answer_drops(c, e.drops);
+  answer_additions(c, e.added);
+  answer_changes(c, e.changed);
+  answer_swaps(c, e.swaps);
+  answer_rotations(c, e.rotated);
   repeats(c);
 }
 
