@@ -23,7 +23,7 @@ KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
   // Without the memory the holes say "maybe": slower, the same answers.
   if (holes > 0) {
     hole_slots_ = holes * kHoleBits / 64 + 1;
-    hole_stride_ = hole_letters ? 2 : 1;
+    hole_stride_ = hole_letters ? kLetterWords : 1;
     holes_ = platform::LargeArray<uint64_t>::zeroed(hole_slots_ * hole_stride_);
     if (holes_.empty()) {
       hole_slots_ = 0;
@@ -339,8 +339,7 @@ void KeyFilter::Adder::add(const char* key, uint64_t h) {
       }
       const unsigned letter = folded(key[p]);
       if (letter < 0xE0) continue;  // only the letters are asked
-      put(slot, letter_lanes(hole, letter - 0xE0, 0));
-      put(slot + 1, letter_lanes(hole, letter - 0xE0, 1));
+      for (size_t w = 0; w < kLetterWords; ++w) put(slot + w, letter_lanes(hole, letter - 0xE0, w));
     }
   }
   f_.add_runs(key);

@@ -85,7 +85,7 @@ class KeyFilter {
     if (!holes_.empty()) platform::fetch_ahead(&holes_[hole_slot(h) * hole_stride_]);
   }
   bool may_hold_hole(uint64_t h, size_t len) const {
-    if (holes_.empty() || len > kHoleKeyMax || hole_stride_ == 2) return true;
+    if (holes_.empty() || len > kHoleKeyMax || has_hole_letters()) return true;
     const uint64_t b = bits(h);
     return (holes_[hole_slot(h)] & b) == b;
   }
@@ -95,12 +95,15 @@ class KeyFilter {
   // hole. An absent letter passes where all four of its bits are set by
   // the slot's other holes, about one in a hundred. All 32 from a filter
   // made without them, and for a text too long to have holes.
-  bool has_hole_letters() const { return hole_stride_ == 2; }
+  static constexpr size_t kLetterWords = 2;  // a slot's words
+  bool has_hole_letters() const { return hole_stride_ == kLetterWords; }
   uint32_t hole_letters(uint64_t h, size_t len) const {
-    if (hole_stride_ != 2 || len > kHoleKeyMax) return ~uint32_t(0);
-    const uint64_t* slot = &holes_[hole_slot(h) * 2];
-    return std::rotr(uint32_t(slot[0]), lane_turn(h, 0)) & std::rotr(uint32_t(slot[0] >> 32), lane_turn(h, 1)) &
-           std::rotr(uint32_t(slot[1]), lane_turn(h, 2)) & std::rotr(uint32_t(slot[1] >> 32), lane_turn(h, 3));
+    if (!has_hole_letters() || len > kHoleKeyMax) return ~uint32_t(0);
+    const uint64_t* slot = &holes_[hole_slot(h) * kLetterWords];
+    uint32_t kept = ~uint32_t(0);
+    for (size_t w = 0; w < kLetterWords; ++w)
+      kept &= std::rotr(uint32_t(slot[w]), lane_turn(h, 2 * w)) & std::rotr(uint32_t(slot[w] >> 32), lane_turn(h, 2 * w + 1));
+    return kept;
   }
 
   // For callers that ask many keys in a row: the key's hash, the word it
@@ -169,10 +172,12 @@ class KeyFilter {
   // The hash's top half scaled to the size.
   size_t slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(words_.size())) >> 32); }
   size_t hole_slot(uint64_t h) const { return size_t(((h >> 32) * uint64_t(hole_slots_)) >> 32); }
-  // Lane k's turn for hole h: five bits of the hole's low half (the slot
-  // is taken from its high half). Word `word` of the slot for letter i.
-  static int lane_turn(uint64_t h, int k) { return int((h >> (5 * k)) & 31); }
-  static uint64_t letter_lanes(uint64_t h, unsigned i, int word) {
+  // Lane k's turn for hole h: five bits of the hole's low half, from bit
+  // 5k (the slot is taken from its high half). Word `word` of the slot
+  // for letter i.
+  static_assert(5 * 2 * kLetterWords <= 32, "the lanes' turns come from the hole's low half");
+  static int lane_turn(uint64_t h, size_t k) { return int((h >> (5 * k)) & 31); }
+  static uint64_t letter_lanes(uint64_t h, unsigned i, size_t word) {
     return uint64_t(std::rotl(uint32_t(1) << i, lane_turn(h, 2 * word))) |
            uint64_t(std::rotl(uint32_t(1) << i, lane_turn(h, 2 * word + 1))) << 32;
   }
@@ -197,7 +202,7 @@ class KeyFilter {
   void prefetch_letters(size_t entry) const;
   platform::LargeArray<uint64_t> words_;  // read at random: in huge pages where the system has them
   // The same for the holes: hole_slots_ slots of hole_stride_ words, the
-  // holes' word or, when letters are kept, the letters' two.
+  // holes' word or, when letters are kept, the letters' kLetterWords.
   platform::LargeArray<uint64_t> holes_;
   size_t hole_slots_ = 0, hole_stride_ = 1;
   std::vector<uint64_t> runs_;

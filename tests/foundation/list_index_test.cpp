@@ -844,9 +844,9 @@ TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
 
 // A filter that keeps its holes' letters has, for every key (in any
 // case) at every place with a letter а..я, that letter in the hole; other
-// letters pass seldom, and the letters stand for the holes. Keys added in bulk answer as keys added one by one;
-// a filter without them, and a text longer than holes are kept for, let
-// every letter in.
+// letters pass seldom, and the letters stand for the holes. Keys added in
+// bulk answer as keys added one by one; a filter without them, and a text
+// longer than holes are kept for, let every letter in.
 TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
   std::mt19937 rng(23);
   size_t holes = 0;
