@@ -190,14 +190,8 @@ Known Context::known_fetched(const char* text, const Fetched& f) const {
 }
 
 void Context::prefetch_asked(uint64_t hash, uint8_t fits) const {
-  if (filter_ && (fits & kListMay)) {
-    filter_->prefetch(hash);
-    if (places_) places_->prefetch(hash);
-  }
-  if (form_filter_ && (fits & kFormsMay)) {
-    form_filter_->prefetch(hash);
-    prefetch_word_form(hash);
-  }
+  if (filter_ && (fits & kListMay)) filter_->prefetch(hash);
+  if (form_filter_ && (fits & kFormsMay)) form_filter_->prefetch(hash);
 }
 
 bool Context::may_hold_byte(char byte) const {
@@ -282,6 +276,11 @@ void Context::prefetch_letters(const char* text, size_t len, size_t at, const ch
 }
 
 void Context::prefetch_entry(uint64_t hash, uint8_t fits, int stage) const {
+  if (stage < 0) {
+    if (places_ && (fits & kListMay)) places_->prefetch(hash);
+    if (form_filter_ && (fits & kFormsMay)) prefetch_word_form(hash);
+    return;
+  }
   if (places_ && (fits & kListMay)) prefetch_hashed_pair(*places_, b_glob[size_t(list)].first, hash, stage);
   else if (form_filter_ && (fits & kFormsMay)) prefetch_word_form_record(hash, stage);
 }

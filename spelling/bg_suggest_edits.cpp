@@ -167,9 +167,11 @@ struct LetterBatch {
 };
 
 // The one-edit steps' candidates (LetterBatch, one per place, or
-// NearCandidates), made and fetched all first, then sifted with their
-// entries fetched, then the entries' texts, before the first answer: the
-// cache misses of all the steps overlap. Answers come step by step, each
+// NearCandidates), made with the filters' hash words fetched all first,
+// then sifted with their look-ups' slots fetched, then the entries, then
+// the entries' texts, before the first answer: the cache misses of all
+// the steps overlap, and no slot is fetched for a candidate the filters
+// turn away. Answers come step by step, each
 // in the order its candidates were made.
 struct EditCandidates {
   NearCandidates drops, swaps, rotated;
@@ -188,8 +190,9 @@ struct EditCandidates {
   void fetch_staged(const Context& c) {
     each_batch([&](auto& batch) {
       batch.sift(c);
-      batch.fetch_entries(c, 0);
+      batch.fetch_entries(c, -1);
     });
+    each_batch([&](auto& batch) { batch.fetch_entries(c, 0); });
     each_batch([&](auto& batch) { batch.fetch_entries(c, 1); });
   }
 };

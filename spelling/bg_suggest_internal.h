@@ -108,7 +108,7 @@ class Context {
   Known known_near(const char* text, const Near& near) const;
   // known_near in two halves, for a caller that fetches for many texts
   // before it asks any: which look-ups the runs let in (fits), with the
-  // text's hash and what those read first fetched; then the answer.
+  // text's hash and the filters' hash words fetched; then the answer.
   struct Fetched {
     bool plain;
     uint8_t fits;
@@ -123,10 +123,10 @@ class Context {
   // the text's own byte at `at` is not read. A text of len == n is the
   // word changed at `at`, one of len == n + 1 the word with a byte put in
   // there: its other runs and bytes are the word's. Then the filters' hashes of `count`
-  // candidates (the text with letters[i] at byte `at`) into out, what their
-  // known tests read first fetched ahead (of the list with kListMay in
-  // fits[i], of the forms with kFormsMay); then known() with each hash and
-  // fits, which asks only what the runs let in.
+  // candidates (the text with letters[i] at byte `at`) into out, the
+  // filters' hash words their known tests read first fetched ahead (of the
+  // list with kListMay in fits[i], of the forms with kFormsMay); then
+  // known() with each hash and fits, which asks only what the runs let in.
   struct LetterFits {
     uint32_t list, forms;
   };
@@ -135,8 +135,9 @@ class Context {
                         size_t count, uint64_t* out) const;
   Known known(const char* text, uint64_t hash, uint8_t fits) const;
   // For a candidate the filters' hash words let in (hash_fits), what its
-  // look-ups read after the slot fetched, a stage at a time: the entry
-  // (0), then its text (1); the word forms' only when the list is not asked.
+  // look-ups read next, a stage at a time: the slot of the list's places
+  // and of the word forms' index (-1), the entry (0), then its text (1);
+  // the word forms' entry only when the list is not asked.
   void prefetch_entry(uint64_t hash, uint8_t fits, int stage) const;
   // What of `fits` the filters' hash words leave for a text of that hash,
   // once they are fetched: a candidate with none left is no word.
@@ -197,7 +198,7 @@ class Context {
   std::string line_;  // the text being formatted (general formats only)
 
   Known ask(const char* text, uint64_t hash, uint8_t fits) const;  // known() with fits, for a key text
-  void prefetch_asked(uint64_t hash, uint8_t fits) const;          // what ask() reads first
+  void prefetch_asked(uint64_t hash, uint8_t fits) const;          // the filters' hash words ask() reads first
   bool add_formatted(int score, const Known* k, const char* look, const char* fmt, va_list ap);
   bool add_at_end(size_t len, int score, const WordPair* listed);
   const WordPair* listed_for(const Known* k, const char* look, std::string_view text) const;
