@@ -102,7 +102,8 @@ class KeyFilter {
     const uint64_t* slot = &holes_[hole_slot(h) * kLetterWords];
     uint32_t kept = ~uint32_t(0);
     for (size_t w = 0; w < kLetterWords; ++w)
-      kept &= std::rotr(uint32_t(slot[w]), lane_turn(h, 2 * w)) & std::rotr(uint32_t(slot[w] >> 32), lane_turn(h, 2 * w + 1));
+      kept &= std::rotr(uint32_t(slot[w]), lane_turn(h, 2 * w)) &
+              std::rotr(uint32_t(slot[w] >> 32), lane_turn(h, 2 * w + 1));
     return kept;
   }
 
