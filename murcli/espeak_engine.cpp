@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -133,11 +134,39 @@ bool EspeakEngine::Start() {
     const char* path = nullptr;
     const char* version = espeak_Info(&path);
     data_path_ = path ? path : "";
-    voices_ = data_path_.empty()
-                  ? list_espeak_voices()
-                  : CachedVoiceList(VoiceCacheFile(), CurrentVoiceCacheKey(version ? version : "", data_path_),
-                                    list_espeak_voices);
+    version_ = version ? version : "";
+    voices_ = data_path_.empty() ? list_espeak_voices()
+                                 : CachedVoiceList(VoiceCacheFile(), CurrentVoiceCacheKey(version_, data_path_),
+                                                   list_espeak_voices, &from_cache_, notes_);
   }
+  return true;
+}
+
+bool EspeakEngine::VoiceCurrent(size_t index, bool by_language) {
+  if (!from_cache_) return true;
+  if (index >= voices_.size()) return false;
+  const EspeakVoice& v = voices_[index];
+  const std::string first = v.languages.empty() ? std::string() : v.languages.front().second;
+  if (by_language && v.language_id != LanguageIdOfTag(first)) return false;
+  // A voice file is a few lines; more than this is no voice file.
+  constexpr size_t kMaxVoiceFile = 64 * 1024;
+  std::ifstream in(voice_file(index), std::ios::binary);
+  std::string text(kMaxVoiceFile + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text.size() <= kMaxVoiceFile && VoiceFileDeclares(text, v);
+}
+
+bool EspeakEngine::Relist() {
+  if (!from_cache_) return false;
+  std::lock_guard lock(engine_mutex());
+  voices_ = ListAndSaveVoices(VoiceCacheFile(), CurrentVoiceCacheKey(version_, data_path_), list_espeak_voices,
+                              notes_);
+  from_cache_ = false;
+  // The numbers of the voices changed.
+  file_failed_ = SIZE_MAX;
+  have_voice_ = false;
+  if (g_loaded_by == this) g_loaded_by = nullptr;
   return true;
 }
 
@@ -187,14 +216,20 @@ std::u16string EspeakEngine::DefaultVoiceDescription() {
   return {};
 }
 
+std::filesystem::path EspeakEngine::voice_file(size_t index) const {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::path(data_path_) / "voices" / voices_[index].identifier;
+  if (!std::filesystem::is_regular_file(file, ec))
+    file = std::filesystem::path(data_path_) / "lang" / voices_[index].identifier;
+  return file;
+}
+
 bool EspeakEngine::load_voice(size_t index) {
   const EspeakVoice& v = voices_[index];
   // From its file, which spares espeak-ng listing every voice; espeak-ng
   // finds some files only by name (those with capitals in it).
   if (index != file_failed_ && !data_path_.empty()) {
-    std::error_code ec;
-    std::filesystem::path file = std::filesystem::path(data_path_) / "voices" / v.identifier;
-    if (!std::filesystem::is_regular_file(file, ec)) file = std::filesystem::path(data_path_) / "lang" / v.identifier;
+    const std::filesystem::path file = voice_file(index);
     if (espeak_ng_SetVoiceByFile(file.c_str()) == ENS_OK) return loaded(index);
     file_failed_ = index;
   }

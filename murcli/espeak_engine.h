@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +23,20 @@ namespace wb::murcli {
 
 class EspeakEngine : public VoiceEngine {
  public:
+  // Notes on the voice cache (an entry that cannot be replaced) go to
+  // `notes` when given.
+  explicit EspeakEngine(std::ostream* notes = nullptr) : notes_(notes) {}
   ~EspeakEngine() override;
   EngineFamily family() const override { return EngineFamily::voices; }
   Markup markup() const override { return Markup::ssml; }
   bool Start() override;
   std::vector<VoiceToken> Voices() override;
+  // A voice of a cached list is current when its voice file declares it
+  // (and, chosen by its language, when its language id is that of its
+  // first language: that check loads ICU, which the choice by language
+  // has loaded already).
+  bool VoiceCurrent(size_t index, bool by_language) override;
+  bool Relist() override;
   // The voice of the user's language (LC_ALL, LC_MESSAGES, LANG), else the
   // engine's own default.
   std::u16string DefaultVoiceDescription() override;
@@ -41,11 +52,15 @@ class EspeakEngine : public VoiceEngine {
  private:
   // Loads voice number index; false when espeak-ng has no such voice.
   bool load_voice(size_t index);
+  // The file of voice number index, as load_voice looks for it.
+  std::filesystem::path voice_file(size_t index) const;
   // Notes that espeak-ng now holds voice number index of this engine.
   bool loaded(size_t index);
 
   std::vector<EspeakVoice> voices_;
-  std::string data_path_;
+  bool from_cache_ = false;  // voices_ came from the voice cache
+  std::ostream* notes_ = nullptr;
+  std::string data_path_, version_;
   size_t chosen_ = 0;
   size_t file_failed_ = SIZE_MAX;  // the voice espeak-ng could not load from its file
   bool have_voice_ = false;

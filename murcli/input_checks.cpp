@@ -1,5 +1,6 @@
 #include "murcli/input_checks.h"
 
+#include <sys/stat.h>
 #include <unicode/ucnv.h>
 
 #include <filesystem>
@@ -21,16 +22,26 @@ void ErrorPrinter::PrintError(std::string_view message) {
 }
 
 bool CheckInputFiles(const std::vector<std::u16string>& names, ErrorPrinter& errors) {
-  bool missing = false;
+  bool refused = false;
   for (const auto& name : names) {
     const std::string path = utf16_to_utf8(name);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) continue;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode)) continue;
+    // A folder, a device (never ending, as /dev/zero) or a pipe is no file
+    // to read whole: each is named for what it is.
+    const char* what = "Input file is not a regular file";
+    if (!exists)
+      what = "Input file not found";
+    else if (S_ISDIR(st.st_mode))
+      what = "Input file is a folder";
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+      what = "Input file is a device";
     const std::string file = std::filesystem::path(path).filename().string();
-    errors.PrintError(file.empty() ? "Input file not found" : "Input file not found: " + file);
-    missing = true;
+    errors.PrintError(file.empty() ? std::string(what) : std::string(what) + ": " + file);
+    refused = true;
   }
-  return missing;
+  return refused;
 }
 
 void LoadListFile(std::vector<std::u16string>& names, const std::string& file_name) {

@@ -27,9 +27,12 @@ class ErrorPrinter {
   int exit_code_ = 0;
 };
 
-// Reports "Input file not found: NAME" (the name without its folder; the
-// bare message when that is empty) for every name that is not an existing
-// file; true when any was reported. An empty list gives false.
+// Reports every name that is not an existing regular file (symbolic links
+// followed): "Input file not found", "Input file is a folder", "Input file
+// is a device" or "Input file is not a regular file" (a pipe, a socket),
+// each followed by ": " and the name without its folder (the bare message
+// when that is empty); true when any was reported. An empty list gives
+// false.
 bool CheckInputFiles(const std::vector<std::u16string>& names, ErrorPrinter& errors);
 
 // Appends the non-empty lines of a list file, unchanged; a file that cannot

@@ -60,6 +60,8 @@ class Run {
     parse(false);
     if (o_.TextFromCommandLine && o_.EncodingGiven && o_.Encoding == kUtf8 && ansi_code_page() != "UTF-8")
       parse(true);
+    if (!o_.MissingValue.empty())
+      return errors_.PrintError("Option " + utf16_to_utf8(o_.MissingValue) + " needs a value");
     if (o_.KillAll) o_.KillOne = false;
 
     if (o_.InputSource == Source::clipboard && !read_clipboard()) return;
@@ -101,6 +103,7 @@ class Run {
     print_listings();
 
     if (!read_input()) return;
+    if (!input_has_text()) return;
     if (!o_.LineSelection.empty()) SelectLines(lines_, o_.LineSelection);
     FilterTextLines(lines_, o_.Filters);
     for (const auto& slot : o_.ForeignSlots)
@@ -262,6 +265,7 @@ class Run {
               return false;
           }
           append_lines(lines_, text);
+          read_files_.push_back(path_of(name));
         }
         return true;
       }
@@ -287,6 +291,24 @@ class Run {
         return true;
     }
     return true;
+  }
+
+  // An input that holds nothing to say (no bytes, or blanks and line breaks
+  // only) is refused by name: a run that writes nothing does not end as if
+  // it had. A text that the line selection or the filters empty still ends
+  // quietly.
+  bool input_has_text() {
+    auto blank = [](char16_t c) { return c <= u' ' || c == u'\u00A0' || c == u'\uFEFF'; };
+    for (const auto& line : lines_)
+      if (!std::all_of(line.begin(), line.end(), blank)) return true;
+    if (o_.InputSource == Source::standard_input) {
+      errors_.PrintError("Standard input is empty");
+      return false;
+    }
+    if (o_.InputSource != Source::files) return true;
+    for (const std::string& name : read_files_)
+      errors_.PrintError("Input file is empty: " + std::filesystem::path(name).filename().string());
+    return false;
   }
 
   void load_dictionaries() {
@@ -330,6 +352,7 @@ class Run {
   Options o_;
   RunFlags flags_;
   std::vector<std::u16string> lines_;  // TextLines
+  std::vector<std::string> read_files_;  // the input files read, in order
   Dictionaries dictionaries_;
 };
 

@@ -21,115 +21,209 @@ enum class Opt {
   l, g, m, k, ka, pr, q, df, h, cfg,
 };
 
-// A usage section: the main options, the output files' and subtitles', and
-// the foreign voice's; aliases are not shown.
-enum class Help { main, files, none };
+// How a configuration-file line is matched with an option name (lower
+// case): the whole line; the name and one blank; the first two characters;
+// the line's start. Some names are read on the command line only.
+enum class Match : uint8_t { exact, name_blank, two_chars, prefix, command_line_only };
+// Where a configuration-file line's value starts: none; from the third
+// character; after the first blank (lower-cased, for blank_lower).
+enum class Value : uint8_t { none, third, blank, blank_lower };
+// The usage table an option is shown in: the main options, the output
+// files' and subtitles', or the other names (each shown as the same as its
+// main name).
+enum class Help : uint8_t { main, files, other };
 
-struct Name {
-  std::u16string_view name;
+struct OptionRow {
+  std::u16string_view name;  // lower case
   Opt opt;
-  bool value;
+  bool takes_value;           // on the command line: the next argument
   Help section;
   std::string_view argument;  // shown after the name in the usage text
-  std::string_view help;
+  std::string_view help;      // empty for the other names
+  Match match;                // in the configuration file
+  Value value;
 };
 
-// Command-line names (compared with the lower-cased argument), in the
-// order of the usage text.
-constexpr Name kNames[] = {
-    {u"-l", Opt::l, false, Help::main, "", "print list of voices"},
-    {u"-g", Opt::g, false, Help::main, "", "print list of audio output devices"},
-    {u"-f", Opt::f, true, Help::main, "<file_name>", "set input text file"},
-    {u"-fl", Opt::fl, true, Help::main, "<file_name>", "set file with list of input file names"},
-    {u"-w", Opt::w, true, Help::main, "<file_name>", "set output file in WAV format"},
-    {u"-n", Opt::n, true, Help::main, "<voice_name>", "set voice for speech"},
-    {u"-id", Opt::id, true, Help::main, "<integer>", "set voice by language code (Locale ID)"},
-    {u"-m", Opt::m, false, Help::main, "", "print voice parameters"},
-    {u"-b", Opt::b, true, Help::main, "<integer>", "set audio output device by index"},
-    {u"-r", Opt::r, true, Help::main, "<text>", "set audio output device by name"},
-    {u"-c", Opt::c, false, Help::main, "", "use text from clipboard"},
-    {u"-t", Opt::t, true, Help::main, "<text>", "use text from command line"},
-    {u"-i", Opt::i, false, Help::main, "", "use text from stdin"},
-    {u"-o", Opt::o, false, Help::main, "", "write sound data to stdout"},
-    {u"-s", Opt::s, true, Help::main, "<integer>", "set rate of speech (from -10 to 10)"},
-    {u"-p", Opt::p, true, Help::main, "<integer>", "set pitch of speech (from -10 to 10)"},
-    {u"-v", Opt::v, true, Help::main, "<integer>", "set volume of speech (from 0 to 100)"},
-    {u"-e", Opt::e, true, Help::main, "<integer>", "pause between sentences (in milliseconds)"},
-    {u"-a", Opt::a, true, Help::main, "<integer>", "pause between paragraphs (in milliseconds)"},
-    {u"-d", Opt::d, true, Help::main, "<file_name>", "apply dictionary for pronunciation correction"},
-    {u"-k", Opt::k, false, Help::main, "", "kill other copies of application"},
-    {u"-ka", Opt::ka, false, Help::main, "", "kill active copy of application"},
-    {u"-pr", Opt::pr, false, Help::main, "", "pause or resume reading by active copy of application"},
-    {u"-q", Opt::q, false, Help::main, "", "add application to queue"},
-    {u"-lrc", Opt::lrc, false, Help::main, "",
-     "create LRC file to display synchronized text in audio players"},
-    {u"-srt", Opt::srt, false, Help::main, "",
-     "create SRT file to display synchronized text in video players"},
-    {u"-vs", Opt::vs, true, Help::main, "<file_name>", "create text file with synchronized visemes"},
-    {u"-sub", Opt::sub, false, Help::main, "", "process input text as subtitles"},
-    {u"-tray", Opt::tray, false, Help::main, "", "show icon in system tray"},
-    {u"-ln", Opt::ln, true, Help::main, "<integer>", "select line by number (or range, e.g. 12-79)"},
-    {u"-fr", Opt::fr, true, Help::main, "<integer>",
-     "set output audio sampling frequency in kHz (from 8 to 48)"},
-    {u"-bt", Opt::bt, true, Help::main, "<integer>", "set output audio bit depth (8 or 16)"},
-    {u"-ch", Opt::ch, true, Help::main, "<integer>", "set output audio channel mode (1 or 2)"},
-    {u"-enc", Opt::enc, true, Help::main, "<encoding>", "set input text encoding (ansi, utf8 or unicode)"},
-    {u"-sb", Opt::sb, true, Help::main, "<integer>", "silence at the beginning (in milliseconds)"},
-    {u"-se", Opt::se, true, Help::main, "<integer>", "silence at the end (in milliseconds)"},
-    {u"-df", Opt::df, false, Help::main, "", "delete text file when job is done"},
-    {u"-isb", Opt::isb, false, Help::main, "", "ignore text in square brackets"},
-    {u"-icb", Opt::icb, false, Help::main, "", "ignore text in curly brackets"},
-    {u"-iab", Opt::iab, false, Help::main, "", "ignore text in angle brackets"},
-    {u"-irb", Opt::irb, false, Help::main, "", "ignore text in round brackets"},
-    {u"-iu", Opt::iu, false, Help::main, "", "ignore URLs"},
-    {u"-ic", Opt::ic, false, Help::main, "", "ignore /*comments*/ in text"},
-    {u"-dp", Opt::dp, false, Help::main, "", "display progress information"},
-    {u"-cfg", Opt::cfg, true, Help::main, "<file_name>", "set configuration file name"},
-    {u"-h", Opt::h, false, Help::main, "", "print usage information"},
+// Every option name of both parsers, in the order of the usage text; the
+// foreign-voice slots' names are built from kSlotNames below.
+constexpr OptionRow kOptions[] = {
+    {u"-l", Opt::l, false, Help::main, "", "print list of voices", Match::exact, Value::none},
+    {u"-g", Opt::g, false, Help::main, "", "print list of audio output devices", Match::exact, Value::none},
+    {u"-f", Opt::f, true, Help::main, "<file_name>", "set input text file", Match::name_blank, Value::third},
+    {u"-fl", Opt::fl, true, Help::main, "<file_name>", "set file with list of input file names", Match::name_blank,
+     Value::blank},
+    {u"-w", Opt::w, true, Help::main, "<file_name>", "set output file in WAV format", Match::two_chars, Value::third},
+    {u"-n", Opt::n, true, Help::main, "<voice_name>", "set voice for speech", Match::two_chars, Value::third},
+    {u"-id", Opt::id, true, Help::main, "<integer>", "set voice by language code (Locale ID)", Match::name_blank,
+     Value::blank_lower},
+    {u"-m", Opt::m, false, Help::main, "", "print voice parameters", Match::exact, Value::none},
+    {u"-b", Opt::b, true, Help::main, "<integer>", "set audio output device by index", Match::name_blank,
+     Value::third},
+    {u"-r", Opt::r, true, Help::main, "<text>", "set audio output device by name", Match::name_blank, Value::third},
+    {u"-c", Opt::c, false, Help::main, "", "use text from clipboard", Match::exact, Value::none},
+    {u"-t", Opt::t, true, Help::main, "<text>", "use text from command line", Match::name_blank, Value::third},
+    {u"-i", Opt::i, false, Help::main, "", "use text from stdin", Match::exact, Value::none},
+    {u"-o", Opt::o, false, Help::main, "", "write sound data to stdout", Match::exact, Value::none},
+    {u"-s", Opt::s, true, Help::main, "<integer>", "set rate of speech (from -10 to 10)", Match::name_blank,
+     Value::third},
+    {u"-p", Opt::p, true, Help::main, "<integer>", "set pitch of speech (from -10 to 10)", Match::two_chars,
+     Value::third},
+    {u"-v", Opt::v, true, Help::main, "<integer>", "set volume of speech (from 0 to 100)", Match::name_blank,
+     Value::third},
+    {u"-e", Opt::e, true, Help::main, "<integer>", "pause between sentences (in milliseconds)", Match::name_blank,
+     Value::third},
+    {u"-a", Opt::a, true, Help::main, "<integer>", "pause between paragraphs (in milliseconds)", Match::two_chars,
+     Value::third},
+    {u"-d", Opt::d, true, Help::main, "<file_name>", "apply dictionary for pronunciation correction",
+     Match::name_blank, Value::third},
+    {u"-k", Opt::k, false, Help::main, "", "kill other copies of application", Match::exact, Value::none},
+    {u"-ka", Opt::ka, false, Help::main, "", "kill active copy of application", Match::exact, Value::none},
+    {u"-pr", Opt::pr, false, Help::main, "", "pause or resume reading by active copy of application", Match::exact,
+     Value::none},
+    {u"-q", Opt::q, false, Help::main, "", "add application to queue", Match::exact, Value::none},
+    {u"-lrc", Opt::lrc, false, Help::main, "", "create LRC file to display synchronized text in audio players",
+     Match::exact, Value::none},
+    {u"-srt", Opt::srt, false, Help::main, "", "create SRT file to display synchronized text in video players",
+     Match::exact, Value::none},
+    {u"-vs", Opt::vs, true, Help::main, "<file_name>", "create text file with synchronized visemes", Match::prefix,
+     Value::blank},
+    {u"-sub", Opt::sub, false, Help::main, "", "process input text as subtitles", Match::exact, Value::none},
+    {u"-tray", Opt::tray, false, Help::main, "", "show icon in system tray", Match::exact, Value::none},
+    {u"-ln", Opt::ln, true, Help::main, "<integer>", "select line by number (or range, e.g. 12-79)", Match::prefix,
+     Value::blank},
+    {u"-fr", Opt::fr, true, Help::main, "<integer>", "set output audio sampling frequency in kHz (from 8 to 48)",
+     Match::prefix, Value::blank},
+    {u"-bt", Opt::bt, true, Help::main, "<integer>", "set output audio bit depth (8 or 16)", Match::prefix,
+     Value::blank},
+    {u"-ch", Opt::ch, true, Help::main, "<integer>", "set output audio channel mode (1 or 2)", Match::prefix,
+     Value::blank},
+    {u"-enc", Opt::enc, true, Help::main, "<encoding>", "set input text encoding (ansi, utf8 or unicode)",
+     Match::prefix, Value::blank},
+    {u"-sb", Opt::sb, true, Help::main, "<integer>", "silence at the beginning (in milliseconds)", Match::prefix,
+     Value::blank},
+    {u"-se", Opt::se, true, Help::main, "<integer>", "silence at the end (in milliseconds)", Match::prefix,
+     Value::blank},
+    {u"-df", Opt::df, false, Help::main, "", "delete text file when job is done", Match::exact, Value::none},
+    {u"-isb", Opt::isb, false, Help::main, "", "ignore text in square brackets", Match::exact, Value::none},
+    {u"-icb", Opt::icb, false, Help::main, "", "ignore text in curly brackets", Match::exact, Value::none},
+    {u"-iab", Opt::iab, false, Help::main, "", "ignore text in angle brackets", Match::exact, Value::none},
+    {u"-irb", Opt::irb, false, Help::main, "", "ignore text in round brackets", Match::exact, Value::none},
+    {u"-iu", Opt::iu, false, Help::main, "", "ignore URLs", Match::exact, Value::none},
+    {u"-ic", Opt::ic, false, Help::main, "", "ignore /*comments*/ in text", Match::exact, Value::none},
+    {u"-dp", Opt::dp, false, Help::main, "", "display progress information", Match::exact, Value::none},
+    // In the configuration file the line is skipped: a file names no other.
+    {u"-cfg", Opt::cfg, true, Help::main, "<file_name>", "set configuration file name", Match::prefix, Value::none},
+    {u"-h", Opt::h, false, Help::main, "", "print usage information", Match::exact, Value::none},
     {u"--lrc-length", Opt::lrc_length, true, Help::files, "<integer>",
-     "set max length of text lines for output LRC file"},
-    {u"--lrc-fname", Opt::lrc_fname, true, Help::files, "<file_name>", "set filename for output LRC file"},
-    {u"--lrc-enc", Opt::lrc_enc, true, Help::files, "<encoding>", "set encoding for output LRC file"},
+     "set max length of text lines for output LRC file", Match::prefix, Value::blank},
+    {u"--lrc-fname", Opt::lrc_fname, true, Help::files, "<file_name>", "set filename for output LRC file",
+     Match::prefix, Value::blank},
+    {u"--lrc-enc", Opt::lrc_enc, true, Help::files, "<encoding>", "set encoding for output LRC file", Match::prefix,
+     Value::blank},
     {u"--lrc-offset", Opt::lrc_offset, true, Help::files, "<integer>",
-     "set time offset for output LRC file (in milliseconds)"},
-    {u"--lrc-artist", Opt::lrc_artist, true, Help::files, "<text>", "artist (ID tag)"},
-    {u"--lrc-album", Opt::lrc_album, true, Help::files, "<text>", "album (ID tag)"},
-    {u"--lrc-title", Opt::lrc_title, true, Help::files, "<text>", "title (ID tag)"},
-    {u"--lrc-author", Opt::lrc_author, true, Help::files, "<text>", "author (ID tag)"},
-    {u"--lrc-creator", Opt::lrc_creator, true, Help::files, "<text>", "creator of LRC file (ID tag)"},
-    {u"--lrc-sent", Opt::lrc_sent, false, Help::files, "", "insert blank lines after sentences in LRC file"},
-    {u"--lrc-para", Opt::lrc_para, false, Help::files, "", "insert blank lines after paragraphs in LRC file"},
+     "set time offset for output LRC file (in milliseconds)", Match::prefix, Value::blank},
+    {u"--lrc-artist", Opt::lrc_artist, true, Help::files, "<text>", "artist (ID tag)", Match::prefix, Value::blank},
+    {u"--lrc-album", Opt::lrc_album, true, Help::files, "<text>", "album (ID tag)", Match::prefix, Value::blank},
+    {u"--lrc-title", Opt::lrc_title, true, Help::files, "<text>", "title (ID tag)", Match::prefix, Value::blank},
+    {u"--lrc-author", Opt::lrc_author, true, Help::files, "<text>", "author (ID tag)", Match::prefix, Value::blank},
+    {u"--lrc-creator", Opt::lrc_creator, true, Help::files, "<text>", "creator of LRC file (ID tag)", Match::prefix,
+     Value::blank},
+    {u"--lrc-sent", Opt::lrc_sent, false, Help::files, "", "insert blank lines after sentences in LRC file",
+     Match::prefix, Value::none},
+    {u"--lrc-para", Opt::lrc_para, false, Help::files, "", "insert blank lines after paragraphs in LRC file",
+     Match::prefix, Value::none},
     {u"--srt-length", Opt::srt_length, true, Help::files, "<integer>",
-     "set max length of text lines for output SRT file"},
-    {u"--srt-fname", Opt::srt_fname, true, Help::files, "<file_name>", "set filename for output SRT file"},
-    {u"--srt-enc", Opt::srt_enc, true, Help::files, "<encoding>", "set encoding for output SRT file"},
-    {u"--raw", Opt::raw, false, Help::files, "", "output is raw PCM data (headerless)"},
-    {u"--ignore-length", Opt::ignore_length, false, Help::files, "",
-     "omit length of audio data in WAV header"},
-    {u"--sub-format", Opt::sub_format, true, Help::files, "<text>",
-     "set format of subtitles (for input text)"},
-    {u"--sub-fit", Opt::sub_fit, false, Help::files, "",
-     "increase speech rate to fit time intervals in subtitles"},
-    {u"--sub-fit-lib", Opt::sub_fit_lib, false, Help::files, "",
-     "use SoundTouch library to increase speech rate"},
-    {u"--sub-max", Opt::sub_max, true, Help::files, "<integer>", "set max rate of speech for subtitles"},
-    {u"--encoding", Opt::enc, true, Help::none, "", ""},
-    {u"-il", Opt::ignore_length, false, Help::none, "", ""},
-    {u"--silence-begin", Opt::sb, true, Help::none, "", ""},
-    {u"--silence-end", Opt::se, true, Help::none, "", ""},
-    {u"-sf", Opt::sub_fit, false, Help::none, "", ""},
-    {u"-sfl", Opt::sub_fit_lib, false, Help::none, "", ""},
-    {u"-sm", Opt::sub_max, true, Help::none, "", ""},
-    {u"--ignore-square-brackets", Opt::isb, false, Help::none, "", ""},
-    {u"--ignore-curly-brackets", Opt::icb, false, Help::none, "", ""},
-    {u"--ignore-angle-brackets", Opt::iab, false, Help::none, "", ""},
-    {u"--ignore-round-brackets", Opt::irb, false, Help::none, "", ""},
-    {u"--ignore-url", Opt::iu, false, Help::none, "", ""},
-    {u"--ignore-comments", Opt::ic, false, Help::none, "", ""},
-    {u"--delete-file", Opt::df, false, Help::none, "", ""},
-    {u"-?", Opt::h, false, Help::none, "", ""},
-    {u"--help", Opt::h, false, Help::none, "", ""},
+     "set max length of text lines for output SRT file", Match::prefix, Value::blank},
+    {u"--srt-fname", Opt::srt_fname, true, Help::files, "<file_name>", "set filename for output SRT file",
+     Match::prefix, Value::blank},
+    {u"--srt-enc", Opt::srt_enc, true, Help::files, "<encoding>", "set encoding for output SRT file", Match::prefix,
+     Value::blank},
+    {u"--raw", Opt::raw, false, Help::files, "", "output is raw PCM data (headerless)", Match::exact, Value::none},
+    {u"--ignore-length", Opt::ignore_length, false, Help::files, "", "omit length of audio data in WAV header",
+     Match::exact, Value::none},
+    {u"--sub-format", Opt::sub_format, true, Help::files, "<text>", "set format of subtitles (for input text)",
+     Match::prefix, Value::blank_lower},
+    {u"--sub-fit", Opt::sub_fit, false, Help::files, "", "increase speech rate to fit time intervals in subtitles",
+     Match::exact, Value::none},
+    {u"--sub-fit-lib", Opt::sub_fit_lib, false, Help::files, "", "use SoundTouch library to increase speech rate",
+     Match::exact, Value::none},
+    {u"--sub-max", Opt::sub_max, true, Help::files, "<integer>", "set max rate of speech for subtitles",
+     Match::prefix, Value::blank},
+    {u"--encoding", Opt::enc, true, Help::other, "", "", Match::prefix, Value::blank},
+    {u"--silence-begin", Opt::sb, true, Help::other, "", "", Match::prefix, Value::blank},
+    {u"--silence-end", Opt::se, true, Help::other, "", "", Match::prefix, Value::blank},
+    {u"--delete-file", Opt::df, false, Help::other, "", "", Match::exact, Value::none},
+    {u"--ignore-square-brackets", Opt::isb, false, Help::other, "", "", Match::exact, Value::none},
+    {u"--ignore-curly-brackets", Opt::icb, false, Help::other, "", "", Match::exact, Value::none},
+    {u"--ignore-angle-brackets", Opt::iab, false, Help::other, "", "", Match::exact, Value::none},
+    {u"--ignore-round-brackets", Opt::irb, false, Help::other, "", "", Match::exact, Value::none},
+    {u"--ignore-url", Opt::iu, false, Help::other, "", "", Match::exact, Value::none},
+    {u"--ignore-comments", Opt::ic, false, Help::other, "", "", Match::exact, Value::none},
+    {u"-?", Opt::h, false, Help::other, "", "", Match::exact, Value::none},
+    // The usual long name of -h, for the command line; a configuration file
+    // that asks for the usage text at every run is a mistake its -h line
+    // already makes possible, and no other name is added to it.
+    {u"--help", Opt::h, false, Help::other, "", "", Match::command_line_only, Value::none},
+    {u"-il", Opt::ignore_length, false, Help::other, "", "", Match::exact, Value::none},
+    {u"-sf", Opt::sub_fit, false, Help::other, "", "", Match::exact, Value::none},
+    {u"-sfl", Opt::sub_fit_lib, false, Help::other, "", "", Match::exact, Value::none},
+    {u"-sm", Opt::sub_max, true, Help::other, "", "", Match::prefix, Value::blank},
 };
+
+constexpr size_t option_index(std::u16string_view name) {
+  for (size_t i = 0; i < std::size(kOptions); ++i)
+    if (kOptions[i].name == name) return i;
+  throw "not an option name";  // fails the compilation
+}
+
+// The configuration file's tests, in order: the first match wins, so a
+// longer name that a shorter one would take comes first.
+constexpr std::u16string_view kConfigTests[] = {
+    u"--ignore-square-brackets", u"-isb", u"--ignore-curly-brackets", u"-icb", u"--ignore-angle-brackets", u"-iab",
+    u"--ignore-round-brackets", u"-irb", u"--ignore-url", u"-iu", u"--ignore-comments", u"-ic",
+    u"-cfg",
+    u"-pr", u"-l", u"-g",
+    u"-fl", u"-f",
+    u"-w", u"-n",
+    u"-id",
+    u"-m",
+    u"-b", u"-r",
+    u"-c",
+    u"-t",
+    u"-i", u"-o",
+    u"-s",
+    u"-p",
+    u"-v", u"-e",
+    u"-a",
+    u"--delete-file", u"-df", u"-dp",
+    u"-d",
+    u"-k", u"-ka", u"-q", u"-lrc", u"-srt", u"-sub", u"-tray", u"-?", u"-h",
+    u"--lrc-length", u"--lrc-fname", u"--lrc-enc", u"--lrc-offset", u"--lrc-artist", u"--lrc-album",
+    u"--lrc-title", u"--lrc-author", u"--lrc-creator", u"--lrc-sent", u"--lrc-para", u"--srt-length",
+    u"--srt-fname", u"--srt-enc",
+    u"--raw", u"--ignore-length", u"-il",
+    u"--sub-format",
+    u"--sub-fit", u"-sf", u"--sub-fit-lib", u"-sfl",
+    u"--sub-max", u"-sm", u"--encoding", u"-enc", u"--silence-begin", u"-sb", u"--silence-end", u"-se", u"-ln",
+    u"-fr", u"-bt", u"-ch", u"-vs",
+};
+
+constexpr auto kConfigOrder = [] {
+  std::array<uint8_t, std::size(kConfigTests)> order{};
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint8_t>(option_index(kConfigTests[i]));
+  return order;
+}();
+
+// Every option the configuration file reads is tested there exactly once.
+constexpr bool config_order_whole() {
+  for (size_t i = 0; i < std::size(kOptions); ++i) {
+    int seen = 0;
+    for (uint8_t at : kConfigOrder) seen += at == i;
+    if (seen != (kOptions[i].match == Match::command_line_only ? 0 : 1)) return false;
+  }
+  return true;
+}
+static_assert(config_order_whole());
 
 enum class Slot { name, langid, rate, pitch, volume, roman, digit, length };
 struct SlotName {
@@ -324,102 +418,7 @@ std::u16string after_blank(std::u16string_view line) {
   return blank == std::u16string_view::npos ? std::u16string() : clean_value(line.substr(blank + 1), false);
 }
 
-enum class Match { exact, name_blank, two_chars, prefix };
-enum class Value { none, third, blank, blank_lower };
-
-struct Row {
-  Match match;
-  Value value;
-  std::u16string_view name;
-  Opt opt;
-};
-
-// The configuration file's tests, in order.
-constexpr Row kRows[] = {
-    {Match::exact, Value::none, u"--ignore-square-brackets", Opt::isb},
-    {Match::exact, Value::none, u"-isb", Opt::isb},
-    {Match::exact, Value::none, u"--ignore-curly-brackets", Opt::icb},
-    {Match::exact, Value::none, u"-icb", Opt::icb},
-    {Match::exact, Value::none, u"--ignore-angle-brackets", Opt::iab},
-    {Match::exact, Value::none, u"-iab", Opt::iab},
-    {Match::exact, Value::none, u"--ignore-round-brackets", Opt::irb},
-    {Match::exact, Value::none, u"-irb", Opt::irb},
-    {Match::exact, Value::none, u"--ignore-url", Opt::iu},
-    {Match::exact, Value::none, u"-iu", Opt::iu},
-    {Match::exact, Value::none, u"--ignore-comments", Opt::ic},
-    {Match::exact, Value::none, u"-ic", Opt::ic},
-    {Match::prefix, Value::none, u"-cfg", Opt::cfg},
-    {Match::exact, Value::none, u"-pr", Opt::pr},
-    {Match::exact, Value::none, u"-l", Opt::l},
-    {Match::exact, Value::none, u"-g", Opt::g},
-    {Match::name_blank, Value::blank, u"-fl", Opt::fl},
-    {Match::name_blank, Value::third, u"-f", Opt::f},
-    {Match::two_chars, Value::third, u"-w", Opt::w},
-    {Match::two_chars, Value::third, u"-n", Opt::n},
-    {Match::name_blank, Value::blank_lower, u"-id", Opt::id},
-    {Match::exact, Value::none, u"-m", Opt::m},
-    {Match::name_blank, Value::third, u"-b", Opt::b},
-    {Match::name_blank, Value::third, u"-r", Opt::r},
-    {Match::exact, Value::none, u"-c", Opt::c},
-    {Match::name_blank, Value::third, u"-t", Opt::t},
-    {Match::exact, Value::none, u"-i", Opt::i},
-    {Match::exact, Value::none, u"-o", Opt::o},
-    {Match::name_blank, Value::third, u"-s", Opt::s},
-    {Match::two_chars, Value::third, u"-p", Opt::p},
-    {Match::name_blank, Value::third, u"-v", Opt::v},
-    {Match::name_blank, Value::third, u"-e", Opt::e},
-    {Match::two_chars, Value::third, u"-a", Opt::a},
-    {Match::exact, Value::none, u"--delete-file", Opt::df},
-    {Match::exact, Value::none, u"-df", Opt::df},
-    {Match::exact, Value::none, u"-dp", Opt::dp},
-    {Match::name_blank, Value::third, u"-d", Opt::d},
-    {Match::exact, Value::none, u"-k", Opt::k},
-    {Match::exact, Value::none, u"-ka", Opt::ka},
-    {Match::exact, Value::none, u"-q", Opt::q},
-    {Match::exact, Value::none, u"-lrc", Opt::lrc},
-    {Match::exact, Value::none, u"-srt", Opt::srt},
-    {Match::exact, Value::none, u"-sub", Opt::sub},
-    {Match::exact, Value::none, u"-tray", Opt::tray},
-    {Match::exact, Value::none, u"-?", Opt::h},
-    {Match::exact, Value::none, u"-h", Opt::h},
-    {Match::prefix, Value::blank, u"--lrc-length", Opt::lrc_length},
-    {Match::prefix, Value::blank, u"--lrc-fname", Opt::lrc_fname},
-    {Match::prefix, Value::blank, u"--lrc-enc", Opt::lrc_enc},
-    {Match::prefix, Value::blank, u"--lrc-offset", Opt::lrc_offset},
-    {Match::prefix, Value::blank, u"--lrc-artist", Opt::lrc_artist},
-    {Match::prefix, Value::blank, u"--lrc-album", Opt::lrc_album},
-    {Match::prefix, Value::blank, u"--lrc-title", Opt::lrc_title},
-    {Match::prefix, Value::blank, u"--lrc-author", Opt::lrc_author},
-    {Match::prefix, Value::blank, u"--lrc-creator", Opt::lrc_creator},
-    {Match::prefix, Value::none, u"--lrc-sent", Opt::lrc_sent},
-    {Match::prefix, Value::none, u"--lrc-para", Opt::lrc_para},
-    {Match::prefix, Value::blank, u"--srt-length", Opt::srt_length},
-    {Match::prefix, Value::blank, u"--srt-fname", Opt::srt_fname},
-    {Match::prefix, Value::blank, u"--srt-enc", Opt::srt_enc},
-    {Match::exact, Value::none, u"--raw", Opt::raw},
-    {Match::exact, Value::none, u"--ignore-length", Opt::ignore_length},
-    {Match::exact, Value::none, u"-il", Opt::ignore_length},
-    {Match::prefix, Value::blank_lower, u"--sub-format", Opt::sub_format},
-    {Match::exact, Value::none, u"--sub-fit", Opt::sub_fit},
-    {Match::exact, Value::none, u"-sf", Opt::sub_fit},
-    {Match::exact, Value::none, u"--sub-fit-lib", Opt::sub_fit_lib},
-    {Match::exact, Value::none, u"-sfl", Opt::sub_fit_lib},
-    {Match::prefix, Value::blank, u"--sub-max", Opt::sub_max},
-    {Match::prefix, Value::blank, u"-sm", Opt::sub_max},
-    {Match::prefix, Value::blank, u"--encoding", Opt::enc},
-    {Match::prefix, Value::blank, u"-enc", Opt::enc},
-    {Match::prefix, Value::blank, u"--silence-begin", Opt::sb},
-    {Match::prefix, Value::blank, u"-sb", Opt::sb},
-    {Match::prefix, Value::blank, u"--silence-end", Opt::se},
-    {Match::prefix, Value::blank, u"-se", Opt::se},
-    {Match::prefix, Value::blank, u"-ln", Opt::ln},
-    {Match::prefix, Value::blank, u"-fr", Opt::fr},
-    {Match::prefix, Value::blank, u"-bt", Opt::bt},
-    {Match::prefix, Value::blank, u"-ch", Opt::ch},
-    {Match::prefix, Value::blank, u"-vs", Opt::vs},
-};
-
-bool matches(const Row& row, std::u16string_view lower) {
+bool matches(const OptionRow& row, std::u16string_view lower) {
   switch (row.match) {
     case Match::exact: return lower == row.name;
     case Match::name_blank:
@@ -427,6 +426,7 @@ bool matches(const Row& row, std::u16string_view lower) {
              lower[row.name.size()] == u' ';
     case Match::two_chars: return lower.substr(0, 2) == row.name;
     case Match::prefix: return lower.substr(0, row.name.size()) == row.name;
+    case Match::command_line_only: return false;
   }
   return false;
 }
@@ -459,20 +459,30 @@ void AddLineSelection(Options& o, std::u16string_view value) {
 
 std::vector<UsageLine> UsageLines() {
   std::vector<UsageLine> lines;
-  auto add = [&](std::string option, std::string_view argument, std::string_view help, int section) {
+  auto add = [&](std::u16string_view name, std::string_view argument, std::string help, int section) {
+    std::string option = utf16_to_utf8(name);
     if (!argument.empty()) option += " " + std::string(argument);
-    lines.push_back({std::move(option), std::string(help), section});
+    lines.push_back({std::move(option), std::move(help), section});
   };
-  for (const Name& n : kNames)
-    if (n.section != Help::none) add(utf16_to_utf8(n.name), n.argument, n.help, int(n.section));
-  for (const SlotName& n : kSlotNames) add(utf16_to_utf8(slot_option(1, n.slot)), n.argument, n.help, 2);
+  for (const OptionRow& row : kOptions)
+    if (row.section != Help::other) add(row.name, row.argument, std::string(row.help), int(row.section));
+  for (const SlotName& n : kSlotNames) add(slot_option(1, n.slot), n.argument, std::string(n.help), 2);
+  // The other names, each with the argument and the name of the option
+  // that the usage text describes.
+  for (const OptionRow& row : kOptions) {
+    if (row.section != Help::other) continue;
+    for (const OptionRow& main : kOptions)
+      if (main.opt == row.opt && main.section != Help::other) {
+        add(row.name, main.argument, "same as " + utf16_to_utf8(main.name), 3);
+        break;
+      }
+  }
   return lines;
 }
 
 std::vector<std::u16string> AcceptedOptionNames() {
   std::vector<std::u16string> names;
-  for (const auto& n : kNames) names.emplace_back(n.name);
-  for (const auto& row : kRows) names.emplace_back(row.name);
+  for (const OptionRow& row : kOptions) names.emplace_back(row.name);
   for (int slot = 1; slot <= kForeignSlotCount; ++slot)
     for (const SlotName& n : kSlotNames) names.push_back(slot_option(slot, n.slot));
   std::sort(names.begin(), names.end());
@@ -495,15 +505,19 @@ std::string GetConfigFileName(const std::string& program_path, const std::vector
 void ParseCommandLine(Options& o, const std::vector<std::u16string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::u16string lower = lower_units(args[i]);
+    // An option whose value is missing can only be the last argument.
     auto take = [&](auto&& fn, bool has_value) {
       if (!has_value) return fn(std::u16string_view());
-      if (i + 1 >= args.size()) return;  // no value: ignored
+      if (i + 1 >= args.size()) {
+        o.MissingValue = args[i];
+        return;
+      }
       fn(std::u16string_view(args[++i]));
     };
     bool done = false;
-    for (const auto& n : kNames)
-      if (lower == n.name) {
-        take([&](std::u16string_view v) { apply(o, n.opt, v, true); }, n.value);
+    for (const OptionRow& row : kOptions)
+      if (lower == row.name) {
+        take([&](std::u16string_view v) { apply(o, row.opt, v, true); }, row.takes_value);
         done = true;
         break;
       }
@@ -524,7 +538,8 @@ void ParseConfigFile(Options& o, const std::vector<std::u16string>& lines) {
     if (line.empty()) continue;
     const std::u16string lower = lower_units(line);
     bool done = false;
-    for (const auto& row : kRows) {
+    for (const uint8_t at : kConfigOrder) {
+      const OptionRow& row = kOptions[at];
       if (!matches(row, lower)) continue;
       done = true;
       if (row.opt == Opt::cfg) break;

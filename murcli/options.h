@@ -2,8 +2,11 @@
 // configuration file (one option per line) and the command line. The
 // command line is read second: its values replace single values of the
 // file, and repeatable options (-f, -fl, -t, -d, -ln, --voiceN-langid) add
-// to what the file added. No option produces a message; a missing or
-// malformed value is ignored or resets the value, option by option.
+// to what the file added. Both read one table of option names, which the
+// usage text and the manual page's check read too. A malformed value is
+// ignored or resets the value, option by option; an option that ends the
+// command line without its value is noted (MissingValue) for the run to
+// refuse.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +90,8 @@ struct Options {
   bool DeleteFiles = false;     // -df
   bool Help = false;            // -h, -?
   bool TimeStretch = false;     // -sfl
+  // The option, as written, that ended the command line without its value.
+  std::u16string MissingValue;
 };
 
 // The configuration file: "-cfg NAME" on the command line (the first one),
@@ -105,9 +110,10 @@ void AddLineSelection(Options& o, std::u16string_view value);
 // "ansi" 0, "utf8" or "utf-8" 1, "unicode" 2 (any case); -1 otherwise.
 int read_encoding_name(std::u16string_view value);
 
-// The usage text's lines from the parser's own table: the option with its
+// The usage text's lines from the parsers' own table: the option with its
 // argument, what it does, and its section (0 the main options, 1 the output
-// files' and subtitles', 2 the first foreign voice's).
+// files' and subtitles', 2 the first foreign voice's, 3 the other names of
+// options of the first two, each "same as" its name there).
 struct UsageLine {
   std::string option, help;
   int section = 0;

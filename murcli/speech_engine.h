@@ -70,6 +70,17 @@ class VoiceEngine {
   virtual std::vector<VoiceToken> Voices() = 0;
   // The stored description of the user's default voice; empty when none.
   virtual std::u16string DefaultVoiceDescription() { return {}; }
+  // An engine may list its voices from a list kept between runs, which can
+  // be out of date or edited: VoiceCurrent tells whether voice number index
+  // of Voices() is what that list says (its language too when it was
+  // chosen by its language), and Relist lists the voices anew from the
+  // engine itself (false when the list did not come from a kept one, so
+  // there is nothing to make anew).
+  virtual bool VoiceCurrent(size_t index, bool by_language) {
+    (void)index, (void)by_language;
+    return true;
+  }
+  virtual bool Relist() { return false; }
   // Makes voice number index of Voices() the one that speaks.
   virtual bool UseVoice(size_t index) = 0;
   // Voice families: rate -10..10, volume 0..100.

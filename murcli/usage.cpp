@@ -33,6 +33,8 @@ void ShowUsage(std::ostream& out) {
   table(out, 1, 24);
   out << "\n";
   table(out, 2, 30);
+  out << "\n";
+  table(out, 3, 30);
 }
 
 void PrintVoiceList(std::ostream& out, const VoiceLists& v) {

@@ -1,11 +1,15 @@
 #include "murcli/voice_cache.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "murcli/unicode_text.h"
@@ -78,7 +82,8 @@ std::optional<std::vector<std::pair<int, std::string>>> parse_languages(std::str
   for (std::string_view item : split(field, ',')) {
     const size_t colon = item.find(':');
     int priority = 0;
-    if (colon == std::string_view::npos || !parse_int(item.substr(0, colon), priority) || colon + 1 == item.size())
+    if (colon == std::string_view::npos || !parse_int(item.substr(0, colon), priority) ||
+        !writable_language(item.substr(colon + 1)))
       return std::nullopt;
     languages.emplace_back(priority, std::string(item.substr(colon + 1)));
   }
@@ -104,6 +109,44 @@ std::optional<EspeakVoice> parse_voice(const std::vector<std::string_view>& f) {
     return std::nullopt;
   v.languages = std::move(*languages);
   return v;
+}
+
+// A regular file of this user's that no other name shares: the only kind
+// of entry the cache reads or saves over.
+bool own_regular_file(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// A voice-file line as espeak-ng reads it: "#" at its start makes it
+// empty; blanks at its end go, then a "//" comment (so the blanks before
+// the comment stay).
+std::string_view strip_line(std::string_view line) {
+  if (!line.empty() && line.front() == '#') return {};
+  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
+  return line.substr(0, line.find("//"));
+}
+
+// The words of a line, split at blanks.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    if (i > start) out.push_back(text.substr(start, i - start));
+  }
+  return out;
+}
+
+// Removes an entry of the cache's name that the cache must not save over;
+// false with the reason when there is one and it cannot be removed.
+bool clear_foreign_entry(const std::filesystem::path& file, std::string& why) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || own_regular_file(st)) return true;
+  if (::unlink(file.c_str()) == 0) return true;
+  why = std::strerror(errno);
+  return false;
 }
 
 }  // namespace
@@ -182,18 +225,101 @@ std::filesystem::path VoiceCacheFile() {
   return folder / "murcli" / "espeak-voices";
 }
 
-std::vector<EspeakVoice> CachedVoiceList(const std::filesystem::path& file, const VoiceCacheKey& key,
-                                         const std::function<std::vector<EspeakVoice>()>& list_voices) {
-  if (file.empty()) return list_voices();
-  if (const auto text = read_file_bytes(file.string()))
-    if (auto voices = ParseVoiceCache(*text, key)) return std::move(*voices);
+std::optional<std::string> ReadVoiceCacheFile(const std::filesystem::path& file) {
+  struct stat before {};
+  if (::lstat(file.c_str(), &before) != 0 || !own_regular_file(before) ||
+      static_cast<uint64_t>(before.st_size) > kMaxVoiceCacheBytes)
+    return std::nullopt;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::string bytes;
+  bool ok = ::fstat(fd, &st) == 0 && st.st_dev == before.st_dev && st.st_ino == before.st_ino &&
+            own_regular_file(st) && static_cast<uint64_t>(st.st_size) <= kMaxVoiceCacheBytes;
+  // Read to the end, but never past the cap, should the file grow meanwhile.
+  char buffer[1 << 14];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+    ok = bytes.size() <= kMaxVoiceCacheBytes;
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+bool SaveVoiceCacheFile(const std::filesystem::path& file, std::string_view text, std::string& why) {
+  return clear_foreign_entry(file, why) && platform::save_file_replacing(file, text, &why);
+}
+
+EspeakVoice ReadVoiceFileHeader(std::string_view text) {
+  EspeakVoice v;
+  v.gender = 1;
+  for (std::string_view line : split(text, '\n')) {
+    line = strip_line(line);
+    const std::vector<std::string_view> w = words(line);
+    // The keyword starts the line.
+    if (w.empty() || w[0].data() != line.data()) continue;
+    if (w[0] == "name") {
+      std::string_view rest = line.substr(w[0].size());
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+      v.name = rest;
+    } else if (w[0] == "language" && w.size() >= 2) {
+      int priority = 5;
+      if (w.size() >= 3 && !parse_int(w[2], priority)) priority = 5;
+      v.languages.emplace_back(priority, std::string(w[1]));
+    } else if (w[0] == "gender") {
+      // espeak-ng takes any word but "female" (and none) as male.
+      v.gender = w.size() >= 2 && w[1] == "female" ? 2 : 1;
+      if (w.size() < 3 || !parse_int(w[2], v.age)) v.age = 0;
+    }
+  }
+  return v;
+}
+
+bool VoiceFileDeclares(std::string_view file_text, const EspeakVoice& voice) {
+  const EspeakVoice found = ReadVoiceFileHeader(file_text);
+  return found.name == voice.name && found.languages == voice.languages && found.gender == voice.gender &&
+         found.age == voice.age;
+}
+
+std::vector<EspeakVoice> ListAndSaveVoices(const std::filesystem::path& file, const VoiceCacheKey& key,
+                                           const std::function<std::vector<EspeakVoice>()>& list_voices,
+                                           std::ostream* notes) {
   std::vector<EspeakVoice> voices = list_voices();
+  if (file.empty()) return voices;
   const std::string text = FormatVoiceCache(key, voices);
-  if (text.empty() || voices.empty()) return voices;
+  if (text.empty() || voices.empty() || text.size() > kMaxVoiceCacheBytes) return voices;
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (!ec) platform::save_file_replacing(file, text);
+  if (ec) return voices;
+  std::string why;
+  if (!clear_foreign_entry(file, why)) {
+    if (notes)
+      *notes << "[Warning] Voice cache left alone: " << file.string()
+             << " is not a regular file of this user's and cannot be replaced (" << why << ")\n";
+    return voices;
+  }
+  platform::save_file_replacing(file, text);
   return voices;
+}
+
+std::vector<EspeakVoice> CachedVoiceList(const std::filesystem::path& file, const VoiceCacheKey& key,
+                                         const std::function<std::vector<EspeakVoice>()>& list_voices,
+                                         bool* from_cache, std::ostream* notes) {
+  if (from_cache) *from_cache = false;
+  if (file.empty()) return list_voices();
+  if (const auto text = ReadVoiceCacheFile(file))
+    if (auto voices = ParseVoiceCache(*text, key)) {
+      if (from_cache) *from_cache = true;
+      return std::move(*voices);
+    }
+  return ListAndSaveVoices(file, key, list_voices, notes);
 }
 
 }  // namespace wb::murcli

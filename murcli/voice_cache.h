@@ -6,12 +6,23 @@
 // that differs in any of them, or that does not parse whole, is ignored and
 // written anew from espeak-ng's own list. The cache only ever saves work: a
 // cache that cannot be read or written leaves the run as it was without one.
+//
+// The file is read only when it is a regular file of this user's with one
+// link and of a sane size (never through a symbolic link, never a FIFO or
+// a device, which could block or never end), and it is never written
+// through: an entry of another kind is replaced by a new regular file, or,
+// where it cannot be removed, left alone with a note. A voice the run
+// chooses from a cached list is checked against its own voice file (see
+// VoiceFileDeclares); a list that fails the check, or lacks the asked
+// voice, is made anew once (the engine's Relist).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,10 +65,42 @@ std::optional<std::vector<EspeakVoice>> ParseVoiceCache(std::string_view text, c
 // empty when neither folder is known.
 std::filesystem::path VoiceCacheFile();
 
-// The list from `file` when it holds one made under `key`; else the list
-// from `list_voices`, saved to `file` for the next run (quietly left unsaved
-// when that fails). An empty `file` only lists.
+// A cache file larger than this is not read (and a list whose text would
+// be larger is not saved).
+inline constexpr size_t kMaxVoiceCacheBytes = 1 << 20;
+
+// The cache file's bytes, when it is a regular file (not a symbolic link)
+// owned by this user, with one link and at most kMaxVoiceCacheBytes;
+// nothing otherwise. Never blocks: a FIFO or a device is not opened.
+std::optional<std::string> ReadVoiceCacheFile(const std::filesystem::path& file);
+
+// Saves text as the cache file through the save path. An entry that is
+// not a regular file of this user's with one link (a symbolic or hard link,
+// a FIFO, another user's file) is removed first, so that a new regular
+// file takes its name and nothing is written through it. False with the
+// reason when the entry cannot be removed (it stays as it was) or the save
+// fails.
+bool SaveVoiceCacheFile(const std::filesystem::path& file, std::string_view text, std::string& why);
+
+// What a voice file (espeak-ng's text format) says of its voice: the
+// "name", "language" (with its priority, 5 when not given) and "gender"
+// (with the age; male when not given) lines; the identifier and language
+// id are not filled.
+EspeakVoice ReadVoiceFileHeader(std::string_view text);
+// Whether a voice file's text declares the voice a list holds: the same
+// name, languages, gender and age.
+bool VoiceFileDeclares(std::string_view file_text, const EspeakVoice& voice);
+
+// The list from `file` when it holds one made under `key` (from_cache
+// set); else the list from `list_voices`, saved to `file` for the next run
+// (quietly left unsaved when the save fails; an entry that cannot be
+// replaced is named on `notes`). An empty `file` only lists.
 std::vector<EspeakVoice> CachedVoiceList(const std::filesystem::path& file, const VoiceCacheKey& key,
-                                         const std::function<std::vector<EspeakVoice>()>& list_voices);
+                                         const std::function<std::vector<EspeakVoice>()>& list_voices,
+                                         bool* from_cache = nullptr, std::ostream* notes = nullptr);
+// The list from `list_voices`, saved to `file` as CachedVoiceList saves it.
+std::vector<EspeakVoice> ListAndSaveVoices(const std::filesystem::path& file, const VoiceCacheKey& key,
+                                           const std::function<std::vector<EspeakVoice>()>& list_voices,
+                                           std::ostream* notes = nullptr);
 
 }  // namespace wb::murcli

@@ -36,34 +36,46 @@ int32_t language_of(const ListedVoice& v, EngineFamily family) {
   return family == EngineFamily::modes ? v.info.LanguageId : LanguageFromAttribute(v.info.Language);
 }
 
-// The name is the voice's own (its display name before any bracketed
-// variant: "English" of "English (Great Britain)") or its language's.
-bool names_voice_or_language(const ListedVoice& v, EngineFamily family, const std::u16string& name) {
+// The name is the voice's own: its display name before any bracketed
+// variant ("English" of "English (Great Britain)").
+bool names_voice(const ListedVoice& v, const std::u16string& name) {
   const std::u16string display = lower_units(v.display);
-  const size_t bracket = display.find(u" (");
-  if (display.substr(0, bracket) == name) return true;
+  return display.substr(0, display.find(u" (")) == name;
+}
+
+bool names_language(const ListedVoice& v, EngineFamily family, const std::u16string& name) {
   const int32_t language = language_of(v, family);
   return language > 0 && lower_units(LanguageName(language)) == name;
 }
 
-// The search of one family's list; the index of the hit or -1. A whole
+// The search of one family's list; the index of the hit or -1, with
+// by_language set when the hit rests on the voice's language. A whole
 // word that names a voice or its language comes before the same word
 // elsewhere in a name ("english" in "Chinese (Mandarin, latin as
 // English)").
-long search(const std::vector<ListedVoice>& list, EngineFamily family, const std::u16string& name, int32_t language) {
+long search(const std::vector<ListedVoice>& list, EngineFamily family, const std::u16string& name, int32_t language,
+            bool& by_language) {
+  by_language = false;
   if (!name.empty()) {
     for (size_t i = 0; i < list.size(); ++i)
       if (lower_units(list[i].display) == name) return static_cast<long>(i);
-    for (size_t i = 0; i < list.size(); ++i)
-      if (names_voice_or_language(list[i], family, name)) return static_cast<long>(i);
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (names_voice(list[i], name)) return static_cast<long>(i);
+      if (names_language(list[i], family, name)) {
+        by_language = true;
+        return static_cast<long>(i);
+      }
+    }
     for (size_t i = 0; i < list.size(); ++i)
       if (MatchWholeWord(name, lower_units(list[i].display))) return static_cast<long>(i);
+    by_language = true;
     if (language != 0)
       for (size_t i = 0; i < list.size(); ++i)
         if (contains(lower_units(list[i].display), name) && language_of(list[i], family) == language)
           return static_cast<long>(i);
     return -1;
   }
+  by_language = true;
   if (language != 0)
     for (size_t i = 0; i < list.size(); ++i)
       if (language_of(list[i], family) == language) return static_cast<long>(i);
@@ -161,12 +173,20 @@ void EngineSet::start_voices() {
   if (voices_started_) return;
   voices_started_ = true;
   if (!voices_ || !voices_->Start()) return;
+  list_voices();
+}
+
+void EngineSet::list_voices() {
   auto tokens = voices_->Voices();
   const size_t n = tokens.size();
+  descriptions_.clear();
+  displays_.clear();
+  Sapi5Voices.clear();
+  Sapi5VoiceInfos.clear();
   descriptions_.reserve(n);
   displays_.reserve(n);
   Sapi5Voices.reserve(n);
-  Sapi5VoiceInfos.reserve(Sapi5VoiceInfos.size() + n);
+  Sapi5VoiceInfos.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     VoiceToken& t = tokens[i];
     const std::u16string display = VoiceDisplayName(t, true);
@@ -216,30 +236,50 @@ std::u16string EngineSet::default_voice_name() const {
 }
 
 bool EngineSet::SelectVoice(const std::u16string& wanted, int32_t language, bool listing) {
+  const ListedVoice* hit = choose(wanted, language, listing);
+  // A voice list kept between runs that lacks the voice, or whose entry
+  // for it is not what the voice's own file says, is made anew once.
+  const bool doubtful =
+      !hit || (family_ == EngineFamily::voices && !voices_->VoiceCurrent(hit->token, chosen_by_language_));
+  if (doubtful && voices_started_ && voices_ && voices_->Relist()) {
+    list_voices();
+    hit = choose(wanted, language, listing);
+  }
+  if (!hit) return false;
+  ChosenName = hit->display;
+  return true;
+}
+
+const ListedVoice* EngineSet::choose(const std::u16string& wanted, int32_t language, bool listing) {
   family_ = EngineFamily::voices;
+  chosen_by_language_ = false;
   std::u16string name = lower_units(wanted);
   const ListedVoice* hit = nullptr;
+  bool by_language = false;
 
   start_voices();
   if (name.empty() && language == 0) name = lower_units(default_voice_name());
-  if (long i = search(Sapi5Voices, EngineFamily::voices, name, language); i >= 0) {
+  if (long i = search(Sapi5Voices, EngineFamily::voices, name, language, by_language); i >= 0) {
     hit = &Sapi5Voices[static_cast<size_t>(i)];
     family_ = EngineFamily::voices;
+    chosen_by_language_ = by_language;
   }
   if (!hit || listing) {
     start_platform();
     if (!hit)
-      if (long i = search(PlatformVoices, EngineFamily::platform, name, language); i >= 0) {
+      if (long i = search(PlatformVoices, EngineFamily::platform, name, language, by_language); i >= 0) {
         hit = &PlatformVoices[static_cast<size_t>(i)];
         family_ = EngineFamily::platform;
+        chosen_by_language_ = by_language;
       }
   }
   if (!hit || listing) {
     start_modes();
     if (!hit)
-      if (long i = search(Sapi4Voices, EngineFamily::modes, name, language); i >= 0) {
+      if (long i = search(Sapi4Voices, EngineFamily::modes, name, language, by_language); i >= 0) {
         hit = &Sapi4Voices[static_cast<size_t>(i)];
         family_ = EngineFamily::modes;
+        chosen_by_language_ = by_language;
       }
   }
   if (!hit) {
@@ -253,9 +293,7 @@ bool EngineSet::SelectVoice(const std::u16string& wanted, int32_t language, bool
         break;
       }
   }
-  if (!hit) return false;
-  ChosenName = hit->display;
-  return true;
+  return hit;
 }
 
 VoiceLists EngineSet::voices() const {

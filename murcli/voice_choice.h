@@ -81,6 +81,10 @@ class EngineSet : public SpeechEngines {
 
  private:
   void start_voices();
+  // (Re)fills the voice family's lists from its engine's Voices().
+  void list_voices();
+  // The search of SelectVoice over the lists as they are.
+  const ListedVoice* choose(const std::u16string& wanted, int32_t language, bool listing);
   void start_platform();
   void start_modes();
   std::u16string default_voice_name() const;
@@ -95,6 +99,7 @@ class EngineSet : public SpeechEngines {
   std::vector<std::u16string> descriptions_, displays_;  // voice family, enumeration order
   std::vector<AudioOutput> outputs_;                      // as listed last
   EngineFamily family_ = EngineFamily::voices;
+  bool chosen_by_language_ = false;  // the chosen voice was found by its language
 };
 
 }  // namespace wb::murcli

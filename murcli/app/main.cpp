@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   // The progress bar only where a person watches.
   if (isatty(STDOUT_FILENO)) context.progress = &std::cout;
   if (isatty(STDERR_FILENO)) context.progress_with_audio = &std::cerr;
-  wb::murcli::EngineSet engines(std::make_unique<wb::murcli::EspeakEngine>(), nullptr, nullptr);
+  wb::murcli::EngineSet engines(std::make_unique<wb::murcli::EspeakEngine>(&std::cerr), nullptr, nullptr);
   context.engines = &engines;
   wb::murcli::ProcessCopies copies;
   context.copies = &copies;

@@ -2,7 +2,10 @@
 #include "murcli/espeak_engine.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "murcli/render_routines.h"
 #include "murcli/timed_text.h"
 #include "murcli/unicode_text.h"
 #include "murcli/voice_tags.h"
@@ -103,6 +107,116 @@ TEST(Espeak, VoiceListComesFromACurrentCacheOnly) {
   ASSERT_TRUE(relisted.Start());
   EXPECT_EQ(names(relisted.Voices()), real);
   EXPECT_TRUE(ParseVoiceCache(read_file_bytes(file.string()).value_or(""), key));
+}
+
+std::vector<EspeakVoice> cached_list(const std::filesystem::path& file) {
+  const char* data = nullptr;
+  const std::string version = espeak_Info(&data);
+  return ParseVoiceCache(read_file_bytes(file.string()).value_or(""), CurrentVoiceCacheKey(version, data))
+      .value_or(std::vector<EspeakVoice>{});
+}
+
+void write_list(const testkit::TempDir& cache, const std::vector<EspeakVoice>& voices) {
+  const char* data = nullptr;
+  const std::string version = espeak_Info(&data);
+  cache.write("murcli/espeak-voices", FormatVoiceCache(CurrentVoiceCacheKey(version, data), voices));
+}
+
+// The murcli program in a process of its own, its output thrown away; its
+// exit code. (espeak-ng's audio is the same from one process to the next,
+// not from one synthesis to the next in one process.)
+int run_murcli(const std::vector<std::string>& args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>("murcli")};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    ::execv(WB_MURCLI_BIN, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A cached list is only a short cut: an entry that its voice file does not
+// bear out, or a list without the asked voice, is listed anew, and the run
+// speaks as it would without a cache.
+TEST(Espeak, EditedCacheIsListedAnew) {
+  testkit::TempDir cache;
+  testing::ScopedEnv env("XDG_CACHE_HOME", cache.path().string());
+  const std::filesystem::path file = cache.path() / "murcli" / "espeak-voices";
+  EspeakEngine started;  // espeak-ng tells its data folder once started
+  ASSERT_TRUE(started.Start());
+  auto say = [&](const char* voice) {
+    const std::filesystem::path wav = cache.path() / "out.wav";
+    std::filesystem::remove(wav);
+    EXPECT_EQ(run_murcli({"-n", voice, "-t", "Тест.", "-w", wav.string()}), 0) << voice;
+    return read_file_bytes(wav.string()).value_or("");
+  };
+  const std::string english = say("english");
+  std::filesystem::remove(file);
+  const std::string bulgarian = say("bulgarian");
+  ASSERT_GT(bulgarian.size(), 1000u);
+  ASSERT_NE(bulgarian, english);
+  const std::vector<EspeakVoice> real = cached_list(file);
+  ASSERT_FALSE(real.empty());
+  using List = std::vector<EspeakVoice>;
+  auto named = [](List& list, const std::string& name) {
+    return std::find_if(list.begin(), list.end(), [&](const EspeakVoice& v) { return v.name == name; });
+  };
+  struct Case {
+    const char* what;
+    const char* voice;
+    const std::string& said;
+    void (*edit)(List& list, List::iterator bg, List::iterator gb);
+  };
+  const Case cases[] = {
+      // (A file whose name has capitals espeak-ng loads by the voice's name
+      // instead, so the British voice's file shows the fault.)
+      {"the Bulgarian entry names the English voice file", "bulgarian", bulgarian,
+       [](List&, List::iterator bg, List::iterator gb) { bg->identifier = gb->identifier; }},
+      {"the Bulgarian entry is gone", "bulgarian", bulgarian,
+       [](List& list, List::iterator bg, List::iterator) { list.erase(bg); }},
+      {"the Bulgarian entry says another language", "bulgarian", bulgarian,
+       [](List&, List::iterator bg, List::iterator) { bg->languages = {{5, "mk"}}; }},
+      {"the Bulgarian entry takes the English language id", "english", english,
+       [](List&, List::iterator bg, List::iterator gb) { bg->language_id = gb->language_id; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    List edited = real;
+    auto bg = named(edited, "Bulgarian"), gb = named(edited, "English (Great Britain)");
+    ASSERT_TRUE(bg != edited.end() && gb != edited.end());
+    ASSERT_EQ(gb->identifier, "gmw/en");
+    c.edit(edited, bg, gb);
+    write_list(cache, edited);
+    EXPECT_EQ(say(c.voice), c.said);
+    EXPECT_EQ(cached_list(file), real) << "the list was made anew";
+  }
+}
+
+// Each voice espeak-ng lists is borne out by its own file, so that a
+// current cache is never listed anew.
+TEST(Espeak, EveryVoiceFileDeclaresItsListedVoice) {
+  testkit::TempDir cache;
+  testing::ScopedEnv env("XDG_CACHE_HOME", cache.path().string());
+  EspeakEngine engine;
+  ASSERT_TRUE(engine.Start());
+  const std::vector<EspeakVoice> voices = cached_list(cache.path() / "murcli" / "espeak-voices");
+  ASSERT_GT(voices.size(), 50u);
+  const char* data = nullptr;
+  espeak_Info(&data);
+  for (const EspeakVoice& v : voices) {
+    SCOPED_TRACE(v.identifier);
+    std::filesystem::path path = std::filesystem::path(data) / "voices" / v.identifier;
+    if (!std::filesystem::is_regular_file(path)) path = std::filesystem::path(data) / "lang" / v.identifier;
+    EXPECT_TRUE(VoiceFileDeclares(read_file_bytes(path.string()).value_or(""), v));
+    EXPECT_EQ(v.language_id, LanguageIdOfTag(v.languages.empty() ? "" : v.languages.front().second));
+  }
 }
 
 TEST(Espeak, VoiceChosenByLanguageWord) {

@@ -1,7 +1,9 @@
 #include "murcli/main_flow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "murcli/subtitle_input.h"
@@ -224,10 +226,91 @@ TEST(MainFlow, BinaryAndUnreadableInput) {
   EXPECT_EQ(h.run({"-f", bin}), 1);
   EXPECT_EQ(h.out.str(), "\n[Error] Input file is not text: data.txt\n");
   EXPECT_EQ(h.engines.renders, 0);
-  Harness folder;
-  const std::string dir = folder.file("sub/x", "") ;
-  EXPECT_EQ(folder.run({"-f", (folder.dir.path() / "sub").string()}), 1);
-  EXPECT_EQ(folder.out.str(), "\n[Error] Input file not found: sub\n");
+}
+
+// An input that is no file to read whole is named for what it is, and
+// nothing is spoken or written.
+TEST(MainFlow, InputThatIsNoRegularFileIsNamed) {
+  testkit::TempDir dir;
+  dir.write("sub/x", "");
+  const std::string fifo = (dir.path() / "pipe.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.txt");
+  const std::pair<std::string, std::string> cases[] = {
+      {(dir.path() / "sub").string(), "Input file is a folder: sub"},
+      {"/dev/zero", "Input file is a device: zero"},
+      {(dir.path() / "zero.txt").string(), "Input file is a device: zero.txt"},
+      {fifo, "Input file is not a regular file: pipe.txt"},
+      {(dir.path() / "none.txt").string(), "Input file not found: none.txt"},
+  };
+  for (const auto& [name, message] : cases) {
+    SCOPED_TRACE(name);
+    Harness h;
+    EXPECT_EQ(h.run({"-f", name, "-w", (h.dir.path() / "o.wav").string()}), 1);
+    EXPECT_EQ(h.out.str(), "\n[Error] " + message + "\n");
+    EXPECT_EQ(h.engines.renders, 0);
+  }
+}
+
+// An input with nothing to say is said to be empty, and the run fails: no
+// WAV file is made. A text that the filters empty still ends quietly.
+TEST(MainFlow, EmptyInputIsNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // contents of a.txt, b.txt, ...
+    std::string stdin_bytes;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"an empty file", {""}, "", "\n[Error] Input file is empty: a.txt\n"},
+      {"a byte-order mark only", {"\xEF\xBB\xBF"}, "", "\n[Error] Input file is empty: a.txt\n"},
+      {"line breaks and blanks only", {"\r\n  \t\n\n"}, "",
+       "\n[Error] Input file is empty: a.txt\n"},
+      {"two empty files", {"", "\n"}, "",
+       "\n[Error] Input file is empty: a.txt\n[Error] Input file is empty: b.txt\n"},
+      {"empty standard input", {}, "", "\n[Error] Standard input is empty\n"},
+      {"blank standard input", {}, "\n \n", "\n[Error] Standard input is empty\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    std::vector<std::string> args{"-w", (h.dir.path() / "o.wav").string()};
+    if (c.files.empty()) args.push_back("-i");
+    for (size_t i = 0; i < c.files.size(); ++i) {
+      args.push_back("-f");
+      args.push_back(h.file(std::string(1, char('a' + i)) + ".txt", c.files[i]));
+    }
+    h.in.str(c.stdin_bytes);
+    EXPECT_EQ(h.run(args), 1);
+    EXPECT_EQ(h.out.str(), c.out);
+    EXPECT_EQ(h.engines.renders, 0);
+  }
+  Harness one_empty;  // beside a file with text, an empty one adds nothing
+  EXPECT_EQ(one_empty.run({"-f", one_empty.file("a.txt", ""), "-f", one_empty.file("b.txt", "text")}), 0);
+  EXPECT_EQ(one_empty.engines.spoken, (std::vector<std::u16string>{u"text"}));
+  Harness filtered;
+  EXPECT_EQ(filtered.run({"-f", filtered.file("a.txt", "[note]"), "-isb"}), 0);
+  EXPECT_EQ(filtered.engines.renders, 0);
+  EXPECT_EQ(filtered.out.str(), "");
+}
+
+// An option that ends the command line without its value is refused by
+// name before anything is done: no usage text, no sound device.
+TEST(MainFlow, MissingValueEndsTheRun) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-n", "anna", "-f"}, "Option -f needs a value"},
+      {{"-t", "hello", "-w"}, "Option -w needs a value"},
+      {{"-t", "hello", "-h", "--SRT-FNAME"}, "Option --SRT-FNAME needs a value"},
+      {{"-l", "-n"}, "Option -n needs a value"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(message);
+    Harness h;
+    EXPECT_EQ(h.run(args), 1);
+    EXPECT_EQ(h.out.str(), "\n[Error] " + message + "\n");
+    EXPECT_EQ(h.engines.renders, 0);
+    EXPECT_EQ(h.engines.selected_id, -1) << "no voice chosen";
+  }
 }
 
 TEST(MainFlow, OtherInputs) {

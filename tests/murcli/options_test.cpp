@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "murcli/unicode_text.h"
 #include "tests/kit/temp_dir.h"
 
@@ -85,6 +87,52 @@ TEST(CommandLine, ValueRules) {
   }
 }
 
+TEST(CommandLine, OptionEndingTheLineWithoutItsValueIsNoted) {
+  const std::pair<std::vector<std::u16string>, std::u16string> cases[] = {
+      {{u"-n", u"bulgarian", u"-f"}, u"-f"},
+      {{u"-t", u"Тест.", u"-W"}, u"-W"},
+      {{u"-w", u"a.wav", u"-w"}, u"-w"},
+      {{u"--lrc-fname"}, u"--lrc-fname"},
+      {{u"-sm"}, u"-sm"},
+      {{u"-cfg"}, u"-cfg"},
+      {{u"-t", u"x", u"--voice4-langid"}, u"--voice4-langid"},
+      // A flag needs none; a value that looks like an option is a value.
+      {{u"-t", u"x", u"-o"}, u""},
+      {{u"--voice4-roman"}, u""},
+      {{u"-w", u"-t"}, u""},
+      {{}, u""},
+  };
+  for (const auto& [args, missing] : cases) {
+    SCOPED_TRACE(utf16_to_utf8(args.empty() ? u"(none)" : args.back()));
+    const Options o = command_line(args);
+    EXPECT_EQ(o.MissingValue, missing);
+  }
+  // The earlier values stay as they were.
+  const Options o = command_line({u"-w", u"a.wav", u"-f", u"b.txt", u"-w"});
+  EXPECT_EQ(o.OutputFileName, u"a.wav");
+  EXPECT_EQ(o.InputFileList, std::vector<std::u16string>{u"b.txt"});
+}
+
+// Every name either parser takes is in the usage text, the other names of
+// an option with the argument of its main name; the foreign-voice slots
+// are shown for the first slot.
+TEST(UsageLines, NameEveryOptionOnce) {
+  std::vector<std::string> shown;
+  for (const UsageLine& l : UsageLines()) shown.push_back(l.option.substr(0, l.option.find(' ')));
+  for (const std::u16string& name : AcceptedOptionNames()) {
+    const std::string n = utf16_to_utf8(name);
+    if (n.rfind("--voice", 0) == 0 && n[7] != '1') continue;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), n), 1) << n;
+  }
+  EXPECT_EQ(shown.size(), AcceptedOptionNames().size() - 8 * (kForeignSlotCount - 1));
+  std::vector<std::string> others;
+  for (const UsageLine& l : UsageLines())
+    if (l.section == 3) others.push_back(l.option + " : " + l.help);
+  for (const char* line : {"--encoding <encoding> : same as -enc", "--help : same as -h", "-? : same as -h",
+                           "-sm <integer> : same as --sub-max", "--ignore-url : same as -iu"})
+    EXPECT_NE(std::find(others.begin(), others.end(), line), others.end()) << line;
+}
+
 TEST(ConfigFile, LineMatching) {
   struct Case {
     const char* name;
@@ -108,6 +156,8 @@ TEST(ConfigFile, LineMatching) {
       {"-sm prefix", u"-sm 50%", [](const Options& o) { return o.SubtitleMaxRate == 50; }},
       {"--sub-format lower-cased", u"--sub-format SRT", [](const Options& o) { return o.SubtitleFormat == 1; }},
       {"-pr exact", u"-pr", [](const Options& o) { return o.PauseResume; }},
+      {"-? asks for the usage", u"-?", [](const Options& o) { return o.Help; }},
+      {"--help is read on the command line only", u"--help", [](const Options& o) { return !o.Help; }},
       {"slot name lower-cased", u"--voice2-name Maria", [](const Options& o) { return o.ForeignSlots[1].VoiceName == u"maria"; }},
       {"slot roman", u"--voice9-roman", [](const Options& o) { return o.ForeignSlots[8].RomanByDefaultVoice; }},
       {"unknown line", u"hello world", [](const Options& o) { return o.InputSource == Source::command_line && o.Text.empty(); }},

@@ -1,6 +1,8 @@
 #include "murcli/voice_cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,7 @@ TEST(VoiceCache, TextThatIsNotWholeIsNotTrusted) {
       {"a voice without a name", replaced("voice\tBulgarian", "voice\t")},
       {"a voice file outside the data", replaced("zls/bg", "../../../home/x/voice")},
       {"a voice file by full path", replaced("zls/bg", "/tmp/voice")},
+      {"a language with a colon", replaced("5:bg", "5:b:g")},
       {"count too high", replaced("end\t4", "end\t5")},
       {"an unknown line", replaced("voice\tBulgarian", "sound\tBulgarian")},
       {"a folder after the voices", good.substr(0, good.rfind("end")) + "folder\t1\tlang/x\nend\t4\n"},
@@ -209,6 +212,123 @@ TEST(CachedVoiceList, UnwritableCacheStillGivesTheList) {
     EXPECT_EQ(listed, 1);
   }
   EXPECT_EQ(read(cache.path() / "murcli"), "a file where the folder would be");
+}
+
+// Entries of the cache's name that are not a regular file of the user's
+// own: none is read or written through; each is replaced by a new regular
+// file, and whatever it pointed to stays as it was.
+TEST(CachedVoiceList, ForeignEntryIsReplacedNeverFollowed) {
+  DataFolder data;
+  // What the link reaches is a current list itself: read through the link
+  // it would be taken.
+  const std::string notes_text = FormatVoiceCache(data.key(), {{"Old", "x/old", {{5, "xx"}}, 0, 0, 0}});
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& entry, const fs::path& notes);
+  };
+  const Case cases[] = {
+      {"a symbolic link to another file", [](const fs::path& e, const fs::path& n) { fs::create_symlink(n, e); }},
+      {"a hard link to another file", [](const fs::path& e, const fs::path& n) { fs::create_hard_link(n, e); }},
+      {"a symbolic link to a device that never ends",
+       [](const fs::path& e, const fs::path&) { fs::create_symlink("/dev/zero", e); }},
+      {"a FIFO", [](const fs::path& e, const fs::path&) { ASSERT_EQ(::mkfifo(e.c_str(), 0600), 0); }},
+      {"a dangling symbolic link", [](const fs::path& e, const fs::path& n) { fs::create_symlink(n / "gone", e); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TempDir cache;
+    const fs::path notes = cache.write("notes.txt", notes_text);
+    const fs::path file = cache.path() / "murcli" / "espeak-voices";
+    fs::create_directories(file.parent_path());
+    c.make(file, notes);
+    int listed = 0;
+    std::ostringstream said;
+    bool from_cache = true;
+    EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed), &from_cache, &said), sample_voices());
+    EXPECT_EQ(listed, 1);
+    EXPECT_FALSE(from_cache);
+    EXPECT_EQ(said.str(), "");
+    EXPECT_EQ(read(notes), notes_text) << "written through";
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+    EXPECT_EQ(ParseVoiceCache(read(file), data.key()), sample_voices()) << "a new cache in its place";
+  }
+}
+
+TEST(CachedVoiceList, CacheThatIsAListThroughALinkIsNotRead) {
+  // A current list behind a link is a file the run does not own: not read.
+  DataFolder data;
+  testkit::TempDir cache;
+  const fs::path elsewhere = cache.write("elsewhere", FormatVoiceCache(data.key(), sample_voices()));
+  const fs::path file = cache.path() / "espeak-voices";
+  fs::create_symlink(elsewhere, file);
+  EXPECT_EQ(ReadVoiceCacheFile(file), std::nullopt);
+  EXPECT_EQ(ReadVoiceCacheFile(elsewhere), read(elsewhere));
+}
+
+TEST(CachedVoiceList, OversizedCacheIsNotRead) {
+  DataFolder data;
+  testkit::TempDir cache;
+  const fs::path file = cache.path() / "espeak-voices";
+  // A whole list first, then far more than any list: not read (a sparse
+  // file, so the test writes nothing of that size).
+  std::string text = FormatVoiceCache(data.key(), sample_voices());
+  cache.write("espeak-voices", text);
+  fs::resize_file(file, kMaxVoiceCacheBytes + 1);
+  EXPECT_EQ(ReadVoiceCacheFile(file), std::nullopt);
+  int listed = 0;
+  EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed)), sample_voices());
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(read(file), text) << "replaced by the list, at its own size";
+  fs::resize_file(file, kMaxVoiceCacheBytes);
+  EXPECT_TRUE(ReadVoiceCacheFile(file)) << "the cap itself is read";
+}
+
+TEST(CachedVoiceList, EntryThatCannotBeRemovedIsLeftAloneWithANote) {
+  DataFolder data;
+  testkit::TempDir cache;
+  const fs::path file = cache.path() / "espeak-voices";
+  cache.write("espeak-voices/kept.txt", "a folder of that name, not empty");
+  for (int run = 0; run < 2; ++run) {
+    int listed = 0;
+    std::ostringstream said;
+    EXPECT_EQ(CachedVoiceList(file, data.key(), counting(listed), nullptr, &said), sample_voices());
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(said.str(), "[Warning] Voice cache left alone: " + file.string() +
+                              " is not a regular file of this user's and cannot be replaced (Is a directory)\n");
+  }
+  EXPECT_EQ(read(file / "kept.txt"), "a folder of that name, not empty");
+}
+
+TEST(VoiceFile, DeclaresTheVoiceItsListEntrySays) {
+  const std::string bulgarian = "name Bulgarian\nlanguage bg\n\nstressAmp 13 12 17 17 20 22 22 21\n";
+  const std::string english =
+      "// a comment\n#name Old\n  name Indented\nname English (America)\r\nlanguage en-us 2\n"
+      "language en 3 // the family\ngender female 35\nphonemes en-us\n";
+  const EspeakVoice bg{"Bulgarian", "zls/bg", {{5, "bg"}}, 1, 0, 0x402};
+  const EspeakVoice us{"English (America)", "gmw/en-US", {{2, "en-us"}, {3, "en"}}, 2, 35, 0x409};
+  EXPECT_EQ(ReadVoiceFileHeader(english), (EspeakVoice{"English (America)", "", {{2, "en-us"}, {3, "en"}}, 2, 35, 0}));
+  EXPECT_TRUE(VoiceFileDeclares(bulgarian, bg));
+  EXPECT_TRUE(VoiceFileDeclares(english, us));
+  const std::pair<const char*, EspeakVoice> wrong[] = {
+      {"the English file under the Bulgarian name", {"Bulgarian", "gmw/en-US", {{5, "bg"}}, 0, 0, 0x402}},
+      {"another language", {"English (America)", "", {{5, "bg"}}, 2, 35, 0}},
+      {"another priority", {"English (America)", "", {{5, "en-us"}, {3, "en"}}, 2, 35, 0}},
+      {"another gender", {"English (America)", "", {{2, "en-us"}, {3, "en"}}, 1, 35, 0}},
+      {"the name of an indented line", {"Indented", "", {{2, "en-us"}, {3, "en"}}, 2, 35, 0}},
+      {"another age", {"English (America)", "", {{2, "en-us"}, {3, "en"}}, 2, 60, 0}},
+  };
+  for (const auto& [what, voice] : wrong) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(VoiceFileDeclares(english, voice));
+  }
+  // Blanks before a comment stay in the name, as espeak-ng keeps them.
+  EXPECT_EQ(ReadVoiceFileHeader("name Cherokee //https://example.org/voices  \n").name, "Cherokee ");
+  EXPECT_EQ(ReadVoiceFileHeader("name X\ngender neutral\n").gender, 1);
+  EXPECT_FALSE(VoiceFileDeclares("", bg));
+  EXPECT_FALSE(VoiceFileDeclares("\x89PNG\r\n", bg));
 }
 
 }  // namespace

@@ -159,6 +159,69 @@ TEST(SelectVoice, DefaultVoiceByItsStoredDescription) {
   EXPECT_TRUE(none.set->SelectVoice(u"pia", 0, false)) << "the other families still list";
 }
 
+// A voice engine whose list first comes from a kept list, which may be out
+// of date: `kept` (each voice current or not) until Relist, then `fresh`.
+class KeptListEngine : public FakeEngine {
+ public:
+  KeptListEngine(std::vector<VoiceToken> kept, std::vector<bool> current, std::vector<VoiceToken> fresh)
+      : FakeEngine(EngineFamily::voices, Markup::ssml, fresh), kept_(std::move(kept)), current_(std::move(current)),
+        fresh_(std::move(fresh)) {}
+  std::vector<VoiceToken> Voices() override { return relists ? fresh_ : kept_; }
+  bool VoiceCurrent(size_t index, bool by_language) override {
+    checks.emplace_back(index, by_language);
+    return relists > 0 || current_.at(index);
+  }
+  bool Relist() override {
+    if (relists) return false;
+    ++relists;
+    return true;
+  }
+  int relists = 0;
+  std::vector<std::pair<size_t, bool>> checks;
+
+ private:
+  std::vector<VoiceToken> kept_;
+  std::vector<bool> current_;
+  std::vector<VoiceToken> fresh_;
+};
+
+TEST(SelectVoice, AKeptListThatFailsIsListedAnewOnce) {
+  const std::vector<VoiceToken> fresh{token(u"Boris", u"", u"402"), token(u"Anna", u"", u"409")};
+  struct Case {
+    const char* what;
+    std::vector<VoiceToken> kept;
+    std::vector<bool> current;
+    std::u16string name;
+    int32_t language;
+    bool chosen;
+    int relists;
+    std::vector<std::pair<size_t, bool>> checks;  // voice, by its language
+  };
+  const Case cases[] = {
+      {"a current voice", {token(u"Anna", u"", u"409")}, {true}, u"anna", 0, true, 0, {{0, false}}},
+      {"a voice that its file does not bear out", {token(u"Anna", u"", u"409")}, {false}, u"anna", 0, true, 1,
+       {{0, false}}},
+      {"a voice the kept list lacks", {token(u"Boris", u"", u"402")}, {true}, u"anna", 0, true, 1, {}},
+      {"a voice chosen by its language", {token(u"Anna", u"", u"409")}, {true}, u"", 0x409, true, 0, {{0, true}}},
+      {"a voice that does not exist", {token(u"Anna", u"", u"409")}, {true}, u"nobody", 0, false, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto engine = std::make_unique<KeptListEngine>(c.kept, c.current, fresh);
+    KeptListEngine* e = engine.get();
+    EngineSet set(std::move(engine), nullptr, nullptr);
+    EXPECT_EQ(set.SelectVoice(c.name, c.language, false), c.chosen);
+    EXPECT_EQ(e->relists, c.relists);
+    EXPECT_EQ(e->checks, c.checks);
+    if (!c.chosen) continue;
+    EXPECT_EQ(set.ChosenName, u"Anna");
+    // The voice started is the one of the list in use.
+    Options o;
+    ASSERT_TRUE(set.InitVoice(o));
+    EXPECT_EQ(e->used, c.relists ? 1 : 0);
+  }
+}
+
 TEST(InitVoice, UnusableRateAndPitchCountAsNotGiven) {
   struct Case {
     int32_t rate, pitch;
