@@ -1,6 +1,8 @@
 // Every way a user's file comes into a pane, on the in-memory host: a FIFO,
 // a device or a socket never holds a window up and is named in a box; a NUL
-// read from a file is a blank, so the text run and typing go on.
+// read from a file is a blank, so the text run and typing go on; a file
+// named on the command line is what the main window shows, whatever the
+// clipboard holds at start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "platform/file_chooser.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "shell/startup/clipboard_capture.h"
+#include "shell/startup/lifecycle.h"
 #include "shell/windows/bgtext/bgtext_window.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_menus.h"
@@ -94,6 +98,8 @@ TEST_F(UserFiles, NoWayOfOpeningAFileWaitsOnAFifo) {
          save_recent_file();
          windows.send(hBig, p::WM_COMMAND, kItemRecent, 0);
        }},
+      {"named on the command line or by a second start", "f.txt", hBigReRight,
+       [](const fs::path& f) { open_named_file(u16(f)); }},
       {"dropped on the Bulgarian text", "g.txt", hBgTextRe, [](const fs::path& f) { drop(hBgTextRe, f); }},
       {"the Bulgarian text window's Open", "h.txt", hBgTextRe,
        [&](const fs::path& f) {
@@ -171,6 +177,58 @@ TEST_F(DictionaryWindowFiles, ItsDropsNeitherWaitOnAFifoNorLoadIt) {
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].text, u"Cannot open " + u16(d.start_dir() / "missing.txt") +
                                      u", reason: No such file or directory, (errno = 2).");
+}
+
+// Started with a file named and text on the clipboard with "Клипборд"
+// ticked: the file is what the pane shows, and the capture stops as it
+// does for File > Open. Without a file the clipboard's text is taken.
+class StartWithFile : public ::testing::Test {
+ protected:
+  p::MemoryWindowHost& windows = p::default_window_host();
+  testkit::DataBuilder d;
+  void start(const std::u16string& file) {
+    register_main_window();
+    d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000")
+        .setting("SPELL_CHECKER", "1")
+        .setting("TRANSLATE_CLIPBOARD", "1")
+        .setting("AUTO_CLIPBOARD_DISABLE", "0")
+        .write_settings();
+    p::default_clipboard().put_text_w(u"From the clipboard.");
+    LifecycleOptions o;
+    o.startup.start_folder = d.start_dir();
+    o.startup.log = nullptr;
+    o.single_instance = false;
+    o.capture_clipboard = true;
+    o.file = file;
+    start_wordbench(o);
+    ASSERT_NE(hBigReRight, nullptr);
+  }
+  void TearDown() override {
+    p::default_clipboard().reset();
+    reset_main_window_state();
+  }
+};
+
+TEST_F(StartWithFile, TheNamedFileIsWhatThePaneShows) {
+  const std::u16string file = u16(d.raw("letter.txt", "From the file."));
+  start(file);
+  EXPECT_EQ(hBigReRight->get_text(), u"From the file.");
+  EXPECT_EQ(windows.item_text(hBig, p::kWindowTitle), u" " + file);
+  EXPECT_EQ(gl_droppedW, file) << "Save writes beside the file the pane shows";
+  // The capture stops as it does for File > Open: a later copy elsewhere
+  // leaves the file's text alone.
+  EXPECT_FALSE(windows.item_checked(hBig, kBigSpellClip));
+  EXPECT_EQ(gl_TRANSLATE_CLIPBOARD, 0);
+  p::default_clipboard().put_text_w(u"Copied later.");
+  on_clipboard_change();
+  EXPECT_EQ(hBigReRight->get_text(), u"From the file.");
+}
+
+TEST_F(StartWithFile, WithoutAFileTheClipboardsTextIsTaken) {
+  start(u"");
+  EXPECT_EQ(hBigReRight->get_text(), u"From the clipboard.");
+  EXPECT_TRUE(windows.item_checked(hBig, kBigSpellClip));
+  EXPECT_TRUE(gl_droppedW.empty());
 }
 
 }  // namespace

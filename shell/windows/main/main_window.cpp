@@ -1034,6 +1034,9 @@ void register_main_window() {
   window_makers().main_menu_check = [](int item, bool checked) {
     if (hBig != 0) host().check_menu_item(hBig, item, checked);
   };
+  window_makers().open_file = [](const std::u16string& file) {
+    if (hBig != 0) open_into_text_pane(hBig, file);
+  };
 }
 
 void reset_main_window_state() {
