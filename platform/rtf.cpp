@@ -385,6 +385,7 @@ class Reader {
     State& s = st();
     if (s.dest != Dest::Text) return;
     if (u == u'\n') u = u'\r';
+    if (u == 0) u = u' ';  // a NUL in a pane ends every 8-bit copy of its text
     last_was_par_ = false;
     CharFormat f = s.fmt.to_char_format();
     if (!runs_.empty() && runs_.back().format == f)

@@ -62,8 +62,7 @@ void open_file(Window w) {
   if (gl_droppedW.empty()) r.folder = from_path(start_dir);
   std::optional<std::u16string> chosen = p::file_chooser().choose_file(w, r);
   if (!chosen || chosen->empty()) return;
-  before_load(w);
-  dropped_file(nullptr, hBigReRight, chosen->c_str());
+  open_into_text_pane(w, *chosen);
 }
 
 // The saved text's bytes; the line ends follow the loaded file (CR LF, CR,
@@ -162,8 +161,12 @@ void open_recent_into_text_pane(Window w) {
     p::oops_box_w(0, glMsgW);
     return;
   }
+  open_into_text_pane(w, recent);
+}
+
+void open_into_text_pane(Window w, const std::u16string& file) {
   before_load(w);
-  dropped_file(nullptr, hBigReRight, recent.c_str());
+  dropped_file(nullptr, hBigReRight, file.c_str());
 }
 
 std::u16string correction_log_name(std::u16string_view name) {

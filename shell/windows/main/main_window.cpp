@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "base/interface_texts.h"
 #include "base/last_file.h"
@@ -939,14 +942,14 @@ void drop_on_list(const std::vector<std::u16string>& files) {
   const std::u16string& path = gl_droppedW;
   if (path.size() < 5 || !path.ends_with(u".rtf") || !hBigReRight) return;
   std::u16string right = path.substr(0, path.size() - 4) + u"_right.rtf";
-  std::FILE* f = std::fopen(cp1251::utf16_to_utf8(right).c_str(), "rb");
-  if (!f) return;  // no companion: nothing to say
-  std::string bytes;
-  char buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  std::fclose(f);
+  // No companion: nothing to say. One that is there goes through the same
+  // checks as the dropped file.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(cp1251::utf16_to_utf8(right)), ec)) return;
+  const std::optional<std::string> bytes = load_user_file(right);
+  if (!bytes) return;
   std::uint32_t mask = hBigReRight->set_event_mask(0);
-  StreamRtfStringIntoRichEdit(std::string_view(bytes), hBigReRight);
+  StreamRtfStringIntoRichEdit(std::string_view(*bytes), hBigReRight);
   move_carret_to_the_start(hBigReRight);
   hBigReRight->set_event_mask(mask);
 }
@@ -1030,6 +1033,9 @@ void register_main_window() {
   window_makers().main_window = create_main_window;
   window_makers().main_menu_check = [](int item, bool checked) {
     if (hBig != 0) host().check_menu_item(hBig, item, checked);
+  };
+  window_makers().open_file = [](const std::u16string& file) {
+    if (hBig != 0) open_into_text_pane(hBig, file);
   };
 }
 
