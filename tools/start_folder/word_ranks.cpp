@@ -373,6 +373,22 @@ std::string rank_table(const std::string& title, const std::vector<FrequencySour
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
                          const std::unordered_set<std::string>& known, double bound) {
+  // How many lemmas (families of another first word) hold each listed
+  // form: a form of two lemmas (дума, the noun and a form of думам) shows
+  // neither lemma's use. A word's families of two kinds (хиляда the noun
+  // and the numeral) are one lemma here.
+  struct Holders {
+    std::string_view first;
+    int count = 0;
+  };
+  std::unordered_map<std::string_view, Holders> holders;
+  for (const std::vector<std::string>& family : families)
+    for (const std::string& w : family) {
+      if (!known.count(w)) continue;
+      Holders& h = holders[w];
+      if (h.count == 0 || (h.count == 1 && h.first != family.front())) ++h.count;
+      if (h.count == 1) h.first = family.front();
+    }
   Frequencies inherited;
   for (const std::vector<std::string>& family : families) {
     double shown = 0;
@@ -380,7 +396,7 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
     for (const std::string& w : family) {
       if (!known.count(w)) continue;
       ++listed;
-      if (auto it = f.find(w); it != f.end()) shown += it->second;
+      if (auto it = f.find(w); it != f.end() && holders[w].count == 1) shown += it->second;
     }
     if (shown <= 0 || listed == 0) continue;
     double share = shown * kInheritedShare / double(listed);
@@ -414,7 +430,10 @@ std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLe
   for (const InducedLemma& l : lemmas) {
     std::vector<std::string> family{cp1251::to_lower(l.lemma)};
     for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
-      if (ending_is_none(l.type, k) || !build_form(l.lemma, l.type, k, form)) continue;
+      // Slots the paradigm never generates (the articled forms of the
+      // imperfect participle) are no forms of it, listed or not.
+      if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form))
+        continue;
       std::string low = cp1251::to_lower(form);
       if (std::find(family.begin(), family.end(), low) == family.end()) family.push_back(std::move(low));
     }
