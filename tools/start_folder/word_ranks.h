@@ -92,10 +92,12 @@ double general_floor(const std::vector<FrequencySource>& sources);
 // combine_frequencies discounts a word under a source's floor: to
 // s / (1 + s / bound) when `bound` (general_floor) is not 0, so that
 // inherited figures stay under what the general sources show. A word of two families
-// takes the higher figure; a shown word keeps its own. F counts only the
-// shown forms that no other family holds: a form of two lemmas (дума, the
-// noun and a form of the verb думам) says nothing of either one's use, so
-// a family all of whose shown forms are shared gives nothing.
+// takes the higher figure; a shown word keeps its own. A shown form of
+// several lemmas (дума, the noun, and a form of the verb думам) counts in
+// each one's F in the measure of the use of that lemma's own shown forms
+// (all of it the noun's, whose думата is shown), in equal parts where none
+// has any (корени of корен and кореня); a lemma of one form (the adverb
+// ново) takes no part of an inflecting lemma's forms.
 inline constexpr double kInheritedShare = 0.25;
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
                          const std::unordered_set<std::string>& known, double bound = 0);
