@@ -226,7 +226,8 @@ std::unordered_map<std::string, double> figures_of(std::initializer_list<std::pa
 // реша "decide" (решиш, реших, решил) and реша "comb" (решеш, ресах,
 // ресал): the list holds every form of both. The table whose forms the
 // rank sources show more is the verb's, and its past forms are its own:
-// реших and решихте make no plural-only noun.
+// реших and решихте make no plural-only noun, and the other table's past
+// forms no lemmas either.
 TEST(LemmaInduction, AHomographVerbTakesTheTableTheRankSourcesShow) {
   std::vector<std::string> words = forms_of("реша", "1761da");
   for (const std::string& f : forms_of("реша", "159da")) words.push_back(f);
@@ -248,7 +249,9 @@ TEST(LemmaInduction, AHomographVerbTakesTheTableTheRankSourcesShow) {
     EXPECT_EQ(verbs, std::vector<std::string>{expected}) << as_utf8(r);
   }
   const std::string lines = as_utf8(induce_lemmas(words, by_decide));
-  for (const char* past : {"реших ", "решил "}) EXPECT_EQ(lines.find(past), std::string::npos) << lines;
+  // Nor do the past forms of the table not taken (ресах, ресал, ресан).
+  for (const char* past : {"реших ", "решил ", "ресах ", "ресал ", "ресан "})
+    EXPECT_EQ(lines.find(past), std::string::npos) << lines;
 }
 
 // държа (държиш, държах, държал) beside държам (държаш, държах, държал):

@@ -765,6 +765,7 @@ class LemmaChoice {
   void take_fixed();
   void settle(const Candidate& c);
   void add_unplaced_fixed();
+  void drop_past_forms();
   void add_adverbs_and_names(const Given& given);
   long explained_forms() const {
     return long(std::count_if(explained_.begin(), explained_.end(), [](uint8_t k) { return k != 0; }));
@@ -798,6 +799,7 @@ class LemmaChoice {
   std::unordered_set<std::string> strong_;
   std::unordered_map<std::string, std::array<int, 4>> fixed_types_;  // word -> type id per kind, or -1
   std::set<std::pair<std::string, int>> placed_;                     // fixed (word, kind) pairs chosen
+  std::vector<std::pair<size_t, const Candidate*>> loose_;           // lemmas no group, list or hand gives
 };
 
 LemmaChoice::LemmaChoice(const std::vector<std::string>& known, const std::vector<std::string>& lemma_words,
@@ -977,8 +979,46 @@ void LemmaChoice::settle(const Candidate& c) {
   result_.grouped += by_group;
   take_forms(*held, *best, kind);
   if (by_group || held->found >= 3) strong_.insert(lemma_words_[best->word]);
+  if (kind != Kind::verb && !by_group && fixed_type < 0 && !held->attested_noun)
+    loose_.emplace_back(result_.lemmas.size(), held);
   result_.lemmas.push_back(
       {lemma_words_[best->word], fixed_type >= 0 ? fixed_type : best->type, best->found, best->forms});
+}
+
+// A past form of a word that is a verb lemma (ресах, ресал of реша, its
+// table of "comb", when реша takes the one of "decide"), made a lemma of
+// another kind by its own forms, all of them that table's: no lemma. Only
+// lemmas neither grouped, given, fixed nor attested.
+void LemmaChoice::drop_past_forms() {
+  std::unordered_set<std::string_view> verbs;
+  for (const InducedLemma& l : result_.lemmas)
+    if (kind_of(l.type) == Kind::verb) verbs.insert(l.lemma);
+  // The aorist and imperfect, their participles and the passive one.
+  constexpr int kPastSlots[] = {6, 12, 20, 29, 38};
+  std::unordered_map<std::string, std::vector<const Candidate*>> past;
+  std::string form;
+  for (const Candidate& c : all_.kept) {
+    if (kind_of(c.type) != Kind::verb || !verbs.count(lemma_words_[c.word])) continue;
+    for (int k : kPastSlots)
+      if (k < fixed_suff_ct(c.type) && !ending_is_none(c.type, k) && ending_flag(c.type, k) != 2 &&
+          build_form(lemma_words_[c.word], c.type, k, form))
+        past[form].push_back(&c);
+  }
+  std::vector<size_t> dropped;
+  for (const auto& [at, held] : loose_) {
+    auto it = past.find(result_.lemmas[at].lemma);
+    if (it == past.end()) continue;
+    const std::span<const uint32_t> own = found_ids(*held);
+    for (const Candidate* verb : it->second) {
+      const std::span<const uint32_t> theirs = found_ids(*verb);
+      if (std::includes(theirs.begin(), theirs.end(), own.begin(), own.end())) {
+        dropped.push_back(at);
+        break;
+      }
+    }
+  }
+  std::sort(dropped.begin(), dropped.end());
+  for (size_t k = dropped.size(); k-- > 0;) result_.lemmas.erase(result_.lemmas.begin() + long(dropped[k]));
 }
 
 void LemmaChoice::add_unplaced_fixed() {
@@ -1038,6 +1078,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   choice.take_given(given);
   choice.take_fixed();
   for (const Candidate& c : all.kept) choice.settle(c);
+  choice.drop_past_forms();
   choice.add_unplaced_fixed();
   choice.add_adverbs_and_names(given);
   result.explained = choice.explained_forms();

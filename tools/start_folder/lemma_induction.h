@@ -41,7 +41,10 @@
 //     tense is all in the list, with more than `min_new` of its forms new,
 //     is a lemma though its past forms are another verb's (държа, whose
 //     държах and държал държам has too). So a past form (реших) is its
-//     verb's and no lemma of its own.
+//     verb's and no lemma of its own; nor is one of the table a verb
+//     lemma did not take (ресах, ресал of реша "comb") whose forms are
+//     all that table's, unless a group, the hand lists or `attested` give
+//     it.
 //     So overlapping
 //     classes of one word leave one type; a word that is only a form of a
 //     better lemma (нова of нов, четен and писани of their verbs) is no
