@@ -269,6 +269,25 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
   EXPECT_EQ(report.find(" - (2 -):"), std::string::npos) << report;
 }
 
+// Common verbs of the start folder made from Debian's data have their own
+// tables: реша is "decide" (решите, реши), държа no form of държам and
+// държите no noun, so correct sentences raise no alarm.
+TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  dir_.write("in/text.txt", cp1251::from_utf8("Ако решите да държите файла, можете да го запазите.\r\n"
+                                              "Той реши да го запази.\r\n"));
+  const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+  EXPECT_EQ(report.find("НЕПОЗНАТИ ДУМИ"), std::string::npos) << report;
+  const size_t findings = report.find("ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:");
+  if (findings != std::string::npos) {
+    EXPECT_EQ(report.find(" -> ", findings), std::string::npos) << report;
+  }
+}
+
 // A file whose name is as long as the file system allows is exported, and
 // so are the files after it.
 TEST_F(WbdevCommandTest, ExportOfTheLongestNameGoesOnToTheNextFile) {
