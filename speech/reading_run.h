@@ -11,7 +11,9 @@
 // of more than four words the lists "_concatenations" and "_missing" (every
 // word the run could not find or speak), and the three encoder batch files
 // "_08.bat", "_16.bat", "_48.bat" (one line per part, every third line
-// waits). A data fault met word by word (a key the pack lacks, a broken
+// waits). Lists and batch files are saved whole when the run closes them:
+// one that cannot be saved keeps its old file and gets the close-error box.
+// A data fault met word by word (a key the pack lacks, a broken
 // index value) is shown in one "Oops!" box per kind and run.
 #pragma once
 
