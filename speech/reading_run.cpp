@@ -57,6 +57,8 @@ uint32_t gl_audio_index = 1;
 
 namespace {
 
+ReadingOutcome g_last_outcome;
+
 void status(std::string_view text) {
   if (hBig) p::set_status_text_a(hBig, kBigStatusLine, text);
 }
@@ -434,6 +436,10 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
   out.folder = output.folder();
   out.first_part = output.first();
   out.parts = output.parts();
+  out.words = w.words;
+  out.syllable_words = w.syllable_words;
+  out.dropped_words = w.dropped_words;
+  g_last_outcome = out;
   return out;
 }
 
@@ -634,7 +640,10 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
   offer_to_play(r);
 }
 
+const ReadingOutcome& last_reading_outcome() { return g_last_outcome; }
+
 void reset_reading_run() {
+  g_last_outcome = {};
   fg_audio_running = gl_from_audio_button_read = gl_cancel_audio = 0;
   gl_audio_index = 1;
 }

@@ -48,6 +48,9 @@ struct ReadingOutcome {
   std::string first_part;        // the name of part 1 (1251); empty when none was written
   int parts = 0;
   bool cancelled = false;
+  // Of the walk (reading_walk.h): words read, those read by syllables or
+  // letters, and those that gave no sound (listed in "_missing").
+  long words = 0, syllable_words = 0, dropped_words = 0;
 };
 
 struct ReadingOptions {
@@ -59,6 +62,10 @@ struct ReadingOptions {
 // Reads the tokens [first, end) of the main token table (its bounds
 // sen_floorR and sen_ndR as the last run left them) into WAV parts.
 ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingOptions& options);
+
+// What the last read_token_range gave (an empty outcome before any, and
+// after a reset).
+const ReadingOutcome& last_reading_outcome();
 
 // The file-name stem of a run: the first ten words, each cut to 24 bytes,
 // joined by "_", cut to 80 bytes and made safe.

@@ -31,6 +31,10 @@ struct ReadingWalk {
   bool skip_next_pause = false;
   bool finished = false;  // the token needs nothing more (no progress step)
   bool cancelled = false;
+  // Tokens with a letter read; those read, whole or in part, by syllables
+  // or letters; those that gave no sound and were noted in no list line
+  // (the walk lists them in `missing` as missing words).
+  long words = 0, syllable_words = 0, dropped_words = 0;
 
   // The token k places after t when it lies before the table's end.
   const TextToken* next(int k) const { return t + k < table_end ? t + k : nullptr; }
