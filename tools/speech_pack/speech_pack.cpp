@@ -22,6 +22,7 @@
 #include "platform/file_replace.h"
 #include "speech/pack_writer.h"
 #include "speech/reading_keys.h"
+#include "speech/syllable_inventory.h"
 #include "speech/wav_output.h"
 #include "stress/phrase_stress.h"
 #include "stress/stress_marks.h"
@@ -446,6 +447,13 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
   reset_list_store();
   load_tool_world(folder);
   std::vector<PackKey> keys = named_keys();
+  // Every syllable the folder's words can be read by, before the words.
+  if (settings.syllables) {
+    const SyllableInventory syllables = folder_syllable_inventory();
+    out.syllable_keys = syllables.keys.size();
+    out.syllable_words = size_t(syllables.words + syllables.forms + syllables.latin_words);
+    for (const std::string& k : syllables.keys) keys.push_back({k, spoken_text(k)});
+  }
   const std::vector<std::string> words = best_words(ranks, settings.words);
   out.words = words.size();
   for (PackKey& k : word_keys(words, [](const std::string& w) {
@@ -467,10 +475,11 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
 std::string folder_pack_summary(const FolderPack& p) {
   char line[1024];
   std::snprintf(line, sizeof line,
-                "recorded pack: %zu clips (%zu the voice could not speak; %zu words offered, %ld marked words said "
-                "with the voice's own stress), %.1f s of sound, %.1f MB; %d pause clips; %.2f s with %u workers "
-                "(processor %.2f s)\n",
-                p.pack.clips, p.pack.failed, p.words, p.unmatched, double(p.pack.sound_bytes) / 96000.0,
+                "recorded pack: %zu clips (%zu the voice could not speak; %zu syllables of %zu words, forms and "
+                "Latin words; %zu words offered, %ld marked words said with the voice's own stress), %.1f s of "
+                "sound, %.1f MB; %d pause clips; %.2f s with %u workers (processor %.2f s)\n",
+                p.pack.clips, p.pack.failed, p.syllable_keys, p.syllable_words, p.words, p.unmatched,
+                double(p.pack.sound_bytes) / 96000.0,
                 double(p.pack.sound_bytes) / 1e6, p.pause_clips, p.seconds, p.workers, p.cpu_seconds);
   return line;
 }
