@@ -209,6 +209,31 @@ TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentenceWithinItsBudget) {
   EXPECT_EQ(small.over_budget, 3u);
 }
 
+// Syllable keys are said by the syllable voice where one is given; a
+// number's key that begins with 3 is no syllable.
+TEST(SpeechPack, SyllablesAreSaidByTheSyllableVoice) {
+  testkit::TempDir dir;
+  const speech_pack::Voice words = tone_voice();
+  const speech_pack::Voice syllables = [](const std::string&, std::vector<uint8_t>& samples, std::string&) {
+    samples = sine(1200, 12000);
+    return true;
+  };
+  std::vector<PackKey> keys;
+  for (const char* k : {"3ма", "ма", "30", "3бъ"}) keys.push_back({cp1251::from_utf8(k), speech_pack::spoken_text(cp1251::from_utf8(k))});
+  speech_pack::write_speech_pack(keys, words, dir.path() / "alt", {.syllable_voice = syllables});
+  LoadedLists lists(dir.path() / "alt");
+  dir_alt = dir.path() / "alt";
+  for (const PackKey& k : keys) {
+    SCOPED_TRACE(cp1251::to_utf8(k.key));
+    std::vector<uint8_t> samples, parts;
+    std::string error;
+    (speech_pack::syllable_key(k.key) ? syllables : words)(k.spoken, samples, error);
+    EXPECT_EQ(fill_buffer8(k.key, parts), int64_t(shape_clip(samples, largest_tail_trim(k.key)).size()));
+  }
+  EXPECT_TRUE(speech_pack::syllable_key(cp1251::from_utf8("3ма")));
+  EXPECT_FALSE(speech_pack::syllable_key("30"));
+}
+
 std::string file_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});

@@ -41,10 +41,6 @@ constexpr size_t kFade = kRate * 2 / 1000;   // samples
 constexpr size_t kKeptQuiet = kRate * 4 / 1000;
 constexpr size_t kTailPast = kRate * 4 / 1000;
 constexpr int kQuiet = 300;                  // samples below this at the ends are cut
-// The voice's pace: two steps above espeak-ng's default (218 words a
-// minute against 175): a word alone takes about as long as in running
-// speech, and the pack holds more words.
-constexpr int32_t kVoiceRate = 2;
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -252,7 +248,9 @@ std::vector<int> espeak_stressed_vowels(const std::string& word) {
   return out;
 }
 
-Voice espeak_bulgarian(std::string& error, long* unmatched) {
+bool syllable_key(std::string_view key) { return key.size() > 1 && key[0] == '3' && ascii_cyrillic.has(key[1]); }
+
+Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {
   auto engine = std::make_shared<murcli::EspeakEngine>();
   if (!engine->Start()) {
     error = "espeak-ng does not start";
@@ -266,7 +264,7 @@ Voice espeak_bulgarian(std::string& error, long* unmatched) {
     error = "espeak-ng has no Bulgarian voice";
     return {};
   }
-  engine->SetRate(kVoiceRate);
+  engine->SetRate(pace);
   return [engine, unmatched](const std::string& spoken, std::vector<uint8_t>& samples, std::string& message) {
     // Marked words go in as phonemes, the rest as text (SSML: the phoneme
     // input is on, and text needs its entities).
@@ -358,7 +356,11 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
   const std::vector<const PackKey*> distinct = distinct_keys(keys);
   PackMerge merge(how.budget);
   render_in_chunks({.keys = distinct.size(),
-                    .render = [&](size_t i) { return record_clip(*distinct[i], voice); },
+                    .render =
+                        [&](size_t i) {
+                          const PackKey& key = *distinct[i];
+                          return record_clip(key, how.syllable_voice && syllable_key(key.key) ? how.syllable_voice : voice);
+                        },
                     .take = [&](size_t i, const std::vector<uint8_t>& clip) { merge.add(*distinct[i], clip); },
                     .processes = how.workers,
                     .chunk_keys = how.chunk_keys,
@@ -443,6 +445,7 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
   set_settings(folder, {{"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
   const Voice voice = espeak_bulgarian(error, &out.unmatched);
   if (!voice) return false;
+  const Voice syllable_voice = espeak_bulgarian(error, &out.unmatched, kSyllablePace);
   reset_bgmul();
   reset_list_store();
   load_tool_world(folder);
@@ -463,7 +466,8 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
        }))
     keys.push_back(std::move(k));
   out.workers = std::max(1u, settings.workers);
-  out.pack = write_speech_pack(keys, voice, folder / "alt", {.workers = out.workers, .voice_counter = &out.unmatched});
+  out.pack = write_speech_pack(keys, voice, folder / "alt",
+                               {.syllable_voice = syllable_voice, .workers = out.workers, .voice_counter = &out.unmatched});
   out.pause_clips = write_pause_clips(folder / "alt");
   capacity += out.pack.pairs;
   set_settings(folder, {{"LOAD_AUDIO8", "1"}, {"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});

@@ -58,12 +58,25 @@ std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k, size_t 
 // with a message.
 using Voice = std::function<bool(const std::string& spoken, std::vector<uint8_t>& samples, std::string& error)>;
 
-// espeak-ng's Bulgarian voice; empty (with the reason) when there is none.
+// The voice's pace in espeak-ng's rate steps (murcli's: 175 words a minute
+// times 3 to the steps / 10). Words two steps above the default (218 words
+// a minute): a word alone takes about as long as in running speech.
+// Syllables five (303): a word read by its syllables then takes about as
+// long as its own clip would, where at the words' pace it took twice that.
+inline constexpr int kWordPace = 2;
+inline constexpr int kSyllablePace = 5;
+
+// A syllable key: "3" and a Cyrillic letter first ("3про", also the
+// letter names "3бъ"); "3" and a digit is a number's.
+bool syllable_key(std::string_view key);
+
+// espeak-ng's Bulgarian voice at a pace; empty (with the reason) when there
+// is none.
 // A marked word is said from the voice's own phonemes of the word with the
 // stress moved to the marked vowel (so the vowels reduce as they do
 // around that stress); a word whose phonemes do not match its vowels is
 // said as the voice stresses it (counted in `unmatched`).
-Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr);
+Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace = kWordPace);
 
 // espeak-ng's own stress of a word (1251) said alone, its Bulgarian voice
 // in use (espeak_bulgarian): the numbers of the vowels that carry its
@@ -87,6 +100,7 @@ struct PackReport {
 // `unmatched`), gets the processes' counts.
 struct PackRender {
   uint64_t budget = UINT64_MAX;
+  Voice syllable_voice = {};  // says the syllable keys; empty: the voice does
   unsigned workers = 1;
   long* voice_counter = nullptr;
   size_t chunk_keys = kChunkKeys;  // keys a process renders
