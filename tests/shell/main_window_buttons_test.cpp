@@ -13,6 +13,7 @@
 
 #include "base/pane_helpers.h"
 #include "dictionary/popup_menus.h"
+#include "foundation/common.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
@@ -456,6 +457,66 @@ TEST_F(MainButtonsTest, EscStopsAReadingAndTheWavStaysWhole) {
     EXPECT_EQ(fg_audio_running, 0);
     EXPECT_EQ(pump.pending(), 0u);
   }
+}
+
+// A stopped reading asks nothing more: no "play it?" question, and the Esc
+// it took is gone with it, so that the next key in the pane is an ordinary
+// run (no question about the old voice, no fast run without a report).
+// A reading that ends by itself still asks.
+TEST_F(MainButtonsTest, AStoppedReadingAsksNothingMoreAndLeavesNoCancelBehind) {
+  speech_buttons::KotkaPack kotka;
+  const speech_buttons::KeepingDevice& device = kotka.device;
+  add_run_phase({PhaseId::report_end, "count", [](TextRun&) {}});
+  type(u"котка котка котка котка котка котка котка котка");
+  hReFocus = hBigReRight;
+  SetFocusWB(hBigReRight);
+  gl_OLD_ILVR = 1;
+  auto asked_to_play = [&] {
+    return std::any_of(boxes.calls.begin(), boxes.calls.end(),
+                       [](const p::MessageBoxCall& c) { return c.text.starts_with(u"Готово!"); });
+  };
+  struct Case {
+    const char* what;
+    p::CHARRANGE selection;
+  } cases[] = {{"a selection", {0, 47}}, {"the whole text", {0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The text counts as stressed already: the fixture has no stress phase.
+    const std::string text = p::get_text_a(hBigReRight, p::GT_DEFAULT, p::CP_ACP, '\x7F');
+    gl_fg_stress_crc = crc32c(text.data(), text.size());
+    hBigReRight->set_selection(c.selection);
+    boxes.clear();
+    boxes.answers.push_back(p::IDNO);
+    press(kBigAudioRead);
+    EXPECT_TRUE(asked_to_play()) << "a run that ends by itself asks";
+
+    boxes.clear();
+    const size_t played = device.played;
+    hBigReRight->set_selection(c.selection);
+    p::default_event_pump().post_esc(hBig);
+    press(kBigAudioRead);
+    EXPECT_EQ(p::status_labels().text(hBig, kBigLabel), u"AUDIO CANCELED!");
+    EXPECT_FALSE(asked_to_play());
+    EXPECT_EQ(device.played, played);
+    EXPECT_EQ(gl_cancel, 0);
+    EXPECT_EQ(gl_cancel_audio, 0);
+    EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+
+    const int runs = gl_main_runs;
+    hBigReRight->set_selection({47, 47});
+    type(u" ");
+    EXPECT_TRUE(boxes.calls.empty()) << cp1251::utf16_to_utf8(last_box());
+    EXPECT_EQ(gl_main_runs, runs + 1);
+    hBigReRight->set_selection({47, 48});
+    type(u"");
+  }
+  // A cancel mode chosen before the reading is still there after it.
+  gl_cancel = 1;
+  hBigReRight->set_selection({0, 47});
+  p::default_event_pump().post_esc(hBig);
+  press(kBigAudioRead);
+  EXPECT_EQ(gl_cancel, 1);
+  gl_OLD_ILVR = gl_cancel = 0;
 }
 
 }  // namespace
