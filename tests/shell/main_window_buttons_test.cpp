@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
 #include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/main_commands.h"
+#include "shell/windows/satellites/scanned_pages.h"
 #include "speech/pack_writer.h"
 #include "speech/packs.h"
 #include "speech/player.h"
@@ -162,6 +166,53 @@ TEST_F(MainButtonsTest, WhatCannotBeLookedUpIsSaidAndOpensNothing) {
   press(1210);
   EXPECT_EQ(last_box(), u"NULL hReFocus - wrong!");
   maintainer(false);
+}
+
+// Every way to a page says in a box which page did not open and why: help,
+// the look-ups (buttons and context menu), the new-version page and the
+// scanned dictionary pages.
+TEST_F(MainButtonsTest, APageThatCannotBeOpenedIsNamedInABox) {
+  windows.show_window(hBig, p::SW_SHOW);
+  d.raw("help_spellchecker.html", "<p>help</p>");
+  std::filesystem::create_directories(dir_alt / "DIC" / "1");
+  std::ofstream(dir_alt / "DIC" / "1" / "0001 apple.jpg") << "x";
+  reset_scanned_pages();
+  type(u"big_deal today");
+  web.answer.failure = p::WebOpenResult::Failure::no_browser;
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+  } cases[] = {
+      {"help", [&] { press(9799); }},
+      {"look-up button",
+       [&] {
+         hReFocus = hBigReRight;
+         hBigReRight->set_selection({0, 8});
+         press(1210);
+       }},
+      {"context menu look-up",
+       [&] {
+         hReFocus = hBigReRight;
+         hBigReRight->set_selection({0, 8});
+         windows.send(hBig, p::WM_COMMAND, 8091, 0);
+       }},
+      {"new version", [&] { press(kItemNewVersionBig); }},
+      {"scanned page", [&] { show_nov(u"apple", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    web.opened.clear();
+    boxes.clear();
+    c.action();
+    ASSERT_EQ(web.opened.size(), 1u);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    const std::u16string& text = boxes.calls[0].text;
+    EXPECT_EQ(text.rfind(u"Страницата не може да се отвори\r\n\r\n" + web.opened[0].url + u"\r\n\r\n", 0), 0u)
+        << cp1251::utf16_to_utf8(text);
+    EXPECT_NE(text.find(u"xdg-open"), std::u16string::npos);
+    EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  }
+  reset_scanned_pages();
 }
 
 TEST_F(MainButtonsTest, PasteReplacesTheTextAndRunsIt) {
