@@ -187,15 +187,17 @@ TEST_F(MainWindowTest, StartUpRegistersTheReportAndStressPhasesOnce) {
   EXPECT_EQ(count("P2"), 1);
 }
 
-TEST_F(MainWindowTest, UndoAndRedoStartNoRun) {
+// An undo or a redo is an edit like any other: the text runs again.
+TEST_F(MainWindowTest, UndoAndRedoRunTheTextAgain) {
   type(u"едно");
   type(u" две");
   ASSERT_EQ(gl_main_runs, 2);
   p::default_window_host().command(hBig, kBigUndo);
   EXPECT_EQ(p::get_text(hBigReRight), u"едно");
+  EXPECT_EQ(gl_main_runs, 3);
   p::default_window_host().command(hBig, kBigRedo);
   EXPECT_EQ(p::get_text(hBigReRight), u"едно две");
-  EXPECT_EQ(gl_main_runs, 2);
+  EXPECT_EQ(gl_main_runs, 4);
   EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
 }
 

@@ -266,10 +266,13 @@ void ContextMenu(std::uintptr_t wp) {
     case 8099: p::ex_set_sel(pane, 0, -1); return;
     case 8103:
     case 8104: {
-      const std::uint32_t mask = pane->set_event_mask(0);
+      // In the main window's text pane an undo is an edit like any other:
+      // the text is analysed again. Elsewhere it starts nothing.
+      const bool analysed = pane == hBigReRight;
+      const std::uint32_t mask = analysed ? pane->event_mask() : pane->set_event_mask(0);
       if (id == 8103) pane->undo();
       else pane->redo();
-      pane->set_event_mask(mask);
+      if (!analysed) pane->set_event_mask(mask);
       pane->set_focus();
       return;
     }
