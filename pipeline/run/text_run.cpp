@@ -98,6 +98,7 @@ void read_wide_copy(TextRun& run) {
   const size_t n = std::min(w.size(), run.text.size());
   for (size_t i = 0; i < n; ++i) {
     if (cp1251::kToUnicode[uint8_t(run.text[i])] == w[i]) continue;
+    if (cp1251::base_letter_byte(w[i]) == uint8_t(run.text[i])) continue;  // ѝ read as и
     run.text[i] = kTokenReplacement;
     if (count < kCollectedMax) collected += w[i];
     if (count == 0) first = int(i) + 1;
