@@ -542,6 +542,19 @@ TEST_F(PunctuationBlockTest, WordTypography) {
   }
 }
 
+// The pronoun ѝ, which the analysis reads as и, is no conjunction to the
+// checks: "ѝ и" is no doubled word, read from the pane or with its wide copy.
+TEST_F(PunctuationBlockTest, PronounWithGraveIsNoConjunction) {
+  const Finding doubled{"Казах и и на него.", "повторение на дума", {"и и -> и й | й и | и | и, и"}};
+  run(doubled.text);
+  expect_findings(*this, doubled, section(doubled.heading));
+  const Finding pronoun{"Казах ѝ и на него. Ѝ и тя.", "повторение на дума", {}};
+  run(pronoun.text);
+  expect_findings(*this, pronoun, section(pronoun.heading));
+  run_wide(pronoun.text);
+  expect_findings(*this, pronoun, section(pronoun.heading));
+}
+
 // Only a Bulgarian word written in Latin look-alikes is reported.
 TEST_F(PunctuationBlockTest, LatinLookAlikeOfABulgarianWord) {
   bulgarian_keys({"сера"});
