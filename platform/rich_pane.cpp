@@ -79,11 +79,7 @@ std::u16string normalise_breaks(std::u16string_view text) {
 }
 
 std::string to_ansi(std::u16string_view text, char default_char) {
-  std::string out = cp1251::from_utf16(text);
-  if (default_char != cp1251::kUnmappable)
-    for (size_t i = 0; i < out.size(); ++i)
-      if (out[i] == cp1251::kUnmappable && text[i] != u'?') out[i] = default_char;
-  return out;
+  return cp1251::to_analysed(text, default_char);
 }
 
 std::intptr_t RichPane::notify(PaneNotification n) {

@@ -533,7 +533,10 @@ class MemoryRichPane : public PaneCore {
 
 // Turns "\r\n", "\n" and "\r" into one '\r' each.
 std::u16string normalise_breaks(std::u16string_view text);
-// One 1251 byte per unit; a unit 1251 lacks becomes default_char.
+// One 1251 byte per unit, as the program reads a pane to analyse it: ѝ and
+// ѐ (and capitals) become their base letters, any other unit 1251 lacks
+// default_char (cp1251::to_analysed). Files are written with
+// cp1251::from_utf16, which keeps every letter it cannot hold a '?'.
 std::string to_ansi(std::u16string_view text, char default_char = '?');
 
 // ---------------------------------------------------------------------------

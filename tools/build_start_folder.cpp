@@ -338,6 +338,7 @@ int run_tool(int argc, char** argv) {
   in.lists.comma2 = list_file("b_bulgarian_comma2.txt");
   in.lists.two_letters = list_file("b_bulgarian_two_letters.txt");
   in.lists.roman = list_file("b_audio_replace_roman.txt");
+  in.lists.secondpart = list_file("b_bulgarian_secondpart.txt");
   in.lists.capit = list_file("b_bulgarian_capit.txt");
   in.abbreviations = list_file("abbreviations.txt");
   NpmLists npm = npm_lists(frequencies);

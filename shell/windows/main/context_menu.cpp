@@ -148,7 +148,7 @@ void save_text(Pane pane, bool utf8) {
       if (gl_fg_utf8header || gl_fg_ansi) bytes = "\xEF\xBB\xBF";
       bytes += cp1251::utf16_to_utf8(text);
     } else {
-      bytes = p::to_ansi(text);
+      bytes = cp1251::from_utf16(text);
     }
   }
   const fs::path path = fixed_path("FIXED");
