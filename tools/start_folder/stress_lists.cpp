@@ -20,9 +20,12 @@
 #include "platform/file_replace.h"
 #include "stress/inflected_stress.h"
 #include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
 #include "stress/stressed_queries.h"
+#include "stress/unknown_stress.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
+#include "tools/start_folder/stress_guess.h"
 
 namespace wb::start_folder {
 
@@ -188,13 +191,20 @@ struct NamedList {
   const char* name;
   int row;
   const std::vector<ListEntry> StressLists::*entries;
+  const std::vector<ListEntry> StressLists::*more = nullptr;  // entries that share the row
+  std::vector<ListEntry> of(const StressLists& lists) const {
+    std::vector<ListEntry> out = lists.*entries;
+    if (more) out.insert(out.end(), (lists.*more).begin(), (lists.*more).end());
+    return out;
+  }
 };
 constexpr NamedList kLists[] = {
     {"b_stress_file3", list_tables::b_list_row("b_stress_file3"), &StressLists::lemma},
-    {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred},
+    {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred, &StressLists::guessed},
     {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer},
     {"b_S_single", list_tables::b_list_row("b_S_single"), &StressLists::single},
-    {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk}};
+    {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk},
+    {"b_S_not_found", list_tables::b_list_row("b_S_not_found"), &StressLists::unmade}};
 
 std::vector<Analysis> analyses_of(const std::string& word) {
   std::vector<Analysis> out;
@@ -283,6 +293,85 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
   return out;
 }
 
+// Every lemma of the word-form dictionary with its type, once, in the
+// dictionary's order.
+std::vector<std::pair<std::string, int>> all_lemmas() {
+  std::vector<std::pair<std::string, int>> out;
+  std::unordered_set<std::string> seen;
+  for (long i = 0; i < bgmul_ct; ++i) {
+    AnalysisWalk walk(&bgmul_bottom[i]);
+    Analysis a;
+    while (walk.next(a))
+      if (a.suf == 0 && seen.insert(lemma_key(a.lemma, a.type)).second) out.push_back({std::string(a.lemma), a.type});
+  }
+  return out;
+}
+
+// A stress for each lemma of two or more vowels that the lists leave
+// without one, from the lemmas they stress: the place most of those of the
+// same type and ending take, else of the same ending, else the guess for
+// unknown words. Lemmas left unstressed on purpose (да, между) stay so.
+std::vector<ListEntry> guessed_lemmas(const StressLists& lists) {
+  EndingStress by_ending;
+
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+    for (const auto& [key, marked] : *list) {
+      const size_t cut = key.rfind('_');
+      by_ending.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
+    }
+  std::unordered_set<std::string> stressed;
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+    for (const ListEntry& e : *list) stressed.insert(cp1251::to_lower(e.first));
+  std::vector<ListEntry> out;
+  for (const auto& [lemma, type] : all_lemmas()) {
+    if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
+    const std::string key = lemma_key(lemma, type);
+    if (stressed.count(cp1251::to_lower(key))) continue;
+    int at = by_ending.guess(lemma, kTypeCodes[size_t(type)]);
+    if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
+    std::string marked = lemma;
+    if (add_stress(marked, at) == 1) out.push_back({key, marked});
+  }
+  return out;
+}
+
+// A stress for each word of b_bulgarian of two or more vowels that no
+// lemma makes and no list stresses, from the words the lists stress and
+// the forms the paradigms build of their lemmas: the place most of those
+// sharing its ending take, else the guess for unknown words.
+std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector<ListEntry>& given) {
+  EndingStress by_ending;
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+    for (const auto& [key, marked] : *list) {
+      const size_t cut = key.rfind('_');
+      const int type = cut == std::string::npos ? -1 : type_id_of_code(key.substr(cut + 1));
+      if (type < 0) continue;
+      const std::u16string lemma = cp1251::to_utf16(key.substr(0, cut));
+      for (int k = 0; k < fixed_suff_ct(type); ++k) {
+        char form[kStressWordSize] = {};
+        if (get_stress_from_lemma_type_and_suff(lemma.c_str(), form, type, k) == 1) by_ending.learn(form);
+      }
+    }
+  std::unordered_set<std::string> listed;
+  for (const ListEntry& e : given) {
+    by_ending.learn(e.second);
+    listed.insert(cp1251::to_lower(e.first));
+  }
+  std::vector<ListEntry> out;
+  const ListInfo& words = b_glob[size_t(list_tables::b_list_row("b_bulgarian"))];
+  for (long i = 0; i < words.count; ++i) {
+    const char* w = words.first[i].key;
+    if (!w || get_ct_stress(w) < 2 || find_word_form(w) || is_in_fixed_without_stress(w) ||
+        listed.count(cp1251::to_lower(w)))
+      continue;
+    int at = by_ending.guess(w);
+    if (at == 0) at = guess_stress_from_suggestion_text(w, "");
+    std::string marked = w;
+    if (add_stress(marked, at) == 1) out.push_back({w, marked});
+  }
+  return out;
+}
+
 }  // namespace
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
@@ -323,6 +412,8 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
   lemma_row.set(lists.lemma);
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
+  lists.guessed = guessed_lemmas(lists);
+  c.guessed = long(lists.guessed.size());
   inferred_row.set(lists.inferred);
   // What the paradigms now build for each known word; where that is none of
   // the dictionary's spellings, the dictionary's first is taken as given.
@@ -336,6 +427,10 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
     lists.prefer.push_back({k.word->word, k.word->spellings.front()});
     ++c.prefer;
   }
+  std::vector<ListEntry> given = lists.single;
+  given.insert(given.end(), lists.prefer.begin(), lists.prefer.end());
+  lists.unmade = guessed_words(lists, given);
+  c.unmade = long(lists.unmade.size());
   return lists;
 }
 
@@ -344,7 +439,7 @@ struct InstalledStressLists::Rows {
 };
 
 InstalledStressLists::InstalledStressLists(const StressLists& lists) : rows_(std::make_unique<Rows>()) {
-  for (const NamedList& l : kLists) rows_->rows.emplace_back(l.row).set(lists.*l.entries);
+  for (const NamedList& l : kLists) rows_->rows.emplace_back(l.row).set(l.of(lists));
 }
 
 InstalledStressLists::~InstalledStressLists() = default;
@@ -363,7 +458,7 @@ std::string read_dictd_text(const std::filesystem::path& path) {
 
 long list_pairs(const StressLists& lists) {
   long n = 0;
-  for (const NamedList& l : kLists) n += long((lists.*l.entries).size());
+  for (const NamedList& l : kLists) n += long(l.of(lists).size());
   return n;
 }
 
@@ -371,7 +466,7 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
   for (const NamedList& l : kLists) {
     const std::filesystem::path path = alt / ("_" + std::string(l.name) + ".d");
     std::string why;
-    if (!platform::save_file_replacing(path, packed_list(sorted_list_text(lists.*l.entries)), &why))
+    if (!platform::save_file_replacing(path, packed_list(sorted_list_text(l.of(lists))), &why))
       throw std::runtime_error("cannot write " + path.string() + ": " + why);
   }
 }
@@ -394,10 +489,11 @@ std::string stress_step_summary(const StressStep& s) {
   std::snprintf(line, sizeof line,
                 "stress lists: %ld stressed words of the dictionary (%ld printed; left out: %ld marks after a "
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
-                "%ld lemma stresses inferred from forms, %ld known words whose own stress is taken, %ld with two "
-                "or three stresses; %ld pairs, %.2f s\n",
+                "%ld lemma stresses inferred from forms, %ld guessed, %ld words no lemma makes given a guessed "
+                "stress, %ld known words whose own stress is taken, %ld with two or three stresses; %ld pairs, "
+                "%.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
-                c.inferred, c.prefer, c.variable, s.pairs, s.seconds);
+                c.inferred, c.guessed, c.unmade, c.prefer, c.variable, s.pairs, s.seconds);
   return line;
 }
 

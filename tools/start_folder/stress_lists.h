@@ -58,6 +58,12 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
 
 struct StressLists {
   std::vector<ListEntry> lemma, inferred, prefer, single, bulk;
+  // Lemma stresses guessed for the lemmas the lists above leave without
+  // one; they go into b_stress_file32 beside the inferred ones.
+  std::vector<ListEntry> guessed;
+  // Guessed stresses of the words of b_bulgarian of two or more vowels
+  // that no lemma makes and no list above stresses (b_S_not_found).
+  std::vector<ListEntry> unmade;
 };
 
 struct StressListCounts {
@@ -65,6 +71,8 @@ struct StressListCounts {
   long lemmas = 0;       // of them their own lemma in some reading
   long forms = 0;        // known forms that are no lemma
   long inferred = 0;     // lemma stresses inferred from forms
+  long guessed = 0;      // lemma stresses guessed
+  long unmade = 0;       // words no lemma makes, their stress guessed
   long prefer = 0;       // known words whose built stress differs (taken as given)
   long unknown = 0;      // words the word-form dictionary lacks
   long variable = 0;     // words with two or three stresses
