@@ -96,7 +96,8 @@ TEST_F(StressListsTest, EachWordGoesWhereTheFolderLooksForIt) {
   EXPECT_EQ(counts.inferred, 1);
   EXPECT_EQ(counts.prefer, 1);
   EXPECT_EQ(counts.variable, 1);
-  EXPECT_EQ(list_pairs(lists), 6);
+  // The other lemmas of the fixture's word forms get a guessed stress.
+  EXPECT_EQ(list_pairs(lists), long(6 + lists.guessed.size() + lists.unmade.size()));
   // The rows the work used are left as they were.
   EXPECT_EQ(b_glob[list_tables::b_list_row("b_stress_file3")].count, 0);
 }
@@ -119,6 +120,46 @@ TEST_F(StressListsTest, TheFolderThenStressesEveryWordAsPrintedAndHeldOutWordsAr
   const StressLists without = make_stress_lists(words_, {cp1251::from_utf8("хипопотам"), cp1251::from_utf8("жени")});
   EXPECT_EQ(utf8(without.single), (std::vector<std::pair<std::string, std::string>>{{"Мая", "М`ая"}}));
   EXPECT_TRUE(without.prefer.empty());
+}
+
+// Lemmas the dictionary leaves unstressed take the stress its stressed
+// lemmas of their class and ending take, and the listed words no lemma
+// makes that of the stressed words and forms sharing their ending.
+class GuessedStressTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("пиша 159az\nнапиша 159az\nзапиша 159az\nтетрадка 41\nмежду 192\n",
+         {{"b_bulgarian", {{"лодките", "1"}, {"напиша", "2"}, {"между", "3"}, {"нещо", "4"}}}});
+    words_ = dictionary_stresses("write пи́ша\nwrite down запи́ша\nnotebook тетра́дка\nsomething не́що\n");
+  }
+  std::vector<DictionaryStress> words_;
+};
+
+TEST_F(GuessedStressTest, EveryLemmaAndListedWordGetsAStressButTheUnstressedOnes) {
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(words_, {}, &counts);
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  // напиша as пиша and запиша; of the fixture's other lemmas, those
+  // the dictionary stresses and между (left unstressed) get none.
+  const Pairs guessed = utf8(lists.guessed);
+  EXPECT_NE(std::find(guessed.begin(), guessed.end(), std::pair<std::string, std::string>{"напиша_159az", "нап`иша"}),
+            guessed.end());
+  for (const auto& [key, value] : guessed)
+    for (const char* no : {"пиша_", "запиша_", "тетрадка_", "между_"}) EXPECT_NE(key.rfind(no, 0), 0u) << key;
+  // лодките as тетрадките, a form of the stressed тетрадка; нещо is the
+  // dictionary's own.
+  EXPECT_EQ(utf8(lists.unmade), (Pairs{{"лодките", "л`одките"}}));
+  EXPECT_EQ(counts.guessed, long(guessed.size()));
+  EXPECT_EQ(counts.unmade, 1);
+
+  // The folder then stresses their forms, and the guess stays out of the
+  // lemmas the dictionary stresses.
+  const InstalledStressLists installed(lists);
+  for (auto [word, stressed] : {std::pair{"напишеш", "нап`ишеш"}, {"пишеш", "п`ишеш"}, {"лодките", "л`одките"}}) {
+    char preferred[64] = {};
+    get_preferred_stress(cp1251::from_utf8(word).c_str(), preferred);
+    EXPECT_EQ(u8(preferred), stressed) << word;
+  }
 }
 
 }  // namespace
