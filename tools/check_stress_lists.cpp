@@ -3,7 +3,8 @@
 // prints (dict-freedict-eng-bul) and beside espeak-ng's Bulgarian voice, in
 // one run.
 //
-//   check_stress_lists [--words N] [--development] [--prose FILE [--prose-words N]]
+//   check_stress_lists [--words N] [--development]
+//                      [--prose FILE [--prose-words N] [--without-guesses]]
 //                      [--show WORD]... START_FOLDER
 //
 // 1. Words of two or more vowels that the dictionary prints with a stress:
@@ -23,7 +24,8 @@
 //    line by line as the reading run does: the known words of two or more
 //    vowels (word forms or b_bulgarian) that come out without a mark are
 //    counted and listed, apart from the words left unstressed on purpose
-//    (gl_fixed_without_stress).
+//    (gl_fixed_without_stress); --without-guesses measures the lists made
+//    without the guessed stresses instead of the folder's own.
 // With --development the second tenth of the same draw is held out and
 // measured instead, and the misses are listed: rules are worked out on it,
 // never on the first tenth. --show prints how the folder stresses a word.
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -280,7 +283,9 @@ bool known_word(const std::string& w) {
          find_in_b(list_tables::b_list_row("b_bulgarian"), lower.c_str()) != nullptr;
 }
 
-void prose_figures(const fs::path& file, size_t n) {
+void prose_figures(const fs::path& file, size_t n, const StressLists* lists) {
+  std::unique_ptr<InstalledStressLists> installed;
+  if (lists) installed = std::make_unique<InstalledStressLists>(*lists);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   std::vector<std::string> lines;
@@ -302,7 +307,13 @@ void prose_figures(const fs::path& file, size_t n) {
       ++measured;
       if (!known_word(w)) continue;
       ++known;
-      const std::string said = out.size() == in_words.size() ? out[i] : folder_stress(w);
+      // The word in its line, unless the line was said with other words
+      // (respelled, joined): then alone.
+      std::string said = out.size() == in_words.size() ? out[i] : std::string();
+      std::string plain = said;
+      std::erase(plain, '`');
+      std::erase(plain, '\'');
+      if (cp1251::icmp(plain, w) != 0) said = folder_stress(w);
       if (said.find('`') != std::string::npos) continue;
       if (is_in_fixed_without_stress(cp1251::to_lower(w).c_str())) {
         ++purposely;
@@ -341,14 +352,14 @@ void show_word(const std::string& utf8) {
 int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "check_stress_lists: %s\n", why.c_str());
   std::fprintf(stderr,
-               "usage: check_stress_lists [--words N] [--development] [--prose FILE [--prose-words N]] "
+               "usage: check_stress_lists [--words N] [--development] [--prose FILE [--prose-words N] [--without-guesses]] "
                "[--show WORD]... START_FOLDER\n");
   return 2;
 }
 
 int run(int argc, char** argv) {
   size_t n = 300, prose_words = 2000;
-  bool development = false;
+  bool development = false, without_guesses = false;
   std::string prose;
   std::vector<std::string> args, show;
   for (int i = 1; i < argc; ++i) {
@@ -359,6 +370,8 @@ int run(int argc, char** argv) {
       (a == "--words" ? n : prose_words) = size_t(words);
     } else if (a == "--development") {
       development = true;
+    } else if (a == "--without-guesses") {
+      without_guesses = true;
     } else if ((a == "--prose" || a == "--show") && i + 1 < argc) {
       if (a == "--prose") prose = argv[++i];
       else show.push_back(argv[++i]);
@@ -388,7 +401,17 @@ int run(int argc, char** argv) {
     return 0;
   }
   dictionary_figures(dictionary_stresses(read_dictd_text(debian.dictd_data)), development);
-  if (!prose.empty()) prose_figures(prose, prose_words);
+  if (!prose.empty()) {
+    std::unique_ptr<StressLists> old;
+    if (without_guesses) {
+      // The lists as the dictionary alone makes them, as before the guessed
+      // stresses were made.
+      old = std::make_unique<StressLists>(make_stress_lists(dictionary_stresses(read_dictd_text(debian.dictd_data))));
+      old->guessed.clear();
+      old->unmade.clear();
+    }
+    prose_figures(prose, prose_words, old.get());
+  }
   running_text_figures(debian, n);
   std::printf("load average at the end: %s\n", load_average().c_str());
   return 0;
