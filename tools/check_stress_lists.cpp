@@ -21,7 +21,7 @@
 //    reviewer.
 // 3. With --prose: the first M (2,000) words of a text of one message a
 //    line (UTF-8), its lines drawn in an order fixed by a seed, stressed
-//    line by line as the reading run does: the known words of two or more
+//    phrase by phrase as the phrase exporter cuts them: the known words of two or more
 //    vowels (word forms or b_bulgarian) that come out without a mark are
 //    counted and listed, apart from the words left unstressed on purpose
 //    (gl_fixed_without_stress); --without-guesses measures the lists made
@@ -39,6 +39,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -85,9 +86,26 @@ std::string folder_stress(const std::string& text) {
   return out;
 }
 
-bool agrees(const std::vector<std::string>& spellings, const std::vector<int>& stress) {
+// Whether a marked word stresses what one of the dictionary's spellings
+// does (stress_agrees: a mark on a one-vowel part the spelling leaves
+// unmarked, н`ай-м`алко for най-м`алко, is no miss).
+bool agrees(const std::vector<std::string>& spellings, const std::string& said) {
+  return std::any_of(spellings.begin(), spellings.end(),
+                     [&](const std::string& s) { return stress_agrees(said, s); });
+}
+
+// The same, every mark counted as the dictionary prints it (the figures
+// before the comparison by parts).
+bool agrees_strictly(const std::vector<std::string>& spellings, const std::vector<int>& stress) {
   return std::any_of(spellings.begin(), spellings.end(),
                      [&](const std::string& s) { return stressed_vowels(s) == stress; });
+}
+
+// An espeak-ng stress (vowel numbers) as a marked word.
+std::string marked_at(const std::string& word, const std::vector<int>& vowels) {
+  std::string out = word;
+  for (int v : vowels) add_stress2(out, v);
+  return out;
 }
 
 struct Share {
@@ -112,6 +130,28 @@ std::vector<char> through_listed_lemmas(const StressLists& lists, const std::vec
   return out;
 }
 
+// The readings of a word with the lemma stress each finds and where that
+// comes from: "<lemma>_<type> <built form> (<source>)" joined by " | ".
+std::string readings_of(const std::string& word, const StressLists& lists) {
+  std::unordered_map<std::string, const char*> source;
+  const std::pair<const std::vector<ListEntry>*, const char*> kinds[] = {
+      {&lists.lemma, "printed"}, {&lists.inferred, "inferred"}, {&lists.guessed, "guessed"}};
+  for (const auto& [list, name] : kinds)
+    for (const ListEntry& e : *list) source.emplace(cp1251::to_lower(e.first), name);
+  std::string out;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    const std::string key = std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)];
+    const auto at = source.find(cp1251::to_lower(key));
+    char built[kStressWordSize] = {};
+    const std::u16string lemma = cp1251::to_utf16(std::string(a.lemma));
+    get_stress_from_lemma_type_and_suff(lemma.c_str(), built, a.type, a.suf);
+    if (!out.empty()) out += " | ";
+    out += key + " " + built + " (" + (at != source.end() ? at->second : "no entry") + ")";
+    return false;
+  });
+  return out;
+}
+
 void dictionary_figures(const std::vector<DictionaryStress>& words, bool development) {
   std::vector<const DictionaryStress*> measured;
   for (const DictionaryStress& w : words)
@@ -130,6 +170,7 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
   const std::vector<char> listed_lemma = through_listed_lemmas(lists, out_of_lists);
   const InstalledStressLists installed(lists);
   Share in_lists, held, held_paradigm, held_guess, guess_known, guess_unknown, espeak;
+  Share strict_paradigm, strict_guess, strict_espeak;  // every mark counted
   long espeak_unmatched = 0;
   std::vector<std::string> missed, missed_paradigm, missed_known, missed_unknown;
   for (size_t i = 0; i < measured.size(); ++i) {
@@ -137,8 +178,8 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
     const bool out = i >= from && i < to;
     if (!out && development && i < tenth) continue;  // the measured tenth stays out of development runs
     const std::string said = folder_stress(w.word);
-    const bool ok = agrees(w.spellings, stressed_vowels(said));
-    const std::string line = cp1251::to_utf8(w.spellings.front() + " -> " + said);
+    const bool ok = agrees(w.spellings, said);
+    std::string line = cp1251::to_utf8(w.spellings.front() + " -> " + said);
     if (!out) {
       ++in_lists.all;
       in_lists.agree += ok;
@@ -151,17 +192,23 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
     Share& by = paradigm ? held_paradigm : held_guess;
     ++by.all;
     by.agree += ok;
+    Share& strict = paradigm ? strict_paradigm : strict_guess;
+    ++strict.all;
+    strict.agree += agrees_strictly(w.spellings, stressed_vowels(said));
     const bool known = GetType(w.word.c_str()) >= 0;
     if (!paradigm) {
       Share& kind = known ? guess_known : guess_unknown;
       ++kind.all;
       kind.agree += ok;
     }
+    if (!ok && development && known) line += "   " + cp1251::to_utf8(readings_of(w.word, lists));
     if (!ok) (paradigm ? missed_paradigm : known ? missed_known : missed_unknown).push_back(line);
     const std::vector<int> e = speech_pack::espeak_stressed_vowels(w.word);
     espeak_unmatched += e.empty();
     ++espeak.all;
-    espeak.agree += agrees(w.spellings, e);
+    espeak.agree += agrees(w.spellings, marked_at(w.word, e));
+    ++strict_espeak.all;
+    strict_espeak.agree += agrees_strictly(w.spellings, e);
   }
   std::printf("dictionary: %zu stressed words of two or more vowels; %zu held out (seed %u%s); lists made "
               "without them: %ld words, %ld lemma stresses inferred, %ld guessed, %ld taken as given, %ld variable\n",
@@ -180,6 +227,10 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
   std::printf("  espeak-ng on the held-out words: %.1f %% (%ld of %ld; %ld whose phonemes did not match the "
               "letters count as misses)\n",
               espeak.percent(), espeak.agree, espeak.all, espeak_unmatched);
+  std::printf("  every mark counted (a one-vowel part's own mark a miss): paradigms %.1f %% (%ld of %ld), the "
+              "guess %.1f %% (%ld of %ld), espeak-ng %.1f %% (%ld)\n",
+              strict_paradigm.percent(), strict_paradigm.agree, strict_paradigm.all, strict_guess.percent(),
+              strict_guess.agree, strict_guess.all, strict_espeak.percent(), strict_espeak.agree);
   if (!missed.empty()) {
     std::printf("  words in the lists that miss (dictionary -> folder), the first %zu:\n", missed.size());
     for (const std::string& m : missed) std::printf("    %s\n", m.c_str());
@@ -299,27 +350,29 @@ void prose_figures(const fs::path& file, size_t n, const StressLists* lists) {
   for (const std::string& line : lines) {
     if (words >= n) break;
     ++lines_read;
-    const std::vector<std::string> in_words = words_of(line);
-    const std::vector<std::string> out = words_of(folder_stress(line));
-    for (size_t i = 0; i < in_words.size() && words < n; ++i, ++words) {
-      const std::string& w = in_words[i];
-      if (vowels_of(w) < 2) continue;
-      ++measured;
-      if (!known_word(w)) continue;
-      ++known;
-      // The word in its line, unless the line was said with other words
-      // (respelled, joined): then alone.
-      std::string said = out.size() == in_words.size() ? out[i] : std::string();
-      std::string plain = said;
-      std::erase(plain, '`');
-      std::erase(plain, '\'');
-      if (cp1251::icmp(plain, w) != 0) said = folder_stress(w);
-      if (said.find('`') != std::string::npos) continue;
-      if (is_in_fixed_without_stress(cp1251::to_lower(w).c_str())) {
-        ++purposely;
-        continue;
+    for (const std::string& phrase : prose_phrases(line)) {
+      const std::vector<std::string> in_words = words_of(phrase);
+      const std::vector<std::string> out = words_of(folder_stress(phrase));
+      for (size_t i = 0; i < in_words.size() && words < n; ++i, ++words) {
+        const std::string& w = in_words[i];
+        if (vowels_of(w) < 2) continue;
+        ++measured;
+        if (!known_word(w)) continue;
+        ++known;
+        // The word in its phrase, unless the phrase was said with other words
+        // (respelled, joined): then alone.
+        std::string said = out.size() == in_words.size() ? out[i] : std::string();
+        std::string plain = said;
+        std::erase(plain, '`');
+        std::erase(plain, '\'');
+        if (cp1251::icmp(plain, w) != 0) said = folder_stress(w);
+        if (said.find('`') != std::string::npos) continue;
+        if (is_in_fixed_without_stress(cp1251::to_lower(w).c_str())) {
+          ++purposely;
+          continue;
+        }
+        unstressed.push_back(cp1251::to_utf8(w + " -> " + said));
       }
-      unstressed.push_back(cp1251::to_utf8(w + " -> " + said));
     }
   }
   std::printf("prose: %zu words of %s (%zu lines, seed %u): %ld of two or more vowels, %ld of them known; "

@@ -67,6 +67,54 @@ TEST(DictionaryStresses, EveryWayTheDictionaryMarksAStress) {
   EXPECT_EQ(stressed_vowels(cp1251::from_utf8("п`о-д`олен")), (std::vector<int>{1, 2}));
 }
 
+// What the stress check counts as the dictionary's stress: the vowel each
+// hyphen part marks; a one-vowel part's own mark (по-, най-) is no miss, a
+// mark on a part of more vowels, a mark missing or misplaced is.
+TEST(StressAgrees, PartByPartWithOneVowelPartsFree) {
+  const struct {
+    const char* said;
+    const char* printed;
+    bool agrees;
+  } cases[] = {
+      {"кн`ига", "кн`ига", true},
+      {"книг`а", "кн`ига", false},
+      {"книга", "кн`ига", false},             // no stress at all
+      {"кн`игЪ", "кн`ига", true},             // respelt, the same vowels
+      {"н`ай-м`алко", "най-м`алко", true},    // по-, най- stressed as they are
+      {"п`о-д`олен", "п`о-д`олен", true},
+      {"по-д`олен", "п`о-д`олен", false},     // a mark the dictionary prints is missing
+      {"н`ай-малк`о", "най-м`алко", false},
+      {"б`алто-слав`янски", "б`алто-слав`янски", true},
+      {"балто-слав`янски", "б`алто-слав`янски", false},
+      {"г`орно-алт`айск", "Горно-Алт`айск", false},  // a part of two vowels the dictionary leaves unmarked
+      {"к`у-кл`укс-кл'ан", "Ку-клукс-кл`ан", false},  // the main stress only half
+      {"к`у-кл`укс-кл`ан", "Ку-клукс-кл`ан", true},
+      {"`ав-ав", "ав-`ав", false},
+      {"киловатч`ас", "килов`атч`ас", false},  // parts that do not pair up: compared whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + " / " + c.printed);
+    EXPECT_EQ(stress_agrees(cp1251::from_utf8(c.said), cp1251::from_utf8(c.printed)), c.agrees);
+  }
+}
+
+// Running text is stressed phrase by phrase as the phrase exporter cuts it:
+// a slash or a stop parts two words the stresser would take as one.
+TEST(ProsePhrases, CutAtEveryMarkButBlanksHyphensAndStresses) {
+  const auto phrases = [](const char* line) {
+    std::vector<std::string> out;
+    for (const std::string& p : prose_phrases(cp1251::from_utf8(line))) out.push_back(u8(p));
+    return out;
+  };
+  using Phrases = std::vector<std::string>;
+  EXPECT_EQ(phrases("за да пуснете/спрете правописната проверка"),
+            (Phrases{"за да пуснете", "спрете правописната проверка"}));
+  EXPECT_EQ(phrases("Може да го спрете сега, да го отворите. Край!"),
+            (Phrases{"Може да го спрете сега", "да го отворите", "Край"}));
+  EXPECT_EQ(phrases("по-добре с`ега 2 пъти (Firefox)"), (Phrases{"по-добре с`ега 2 пъти", "Firefox"}));
+  EXPECT_EQ(phrases(" — ... "), Phrases{});
+}
+
 // The lemmas of the word-form dictionary, and a dictionary that prints the
 // lemma жена, only a form of книга, a form of жена the paradigm stresses
 // otherwise, the one-vowel град, an unknown word and one with two stresses.

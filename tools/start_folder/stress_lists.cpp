@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -106,6 +107,48 @@ std::vector<int> stressed_vowels(std::string_view marked) {
     ++n;
     if (i > 0 && marked[i - 1] == '`') out.push_back(n);
   }
+  return out;
+}
+
+namespace {
+
+std::vector<std::string_view> hyphen_parts(std::string_view w) {
+  std::vector<std::string_view> out;
+  size_t from = 0;
+  for (size_t at; (at = w.find('-', from)) != std::string_view::npos; from = at + 1) out.push_back(w.substr(from, at - from));
+  out.push_back(w.substr(from));
+  return out;
+}
+
+int vowel_count(std::string_view w) { return int(std::count_if(w.begin(), w.end(), vowel)); }
+
+}  // namespace
+
+bool stress_agrees(std::string_view said, std::string_view printed) {
+  const std::vector<std::string_view> s = hyphen_parts(said), p = hyphen_parts(printed);
+  if (s.size() != p.size()) return stressed_vowels(said) == stressed_vowels(printed);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const std::vector<int> mine = stressed_vowels(s[i]), given = stressed_vowels(p[i]);
+    if (given.empty() ? !mine.empty() && vowel_count(p[i]) != 1 : mine != given) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> prose_phrases(std::string_view line) {
+  const auto letter = [](char c) { return ascii_cyrillic.has(c) || std::isalnum(static_cast<unsigned char>(c)); };
+  std::vector<std::string> out;
+  std::string phrase;
+  const auto cut = [&] {
+    const size_t from = phrase.find_first_not_of(' ');
+    if (from != std::string::npos && std::any_of(phrase.begin(), phrase.end(), letter))
+      out.push_back(phrase.substr(from, phrase.find_last_not_of(' ') + 1 - from));
+    phrase.clear();
+  };
+  for (char c : line) {
+    if (letter(c) || c == ' ' || c == '`' || c == '\'' || c == '-') phrase += c;
+    else cut();
+  }
+  cut();
   return out;
 }
 

@@ -104,6 +104,20 @@ class InstalledStressLists {
 // The stressed vowel numbers (1-based, grave marks only) of a marked word.
 std::vector<int> stressed_vowels(std::string_view marked);
 
+// Whether a marked word (a folder's, perhaps respelt with the same vowels)
+// stresses what a dictionary spelling stresses. Part by part between
+// hyphens: a part the spelling marks carries exactly its marks; a part it
+// leaves unmarked carries none, unless that part has one vowel (the
+// dictionary prints п`о-д`олен beside по-м`алко). Words whose parts do not
+// pair up are compared whole.
+bool stress_agrees(std::string_view said, std::string_view printed);
+
+// The phrases of a line of running text (1251) as the phrase exporter cuts
+// them before it stresses each: at every character but letters, digits,
+// blanks, marks and hyphens. The stresser parts words only at blanks,
+// commas and "_": "пуснете/спрете" given whole would be one word to it.
+std::vector<std::string> prose_phrases(std::string_view line);
+
 // The text of a dictd data file (.dict, or .dict.dz read through zlib);
 // throws std::runtime_error naming a file that cannot be read.
 std::string read_dictd_text(const std::filesystem::path& path);
