@@ -67,6 +67,27 @@ TEST(DictionaryStresses, EveryWayTheDictionaryMarksAStress) {
   EXPECT_EQ(stressed_vowels(cp1251::from_utf8("п`о-д`олен")), (std::vector<int>{1, 2}));
 }
 
+// The part of speech of the entry a word is printed under counts where the
+// word is a translation alone; a name is a word printed alone with a
+// capital.
+TEST(DictionaryStresses, ThePartsOfSpeechAWordIsPrintedUnder) {
+  const auto words = dictionary_stresses(
+      "lie /laɪ/ <n>\n1. лъжа́, лъжа\nan untruth\n"
+      "lie /laɪ/ <v>\nлъжа́\n"
+      "lawn //lɔːn// <n>\n3. мора́ва, тре́вна пло́щ\n"
+      "Moravia <pn>\nМора́вия\n"
+      "Inner Mongolia <pn>\nВътре́шна Монго́лия\n"
+      "here <adv>\nту́к\n");
+  std::vector<std::pair<std::string, unsigned>> got;
+  for (const DictionaryStress& w : words) got.push_back({u8(w.word), w.printed_as});
+  const std::vector<std::pair<std::string, unsigned>> expected = {
+      {"лъжа", kPrintedNoun | kPrintedVerb}, {"морава", kPrintedNoun},
+      {"тревна", kPrintedOther},            {"площ", kPrintedOther},
+      {"Моравия", kPrintedOther | kPrintedName}, {"Вътрешна", kPrintedOther},
+      {"Монголия", kPrintedOther},          {"тук", kPrintedOther}};
+  EXPECT_EQ(got, expected);
+}
+
 // What the stress check counts as the dictionary's stress: the vowel each
 // hyphen part marks; a one-vowel part's own mark (по-, най-) is no miss, a
 // mark on a part of more vowels, a mark missing or misplaced is.
@@ -168,6 +189,37 @@ TEST_F(StressListsTest, TheFolderThenStressesEveryWordAsPrintedAndHeldOutWordsAr
   const StressLists without = make_stress_lists(words_, {cp1251::from_utf8("хипопотам"), cp1251::from_utf8("жени")});
   EXPECT_EQ(utf8(without.single), (std::vector<std::pair<std::string, std::string>>{{"Мая", "М`ая"}}));
   EXPECT_TRUE(without.prefer.empty());
+}
+
+// A form printed as another word of the same spelling lends its lemma no
+// stress: a noun's translation is no adjective's or verb's form (мора́ва
+// "lawn", беси́ло "gallows"), a name none of a lemma written small
+// (Мора́вия); in a phrase or under an adjective's entry it is.
+class PrintedAsTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override { load("морав 76\nбеся 173az\nзелен 76\nлъжа 41\nлъжа 157az\n", {}); }
+};
+
+TEST_F(PrintedAsTest, OnlyFormsPrintedAsTheirOwnPartOfSpeechVote) {
+  const std::vector<DictionaryStress> words = dictionary_stresses(
+      "lawn <n>\nмора́ва\ngallows <n>\nбеси́ло\nMoravia <pn>\nМора́вия\n"
+      "green <adj>\nзеле́на\ngreenery <n>\nзеле́ни площи\n");
+  const StressLists lists = make_stress_lists(words);
+  EXPECT_EQ(utf8(lists.inferred), (std::vector<std::pair<std::string, std::string>>{{"зелен_76", "зел`ен"}}));
+  // Given an adjective's entry, мора́ва would have been the adjective's.
+  const StressLists adjective = make_stress_lists(dictionary_stresses("purple <adj>\nмора́ва\n"));
+  EXPECT_EQ(utf8(adjective.inferred), (std::vector<std::pair<std::string, std::string>>{{"морав_76", "мор`ав"}}));
+}
+
+TEST_F(PrintedAsTest, ALemmaPrintedAsOnePartOfSpeechStressesThatReadingOnly) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <n>\nлъжа́\n")).lemma), (Pairs{{"лъжа_41", "лъж`а"}}));
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <v>\nлъ́жа\n")).lemma), (Pairs{{"лъжа_157az", "л`ъжа"}}));
+  // Printed under both, or under neither, the stress goes to every reading.
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <n>\nлъжа́\nlie <v>\nлъжа́\n")).lemma),
+            (Pairs{{"лъжа_41", "лъж`а"}, {"лъжа_157az", "лъж`а"}}));
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <adv>\nлъжа́\n")).lemma),
+            (Pairs{{"лъжа_41", "лъж`а"}, {"лъжа_157az", "лъж`а"}}));
 }
 
 // Lemmas the dictionary leaves unstressed take the stress its stressed

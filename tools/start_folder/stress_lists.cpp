@@ -152,6 +152,46 @@ std::vector<std::string> prose_phrases(std::string_view line) {
   return out;
 }
 
+namespace {
+
+// The part of speech a headword line names: a line without Cyrillic that
+// ends in a tag of small Latin letters; 0 for any other line.
+unsigned headword_part(std::u16string_view line) {
+  while (!line.empty() && (line.back() == u' ' || line.back() == u'\r')) line.remove_suffix(1);
+  if (line.size() < 3 || line.back() != u'>') return 0;
+  const size_t open = line.rfind(u'<');
+  if (open == std::u16string_view::npos || open + 2 >= line.size()) return 0;
+  const std::u16string_view tag = line.substr(open + 1, line.size() - open - 2);
+  if (std::any_of(tag.begin(), tag.end(), [](char16_t c) { return c < u'a' || c > u'z'; })) return 0;
+  if (std::any_of(line.begin(), line.end(), cyrillic)) return 0;
+  return tag == u"n" ? kPrintedNoun : tag == u"v" ? kPrintedVerb : tag == u"adj" ? kPrintedAdjective : kPrintedOther;
+}
+
+// The translations of a line, parted at commas and semicolons.
+std::vector<std::u16string_view> translation_items(std::u16string_view line) {
+  std::vector<std::u16string_view> out;
+  size_t from = 0;
+  for (size_t i = 0; i <= line.size(); ++i)
+    if (i == line.size() || line[i] == u',' || line[i] == u';') {
+      out.push_back(line.substr(from, i - from));
+      from = i + 1;
+    }
+  return out;
+}
+
+}  // namespace
+
+bool printed_as_allows(unsigned printed_as, int type_id, std::string_view lemma) {
+  if ((printed_as & kPrintedName) && !lemma.empty() && cp1251::to_lower(lemma[0]) == lemma[0]) return false;
+  printed_as &= ~kPrintedName;
+  if (type_id < 0 || type_id >= kTypeCount) return true;
+  const bool verb = ascii_verb[type_id] != 0, noun = !verb && ascii_noun[type_id] != 0;
+  const bool adjective = !verb && ascii_adj[type_id] != 0;
+  if (printed_as == kPrintedNoun) return !verb && !adjective;
+  if (printed_as == kPrintedVerb || printed_as == kPrintedAdjective) return !noun;
+  return true;
+}
+
 std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, StressReadCounts* counts) {
   StressReadCounts local;
   StressReadCounts& c = counts ? *counts : local;
@@ -164,7 +204,10 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
   std::vector<std::map<std::string, Spelling>> spellings;  // per word, by folded spelling
   std::unordered_map<std::string, size_t> by_word;         // folded word -> index
   size_t occurrence = 0;
-  word_runs(cp1251::utf8_to_utf16(dict_utf8), [&](std::u16string_view run) {
+  unsigned entry_part = kPrintedOther, part = kPrintedOther;  // of the entry being read, of the item
+  bool alone = false;  // the item is one word
+  const std::u16string text = cp1251::utf8_to_utf16(dict_utf8);
+  const auto visit = [&](std::u16string_view run) {
     const std::string spelling = marked_spelling(run, c);
     if (spelling.empty()) return;
     ++c.marked;
@@ -174,13 +217,34 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
       out.push_back({word, {}});
       spellings.emplace_back();
     }
+    out[at->second].printed_as |= part;
+    if (alone && cp1251::to_lower(spelling[0]) != spelling[0]) out[at->second].printed_as |= kPrintedName;
     Spelling& s = spellings[at->second][cp1251::to_lower(spelling)];
     if (s.count++ == 0) {
       s.first = occurrence;
       s.text = spelling;
     }
     ++occurrence;
-  });
+  };
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find(u'\n', from);
+    if (end == std::u16string::npos) end = text.size();
+    const std::u16string_view line(text.data() + from, end - from);
+    if (const unsigned p = headword_part(line)) {
+      entry_part = p;
+    } else {
+      // A word is of the entry's part of speech where it is a translation
+      // alone; in a phrase (тре́вна пло́щ for a noun) it may be of any.
+      for (const std::u16string_view item : translation_items(line)) {
+        int runs = 0;
+        word_runs(item, [&](std::u16string_view) { ++runs; });
+        alone = runs == 1;
+        part = alone ? entry_part : kPrintedOther;
+        word_runs(item, visit);
+      }
+    }
+    from = end + 1;
+  }
   for (size_t i = 0; i < out.size(); ++i) {
     std::vector<Spelling> list;
     for (auto& [folded, s] : spellings[i]) list.push_back(std::move(s));
@@ -297,6 +361,10 @@ std::string variable_value(const DictionaryStress& w) {
 
 bool same_marked(const std::string& a, const std::string& b) { return cp1251::icmp(a, b) == 0; }
 
+bool reading_fits(const DictionaryStress& w, const Analysis& a) {
+  return printed_as_allows(w.printed_as, a.type, a.lemma);
+}
+
 struct Classified {
   const DictionaryStress* word;
   std::vector<Analysis> analyses;
@@ -313,6 +381,7 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
     const Analysis& a = k.analyses[0];
     const std::string key = lemma_key(a.lemma, a.type);
     if (cp1251::icmp(a.lemma, k.word->word) == 0 || stressed_lemmas.count(cp1251::to_lower(key))) continue;
+    if (!reading_fits(*k.word, a)) continue;  // another word of that spelling
     const std::string& given = k.word->spellings.front();
     if (stressed_vowels(given).size() != 1) continue;
     const int vowels = get_ct_stress(std::string(a.lemma).c_str());
@@ -438,10 +507,16 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
       ++c.unknown;
       continue;
     }
+    // The readings in which the word is its own lemma, of the parts of
+    // speech the dictionary prints it under when any is.
+    const bool some_allowed = std::any_of(analyses.begin(), analyses.end(), [&](const Analysis& a) {
+      return cp1251::icmp(a.lemma, w.word) == 0 && reading_fits(w, a);
+    });
     bool lemma = false;
     for (const Analysis& a : analyses) {
       if (cp1251::icmp(a.lemma, w.word) != 0) continue;
       lemma = true;
+      if (some_allowed && !reading_fits(w, a)) continue;
       if (get_ct_stress(std::string(a.lemma).c_str()) < 2) continue;  // its only vowel
       const std::string key = lemma_key(a.lemma, a.type);
       if (stressed_lemmas.insert(cp1251::to_lower(key)).second)

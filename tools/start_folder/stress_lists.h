@@ -43,7 +43,25 @@ namespace wb::start_folder {
 struct DictionaryStress {
   std::string word;
   std::vector<std::string> spellings;
+  // The parts of speech of the entries that print the word (kPrinted...).
+  unsigned printed_as = 0;
 };
+
+// Parts of speech of a dictionary entry, from the tag ending its headword
+// line ("lie /laɪ/ <v>"); an entry of another tag or none is kPrintedOther.
+inline constexpr unsigned kPrintedNoun = 1, kPrintedVerb = 2, kPrintedAdjective = 4, kPrintedOther = 8;
+// Also set: the word was a translation alone with a capital (a name).
+inline constexpr unsigned kPrintedName = 16;
+
+// Whether a word printed under those parts of speech may be a form of a
+// lemma of that inflection type: one printed only under nouns is no form
+// of a verb or an adjective (мора́ва "lawn" no form of морав, беси́ло
+// "gallows" no participle of беся), one printed only under verbs no noun,
+// one printed only under adjectives no noun (a participle is a verb's
+// form). Any other mix allows every type. A name is no form of a lemma
+// written small (Мора́вия of морав); a capital in a phrase says nothing
+// (Вътре́шна Монго́лия).
+bool printed_as_allows(unsigned printed_as, int type_id, std::string_view lemma);
 
 struct StressReadCounts {
   long marked = 0;            // stressed words printed (every occurrence)
