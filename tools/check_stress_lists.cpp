@@ -166,7 +166,7 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
   for (const DictionaryStress* w : out_of_lists) held_out.insert(cp1251::to_lower(w->word));
 
   StressListCounts counts;
-  const StressLists lists = make_stress_lists(words, held_out, &counts);
+  const StressLists lists = make_stress_lists(words, held_out, &counts, speech_pack::espeak_stressed_vowels);
   const std::vector<char> listed_lemma = through_listed_lemmas(lists, out_of_lists);
   const InstalledStressLists installed(lists);
   Share in_lists, held, held_paradigm, held_guess, guess_known, guess_unknown, espeak;
@@ -211,9 +211,10 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
     strict_espeak.agree += agrees_strictly(w.spellings, e);
   }
   std::printf("dictionary: %zu stressed words of two or more vowels; %zu held out (seed %u%s); lists made "
-              "without them: %ld words, %ld lemma stresses inferred, %ld guessed, %ld taken as given, %ld variable\n",
+              "without them: %ld words, %ld lemma stresses inferred, %ld guessed (%ld weak guesses as espeak-ng "
+              "says), %ld taken as given, %ld variable\n",
               measured.size(), tenth, kHoldOutSeed, development ? ", the development tenth" : "", counts.words,
-              counts.inferred, counts.guessed, counts.prefer, counts.variable);
+              counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.variable);
   std::printf("  in the lists: %.1f %% (%ld of %ld) get the dictionary's stress\n", in_lists.percent(),
               in_lists.agree, in_lists.all);
   std::printf("  held out:     %.1f %% (%ld of %ld): through the paradigms of a stressed lemma %.1f %% (%ld), "

@@ -262,6 +262,48 @@ TEST_F(GuessedStressTest, EveryLemmaAndListedWordGetsAStressButTheUnstressedOnes
   }
 }
 
+// A lemma whose endings the stressed lemmas share all take one place: the
+// guess is sure. One whose endings none shares is a weak guess, which the
+// second opinion decides when it names one vowel.
+class WeakGuessTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("пиша 159az\nнапиша 159az\nзапиша 159az\nвретено 54\n", {});
+    words_ = dictionary_stresses("write пи́ша\nwrite down запи́ша\n");
+  }
+  std::string guessed(const StressLists& lists, const char* key) {
+    for (const auto& [k, v] : utf8(lists.guessed))
+      if (k == key) return v;
+    return {};
+  }
+  std::vector<DictionaryStress> words_;
+};
+
+TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
+  std::vector<std::string> asked;
+  const StressOpinion first_vowel = [&](const std::string& w) {
+    asked.push_back(u8(w));
+    return std::vector<int>{1};
+  };
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(words_, {}, &counts, first_vowel);
+  EXPECT_EQ(guessed(lists, "напиша_159az"), "нап`иша");
+  EXPECT_EQ(guessed(lists, "вретено_54"), "вр`етено");
+  // The fixture's adverbs (горе, долу ...) share no stressed lemma's ending either.
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "вретено"), asked.end());
+  EXPECT_EQ(std::find(asked.begin(), asked.end(), "напиша"), asked.end());
+  EXPECT_GE(counts.seconded, 1);
+  // No opinion, or one that names no single vowel, leaves the guess.
+  const std::string alone = guessed(make_stress_lists(words_), "вретено_54");
+  EXPECT_EQ(alone, "врет`ено");
+  for (const std::vector<int>& unsure : {std::vector<int>{}, std::vector<int>{1, 3}}) {
+    StressListCounts c;
+    const StressLists l = make_stress_lists(words_, {}, &c, [&](const std::string&) { return unsure; });
+    EXPECT_EQ(guessed(l, "вретено_54"), alone);
+    EXPECT_EQ(c.seconded, 0);
+  }
+}
+
 }  // namespace
 }  // namespace wb::start_folder
 

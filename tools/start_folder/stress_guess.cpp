@@ -45,7 +45,7 @@ void EndingStress::learn(std::string_view marked, std::string_view word_class) {
   }
 }
 
-int EndingStress::guess(std::string_view word, std::string_view word_class) const {
+int EndingStress::guess(std::string_view word, std::string_view word_class, double* share_out) const {
   const std::string plain = folded(word);
   const int v = vowels(plain);
   if (v < 2) return v;
@@ -69,6 +69,7 @@ int EndingStress::guess(std::string_view word, std::string_view word_class) cons
   }
   if (!any) return 0;
   const int best = int(std::max_element(share.begin(), share.begin() + places) - share.begin());
+  if (share_out) *share_out = share[size_t(best)];
   return v - best;
 }
 

@@ -32,8 +32,9 @@ class EndingStress {
 
   // The vowel number (1-based) the learned words give the unmarked word of
   // that class; 0 when no learned word shares its last letter. A word of
-  // fewer than two vowels gets its vowel count.
-  int guess(std::string_view word, std::string_view word_class = {}) const;
+  // fewer than two vowels gets its vowel count. `share` (when given and a
+  // place is chosen) gets the weight of that place, 0 to 1: how sure.
+  int guess(std::string_view word, std::string_view word_class = {}, double* share = nullptr) const;
 
   long learned() const { return learned_; }
 

@@ -419,11 +419,18 @@ std::vector<std::pair<std::string, int>> all_lemmas() {
   return out;
 }
 
+// A guess whose place fewer than this share of the lemmas sharing its
+// endings take is weak: the second opinion decides it, when there is one
+// and it names one vowel (the share was set on the development tenth of
+// the stress check).
+constexpr double kWeakGuess = 0.6;
+
 // A stress for each lemma of two or more vowels that the lists leave
 // without one, from the lemmas they stress: the place most of those of the
 // same type and ending take, else of the same ending, else the guess for
-// unknown words. Lemmas left unstressed on purpose (да, между) stay so.
-std::vector<ListEntry> guessed_lemmas(const StressLists& lists) {
+// unknown words; a weak guess goes to the second opinion. Lemmas left
+// unstressed on purpose (да, между) stay so.
+std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const StressOpinion& second, long& seconded) {
   EndingStress by_ending;
 
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
@@ -439,8 +446,16 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists) {
     if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
     const std::string key = lemma_key(lemma, type);
     if (stressed.count(cp1251::to_lower(key))) continue;
-    int at = by_ending.guess(lemma, kTypeCodes[size_t(type)]);
+    double share = 0;
+    int at = by_ending.guess(lemma, kTypeCodes[size_t(type)], &share);
     if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
+    if (second && share < kWeakGuess) {
+      const std::vector<int> v = second(lemma);
+      if (v.size() == 1 && v[0] != at) {
+        at = v[0];
+        ++seconded;
+      }
+    }
     std::string marked = lemma;
     if (add_stress(marked, at) == 1) out.push_back({key, marked});
   }
@@ -487,7 +502,8 @@ std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector
 }  // namespace
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
-                              const std::unordered_set<std::string>& held_out, StressListCounts* counts) {
+                              const std::unordered_set<std::string>& held_out, StressListCounts* counts,
+                              const StressOpinion& second) {
   StressListCounts local;
   StressListCounts& c = counts ? *counts : local;
   StressLists lists;
@@ -530,7 +546,7 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
   lemma_row.set(lists.lemma);
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
-  lists.guessed = guessed_lemmas(lists);
+  lists.guessed = guessed_lemmas(lists, second, c.seconded);
   c.guessed = long(lists.guessed.size());
   inferred_row.set(lists.inferred);
   // What the paradigms now build for each known word; where that is none of
@@ -589,12 +605,13 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
   }
 }
 
-StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder) {
+StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
+                            const StressOpinion& second) {
   const auto t0 = std::chrono::steady_clock::now();
   StressStep step;
   load_tool_world(folder);
   const std::vector<DictionaryStress> words = dictionary_stresses(dict_utf8, &step.read);
-  const StressLists lists = make_stress_lists(words, {}, &step.lists);
+  const StressLists lists = make_stress_lists(words, {}, &step.lists, second);
   write_stress_lists(lists, folder / "alt");
   step.pairs = list_pairs(lists);
   step.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -607,11 +624,11 @@ std::string stress_step_summary(const StressStep& s) {
   std::snprintf(line, sizeof line,
                 "stress lists: %ld stressed words of the dictionary (%ld printed; left out: %ld marks after a "
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
-                "%ld lemma stresses inferred from forms, %ld guessed, %ld words no lemma makes given a guessed "
-                "stress, %ld known words whose own stress is taken, %ld with two or three stresses; %ld pairs, "
-                "%.2f s\n",
+                "%ld lemma stresses inferred from forms, %ld guessed (%ld weak guesses changed by the second "
+                "opinion), %ld words no lemma makes given a guessed stress, %ld known words whose own stress is "
+                "taken, %ld with two or three stresses; %ld pairs, %.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
-                c.inferred, c.guessed, c.unmade, c.prefer, c.variable, s.pairs, s.seconds);
+                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.variable, s.pairs, s.seconds);
   return line;
 }
 

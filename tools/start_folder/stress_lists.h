@@ -26,6 +26,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +91,7 @@ struct StressListCounts {
   long forms = 0;        // known forms that are no lemma
   long inferred = 0;     // lemma stresses inferred from forms
   long guessed = 0;      // lemma stresses guessed
+  long seconded = 0;     // of them weak guesses the second opinion changed
   long unmade = 0;       // words no lemma makes, their stress guessed
   long prefer = 0;       // known words whose built stress differs (taken as given)
   long unknown = 0;      // words the word-form dictionary lacks
@@ -101,9 +103,15 @@ struct StressListCounts {
 // loaded; builds forms with the stress code over the lists it makes (its
 // rows b_stress_file3 and b_stress_file32 are set while it works and
 // emptied again).
+// A second opinion on a word's stress (1251): its stressed vowel numbers,
+// empty for none. The guessed lemma stresses ask it where the lemmas
+// sharing a lemma's endings disagree (under three in five of them take one
+// place) and take its answer when it names one vowel.
+using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
+
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
                               const std::unordered_set<std::string>& held_out = {},
-                              StressListCounts* counts = nullptr);
+                              StressListCounts* counts = nullptr, const StressOpinion& second = {});
 
 // The lists in their store rows for as long as this lives (what the rows
 // held comes back after), as if the folder held them.
@@ -158,7 +166,8 @@ struct StressStep {
 // settings, lists and word-form dictionary), the lists made from the
 // dictionary text and written. The store's capacity must then grow by
 // `pairs`.
-StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder);
+StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
+                            const StressOpinion& second = {});
 
 // What the step did, as lines for the build's report.
 std::string stress_step_summary(const StressStep& step);
