@@ -253,13 +253,21 @@ void print_report(const FolderReport& r, double seconds) {
 // folder has no pack, and says why.
 void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const fs::path& folder,
                          const wb::speech_pack::FolderPackSettings& pack_settings, bool with_pack) {
-  const StressStep stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder);
+  // espeak-ng's Bulgarian voice, while it is in use, decides the weak
+  // guesses of lemma stress.
+  StressStep stress;
+  std::string why;
+  {
+    const wb::speech_pack::Voice voice = wb::speech_pack::espeak_bulgarian(why);
+    if (!voice) std::fprintf(stderr, "build_start_folder: weak stress guesses without a second opinion: %s\n", why.c_str());
+    stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder,
+                              voice ? StressOpinion(wb::speech_pack::espeak_stressed_vowels) : StressOpinion());
+  }
   report.capacity += stress.pairs;
   report.phases.push_back({"stress lists", stress.seconds});
   std::printf("%s", stress_step_summary(stress).c_str());
   if (!with_pack) return;
   wb::speech_pack::FolderPack pack;
-  std::string why;
   if (!wb::speech_pack::record_folder_pack(folder, report.ranks, pack_settings, report.capacity, pack, why)) {
     std::fprintf(stderr, "build_start_folder: no recorded pack: %s\n", why.c_str());
     return;
