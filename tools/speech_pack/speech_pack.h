@@ -1,5 +1,7 @@
 // The recorded pack of the start folder (pack 8 with its part index
-// b_english_ao8 and part lists b_english_ao82, one part per key): every key
+// b_english_ao8 and part lists b_english_ao82: a key's sound, then the
+// silence that ends it, one part shared by every clip that ends in as
+// much): every key
 // the readers of a reading run and the token reader ask for by name
 // (speech/reading_keys.h), the syllables of a consonant and a vowel, every
 // syllable the folder's words are read by (speech/syllable_inventory.h),
@@ -89,6 +91,7 @@ struct PackReport {
   size_t failed = 0;         // keys the voice could not speak
   size_t over_budget = 0;    // keys left out: the pack had reached its size
   uint64_t sound_bytes = 0;  // in the pack
+  uint64_t clip_bytes = 0;   // of the clips as the readers join them (their shared silences counted in each)
   long pairs = 0;            // list pairs written
   double seconds = 0;
 };
