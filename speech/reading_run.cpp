@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "base/folders.h"
 #include "base/handle_types.h"
 #include "base/last_file.h"
@@ -557,6 +558,10 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
   gl_from_audio_button_read = fg_audio_running = 1;
   gl_audio_index = 1;
   gl_cancel_audio = 0;
+  // The Esc presses of a run are its own: the cancel command toggles the
+  // general flag too, which would otherwise turn the next text run into a
+  // fast run (and ask about the old voice first).
+  const uint8_t cancel_before = gl_cancel;
   if (hReFocus) SetFocusWB(hReFocus);
   if (window.encoder_wanted)
     oops("Active checkbox unchecked, opus files will be generated (plus wav).");
@@ -567,11 +572,14 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
   p::event_pump().set_cancel_flag(&gl_cancel_audio);
   struct Leave {
     uint8_t* outer;
+    uint8_t cancel;
     ~Leave() {
       gl_from_audio_button_read = fg_audio_running = 0;
+      gl_cancel_audio = 0;
+      gl_cancel = cancel;
       p::event_pump().set_cancel_flag(outer);
     }
-  } leave{outer_flag};
+  } leave{outer_flag, cancel_before};
   if (text && !std::strchr(text, ' ')) {
     read_one_token(text, folder);
     return;
@@ -636,8 +644,11 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
                     .fast = true,
                     .tag = kTagMainFast});
   }
-  status(r.cancelled ? "AUDIO CANCELED!" : "");
-  offer_to_play(r);
+  // An Esc after the walk's last look (the closing fast run lets events
+  // through) stops the run all the same.
+  const bool cancelled = r.cancelled || gl_cancel_audio != 0;
+  status(cancelled ? "AUDIO CANCELED!" : "");
+  if (!cancelled) offer_to_play(r);
 }
 
 const ReadingOutcome& last_reading_outcome() { return g_last_outcome; }

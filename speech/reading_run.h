@@ -4,8 +4,10 @@
 // the text run and cleaned of e-book markup first) is read word by word
 // into WAV parts in the folder "audio_opus" of the data folder, or beside
 // the opened file. Each part is written whole, with correct header sizes,
-// also when the user stops the run (Esc); the run then asks whether to
-// play the first part on the sound device.
+// also when the user stops the run (Esc). A run that ends by itself asks
+// whether to play the first part on the sound device; a stopped one asks
+// nothing more. The Esc presses of a run end with it: gl_cancel_audio is
+// 0 afterwards and gl_cancel is back at its value from the start.
 //
 // Beside the parts a run writes the clip list "___bulk.txt", for a range
 // of more than four words the lists "_concatenations" and "_missing" (every

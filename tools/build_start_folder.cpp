@@ -254,13 +254,21 @@ void print_report(const FolderReport& r, double seconds) {
 // folder has no pack, and says why.
 void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const fs::path& folder,
                          const wb::speech_pack::FolderPackSettings& pack_settings, bool with_pack) {
-  const StressStep stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder);
+  // espeak-ng's Bulgarian voice, while it is in use, decides the weak
+  // guesses of lemma stress.
+  StressStep stress;
+  std::string why;
+  {
+    const wb::speech_pack::Voice voice = wb::speech_pack::espeak_bulgarian(why);
+    if (!voice) std::fprintf(stderr, "build_start_folder: weak stress guesses without a second opinion: %s\n", why.c_str());
+    stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder,
+                              voice ? StressOpinion(wb::speech_pack::espeak_stressed_vowels) : StressOpinion());
+  }
   report.capacity += stress.pairs;
   report.phases.push_back({"stress lists", stress.seconds});
   std::printf("%s", stress_step_summary(stress).c_str());
   if (!with_pack) return;
   wb::speech_pack::FolderPack pack;
-  std::string why;
   if (!wb::speech_pack::record_folder_pack(folder, report.pack_ranks, pack_settings, report.capacity, pack, why)) {
     std::fprintf(stderr, "build_start_folder: no recorded pack: %s\n", why.c_str());
     return;
@@ -339,6 +347,7 @@ int run_tool(int argc, char** argv) {
   in.lists.comma2 = list_file("b_bulgarian_comma2.txt");
   in.lists.two_letters = list_file("b_bulgarian_two_letters.txt");
   in.lists.roman = list_file("b_audio_replace_roman.txt");
+  in.lists.secondpart = list_file("b_bulgarian_secondpart.txt");
   in.lists.capit = list_file("b_bulgarian_capit.txt");
   in.abbreviations = list_file("abbreviations.txt");
   NpmLists npm = npm_lists(frequencies);
