@@ -17,7 +17,8 @@
 // over the words read by syllables, of their length read so against the
 // length of their own clip, as the voice of the pack records it) and
 // s_per_word (seconds of sound a word). The boxes' texts, the words read by
-// syllables and the retries are printed once.
+// syllables (with their classes: Latin words, words the list lacks, listed
+// words by their rank) and the retries are printed once.
 // WB_READING_WAV_DIR=DIR keeps the run's WAV parts there (to compare the
 // audio of two builds byte for byte); WB_READING_FOLDER=DIR reads with
 // another start folder (one built with --no-pack-syllables, say).
@@ -38,6 +39,7 @@
 #include "base/folders.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
+#include "foundation/list_store_types.h"
 #include "platform/audio/sound_device.h"
 #include "platform/message_box.h"
 #include "platform/status_label.h"
@@ -193,11 +195,34 @@ void keep_output(const fs::path& from, const fs::path& to) {
     if (e.path().extension() == ".wav") fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
+// Why the pack had no clip for a word read by syllables: the class of the
+// word as the folder's list holds it (its rank is the word list's, not the
+// order the pack takes words in).
+std::string syllable_class(const std::string& word) {
+  if (word.find_first_of("`'") != std::string::npos) return "Latin word said in Cyrillic";
+  const WordPair* entry = find_in_b(speech_row::b_bulgarian, word.c_str());
+  if (!entry) return "not in b_bulgarian";
+  const long rank = entry->value ? std::atol(entry->value) : 0;
+  if (rank <= 0) return "in b_bulgarian, no rank";
+  for (const long top : {12000L, 24000L, 50000L, 100000L})
+    if (rank <= top) return "rank up to " + std::to_string(top);
+  return "rank over 100000";
+}
+
 void print_lists(const MissingList& list) {
   for (const auto& c : p::default_message_box_host().calls)
     if (c.caption == u"Oops!") std::printf("box: %s\n", cp1251::utf16_to_utf8(c.text).c_str());
   for (const std::string& l : list.lines) std::printf("_missing: %s\n", l.c_str());
-  for (const std::string& w : list.syllable_words) std::printf("by syllables: %s\n", cp1251::to_utf8(w).c_str());
+  std::map<std::string, std::vector<std::string>> classes;
+  for (const std::string& w : list.syllable_words) {
+    std::printf("by syllables: %s\n", cp1251::to_utf8(w).c_str());
+    classes[syllable_class(w)].push_back(cp1251::to_utf8(w));
+  }
+  for (const auto& [name, words] : classes) {
+    std::string some;
+    for (size_t i = 0; i < words.size() && i < 8; ++i) some += " " + words[i];
+    std::printf("class of words read by syllables: %s: %zu (%s )\n", name.c_str(), words.size(), some.c_str());
+  }
 }
 
 void BM_ReadAloud(benchmark::State& state, const char* file) {

@@ -22,8 +22,9 @@
 //                      irregular verbs and nouns and the function words'
 //                      translations
 //   --no-pack          leaves the recorded pack out
-//   --pack-words N     the words of best rank the recorded pack holds
-//                      (default 12000: about 570 MB, 13,000 clips)
+//   --pack-words N     the words the recorded pack holds, those running
+//                      text uses most first (default 16000: about 990 MB
+//                      with the syllables, 28,700 clips)
 //   --pack-workers N   processes that render the pack side by side
 //                      (default: the processors, at most 8)
 //   --no-pack-syllables  leaves out of the pack the syllables of the
@@ -268,7 +269,7 @@ void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const
   std::printf("%s", stress_step_summary(stress).c_str());
   if (!with_pack) return;
   wb::speech_pack::FolderPack pack;
-  if (!wb::speech_pack::record_folder_pack(folder, report.ranks, pack_settings, report.capacity, pack, why)) {
+  if (!wb::speech_pack::record_folder_pack(folder, report.pack_ranks, pack_settings, report.capacity, pack, why)) {
     std::fprintf(stderr, "build_start_folder: no recorded pack: %s\n", why.c_str());
     return;
   }

@@ -192,7 +192,7 @@ TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentenceWithinItsBudget) {
   with_repeat.push_back({cp1251::from_utf8("Котка"), cp1251::from_utf8("котка")});  // recorded already
   const auto report = speech_pack::write_speech_pack(with_repeat, tone_voice(), dir.path() / "alt");
   EXPECT_EQ(report.clips, 4u);
-  EXPECT_EQ(report.pairs, 8);
+  EXPECT_EQ(report.pairs, 9);  // 4 sounds and the silence they share, 4 part lists
   LoadedLists lists(dir.path() / "alt");
   ASSERT_EQ(b_glob[speech_row::b_english_ao82].count, 4);
   dir_alt = dir.path() / "alt";
@@ -256,6 +256,42 @@ std::vector<PackKey> keys_from(std::initializer_list<const char*> words) {
   std::vector<PackKey> keys;
   for (const char* w : words) keys.push_back({cp1251::from_utf8(w), cp1251::from_utf8(w)});
   return keys;
+}
+
+// The silence that ends a clip is stored once for every clip that ends in
+// as much ("се" keeps a longer one for its longer trim): the pack is that
+// much smaller, and a key still gathers its clip byte for byte.
+TEST(SpeechPack, ClipsShareTheSilenceThatEndsThem) {
+  testkit::TempDir dir;
+  const speech_pack::Voice voice = tone_voice();
+  const std::vector<PackKey> keys = keys_from({"котка", "и", "куче", "се", "дърво", "3ма"});
+  const auto report = speech_pack::write_speech_pack(keys, voice, dir.path() / "alt");
+  ASSERT_EQ(report.clips, keys.size());
+  LoadedLists lists(dir.path() / "alt");
+  dir_alt = dir.path() / "alt";
+  uint64_t clips = 0, sounds = 0;
+  std::set<size_t> tails;
+  for (const PackKey& k : keys) {
+    SCOPED_TRACE(cp1251::to_utf8(k.key));
+    std::vector<uint8_t> samples, gathered;
+    std::string error;
+    ASSERT_TRUE(voice(k.spoken, samples, error));
+    const std::vector<uint8_t> clip = shape_clip(samples, largest_tail_trim(k.key));
+    ASSERT_EQ(fill_buffer8(k.key, gathered), int64_t(clip.size()));
+    EXPECT_TRUE(gathered == clip);
+    size_t sound = clip.size();
+    while (sound >= 2 && clip[sound - 1] == 0 && clip[sound - 2] == 0) sound -= 2;
+    clips += clip.size();
+    sounds += sound;
+    tails.insert(clip.size() - sound);
+  }
+  EXPECT_EQ(tails.size(), 2u);
+  uint64_t silences = 0;
+  for (size_t t : tails) silences += t;
+  EXPECT_EQ(report.clip_bytes, clips);
+  EXPECT_EQ(report.sound_bytes, sounds + silences);
+  EXPECT_EQ(file_bytes(dir.path() / "alt" / "audio8" / "audio").size(), sounds + silences);
+  EXPECT_LT(report.sound_bytes + 4 * 2304, clips);
 }
 
 // Rendered by three processes at a time, a pack is the one a single

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -321,8 +322,17 @@ std::vector<uint8_t> record_clip(const PackKey& key, const Voice& voice) {
   return shape_clip(samples, largest_tail_trim(key.key));
 }
 
+// The zero bytes, whole samples, that end a clip.
+size_t silent_tail(const std::vector<uint8_t>& clip) {
+  size_t n = clip.size() & ~size_t(1);
+  while (n >= 2 && clip[n - 1] == 0 && clip[n - 2] == 0) n -= 2;
+  return clip.size() - n;
+}
+
 // Adds the clips in key order; once the pack holds `budget` bytes the keys
-// left are counted, not added.
+// left are counted, not added. The silence that ends a clip is one part
+// shared by every clip that ends in as much: a key is said by its sound
+// and that part, which the readers join back into the same bytes.
 class PackMerge {
  public:
   explicit PackMerge(uint64_t budget) : budget_(budget) {}
@@ -331,21 +341,40 @@ class PackMerge {
       ++report.over_budget;
       return;
     }
-    const std::string name = PackWriter::part_name(n_);
-    if (clip.empty() || !writer_.add_part(name, clip) || !writer_.add_word(key.key, {name})) {
+    const size_t tail = silent_tail(clip);
+    std::vector<std::string> parts{PackWriter::part_name(n_)};
+    bool added = false;
+    if (tail < kSharedSilenceMin || tail == clip.size()) {
+      added = !clip.empty() && writer_.add_part(parts[0], clip);
+    } else {
+      added = writer_.add_part(parts[0], std::vector<uint8_t>(clip.begin(), clip.end() - std::ptrdiff_t(tail)));
+      std::string& silence = silences_[tail];
+      if (added && silence.empty()) {
+        silence = PackWriter::part_name(++n_);
+        if (!writer_.add_part(silence, std::vector<uint8_t>(tail, 0))) silence.clear();
+      }
+      added = added && !silence.empty();
+      parts.push_back(silence);
+    }
+    if (!added || !writer_.add_word(key.key, parts)) {
       ++report.failed;
       return;
     }
     ++n_;
     ++report.clips;
+    report.clip_bytes += clip.size();
   }
   const PackWriter& writer() const { return writer_; }
   PackReport report;
 
  private:
+  // Shorter silences stay in their clip: a part of their own would cost
+  // the index more than the pack saves.
+  static constexpr size_t kSharedSilenceMin = 64;
   uint64_t budget_;
   PackWriter writer_;
   size_t n_ = 0;
+  std::map<size_t, std::string> silences_;  // length in bytes -> part name
 };
 
 }  // namespace
@@ -483,7 +512,7 @@ std::string folder_pack_summary(const FolderPack& p) {
                 "Latin words; %zu words offered, %ld marked words said with the voice's own stress), %.1f s of "
                 "sound, %.1f MB; %d pause clips; %.2f s with %u workers (processor %.2f s)\n",
                 p.pack.clips, p.pack.failed, p.syllable_keys, p.syllable_words, p.words, p.unmatched,
-                double(p.pack.sound_bytes) / 96000.0,
+                double(p.pack.clip_bytes) / 96000.0,
                 double(p.pack.sound_bytes) / 1e6, p.pause_clips, p.seconds, p.workers, p.cpu_seconds);
   return line;
 }

@@ -1,10 +1,12 @@
 // The recorded pack of the start folder (pack 8 with its part index
-// b_english_ao8 and part lists b_english_ao82, one part per key): every key
+// b_english_ao8 and part lists b_english_ao82: a key's sound, then the
+// silence that ends it, one part shared by every clip that ends in as
+// much): every key
 // the readers of a reading run and the token reader ask for by name
 // (speech/reading_keys.h), the syllables of a consonant and a vowel, every
 // syllable the folder's words are read by (speech/syllable_inventory.h),
-// and the most frequent words of the folder as the reading run asks for them,
-// each spoken by a speech engine's Bulgarian voice with the stress the
+// and the words running text uses most (tools/start_folder/pack_words.h)
+// as the reading run asks for them, each spoken by a speech engine's Bulgarian voice with the stress the
 // folder gives it, converted to 16-bit mono at 48,000 Hz and cut to its
 // sound. Beside it, the pause clips that the phrase exporter's speech texts
 // name ("wav77", "wav78": silences).
@@ -89,6 +91,7 @@ struct PackReport {
   size_t failed = 0;         // keys the voice could not speak
   size_t over_budget = 0;    // keys left out: the pack had reached its size
   uint64_t sound_bytes = 0;  // in the pack
+  uint64_t clip_bytes = 0;   // of the clips as the readers join them (their shared silences counted in each)
   long pairs = 0;            // list pairs written
   double seconds = 0;
 };
@@ -128,7 +131,7 @@ struct FolderPack {
   PackReport pack;
   size_t syllable_keys = 0;   // syllables of the folder's words recorded
   size_t syllable_words = 0;  // words, forms and Latin words they came from
-  size_t words = 0;      // words of the folder offered, best rank first
+  size_t words = 0;      // words of the folder offered, the most used first
   long unmatched = 0;    // marked words the voice said with its own stress
   int pause_clips = 0;
   unsigned workers = 1;
@@ -137,17 +140,18 @@ struct FolderPack {
 };
 
 // The start folder's pack: the named keys, the syllables of the folder's
-// words (unless `syllables` is off) and the `words` of best rank, rendered
+// words (unless `syllables` is off) and the `words` running text uses most, rendered
 // by `workers` processes.
 struct FolderPackSettings {
-  size_t words = 12000;
+  size_t words = 16000;
   unsigned workers = 1;
   bool syllables = true;
 };
 
 // The start folder's step: with the store's capacity set to `capacity` the
 // folder is loaded as the tools load it; the named keys, the folder's
-// syllables and the best-ranked words (`ranks`: folded word -> rank) are said with the stress
+// syllables and the words of best rank (`ranks`: folded word -> its place
+// in the order the pack takes words in, pack_words.h) are said with the stress
 // the folder gives them (its phrase stress) and recorded; the pause clips
 // are written; settings.txt loads the pack, and `capacity` grows by its
 // pairs. Settings.txt takes `capacity` in any case; without the voice no

@@ -14,6 +14,7 @@
 #include "platform/file_replace.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/folder_steps.h"
+#include "tools/start_folder/pack_words.h"
 #include "tools/start_folder/text_fields.h"
 #include "tools/start_folder/translation_sets.h"
 #include "tools/start_folder/word_ranks.h"
@@ -211,6 +212,8 @@ void write_bulgarian_list(FolderBuild& b) {
   const long shown = long(b.frequencies.size());
   const std::vector<std::vector<std::string>> families = lemma_families(report.induction.lemmas);
   b.word_figures = with_lemma_totals(b.frequencies, families);
+  // The pack's order, before the lemmas pass their use on to their forms.
+  report.pack_ranks = pack_ranks(mean_frequencies(b.sources), report.induction.lemmas, b.known);
   inherit_frequencies(b.frequencies, families, b.known, general_floor(b.sources));
   report.ranks = rank_frequencies(b.frequencies, b.known);
   if (b.in.rank_table_rows)

@@ -92,6 +92,7 @@ struct FolderReport {
   long sentence_capacity = 0; // MAX_TOKENS_IN_SENTENCE_DICTIONARIES written
   InductionResult induction;  // lemmas included
   std::unordered_map<std::string, long> ranks;  // folded 1251 word -> rank
+  std::unordered_map<std::string, long> pack_ranks;  // the same, in the order a recorded pack takes words
   std::string rank_tables;    // the best-ranked words with their figures (UTF-8)
   std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };

@@ -371,8 +371,8 @@ std::string rank_table(const std::string& title, const std::vector<FrequencySour
   return out;
 }
 
-void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
-                         const std::unordered_set<std::string>& known, double bound) {
+std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vector<std::string>>& families,
+                               const std::unordered_set<std::string>& known) {
   // The lemmas (first words of families that inflect) holding each shown
   // form. A word's families of two kinds (хиляда the noun and the
   // numeral) are one lemma here; a lemma of one form (the adverb хубаво
@@ -401,13 +401,12 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
     double& o = own[family.front()];
     o = std::max(o, sum);
   }
-  Frequencies inherited;
-  for (const std::vector<std::string>& family : families) {
+  std::vector<double> out(families.size(), 0.0);
+  for (size_t i = 0; i < families.size(); ++i) {
+    const std::vector<std::string>& family = families[i];
     double shown = 0;
-    long listed = 0;
     for (const std::string& w : family) {
       if (!known.count(w)) continue;
-      ++listed;
       auto it = f.find(w);
       if (it == f.end()) continue;
       if (!inflects(family) || !shared(w)) {
@@ -422,8 +421,21 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
       for (std::string_view lemma : h) all += own[lemma];
       shown += it->second * (all > 0 ? own[family.front()] / all : 1.0 / double(h.size()));
     }
-    if (shown <= 0 || listed == 0) continue;
-    double share = shown * kInheritedShare / double(listed);
+    out[i] = shown;
+  }
+  return out;
+}
+
+void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
+                         const std::unordered_set<std::string>& known, double bound) {
+  const std::vector<double> uses = lemma_uses(f, families, known);
+  Frequencies inherited;
+  for (size_t i = 0; i < families.size(); ++i) {
+    const std::vector<std::string>& family = families[i];
+    const long listed = long(std::count_if(family.begin(), family.end(),
+                                           [&](const std::string& w) { return known.count(w) != 0; }));
+    if (uses[i] <= 0 || listed == 0) continue;
+    double share = uses[i] * kInheritedShare / double(listed);
     if (bound > 0) share /= 1 + share / bound;
     for (const std::string& w : family)
       if (known.count(w) && !f.count(w)) {

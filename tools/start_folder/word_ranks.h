@@ -98,6 +98,11 @@ double general_floor(const std::vector<FrequencySource>& sources);
 // (all of it the noun's, whose думата is shown), in equal parts where none
 // has any (корени of корен and кореня); a lemma of one form (the adverb
 // ново) takes no part of an inflecting lemma's forms.
+// What each family's shown forms add up to, in the order of `families`:
+// the use inherit_frequencies shares out (a form of several lemmas counted
+// for each in the measure of its own forms' use).
+std::vector<double> lemma_uses(const Frequencies& f, const std::vector<std::vector<std::string>>& families,
+                               const std::unordered_set<std::string>& known);
 inline constexpr double kInheritedShare = 0.25;
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
                          const std::unordered_set<std::string>& known, double bound = 0);

@@ -1,0 +1,119 @@
+#include "tools/start_folder/pack_words.h"
+
+#include <algorithm>
+
+#include "morphology/inflection_types.h"
+#include "text/cp1251.h"
+
+namespace wb::start_folder {
+
+namespace {
+
+// A lemma's forms by slot (folded; empty where the paradigm gives none),
+// as lemma_families takes them.
+std::vector<std::string> slot_forms(const InducedLemma& l) {
+  const int n = fixed_suff_ct(l.type);
+  std::vector<std::string> out(size_t(std::max(n, 0)));
+  std::string form;
+  for (int k = 0; k < n; ++k) {
+    if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form)) continue;
+    out[size_t(k)] = cp1251::to_lower(form);
+  }
+  return out;
+}
+
+// How many slots of `forms` give `w`.
+int slots_giving(const std::vector<std::string>& forms, const std::string& w) {
+  return int(std::count(forms.begin(), forms.end(), w));
+}
+
+}  // namespace
+
+Frequencies mean_frequencies(const std::vector<FrequencySource>& sources) {
+  Frequencies out;
+  if (sources.empty()) return out;
+  for (const FrequencySource& s : sources)
+    for (const auto& [w, v] : s.figures) out[w] += v / double(sources.size());
+  return out;
+}
+
+SlotShares slot_shares(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                       const std::unordered_set<std::string>& known) {
+  std::map<std::pair<int, int>, double> slot_sum;
+  std::map<int, double> total;
+  for (const InducedLemma& l : lemmas) {
+    const std::vector<std::string> forms = slot_forms(l);
+    const int n = int(forms.size());
+    double sum = 0;
+    std::vector<double> per_slot(forms.size(), 0.0);
+    for (int k = 0; k < n; ++k) {
+      const std::string& w = forms[size_t(k)];
+      if (w.empty() || !known.count(w)) continue;
+      auto it = shown.find(w);
+      if (it == shown.end()) continue;
+      per_slot[size_t(k)] = it->second / double(slots_giving(forms, w));
+      sum += per_slot[size_t(k)];
+    }
+    // Lemmas of one form say nothing of how the use is shared.
+    if (sum <= 0 || std::count_if(forms.begin(), forms.end(), [](const std::string& w) { return !w.empty(); }) < 2)
+      continue;
+    total[n] += sum;
+    for (int k = 0; k < n; ++k) slot_sum[{n, k}] += per_slot[size_t(k)];
+  }
+  SlotShares out;
+  for (const auto& [slot, s] : slot_sum)
+    if (total[slot.first] > 0) out[slot] = s / total[slot.first];
+  return out;
+}
+
+Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                         const std::unordered_set<std::string>& known) {
+  const SlotShares shares = slot_shares(shown, lemmas, known);
+  const std::vector<double> uses = lemma_uses(shown, lemma_families(lemmas), known);
+  Frequencies out;
+  for (size_t i = 0; i < lemmas.size(); ++i) {
+    if (uses[i] <= 0) continue;
+    const std::vector<std::string> forms = slot_forms(lemmas[i]);
+    const int n = int(forms.size());
+    std::unordered_map<std::string_view, double> of_lemma;  // a form of several slots adds their shares
+    for (int k = 0; k < n; ++k) {
+      const std::string& w = forms[size_t(k)];
+      if (w.empty() || !known.count(w) || shown.count(w)) continue;
+      if (auto s = shares.find({n, k}); s != shares.end()) of_lemma[w] += uses[i] * s->second;
+    }
+    for (const auto& [w, v] : of_lemma) {
+      if (v <= 0) continue;
+      auto [it, fresh] = out.try_emplace(std::string(w), v);
+      if (!fresh) it->second = std::max(it->second, v);
+    }
+  }
+  return out;
+}
+
+std::unordered_map<std::string, long> pack_ranks(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                                                 const std::unordered_set<std::string>& known) {
+  struct Entry {
+    bool predicted;
+    double figure;
+    const std::string* word;
+  };
+  const Frequencies predicted = expected_use(shown, lemmas, known);
+  std::vector<Entry> order;
+  for (const auto& [w, v] : shown)
+    if (v > 0 && known.count(w)) order.push_back({false, v, &w});
+  for (const auto& [w, v] : predicted) order.push_back({true, v, &w});
+  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+    if (a.predicted != b.predicted) return !a.predicted;
+    return a.figure != b.figure ? a.figure > b.figure : *a.word < *b.word;
+  });
+  std::unordered_map<std::string, long> ranks;
+  long rank = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || order[k].predicted != order[k - 1].predicted || order[k].figure != order[k - 1].figure)
+      rank = long(k) + 1;
+    ranks[*order[k].word] = rank;
+  }
+  return ranks;
+}
+
+}  // namespace wb::start_folder

@@ -1,0 +1,53 @@
+// Which words a recorded pack takes first: the forms running text is
+// expected to use most. The word list's ranks (word_ranks.h) serve the
+// speller: no one source decides a word's figure, and a lemma's use is
+// shared equally among the forms no source shows. A pack wants the words a
+// text of any kind will hold: a word common in program messages only is
+// common in the texts a user reads there, and a paradigm's slots are used
+// very unequally (a noun's articled plural, a verb's third person far more
+// than a vocative or an aorist participle).
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "tools/start_folder/lemma_induction.h"
+#include "tools/start_folder/word_ranks.h"
+
+namespace wb::start_folder {
+
+// The use of each word in running text of any of the sources' kinds, one
+// as likely as another: the mean of the sources' figures (0 where one does
+// not show the word). Unlike combine_frequencies, a word common in one
+// kind of text only (program messages) counts as much as that kind reads it.
+Frequencies mean_frequencies(const std::vector<FrequencySource>& sources);
+
+// The share of a lemma's use that each slot of its paradigm takes, by the
+// paradigm's size (as one kind of word has it: a masculine noun's 7
+// slots) and the slot:
+// over the inflecting lemmas whose own forms the sources show, what the
+// forms of the slot add up to against what all their forms add up to
+// (a form several slots of one lemma give counts for each in equal parts).
+using SlotShares = std::map<std::pair<int, int>, double>;
+SlotShares slot_shares(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                       const std::unordered_set<std::string>& known);
+
+// The use expected of the words of `known` (folded) that the sources do
+// not show (`shown`: their figures, as mean_frequencies gives them): a lemma's use (what its own
+// shown forms add up to, as inherit_frequencies measures it) times the
+// shares of the slots that give the form, the higher of two lemmas'.
+Frequencies expected_use(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                         const std::unordered_set<std::string>& known);
+
+// The order a recorded pack takes the words of `known` in (1 first; equal
+// figures share a rank, as in rank_frequencies): every form the sources
+// show, by its figure, then the forms they do not show by expected_use.
+// Words with neither get none.
+std::unordered_map<std::string, long> pack_ranks(const Frequencies& shown, const std::vector<InducedLemma>& lemmas,
+                                                 const std::unordered_set<std::string>& known);
+
+}  // namespace wb::start_folder
