@@ -954,7 +954,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kPopupAudio2: pronounce(w); return 0;
     case kBigAudioRead: read_aloud(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
-    case kBigInfo: create_info_window(w); return 0;
+    case kBigInfo: open_info_window(w); return 0;
     case kItemMachineTranslation:
     case kItemShowContext: machine_module(w, id); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
