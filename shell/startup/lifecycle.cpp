@@ -192,6 +192,8 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   }
   // From here an error that ends the program keeps the user's text first.
   p::set_text_keeper(keep_user_text);
+  if (!gl_ENGLISH_VERSION)
+    p::set_kept_text_wording({u"Текстът ви е записан в ", u"Текстът ви не можа да бъде записан: "});
   if (is_maintainer_mode()) run_maintainer_checks();
   label_show_hide();
   add_tray_icon();

@@ -21,6 +21,7 @@
 #include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
@@ -330,6 +331,30 @@ TEST_F(LifecycleTest, FirstRunMessagePerEdition) {
   EXPECT_TRUE(msgs[0].starts_with(u"Вие стартирате версия " + wordbench_versionS +
                                   u" на Wordbench Spell Checker за първи път.\r\n"));
   EXPECT_EQ(boxes.calls.back().owner, hBig);
+}
+
+// The dictionary edition's first-run text sends the user to what this
+// system has (a font with Cyrillic), not to another system's settings.
+TEST_F(LifecycleTest, TheDictionaryEditionsFirstRunTextFitsThisSystem) {
+  with_dictionary_window();
+  counter_before_this_run(0);
+  d.setting("SPELL_CHECKER", "0");
+  start();
+  auto msgs = boxes_captioned(WBtitle);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_TRUE(msgs[0].starts_with(u"Вие стартирате версия " + wordbench_version + u" на речника за първи път."));
+  EXPECT_EQ(msgs[0].find(u"Control Panel"), std::u16string::npos);
+  EXPECT_NE(msgs[0].find(u"apt-get install fonts-dejavu-core"), std::u16string::npos);
+  EXPECT_EQ(boxes.calls.back().owner, hMain);
+}
+
+// An error that ends the program names where the text was kept in the
+// interface's language.
+TEST_F(LifecycleTest, TheKeptTextLineSpeaksTheInterfacesLanguage) {
+  with_main_window();
+  start();
+  EXPECT_EQ(p::kept_text_line({u"/x/a.txt", u""}), u"Текстът ви е записан в /x/a.txt");
+  EXPECT_EQ(p::kept_text_line({u"", u"/x: full"}), u"Текстът ви не можа да бъде записан: /x: full");
 }
 
 // The sample start folder as a user gets it: its first start is run 1 with
