@@ -300,8 +300,22 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
 
 // --- font and file dialogs ---------------------------------------------
 
+QStringList font_families_of(std::u16string_view face) {
+  QStringList families{to_q(face)};
+  // The Windows interface faces the settings name by default are not on
+  // this system. Their stand-in must put a combining accent on its Cyrillic
+  // letter (stressed vowels are a vowel and U+0300): the system's default
+  // sans face draws the accent a line too high.
+  static const std::u16string_view windows_faces[] = {u"Microsoft Sans Serif", u"MS Sans Serif", u"MS Shell Dlg",
+                                                       u"MS Shell Dlg 2", u"Tahoma"};
+  if (std::find(std::begin(windows_faces), std::end(windows_faces), face) != std::end(windows_faces))
+    families << QStringLiteral("Open Sans");
+  return families;
+}
+
 QFont qfont_of(const FontSpec& f) {
   QFont q(to_q(f.face), f.points);
+  q.setFamilies(font_families_of(f.face));
   q.setWeight(QFont::Weight(std::clamp(f.weight, 100, 900)));
   q.setItalic(f.italic);
   q.setUnderline(f.underline);

@@ -108,6 +108,11 @@ class QtFolderChooser : public FolderChooser {
   std::optional<std::u16string> choose_folder(Window owner) override;
 };
 
+// The families a face is looked for under, in order: the face, then for a
+// Windows interface face missing here the stand-in that draws Cyrillic
+// stress accents in place.
+QStringList font_families_of(std::u16string_view face);
+
 // A FontSpec as a QFont and back; weights share the 100-900 scale.
 QFont qfont_of(const FontSpec& f);
 FontSpec font_spec_of(const QFont& f);
