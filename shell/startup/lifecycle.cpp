@@ -209,6 +209,9 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     host().move_window(hBig, 0, 0, -1, -1);
     host().to_foreground(hBig);
   }
+  // The info window asked for at start opens beside the main window's final
+  // place and size, as the button "инфо" (1272) opens it.
+  if (hBig != 0 && gl_SHOW_INFO) host().send(hBig, p::WM_COMMAND, 1272, 0);
   load_accelerators();
   record_step("windows");
   if (any_window_visible()) {

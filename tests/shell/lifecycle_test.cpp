@@ -175,6 +175,36 @@ TEST_F(LifecycleTest, SplashComesFirstAndIsGoneWhenTheWindowsAre) {
   EXPECT_EQ(steps.back(), "windows");
 }
 
+// SHOW_INFO opens the info window through the main window's "инфо" once
+// the main window has its place and size: the info window is placed beside
+// it.
+TEST_F(LifecycleTest, TheInfoWindowAskedForAtStartOpensBesideTheSizedMainWindow) {
+  for (const char* show_info : {"1", "0"}) {
+    SCOPED_TRACE(show_info);
+    static std::vector<p::Rect> main_at_info;
+    main_at_info.clear();
+    window_makers().main_window = [this] {
+      return windows.create_dialog(dialog(117, {}), [](Window w, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (m == p::WM_COMMAND && wp == 1272) main_at_info.push_back(p::default_window_host().window_rect(w));
+        return 0;
+      });
+    };
+    d.setting("SPELL_CHECKER", "1");
+    d.setting("SHOW_INFO", show_info);
+    start();
+    if (show_info[0] == '1') {
+      ASSERT_EQ(main_at_info.size(), 1u);
+      EXPECT_EQ(main_at_info[0].left, 0);
+      EXPECT_EQ(main_at_info[0].width(), 1190);
+      EXPECT_EQ(main_at_info[0].height(), 864);
+    } else {
+      EXPECT_TRUE(main_at_info.empty());
+    }
+    if (hBig != 0) windows.destroy_window(hBig);
+    hBig = 0;
+  }
+}
+
 TEST_F(LifecycleTest, StartingLineNamesTheEditionThatStarts) {
   d.setting("SPELL_CHECKER", "0").write_settings();
   init_settings(d.start_dir());

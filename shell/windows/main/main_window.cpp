@@ -132,7 +132,8 @@ void init_panes(Window w) {
   hBigReBot = host().item_pane(w, kBigReBot);
   hBigLabel = p::dialog_items().get_dlg_item(w, kBigLabel);
   set_label(w, kBigLabelUp, u"");
-  set_label(w, kBigLabel, u"(status)");
+  // Empty until a run reports: a placeholder would reach the user.
+  set_label(w, kBigLabel, u"");
   int right = option_int(opt_row::COLOR_RIGHT);
   if (hBigReRight) hBigReRight->set_background_color(p::COLORREF(right ? right : 0xDCDCDC));
   for (Pane pane : {hBigReLeft, hBigReBot})
@@ -1057,9 +1058,7 @@ ReadAloudWindow read_aloud_window(Window w) {
 }
 
 Window create_main_window() {
-  const Window w = host().create_dialog(main_window_template(), main_proc);
-  if (w != 0 && gl_SHOW_INFO) create_info_window(w);
-  return w;
+  return host().create_dialog(main_window_template(), main_proc);
 }
 
 void register_main_window() {
