@@ -40,8 +40,12 @@ open(path, "w", encoding="cp1251", newline="\r\n").write("\n".join(comments + bo
 PY
 }
 
+# A runtime folder of its own: a copy of the program running elsewhere for
+# the same user does not make this one stop with "It's already running!".
 start_wordbench() {
-  (cd "$work/start" && exec "$root/build/shell/wordbench" --boxes-to-stderr) >>"$work/wordbench.log" 2>&1 &
+  mkdir -p -m 700 "$work/run"
+  (cd "$work/start" && XDG_RUNTIME_DIR="$work/run" exec "$root/build/shell/wordbench" --boxes-to-stderr) \
+    >>"$work/wordbench.log" 2>&1 &
   wordbench_pid=$!
 }
 
@@ -100,7 +104,9 @@ shot() {
 # has it. Step 2: a Bulgarian text on the clipboard is taken into the text
 # pane (left edge at 42.2 % of the window's width) and analysed.
 fresh_start
-printf '%s' "$BULGARIAN_TEXT" | xclip -selection clipboard
+# (xclip stays behind to serve it; its complaint when the server ends is
+# dropped.)
+printf '%s' "$BULGARIAN_TEXT" | xclip -selection clipboard 2>/dev/null
 start_wordbench
 main="$(window "Wordbench Spell Checker")"
 sleep 4
