@@ -2,6 +2,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QApplication>
 #include <QClipboard>
@@ -297,6 +298,35 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
   if (dir.isEmpty()) return std::nullopt;
   return from_q(dir);
 }
+
+// --- Qt's font fallback messages -----------------------------------------
+
+namespace {
+
+QtMessageHandler g_next_handler = nullptr;
+int g_dropped_font_warnings = 0;
+
+void font_warning_filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.trimmed().startsWith(QLatin1String("OpenType support missing for"))) {
+    ++g_dropped_font_warnings;
+    return;
+  }
+  if (g_next_handler) {
+    g_next_handler(type, context, message);
+  } else {
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", line.constData());
+  }
+}
+
+}  // namespace
+
+void quiet_font_fallback_warnings() {
+  const QtMessageHandler before = qInstallMessageHandler(font_warning_filter);
+  if (before != font_warning_filter) g_next_handler = before;
+}
+
+int dropped_font_warnings() { return g_dropped_font_warnings; }
 
 // --- font and file dialogs ---------------------------------------------
 

@@ -1,5 +1,6 @@
 // The panes' font: a Windows face missing here is drawn with a stand-in that
-// sets the combining stress accent on its Cyrillic vowel.
+// sets the combining stress accent on its Cyrillic vowel; Qt's font fallback
+// warnings for scripts no font here shapes stay off standard error.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -8,6 +9,7 @@
 #include <QTextLayout>
 
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_services.h"
 #include "tests/platform_qt/qt_app.h"
@@ -65,6 +67,34 @@ TEST(FontStandIn, TheStressAccentSitsOnItsCyrillicVowel) {
     EXPECT_TRUE(place.over_its_vowel);
     EXPECT_TRUE(place.within_the_line);
   }
+}
+
+std::vector<QString> g_passed_on;
+void keep_message(QtMsgType, const QMessageLogContext&, const QString& message) { g_passed_on.push_back(message); }
+
+// A line of the UTF-8 character table's Syriac and Thaana letters, laid out
+// as its pane lays it out: Qt tries every font for them and warns per font.
+TEST(FontStandIn, FallbackWarningsForUnshapedScriptsAreDroppedOthersPassOn) {
+  wb::testing::qt_app();
+  g_passed_on.clear();
+  const QtMessageHandler before = qInstallMessageHandler(keep_message);
+  quiet_font_fallback_warnings();
+  const int dropped_before = dropped_font_warnings();
+  QString text;
+  for (char16_t c = 0x0710; c < 0x0730; ++c) text += QChar(c);   // Syriac
+  for (char16_t c = 0x0780; c < 0x07A6; ++c) text += QChar(c);   // Thaana
+  QFont font(QStringLiteral("DejaVu Sans"), 13);
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  (void)layout.glyphRuns();
+  qWarning("a warning of our own");
+  qInstallMessageHandler(before);
+  EXPECT_GT(dropped_font_warnings(), dropped_before) << "the layout gave no fallback warning to drop";
+  for (const QString& m : g_passed_on) EXPECT_FALSE(m.contains(QLatin1String("OpenType"))) << m.toStdString();
+  ASSERT_EQ(g_passed_on.size(), 1u);
+  EXPECT_EQ(g_passed_on[0], QStringLiteral("a warning of our own"));
 }
 
 }  // namespace
