@@ -12,6 +12,10 @@ TextKeeper& keeper() {
   static TextKeeper k;
   return k;
 }
+KeptTextWording& wording() {
+  static KeptTextWording w;
+  return w;
+}
 bool g_ending = false;
 }  // namespace
 
@@ -38,6 +42,8 @@ void fatal_exit(const FatalError& e) {
 
 void set_text_keeper(TextKeeper k) { keeper() = std::move(k); }
 
+void set_kept_text_wording(KeptTextWording w) { wording() = std::move(w); }
+
 KeptText keep_user_text_now() {
   KeptText kept;
   if (!keeper()) return kept;
@@ -50,8 +56,8 @@ KeptText keep_user_text_now() {
 }
 
 std::u16string kept_text_line(const KeptText& kept) {
-  if (!kept.file.empty()) return u"Your text is saved in " + kept.file;
-  if (!kept.failure.empty()) return u"Your text could not be saved: " + kept.failure;
+  if (!kept.file.empty()) return wording().saved + kept.file;
+  if (!kept.failure.empty()) return wording().not_saved + kept.failure;
   return {};
 }
 

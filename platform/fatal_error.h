@@ -72,8 +72,14 @@ void set_text_keeper(TextKeeper keeper);  // empty: none
 // installed); an exception from the keeper becomes the failure. Also for a
 // command that is about to replace the text.
 KeptText keep_user_text_now();
-// "Your text is saved in <file>", or "Your text could not be saved: <why>";
-// empty when there was nothing to keep.
+// The two lines' wording in the interface's language (English by default).
+struct KeptTextWording {
+  std::u16string saved = u"Your text is saved in ";
+  std::u16string not_saved = u"Your text could not be saved: ";
+};
+void set_kept_text_wording(KeptTextWording wording);
+// "<saved><file>", or "<not_saved><why>"; empty when there was nothing to
+// keep.
 std::u16string kept_text_line(const KeptText& kept);
 // The box text of an error that ends the program after start-up: the
 // error's text, then where the user's text was kept (or why it was not).

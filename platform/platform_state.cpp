@@ -46,6 +46,7 @@ void reset_platform_state() {
   default_window_host().reset();
   set_save_fault(std::nullopt);
   set_text_keeper({});
+  set_kept_text_wording({});
   set_message_watch({});
 }
 

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QApplication>
 #include <QClipboard>
@@ -298,10 +299,53 @@ std::optional<std::u16string> QtFolderChooser::choose_folder(Window owner) {
   return from_q(dir);
 }
 
+// --- Qt's font fallback messages -----------------------------------------
+
+namespace {
+
+QtMessageHandler g_next_handler = nullptr;
+int g_dropped_font_warnings = 0;
+
+void font_warning_filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.trimmed().startsWith(QLatin1String("OpenType support missing for"))) {
+    ++g_dropped_font_warnings;
+    return;
+  }
+  if (g_next_handler) {
+    g_next_handler(type, context, message);
+  } else {
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", line.constData());
+  }
+}
+
+}  // namespace
+
+void quiet_font_fallback_warnings() {
+  const QtMessageHandler before = qInstallMessageHandler(font_warning_filter);
+  if (before != font_warning_filter) g_next_handler = before;
+}
+
+int dropped_font_warnings() { return g_dropped_font_warnings; }
+
 // --- font and file dialogs ---------------------------------------------
+
+QStringList font_families_of(std::u16string_view face) {
+  QStringList families{to_q(face)};
+  // The Windows interface faces the settings name by default are not on
+  // this system. Their stand-in must put a combining accent on its Cyrillic
+  // letter (stressed vowels are a vowel and U+0300): the system's default
+  // sans face draws the accent a line too high.
+  static const std::u16string_view windows_faces[] = {u"Microsoft Sans Serif", u"MS Sans Serif", u"MS Shell Dlg",
+                                                       u"MS Shell Dlg 2", u"Tahoma"};
+  if (std::find(std::begin(windows_faces), std::end(windows_faces), face) != std::end(windows_faces))
+    families << QStringLiteral("Open Sans");
+  return families;
+}
 
 QFont qfont_of(const FontSpec& f) {
   QFont q(to_q(f.face), f.points);
+  q.setFamilies(font_families_of(f.face));
   q.setWeight(QFont::Weight(std::clamp(f.weight, 100, 900)));
   q.setItalic(f.italic);
   q.setUnderline(f.underline);

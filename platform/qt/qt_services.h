@@ -108,6 +108,19 @@ class QtFolderChooser : public FolderChooser {
   std::optional<std::u16string> choose_folder(Window owner) override;
 };
 
+// Text in a script that needs OpenType shaping and that no font here
+// shapes (the UTF-8 table's Syriac and Thaana letters) makes Qt's font
+// fallback warn once per installed font and script, on standard error:
+// nothing a user can act on. Drops those lines; every other message goes
+// on to the handler that was in place. dropped_font_warnings() counts them.
+void quiet_font_fallback_warnings();
+int dropped_font_warnings();
+
+// The families a face is looked for under, in order: the face, then for a
+// Windows interface face missing here the stand-in that draws Cyrillic
+// stress accents in place.
+QStringList font_families_of(std::u16string_view face);
+
 // A FontSpec as a QFont and back; weights share the 100-900 scale.
 QFont qfont_of(const FontSpec& f);
 FontSpec font_spec_of(const QFont& f);

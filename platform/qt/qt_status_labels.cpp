@@ -34,6 +34,7 @@ std::u16string QtStatusLabels::text(Window window, int control_id) const {
 }
 
 void install_qt_services() {
+  quiet_font_fallback_warnings();
   static QtWebOpener web;
   set_web_opener(&web);
   static QtFolderOpener folders;

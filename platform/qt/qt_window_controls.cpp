@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QRegularExpressionValidator>
 
@@ -20,6 +21,8 @@ namespace {
 
 // A button's picture: 16 x 14 pixels, smaller when the button is.
 constexpr QSize kButtonPicture(16, 14);
+
+constexpr const char* kCaptionColoured = "wb_caption_coloured";
 
 QListWidget* list_of(const QtWindowHost& host, Window w, int item) {
   return qobject_cast<QListWidget*>(host.control(w, item));
@@ -73,11 +76,35 @@ void show_swatches(QWidget* control, const std::vector<std::uint32_t>& colours) 
     if (colours.empty()) return label->setPixmap(QPixmap());
     label->setPixmap(swatch_picture(colours, control->size()));
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    if (!button->text().isEmpty()) {
+      // A picture would cover the caption of a small button: the caption
+      // itself takes the colour, in bold.
+      QPalette palette = button->palette();
+      if (!colours.empty()) {
+        const std::uint32_t c = colours.front();
+        palette.setColor(QPalette::ButtonText, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+      } else {
+        palette = button->parentWidget() ? button->parentWidget()->palette() : QPalette();
+      }
+      button->setPalette(palette);
+      QFont font = button->font();
+      font.setBold(!colours.empty());
+      button->setFont(font);
+      button->setIcon(QIcon());
+      button->setProperty(kCaptionColoured, !colours.empty());
+      return;
+    }
     if (colours.empty()) return button->setIcon(QIcon());
     const QSize size = kButtonPicture.boundedTo(button->size() - QSize(4, 4));
     button->setIcon(QIcon(swatch_picture(colours, size)));
     button->setIconSize(size);
   }
+}
+
+bool shows_swatches(const QWidget* control) {
+  if (auto* label = qobject_cast<const QLabel*>(control)) return !label->pixmap().isNull();
+  auto* button = qobject_cast<const QAbstractButton*>(control);
+  return button && (!button->icon().isNull() || button->property(kCaptionColoured).toBool());
 }
 
 void QtWindowHost::set_item_swatches(Window w, int item, std::vector<std::uint32_t> colours) {

@@ -41,6 +41,8 @@ QWidget* make_qt_control(QtDialog* dialog, const DialogItem& item);
 // A button's or a bitmap's picture of colour bands, as big as the control
 // allows.
 void show_swatches(QWidget* control, const std::vector<std::uint32_t>& colours);
+// Whether the control shows colours: a picture, or a button's coloured caption.
+bool shows_swatches(const QWidget* control);
 // Bands of the colours (0x00BBGGRR), left to right, filling the size.
 QPixmap swatch_picture(const std::vector<std::uint32_t>& colours, QSize size);
 

@@ -8,7 +8,9 @@ PACKAGES=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
   libpulse-dev libpcaudio-dev libsndfile1-dev libsamplerate0-dev libsoundtouch-dev sox
   wbulgarian wamerican fortunes-bg gettext hunspell-bg iso-codes
   hunspell hunspell-en-us
-  ccache mold groff-base)
+  ccache mold groff-base
+  # Open Sans: the panes' stand-in for the Windows face, with Cyrillic stress accents in place
+  fonts-open-sans)
 # The sanitizer build and the fuzz targets (libFuzzer is in the runtime package).
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The tour of scripts/screenshots, run with DISPLAY on a private X server:
 #   screenshot_tour.sh SOURCE_ROOT OUT_DIR
-# Each picture comes from a fresh copy of build/data_real (the program
-# writes into its start folder), so the first-run message shows every time:
-# --boxes-to-stderr sends it, and every other box, to the log.
+# The steps run on a fresh copy of build/data_real (the program writes into
+# its start folder), so the first-run message shows: --boxes-to-stderr
+# sends it, and every other box, to the log. A step whose window shows no
+# text fails the run.
 set -euo pipefail
 root="$1"
 out="$2"
@@ -39,8 +40,12 @@ open(path, "w", encoding="cp1251", newline="\r\n").write("\n".join(comments + bo
 PY
 }
 
+# A runtime folder of its own: a copy of the program running elsewhere for
+# the same user does not make this one stop with "It's already running!".
 start_wordbench() {
-  (cd "$work/start" && exec "$root/build/shell/wordbench" --boxes-to-stderr) >>"$work/wordbench.log" 2>&1 &
+  mkdir -p -m 700 "$work/run"
+  (cd "$work/start" && XDG_RUNTIME_DIR="$work/run" exec "$root/build/shell/wordbench" --boxes-to-stderr) \
+    >>"$work/wordbench.log" 2>&1 &
   wordbench_pid=$!
 }
 
@@ -64,6 +69,22 @@ window() {
   return 1
 }
 
+# filled WINDOW WHAT X Y W H: fails unless the part of the window at X,Y
+# (per cent of its width and height), W by H per cent, shows text: an empty
+# pane is one colour, a line of text brings dozens of shades.
+filled() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local x=$((WIDTH * $3 / 100)) y=$((HEIGHT * $4 / 100)) w=$((WIDTH * $5 / 100)) h=$((HEIGHT * $6 / 100))
+  import -window "$1" -crop "${w}x$h+$x+$y" +repage "$work/part.png"
+  local shades
+  shades="$(identify -format %k "$work/part.png")"
+  if [ "$shades" -lt 32 ]; then
+    echo "screenshots: $2 is empty ($shades colours); the program's log:" >&2
+    cat "$work/wordbench.log" >&2
+    exit 1
+  fi
+}
+
 # shot WINDOW NAME [FROM]: the window's picture, made small, as
 # OUT_DIR/NAME.png; with FROM (a percentage) only what lies below that
 # share of its height.
@@ -79,39 +100,51 @@ shot() {
     cp "$work/$2.png" "$out/$2.png"
 }
 
-# The main window: the text on the clipboard at start is taken into the
-# text pane and analysed.
+# The steps of README.md's tour, on one fresh start folder as a new user
+# has it. Step 2: a Bulgarian text on the clipboard is taken into the text
+# pane (left edge at 42.2 % of the window's width) and analysed.
 fresh_start
-printf '%s' "$BULGARIAN_TEXT" | xclip -selection clipboard
+# (xclip stays behind to serve it; its complaint when the server ends is
+# dropped.)
+printf '%s' "$BULGARIAN_TEXT" | xclip -selection clipboard 2>/dev/null
 start_wordbench
 main="$(window "Wordbench Spell Checker")"
 sleep 4
+filled "$main" "the main window's text pane" 43 11 50 8
+filled "$main" "the main window's result list" 5 11 35 20
 shot "$main" main-window
-stop_wordbench
 
-# The dictionary window (the dictionary edition): an English word typed
-# into the look-up field, which has the focus at start.
-fresh_start SPELL_CHECKER 0
-start_wordbench
+# Step 4: Modules › "Английско-български речник" (the menu's first item),
+# then an English word typed into the dictionary window's look-up field
+# (at 66-75 % of its width, in its first row). Its neighbourhood fills the
+# list below the field, its entry the pane at the left.
+xdotool mousemove --window "$main" 189 8 click 1
+sleep 1
+xdotool mousemove --window "$main" 280 28 click 1
 dictionary="$(window "Wordbench Dictionary")"
 sleep 2
+eval "$(xdotool getwindowgeometry --shell "$dictionary")"
+xdotool mousemove --window "$dictionary" $((WIDTH * 70 / 100)) 36 click 1
 xdotool type --delay 80 "house"
 sleep 3
+filled "$dictionary" "the dictionary window's list" 67 12 30 40
+filled "$dictionary" "the dictionary window's entry" 3 52 50 8
 shot "$dictionary" dictionary-window
-stop_wordbench
 
-# The info window (opened at start): the first word of the text
-# double-clicked in the text pane, whose left edge lies at 42.2 % of the
-# window's width, its first line 96 pixels down. A Bulgarian word fills the
-# lower pane only (the upper holds English entries).
-fresh_start SHOW_INFO 1
-printf '%s' "$BULGARIAN_TEXT" | xclip -selection clipboard
-start_wordbench
-main="$(window "Wordbench Spell Checker")"
-info="$(window "инфо")"
-sleep 4
+# Step 5: the first word of the text double-clicked in the text pane (its
+# first line 96 pixels down), then "инфо" pressed (the fifth button of the
+# second row, 257 pixels across). A Bulgarian word fills the info window's
+# lower pane (the upper holds English entries). The main window is brought
+# up over the dictionary window first, as a click on it would with a window
+# manager.
+xdotool windowraise "$main"
+xdotool windowfocus "$main"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $((WIDTH * 422 / 1000 + 20)) 96 click --repeat 2 --delay 120 1
+sleep 1
+xdotool mousemove --window "$main" 257 51 click 1
+info="$(window "инфо")"
 sleep 4
+filled "$info" "the info window's lower pane" 2 62 80 15
 shot "$info" info-window 60
 stop_wordbench

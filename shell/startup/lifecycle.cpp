@@ -192,6 +192,8 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   }
   // From here an error that ends the program keeps the user's text first.
   p::set_text_keeper(keep_user_text);
+  if (!gl_ENGLISH_VERSION)
+    p::set_kept_text_wording({u"Текстът ви е записан в ", u"Текстът ви не можа да бъде записан: "});
   if (is_maintainer_mode()) run_maintainer_checks();
   label_show_hide();
   add_tray_icon();
@@ -207,6 +209,9 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     host().move_window(hBig, 0, 0, -1, -1);
     host().to_foreground(hBig);
   }
+  // The info window asked for at start opens beside the main window's final
+  // place and size, as the button "инфо" (1272) opens it.
+  if (hBig != 0 && gl_SHOW_INFO) host().send(hBig, p::WM_COMMAND, 1272, 0);
   load_accelerators();
   record_step("windows");
   if (any_window_visible()) {

@@ -103,6 +103,7 @@ struct MemoryForm {
   void type_into(Window w, int id, std::u16string_view text) { host.type_into_number(w, id, text); }
   void double_click_line(Window w, int id, int index) { host.double_click_list(w, id, index); }
   bool shows_picture(Window w, int id) { return !host.item_swatches(w, id).empty(); }
+  bool caption_uncovered(Window, int) { return true; }  // no drawing here
   void put_mouse(Point p) { host.set_cursor_pos(p); }
   bool wraps(Window w, int id) { return static_cast<MemoryRichPane*>(host.item_pane(w, id))->line_width() == 0; }
 };
@@ -234,11 +235,11 @@ struct QtForm {
     list->setCurrentRow(index);
     Q_EMIT list->itemDoubleClicked(list->item(index));
   }
-  bool shows_picture(Window w, int id) {
-    QWidget* c = host.control(w, id);
-    if (auto* b = qobject_cast<QAbstractButton*>(c)) return !b->icon().isNull();
-    auto* l = qobject_cast<QLabel*>(c);
-    return l && !l->pixmap().isNull();
+  bool shows_picture(Window w, int id) { return shows_swatches(host.control(w, id)); }
+  // A captioned button keeps its caption in sight: no picture over it.
+  bool caption_uncovered(Window w, int id) {
+    auto* b = qobject_cast<QAbstractButton*>(host.control(w, id));
+    return b && (b->text().isEmpty() || b->icon().isNull());
   }
   void put_mouse(Point p) { QCursor::setPos(p.x, p.y); }
   bool wraps(Window w, int id) {
@@ -948,9 +949,12 @@ TYPED_TEST(WindowHostContract, TheFocusGoesToButtonsLabelsAndPanes) {
 TYPED_TEST(WindowHostContract, PicturesMousePlaceAndPanesThatScrollSideways) {
   Window w = this->host().create_dialog(controls_dialog(), this->recorder());
   EXPECT_TRUE(this->form.shows_picture(w, 26));
+  EXPECT_TRUE(this->form.caption_uncovered(w, 26));  // the "?" stays readable
+  EXPECT_EQ(this->host().item_text(w, 26), u"?");
   EXPECT_FALSE(this->form.shows_picture(w, 25));
   this->host().set_item_swatches(w, 25, {0x0000D0});
   EXPECT_TRUE(this->form.shows_picture(w, 25));
+  EXPECT_TRUE(this->form.caption_uncovered(w, 25));
   this->host().set_item_swatches(w, 26, {});
   EXPECT_FALSE(this->form.shows_picture(w, 26));
   EXPECT_FALSE(this->form.wraps(w, 27));

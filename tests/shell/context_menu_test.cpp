@@ -164,7 +164,7 @@ TEST_F(ContextMenuTest, ALoadedFileGetsItsFixedCopyAndLogBesideIt) {
   EXPECT_EQ(read_file(folder / "FIXED_a.txt"), "къща"_cp);
   EXPECT_EQ(read_file(folder / "LOG_a.txt"),
             gl_dropped + "\r\n\r\n" + std::string("къщъ -> къща\r\n--------\r\n1 коригирани грешки\r\n"_cp));
-  EXPECT_EQ(boxes.calls.back().text, gl_lang[140] + u" FIXED_...");
+  EXPECT_EQ(boxes.calls.back().text, gl_lang[140] + u" " + cp1251::utf8_to_utf16((folder / "FIXED_a.txt").string()));
   gl_SPELL_CHECKER_LOG = 0;
 }
 

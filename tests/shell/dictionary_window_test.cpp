@@ -89,6 +89,14 @@ TEST_F(DictionaryWindow, MaintainerEditModeStartsWithInsertAndSwitchesBack) {
             "<drag and drop a file here>\r<input_tokens.txt if not empty loads automatically>");
   EXPECT_TRUE(std::filesystem::exists(d.alt_dir() / "input_tokens.txt"));
 
+  // "Go" of the edit mode lies clear of the buttons shown in both modes.
+  const p::Rect go = windows.item_rect(hMain, 1049);
+  for (int id : {1059, 1297, 1082, 1053}) {
+    const p::Rect r = windows.item_rect(hMain, id);
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(go.right <= r.left || r.right <= go.left || go.bottom <= r.top || r.bottom <= go.top);
+  }
+
   ASSERT_TRUE(windows.choose(hMain, kItemEditMode));
   EXPECT_EQ(windows.menu_bar(hMain).front().caption, u"Edit");
   EXPECT_EQ(windows.menu_item(hMain, kItemEditMode).caption, u"Switch to Dictionary Edit Mode");

@@ -21,6 +21,7 @@
 #include "base/window_switches.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
+#include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
@@ -172,6 +173,36 @@ TEST_F(LifecycleTest, SplashComesFirstAndIsGoneWhenTheWindowsAre) {
   for (const StepTime& t : s.steps) steps.push_back(t.step);
   EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("splash")), steps.end());
   EXPECT_EQ(steps.back(), "windows");
+}
+
+// SHOW_INFO opens the info window through the main window's "инфо" once
+// the main window has its place and size: the info window is placed beside
+// it.
+TEST_F(LifecycleTest, TheInfoWindowAskedForAtStartOpensBesideTheSizedMainWindow) {
+  for (const char* show_info : {"1", "0"}) {
+    SCOPED_TRACE(show_info);
+    static std::vector<p::Rect> main_at_info;
+    main_at_info.clear();
+    window_makers().main_window = [this] {
+      return windows.create_dialog(dialog(117, {}), [](Window w, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+        if (m == p::WM_COMMAND && wp == 1272) main_at_info.push_back(p::default_window_host().window_rect(w));
+        return 0;
+      });
+    };
+    d.setting("SPELL_CHECKER", "1");
+    d.setting("SHOW_INFO", show_info);
+    start();
+    if (show_info[0] == '1') {
+      ASSERT_EQ(main_at_info.size(), 1u);
+      EXPECT_EQ(main_at_info[0].left, 0);
+      EXPECT_EQ(main_at_info[0].width(), 1190);
+      EXPECT_EQ(main_at_info[0].height(), 864);
+    } else {
+      EXPECT_TRUE(main_at_info.empty());
+    }
+    if (hBig != 0) windows.destroy_window(hBig);
+    hBig = 0;
+  }
 }
 
 TEST_F(LifecycleTest, StartingLineNamesTheEditionThatStarts) {
@@ -330,6 +361,30 @@ TEST_F(LifecycleTest, FirstRunMessagePerEdition) {
   EXPECT_TRUE(msgs[0].starts_with(u"Вие стартирате версия " + wordbench_versionS +
                                   u" на Wordbench Spell Checker за първи път.\r\n"));
   EXPECT_EQ(boxes.calls.back().owner, hBig);
+}
+
+// The dictionary edition's first-run text sends the user to what this
+// system has (a font with Cyrillic), not to another system's settings.
+TEST_F(LifecycleTest, TheDictionaryEditionsFirstRunTextFitsThisSystem) {
+  with_dictionary_window();
+  counter_before_this_run(0);
+  d.setting("SPELL_CHECKER", "0");
+  start();
+  auto msgs = boxes_captioned(WBtitle);
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_TRUE(msgs[0].starts_with(u"Вие стартирате версия " + wordbench_version + u" на речника за първи път."));
+  EXPECT_EQ(msgs[0].find(u"Control Panel"), std::u16string::npos);
+  EXPECT_NE(msgs[0].find(u"apt-get install fonts-dejavu-core"), std::u16string::npos);
+  EXPECT_EQ(boxes.calls.back().owner, hMain);
+}
+
+// An error that ends the program names where the text was kept in the
+// interface's language.
+TEST_F(LifecycleTest, TheKeptTextLineSpeaksTheInterfacesLanguage) {
+  with_main_window();
+  start();
+  EXPECT_EQ(p::kept_text_line({u"/x/a.txt", u""}), u"Текстът ви е записан в /x/a.txt");
+  EXPECT_EQ(p::kept_text_line({u"", u"/x: full"}), u"Текстът ви не можа да бъде записан: /x: full");
 }
 
 // The sample start folder as a user gets it: its first start is run 1 with

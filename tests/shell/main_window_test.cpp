@@ -88,7 +88,7 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, EveryEditRunsTheWholeTextOnce) {
-  EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"(status)");
+  EXPECT_EQ(p::status_labels().text(hBigLabel, 0), u"") << "no placeholder before the first run";
   const std::uint32_t mask = hBigReRight->event_mask();
   EXPECT_EQ(mask, 0x41A0011u);
   type(u"Добър ден");

@@ -211,7 +211,7 @@ TEST_F(VocabTestWindow, TheUsersTextIsKeptAndComesBackWithOneUndo) {
   const std::filesystem::path kept = d.start_dir() / "wordbench_saved_2.txt";
   EXPECT_EQ(read_file(kept), "\xEF\xBB\xBFМоят текст,\r\nнезаписан.");
   EXPECT_EQ(read_file(taken), "an older file");
-  EXPECT_EQ(text(kTestLabelBot), "Your text is saved in " + kept.string());
+  EXPECT_EQ(text(kTestLabelBot), "Текстът ви е записан в " + kept.string());
   windows.command(w, kTestNext);
   const std::u16string second = gl_test_word;
   EXPECT_EQ(hBigReRight->get_text(), second);
@@ -231,7 +231,7 @@ TEST_F(VocabTestWindow, TextThatCannotBeKeptStaysInThePane) {
   windows.command(w, kTestNew);
   EXPECT_FALSE(gl_test_word.empty()) << "the test goes on";
   EXPECT_EQ(hBigReRight->get_text(), u"незаписан текст");
-  EXPECT_EQ(text(kTestLabelBot), "Your text could not be saved: /full/wordbench_saved.txt: No space left on device");
+  EXPECT_EQ(text(kTestLabelBot), "Текстът ви не можа да бъде записан: /full/wordbench_saved.txt: No space left on device");
 }
 
 TEST_F(VocabTestWindow, ShowAndEmptyTheLists) {

@@ -87,6 +87,45 @@ TEST_F(WordInfoRun, ASelectedEnglishWordFillsTheInfoWindow) {
   EXPECT_EQ(hInfoReBot->event_mask(), uint32_t(p::ENM_MOUSEEVENTS));
 }
 
+// The user selects first and presses "инфо" after: the new window explains
+// the selection; with nothing selected it opens empty.
+TEST_F(WordInfoRun, TheInfoButtonExplainsTheWordSelectedBeforeIt) {
+  struct Case {
+    const char* name;
+    Pane* pane;
+    long from, to;
+    Pane* report;
+    std::u16string_view expected;  // empty: both info panes stay empty
+  };
+  const Case cases[] = {
+      {"a word of the text pane", &hBigReRight, 4, 7, &hInfoReTop, u"котка"},
+      {"a word of the bottom pane", &hBigReBot, 0, 3, &hInfoReBot, u"куче"},
+      {"the caret alone", &hBigReRight, 4, 4, nullptr, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    text(hBigReRight, u"The cat sat.");
+    text(hBigReBot, u"dog");
+    select(*c.pane, c.from, c.to);
+    windows.command(hBig, kBigInfo);
+    ASSERT_NE(hInfo, 0u);
+    if (c.report) {
+      EXPECT_TRUE(has(p::get_text(*c.report), c.expected)) << u8(p::get_text(*c.report));
+      EXPECT_EQ(hReFocus, *c.pane);
+    } else {
+      EXPECT_EQ(p::get_text(hInfoReTop), u"");
+      EXPECT_EQ(p::get_text(hInfoReBot), u"");
+    }
+    // A second press on the open window explains nothing again.
+    if (c.report) {
+      (*c.report)->set_text(u"");
+      windows.command(hBig, kBigInfo);
+      EXPECT_EQ(p::get_text(*c.report), u"");
+    }
+    windows.send(hInfo, p::WM_CLOSE);
+  }
+}
+
 TEST_F(WordInfoRun, AClickWithoutSelectionKeepsTheInfoPanes) {
   open_info();
   text(hBigReRight, u"The cat sat.");

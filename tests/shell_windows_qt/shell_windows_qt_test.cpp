@@ -392,7 +392,7 @@ TEST_F(QtProgram, AnErrorFromAPaneNoticeKeepsTheTextAndEndsWithItsBox) {
         QCoreApplication::processEvents();
       },
               ::testing::ExitedWithCode(3),
-              "Oops!: Broken table\r\n\r\nYour text is saved in " + saved.string());
+              "Oops!: Broken table\r\n\r\nТекстът ви е записан в " + saved.string());
   std::ifstream in(saved, std::ios::binary);
   const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "\xEF\xBB\xBF" "Dear friend,\r\nhello.x");
@@ -402,7 +402,7 @@ TEST_F(QtProgram, AnErrorFromAPaneNoticeKeepsTheTextAndEndsWithItsBox) {
         QTest::keyClick(pane_widget(hBigReRight), Qt::Key_Y);
         QCoreApplication::processEvents();
       },
-              ::testing::ExitedWithCode(3), "saved in " + (d.start_dir() / "letter_saved_2.txt").string());
+              ::testing::ExitedWithCode(3), "записан в " + (d.start_dir() / "letter_saved_2.txt").string());
   EXPECT_TRUE(fs::exists(d.start_dir() / "letter_saved_2.txt"));
 }
 

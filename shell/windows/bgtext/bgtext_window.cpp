@@ -520,7 +520,7 @@ p::DialogTemplate bgtext_window_template() {
              {kBgTextStop, p::ItemKind::button, u"Stop", 57, 14, 20, 11},
              {kBgTextFast, p::ItemKind::check_box, u"fast", 18, 3, 27, 10},
              {kBgTextRefresh, p::ItemKind::button, u"Refresh", 45, 2, 32, 11},
-             {kBgTextStatus, p::ItemKind::label, u"Status line", 15, 119, 379, 14}};
+             {kBgTextStatus, p::ItemKind::label, u"", 15, 119, 379, 14}};
   return t;
 }
 

@@ -21,7 +21,7 @@ p::DialogTemplate dictionary_window_template() {
       {1046, button, u"Export", 533, 17, 29, 8},
       {1047, pane, u"", 18, 145, 401, 33},
       {1048, pane, u"", 18, 84, 401, 61},
-      {1049, button, u"Go", 3, 157, 15, 12},
+      {1049, button, u"Go", 318, 177, 15, 12},  // beside the entry field's row, clear of "?"
       {1050, pane, u"", 219, 300, 200, 62},
       {1051, pane, u"", 141, 4, 126, 42},
       {1052, button, u"+word", 149, 58, 24, 13},

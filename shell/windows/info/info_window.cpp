@@ -182,6 +182,18 @@ Window create_info_window(Window main) {
   return hInfo;
 }
 
+Window open_info_window(Window main) {
+  const bool was_open = hInfo != 0 && host().is_window(hInfo);
+  // The pane whose selection the user made last: the text pane, or the
+  // bottom pane when that one is current.
+  const Pane source = hReFocus == hBigReBot && hBigReBot ? hBigReBot : hBigReRight;
+  const Window info = create_info_window(main);
+  if (was_open || info == 0 || !source) return info;
+  const p::CHARRANGE sel = source->get_selection();
+  if (sel.cpMin != sel.cpMax) GetCleanToken(source, source == hBigReBot ? 77 : 7);
+  return info;
+}
+
 void size_info(Window w) {
   const p::Rect cl = host().client_rect(w);
   if (cl.height() <= 0) return;

@@ -28,6 +28,10 @@ platform::Rect info_window_place(int desktop_width, int desktop_height, int main
 // Creates and shows the window unless it exists; hInfo holds it. It is
 // placed beside the main window `main` (0: none).
 Window create_info_window(Window main = hBig);
+// The main window's "инфо": opens the window and, when it was not open, explains
+// in it the word already selected in the main window's text pane (or in its
+// bottom pane, when that is the current pane).
+Window open_info_window(Window main);
 // The layout: the upper pane takes its share, the lower the rest.
 void size_info(Window w);
 

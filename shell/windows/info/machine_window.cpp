@@ -161,7 +161,7 @@ p::DialogTemplate machine_window_template() {
              {kMachineRefresh, p::ItemKind::button, u"Refresh", 120, 2, 32, 12},
              {kMachineFilter, p::ItemKind::pane, u"", 191, 0, 89, 22},
              {0, p::ItemKind::label, u"filter:", 170, 2, 18, 8},
-             {kMachineStatusLine, p::ItemKind::label, u"Status line", 16, 118, 360, 12},
+             {kMachineStatusLine, p::ItemKind::label, u"", 16, 118, 360, 12},
              {kMachineOn, p::ItemKind::check_box, u"on", 19, 2, 24, 10}};
   return t;
 }

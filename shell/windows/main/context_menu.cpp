@@ -154,7 +154,8 @@ void save_text(Pane pane, bool utf8) {
   const fs::path path = fixed_path("FIXED");
   if (!save_file_or_say(path, bytes)) return;
   if (gl_SPELL_CHECKER_LOG && !gl_log.empty()) save_file_or_say(fixed_path("LOG"), correction_log());
-  done_box(gl_droppedW.empty() ? cp1251::utf8_to_utf16(path.string()) : u"FIXED_...");
+  // The whole path also beside a loaded file: the user must find the copy.
+  done_box(cp1251::utf8_to_utf16(path.string()));
 }
 
 void without_notices(Pane pane, void (*action)(Pane)) {

@@ -119,7 +119,7 @@ p::DialogTemplate main_window_template() {
   v.push_back({kBigReLeft, K::pane, u"", 22, 44, 235, 322});
   v.push_back({kBigReRight, K::pane, u"", 260, 44, 383, 300});
   v.push_back({kBigReBot, K::pane, u"", 260, 346, 383, 20});
-  v.push_back({kBigLabel, K::label, u"Status line", 22, 370, 300, 10});
+  v.push_back({kBigLabel, K::label, u"", 22, 370, 300, 10});
   for (size_t i = kConcatFirst; i < kCuration.size(); ++i)
     v.push_back({kCuration[i].id, K::button, kCuration[i].caption, 330 + int(i - kConcatFirst) * 34, 369, 32, 12});
   return t;

@@ -132,7 +132,8 @@ void init_panes(Window w) {
   hBigReBot = host().item_pane(w, kBigReBot);
   hBigLabel = p::dialog_items().get_dlg_item(w, kBigLabel);
   set_label(w, kBigLabelUp, u"");
-  set_label(w, kBigLabel, u"(status)");
+  // Empty until a run reports: a placeholder would reach the user.
+  set_label(w, kBigLabel, u"");
   int right = option_int(opt_row::COLOR_RIGHT);
   if (hBigReRight) hBigReRight->set_background_color(p::COLORREF(right ? right : 0xDCDCDC));
   for (Pane pane : {hBigReLeft, hBigReBot})
@@ -954,7 +955,7 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kPopupAudio2: pronounce(w); return 0;
     case kBigAudioRead: read_aloud(w); return 0;
     case kItemDictionaryWindow: dictionary_window_item(w); return 0;
-    case kBigInfo: create_info_window(w); return 0;
+    case kBigInfo: open_info_window(w); return 0;
     case kItemMachineTranslation:
     case kItemShowContext: machine_module(w, id); return 0;
     // Keys of the accelerator table while no dictionary window takes them.
@@ -1057,9 +1058,7 @@ ReadAloudWindow read_aloud_window(Window w) {
 }
 
 Window create_main_window() {
-  const Window w = host().create_dialog(main_window_template(), main_proc);
-  if (w != 0 && gl_SHOW_INFO) create_info_window(w);
-  return w;
+  return host().create_dialog(main_window_template(), main_proc);
 }
 
 void register_main_window() {

@@ -239,7 +239,7 @@ p::DialogTemplate find_replace_template() {
   t.cy = 134;
   t.style = p::kDialogCaption;
   t.items = {
-      {kReplLabel, K::label, u"Label", 50, 4, 201, 8},
+      {kReplLabel, K::label, u"", 50, 4, 201, 8},
       {-1, K::label, u"Find what:", 12, 18, 35, 8},
       {kReplFind, K::pane, u"", 48, 17, 159, 37},
       {-2, K::label, u"Replace with:", 3, 58, 44, 8},

@@ -182,7 +182,7 @@ p::DialogTemplate two_panel_template() {
       {kTranRedo, K::button, u"Redo", 208, 8, 32, 12},
       {kTranFindReplace, K::button, u"Find+replace", 242, 8, 50, 12},
       {kTranWrap, K::check_box, u"Word Wrap", 427, 10, 53, 10},
-      {kTranLabel, K::label, u"Status line", 15, 368, 308, 12},
+      {kTranLabel, K::label, u"", 15, 368, 308, 12},
   };
   return t;
 }
