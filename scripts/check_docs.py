@@ -11,6 +11,15 @@
       that PAGE sets in bold is accepted. PROGRAM prints the accepted names,
       one a line; with --sources they are the "--name" literals the parser's
       sources compare their arguments with.
+  check_docs.py figures ROOT
+      Every measured figure of ROOT/README.md and ROOT/docs/**/*.md (a
+      share, a ratio, a rate, a time or a size) says when, on which code and
+      by which command it was taken: its paragraph, list item or table row
+      holds a stamp (a date, a commit in backticks and a command in
+      backticks), or its section's stamp line does ("Figures: DATE, commit
+      `HASH`, `COMMAND`" right under the heading). A paragraph whose
+      figures are limits or settings, not measurements, says so with the
+      comment <!-- limits -->.
 """
 import re
 import subprocess
@@ -64,6 +73,54 @@ def check_links(root):
                 problems.append(f"{where}: outside the repository")
             elif fragment and dest.suffix == ".md" and fragment not in anchors(dest):
                 problems.append(f"{where}: no heading with that anchor")
+    return problems
+
+
+FIGURE = re.compile(r"(?<![\w.,-])\d(?:[\d,.]*\d)?\s?(?:%|×|MB/s|MB|MiB|GB|GiB|ms|µs|s)(?![\w/])")
+DATE = re.compile(r"\b20\d\d-\d\d-\d\d\b")
+COMMIT = re.compile(r"`[0-9a-f]{7,40}`")
+HEADING = re.compile(r"^#{1,6} ", re.M)
+
+
+def stamped(text):
+    spans = CODE_SPAN.findall(text)
+    return bool(DATE.search(text)) and any(COMMIT.fullmatch(c) for c in spans) and \
+        any(not COMMIT.fullmatch(c) for c in spans)
+
+
+def figures_of(text):
+    return FIGURE.findall(CODE_SPAN.sub("", text))
+
+
+def pieces(section):
+    """Paragraphs, list items and table rows of a section."""
+    out = []
+    for para in re.split(r"\n\s*\n", section):
+        if para.lstrip().startswith("    "):
+            continue  # an indented example
+        out += [p for p in re.split(r"\n(?=\s*(?:[-*] |\d+\. |\|))", para) if p.strip()]
+    return out
+
+
+def check_figures(root):
+    root = Path(root)
+    problems = []
+    for md in [root / "README.md"] + sorted((root / "docs").rglob("*.md")):
+        text = FENCE.sub("", md.read_text(encoding="utf-8"))
+        starts = [m.start() for m in HEADING.finditer(text)]
+        for a, z in zip([0] + starts, starts + [len(text)]):
+            section = text[a:z]
+            body = section.split("\n", 1)[1] if HEADING.match(section) else section
+            parts = pieces(body)
+            covered = bool(parts) and parts[0].lstrip().startswith("Figures:") and stamped(parts[0])
+            for piece in parts:
+                if covered or "<!-- limits -->" in piece or stamped(piece):
+                    continue
+                found = figures_of(piece)
+                if found:
+                    line = text.count("\n", 0, a + section.find(piece.strip()[:40])) + 1
+                    problems.append(f"{md.relative_to(root)}:{line}: figures {', '.join(found[:4])} "
+                                    "carry no date, commit and command")
     return problems
 
 
@@ -133,6 +190,8 @@ def check_man_options(page, accepted):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "links":
         problems = check_links(argv[1])
+    elif len(argv) >= 2 and argv[0] == "figures":
+        problems = check_figures(argv[1])
     elif len(argv) >= 2 and argv[0] == "man-lint":
         problems = check_man_lint(argv[1:])
     elif len(argv) >= 4 and argv[0] == "man-options" and argv[2] in ("--program", "--sources"):

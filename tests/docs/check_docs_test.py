@@ -114,5 +114,40 @@ class ManLintTest(unittest.TestCase):
             self.assertEqual(len(check_docs.check_man_lint([str(faulty)])), 1)
 
 
+class FiguresTest(unittest.TestCase):
+    def setUp(self):
+        self.root = Path(tempfile.mkdtemp())
+        (self.root / "docs").mkdir()
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def check(self, readme):
+        (self.root / "README.md").write_text(readme, encoding="utf-8")
+        return check_docs.check_figures(self.root)
+
+    def test_stamped_figures_pass(self):
+        self.assertEqual(self.check(
+            "# R\n\n- 92 % first (2026-12-15, `1a2b3c4d`, `bench/suggest_bench`).\n\n"
+            "## Rows\n\nFigures: 2026-12-15, commit `1a2b3c4d`, `scripts/bench`.\n\n"
+            "| row | figure |\n|---|---|\n| start | 0.41 s |\n\n"
+            "A cache of at most 1 MiB. <!-- limits -->\n\n"
+            "Text without figures, `-w 22050` in code, 12,000 words.\n"), [])
+
+    def test_each_unstamped_figure_is_named(self):
+        problems = self.check(
+            "# R\n\n- 92 % first on 2026-12-15.\n- 3.5× the peer (`1a2b3c4d`, `x`).\n\n"
+            "| row | figure | date |\n|---|---|---|\n| start | 0.41 s | 2026-12-15 |\n")
+        self.assertEqual(len(problems), 3, problems)
+        self.assertTrue(all("carry no date, commit and command" in p for p in problems))
+
+    def test_a_stamp_covers_only_its_own_section(self):
+        problems = self.check(
+            "# R\n\nFigures: 2026-12-15, commit `1a2b3c4d`, `scripts/bench`.\n\nIt takes 12 ms.\n\n"
+            "## Other\n\nIt takes 14 ms.\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("14 ms", problems[0])
+
+
 if __name__ == "__main__":
     unittest.main()
