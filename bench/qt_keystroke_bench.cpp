@@ -1,14 +1,23 @@
 // A keystroke in the main window's text pane (Qt, offscreen) up to the
-// analysed, repainted pane: the whole text runs again on every edit. Pages
+// analysed, repainted pane: what the user pays for a key (the run, the
+// colours and report written into the panes, layout and painting). Pages
 // of 500, 5,000 and 100,000 words of varied real text (bench_text.h), on a
 // fixture folder (BM_Keystroke) and on a copy of the start folder built
 // from Debian's data (BM_KeystrokeRealFolder, the figure). Each key is taken
 // back outside the timing, so that every key meets the same text (kept
-// runs, which would give the last key's analysis back, are off). Counters:
-// the processor time of a key (cpu_ms_per_key) and per 500 words of the
-// text (cpu_ms_per_500_words); beside them the same key typed and taken
-// back with the pane's change notices off, which starts no run
-// (plain_key_cpu_ms: what the editor alone costs).
+// runs, which would give an earlier key's analysis back, are off). Like a
+// user's keys, each one makes a word the runs before have not seen: the
+// keys go after one of the last words of the page in turn, a different
+// letter each round. Counters: the processor time of a key
+// (cpu_ms_per_key) and per 500 words of the text (cpu_ms_per_500_words);
+// beside them the same keys typed and taken back with the pane's change
+// notices off, which starts no run (plain_key_cpu_ms: what the editor
+// alone costs).
+//
+// Instructions of the timed keys alone (not the first key, which loads
+// the lists' filters, nor the undo after each key):
+//   valgrind --tool=callgrind --toggle-collect='*timed_key*'
+//       build/bench/qt_keystroke_bench --benchmark_filter=BM_KeystrokeRealFolder
 #include <benchmark/benchmark.h>
 
 // Before Qt, whose "slots" keyword the pipeline's headers use as a name.
@@ -19,6 +28,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/pane_handles.h"
 #include "bench/qt_program.h"
@@ -40,16 +50,50 @@ double cpu_ms() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Types one key at the end of the page and takes it back, `keys` times;
-// the processor time of the typing alone, per key.
-double key_cpu_ms(platform::QtRichPane& pane, long end, int keys, benchmark::State* state) {
+// The places after the last words of the page, where the keys go.
+std::vector<long> key_places(const std::u16string& text, size_t count) {
+  std::vector<long> places;
+  for (size_t i = text.size(); i > 0 && places.size() < count; --i) {
+    const bool letter_before = text[i - 1] >= u'\u0410' && text[i - 1] <= u'\u044F';
+    const bool letter_after = i < text.size() && text[i] >= u'\u0410' && text[i] <= u'\u044F';
+    if (letter_before && !letter_after) places.push_back(long(i));
+  }
+  if (places.empty()) places.push_back(long(text.size()));
+  return places;
+}
+
+// The k-th key: a small Cyrillic letter after one of the places, so that
+// the first 32 * places.size() keys each make a word of their own.
+struct Key {
+  long at;
+  std::u16string letter;
+};
+Key key_number(const std::vector<long>& places, int k) {
+  const size_t n = places.size();
+  return {places[size_t(k) % n], std::u16string(1, char16_t(u'\u0430' + (size_t(k) / n) % 32))};
+}
+
+// One key typed, up to the painted pane.
+void type_key(platform::QtRichPane& pane, const Key& key) {
+  pane.set_selection({key.at, key.at});
+  pane.type_text(key.letter);
+  QApplication::processEvents();
+}
+
+// The same, timed: its processor time.
+[[gnu::noinline]] double timed_key(platform::QtRichPane& pane, const Key& key) {
+  const double t0 = cpu_ms();
+  type_key(pane, key);
+  return cpu_ms() - t0;
+}
+
+// Types `keys` keys from key number `first` on and takes each back; the
+// processor time of the typing alone, per key.
+double key_cpu_ms(platform::QtRichPane& pane, const std::vector<long>& places, int first, int keys,
+                  benchmark::State* state) {
   double typing = 0;
   for (int k = 0; k < keys; ++k) {
-    pane.set_selection({end, end});
-    const double t0 = cpu_ms();
-    pane.type_text(u"а");
-    QApplication::processEvents();
-    typing += cpu_ms() - t0;
+    typing += timed_key(pane, key_number(places, first + k));
     if (state) state->PauseTiming();
     pane.undo();
     QApplication::processEvents();
@@ -62,24 +106,27 @@ void keystroke(benchmark::State& state) {
   auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
   if (!pane) return state.SkipWithError("no main window");
   // Every key meets the same text: a kept run would give the analysis of
-  // the last one back, which no new key is.
+  // an earlier one back, which no new key is.
   gl_report_run_reuse = false;
   const std::u16string text = page(state.range(0));
   std::uint32_t mask = pane->set_event_mask(0);
   pane->set_text(text);
   pane->set_event_mask(mask);
-  const long end = pane->text_length();
-  // The first key reads the whole pane.
-  key_cpu_ms(*pane, end, 1, nullptr);
+  const std::vector<long> places = key_places(text, 64);
+  // The first key reads the whole pane: not timed (a space, which makes no
+  // new word).
+  type_key(*pane, {places.front(), u" "});
+  pane->undo();
+  QApplication::processEvents();
   const int runs_before = gl_main_runs;
   double cpu = 0;
   int keys = 0;
   for (auto _ : state) {
-    cpu += key_cpu_ms(*pane, end, 1, &state);
+    cpu += key_cpu_ms(*pane, places, keys, 1, &state);
     ++keys;
   }
   mask = pane->set_event_mask(0);
-  const double plain = key_cpu_ms(*pane, end, 20, nullptr);
+  const double plain = key_cpu_ms(*pane, places, 0, 20, nullptr);
   pane->set_event_mask(mask);
   if (pane->get_text() != text) state.SkipWithError("the undo did not take the key away");
   const double words = double(get_token_count_in_string(cp1251::from_utf16(text).c_str()));

@@ -104,14 +104,34 @@ struct Kept {
   int count = 0;
   uint8_t false_positive = 0;
   bool refused = false;
+  uint64_t used = 0;  // the scope that last asked for it
+  size_t bytes = 0;
 };
 
 struct Memo {
   int depth = 0;
   size_t bytes = 0;
   uint64_t hits = 0;
+  uint64_t scope = 0;     // bumped by every scope's start
+  uint64_t swept = 0;     // the scope of the last sweep
   std::unordered_map<std::string, Kept> results;
 };
+
+// A memo that is full drops the results no request of the newest scope
+// has used (a scope held over many runs keeps what the latest run asks
+// for), once per scope.
+void sweep(Memo& m) {
+  if (m.swept == m.scope) return;
+  m.swept = m.scope;
+  for (auto it = m.results.begin(); it != m.results.end();) {
+    if (it->second.used == m.scope) {
+      ++it;
+      continue;
+    }
+    m.bytes -= it->second.bytes;
+    it = m.results.erase(it);
+  }
+}
 
 Memo& memo() {
   static Memo m;
@@ -120,7 +140,10 @@ Memo& memo() {
 
 }  // namespace
 
-SuggestionMemo::SuggestionMemo() { ++memo().depth; }
+SuggestionMemo::SuggestionMemo() {
+  ++memo().depth;
+  ++memo().scope;
+}
 
 SuggestionMemo::~SuggestionMemo() {
   Memo& m = memo();
@@ -136,7 +159,8 @@ bool recall_suggestions(const std::string& key) {
   if (m.depth == 0) return false;
   auto it = m.results.find(key);
   if (it == m.results.end()) return false;
-  const Kept& k = it->second;
+  Kept& k = it->second;
+  k.used = m.scope;
   std::memcpy(spelling_sh, k.sh.c_str(), k.sh.size() + 1);
   std::memcpy(spelling_long, k.lg.c_str(), k.lg.size() + 1);
   sh_len = k.sh.size();
@@ -153,8 +177,10 @@ void remember_suggestions(std::string key) {
   if (m.depth == 0) return;
   Kept k{std::string(spelling_sh, strnlen(spelling_sh, kSuggestionTextSize - 1)),
          std::string(spelling_long, strnlen(spelling_long, kSuggestionTextSize - 1)), gl_suggest_ct,
-         false_positive, refused};
+         false_positive, refused, m.scope, 0};
   const size_t bytes = key.size() + k.sh.size() + k.lg.size() + sizeof(Kept) + 32;
+  k.bytes = bytes;
+  if (m.bytes + bytes > kSuggestionMemoBytes) sweep(m);
   if (m.bytes + bytes > kSuggestionMemoBytes) return;
   if (m.results.emplace(std::move(key), std::move(k)).second) m.bytes += bytes;
 }

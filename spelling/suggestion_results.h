@@ -44,8 +44,10 @@ bool put_suggestion(std::optional<std::string_view> short_item,
 // a run ask for the same words, and a text repeats its words. The lists,
 // ranks and word forms are taken not to change meanwhile (a slice that
 // grows is a new key). Scopes nest; the outermost one's end forgets
-// everything. Memory is bounded: past kSuggestionMemoBytes new results are
-// computed, not kept.
+// everything. Memory is bounded: at kSuggestionMemoBytes the results that
+// no request since the newest scope began has used are dropped (once per
+// scope: an outer scope held over many runs keeps what the latest run
+// asks for); past it, new results are computed, not kept.
 inline constexpr size_t kSuggestionMemoBytes = size_t(96) << 20;
 class SuggestionMemo {
  public:

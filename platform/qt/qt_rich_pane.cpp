@@ -605,8 +605,19 @@ long QtRichPane::first_visible_line() const {
   const_cast<QtRichPane*>(this)->sync_widget();
   const QAbstractTextDocumentLayout* layout = laid_out(*edit_);
   const qreal top = edit_->verticalScrollBar()->value();
+  // The blocks' boxes go down the document: the first block reaching below
+  // the top is found by halves, the lines above it counted.
+  const QTextDocument& doc = *edit_->document();
+  int lo = 0, hi = doc.blockCount();
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (layout->blockBoundingRect(doc.findBlockByNumber(mid)).bottom() > top + 0.5) hi = mid;
+    else lo = mid + 1;
+  }
   long line = 0;
-  for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) {
+  QTextBlock b = doc.begin();
+  for (int i = 0; i < lo && b.isValid(); ++i, b = b.next()) line += lines_of(b);
+  for (; b.isValid(); b = b.next()) {
     const QRectF box = layout->blockBoundingRect(b);
     const QTextLayout* l = b.layout();
     if (l && box.bottom() > top + 0.5) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -86,16 +88,47 @@ inline std::u16string edit_text() {
   return cp1251::utf8_to_utf16(text);
 }
 
+// The sayings of a fortunes-bg file as paragraphs (a saying's lines joined
+// by blanks), up to about `chars` characters; empty when it is missing.
+inline std::u16string sayings(const char* file, size_t chars) {
+  std::ifstream in(std::string("/usr/share/games/fortunes/bg/") + file, std::ios::binary);
+  std::string text, line, saying;
+  while (text.size() < chars * 2 && std::getline(in, line)) {
+    if (line == "%") {
+      if (!saying.empty()) text += saying + "\r";
+      saying.clear();
+    } else {
+      saying += (saying.empty() ? "" : " ") + line;
+    }
+  }
+  std::u16string wide = cp1251::utf8_to_utf16(text);
+  for (char16_t& c : wide)
+    if (c == u'\t') c = u' ';
+  return wide;
+}
+
 // Drives the edits; `settle` lets the form finish what the edit started
-// (the Qt form's events).
+// (the Qt form's events). Pastes take a stretch of `fragments` (another
+// text) when given, else a fixed sentence with a break.
 class RandomEdits {
  public:
-  RandomEdits(unsigned seed, std::function<void()> settle) : rng_(seed), settle_(std::move(settle)) {}
+  RandomEdits(unsigned seed, std::function<void()> settle, std::u16string fragments = {})
+      : rng_(seed), settle_(std::move(settle)), fragments_(std::move(fragments)) {}
+
+  // The text the edits made: the same edits on a plain pane that no run
+  // touches.
+  std::u16string expected_text() const { return shadow_.get_text(); }
 
   // One edit, named in `what`.
-  void step(platform::PaneCore& pane, std::string& what) {
+  void step(platform::PaneCore& real, std::string& what) {
+    if (!started_) {
+      shadow_.set_text_limit(0x7FFFFFF);
+      shadow_.set_text(real.get_text_range(0, real.text_length()));
+      started_ = true;
+    }
+    Both pane{real, shadow_};
     const long len = pane.text_length();
-    const int kind = int(rng_() % 6);
+    const int kind = int(rng_() % 8);
     auto place = [&] { return long(rng_() % std::uint32_t(len + 1)); };
     switch (kind) {
       case 0: {  // a word typed key by key somewhere
@@ -119,16 +152,44 @@ class RandomEdits {
         settle_();
         break;
       }
-      case 2: {  // a pasted sentence with a break
+      case 2: {  // a pasted fragment (with breaks, often)
         const long at = place();
-        what = "paste at " + std::to_string(at);
+        std::u16string piece = cp1251::utf8_to_utf16("Котката лае, кучето спи.\rна на двора ");
+        if (!fragments_.empty()) {
+          const size_t from = rng_() % fragments_.size();
+          piece = fragments_.substr(from, 1 + rng_() % 120);
+        }
+        what = "paste " + std::to_string(piece.size()) + " at " + std::to_string(at);
         pane.set_selection({at, at});
-        pane.type_text(cp1251::utf8_to_utf16("Котката лае, кучето спи.\rна на двора "), false);
+        pane.type_text(piece, false);
         settle_();
         break;
       }
-      case 3:
-      case 4:
+      case 3: {  // a new paragraph
+        const long at = place();
+        what = "break at " + std::to_string(at);
+        pane.set_selection({at, at});
+        pane.type_text(u"\r");
+        settle_();
+        break;
+      }
+      case 4: {  // a deletion from inside one paragraph into the next
+        const std::u16string text = pane.get_text_range(0, len);
+        const size_t cr = text.find(u'\r', size_t(place()));
+        if (cr == std::u16string::npos || cr + 1 >= text.size()) {
+          what = "no break to delete across";
+          break;
+        }
+        const long from = std::max(0L, long(cr) - 1 - long(rng_() % 20));
+        const long to = std::min(len, long(cr) + 2 + long(rng_() % 20));
+        what = "delete across " + std::to_string(from) + ".." + std::to_string(to);
+        pane.set_selection({from, to});
+        pane.type_text(u"", false);
+        settle_();
+        break;
+      }
+      case 5:
+      case 6:
         what = "undo";
         pane.undo();
         settle_();
@@ -142,8 +203,34 @@ class RandomEdits {
   }
 
  private:
+  // An edit made on the pane and on the plain pane alike.
+  struct Both {
+    platform::PaneCore& real;
+    platform::MemoryRichPane& shadow;
+    long text_length() const { return real.text_length(); }
+    std::u16string get_text_range(long a, long b) const { return real.get_text_range(a, b); }
+    void set_selection(platform::CHARRANGE r) {
+      real.set_selection(r);
+      shadow.set_selection(r);
+    }
+    void type_text(std::u16string_view t, bool can_undo = true) {
+      real.type_text(std::u16string(t), can_undo);
+      shadow.type_text(std::u16string(t), can_undo);
+    }
+    void undo() {
+      real.undo();
+      shadow.undo();
+    }
+    void redo() {
+      real.redo();
+      shadow.redo();
+    }
+  };
   std::mt19937 rng_;
   std::function<void()> settle_;
+  std::u16string fragments_;
+  platform::MemoryRichPane shadow_;
+  bool started_ = false;
 };
 
 // The first difference of two views, for the failure message.
@@ -165,15 +252,22 @@ inline std::string first_difference(const Shown& a, const Shown& b) {
 }
 
 // `steps` random edits of the main window's text pane from `seed`; after
-// each, the panes show what a run from scratch on their text shows.
-inline void expect_random_edits_agree(unsigned seed, int steps) {
-  RandomEdits edits(seed, [] {});
+// each, the pane holds the text the edits made, and the panes show what a
+// run from scratch on it shows.
+// The text is set to `start` first (no undo history left).
+inline void expect_random_edits_agree(const std::u16string& start, unsigned seed, int steps,
+                                      std::u16string fragments = {}) {
+  std::printf("random edits: seed %u, %d steps\n", seed, steps);
+  platform::set_text_ex(hBigReRight, start, platform::ST_DEFAULT);
+  RandomEdits edits(seed, [] {}, std::move(fragments));
   std::string history;
   for (int i = 0; i < steps; ++i) {
     std::string what;
     edits.step(*static_cast<platform::PaneCore*>(hBigReRight), what);
     history += what + "; ";
     const Shown now = shown(hBigReRight, hBigReLeft);
+    ASSERT_EQ(cp1251::utf16_to_utf8(now.text), cp1251::utf16_to_utf8(edits.expected_text()))
+        << "seed " << seed << " after " << history;
     const Shown scratch = from_scratch(now.text);
     ASSERT_EQ(now, scratch) << "seed " << seed << " after " << history << "\n" << first_difference(now, scratch);
   }

@@ -3,6 +3,7 @@
 // exactly what a run from scratch shows, and the edits' history must stay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "base/live_settings.h"
@@ -17,12 +18,16 @@
 #include "tests/shell/edit_runs_check.h"
 #include "tests/shell/edit_runs_fixture.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/kit/real_folder.h"
+#include "tests/kit/temp_dir.h"
+#include "shell/startup/lifecycle.h"
 #include "text/cp1251.h"
 
 namespace wb {
 namespace {
 
 namespace p = platform;
+namespace fs = std::filesystem;
 using testing_main::Shown;
 
 using MainWindowEditRuns = testing_main::EditRunsFixture;
@@ -37,8 +42,9 @@ TEST_F(MainWindowEditRuns, RandomEditsShowWhatARunFromScratchShows) {
     EXPECT_GT(first.colours.size(), 10u);
     EXPECT_GT(first.report.size(), 100u);
   }
-  for (unsigned seed : {1u, 2u, 3u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(seed, 40));
-  EXPECT_GT(gl_report_run_stats.on_copies, 100);
+  for (unsigned seed : {1u, 2u, 3u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(testing_main::edit_text(), seed, 100));
+  EXPECT_GT(gl_report_run_stats.on_copies, 300);
+  EXPECT_GT(gl_report_run_stats.kept_given_back, 10) << "undo and redo met kept runs";
 }
 
 // The reference itself: with the copies off every run works on the panes.
@@ -107,6 +113,42 @@ TEST_F(MainWindowEditRuns, TheWindowClosingDuringARun) {
   EXPECT_EQ(p::focused_pane(), nullptr);
   EXPECT_EQ(gl_report_run_stats.on_copies, 0) << "the copies went with the window";
   clear_run_phases();
+}
+
+// Real text on (a copy of) the start folder users run: sayings typed,
+// deleted, pasted from other sayings, undone; after each edit the panes
+// show what a run from scratch shows. Skips where the folder or the
+// sayings are missing.
+TEST(MainWindowEditRunsReal, RandomEditsOnRealTextAgree) {
+  const fs::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << "no real start folder";
+  const std::u16string text = testing_main::sayings("history", 3000);
+  const std::u16string other = testing_main::sayings("bgproverb", 4000);
+  if (text.empty() || other.empty()) GTEST_SKIP() << "fortunes-bg is not installed";
+  testkit::TempDir out;
+  register_main_window();
+  LifecycleOptions o;
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  o.startup.start_folder = out.path() / "start";
+  testkit::copy_start_folder(real, o.startup.start_folder);
+  start_wordbench(o);
+  ASSERT_NE(hBig, 0u);
+  clear_run_phases();
+  register_report_phases();
+  gl_TEXT_COLORING = 1;
+  gl_SPELLING_MODE = 1;
+  hBigReRight->set_text_limit(0x7FFFFFF);
+  p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
+  {
+    const Shown first = testing_main::shown(hBigReRight, hBigReLeft);
+    ASSERT_EQ(first, testing_main::from_scratch(first.text));
+    EXPECT_GT(first.colours.size(), 10u) << "the real text gives the checks something to say";
+  }
+  for (unsigned seed : {21u, 22u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(text, seed, 80, other));
+  clear_run_phases();
+  reset_main_window_state();
+  end_program();
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(KeptRuns, OnlyTheLastRunsAreKept) {
 // real runs after them agree with runs from scratch after every step.
 TEST_F(KeptRuns, RandomEditsWithKeptRunsShowWhatARunFromScratchShows) {
   p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
-  for (unsigned seed : {11u, 12u, 13u, 14u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(seed, 30));
+  for (unsigned seed : {11u, 12u, 13u, 14u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(testing_main::edit_text(), seed, 30));
   EXPECT_GT(gl_report_run_stats.kept_given_back, 10);
 }
 

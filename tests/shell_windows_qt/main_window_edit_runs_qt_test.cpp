@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "tests/shell_windows_qt/close_qt_program.h"
 #include "tests/shell/edit_runs_check.h"
 #include "tests/shell/main_window_fixture.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {
@@ -58,18 +60,24 @@ TEST(MainWindowEditRunsQt, RandomEditsShowWhatARunFromScratchShows) {
   p::set_text_ex(hBigReRight, testing_main::edit_text(), p::ST_DEFAULT);
   QCoreApplication::processEvents();
   auto& pane = *static_cast<p::QtRichPane*>(hBigReRight);
-  testing_main::RandomEdits edits(11, [] { QCoreApplication::processEvents(); });
+  // Pastes from real sayings where fortunes-bg is installed.
+  const unsigned seed = 11;
+  std::printf("random edits: seed %u\n", seed);
+  testing_main::RandomEdits edits(seed, [] { QCoreApplication::processEvents(); },
+                                  testing_main::sayings("bgproverb", 4000));
   std::string history;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 120; ++i) {
     std::string what;
     edits.step(pane, what);
     history += what + "; ";
     const Shown incremental = testing_main::shown(hBigReRight, hBigReLeft);
+    ASSERT_EQ(cp1251::utf16_to_utf8(incremental.text), cp1251::utf16_to_utf8(edits.expected_text()))
+        << "after " << history;
     const Shown scratch = testing_main::from_scratch(incremental.text);
     ASSERT_EQ(incremental, scratch) << "after " << history << "\n"
                                     << testing_main::first_difference(incremental, scratch);
   }
-  EXPECT_GT(gl_report_run_stats.on_copies, 30);
+  EXPECT_GT(gl_report_run_stats.on_copies, 120);
   // The widget's own messages leave the kept runs: undo and redo reach them.
   EXPECT_GT(gl_report_run_stats.kept_given_back, 3);
 

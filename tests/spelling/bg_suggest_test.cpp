@@ -273,6 +273,33 @@ TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
   EXPECT_FALSE(recall_suggestions("another key"));
 }
 
+// A memo held over many runs that fills up drops what the newest run has
+// not asked for, and keeps what it has; the results stay right.
+TEST(SuggestionMemoRecall, AFullMemoDropsWhatTheLatestRunLeftUnused) {
+  SuggestionMemo held;
+  clear_suggestion_results();
+  ASSERT_TRUE(put_suggestion("котка", "котка"));
+  const std::string sh = spelling_sh;
+  const std::string pad(size_t(1) << 20, 'k');
+  auto key = [&](int i) { return pad + std::to_string(i); };
+  int kept = 0;
+  {
+    SuggestionMemo first_run;
+    while (suggestion_memo_entries() == size_t(kept) && kept < 200) remember_suggestions(key(kept++));
+  }
+  const size_t full = suggestion_memo_entries();
+  ASSERT_LT(full, size_t(kept)) << "the memo never filled";
+  SuggestionMemo second_run;
+  clear_suggestion_results();
+  ASSERT_TRUE(recall_suggestions(key(0)));
+  EXPECT_EQ(spelling_sh, sh);
+  remember_suggestions(key(1000));
+  EXPECT_EQ(suggestion_memo_entries(), 2u) << "the unused results were dropped, the new one kept";
+  EXPECT_TRUE(recall_suggestions(key(0)));
+  EXPECT_TRUE(recall_suggestions(key(1000)));
+  EXPECT_FALSE(recall_suggestions(key(1)));
+}
+
 // A list large enough for the key filters (their runs of four bytes, the
 // hash filter, the batches fetched ahead, the word's own runs standing in
 // for a candidate's) gives the same suggestions as the small list: the

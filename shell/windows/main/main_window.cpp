@@ -1094,6 +1094,7 @@ void reset_main_window_state() {
   forget_report_run_copies();
   gl_report_run_copies = true;
   gl_report_run_reuse = true;
+  gl_report_run_word_results = true;
 }
 
 }  // namespace wb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/pane_mirror.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "spelling/suggestion_results.h"
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_controls.h"
 
@@ -32,6 +34,7 @@ namespace p = platform;
 
 bool gl_report_run_copies = true;
 bool gl_report_run_reuse = true;
+bool gl_report_run_word_results = true;
 ReportRunStats gl_report_run_stats;
 
 namespace {
@@ -93,11 +96,30 @@ struct Kept {
   bool owed = false;             // the panes show a kept run, not analysed
   Pane owed_pane = nullptr;
   bool settling = false;
+  // The word results of the runs since the last drop, and the character
+  // classes they were found under.
+  std::unique_ptr<SuggestionMemo> words;
+  std::string words_classes;
 };
 
 Kept& kept() {
   static Kept k;
   return k;
+}
+
+// The word results for the next run: kept from the runs before while the
+// character classes are the same (the first run changes them).
+void hold_word_results() {
+  Kept& k = kept();
+  if (!gl_report_run_word_results) {
+    k.words.reset();
+    return;
+  }
+  std::string classes = char_classes();
+  if (k.words && k.words_classes == classes) return;
+  k.words.reset();
+  k.words = std::make_unique<SuggestionMemo>();
+  k.words_classes = std::move(classes);
 }
 
 void count_kept() {
@@ -264,6 +286,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   auto* list = dynamic_cast<p::PaneCore*>(hBigReLeft);
   Copies& c = copies();
   Kept& k = kept();
+  hold_word_results();
   if (!gl_report_run_copies || c.running || !src || !list || src != hBigReRight ||
       p::get_text_length(src) <= kCopiesFromLength) {
     k.owed = false;
@@ -364,11 +387,14 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
 void drop_kept_report_runs() {
   Kept& k = kept();
   ++k.generation;
+  k.words.reset();
   if (k.runs.empty()) return;
   k.runs.clear();
   k.bytes = 0;
   count_kept();
 }
+
+size_t kept_word_results() { return kept().words ? suggestion_memo_entries() : 0; }
 
 bool report_run_owed() { return kept().owed && kept().owed_pane == hBigReRight && hBigReRight != nullptr; }
 

@@ -59,6 +59,13 @@ void forget_report_run_copies();
 
 // Off: every run analyses (the reference kept runs are measured against).
 extern bool gl_report_run_reuse;
+// Word results kept from one run to the next: the spelling suggestions of
+// each word (per word, list slice and options) outlive the run and serve
+// the runs after the next edits, until the kept runs are dropped. Off:
+// each run finds them again (the reference they are measured against).
+extern bool gl_report_run_word_results;
+// Results held now (tests, benchmarks).
+size_t kept_word_results();
 // Drops the kept runs (something the run reads may have changed).
 void drop_kept_report_runs();
 // The panes show a kept run whose process-wide results are not made yet.
