@@ -421,13 +421,16 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
 
 // Common verbs of the start folder made from Debian's data have their own
 // tables: реша is "decide" (решите, реши), държа no form of държам and
-// държите no noun, so correct sentences raise no alarm.
+// държите no noun, отбележи a present beside the imperative, so correct
+// sentences raise no alarm; an imperative after "да" still does.
 TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
   const char* env = std::getenv("WB_REAL_START_DIR");
   const fs::path start = env && *env ? env : WB_REAL_START_DIR;
   if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
   dir_.write("in/text.txt", cp1251::from_utf8("Ако решите да държите файла, можете да го запазите.\r\n"
-                                              "Той реши да го запази.\r\n"));
+                                              "Той реши да го запази.\r\n"
+                                              "Той реши да отбележи промяната.\r\n"
+                                              "Тя ще забележи грешката, ако я бележи.\r\n"));
   const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
@@ -436,6 +439,12 @@ TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
   if (findings != std::string::npos) {
     EXPECT_EQ(report.find(" -> ", findings), std::string::npos) << report;
   }
+  dir_.write("in/text.txt", cp1251::from_utf8("Трябва да напиши писмото.\r\n"));
+  const Outcome wrong = wbdev({"--pane", "--start", start.string(), "--results", at("res2"), at("in")});
+  ASSERT_EQ(wrong.code, 0) << wrong.err;
+  const std::string alarm = cp1251::to_utf8(read(at("res2/pane_reports.txt")));
+  EXPECT_NE(alarm.find("потенциално грешна заповедна форма\r\nТрябва да напиши -> no suggestions"), std::string::npos)
+      << alarm;
 }
 
 // A file whose name is as long as the file system allows is exported, and

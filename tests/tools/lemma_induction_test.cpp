@@ -9,7 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/settings.h"
 #include "morphology/inflection_types.h"
+#include "morphology/queries_verb.h"
+#include "morphology/word_forms.h"
+#include "tests/kit/data_builder.h"
 #include "text/cp1251.h"
 #include "tests/tools/start_fixture.h"
 
@@ -144,6 +148,44 @@ TEST(LemmaInduction, FixedLemmasTakeTheirTypes) {
   with_fixed.fixed = &fixed;
   const InductionResult r = induce_lemmas(words, with_fixed);
   EXPECT_EQ(as_utf8(r), "видим 76\nвидя 147\nвървя 177az_\nсуша 176az\n");
+}
+
+// A verb no one type conjugates, given twice by hand: the list holds the
+// present of уча (отбележиш, отбележи) with the aorist of режа
+// (отбелязах). The word takes both tables, so its present 3rd person is a
+// present form beside the imperative, as the imperative check asks; with
+// the first table alone отбележи is an imperative only.
+TEST(LemmaInduction, AVerbGivenTwiceTakesBothTables) {
+  std::vector<std::string> words = to_1251(fixture::common_words());
+  for (const std::string& f : forms_of("отбележа", "153da")) words.push_back(f);
+  for (const char* f : {"отбележиш", "отбележим", "отбележите"}) words.push_back(cp1251::from_utf8(f));
+  const auto lines_with = [&](std::vector<std::pair<const char*, const char*>> given) {
+    std::vector<InducedLemma> fixed;
+    for (auto [lemma, code] : given) fixed.push_back({cp1251::from_utf8(lemma), type_id_of_code(code), 0, 0});
+    InductionOptions options;
+    options.fixed = &fixed;
+    return induce_lemmas(words, options);
+  };
+  const InductionResult one = lines_with({{"отбележа", "153da"}});
+  const InductionResult two = lines_with({{"отбележа", "153da"}, {"отбележа", "176da_"}});
+  EXPECT_TRUE(has_line(one, "отбележа 153da")) << as_utf8(one);
+  EXPECT_FALSE(has_line(one, "отбележа 176da_")) << as_utf8(one);
+  EXPECT_TRUE(has_line(two, "отбележа 153da")) << as_utf8(two);
+  EXPECT_TRUE(has_line(two, "отбележа 176da_")) << as_utf8(two);
+  EXPECT_EQ(two.lemmas.size(), one.lemmas.size() + 1);
+  EXPECT_EQ(two.explained, one.explained + 3);  // отбележиш, отбележим, отбележите
+
+  const std::string imperative = cp1251::from_utf8("отбележи");
+  for (const InductionResult* r : {&one, &two}) {
+    testkit::DataBuilder d;
+    d.write_settings();
+    init_settings(d.start_dir());
+    d.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(lemma_lines(r->lemmas)));
+    ASSERT_GT(load_bgmul(d.alt_dir()), 0);
+    EXPECT_EQ(TypeVerbImperativeOnly(imperative.c_str()), r == &one ? 1 : 0) << as_utf8(*r);
+    EXPECT_EQ(TypeVerbImperativeOnly(cp1251::from_utf8("отбележете").c_str()), 0);  // a present of 153 too
+    reset_bgmul();
+  }
 }
 
 // небе's two plurals are both in the list, so the list cannot choose

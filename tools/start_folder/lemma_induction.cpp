@@ -831,12 +831,14 @@ void LemmaChoice::take_given(const Given& given) {
 
 // Fixed lemmas: the forms their types make are had from the start (no
 // other lemma of their kind takes them), and the word takes the type for
-// its kind whatever its candidates are.
+// its kind whatever its candidates are; a second type of the same kind is
+// a table beside it (add_unplaced_fixed).
 void LemmaChoice::take_fixed() {
   if (!options_.fixed) return;
   for (const InducedLemma& f : *options_.fixed) {
     const Kind k = kind_of(f.type);
-    fixed_types_.try_emplace(f.lemma, std::array<int, 4>{-1, -1, -1, -1}).first->second[size_t(k)] = f.type;
+    int& first = fixed_types_.try_emplace(f.lemma, std::array<int, 4>{-1, -1, -1, -1}).first->second[size_t(k)];
+    if (first < 0) first = f.type;
     std::string form;
     for (int s = 0; s < fixed_suff_ct(f.type); ++s) {
       // Slots the loader never generates count too (вървян of вървя):
@@ -1021,10 +1023,16 @@ void LemmaChoice::drop_past_forms() {
   for (size_t k = dropped.size(); k-- > 0;) result_.lemmas.erase(result_.lemmas.begin() + long(dropped[k]));
 }
 
+// Fixed lemmas no candidate placed, and the tables a fixed word takes
+// beside its first one of a kind (бележа: no type makes its present in
+// -иш with its aorist in -язах, two make them between them).
 void LemmaChoice::add_unplaced_fixed() {
   if (!options_.fixed) return;
-  for (const InducedLemma& f : *options_.fixed)
-    if (!placed_.count({f.lemma, int(kind_of(f.type))})) result_.lemmas.push_back({f.lemma, f.type, 0, 0});
+  for (const InducedLemma& f : *options_.fixed) {
+    const int kind = int(kind_of(f.type));
+    const bool beside = fixed_types_.at(f.lemma)[size_t(kind)] != f.type;
+    if (beside || !placed_.count({f.lemma, kind})) result_.lemmas.push_back({f.lemma, f.type, 0, 0});
+  }
 }
 
 // Steps 7 and 8.

@@ -149,7 +149,9 @@ struct InductionOptions {
   // other lemma's of the kind, and the list's forms of the word's best
   // candidate of the kind are still its forms (a list's wrong вървил makes
   // no lemma). Its other kinds are induced as usual (видим the adjective
-  // beside the verb видя).
+  // beside the verb видя). A word given twice for one kind takes its first
+  // type for the kind and the second as a table beside it, for the few
+  // verbs no one type conjugates (бележа: бележиш, but белязах).
   const std::vector<InducedLemma>* fixed = nullptr;
   // Verbs (1251, as the list writes them) that take no object: of their
   // class they take the variant without the passive participle (the code
