@@ -66,6 +66,15 @@ void set_walk_log(std::function<void(const std::string&)> log);
 // folder without permission would be for a user that is not root.
 void set_walk_listing_fault(std::function<bool(const std::filesystem::path&)> refuse);
 
+// Mode 0 (statistics) reads, converts and counts files on `workers`
+// threads at once (0, the default: one for each processor this process
+// may use; 1: one file at a time on the walk's own thread). Whatever the
+// number, each file's report lines, log lines, boxes and counts come out
+// at its turn in the walk's order, so the outputs are the same byte for
+// byte. With the file hook or gl_BigActive set, files go one at a time.
+void set_walk_workers(unsigned workers);
+unsigned walk_workers();  // the number a statistics walk uses now
+
 // Runs after each file a walk has handled (in the tokenising modes the
 // main token table then holds the file's tokens); null: none.
 void set_walk_file_hook(std::function<void()> hook);
