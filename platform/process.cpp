@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ namespace {
 
 constexpr size_t kMaxBaseName = 259;
 constexpr int kCloseWaitMs = 1000;
+constexpr int kIdleNice = 19;
+
+bool g_real_priority = false;
+int g_idle_requests = 0;
 
 bool all_digits(const char* s) {
   if (!*s) return false;
@@ -164,6 +169,21 @@ int run_program(const std::string& program, const std::vector<std::string>& args
     if (errno != EINTR) return fail(program + ": " + std::strerror(errno));
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return fail(program + " ended by signal " + std::to_string(WTERMSIG(status)));
+}
+
+void lower_to_idle_priority() {
+  ++g_idle_requests;
+  // A nice value that cannot be set leaves the program as it was.
+  if (g_real_priority) (void)setpriority(PRIO_PROCESS, 0, kIdleNice);
+}
+
+void use_real_process_priority(bool real) { g_real_priority = real; }
+
+int idle_priority_requests() { return g_idle_requests; }
+
+void reset_process_priority_requests() {
+  g_idle_requests = 0;
+  g_real_priority = false;
 }
 
 }  // namespace wb::platform
