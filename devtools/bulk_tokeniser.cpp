@@ -307,7 +307,7 @@ void count_text(std::string& text, const std::u16string* wide, TextTally& tally,
   }
 }
 
-void FileWords::build(const TextTally& tally, const CountedPuts& slot) {
+void FileCounts::build(TextTally& tally, const CountedPuts& slot) {
   merged = case_merged(tally.words);
   taken.assign(merged.groups.size(), 0);
   size_t bytes = 0, kept = 0;
@@ -330,26 +330,30 @@ void FileWords::build(const TextTally& tally, const CountedPuts& slot) {
     entries.push_back({at, merged.groups[i].count});
     at += t.size() + 1;
   }
+  separators.clear();
+  tally.separators.each([&](std::string_view separator, uint32_t count) { separators.emplace_back(separator, count); });
+  outside.swap(tally.outside);
+  tally.outside.clear();
 }
 
-void put_file_words(const FileWords& words) {
+void put_file_words(const FileCounts& counts) {
   ResetGmake4(kSlotFileWords);
   const CountedPuts slot = CountedPuts::set4(kSlotFileWords);
-  for (const TokenCounter& e : words.entries) slot.put(e.text, e.count);
+  for (const TokenCounter& e : counts.entries) slot.put(e.text, e.count);
 }
 
-void put_tally(const TextTally& tally, const FileWords& words, BulkRunCounts& run) {
-  for (const std::string& w : tally.outside) PutInG4(kSlotOutside, w.c_str());
+void put_file_counts(const FileCounts& counts, BulkRunCounts& run) {
+  for (const std::string& w : counts.outside) PutInG4(kSlotOutside, w.c_str());
   const CountedPuts separators = CountedPuts::set4(kSlotSeparators);
-  tally.separators.each([&](std::string_view separator, uint32_t count) { separators.put(separator, count); });
-  const CaseMerged& merged = words.merged;
+  for (const auto& [separator, count] : counts.separators) separators.put(separator, count);
+  const CaseMerged& merged = counts.merged;
   for (size_t i = 0; i < merged.groups.size(); ++i) {
     const size_t first = merged.groups[i].first;
     const size_t end = i + 1 < merged.groups.size() ? merged.groups[i + 1].first : merged.spellings.size();
     for (size_t k = first; k < end; ++k) {
       if (k + kFetchAhead < merged.spellings.size()) run.words.prefetch(merged.spellings[k + kFetchAhead].hash);
       const CaseMerged::Spelling& sp = merged.spellings[k];
-      run.words.add(sp.text, sp.hash, sp.count, k == first && words.taken[i]);
+      run.words.add(sp.text, sp.hash, sp.count, k == first && counts.taken[i]);
     }
   }
 }
@@ -413,9 +417,9 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
       count_text(text, wide, tally);
     }
     res.tokens = tally.tokens;
-    counts.file_words.build(tally, CountedPuts::set4(kSlotFileWords));
-    put_file_words(counts.file_words);
-    put_tally(tally, counts.file_words, counts);
+    counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
+    put_file_words(counts.file_counts);
+    put_file_counts(counts.file_counts, counts);
     if (run == nullptr) own.flush();
     return res;
   }
@@ -463,9 +467,9 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   switch (mode) {
     case 0: {
       std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      counts.file_words.build(tally, CountedPuts::set4(kSlotFileWords));
-      put_file_words(counts.file_words);
-      put_tally(tally, counts.file_words, counts);
+      counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
+      put_file_words(counts.file_counts);
+      put_file_counts(counts.file_counts, counts);
       if (run == nullptr) own.flush();
       break;
     }

@@ -51,6 +51,7 @@
 #include <filesystem>
 #include <string>
 
+#include <utility>
 #include <vector>
 
 #include "devtools/text_counts.h"
@@ -99,16 +100,22 @@ struct TextTally {
 void count_text(std::string& text, const std::u16string* wide, TextTally& tally,
                 TokeniserAsks* asks = nullptr);
 
-// A text's words as G4 slot 10 holds them once finished: the spellings
+// What a tally leaves for the sets, so that its room serves the next
+// text: the words as G4 slot 10 holds them once finished (the spellings
 // that differ only in case made one under the byte-smallest, counts added,
-// in case-insensitive order, without what the slot's filter refuses.
-struct FileWords {
+// in case-insensitive order, without what the slot's filter refuses), the
+// separators with their counts and the words with 0x7F. Views into the
+// counted text.
+struct FileCounts {
   CaseMerged merged;
   std::vector<uint8_t> taken;         // per group of `merged`: kept
   std::vector<TokenCounter> entries;  // the kept groups; texts in `pool`
   std::vector<char> pool;
-  // `slot` filters as slot 10's puts do (CountedPuts::set4).
-  void build(const TextTally& tally, const CountedPuts& slot);
+  std::vector<std::pair<std::string_view, uint32_t>> separators;
+  std::vector<std::string> outside;
+  // `slot` filters as slot 10's puts do (CountedPuts::set4); the tally's
+  // words with 0x7F are taken.
+  void build(TextTally& tally, const CountedPuts& slot);
 };
 
 // The counts of counting-mode runs over many files for the single set (every
@@ -122,16 +129,16 @@ struct BulkRunCounts {
   // The file under way, kept here so that its room serves every file of
   // the run.
   TextTally file;
-  FileWords file_words;
+  FileCounts file_counts;
   void flush();  // words into the sets; they start again
 };
 
 // Slot 10 emptied and given the words.
-void put_file_words(const FileWords& words);
-// The counts of a tally for the sets: slot 9 (the words with 0x7F, in text
+void put_file_words(const FileCounts& counts);
+// A text's counts for the sets: slot 9 (the words with 0x7F, in text
 // order) and slot 7 (the separators) now; each word with its count and
 // each kept word once for the files it is in into `run`.
-void put_tally(const TextTally& tally, const FileWords& words, BulkRunCounts& run);
+void put_file_counts(const FileCounts& counts, BulkRunCounts& run);
 
 // class_name: the mode-7 result (left as given when the text gets none).
 // run: where mode 0 gathers the counts of the single set and set 1; null:

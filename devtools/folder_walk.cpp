@@ -119,12 +119,11 @@ void save(const CurrentFile& cur, const std::string& utf8_name, std::string_view
     oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
 }
 
-// A mode-0 file counted on a worker: its text (which the counts view), its
-// counts and words, kept until its turn.
+// A mode-0 file counted on a worker: its text (which the counts view) and
+// its counts, kept until its turn.
 struct CountedFile {
   std::string text;
-  TextTally tally;
-  FileWords words;
+  FileCounts counts;
   bool counted = false;
 };
 
@@ -146,9 +145,10 @@ bool plain_1251(std::string_view utf8, std::string& text) {
          text.find(kTokenReplacement) == std::string::npos;
 }
 
-// The tokeniser's asks of this thread while a statistics walk counts on
-// workers, and the filter of slot 10 (made on the walk's thread).
+// The tokeniser's asks and the tally of this thread while a statistics walk
+// counts on workers, and the filter of slot 10 (made on the walk's thread).
 thread_local TokeniserAsks* t_asks = nullptr;
+thread_local TextTally* t_tally = nullptr;
 const CountedPuts* g_slot_filter = nullptr;
 
 using WordsRange = std::pair<const TokenCounter*, const TokenCounter*>;
@@ -163,15 +163,13 @@ WordsRange count_words(std::string& text, const std::u16string* wide, std::FILE*
     return {g_floor4[kSlotFileWords], g_nd4[kSlotFileWords]};
   }
   job->text = std::move(text);
-  if (wide != nullptr) {
-    job->tally.marks = mark_outside_1251(job->text, *wide);
-    later_or_now([marks = job->tally.marks] { show_outside_marks(marks); });
-  }
-  count_text(job->text, wide, job->tally, t_asks);
-  job->words.build(job->tally, *g_slot_filter);
+  if (wide != nullptr)
+    later_or_now([marks = mark_outside_1251(job->text, *wide)] { show_outside_marks(marks); });
+  count_text(job->text, wide, *t_tally, t_asks);
+  job->counts.build(*t_tally, *g_slot_filter);
   job->counted = true;
-  later_or_now([job, &run] { put_tally(job->tally, job->words, run); });
-  const std::vector<TokenCounter>& e = job->words.entries;
+  later_or_now([job, &run] { put_file_counts(job->counts, run); });
+  const std::vector<TokenCounter>& e = job->counts.entries;
   return {e.data(), e.data() + e.size()};
 }
 
@@ -394,7 +392,8 @@ struct FileJob {
 class StatisticsRun {
  public:
   StatisticsRun(unsigned workers, WalkTotals& totals, BulkRunCounts& run)
-      : jobs_(workers, 2 * size_t(workers) + 2), asks_(jobs_.workers()), totals_(totals), run_(run),
+      : jobs_(workers, 2 * size_t(workers) + 2), asks_(jobs_.workers()), tallies_(jobs_.workers()),
+        totals_(totals), run_(run),
         slot_filter_(CountedPuts::set4(kSlotFileWords)) {
     g_slot_filter = &slot_filter_;
     saved_effects_ = t_effects;
@@ -414,7 +413,9 @@ class StatisticsRun {
           walk_detail::Effects* outer = t_effects;
           t_effects = &job->effects;
           t_asks = &asks_[worker];
+          t_tally = &tallies_[worker];
           handle_file(job->cur, 0, job->totals, run_, &job->counted);
+          t_tally = nullptr;
           t_asks = nullptr;
           t_effects = outer;
         },
@@ -429,7 +430,7 @@ class StatisticsRun {
     for (auto& f : pending_) f();
     pending_.clear();
     t_effects = &pending_;
-    if (last_) put_file_words(last_->counted.words);
+    if (last_) put_file_words(last_->counted.counts);
   }
 
  private:
@@ -465,6 +466,7 @@ class StatisticsRun {
   QuoteClass quotes_;
   OrderedJobs jobs_;
   std::vector<LockedAsks> asks_;
+  std::vector<TextTally> tallies_;  // each worker's, its room kept from file to file
   WalkTotals& totals_;
   BulkRunCounts& run_;
   const CountedPuts slot_filter_;
