@@ -4,7 +4,8 @@
 // distinct copyright texts of the installed Debian packages, dealt into the
 // files a line at a time in turn, up to 1 MB a file (about as much as the
 // machine holds: the figures are rates). Measured: the walker in mode 0
-// (reading, conversion, tokenising, counting, the per-file lines), the
+// (reading, conversion, tokenising, counting, the per-file lines) on one
+// worker per processor and on one, the
 // counting tokeniser alone on the same text in 1251 and the bare tokeniser
 // pass (no counting, with and without the word profile); beside them, on the same files in the same run, the
 // plain read (every file read into memory, as cat does) and the `wc -w`
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,24 +51,6 @@ std::string read_file(const std::filesystem::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The copyright texts of the installed packages, one copy of each distinct
-// text, in package order, as lines (UTF-8).
-std::vector<std::string> copyright_lines() {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/usr/share/doc", ec))
-    files.push_back(e.path() / "copyright");
-  std::sort(files.begin(), files.end());
-  std::set<std::string> seen;
-  std::vector<std::string> lines;
-  for (const auto& f : files) {
-    std::string text = read_file(f);
-    if (text.empty() || !wb::cp1251::valid_utf8(text) || !seen.insert(text).second) continue;
-    for (std::string& line : wb::bench::detail::lines_of(text)) lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 struct World {
   wb::testkit::DataBuilder data;
   wb::testkit::TempDir folder;
@@ -84,7 +66,7 @@ struct World {
     // Bulgarian lines (1251) and English ones, dealt in turn: file k takes
     // line k, k + 50, ... of each source until it is full.
     const std::vector<std::string> bulgarian = wb::bench::detail::lines_of(wb::bench::varied_bulgarian_1251());
-    const std::vector<std::string> english = copyright_lines();
+    const std::vector<std::string> english = wb::bench::copyright_lines();
     for (const auto* lines : {&bulgarian, &english})
       for (size_t i = 0; i < lines->size(); ++i) {
         std::string& f = files_1251[i % kFiles];
@@ -116,9 +98,11 @@ World& world() {
   return w;
 }
 
+// The argument: the walk's workers (0: one per processor).
 void BM_FolderStatistics(benchmark::State& state) {
   World& w = world();
   uint64_t bytes = 0;
+  wb::set_walk_workers(unsigned(state.range(0)));
   for (auto _ : state) {
     wb::gmake_release_all();
     wb::WalkTotals t;
@@ -127,8 +111,10 @@ void BM_FolderStatistics(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(bytes));
   state.counters["text_MB"] = double(w.total) / 1e6;
+  state.counters["workers"] = double(wb::walk_workers());
+  wb::set_walk_workers(0);
 }
-BENCHMARK(BM_FolderStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FolderStatistics)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_CountingTokeniser(benchmark::State& state) {
   World& w = world();
