@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_text.h"
@@ -168,8 +169,8 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The `wc -w` program over the same files (its output thrown away); the
-// bytes are those of the files as stored (UTF-8).
+// The `wc -w` program over the same files (its output thrown away), with
+// LC_ALL=C; the bytes are those of the files as stored (UTF-8).
 void BM_WcWords(benchmark::State& state) {
   World& w = world();
   std::vector<std::string> args = {"wc", "-w"};
@@ -179,13 +180,20 @@ void BM_WcWords(benchmark::State& state) {
   argv.push_back(nullptr);
   uint64_t stored = 0;
   for (const std::string& p : w.paths) stored += std::filesystem::file_size(p);
+  // Its quickest: bytes, not characters of a multibyte locale.
+  std::vector<std::string> env = {"LC_ALL=C"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).rfind("LC_ALL=", 0) != 0) env.emplace_back(*e);
+  std::vector<char*> c_locale;
+  for (auto& e : env) c_locale.push_back(e.data());
+  c_locale.push_back(nullptr);
   uint64_t bytes = 0;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv.data(), c_locale.data());
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

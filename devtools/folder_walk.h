@@ -1,5 +1,7 @@
-// The bulk folder walker: every file of a folder tree, one at a time, read,
-// its kind decided (foundation/file_kind.h) and handled by a mode:
+// The bulk folder walker: every file of a folder tree read, its kind
+// decided (foundation/file_kind.h) and handled by a mode, one file at a
+// time, or in mode 0 several at once on worker threads whose outputs come
+// out in the walk's order (set_walk_workers below):
 //
 //   0      statistics: the bulk tokeniser's counting, then per file the
 //          distinct-word line (gl_fl_stat_unique), the name into G4 slot 12,

@@ -161,7 +161,7 @@ FIGURES = [
          what="folder statistics in the process (walker, mode 0), 50 files of varied real text, as detail",
          program="devtools_bulk_bench", bench="BM_FolderStatistics/workers:0/min_time:2.000/real_time",
          value="bytes_per_second", goal=None, unit_shown="MB/s",
-         peer="BM_WcWords/min_time:2.000/real_time", beside="wc -w over the same files"),
+         peer="BM_WcWords/min_time:2.000/real_time", beside="wc -w (LC_ALL=C) over the same files"),
 ]
 
 TIME_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
