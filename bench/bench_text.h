@@ -174,6 +174,39 @@ inline std::vector<std::string> doc_lines(size_t max_bytes) {
   return lines;
 }
 
+// The translations of the installed message catalogues of the languages
+// other than Bulgarian (UTF-8, one line each, a translation's own line
+// breaks kept as lines), languages and catalogues in name order, each
+// distinct line once; at most `max_bytes` of them.
+inline std::vector<std::string> other_catalogue_lines(size_t max_bytes) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& lang : std::filesystem::directory_iterator("/usr/share/locale", ec)) {
+    if (lang.path().filename() == "bg") continue;
+    std::error_code lec;
+    for (const auto& e : std::filesystem::directory_iterator(lang.path() / "LC_MESSAGES", lec))
+      if (e.path().extension() == ".mo" && e.is_regular_file()) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  std::vector<std::string> sorted_seen;  // kept sorted, for the search
+  size_t bytes = 0;
+  for (const auto& f : files) {
+    for (const std::string& t : detail::catalogue_translations(f)) {
+      if (!cp1251::valid_utf8(t)) continue;
+      for (std::string& line : detail::lines_of(t)) {
+        const auto at = std::lower_bound(sorted_seen.begin(), sorted_seen.end(), line);
+        if (at != sorted_seen.end() && *at == line) continue;
+        sorted_seen.insert(at, line);
+        bytes += line.size() + 1;
+        out.push_back(std::move(line));
+      }
+    }
+    if (bytes >= max_bytes) break;
+  }
+  return out;
+}
+
 #ifndef WB_EN_BG_LIST
 #define WB_EN_BG_LIST ""
 #endif

@@ -8,8 +8,9 @@
 // here and never kept: 50 UTF-8 files of up to 1 MB, dealt a line at a
 // time from the Bulgarian sources of bench_text.h (fortunes-bg, the message
 // catalogues, the converted dictionary), the distinct copyright texts of
-// the installed packages and their other text documents (read-me files,
-// change logs, HTML pages), each file taking lines of every source in turn.
+// the installed packages, their other text documents (read-me files,
+// change logs, HTML pages) and the message catalogues of the other
+// languages, each file taking lines of every source in turn.
 // The command's figure is megabytes of the files per second of its whole
 // run; beside it the same for `wc -w` (run with LC_ALL=C, its quickest),
 // and the split of the command's time that `wbdev --times` gives: the
@@ -70,8 +71,9 @@ struct Text {
       bulgarian.push_back(wb::cp1251::to_utf8(line));
     const std::vector<std::string> copyright = wb::bench::copyright_lines();
     const std::vector<std::string> docs = wb::bench::doc_lines(kFileBytes * kFiles);
+    const std::vector<std::string> catalogues = wb::bench::other_catalogue_lines(kFileBytes * kFiles / 4);
     // File k takes line k, k + 50, ... of each source while it has room.
-    for (const std::vector<std::string>* lines : {&std::as_const(bulgarian), &copyright, &docs})
+    for (const std::vector<std::string>* lines : {&std::as_const(bulgarian), &copyright, &docs, &catalogues})
       for (size_t i = 0; i < lines->size(); ++i) {
         std::string& f = files[i % kFiles];
         const std::string& line = (*lines)[i];
