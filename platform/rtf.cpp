@@ -421,6 +421,8 @@ void put_text(std::string& out, std::u16string_view text) {
     char16_t u = text[k];
     if (u == u'\r') {
       out += "\\par\r\n";
+    } else if (u == 0) {
+      out += ' ';  // read back as a blank, so write it as one
     } else if (u == u'\t') {
       out += "\\tab ";
     } else if (u == u'\\' || u == u'{' || u == u'}') {

@@ -26,9 +26,9 @@
 #include "platform/rtf.h"
 #include "platform/window_host.h"
 #include "platform/status_label.h"
-#include "platform/web_opener.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/web_pages.h"
 #include "shell/files/pane_streams.h"
 
 namespace wb {
@@ -248,7 +248,7 @@ void open_help_page(const char* name) {
     error_box(0, glMsgW);
     return;
   }
-  p::web_opener().open(hMain, cp1251::utf8_to_utf16("file://" + page.string()));
+  open_web_page(hMain, cp1251::utf8_to_utf16("file://" + page.string()));
 }
 
 void save_bookmark() {

@@ -103,6 +103,15 @@ TEST(RtfRead, NulInAnyFormIsABlank) {
   }
 }
 
+TEST(RtfWrite, NulIsWrittenAsTheBlankItReadsBackAs) {
+  rtf::Document d;
+  d.text = std::u16string(u"a") + char16_t(0) + u"b";
+  d.runs.push_back({0, 3, CharFormat{}});
+  rtf::ReadResult back = rtf::read(rtf::write(d));
+  EXPECT_TRUE(back.complete) << back.error;
+  EXPECT_EQ(back.doc.text, u"a b");
+}
+
 TEST(RtfRead, FormatsOfTheWordProcessorFixture) {
   rtf::ReadResult r = rtf::read(kWordStyle);
   const rtf::Document& d = r.doc;

@@ -142,6 +142,7 @@ TEST(RealStartFolder, ReportListsAreThere) {
   for (const char* small : {"януари", "понеделник", "английски"}) EXPECT_FALSE(capit.count(small)) << small;
   EXPECT_TRUE(list_of("b_bulgarian_pronoun.txt").count("този"));
   EXPECT_EQ(list_of("b_bulgarian_two_letters.txt").at("п"), "л");
+  for (const char* ending : {"ви", "ра", "ти", "те"}) EXPECT_TRUE(list_of("b_bulgarian_secondpart.txt").count(ending)) << ending;
   EXPECT_EQ(wb::option_int(wb::opt_row::DEEP_SPELL), 1);
 }
 

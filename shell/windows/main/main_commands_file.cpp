@@ -75,7 +75,7 @@ std::string encoded_text(int id) {
   if (text.find(u"\r\n") == std::u16string::npos && !gl_0D)
     for (char16_t& c : text)
       if (c == u'\r') c = u'\n';
-  if (id == kItemSave) return p::to_ansi(text);
+  if (id == kItemSave) return cp1251::from_utf16(text);
   std::string bytes = gl_fg_utf8header || gl_fg_ansi ? "\xEF\xBB\xBF" : "";
   return bytes + cp1251::utf16_to_utf8(text);
 }
