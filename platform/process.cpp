@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -173,8 +174,16 @@ int run_program(const std::string& program, const std::vector<std::string>& args
 
 void lower_to_idle_priority() {
   ++g_idle_requests;
-  // A nice value that cannot be set leaves the program as it was.
-  if (g_real_priority) (void)setpriority(PRIO_PROCESS, 0, kIdleNice);
+  if (!g_real_priority) return;
+  // Linux sets a nice value per thread: the calling one (whose later
+  // threads inherit it) and every thread already running, such as the
+  // window system's. One that cannot be set is left as it was.
+  (void)setpriority(PRIO_PROCESS, 0, kIdleNice);
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (const dirent* e = readdir(d))
+      if (all_digits(e->d_name)) (void)setpriority(PRIO_PROCESS, id_t(std::atoi(e->d_name)), kIdleNice);
+    closedir(d);
+  }
 }
 
 void use_real_process_priority(bool real) { g_real_priority = real; }

@@ -29,8 +29,8 @@ int run_program(const std::string& program, const std::vector<std::string>& args
 enum : int { kProcListUnreadable = 605, kProcVersionUnreadable = 606, kProcUnknownPlatform = 607 };
 
 // The process lowered to the idle priority class for the rest of its life;
-// the Linux counterpart is the lowest nice value, 19, of the calling
-// thread, which the threads it makes later inherit. Only a program that
+// the Linux counterpart is the lowest nice value, 19, for each of its
+// threads (those it makes later inherit it). Only a program that
 // asked for the real form (use_real_process_priority, wordbench's main)
 // is lowered: tests and benchmarks that run the start-up in their own
 // process keep their priority, and the calls are counted.
