@@ -108,6 +108,105 @@ inline std::vector<std::string> catalogue_lines_1251() {
   return out;
 }
 
+namespace detail {
+
+inline std::string file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The lines of each text of `files` that is UTF-8 and no text seen before
+// (in `seen`), in the files' order.
+inline std::vector<std::string> distinct_text_lines(const std::vector<std::filesystem::path>& files,
+                                                    std::vector<std::string>& seen) {
+  std::vector<std::string> lines;
+  for (const auto& f : files) {
+    std::string text = file_bytes(f);
+    if (text.empty() || text.find('\0') != std::string::npos || !cp1251::valid_utf8(text) ||
+        std::find(seen.begin(), seen.end(), text) != seen.end())
+      continue;
+    for (std::string& line : lines_of(text)) lines.push_back(std::move(line));
+    seen.push_back(std::move(text));
+  }
+  return lines;
+}
+
+}  // namespace detail
+
+inline constexpr const char* kDocDir = "/usr/share/doc";
+
+// The copyright texts of the installed packages, one copy of each distinct
+// text, in package order, as lines (UTF-8).
+inline std::vector<std::string> copyright_lines() {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(kDocDir, ec)) files.push_back(e.path() / "copyright");
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> seen;
+  return detail::distinct_text_lines(files, seen);
+}
+
+// The other documents of the installed packages that are plain text (UTF-8,
+// no NUL byte, not compressed; read-me files, change logs, HTML pages,
+// examples), each distinct text once, in path order, as lines (UTF-8); at
+// most `max_bytes` of them.
+inline std::vector<std::string> doc_lines(size_t max_bytes) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(kDocDir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const auto& p = it->path();
+    if (it->is_symlink() || !it->is_regular_file() || p.filename() == "copyright" || p.extension() == ".gz" ||
+        it->file_size() > (8u << 20))
+      continue;
+    files.push_back(p);
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> seen, lines;
+  size_t bytes = 0;
+  for (const auto& f : files) {
+    for (std::string& line : detail::distinct_text_lines({f}, seen)) {
+      bytes += line.size() + 1;
+      lines.push_back(std::move(line));
+    }
+    if (bytes >= max_bytes) break;
+  }
+  return lines;
+}
+
+// The translations of the installed message catalogues of the languages
+// other than Bulgarian (UTF-8, one line each, a translation's own line
+// breaks kept as lines), languages and catalogues in name order, each
+// distinct line once; at most `max_bytes` of them.
+inline std::vector<std::string> other_catalogue_lines(size_t max_bytes) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& lang : std::filesystem::directory_iterator("/usr/share/locale", ec)) {
+    if (lang.path().filename() == "bg") continue;
+    std::error_code lec;
+    for (const auto& e : std::filesystem::directory_iterator(lang.path() / "LC_MESSAGES", lec))
+      if (e.path().extension() == ".mo" && e.is_regular_file()) files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  std::vector<std::string> sorted_seen;  // kept sorted, for the search
+  size_t bytes = 0;
+  for (const auto& f : files) {
+    for (const std::string& t : detail::catalogue_translations(f)) {
+      if (!cp1251::valid_utf8(t)) continue;
+      for (std::string& line : detail::lines_of(t)) {
+        const auto at = std::lower_bound(sorted_seen.begin(), sorted_seen.end(), line);
+        if (at != sorted_seen.end() && *at == line) continue;
+        sorted_seen.insert(at, line);
+        bytes += line.size() + 1;
+        out.push_back(std::move(line));
+      }
+    }
+    if (bytes >= max_bytes) break;
+  }
+  return out;
+}
+
 #ifndef WB_EN_BG_LIST
 #define WB_EN_BG_LIST ""
 #endif

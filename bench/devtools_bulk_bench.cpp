@@ -4,7 +4,8 @@
 // distinct copyright texts of the installed Debian packages, dealt into the
 // files a line at a time in turn, up to 1 MB a file (about as much as the
 // machine holds: the figures are rates). Measured: the walker in mode 0
-// (reading, conversion, tokenising, counting, the per-file lines), the
+// (reading, conversion, tokenising, counting, the per-file lines) on one
+// worker per processor and on one, the
 // counting tokeniser alone on the same text in 1251 and the bare tokeniser
 // pass (no counting, with and without the word profile); beside them, on the same files in the same run, the
 // plain read (every file read into memory, as cat does) and the `wc -w`
@@ -23,8 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_text.h"
@@ -51,24 +52,6 @@ std::string read_file(const std::filesystem::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The copyright texts of the installed packages, one copy of each distinct
-// text, in package order, as lines (UTF-8).
-std::vector<std::string> copyright_lines() {
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/usr/share/doc", ec))
-    files.push_back(e.path() / "copyright");
-  std::sort(files.begin(), files.end());
-  std::set<std::string> seen;
-  std::vector<std::string> lines;
-  for (const auto& f : files) {
-    std::string text = read_file(f);
-    if (text.empty() || !wb::cp1251::valid_utf8(text) || !seen.insert(text).second) continue;
-    for (std::string& line : wb::bench::detail::lines_of(text)) lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 struct World {
   wb::testkit::DataBuilder data;
   wb::testkit::TempDir folder;
@@ -84,7 +67,7 @@ struct World {
     // Bulgarian lines (1251) and English ones, dealt in turn: file k takes
     // line k, k + 50, ... of each source until it is full.
     const std::vector<std::string> bulgarian = wb::bench::detail::lines_of(wb::bench::varied_bulgarian_1251());
-    const std::vector<std::string> english = copyright_lines();
+    const std::vector<std::string> english = wb::bench::copyright_lines();
     for (const auto* lines : {&bulgarian, &english})
       for (size_t i = 0; i < lines->size(); ++i) {
         std::string& f = files_1251[i % kFiles];
@@ -116,9 +99,11 @@ World& world() {
   return w;
 }
 
+// The argument: the walk's workers (0: one per processor).
 void BM_FolderStatistics(benchmark::State& state) {
   World& w = world();
   uint64_t bytes = 0;
+  wb::set_walk_workers(unsigned(state.range(0)));
   for (auto _ : state) {
     wb::gmake_release_all();
     wb::WalkTotals t;
@@ -127,8 +112,10 @@ void BM_FolderStatistics(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(bytes));
   state.counters["text_MB"] = double(w.total) / 1e6;
+  state.counters["workers"] = double(wb::walk_workers());
+  wb::set_walk_workers(0);
 }
-BENCHMARK(BM_FolderStatistics)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FolderStatistics)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_CountingTokeniser(benchmark::State& state) {
   World& w = world();
@@ -182,8 +169,8 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// The `wc -w` program over the same files (its output thrown away); the
-// bytes are those of the files as stored (UTF-8).
+// The `wc -w` program over the same files (its output thrown away), with
+// LC_ALL=C; the bytes are those of the files as stored (UTF-8).
 void BM_WcWords(benchmark::State& state) {
   World& w = world();
   std::vector<std::string> args = {"wc", "-w"};
@@ -193,13 +180,20 @@ void BM_WcWords(benchmark::State& state) {
   argv.push_back(nullptr);
   uint64_t stored = 0;
   for (const std::string& p : w.paths) stored += std::filesystem::file_size(p);
+  // Its quickest: bytes, not characters of a multibyte locale.
+  std::vector<std::string> env = {"LC_ALL=C"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).rfind("LC_ALL=", 0) != 0) env.emplace_back(*e);
+  std::vector<char*> c_locale;
+  for (auto& e : env) c_locale.push_back(e.data());
+  c_locale.push_back(nullptr);
   uint64_t bytes = 0;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, "wc", &actions, nullptr, argv.data(), c_locale.data());
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@
 #include "spelling/stress_guess_source.h"
 #include "spelling/suggestion_results.h"
 #include "foundation/list_store_load.h"
+#include "foundation/list_tables.h"
+#include "foundation/list_store_types.h"
 #include "stress/context_stress.h"
 #include "stress/stress_marks.h"
 #include "stress/stress_sets.h"
@@ -130,8 +133,46 @@ struct World {
         unknown.push_back(w);
 
     text = corpus;
-    std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld\n", unknown.size(), lines);
+    make_misspellings(corpus_words);
+    std::fprintf(stderr, "unknown words: %zu, b_bulgarian: %ld, misspellings: %zu\n", unknown.size(), lines,
+                 misspelled.size());
   }
+
+  // In the system word list (the words of `unknown` the generated word
+  // forms lack are mostly there).
+  static bool listed(const std::string& w) {
+    return find_in_b(list_tables::b_row::b_bulgarian, w.c_str()) != nullptr;
+  }
+  static bool in_no_list(const std::string& w) { return !listed(w) && GetType(w.c_str()) < 0; }
+
+  // Real misspellings: one edit (a letter dropped, added, changed, or two
+  // swapped; bench_text.h) of words of the text that the word list holds,
+  // lower-case and of four letters or more, in text order, kept when the
+  // result is in no list and not made before; as many as `unknown` holds. Then both in turn in `mixed`, and the share of
+  // `unknown` and of `mixed` that no list holds.
+  void make_misspellings(const std::vector<std::string>& corpus_words) {
+    std::mt19937 rng(20261215);
+    std::set<std::string> made;
+    for (const std::string& w : corpus_words) {
+      if (misspelled.size() >= unknown.size()) break;
+      if (!cyrillic_word(w) || w.size() < 4 || w.size() >= 64 || cp1251::is_upper(w[0]) || !listed(w))
+        continue;
+      const std::string typo = one_edit(w, int(rng() % 4), rng);
+      if (cyrillic_word(typo) && in_no_list(typo) && made.insert(typo).second) misspelled.push_back(typo);
+    }
+    for (size_t i = 0; i < std::max(unknown.size(), misspelled.size()); ++i) {
+      if (i < unknown.size()) mixed.push_back(unknown[i]);
+      if (i < misspelled.size()) mixed.push_back(misspelled[i]);
+    }
+    auto share = [](const std::vector<std::string>& words) {
+      const auto n = std::count_if(words.begin(), words.end(), in_no_list);
+      return words.empty() ? 0.0 : 100.0 * double(n) / double(words.size());
+    };
+    unknown_in_no_list_pct = share(unknown);
+    mixed_in_no_list_pct = share(mixed);
+  }
+  std::vector<std::string> misspelled, mixed;
+  double unknown_in_no_list_pct = 0, mixed_in_no_list_pct = 0;
 
   using Rows = std::vector<std::pair<std::string, std::string>>;
   Rows pair_list, homograph_list;
@@ -204,6 +245,8 @@ void BM_GuessUnknownWithoutSuggestions(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessUnknownWithoutSuggestions);
 
+// The words the generated word forms lack; most are in the word list
+// ("in_no_list_pct" says how many are not).
 void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
   World& w = world();
   if (w.unknown.empty()) return state.SkipWithError("fortunes-bg is not installed");
@@ -212,8 +255,25 @@ void BM_GuessUnknownWithSuggestions(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(guess_stress_from_suggestion(w.unknown[i++ % w.unknown.size()].c_str()));
   set_stress_suggestion_source(nullptr);
   state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["in_no_list_pct"] = w.unknown_in_no_list_pct;
 }
 BENCHMARK(BM_GuessUnknownWithSuggestions);
+
+// The same words and as many real misspellings, in turn (World::
+// make_misspellings): "in_no_list_pct" of them in no list.
+void BM_GuessMixedWithSuggestions(benchmark::State& state) {
+  World& w = world();
+  if (w.misspelled.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  install_stress_suggestion_source();
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(guess_stress_from_suggestion(w.mixed[i++ % w.mixed.size()].c_str()));
+  set_stress_suggestion_source(nullptr);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["in_no_list_pct"] = w.mixed_in_no_list_pct;
+  state.counters["misspellings"] = double(w.misspelled.size());
+  state.counters["words"] = double(w.mixed.size());
+}
+BENCHMARK(BM_GuessMixedWithSuggestions);
 
 // Every unknown word guessed once. Not inlined, so that valgrind
 // --tool=callgrind --toggle-collect='*guess_every_unknown_word*' counts the
@@ -254,6 +314,19 @@ void BM_PlainReadUnknownWords(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_PlainReadUnknownWords);
+
+// The plain read of the mixed words, in their order.
+void BM_PlainReadMixedWords(benchmark::State& state) {
+  World& w = world();
+  if (w.mixed.empty()) return state.SkipWithError("fortunes-bg is not installed");
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& word = w.mixed[i++ % w.mixed.size()];
+    benchmark::DoNotOptimize(std::count_if(word.begin(), word.end(), [](char c) { return ascii_word.has(c); }));
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_PlainReadMixedWords);
 
 // FNV-1a over bytes, for the digests of whole outputs.
 uint64_t fnv(uint64_t h, std::string_view s) {

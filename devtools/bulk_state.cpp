@@ -59,6 +59,7 @@ void reset_devtools_state() {
   set_walk_log({});
   set_walk_listing_fault({});
   set_walk_file_hook({});
+  set_walk_workers(0);
   gl_folder_lower_limit = 0;
   gl_export_phase_options = {};
 }

@@ -53,33 +53,6 @@ std::filesystem::path own_result(const std::filesystem::path& out_folder) {
   return out_folder / result_name_for(gl_fl_bulk3_path, cp1251::utf16_to_utf8(gl_fn_bulk3_W));
 }
 
-// Step 1: bytes whose character the UTF-16 copy holds otherwise become 0x7F.
-int mark_outside(std::string& text, const std::u16string& wide) {
-  std::u16string collected;
-  int count = 0, first = 0;
-  const size_t n = std::min(wide.size(), text.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (cp1251::kToUnicode[uint8_t(text[i])] == wide[i]) continue;
-    text[i] = kTokenReplacement;
-    if (collected.size() < kOutsideCollectedMax) collected += wide[i];
-    if (count == 0) first = int(i) + 1;
-    ++count;
-  }
-  if (count == 0) {
-    if (hBig != 0) p::status_labels().set_text(hBig, kBigCodeLabel, u"ANSI");
-    if (hBigReBot != nullptr) WideToREdef(hBigReBot, u"No Unicode chars\r\n");
-    return 0;
-  }
-  const std::string two = cp1251::utf16_to_utf8(std::u16string_view(collected).substr(0, 2));
-  if (hBig != 0)
-    p::status_labels().set_text(hBig, kBigCodeLabel,
-                                cp1251::utf8_to_utf16(strf("%d Unicode: %s %d\r\n", count, two.c_str(), first)));
-  if (hBigReBot != nullptr)
-    WideToREdef(hBigReBot, cp1251::utf8_to_utf16(strf("%d Unicode chars: %s (1st offset: %d)\r\n", count,
-                                                      cp1251::utf16_to_utf8(collected).c_str(), first)));
-  return count;
-}
-
 struct Tok {
   std::string_view separator, word;
   int32_t offset;
@@ -241,17 +214,6 @@ void table_full_box(long stored) {
   p::message_box(hMain, cp1251::utf8_to_utf16(text), u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-// The text as a C string in `scratch` (which only grows: one copy of the
-// bytes per call and no more).
-const char* c_string(std::string_view text, std::string& scratch) {
-  if (scratch.size() <= text.size()) scratch.resize(text.size() + 64);
-  if (!text.empty()) std::memcpy(scratch.data(), text.data(), text.size());
-  scratch[text.size()] = '\0';
-  return scratch.data();
-}
-
-void put_once(int slot, std::string_view text, std::string& scratch) { PutInG4(slot, c_string(text, scratch)); }
-
 void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem::path& out_folder) {
   std::string bytes;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -268,45 +230,133 @@ void write_tokens(const std::vector<Tok>& t, long stop_at, const std::filesystem
                    u"Oops!", p::MB_OK | p::MB_ICONERROR);
 }
 
-// Mode 0 after the tokens: the file's words into slot 10 as finishing the
-// slot leaves them (case merged, in case-insensitive order), separators
-// into slot 7; each word with its count for the single set and each word of
-// slot 10 once for set 1 into `run`.
-void count_file(const TextCounts& words, const TextCounts& separators, BulkRunCounts& run) {
-  const CaseMerged merged = case_merged(words);
-  // Which groups the slot took (it leaves out what its filters refuse).
-  std::vector<uint8_t> taken(merged.groups.size());
-  auto entries = [] { return g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]; };
-  const CountedPuts file_words = CountedPuts::set4(kSlotFileWords);
-  for (size_t i = 0; i < merged.groups.size(); ++i) {
-    const CaseMerged::Group& g = merged.groups[i];
-    const auto before = entries();
-    file_words.put(merged.kept(g), g.count);
-    taken[i] = entries() == before + 1;
+// Step 5 for one token (mode 0): the word and the separator counted, a
+// word holding 0x7F kept in UTF-8 from the copy.
+[[gnu::always_inline]] inline void tally_step(const TokenStep& step, const std::u16string* wide, TextTally& tally) {
+  if (!step.word.empty()) {
+    tally.words.add(step.word);
+    // Offset first: an empty copy (a text without 0x7F) skips the search.
+    if (wide != nullptr && size_t(step.offset) < wide->size() &&
+        step.word.find(kTokenReplacement) != std::string_view::npos) {
+      std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
+      tally.outside.push_back(cp1251::utf16_to_utf8(span));
+    }
   }
-  const CountedPuts file_separators = CountedPuts::set4(kSlotSeparators);
-  separators.each([&](std::string_view separator, uint32_t count) { file_separators.put(separator, count); });
-  // Only a slot that had to make room mid-way (compacting it, in byte
-  // order) needs the finishing sort; its entries are then read back.
-  if (bigarray_base4[kSlotFileWords] != 0) {
-    FinishGmakeAlphaCase4(kSlotFileWords);
-    run.words.add_all(words);
-    for (const TokenCounter* e = g_floor4[kSlotFileWords]; e != nullptr && e < g_nd4[kSlotFileWords]; ++e)
-      run.words.add(e->text, 0, 1);
+  if (!step.separator.empty()) tally.separators.add(step.separator);
+}
+
+// Leading blanks removed (offsets still count them); how many.
+size_t remove_leading_blanks(std::string& text) {
+  size_t lead = 0;
+  while (lead < text.size() && text[lead] == ' ') ++lead;
+  text.erase(0, lead);
+  return lead;
+}
+
+}  // namespace
+
+OutsideMarks mark_outside_1251(std::string& text, const std::u16string& wide) {
+  OutsideMarks m;
+  const size_t n = std::min(wide.size(), text.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (cp1251::kToUnicode[uint8_t(text[i])] == wide[i]) continue;
+    text[i] = kTokenReplacement;
+    if (m.collected.size() < kOutsideCollectedMax) m.collected += wide[i];
+    if (m.count == 0) m.first = int(i) + 1;
+    ++m.count;
+  }
+  return m;
+}
+
+void show_outside_marks(const OutsideMarks& m) {
+  if (m.count == 0) {
+    if (hBig != 0) p::status_labels().set_text(hBig, kBigCodeLabel, u"ANSI");
+    if (hBigReBot != nullptr) WideToREdef(hBigReBot, u"No Unicode chars\r\n");
     return;
   }
+  const std::string two = cp1251::utf16_to_utf8(std::u16string_view(m.collected).substr(0, 2));
+  if (hBig != 0)
+    p::status_labels().set_text(hBig, kBigCodeLabel,
+                                cp1251::utf8_to_utf16(strf("%d Unicode: %s %d\r\n", m.count, two.c_str(), m.first)));
+  if (hBigReBot != nullptr)
+    WideToREdef(hBigReBot, cp1251::utf8_to_utf16(strf("%d Unicode chars: %s (1st offset: %d)\r\n", m.count,
+                                                      cp1251::utf16_to_utf8(m.collected).c_str(), m.first)));
+}
+
+void TextTally::clear() {
+  words.clear();
+  separators.clear();
+  outside.clear();
+  tokens = 0;
+}
+
+void count_text(std::string& text, const std::u16string* wide, TextTally& tally, TokeniserAsks* asks) {
+  tally.clear();
+  const size_t lead = remove_leading_blanks(text);
+  TokeniserOptions opt;
+  opt.asks = asks;
+  opt.offset_shift = int32_t(lead);
+  opt.stress_context = gl_STRESS_MODE != 0;
+  opt.profile = false;
+  TokeniserStates states;
+  Tokeniser tok(text, opt, states);
+  TokenStep step;
+  while (tok.next(step) == TokenResult::token) {
+    ++tally.tokens;
+    tally_step(step, wide, tally);
+  }
+}
+
+void FileCounts::build(TextTally& tally, const CountedPuts& slot) {
+  merged = case_merged(tally.words);
+  taken.assign(merged.groups.size(), 0);
+  size_t bytes = 0, kept = 0;
+  for (size_t i = 0; i < merged.groups.size(); ++i) {
+    const std::string_view t = merged.kept(merged.groups[i]);
+    if (slot.refuses(t)) continue;
+    taken[i] = 1;
+    bytes += t.size() + 1;
+    ++kept;
+  }
+  pool.resize(bytes);
+  entries.clear();
+  entries.reserve(kept);
+  char* at = pool.data();
+  for (size_t i = 0; i < merged.groups.size(); ++i) {
+    if (!taken[i]) continue;
+    const std::string_view t = merged.kept(merged.groups[i]);
+    if (!t.empty()) std::memcpy(at, t.data(), t.size());
+    at[t.size()] = '\0';
+    entries.push_back({at, merged.groups[i].count});
+    at += t.size() + 1;
+  }
+  separators.clear();
+  tally.separators.each([&](std::string_view separator, uint32_t count) { separators.emplace_back(separator, count); });
+  outside.swap(tally.outside);
+  tally.outside.clear();
+}
+
+void put_file_words(const FileCounts& counts) {
+  ResetGmake4(kSlotFileWords);
+  const CountedPuts slot = CountedPuts::set4(kSlotFileWords);
+  for (const TokenCounter& e : counts.entries) slot.put(e.text, e.count);
+}
+
+void put_file_counts(const FileCounts& counts, BulkRunCounts& run) {
+  for (const std::string& w : counts.outside) PutInG4(kSlotOutside, w.c_str());
+  const CountedPuts separators = CountedPuts::set4(kSlotSeparators);
+  for (const auto& [separator, count] : counts.separators) separators.put(separator, count);
+  const CaseMerged& merged = counts.merged;
   for (size_t i = 0; i < merged.groups.size(); ++i) {
     const size_t first = merged.groups[i].first;
     const size_t end = i + 1 < merged.groups.size() ? merged.groups[i + 1].first : merged.spellings.size();
     for (size_t k = first; k < end; ++k) {
       if (k + kFetchAhead < merged.spellings.size()) run.words.prefetch(merged.spellings[k + kFetchAhead].hash);
-      const CaseMerged::Spelling& s = merged.spellings[k];
-      run.words.add(s.text, s.hash, s.count, k == first && taken[i]);
+      const CaseMerged::Spelling& sp = merged.spellings[k];
+      run.words.add(sp.text, sp.hash, sp.count, k == first && counts.taken[i]);
     }
   }
 }
-
-}  // namespace
 
 void BulkRunCounts::flush() {
   const CountedPuts all_words = CountedPuts::single();
@@ -349,19 +399,39 @@ std::u16string language_class_name(const ClassCounts& c, std::u16string_view fil
 BulkResult translate4(std::string& text, const std::u16string* wide, int mode, std::FILE* token_stream,
                       std::u16string* class_name, const std::filesystem::path& out_folder, BulkRunCounts* run) {
   BulkResult res;
-  if (wide != nullptr) res.outside_1251 = mark_outside(text, *wide);
-
-  size_t lead = 0;
-  while (lead < text.size() && text[lead] == ' ') ++lead;
-  text.erase(0, lead);
+  // Mode 0 counts a file's words and separators first and hands each
+  // distinct text to the sets once, with its count.
+  BulkRunCounts own;
+  BulkRunCounts& counts = run != nullptr ? *run : own;
+  TextTally& tally = counts.file;
+  tally.marks = {};
+  if (wide != nullptr) {
+    tally.marks = mark_outside_1251(text, *wide);
+    show_outside_marks(tally.marks);
+    res.outside_1251 = tally.marks.count;
+  }
+  if (mode == 0 && token_stream == nullptr) {
+    {
+      QuoteClass quotes;
+      ResetGmake4(kSlotFileWords);
+      count_text(text, wide, tally);
+    }
+    res.tokens = tally.tokens;
+    counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
+    put_file_words(counts.file_counts);
+    put_file_counts(counts.file_counts, counts);
+    if (run == nullptr) own.flush();
+    return res;
+  }
+  tally.clear();
+  const size_t lead = remove_leading_blanks(text);
 
   ResetGmake4(kSlotFileWords);
-  const bool store = mode != 0 || token_stream != nullptr;
-  if (store) smakeR();
+  smakeR();
 
   QuoteClass quotes;
   TokeniserOptions opt;
-  opt.table = store ? &main_token_table : nullptr;
+  opt.table = &main_token_table;
   opt.offset_shift = int32_t(lead);
   opt.stress_context = gl_STRESS_MODE != 0;
   opt.profile = false;  // no mode reads it
@@ -369,16 +439,8 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   Tokeniser tok(text, opt, states);
 
   std::vector<Tok> kept;
-  // Mode 0 counts a file's words and separators first and hands each
-  // distinct text to the sets once, with its count.
-  BulkRunCounts own;
-  BulkRunCounts& counts = run != nullptr ? *run : own;
-  TextCounts& word_counts = counts.file_words;
-  TextCounts& separator_counts = counts.file_separators;
-  word_counts.clear();
-  separator_counts.clear();
   const bool keep = mode == 6 || mode == 7 || mode == 8 || mode == 11;
-  std::string scratch, stream_bytes;
+  std::string stream_bytes;
   TokenStep step;
   for (;;) {
     TokenResult r = tok.next(step);
@@ -392,30 +454,22 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
     ++res.tokens;
     if (keep) kept.push_back({step.separator, step.word, step.offset});
     if (mode != 0) continue;
-    if (!step.word.empty()) {
-      word_counts.add(step.word);
-      // Offset first: an empty copy (a text without 0x7F) skips the search.
-      if (wide != nullptr && size_t(step.offset) < wide->size() &&
-          step.word.find(kTokenReplacement) != std::string_view::npos) {
-        std::u16string_view span = std::u16string_view(*wide).substr(size_t(step.offset), step.word.size());
-        put_once(kSlotOutside, cp1251::utf16_to_utf8(span), scratch);
-      }
-    }
-    if (!step.separator.empty()) separator_counts.add(step.separator);
-    if (token_stream != nullptr) {
-      stream_bytes.append(step.separator);
-      stream_bytes.append(step.word);
-      if (stream_bytes.size() > (1u << 16)) {
-        std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-        stream_bytes.clear();
-      }
+    tally_step(step, wide, tally);
+    stream_bytes.append(step.separator);
+    stream_bytes.append(step.word);
+    if (stream_bytes.size() > (1u << 16)) {
+      std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
+      stream_bytes.clear();
     }
   }
+  tally.tokens = res.tokens;
 
   switch (mode) {
     case 0: {
-      if (token_stream != nullptr) std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
-      count_file(word_counts, separator_counts, counts);
+      std::fwrite(stream_bytes.data(), 1, stream_bytes.size(), token_stream);
+      counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
+      put_file_words(counts.file_counts);
+      put_file_counts(counts.file_counts, counts);
       if (run == nullptr) own.flush();
       break;
     }

@@ -51,7 +51,12 @@
 #include <filesystem>
 #include <string>
 
+#include <utility>
+#include <vector>
+
 #include "devtools/text_counts.h"
+#include "foundation/gmake.h"
+#include "pipeline/tokens/tokeniser.h"
 
 namespace wb {
 
@@ -65,6 +70,54 @@ struct BulkResult {
   int outside_1251 = 0;      // characters the UTF-16 copy held that 1251 lacks
 };
 
+// Step 1 of the tokeniser: what the marks found, for the labels.
+struct OutsideMarks {
+  int count = 0;              // characters of the copy that 1251 lacks
+  int first = 0;              // the 1-based place of the first
+  std::u16string collected;   // the first kOutsideCollectedMax of them
+};
+// Bytes whose character the UTF-16 copy holds otherwise become 0x7F.
+OutsideMarks mark_outside_1251(std::string& text, const std::u16string& wide);
+// The main window's code label and bottom pane for them, where those exist.
+void show_outside_marks(const OutsideMarks& marks);
+
+// Mode 0's counts of one text before they go to any set.
+struct TextTally {
+  TextCounts words, separators;      // views into the counted text
+  std::vector<std::string> outside;  // words with 0x7F, in UTF-8 from the copy, in text order
+  long tokens = 0;
+  OutsideMarks marks;
+  void clear();  // all but the marks
+};
+
+// Mode 0 without a token stream, up to the sets, after the marks
+// (mark_outside_1251; tally.marks is left as it is): the leading blanks
+// removed, every word and separator counted into `tally`, whose counts
+// then view `text`. Touches no process-wide set and
+// no window: the caller holds a QuoteClass (pipeline/tokens/token_quotes.h)
+// while texts are counted, and gives `asks` when tokenisers run on
+// several threads (pipeline/tokens/tokeniser.h).
+void count_text(std::string& text, const std::u16string* wide, TextTally& tally,
+                TokeniserAsks* asks = nullptr);
+
+// What a tally leaves for the sets, so that its room serves the next
+// text: the words as G4 slot 10 holds them once finished (the spellings
+// that differ only in case made one under the byte-smallest, counts added,
+// in case-insensitive order, without what the slot's filter refuses), the
+// separators with their counts and the words with 0x7F. Views into the
+// counted text.
+struct FileCounts {
+  CaseMerged merged;
+  std::vector<uint8_t> taken;         // per group of `merged`: kept
+  std::vector<TokenCounter> entries;  // the kept groups; texts in `pool`
+  std::vector<char> pool;
+  std::vector<std::pair<std::string_view, uint32_t>> separators;
+  std::vector<std::string> outside;
+  // `slot` filters as slot 10's puts do (CountedPuts::set4); the tally's
+  // words with 0x7F are taken.
+  void build(TextTally& tally, const CountedPuts& slot);
+};
+
 // The counts of counting-mode runs over many files for the single set (every
 // word with its count) and family-3 set 1 (every word once per file it is
 // in), handed to the sets by flush(): a folder walk gives each distinct word
@@ -73,11 +126,19 @@ struct BulkResult {
 struct BulkRunCounts {
   // Each word with its count and, as its second count, the files it is in.
   TextCounts words{true};
-  // The words and separators of the file under way (views into its text),
-  // kept here so that their room serves every file of the run.
-  TextCounts file_words, file_separators;
+  // The file under way, kept here so that its room serves every file of
+  // the run.
+  TextTally file;
+  FileCounts file_counts;
   void flush();  // words into the sets; they start again
 };
+
+// Slot 10 emptied and given the words.
+void put_file_words(const FileCounts& counts);
+// A text's counts for the sets: slot 9 (the words with 0x7F, in text
+// order) and slot 7 (the separators) now; each word with its count and
+// each kept word once for the files it is in into `run`.
+void put_file_counts(const FileCounts& counts, BulkRunCounts& run);
 
 // class_name: the mode-7 result (left as given when the text gets none).
 // run: where mode 0 gathers the counts of the single set and set 1; null:

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "base/last_file.h"
@@ -18,6 +21,8 @@
 #include "devtools/bulk_tokeniser.h"
 #include "devtools/file_bytes.h"
 #include "devtools/fitted_names.h"
+#include "devtools/folder_walk_detail.h"
+#include "devtools/ordered_jobs.h"
 #include "devtools/result_names.h"
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
@@ -41,42 +46,44 @@ namespace fs = std::filesystem;
 namespace p = platform;
 
 namespace {
-
-constexpr int kSlotFileWords = 10;
-constexpr int kSlotFileNames = 12;
-constexpr int kListA = 25;  // m_glob row of the maintainer list a
-constexpr int kTopWords = 22, kTopWords5 = 25;
-constexpr size_t kTopWordCut = 32;
+thread_local walk_detail::Effects* t_effects = nullptr;
 
 std::function<void(const std::string&)>& walk_log() {
   static std::function<void(const std::string&)> log = [](const std::string& s) { std::cerr << cp1251::to_utf8(s); };
   return log;
 }
+}  // namespace
 
+namespace walk_detail {
 
-void report(std::FILE* f, const std::string& s) {
-  if (f != nullptr) std::fwrite(s.data(), 1, s.size(), f);
+void keep_effects(Effects* effects) { t_effects = effects; }
+
+void later_or_now(std::function<void()> f) {
+  if (t_effects != nullptr)
+    t_effects->push_back(std::move(f));
+  else
+    f();
 }
 
-void oops(const std::string& utf8) {
-  p::message_box(hMain, cp1251::utf8_to_utf16(utf8), u"Oops!", p::MB_OK | p::MB_ICONERROR);
+void report(std::FILE* f, std::string line) {
+  if (f == nullptr) return;
+  if (t_effects != nullptr)
+    t_effects->push_back([f, line = std::move(line)] { std::fwrite(line.data(), 1, line.size(), f); });
+  else
+    std::fwrite(line.data(), 1, line.size(), f);
 }
 
-// A file of the results folder for the current input; a name made longer
-// than the file system allows is shortened, one another input took first
-// gets a number.
-void save(const std::string& utf8_name, std::string_view bytes) {
-  const fs::path file = gl_dir_res / result_name_for(gl_fl_bulk3_path, utf8_name);
-  std::string why;
-  int err = 0;
-  if (!p::save_file_replacing(file, bytes, &why, &err))
-    oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
+void log_line(std::string line) {
+  later_or_now([line = std::move(line)] { walk_log()(line); });
 }
 
-// Names in 1251 for the report lines (the system code page of the tools).
-std::string name_1251(const fs::path& p) {
-  return cp1251::from_utf16(cp1251::utf8_to_utf16(p.string()));
+void oops(std::string utf8) {
+  later_or_now([utf8 = std::move(utf8)] {
+    p::message_box(hMain, cp1251::utf8_to_utf16(utf8), u"Oops!", p::MB_OK | p::MB_ICONERROR);
+  });
 }
+
+std::string name_1251(const fs::path& p) { return cp1251::from_utf16(cp1251::utf8_to_utf16(p.string())); }
 
 std::string folder_text(const fs::path& folder) {
   std::string s = name_1251(folder);
@@ -84,117 +91,42 @@ std::string folder_text(const fs::path& folder) {
   return s;
 }
 
-// The words of list a that the file lacks (mode 0).
-void missing_words(uint64_t size) {
-  if (gl_fl_stat2 == nullptr) return;
-  const WordPair* a = m_glob[kListA].first;
-  const long count = a != nullptr ? m_glob[kListA].count : 0;
-  const char* name = gl_fn_bulk3.c_str();
-  int r = 0;
-  std::string out;
-  for (long i = 0; i < count; ++i) {
-    const WordPair& w = a[i];
-    if (find_case_in_g(g_floor4[kSlotFileWords], g_nd4[kSlotFileWords], w.key) != nullptr) continue;
-    const bool first = r == 0;
-    ++r;
-    if (w.value != nullptr) {
-      long dashes = (10647 - std::atol(w.value)) / 100;
-      if (dashes > 0) out.append(size_t(dashes), '-');
-      out += first ? strf("%s %s   %" PRIu64 " %s\r\n", w.key.get(), w.value.get(), size, name)
-                   : strf("%s %s\r\n", w.key.get(), w.value.get());
-    } else {
-      out += first ? strf("%s   %" PRIu64 " %s\r\n", w.key.get(), size, name) : strf("%s\r\n", w.key.get());
-    }
-  }
-  if (r == 0)
-    out += strf("*** %" PRIu64 " %s\r\n", size, name);
-  else if (r <= 4)
-    out += strf("(<5) %d %" PRIu64 " %s\r\n", r, size, name);
-  else if (r <= 9)
-    out += strf("(<10) %d %" PRIu64 " %s\r\n", r, size, name);
-  else if (r <= 300)
-    out += strf("= %d %" PRIu64 " %s\r\n", r, size, name);
-  else if (r <= 1000)
-    out += strf(">%d %" PRIu64 " %s\r\n", r, size, name);
-  else
-    out += strf(">>%d %" PRIu64 " %s\r\n", r, size, name);
-  out += "\r\n";
-  report(gl_fl_stat2, out);
+}  // namespace walk_detail
+
+namespace {
+
+using walk_detail::CurrentFile;
+using walk_detail::folder_text;
+using walk_detail::later_or_now;
+using walk_detail::log_line;
+using walk_detail::name_1251;
+using walk_detail::oops;
+using walk_detail::report;
+
+constexpr int kSlotFileWords = 10;
+
+// Workers of the statistics walk; 0: one for each processor.
+unsigned g_walk_workers = 0;
+
+// A file of the results folder for the current input; a name made longer
+// than the file system allows is shortened, one another input took first
+// gets a number.
+void save(const CurrentFile& cur, const std::string& utf8_name, std::string_view bytes) {
+  const fs::path file = gl_dir_res / result_name_for(cur.path, utf8_name);
+  std::string why;
+  int err = 0;
+  if (!p::save_file_replacing(file, bytes, &why, &err))
+    oops(strf("Cannot write %s, reason: %s, (errno = %d)", file.c_str(), why.c_str(), err));
 }
 
-// The top-word lines (mode 0).
-void top_words(uint64_t size) {
-  // Only the lines' words are put in order: the most frequent, and room
-  // for empty texts, which the fifth line passes over.
-  std::vector<TokenCounter> words(g_floor4[kSlotFileWords], g_nd4[kSlotFileWords]);
-  const auto empty = std::count_if(words.begin(), words.end(), [](const TokenCounter& w) { return *w.text == 0; });
-  const size_t ranked = std::min(words.size(), size_t(std::max(kTopWords, kTopWords5)) + size_t(empty));
-  std::partial_sort(words.begin(), words.begin() + long(ranked), words.end(),
-                    [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_ct_nm(&a, &b) < 0; });
-  words.resize(ranked);
-  const char* name = gl_fn_bulk3.c_str();
-  auto top_line = [&](std::FILE* f, int spaced) {
-    if (f == nullptr) return;
-    std::string line;
-    for (int i = 0; i < kTopWords && size_t(i) < words.size(); ++i) {
-      line.append(std::string_view(words[size_t(i)].text).substr(0, kTopWordCut));
-      line += i + 1 == spaced ? ' ' : '_';
-    }
-    if (!line.empty()) line.pop_back();
-    report(f, strf("%s %s %d\r\n", line.c_str(), name, int(size)));
-  };
-  top_line(gl_fl_stat3, 13);
-  top_line(gl_fl_stat4, 15);
-  if (gl_fl_stat5 == nullptr || gl_fl_stat51 == nullptr) return;
-  std::string line, counts;
-  int taken = 0;
-  for (const TokenCounter& w : words) {
-    if (taken == kTopWords5) break;
-    std::string_view t(w.text);
-    if (t.empty()) continue;
-    ++taken;
-    std::string cut(t.substr(0, kTopWordCut));
-    if (cut.size() > 1 && cut.back() == '.' && ascii_latin.has(cut[cut.size() - 2])) cut.pop_back();
-    line += cut + '_';
-    counts += strf("%.32s_%d_", w.text, int(w.count));
-  }
-  if (!line.empty()) line.pop_back();
-  report(gl_fl_stat5, strf("%s %s %d\r\n", line.c_str(), name, int(size)));
-  report(gl_fl_stat51, counts);
-  if (gl_fl_stat55 != nullptr) {
-    std::string lower = cp1251::to_lower(line);
-    report(gl_fl_stat55, strf("%.8X %s\r\n", unsigned(crc32c(lower.data(), lower.size())), name));
-  }
-}
+// A mode-0 file counted on a worker: its text (which the counts view) and
+// its counts, kept until its turn.
+struct CountedFile {
+  std::string text;
+  FileCounts counts;
+  bool counted = false;
+};
 
-std::string underscored(std::string s) {
-  std::replace(s.begin(), s.end(), ' ', '_');
-  return s;
-}
-
-void statistics(std::string& text, const std::u16string& wide, const fs::path& folder, uint64_t size,
-                const std::string& numbered, BulkRunCounts& run) {
-  std::FILE* stream = nullptr;
-  if (gl_BigActive) {
-    save(numbered, text);
-    const fs::path stream_file = gl_dir_res / fitted_name("_" + numbered);
-    stream = p::open_save_stream(stream_file);
-    if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
-  }
-  translate4(text, &wide, 0, stream, nullptr, {}, &run);
-  if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
-  const long distinct = long(g_nd4[kSlotFileWords] - g_floor4[kSlotFileWords]);
-  report(gl_fl_stat_unique,
-         strf("%ld  %s   %s   %" PRIu64 "\r\n", distinct, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), size));
-  PutInG4_ct(kSlotFileNames, underscored(gl_fn_bulk3).c_str(), uint32_t(distinct));
-  missing_words(size);
-  top_words(size);
-}
-
-// The 1251 form of UTF-8 text that holds only characters 1251 has and no
-// 0x7F byte, converted without its UTF-16 copy: nothing in it is marked and
-// the counting mode needs no copy to mark it (an empty one serves). False
-// for any other text.
 // How often a byte occurs (a search per occurrence: fast for a rare one).
 size_t occurrences(std::string_view s, char c) {
   size_t n = 0;
@@ -202,6 +134,10 @@ size_t occurrences(std::string_view s, char c) {
   return n;
 }
 
+// The 1251 form of UTF-8 text that holds only characters 1251 has and no
+// 0x7F byte, converted without its UTF-16 copy: nothing in it is marked and
+// the counting mode needs no copy to mark it (an empty one serves). False
+// for any other text.
 bool plain_1251(std::string_view utf8, std::string& text) {
   text = cp1251::from_utf8(utf8);
   // What 1251 lacks (and a bad sequence) comes out as one more '?'.
@@ -209,8 +145,50 @@ bool plain_1251(std::string_view utf8, std::string& text) {
          text.find(kTokenReplacement) == std::string::npos;
 }
 
-void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const fs::path& folder, uint64_t size,
-               WalkTotals& totals, BulkRunCounts& run) {
+// The tokeniser's asks and the tally of this thread while a statistics walk
+// counts on workers, and the filter of slot 10 (made on the walk's thread).
+thread_local TokeniserAsks* t_asks = nullptr;
+thread_local TextTally* t_tally = nullptr;
+const CountedPuts* g_slot_filter = nullptr;
+
+using WordsRange = std::pair<const TokenCounter*, const TokenCounter*>;
+
+// Mode 0's counting of a file's text: with a job, kept with it for its
+// turn; without, into the sets at once (translate4, with the token stream
+// when there is one). The file's words as slot 10 holds them finished.
+WordsRange count_words(std::string& text, const std::u16string* wide, std::FILE* stream, CountedFile* job,
+                       BulkRunCounts& run) {
+  if (job == nullptr) {
+    translate4(text, wide, 0, stream, nullptr, {}, &run);
+    return {g_floor4[kSlotFileWords], g_nd4[kSlotFileWords]};
+  }
+  job->text = std::move(text);
+  if (wide != nullptr)
+    later_or_now([marks = mark_outside_1251(job->text, *wide)] { show_outside_marks(marks); });
+  count_text(job->text, wide, *t_tally, t_asks);
+  job->counts.build(*t_tally, *g_slot_filter);
+  job->counted = true;
+  later_or_now([job, &run] { put_file_counts(job->counts, run); });
+  const std::vector<TokenCounter>& e = job->counts.entries;
+  return {e.data(), e.data() + e.size()};
+}
+
+void statistics(std::string& text, const std::u16string& wide, const CurrentFile& cur, const std::string& numbered,
+                CountedFile* job, BulkRunCounts& run) {
+  std::FILE* stream = nullptr;
+  if (gl_BigActive) {
+    save(cur, numbered, text);
+    const fs::path stream_file = gl_dir_res / fitted_name("_" + numbered);
+    stream = p::open_save_stream(stream_file);
+    if (stream == nullptr) oops(strf("Can't open %s!", stream_file.c_str()));
+  }
+  const WordsRange words = count_words(text, &wide, stream, job, run);
+  if (stream != nullptr && std::fclose(stream) != 0) oops(strf("Can't close _%s!", numbered.c_str()));
+  walk_detail::statistics_lines(words.first, words.second, cur);
+}
+
+void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const CurrentFile& cur, WalkTotals& totals,
+               BulkRunCounts& run, CountedFile* job) {
   const std::string_view body = std::string_view(bytes).substr(kind.bom ? 3 : 0);
   std::u16string wide;
   bool lacking = false;
@@ -219,29 +197,32 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
     wide = cp1251::utf8_to_utf16(body);
     text = utf16_to_1251_marked(wide, &lacking);
   }
-  const std::string numbered = strf("%06u_", gl_file_index) + cp1251::utf16_to_utf8(gl_fn_bulk3_W);
+  const std::string own_name = cp1251::utf16_to_utf8(cur.wide_name);
+  // The running number of a file read as UTF-8 (it names only what --big
+  // and the conversion check keep, which walk one file at a time).
+  const std::string numbered = job == nullptr ? strf("%06u_", gl_file_index) + own_name : std::string();
   switch (mode) {
     case 10:
-      save(cp1251::utf16_to_utf8(gl_fn_bulk3_W), text);
+      save(cur, own_name, text);
       break;
     case 0:
-      statistics(text, wide, folder, size, numbered, run);
+      statistics(text, wide, cur, numbered, job, run);
       break;
     case 5:
       if (lacking) {
         ++totals.lacking_1251;
-        save("(ANSI)" + numbered, text);
+        save(cur, "(ANSI)" + numbered, text);
         bool changed = false;
         std::string nearest = cp1251::from_utf8_nearest(body, &changed);
         // Complete when the nearest letters left no more '?' than the text had.
         if (std::count(nearest.begin(), nearest.end(), '?') == std::count(body.begin(), body.end(), '?'))
-          save("(ANSI2)" + numbered, nearest);
-        save(numbered, bytes);
+          save(cur, "(ANSI2)" + numbered, nearest);
+        save(cur, numbered, bytes);
       } else if (cp1251::to_utf8(text) == body) {
         ++totals.round_trip_ok;
       } else {
         ++totals.round_trip_failed;
-        report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+        report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", cur.name.c_str()));
       }
       break;
     case 6:
@@ -253,24 +234,27 @@ void utf8_file(const std::string& bytes, const FileKind& kind, int mode, const f
     case 7: {
       std::u16string name;
       translate4(text, &wide, 7, nullptr, &name, gl_dir_res);
-      if (!name.empty()) save(cp1251::utf16_to_utf8(name), bytes);
+      if (!name.empty()) save(cur, cp1251::utf16_to_utf8(name), bytes);
       break;
     }
     default:
       translate4(text, &wide, mode, nullptr, nullptr, gl_dir_res);
       break;
   }
-  ++gl_file_index;
+  later_or_now([] { ++gl_file_index; });
 }
 
 // The whole file, or its "Cannot process" line in the report and the log.
 bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals) {
   if (read_whole_file(file, bytes)) return true;
+  const int err = errno;
   ++totals.unreadable;
-  std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name_1251(file).c_str(),
-                          std::strerror(errno), errno);
-  report(gl_fl_stat, line);
-  walk_log()(line);
+  later_or_now([name = name_1251(file), err] {
+    std::string line =
+        strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n", name.c_str(), std::strerror(err), err);
+    report(gl_fl_stat, line);
+    log_line(std::move(line));
+  });
   return false;
 }
 
@@ -278,11 +262,11 @@ bool read_for_walk(const fs::path& file, std::string& bytes, WalkTotals& totals)
 void left_out(WalkTotals& totals, const std::string& line_1251) {
   ++totals.left_out;
   report(gl_fl_stat, line_1251);
-  walk_log()(line_1251);
+  log_line(line_1251);
 }
 
 // The name of the file under way, with its folder, for the report lines.
-std::string shown_file(const fs::path& folder) { return folder_text(folder) + gl_fn_bulk3; }
+std::string shown_file(const CurrentFile& cur) { return folder_text(cur.folder) + cur.name; }
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -290,9 +274,9 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // it itself) RTF as UTF-8 with the mark; binary files skipped; NUL bytes
 // of a text as blanks where the mode reads words. False when it is left
 // out.
-bool read_walk_text(const fs::path& file, const fs::path& folder, bool rtf_as_text, bool keep_nul,
-                    std::string& bytes, WalkTotals& totals) {
-  if (!read_for_walk(file, bytes, totals)) return false;
+bool read_walk_text(const CurrentFile& cur, bool rtf_as_text, bool keep_nul, std::string& bytes,
+                    WalkTotals& totals) {
+  if (!read_for_walk(cur.path, bytes, totals)) return false;
   if (const Utf16Mark mark = utf16_mark(bytes); mark != Utf16Mark::none)
     bytes = std::string(kUtf8Mark) +
             utf16_bytes_to_utf8(std::string_view(bytes).substr(kUtf16MarkBytes), mark == Utf16Mark::big);
@@ -304,38 +288,39 @@ bool read_walk_text(const fs::path& file, const fs::path& folder, bool rtf_as_te
       text += c == u'\r' ? u'\n' : c;
     }
     bytes = std::string(kUtf8Mark) + cp1251::utf16_to_utf8(text);
-    if (!r.complete) left_out(totals, strf("Damaged RTF, read in part: %s (%s)\r\n", shown_file(folder).c_str(),
-                                           r.error.c_str()));
+    if (!r.complete)
+      left_out(totals, strf("Damaged RTF, read in part: %s (%s)\r\n", shown_file(cur).c_str(), r.error.c_str()));
   }
   if (looks_binary(bytes)) {
     ++totals.binary_skipped;
-    left_out(totals, strf("Binary file skipped: %s\r\n", shown_file(folder).c_str()));
+    left_out(totals, strf("Binary file skipped: %s\r\n", shown_file(cur).c_str()));
     return false;
   }
   if (const size_t nuls = occurrences(bytes, '\0'); nuls != 0 && !keep_nul) {
     std::replace(bytes.begin(), bytes.end(), '\0', ' ');
-    report(gl_fl_stat, strf("NUL bytes read as blanks (%zu): %s\r\n", nuls, shown_file(folder).c_str()));
+    report(gl_fl_stat, strf("NUL bytes read as blanks (%zu): %s\r\n", nuls, shown_file(cur).c_str()));
   }
   return true;
 }
 
-void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, int mode, WalkTotals& totals,
-                 BulkRunCounts& run) {
+// One file by the mode. `job`: a mode-0 file counted on a worker (its
+// effects kept, see walk_detail::later_or_now); null: done at once.
+void handle_file(const CurrentFile& cur, int mode, WalkTotals& totals, BulkRunCounts& run, CountedFile* job) {
   std::string bytes;
-  if (!read_walk_text(file, folder, true, mode == 5 || mode == 9, bytes, totals)) return;
+  if (!read_walk_text(cur, true, mode == 5 || mode == 9, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
-  const std::string shown = cp1251::utf16_to_utf8(gl_fn_bulk3_W);
+  const std::string shown = cp1251::utf16_to_utf8(cur.wide_name);
   if (mode == 9) {
     if (kind.ansi && !kind.bom) {
-      save(shown, std::string(kUtf8Mark) + cp1251::to_utf8(bytes));
+      save(cur, shown, std::string(kUtf8Mark) + cp1251::to_utf8(bytes));
     } else {
       oops("NOT ANSI file: " + shown);
-      report(gl_fl_stat, strf("NOT ANSI file, not converted: %s\r\n", shown_file(folder).c_str()));
+      report(gl_fl_stat, strf("NOT ANSI file, not converted: %s\r\n", shown_file(cur).c_str()));
     }
     return;
   }
   if (kind.utf8()) {
-    utf8_file(bytes, kind, mode, folder, size, totals, run);
+    utf8_file(bytes, kind, mode, cur, totals, run, job);
     return;
   }
   if (mode != 7 && mode != 11) oops("ANSI file, make sure it's UTF8: " + shown);
@@ -345,13 +330,151 @@ void handle_file(const fs::path& file, const fs::path& folder, uint64_t size, in
       ++totals.round_trip_ok;
     } else {
       ++totals.round_trip_failed;
-      report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", gl_fn_bulk3.c_str()));
+      report(gl_fl_stat, strf("ROUND TRIP FAILED: %s\r\n", cur.name.c_str()));
     }
+    return;
+  }
+  if (mode == 0) {
+    count_words(bytes, nullptr, nullptr, job, run);
     return;
   }
   // Whatever the mode writes goes to the results folder, never beside the input.
   translate4(bytes, nullptr, mode, nullptr, nullptr, gl_dir_res, &run);
 }
+
+// The lists the tokenisers of a statistics walk ask, one at a time: their
+// look-up aids are made and noted at their first use. Each worker keeps
+// the answers it had.
+std::mutex g_lists_mutex;
+
+class LockedAsks : public TokeniserAsks {
+ public:
+  bool english_key(const char* key) override { return ask(english_, key, tokeniser_english_key); }
+  bool bulgarian_key(const char* key) override { return ask(bulgarian_, key, tokeniser_bulgarian_key); }
+  bool fixed_drop_stress(const char* word) override { return ask(drop_stress_, word, tokeniser_fixed_drop_stress); }
+  // At the file's turn, on the walk's thread.
+  void soft_hyphen_box() override { later_or_now(tokeniser_soft_hyphen_box); }
+
+ private:
+  // Found by a view of the key: no copy of it for a look-up.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  using Answers = std::unordered_map<std::string, bool, KeyHash, std::equal_to<>>;
+  static bool ask(Answers& answers, const char* key, bool (*list)(const char*)) {
+    if (const auto it = answers.find(std::string_view(key)); it != answers.end()) return it->second;
+    bool yes = false;
+    {
+      std::lock_guard<std::mutex> lock(g_lists_mutex);
+      yes = list(key);
+    }
+    answers.emplace(key, yes);
+    return yes;
+  }
+  Answers english_, bulgarian_, drop_stress_;
+};
+
+// A file of the statistics walk: what it gives, kept until its turn.
+struct FileJob {
+  CurrentFile cur;
+  walk_detail::Effects before;   // the walk's own lines before the file
+  walk_detail::Effects effects;  // the file's
+  WalkTotals totals;             // the file's counts (added at its turn)
+  CountedFile counted;
+};
+
+// Mode 0 over many files at once: each file read, converted, counted and
+// given its statistics lines on a worker; its lines, boxes and counts go
+// out at its turn, in the order of the walk, so that the outputs are those
+// of a walk one file at a time. The token classes of a tokenising run
+// (QuoteClass) hold for the whole walk.
+class StatisticsRun {
+ public:
+  StatisticsRun(unsigned workers, WalkTotals& totals, BulkRunCounts& run)
+      : jobs_(workers, 2 * size_t(workers) + 2), asks_(jobs_.workers()), tallies_(jobs_.workers()),
+        totals_(totals), run_(run),
+        slot_filter_(CountedPuts::set4(kSlotFileWords)) {
+    g_slot_filter = &slot_filter_;
+    saved_effects_ = t_effects;
+    t_effects = &pending_;
+  }
+  ~StatisticsRun() {
+    t_effects = saved_effects_;
+    g_slot_filter = nullptr;
+  }
+
+  void add(const CurrentFile& cur) {
+    std::shared_ptr<FileJob> job = spare();
+    job->cur = cur;
+    job->before.swap(pending_);
+    jobs_.add(
+        [this, job](unsigned worker) {
+          walk_detail::Effects* outer = t_effects;
+          t_effects = &job->effects;
+          t_asks = &asks_[worker];
+          t_tally = &tallies_[worker];
+          handle_file(job->cur, 0, job->totals, run_, &job->counted);
+          t_tally = nullptr;
+          t_asks = nullptr;
+          t_effects = outer;
+        },
+        [this, job] { end(job); });
+  }
+
+  // Every file's turn, then the walk's lines after the last; slot 10 left
+  // with the last counted file's words.
+  void finish() {
+    jobs_.finish();
+    t_effects = nullptr;
+    for (auto& f : pending_) f();
+    pending_.clear();
+    t_effects = &pending_;
+    if (last_) put_file_words(last_->counted.counts);
+  }
+
+ private:
+  void end(const std::shared_ptr<FileJob>& job) {
+    walk_detail::Effects* outer = t_effects;
+    t_effects = nullptr;
+    for (auto& f : job->before) f();
+    for (auto& f : job->effects) f();
+    t_effects = outer;
+    if (job->counted.counted) last_ = job;
+    const WalkTotals& t = job->totals;
+    totals_.unreadable += t.unreadable;
+    totals_.round_trip_ok += t.round_trip_ok;
+    totals_.round_trip_failed += t.round_trip_failed;
+    totals_.lacking_1251 += t.lacking_1251;
+    totals_.binary_skipped += t.binary_skipped;
+    totals_.left_out += t.left_out;
+  }
+  // A job to fill: one whose turn is over (its room kept), or a new one.
+  std::shared_ptr<FileJob> spare() {
+    for (auto& j : done_)
+      if (j.use_count() == 1 && j != last_) {
+        j->before.clear();
+        j->effects.clear();
+        j->totals = {};
+        j->counted.counted = false;
+        return j;
+      }
+    done_.push_back(std::make_shared<FileJob>());
+    return done_.back();
+  }
+
+  QuoteClass quotes_;
+  OrderedJobs jobs_;
+  std::vector<LockedAsks> asks_;
+  std::vector<TextTally> tallies_;  // each worker's, its room kept from file to file
+  WalkTotals& totals_;
+  BulkRunCounts& run_;
+  const CountedPuts slot_filter_;
+  walk_detail::Effects pending_;
+  walk_detail::Effects* saved_effects_ = nullptr;
+  std::vector<std::shared_ptr<FileJob>> done_;  // every job made, for reuse
+  std::shared_ptr<FileJob> last_;
+};
 
 struct Entry {
   fs::path path;
@@ -421,16 +544,16 @@ void set_text_flags(std::string_view bytes, const FileKind& kind) {
 
 // The walker's file into the main window's text pane, whose change
 // notification starts the usual analysis run.
-void load_into_pane(const fs::path& file, const fs::path& folder, WalkTotals& totals) {
+void load_into_pane(const CurrentFile& cur, WalkTotals& totals) {
   std::string bytes;
-  if (!read_walk_text(file, folder, false, false, bytes, totals)) return;
+  if (!read_walk_text(cur, false, false, bytes, totals)) return;
   const FileKind kind = detect_file_kind(bytes);
   set_text_flags(bytes, kind);
   if (hBigReRight == nullptr) return;
   if (kind.rtf) {
     const p::rtf::ReadResult r = p::rtf::stream_in(*hBigReRight, bytes);
-    if (!r.complete) left_out(totals, strf("Damaged RTF, loaded in part: %s (%s)\r\n", shown_file(folder).c_str(),
-                                           r.error.c_str()));
+    if (!r.complete)
+      left_out(totals, strf("Damaged RTF, loaded in part: %s (%s)\r\n", shown_file(cur).c_str(), r.error.c_str()));
   } else if (kind.utf8()) {
     p::set_text_ex_a(hBigReRight, std::string_view(bytes).substr(kind.bom ? 3 : 0), p::ST_DEFAULT, p::CP_UTF8);
   } else {
@@ -439,18 +562,21 @@ void load_into_pane(const fs::path& file, const fs::path& folder, WalkTotals& to
   // The pane's run has filled the main table: the text went on past it.
   if (main_token_table.exists() && main_token_table.count() >= main_token_table.max_real)
     left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
-                          shown_file(folder).c_str()));
+                          shown_file(cur).c_str()));
 }
 
 // The main window's title shows the file under way; pending messages (an
 // Esc among them) go through.
-void show_file(bool pane, const fs::path& folder, uint64_t size) {
+void show_file(bool pane, const CurrentFile& cur) {
   if (hBig == 0) return;
-  const std::string title =
-      pane ? strf("%" PRIu64 " %s%s  %u", sz_global, folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size))
-           : strf(" %s%s  %u", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size));
-  p::set_status_text_a(hBig, p::kWindowTitle, title);
-  if (pane) unfreeze3(p::Msg{});
+  const std::string title = pane ? strf("%" PRIu64 " %s%s  %u", sz_global, folder_text(cur.folder).c_str(),
+                                        cur.name.c_str(), unsigned(cur.size))
+                                 : strf(" %s%s  %u", folder_text(cur.folder).c_str(), cur.name.c_str(),
+                                        unsigned(cur.size));
+  later_or_now([title, pane] {
+    p::set_status_text_a(hBig, p::kWindowTitle, title);
+    if (pane) unfreeze3(p::Msg{});
+  });
 }
 
 // The walk never reads what it writes.
@@ -473,12 +599,13 @@ bool walk_once(const fs::path& path, WalkTotals& totals) {
   const std::string line = strf("Walked already, not again: %s (%s)\r\n", name_1251(path).c_str(),
                                 name_1251(real).c_str());
   report(gl_fl_stat, line);
-  walk_log()(line);
+  log_line(line);
   return false;
 }
 
-// `run`: where the counting mode gathers the counts of the whole walk.
-uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run) {
+// `run`: where the counting mode gathers the counts of the whole walk;
+// `stats`: the files of a statistics walk go there.
+uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCounts& run, StatisticsRun* stats) {
   const bool pane = mode == kPaneWalk;
   // Noted (the top folder for the first time), so a link back is not walked.
   if (std::error_code cec; true) {
@@ -497,7 +624,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
     std::string line = strf("\r\nCannot change to folder %s, reason: %s, (errno = %d)\r\n",
                               folder_text(folder).c_str(), ec.message().c_str(), ec.value());
     report(gl_fl_stat, line);
-    walk_log()(line);
+    log_line(line);
     return 0;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -509,7 +636,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
       std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
                                 name_1251(it->path().filename()).c_str(), sec.message().c_str(), sec.value());
       report(gl_fl_stat, line);
-      walk_log()(line);
+      log_line(line);
       oops(cp1251::to_utf8(line));
       continue;
     }
@@ -546,7 +673,7 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
       const std::string line = strf("\r\nCannot process %s, reason: %s, (errno = %d)\r\n",
                                     name_1251(e.path).c_str(), sec.message().c_str(), sec.value());
       report(gl_fl_stat, line);
-      walk_log()(line);
+      log_line(line);
       continue;
     }
     if (pane && gl_low_limit_100000_bulk && size != 0 && size < 100000) continue;
@@ -562,20 +689,30 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
     ++fl_ct_global_nonzero;
     ++totals.files;
     totals.bytes += size;
-    gl_fn_bulk3_W = cp1251::utf8_to_utf16(e.path.filename().string());
-    gl_fn_bulk3 = cp1251::from_utf16(gl_fn_bulk3_W);
+    CurrentFile cur;
+    cur.path = e.path;
+    cur.folder = folder;
+    cur.size = size;
+    cur.wide_name = cp1251::utf8_to_utf16(e.path.filename().string());
+    cur.name = cp1251::from_utf16(cur.wide_name);
+    gl_fn_bulk3_W = cur.wide_name;
+    gl_fn_bulk3 = cur.name;
     gl_fl_bulk3_path = e.path;
     gl_flsz_bulk3 = size;
-    report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), gl_fn_bulk3.c_str(), unsigned(size)));
-    show_file(pane, folder, size);
+    report(gl_fl_stat, strf("%s   %s   %u\r\n", folder_text(folder).c_str(), cur.name.c_str(), unsigned(size)));
+    show_file(pane, cur);
+    if (stats != nullptr) {
+      stats->add(cur);  // a statistics file counts no tokens into the main table: never cut short
+      continue;
+    }
     const uint32_t full_before = gl_bulk_tables_full;
     if (pane)
-      load_into_pane(e.path, folder, totals);
+      load_into_pane(cur, totals);
     else
-      handle_file(e.path, folder, size, mode, totals, run);
+      handle_file(cur, mode, totals, run, nullptr);
     if (gl_bulk_tables_full != full_before)
       left_out(totals, strf("Cut short by MAX_WORDS_IN_FILE (%ld words): %s\r\n", words_in_file_capacity(),
-                            shown_file(folder).c_str()));
+                            shown_file(cur).c_str()));
     if (file_hook()) file_hook()();
   }
   report(gl_fl_stat, strf("\r\nFolder Size %" PRIu64 "  File count: %u  %s\r\n\r\n", total, files,
@@ -590,17 +727,32 @@ uint64_t walk(const fs::path& folder, int mode, WalkTotals& totals, BulkRunCount
     if (!walk_once(e.path, totals)) continue;
     ++dir_ct_global;
     report(gl_fl_stat, strf("(%u) Entering dir: %s\r\n", dir_ct_global, folder_text(e.path).c_str()));
-    walk(e.path, mode, totals, run);
+    walk(e.path, mode, totals, run, stats);
   }
   return total;
 }
 
 }  // namespace
 
+void set_walk_workers(unsigned workers) { g_walk_workers = workers; }
+
+unsigned walk_workers() { return g_walk_workers != 0 ? g_walk_workers : available_processors(); }
+
 uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotals* totals_in) {
   WalkTotals local;
+  WalkTotals& totals = totals_in != nullptr ? *totals_in : local;
   BulkRunCounts run;
-  const uint64_t bytes = walk(folder, mode < 0 ? 0 : mode, totals_in != nullptr ? *totals_in : local, run);
+  if (mode < 0) mode = 0;
+  uint64_t bytes = 0;
+  // The statistics on workers, unless the file hook reads each file's
+  // tokens or --big keeps each file's token stream (one file at a time).
+  if (mode == 0 && !gl_BigActive && !file_hook()) {
+    StatisticsRun stats(walk_workers(), totals, run);
+    bytes = walk(folder, mode, totals, run, &stats);
+    stats.finish();
+  } else {
+    bytes = walk(folder, mode, totals, run, nullptr);
+  }
   run.flush();
   return bytes;
 }
@@ -608,7 +760,7 @@ uint64_t dir_to_list_bulk_context234(const fs::path& folder, int mode, WalkTotal
 uint64_t dir_to_list_bulk3(const fs::path& folder, WalkTotals* totals_in) {
   WalkTotals local;
   BulkRunCounts none;
-  return walk(folder, kPaneWalk, totals_in != nullptr ? *totals_in : local, none);
+  return walk(folder, kPaneWalk, totals_in != nullptr ? *totals_in : local, none, nullptr);
 }
 
 }  // namespace wb

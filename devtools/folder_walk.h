@@ -1,5 +1,7 @@
-// The bulk folder walker: every file of a folder tree, one at a time, read,
-// its kind decided (foundation/file_kind.h) and handled by a mode:
+// The bulk folder walker: every file of a folder tree read, its kind
+// decided (foundation/file_kind.h) and handled by a mode, one file at a
+// time, or in mode 0 several at once on worker threads whose outputs come
+// out in the walk's order (set_walk_workers below):
 //
 //   0      statistics: the bulk tokeniser's counting, then per file the
 //          distinct-word line (gl_fl_stat_unique), the name into G4 slot 12,
@@ -65,6 +67,15 @@ void set_walk_log(std::function<void(const std::string&)> log);
 // Test fault: folders the predicate names cannot be listed (EACCES), as a
 // folder without permission would be for a user that is not root.
 void set_walk_listing_fault(std::function<bool(const std::filesystem::path&)> refuse);
+
+// Mode 0 (statistics) reads, converts and counts files on `workers`
+// threads at once (0, the default: one for each processor this process
+// may use; 1: one file at a time on the walk's own thread). Whatever the
+// number, each file's report lines, log lines, boxes and counts come out
+// at its turn in the walk's order, so the outputs are the same byte for
+// byte. With the file hook or gl_BigActive set, files go one at a time.
+void set_walk_workers(unsigned workers);
+unsigned walk_workers();  // the number a statistics walk uses now
 
 // Runs after each file a walk has handled (in the tokenising modes the
 // main token table then holds the file's tokens); null: none.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake_internal.h"
 #include "foundation/settings.h"
@@ -165,6 +166,10 @@ CountedPuts CountedPuts::set4(int slot) { return CountedPuts(gmake_detail::set4(
 
 void CountedPuts::put(std::string_view token, uint32_t count) const {
   put_counted(*set_, token, count, PutFilter{max_len_, drop_digits_only_});
+}
+
+bool CountedPuts::refuses(std::string_view token) const {
+  return int64_t(token.size()) > max_len_ || (drop_digits_only_ && is_digits_only(token));
 }
 
 int PutInG4_ct(int slot, const char* text, uint32_t count) {

@@ -144,6 +144,10 @@ class CountedPuts {
   CountedPuts(CountedPuts&&) noexcept;
   ~CountedPuts();
   void put(std::string_view token, uint32_t count) const;
+  // True for a token put() leaves out (too long, or digits alone where the
+  // settings drop those). Reads only what the object holds: safe on any
+  // thread.
+  bool refuses(std::string_view token) const;
 
  private:
   explicit CountedPuts(const gmake_detail::SetRef& set);

@@ -119,13 +119,6 @@ void log_big_array(const SetRef& s) {
 
 bool byte_less(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
 
-// Case-insensitive order, ties in byte order: a total order, so the
-// spelling that survives a case merge is always the byte-smallest.
-bool case_less(const char* a, const char* b) {
-  int c = cp1251::icmp(a, b);
-  return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
-}
-
 uint32_t add_counts(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
 
 // Copies a text into the entry pool and appends an entry; false when the
@@ -357,10 +350,9 @@ void compact(const SetRef& s, bool ignore_case) {
     s.bigarray_base = 0;
     return;
   }
-  auto by_text = [ignore_case](const TokenCounter& a, const TokenCounter& b) {
-    return ignore_case ? case_less(a.text, b.text) : byte_less(a.text, b.text);
-  };
-  std::sort(s.g_floor, s.g_nd, by_text);
+  // Case-insensitive order has ties in byte order: a total order, so the
+  // spelling that survives a case merge is always the byte-smallest.
+  sort_entries(s.g_floor, s.g_nd, ignore_case ? EntryOrder::Case : EntryOrder::Bytes);
   TokenCounter* out = s.g_floor;
   for (TokenCounter* e = s.g_floor + 1; e != s.g_nd; ++e) {
     bool same = ignore_case ? cp1251::icmp(out->text, e->text) == 0 : std::strcmp(out->text, e->text) == 0;
@@ -371,12 +363,11 @@ void compact(const SetRef& s, bool ignore_case) {
   }
   s.g_nd = out + 1;
   // Repack the surviving texts in pool order: each copy lands at or before
-  // its source, so no text still to be copied is overwritten.
-  std::sort(s.g_floor, s.g_nd, [](const TokenCounter& a, const TokenCounter& b) {
-    return std::less<const char*>()(a.text, b.text);
-  });
+  // its source, so no text still to be copied is overwritten. The entries
+  // keep their order (by text).
   size_t pos = 0;
-  for (TokenCounter* e = s.g_floor; e != s.g_nd; ++e) {
+  for (const uint32_t i : pool_order(s.g_floor, s.g_nd)) {
+    TokenCounter* e = s.g_floor + i;
     size_t len = std::strlen(e->text);
     std::memmove(s.malg + pos, e->text, len + 1);
     e->text = s.malg + pos;
@@ -415,14 +406,15 @@ void finish(const SetRef& s, Finish how) {
     compact(s, true);
   else
     compact_exact(s);
-  auto sorter = [&](int (*cmp)(const void*, const void*)) {
-    std::sort(s.g_floor, s.g_nd, [cmp](const TokenCounter& a, const TokenCounter& b) { return cmp(&a, &b) < 0; });
-  };
+  // Compacting left the entries in byte order (Exact, Alpha) or without
+  // regard to case, each such spelling once (Case, AlphaCase): the counts
+  // put in front, stably, give count then text; in AlphaCase the order
+  // stands as it is.
   switch (how) {
-    case Finish::Exact: sorter(cmp_g_strcmp_ct_nm); break;
-    case Finish::Case: sorter(cmp_g_strcasecmp_ct_nm); break;
-    case Finish::Alpha:
-    case Finish::AlphaCase: sorter(cmp_g_strcasecmp_nm_ct2); break;
+    case Finish::Exact:
+    case Finish::Case: sort_entries(s.g_floor, s.g_nd, EntryOrder::CountStable); break;
+    case Finish::Alpha: sort_entries(s.g_floor, s.g_nd, EntryOrder::CaseCount); break;
+    case Finish::AlphaCase: break;
   }
 }
 

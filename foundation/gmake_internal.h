@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "foundation/gmake.h"
 #include "platform/large_memory.h"
@@ -77,5 +78,17 @@ void compact_exact(const SetRef& s);
 void append_direct(const SetRef& s, const char* text, uint32_t count);
 void append_direct(const SetRef& s, std::string_view text, uint32_t count);
 void finish(const SetRef& s, Finish how);
+
+// The orders the sets sort their entries in (gmake_sort.cpp): by the
+// texts' bytes (cmp_g_strcmp_nm), without regard to case then by bytes
+// (cmp_g_strcasecmp_nm), without regard to case then by count then by
+// bytes (cmp_g_strcasecmp_nm_ct2), by count then bytes
+// (cmp_g_strcmp_ct_nm), by count then without regard to case then bytes
+// (cmp_g_strcasecmp_ct_nm), and by count with equal counts left in the
+// order they had.
+enum class EntryOrder { Bytes, Case, CaseCount, CountBytes, CountCase, CountStable };
+void sort_entries(TokenCounter* first, TokenCounter* last, EntryOrder order);
+// The entries' places (from `first`) in the order of their texts in the pool.
+std::vector<uint32_t> pool_order(const TokenCounter* first, const TokenCounter* last);
 
 }  // namespace wb::gmake_detail

@@ -12,6 +12,7 @@
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/message_watch.h"
+#include "platform/process.h"
 #include "platform/status_label.h"
 #include "platform/web_opener.h"
 #include "platform/window_host.h"
@@ -48,6 +49,7 @@ void reset_platform_state() {
   set_text_keeper({});
   set_kept_text_wording({});
   set_message_watch({});
+  reset_process_priority_requests();
 }
 
 }  // namespace wb::platform

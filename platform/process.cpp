@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -21,6 +23,10 @@ namespace {
 
 constexpr size_t kMaxBaseName = 259;
 constexpr int kCloseWaitMs = 1000;
+constexpr int kIdleNice = 19;
+
+bool g_real_priority = false;
+int g_idle_requests = 0;
 
 bool all_digits(const char* s) {
   if (!*s) return false;
@@ -164,6 +170,29 @@ int run_program(const std::string& program, const std::vector<std::string>& args
     if (errno != EINTR) return fail(program + ": " + std::strerror(errno));
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return fail(program + " ended by signal " + std::to_string(WTERMSIG(status)));
+}
+
+void lower_to_idle_priority() {
+  ++g_idle_requests;
+  if (!g_real_priority) return;
+  // Linux sets a nice value per thread: the calling one (whose later
+  // threads inherit it) and every thread already running, such as the
+  // window system's. One that cannot be set is left as it was.
+  (void)setpriority(PRIO_PROCESS, 0, kIdleNice);
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (const dirent* e = readdir(d))
+      if (all_digits(e->d_name)) (void)setpriority(PRIO_PROCESS, id_t(std::atoi(e->d_name)), kIdleNice);
+    closedir(d);
+  }
+}
+
+void use_real_process_priority(bool real) { g_real_priority = real; }
+
+int idle_priority_requests() { return g_idle_requests; }
+
+void reset_process_priority_requests() {
+  g_idle_requests = 0;
+  g_real_priority = false;
 }
 
 }  // namespace wb::platform

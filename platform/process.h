@@ -28,6 +28,17 @@ int run_program(const std::string& program, const std::vector<std::string>& args
 
 enum : int { kProcListUnreadable = 605, kProcVersionUnreadable = 606, kProcUnknownPlatform = 607 };
 
+// The process lowered to the idle priority class for the rest of its life;
+// the Linux counterpart is the lowest nice value, 19, for each of its
+// threads (those it makes later inherit it). Only a program that
+// asked for the real form (use_real_process_priority, wordbench's main)
+// is lowered: tests and benchmarks that run the start-up in their own
+// process keep their priority, and the calls are counted.
+void lower_to_idle_priority();
+void use_real_process_priority(bool real);
+int idle_priority_requests();  // the calls since the last reset
+void reset_process_priority_requests();  // (reset_platform_state)
+
 // Closes the first other process whose base name equals name without regard
 // to case (1251 folding) and waits up to a second for it to end.
 int kill_proc_by_name(const char* name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "foundation/common.h"
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
@@ -49,6 +50,8 @@ int console_start(const wb::CommandLine& cl) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // The start-up lowers this process, not a test's that runs it.
+  wb::platform::use_real_process_priority(true);
   wb::CommandLine cl = wb::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   if (!cl.error.empty()) {
     std::fprintf(stderr, "wordbench: %s is neither a folder nor a file\n", cl.error.c_str());

@@ -1,6 +1,6 @@
 // wbdev: the developer's folder runs without windows.
 //
-//   wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...
+//   wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] [--jobs N] [--times] FOLDER...
 //   wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...
 //   wbdev --harvest KIND [--target WORD] --start FOLDER [--results DIR] FOLDER...
 //   wbdev --words [--rank N] --start FOLDER WORD...
@@ -18,6 +18,11 @@
 // with their counts ("word_groups.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
 // them). --big keeps each converted text and its token stream in mode 0.
+// Mode 0 reads and counts files on several threads (--jobs N of them; one
+// per processor by default), its outputs the same byte for byte whatever
+// the number; --big takes one file at a time. The word sets are written
+// most frequent first. --times says on standard error how long the start
+// (the start folder loaded), the walk and the writing took.
 // --pane loads every file into the main text pane instead, as the pane
 // walker does, and runs the usual analysis of that pane on each: the
 // report of every file goes to "pane_reports.txt" (1251, a "=== name"
@@ -60,7 +65,11 @@
 // file could not be read, a file did not convert back byte for byte or a
 // result could not be saved; 2 when the walk left something out (named in
 // "folder_run.txt" and on standard error, see devtools/folder_walk.h).
+#include <malloc.h>
+
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -124,6 +133,13 @@ class ConsoleBoxes : public p::MessageBoxHost {
 
 // A walker mode that only stores each file's tokens in the main table.
 constexpr int kTokensOnly = 4;
+// The most workers --jobs may ask for.
+constexpr unsigned kMostJobs = 1024;
+
+// Seconds on a steady clock, for --times.
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 using wb::wbdev::usage_error;
 
@@ -176,17 +192,30 @@ class HeadlessPanes : public p::PaneListener {
   p::MemoryRichPane text_, report_, bottom_;
 };
 
-// The counted set, most frequent first, saved whole or not at all; false
-// (and said) when it cannot be saved.
-bool write_set(const fs::path& file, wb::TokenCounter* floor, wb::TokenCounter* nd) {
-  std::vector<wb::TokenCounter> all(floor, nd);
-  std::sort(all.begin(), all.end(),
-            [](const wb::TokenCounter& a, const wb::TokenCounter& b) { return wb::cmp_g_strcasecmp_ct_nm(&a, &b) < 0; });
-  std::string bytes;
-  for (const wb::TokenCounter& e : all) bytes += wb::strf("%s %u\r\n", e.text, e.count);
-  std::string why;
-  if (wb::platform::save_file_replacing(file, bytes, &why)) return true;
-  std::cerr << "wbdev: cannot save " << file.string() << ": " << why << "\n";
+// A set finished most frequent first (FinishGmakeCase), written straight
+// from its entries, "text count" a line, and saved whole or not at all;
+// false (and said) when it cannot be saved.
+bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::TokenCounter* nd) {
+  std::FILE* out = p::open_save_stream(file);
+  int err = out == nullptr ? errno : 0;
+  std::string chunk;
+  constexpr size_t kChunk = 1 << 16;
+  chunk.reserve(kChunk + 64);
+  auto flush = [&] {
+    if (err == 0 && !chunk.empty() && std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size()) err = errno;
+    chunk.clear();
+  };
+  for (const wb::TokenCounter* e = floor; err == 0 && e != nullptr && e < nd; ++e) {
+    chunk.append(e->text);
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, e->count).ptr;
+    chunk.append(" ").append(digits, size_t(end - digits)).append("\r\n");
+    if (chunk.size() >= kChunk) flush();
+  }
+  flush();
+  if (out != nullptr && std::fclose(out) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+  if (err == 0) return true;
+  std::cerr << "wbdev: cannot save " << file.string() << ": " << std::strerror(err) << "\n";
   return false;
 }
 
@@ -226,7 +255,8 @@ class ReportFiles {
 struct FolderRun {
   fs::path start, results = "wbdev_results";
   int mode = 0;
-  bool pane = false, words = false, help = false;
+  bool pane = false, words = false, help = false, times = false;
+  unsigned jobs = 0;  // statistics workers; 0: one per processor
   long rank = -1;
   std::vector<std::string> harvests;
   std::string target;
@@ -270,6 +300,10 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
       run.words = true;
     } else if (a == "--rank" && i + 1 < argc) {
       if (!option_number(a, argv[++i], UINT32_MAX, run.rank)) return false;
+    } else if (a == "--jobs" && i + 1 < argc) {
+      if (!option_number(a, argv[++i], kMostJobs, run.jobs)) return false;
+    } else if (a == "--times") {
+      run.times = true;
     } else if (a == "--large-only") {
       wb::gl_low_limit_100000_bulk = 1;
     } else if (!a.empty() && a[0] == '-') {
@@ -389,13 +423,13 @@ bool walk_harvesting(const FolderRun& run, wb::WalkTotals& totals) {
 bool save_word_sets(int mode, const fs::path& results) {
   bool saved = true;
   if (mode == 0) {
-    wb::FinishGmakeAlphaCase();
+    wb::FinishGmakeCase();
     saved &= write_set(results / "words.txt", wb::g_floor, wb::g_nd);
-    wb::FinishGmakeAlphaCase3(1);
+    wb::FinishGmakeCase3(1);
     saved &= write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1]);
   }
   if (mode >= 1 && mode <= 3) {
-    wb::FinishGmakeAlphaCase4(wb::kWordGroupsSlot);
+    wb::FinishGmakeCase4(wb::kWordGroupsSlot);
     saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot], wb::g_nd4[wb::kWordGroupsSlot]);
   }
   return saved;
@@ -420,7 +454,9 @@ void print_totals(const wb::WalkTotals& totals, int mode, bool pane, long pane_r
 
 // The folder walk in the chosen way, its results saved and its totals
 // printed; the exit code.
-int run_walk(const FolderRun& run) {
+int run_walk(const FolderRun& run, double started) {
+  const double loaded = seconds_now();
+  wb::set_walk_workers(run.jobs);
   wb::gl_dir_res = run.results;
   ReportFiles files(run.results);
   open_statistics(files);
@@ -438,12 +474,16 @@ int run_walk(const FolderRun& run) {
     for (const fs::path& f : run.folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
   }
 
+  const double walked = seconds_now();
   bool saved = save_word_sets(mode, run.results);
   // The report lines of what was left out are in before the files close.
   const std::string left_out = totals.left_out == 0 ? std::string()
                                : wb::strf("left out or read in part %u (named in folder_run.txt)", totals.left_out);
   saved &= files.close();
   close_statistics();
+  if (run.times)
+    std::fprintf(stderr, "wbdev: start %.3f s, walk %.3f s, write %.3f s (%u workers)\n", loaded - started,
+                 walked - loaded, seconds_now() - walked, mode == 0 && !wb::gl_BigActive ? wb::walk_workers() : 1u);
 
   print_totals(totals, mode, run.pane, pane_runs, left_out);
   const bool failed = totals.unreadable != 0 || totals.round_trip_failed != 0 || !saved;
@@ -465,6 +505,7 @@ int with_console_boxes(Run run) {
 // The folder walks and --words: options checked, the results folder
 // prepared, then the run with its boxes on standard error.
 int run_folder_command(int argc, char** argv) {
+  const double started = seconds_now();
   FolderRun run;
   int code = 0;
   if (!read_options(argc, argv, run, code)) return code;
@@ -483,7 +524,7 @@ int run_folder_command(int argc, char** argv) {
   }
   return with_console_boxes([&] {
     wb::load_tool_world(run.start);
-    return run.words ? run_words(run) : run_walk(run);
+    return run.words ? run_words(run) : run_walk(run, started);
   });
 }
 
@@ -503,6 +544,11 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Files are read whole, often a megabyte or more, on several threads: the
+  // room of one file's text serves the next instead of being mapped and
+  // faulted in anew for each.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   if (argc > 1)
     for (const Command& command : kCommands)
       if (command.named(argv[1])) return with_console_boxes([&] { return command.run(argc, argv); });

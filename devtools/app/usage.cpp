@@ -5,7 +5,7 @@
 namespace wb::wbdev {
 
 void print_usage(std::ostream& out) {
-  out << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n"
+  out << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] [--jobs N] [--times] FOLDER...\n"
          "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n"
          "       wbdev --harvest phrase|chuvala|dali|cut|context|context-bulk [--target WORD] --start FOLDER "
          "[--results DIR] FOLDER...\n"

@@ -32,20 +32,6 @@ bool is_russian(char c) {
 }
 bool is_inner_mark(char c) { return c == '?' || c == '!' || c == ';' || c == ':'; }
 
-bool english_key(const char* key) {
-  return find_in_b(list_tables::b_row::b_en_bg, key) != nullptr ||
-         find_in_m(list_tables::kMWlEnglish2, key) != nullptr;
-}
-bool bulgarian_key(const char* key) {
-  return find_in_b(list_tables::b_row::b_bulgarian, key) != nullptr;
-}
-
-void soft_hyphen_box() {
-  const std::u16string& slot = gl_lang[kSoftHyphenTextSlot];
-  std::u16string text = slot.empty() ? cp1251::to_utf16(
-      "В този текст има меки тирета и програмата няма да работи правилно!"_cp) : slot;
-  pipeline_ask(hMain, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
-}
 
 bool marks_only(std::string_view s) {
   for (char c : s)
@@ -86,6 +72,29 @@ void fix_profile(TokenStep& out, size_t scanned) {
 }
 
 }  // namespace
+
+bool tokeniser_english_key(const char* key) {
+  return find_in_b(list_tables::b_row::b_en_bg, key) != nullptr ||
+         find_in_m(list_tables::kMWlEnglish2, key) != nullptr;
+}
+bool tokeniser_bulgarian_key(const char* key) {
+  return find_in_b(list_tables::b_row::b_bulgarian, key) != nullptr;
+}
+bool tokeniser_fixed_drop_stress(const char* word) { return is_in_fixed_drop_stress(word) != 0; }
+
+void tokeniser_soft_hyphen_box() {
+  const std::u16string& slot = gl_lang[kSoftHyphenTextSlot];
+  std::u16string text = slot.empty() ? cp1251::to_utf16(
+      "В този текст има меки тирета и програмата няма да работи правилно!"_cp) : slot;
+  pipeline_ask(hMain, text, u"Oops!", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+bool Tokeniser::english_key(const char* key) {
+  return opt_.asks != nullptr ? opt_.asks->english_key(key) : tokeniser_english_key(key);
+}
+bool Tokeniser::bulgarian_key(const char* key) {
+  return opt_.asks != nullptr ? opt_.asks->bulgarian_key(key) : tokeniser_bulgarian_key(key);
+}
 
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
     : text_(text), p_(text.c_str()), size_(text.size()), opt_(options), states_(states) {
@@ -131,7 +140,7 @@ void Tokeniser::build_plain_tables() {
     if (ascii_valid.has(c)) return pos;
     if ((c == '\xAD' || c == '\x1F') && !states_.soft_hyphen_warned) {
       states_.soft_hyphen_warned = 1;
-      soft_hyphen_box();
+      opt_.asks != nullptr ? opt_.asks->soft_hyphen_box() : tokeniser_soft_hyphen_box();
     }
     ++pos;
   }
@@ -235,7 +244,8 @@ size_t Tokeniser::move_leading_marks(size_t start, size_t end) {
     if (word[0] == '\'') {
       char saved = text_[end];
       text_[end] = 0;
-      bool half_stress = is_in_fixed_drop_stress(p_ + start) != 0;
+      bool half_stress =
+          opt_.asks != nullptr ? opt_.asks->fixed_drop_stress(p_ + start) : tokeniser_fixed_drop_stress(p_ + start);
       text_[end] = saved;
       if (half_stress) return start;
     }
@@ -402,7 +412,7 @@ uint64_t get_token_count_in_string(const char* text, int) {
       size_t back = s;
       if (ascii_apos.has(p[s - 1])) {
         key.assign(1, p[s - 1]).append(p + s, end - s);
-        if (english_key(key.c_str())) back = s - 1;
+        if (tokeniser_english_key(key.c_str())) back = s - 1;
       }
       start = back;
     }

@@ -56,8 +56,30 @@ struct TokeniserStates {
   uint8_t direct_speech = 0;       // inside direct speech
 };
 
+// What the tokeniser asks beyond the text: whether a key is in the English
+// lists (b_en_bg, wl_english2) or in b_bulgarian (a word's final full
+// stop, an apostrophe given back), whether a word is in
+// gl_fixed_drop_stress (a stress context's leading apostrophe), and the
+// soft-hyphen box. The lists build their look-up aids on first use, so
+// tokenisers on several threads at once are each given asks that are
+// safe there (the box then shown later, on the lists' thread).
+class TokeniserAsks {
+ public:
+  virtual ~TokeniserAsks() = default;
+  virtual bool english_key(const char* key) = 0;
+  virtual bool bulgarian_key(const char* key) = 0;
+  virtual bool fixed_drop_stress(const char* word) = 0;
+  virtual void soft_hyphen_box() = 0;
+};
+// The answers the tokeniser gets when it is given no asks.
+bool tokeniser_english_key(const char* key);
+bool tokeniser_bulgarian_key(const char* key);
+bool tokeniser_fixed_drop_stress(const char* word);
+void tokeniser_soft_hyphen_box();
+
 struct TokeniserOptions {
   TokenTable* table = nullptr;  // null: store nothing
+  TokeniserAsks* asks = nullptr;  // null: the lists and the box themselves
   int32_t offset_shift = 0;     // leading blanks removed from the pane's text
   // STRESS_MODE on, a stress output asked for, or fast mode.
   bool stress_context = false;
@@ -102,6 +124,8 @@ class Tokeniser {
   void track_states(std::string_view separator);
   void finish_table();
   void build_plain_tables();
+  bool english_key(const char* key);
+  bool bulgarian_key(const char* key);
 
   std::string& text_;
   const char* p_;  // text_.data(), NUL-terminated

@@ -27,7 +27,9 @@ import sys
 #          (in ms), "counter:<name>", or "ms_per:<counter>" (real time over
 #          the counter).
 #   goal:  (">=" or "<=" or "<", number, unit); on the ratio when
-#          "goal_on_ratio" is set.
+#          "goal_on_ratio" is set; None for a row of detail beside a goal
+#          row (no verdict; "beside_counters" lists more counters of its
+#          benchmark to show beside it).
 FIGURES = [
     dict(name="check-alarms",
          what="report checks, the worst check's lines per 1,000 words of held-out prose",
@@ -35,11 +37,19 @@ FIGURES = [
          value="counter:worst_per_1000", goal=("<=", 2, "per 1,000"),
          beside="none (a count of alarms)"),
     dict(name="stress-unknown",
-         what="unknown-word stress with suggestions",
+         what="unknown-word stress with suggestions: the words the word forms lack and as many real misspellings",
+         program="unknown_context_stress_bench",
+         bench="BM_GuessMixedWithSuggestions",
+         value="items_per_second", goal=(">=", 100000, "words/s"),
+         peer="BM_PlainReadMixedWords", beside="plain read of the same words",
+         beside_counters=[("in_no_list_pct", "% in no list")]),
+    dict(name="stress-unknown-lacked",
+         what="unknown-word stress with suggestions, the words the word forms lack alone (the row until 2026-12-15), as detail",
          program="unknown_context_stress_bench",
          bench="BM_GuessUnknownWithSuggestions",
-         value="items_per_second", goal=(">=", 100000, "words/s"),
-         peer="BM_PlainReadUnknownWords", beside="plain read of the same words"),
+         value="items_per_second", goal=None, unit_shown="words/s",
+         peer="BM_PlainReadUnknownWords", beside="plain read of the same words",
+         beside_counters=[("in_no_list_pct", "% in no list")]),
     dict(name="context-worst",
          what="context stress look-up, worst case (a scattered order)",
          program="unknown_context_stress_bench",
@@ -132,10 +142,26 @@ FIGURES = [
          value="counter:syllable_pct", goal=("<=", 12, "%"),
          beside="none (a share of words)"),
     dict(name="folder-stats",
-         what="folder statistics (walker, mode 0), 50 files of varied real text",
-         program="devtools_bulk_bench", bench="BM_FolderStatistics/min_time:2.000/real_time",
-         value="bytes_per_second", goal=(">=", 50, "MB/s"),
-         peer="BM_WcWords/min_time:2.000/real_time", beside="wc -w over the same files"),
+         what="folder statistics, the command wbdev --start (real folder) --results R FOLDER, 50 MB of varied real text",
+         program="folder_stats_command_bench", bench="BM_FolderStatisticsCommand/iterations:5/manual_time",
+         value="counter:MB_per_s", goal=(">=", 50, "MB/s"),
+         peer_counter="wc_MB_per_s", beside="wc -w (LC_ALL=C) over the same files, in turn (medians of 5)"),
+    dict(name="folder-stats-wc",
+         what="folder statistics, the same command's time / wc -w's",
+         program="folder_stats_command_bench", bench="BM_FolderStatisticsCommand/iterations:5/manual_time",
+         value="counter:ms", goal=("<=", 3, "x"), goal_on_ratio=True,
+         peer_counter="wc_ms", beside="wc -w (LC_ALL=C) over the same files, in turn (medians of 5)"),
+    dict(name="folder-stats-split",
+         what="folder statistics, the same command: its start (start folder loaded), as detail",
+         program="folder_stats_command_bench", bench="BM_FolderStatisticsCommand/iterations:5/manual_time",
+         value="counter:start_ms", goal=None, unit_shown="ms",
+         beside="walk, then the word sets written (wbdev --times)",
+         beside_counters=[("walk_ms", "ms"), ("write_ms", "ms")]),
+    dict(name="folder-stats-walk",
+         what="folder statistics in the process (walker, mode 0), 50 files of varied real text, as detail",
+         program="devtools_bulk_bench", bench="BM_FolderStatistics/workers:0/min_time:2.000/real_time",
+         value="bytes_per_second", goal=None, unit_shown="MB/s",
+         peer="BM_WcWords/min_time:2.000/real_time", beside="wc -w (LC_ALL=C) over the same files"),
 ]
 
 TIME_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -265,7 +291,9 @@ def table(results, filters, markdown=False):
         mine = value_of(entry, f["ratio_value"]) if f.get("ratio_value") else v
         ratio = mine / p if mine is not None and p else None
         judged = ratio if f.get("goal_on_ratio") else v
-        if entry is None:
+        if f["goal"] is None:
+            verdict = "-" if entry is not None and not entry.get("error_occurred") else "no run"
+        elif entry is None:
             verdict = "no run"
         elif entry.get("error_occurred"):
             verdict = "skipped: " + entry.get("error_message", "")
@@ -273,12 +301,17 @@ def table(results, filters, markdown=False):
             verdict = "no figure"
         else:
             verdict = "yes" if met(judged, f["goal"]) else "NO"
-        failed = failed or verdict != "yes"
-        op, limit, goal_unit = f["goal"]
-        goal = f"{op} {show(limit, goal_unit)}"
+        failed = failed or verdict not in ("yes", "-")
+        if f["goal"] is None:
+            goal = "detail"
+        else:
+            op, limit, goal_unit = f["goal"]
+            goal = f"{op} {show(limit, goal_unit)}"
         beside = f["beside"]
         if p is not None:
             beside += ": " + show(p, f.get("peer_unit", unit))
+        if f.get("beside_counters") and entry is not None:
+            beside += ": " + ", ".join(show(entry.get(c), u) for c, u in f["beside_counters"])
         rows.append((f"{f['name']}: {f['what']}", show(v, unit), goal, verdict, beside,
                      "-" if ratio is None else f"{ratio:.3g}x",
                      loads.get(f["program"], "-")))

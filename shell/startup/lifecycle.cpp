@@ -180,6 +180,8 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     if (create_splash(o.show_command) != 0 && host().is_visible(hStart))
       g_state.first_window_us = elapsed_since_start();
     record_step("splash");
+    // Before the data loads, for good: on a busy machine the program gives way.
+    p::lower_to_idle_priority();
   };
   g_state.report = wordbench_startup(so);  // InstanceHandedOver passes through
   fg_run_first = run_counter == 1;

@@ -82,6 +82,7 @@ TEST_F(WbdevCommandTest, BadOptionValuesAreRefusedBeforeAnyWork) {
       {{"--mode", "abc", "--results", at("res"), at("in")}, "--mode needs a whole number from 0 to 12, not \"abc\""},
       {{"--mode", "99", "--results", at("res"), at("in")}, "--mode needs a whole number from 0 to 12, not \"99\""},
       {{"--mode", "4294967302", "--results", at("res"), at("in")}, "--mode needs a whole number"},  // 6 after a wrap
+      {{"--jobs", "many", "--results", at("res"), at("in")}, "--jobs needs a whole number from 0 to 1024"},
       {{"--words", "--rank", "-1", "дума"}, "--rank needs a whole number"},
       {{"--pages", "--count", "1e3", "--results", at("res")}, "--count needs a whole number"},
       {{"--audio-unpack-start", "x", "--start", at("in"), "--out", at("res")}, "--audio-unpack-start needs"},
@@ -267,6 +268,38 @@ TEST_F(WbdevCommandTest, FolderRunsEndPartialWhenTheyLeaveSomethingOut) {
   EXPECT_NE(read(at("res/folder_run.txt")).find(line), std::string::npos);
   EXPECT_NE(r.out.find("left out or read in part 1 (named in folder_run.txt)"), std::string::npos) << r.out;
   EXPECT_NE(read(at("res/words.txt")).find(cp1251::from_utf8("книгата 1")), std::string::npos);
+}
+
+// The statistics write their word sets most frequent first, equal counts
+// without regard to case, one spelling of a word under the byte-smallest;
+// on several workers the results folder and the messages are those of one.
+TEST_F(WbdevCommandTest, StatisticsWriteTheSameWordSetsWhateverTheWorkers) {
+  dir_.write("in/a.txt", "Вода вода, ВОДА и мляко. а е о и");
+  dir_.write("in/b.txt", "вода и хляб а е о и");
+  for (int i = 0; i < 12; ++i)
+    dir_.write("in/sub/f" + std::to_string(i) + ".txt",
+               "дума" + std::to_string(i % 4) + " вода Café " + std::string(size_t(i) * 50, 'x') + " а е о и");
+  dir_.write("in/sub/ansi.txt", cp1251::from_utf8("Текст в 1251."));
+  const Outcome one = wbdev({"--jobs", "1", "--times", "--results", at("one"), at("in")});
+  ASSERT_EQ(one.code, 0) << one.err;
+  const Outcome many = wbdev({"--jobs", "3", "--results", at("many"), at("in")});
+  ASSERT_EQ(many.code, 0) << many.err;
+  EXPECT_EQ(tree(at("many")), tree(at("one")));
+  EXPECT_EQ(many.out, one.out);
+  // The same boxes in the same order; --times adds its line.
+  const std::string times = "wbdev: start ";
+  const size_t at_times = one.err.find(times);
+  ASSERT_NE(at_times, std::string::npos) << one.err;
+  EXPECT_NE(one.err.find("(1 workers)", at_times), std::string::npos) << one.err;
+  EXPECT_EQ(many.err, one.err.substr(0, at_times)) << many.err;
+  const std::string words = read(at("one/words.txt"));
+  // The spellings of вода are one (16 times in 14 files); the é 1251 lacks
+  // is marked.
+  EXPECT_EQ(words.rfind(cp1251::from_utf8("ВОДА 16\r\nи 16\r\nа 14\r\nе 14\r\nо 14\r\nCaf\x7F 12\r\n"), 0), 0u)
+      << cp1251::to_utf8(words);
+  const std::string files = read(at("one/word_files.txt"));
+  EXPECT_EQ(files.rfind(cp1251::from_utf8("а 14\r\nВОДА 14\r\nе 14\r\nи 14\r\nо 14\r\nCaf\x7F 12\r\n"), 0), 0u)
+      << cp1251::to_utf8(files);
 }
 
 // Modes 1 to 3 save the word groups they gather, most frequent first.

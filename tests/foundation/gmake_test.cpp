@@ -138,6 +138,70 @@ TEST_F(GmakeTest, CaseMergeKeepsTheSameSpellingWhateverTheInputOrder) {
   }
 }
 
+// Finishing many texts (sorted by their first bytes as numbers, the rest
+// by the comparator) gives the order of the comparators alone: texts that
+// share their first eight bytes, differ only in case or in bytes past the
+// eighth, prefixes of one another, high and low bytes, equal counts.
+TEST_F(GmakeTest, FinishingManyTextsGivesTheComparatorsOrder) {
+  std::mt19937 rng(7);
+  const std::string letters = std::string("aAbBzZ09 '-") + "\xE0\xC0\xFF\xDF\xB8\xA8\x7F\x01";
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 3000; ++i) {
+    std::string t = i % 3 == 0 ? "prefixes" : i % 3 == 1 ? "PREFIXEs" : "q";  // never digits alone
+    const size_t n = rng() % 12;
+    for (size_t k = 0; k < n; ++k) t += letters[rng() % letters.size()];
+    for (uint32_t r = rng() % 4; r > 0; --r) tokens.push_back(t);
+  }
+  using Cmp = int (*)(const void*, const void*);
+  struct Case {
+    Step step;
+    bool merge_case;
+    Cmp order;
+  };
+  const Case cases[] = {{Step::Exact, false, cmp_g_strcmp_ct_nm},
+                        {Step::Case, true, cmp_g_strcasecmp_ct_nm},
+                        {Step::Alpha, false, cmp_g_strcasecmp_nm_ct2},
+                        {Step::AlphaCase, true, cmp_g_strcasecmp_nm_ct2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.step));
+    // The reference: counted in a map, merged by case keeping the
+    // byte-smallest spelling, sorted by the comparator.
+    std::map<std::string, uint32_t> counted;
+    for (const std::string& t : tokens) ++counted[t];
+    std::vector<std::pair<std::string, uint32_t>> merged;
+    for (const auto& [t, n] : counted) merged.emplace_back(t, n);
+    if (c.merge_case) {
+      std::sort(merged.begin(), merged.end(), [](const auto& a, const auto& b) {
+        const int i = cp1251::icmp(a.first, b.first);
+        return i != 0 ? i < 0 : a.first < b.first;
+      });
+      std::vector<std::pair<std::string, uint32_t>> groups;
+      for (const auto& e : merged)
+        if (!groups.empty() && cp1251::icmp(groups.back().first, e.first) == 0)
+          groups.back().second += e.second;
+        else
+          groups.push_back(e);
+      merged = groups;
+    }
+    std::vector<TokenCounter> entries;
+    for (auto& [t, n] : merged) entries.push_back({t.data(), n});
+    std::sort(entries.begin(), entries.end(),
+              [&](const TokenCounter& a, const TokenCounter& b) { return c.order(&a, &b) < 0; });
+    const Entries expected = read(entries.data(), entries.data() + entries.size());
+    for (const Family& f : families()) {
+      f.create();
+      for (const std::string& t : tokens) f.put(t.c_str());
+      switch (c.step) {
+        case Step::Exact: f.finish(); break;
+        case Step::Case: f.finish_case(); break;
+        case Step::Alpha: f.finish_alpha(); break;
+        case Step::AlphaCase: f.finish_alpha_case(); break;
+      }
+      EXPECT_EQ(read(f), expected) << f.name;
+    }
+  }
+}
+
 TEST_F(GmakeTest, FinishedSetTakesMoreTokensAndCountsAddUp) {
   gmake1();
   PutInG("a");

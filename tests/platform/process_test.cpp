@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -178,4 +181,44 @@ TEST(RunProgramTest, ArgumentsReachTheProgramUntouched) {
   std::string why;
   EXPECT_EQ(wb::platform::run_program("/no/such/program", {}, "", "", &why), -1);
   EXPECT_NE(why.find("/no/such/program"), std::string::npos);
+}
+
+// The real form lowers every thread of the process, one that was running
+// before as well as the caller and the threads it makes afterwards; the
+// in-memory form only counts the call. Run in a child, so the test
+// program keeps its priority.
+TEST(IdlePriorityTest, EveryThreadOfTheProcessGivesWay) {
+  const int was = getpriority(PRIO_PROCESS, 0);
+  reset_process_priority_requests();
+  lower_to_idle_priority();
+  EXPECT_EQ(idle_priority_requests(), 1);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, 0), was) << "the in-memory form changed the test's priority";
+  reset_process_priority_requests();
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int earlier = -100, later = -100;
+    std::atomic<bool> lowered{false}, looked{false};
+    std::atomic<pid_t> tid{0};
+    std::thread before([&] {
+      tid = pid_t(syscall(SYS_gettid));
+      while (!lowered) std::this_thread::yield();
+      earlier = getpriority(PRIO_PROCESS, id_t(tid.load()));
+      looked = true;
+    });
+    while (tid == 0) std::this_thread::yield();
+    use_real_process_priority(true);
+    lower_to_idle_priority();
+    lowered = true;
+    before.join();
+    std::thread after([&] { later = getpriority(PRIO_PROCESS, 0); });
+    after.join();
+    const int own = getpriority(PRIO_PROCESS, 0);
+    _exit(looked && earlier == 19 && later == 19 && own == 19 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a thread of the lowered process kept its priority";
 }

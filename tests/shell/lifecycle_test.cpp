@@ -22,6 +22,7 @@
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
 #include "platform/fatal_error.h"
+#include "platform/process.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
@@ -173,6 +174,9 @@ TEST_F(LifecycleTest, SplashComesFirstAndIsGoneWhenTheWindowsAre) {
   for (const StepTime& t : s.steps) steps.push_back(t.step);
   EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("splash")), steps.end());
   EXPECT_EQ(steps.back(), "windows");
+  // Lowered to the idle priority class once, before the data (the in-memory
+  // form counts it: the test's own process keeps its priority).
+  EXPECT_EQ(p::idle_priority_requests(), 1);
 }
 
 // SHOW_INFO opens the info window through the main window's "инфо" once
