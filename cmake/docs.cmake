@@ -7,6 +7,7 @@ function(wb_docs)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(check ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_docs.py)
   add_test(NAME doc_links COMMAND ${check} links ${PROJECT_SOURCE_DIR})
+  add_test(NAME doc_figures COMMAND ${check} figures ${PROJECT_SOURCE_DIR})
   # The checks themselves, on fixtures holding each fault they exist for.
   add_test(NAME doc_checks_selftest COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/docs/check_docs_test.py)
   add_test(NAME man_pages_groff COMMAND ${check} man-lint ${PROJECT_BINARY_DIR}/man/murcli.1

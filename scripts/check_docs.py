@@ -16,7 +16,8 @@
       share, a ratio, a rate, a time or a size) says when, on which code and
       by which command it was taken: its paragraph, list item or table row
       holds a stamp (a date, a commit in backticks and a command in
-      backticks), or its section's stamp line does ("Figures: DATE, commit
+      backticks), or the caption right before its table does, or its
+      section's stamp line does ("Figures: DATE, commit
       `HASH`, `COMMAND`" right under the heading). A paragraph whose
       figures are limits or settings, not measurements, says so with the
       comment <!-- limits -->.
@@ -93,12 +94,19 @@ def figures_of(text):
 
 
 def pieces(section):
-    """Paragraphs, list items and table rows of a section."""
+    """Paragraphs, list items and table rows of a section, each with the
+    paragraph before it when it is a table's row (a table's caption stamps
+    its rows)."""
     out = []
+    before = ""
     for para in re.split(r"\n\s*\n", section):
-        if para.lstrip().startswith("    "):
+        if para.lstrip("\n").startswith("    "):
             continue  # an indented example
-        out += [p for p in re.split(r"\n(?=\s*(?:[-*] |\d+\. |\|))", para) if p.strip()]
+        table = para.lstrip().startswith("|")
+        for p in re.split(r"\n(?=\s*(?:[-*] |\d+\. |\|))", para):
+            if p.strip():
+                out.append((p, before if table else ""))
+        before = para
     return out
 
 
@@ -112,9 +120,10 @@ def check_figures(root):
             section = text[a:z]
             body = section.split("\n", 1)[1] if HEADING.match(section) else section
             parts = pieces(body)
-            covered = bool(parts) and parts[0].lstrip().startswith("Figures:") and stamped(parts[0])
-            for piece in parts:
-                if covered or "<!-- limits -->" in piece or stamped(piece):
+            first = parts[0][0].lstrip() if parts else ""
+            covered = first.startswith("Figures:") and stamped(first)
+            for piece, caption in parts:
+                if covered or "<!-- limits -->" in piece or stamped(piece) or (caption and stamped(caption)):
                     continue
                 found = figures_of(piece)
                 if found:

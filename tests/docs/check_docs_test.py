@@ -136,10 +136,17 @@ class FiguresTest(unittest.TestCase):
 
     def test_each_unstamped_figure_is_named(self):
         problems = self.check(
-            "# R\n\n- 92 % first on 2026-12-15.\n- 3.5× the peer (`1a2b3c4d`, `x`).\n\n"
+            "# R\n\n- 92 % first on 2026-12-15.\n- 3.5× the peer (`1a2b3c4d`, `x`).\n\nRows:\n\n"
             "| row | figure | date |\n|---|---|---|\n| start | 0.41 s | 2026-12-15 |\n")
         self.assertEqual(len(problems), 3, problems)
         self.assertTrue(all("carry no date, commit and command" in p for p in problems))
+
+    def test_a_stamped_caption_covers_its_table_only(self):
+        problems = self.check(
+            "# R\n\nTaken 2026-12-15 at `1a2b3c4d` by `scripts/bench`:\n\n| row | figure |\n|---|---|\n"
+            "| start | 0.41 s |\n\nLater it took 0.52 s.\n")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("0.52 s", problems[0])
 
     def test_a_stamp_covers_only_its_own_section(self):
         problems = self.check(
