@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -36,7 +36,7 @@ struct ImageHeader {
 };
 static_assert(sizeof(ImageHeader) == kImageHeaderBytes);
 
-uint32_t image_checksum(uint32_t crc, const uint8_t* p, size_t n) { return uint32_t(crc32_z(crc, p, n)); }
+uint64_t image_checksum(const uint8_t* p, size_t n) { return XXH3_64bits(p, n); }
 
 size_t image_aligned(size_t n) { return (n + kImageAlign - 1) / kImageAlign * kImageAlign; }
 
@@ -96,8 +96,7 @@ std::vector<uint8_t> DataImageWriter::bytes() const {
   for (size_t i = 0; i < sections_.size(); ++i) {
     tables.put(offsets[i]);
     tables.put(uint64_t(sections_[i].size()));
-    tables.put(image_checksum(0, sections_[i].data(), sections_[i].size()));
-    tables.put(uint32_t(0));
+    tables.put(image_checksum(sections_[i].data(), sections_[i].size()));
   }
   std::vector<uint8_t> out(at, 0);
   ImageHeader h{};
@@ -110,7 +109,7 @@ std::vector<uint8_t> DataImageWriter::bytes() const {
   h.sections = uint32_t(sections_.size());
   std::memcpy(out.data(), &h, sizeof h);
   std::memcpy(out.data() + kImageHeaderBytes, tables.bytes.data(), tables.bytes.size());
-  h.sum = image_checksum(0, out.data(), kImageHeaderBytes + tables.bytes.size());
+  h.sum = uint32_t(image_checksum(out.data(), kImageHeaderBytes + tables.bytes.size()));
   std::memcpy(out.data(), &h, sizeof h);
   for (size_t i = 0; i < sections_.size(); ++i)
     if (!sections_[i].empty()) std::memcpy(out.data() + offsets[i], sections_[i].data(), sections_[i].size());
@@ -179,6 +178,8 @@ bool DataImage::open(const std::filesystem::path& path, uint32_t kind, uint64_t 
     return false;
   }
   base_ = file_.bytes().data();
+  // Tables looked up at random: a page is mapped when it is used.
+  file_.read_at_random();
   return true;
 }
 
@@ -227,8 +228,7 @@ bool DataImage::check(std::span<const uint8_t> head, uint32_t kind, uint64_t key
   sections_.clear();
   for (uint32_t i = 0; i < h.sections; ++i) {
     Section s{};
-    uint32_t zero = 0;
-    if (!in.get(s.offset) || !in.get(s.size) || !in.get(s.sum) || !in.get(zero)) return why = "damaged tables", false;
+    if (!in.get(s.offset) || !in.get(s.size) || !in.get(s.sum)) return why = "damaged tables", false;
     if (s.offset > h.file_size || s.size > h.file_size - s.offset || s.offset % kImageAlign != 0)
       return why = "damaged tables", false;
     sections_.push_back(s);
@@ -239,7 +239,7 @@ bool DataImage::check(std::span<const uint8_t> head, uint32_t kind, uint64_t key
   table_bytes += sections_.size() * kImageSectionEntry;
   std::vector<uint8_t> summed(head.begin(), head.begin() + ptrdiff_t(kImageHeaderBytes + table_bytes));
   std::memset(summed.data() + offsetof(ImageHeader, sum), 0, sizeof h.sum);
-  if (image_checksum(0, summed.data(), summed.size()) != h.sum) return why = "damaged header", false;
+  if (uint32_t(image_checksum(summed.data(), summed.size())) != h.sum) return why = "damaged header", false;
   if (h.key != key) return why = "made with other settings or another program", false;
   for (const ImageSource& s : sources_)
     if (stamp_image_source(s.path) != s) return why = "a list changed since: " + s.path, false;
@@ -248,23 +248,37 @@ bool DataImage::check(std::span<const uint8_t> head, uint32_t kind, uint64_t key
 
 bool DataImage::check_sums(std::string& why) const {
   std::vector<uint8_t> buf;
+  XXH3_state_t* state = XXH3_createState();
+  if (!state) return why = "no memory", false;
+  bool ok = true;
   for (const Section& s : sections_) {
-    uint32_t crc = image_checksum(0, nullptr, 0);
+    uint64_t sum = 0;
     if (!copy_.empty()) {
-      crc = image_checksum(crc, copy_.data() + s.offset, size_t(s.size));
+      sum = image_checksum(copy_.data() + s.offset, size_t(s.size));
     } else {
       constexpr size_t kChunk = size_t(1) << 20;
       buf.resize(size_t(std::min<uint64_t>(kChunk, std::max<uint64_t>(s.size, 1))));
-      for (uint64_t done = 0; done < s.size;) {
+      XXH3_64bits_reset(state);
+      for (uint64_t done = 0; ok && done < s.size;) {
         const size_t n = size_t(std::min<uint64_t>(buf.size(), s.size - done));
-        if (!file_.read_at(s.offset + done, {buf.data(), n})) return why = "unreadable", false;
-        crc = image_checksum(crc, buf.data(), n);
+        ok = file_.read_at(s.offset + done, {buf.data(), n});
+        if (ok) XXH3_64bits_update(state, buf.data(), n);
         done += n;
       }
+      if (!ok) {
+        why = "unreadable";
+        break;
+      }
+      sum = XXH3_64bits_digest(state);
     }
-    if (crc != s.sum) return why = "damaged section", false;
+    if (sum != s.sum) {
+      why = "damaged section";
+      ok = false;
+      break;
+    }
   }
-  return true;
+  XXH3_freeState(state);
+  return ok;
 }
 
 std::span<const uint8_t> DataImage::section(size_t i) const {

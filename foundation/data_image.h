@@ -22,13 +22,15 @@
 //           header (this field 0) and of both tables, then zeros
 //   source: u32 path length, i64 size (-1: missing), i64 mtime in ns,
 //           the path bytes
-//   section: u64 offset, u64 size, u32 checksum, u32 zero
+//   section: u64 offset, u64 size, u64 checksum
+// The checksums are XXH3 (64 bits; the header keeps the low 32).
 //
 // An image is written through the save path (platform/file_replace.h), so
 // a crash never leaves half of one; a path that is a link or another
 // non-regular file is never written through.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -104,6 +106,26 @@ class DataImage {
   // A section's bytes for writing (copy_on_write images only; else null).
   uint8_t* writable_section(size_t i) const;
   const std::vector<ImageSource>& sources() const { return sources_; }
+  // Gives back the mapped pages of bytes read once and never written (see
+  // MappedFile::release); nothing for an image in memory.
+  void release(const void* p, size_t n) const { file_.release(p, n); }
+  // Walks section `i` in runs of whole units of `unit` bytes, calling
+  // f(bytes of the run, its first unit's number, its units); each run's
+  // pages are given back behind it, so that a table read once at the start
+  // (checked, or copied out) costs no memory after. Stops when f returns
+  // false, and returns false then.
+  template <class F>
+  bool scan(size_t i, size_t unit, F&& f) const {
+    const std::span<const uint8_t> b = section(i);
+    const size_t units = b.size() / unit, per_run = std::max<size_t>(1, (size_t(1) << 20) / unit);
+    for (size_t at = 0; at < units; at += per_run) {
+      const size_t n = std::min(per_run, units - at);
+      const bool go_on = f(b.data() + at * unit, at, n);
+      release(b.data() + at * unit, n * unit);
+      if (!go_on) return false;
+    }
+    return true;
+  }
 
  private:
   bool check(std::span<const uint8_t> bytes, uint32_t kind, uint64_t key, std::string& why);
@@ -113,7 +135,7 @@ class DataImage {
   const uint8_t* base_ = nullptr;
   struct Section {
     uint64_t offset, size;
-    uint32_t sum;
+    uint64_t sum;
   };
   std::vector<Section> sections_;
   std::vector<ImageSource> sources_;

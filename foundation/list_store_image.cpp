@@ -1,5 +1,6 @@
 #include "foundation/list_store_image.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -122,7 +123,12 @@ bool data_images_on() { return g_images_on; }
 ImageKey program_image_key() {
   ImageKey key;
   key.add(uint64_t(kDataImageVersion));
-  const ImageSource self = stamp_image_source("/proc/self/exe");
+  // The program file holding this code (a tool that runs the program, such
+  // as a profiler, leaves it the same).
+  Dl_info info{};
+  const bool found = dladdr(&g_images_on, &info) != 0 && info.dli_fname &&
+                     *info.dli_fname;
+  const ImageSource self = stamp_image_source(found ? info.dli_fname : "/proc/self/exe");
   key.add(uint64_t(self.size)).add(uint64_t(self.mtime_ns));
   return key;
 }
@@ -327,8 +333,15 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
     if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || n < 2 || (n & (n - 1)) || p.filled * 2 > n)
       return false;
     constexpr uint32_t kSlotPlace = (uint32_t(1) << 24) - 1;  // list_index.cpp's place bits
-    for (size_t i = 0; i < n; ++i)
-      if (slots[i] != 0 && ((slots[i] & kSlotPlace) == 0 || long(slots[i] & kSlotPlace) > count)) return false;
+    const bool slots_ok = g_image.scan(p.places_section, 4, [&](const uint8_t* b, size_t, size_t m) {
+      for (size_t i = 0; i < m; ++i) {
+        uint32_t v;
+        std::memcpy(&v, b + 4 * i, 4);
+        if (v != 0 && ((v & kSlotPlace) == 0 || long(v & kSlotPlace) > count)) return false;
+      }
+      return true;
+    });
+    if (!slots_ok) return false;
     auto made = std::make_shared<HashedPlaces>();
     made->slots = platform::LargeArray<uint32_t>::borrowed(slots, n);
     made->filled = size_t(p.filled);
@@ -405,10 +418,15 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
     return refuse("damaged pairs");
   // Every place inside the texts, before the store changes.
   const auto in_texts = [&](uint32_t at) { return at == kNoListText || at < texts.size(); };
-  std::vector<uint32_t> raw(size_t(nd) * 2);
-  if (!raw.empty()) std::memcpy(raw.data(), pair_bytes.data(), pair_bytes.size());
-  for (uint32_t at : raw)
-    if (!in_texts(at)) return refuse("damaged pairs");
+  const bool places_ok = image.scan(kPairs, 4, [&](const uint8_t* b, size_t, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t at;
+      std::memcpy(&at, b + 4 * i, 4);
+      if (!in_texts(at)) return false;
+    }
+    return true;
+  });
+  if (!places_ok) return refuse("damaged pairs");
   std::vector<StoredSentence> stored(static_cast<size_t>(nd3));
   if (!stored.empty()) std::memcpy(stored.data(), sentence_bytes.data(), sentence_bytes.size());
   for (const StoredSentence& s : stored)
@@ -421,8 +439,14 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   } catch (const std::bad_alloc&) {
     return refuse("no memory");
   }
-  for (size_t i = 0; i < size_t(nd); ++i) arl[i] = WordPair{text(raw[2 * i]), text(raw[2 * i + 1])};
-  std::vector<uint32_t>().swap(raw);
+  image.scan(kPairs, 8, [&](const uint8_t* b, size_t first, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t kv[2];
+      std::memcpy(kv, b + 8 * i, 8);
+      arl[first + i] = WordPair{text(kv[0]), text(kv[1])};
+    }
+    return true;
+  });
   for (size_t i = 0; i < size_t(nd3); ++i)
     arl3[i] = SentencePair{text(stored[i].en), text(stored[i].bg), stored[i].en_mark, stored[i].bg_mark};
   size_t w = 0;

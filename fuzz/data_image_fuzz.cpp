@@ -2,13 +2,14 @@
 // header's key and every checksum made right, so that the bytes behind them
 // are reached): an image is refused or gives a store whose rows lie in it
 // and whose every text ends inside the image's texts.
+#include <xxhash.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "foundation/common.h"
 #include "foundation/list_store_image.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
@@ -56,11 +57,11 @@ bool reseal(std::vector<uint8_t>& b, uint64_t key) {
   for (uint32_t i = 0; i < sections; ++i) {
     const uint64_t off = get64(b, table + 24 * i), size = get64(b, table + 24 * i + 8);
     if (off > b.size() || size > b.size() - off) continue;
-    set32(b, table + 24 * i + 16, crc32c(b.data() + off, size_t(size)));
+    set64(b, table + 24 * i + 16, XXH3_64bits(b.data() + off, size_t(size)));
   }
   std::vector<uint8_t> head(b.begin(), b.begin() + ptrdiff_t(table + size_t(sections) * 24));
   std::memset(head.data() + 40, 0, 4);
-  set32(b, 40, crc32c(head.data(), head.size()));
+  set32(b, 40, uint32_t(XXH3_64bits(head.data(), head.size())));
   return true;
 }
 

@@ -649,23 +649,33 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   } catch (const std::bad_alloc&) {
     return refuse();
   }
-  for (size_t i = 0; i < count; ++i) {
-    StoredForm f;
-    std::memcpy(&f, stored.data() + i * sizeof f, sizeof f);
-    if (f.form >= form_bytes || (f.lemma != kNoPlace && f.lemma >= lemma_bytes) ||
-        (f.analyses != kNoPlace && f.analyses >= analyses_bytes) || f.type >= kTypeCount ||
-        f.suf >= fixed_suff_ct(f.type))
-      return refuse();
-    records[i] = {forms + f.form, f.lemma == kNoPlace ? nullptr : lemmas + f.lemma,
-                  f.analyses == kNoPlace ? nullptr : analyses + f.analyses, f.analyses_ct, f.type, f.suf};
-  }
+  const bool records_ok = image.scan(kFormRecords, sizeof(StoredForm), [&](const uint8_t* b, size_t first, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      StoredForm f;
+      std::memcpy(&f, b + i * sizeof f, sizeof f);
+      if (f.form >= form_bytes || (f.lemma != kNoPlace && f.lemma >= lemma_bytes) ||
+          (f.analyses != kNoPlace && f.analyses >= analyses_bytes) || f.type >= kTypeCount ||
+          f.suf >= fixed_suff_ct(f.type))
+        return false;
+      records[first + i] = {forms + f.form, f.lemma == kNoPlace ? nullptr : lemmas + f.lemma,
+                            f.analyses == kNoPlace ? nullptr : analyses + f.analyses, f.analyses_ct, f.type,
+                            f.suf};
+    }
+    return true;
+  });
+  if (!records_ok) return refuse();
   const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
   size_t empty = 0;
-  for (size_t i = 0; i < slots; ++i) {
-    if (slot_data[i] > count) return refuse();
-    empty += slot_data[i] == 0;
-  }
-  if (empty == 0) return refuse();
+  const bool slots_ok = image.scan(kFormSlots, sizeof(uint32_t), [&](const uint8_t* b, size_t, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, b + 4 * i, 4);
+      if (v > count) return false;
+      empty += v == 0;
+    }
+    return true;
+  });
+  if (!slots_ok || empty == 0) return refuse();
   g_store.records = std::move(records);
   gl_bgmul_stats = stats;
   gl_bgmul_stats.unknown_codes = long(v[0]);

@@ -122,6 +122,19 @@ bool MappedFile::read_at(uint64_t offset, std::span<uint8_t> out) const {
   return true;
 }
 
+void MappedFile::read_at_random() const {
+  if (data_) madvise(data_, size_, MADV_RANDOM);
+}
+
+void MappedFile::release(const void* p, size_t n) const {
+  const auto begin = reinterpret_cast<uintptr_t>(data_), end = begin + size_;
+  const auto from = reinterpret_cast<uintptr_t>(p), to = from + n;
+  if (!data_ || from < begin || to > end || to < from) return;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (from + page - 1) / page * page, last = to / page * page;
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 void MappedFile::read_ahead() const {
   if (data_) madvise(data_, size_, MADV_WILLNEED);
 }

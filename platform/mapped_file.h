@@ -42,6 +42,13 @@ class MappedFile {
   // Asks the system to read the whole file in ahead of its use, without
   // waiting for it.
   void read_ahead() const;
+  // Tells the system the pages are read at random: a page is mapped when
+  // it is touched, not with its neighbours.
+  void read_at_random() const;
+  // Gives back the pages wholly inside [p, p + n) of the mapping, which
+  // must not have been written: the next touch reads them again from the
+  // file. For a table read once at the start and seldom after.
+  void release(const void* p, size_t n) const;
   void reset();
 
   std::span<const uint8_t> bytes() const { return {static_cast<const uint8_t*>(data_), size_}; }

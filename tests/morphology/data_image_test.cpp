@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/common.h"
 #include "foundation/data_image.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
@@ -183,7 +183,7 @@ void set_header(std::string& image, size_t at, uint32_t value) {
   end += size_t(sections) * 24;
   std::string summed = image.substr(0, end);
   std::memset(summed.data() + 40, 0, 4);
-  const uint32_t sum = crc32c(summed.data(), summed.size());
+  const uint32_t sum = uint32_t(XXH3_64bits(summed.data(), summed.size()));
   std::memcpy(image.data() + 40, &sum, 4);
 }
 
