@@ -205,14 +205,24 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
               return std::less<const char*>()(a.begin, b.begin);
             });
 
+  // The pairs of every row, row after row; the spare slots are empty and
+  // are not kept (a pair outside every row's count makes no image).
   ImageOut pairs;
-  pairs.bytes.reserve(size_t(arl_nd) * 8);
-  for (long i = 0; i < arl_nd; ++i) {
-    uint32_t k = 0, v = 0;
-    if (!places.place(arl[size_t(i)].key, k) || !places.place(arl[size_t(i)].value, v)) return false;
-    pairs.put(k);
-    pairs.put(v);
-  }
+  std::vector<bool> counted(size_t(arl_nd), false);
+  bool pairs_ok = true;
+  for_each_word_row([&](WordPair* first, long count, long) {
+    for (long i = 0; i < count && pairs_ok; ++i) {
+      uint32_t k = 0, v = 0;
+      pairs_ok = places.place(first[i].key, k) && places.place(first[i].value, v);
+      pairs.put(k);
+      pairs.put(v);
+      const long at = long(first - arl.data()) + i;
+      if (at >= 0 && at < arl_nd) counted[size_t(at)] = true;
+    }
+  });
+  for (long i = 0; i < arl_nd && pairs_ok; ++i)
+    pairs_ok = counted[size_t(i)] || (!arl[size_t(i)].key && !arl[size_t(i)].value);
+  if (!pairs_ok) return false;
   ImageOut sentences;
   for (long i = 0; i < arl3_nd; ++i) {
     const SentencePair& p = arl3[size_t(i)];
@@ -414,7 +424,9 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   if (texts.empty() || texts.back() != 0 || !base) return refuse("damaged texts");
   const std::span<const uint8_t> pair_bytes = image.section(kPairs);
   const std::span<const uint8_t> sentence_bytes = image.section(kSentences);
-  if (pair_bytes.size() != uint64_t(nd) * 8 || sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
+  uint64_t counted = 0;
+  for (const RowPlace& r : words) counted += uint64_t(r.count);
+  if (pair_bytes.size() != counted * 8 || sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
     return refuse("damaged pairs");
   // Every place inside the texts, before the store changes.
   const auto in_texts = [&](uint32_t at) { return at == kNoListText || at < texts.size(); };
@@ -439,11 +451,18 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   } catch (const std::bad_alloc&) {
     return refuse("no memory");
   }
-  image.scan(kPairs, 8, [&](const uint8_t* b, size_t first, size_t n) {
+  // The rows' pairs in row order into their slices.
+  size_t row = 0;
+  long in_row = 0;
+  image.scan(kPairs, 8, [&](const uint8_t* b, size_t, size_t n) {
     for (size_t i = 0; i < n; ++i) {
+      while (in_row == words[row].count) {
+        ++row;
+        in_row = 0;
+      }
       uint32_t kv[2];
       std::memcpy(kv, b + 8 * i, 8);
-      arl[first + i] = WordPair{text(kv[0]), text(kv[1])};
+      arl[size_t(words[row].at + in_row++)] = WordPair{text(kv[0]), text(kv[1])};
     }
     return true;
   });
