@@ -165,9 +165,26 @@ bool DataImage::open(const std::filesystem::path& path, uint32_t kind, uint64_t 
     reset();
     return false;
   }
-  // Header and tables together are bounded by the counts' limits.
-  const uint64_t most = kImageHeaderBytes + uint64_t(kImageMaxSources) * (20 + kImageMaxPath) + uint64_t(kImageMaxSections) * kImageSectionEntry;
-  std::vector<uint8_t> head(size_t(std::min<uint64_t>(size, most)));
+  // The header and both tables, read as far as they reach (their counts
+  // bound them), never the sections behind them.
+  if (h.sources > kImageMaxSources || h.sections > kImageMaxSections) {
+    why = "damaged tables";
+    reset();
+    return false;
+  }
+  uint64_t tables_end = kImageHeaderBytes;
+  for (uint32_t i = 0; i < h.sources; ++i) {
+    uint32_t n = 0;
+    if (tables_end + 20 > size || !file_.read_at(tables_end, {reinterpret_cast<uint8_t*>(&n), sizeof n}) ||
+        n > kImageMaxPath) {
+      why = "damaged tables";
+      reset();
+      return false;
+    }
+    tables_end += 20 + n;
+  }
+  tables_end += uint64_t(h.sections) * kImageSectionEntry;
+  std::vector<uint8_t> head(size_t(std::min<uint64_t>(size, tables_end)));
   if (!file_.read_at(0, head)) {
     why = "unreadable";
     reset();
