@@ -178,7 +178,8 @@ void BM_StartToMainWindow(benchmark::State& state) {
   for (auto _ : state) {
     const Outcome o = start_to_main_window(start, x.display, runtime.path());
     const Outcome c = run(cat_of_start(start));
-    if (!o.ok || !c.ok) return state.SkipWithError("a round failed");
+    if (!o.ok) return state.SkipWithError("wordbench showed no main window in a round");
+    if (!c.ok) return state.SkipWithError("cat of the start's files failed");
     state.SetIterationTime(o.ms / 1000.0);
     ms.push_back(o.ms);
     cat_ms.push_back(c.ms);
@@ -210,7 +211,8 @@ void BM_PaneBatch(benchmark::State& state) {
   for (auto _ : state) {
     const Outcome o = run(pane);
     const Outcome h = run(peer);
-    if (!o.ok || !h.ok) return state.SkipWithError("a round failed");
+    if (!o.ok) return state.SkipWithError("wbdev --pane failed in a round");
+    if (!h.ok) return state.SkipWithError("hunspell failed");
     state.SetIterationTime(o.ms / 1000.0);
     ms.push_back(o.ms);
     peak.push_back(o.peak_mib);
