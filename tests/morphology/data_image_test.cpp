@@ -115,6 +115,19 @@ TEST_F(DataImageTest, TheImagesHoldEveryTableOfTheLoad) {
   EXPECT_LT(list_text_count(), texts_from_lists);  // no list text read
   EXPECT_TRUE(from_images == from_lists) << testkit::first_difference(from_images, from_lists);
 
+  // The same image from its bytes (the entry tests and the fuzz target use).
+  const std::string bytes = read_file(lists_image());
+  reset_list_store();
+  allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                      option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+  long english = -1;
+  ASSERT_TRUE(load_store_image_bytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, d.alt_dir(),
+                                     &english))
+      << gl_store_image.refused;
+  gl_store_packed = 1;
+  const std::string from_bytes = testkit::loaded_tables();
+  EXPECT_TRUE(from_bytes == from_lists) << testkit::first_difference(from_bytes, from_lists);
+
   // The large list's look-ups through the image's filter and places.
   EXPECT_NE(find_in_b(list_tables::b_row::b_bulgarian, cp1251::from_utf8("дума00007").c_str()), nullptr);
   EXPECT_NE(find_in_b(list_tables::b_row::b_bulgarian, cp1251::from_utf8("ДУМА39999").c_str()), nullptr);
