@@ -5,22 +5,32 @@
 // part (the stress passes, the markup removal and the fast run come first;
 // goal under 100 ms), and first_press_ms, the same for the first press
 // after start-up (the recorded pack is taken into memory then), and x_realtime, the seconds of sound per second of
-// the whole run (goal at least 50); of the pack's coverage, from the run's
-// list "_missing" and its boxes: oops_boxes (goal 0 for a key the pack
-// should hold), syllable_words and syllable_pct (the words the pack lacks,
-// listed "липсва дума" and read by syllables, and their share of the words
-// read; goal at most 15) and s_per_word (seconds of sound a word). The
-// boxes' texts and the words the pack lacked are printed once.
+// the whole run (goal at least 50); of the pack's coverage, from the walk's
+// counts, the run's list "_missing" and its boxes: oops_boxes (goal 0 for a
+// key the pack should hold), syllable_words and syllable_pct (the words
+// read, whole or in part, by syllables or letters: hyphen parts, Latin
+// words and split compounds included; their share of the words read, goal
+// at most 15, 12 on the held-out prose), listed_missing (the old, partial
+// count: "липсва дума" lines), dropped_words (words that gave no sound),
+// retries and retries_known (missing syllables tried again with an added
+// "ъ"; those in words the folder knows, goal 0), length_ratio (the median,
+// over the words read by syllables, of their length read so against the
+// length of their own clip, as the voice of the pack records it) and
+// s_per_word (seconds of sound a word). The boxes' texts, the words read by
+// syllables and the retries are printed once.
 // WB_READING_WAV_DIR=DIR keeps the run's WAV parts there (to compare the
-// audio of two builds byte for byte).
+// audio of two builds byte for byte); WB_READING_FOLDER=DIR reads with
+// another start folder (one built with --no-pack-syllables, say).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,8 +46,12 @@
 #include "shell/startup/startup.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
+#include "speech/letters.h"
 #include "speech/player.h"
+#include "speech/reading_run.h"
+#include "speech/speech_lists.h"
 #include "speech/wav_output.h"
+#include "tools/speech_pack/speech_pack.h"
 #include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
@@ -89,20 +103,86 @@ size_t word_count(const std::string& text) {
 // The run's list of the words the pack lacked.
 struct MissingList {
   long missing = 0;                // "липсва дума" lines
-  std::vector<std::string> lines;  // UTF-8, those lines
+  long retries = 0;                // syllables tried again with an added "ъ"
+  long retries_known = 0;          // of those, in words the folder knows
+  std::vector<std::string> lines;  // UTF-8: those lines, the syllable readings and the retries
+  std::vector<std::string> syllable_words;  // 1251, as read by syllables, each once
 };
 MissingList missing_list(const fs::path& file) {
   MissingList out;
   std::ifstream in(file, std::ios::binary);
-  std::string line;
+  std::string line, word;  // word: the last one read by syllables
+  std::map<std::string, int> seen;
+  const std::string reads = cp1251::from_utf8("чете срички: |"), retry = cp1251::from_utf8("пробва с добавено Ъ");
+  bool after_retry = false;  // a retried syllable is read as a word of its own: not a word of the text
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string u = cp1251::to_utf8(line);
-    if (u.rfind("липсва дума", 0) != 0) continue;
-    ++out.missing;
+    const bool retried = after_retry;
+    after_retry = false;
+    if (line.rfind(reads, 0) == 0) {
+      if (retried) continue;
+      word = line.substr(reads.size(), line.find('|', reads.size()) - reads.size());
+      if (seen[word]++ == 0) out.syllable_words.push_back(word);
+    } else if (line.find(retry) != std::string::npos) {
+      after_retry = true;
+      ++out.retries;
+      std::string plain = word;
+      std::erase(plain, '`');
+      std::erase(plain, '\'');
+      const bool known = is_bulgarian_word(plain) || is_bulgarian_word(cp1251::to_lower(plain));
+      out.retries_known += known;
+      out.lines.push_back(u + (known ? "  <- " : "  <- (unknown) ") + cp1251::to_utf8(word));
+      continue;
+    } else if (u.rfind("липсва дума", 0) == 0) {
+      ++out.missing;
+    } else {
+      continue;
+    }
     out.lines.push_back(u);
   }
   return out;
+}
+
+// Counts the bytes a reading writes.
+struct CountingSink : WavSink {
+  bool write(const uint8_t*, size_t) override { return true; }
+  bool write_at(size_t, const uint8_t*, size_t) override { return true; }
+};
+
+// The sound bytes of a word read by its syllables.
+int64_t syllable_length(const std::string& word) {
+  CountingSink sink;
+  begin_wav_output(sink);
+  read_sylables8(word, nullptr);
+  const int64_t n = gl_len_audio8;
+  end_wav_output();
+  return n;
+}
+
+// The words read by syllables against their own clips: the median ratio of
+// the lengths; the words' ratios printed (the examples first).
+double length_ratio(std::vector<std::string> words) {
+  std::string error;
+  const speech_pack::Voice voice = speech_pack::espeak_bulgarian(error);
+  if (!voice) {
+    std::printf("length ratio: %s\n", error.c_str());
+    return 0;
+  }
+  words.insert(words.begin(), {cp1251::from_utf8("произволна"), cp1251::from_utf8("дизайнер")});
+  std::vector<double> ratios;
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::vector<uint8_t> samples;
+    if (!voice(words[i], samples, error) || samples.size() < 2) continue;
+    const std::vector<uint8_t> clip = speech_pack::shape_clip(samples, kPartsTailTrim);
+    const double whole = double(clip.size() - (clip.size() > kPartsTrimThreshold ? kPartsTailTrim : 0));
+    const double ratio = double(syllable_length(words[i])) / whole;
+    std::printf("length: %s %.2fx\n", cp1251::to_utf8(words[i]).c_str(), ratio);
+    if (i >= 2) ratios.push_back(ratio);
+  }
+  if (ratios.empty()) return 0;
+  std::sort(ratios.begin(), ratios.end());
+  return ratios[ratios.size() / 2];
 }
 
 // Copies the run's WAV parts into `to` (for a comparison of the audio
@@ -117,14 +197,16 @@ void print_lists(const MissingList& list) {
   for (const auto& c : p::default_message_box_host().calls)
     if (c.caption == u"Oops!") std::printf("box: %s\n", cp1251::utf16_to_utf8(c.text).c_str());
   for (const std::string& l : list.lines) std::printf("_missing: %s\n", l.c_str());
+  for (const std::string& w : list.syllable_words) std::printf("by syllables: %s\n", cp1251::to_utf8(w).c_str());
 }
 
 void BM_ReadAloud(benchmark::State& state, const char* file) {
 #ifdef WB_REAL_START_DIR
-  const fs::path real = WB_REAL_START_DIR;
+  fs::path real = WB_REAL_START_DIR;
 #else
-  const fs::path real;
+  fs::path real;
 #endif
+  if (const char* folder = std::getenv("WB_READING_FOLDER")) real = folder;
   std::error_code ec;
   const std::string text = text_of(file, 2100);
   if (real.empty() || !fs::is_directory(real / "alt" / "audio8", ec) || text.empty()) {
@@ -144,7 +226,8 @@ void BM_ReadAloud(benchmark::State& state, const char* file) {
   double first_ms = 0, first_press_ms = 0, sound_s = 0, wall_s = 0;
   bool printed = false;
   size_t boxes = 0;
-  long missing = 0;
+  MissingList list;
+  ReadingOutcome outcome;
   for (auto _ : state) {
     state.PauseTiming();
     hBigReRight->set_text(cp1251::to_utf16(cp1251::from_utf8_nearest(text)));
@@ -170,8 +253,8 @@ void BM_ReadAloud(benchmark::State& state, const char* file) {
     boxes = 0;
     for (const auto& c : p::default_message_box_host().calls) boxes += c.caption == u"Oops!";
     if (const char* keep = std::getenv("WB_READING_WAV_DIR")) keep_output(dir_alt / "audio_opus", keep);
-    const MissingList list = missing_list(o.startup.start_folder / "_missing.txt");
-    missing = list.missing;
+    list = missing_list(o.startup.start_folder / "_missing.txt");
+    outcome = last_reading_outcome();
     if (!printed) print_lists(list);
     printed = true;
     state.ResumeTiming();
@@ -182,8 +265,14 @@ void BM_ReadAloud(benchmark::State& state, const char* file) {
   state.counters["x_realtime"] = wall_s > 0 ? sound_s / wall_s : 0;
   state.counters["sound_s"] = sound_s / n;
   state.counters["oops_boxes"] = double(boxes);
-  state.counters["syllable_words"] = double(missing);
-  state.counters["syllable_pct"] = 100.0 * double(missing) / double(word_count(text));
+  state.counters["words"] = double(outcome.words);
+  state.counters["syllable_words"] = double(outcome.syllable_words);
+  state.counters["syllable_pct"] = outcome.words ? 100.0 * double(outcome.syllable_words) / double(outcome.words) : 0;
+  state.counters["listed_missing"] = double(list.missing);
+  state.counters["dropped_words"] = double(outcome.dropped_words);
+  state.counters["retries"] = double(list.retries);
+  state.counters["retries_known"] = double(list.retries_known);
+  state.counters["length_ratio"] = length_ratio(list.syllable_words);
   state.counters["s_per_word"] = sound_s / n / double(word_count(text));
   p::set_status_labels(nullptr);
   reset_main_window_state();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "corpus/aligner.h"
 #include "foundation/file_kind.h"
 #include "pipeline/run/report_list.h"
+#include "platform/regular_file.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -73,11 +74,12 @@ bool list_folder(const fs::path& folder, std::vector<Entry>& out) {
   return true;
 }
 
+// The listing saw a regular file; the open checks again what it opens, so
+// a FIFO put in its place is never waited on.
 bool read_whole(const fs::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  platform::RegularFile f;
+  return f.open(file) == platform::FileOpen::regular &&
+         f.read_all(out, std::numeric_limits<std::int64_t>::max()) == platform::ReadEnd::whole;
 }
 
 // The pair the folder offers: EN_ then BG_ by the first-taken rule.

@@ -277,13 +277,35 @@ std::string clip_from_file_name(const std::string& file) {
   return out;
 }
 
-bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string& why) {
+namespace {
+
+// The output folder, created when missing; false with the reason.
+bool make_output_folder(const fs::path& dir, std::string& why) {
   std::error_code ec;
   fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    why = dir.string() + ": cannot create the folder: " +
+          (ec ? ec.message() : std::string("a file of that name is in the way"));
+    return false;
+  }
+  return true;
+}
+
+bool save_output(const fs::path& file, std::string_view bytes, std::string& why) {
+  std::string reason;
+  if (platform::save_file_replacing(file, bytes, &reason)) return true;
+  why = file.string() + ": cannot save: " + reason;
+  return false;
+}
+
+}  // namespace
+
+bool write_pack_folder(const fs::path& dir, const PackImage& image, std::string& why) {
+  if (!make_output_folder(dir, why)) return false;
   const std::string_view pack(reinterpret_cast<const char*>(image.pack.data()), image.pack.size());
-  return platform::save_file_replacing(dir / "audio", pack, &why) &&
-         platform::save_file_replacing(dir / "index.txt", PackWriter::list_text(image.index), &why) &&
-         platform::save_file_replacing(dir / "sums.txt", PackWriter::list_text(image.sums), &why);
+  return save_output(dir / "audio", pack, why) &&
+         save_output(dir / "index.txt", PackWriter::list_text(image.index), why) &&
+         save_output(dir / "sums.txt", PackWriter::list_text(image.sums), why);
 }
 
 bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
@@ -304,11 +326,10 @@ bool read_pack_folder(const fs::path& dir, PackImage& image, std::string& why) {
 }
 
 bool write_clip_folder(const fs::path& dir, const std::vector<PackClip>& clips, std::string& why) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+  if (!make_output_folder(dir, why)) return false;
   for (const PackClip& c : clips) {
     const std::string_view bytes(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
-    if (!platform::save_file_replacing(dir / clip_file_name(c.name), bytes, &why)) return false;
+    if (!save_output(dir / clip_file_name(c.name), bytes, why)) return false;
   }
   return true;
 }

@@ -67,6 +67,8 @@ std::vector<PackProblem> unpack_clips(const PackImage& image, std::vector<PackCl
 // A pack folder: "audio", "index.txt" and "sums.txt" (list files, 1251,
 // CR LF). A clip folder: one file per clip, named by the clip (UTF-8; a
 // byte a file name may not hold, '%' and a leading '.' written as %XX).
+// The writers create the folder when missing; a failure's reason names the
+// folder or file and the system's word for it ("Permission denied").
 bool write_pack_folder(const std::filesystem::path& dir, const PackImage& image, std::string& why);
 // A missing sums.txt is no error (the set-up packs have none).
 bool read_pack_folder(const std::filesystem::path& dir, PackImage& image, std::string& why);

@@ -48,6 +48,20 @@ bool parse_option_number(std::string_view option, std::string_view text, uint64_
   return true;
 }
 
+bool check_start_folder(const fs::path& start, std::string& why) {
+  std::error_code ec;
+  if (!fs::is_directory(start, ec)) {
+    why = "the start folder " + quoted(start) + " " +
+          (fs::exists(start, ec) ? "is not a folder" : "does not exist") + ": give a start folder such as build/data_real";
+    return false;
+  }
+  if (!fs::is_regular_file(start / "settings.txt", ec)) {
+    why = "the start folder " + quoted(start) + " has no settings.txt: give a start folder such as build/data_real";
+    return false;
+  }
+  return true;
+}
+
 bool prepare_results_folder(const fs::path& results, const std::vector<fs::path>& inputs, std::string& why) {
   const fs::path res = resolved(results);
   for (const fs::path& input : inputs) {

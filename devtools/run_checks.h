@@ -1,5 +1,5 @@
-// Checks a developer tool's command makes before any work: option values
-// and the results folder.
+// Checks a developer tool's command makes before any work: option values,
+// the start folder and the results folder.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,11 @@ bool parse_option_number(std::string_view option, std::string_view text, uint64_
 // walk leaves it out. Messages are UTF-8.
 bool prepare_results_folder(const std::filesystem::path& results, const std::vector<std::filesystem::path>& inputs,
                             std::string& why);
+
+// A start folder given with --start: a folder holding its settings file
+// "settings.txt". A missing one is refused, with the reason, rather than
+// run on the settings' defaults with no lists. Messages are UTF-8.
+bool check_start_folder(const std::filesystem::path& start, std::string& why);
 
 // The same for a run without input folders.
 inline bool prepare_results_folder(const std::filesystem::path& results, std::string& why) {

@@ -175,14 +175,13 @@ Found load_packed(const std::filesystem::path& folder, const char* plain_name, L
   }
   text.len = size_t(written);
   if (!trailer_ok || total != announced) {
-    // A text cut short ends inside a line: that line is not used.
-    size_t dropped = 0;
-    if (!trailer_ok || total < announced) {
-      const size_t lf = std::string_view(text.data.get(), text.len).rfind('\n');
-      const size_t keep = lf == std::string_view::npos ? 0 : lf + 1;
-      dropped = text.len - keep;
-      text.len = keep;
-    }
+    // Whatever the trailer says, the end of such a text cannot be trusted:
+    // a file cut short may end in code bytes that read as a blank and a
+    // number. A last line without its line end is not used.
+    const size_t lf = std::string_view(text.data.get(), text.len).rfind('\n');
+    const size_t keep = lf == std::string_view::npos ? 0 : lf + 1;
+    const size_t dropped = text.len - keep;
+    text.len = keep;
     platform::message_box_a(0, mismatch_text(plain_name, trailer_ok, total, announced, dropped),
                             platform::kOopsTitle, kErrorBox);
   }

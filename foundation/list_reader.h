@@ -43,9 +43,9 @@ namespace wb {
 //   room's end after an "Oops!" box naming the file.
 // - A packed file whose length trailer is missing, not a number or not the
 //   unpacked length shows "|name| |unpacked announced|" with the packed
-//   file's name and what was expected and found, and keeps what unpacked;
-//   when it unpacked less than announced (or has no trailer) its last line,
-//   cut short, is dropped.
+//   file's name and what was expected and found, and keeps what unpacked
+//   but a last line without its line end (cut short: a file cut inside its
+//   code bytes may end in a blank and digits that pass for a trailer).
 long fl_to_list(std::span<WordPair> room, const std::filesystem::path& folder,
                 const char* plain_name, uint8_t sort_check, uint8_t digits_in_key,
                 uint8_t packed);
@@ -75,7 +75,7 @@ struct ListText {
 // (capped by what the code bytes can hold), widened when more unpacks; a
 // missing or bad trailer or a length mismatch shows "|name| |unpacked
 // announced|" in an "Oops!" box, with the file and what of it is used, and
-// keeps what unpacked but a last line cut short. A missing file,
+// keeps what unpacked but a last line without its line end. A missing file,
 // with the common setting WRITE_ZERO on, is created empty (an existing file
 // of that name is left as it is); a file that cannot be created ends the
 // process. Exhausted memory ends the process through mallocexit.

@@ -28,6 +28,7 @@ void reset_platform_state() {
   set_folder_opener(nullptr);
   set_web_opener(nullptr);
   default_web_opener().opened.clear();
+  default_web_opener().answer = {};
   default_folder_opener().clear();
   set_font_dialog(nullptr);
   set_file_chooser(nullptr);

@@ -79,11 +79,7 @@ std::u16string normalise_breaks(std::u16string_view text) {
 }
 
 std::string to_ansi(std::u16string_view text, char default_char) {
-  std::string out = cp1251::from_utf16(text);
-  if (default_char != cp1251::kUnmappable)
-    for (size_t i = 0; i < out.size(); ++i)
-      if (out[i] == cp1251::kUnmappable && text[i] != u'?') out[i] = default_char;
-  return out;
+  return cp1251::to_analysed(text, default_char);
 }
 
 std::intptr_t RichPane::notify(PaneNotification n) {
@@ -660,16 +656,49 @@ CharFormat PaneCharFmt::to_char_format() const {
   return c;
 }
 
-long MemoryRichPane::line_count() const { return breaks_ + 1; }
+std::vector<long> MemoryRichPane::wrapped_line_starts() const {
+  std::vector<long> starts;
+  const long n = text_length();
+  for (long from = 0;;) {
+    const size_t br = text_.find(u'\r', size_t(from));
+    const long end = br == std::u16string::npos ? n : long(br);
+    long a = from;
+    starts.push_back(a);
+    while (end - a > wrap_columns_) {
+      long cut = a + wrap_columns_;
+      for (long i = cut; i > a + 1; --i)
+        if (text_[size_t(i - 1)] == u' ') {
+          cut = i;
+          break;
+        }
+      a = cut;
+      starts.push_back(a);
+    }
+    if (end == n) return starts;
+    from = end + 1;
+  }
+}
+
+long MemoryRichPane::line_count() const {
+  return wraps() ? long(wrapped_line_starts().size()) : breaks_ + 1;
+}
 
 long MemoryRichPane::line_from_char(long pos) const {
   if (pos < 0) pos = get_selection().cpMin;
   pos = std::min(pos, text_length());
+  if (wraps()) {
+    const std::vector<long> starts = wrapped_line_starts();
+    return long(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+  }
   return long(std::count(text_.begin(), text_.begin() + pos, u'\r'));
 }
 
 long MemoryRichPane::line_index(long line) const {
   if (line < 0) line = line_from_char(-1);
+  if (wraps()) {
+    const std::vector<long> starts = wrapped_line_starts();
+    return line < long(starts.size()) ? starts[size_t(line)] : -1;
+  }
   if (line == 0) return 0;
   long seen = 0;
   for (size_t i = 0; i < text_.size(); ++i)
@@ -678,9 +707,11 @@ long MemoryRichPane::line_index(long line) const {
 }
 
 std::u16string MemoryRichPane::get_line(long line) const {
+  if (line < 0) line = line_from_char(-1);
   long start = line_index(line);
   if (start < 0) return {};
   size_t end = text_.find(u'\r', size_t(start));
+  if (wraps() && line + 1 < line_count()) end = std::min(end, size_t(line_index(line + 1)));
   return text_.substr(size_t(start), end == std::u16string::npos ? std::u16string::npos : end - size_t(start));
 }
 

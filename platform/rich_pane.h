@@ -210,7 +210,11 @@ class RichPane {
   virtual void begin_undo_group() = 0;
   virtual void end_undo_group() = 0;
 
-  // --- lines and scrolling (paragraphs; no wrapping is modelled) ---
+  // --- lines and scrolling ---
+  // Lines are display lines, as a RichEdit control counts them: a paragraph
+  // the pane wraps is several lines, and the line count, the line of a
+  // position, the first visible line and a scroll by lines all count the
+  // same lines.
   virtual long line_count() const = 0;
   virtual long line_from_char(long pos) const = 0;  // -1 = the caret's line
   virtual long line_index(long line) const = 0;     // first position; -1 = no such line
@@ -469,14 +473,27 @@ class MemoryRichPane : public PaneCore {
   bool redraw() const override { return redraw_; }
   void invalidate() override { ++invalidations_; }
   void set_background_color(COLORREF c) override { background_ = c; }
-  void set_target_device(long line_width) override { line_width_ = line_width; }
+  void set_target_device(long line_width) override {
+    line_width_ = line_width;
+    clamp_scroll();
+  }
   void set_focus() override;
   bool has_focus() const override { return focused_pane() == this; }
 
   // Lays the text out in cells of kCellWidth x kLineHeight pixels, one
-  // line per paragraph from the first visible line on (no wrapping).
+  // display line a row from the first visible line on.
   static constexpr int kCellWidth = 8, kLineHeight = 16;
   long char_from_point(int x, int y) const override;
+
+  // Wraps as a window `columns` cells wide would (0, the default: no
+  // wrapping, a line per paragraph): a longer paragraph is shown in
+  // display lines of at most that many characters, each broken after the
+  // last blank that fits, or at the width inside a longer word. A line
+  // width set by set_target_device turns wrapping off, as in RichEdit.
+  void set_wrap_columns(long columns) {
+    wrap_columns_ = columns > 0 ? columns : 0;
+    clamp_scroll();
+  }
 
   // --- what a window would show, for tests ---
   long visible_lines() const { return visible_lines_; }
@@ -497,6 +514,9 @@ class MemoryRichPane : public PaneCore {
 
  private:
   void clamp_scroll();
+  bool wraps() const { return wrap_columns_ > 0 && line_width_ == 0; }
+  // The first position of every display line, in order (wrapping on).
+  std::vector<long> wrapped_line_starts() const;
 
   std::u16string text_;
   std::vector<Fmt> fmt_;
@@ -508,11 +528,15 @@ class MemoryRichPane : public PaneCore {
   int invalidations_ = 0;
   COLORREF background_ = 0xFFFFFF;
   long line_width_ = 0;
+  long wrap_columns_ = 0;
 };
 
 // Turns "\r\n", "\n" and "\r" into one '\r' each.
 std::u16string normalise_breaks(std::u16string_view text);
-// One 1251 byte per unit; a unit 1251 lacks becomes default_char.
+// One 1251 byte per unit, as the program reads a pane to analyse it: ѝ and
+// ѐ (and capitals) become their base letters, any other unit 1251 lacks
+// default_char (cp1251::to_analysed). Files are written with
+// cp1251::from_utf16, which keeps every letter it cannot hold a '?'.
 std::string to_ansi(std::u16string_view text, char default_char = '?');
 
 // ---------------------------------------------------------------------------

@@ -385,6 +385,7 @@ class Reader {
     State& s = st();
     if (s.dest != Dest::Text) return;
     if (u == u'\n') u = u'\r';
+    if (u == 0) u = u' ';  // a NUL in a pane ends every 8-bit copy of its text
     last_was_par_ = false;
     CharFormat f = s.fmt.to_char_format();
     if (!runs_.empty() && runs_.back().format == f)
@@ -420,6 +421,8 @@ void put_text(std::string& out, std::u16string_view text) {
     char16_t u = text[k];
     if (u == u'\r') {
       out += "\\par\r\n";
+    } else if (u == 0) {
+      out += ' ';  // read back as a blank, so write it as one
     } else if (u == u'\t') {
       out += "\\tab ";
     } else if (u == u'\\' || u == u'{' || u == u'}') {

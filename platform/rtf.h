@@ -9,7 +9,8 @@
 // colour tables, \ucN / \uN with fallbacks, \'xx escapes, \binN data and the
 // destinations a text reader skips (pictures, style sheets, document info,
 // field instructions, any {\* ...} group). Paragraph, line, section and page
-// breaks and table rows become one paragraph break each; cells become tabs.
+// breaks and table rows become one paragraph break each; cells become tabs;
+// a NUL (raw, \'00 or \u0) becomes a blank.
 // Bad input never makes it read past the end: a truncated or malformed text
 // gives what could be read, with complete = false and an error that says why.
 #pragma once

@@ -35,6 +35,7 @@ struct MemoryWindowHost::Win {
   };
   std::map<int, List> lists;
   std::optional<int> focus;  // a control that is no pane
+  std::vector<Accelerator> keys;  // set_window_keys
   std::vector<MenuItem> menus;
   std::vector<std::unique_ptr<PaneForwarder>> forwarders;  // outlive the panes
   std::map<int, std::unique_ptr<MemoryRichPane>> panes;
@@ -575,7 +576,21 @@ void MemoryWindowHost::set_accelerators(Window target, std::vector<Accelerator> 
   accelerators_ = std::move(table);
 }
 
+void MemoryWindowHost::set_window_keys(Window w, std::vector<Accelerator> keys) {
+  auto it = windows_.find(w);
+  if (it != windows_.end()) it->second->keys = std::move(keys);
+}
+
 bool MemoryWindowHost::press_key(int key, unsigned modifiers) {
+  if (modal_depth_ == 0)
+    for (const auto& [w, win] : windows_) {
+      if (!focused_item(w)) continue;
+      for (const Accelerator& a : win->keys)
+        if (a.key == key && a.modifiers == modifiers) {
+          send(w, WM_COMMAND, std::uintptr_t(a.command), 0);
+          return true;
+        }
+    }
   return translate_accelerator(Msg{0, WM_KEYDOWN, std::uintptr_t(key), 0, 0, modifiers});
 }
 

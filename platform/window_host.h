@@ -298,6 +298,13 @@ class WindowHost {
   // or a menu is open the keys are theirs (Esc closes them), as with a
   // modal loop of its own.
   virtual void set_accelerators(Window target, std::vector<Accelerator> table) = 0;
+  // Keys of one window: a key of the list pressed while the focus is in
+  // the window (any of its controls) sends its command to that window as
+  // WM_COMMAND (lParam 0) instead of reaching the control, before the
+  // accelerator table is looked at. Replaces the window's earlier keys; an
+  // empty list removes them; they go with the window. Modal dialogs, boxes
+  // and menus keep their keys, as above.
+  virtual void set_window_keys(Window w, std::vector<Accelerator> keys) = 0;
   // TranslateAccelerator for a message a job's pump took from the queue: a
   // key press of the table sends its command to the table's target, as the
   // program's own loop does, and true tells the caller not to dispatch it.
@@ -398,6 +405,7 @@ class MemoryWindowHost : public WindowHost {
   void show_drag_bar(Window w, const Rect& bar) override;
   void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
+  void set_window_keys(Window w, std::vector<Accelerator> keys) override;
   bool translate_accelerator(const Msg& m) override;
   std::intptr_t send(Window w, unsigned msg, std::uintptr_t wp = 0, std::intptr_t lp = 0) override;
   void set_menu_bar(Window w, std::vector<MenuItem> menus) override;
@@ -455,8 +463,10 @@ class MemoryWindowHost : public WindowHost {
   bool has_icon(Window w) const;
   // The drag bar shown now (none: no value).
   std::optional<Rect> drag_bar(Window w) const;
-  // A key press: the command of the matching accelerator goes to the
-  // target; false when no accelerator matches or a modal dialog is open.
+  // A key press: the command of the matching key of the window that holds
+  // the focus goes to that window, else the command of the matching
+  // accelerator to the table's target; false when nothing matches or a
+  // modal dialog is open.
   bool press_key(int key, unsigned modifiers = 0);
   // A double click on a list line: the caret and the selection go to it,
   // then LBN_DBLCLK comes; false when the line does not exist.

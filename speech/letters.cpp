@@ -106,6 +106,8 @@ class Reading {
   bool fresh_;
 };
 
+long g_words_by_syllables = 0;
+
 bool vowel(char c) { return ascii_cyrillic_vowel.has(c); }
 bool consonant(char c) { return ascii_cyrillic_conson.has(c); }
 
@@ -114,6 +116,9 @@ void speak(std::string_view key, std::FILE* log) { read_8(std::string(key), 0, l
 }  // namespace
 
 std::vector<std::string_view> letter_name_keys(unsigned char byte) { return letter_table()[byte]; }
+
+long words_read_by_syllables() { return g_words_by_syllables; }
+void reset_letters() { g_words_by_syllables = 0; }
 
 void read_letter_by_letter(const std::string& text, std::FILE* log) {
   if (text.empty()) {
@@ -187,6 +192,7 @@ int read_sylables8(const std::string& word, std::FILE* log) {
     read_letter_by_letter(rest, log);
     return 1;
   }
+  ++g_words_by_syllables;
   std::string syllables;
   if (generate_syllables(word, syllables) == -1) {
     read_letter_by_letter(word, log);

@@ -16,6 +16,12 @@ namespace wb {
 // for an empty word or a word group with "_" (nothing spoken).
 int read_sylables8(const std::string& word, std::FILE* log);
 
+// Words (not syllable keys or word groups) read_sylables8 was asked to
+// read so far: the reading walk tells by it which tokens were read by
+// syllables or spelled.
+long words_read_by_syllables();
+void reset_letters();
+
 // Spells a text: each byte's name keys, then 200 ms of silence; a byte
 // without a name knocks ("чук") and is reported in the log.
 void read_letter_by_letter(const std::string& text, std::FILE* log);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "base/folders.h"
 #include "base/handle_types.h"
 #include "base/last_file.h"
@@ -28,6 +29,7 @@
 #include "pipeline/run/text_run.h"
 #include "platform/box_title.h"
 #include "platform/event_pump.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
@@ -56,6 +58,8 @@ uint32_t gl_audio_index = 1;
 
 namespace {
 
+ReadingOutcome g_last_outcome;
+
 void status(std::string_view text) {
   if (hBig) p::set_status_text_a(hBig, kBigStatusLine, text);
 }
@@ -72,16 +76,25 @@ std::string dropped_name() {
 }
 
 // Writes a text whole into a file of the run (beside the opened file, or
-// in the output folder).
-void write_run_text(const std::string& prefix, const std::string& text, const fs::path& folder) {
+// in the output folder); a save that fails keeps the old file and says so
+// under close_name.
+void write_run_text(const std::string& prefix, const std::string& text, const fs::path& folder,
+                    const char* close_name) {
   std::FILE* f = nullptr;
   if (!gl_dropped.empty())
     f = generate_file_from_dropped_or_predifined_extension(prefix.c_str(), "txt");
   else
-    f = std::fopen(path_of(folder, prefix + ".txt").c_str(), "wb");
+    f = p::open_save_stream(path_of(folder, prefix + ".txt"));
   if (!f) return;
   std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
+  closefile(f, close_name);
+}
+
+// Closes a list of the run when it is open (the save is put in place then).
+void close_list(std::FILE*& f, const char* close_name) {
+  if (!f) return;
+  closefile(f, close_name);
+  f = nullptr;
 }
 
 // Starts the encoder on a finished part; the run does not wait for it.
@@ -154,11 +167,7 @@ class RunOutput {
   void finish(bool cancelled) {
     const bool any = sink_ != nullptr;
     close_part(big_ && !cancelled && o_.encoder_wanted, big_ && any);
-    for (std::FILE*& f : bats_)
-      if (f) {
-        std::fclose(f);
-        f = nullptr;
-      }
+    for (std::FILE*& f : bats_) close_list(f, "XXX");
   }
 
   const fs::path& folder() const { return folder_; }
@@ -196,7 +205,7 @@ class RunOutput {
     for (int i = 0; i < 3; ++i) {
       if (!bats_[i]) {
         const std::string name = beside_ ? std::string(kBats[i]) + "_" + file + ".bat" : std::string(kBats[i]) + ".bat";
-        bats_[i] = std::fopen(path_of(folder_, name).c_str(), "wb");
+        bats_[i] = p::open_save_stream(path_of(folder_, name));
         if (!bats_[i]) continue;
         std::fputs("echo off\r\nchcp 1251\r\n", bats_[i]);
       }
@@ -348,7 +357,7 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
   RunOutput output(o, reading_stem(first, end), big);
   output.open_first();
   std::FILE* old_bulk = gl_fl_audio_bulk;
-  gl_fl_audio_bulk = std::fopen((o.folder / "___bulk.txt").c_str(), "wb");
+  gl_fl_audio_bulk = p::open_save_stream(o.folder / "___bulk.txt");
   ReadingWalk w;
   w.table_first = sen_floorR;
   w.table_end = sen_ndR;
@@ -409,11 +418,11 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
     for (int slot : {94, 95, 96, 97}) FinishGmakeCase4(slot);
     out.cancelled = w.cancelled;
   }
-  if (gl_fl_audio_bulk) std::fclose(gl_fl_audio_bulk);
+  close_list(gl_fl_audio_bulk, "___bulk.txt");
   gl_fl_audio_bulk = old_bulk;
   output.finish(w.cancelled || stop);
-  if (w.concatenations) std::fclose(w.concatenations);
-  if (w.missing) std::fclose(w.missing);
+  close_list(w.concatenations, "___concatenations.txt");
+  close_list(w.missing, "___missing.txt");
   if (big && !stop && !w.cancelled) {
     for (int slot : {kClipChoiceSet, 96, 97}) FinishGmakeCase4(slot);
     write_pairs(vs2, 96, "DDD 5");
@@ -421,13 +430,17 @@ ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingO
     speak_chosen_clips(w.cancelled);
     out.cancelled = w.cancelled;
   }
-  if (vs) std::fclose(vs);
-  if (vs2) std::fclose(vs2);
+  close_list(vs, "___vs.txt");
+  close_list(vs2, "___vs2.txt");
   opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_only;
   p::event_pump().set_cancel_flag(outer_flag);
   out.folder = output.folder();
   out.first_part = output.first();
   out.parts = output.parts();
+  out.words = w.words;
+  out.syllable_words = w.syllable_words;
+  out.dropped_words = w.dropped_words;
+  g_last_outcome = out;
   return out;
 }
 
@@ -491,7 +504,7 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
                     .stress_out = &b,
                     .tag = kTagReading1});
     if (!b.cut() && b.text() != text) {
-      write_run_text("_УДАРЕНИЯ1"_cp.data(), b.text(), folder);
+      write_run_text("_УДАРЕНИЯ1"_cp.data(), b.text(), folder, "УДАРЕНИЯ.txt"_cp.data());
       std::string pass1 = b.text();
       status("Stress pass 2");
       StressOutput a(pass1.size() + pass1.size() / 5 + 32768);
@@ -506,7 +519,7 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
         text = std::move(pass1);
       } else {
         text = a.text();
-        write_run_text("_УДАРЕНИЯ2"_cp.data(), text, folder);
+        write_run_text("_УДАРЕНИЯ2"_cp.data(), text, folder, "УДАРЕНИЯ.txt"_cp.data());
         status("Stress pass 3");
         translate_text({.text = text,
                         .src = hBigReRight,
@@ -522,7 +535,7 @@ void prepare_whole_text(std::string& text, const ReadAloudWindow& window, const 
   remove_sfb_tags(text);
   remove_sfb_img_suX(text, gl_SHOW_ONCE ? 1 : 0);
   gl_SHOW_ONCE = 0;
-  write_run_text("_БЕЗ_SFB"_cp.data(), text, folder);
+  write_run_text("_БЕЗ_SFB"_cp.data(), text, folder, "_БЕЗ_SFB"_cp.data());
   translate_text({.text = text,
                   .src = hBigReRight,
                   .report = hBigReLeft,
@@ -545,6 +558,10 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
   gl_from_audio_button_read = fg_audio_running = 1;
   gl_audio_index = 1;
   gl_cancel_audio = 0;
+  // The Esc presses of a run are its own: the cancel command toggles the
+  // general flag too, which would otherwise turn the next text run into a
+  // fast run (and ask about the old voice first).
+  const uint8_t cancel_before = gl_cancel;
   if (hReFocus) SetFocusWB(hReFocus);
   if (window.encoder_wanted)
     oops("Active checkbox unchecked, opus files will be generated (plus wav).");
@@ -555,11 +572,14 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
   p::event_pump().set_cancel_flag(&gl_cancel_audio);
   struct Leave {
     uint8_t* outer;
+    uint8_t cancel;
     ~Leave() {
       gl_from_audio_button_read = fg_audio_running = 0;
+      gl_cancel_audio = 0;
+      gl_cancel = cancel;
       p::event_pump().set_cancel_flag(outer);
     }
-  } leave{outer_flag};
+  } leave{outer_flag, cancel_before};
   if (text && !std::strchr(text, ' ')) {
     read_one_token(text, folder);
     return;
@@ -624,11 +644,17 @@ void audio_read(const char* text, const ReadAloudWindow& window) {
                     .fast = true,
                     .tag = kTagMainFast});
   }
-  status(r.cancelled ? "AUDIO CANCELED!" : "");
-  offer_to_play(r);
+  // An Esc after the walk's last look (the closing fast run lets events
+  // through) stops the run all the same.
+  const bool cancelled = r.cancelled || gl_cancel_audio != 0;
+  status(cancelled ? "AUDIO CANCELED!" : "");
+  if (!cancelled) offer_to_play(r);
 }
 
+const ReadingOutcome& last_reading_outcome() { return g_last_outcome; }
+
 void reset_reading_run() {
+  g_last_outcome = {};
   fg_audio_running = gl_from_audio_button_read = gl_cancel_audio = 0;
   gl_audio_index = 1;
 }

@@ -4,14 +4,18 @@
 // the text run and cleaned of e-book markup first) is read word by word
 // into WAV parts in the folder "audio_opus" of the data folder, or beside
 // the opened file. Each part is written whole, with correct header sizes,
-// also when the user stops the run (Esc); the run then asks whether to
-// play the first part on the sound device.
+// also when the user stops the run (Esc). A run that ends by itself asks
+// whether to play the first part on the sound device; a stopped one asks
+// nothing more. The Esc presses of a run end with it: gl_cancel_audio is
+// 0 afterwards and gl_cancel is back at its value from the start.
 //
 // Beside the parts a run writes the clip list "___bulk.txt", for a range
 // of more than four words the lists "_concatenations" and "_missing" (every
 // word the run could not find or speak), and the three encoder batch files
 // "_08.bat", "_16.bat", "_48.bat" (one line per part, every third line
-// waits). A data fault met word by word (a key the pack lacks, a broken
+// waits). Lists and batch files are saved whole when the run closes them:
+// one that cannot be saved keeps its old file and gets the close-error box.
+// A data fault met word by word (a key the pack lacks, a broken
 // index value) is shown in one "Oops!" box per kind and run.
 #pragma once
 
@@ -46,6 +50,9 @@ struct ReadingOutcome {
   std::string first_part;        // the name of part 1 (1251); empty when none was written
   int parts = 0;
   bool cancelled = false;
+  // Of the walk (reading_walk.h): words read, those read by syllables or
+  // letters, and those that gave no sound (listed in "_missing").
+  long words = 0, syllable_words = 0, dropped_words = 0;
 };
 
 struct ReadingOptions {
@@ -57,6 +64,10 @@ struct ReadingOptions {
 // Reads the tokens [first, end) of the main token table (its bounds
 // sen_floorR and sen_ndR as the last run left them) into WAV parts.
 ReadingOutcome read_token_range(TextToken* first, TextToken* end, const ReadingOptions& options);
+
+// What the last read_token_range gave (an empty outcome before any, and
+// after a reset).
+const ReadingOutcome& last_reading_outcome();
 
 // The file-name stem of a run: the first ten words, each cut to 24 bytes,
 // joined by "_", cut to 80 bytes and made safe.

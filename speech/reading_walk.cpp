@@ -11,6 +11,7 @@
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
 #include "speech/letters.h"
+#include "speech/speech_lists.h"
 #include "speech/token_reader.h"
 #include "speech/wav_output.h"
 #include "stress/context_stress.h"
@@ -294,6 +295,38 @@ void pause_step(ReadingWalk& w) {
 
 // ------------------------------------------------------------ the walk
 
+namespace {
+
+bool has_letter(std::string_view w) {
+  return std::any_of(w.begin(), w.end(), [](char c) {
+    return ascii_cyrillic.has(c) || ascii_latin.has(c) || ascii_cyrillic_rus.has(c);
+  });
+}
+
+// What the output and the lists held before a token's readers ran.
+struct TokenMark {
+  long syllable_words = words_read_by_syllables();
+  int64_t sound = gl_len_audio8;
+  long notes = missing_word_notes();
+};
+
+// Counts the word just read (and the words a group read with it); one that
+// gave no sound while a WAV output and the pack were there, and no
+// "missing" line either, is listed now.
+void count_word(ReadingWalk& w, const TextToken* token, const TokenMark& mark) {
+  for (const TextToken* t = token + 1; t <= w.t && t < w.end; ++t) w.words += has_letter(word_of(t));
+  const std::string_view word = word_of(token);
+  if (!has_letter(word)) return;
+  ++w.words;
+  if (words_read_by_syllables() != mark.syllable_words) ++w.syllable_words;
+  if (!gl_fl_audio8 || !part_lists_loaded() || gl_len_audio8 != mark.sound || missing_word_notes() != mark.notes)
+    return;
+  ++w.dropped_words;
+  note_missing_word(w.missing, word);
+}
+
+}  // namespace
+
 void walk_tokens(ReadingWalk& w, const WalkHooks& hooks) {
   for (w.t = w.first; w.t < w.end; ++w.t) {
     const std::string_view W = word_of(w.t);
@@ -321,6 +354,7 @@ void walk_tokens(ReadingWalk& w, const WalkHooks& hooks) {
     }
     if (w.sentence_pause_given && hooks.maybe_split) hooks.maybe_split(w);
     const TextToken* before = w.t;
+    const TokenMark mark;
     const char c = W[0];
     if (annotation_marker(w)) {
       w.finished = true;
@@ -333,6 +367,7 @@ void walk_tokens(ReadingWalk& w, const WalkHooks& hooks) {
     } else {
       read_8_complex(std::string(W), 0, w.missing);
     }
+    count_word(w, before, mark);
     if (w.finished) continue;
     if (hooks.progress) hooks.progress(long(before - w.first), long(w.end - w.first), before->word);
   }

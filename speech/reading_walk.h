@@ -31,6 +31,10 @@ struct ReadingWalk {
   bool skip_next_pause = false;
   bool finished = false;  // the token needs nothing more (no progress step)
   bool cancelled = false;
+  // Tokens with a letter read; those read, whole or in part, by syllables
+  // or letters; those that gave no sound and were noted in no list line
+  // (the walk lists them in `missing` as missing words).
+  long words = 0, syllable_words = 0, dropped_words = 0;
 
   // The token k places after t when it lies before the table's end.
   const TextToken* next(int k) const { return t + k < table_end ? t + k : nullptr; }
@@ -69,6 +73,18 @@ void bulgarian_step(ReadingWalk& w);
 // A Latin word through its transcription, the name sets or letter by
 // letter: 1, or -1 when it cannot be turned into Cyrillic (nothing read).
 int read_latin(const std::string& word, std::FILE* log);
+// The Cyrillic text read_latin reads a word as (its possessive "'s" said):
+// the transcription's transliteration (from_transcription;
+// translit_missing when the transcription gives none), else the first
+// Bulgarian word of its translation, else its letters transliterated;
+// empty when none applies.
+struct LatinForm {
+  std::string key;  // the word looked up (without its "'s")
+  std::string text;
+  bool from_transcription = false;
+  bool translit_missing = false;
+};
+LatinForm latin_reading_form(const std::string& word);
 // A token cut into runs of Cyrillic letters, Latin letters, digits and
 // anything else, each read by its own reader. Returns 1.
 int read_8_complex(const std::string& token, int unused, std::FILE* log);

@@ -205,7 +205,7 @@ void digit_step(ReadingWalk& w) {
 
 // ------------------------------------------------------------ Latin
 
-int read_latin(const std::string& word_in, std::FILE* log) {
+LatinForm latin_reading_form(const std::string& word_in) {
   std::string word = word_in;
   bool possessive = false;
   if (word.size() > 3) {
@@ -221,21 +221,31 @@ int read_latin(const std::string& word_in, std::FILE* log) {
     const bool sz = last == "с"_cp[0] || last == "С"_cp[0] || last == "з"_cp[0] || last == "З"_cp[0];
     return form + (sz ? "из"_cp.data() : "с"_cp.data());
   };
+  LatinForm out;
+  out.key = word;
   char transcription[64] = {};
   if (GetTranscriptionFirstOnly(word.c_str(), transcription, sizeof transcription) == 1) {
     std::string form;
     transcription_to_bg_translit(transcription, form);
-    if (form.empty()) reading_oops("Missing translit! %s", ("Missing translit! " + word).substr(0, 128));
-    read_8(with_possessive(form), 0, log);
-    return 1;
+    out.from_transcription = true;
+    out.translit_missing = form.empty();
+    out.text = with_possessive(form);
+    return out;
   }
   if (const WordPair* e = first_bg_word_from_c(word.c_str()); e && e->value) {
-    read_8(with_possessive(std::string(e->value).substr(0, 64)), 0, log);
-    return 1;
+    out.text = with_possessive(std::string(e->value).substr(0, 64));
+    return out;
   }
-  std::string letters;
-  if (latin_to_bg_translit(word.c_str(), letters) != 1) return -1;
-  read_8(letters, 0, log);
+  if (latin_to_bg_translit(word.c_str(), out.text) != 1) out.text.clear();
+  return out;
+}
+
+int read_latin(const std::string& word, std::FILE* log) {
+  const LatinForm form = latin_reading_form(word);
+  if (form.translit_missing)
+    reading_oops("Missing translit! %s", ("Missing translit! " + form.key).substr(0, 128));
+  if (!form.from_transcription && form.text.empty()) return -1;
+  read_8(form.text, 0, log);
   return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "speech/speech_state.h"
 
+#include "speech/letters.h"
 #include "speech/packs.h"
 #include "speech/player.h"
 #include "speech/reading_walk.h"
@@ -16,6 +17,7 @@ void reset_speech_state() {
   reset_token_reader();
   reset_reading_run();
   reset_word_pronunciation();
+  reset_letters();
   reset_rewritten_words();
   // The installed device belongs to the caller, who may have freed it.
   set_speech_sound_device(nullptr);

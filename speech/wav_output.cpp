@@ -31,6 +31,10 @@ std::filesystem::path gl_recordings_root;
 std::unique_ptr<FileWavSink> gl_wav_file;
 
 namespace {
+long g_missing_notes = 0;  // calls of note_missing_word
+}  // namespace
+
+namespace {
 
 bool g_sink_failed = false;
 bool g_full_reported = false;
@@ -353,7 +357,10 @@ int read_8_no_search(const std::string& key, int, std::FILE* log) {
   return 1;
 }
 
+long missing_word_notes() { return g_missing_notes; }
+
 void note_missing_word(std::FILE* log, std::string_view word) {
+  ++g_missing_notes;
   if (log) std::fprintf(log, "%s%.*s\r\n", "липсва дума: "_cp.data(), int(word.size()), word.data());
 }
 
@@ -442,6 +449,7 @@ void reset_wav_output() {
   gl_recordings_root.clear();
   g_sink_failed = false;
   g_full_reported = false;
+  g_missing_notes = 0;
 }
 
 }  // namespace wb

@@ -111,6 +111,8 @@ int read_8_no_search(const std::string& key, int unused, std::FILE* log = nullpt
 // Notes a word that could not be spoken in a reading run's list of missing
 // words, "липсва дума: %s"; nothing without a log.
 void note_missing_word(std::FILE* log, std::string_view word);
+// The calls of note_missing_word so far (with a log or without).
+long missing_word_notes();
 int read_8_silence(unsigned count);
 int read_8_silence_057();
 int is_stress_good_audio8(const std::string& marked, const std::string& unmarked);

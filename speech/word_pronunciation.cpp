@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "base/window_handles.h"
 #include "dictionary/text/entry_format.h"
 #include "foundation/char_classes.h"
+#include "foundation/common.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
@@ -59,6 +62,44 @@ const int kBgEn = list_tables::b_list_row("b_bulgarian_english");
 
 // The files the player is to play at the end of the call.
 std::vector<fs::path> g_play_list;
+
+// "___date.txt" grows: the lines of one call are gathered in memory and
+// added to its end in one write when the call closes it, so a failure
+// leaves the file as it was.
+struct DateLog {
+  char* bytes = nullptr;
+  size_t size = 0;
+  fs::path file;
+};
+DateLog g_date_log;
+
+std::FILE* open_date_log(const fs::path& file) {
+  g_date_log.file = file;
+  return open_memstream(&g_date_log.bytes, &g_date_log.size);
+}
+
+// Adds the gathered lines to the file (unless only dropped) and closes
+// the log.
+void close_date_log(bool save) {
+  if (!gl_fl_audio_date) return;
+  std::fclose(gl_fl_audio_date);
+  gl_fl_audio_date = nullptr;
+  const std::string_view lines(g_date_log.bytes ? g_date_log.bytes : "", g_date_log.size);
+  std::string why;
+  if (save && !p::append_log_record(g_date_log.file, lines, &why))
+    p::message_box_a(0, "ERROR: Can't close the ___date.txt file, reason: " + cp1251::from_utf8(why) + "\r\n",
+                     p::kOopsTitle, p::MB_ICONERROR);
+  std::free(g_date_log.bytes);
+  g_date_log = {};
+}
+
+// Closes a list or batch file of the call when it is open (the save is put
+// in place then).
+void close_list(std::FILE*& f, const char* close_name) {
+  if (!f) return;
+  closefile(f, close_name);
+  f = nullptr;
+}
 
 void oops(const std::string& text) { p::message_box_a(0, text, p::kOopsTitle, p::MB_ICONERROR); }
 void status(std::string_view text) {
@@ -210,7 +251,7 @@ void open_batch(const std::string& key) {
   const std::string name = "__bulk_" + key.substr(0, kClipNameMax) + ".bat";
   std::string safe = name;
   fix_file_name(safe);
-  gl_fl_audio_bulk_eng = std::fopen((audio_opus_folder() / cp1251::to_utf8(safe)).c_str(), "wb");
+  gl_fl_audio_bulk_eng = p::open_save_stream(audio_opus_folder() / cp1251::to_utf8(safe));
   if (gl_fl_audio_bulk_eng) std::fputs("chcp 1251\r\n", gl_fl_audio_bulk_eng);
 }
 
@@ -291,9 +332,9 @@ void say_word_outer(const char* text_in) {
     if (GetWordCountA(key.c_str()) > 99) return;
   }
   const fs::path folder = audio_opus_folder();
-  gl_fl_audio_date = std::fopen((folder / "___date.txt").c_str(), "ab");
+  gl_fl_audio_date = open_date_log(folder / "___date.txt");
   std::FILE* const outer_bulk = gl_fl_audio_bulk;
-  gl_fl_audio_bulk = std::fopen((folder / "___bulk.txt").c_str(), "wb");
+  gl_fl_audio_bulk = p::open_save_stream(folder / "___bulk.txt");
   g_play_list.clear();
   bool spoken = false;
   const char c = key[0];
@@ -323,17 +364,13 @@ void say_word_outer(const char* text_in) {
     english(key);
     fake_bg_audio(key, 8, 0);
   }
-  if (gl_fl_audio_bulk_eng) {
-    std::fclose(gl_fl_audio_bulk_eng);
-    gl_fl_audio_bulk_eng = nullptr;
-  }
+  close_list(gl_fl_audio_bulk_eng, "__bulk_XXX.bat");
   if (!g_play_list.empty()) play_list();
   g_play_list.clear();
   if (!fg_audio_running) show_audio_result(spoken);
-  if (gl_fl_audio_bulk) std::fclose(gl_fl_audio_bulk);
+  close_list(gl_fl_audio_bulk, "___bulk.txt");
   gl_fl_audio_bulk = outer_bulk;
-  if (gl_fl_audio_date) std::fclose(gl_fl_audio_date);
-  gl_fl_audio_date = nullptr;
+  close_date_log(true);
 }
 
 int say_word(const std::string& key, int, int list, uint8_t play) {
@@ -366,7 +403,7 @@ int say_word(const std::string& key, int, int list, uint8_t play) {
         if (!gl_AUDIO_TEXT_ONLY) {
           std::string safe = marker;
           fix_file_name(safe);
-          if (std::FILE* f = std::fopen((audio_opus_folder() / cp1251::to_utf8(safe)).c_str(), "wb")) std::fclose(f);
+          p::save_file_replacing(audio_opus_folder() / cp1251::to_utf8(safe), "");
         }
       }
     }
@@ -468,9 +505,9 @@ void reset_word_pronunciation() {
   gl_AUDIO_NOLATIN = 1;
   gl_say_word = 1;
   gl_audio_result = 0;
-  if (gl_fl_audio_date) std::fclose(gl_fl_audio_date);
+  close_date_log(false);
   if (gl_fl_audio_bulk_eng) std::fclose(gl_fl_audio_bulk_eng);
-  gl_fl_audio_date = gl_fl_audio_bulk_eng = nullptr;
+  gl_fl_audio_bulk_eng = nullptr;
   g_play_list.clear();
 }
 

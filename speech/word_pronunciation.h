@@ -8,8 +8,11 @@
 // and played on the sound device; digits come from pack 3. Every call
 // leaves behind the clip list "___bulk.txt" (rewritten), the growing list
 // "___date.txt", empty marker files for clips a pack lacks (packs 4 to 6)
-// and, where clips were listed, a batch file "__bulk_<word>.bat". A
-// selection that holds Cyrillic text is read aloud instead (reading_run.h).
+// and, where clips were listed, a batch file "__bulk_<word>.bat". Each is
+// saved whole when the call closes it ("___date.txt" gets the call's lines
+// in one append): one that cannot be saved keeps its old contents and gets
+// the close-error box. A selection that holds Cyrillic text is read aloud
+// instead (reading_run.h).
 #pragma once
 
 #include <cstdint>

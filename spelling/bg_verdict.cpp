@@ -305,6 +305,30 @@ void all_bulgarian(Call& c, uint8_t& uppercase, const char** rank_text) {
   final_suggestions(c, 0, false);
 }
 
+// A word of Bulgarian letters whose parts between single hyphens are all
+// words, none of them a listed misspelling (току-що, е-поща). The
+// comparative prefixes are the all-Bulgarian case's to judge.
+bool words_joined_by_hyphens(const char* word) {
+  const size_t n = std::strlen(word);
+  if (n < 3 || n >= kCopySize || !std::strchr(word, '-')) return false;
+  char lower[kCopySize];
+  copy_word(word, lower);
+  cp1251::lower_in_place(lower);
+  if (nai_ct(lower) > 0 || std::strncmp(lower, "по-"_cp.data(), 3) == 0) return false;
+  char part[kCopySize];
+  for (const char* p = word;;) {
+    const char* end = std::strchr(p, '-');
+    const size_t len = end ? size_t(end - p) : std::strlen(p);
+    if (len == 0) return false;
+    for (size_t i = 0; i < len; ++i)
+      if (!ascii_cyrillic[uint8_t(p[i])]) return false;
+    copy_prefix(p, len, part);
+    if (find_misspelling(part) || !(find_b(row::b_bulgarian, part) || in_forms(part))) return false;
+    if (!end) return true;
+    p = end + 1;
+  }
+}
+
 }  // namespace
 }  // namespace verdict_detail
 
@@ -373,6 +397,13 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
       } else {
         c.out.put("");
       }
+      return c.out.finish();
+    }
+    // Words joined by hyphens, which no list holds whole.
+    if (words_joined_by_hyphens(word)) {
+      kn = 1;
+      if (gl_SPELLING_MODE) return 0;
+      c.out.put("");
       return c.out.finish();
     }
   }

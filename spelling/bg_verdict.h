@@ -1,6 +1,8 @@
 // The spelling verdict of one Bulgarian token: a short text shown after the
 // token, its colour and a few flags. The word lists are tried in a fixed
-// order (first hit wins); a word no list holds is tallied by character
+// order (first hit wins), then a word of Bulgarian letters whose parts
+// between hyphens are all words is known (току-що, е-поща; the "по-" and
+// "най-" comparatives are judged below); a word no list holds is tallied by character
 // class, repaired where the tally shows a typing fault (two words run
 // together across a mark, Latin look-alike letters, digits for letters, a
 // number glued to a word) and finally handed to the Bulgarian suggestions.

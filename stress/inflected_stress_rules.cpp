@@ -98,6 +98,12 @@ class Compiler {
     }
     types(text.substr(0, colon), c.types, &c.every_type);
     std::string_view lemmas = trim(text.substr(colon + 1));
+    constexpr std::string_view kMost = ", at most ", kVowels = " vowels";
+    if (size_t at = lemmas.find(kMost); at != std::string_view::npos && lemmas.ends_with(kVowels)) {
+      const std::string_view n = lemmas.substr(at + kMost.size(), lemmas.size() - at - kMost.size() - kVowels.size());
+      if (!parse_int(n, c.most_vowels) || c.most_vowels < 1) error("bad vowel count \"" + std::string(n) + "\"");
+      lemmas = trim(lemmas.substr(0, at));
+    }
     auto after = [&](std::string_view word) { return trim(lemmas.substr(word.size())); };
     if (lemmas == "any") {
       c.kind = LemmaKind::any;
@@ -165,6 +171,9 @@ class Compiler {
 
 bool Clause::matches(std::string_view lemma, int type_id) const {
   if (!every_type && (type_id < 0 || type_id >= kTypeCount || !types.test(size_t(type_id))))
+    return false;
+  if (most_vowels > 0 &&
+      std::count_if(lemma.begin(), lemma.end(), [](char c) { return ascii_cyrillic_vowel.has(c); }) > most_vowels)
     return false;
   auto equal = [&](const std::string& w) { return cp1251::icmp(lemma, w) == 0; };
   switch (kind) {

@@ -21,6 +21,7 @@ struct Clause {
   LemmaKind kind = LemmaKind::any;
   std::vector<std::string> lemmas;  // 1251
   const FixedWordList* list = nullptr;
+  int most_vowels = 0;  // the lemma has at most this many vowels (0: any number)
   bool matches(std::string_view lemma, int type_id) const;
 };
 

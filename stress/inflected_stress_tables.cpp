@@ -225,7 +225,7 @@ constexpr ShiftRowText kShiftRowTable[] = {
      "1f: list gl_fixed_type_1_1",
      "1-3, 5 > V; 4 > V-1"},
     {25,
-     "42: ends-consonant; 42a 42b 49 50 51 52 52a 52b 52c 52d 52e 53 53a: any",
+     "42: ends-consonant, at most 2 vowels; 42a 42b 49 50 51 52 52a 52b 52c 52d 52e 53 53a: any, at most 2 vowels",
      "1 > V"},
     {26,
      "54: list gl_fixed_type_54; 66: list gl_fixed_type_66",

@@ -20,7 +20,9 @@ namespace {
 
 namespace rows = stress_rows;
 
-constexpr int kSources[] = {spoken::b_list_row("b_stress_file3"), rows::kStressFile32, rows::kSingle, rows::kRisk,
+// Not b_stress_file32 nor b_S_not_found: they hold stresses guessed from
+// these.
+constexpr int kSources[] = {spoken::b_list_row("b_stress_file3"), rows::kSingle, rows::kRisk,
                             rows::kSf, rows::kAlt, rows::kDial, rows::kPrefer};
 constexpr int kPositions = 12;  // vowels counted from the end
 constexpr int kMostSyllables = 15;  // words of more are not looked at

@@ -6,10 +6,11 @@
 // градски as зверски), which the guess for unknown words uses in place of
 // a default near the middle of the word.
 //
-// The words are the marked values of the lemma-stress lists, the stress
-// sets that give a word's right spelling (b_S_single, b_S_risk, b_S_sf,
-// b_S_alt, b_S_dial) and the preferred stresses, with one grave mark and no
-// hyphen. The table is made on first use and again whenever one of those
+// The words are the marked values of b_stress_file3, the stress sets that
+// give a word's right spelling (b_S_single, b_S_risk, b_S_sf, b_S_alt,
+// b_S_dial) and the preferred stresses, with one grave mark and no hyphen;
+// not b_stress_file32 nor b_S_not_found, which a start folder fills with
+// stresses guessed from these. The table is made on first use and again whenever one of those
 // lists changes (its slice or count).
 #pragma once
 

@@ -228,6 +228,16 @@ std::string from_utf16(std::u16string_view s) {
   return r;
 }
 
+std::string to_analysed(std::u16string_view s, char unmappable) {
+  std::string r(s.size(), '\0');
+  for (size_t i = 0; i < s.size(); ++i) {
+    int b = kFrom(s[i]);
+    if (b < 0) b = base_letter_byte(s[i]);
+    r[i] = b < 0 ? unmappable : char(b);
+  }
+  return r;
+}
+
 std::string to_utf8(std::string_view s) {
   std::string r;
   r.reserve(s.size() * 2);
@@ -336,6 +346,12 @@ constexpr std::string_view kLatinBase =
     "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";  // 160
 // Base letters of U+01CD..U+01DC (the caron and diaeresis vowels).
 constexpr std::string_view kCaronBase = "AaIiOoUuUuUuUuUu";
+// Every byte as a one-byte text (the Cyrillic base letters' spellings).
+constexpr std::array<char, 256> kToBase = [] {
+  std::array<char, 256> t{};
+  for (int i = 0; i < 256; ++i) t[size_t(i)] = char(i);
+  return t;
+}();
 
 // The nearest spelling of one unit that 1251 lacks; empty when none.
 std::string_view nearest_letters(char16_t c) {
@@ -355,6 +371,7 @@ std::string_view nearest_letters(char16_t c) {
     case 0x021B: return "t";
     default: break;
   }
+  if (const int b = base_letter_byte(c); b >= 0) return std::string_view(&kToBase[size_t(b)], 1);
   if (c >= 0x00C0 && c < 0x0180 && kLatinBase[c - 0x00C0] != '_') return kLatinBase.substr(c - 0x00C0, 1);
   if (c >= 0x01CD && c <= 0x01DC) return kCaronBase.substr(c - 0x01CD, 1);
   return {};

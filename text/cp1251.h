@@ -5,6 +5,10 @@
 // UTF-16 unit gives exactly one 1251 byte and back, so offsets taken in a
 // pane match offsets in its 8-bit text. A unit 1251 cannot hold becomes '?'
 // (a surrogate pair therefore becomes "??", two positions as in the pane).
+// Text read for analysis (to_analysed) differs in one thing: a letter 1251
+// lacks that is a Bulgarian letter with a mark (ѝ, ѐ and their capitals)
+// becomes that letter, again one byte for one unit, so the analysis sees
+// the word and the pane keeps what the user wrote.
 // Byte 0x98 has no character in 1251; it maps to U+0098 and back so that
 // every byte survives a round trip.
 #pragma once
@@ -39,6 +43,19 @@ inline constexpr std::array<char16_t, 256> kToUnicode = [] {
 }();
 
 inline constexpr char kUnmappable = '?';
+
+// The byte of the Bulgarian base letter of a letter 1251 lacks: и for ѝ
+// (U+045D), е for ѐ (U+0450), И for Ѝ (U+040D), Е for Ѐ (U+0400); -1 for
+// every other unit.
+constexpr int base_letter_byte(char32_t c) {
+  switch (c) {
+    case 0x045D: return 0xE8;
+    case 0x0450: return 0xE5;
+    case 0x040D: return 0xC8;
+    case 0x0400: return 0xC5;
+    default: return -1;
+  }
+}
 
 // The 1251 byte of a Unicode value; -1 when 1251 has none.
 constexpr int byte_of(char32_t c) {
@@ -107,6 +124,9 @@ char16_t to_upper_wide(char16_t c);
 // Conversions.
 std::u16string to_utf16(std::string_view cp1251);
 std::string from_utf16(std::u16string_view utf16);  // one byte per unit
+// As from_utf16, for text the program analyses: a letter with a base letter
+// (base_letter_byte) becomes it, any other unit 1251 lacks `unmappable`.
+std::string to_analysed(std::u16string_view utf16, char unmappable = kUnmappable);
 std::string to_utf8(std::string_view cp1251);
 std::string from_utf8(std::string_view utf8);  // '?' for what 1251 lacks
 std::u16string utf8_to_utf16(std::string_view utf8);
@@ -118,7 +138,7 @@ bool valid_utf8(std::string_view bytes);
 // The nearest 1251 spelling of a text, for data taken in from outside (not
 // for pane text: it does not keep positions). Latin letters with
 // diacritics that 1251 lacks become their base letters (é e, ş s, ł l,
-// ø o), æ œ ß þ ĳ their two-letter forms, and combining marks
+// ø o), ѝ and ѐ their base letters, æ œ ß þ ĳ their two-letter forms, and combining marks
 // (U+0300..U+036F) are dropped; what is still missing becomes '?' as in
 // from_utf16. `changed` (when given) is set when any letter was replaced
 // or mark dropped.

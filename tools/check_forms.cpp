@@ -6,6 +6,7 @@
 //   check_forms --reference FILE LEMMAS
 //   check_forms --slot-faults LEMMAS [WORD-LIST AFF DIC]
 //   check_forms --dump LEMMAS
+//   check_forms --verbs [N] FOLDER [WORD-LIST AFF DIC] [--given FILE]...
 //
 // word-list: one form per line, UTF-8 or Windows-1251 (default
 //   /usr/share/dict/bulgarian). Compared without regard to case.
@@ -37,12 +38,26 @@
 // slot with examples, then the count of lemmas. LEMMAS: "<lemma> <code>"
 // lines, or a start folder.
 //
+// --verbs takes the N verb lemmas of a start folder (default 3,000) whose
+// best-ranked form (alt/b_bulgarian.txt) ranks best and prints every form
+// their tables make (slots with flag 0 or 1) that neither list holds (by
+// default as for --slot-faults), not even as a variant by one alternation
+// (я/е, ър/ръ), with its reason: "better table" (other types of the class
+// make every form listed), "lists lack" (no type makes a listed form for
+// the slot: a form the lists leave out), or "no table" (the lists hold the
+// slot's form another type makes, but no type makes it with the lemma's
+// other forms); a lemma with its type in a --given file ("<lemma> <code>"
+// first on a line: tools/lists/irregular_lemmas.txt,
+// tools/closed_class_words.txt) is "given by hand" whatever the lists say.
+// Then the counts.
+//
 // --dump prints every generated form, "<lemma> <code> <slot> <form>": two
 // dumps taken before and after a change of the tables show the lemmas it
 // changed.
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +66,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -59,6 +76,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/type_data.h"
 #include "tools/forms/slot_faults.h"
+#include "tools/forms/unlisted_forms.h"
 #include "tools/start_folder/affix_groups.h"
 
 using namespace wb;
@@ -338,26 +356,32 @@ int report_dump(const std::vector<std::pair<std::string, int>>& lemmas) {
   return 0;
 }
 
-int report_slot_faults(const std::vector<std::pair<std::string, int>>& lemmas, const char* word_path,
-                       const char* aff_path, const char* dic_path) {
-  std::string words, aff, dic;
+// The two lists of --slot-faults and --verbs.
+bool read_attested(const char* word_path, const char* aff_path, const char* dic_path, forms::Attested& lists) {
+  std::string words;
   if (!read_1251(word_path, words)) {
     std::fprintf(stderr, "check_forms: cannot read the word list %s\n", word_path);
-    return 2;
+    return false;
   }
   std::ifstream a(aff_path, std::ios::binary), d(dic_path, std::ios::binary);
   if (!a || !d) {
     std::fprintf(stderr, "check_forms: cannot read %s or %s\n", aff_path, dic_path);
-    return 2;
+    return false;
   }
   std::stringstream as, ds;
   as << a.rdbuf();
   ds << d.rdbuf();
-  forms::Attested lists;
   for (const std::string& w : lines_of(words))
     if (!w.empty()) lists.add_plain(w);
   for (const start_folder::AffixEntry& e : start_folder::read_affix_data(as.str(), ds.str()).entries)
     lists.add_affix_forms(e.forms);
+  return true;
+}
+
+int report_slot_faults(const std::vector<std::pair<std::string, int>>& lemmas, const char* word_path,
+                       const char* aff_path, const char* dic_path) {
+  forms::Attested lists;
+  if (!read_attested(word_path, aff_path, dic_path, lists)) return 2;
   const std::vector<forms::SlotFault> faults = forms::slot_faults(lemmas, lists, generated);
   // By type and slot, with the lemmas and a few examples.
   std::map<std::pair<int, int>, std::vector<const forms::SlotFault*>> by_slot;
@@ -383,6 +407,90 @@ int report_slot_faults(const std::vector<std::pair<std::string, int>>& lemmas, c
   return 0;
 }
 
+// The verb types whose citation form a lemma is, but `type`.
+std::vector<int> verb_rivals(const std::string& lemma, int type) {
+  std::vector<int> out;
+  std::string form;
+  for (int id = 0; id < kTypeCount; ++id) {
+    if (id == type || !ascii_verb[id]) continue;
+    const int citation = get_first_valid_idsuff(uint16_t(id));
+    if (citation < fixed_suff_ct(id) && build_form(lemma, id, citation, form) && form == lemma) out.push_back(id);
+  }
+  return out;
+}
+
+int report_verbs(const std::string& folder, size_t count, const forms::Attested& lists,
+                 const std::vector<const char*>& given_files) {
+  std::set<std::pair<std::string, int>> given;
+  for (const char* path : given_files) {
+    std::string text;
+    if (!read_1251(path, text)) {
+      std::fprintf(stderr, "check_forms: cannot read %s\n", path);
+      return 2;
+    }
+    for (const std::string& line : lines_of(text)) {
+      std::vector<std::string> w = words_of(line);
+      if (w.size() >= 2 && w[0][0] != '#') given.emplace(w[0], type_id_of_code(w[1]));
+    }
+  }
+  std::vector<std::pair<std::string, int>> lemmas;
+  if (!read_lemmas(folder, lemmas)) return 2;
+  std::string ranks_text;
+  const std::string ranks_path = folder + "/alt/b_bulgarian.txt";
+  if (!read_1251(ranks_path.c_str(), ranks_text)) {
+    std::fprintf(stderr, "check_forms: cannot read the ranks %s\n", ranks_path.c_str());
+    return 2;
+  }
+  std::unordered_map<std::string, long> rank;
+  for (const std::string& line : lines_of(ranks_text)) {
+    std::vector<std::string> w = words_of(line);
+    if (w.size() == 2 && w[1][0] >= '1' && w[1][0] <= '9') rank[cp1251::to_lower(w[0])] = std::stol(w[1]);
+  }
+  // Each verb lemma by its best-ranked form.
+  std::vector<std::tuple<long, std::string, int>> ranked;
+  for (const auto& [lemma, id] : lemmas) {
+    if (!ascii_verb[id]) continue;
+    long best = LONG_MAX;
+    for (const forms::SlotForm& f : generated(lemma, id))
+      if (auto it = rank.find(cp1251::to_lower(f.form)); it != rank.end()) best = std::min(best, it->second);
+    if (best != LONG_MAX) ranked.emplace_back(best, lemma, id);
+  }
+  std::sort(ranked.begin(), ranked.end());
+  if (ranked.size() > count) ranked.resize(count);
+  std::vector<std::pair<std::string, int>> chosen;
+  for (const auto& [r, lemma, id] : ranked) chosen.emplace_back(lemma, id);
+  const std::vector<forms::UnlistedForm> unlisted = forms::unlisted_forms(chosen, lists, generated, verb_rivals);
+  std::map<forms::Unlisted, long> by_reason;
+  long by_hand = 0;
+  std::set<std::string> lemmas_hit;
+  long made = 0;
+  for (const auto& [lemma, id] : chosen) made += long(generated(lemma, id).size());
+  for (const forms::UnlistedForm& u : unlisted) {
+    std::string reason;
+    if (given.count({u.lemma, u.type})) {
+      reason = "given by hand";
+      ++by_hand;
+    } else if (u.why == forms::Unlisted::better_table) {
+      reason = "better table:";
+      for (int t : u.tables) reason += std::string(" ") + kTypeCodes[size_t(t)];
+    } else if (u.why == forms::Unlisted::no_table) {
+      reason = "no table: the lists hold" + joined(u.listed);
+    } else {
+      reason = "lists lack: no type makes a listed form for the slot";
+    }
+    std::printf("%s %s %d %s: %s\n", cp1251::to_utf8(u.lemma).c_str(), kTypeCodes[size_t(u.type)], u.slot,
+                cp1251::to_utf8(u.form).c_str(), reason.c_str());
+    if (!given.count({u.lemma, u.type})) ++by_reason[u.why];
+    lemmas_hit.insert(u.lemma + " " + kTypeCodes[size_t(u.type)]);
+  }
+  std::printf("\n%zu verb lemmas, %ld forms made, %zu outside the lists in %zu lemmas "
+              "(given by hand %ld, better table %ld, lists lack %ld, no table %ld)\n",
+              chosen.size(), made, unlisted.size(), lemmas_hit.size(), by_hand,
+              by_reason[forms::Unlisted::better_table],
+              by_reason[forms::Unlisted::lists_lack], by_reason[forms::Unlisted::no_table]);
+  return 0;
+}
+
 }  // namespace
 
 namespace {
@@ -391,8 +499,9 @@ int run_tool(int argc, char** argv) {
   std::vector<const char*> args;
   bool all = false, support = false;
   const char* reference = nullptr;
-  bool slot_faults = false, dump = false;
-  size_t shown = 50;
+  bool slot_faults = false, dump = false, verbs = false;
+  std::vector<const char*> given_files;
+  size_t shown = 50, verb_count = 3000;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--all") == 0)
       all = true;
@@ -407,15 +516,36 @@ int run_tool(int argc, char** argv) {
       slot_faults = true;
     else if (std::strcmp(argv[i], "--dump") == 0)
       dump = true;
+    else if (std::strcmp(argv[i], "--given") == 0 && i + 1 < argc)
+      given_files.push_back(argv[++i]);
+    else if (std::strcmp(argv[i], "--verbs") == 0) {
+      verbs = true;
+      if (i + 1 < argc && argv[i + 1][0] >= '1' && argv[i + 1][0] <= '9')
+        verb_count = size_t(std::strtoul(argv[++i], nullptr, 10));
+    }
     else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf("usage: check_forms [word-list [lemma-list]] [--all]\n"
                   "       check_forms --support [N] [word-list]\n"
                   "       check_forms --reference FILE LEMMAS\n"
                   "       check_forms --slot-faults LEMMAS [WORD-LIST AFF DIC]\n"
-                  "       check_forms --dump LEMMAS\n");
+                  "       check_forms --dump LEMMAS\n"
+                  "       check_forms --verbs [N] FOLDER [WORD-LIST AFF DIC] [--given FILE]...\n");
       return 0;
     } else
       args.push_back(argv[i]);
+  }
+  if (verbs) {
+    if ((args.size() != 1 && args.size() != 4) || !std::filesystem::is_directory(args[0])) {
+      std::fprintf(stderr, "check_forms: --verbs [N] FOLDER [WORD-LIST AFF DIC] takes a start folder\n");
+      return 2;
+    }
+    forms::Attested lists;
+    if (!read_attested(args.size() == 4 ? args[1] : "/usr/share/dict/bulgarian",
+                       args.size() == 4 ? args[2] : "/usr/share/hunspell/bg_BG.aff",
+                       args.size() == 4 ? args[3] : "/usr/share/hunspell/bg_BG.dic", lists))
+      return 2;
+    init_inflection_types();
+    return report_verbs(args[0], verb_count, lists, given_files);
   }
   if (slot_faults || dump) {
     if (args.empty() || (dump && args.size() != 1) || (slot_faults && args.size() != 1 && args.size() != 4)) {

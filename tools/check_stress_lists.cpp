@@ -3,7 +3,9 @@
 // prints (dict-freedict-eng-bul) and beside espeak-ng's Bulgarian voice, in
 // one run.
 //
-//   check_stress_lists [--words N] START_FOLDER
+//   check_stress_lists [--words N] [--development]
+//                      [--prose FILE [--prose-words N] [--without-guesses]]
+//                      [--show WORD]... START_FOLDER
 //
 // 1. Words of two or more vowels that the dictionary prints with a stress:
 //    a tenth of them, drawn with a fixed seed, is held out of the stress
@@ -17,6 +19,16 @@
 //    (words of two or more vowels): the folder's stress in its sentence and
 //    espeak-ng's, their agreement, and every disagreement listed for a
 //    reviewer.
+// 3. With --prose: the first M (2,000) words of a text of one message a
+//    line (UTF-8), its lines drawn in an order fixed by a seed, stressed
+//    phrase by phrase as the phrase exporter cuts them: the known words of two or more
+//    vowels (word forms or b_bulgarian) that come out without a mark are
+//    counted and listed, apart from the words left unstressed on purpose
+//    (gl_fixed_without_stress); --without-guesses measures the lists made
+//    without the guessed stresses instead of the folder's own.
+// With --development the second tenth of the same draw is held out and
+// measured instead, and the misses are listed: rules are worked out on it,
+// never on the first tenth. --show prints how the folder stresses a word.
 // Figures come with the load average; the run is repeatable (fixed seeds).
 #include <algorithm>
 #include <cstdio>
@@ -24,17 +36,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "devtools/tool_world.h"
 #include "foundation/char_classes.h"
+#include "foundation/list_store.h"
+#include "morphology/inflection_types.h"
+#include "morphology/queries_core.h"
+#include "morphology/word_forms.h"
 #include "platform/fatal_error.h"
 #include "stress/phrase_stress.h"
 #include "stress/inflected_stress.h"
 #include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
 #include "stress/stressed_queries.h"
 #include "text/cp1251.h"
 #include "tools/speech_pack/speech_pack.h"
@@ -47,7 +66,7 @@ namespace fs = std::filesystem;
 using namespace wb;
 using namespace wb::start_folder;
 
-constexpr unsigned kHoldOutSeed = 73, kRunningTextSeed = 300;
+constexpr unsigned kHoldOutSeed = 73, kRunningTextSeed = 300, kProseSeed = 2000;
 
 std::string load_average() {
   std::ifstream in("/proc/loadavg");
@@ -67,9 +86,26 @@ std::string folder_stress(const std::string& text) {
   return out;
 }
 
-bool agrees(const std::vector<std::string>& spellings, const std::vector<int>& stress) {
+// Whether a marked word stresses what one of the dictionary's spellings
+// does (stress_agrees: a mark on a one-vowel part the spelling leaves
+// unmarked, н`ай-м`алко for най-м`алко, is no miss).
+bool agrees(const std::vector<std::string>& spellings, const std::string& said) {
+  return std::any_of(spellings.begin(), spellings.end(),
+                     [&](const std::string& s) { return stress_agrees(said, s); });
+}
+
+// The same, every mark counted as the dictionary prints it (the figures
+// before the comparison by parts).
+bool agrees_strictly(const std::vector<std::string>& spellings, const std::vector<int>& stress) {
   return std::any_of(spellings.begin(), spellings.end(),
                      [&](const std::string& s) { return stressed_vowels(s) == stress; });
+}
+
+// An espeak-ng stress (vowel numbers) as a marked word.
+std::string marked_at(const std::string& word, const std::vector<int>& vowels) {
+  std::string out = word;
+  for (int v : vowels) add_stress2(out, v);
+  return out;
 }
 
 struct Share {
@@ -79,58 +115,135 @@ struct Share {
 
 // ------------------------------------------------------------ dictionary
 
-void dictionary_figures(const std::vector<DictionaryStress>& words) {
+// The held-out words the paradigms stress from a lemma stress the
+// dictionary gives (its own or inferred from its forms), or from a lemma's
+// only vowel: the lists without the guessed lemma stresses installed.
+std::vector<char> through_listed_lemmas(const StressLists& lists, const std::vector<const DictionaryStress*>& words) {
+  StressLists listed = lists;
+  listed.guessed.clear();
+  const InstalledStressLists installed(listed);
+  std::vector<char> out;
+  for (const DictionaryStress* w : words) {
+    char built[kStressWordSize] = {};
+    out.push_back(get_stress_from_nonlemma(w->word.c_str(), built) == 1 && std::strchr(built, '`'));
+  }
+  return out;
+}
+
+// The readings of a word with the lemma stress each finds and where that
+// comes from: "<lemma>_<type> <built form> (<source>)" joined by " | ".
+std::string readings_of(const std::string& word, const StressLists& lists) {
+  std::unordered_map<std::string, const char*> source;
+  const std::pair<const std::vector<ListEntry>*, const char*> kinds[] = {
+      {&lists.lemma, "printed"}, {&lists.inferred, "inferred"}, {&lists.guessed, "guessed"}};
+  for (const auto& [list, name] : kinds)
+    for (const ListEntry& e : *list) source.emplace(cp1251::to_lower(e.first), name);
+  std::string out;
+  walk_analyses(word.c_str(), [&](const Analysis& a) {
+    const std::string key = std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)];
+    const auto at = source.find(cp1251::to_lower(key));
+    char built[kStressWordSize] = {};
+    const std::u16string lemma = cp1251::to_utf16(std::string(a.lemma));
+    get_stress_from_lemma_type_and_suff(lemma.c_str(), built, a.type, a.suf);
+    if (!out.empty()) out += " | ";
+    out += key + " " + built + " (" + (at != source.end() ? at->second : "no entry") + ")";
+    return false;
+  });
+  return out;
+}
+
+void dictionary_figures(const std::vector<DictionaryStress>& words, bool development) {
   std::vector<const DictionaryStress*> measured;
   for (const DictionaryStress& w : words)
     if (vowels_of(w.word) >= 2) measured.push_back(&w);
   std::mt19937 rng(kHoldOutSeed);
   std::shuffle(measured.begin(), measured.end(), rng);
   const size_t tenth = measured.size() / 10;
+  // The held-out tenth, or for development the next one.
+  const size_t from = development ? tenth : 0, to = from + tenth;
+  const std::vector<const DictionaryStress*> out_of_lists(measured.begin() + long(from), measured.begin() + long(to));
   std::unordered_set<std::string> held_out;
-  for (size_t i = 0; i < tenth; ++i) held_out.insert(cp1251::to_lower(measured[i]->word));
+  for (const DictionaryStress* w : out_of_lists) held_out.insert(cp1251::to_lower(w->word));
 
   StressListCounts counts;
-  const InstalledStressLists lists(make_stress_lists(words, held_out, &counts));
-  Share in_lists, held, held_paradigm, held_guess, espeak;
+  const StressLists lists = make_stress_lists(words, held_out, &counts, speech_pack::espeak_stressed_vowels);
+  const std::vector<char> listed_lemma = through_listed_lemmas(lists, out_of_lists);
+  const InstalledStressLists installed(lists);
+  Share in_lists, held, held_paradigm, held_guess, guess_known, guess_unknown, espeak;
+  Share strict_paradigm, strict_guess, strict_espeak;  // every mark counted
   long espeak_unmatched = 0;
-  std::vector<std::string> missed;
+  std::vector<std::string> missed, missed_paradigm, missed_known, missed_unknown;
   for (size_t i = 0; i < measured.size(); ++i) {
     const DictionaryStress& w = *measured[i];
+    const bool out = i >= from && i < to;
+    if (!out && development && i < tenth) continue;  // the measured tenth stays out of development runs
     const std::string said = folder_stress(w.word);
-    const bool ok = agrees(w.spellings, stressed_vowels(said));
-    if (i >= tenth) {
+    const bool ok = agrees(w.spellings, said);
+    std::string line = cp1251::to_utf8(w.spellings.front() + " -> " + said);
+    if (!out) {
       ++in_lists.all;
       in_lists.agree += ok;
-      if (!ok && missed.size() < 40) missed.push_back(cp1251::to_utf8(w.spellings.front() + " -> " + said));
+      if (!ok && missed.size() < 40) missed.push_back(line);
       continue;
     }
     ++held.all;
     held.agree += ok;
-    char built[kStressWordSize] = {};
-    const bool paradigm = get_stress_from_nonlemma(w.word.c_str(), built) == 1 && std::strchr(built, '`');
+    const bool paradigm = listed_lemma[i - from] != 0;
     Share& by = paradigm ? held_paradigm : held_guess;
     ++by.all;
     by.agree += ok;
+    Share& strict = paradigm ? strict_paradigm : strict_guess;
+    ++strict.all;
+    strict.agree += agrees_strictly(w.spellings, stressed_vowels(said));
+    const bool known = GetType(w.word.c_str()) >= 0;
+    if (!paradigm) {
+      Share& kind = known ? guess_known : guess_unknown;
+      ++kind.all;
+      kind.agree += ok;
+    }
+    if (!ok && development && known) line += "   " + cp1251::to_utf8(readings_of(w.word, lists));
+    if (!ok) (paradigm ? missed_paradigm : known ? missed_known : missed_unknown).push_back(line);
     const std::vector<int> e = speech_pack::espeak_stressed_vowels(w.word);
     espeak_unmatched += e.empty();
     ++espeak.all;
-    espeak.agree += agrees(w.spellings, e);
+    espeak.agree += agrees(w.spellings, marked_at(w.word, e));
+    ++strict_espeak.all;
+    strict_espeak.agree += agrees_strictly(w.spellings, e);
   }
-  std::printf("dictionary: %zu stressed words of two or more vowels; %zu held out (seed %u); lists made "
-              "without them: %ld words, %ld lemma stresses inferred, %ld taken as given, %ld variable\n",
-              measured.size(), tenth, kHoldOutSeed, counts.words, counts.inferred, counts.prefer, counts.variable);
+  std::printf("dictionary: %zu stressed words of two or more vowels; %zu held out (seed %u%s); lists made "
+              "without them: %ld words, %ld lemma stresses inferred, %ld guessed (%ld weak guesses as espeak-ng "
+              "says), %ld taken as given, %ld variable\n",
+              measured.size(), tenth, kHoldOutSeed, development ? ", the development tenth" : "", counts.words,
+              counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.variable);
   std::printf("  in the lists: %.1f %% (%ld of %ld) get the dictionary's stress\n", in_lists.percent(),
               in_lists.agree, in_lists.all);
   std::printf("  held out:     %.1f %% (%ld of %ld): through the paradigms of a stressed lemma %.1f %% (%ld), "
               "through the guess for unknown words %.1f %% (%ld)\n",
               held.percent(), held.agree, held.all, held_paradigm.percent(), held_paradigm.all,
               held_guess.percent(), held_guess.all);
+  std::printf("    the guess: known words (their lemma's stress guessed) %.1f %% (%ld of %ld), words the word "
+              "forms lack %.1f %% (%ld of %ld)\n",
+              guess_known.percent(), guess_known.agree, guess_known.all, guess_unknown.percent(),
+              guess_unknown.agree, guess_unknown.all);
   std::printf("  espeak-ng on the held-out words: %.1f %% (%ld of %ld; %ld whose phonemes did not match the "
               "letters count as misses)\n",
               espeak.percent(), espeak.agree, espeak.all, espeak_unmatched);
+  std::printf("  every mark counted (a one-vowel part's own mark a miss): paradigms %.1f %% (%ld of %ld), the "
+              "guess %.1f %% (%ld of %ld), espeak-ng %.1f %% (%ld)\n",
+              strict_paradigm.percent(), strict_paradigm.agree, strict_paradigm.all, strict_guess.percent(),
+              strict_guess.agree, strict_guess.all, strict_espeak.percent(), strict_espeak.agree);
   if (!missed.empty()) {
     std::printf("  words in the lists that miss (dictionary -> folder), the first %zu:\n", missed.size());
     for (const std::string& m : missed) std::printf("    %s\n", m.c_str());
+  }
+  if (!development) return;  // the measured tenth's misses stay unseen
+  const std::pair<const char*, const std::vector<std::string>*> groups[] = {
+      {"through the paradigms of a stressed lemma", &missed_paradigm},
+      {"known words, their lemma's stress guessed", &missed_known},
+      {"words the word forms lack", &missed_unknown}};
+  for (const auto& [name, list] : groups) {
+    std::printf("  development misses, %s (%zu):\n", name, list->size());
+    for (const std::string& m : *list) std::printf("    %s\n", m.c_str());
   }
 }
 
@@ -214,21 +327,108 @@ void running_text_figures(const DebianInputs& debian, size_t n) {
   for (const std::string& d : differ) std::printf("    %s\n", d.c_str());
 }
 
+// ------------------------------------------------------------ prose
+
+bool known_word(const std::string& w) {
+  const std::string lower = cp1251::to_lower(w);
+  return GetType(w.c_str()) >= 0 || GetType(lower.c_str()) >= 0 ||
+         find_in_b(list_tables::b_list_row("b_bulgarian"), lower.c_str()) != nullptr;
+}
+
+void prose_figures(const fs::path& file, size_t n, const StressLists* lists) {
+  std::unique_ptr<InstalledStressLists> installed;
+  if (lists) installed = std::make_unique<InstalledStressLists>(*lists);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(cp1251::from_utf8_nearest(line));
+  std::mt19937 rng(kProseSeed);
+  std::shuffle(lines.begin(), lines.end(), rng);
+  size_t words = 0, lines_read = 0;
+  long measured = 0, known = 0, purposely = 0;
+  std::vector<std::string> unstressed;
+  for (const std::string& line : lines) {
+    if (words >= n) break;
+    ++lines_read;
+    for (const std::string& phrase : prose_phrases(line)) {
+      const std::vector<std::string> in_words = words_of(phrase);
+      const std::vector<std::string> out = words_of(folder_stress(phrase));
+      for (size_t i = 0; i < in_words.size() && words < n; ++i, ++words) {
+        const std::string& w = in_words[i];
+        if (vowels_of(w) < 2) continue;
+        ++measured;
+        if (!known_word(w)) continue;
+        ++known;
+        // The word in its phrase, unless the phrase was said with other words
+        // (respelled, joined): then alone.
+        std::string said = out.size() == in_words.size() ? out[i] : std::string();
+        std::string plain = said;
+        std::erase(plain, '`');
+        std::erase(plain, '\'');
+        if (cp1251::icmp(plain, w) != 0) said = folder_stress(w);
+        if (said.find('`') != std::string::npos) continue;
+        if (is_in_fixed_without_stress(cp1251::to_lower(w).c_str())) {
+          ++purposely;
+          continue;
+        }
+        unstressed.push_back(cp1251::to_utf8(w + " -> " + said));
+      }
+    }
+  }
+  std::printf("prose: %zu words of %s (%zu lines, seed %u): %ld of two or more vowels, %ld of them known; "
+              "%zu known words come out without a stress (%ld more left unstressed on purpose)\n",
+              words, file.filename().c_str(), lines_read, kProseSeed, measured, known, unstressed.size(), purposely);
+  for (const std::string& u : unstressed) std::printf("    %s\n", u.c_str());
+}
+
+// How the folder stresses a word: its analyses, the lemma stress each
+// finds, the built form and the word said alone.
+void show_word(const std::string& utf8) {
+  const std::string w = cp1251::from_utf8_nearest(utf8);
+  std::printf("%s: said alone %s\n", utf8.c_str(), cp1251::to_utf8(folder_stress(w)).c_str());
+  walk_analyses(w.c_str(), [&](const Analysis& a) {
+    char built[kStressWordSize] = {};
+    const std::u16string lemma = cp1251::to_utf16(std::string(a.lemma));
+    get_stress_from_lemma_type_and_suff(lemma.c_str(), built, a.type, a.suf);
+    const std::string key = std::string(a.lemma) + "_" + kTypeCodes[size_t(a.type)];
+    const WordPair* l3 = find_in_b(list_tables::b_list_row("b_stress_file3"), key.c_str());
+    const WordPair* l32 = find_in_b(list_tables::b_list_row("b_stress_file32"), key.c_str());
+    std::printf("  %s form %d: built %s; lemma stress %s\n", cp1251::to_utf8(key).c_str(), a.suf,
+                cp1251::to_utf8(built).c_str(),
+                l3 && l3->value ? cp1251::to_utf8(l3->value.get()).c_str()
+                : l32 && l32->value ? (cp1251::to_utf8(l32->value.get()) + " (b_stress_file32)").c_str()
+                                    : "none");
+    return false;
+  });
+}
+
 int usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "check_stress_lists: %s\n", why.c_str());
-  std::fprintf(stderr, "usage: check_stress_lists [--words N] START_FOLDER\n");
+  std::fprintf(stderr,
+               "usage: check_stress_lists [--words N] [--development] [--prose FILE [--prose-words N] [--without-guesses]] "
+               "[--show WORD]... START_FOLDER\n");
   return 2;
 }
 
 int run(int argc, char** argv) {
-  size_t n = 300;
-  std::vector<std::string> args;
+  size_t n = 300, prose_words = 2000;
+  bool development = false, without_guesses = false;
+  std::string prose;
+  std::vector<std::string> args, show;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--words" && i + 1 < argc) {
+    if ((a == "--words" || a == "--prose-words") && i + 1 < argc) {
       const long words = std::atol(argv[++i]);
-      if (words <= 0) return usage("--words takes a positive number");
-      n = size_t(words);
+      if (words <= 0) return usage(a + " takes a positive number");
+      (a == "--words" ? n : prose_words) = size_t(words);
+    } else if (a == "--development") {
+      development = true;
+    } else if (a == "--without-guesses") {
+      without_guesses = true;
+    } else if ((a == "--prose" || a == "--show") && i + 1 < argc) {
+      if (a == "--prose") prose = argv[++i];
+      else show.push_back(argv[++i]);
     } else if (!a.empty() && a[0] == '-') {
       return usage(a == "-h" || a == "--help" ? "" : "unknown option " + a);
     } else {
@@ -250,7 +450,22 @@ int run(int argc, char** argv) {
   }
   std::printf("load average at the start: %s\n", load_average().c_str());
   load_tool_world(args[0]);
-  dictionary_figures(dictionary_stresses(read_dictd_text(debian.dictd_data)));
+  if (!show.empty()) {
+    for (const std::string& w : show) show_word(w);
+    return 0;
+  }
+  dictionary_figures(dictionary_stresses(read_dictd_text(debian.dictd_data)), development);
+  if (!prose.empty()) {
+    std::unique_ptr<StressLists> old;
+    if (without_guesses) {
+      // The lists as the dictionary alone makes them, as before the guessed
+      // stresses were made.
+      old = std::make_unique<StressLists>(make_stress_lists(dictionary_stresses(read_dictd_text(debian.dictd_data))));
+      old->guessed.clear();
+      old->unmade.clear();
+    }
+    prose_figures(prose, prose_words, old.get());
+  }
   running_text_figures(debian, n);
   std::printf("load average at the end: %s\n", load_average().c_str());
   return 0;

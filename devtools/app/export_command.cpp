@@ -14,8 +14,9 @@
 // phrases; --parts cuts the speech text into numbered parts (OLD_ILVR off).
 // --render hands every part (or the whole speech text) to murcli (the one
 // built beside wbdev, or PATH) with the export's dictionary and writes a
-// WAV file beside it. Batch files are written, never run. Boxes go to
-// standard error.
+// WAV file beside it. Batch files are written, never run. What the
+// program copies to the drive root goes to DIR/root/<export folder's
+// name>, one folder per file. Boxes go to standard error.
 //
 // Exit code: 1 when a file could not be read or exported (the next file is
 // exported all the same), a part could not be rendered, or the results
@@ -24,8 +25,9 @@
 // empty file given, a text cut at MAX_WORDS_IN_FILE, a damaged RTF file
 // read in part, a file the exporter refused.
 //
-// A file bigger than the main token table is read only as far as its
-// first MAX_WORDS_IN_FILE tokens go (devtools/export/export_input.h). The
+// A file bigger than the main token table is read only as far as the
+// table's words go (MAX_WORDS_IN_FILE less its guards,
+// devtools/export/export_input.h), and named as cut. The
 // last line gives the peak memory of the exports, the memory held once the
 // start folder was loaded, the bytes exported and the peak over the
 // loaded world per exported byte.
@@ -48,6 +50,7 @@
 #include "base/last_file.h"
 #include "base/pane_handles.h"
 #include "devtools/app/plain_text_pane.h"
+#include "devtools/app/usage.h"
 #include "devtools/bulk_state.h"
 #include "devtools/export/concat_lint.h"
 #include "devtools/export/export_input.h"
@@ -65,11 +68,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int usage() {
-  std::cerr << "usage: wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] [--parts] [--render [--murcli PATH] "
-               "[--voice NAME]] FILE...\n";
-  return 2;
-}
+using wb::wbdev::usage_error;
 
 // A memory figure of the process from /proc/self/status ("VmRSS" now,
 // "VmHWM" its peak), in bytes; 0 when it cannot be read.
@@ -117,6 +116,8 @@ int run_export_command(int argc, char** argv) {
       (a == "--start" ? start : a == "--results" ? results : murcli) = argv[++i];
     } else if (a == "--voice" && i + 1 < argc) {
       voice = argv[++i];
+    } else if (a == "--help") {
+      return wb::wbdev::usage_help();
     } else if (a == "--auto-phrasing") {
       auto_phrasing = true;
     } else if (a == "--parts") {
@@ -124,14 +125,18 @@ int run_export_command(int argc, char** argv) {
     } else if (a == "--render") {
       render = true;
     } else if (!a.empty() && a[0] == '-') {
-      return usage();
+      return usage_error();
     } else {
       files.emplace_back(a);
     }
   }
-  if (files.empty()) return usage();
+  if (files.empty()) return usage_error();
 
   std::string why;
+  if (!start.empty() && !wb::check_start_folder(start, why)) {
+    std::cerr << "wbdev: " << why << "\n";
+    return 2;
+  }
   if (!wb::prepare_results_folder(results, why)) {
     std::cerr << "wbdev: " << why << "\n";
     return 1;
@@ -160,8 +165,10 @@ int run_export_command(int argc, char** argv) {
     wb::gl_export_phase_options.murcli = fs::absolute(murcli, ec);
     wb::gl_export_phase_options.voice = voice;
   }
-  // Copies meant for the drive root stay with the results.
-  wb::gl_export_phase_options.drive_root = fs::absolute(results, ec);
+  // Copies meant for the drive root stay with the results, in a folder of
+  // each file's own (root/<export folder's name>): the number text copied
+  // there has one name for every file, and a later file's would replace it.
+  const fs::path drive_roots = fs::absolute(results, ec) / "root";
   wb::gl_STRESS_MODE = 1;
   wb::gl_STRESS_SILENT = 1;
   wb::gl_AUTO_PHRASING = auto_phrasing ? 1 : 0;
@@ -174,6 +181,7 @@ int run_export_command(int argc, char** argv) {
   int failed = 0;
   bool exported = false;  // the current file reached the later phases
   wb::set_export_later_phases([&](wb::ExportRun& run) {
+    wb::gl_export_phase_options.drive_root = drive_roots / run.export_dir.filename();
     wb::fill_export_folders();
     wb::PhaseContext c{run};
     c.source_stem = wb::source_stem_of(run);
@@ -206,7 +214,7 @@ int run_export_command(int argc, char** argv) {
       continue;
     }
     wb::ExportInput input;
-    if (!wb::read_export_input(file, wb::words_in_file_capacity(), input, why)) {
+    if (!wb::read_export_input(file, wb::main_table_room(), input, why)) {
       std::cerr << "Cannot read " << file << ": " << why << "\n";
       failed = 1;
       continue;
@@ -217,10 +225,13 @@ int run_export_command(int argc, char** argv) {
     }
     if (!input.damaged.empty())
       left_out(file, "a damaged RTF file: only what could be read is exported (" + input.damaged + ")");
-    if (input.cut())
+    auto cut_at_the_table = [&](const std::string& how_far) {
       left_out(file, "exported only as far as MAX_WORDS_IN_FILE (" + std::to_string(wb::words_in_file_capacity()) +
-                         " words) goes: the rest is left out (" + std::to_string(input.read) + " of " +
-                         std::to_string(input.size) + " bytes read)");
+                         ", a text of " + std::to_string(wb::main_table_room()) + " words) goes: the rest is left out (" +
+                         how_far + ")");
+    };
+    const bool cut = input.cut();
+    if (cut) cut_at_the_table(std::to_string(input.read) + " of " + std::to_string(input.size) + " bytes read");
     exported_bytes += input.read;
     // As if opened from the results folder: the export goes to its tts
     // folder, one of its own when an earlier file of the run took its name.
@@ -245,6 +256,9 @@ int run_export_command(int argc, char** argv) {
       continue;
     }
     if (!exported) left_out(file, "not exported (the box above says why)");
+    // The table stopped short of the text: its words outnumber its reading.
+    else if (!cut && wb::main_token_table.count() >= wb::main_token_table.max_real)
+      cut_at_the_table("the text's tokens filled the table");
   }
   pane.set_text(u"");
   std::cout << "phrases " << phrases_total << "\n";

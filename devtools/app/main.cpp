@@ -52,8 +52,10 @@
 // refused (exit code 1); one inside an input folder is left out of the
 // walk. Converted files go to the results folder, never beside their
 // input. The report files are saved whole or not at all. A bad option
-// value (--mode abc, a number too big) is refused before any work with
-// exit code 2.
+// value (--mode abc, a mode past 12, a number too big) and a --start
+// folder without its settings.txt are refused before any work with exit
+// code 2. --help prints every form of the command (devtools/app/usage.h);
+// a wrong option prints the same usage on standard error (exit code 2).
 // Boxes go to standard error. The exit code is 1 when a folder or
 // file could not be read, a file did not convert back byte for byte or a
 // result could not be saved; 2 when the walk left something out (named in
@@ -70,6 +72,7 @@
 #include "devtools/app/pages_and_packs.h"
 #include "devtools/app/export_command.h"
 #include "devtools/app/option_number.h"
+#include "devtools/app/usage.h"
 #include "devtools/bulk_state.h"
 #include "devtools/bulk_tokeniser.h"
 #include "devtools/context_harvester.h"
@@ -123,15 +126,10 @@ class ConsoleBoxes : public p::MessageBoxHost {
 // A walker mode that only stores each file's tokens in the main table.
 constexpr int kTokensOnly = 4;
 
-int usage() {
-  std::cerr << "usage: wbdev [--start FOLDER] [--results DIR] [--mode N] [--big] FOLDER...\n"
-               "       wbdev --pane [--start FOLDER] [--results DIR] [--large-only] FOLDER...\n"
-               "       wbdev --harvest phrase|chuvala|dali|cut|context|context-bulk [--target WORD] --start FOLDER\n"
-               "             [--results DIR] FOLDER...\n"
-               "       wbdev --words [--rank N] --start FOLDER WORD...\n"
-               "       wbdev export [--start FOLDER] [--results DIR] [--auto-phrasing] FILE...\n";
-  return 2;
-}
+using wb::wbdev::usage_error;
+
+// The walker's modes (devtools/folder_walk.h); 4 only tokenises.
+constexpr int kLastWalkMode = 12;
 
 // The main window's panes without a window: a change of the text pane runs
 // the report over it, and the report of each file is appended to `out`.
@@ -229,7 +227,7 @@ class ReportFiles {
 struct FolderRun {
   fs::path start, results = "wbdev_results";
   int mode = 0;
-  bool pane = false, words = false;
+  bool pane = false, words = false, help = false;
   long rank = -1;
   std::vector<std::string> harvests;
   std::string target;
@@ -253,7 +251,7 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
       if (a == "--target") run.target = wb::cp1251::from_utf8(v);
       if (a == "--harvest") {
         if (!is_harvest_kind(v)) {
-          code = usage();
+          code = usage_error();
           return false;
         }
         run.harvests.push_back(v);
@@ -262,7 +260,9 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
       std::string v = argv[++i];
       if (a == "--start") run.start = v;
       if (a == "--results") run.results = v;
-      if (a == "--mode" && !option_number(a, v, INT32_MAX, run.mode)) return false;
+      if (a == "--mode" && !option_number(a, v, kLastWalkMode, run.mode)) return false;
+    } else if (a == "--help") {
+      run.help = true;
     } else if (a == "--big") {
       wb::gl_BigActive = 1;
     } else if (a == "--pane") {
@@ -274,7 +274,7 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
     } else if (a == "--large-only") {
       wb::gl_low_limit_100000_bulk = 1;
     } else if (!a.empty() && a[0] == '-') {
-      code = usage();
+      code = usage_error();
       return false;
     } else {
       run.folders.emplace_back(a);
@@ -286,7 +286,7 @@ bool read_options(int argc, char** argv, FolderRun& run, int& code) {
 // The options that need others; 0 when they are all there, else the exit
 // code.
 int check_options(const FolderRun& run) {
-  if (run.folders.empty()) return usage();
+  if (run.folders.empty()) return usage_error();
   for (const std::string& h : run.harvests)
     if ((h == "phrase" || h == "chuvala" || h == "dali") && run.target.empty()) {
       std::cerr << "wbdev: --harvest " << h << " needs --target WORD\n";
@@ -469,9 +469,14 @@ int run_folder_command(int argc, char** argv) {
   FolderRun run;
   int code = 0;
   if (!read_options(argc, argv, run, code)) return code;
+  if (run.help) return wb::wbdev::usage_help();
   if (const int refused = check_options(run); refused != 0) return refused;
+  std::string why;
+  if (!run.start.empty() && !wb::check_start_folder(run.start, why)) {
+    std::cerr << "wbdev: " << why << "\n";
+    return 2;
+  }
   if (!run.words) {
-    std::string why;
     if (!wb::prepare_results_folder(run.results, run.folders, why)) {
       std::cerr << "wbdev: " << why << "\n";
       return 1;

@@ -12,6 +12,7 @@
 #include "devtools/corpus_pages.h"
 #include "devtools/reader_variants.h"
 #include "devtools/app/option_number.h"
+#include "devtools/app/usage.h"
 #include "devtools/run_checks.h"
 #include "foundation/char_classes.h"
 #include "speech/token_reader.h"
@@ -24,19 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int usage() {
-  std::cerr << "usage: wbdev --pages --start FOLDER [--results DIR] [--pages-root DIR] [--count N] [WORD...]\n"
-               "       wbdev --rtf-cache DIR\n"
-               "       wbdev --audio-pack CLIP_FOLDER --out PACK_FOLDER\n"
-               "       wbdev --audio-unpack PACK_FOLDER --out CLIP_FOLDER\n"
-               "       wbdev --audio-unpack-start N --start FOLDER --out CLIP_FOLDER\n"
-               "       wbdev --audio-join --start FOLDER PART_NAME...\n"
-               "       wbdev --read 7_3|7_3_stress|6|3_no_search|7_no_search|sylables --start FOLDER WORD...\n"
-               "       wbdev --syllables [--start FOLDER] WORD...\n"
-               "       wbdev --stress-word TEXT...\n"
-               "       wbdev --part-folder SIZE...\n";
-  return 2;
-}
+int usage() { return usage_error(); }
 
 int report_problems(const std::vector<PackProblem>& problems) {
   for (const PackProblem& p : problems)
@@ -67,6 +56,8 @@ bool is_pages_or_packs_command(const char* arg) {
 
 int run_pages_or_packs(int argc, char** argv) {
   const std::string command = argv[1];
+  for (int k = 2; k < argc; ++k)
+    if (std::string(argv[k]) == "--help") return usage_help();
   fs::path start, results = "wbdev_results", pages_root, out, source;
   size_t count = 200;
   int pack = -1;
@@ -101,6 +92,10 @@ int run_pages_or_packs(int argc, char** argv) {
     }
   }
   std::string why;
+  if (!start.empty() && !check_start_folder(start, why)) {
+    std::cerr << "wbdev: " << why << "\n";
+    return 2;
+  }
   if (command == "--part-folder") {
     // Every size is checked before the first line is printed.
     std::vector<uint32_t> sizes(words.size());

@@ -57,6 +57,15 @@ bool spoken_with_s(std::string_view w) {
          (n >= 100'000'000 && n < 200'000'000);
 }
 
+// A number spoken with a leading "в": the ordinal of 2 (2-ри, 2-ра, 2-рото
+// for втори, втора, второто); its cardinal два and every other number
+// begin otherwise.
+bool spoken_with_v(std::string_view w) {
+  if (w.size() < 2 || w[0] != '2') return false;
+  w.remove_prefix(w[1] == '-' ? 2 : 1);
+  return !w.empty() && (w[0] == "р"_cp[0] || w[0] == "Р"_cp[0]);
+}
+
 void preposition_line(PunctuationPass& p, FindingSection& f, long i, const std::string& sugg) {
   const std::string prev = s(p.word(i - 1)), w = s(p.word(i));
   f.line(prev + " " + w, sugg, break_mark(prev, p.separator(i)));
@@ -120,7 +129,11 @@ void v_to_vav(PunctuationPass& p) {
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i);
     if (w.empty() || !same_word(p.word(i - 1), "в"_cp)) continue;
-    if (!blank_only(p.separator(i)) || !begins_with_any(w, kVF)) continue;
+    if (ascii_digit.has(w[0])) {
+      if (!spoken_with_v(w) || two_crs(p.separator(i))) continue;
+    } else if (!blank_only(p.separator(i)) || !begins_with_any(w, kVF)) {
+      continue;
+    }
     preposition_line(p, f, i, " -> " + s(p.word(i - 1)) + std::string("ъв "_cp) + s(w));
   }
 }
@@ -130,7 +143,7 @@ void vav_to_v(PunctuationPass& p) {
   for (long i = 1; i < p.size(); ++i) {
     const std::string_view w = p.word(i), sep = p.separator(i);
     if (w.empty() || !same_word(p.word(i - 1), "във"_cp)) continue;
-    if (ascii_digit.has(w[0]) && two_crs(sep)) continue;
+    if (ascii_digit.has(w[0]) && (spoken_with_v(w) || two_crs(sep))) continue;
     if (!blank_only(sep) || begins_with_any(w, kVF)) continue;
     preposition_line(p, f, i, " -> " + std::string(1, p.word(i - 1)[0]) + " " + s(w));
   }

@@ -165,9 +165,12 @@ PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
   word_len_.resize(size_t(size_));
   sep_len_.resize(size_t(size_));
+  pronoun_.resize(size_t(size_));
   for (long i = 0; i < size_; ++i) {
     word_len_[size_t(i)] = length(token(i).word);
     sep_len_[size_t(i)] = length(token(i).separator);
+    if (word_len_[size_t(i)] == 1 && !run.pronoun_i.empty())
+      pronoun_[size_t(i)] = std::binary_search(run.pronoun_i.begin(), run.pronoun_i.end(), token(i).offset);
   }
 }
 

@@ -90,9 +90,12 @@ class PunctuationPass {
   // below 0.
   long size() const { return size_; }
   const TextToken& token(long i) const { return run.first_token[i]; }
+  // The token's word; the pronoun ѝ, which the text holds as и, reads as
+  // its earlier spelling й, so that no check takes it for the conjunction.
   std::string_view word(long i) const {
-    return size_t(i) < size_t(size_) ? std::string_view(token(i).word, word_len_[size_t(i)])
-                                     : guard_word(i);
+    if (size_t(i) >= size_t(size_)) return guard_word(i);
+    if (pronoun_[size_t(i)]) return token(i).word[0] == '\xC8' ? kPronounCapital : kPronoun;
+    return std::string_view(token(i).word, word_len_[size_t(i)]);
   }
   std::string_view separator(long i) const {
     return size_t(i) < size_t(size_) ? std::string_view(token(i).separator, sep_len_[size_t(i)])
@@ -123,8 +126,10 @@ class PunctuationPass {
  private:
   std::string_view guard_word(long i) const;
   std::string_view guard_separator(long i) const;
+  static constexpr std::string_view kPronoun = "\xE9", kPronounCapital = "\xC9";  // й, Й
   long size_ = 0;
   std::vector<uint16_t> word_len_, sep_len_;  // measured once for every check
+  std::vector<uint8_t> pronoun_;              // the word и stands for ѝ
   std::vector<long> cut_;  // token indexes, each once
 };
 

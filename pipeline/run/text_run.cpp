@@ -87,17 +87,26 @@ bool slow_text(const TextRun& run, bool text_was_read) {
   return head.find(',') == std::string_view::npos || head.find('.') == std::string_view::npos;
 }
 
+// Where the pronoun ѝ stands in the pane's text (the 8-bit text holds и).
+void note_pronoun_i(TextRun& run, std::u16string_view pane_text) {
+  run.pronoun_i.clear();
+  for (size_t i = 0; i < pane_text.size(); ++i)
+    if (pane_text[i] == u'\u045D' || pane_text[i] == u'\u040D') run.pronoun_i.push_back(int32_t(i));
+}
+
 // P0 step 6: the UTF-16 copy and the characters 1251 lacks.
 void read_wide_copy(TextRun& run) {
   *run.wtext = p::get_text(run.src);
   const std::u16string& w = *run.wtext;
   if (long(w.size()) != long(run.text.size())) oops("Wrong bf or bfW size");
+  note_pronoun_i(run, w);
   if (gl_REAL_TIME || run.src == nullptr || run.src != hBigReRight) return;
   std::u16string collected;
   int count = 0, first = 0;
   const size_t n = std::min(w.size(), run.text.size());
   for (size_t i = 0; i < n; ++i) {
     if (cp1251::kToUnicode[uint8_t(run.text[i])] == w[i]) continue;
+    if (cp1251::base_letter_byte(w[i]) == uint8_t(run.text[i])) continue;  // ѝ read as и
     run.text[i] = kTokenReplacement;
     if (count < kCollectedMax) collected += w[i];
     if (count == 0) first = int(i) + 1;
@@ -326,7 +335,11 @@ void translate_text(const TextRunOptions& options) {
   harddelaccrue.clear();
 
   run.pane_length = int(p::get_window_text_length(src));
-  if (!text_given) text = p::get_text_a(src, p::GT_DEFAULT, p::CP_ACP, kTokenReplacement);
+  if (!text_given) {
+    const std::u16string pane_text = p::get_text(src);
+    text = p::to_ansi(pane_text, kTokenReplacement);
+    note_pronoun_i(run, pane_text);
+  }
   text.resize(std::strlen(text.c_str()));
   run.text_length = int(text.size());
   if (stress_out) run.given = text;

@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pipeline/tokens/tokeniser.h"
 #include "base/handle_types.h"
@@ -152,6 +153,9 @@ struct TextRun {
   std::string given;       // stress output mode: the text as given, leading blanks included
 
   uint8_t small_table_hook = 0;  // stress output of a text starting "оук "
+  // Pane offsets of the pronoun ѝ (and Ѝ), which the text holds as и (И):
+  // known when the run read the pane itself or was given its wide copy.
+  std::vector<int32_t> pronoun_i;
   int leading_blanks = 0;
   int pane_length = 0;
   int text_length = 0;

@@ -739,8 +739,9 @@ void check_chosen_form(const ClauseWindow& w, const RuleBook& book) {
   }
   for (const auto& [word, form] : book.letter_rewrites())
     if (cp1251::icmp(word, w.W) == 0 && cp1251::icmp(form, w.chosen) == 0) return;
-  // The sound is opened by its full path: the current folder stays.
-  platform::web_opener().open(hMain, cp1251::utf8_to_utf16((dir_alt / "rainbow.opus").string()));
+  // The sound is opened by its full path: the current folder stays. It is
+  // optional (start folders ship none): the box below tells the alarm.
+  static_cast<void>(platform::web_opener().open(hMain, cp1251::utf8_to_utf16((dir_alt / "rainbow.opus").string())));
   const std::string text = (marked ? "2 rp |" : "1 rp |") + w.chosen + (marked ? "| |" : "| p0 |") +
                            w.wm[1] + " " + w.W + " " + w.wp[1] + "|";
   pipeline_ask_a(0, text, "Oops!", platform::MB_OK | platform::MB_ICONERROR);

@@ -129,6 +129,8 @@ void smake() {
   malsen1c.create(kDictionarySeparatorPool, false);
 }
 
+long main_table_room() { return words_in_file_capacity() - 1026; }
+
 int smakeR() {
   TokenTable& t = main_token_table;
   if (t.exists()) {
@@ -138,7 +140,7 @@ int smakeR() {
   const long n = words_in_file_capacity();
   t.lead_guards = kMainLeadGuards;
   t.trail_guards = kMainTrailGuards;
-  t.max_real = n - 1026;
+  t.max_real = main_table_room();
   t.when_full = TokenTableFull::exit;
   create_array(t, n + kMainLeadGuards);
   malsenR.create(size_t(7 * n) + kPoolExtra, true);

@@ -97,6 +97,9 @@ extern TokenTable bgtext_token_table;
 
 // N: MAX_WORDS_IN_FILE as the tables use it.
 long words_in_file_capacity();
+// The real tokens the main table holds (N - 1,026), whether it exists yet
+// or not.
+long main_table_room();
 
 // Creation, as at start-up. smake, smake2 and smakeR create the table on
 // their first call and empty it on later ones (the array and the leading

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -507,35 +508,117 @@ void QtRichPane::selection_look_changed() {
   edit_->setPalette(p);
 }
 
+// Display lines, as RichEdit counts them: a paragraph the editor wraps
+// holds several. The document is laid out whole first (the editor may lay
+// out a long text in steps).
+namespace {
+
+const QAbstractTextDocumentLayout* laid_out(const QTextEdit& edit) {
+  const QAbstractTextDocumentLayout* layout = edit.document()->documentLayout();
+  (void)layout->documentSize();
+  return layout;
+}
+
+int lines_of(const QTextBlock& b) {
+  const QTextLayout* l = b.layout();
+  return l && l->lineCount() > 0 ? l->lineCount() : 1;
+}
+
+// The display line of block b that holds text position `rel` of the block.
+int line_in_block(const QTextBlock& b, int rel) {
+  const QTextLayout* l = b.layout();
+  int line = 0;
+  if (l)
+    for (int i = 1; i < l->lineCount(); ++i)
+      if (l->lineAt(i).textStart() <= rel) line = i;
+  return line;
+}
+
+// The block holding display line `line` and the line's index in it; an
+// invalid block when there is no such line.
+QTextBlock block_of_line(const QTextDocument& doc, long line, int& in_block) {
+  for (QTextBlock b = doc.begin(); b.isValid() && line >= 0; b = b.next()) {
+    const int n = lines_of(b);
+    if (line < n) {
+      in_block = int(line);
+      return b;
+    }
+    line -= n;
+  }
+  return {};
+}
+
+// The top of display line `in_block` of b, in document coordinates.
+qreal line_top(const QAbstractTextDocumentLayout& layout, const QTextBlock& b, int in_block) {
+  const qreal top = layout.blockBoundingRect(b).top();
+  const QTextLayout* l = b.layout();
+  return l && in_block < l->lineCount() ? top + l->lineAt(in_block).y() : top;
+}
+
+}  // namespace
+
 long QtRichPane::line_count() const {
   flush_tail();
-  return edit_->document()->blockCount();
+  laid_out(*edit_);
+  long lines = 0;
+  for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) lines += lines_of(b);
+  return lines;
 }
 
 long QtRichPane::line_from_char(long pos) const {
   flush_tail();
   if (pos < 0) pos = get_selection().cpMin;
   pos = std::min(pos, text_length());
-  return edit_->document()->findBlock(int(pos)).blockNumber();
+  laid_out(*edit_);
+  const QTextBlock at = edit_->document()->findBlock(int(pos));
+  long line = 0;
+  for (QTextBlock b = edit_->document()->begin(); b.isValid() && b != at; b = b.next()) line += lines_of(b);
+  return line + line_in_block(at, int(pos) - at.position());
 }
 
 long QtRichPane::line_index(long line) const {
   flush_tail();
   if (line < 0) line = line_from_char(-1);
-  QTextBlock b = edit_->document()->findBlockByNumber(int(line));
-  return b.isValid() ? b.position() : -1;
+  laid_out(*edit_);
+  int in_block = 0;
+  const QTextBlock b = block_of_line(*edit_->document(), line, in_block);
+  if (!b.isValid()) return -1;
+  const QTextLayout* l = b.layout();
+  return b.position() + (l && in_block < l->lineCount() ? l->lineAt(in_block).textStart() : 0);
 }
 
 std::u16string QtRichPane::get_line(long line) const {
   flush_tail();
   if (line < 0) line = line_from_char(-1);
-  QTextBlock b = edit_->document()->findBlockByNumber(int(line));
-  return b.isValid() ? pane_from_q(b.text()) : std::u16string();
+  laid_out(*edit_);
+  int in_block = 0;
+  const QTextBlock b = block_of_line(*edit_->document(), line, in_block);
+  if (!b.isValid()) return {};
+  const QTextLayout* l = b.layout();
+  if (!l || in_block >= l->lineCount()) return pane_from_q(b.text());
+  const QTextLine shown = l->lineAt(in_block);
+  return pane_from_q(b.text().mid(shown.textStart(), shown.textLength()));
 }
 
+// The topmost line with any of it in view.
 long QtRichPane::first_visible_line() const {
   const_cast<QtRichPane*>(this)->sync_widget();
-  return edit_->cursorForPosition(QPoint(0, 0)).blockNumber();
+  const QAbstractTextDocumentLayout* layout = laid_out(*edit_);
+  const qreal top = edit_->verticalScrollBar()->value();
+  long line = 0;
+  for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) {
+    const QRectF box = layout->blockBoundingRect(b);
+    const QTextLayout* l = b.layout();
+    if (l && box.bottom() > top + 0.5) {
+      for (int i = 0; i < l->lineCount(); ++i) {
+        const QTextLine shown = l->lineAt(i);
+        if (box.top() + shown.y() + shown.height() > top + 0.5) return line + i;
+      }
+      return line + lines_of(b) - 1;
+    }
+    line += lines_of(b);
+  }
+  return std::max(0L, line - 1);
 }
 
 // What the window shows now (a pending caret move is not applied first:
@@ -568,10 +651,20 @@ void QtRichPane::v_scroll(unsigned sb_code) {
   schedule_sync();
 }
 
+// Puts the line `lines` below (above) the first visible one at the top,
+// as far as the scroll bar goes.
 void QtRichPane::line_scroll(long lines) {
   sync_widget();
+  if (lines == 0) return;
+  const long target = std::clamp(first_visible_line() + lines, 0L, std::max(0L, line_count() - 1));
+  int in_block = 0;
+  const QTextBlock b = block_of_line(*edit_->document(), target, in_block);
   QScrollBar* s = edit_->verticalScrollBar();
-  s->setValue(s->value() + int(lines) * edit_->fontMetrics().lineSpacing());
+  if (target == 0 || !b.isValid()) {
+    s->setValue(s->minimum());
+    return;
+  }
+  s->setValue(int(std::ceil(line_top(*laid_out(*edit_), b, in_block))));
 }
 
 void QtRichPane::scroll_caret() {

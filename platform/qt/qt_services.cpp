@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -369,7 +371,42 @@ class OpenDialog : public QFileDialog {
 
 }  // namespace
 
-bool QtWebOpener::open(Window, const std::u16string& url) { return QDesktopServices::openUrl(QUrl(to_q(url))); }
+QString web_browser_program() {
+  auto found = [](const QString& name) {
+    if (name.contains(u'/')) {
+      const QFileInfo f(name);
+      return f.isFile() && f.isExecutable() ? f.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(name);
+  };
+  QStringList names{QStringLiteral("xdg-open")};
+  // BROWSER names programs, ':' between them; an entry with blanks or "%s"
+  // is a shell command, which is not run.
+  for (const QString& entry : qEnvironmentVariable("BROWSER").split(u':', Qt::SkipEmptyParts))
+    if (!entry.contains(u' ') && !entry.contains(u'%')) names << entry;
+  names << QStringLiteral("x-www-browser");
+  for (const QString& name : names)
+    if (QString path = found(name); !path.isEmpty()) return path;
+  return {};
+}
+
+WebOpenResult QtWebOpener::open(Window, const std::u16string& url) {
+  const QString program = web_browser_program();
+  WebOpenResult r;
+  if (program.isEmpty()) {
+    r.failure = WebOpenResult::Failure::no_browser;
+    return r;
+  }
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments({to_q(url)});
+  process.setStandardInputFile(QProcess::nullDevice());
+  if (process.startDetached()) return r;
+  r.failure = WebOpenResult::Failure::not_started;
+  r.program = from_q(program);
+  r.reason = from_q(process.errorString());
+  return r;
+}
 
 bool QtFolderOpener::open_folder(Window, const std::u16string& folder) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(to_q(folder)));

@@ -134,10 +134,15 @@ class QtFileChooser : public FileChooser {
   std::optional<std::u16string> choose_file(Window owner, const FileDialogRequest& r) override;
 };
 
+// The page goes to the first program found of "xdg-open", the programs the
+// BROWSER variable names and "x-www-browser", started on its own with the
+// address as its one argument (no shell). It is not waited for.
 class QtWebOpener : public WebOpener {
  public:
-  bool open(Window owner, const std::u16string& url) override;
+  WebOpenResult open(Window owner, const std::u16string& url) override;
 };
+// The program QtWebOpener would start (its full path), empty when none.
+QString web_browser_program();
 
 // The desktop's file manager, through QDesktopServices with a local file
 // address (no shell, no program path).

@@ -400,8 +400,13 @@ class AcceleratorFilter : public QObject {
     // A menu, a message box or a modal dialog keeps its keys (Esc closes
     // it), and so does any window that is not one of ours.
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
-    if (!QtDialog::from_handle(reinterpret_cast<Window>(static_cast<QWidget*>(o)->window()))) return false;
+    const Window top = reinterpret_cast<Window>(static_cast<QWidget*>(o)->window());
+    if (!QtDialog::from_handle(top)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (int own = host_.window_key_command(top, k->key(), k->modifiers())) {
+      host_.send(top, WM_COMMAND, std::uintptr_t(own), 0);
+      return true;
+    }
     int command = host_.accelerator_command(k->key(), k->modifiers());
     if (command == 0 || !host_.is_window(host_.accelerator_target())) return false;
     host_.send(host_.accelerator_target(), WM_COMMAND, std::uintptr_t(command), 0);
@@ -435,15 +440,29 @@ QtWindowHost::~QtWindowHost() {
     }
 }
 
-int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const {
+namespace {
+
+// The command of the key in a list of Qt keys; 0 when none matches.
+int matching_command(const std::vector<Accelerator>& keys, int key, Qt::KeyboardModifiers mods) {
   if (key == Qt::Key_Enter) key = Qt::Key_Return;
   unsigned m = 0;
   if (mods & Qt::ControlModifier) m |= kAccelCtrl;
   if (mods & Qt::ShiftModifier) m |= kAccelShift;
   if (mods & Qt::AltModifier) m |= kAccelAlt;
-  for (const Accelerator& a : accelerators_)
+  for (const Accelerator& a : keys)
     if (a.key == key && a.modifiers == m) return a.command;
   return 0;
+}
+
+}  // namespace
+
+int QtWindowHost::accelerator_command(int key, Qt::KeyboardModifiers mods) const {
+  return matching_command(accelerators_, key, mods);
+}
+
+int QtWindowHost::window_key_command(Window w, int key, Qt::KeyboardModifiers mods) const {
+  auto it = window_keys_.find(w);
+  return it == window_keys_.end() || !dialog(w) ? 0 : matching_command(it->second, key, mods);
 }
 
 bool QtWindowHost::translate_accelerator(const Msg& m) {
@@ -464,6 +483,18 @@ void QtWindowHost::set_accelerators(Window target, std::vector<Accelerator> tabl
   accel_target_ = target;
   accelerators_ = std::move(table);
   for (Accelerator& a : accelerators_) a.key = qt_key(a.key);
+  filter_keys();
+}
+
+void QtWindowHost::set_window_keys(Window w, std::vector<Accelerator> keys) {
+  if (!dialog(w)) return;
+  for (Accelerator& a : keys) a.key = qt_key(a.key);
+  if (keys.empty()) window_keys_.erase(w);
+  else window_keys_[w] = std::move(keys);
+  filter_keys();
+}
+
+void QtWindowHost::filter_keys() {
   if (!accel_filter_ && qApp) {
     accel_filter_ = std::make_unique<AcceleratorFilter>(*this);
     qApp->installEventFilter(accel_filter_.get());
@@ -613,6 +644,7 @@ void QtWindowHost::destroy_window(Window w) {
   d->call(WM_DESTROY);
   if (!dialog(w)) return;
   if (tray_owner_ == w) remove_tray_icon(w, tray_id_);
+  window_keys_.erase(w);
   for (auto it = timers_.begin(); it != timers_.end();) {
     if (it->first.first != w) {
       ++it;

@@ -195,6 +195,7 @@ class QtWindowHost : public WindowHost {
   void show_drag_bar(Window w, const Rect& bar) override;
   void hide_drag_bar(Window w) override;
   void set_accelerators(Window target, std::vector<Accelerator> table) override;
+  void set_window_keys(Window w, std::vector<Accelerator> keys) override;
   bool translate_accelerator(const Msg& m) override;
   Point cursor_pos() const override;
   // The popup is a QMenu whose actions carry their item ids as data.
@@ -202,6 +203,8 @@ class QtWindowHost : public WindowHost {
   Rect item_client_on_screen(Window w, int item) const override;
   // The command of an accelerator that matches the key; 0 when none.
   int accelerator_command(int qt_key, Qt::KeyboardModifiers mods) const;
+  // The command of a key of the window that matches; 0 when none.
+  int window_key_command(Window w, int qt_key, Qt::KeyboardModifiers mods) const;
   Window accelerator_target() const { return accel_target_; }
   bool tray_available() const override;
   bool add_tray_icon(Window owner, int id, unsigned callback_message) override;
@@ -221,11 +224,15 @@ class QtWindowHost : public WindowHost {
   void adopt(QtDialog* d);
 
  private:
+  // Installs the filter that offers key presses to the keys (once).
+  void filter_keys();
+
   std::map<Window, QPointer<QtDialog>> dialogs_;
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<QObject> accel_filter_;
   Window accel_target_ = 0;
   std::vector<Accelerator> accelerators_;  // keys held as Qt keys
+  std::map<Window, std::vector<Accelerator>> window_keys_;  // Qt keys too
   Window tray_owner_ = 0;
   int tray_id_ = 0;
   std::map<std::pair<Window, int>, QPointer<QTimer>> timers_;

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -20,14 +20,15 @@
 #include "text/cp1251.h"
 #include "text/utf16_bytes.h"
 #include "platform/file_replace.h"
+#include "platform/regular_file.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/rtf.h"
 #include "platform/window_host.h"
 #include "platform/status_label.h"
-#include "platform/web_opener.h"
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/web_pages.h"
 #include "shell/files/pane_streams.h"
 
 namespace wb {
@@ -52,11 +53,6 @@ std::optional<std::u16string> utf16_text(std::string_view bytes) {
   const bool le = bytes.starts_with("\xFF\xFE"), be = bytes.starts_with("\xFE\xFF");
   if (!le && !be) return std::nullopt;
   return cp1251::utf16_from_bytes(bytes.substr(2), be);
-}
-
-bool is_folder(std::u16string_view name) {
-  std::error_code ec;
-  return fs::is_directory(fs::path(cp1251::utf16_to_utf8(name)), ec);
 }
 
 // Writes the whole file through the one save path (a uniquely named
@@ -100,6 +96,47 @@ void aligner_range(Pane target) {
 
 }  // namespace
 
+bool open_user_file(std::u16string_view name, p::RegularFile& file) {
+  const std::u16string shown(name);
+  switch (file.open(fs::path(cp1251::utf16_to_utf8(name)))) {
+    case p::FileOpen::regular:
+      return true;
+    case p::FileOpen::folder:
+      error_box(0, shown + u" is a folder; open or drop a text file.");
+      return false;
+    case p::FileOpen::not_regular:
+      error_box(0, shown + u" is not a text file; open or drop a text file.");
+      return false;
+    case p::FileOpen::failed:
+      break;
+  }
+  error_box(0, u"Cannot open " + shown + u", reason: " + reason_of(file.error()) + u", (errno = " +
+                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  return false;
+}
+
+bool read_user_file(p::RegularFile& file, std::u16string_view name, std::int64_t limit, std::string& bytes) {
+  switch (file.read_all(bytes, limit)) {
+    case p::ReadEnd::whole:
+      return true;
+    case p::ReadEnd::too_large:
+      error_box(0, u"The file is too large");
+      return false;
+    case p::ReadEnd::failed:
+      break;
+  }
+  error_box(0, u"Cannot read " + std::u16string(name) + u", reason: " + reason_of(file.error()) + u", (errno = " +
+                   cp1251::utf8_to_utf16(std::to_string(file.error())) + u").");
+  return false;
+}
+
+std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t limit) {
+  p::RegularFile file;
+  std::string bytes;
+  if (!open_user_file(name, file) || !read_user_file(file, name, limit, bytes)) return std::nullopt;
+  return bytes;
+}
+
 void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path) {
   fg_from_dropped = 1;
   bool main_target = target && (target == hBigReRight || target == hAddReShort);
@@ -117,25 +154,14 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   else if (drop && !drop->empty())
     name = drop->front();
   if (name.empty()) return;
-  if (name.size() > kDroppedPathMax) name.resize(kDroppedPathMax);
 
-  if (is_folder(name)) {
-    format_glMsgW(u"%ls is a folder; open or drop a text file.", name.c_str());
-    error_box(0, glMsgW);
-    return;
-  }
-  // Read only: a path that is not there is reported, never created.
-  std::FILE* f = fopen_w(name.c_str(), "rb");
-  if (!f) {
-    int err = errno;
-    format_glMsgW(u"Cannot open %ls, reason: %s, (errno = %d).", name.c_str(), reason_of(err).c_str(), err);
-    error_box(0, glMsgW);
-    return;
-  }
+  // Only a regular file: a FIFO never holds the window up, and a path that
+  // is not there is reported, never created.
+  p::RegularFile file;
+  if (!open_user_file(name, file)) return;
   gl_droppedW = name;
   while (!gl_droppedW.empty() && is_separator(gl_droppedW.back())) gl_droppedW.pop_back();
   gl_dropped = cp1251::from_utf16(gl_droppedW);
-  if (gl_dropped.size() > kDroppedPathMax) gl_dropped.resize(kDroppedPathMax);
   std::size_t sep = gl_droppedW.find_last_of(u"\\/");
   if (sep != std::u16string::npos) {
     gl_dropped_folderW = gl_droppedW.substr(0, sep + 1);
@@ -145,31 +171,27 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
   // earlier run left there goes.
   p::clear_stale_temporaries(std::filesystem::path(cp1251::utf16_to_utf8(gl_droppedW)).parent_path());
 
-  std::int64_t size = flsz(f);
-  if (size > kDroppedFileLimit) {
+  std::int64_t limit = kDroppedFileLimit;
+  if (file.size() > kDroppedFileLimit) {
     bool go_on = false;
     if (gl_SHOW_CONTROLS)
       go_on = p::message_box(0, u"The file is very large! Continue?", u"Warning!",
                              p::MB_YESNO | p::MB_ICONQUESTION) == p::IDYES;
     else
       error_box(0, u"The file is too large");
-    if (!go_on) {
-      std::fclose(f);
-      return;
-    }
+    if (!go_on) return;
+    limit = std::numeric_limits<std::int64_t>::max();
   }
+
+  std::string bytes;
+  if (!read_user_file(file, name, limit, bytes)) return;
+  file.close();
 
   std::u16string title = u" " + gl_droppedW;
   if (main_target)
     p::status_labels().set_text(hBig, p::kWindowTitle, title);
   else if (target && target == hBgTextRe)
     p::status_labels().set_text(hBgText, p::kWindowTitle, title);
-
-  std::string bytes;
-  bytes.resize(size > 0 ? std::size_t(size) : 0);
-  std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-  bytes.resize(got);
-  std::fclose(f);
 
   const std::optional<std::u16string> wide = utf16_text(bytes);
   const FileKind kind = wide ? FileKind{} : detect_file_kind(bytes);
@@ -179,14 +201,14 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
     error_box(0, cp1251::to_utf16("В левия панел може да отваряте само RTF файлове!"_cp));
     return;
   }
-  if (wide) {
-    WideToREdef(target, *wide);
-  } else if (bom || cyr) {
-    WideToREdef(target, cp1251::utf8_to_utf16(std::string_view(bytes).substr(bom ? 3 : 0)));
+  if (wide || bom || cyr) {
+    std::u16string text = wide ? *wide : cp1251::utf8_to_utf16(std::string_view(bytes).substr(bom ? 3 : 0));
+    nul_as_blank(text);
+    WideToREdef(target, text);
   } else if (rtf) {
-    StreamRtfStringIntoRichEdit(std::string_view(bytes), target);
+    StreamRtfStringIntoRichEdit(std::string_view(bytes), target);  // the RTF reader reads a NUL as a blank
   } else {
-    p::set_text_ex_a(target, bytes, p::ST_DEFAULT, p::CP_ACP);  // one break per CR LF, LF or CR
+    StreamBytesIntoRichEdit(bytes, target);  // one break per CR LF, LF or CR
   }
 
   aligner_range(target);
@@ -209,9 +231,11 @@ void dropped_file(const std::vector<std::u16string>* drop, Pane target, const ch
 void save_recent_file() { save_whole(dir_alt / "recent_fileW.txt", utf16le_bytes(gl_droppedW)); }
 
 std::u16string read_recent_file() {
-  std::ifstream in(dir_alt / "recent_fileW.txt", std::ios::binary);
-  if (!in) return {};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  p::RegularFile file;
+  std::string bytes;
+  if (file.open(dir_alt / "recent_fileW.txt") != p::FileOpen::regular ||
+      file.read_all(bytes, kDroppedFileLimit) != p::ReadEnd::whole)
+    return {};
   return from_utf16le(bytes);
 }
 
@@ -224,7 +248,7 @@ void open_help_page(const char* name) {
     error_box(0, glMsgW);
     return;
   }
-  p::web_opener().open(hMain, cp1251::utf8_to_utf16("file://" + page.string()));
+  open_web_page(hMain, cp1251::utf8_to_utf16("file://" + page.string()));
 }
 
 void save_bookmark() {

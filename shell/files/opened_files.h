@@ -5,9 +5,13 @@
 // or holding the UTF-8 forms of а, е, о, и or of А, Е, О, И), RTF ("{\rtf"
 // or "{rtf" at the start), UTF-8 again when the whole file is valid UTF-8
 // holding Cyrillic letters, or else Windows-1251 text with any line ends. A
-// file over kDroppedFileLimit bytes is refused and nothing is loaded; a
-// folder, or a path that cannot be opened for reading, stops it with a box
-// (and is never created). The main window's result list takes RTF only.
+// NUL in the text becomes a blank. Only a regular file is read, through
+// open_user_file: a folder, a FIFO, a device, or a path that cannot be
+// opened for reading stops it with a box (and is never created). A file
+// over kDroppedFileLimit bytes is refused whole and nothing is loaded (in
+// maintainer mode a question lets it load whole); the panes take any size
+// that is read, so nothing is cut. The main window's result list takes RTF
+// only.
 //
 // The recent file and the bookmark live in the data folder dir_alt as raw
 // little-endian UTF-16 without byte-order mark; each is saved through the
@@ -18,10 +22,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/handle_types.h"
+#include "platform/regular_file.h"
 
 namespace wb {
 
@@ -29,10 +36,24 @@ namespace wb {
 inline constexpr int kItemCorpusRange = 8216;
 
 inline constexpr std::int64_t kDroppedFileLimit = 52'428'800;  // 50 MiB; exactly this much is accepted
-inline constexpr std::size_t kDroppedPathMax = 260;
+
+// The one checked open of a file that the user names, drops or opens (see
+// platform/regular_file.h): true with `file` open on a regular file. A
+// folder ("... is a folder; open or drop a text file."), anything else that
+// is no regular file ("... is not a text file; open or drop a text file.")
+// and a path that cannot be opened ("Cannot open ..., reason: ..., (errno =
+// ...).") are named in a box, and nothing is read.
+bool open_user_file(std::u16string_view name, platform::RegularFile& file);
+// Reads the opened file whole. More than `limit` bytes: "The file is too
+// large"; a read error: "Cannot read ..., reason: ..., (errno = ...).";
+// both give false and no bytes.
+bool read_user_file(platform::RegularFile& file, std::u16string_view name, std::int64_t limit, std::string& bytes);
+// Both: the whole file, or nothing after the box.
+std::optional<std::string> load_user_file(std::u16string_view name, std::int64_t limit = kDroppedFileLimit);
 
 // With a path that file is loaded; without one the first of `drop` (the
-// dropped files) is. Nothing happens when neither names a file.
+// dropped files) is. Nothing happens when neither names a file. The path is
+// taken whole, however long.
 void dropped_file(const std::vector<std::u16string>* drop, Pane target, const char16_t* path);
 
 void save_recent_file();

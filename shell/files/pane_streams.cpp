@@ -1,7 +1,9 @@
 #include "shell/files/pane_streams.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/pane_handles.h"
@@ -84,12 +86,21 @@ void output_w(std::FILE* f, const char16_t* text, int count, bool flush_text) {
 
 }  // namespace
 
+void nul_as_blank(std::string& bytes) { std::replace(bytes.begin(), bytes.end(), '\0', ' '); }
+void nul_as_blank(std::u16string& text) { std::replace(text.begin(), text.end(), u'\0', u' '); }
+
 void StreamFileIntoRichEdit(std::FILE* f, Pane pane) {
   if (!f || !pane) return;
   bool failed = false;
   std::string text = read_rest(f, &failed);
   if (failed) p::message_box(0, u"EditStreamCallbackIn fread failed", u"Oops!", p::MB_OK | p::MB_ICONERROR);
-  p::set_text_ex_a(pane, text, p::ST_DEFAULT, p::CP_ACP);
+  StreamBytesIntoRichEdit(std::move(text), pane);
+}
+
+void StreamBytesIntoRichEdit(std::string bytes, Pane pane) {
+  if (!pane) return;
+  nul_as_blank(bytes);
+  p::set_text_ex_a(pane, bytes, p::ST_DEFAULT, p::CP_ACP);
 }
 
 void StreamRtfStringIntoRichEdit(std::string_view rtf, Pane pane) {
@@ -157,6 +168,7 @@ int LoadFileToRe(const char16_t* path, Pane pane) {
   std::rewind(f);
   bool failed = false;
   std::string bytes = read_rest(f, &failed);
+  nul_as_blank(bytes);
   std::u16string text = cp1251::to_utf16(bytes);
   ReplaceAChars(text);
   WideToREdef(pane, text);
@@ -168,6 +180,7 @@ int LoadOpenedFileToRe(std::FILE* f, Pane pane) {
   if (!f) return 1;
   bool failed = false;
   std::string bytes = read_rest(f, &failed);
+  nul_as_blank(bytes);
   ACPtoREdef(pane, bytes);
   return 1;
 }

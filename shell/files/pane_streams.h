@@ -29,10 +29,19 @@ extern char bF128[128];                  // the progress number
 extern std::FILE* fl_output;
 extern std::FILE* fl_output_bg;
 
+// A NUL read from a file becomes a blank: the pane's 8-bit copy, which the
+// text run reads up to its first NUL, would no longer match its UTF-16
+// copy. Every loader below does this.
+void nul_as_blank(std::string& bytes);
+void nul_as_blank(std::u16string& text);
+
 // The file from its position to its end as 1251 text replaces the pane's
 // content. A read error shows "EditStreamCallbackIn fread failed" and keeps
 // what was read.
 void StreamFileIntoRichEdit(std::FILE* f, Pane pane);
+// 1251 text already read from a file replaces the pane's content, as
+// StreamFileIntoRichEdit does.
+void StreamBytesIntoRichEdit(std::string bytes, Pane pane);
 // RTF up to its terminator replaces the pane's content; sets gl_stream_RE.
 // A damaged RTF loads what could be read and says so in a box.
 void StreamRtfStringIntoRichEdit(const char* rtf, Pane pane);

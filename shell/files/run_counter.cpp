@@ -9,11 +9,11 @@
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
-#include "platform/web_opener.h"
 #include "base/live_settings.h"
 #include "base/folders.h"
 #include "base/versions.h"
 #include "base/window_handles.h"
+#include "base/web_pages.h"
 
 namespace wb {
 namespace p = platform;
@@ -46,7 +46,7 @@ void ask_for_update() {
          u"https://duckduckgo.com/?q=%22Wordbench+Dictionary%22"};
   }
   format_glMsgW(u"\n\n%s %s %s\n\n%s\n\n\n", e.first.c_str(), e.version.c_str(), e.third.c_str(), e.fourth.c_str());
-  if (p::message_box(0, glMsgW, u"", p::MB_YESNO) == p::IDYES) p::web_opener().open(hMain, e.url);
+  if (p::message_box(0, glMsgW, u"", p::MB_YESNO) == p::IDYES) open_web_page(hMain, e.url);
 }
 
 }  // namespace

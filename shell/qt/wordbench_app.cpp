@@ -134,14 +134,15 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   // The lists and word forms from their images where current (made after a
   // load from the lists).
   set_data_images(true);
+  o.capture_clipboard = !cl.quit_after_start;
   int code = 0;
   try {
     LifecycleState& state = start_wordbench(o);
     std::unique_ptr<InstanceWatch> requests;
     if (state.server) requests = std::make_unique<InstanceWatch>(state.server->fd());
-    // Join the clipboard watch; the text on the clipboard now is taken too.
+    // Every later clipboard change; the text on it at start was taken by
+    // the start-up (unless a file was named).
     watch_clipboard();
-    if (!cl.quit_after_start) on_clipboard_change();
     if (cl.quit_after_start) {
       print_steps(state);
       QTimer::singleShot(0, [] { platform::guard_event([] { end_program(); }); });

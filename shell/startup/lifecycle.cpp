@@ -30,6 +30,7 @@
 #include "shell/files/kept_text.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/accelerators.h"
+#include "shell/startup/clipboard_capture.h"
 #include "shell/startup/first_run_texts.h"
 #include "shell/startup/startup.h"
 #include "shell/startup/maintainer_checks.h"
@@ -152,6 +153,14 @@ bool any_window_visible() {
 
 LifecycleState& lifecycle_state() { return g_state; }
 
+void open_named_file(const std::u16string& file) {
+  if (file.empty() || hBigReRight == nullptr) return;
+  if (window_makers().open_file)
+    window_makers().open_file(file);
+  else
+    dropped_file(nullptr, hBigReRight, file.c_str());
+}
+
 LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_state.server.reset();
   g_state.steps.clear();
@@ -205,16 +214,19 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     if (g_state.first_window_us == 0) g_state.first_window_us = g_state.windows_us;
   }
   show_first_run_message();
-  if (!o.file.empty() && hBigReRight != nullptr)
-    dropped_file(nullptr, hBigReRight, o.file.c_str());
+  // Joining the clipboard watch takes the text on the clipboard now; a
+  // file named on the command line is opened last, as File > Open opens
+  // it (which stops the capture), and no start-up capture is made before
+  // it: that file is what the main window shows.
+  if (o.capture_clipboard && o.file.empty()) on_clipboard_change();
+  open_named_file(o.file);
   return g_state;
 }
 
 void serve_instance_requests() {
   if (!g_state.server) return;
   for (const std::string& request : g_state.server->serve(p::monotonic_ms())) {
-    std::u16string file = cp1251::utf8_to_utf16(request);
-    if (!file.empty() && hBigReRight != nullptr) dropped_file(nullptr, hBigReRight, file.c_str());
+    open_named_file(cp1251::utf8_to_utf16(request));
     Window front = hBig != 0 ? hBig : hMain;
     if (front != 0) {
       host().show_window(front, p::SW_RESTORE);

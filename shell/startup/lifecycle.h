@@ -30,6 +30,9 @@ struct LifecycleOptions {
   std::filesystem::path socket_path;
   bool single_instance = true;
   int show_command = 5;  // SW_SHOW
+  // Take the clipboard's text as the watch of it starts (the windowed
+  // program); never when a file is named.
+  bool capture_clipboard = false;
 };
 
 // How long each step took (microseconds), in order.
@@ -50,13 +53,19 @@ struct LifecycleState {
 // program then ends with exit code 0.
 struct InstanceHandedOver {};
 
-// Runs the start-up up to the message loop. The single-instance check comes
+// Runs the start-up up to the message loop: the windows, then the start-up
+// capture of the clipboard, then the named file. The single-instance check comes
 // before any window. When another copy runs: with a file, hands it over and
 // throws InstanceHandedOver; without one (or when the copy does not answer)
 // ends the process through the fatal path after "It's already running!"
 // (exit code 1), sending the running copy nothing.
 LifecycleState& start_wordbench(const LifecycleOptions& options);
 LifecycleState& lifecycle_state();
+
+// A file named on the command line or handed over by a later start: into
+// the main window's text pane as File > Open loads it ("On" ticked, real
+// time and the clipboard capture stopped). Nothing without a text pane.
+void open_named_file(const std::u16string& file);
 
 // Serves the instance socket without waiting (the event loop calls it when
 // the socket or a client is readable, and at the next client deadline):

@@ -56,6 +56,8 @@ struct WindowMakers {
   std::function<void(int item, const std::u16string& text)> dictionary_menu_text;
   // Ticks or unticks an item of the main window's menus.
   std::function<void(int item, bool checked)> main_menu_check;
+  // Opens a file in the main window's text pane as its File > Open does.
+  std::function<void(const std::u16string& file)> open_file;
 };
 WindowMakers& window_makers();
 

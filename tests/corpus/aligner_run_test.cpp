@@ -144,8 +144,11 @@ TEST_F(AlignerRun, TheLocatedPassageStandsTwoThirdsDownThePane) {
     }
   english(en);
   bulgarian(bg);
-  for (long shown : {3L, 6L}) {
-    SCOPED_TRACE(shown);
+  // Unwrapped, and wrapped to display lines of at most 20 characters (each
+  // sentence two or three lines): the passage's line counts display lines.
+  for (const auto& [shown, wrap] : std::initializer_list<std::pair<long, long>>{{3, 0}, {6, 0}, {3, 20}, {6, 20}}) {
+    SCOPED_TRACE(::testing::Message() << shown << " lines shown, wrapped at " << wrap);
+    bg_pane_.set_wrap_columns(wrap);
     bg_pane_.set_visible_lines(shown);
     const long at = sen_floorR[en_index("wine", 2)].offset;
     right_.set_selection({at, at + 4});

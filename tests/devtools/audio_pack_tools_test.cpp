@@ -3,7 +3,14 @@
 // unpacking them with every damaged clip named.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -242,6 +249,70 @@ TEST(PackTools, ClipFileNamesRoundTrip) {
     EXPECT_NE(file[0], '.') << file;
     EXPECT_EQ(clip_from_file_name(file), name) << file;
   }
+}
+
+// Runs fn in a child process as an ordinary user (ourselves, or "nobody"
+// when we are root, for whom every folder is writable); fn's text comes
+// back. Empty `ran` when there is no such user.
+std::string as_ordinary_user(const std::function<std::string()>& fn, bool& ran) {
+  const struct passwd* user = ::geteuid() != 0 ? ::getpwuid(::geteuid()) : ::getpwnam("nobody");
+  ran = user != nullptr;
+  if (!ran) return {};
+  const uid_t uid = user->pw_uid;
+  const gid_t gid = user->pw_gid;
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(3);
+    const std::string text = fn();
+    ::_exit(::write(fds[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 4);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed " + std::to_string(status);
+}
+
+// An output folder that cannot be made or written is named with the
+// system's reason: a path through a regular file (refused to root as well)
+// and, as an ordinary user, a folder without write permission.
+TEST(PackTools, OutputFailuresNameThePathAndTheReason) {
+  PackImage image;
+  std::string why;
+  ASSERT_TRUE(pack_clips(sample_clips(), image, why)) << why;
+  testkit::TempDir dir;
+  const fs::path file = dir.write("plain.txt", "x");
+  const fs::path under_file = file / "pack";
+  EXPECT_FALSE(write_pack_folder(under_file, image, why));
+  EXPECT_EQ(why, under_file.string() + ": cannot create the folder: Not a directory");
+  EXPECT_FALSE(write_clip_folder(under_file, sample_clips(), why));
+  EXPECT_EQ(why, under_file.string() + ": cannot create the folder: Not a directory");
+
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const fs::path closed = dir.path() / "closed";
+  fs::create_directory(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  bool ran = false;
+  const std::string report = as_ordinary_user(
+      [&] {
+        std::string out, reason;
+        out += write_pack_folder(closed / "new", image, reason) ? "saved\n" : reason + "\n";
+        out += write_pack_folder(closed, image, reason) ? "saved\n" : reason + "\n";
+        out += write_clip_folder(closed, sample_clips(), reason) ? "saved\n" : reason + "\n";
+        return out;
+      },
+      ran);
+  if (!ran) GTEST_SKIP() << "running as root and the machine has no user \"nobody\"";
+  EXPECT_EQ(report, (closed / "new").string() + ": cannot create the folder: Permission denied\n" +
+                        (closed / "audio").string() + ": cannot save: Permission denied\n" +
+                        (closed / clip_file_name(sample_clips()[0].name)).string() + ": cannot save: Permission denied\n");
+  EXPECT_TRUE(fs::is_empty(closed));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,7 +79,8 @@ TEST_F(WbdevCommandTest, BadOptionValuesAreRefusedBeforeAnyWork) {
   const std::vector<Case> cases = {
       {{"--part-folder", "5", "abc"}, "--part-folder needs a whole number from 0 to 4294967295, not \"abc\""},
       {{"--part-folder", "99999999999"}, "--part-folder needs a whole number"},
-      {{"--mode", "abc", "--results", at("res"), at("in")}, "--mode needs a whole number from 0 to 2147483647"},
+      {{"--mode", "abc", "--results", at("res"), at("in")}, "--mode needs a whole number from 0 to 12, not \"abc\""},
+      {{"--mode", "99", "--results", at("res"), at("in")}, "--mode needs a whole number from 0 to 12, not \"99\""},
       {{"--mode", "4294967302", "--results", at("res"), at("in")}, "--mode needs a whole number"},  // 6 after a wrap
       {{"--words", "--rank", "-1", "дума"}, "--rank needs a whole number"},
       {{"--pages", "--count", "1e3", "--results", at("res")}, "--count needs a whole number"},
@@ -94,8 +97,113 @@ TEST_F(WbdevCommandTest, BadOptionValuesAreRefusedBeforeAnyWork) {
   EXPECT_EQ(read(at("in/a.txt")), cp1251::from_utf8("Текст"));
 }
 
+// The forms of the manual page's synopsis: for each, its words after
+// "wbdev" with the groff macros, brackets and escapes taken out.
+std::vector<std::vector<std::string>> synopsis_forms(const std::string& page) {
+  const size_t from = page.find(".SH SYNOPSIS"), to = page.find(".SH DESCRIPTION");
+  std::vector<std::vector<std::string>> forms(1);
+  std::istringstream lines(page.substr(from, to - from));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    if (line == ".br") {
+      forms.emplace_back();
+      continue;
+    }
+    line = std::regex_replace(line, std::regex(R"(^\.[A-Z]+ ?)"), "");
+    line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+    line = std::regex_replace(line, std::regex(R"([\[\]])"), " ");
+    std::istringstream words(line);
+    for (std::string w; words >> w;)
+      if (w != "wbdev") forms.back().push_back(w);
+  }
+  return forms;
+}
+
+// --help prints every form of the manual page's synopsis, each on a line
+// of its own with the options the page gives it; a wrong option, in any
+// command, prints the same usage on standard error and ends with 2.
+TEST_F(WbdevCommandTest, HelpGivesEveryFormAndAWrongOptionTheWholeUsage) {
+  const Outcome help = wbdev({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.err, "");
+  std::vector<std::string> usage_lines;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("wbdev ") != std::string::npos && line.find("see wbdev(1)") == std::string::npos)
+      usage_lines.push_back(std::regex_replace(line.substr(line.find("wbdev ") + 6), std::regex(R"([\[\]])"), " "));
+  const auto forms = synopsis_forms(read(WB_WBDEV_MAN));
+  ASSERT_EQ(forms.size(), 16u) << "the page's forms";
+  EXPECT_EQ(usage_lines.size(), forms.size()) << help.out;
+  std::set<size_t> matched;
+  for (const auto& form : forms) {
+    ASSERT_FALSE(form.empty());
+    SCOPED_TRACE(form.front());
+    size_t found = usage_lines.size();
+    for (size_t i = 0; i < usage_lines.size(); ++i) {
+      std::istringstream words(usage_lines[i]);
+      std::string first;
+      words >> first;
+      if (first == form.front()) found = i;
+    }
+    ASSERT_LT(found, usage_lines.size()) << help.out;
+    matched.insert(found);
+    for (const std::string& w : form) {
+      if (w.rfind("--", 0) != 0) continue;
+      EXPECT_TRUE(std::regex_search(usage_lines[found], std::regex("(^| )" + w + "( |$)")))
+          << w << " in: " << usage_lines[found];
+    }
+  }
+  EXPECT_EQ(matched.size(), forms.size());
+
+  dir_.write("in/a.txt", "Текст.\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--hlep"}, {"--results", at("res"), "--bogus", at("in")},
+        {"export", "--bogus", at("in/a.txt")}, {"--audio-pack", at("in"), "--bogus"}, {"--pages", "--cuont", "3"},
+        {"--harvest", "nothing", at("in")}}) {
+    SCOPED_TRACE(args[0]);
+    const Outcome r = wbdev(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, help.out);
+  }
+  EXPECT_FALSE(fs::exists(at("res")));
+  EXPECT_EQ(wbdev({"export", "--help"}).out, help.out);
+  EXPECT_EQ(wbdev({"--audio-unpack", "--help"}).out, help.out);
+}
+
+// A start folder that is missing, not a folder or holds no settings file
+// is refused before any work, in every command that takes one.
+TEST_F(WbdevCommandTest, AStartFolderThatIsNotOneIsRefused) {
+  dir_.write("in/a.txt", "Текст.\n");
+  dir_.write("empty/readme", "");
+  struct Case {
+    std::string start, says;
+  };
+  const std::vector<Case> starts = {{at("missing"), "does not exist"},
+                                    {at("in/a.txt"), "is not a folder"},
+                                    {at("empty"), "has no settings.txt"}};
+  for (const Case& c : starts) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--start", c.start, "--results", at("res"), at("in")},
+          {"export", "--start", c.start, "--results", at("res"), at("in/a.txt")},
+          {"--words", "--start", c.start, "дума"},
+          {"--syllables", "--start", c.start, "дума"},
+          {"--pages", "--start", c.start, "--results", at("res"), "word"}}) {
+      SCOPED_TRACE(args[0] + " " + c.says);
+      const Outcome r = wbdev(args);
+      EXPECT_EQ(r.code, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "wbdev: the start folder \"" + c.start + "\" " + c.says +
+                           ": give a start folder such as build/data_real\n");
+      EXPECT_FALSE(fs::exists(at("res")));
+    }
+  }
+}
+
 TEST_F(WbdevCommandTest, AResultsFolderThatCannotServeStopsTheRunFirst) {
   dir_.write("in/a.txt", cp1251::from_utf8("Текст"));
+  dir_.write("start/settings.txt", "");
   dir_.write("in/sub/b.txt", cp1251::from_utf8("Друг"));
   const auto inputs = tree(at("in"));
   struct Case {
@@ -105,7 +213,7 @@ TEST_F(WbdevCommandTest, AResultsFolderThatCannotServeStopsTheRunFirst) {
   const std::vector<Case> cases = {
       {{"--mode", "9", "--results", at("in"), at("in")}, "is the input folder"},
       {{"--mode", "6", "--results", at("."), at("in")}, "holds the input folder"},
-      {{"--harvest", "cut", "--target", "дума", "--start", at("in"), "--results", at("in/sub"), at("in/sub")},
+      {{"--harvest", "cut", "--target", "дума", "--start", at("start"), "--results", at("in/sub"), at("in/sub")},
        "is the input folder"},
       {{"--mode", "0", "--results", at("in/a.txt/res"), at("in")}, "cannot create the results folder"},
       {{"export", "--results", at("in/a.txt/res"), at("in/a.txt")}, "cannot create the results folder"},
@@ -256,6 +364,48 @@ TEST_F(WbdevCommandTest, ExportReadsEveryKindAndNamesWhatItLeavesOut) {
   EXPECT_TRUE(fs::is_regular_file(at("res2/tts/x/phrases.txt")));
 }
 
+// A text with more words than the main table holds (MAX_WORDS_IN_FILE less
+// its guards) is exported in part and said to be; one that fits is whole.
+TEST_F(WbdevCommandTest, ExportOfATextPastTheTableIsNamedAsCut) {
+  dir_.write("small/settings.txt", "MAX_WORDS_IN_FILE 2048\n");
+  fs::create_directories(at("small/alt"));
+  auto sentences = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "Котката спи на топлия стол до прозореца. ";
+    return text;
+  };
+  dir_.write("in/long.txt", sentences(190));  // 1,520 words: fewer than 2,048, more than the table's 1,022
+  dir_.write("in/short.txt", sentences(120));  // 960 words
+  Outcome r = wbdev({"export", "--start", at("small"), "--results", at("res"), at("in/long.txt")});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("wbdev: " + at("in/long.txt") +
+                       ": exported only as far as MAX_WORDS_IN_FILE (2048, a text of 1022 words) goes"),
+            std::string::npos)
+      << r.err;
+  r = wbdev({"export", "--start", at("small"), "--results", at("res"), at("in/short.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("left out"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("MAX_WORDS_IN_FILE"), std::string::npos) << r.err;
+}
+
+// What the program copies to the drive root is kept for every file of a
+// run, each in its own folder: no file's copy replaces another's.
+TEST_F(WbdevCommandTest, DriveRootCopiesOfSeveralFilesKeepApart) {
+  dir_.write("in/one.txt", "Първото изречение.\n");
+  dir_.write("in/three.txt", "Първото изречение.\n\nВторото изречение.\n\nТретото изречение тук.\n");
+  const Outcome r = wbdev({"export", "--results", at("res"), at("in/one.txt"), at("in/three.txt")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* name : {"one", "three"}) {
+    SCOPED_TRACE(name);
+    const std::string own = read(at("res/tts/" + std::string(name) + "/_MRX01.txt"));
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(read(at("res/root/" + std::string(name) + "/_MRX01.txt")), own);
+    EXPECT_TRUE(fs::is_directory(at("res/root/" + std::string(name) + "/sqt")));
+  }
+  EXPECT_NE(read(at("res/tts/one/_MRX01.txt")), read(at("res/tts/three/_MRX01.txt")));
+  EXPECT_FALSE(fs::exists(at("res/_MRX01.txt")));
+}
+
 // The pane report of a file holds the sections the window shows for the
 // same text, with their headings: the unknown words and the punctuation
 // block.
@@ -267,6 +417,25 @@ TEST_F(WbdevCommandTest, PaneReportsHoldTheWindowsSectionsWithTheirHeadings) {
   EXPECT_NE(report.find("НЕПОЗНАТИ ДУМИ ("), std::string::npos) << report;
   EXPECT_NE(report.find("ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:"), std::string::npos) << report;
   EXPECT_EQ(report.find(" - (2 -):"), std::string::npos) << report;
+}
+
+// Common verbs of the start folder made from Debian's data have their own
+// tables: реша is "decide" (решите, реши), държа no form of държам and
+// държите no noun, so correct sentences raise no alarm.
+TEST_F(WbdevCommandTest, CommonVerbsOfTheRealFolderRaiseNoAlarm) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  dir_.write("in/text.txt", cp1251::from_utf8("Ако решите да държите файла, можете да го запазите.\r\n"
+                                              "Той реши да го запази.\r\n"));
+  const Outcome r = wbdev({"--pane", "--start", start.string(), "--results", at("res"), at("in")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string report = cp1251::to_utf8(read(at("res/pane_reports.txt")));
+  EXPECT_EQ(report.find("НЕПОЗНАТИ ДУМИ"), std::string::npos) << report;
+  const size_t findings = report.find("ПУНКТУАЦИОННИ И ДРУГИ ГРЕШКИ:");
+  if (findings != std::string::npos) {
+    EXPECT_EQ(report.find(" -> ", findings), std::string::npos) << report;
+  }
 }
 
 // A file whose name is as long as the file system allows is exported, and

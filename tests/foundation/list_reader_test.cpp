@@ -266,29 +266,34 @@ TEST_F(ListReaderTest, PackedTrailer) {
 
 // A packed list cut short (a copy that stopped, a full disk) lost its
 // trailer and ends inside a line: that line is not used, the ones before
-// it are, and the box says so.
+// it are, and the box says so. So too when the cut leaves code bytes that
+// end in a blank and digits, which pass for a (wrong) trailer.
 TEST_F(ListReaderTest, PackedListCutShortDropsItsCutLine) {
   std::string text;
   for (int i = 0; i < 90; ++i) text += "word" + std::to_string(i) + " " + std::to_string(1000 + i) + "\r\n";
   const std::string packed = DataBuilder::packed_file(text);
-  for (size_t cut : {packed.size() / 3, packed.size() / 2, packed.size() - 12}) {
-    SCOPED_TRACE(cut);
-    platform::default_message_box_host().clear();
-    reset_list_texts();
-    d_.raw("alt/_l.d", packed.substr(0, cut));
-    const Pairs got = read("l.txt", 1);
-    ASSERT_FALSE(got.empty());
-    ASSERT_LT(got.size(), 90u);
-    // Every pair read is a whole line of the list, in order.
-    for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].first, "word" + std::to_string(i));
-      EXPECT_EQ(got[i].second, std::to_string(1000 + i));
+  for (const char* tail : {"", " 0", " 15"}) {
+    for (size_t cut : {packed.size() / 3, packed.size() / 2, packed.size() - 12}) {
+      SCOPED_TRACE(::testing::Message() << cut << " then \"" << tail << "\"");
+      platform::default_message_box_host().clear();
+      reset_list_texts();
+      d_.raw("alt/_l.d", packed.substr(0, cut) + tail);
+      const Pairs got = read("l.txt", 1);
+      ASSERT_FALSE(got.empty());
+      ASSERT_LT(got.size(), 90u);
+      // Every pair read is a whole line of the list, in order.
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].first, "word" + std::to_string(i));
+        EXPECT_EQ(got[i].second, std::to_string(1000 + i));
+      }
+      const std::vector<std::string> boxes = box_texts();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_THAT(boxes[0], ::testing::StartsWith("|l.txt| |"));
+      if (*tail == '\0') {
+        EXPECT_THAT(boxes[0], ::testing::HasSubstr("_l.d has no length at its end"));
+      }
+      EXPECT_THAT(boxes[0], ::testing::HasSubstr("Its last line, cut short after"));
     }
-    const std::vector<std::string> boxes = box_texts();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0], ::testing::StartsWith("|l.txt| |"));
-    EXPECT_THAT(boxes[0], ::testing::HasSubstr("_l.d has no length at its end"));
-    EXPECT_THAT(boxes[0], ::testing::HasSubstr("Its last line, cut short after"));
   }
 }
 

@@ -168,6 +168,35 @@ TEST_F(SentencePairsTest, PackedCorpusListCutShortDropsItsCutLine) {
   EXPECT_THAT(box, ::testing::HasSubstr("Its last line, cut short after"));
 }
 
+// Cut where its code bytes hold a blank and a digit, a corpus list seems
+// to end in a length trailer (a wrong one): its cut last line is still
+// left out, and the box names the file once.
+TEST_F(SentencePairsTest, PackedCorpusListCutAfterABlankAndDigitsDropsItsCutLine) {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "Line_" + std::to_string(i) + "_of_the_" + std::to_string(7 * i) + "th_list. Ред " + std::to_string(i) +
+            " от списъка.\r\n";
+  const std::string packed = DataBuilder::packed_file(cp1251::from_utf8(text));
+  // The code bytes cut two thirds in, where the last two bytes left are a
+  // blank and "0" (as a real list cut by head -c ended).
+  std::string cut = packed.substr(0, packed.rfind(' ') * 2 / 3);
+  cut += " 0";
+  d.raw("alt/_cs_11.d", cut);
+  const long n = fl_to_list3(room, d.alt_dir(), "cs_11.txt", 0, 1, 1);
+  ASSERT_GT(n, 0);
+  ASSERT_LT(n, 40);
+  for (long i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(u8(room[size_t(i)].bg), "Ред " + std::to_string(i) + " от списъка");
+    EXPECT_EQ(room[size_t(i)].bg_mark, '.');
+  }
+  auto& calls = platform::default_message_box_host().calls;
+  ASSERT_EQ(calls.size(), 1u);
+  const std::string box = cp1251::utf16_to_utf8(calls[0].text);
+  EXPECT_THAT(box, ::testing::StartsWith("|cs_11.txt| |"));
+  EXPECT_THAT(box, ::testing::HasSubstr("Its last line, cut short after"));
+}
+
 TEST_F(SentencePairsTest, MissingFileIsAnEmptySetAndWriteZeroLeavesTheNameToRead) {
   EXPECT_EQ(fl_to_list3(room, d.alt_dir(), "cs_12.txt", 1, 1, 0), 0);
   EXPECT_FALSE(std::filesystem::exists(d.alt_dir() / "cs_12.txt"));

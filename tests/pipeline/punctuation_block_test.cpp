@@ -505,6 +505,14 @@ TEST_F(PunctuationBlockTest, WordTypography) {
       {"В Варна.", "в -> във", {"В Варна -> Във Варна"}},
       {"Той във къщата.", "във -> в", {"във къщата -> в къщата"}},
       {"Той във вода.", "във -> в", {}},
+      // A number by how it is read: 2-ра is втора, 20-те двадесетте, 2 два.
+      {"Той е във 2-ра група.", "във -> в", {}},
+      {"Той е във 2-рия ред.", "във -> в", {}},
+      {"Той е във 20-те.", "във -> в", {"във 20-те -> в 20-те"}},
+      {"Той е във 22-ра група.", "във -> в", {"във 22-ра -> в 22-ра"}},
+      {"Той е в 2-ра група.", "в -> във", {"в 2-ра -> във 2-ра"}},
+      {"Той е в 2 стаи.", "в -> във", {}},
+      {"Той е в 20-те.", "в -> във", {}},
       {"Дойде с 17 души.", "с -> със", {"с 17 -> със 17"}},
       {"Дойде с 150 души.", "с -> със", {"с 150 -> със 150"}},
       {"Дойде с 25 души.", "с -> със", {}},
@@ -532,6 +540,19 @@ TEST_F(PunctuationBlockTest, WordTypography) {
     run(k.text);
     expect_findings(*this, k, section(k.heading));
   }
+}
+
+// The pronoun ѝ, which the analysis reads as и, is no conjunction to the
+// checks: "ѝ и" is no doubled word, read from the pane or with its wide copy.
+TEST_F(PunctuationBlockTest, PronounWithGraveIsNoConjunction) {
+  const Finding doubled{"Казах и и на него.", "повторение на дума", {"и и -> и й | й и | и | и, и"}};
+  run(doubled.text);
+  expect_findings(*this, doubled, section(doubled.heading));
+  const Finding pronoun{"Казах ѝ и на него. Ѝ и тя.", "повторение на дума", {}};
+  run(pronoun.text);
+  expect_findings(*this, pronoun, section(pronoun.heading));
+  run_wide(pronoun.text);
+  expect_findings(*this, pronoun, section(pronoun.heading));
 }
 
 // Only a Bulgarian word written in Latin look-alikes is reported.

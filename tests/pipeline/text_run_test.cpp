@@ -397,6 +397,24 @@ TEST_F(TextRunTest, CharactersOutsideTheCodePageAreMarkedAndCounted) {
   EXPECT_EQ(u8(cp1251::from_utf16(platform::default_status_labels().text(hBig, kBigCodeLabel))), "ANSI");
 }
 
+// ѝ and ѐ, letters 1251 lacks, are analysed as и and е: the token holds the
+// letter, not the mark of a character outside the code page, the bottom
+// pane names no Unicode character, and the pane keeps what was written.
+TEST_F(TextRunTest, GraveLettersAreAnalysedAsTheirBaseLetters) {
+  std::u16string wide;
+  report_run("Дадох ѝ курс, Ѐ ŝ", &wide);
+  EXPECT_EQ(cp1251::utf16_to_utf8(right_.get_text()), "Дадох ѝ курс, Ѐ ŝ");
+  ASSERT_GE(main_token_table.count(), 5);
+  EXPECT_EQ(u8(sen_floorR[1].word), "и");
+  EXPECT_EQ(sen_floorR[1].offset, 6);
+  EXPECT_EQ(u8(sen_floorR[3].word), "Е");
+  EXPECT_STREQ(sen_floorR[4].word, "\x7F");
+  EXPECT_EQ(cp1251::utf16_to_utf8(bottom_.get_text()), "1 Unicode chars: ŝ (1st offset: 17)\r");
+
+  report_run("тя ѝ даде");  // without the wide copy too
+  EXPECT_EQ(u8(sen_floorR[1].word), "и");
+}
+
 // The entries of a G4 counting set after finishing it: text and count.
 std::map<std::string, uint32_t> g4_entries(int slot) {
   FinishGmake4(slot);

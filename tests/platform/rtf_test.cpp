@@ -91,6 +91,27 @@ TEST(RtfRead, WordProcessorStylesGiveTheRightText) {
   }
 }
 
+// A NUL in a pane would end every 8-bit copy of its text: each form of it
+// reads as a blank.
+TEST(RtfRead, NulInAnyFormIsABlank) {
+  const std::string raw("{\\rtf1 a\0b}", 11);
+  for (const std::string& rtf : {std::string("{\\rtf1 a\\'00b}"), std::string("{\\rtf1\\uc1 a\\u0?b}"), raw}) {
+    SCOPED_TRACE(rtf);
+    rtf::ReadResult r = rtf::read(rtf);
+    EXPECT_TRUE(r.complete) << r.error;
+    EXPECT_EQ(r.doc.text, u"a b");
+  }
+}
+
+TEST(RtfWrite, NulIsWrittenAsTheBlankItReadsBackAs) {
+  rtf::Document d;
+  d.text = std::u16string(u"a") + char16_t(0) + u"b";
+  d.runs.push_back({0, 3, CharFormat{}});
+  rtf::ReadResult back = rtf::read(rtf::write(d));
+  EXPECT_TRUE(back.complete) << back.error;
+  EXPECT_EQ(back.doc.text, u"a b");
+}
+
 TEST(RtfRead, FormatsOfTheWordProcessorFixture) {
   rtf::ReadResult r = rtf::read(kWordStyle);
   const rtf::Document& d = r.doc;

@@ -94,6 +94,75 @@ TYPED_TEST(PaneContract, LinesAndCrLfReads) {
   EXPECT_EQ(get_window_text_length(&p), 15);
 }
 
+// A pane narrow enough to wrap a sentence into several display lines, and
+// a few lines high.
+template <typename P>
+void make_narrow(P& p) {
+  if constexpr (std::is_same_v<P, QtRichPane>) {
+    p.widget()->resize(220, 130);
+    p.widget()->show();
+    QCoreApplication::processEvents();
+  } else {
+    p.set_wrap_columns(24);
+    p.set_visible_lines(6);
+  }
+}
+
+// Lines are display lines: the count, the line of a position, a line's
+// start and text, the first visible line and a scroll by lines agree on
+// them, so that a line found by position can be scrolled to.
+TYPED_TEST(PaneContract, WrappedParagraphsCountTheirDisplayLines) {
+  auto& p = *this->pane;
+  make_narrow(p);
+  std::u16string text;
+  const int paragraphs = 12;
+  for (int i = 0; i < paragraphs; ++i) {
+    if (i > 0) text += u"\r";
+    text += u"Word" + std::u16string(1, char16_t(u'a' + i)) + u" wakes when the morning train goes west and the night bus comes back east";
+  }
+  p.set_text(text);
+  const long count = p.line_count();
+  ASSERT_GT(count, 2L * paragraphs) << "every paragraph wraps";
+
+  long paragraph_starts = 0;
+  for (long k = 0; k < count; ++k) {
+    SCOPED_TRACE(k);
+    const long start = p.line_index(k);
+    const long next = k + 1 < count ? p.line_index(k + 1) : p.text_length() + 1;
+    ASSERT_GE(start, 0);
+    ASSERT_LT(start, next);
+    EXPECT_EQ(p.line_from_char(start), k);
+    EXPECT_EQ(p.line_from_char(next - 1), k) << "the line's last position, its break included";
+    std::u16string shown = p.get_text_range(start, next);
+    if (!shown.empty() && shown.back() == u'\r') shown.pop_back();
+    EXPECT_EQ(p.get_line(k), shown);
+    paragraph_starts += start == 0 || text[size_t(start - 1)] == u'\r';
+  }
+  EXPECT_EQ(paragraph_starts, paragraphs);
+  EXPECT_EQ(p.line_index(count), -1);
+
+  // Scrolling by lines lands on the line asked for, and that line is the
+  // one drawn at the top.
+  const long mid = count / 2;
+  p.line_scroll(mid);
+  EXPECT_EQ(p.first_visible_line(), mid);
+  EXPECT_EQ(p.char_from_point(6, 6), p.line_index(mid));
+  p.line_scroll(2);
+  EXPECT_EQ(p.first_visible_line(), mid + 2);
+  p.line_scroll(-3);
+  EXPECT_EQ(p.first_visible_line(), mid - 1);
+  EXPECT_EQ(p.char_from_point(6, 6), p.line_index(mid - 1));
+
+  // Scrolled to the end, the last line is in view and the lines shown are
+  // a few, not a paragraph's worth.
+  p.line_scroll(count);
+  const long last_first = p.first_visible_line();
+  EXPECT_GT(last_first, mid);
+  EXPECT_LT(count - last_first, 12);
+  p.line_scroll(-last_first);
+  EXPECT_EQ(p.first_visible_line(), 0);
+}
+
 TYPED_TEST(PaneContract, EightBitReadKeepsNoBreakSpaceAndMarksWhat1251Lacks) {
   RichPane& p = *this->pane;
   p.set_text(u"a\u00A0b\u0254c");

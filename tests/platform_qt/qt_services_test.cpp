@@ -7,6 +7,19 @@
 #include <QClipboard>
 #include <QLabel>
 
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "text/cp1251.h"
 #include "tests/platform_qt/qt_app.h"
 
@@ -81,4 +94,88 @@ TEST(QtStatusLabelsTest, AttachedLabelShowsTheText) {
   EXPECT_EQ(labels.text(7, 1276), u"(cancel)");
   labels.set_text(7, 99, u"kept");  // no label: remembered only
   EXPECT_EQ(labels.text(7, 99), u"kept");
+}
+
+namespace {
+
+// A folder made for one test, with the search path and BROWSER set to what
+// the test says and both given back at its end.
+class BrowserWorld {
+ public:
+  BrowserWorld() {
+    char pattern[] = "/tmp/wb-browser-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    for (const char* name : {"PATH", "BROWSER"}) {
+      const char* v = std::getenv(name);
+      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    setenv("PATH", folder_.c_str(), 1);
+    unsetenv("BROWSER");
+  }
+  ~BrowserWorld() {
+    for (const auto& [name, value] : saved_)
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    std::filesystem::remove_all(folder_);
+  }
+  // A program that writes its arguments, one a line, into "<name>.got".
+  std::string program(const std::string& name, const std::string& interpreter = "/bin/sh") const {
+    const std::string path = folder_ + "/" + name;
+    std::ofstream(path) << "#!" << interpreter << "\nprintf '%s\\n' \"$@\" > \"$0.got.tmp\"\n/bin/mv \"$0.got.tmp\" \"$0.got\"\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+  }
+  // What the program was given; waits for the started program to write it.
+  std::string given(const std::string& name) const {
+    const std::string got = folder_ + "/" + name + ".got";
+    for (int i = 0; i < 1000 && !std::filesystem::exists(got); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(got);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+// The address reaches the program as one argument, untouched by any shell;
+// without a program the result says so, and a program that cannot start is
+// named with the system's reason.
+TEST(QtWebOpenerTest, TheAddressIsOneArgumentAndFailuresSayWhy) {
+  wb::testing::qt_app();
+  BrowserWorld world;
+  QtWebOpener opener;
+  const std::u16string address = u"https://example.org/?q=\"a b\"&x=$(touch pwned);'дума'";
+  {
+    const WebOpenResult r = opener.open(0, address);
+    EXPECT_EQ(r.failure, WebOpenResult::Failure::no_browser);
+  }
+  // BROWSER: plain program names are tried in order; a shell command is not.
+  world.program("my-browser");
+  setenv("BROWSER", ("missing-browser:my-browser %s:" + world.folder() + "/my-browser").c_str(), 1);
+  {
+    const WebOpenResult r = opener.open(0, address);
+    EXPECT_TRUE(r.opened());
+    EXPECT_EQ(world.given("my-browser"), cp1251::utf16_to_utf8(address) + "\n");
+  }
+  // xdg-open comes first.
+  world.program("xdg-open");
+  {
+    const WebOpenResult r = opener.open(0, u"file:///tmp/help page.html");
+    EXPECT_TRUE(r.opened());
+    EXPECT_EQ(world.given("xdg-open"), "file:///tmp/help page.html\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(world.folder() + "/pwned"));
+  // A program whose interpreter is missing does not start.
+  const std::string broken = world.program("xdg-open", "/nonexistent/interpreter");
+  {
+    const WebOpenResult r = opener.open(0, address);
+    EXPECT_EQ(r.failure, WebOpenResult::Failure::not_started);
+    EXPECT_EQ(r.program, cp1251::utf8_to_utf16(broken));
+    EXPECT_FALSE(r.reason.empty());
+  }
 }

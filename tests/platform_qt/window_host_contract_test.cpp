@@ -59,6 +59,11 @@ struct MemoryForm {
   }
   // A key pressed in the window.
   void key(Window, int vk) { host.press_key(vk); }
+  // A key pressed with the focus on a control of the window.
+  void key_in(Window w, int id, int vk, unsigned modifiers) {
+    host.set_item_focus(w, id);
+    host.press_key(vk, modifiers);
+  }
   // Runs `during` while a modal dialog of the template is open.
   int modal(const DialogTemplate& t, DialogProc proc, std::function<void(Window)> during) {
     host.on_modal = std::move(during);
@@ -142,6 +147,16 @@ struct QtForm {
     QWidget* target = host.dialog(w);
     for (const DialogItem& it : host.dialog(w)->tmpl().items)
       if (it.kind == ItemKind::pane) target = host.control(w, it.id);
+    QApplication::sendEvent(target, &press);
+  }
+  void key_in(Window w, int id, int vk, unsigned modifiers) {
+    host.set_item_focus(w, id);
+    Qt::KeyboardModifiers mods;
+    if (modifiers & kAccelCtrl) mods |= Qt::ControlModifier;
+    if (modifiers & kAccelShift) mods |= Qt::ShiftModifier;
+    QWidget* target = host.control(w, id);
+    if (auto* pane = dynamic_cast<QtRichPane*>(host.item_pane(w, id))) target = pane->widget();
+    QKeyEvent press(QEvent::KeyPress, vk, mods);
     QApplication::sendEvent(target, &press);
   }
   int modal(const DialogTemplate& t, DialogProc proc, std::function<void(Window)> during) {
@@ -875,6 +890,35 @@ TYPED_TEST(WindowHostContract, ListsHoldLinesSelectionsAndTellADoubleClick) {
   EXPECT_EQ(this->seen.back().wp, (std::uintptr_t(LBN_DBLCLK) << 16) | 22u);
   EXPECT_EQ(this->host().list_caret(w, 22), 1);
   this->host().destroy_window(w);
+}
+
+// A window's own keys reach it from whichever of its controls has the
+// focus, and the control does not see them; another window's focus leaves
+// them silent.
+TYPED_TEST(WindowHostContract, AWindowsKeysReachItFromAnyOfItsControls) {
+  std::vector<std::uintptr_t> commands;
+  auto proc = [&](Window, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+    if (m == WM_COMMAND && (wp >> 16) == 0 && wp >= 40000) commands.push_back(wp);
+    return 0;
+  };
+  Window w = this->host().create_dialog(controls_dialog(), proc);
+  Window other = this->host().create_dialog(controls_dialog(), proc);
+  for (Window x : {w, other}) this->host().show_window(x, SW_SHOW);
+  this->host().set_window_keys(w, {{'Z', kAccelCtrl, 40071}, {'Z', kAccelCtrl | kAccelShift, 40072}});
+  auto* pane = static_cast<PaneCore*>(this->host().item_pane(w, 28));
+  pane->set_event_mask(0);
+  pane->type_text(u"ab");
+  this->form.key_in(w, 28, 'Z', kAccelCtrl);
+  this->form.key_in(w, 25, 'Z', kAccelCtrl | kAccelShift);
+  EXPECT_EQ(commands, (std::vector<std::uintptr_t>{40071, 40072}));
+  EXPECT_EQ(pane->get_text(), u"ab") << "the pane did not take the key";
+  this->form.key_in(w, 28, 'Y', kAccelCtrl);
+  this->form.key_in(other, 28, 'Z', kAccelCtrl);
+  EXPECT_EQ(commands.size(), 2u);
+  this->host().set_window_keys(w, {});
+  this->form.key_in(w, 25, 'Z', kAccelCtrl);
+  EXPECT_EQ(commands.size(), 2u);
+  for (Window x : {w, other}) this->host().destroy_window(x);
 }
 
 TYPED_TEST(WindowHostContract, TheFocusGoesToButtonsLabelsAndPanes) {

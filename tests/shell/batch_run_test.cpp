@@ -14,6 +14,7 @@
 #include "platform/event_pump.h"
 #include "platform/file_replace.h"
 #include "shell/windows/curation/batch_run_command.h"
+#include "tests/kit/special_files.h"
 #include "tests/shell/dictionary_window_fixture.h"
 
 namespace wb {
@@ -101,11 +102,14 @@ TEST_F(BatchRun, BadInputPathsAreRefused) {
   };
   const std::u16string missing_dir = cp1251::utf8_to_utf16((d.start_dir() / "nowhere" / "x.txt").string());
   const std::u16string missing_file = cp1251::utf8_to_utf16((d.start_dir() / "x.txt").string());
+  testkit::FifoWithoutWriter fifo(d.start_dir() / "fifo.txt");  // never waited on
+  const std::u16string fifo_path = cp1251::utf8_to_utf16(fifo.path().string());
   const Case cases[] = {
       {u"", u"The input file can't be empty, try again"},
       {u"words.txt", u"words.txt is not a valid file name. Specify a full path to the file.\r\n"},
       {missing_dir, u"Cannot change to folder "},
       {missing_file, u"Cannot open " + missing_file + u", reason: "},
+      {fifo_path, fifo_path + u" is not a text file; name a text file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(cp1251::utf16_to_utf8(c.path));
@@ -115,6 +119,7 @@ TEST_F(BatchRun, BadInputPathsAreRefused) {
     EXPECT_EQ(boxes.calls[1].text.substr(0, c.box.size()), c.box);
     EXPECT_EQ(boxes.calls[1].caption, u"Oops!");
   }
+  EXPECT_FALSE(fifo.stuck());
   // The empty field got the setting's file.
   hAddReInputFile->set_text(u"");
   go_with_file(u"");

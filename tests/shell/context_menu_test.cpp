@@ -85,14 +85,19 @@ TEST_F(ContextMenuTest, CutCopyPasteAndClear) {
   EXPECT_GT(gl_main_runs, before_clear_paste);
 }
 
-TEST_F(ContextMenuTest, UndoRedoSelectAllAndRedWithoutARun) {
+// Undo and redo in the text pane are edits like any others (the text runs
+// again); select all and red start no run.
+TEST_F(ContextMenuTest, UndoRedoRunTheTextSelectAllAndRedDoNot) {
   type(u"едно");
   type(u" две");
-  const int runs = gl_main_runs;
+  int runs = gl_main_runs;
   choose(8103);
   EXPECT_EQ(p::get_text(hBigReRight), u"едно");
+  EXPECT_EQ(gl_main_runs, runs + 1);
   choose(8104);
   EXPECT_EQ(p::get_text(hBigReRight), u"едно две");
+  EXPECT_EQ(gl_main_runs, runs + 2);
+  runs = gl_main_runs;
   choose(8099);
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMin, 0);
   EXPECT_EQ(p::ex_get_sel(hBigReRight).cpMax, 8);

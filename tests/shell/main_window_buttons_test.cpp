@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/pane_helpers.h"
 #include "dictionary/popup_menus.h"
+#include "foundation/common.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/audio/sound_device.h"
 #include "shell/windows/main/context_menu.h"
+#include "shell/windows/main/main_commands.h"
+#include "shell/windows/satellites/scanned_pages.h"
 #include "speech/pack_writer.h"
 #include "speech/packs.h"
 #include "speech/player.h"
@@ -161,6 +166,53 @@ TEST_F(MainButtonsTest, WhatCannotBeLookedUpIsSaidAndOpensNothing) {
   press(1210);
   EXPECT_EQ(last_box(), u"NULL hReFocus - wrong!");
   maintainer(false);
+}
+
+// Every way to a page says in a box which page did not open and why: help,
+// the look-ups (buttons and context menu), the new-version page and the
+// scanned dictionary pages.
+TEST_F(MainButtonsTest, APageThatCannotBeOpenedIsNamedInABox) {
+  windows.show_window(hBig, p::SW_SHOW);
+  d.raw("help_spellchecker.html", "<p>help</p>");
+  std::filesystem::create_directories(dir_alt / "DIC" / "1");
+  std::ofstream(dir_alt / "DIC" / "1" / "0001 apple.jpg") << "x";
+  reset_scanned_pages();
+  type(u"big_deal today");
+  web.answer.failure = p::WebOpenResult::Failure::no_browser;
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+  } cases[] = {
+      {"help", [&] { press(9799); }},
+      {"look-up button",
+       [&] {
+         hReFocus = hBigReRight;
+         hBigReRight->set_selection({0, 8});
+         press(1210);
+       }},
+      {"context menu look-up",
+       [&] {
+         hReFocus = hBigReRight;
+         hBigReRight->set_selection({0, 8});
+         windows.send(hBig, p::WM_COMMAND, 8091, 0);
+       }},
+      {"new version", [&] { press(kItemNewVersionBig); }},
+      {"scanned page", [&] { show_nov(u"apple", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    web.opened.clear();
+    boxes.clear();
+    c.action();
+    ASSERT_EQ(web.opened.size(), 1u);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    const std::u16string& text = boxes.calls[0].text;
+    EXPECT_EQ(text.rfind(u"Страницата не може да се отвори\r\n\r\n" + web.opened[0].url + u"\r\n\r\n", 0), 0u)
+        << cp1251::utf16_to_utf8(text);
+    EXPECT_NE(text.find(u"xdg-open"), std::u16string::npos);
+    EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
+  }
+  reset_scanned_pages();
 }
 
 TEST_F(MainButtonsTest, PasteReplacesTheTextAndRunsIt) {
@@ -456,6 +508,66 @@ TEST_F(MainButtonsTest, EscStopsAReadingAndTheWavStaysWhole) {
     EXPECT_EQ(fg_audio_running, 0);
     EXPECT_EQ(pump.pending(), 0u);
   }
+}
+
+// A stopped reading asks nothing more: no "play it?" question, and the Esc
+// it took is gone with it, so that the next key in the pane is an ordinary
+// run (no question about the old voice, no fast run without a report).
+// A reading that ends by itself still asks.
+TEST_F(MainButtonsTest, AStoppedReadingAsksNothingMoreAndLeavesNoCancelBehind) {
+  speech_buttons::KotkaPack kotka;
+  const speech_buttons::KeepingDevice& device = kotka.device;
+  add_run_phase({PhaseId::report_end, "count", [](TextRun&) {}});
+  type(u"котка котка котка котка котка котка котка котка");
+  hReFocus = hBigReRight;
+  SetFocusWB(hBigReRight);
+  gl_OLD_ILVR = 1;
+  auto asked_to_play = [&] {
+    return std::any_of(boxes.calls.begin(), boxes.calls.end(),
+                       [](const p::MessageBoxCall& c) { return c.text.starts_with(u"Готово!"); });
+  };
+  struct Case {
+    const char* what;
+    p::CHARRANGE selection;
+  } cases[] = {{"a selection", {0, 47}}, {"the whole text", {0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The text counts as stressed already: the fixture has no stress phase.
+    const std::string text = p::get_text_a(hBigReRight, p::GT_DEFAULT, p::CP_ACP, '\x7F');
+    gl_fg_stress_crc = crc32c(text.data(), text.size());
+    hBigReRight->set_selection(c.selection);
+    boxes.clear();
+    boxes.answers.push_back(p::IDNO);
+    press(kBigAudioRead);
+    EXPECT_TRUE(asked_to_play()) << "a run that ends by itself asks";
+
+    boxes.clear();
+    const size_t played = device.played;
+    hBigReRight->set_selection(c.selection);
+    p::default_event_pump().post_esc(hBig);
+    press(kBigAudioRead);
+    EXPECT_EQ(p::status_labels().text(hBig, kBigLabel), u"AUDIO CANCELED!");
+    EXPECT_FALSE(asked_to_play());
+    EXPECT_EQ(device.played, played);
+    EXPECT_EQ(gl_cancel, 0);
+    EXPECT_EQ(gl_cancel_audio, 0);
+    EXPECT_EQ(windows.item_text(hBig, kBigLabelUp), u"");
+
+    const int runs = gl_main_runs;
+    hBigReRight->set_selection({47, 47});
+    type(u" ");
+    EXPECT_TRUE(boxes.calls.empty()) << cp1251::utf16_to_utf8(last_box());
+    EXPECT_EQ(gl_main_runs, runs + 1);
+    hBigReRight->set_selection({47, 48});
+    type(u"");
+  }
+  // A cancel mode chosen before the reading is still there after it.
+  gl_cancel = 1;
+  hBigReRight->set_selection({0, 47});
+  p::default_event_pump().post_esc(hBig);
+  press(kBigAudioRead);
+  EXPECT_EQ(gl_cancel, 1);
+  gl_OLD_ILVR = gl_cancel = 0;
 }
 
 }  // namespace

@@ -125,12 +125,12 @@ TEST_F(MainWindowCommands, SavedEncodingAndLineEnds) {
   }
   {
     SCOPED_TRACE("what 1251 lacks is written as '?' and the user is told");
-    select_in_text(u"café ?", 0, 0);
+    select_in_text(u"café ѝ ?", 0, 0);  // ѝ too, which the analysis reads as и
     boxes.clear();
     save(kItemSave, d.start_dir() / "lossy.txt");
-    EXPECT_EQ(read_file(d.start_dir() / "lossy.txt"), "caf? ?");
+    EXPECT_EQ(read_file(d.start_dir() / "lossy.txt"), "caf? ? ?");
     ASSERT_EQ(boxes.calls.size(), 2u);
-    EXPECT_EQ(boxes.calls[0].text.rfind(u"1 characters that Windows-1251 cannot hold", 0), 0u);
+    EXPECT_EQ(boxes.calls[0].text.rfind(u"2 characters that Windows-1251 cannot hold", 0), 0u);
   }
   {
     SCOPED_TRACE("a 1251 file saved as UTF-8 gets the mark");

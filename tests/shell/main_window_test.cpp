@@ -187,15 +187,17 @@ TEST_F(MainWindowTest, StartUpRegistersTheReportAndStressPhasesOnce) {
   EXPECT_EQ(count("P2"), 1);
 }
 
-TEST_F(MainWindowTest, UndoAndRedoStartNoRun) {
+// An undo or a redo is an edit like any other: the text runs again.
+TEST_F(MainWindowTest, UndoAndRedoRunTheTextAgain) {
   type(u"едно");
   type(u" две");
   ASSERT_EQ(gl_main_runs, 2);
   p::default_window_host().command(hBig, kBigUndo);
   EXPECT_EQ(p::get_text(hBigReRight), u"едно");
+  EXPECT_EQ(gl_main_runs, 3);
   p::default_window_host().command(hBig, kBigRedo);
   EXPECT_EQ(p::get_text(hBigReRight), u"едно две");
-  EXPECT_EQ(gl_main_runs, 2);
+  EXPECT_EQ(gl_main_runs, 4);
   EXPECT_EQ(hBigReRight->event_mask(), 0x41A0011u);
 }
 
@@ -227,10 +229,14 @@ TEST_F(MainWindowTest, PanesFollowTheWindowSize) {
 
 // The maintainer's curation buttons wrap at the client's right edge, and
 // the panes start below their last row; wide enough, they keep two rows.
+// The left column (clr, then the web buttons) follows the panes down and
+// up again, in its order and spacing, no button over another.
 TEST_F(MainWindowTest, TheMaintainersButtonRowsWrapAtTheRightEdge) {
   const std::span<const int> ids = main_curation_buttons();
   for (size_t i = 0; i + 3 < ids.size(); ++i) windows.show_item(hBig, ids[i], true);
-  for (int width : {640, 1000, 2000}) {
+  const std::span<const int> web = main_web_buttons();
+  const int web_gap = windows.item_rect(hBig, web[0]).top - windows.item_rect(hBig, kBigClear).bottom;
+  for (int width : {640, 1000, 2000, 640}) {
     SCOPED_TRACE(width);
     p::window_host().move_window(hBig, 0, 0, width, 646);
     const p::Rect client = windows.client_rect(hBig);
@@ -246,6 +252,16 @@ TEST_F(MainWindowTest, TheMaintainersButtonRowsWrapAtTheRightEdge) {
     }
     EXPECT_GT(windows.item_rect(hBig, kBigReLeft).top, lowest);
     EXPECT_GT(windows.item_rect(hBig, kBigReRight).top, lowest);
+    const p::Rect clr = windows.item_rect(hBig, kBigClear);
+    EXPECT_EQ(clr.top, windows.item_rect(hBig, kBigReLeft).top);
+    EXPECT_EQ(windows.item_rect(hBig, web[0]).top - clr.bottom, web_gap);
+    p::Rect above = clr;
+    for (int id : web) {
+      const p::Rect b = windows.item_rect(hBig, id);
+      EXPECT_GE(b.top, above.bottom) << id;
+      EXPECT_LT(b.right, windows.item_rect(hBig, kBigReLeft).left) << id;
+      above = b;
+    }
     if (width == 2000) {
       EXPECT_EQ(lowest, windows.item_rect(hBig, kBigRefresh).bottom) << "two rows";
     }

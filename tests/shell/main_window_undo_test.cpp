@@ -3,13 +3,16 @@
 // of that enters the pane's history.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
+#include "base/run_state.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
+#include "shell/windows/main/context_menu.h"
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/shell/main_window_fixture.h"
@@ -98,15 +101,152 @@ TEST_F(MainWindowUndo, ThePasteAndTheUndoButtonAreStepsOfTheirOwn) {
   keys(u"one ");
   text_pane().type_text(u"qpasted ", false);
   keys(u"two");
-  // The button undoes without a run.
+  // The button's undo is an edit like any other: the text runs again.
   const int runs = g_runs;
   windows.send(hBig, p::WM_COMMAND, kBigUndo, 0);
-  EXPECT_EQ(g_runs, runs);
+  EXPECT_EQ(g_runs, runs + 1);
   EXPECT_EQ(p::get_text(hBigReRight), u"the qat one qpasted ");
   windows.send(hBig, p::WM_COMMAND, kBigUndo, 0);
   EXPECT_EQ(p::get_text(hBigReRight), u"the qat one ");
   windows.send(hBig, p::WM_COMMAND, kBigRedo, 0);
   EXPECT_EQ(p::get_text(hBigReRight), u"the qat one qpasted ");
+}
+
+// A stand-in for the spelling check: a word with a 'q' is misspelt (red,
+// bold) and has a report line "word -> the word with c for q" (red, bold).
+void spell_q_words(TextRun& run) {
+  ++g_runs;
+  const std::u16string text = p::get_text(run.src);
+  std::u16string lines;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i;
+    while (end < text.size() && text[end] != u' ' && text[end] != u'\r') ++end;
+    std::u16string word = text.substr(i, end - i);
+    if (word.find(u'q') != std::u16string::npos) {
+      ColorRangeOn(run.src, long(i), long(end), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+      lines += word + u" -> ";
+      for (char16_t& c : word) c = c == u'q' ? u'c' : c;
+      lines += word + u"\r";
+    }
+    i = end + 1;
+  }
+  const long at = run.report->text_length();
+  p::ex_set_sel(run.report, at, at);
+  p::replace_sel(run.report, lines, false);
+  ColorRangeOn(run.report, at, at + long(lines.size()), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+}
+
+class MainWindowCorrectionUndo : public MainWindowUndo {
+ protected:
+  void SetUp() override {
+    MainWindowUndo::SetUp();
+    clear_run_phases();
+    add_run_phase({PhaseId::report_end, "spell q", spell_q_words});
+    gl_search_start = 0;
+    gl_word_start = -1;
+  }
+  // A click in the result list `in` characters into where `what` begins.
+  void click_list(std::u16string_view what, long in) {
+    auto* list = static_cast<p::PaneCore*>(hBigReLeft);
+    const long at = long(p::get_text(hBigReLeft).find(what)) + in;
+    list->send_input(p::WM_LBUTTONDOWN);
+    list->set_selection({at, at});
+  }
+  // The word is clicked (found in the text), then its suggestion.
+  void correct(std::u16string_view word, std::u16string_view suggestion) {
+    click_list(std::u16string(word) + u" ->", 1);
+    click_list(u"-> " + std::u16string(suggestion), 4);
+  }
+  long in_list(std::u16string_view what) { return long(p::get_text(hBigReLeft).find(what)); }
+};
+
+// After a correction from the result list, an undo by any way the window
+// offers (the button, Ctrl+Z in the result list that the click left
+// focused, Ctrl+Z with a button focused, the popup's Undo) gives the
+// misspelt word back as the analysis colours it, and the report as it was
+// before the correction; a redo gives the correction back, analysed.
+TEST_F(MainWindowCorrectionUndo, AnUndoAfterACorrectionIsAnalysedAgain) {
+  windows.show_window(hBig, p::SW_SHOW);
+  p::set_text_ex(hBigReRight, u"the qat sat", p::ST_DEFAULT);
+  const std::vector<p::FormatRun> text_colours = colours(hBigReRight);
+  const std::u16string report = p::get_text(hBigReLeft);
+  const std::vector<p::FormatRun> report_colours = colours(hBigReLeft);
+  ASSERT_EQ(hBigReRight->char_format_at(4).color, 0x2A00FFu);
+  ASSERT_NE(report.find(u"qat -> cat"), std::u16string::npos);
+  struct Case {
+    const char* how;
+    std::function<void()> undo;
+  } cases[] = {
+      {"the Undo button", [&] { windows.click(hBig, kBigUndo); }},
+      {"Ctrl+Z in the result list",
+       [&] {
+         EXPECT_EQ(p::focused_pane(), hBigReLeft);
+         EXPECT_TRUE(windows.press_key('Z', p::kAccelCtrl));
+       }},
+      {"Ctrl+Z with a button focused",
+       [&] {
+         windows.set_item_focus(hBig, kBigRefresh);
+         EXPECT_TRUE(windows.press_key('Z', p::kAccelCtrl));
+       }},
+      {"the popup's Undo",
+       [&] {
+         hReFocus = hBigReRight;
+         ContextMenu(8103);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    correct(u"qat", u"cat");
+    ASSERT_EQ(p::get_text(hBigReRight), u"the cat sat");
+    EXPECT_EQ(hBigReRight->char_format_at(4).color, 0x00A900u) << "a correction is green";
+    EXPECT_EQ(hBigReLeft->char_format_at(in_list(u"qat -> cat")).color, 0xC3C3C3u) << "its line is done";
+    const int runs = g_runs;
+    c.undo();
+    EXPECT_EQ(g_runs, runs + 1);
+    EXPECT_EQ(p::get_text(hBigReRight), u"the qat sat");
+    EXPECT_EQ(colours(hBigReRight), text_colours);
+    EXPECT_EQ(p::get_text(hBigReLeft), report);
+    EXPECT_EQ(colours(hBigReLeft), report_colours);
+  }
+  // Redo by either key gives the correction back as the analysis sees it:
+  // a word like any other (black), and no report line.
+  for (unsigned keys : {unsigned(p::kAccelCtrl), unsigned(p::kAccelCtrl | p::kAccelShift)}) {
+    SCOPED_TRACE(keys);
+    EXPECT_TRUE(windows.press_key(keys == p::kAccelCtrl ? 'Y' : 'Z', keys));
+    EXPECT_EQ(p::get_text(hBigReRight), u"the cat sat");
+    EXPECT_EQ(hBigReRight->char_format_at(4).color, 0u);
+    EXPECT_EQ(in_list(u"->"), -1);
+    windows.click(hBig, kBigUndo);
+    EXPECT_EQ(colours(hBigReRight), text_colours);
+  }
+}
+
+TEST_F(MainWindowCorrectionUndo, AnUndoBackToAnEmptyPaneEmptiesTheReport) {
+  p::ex_set_sel(hBigReRight, 0, 0);
+  keys(u"qat");
+  ASSERT_NE(in_list(u"qat -> cat"), -1);
+  windows.click(hBig, kBigUndo);
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
+  windows.click(hBig, kBigRedo);
+  EXPECT_NE(in_list(u"qat -> cat"), -1);
+}
+
+// Keys typed in the bottom pane are that pane's to take back; with nothing
+// of its own to undo, Ctrl+Z there is the text pane's.
+TEST_F(MainWindowCorrectionUndo, TheBottomPaneUndoesItsOwnTyping) {
+  p::ex_set_sel(hBigReRight, 0, 0);
+  keys(u"qat");
+  auto& bottom = *static_cast<p::PaneCore*>(hBigReBot);
+  bottom.set_focus();
+  p::ex_set_sel(hBigReBot, -1, -1);
+  const std::u16string before = p::get_text(hBigReBot);
+  bottom.type_text(u"note");
+  EXPECT_TRUE(windows.press_key('Z', p::kAccelCtrl));
+  EXPECT_EQ(p::get_text(hBigReBot), before);
+  EXPECT_EQ(p::get_text(hBigReRight), u"qat");
+  EXPECT_TRUE(windows.press_key('Z', p::kAccelCtrl));
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
 }
 
 }  // namespace

@@ -153,6 +153,45 @@ TEST_F(OpenedFiles, ShortFilesWithoutTheFourVowelsAreTakenByTheirBytes) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A NUL read from a file would end the text run's 8-bit copy of the pane
+// early: in every kind of file it is a blank.
+TEST_F(OpenedFiles, NulsAreBlanksInEveryKindOfFile) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* text;
+  } cases[] = {
+      {"utf16 little-endian", "\xFF\xFE" + le(std::u16string(u"a\0b", 3)), "a b"},
+      {"utf16 big-endian", std::string("\xFE\xFF\0a\0\0\0b", 8), "a b"},
+      {"utf8 with mark", "\xEF\xBB\xBF" "a" + nul + "b", "a b"},
+      {"utf8 Cyrillic", "\xD0\xB0\xD0\xB5\xD0\xBE\xD0\xB8" + nul + "x", "аеои x"},
+      {"1251", "\xE4\xE0" + nul + "\r\nb", "да \rb"},
+      {"RTF", "{\\rtf1 a\\'00b}", "a b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dropped_file(nullptr, &text, path16(dir.write("nul.txt", c.bytes)).c_str());
+    EXPECT_EQ(text.get_text(), u16(c.text));
+    EXPECT_TRUE(boxes().empty());
+  }
+}
+
+// A path longer than the old 260-character limit is opened as it is, not
+// cut to another (or no) file.
+TEST_F(OpenedFiles, ALongPathIsOpenedWhole) {
+  std::filesystem::path folder = dir.path();
+  while (folder.string().size() < 300) folder /= std::string(60, 'd');
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "text.txt";
+  std::ofstream(file, std::ios::binary) << "long";
+  dropped_file(nullptr, &text, path16(file).c_str());
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(text.get_text(), u"long");
+  EXPECT_EQ(gl_droppedW, path16(file));
+  EXPECT_EQ(gl_dropped, file.string());
+}
+
 TEST_F(OpenedFiles, SizeLimitRefusesOneByteMoreAndLoadsNothing) {
   // Into the result list, which then refuses the plain text: a file that
   // passed the size check gets the RTF-only box, without a 50 MiB pane.

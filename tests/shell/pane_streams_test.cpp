@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "text/cp1251.h"
 #include "platform/dialog_items.h"
@@ -161,6 +162,32 @@ TEST_F(Streams, OpenedFileAndMemoryBlock) {
   FileInMemoryToRichEdit(std::string_view("xy\0z", 4), &length);
   EXPECT_EQ(dict.get_text(), u"xy z");
   hAddReDictionary = nullptr;
+}
+
+// The text run reads a pane's 8-bit copy up to its first NUL: none of the
+// loaders leaves one in a pane.
+TEST_F(Streams, EveryLoaderReadsANulAsABlank) {
+  const auto file = dir.write("nul.txt", std::string("a\0b", 3));
+  const std::function<void()> loaders[] = {
+      [&] {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        StreamFileIntoRichEdit(f, &pane);
+        std::fclose(f);
+      },
+      [&] { LoadFileToRe(path16(file).c_str(), &pane); },
+      [&] {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        LoadOpenedFileToRe(f, &pane);
+        std::fclose(f);
+      },
+      [&] { StreamBytesIntoRichEdit(std::string("a\0b", 3), &pane); },
+  };
+  for (size_t i = 0; i < std::size(loaders); ++i) {
+    SCOPED_TRACE(i);
+    pane.set_text(u"x");
+    loaders[i]();
+    EXPECT_EQ(pane.get_text(), u"a b");
+  }
 }
 
 TEST_F(Streams, OutputLinesTakeTheCountAsAByte) {

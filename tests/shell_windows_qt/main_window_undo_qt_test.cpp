@@ -3,6 +3,7 @@
 // five times gives the text back as it was, coloured as before.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +14,7 @@
 
 #include "base/pane_helpers.h"
 #include "base/pane_handles.h"
+#include "base/run_state.h"
 #include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/message_box.h"
@@ -21,6 +23,7 @@
 #include "platform/qt/qt_window_host.h"
 #include "platform/rich_pane.h"
 #include "shell/startup/shell_windows.h"
+#include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
@@ -97,6 +100,100 @@ TEST(MainWindowUndoQt, CtrlZFiveTimesAfterFiveTypedWordsGivesTheTextBackColoured
   QCoreApplication::processEvents();
   EXPECT_EQ(p::get_text(hBigReRight), u"the qat sat\rone qtwo three qfour five");
   EXPECT_EQ(hBigReRight->format_runs(0, -1), typed);
+
+  clear_run_phases();
+  wb::testing::close_qt_program(host);
+  reset_main_window_state();
+}
+
+// A stand-in for the spelling check: a word with a 'q' is misspelt (red,
+// bold) and gets a report line "word -> the word with c for q".
+void spell_q_words(TextRun& run) {
+  ++g_runs;
+  const std::u16string text = p::get_text(run.src);
+  std::u16string lines;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i;
+    while (end < text.size() && text[end] != u' ' && text[end] != u'\r') ++end;
+    std::u16string word = text.substr(i, end - i);
+    if (word.find(u'q') != std::u16string::npos) {
+      ColorRangeOn(run.src, long(i), long(end), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+      lines += word + u" -> ";
+      for (char16_t& c : word) c = c == u'q' ? u'c' : c;
+      lines += word + u"\r";
+    }
+    i = end + 1;
+  }
+  const long at = run.report->text_length();
+  p::ex_set_sel(run.report, at, at);
+  p::replace_sel(run.report, lines, false);
+  ColorRangeOn(run.report, at, at + long(lines.size()), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+}
+
+// A correction from the result list, then Ctrl+Z where the click left the
+// focus (the result list) or on a button: the misspelt word and its report
+// line come back as the analysis shows them. The Undo button back to an
+// empty pane empties the report.
+TEST(MainWindowUndoQt, CtrlZAfterACorrectionWorksFromTheResultListAndButtons) {
+  wb::testing::qt_app();
+  p::install_qt_services();
+  p::RecordingMessageBoxHost boxes;
+  p::set_message_box_host(&boxes);
+  auto host = std::make_unique<p::QtWindowHost>();
+  p::set_window_host(host.get());
+  testkit::DataBuilder d;
+  testing_main::start_program(d);
+  ASSERT_NE(hBig, 0u);
+  clear_run_phases();
+  add_run_phase({PhaseId::report_end, "spell q", spell_q_words});
+  host->show_window(hBig, p::SW_SHOW);
+
+  p::set_text_ex(hBigReRight, u"the qat sat", p::ST_DEFAULT);
+  QCoreApplication::processEvents();
+  const std::vector<p::FormatRun> analysed = hBigReRight->format_runs(0, -1);
+  const std::u16string report = p::get_text(hBigReLeft);
+  const std::vector<p::FormatRun> report_colours = hBigReLeft->format_runs(0, -1);
+  ASSERT_NE(report.find(u"qat -> cat"), std::u16string::npos);
+  auto& list = *static_cast<p::QtRichPane*>(hBigReLeft);
+  auto click_list = [&](std::u16string_view what, long in) {
+    const long at = long(p::get_text(hBigReLeft).find(what)) + in;
+    list.send_input(p::WM_LBUTTONDOWN);
+    list.set_selection({at, at});
+    QCoreApplication::processEvents();
+  };
+  QWidget* refresh = host->control(hBig, kBigRefresh);
+  struct Case {
+    const char* where;
+    QWidget* widget;
+  } cases[] = {{"the result list", list.widget()}, {"a button", refresh}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    gl_search_start = 0;
+    click_list(u"qat ->", 1);
+    click_list(u"-> cat", 4);
+    ASSERT_EQ(p::get_text(hBigReRight), u"the cat sat");
+    EXPECT_EQ(hBigReRight->char_format_at(4).color, 0x00A900u);
+    c.widget->setFocus();
+    const int runs = g_runs;
+    QTest::keyClick(c.widget, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_runs, runs + 1);
+    EXPECT_EQ(p::get_text(hBigReRight), u"the qat sat");
+    EXPECT_EQ(hBigReRight->format_runs(0, -1), analysed);
+    EXPECT_EQ(p::get_text(hBigReLeft), report);
+    EXPECT_EQ(hBigReLeft->format_runs(0, -1), report_colours);
+  }
+
+  auto* undo = qobject_cast<QAbstractButton*>(host->control(hBig, kBigUndo));
+  ASSERT_NE(undo, nullptr);
+  p::set_text_ex(hBigReRight, u"", p::ST_DEFAULT);
+  QTest::keyClicks(static_cast<p::QtRichPane*>(hBigReRight)->widget(), "qat");
+  QCoreApplication::processEvents();
+  ASSERT_NE(p::get_text(hBigReLeft).find(u"qat -> cat"), std::u16string::npos);
+  undo->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p::get_text(hBigReRight), u"");
+  EXPECT_EQ(p::get_text(hBigReLeft), u"");
 
   clear_run_phases();
   wb::testing::close_qt_program(host);

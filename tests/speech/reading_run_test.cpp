@@ -15,6 +15,7 @@
 #include "base/last_file.h"
 #include "foundation/settings.h"
 #include "platform/event_pump.h"
+#include "platform/file_replace.h"
 #include "speech/player.h"
 #include "speech/reading_run.h"
 #include "speech/word_pronunciation.h"
@@ -115,6 +116,40 @@ TEST_F(ReadingRunTest, ALongerTextWritesEncoderLinesAndItsLists) {
   EXPECT_EQ(file_text(out("_48.bat")).find("--framesize"), std::string::npos);
   EXPECT_EQ(u8(file_text(dir_.path() / "_missing.txt")).rfind("липсва дума: непознато\r\n", 0), 0u);
   EXPECT_TRUE(fs::exists(dir_.path() / "_concatenations.txt"));
+}
+
+// Lists and batch files are saved whole when the run closes them: one that
+// cannot be saved keeps the file an earlier run left, and says so.
+TEST_F(ReadingRunTest, AListOrBatchFileThatCannotBeSavedKeepsItsOldFile) {
+  record({"добър", "ден"});
+  table({{"", "добър"}, {" ", "ден"}, {" ", "непознато"}, {" ", "ден"}, {" ", "ден"}});
+  std::ofstream(out("___bulk.txt"), std::ios::binary) << "old bulk\r\n";
+  std::ofstream(out("_16.bat"), std::ios::binary) << "old batch\r\n";
+  // The saves of such a run, in order: the first part, "___bulk.txt",
+  // "_concatenations", "_missing", "_08.bat", "_16.bat", "_48.bat".
+  platform::SaveFault fault;
+  fault.step = platform::SaveStep::rename;
+  fault.skip_saves = 1;
+  platform::set_save_fault(fault);
+  read();
+  EXPECT_EQ(file_text(out("___bulk.txt")), "old bulk\r\n");
+  EXPECT_EQ(box_texts(), std::vector<std::string>{
+                             "ERROR: Can't close the ___bulk.txt file, reason: No space left on device, (errno = 28)\r\n"});
+  EXPECT_EQ(file_text(out("_16.bat")).rfind("echo off\r\n", 0), 0u) << "the others are saved";
+
+  std::ofstream(out("_16.bat"), std::ios::binary) << "old batch\r\n";
+  platform::default_message_box_host().clear();
+  // Killed half-way through the batch file.
+  fault = {};
+  fault.after_bytes = 10;
+  fault.kill = true;
+  fault.skip_saves = 5;
+  platform::set_save_fault(fault);
+  read();
+  platform::set_save_fault(std::nullopt);
+  EXPECT_EQ(file_text(out("_16.bat")), "old batch\r\n");
+  EXPECT_EQ(file_text(out("_08.bat")).rfind("echo off\r\n", 0), 0u);
+  EXPECT_EQ(file_text(out("___bulk.txt")), "");
 }
 
 // A pack cut short: the function words' half-stressed keys are missing.

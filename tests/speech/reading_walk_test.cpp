@@ -3,6 +3,9 @@
 // readings of Bulgarian words (groups, abbreviations, function words).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "speech/reading_walk.h"
 #include "speech/speech_lists.h"
 #include "tests/kit/temp_dir.h"
@@ -162,6 +165,27 @@ TEST_F(ReadingWalkTest, AMissingWordIsLoggedAndReadBySyllables) {
   ASSERT_NE(std::fgets(line, sizeof line, in), nullptr);
   std::fclose(in);
   EXPECT_EQ(u8(line), "липсва дума: непознато\r\n");
+}
+
+// The walk's counts: a word read by syllables counts whole, also when only
+// a hyphen part of it or its transliteration is; a word that gives no sound
+// and no line of its own is listed as missing.
+TEST_F(ReadingWalkTest, WordsReadBySyllablesAreCountedAndADroppedWordIsListed) {
+  const std::string long_latin(130, 'a');  // a piece that long ends the word
+  table(tokens("|добър| |непознато| |добър-нещо| |bob| |ден| |" + long_latin + "|. |42"));
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* log = open_memstream(&text, &size);
+  walk([&](ReadingWalk& w) { w.missing = log; });
+  std::fclose(log);
+  const std::string lines = u8(std::string(text, size));
+  std::free(text);
+  EXPECT_EQ(last_walk_.words, 6);
+  EXPECT_EQ(last_walk_.syllable_words, 3) << "непознато, нещо, боб";
+  EXPECT_EQ(last_walk_.dropped_words, 1);
+  EXPECT_NE(lines.find("липсва дума: непознато\r\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("липсва дума: добър"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("липсва дума: " + long_latin + "\r\n"), std::string::npos) << lines;
 }
 
 TEST_F(ReadingWalkTest, TheGroupOfARecordedPairIsWrittenToTheConcatenationList) {

@@ -12,6 +12,7 @@
 #include "base/folders.h"
 #include "base/run_state.h"
 #include "foundation/list_tables.h"
+#include "platform/file_replace.h"
 #include "platform/rich_pane.h"
 #include "speech/player.h"
 #include "speech/word_pronunciation.h"
@@ -98,6 +99,56 @@ TEST_F(WordPronunciationTest, AnEnglishWordLeavesItsClipListsAndBatchFile) {
   EXPECT_EQ(gl_audio_result, 1);
   EXPECT_EQ(gl_fl_audio_date, nullptr);
   EXPECT_EQ(gl_fl_audio_bulk_eng, nullptr);
+}
+
+// The lists and the batch file of a call are saved whole: one that cannot
+// be saved keeps what it held, and says so; "___date.txt" keeps its earlier
+// lines whole.
+TEST_F(WordPronunciationTest, AListThatCannotBeSavedKeepsItsOldContents) {
+  say_word_outer("we");
+  const std::string bulk = file_text(opus("___bulk.txt")), bat = file_text(opus("__bulk_we.bat"));
+  ASSERT_EQ(file_text(opus("___date.txt")), "we\r\n_ we\r\n");
+  std::ofstream(opus("___bulk.txt"), std::ios::binary) << "old\r\n";
+  std::ofstream(opus("__bulk_we.bat"), std::ios::binary) << "old\r\n";
+  // The saves of the call, in order: "___bulk.txt", the batch file, the
+  // clip, the marker, "___date.txt".
+  const struct {
+    int skip;
+    const char* file;
+    const char* box;  // the file the box names
+  } cases[] = {
+      {0, "___bulk.txt", "___bulk.txt"},
+      {1, "__bulk_we.bat", "__bulk_XXX.bat"},
+      {4, "___date.txt", "___date.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string before = file_text(opus(c.file));
+    platform::default_message_box_host().clear();
+    platform::SaveFault fault;
+    fault.step = c.skip == 4 ? platform::SaveStep::write : platform::SaveStep::rename;
+    fault.after_bytes = 2;
+    fault.skip_saves = c.skip;
+    platform::set_save_fault(fault);
+    say_word_outer("we");
+    platform::set_save_fault(std::nullopt);
+    EXPECT_EQ(file_text(opus(c.file)), before);
+    // Beside the player's box (there is none to start here).
+    std::vector<std::string> errors;
+    for (const std::string& box : box_texts())
+      if (box.starts_with("ERROR")) errors.push_back(box);
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(box_texts());
+    EXPECT_EQ(errors[0].rfind(std::string("ERROR: Can't close the ") + c.box + " file, reason: ", 0), 0u)
+        << errors[0];
+  }
+  // Saved again once the fault is gone.
+  say_word_outer("we");
+  EXPECT_EQ(file_text(opus("___bulk.txt")), bulk);
+  EXPECT_EQ(file_text(opus("__bulk_we.bat")), bat);
+  // The first call, the two whose other lists failed and this one.
+  std::string lines;
+  for (int i = 0; i < 4; ++i) lines += "we\r\n_ we\r\n";
+  EXPECT_EQ(file_text(opus("___date.txt")), lines);
 }
 
 TEST_F(WordPronunciationTest, AWordMissingFromPackFourLeavesAMarkerAndAnotherPackNothing) {

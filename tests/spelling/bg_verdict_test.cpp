@@ -243,6 +243,51 @@ TEST_F(BgVerdictTest, FormsOnlyTheWordFormsHoldNeedTheTablesToVouch) {
   }
 }
 
+// A word whose parts between hyphens are all words is a known word (no list
+// holds it whole); the comparative prefixes, a part that is no word, a
+// listed misspelling and a hyphen at an end are judged as before.
+TEST_F(BgVerdictTest, WordsJoinedByHyphensAreKnown) {
+  d.list("b_bulgarian", {{"току", "400"}, {"що", "60"}, {"е", "5"}, {"поща", "900"},
+                         {"черно", "700"}, {"бял", "650"}, {"нов", "90"}, {"дом", "300"}});
+  d.list("b_bulgarian_misspelling", {{"бял-черно", "черно-бял"}, {"шофъор", "шофьор"}});
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  const struct {
+    const char* word;
+    unsigned toggles;
+    bool known;
+    const char* text;  // "sentinel": left untouched
+  } cases[] = {
+      {"току-що", kSpellingMode, true, "sentinel"},
+      {"е-поща", kSpellingMode, true, "sentinel"},
+      {"Е-поща", kSpellingMode, true, "sentinel"},
+      {"черно-бял-дом", kSpellingMode, true, "sentinel"},
+      {"градът-дом", kSpellingMode, true, "sentinel"},  // a part the word forms vouch for
+      {"току-що", kNone, true, ""},                     // the dictionary window: no analyses
+      {"бял-черно", kSpellingMode, false, nullptr},     // the misspelling list first
+      {"шофъор-дом", kSpellingMode, false, nullptr},    // a part is a misspelling
+      {"току-шо", kSpellingMode, false, nullptr},       // a part is no word
+      {"току--що", kSpellingMode, false, nullptr},
+      {"по-дом", kSpellingMode, false, nullptr},        // no comparative of a noun
+      {"най-дом", kSpellingMode, false, nullptr},
+      {"току-що", kAlwaysSuggest | kSpellingMode, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    set_toggles(c.toggles);
+    char text[kGlSugSize];
+    std::strcpy(text, "sentinel");
+    uint8_t known = 7;
+    const int n = get_lensug(cp(c.word).c_str(), text, 0, nullptr, nullptr, &known, nullptr, nullptr, nullptr);
+    EXPECT_EQ(known, c.known ? 1 : 0);
+    if (c.text) {
+      EXPECT_EQ(u8(text), c.text);
+    }
+    EXPECT_EQ(n > 0, !c.known);
+  }
+}
+
 // A number that b_bulgarian also lists: the comma repair still offers it as
 // a number (comma first, full stop last); the mark repair takes it as a word.
 TEST_F(BgVerdictTest, ListedNumberAfterACommaIsStillANumber) {

@@ -17,8 +17,11 @@ class LearnedEndingsTest : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     load("",
-         {{"b_stress_file3", {{"басня_41", "б`асня"}, {"песен_49", "п`есен"}, {"ябълка_41", "`ябълка"}}},
-          {"b_stress_file32", {{"спалня_41", "сп`алня"}}},
+         {{"b_stress_file3",
+           {{"басня_41", "б`асня"}, {"песен_49", "п`есен"}, {"спалня_41", "сп`алня"}, {"ябълка_41", "`ябълка"}}},
+          // Guessed stresses are no model: learned, these would split "ня".
+          {"b_stress_file32", {{"масня_41", "масн`я"}, {"пасня_41", "пасн`я"}}},
+          {"b_S_not_found", {{"дасня", "дасн`я"}}},
           {"b_S_single",
            {{"Тахиня", "тах`иня"},  // three vowels: no vote for the two-vowel words
             {"богиня", "бог`иня"},
@@ -62,7 +65,6 @@ TEST_F(LearnedEndingsTest, TheTableFollowsTheLists) {
   EXPECT_EQ(learned_ending_stress(a("кухня")), 1);
   // The same slices emptied: the table is made again.
   b_glob[list_tables::b_list_row("b_stress_file3")].count = 0;
-  b_glob[list_tables::b_list_row("b_stress_file32")].count = 0;
   EXPECT_EQ(learned_ending_stress(a("кухня")), 0);
 }
 

@@ -59,6 +59,7 @@ struct WantClause {
   LemmaKind kind = LemmaKind::any;
   std::vector<std::string> lemmas;  // UTF-8
   std::string list;
+  int most_vowels = 0;
 };
 
 WantClause parse_clause(const std::string& text) {
@@ -82,6 +83,12 @@ WantClause parse_clause(const std::string& text) {
       c.codes.insert(code);
     }
   }
+  for (const std::string short_lemmas : {", of at most two vowels", "lemmas of at most two vowels"})
+    if (lemmas.size() >= short_lemmas.size() && lemmas.ends_with(short_lemmas)) {
+      c.most_vowels = 2;
+      lemmas.erase(lemmas.size() - short_lemmas.size());
+      if (lemmas.empty()) lemmas = "any";
+    }
   if (lemmas == "any") {
     c.kind = LemmaKind::any;
   } else if (starts(lemmas, "every lemma except ")) {
@@ -168,6 +175,7 @@ TEST(ShiftRows, EveryRowAsListed) {
         if (have.types.test(size_t(id))) codes.insert(kTypeCodes[size_t(id)]);
       EXPECT_EQ(codes, want.codes);
       EXPECT_EQ(have.kind, want.kind);
+      EXPECT_EQ(have.most_vowels, want.most_vowels);
       std::vector<std::string> lemmas;
       for (const std::string& l : have.lemmas) lemmas.push_back(cp1251::to_utf8(l));
       EXPECT_EQ(lemmas, want.lemmas);

@@ -33,6 +33,23 @@ TEST(Cp1251, UnmappableUnitsKeepPositions) {
   EXPECT_EQ(from_utf8("a\xF0\x9F\x98\x80" "b"), "a??b");
 }
 
+// Text read for analysis takes the base letter of ѝ and ѐ (and their
+// capitals), one byte a unit like any read; saving keeps them unknown, and
+// no other letter 1251 lacks gets a base letter.
+TEST(Cp1251, AnalysedTextTakesTheBaseLetterOfTheGraveLetters) {
+  const std::u16string in = u"ѝ Ѝ ѐ Ѐ й ŝ\U0001F600\x7F?";
+  EXPECT_EQ(to_utf8(to_analysed(in)), "и И е Е й ???\x7F?");
+  EXPECT_EQ(to_analysed(in, '\x7F'), "\xE8 \xC8 \xE5 \xC5 \xE9 \x7F\x7F\x7F\x7F?");
+  EXPECT_EQ(to_analysed(in).size(), in.size());
+  EXPECT_EQ(to_utf8(from_utf16(in)), "? ? ? ? й ???\x7F?");
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    const int b = base_letter_byte(c);
+    if (b < 0) continue;
+    EXPECT_EQ(byte_of(c), -1) << unsigned(c);
+    EXPECT_TRUE(c == 0x045D || c == 0x0450 || c == 0x040D || c == 0x0400) << unsigned(c);
+  }
+}
+
 // UTF-8 straight to 1251 is the same as through UTF-16, for any bytes:
 // well-formed text of every length of sequence, overlong forms (also of
 // two bytes), surrogates, cut and stray sequences, a mark, ASCII runs
@@ -87,6 +104,7 @@ TEST(Cp1251, NearestSpellingOfLettersCp1251Lacks) {
       {"Białystok Tromsø Kırklareli", "Bialystok Tromso Kirklareli", true},
       {"Straße Æsir œuvre", "Strasse AEsir oeuvre", true},
       {"Nǚ", "Nu", true},
+      {"ѝ Ѝ ѐ Ѐ", "и И е Е", true},              // the Bulgarian letters with a grave
       {"ɪ̈", "?", true},                      // the mark goes, the IPA letter stays unknown
       {"Котка © №", "Котка © №", false},      // what 1251 holds stays as it is
       {"中", "?", false},

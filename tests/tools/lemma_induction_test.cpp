@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -213,6 +214,58 @@ TEST(LemmaInduction, EmptyListGivesNothing) {
   EXPECT_TRUE(r.lemmas.empty());
   EXPECT_EQ(r.words, 0);
   EXPECT_EQ(lemma_lines(r.lemmas), "");
+}
+
+// Forms (UTF-8) folded to 1251 with a figure each.
+std::unordered_map<std::string, double> figures_of(std::initializer_list<std::pair<const char*, double>> utf8) {
+  std::unordered_map<std::string, double> out;
+  for (const auto& [w, v] : utf8) out[cp1251::from_utf8(w)] = v;
+  return out;
+}
+
+// реша "decide" (решиш, реших, решил) and реша "comb" (решеш, ресах,
+// ресал): the list holds every form of both. The table whose forms the
+// rank sources show more is the verb's, and its past forms are its own:
+// реших and решихте make no plural-only noun, and the other table's past
+// forms no lemmas either.
+TEST(LemmaInduction, AHomographVerbTakesTheTableTheRankSourcesShow) {
+  std::vector<std::string> words = forms_of("реша", "1761da");
+  for (const std::string& f : forms_of("реша", "159da")) words.push_back(f);
+  const auto decide = figures_of({{"реши", 300}, {"решил", 40}, {"реших", 20}, {"реша", 10}});
+  const auto comb = figures_of({{"ресах", 3}, {"реса", 2}, {"реша", 10}});
+  const std::unordered_set<std::string> perfective = {cp1251::from_utf8("реша")};
+  InductionOptions by_decide, by_comb;
+  by_decide.figures = &decide;
+  by_comb.figures = &comb;
+  by_decide.perfective = by_comb.perfective = &perfective;
+  for (const auto& [options, table] : {std::pair{&by_decide, "1761da"}, std::pair{&by_comb, "159da"}}) {
+    SCOPED_TRACE(table);
+    const InductionResult r = induce_lemmas(words, *options);
+    std::vector<std::string> verbs, others;
+    for (const InducedLemma& l : r.lemmas)
+      (ascii_verb[l.type] ? verbs : others).push_back(cp1251::to_utf8(l.lemma) + " " + kTypeCodes[size_t(l.type)]);
+    // 1761da and 176da make the same forms: the menus' class is taken.
+    const std::string expected = std::string("реша ") + (std::string(table) == "1761da" ? "176da" : table);
+    EXPECT_EQ(verbs, std::vector<std::string>{expected}) << as_utf8(r);
+  }
+  const std::string lines = as_utf8(induce_lemmas(words, by_decide));
+  // Nor do the past forms of the table not taken (ресах, ресал, ресан).
+  for (const char* past : {"реших ", "решил ", "ресах ", "ресал ", "ресан "})
+    EXPECT_EQ(lines.find(past), std::string::npos) << lines;
+}
+
+// държа (държиш, държах, държал) beside държам (държаш, държах, държал):
+// their past forms are one, so държа has few new forms but a present
+// tense of its own, and is a verb; its present forms make no noun
+// (държи, държите).
+TEST(LemmaInduction, AVerbWhosePastAnotherVerbHasKeepsItsPresent) {
+  std::vector<std::string> words = forms_of("държам", "186az");
+  for (const std::string& f : forms_of("държа", "178az"))
+    if (f != cp1251::from_utf8("държете")) words.push_back(f);  // the imperative is дръжте
+  const InductionResult r = induce_lemmas(words);
+  EXPECT_TRUE(has_line(r, "държам 186az")) << as_utf8(r);
+  EXPECT_TRUE(has_line(r, "държа 178az")) << as_utf8(r);
+  EXPECT_EQ(as_utf8(r).find("държи "), std::string::npos) << as_utf8(r);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ std::map<std::string, std::set<std::string>> lists_from_our_data() {
   in.comma2 = data_file("b_bulgarian_comma2.txt");
   in.two_letters = data_file("b_bulgarian_two_letters.txt");
   in.roman = data_file("b_audio_replace_roman.txt");
+  in.secondpart = data_file("b_bulgarian_secondpart.txt");
   in.capit = data_file("b_bulgarian_capit.txt");
   in.bulgarian_words = "Германия\nгермания\nИван\nянуари\nпонеделник\nанглийски\nград\n";
   in.country_names = "Германия\nЮжна Африка\nКонго, Демократична република\nБоливия (Многонационална държава)\n";
@@ -49,7 +50,7 @@ std::map<std::string, std::set<std::string>> lists_from_our_data() {
 // What the checks that read these lists say of them, against the lists.
 TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
   const auto lists = lists_from_our_data();
-  ASSERT_EQ(lists.size(), 6u);
+  ASSERT_EQ(lists.size(), 7u);
   struct Statement {
     const char* list;
     const char* key;
@@ -135,6 +136,16 @@ TEST(ReportLists, HoldWhatTheChecksSayOfThem) {
       {"b_audio_replace_roman", "Х 10", true, "the Cyrillic capital for ten"},
       {"b_audio_replace_roman", "v. 5", true, "the numeral with its full stop"},
       {"b_audio_replace_roman", "C 100", true, "the rules read C by its neighbours"},
+      // After a number in digits and a hyphen: the verdict takes 1-ви, 2-ра,
+      // 3-ти, 5-и, 7-ми, 90-те and 3-мата whole; a content word is no ending.
+      {"b_bulgarian_secondpart", "ви", true, "първи: 1-ви, 21-ви"},
+      {"b_bulgarian_secondpart", "ра", true, "втора: 2-ра"},
+      {"b_bulgarian_secondpart", "рият", true, "вторият: 2-рият"},
+      {"b_bulgarian_secondpart", "и", true, "пети: 5-и"},
+      {"b_bulgarian_secondpart", "тен", true, "стотен: 100-тен"},
+      {"b_bulgarian_secondpart", "те", true, "деветдесетте: 90-те"},
+      {"b_bulgarian_secondpart", "мата", true, "тримата: 3-мата"},
+      {"b_bulgarian_secondpart", "годишен", false, "a word of its own"},
   };
   for (const Statement& s : statements) {
     SCOPED_TRACE(std::string(s.list) + " " + s.key + ": " + s.why);

@@ -1,7 +1,9 @@
 #include "tools/forms/slot_faults.h"
+#include "tools/forms/unlisted_forms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +113,73 @@ TEST(SlotFaults, CaseDoesNotMatter) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].slot, 40);
   EXPECT_EQ(cp1251::to_utf8(got[0].made), "виденият");
+}
+
+// Tables of a made-up verb class: 1 makes the present in -еш, 2 in -иш
+// with the past of 1, 3 in -иш with a past in -их. Slot 0 is the lemma,
+// 1 the second person, 6 the aorist, 29 a rare participle.
+std::vector<SlotForm> verb_table(const std::string& lemma, int type) {
+  const std::string stem = lemma.substr(0, lemma.size() - 1);
+  const std::string second = stem + c(type == 1 ? "еш" : "иш");
+  const std::string past = stem + c(type == 3 ? "их" : "ах");
+  return {{0, lemma}, {1, second}, {6, past}, {29, stem + c("ел")}};
+}
+
+// Unlisted forms with their reasons: a table whose rival makes every form
+// listed is the wrong choice; a slot no table makes listed is the lists'
+// gap; a listed form no table makes with the rest is a class the tables
+// lack; a listed я/е variant is no fault.
+TEST(UnlistedForms, EachFormHasItsReason) {
+  Attested lists;
+  for (const char* w : {"бера", "бериш", "берах", "берел", "сода", "содиш", "содах", "мера", "мериш", "мерих",
+                        "мерел", "тега", "тегиш", "тегах", "тягел"})
+    lists.add_plain(c(w));
+  const RivalsOf rivals = [](const std::string&, int type) {
+    std::vector<int> out;
+    for (int t : {1, 2, 3})
+      if (t != type) out.push_back(t);
+    return out;
+  };
+  struct Row {
+    int slot;
+    std::string form;
+    Unlisted why;
+    std::vector<int> tables;
+    std::vector<std::string> listed;
+  };
+  auto rows = [&](const char* lemma, int type) {
+    std::vector<Row> out;
+    for (const UnlistedForm& u : unlisted_forms({{c(lemma), type}}, lists, verb_table, rivals)) {
+      std::vector<std::string> listed;
+      for (const std::string& l : u.listed) listed.push_back(cp1251::to_utf8(l));
+      out.push_back({u.slot, cp1251::to_utf8(u.form), u.why, u.tables, listed});
+    }
+    return out;
+  };
+  auto same = [](const std::vector<Row>& a, const std::vector<Row>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Row& x, const Row& y) {
+             return x.slot == y.slot && x.form == y.form && x.why == y.why && x.tables == y.tables &&
+                    x.listed == y.listed;
+           });
+  };
+  // бера 1: table 2 makes every form listed.
+  EXPECT_TRUE(same(rows("бера", 1), {{1, "береш", Unlisted::better_table, {2}, {}}}));
+  // сода 2: no table makes a listed participle (соддел is nowhere).
+  EXPECT_TRUE(same(rows("сода", 2), {{29, "содел", Unlisted::lists_lack, {}, {}}}));
+  // мера 1: мереш and мерах are no list words; table 3 makes every form
+  // listed, table 2 only mends the present.
+  EXPECT_TRUE(same(rows("мера", 1), {{1, "мереш", Unlisted::better_table, {3}, {}},
+                                     {6, "мерах", Unlisted::better_table, {3}, {}}}));
+  EXPECT_TRUE(same(rows("мера", 2), {{6, "мерах", Unlisted::better_table, {3}, {}}}));
+  // тега 2: the lists hold тягел for тегел, a variant by я/е.
+  EXPECT_TRUE(rows("тега", 2).empty());
+  // бера 3: берих is no list word, and the only listed aorist (берах) comes
+  // from tables that miss nothing else: table 2.
+  EXPECT_TRUE(same(rows("бера", 3), {{6, "берих", Unlisted::better_table, {2}, {}}}));
+  // сода 1: содеш unlisted; table 2 misses содел, table 3 содих: no table
+  // makes every form, and the lists hold содиш for the slot.
+  EXPECT_TRUE(same(rows("сода", 1), {{1, "содеш", Unlisted::no_table, {}, {"содиш"}},
+                                     {29, "содел", Unlisted::lists_lack, {}, {}}}));
 }
 
 }  // namespace

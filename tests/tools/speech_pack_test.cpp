@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,10 +17,14 @@
 
 #include "base/folders.h"
 #include "devtools/export/pause_choice.h"
+#include "devtools/tool_world.h"
+#include "foundation/char_classes.h"
 #include "foundation/list_tables.h"
 #include "tests/kit/list_rows.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store_types.h"
+#include "morphology/word_forms.h"
+#include "speech/letters.h"
 #include "speech/packs.h"
 #include "speech/speech_lists.h"
 #include "speech/speech_state.h"
@@ -204,6 +209,31 @@ TEST(SpeechPack, AWrittenPackLoadsAndSpeaksASentenceWithinItsBudget) {
   EXPECT_EQ(small.over_budget, 3u);
 }
 
+// Syllable keys are said by the syllable voice where one is given; a
+// number's key that begins with 3 is no syllable.
+TEST(SpeechPack, SyllablesAreSaidByTheSyllableVoice) {
+  testkit::TempDir dir;
+  const speech_pack::Voice words = tone_voice();
+  const speech_pack::Voice syllables = [](const std::string&, std::vector<uint8_t>& samples, std::string&) {
+    samples = sine(1200, 12000);
+    return true;
+  };
+  std::vector<PackKey> keys;
+  for (const char* k : {"3ма", "ма", "30", "3бъ"}) keys.push_back({cp1251::from_utf8(k), speech_pack::spoken_text(cp1251::from_utf8(k))});
+  speech_pack::write_speech_pack(keys, words, dir.path() / "alt", {.syllable_voice = syllables});
+  LoadedLists lists(dir.path() / "alt");
+  dir_alt = dir.path() / "alt";
+  for (const PackKey& k : keys) {
+    SCOPED_TRACE(cp1251::to_utf8(k.key));
+    std::vector<uint8_t> samples, parts;
+    std::string error;
+    (speech_pack::syllable_key(k.key) ? syllables : words)(k.spoken, samples, error);
+    EXPECT_EQ(fill_buffer8(k.key, parts), int64_t(shape_clip(samples, largest_tail_trim(k.key)).size()));
+  }
+  EXPECT_TRUE(speech_pack::syllable_key(cp1251::from_utf8("3ма")));
+  EXPECT_FALSE(speech_pack::syllable_key("30"));
+}
+
 std::string file_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -383,6 +413,40 @@ TEST(SpeechPack, TheStartFolderHoldsEveryNamedKeyAndThePauseClips) {
     EXPECT_TRUE(std::filesystem::exists(alt / "wav77" / (std::string(code) + ".wav"))) << code;
   for (std::string_view code : pause_clip_codes().wav78)
     EXPECT_TRUE(std::filesystem::exists(alt / "wav78" / (std::string(code) + ".wav"))) << code;
+}
+
+// A word of the folder without a clip of its own is read by its own
+// recorded syllables: none of them is tried again with an added "ъ".
+// Every 199th word of b_bulgarian and of the word forms.
+TEST(SpeechPack, TheStartFolderReadsItsWordsByTheirOwnRecordedSyllables) {
+  load_tool_world(WB_REAL_START_DIR);
+  ASSERT_TRUE(part_lists_loaded());
+  std::vector<std::string> words;
+  const ListInfo& bulgarian = b_glob[speech_row::b_bulgarian];
+  for (long i = 0; i < bulgarian.count; i += 199) words.push_back(bulgarian.first[i].key.get());
+  for (long i = 0; i < bgmul_ct; i += 199) words.push_back(bgmul_bottom[i].form);
+  ASSERT_GT(words.size(), 1000u);
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* log = open_memstream(&text, &size);
+  MemoryWavSink sink;
+  long read = 0;
+  for (const std::string& word : words) {
+    if (find_part_list(word) || !IsCyrrilicOnlyStrict(word.c_str())) continue;
+    begin_wav_output(sink);
+    read_sylables8(word, log);
+    end_wav_output();
+    sink.bytes.clear();
+    ++read;
+  }
+  std::fclose(log);
+  const std::string lines(text, size);
+  std::free(text);
+  EXPECT_GT(read, 1000);
+  const std::string retry = cp1251::from_utf8("пробва с добавено Ъ");
+  size_t retries = 0;
+  for (size_t at = lines.find(retry); at != std::string::npos; at = lines.find(retry, at + 1)) ++retries;
+  EXPECT_EQ(retries, 0u) << cp1251::to_utf8(lines.substr(0, 4000));
 }
 #endif
 

@@ -67,6 +67,75 @@ TEST(DictionaryStresses, EveryWayTheDictionaryMarksAStress) {
   EXPECT_EQ(stressed_vowels(cp1251::from_utf8("п`о-д`олен")), (std::vector<int>{1, 2}));
 }
 
+// The part of speech of the entry a word is printed under counts where the
+// word is a translation alone; a name is a word printed alone with a
+// capital.
+TEST(DictionaryStresses, ThePartsOfSpeechAWordIsPrintedUnder) {
+  const auto words = dictionary_stresses(
+      "lie /laɪ/ <n>\n1. лъжа́, лъжа\nan untruth\n"
+      "lie /laɪ/ <v>\nлъжа́\n"
+      "lawn //lɔːn// <n>\n3. мора́ва, тре́вна пло́щ\n"
+      "Moravia <pn>\nМора́вия\n"
+      "Inner Mongolia <pn>\nВътре́шна Монго́лия\n"
+      "here <adv>\nту́к\n");
+  std::vector<std::pair<std::string, unsigned>> got;
+  for (const DictionaryStress& w : words) got.push_back({u8(w.word), w.printed_as});
+  const std::vector<std::pair<std::string, unsigned>> expected = {
+      {"лъжа", kPrintedNoun | kPrintedVerb}, {"морава", kPrintedNoun},
+      {"тревна", kPrintedOther},            {"площ", kPrintedOther},
+      {"Моравия", kPrintedOther | kPrintedName}, {"Вътрешна", kPrintedOther},
+      {"Монголия", kPrintedOther},          {"тук", kPrintedOther}};
+  EXPECT_EQ(got, expected);
+}
+
+// What the stress check counts as the dictionary's stress: the vowel each
+// hyphen part marks; a one-vowel part's own mark (по-, най-) is no miss, a
+// mark on a part of more vowels, a mark missing or misplaced is.
+TEST(StressAgrees, PartByPartWithOneVowelPartsFree) {
+  const struct {
+    const char* said;
+    const char* printed;
+    bool agrees;
+  } cases[] = {
+      {"кн`ига", "кн`ига", true},
+      {"книг`а", "кн`ига", false},
+      {"книга", "кн`ига", false},             // no stress at all
+      {"кн`игЪ", "кн`ига", true},             // respelt, the same vowels
+      {"н`ай-м`алко", "най-м`алко", true},    // по-, най- stressed as they are
+      {"п`о-д`олен", "п`о-д`олен", true},
+      {"по-д`олен", "п`о-д`олен", false},     // a mark the dictionary prints is missing
+      {"н`ай-малк`о", "най-м`алко", false},
+      {"б`алто-слав`янски", "б`алто-слав`янски", true},
+      {"балто-слав`янски", "б`алто-слав`янски", false},
+      {"г`орно-алт`айск", "Горно-Алт`айск", false},  // a part of two vowels the dictionary leaves unmarked
+      {"к`у-кл`укс-кл'ан", "Ку-клукс-кл`ан", false},  // the main stress only half
+      {"к`у-кл`укс-кл`ан", "Ку-клукс-кл`ан", true},
+      {"`ав-ав", "ав-`ав", false},
+      {"киловатч`ас", "килов`атч`ас", false},  // parts that do not pair up: compared whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + " / " + c.printed);
+    EXPECT_EQ(stress_agrees(cp1251::from_utf8(c.said), cp1251::from_utf8(c.printed)), c.agrees);
+  }
+}
+
+// Running text is stressed phrase by phrase as the phrase exporter cuts it:
+// a slash or a stop parts two words the stresser would take as one.
+TEST(ProsePhrases, CutAtEveryMarkButBlanksHyphensAndStresses) {
+  const auto phrases = [](const char* line) {
+    std::vector<std::string> out;
+    for (const std::string& p : prose_phrases(cp1251::from_utf8(line))) out.push_back(u8(p));
+    return out;
+  };
+  using Phrases = std::vector<std::string>;
+  EXPECT_EQ(phrases("за да пуснете/спрете правописната проверка"),
+            (Phrases{"за да пуснете", "спрете правописната проверка"}));
+  EXPECT_EQ(phrases("Може да го спрете сега, да го отворите. Край!"),
+            (Phrases{"Може да го спрете сега", "да го отворите", "Край"}));
+  EXPECT_EQ(phrases("по-добре с`ега 2 пъти (Firefox)"), (Phrases{"по-добре с`ега 2 пъти", "Firefox"}));
+  EXPECT_EQ(phrases(" — ... "), Phrases{});
+}
+
 // The lemmas of the word-form dictionary, and a dictionary that prints the
 // lemma жена, only a form of книга, a form of жена the paradigm stresses
 // otherwise, the one-vowel град, an unknown word and one with two stresses.
@@ -96,7 +165,8 @@ TEST_F(StressListsTest, EachWordGoesWhereTheFolderLooksForIt) {
   EXPECT_EQ(counts.inferred, 1);
   EXPECT_EQ(counts.prefer, 1);
   EXPECT_EQ(counts.variable, 1);
-  EXPECT_EQ(list_pairs(lists), 6);
+  // The other lemmas of the fixture's word forms get a guessed stress.
+  EXPECT_EQ(list_pairs(lists), long(6 + lists.guessed.size() + lists.unmade.size()));
   // The rows the work used are left as they were.
   EXPECT_EQ(b_glob[list_tables::b_list_row("b_stress_file3")].count, 0);
 }
@@ -119,6 +189,119 @@ TEST_F(StressListsTest, TheFolderThenStressesEveryWordAsPrintedAndHeldOutWordsAr
   const StressLists without = make_stress_lists(words_, {cp1251::from_utf8("хипопотам"), cp1251::from_utf8("жени")});
   EXPECT_EQ(utf8(without.single), (std::vector<std::pair<std::string, std::string>>{{"Мая", "М`ая"}}));
   EXPECT_TRUE(without.prefer.empty());
+}
+
+// A form printed as another word of the same spelling lends its lemma no
+// stress: a noun's translation is no adjective's or verb's form (мора́ва
+// "lawn", беси́ло "gallows"), a name none of a lemma written small
+// (Мора́вия); in a phrase or under an adjective's entry it is.
+class PrintedAsTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override { load("морав 76\nбеся 173az\nзелен 76\nлъжа 41\nлъжа 157az\n", {}); }
+};
+
+TEST_F(PrintedAsTest, OnlyFormsPrintedAsTheirOwnPartOfSpeechVote) {
+  const std::vector<DictionaryStress> words = dictionary_stresses(
+      "lawn <n>\nмора́ва\ngallows <n>\nбеси́ло\nMoravia <pn>\nМора́вия\n"
+      "green <adj>\nзеле́на\ngreenery <n>\nзеле́ни площи\n");
+  const StressLists lists = make_stress_lists(words);
+  EXPECT_EQ(utf8(lists.inferred), (std::vector<std::pair<std::string, std::string>>{{"зелен_76", "зел`ен"}}));
+  // Given an adjective's entry, мора́ва would have been the adjective's.
+  const StressLists adjective = make_stress_lists(dictionary_stresses("purple <adj>\nмора́ва\n"));
+  EXPECT_EQ(utf8(adjective.inferred), (std::vector<std::pair<std::string, std::string>>{{"морав_76", "мор`ав"}}));
+}
+
+TEST_F(PrintedAsTest, ALemmaPrintedAsOnePartOfSpeechStressesThatReadingOnly) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <n>\nлъжа́\n")).lemma), (Pairs{{"лъжа_41", "лъж`а"}}));
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <v>\nлъ́жа\n")).lemma), (Pairs{{"лъжа_157az", "л`ъжа"}}));
+  // Printed under both, or under neither, the stress goes to every reading.
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <n>\nлъжа́\nlie <v>\nлъжа́\n")).lemma),
+            (Pairs{{"лъжа_41", "лъж`а"}, {"лъжа_157az", "лъж`а"}}));
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("lie <adv>\nлъжа́\n")).lemma),
+            (Pairs{{"лъжа_41", "лъж`а"}, {"лъжа_157az", "лъж`а"}}));
+}
+
+// Lemmas the dictionary leaves unstressed take the stress its stressed
+// lemmas of their class and ending take, and the listed words no lemma
+// makes that of the stressed words and forms sharing their ending.
+class GuessedStressTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("пиша 159az\nнапиша 159az\nзапиша 159az\nтетрадка 41\nмежду 192\n",
+         {{"b_bulgarian", {{"лодките", "1"}, {"напиша", "2"}, {"между", "3"}, {"нещо", "4"}}}});
+    words_ = dictionary_stresses("write пи́ша\nwrite down запи́ша\nnotebook тетра́дка\nsomething не́що\n");
+  }
+  std::vector<DictionaryStress> words_;
+};
+
+TEST_F(GuessedStressTest, EveryLemmaAndListedWordGetsAStressButTheUnstressedOnes) {
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(words_, {}, &counts);
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  // напиша as пиша and запиша; of the fixture's other lemmas, those
+  // the dictionary stresses and между (left unstressed) get none.
+  const Pairs guessed = utf8(lists.guessed);
+  EXPECT_NE(std::find(guessed.begin(), guessed.end(), std::pair<std::string, std::string>{"напиша_159az", "нап`иша"}),
+            guessed.end());
+  for (const auto& [key, value] : guessed)
+    for (const char* no : {"пиша_", "запиша_", "тетрадка_", "между_"}) EXPECT_NE(key.rfind(no, 0), 0u) << key;
+  // лодките as тетрадките, a form of the stressed тетрадка; нещо is the
+  // dictionary's own.
+  EXPECT_EQ(utf8(lists.unmade), (Pairs{{"лодките", "л`одките"}}));
+  EXPECT_EQ(counts.guessed, long(guessed.size()));
+  EXPECT_EQ(counts.unmade, 1);
+
+  // The folder then stresses their forms, and the guess stays out of the
+  // lemmas the dictionary stresses.
+  const InstalledStressLists installed(lists);
+  for (auto [word, stressed] : {std::pair{"напишеш", "нап`ишеш"}, {"пишеш", "п`ишеш"}, {"лодките", "л`одките"}}) {
+    char preferred[64] = {};
+    get_preferred_stress(cp1251::from_utf8(word).c_str(), preferred);
+    EXPECT_EQ(u8(preferred), stressed) << word;
+  }
+}
+
+// A lemma whose endings the stressed lemmas share all take one place: the
+// guess is sure. One whose endings none shares is a weak guess, which the
+// second opinion decides when it names one vowel.
+class WeakGuessTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override {
+    load("пиша 159az\nнапиша 159az\nзапиша 159az\nвретено 54\n", {});
+    words_ = dictionary_stresses("write пи́ша\nwrite down запи́ша\n");
+  }
+  std::string guessed(const StressLists& lists, const char* key) {
+    for (const auto& [k, v] : utf8(lists.guessed))
+      if (k == key) return v;
+    return {};
+  }
+  std::vector<DictionaryStress> words_;
+};
+
+TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
+  std::vector<std::string> asked;
+  const StressOpinion first_vowel = [&](const std::string& w) {
+    asked.push_back(u8(w));
+    return std::vector<int>{1};
+  };
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(words_, {}, &counts, first_vowel);
+  EXPECT_EQ(guessed(lists, "напиша_159az"), "нап`иша");
+  EXPECT_EQ(guessed(lists, "вретено_54"), "вр`етено");
+  // The fixture's adverbs (горе, долу ...) share no stressed lemma's ending either.
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "вретено"), asked.end());
+  EXPECT_EQ(std::find(asked.begin(), asked.end(), "напиша"), asked.end());
+  EXPECT_GE(counts.seconded, 1);
+  // No opinion, or one that names no single vowel, leaves the guess.
+  const std::string alone = guessed(make_stress_lists(words_), "вретено_54");
+  EXPECT_EQ(alone, "врет`ено");
+  for (const std::vector<int>& unsure : {std::vector<int>{}, std::vector<int>{1, 3}}) {
+    StressListCounts c;
+    const StressLists l = make_stress_lists(words_, {}, &c, [&](const std::string&) { return unsure; });
+    EXPECT_EQ(guessed(l, "вретено_54"), alone);
+    EXPECT_EQ(c.seconded, 0);
+  }
 }
 
 }  // namespace

@@ -149,6 +149,71 @@ TEST(TranslationSets, SensesAndMarks) {
   EXPECT_EQ(got[1].senses, (std::vector<int>{1}));
 }
 
+// A comma parts translations, but not one inside a sentence: before a
+// clause of it, or inside a question or exclamation that a later piece
+// ends. A semicolon always parts them.
+TEST(TranslationSets, CommasInsideASentenceStay) {
+  struct Case {
+    const char* value;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"[x] phraseologicalUnit има ли някой, който говори английски? (does anyone here speak English?)",
+       {"има ли някой, който говори английски?"}},
+      {"[x] phraseologicalUnit говорите ли английски?, говориш ли английски?",
+       {"говорите ли английски?", "говориш ли английски?"}},
+      {"[x] phraseologicalUnit деба!, заеби!, по дяволите!", {"деба!", "заеби!", "по дяволите!"}},
+      {"[x] interjection [[и]]?, е, [[и]]?", {"и?", "е, и?"}},
+      {"[x] n помни, че си смъртен (memento mori)", {"помни, че си смъртен"}},
+      {"[x] phraseologicalUnit говорим за вълка, а той в кошарата", {"говорим за вълка, а той в кошарата"}},
+      {"[x] pronoun всеки, кой да е, който и да е, никой", {"всеки", "кой да е", "който и да е", "никой"}},
+      {"[x] conjunction въпреки че, макар че, при все че", {"въпреки че", "макар че", "при все че"}},
+      {"[x] conjunction да, за да, така че, но", {"да", "за да", "така че", "но"}},
+      {"[x] phraseologicalUnit има ли някой; който говори?", {"има ли някой", "който говори?"}},
+      {"[x] adj безцеремонен, груб, рязък", {"безцеремонен", "груб", "рязък"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::vector<PartTranslations> got = value_translations(cp(c.value));
+    ASSERT_EQ(got.size(), 1u);
+    std::vector<std::string> words;
+    for (const std::string& t : got[0].translations) words.push_back(u8(t));
+    EXPECT_EQ(words, c.expected);
+  }
+}
+
+// A sense whose gloss asks the reader to fill a blank in comes after every
+// plain translation of its group, however much its words are read; a gloss
+// about filling something is no such remark.
+TEST(TranslationSets, BlankToFillInComesLast) {
+  const std::vector<PartTranslations> parts = value_translations(
+      cp("[x] phraseologicalUnit # говорите ли английски?, говориш ли английски? (do you speak English? "
+         "(English specifically)) # говорите ли български (do you speak...? (fill with the name of the "
+         "current foreign language))"));
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].blank, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(value_translations(cp("[x] v # пълня (to fill with rage) # изпълвам (fill with food)"))[0].blank,
+            (std::vector<bool>{false, false}));
+
+  const Frequencies figures = figures_of({{"говорите", 50}, {"говориш", 40}, {"английски", 20}, {"български", 900},
+                                          {"говоря", 60}});
+  TranslationSources sources;
+  sources.bulgarian.figures = &figures;
+  const Sets sets = sets_of(
+      "do_you_speak_English [x] phraseologicalUnit # говорите ли английски?, говориш ли английски? (do you "
+      "speak English? (English specifically)) # говорите ли български (do you speak...? (fill with the name "
+      "of the current foreign language))\r\n"
+      "I_don't_speak_English [x] phraseologicalUnit # аз не говоря български (I don't speak (fill with the "
+      "name of the current foreign language)) # аз не говоря английски (I don't speak English (specifically "
+      "English))\r\n",
+      sources);
+  EXPECT_EQ(text_of(sets, "c_misc11"),
+            "do_you_speak_English говорите ли английски?\r\nI_don't_speak_English аз не говоря английски\r\n");
+  EXPECT_EQ(text_of(sets, "c_misc12"),
+            "do_you_speak_English говориш ли английски?\r\nI_don't_speak_English аз не говоря български\r\n");
+  EXPECT_EQ(text_of(sets, "c_misc13"), "do_you_speak_English говорите ли български\r\n");
+}
+
 // Rows by part of speech: one translation of a key in a row, the next in
 // the next row, a group's further sets after its last row; forms of other
 // headwords join a headword's own translations after them (no figures:

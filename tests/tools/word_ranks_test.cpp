@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
 
+#include "morphology/inflection_types.h"
 #include "text/cp1251.h"
+#include "tools/start_folder/lemma_induction.h"
 
 namespace wb::start_folder {
 namespace {
@@ -175,6 +178,56 @@ TEST(Frequencies, UnseenFormsInheritFromTheirLemma) {
                                                families);
   EXPECT_EQ(utf8_figures(totals), (std::map<std::string, double>{
                                       {"град", 80.0}, {"града", 20.0}, {"нов", 8.0}, {"нова", 8.0}}));
+}
+
+// Invented forms get no rank through their lemma: a form of two lemmas
+// (дума, the noun, is also a form of the verb думам) is the one's whose
+// own forms are shown (думата), in equal parts where neither's are
+// (корени); a word's two kinds (хиляда the noun and the numeral) and an
+// adjective beside its adverb (ново) share theirs as one; and the slots a paradigm never generates
+// (the articled imperfect participle срещнелото) are no family member.
+TEST(Frequencies, SharedOrNeverGeneratedFormsInheritNothing) {
+  const auto known = known_1251({"дума", "думата", "думи", "думам", "думаш", "думана", "хиляда", "хилядата",
+                                 "хиляди", "нов", "нова", "ново", "корени", "корените", "кореня", "кореним"});
+  Frequencies f = {{cp1251::from_utf8("дума"), 500.0}, {cp1251::from_utf8("думата"), 100.0},
+                   {cp1251::from_utf8("хиляди"), 80.0}, {cp1251::from_utf8("ново"), 40.0},
+                   {cp1251::from_utf8("корени"), 30.0}};
+  const std::vector<std::vector<std::string>> families = {
+      {cp1251::from_utf8("дума"), cp1251::from_utf8("думата"), cp1251::from_utf8("думи")},
+      {cp1251::from_utf8("думам"), cp1251::from_utf8("думаш"), cp1251::from_utf8("дума"),
+       cp1251::from_utf8("думана")},
+      {cp1251::from_utf8("хиляда"), cp1251::from_utf8("хилядата"), cp1251::from_utf8("хиляди")},
+      {cp1251::from_utf8("хиляда"), cp1251::from_utf8("хиляди")},
+      // an adverb beside its adjective's neuter takes nothing from it
+      {cp1251::from_utf8("нов"), cp1251::from_utf8("нова"), cp1251::from_utf8("ново")},
+      {cp1251::from_utf8("ново")},
+      // корени of корен and of кореня, neither with a shown form of its own
+      {cp1251::from_utf8("корен"), cp1251::from_utf8("корени"), cp1251::from_utf8("корените")},
+      {cp1251::from_utf8("кореня"), cp1251::from_utf8("кореним"), cp1251::from_utf8("корени")}};
+  inherit_frequencies(f, families, known);
+  EXPECT_EQ(utf8_figures(f), (std::map<std::string, double>{{"дума", 500.0},
+                                                            {"думата", 100.0},
+                                                            {"думи", 600.0 * kInheritedShare / 3},
+                                                            {"хиляди", 80.0},
+                                                            {"хиляда", 80.0 * kInheritedShare / 2},
+                                                            {"хилядата", 80.0 * kInheritedShare / 3},
+                                                            {"ново", 40.0},
+                                                            {"нов", 40.0 * kInheritedShare / 3},
+                                                            {"нова", 40.0 * kInheritedShare / 3},
+                                                            {"корени", 30.0},
+                                                            {"корените", 15.0 * kInheritedShare / 2},
+                                                            {"кореня", 15.0 * kInheritedShare / 3},
+                                                            {"кореним", 15.0 * kInheritedShare / 3}}));
+
+  if (slab_id_bot.empty()) init_inflection_types();
+  const std::vector<std::vector<std::string>> made =
+      lemma_families({{cp1251::from_utf8("срещна"), type_id_of_code("152da"), 0, 0}});
+  ASSERT_EQ(made.size(), 1u);
+  std::set<std::string> forms;
+  for (const std::string& w : made[0]) forms.insert(cp1251::to_utf8(w));
+  for (const char* form : {"срещна", "срещнах", "срещнал", "срещналото", "срещнело"})
+    EXPECT_TRUE(forms.count(form)) << form;
+  for (const char* never : {"срещнелото", "срещнелия", "срещнещ"}) EXPECT_FALSE(forms.count(never)) << never;
 }
 
 TEST(OneWordTranslations, ItemsOfOneCyrillicWord) {

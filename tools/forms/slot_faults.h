@@ -25,6 +25,8 @@ class Attested {
 
   // In both lists (small letters).
   bool in_both(const std::string& lower) const { return plain_.count(lower) && affix_.count(lower); }
+  // In one of them at least.
+  bool in_either(const std::string& lower) const { return plain_.count(lower) || affix_.count(lower); }
 
  private:
   std::unordered_set<std::string> plain_, affix_;

@@ -22,6 +22,7 @@
 #include "platform/file_replace.h"
 #include "speech/pack_writer.h"
 #include "speech/reading_keys.h"
+#include "speech/syllable_inventory.h"
 #include "speech/wav_output.h"
 #include "stress/phrase_stress.h"
 #include "stress/stress_marks.h"
@@ -40,10 +41,6 @@ constexpr size_t kFade = kRate * 2 / 1000;   // samples
 constexpr size_t kKeptQuiet = kRate * 4 / 1000;
 constexpr size_t kTailPast = kRate * 4 / 1000;
 constexpr int kQuiet = 300;                  // samples below this at the ends are cut
-// The voice's pace: two steps above espeak-ng's default (218 words a
-// minute against 175): a word alone takes about as long as in running
-// speech, and the pack holds more words.
-constexpr int32_t kVoiceRate = 2;
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -251,7 +248,9 @@ std::vector<int> espeak_stressed_vowels(const std::string& word) {
   return out;
 }
 
-Voice espeak_bulgarian(std::string& error, long* unmatched) {
+bool syllable_key(std::string_view key) { return key.size() > 1 && key[0] == '3' && ascii_cyrillic.has(key[1]); }
+
+Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {
   auto engine = std::make_shared<murcli::EspeakEngine>();
   if (!engine->Start()) {
     error = "espeak-ng does not start";
@@ -265,7 +264,7 @@ Voice espeak_bulgarian(std::string& error, long* unmatched) {
     error = "espeak-ng has no Bulgarian voice";
     return {};
   }
-  engine->SetRate(kVoiceRate);
+  engine->SetRate(pace);
   return [engine, unmatched](const std::string& spoken, std::vector<uint8_t>& samples, std::string& message) {
     // Marked words go in as phonemes, the rest as text (SSML: the phoneme
     // input is on, and text needs its entities).
@@ -357,7 +356,11 @@ PackReport write_speech_pack(const std::vector<PackKey>& keys, const Voice& voic
   const std::vector<const PackKey*> distinct = distinct_keys(keys);
   PackMerge merge(how.budget);
   render_in_chunks({.keys = distinct.size(),
-                    .render = [&](size_t i) { return record_clip(*distinct[i], voice); },
+                    .render =
+                        [&](size_t i) {
+                          const PackKey& key = *distinct[i];
+                          return record_clip(key, how.syllable_voice && syllable_key(key.key) ? how.syllable_voice : voice);
+                        },
                     .take = [&](size_t i, const std::vector<uint8_t>& clip) { merge.add(*distinct[i], clip); },
                     .processes = how.workers,
                     .chunk_keys = how.chunk_keys,
@@ -442,10 +445,18 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
   set_settings(folder, {{"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
   const Voice voice = espeak_bulgarian(error, &out.unmatched);
   if (!voice) return false;
+  const Voice syllable_voice = espeak_bulgarian(error, &out.unmatched, kSyllablePace);
   reset_bgmul();
   reset_list_store();
   load_tool_world(folder);
   std::vector<PackKey> keys = named_keys();
+  // Every syllable the folder's words can be read by, before the words.
+  if (settings.syllables) {
+    const SyllableInventory syllables = folder_syllable_inventory();
+    out.syllable_keys = syllables.keys.size();
+    out.syllable_words = size_t(syllables.words + syllables.forms + syllables.latin_words);
+    for (const std::string& k : syllables.keys) keys.push_back({k, spoken_text(k)});
+  }
   const std::vector<std::string> words = best_words(ranks, settings.words);
   out.words = words.size();
   for (PackKey& k : word_keys(words, [](const std::string& w) {
@@ -455,7 +466,8 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
        }))
     keys.push_back(std::move(k));
   out.workers = std::max(1u, settings.workers);
-  out.pack = write_speech_pack(keys, voice, folder / "alt", {.workers = out.workers, .voice_counter = &out.unmatched});
+  out.pack = write_speech_pack(keys, voice, folder / "alt",
+                               {.syllable_voice = syllable_voice, .workers = out.workers, .voice_counter = &out.unmatched});
   out.pause_clips = write_pause_clips(folder / "alt");
   capacity += out.pack.pairs;
   set_settings(folder, {{"LOAD_AUDIO8", "1"}, {"MAX_TOKENS_IN_ALL_DICTIONARIES", std::to_string(capacity)}});
@@ -467,10 +479,11 @@ bool record_folder_pack(const std::filesystem::path& folder, const std::unordere
 std::string folder_pack_summary(const FolderPack& p) {
   char line[1024];
   std::snprintf(line, sizeof line,
-                "recorded pack: %zu clips (%zu the voice could not speak; %zu words offered, %ld marked words said "
-                "with the voice's own stress), %.1f s of sound, %.1f MB; %d pause clips; %.2f s with %u workers "
-                "(processor %.2f s)\n",
-                p.pack.clips, p.pack.failed, p.words, p.unmatched, double(p.pack.sound_bytes) / 96000.0,
+                "recorded pack: %zu clips (%zu the voice could not speak; %zu syllables of %zu words, forms and "
+                "Latin words; %zu words offered, %ld marked words said with the voice's own stress), %.1f s of "
+                "sound, %.1f MB; %d pause clips; %.2f s with %u workers (processor %.2f s)\n",
+                p.pack.clips, p.pack.failed, p.syllable_keys, p.syllable_words, p.words, p.unmatched,
+                double(p.pack.sound_bytes) / 96000.0,
                 double(p.pack.sound_bytes) / 1e6, p.pause_clips, p.seconds, p.workers, p.cpu_seconds);
   return line;
 }

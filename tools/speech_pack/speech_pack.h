@@ -1,8 +1,9 @@
 // The recorded pack of the start folder (pack 8 with its part index
 // b_english_ao8 and part lists b_english_ao82, one part per key): every key
 // the readers of a reading run and the token reader ask for by name
-// (speech/reading_keys.h), the syllables of a consonant and a vowel, and
-// the most frequent words of the folder as the reading run asks for them,
+// (speech/reading_keys.h), the syllables of a consonant and a vowel, every
+// syllable the folder's words are read by (speech/syllable_inventory.h),
+// and the most frequent words of the folder as the reading run asks for them,
 // each spoken by a speech engine's Bulgarian voice with the stress the
 // folder gives it, converted to 16-bit mono at 48,000 Hz and cut to its
 // sound. Beside it, the pause clips that the phrase exporter's speech texts
@@ -57,12 +58,25 @@ std::vector<uint8_t> shape_clip(const std::vector<uint8_t>& samples_48k, size_t 
 // with a message.
 using Voice = std::function<bool(const std::string& spoken, std::vector<uint8_t>& samples, std::string& error)>;
 
-// espeak-ng's Bulgarian voice; empty (with the reason) when there is none.
+// The voice's pace in espeak-ng's rate steps (murcli's: 175 words a minute
+// times 3 to the steps / 10). Words two steps above the default (218 words
+// a minute): a word alone takes about as long as in running speech.
+// Syllables five (303): a word read by its syllables then takes about as
+// long as its own clip would, where at the words' pace it took twice that.
+inline constexpr int kWordPace = 2;
+inline constexpr int kSyllablePace = 5;
+
+// A syllable key: "3" and a Cyrillic letter first ("3про", also the
+// letter names "3бъ"); "3" and a digit is a number's.
+bool syllable_key(std::string_view key);
+
+// espeak-ng's Bulgarian voice at a pace; empty (with the reason) when there
+// is none.
 // A marked word is said from the voice's own phonemes of the word with the
 // stress moved to the marked vowel (so the vowels reduce as they do
 // around that stress); a word whose phonemes do not match its vowels is
 // said as the voice stresses it (counted in `unmatched`).
-Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr);
+Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace = kWordPace);
 
 // espeak-ng's own stress of a word (1251) said alone, its Bulgarian voice
 // in use (espeak_bulgarian): the numbers of the vowels that carry its
@@ -86,6 +100,7 @@ struct PackReport {
 // `unmatched`), gets the processes' counts.
 struct PackRender {
   uint64_t budget = UINT64_MAX;
+  Voice syllable_voice = {};  // says the syllable keys; empty: the voice does
   unsigned workers = 1;
   long* voice_counter = nullptr;
   size_t chunk_keys = kChunkKeys;  // keys a process renders
@@ -111,6 +126,8 @@ int pause_clip_ms(bool wav78, std::string_view code);
 
 struct FolderPack {
   PackReport pack;
+  size_t syllable_keys = 0;   // syllables of the folder's words recorded
+  size_t syllable_words = 0;  // words, forms and Latin words they came from
   size_t words = 0;      // words of the folder offered, best rank first
   long unmatched = 0;    // marked words the voice said with its own stress
   int pause_clips = 0;
@@ -119,16 +136,18 @@ struct FolderPack {
   double cpu_seconds = 0;  // the same in processor time, the workers' included
 };
 
-// The start folder's pack: the named keys and the `words` of best rank,
-// rendered by `workers` processes.
+// The start folder's pack: the named keys, the syllables of the folder's
+// words (unless `syllables` is off) and the `words` of best rank, rendered
+// by `workers` processes.
 struct FolderPackSettings {
   size_t words = 12000;
   unsigned workers = 1;
+  bool syllables = true;
 };
 
 // The start folder's step: with the store's capacity set to `capacity` the
-// folder is loaded as the tools load it; the named keys and the
-// best-ranked words (`ranks`: folded word -> rank) are said with the stress
+// folder is loaded as the tools load it; the named keys, the folder's
+// syllables and the best-ranked words (`ranks`: folded word -> rank) are said with the stress
 // the folder gives them (its phrase stress) and recorded; the pause clips
 // are written; settings.txt loads the pack, and `capacity` grows by its
 // pairs. Settings.txt takes `capacity` in any case; without the voice no

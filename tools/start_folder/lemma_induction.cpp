@@ -141,6 +141,7 @@ struct Candidate {
   bool primary = false;   // the group's best candidate
   int score = 0;          // group forms generated less generated forms the group lacks
   long weight = 0;        // occurrences of its found forms in running text
+  double figure = 0;      // the rank sources' figures of its found forms
   int found_in_group = 0; // generated forms the group holds
   uint32_t word = 0;      // index into the lemma words
   uint64_t first_id = 0;  // the found forms' numbers: ids[first_id, first_id + found)
@@ -458,6 +459,16 @@ void score_groups(const AffixData& affix, const std::vector<std::string>& lemma_
     auto [it, fresh] = primary.emplace(c.word, i);
     if (fresh) continue;
     const Candidate& b = kept[it->second];
+    // Two verb tables the group holds equally well (реша "decide", решиш,
+    // and реша "comb", решеш, in one group): the one whose forms the rank
+    // sources show more.
+    const int c_misses = c.forms + c.vocative_missing - c.found_in_group,
+              b_misses = b.forms + b.vocative_missing - b.found_in_group;
+    if (kind_of(c.type) == Kind::verb && kind_of(b.type) == Kind::verb && c_misses == b_misses &&
+        c.figure != b.figure) {
+      if (c.figure > b.figure) it->second = i;
+      continue;
+    }
     bool better = c.score != b.score ? c.score > b.score
                   : c.weight != b.weight ? c.weight > b.weight
                   : wins[size_t(c.type)] != wins[size_t(b.type)] ? wins[size_t(c.type)] > wins[size_t(b.type)]
@@ -705,6 +716,16 @@ Candidates candidates_on_cores(const std::vector<std::string>& lemma_words,
   return all;
 }
 
+// Each candidate's figure in the rank sources.
+void add_figures(const std::unordered_map<std::string, double>& figures, const std::vector<std::string>& known,
+                 Candidates& all) {
+  std::vector<double> figure_of(known.size(), 0);
+  for (size_t i = 0; i < known.size(); ++i)
+    if (auto it = figures.find(known[i]); it != figures.end()) figure_of[i] = it->second;
+  for (Candidate& c : all.kept)
+    for (uint64_t i = c.first_id; i < c.first_id + uint64_t(c.found); ++i) c.figure += figure_of[all.ids[i]];
+}
+
 // Each candidate's weight in running text.
 void add_weights(const std::unordered_map<std::string, long>& counts, const std::vector<std::string>& known,
                  Candidates& all) {
@@ -744,6 +765,7 @@ class LemmaChoice {
   void take_fixed();
   void settle(const Candidate& c);
   void add_unplaced_fixed();
+  void drop_past_forms();
   void add_adverbs_and_names(const Given& given);
   long explained_forms() const {
     return long(std::count_if(explained_.begin(), explained_.end(), [](uint8_t k) { return k != 0; }));
@@ -756,6 +778,8 @@ class LemmaChoice {
   }
   const Candidate* choose(std::span<const uint32_t> group, uint8_t mask, int& best_fresh) const;
   bool enough(const Candidate& c, int fresh) const;
+  bool new_present(const Candidate& c) const;
+  bool plausible(const Candidate& c, int fresh) const;
   const Candidate* aspect_and_object(const Candidate* best, std::span<const uint32_t> group, Kind kind,
                                      const std::string& word) const;
   void take_forms(const Candidate& held, const Candidate& best, Kind kind);
@@ -775,6 +799,7 @@ class LemmaChoice {
   std::unordered_set<std::string> strong_;
   std::unordered_map<std::string, std::array<int, 4>> fixed_types_;  // word -> type id per kind, or -1
   std::set<std::pair<std::string, int>> placed_;                     // fixed (word, kind) pairs chosen
+  std::vector<std::pair<size_t, const Candidate*>> loose_;           // lemmas no group, list or hand gives
 };
 
 LemmaChoice::LemmaChoice(const std::vector<std::string>& known, const std::vector<std::string>& lemma_words,
@@ -836,6 +861,21 @@ const Candidate* LemmaChoice::choose(std::span<const uint32_t> group, uint8_t ma
     const Candidate& o = all_.kept[i];
     int fresh = 0;
     for (uint32_t id : found_ids(o)) fresh += (explained_[id] & mask) == 0;
+    // Verb tables that both bring forms of their own: the one whose forms
+    // the lists hold more (държа, държиш, not държеш, which the lists
+    // lack), then the one whose forms the rank sources show more (реша,
+    // решиш "decide", not реша, решеш "comb"), so that its past forms
+    // (реших) are its own.
+    if (best && kind_of(o.type) == Kind::verb && plausible(o, fresh) && plausible(*best, best_fresh)) {
+      const int missing = o.forms - o.found, best_missing = best->forms - best->found;
+      if (missing != best_missing || o.figure != best->figure) {
+        if (missing < best_missing || (missing == best_missing && o.figure > best->figure)) {
+          best = &o;
+          best_fresh = fresh;
+        }
+        continue;
+      }
+    }
     bool better = fresh > best_fresh;
     if (!better && fresh == best_fresh) {
       if (o.found != best->found)
@@ -857,12 +897,41 @@ const Candidate* LemmaChoice::choose(std::span<const uint32_t> group, uint8_t ma
   return best;
 }
 
-// Forms of given lemmas are neither new nor counted in the share.
+// A verb candidate that would be a lemma with its new forms.
+bool LemmaChoice::plausible(const Candidate& c, int fresh) const {
+  return fresh >= options_.min_new || new_present(c);
+}
+
+// Forms of given lemmas are neither new nor counted in the share. A verb
+// whose past forms another verb has too (държа: държах and държал are
+// forms of държам) is enough when its present tense is new.
 bool LemmaChoice::enough(const Candidate& c, int fresh) const {
   int found = c.found;
   if (options_.given)
     for (uint32_t id : found_ids(c)) found -= (explained_[id] & kGiven) != 0;
-  return fresh >= options_.min_new && fresh >= options_.min_new_share * found;
+  if (fresh >= options_.min_new && fresh >= options_.min_new_share * found) return true;
+  return kind_of(c.type) == Kind::verb && new_present(c);
+}
+
+// The present tense (slots 0-5) of a verb: its distinct forms, at least
+// one more than `min_new` of them new and every one of them in the list.
+bool LemmaChoice::new_present(const Candidate& c) const {
+  constexpr int kPresentSlots = 6;
+  std::vector<std::string> forms;
+  std::string form;
+  for (int k = 0; k < kPresentSlots && k < fixed_suff_ct(c.type); ++k) {
+    if (ending_is_none(c.type, k) || ending_flag(c.type, k) == 2 ||
+        !build_form(lemma_words_[c.word], c.type, k, form))
+      return false;
+    if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+  }
+  int fresh = 0;
+  for (const std::string& f : forms) {
+    const long id = index_of(known_, f);
+    if (id < 0) return false;
+    fresh += explained_[size_t(id)] == 0;
+  }
+  return fresh > options_.min_new;
 }
 
 // A verb takes its perfective variant when prefixed, paired or listed as
@@ -910,8 +979,46 @@ void LemmaChoice::settle(const Candidate& c) {
   result_.grouped += by_group;
   take_forms(*held, *best, kind);
   if (by_group || held->found >= 3) strong_.insert(lemma_words_[best->word]);
+  if (kind != Kind::verb && !by_group && fixed_type < 0 && !held->attested_noun)
+    loose_.emplace_back(result_.lemmas.size(), held);
   result_.lemmas.push_back(
       {lemma_words_[best->word], fixed_type >= 0 ? fixed_type : best->type, best->found, best->forms});
+}
+
+// A past form of a word that is a verb lemma (ресах, ресал of реша, its
+// table of "comb", when реша takes the one of "decide"), made a lemma of
+// another kind by its own forms, all of them that table's: no lemma. Only
+// lemmas neither grouped, given, fixed nor attested.
+void LemmaChoice::drop_past_forms() {
+  std::unordered_set<std::string_view> verbs;
+  for (const InducedLemma& l : result_.lemmas)
+    if (kind_of(l.type) == Kind::verb) verbs.insert(l.lemma);
+  // The aorist and imperfect, their participles and the passive one.
+  constexpr int kPastSlots[] = {6, 12, 20, 29, 38};
+  std::unordered_map<std::string, std::vector<const Candidate*>> past;
+  std::string form;
+  for (const Candidate& c : all_.kept) {
+    if (kind_of(c.type) != Kind::verb || !verbs.count(lemma_words_[c.word])) continue;
+    for (int k : kPastSlots)
+      if (k < fixed_suff_ct(c.type) && !ending_is_none(c.type, k) && ending_flag(c.type, k) != 2 &&
+          build_form(lemma_words_[c.word], c.type, k, form))
+        past[form].push_back(&c);
+  }
+  std::vector<size_t> dropped;
+  for (const auto& [at, held] : loose_) {
+    auto it = past.find(result_.lemmas[at].lemma);
+    if (it == past.end()) continue;
+    const std::span<const uint32_t> own = found_ids(*held);
+    for (const Candidate* verb : it->second) {
+      const std::span<const uint32_t> theirs = found_ids(*verb);
+      if (std::includes(theirs.begin(), theirs.end(), own.begin(), own.end())) {
+        dropped.push_back(at);
+        break;
+      }
+    }
+  }
+  std::sort(dropped.begin(), dropped.end());
+  for (size_t k = dropped.size(); k-- > 0;) result_.lemmas.erase(result_.lemmas.begin() + long(dropped[k]));
 }
 
 void LemmaChoice::add_unplaced_fixed() {
@@ -961,6 +1068,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
     });
   result.candidates = long(all.kept.size());
   if (options.counts) add_weights(*options.counts, known, all);
+  if (options.figures) add_figures(*options.figures, known, all);
   if (options.affix) score_groups(*options.affix, lemma_words, known, all.ids, all.kept);  // step 6
   mark_attested_nouns(options, lemma_words, all.kept);
   sort_on_cores(
@@ -970,6 +1078,7 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   choice.take_given(given);
   choice.take_fixed();
   for (const Candidate& c : all.kept) choice.settle(c);
+  choice.drop_past_forms();
   choice.add_unplaced_fixed();
   choice.add_adverbs_and_names(given);
   result.explained = choice.explained_forms();

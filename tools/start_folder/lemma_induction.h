@@ -34,6 +34,17 @@
 //     forms, and at least `min_new_share` of them, are new; a chosen
 //     lemma's forms include those of slots the loader never generates
 //     (flag 2) that the list holds, such as a participle's articled forms.
+//     Verbs: of two verb candidates of a word with as many forms missing
+//     from the list (or, in step 6, from the group), the one whose found
+//     forms the rank sources (`figures`) show more comes first (реша,
+//     решиш, реших, not реша, решеш, ресах); and a verb whose present
+//     tense is all in the list, with more than `min_new` of its forms new,
+//     is a lemma though its past forms are another verb's (държа, whose
+//     държах and държал държам has too). So a past form (реших) is its
+//     verb's and no lemma of its own; nor is one of the table a verb
+//     lemma did not take (ресах, ресал of реша "comb") whose forms are
+//     all that table's, unless a group, the hand lists or `attested` give
+//     it.
 //     So overlapping
 //     classes of one word leave one type; a word that is only a form of a
 //     better lemma (нова of нов, четен and писани of their verbs) is no
@@ -124,6 +135,11 @@ struct InductionOptions {
   // of two candidates that the list cannot tell apart, the one whose forms
   // occur more often wins (небеса before небета).
   const std::unordered_map<std::string, long>* counts = nullptr;
+  // The rank sources' figures of words (folded, per million running
+  // words), or null: of two verb tables of one word that the lists hold
+  // equally well, the one whose forms they show more wins (реша, решиш
+  // "decide" before реша, решеш "comb").
+  const std::unordered_map<std::string, double>* figures = nullptr;
   // Entries of a dictionary that groups the list's forms by lemma (steps 6
   // to 8), or null.
   const AffixData* affix = nullptr;

@@ -98,6 +98,7 @@ std::vector<ReportList> report_lists(const ListSources& in) {
   out.push_back(std::move(pronoun));
   out.push_back({"b_bulgarian_two_letters", in.two_letters});
   out.push_back({"b_audio_replace_roman", in.roman});
+  out.push_back({"b_bulgarian_secondpart", in.secondpart});
   return out;
 }
 

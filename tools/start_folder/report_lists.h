@@ -12,6 +12,9 @@
 //   b_bulgarian_two_letters  the data file's letter pairs
 //   b_audio_replace_roman    the data file's Roman numerals (read by the
 //                        prepared reading text)
+//   b_bulgarian_secondpart   the data file's endings of numerals written in
+//                        digits (1-ви, 90-те), read by the spelling verdict
+//                        and the stress of hyphenated words
 // and the abbreviations that the Bulgarian word list takes.
 #pragma once
 
@@ -37,6 +40,7 @@ struct ListSources {
   std::vector<InducedLemma> closed_words;    // the given lemmas with their types
   std::vector<ListEntry> comma2, capit, two_letters;  // data files
   std::vector<ListEntry> roman;                       // data file
+  std::vector<ListEntry> secondpart;                  // data file
   std::string_view bulgarian_words;          // UTF-8, one word a line
   std::string country_names;                 // UTF-8, one name a line
 };

@@ -191,6 +191,7 @@ void write_lemma_files(FolderBuild& b, const InductionOptions& options) {
   if (!with_attested.intransitive && !in.intransitive.empty()) with_attested.intransitive = &in.intransitive;
   if (!with_attested.perfective && !in.perfective.empty()) with_attested.perfective = &in.perfective;
   if (!with_attested.counts) with_attested.counts = &b.counts.counts;
+  if (!with_attested.figures) with_attested.figures = &b.frequencies;
   AffixData affix;
   if (!with_attested.affix && !in.affix_words.empty()) {
     affix = read_affix_data(in.affix_rules, in.affix_words);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -20,9 +21,12 @@
 #include "platform/file_replace.h"
 #include "stress/inflected_stress.h"
 #include "stress/stress_marks.h"
+#include "stress/stress_sets.h"
 #include "stress/stressed_queries.h"
+#include "stress/unknown_stress.h"
 #include "text/cp1251.h"
 #include "tools/start_folder/start_folder.h"
+#include "tools/start_folder/stress_guess.h"
 
 namespace wb::start_folder {
 
@@ -106,6 +110,88 @@ std::vector<int> stressed_vowels(std::string_view marked) {
   return out;
 }
 
+namespace {
+
+std::vector<std::string_view> hyphen_parts(std::string_view w) {
+  std::vector<std::string_view> out;
+  size_t from = 0;
+  for (size_t at; (at = w.find('-', from)) != std::string_view::npos; from = at + 1) out.push_back(w.substr(from, at - from));
+  out.push_back(w.substr(from));
+  return out;
+}
+
+int vowel_count(std::string_view w) { return int(std::count_if(w.begin(), w.end(), vowel)); }
+
+}  // namespace
+
+bool stress_agrees(std::string_view said, std::string_view printed) {
+  const std::vector<std::string_view> s = hyphen_parts(said), p = hyphen_parts(printed);
+  if (s.size() != p.size()) return stressed_vowels(said) == stressed_vowels(printed);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const std::vector<int> mine = stressed_vowels(s[i]), given = stressed_vowels(p[i]);
+    if (given.empty() ? !mine.empty() && vowel_count(p[i]) != 1 : mine != given) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> prose_phrases(std::string_view line) {
+  const auto letter = [](char c) { return ascii_cyrillic.has(c) || std::isalnum(static_cast<unsigned char>(c)); };
+  std::vector<std::string> out;
+  std::string phrase;
+  const auto cut = [&] {
+    const size_t from = phrase.find_first_not_of(' ');
+    if (from != std::string::npos && std::any_of(phrase.begin(), phrase.end(), letter))
+      out.push_back(phrase.substr(from, phrase.find_last_not_of(' ') + 1 - from));
+    phrase.clear();
+  };
+  for (char c : line) {
+    if (letter(c) || c == ' ' || c == '`' || c == '\'' || c == '-') phrase += c;
+    else cut();
+  }
+  cut();
+  return out;
+}
+
+namespace {
+
+// The part of speech a headword line names: a line without Cyrillic that
+// ends in a tag of small Latin letters; 0 for any other line.
+unsigned headword_part(std::u16string_view line) {
+  while (!line.empty() && (line.back() == u' ' || line.back() == u'\r')) line.remove_suffix(1);
+  if (line.size() < 3 || line.back() != u'>') return 0;
+  const size_t open = line.rfind(u'<');
+  if (open == std::u16string_view::npos || open + 2 >= line.size()) return 0;
+  const std::u16string_view tag = line.substr(open + 1, line.size() - open - 2);
+  if (std::any_of(tag.begin(), tag.end(), [](char16_t c) { return c < u'a' || c > u'z'; })) return 0;
+  if (std::any_of(line.begin(), line.end(), cyrillic)) return 0;
+  return tag == u"n" ? kPrintedNoun : tag == u"v" ? kPrintedVerb : tag == u"adj" ? kPrintedAdjective : kPrintedOther;
+}
+
+// The translations of a line, parted at commas and semicolons.
+std::vector<std::u16string_view> translation_items(std::u16string_view line) {
+  std::vector<std::u16string_view> out;
+  size_t from = 0;
+  for (size_t i = 0; i <= line.size(); ++i)
+    if (i == line.size() || line[i] == u',' || line[i] == u';') {
+      out.push_back(line.substr(from, i - from));
+      from = i + 1;
+    }
+  return out;
+}
+
+}  // namespace
+
+bool printed_as_allows(unsigned printed_as, int type_id, std::string_view lemma) {
+  if ((printed_as & kPrintedName) && !lemma.empty() && cp1251::to_lower(lemma[0]) == lemma[0]) return false;
+  printed_as &= ~kPrintedName;
+  if (type_id < 0 || type_id >= kTypeCount) return true;
+  const bool verb = ascii_verb[type_id] != 0, noun = !verb && ascii_noun[type_id] != 0;
+  const bool adjective = !verb && ascii_adj[type_id] != 0;
+  if (printed_as == kPrintedNoun) return !verb && !adjective;
+  if (printed_as == kPrintedVerb || printed_as == kPrintedAdjective) return !noun;
+  return true;
+}
+
 std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, StressReadCounts* counts) {
   StressReadCounts local;
   StressReadCounts& c = counts ? *counts : local;
@@ -118,7 +204,10 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
   std::vector<std::map<std::string, Spelling>> spellings;  // per word, by folded spelling
   std::unordered_map<std::string, size_t> by_word;         // folded word -> index
   size_t occurrence = 0;
-  word_runs(cp1251::utf8_to_utf16(dict_utf8), [&](std::u16string_view run) {
+  unsigned entry_part = kPrintedOther, part = kPrintedOther;  // of the entry being read, of the item
+  bool alone = false;  // the item is one word
+  const std::u16string text = cp1251::utf8_to_utf16(dict_utf8);
+  const auto visit = [&](std::u16string_view run) {
     const std::string spelling = marked_spelling(run, c);
     if (spelling.empty()) return;
     ++c.marked;
@@ -128,13 +217,34 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
       out.push_back({word, {}});
       spellings.emplace_back();
     }
+    out[at->second].printed_as |= part;
+    if (alone && cp1251::to_lower(spelling[0]) != spelling[0]) out[at->second].printed_as |= kPrintedName;
     Spelling& s = spellings[at->second][cp1251::to_lower(spelling)];
     if (s.count++ == 0) {
       s.first = occurrence;
       s.text = spelling;
     }
     ++occurrence;
-  });
+  };
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find(u'\n', from);
+    if (end == std::u16string::npos) end = text.size();
+    const std::u16string_view line(text.data() + from, end - from);
+    if (const unsigned p = headword_part(line)) {
+      entry_part = p;
+    } else {
+      // A word is of the entry's part of speech where it is a translation
+      // alone; in a phrase (тре́вна пло́щ for a noun) it may be of any.
+      for (const std::u16string_view item : translation_items(line)) {
+        int runs = 0;
+        word_runs(item, [&](std::u16string_view) { ++runs; });
+        alone = runs == 1;
+        part = alone ? entry_part : kPrintedOther;
+        word_runs(item, visit);
+      }
+    }
+    from = end + 1;
+  }
   for (size_t i = 0; i < out.size(); ++i) {
     std::vector<Spelling> list;
     for (auto& [folded, s] : spellings[i]) list.push_back(std::move(s));
@@ -188,13 +298,20 @@ struct NamedList {
   const char* name;
   int row;
   const std::vector<ListEntry> StressLists::*entries;
+  const std::vector<ListEntry> StressLists::*more = nullptr;  // entries that share the row
+  std::vector<ListEntry> of(const StressLists& lists) const {
+    std::vector<ListEntry> out = lists.*entries;
+    if (more) out.insert(out.end(), (lists.*more).begin(), (lists.*more).end());
+    return out;
+  }
 };
 constexpr NamedList kLists[] = {
     {"b_stress_file3", list_tables::b_list_row("b_stress_file3"), &StressLists::lemma},
-    {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred},
+    {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred, &StressLists::guessed},
     {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer},
     {"b_S_single", list_tables::b_list_row("b_S_single"), &StressLists::single},
-    {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk}};
+    {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk},
+    {"b_S_not_found", list_tables::b_list_row("b_S_not_found"), &StressLists::unmade}};
 
 std::vector<Analysis> analyses_of(const std::string& word) {
   std::vector<Analysis> out;
@@ -244,6 +361,10 @@ std::string variable_value(const DictionaryStress& w) {
 
 bool same_marked(const std::string& a, const std::string& b) { return cp1251::icmp(a, b) == 0; }
 
+bool reading_fits(const DictionaryStress& w, const Analysis& a) {
+  return printed_as_allows(w.printed_as, a.type, a.lemma);
+}
+
 struct Classified {
   const DictionaryStress* word;
   std::vector<Analysis> analyses;
@@ -260,6 +381,7 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
     const Analysis& a = k.analyses[0];
     const std::string key = lemma_key(a.lemma, a.type);
     if (cp1251::icmp(a.lemma, k.word->word) == 0 || stressed_lemmas.count(cp1251::to_lower(key))) continue;
+    if (!reading_fits(*k.word, a)) continue;  // another word of that spelling
     const std::string& given = k.word->spellings.front();
     if (stressed_vowels(given).size() != 1) continue;
     const int vowels = get_ct_stress(std::string(a.lemma).c_str());
@@ -283,10 +405,105 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
   return out;
 }
 
+// Every lemma of the word-form dictionary with its type, once, in the
+// dictionary's order.
+std::vector<std::pair<std::string, int>> all_lemmas() {
+  std::vector<std::pair<std::string, int>> out;
+  std::unordered_set<std::string> seen;
+  for (long i = 0; i < bgmul_ct; ++i) {
+    AnalysisWalk walk(&bgmul_bottom[i]);
+    Analysis a;
+    while (walk.next(a))
+      if (a.suf == 0 && seen.insert(lemma_key(a.lemma, a.type)).second) out.push_back({std::string(a.lemma), a.type});
+  }
+  return out;
+}
+
+// A guess whose place fewer than this share of the lemmas sharing its
+// endings take is weak: the second opinion decides it, when there is one
+// and it names one vowel (the share was set on the development tenth of
+// the stress check).
+constexpr double kWeakGuess = 0.6;
+
+// A stress for each lemma of two or more vowels that the lists leave
+// without one, from the lemmas they stress: the place most of those of the
+// same type and ending take, else of the same ending, else the guess for
+// unknown words; a weak guess goes to the second opinion. Lemmas left
+// unstressed on purpose (да, между) stay so.
+std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const StressOpinion& second, long& seconded) {
+  EndingStress by_ending;
+
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+    for (const auto& [key, marked] : *list) {
+      const size_t cut = key.rfind('_');
+      by_ending.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
+    }
+  std::unordered_set<std::string> stressed;
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+    for (const ListEntry& e : *list) stressed.insert(cp1251::to_lower(e.first));
+  std::vector<ListEntry> out;
+  for (const auto& [lemma, type] : all_lemmas()) {
+    if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
+    const std::string key = lemma_key(lemma, type);
+    if (stressed.count(cp1251::to_lower(key))) continue;
+    double share = 0;
+    int at = by_ending.guess(lemma, kTypeCodes[size_t(type)], &share);
+    if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
+    if (second && share < kWeakGuess) {
+      const std::vector<int> v = second(lemma);
+      if (v.size() == 1 && v[0] != at) {
+        at = v[0];
+        ++seconded;
+      }
+    }
+    std::string marked = lemma;
+    if (add_stress(marked, at) == 1) out.push_back({key, marked});
+  }
+  return out;
+}
+
+// A stress for each word of b_bulgarian of two or more vowels that no
+// lemma makes and no list stresses, from the words the lists stress and
+// the forms the paradigms build of their lemmas: the place most of those
+// sharing its ending take, else the guess for unknown words.
+std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector<ListEntry>& given) {
+  EndingStress by_ending;
+  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+    for (const auto& [key, marked] : *list) {
+      const size_t cut = key.rfind('_');
+      const int type = cut == std::string::npos ? -1 : type_id_of_code(key.substr(cut + 1));
+      if (type < 0) continue;
+      const std::u16string lemma = cp1251::to_utf16(key.substr(0, cut));
+      for (int k = 0; k < fixed_suff_ct(type); ++k) {
+        char form[kStressWordSize] = {};
+        if (get_stress_from_lemma_type_and_suff(lemma.c_str(), form, type, k) == 1) by_ending.learn(form);
+      }
+    }
+  std::unordered_set<std::string> listed;
+  for (const ListEntry& e : given) {
+    by_ending.learn(e.second);
+    listed.insert(cp1251::to_lower(e.first));
+  }
+  std::vector<ListEntry> out;
+  const ListInfo& words = b_glob[size_t(list_tables::b_list_row("b_bulgarian"))];
+  for (long i = 0; i < words.count; ++i) {
+    const char* w = words.first[i].key;
+    if (!w || get_ct_stress(w) < 2 || find_word_form(w) || is_in_fixed_without_stress(w) ||
+        listed.count(cp1251::to_lower(w)))
+      continue;
+    int at = by_ending.guess(w);
+    if (at == 0) at = guess_stress_from_suggestion_text(w, "");
+    std::string marked = w;
+    if (add_stress(marked, at) == 1) out.push_back({w, marked});
+  }
+  return out;
+}
+
 }  // namespace
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
-                              const std::unordered_set<std::string>& held_out, StressListCounts* counts) {
+                              const std::unordered_set<std::string>& held_out, StressListCounts* counts,
+                              const StressOpinion& second) {
   StressListCounts local;
   StressListCounts& c = counts ? *counts : local;
   StressLists lists;
@@ -306,10 +523,16 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
       ++c.unknown;
       continue;
     }
+    // The readings in which the word is its own lemma, of the parts of
+    // speech the dictionary prints it under when any is.
+    const bool some_allowed = std::any_of(analyses.begin(), analyses.end(), [&](const Analysis& a) {
+      return cp1251::icmp(a.lemma, w.word) == 0 && reading_fits(w, a);
+    });
     bool lemma = false;
     for (const Analysis& a : analyses) {
       if (cp1251::icmp(a.lemma, w.word) != 0) continue;
       lemma = true;
+      if (some_allowed && !reading_fits(w, a)) continue;
       if (get_ct_stress(std::string(a.lemma).c_str()) < 2) continue;  // its only vowel
       const std::string key = lemma_key(a.lemma, a.type);
       if (stressed_lemmas.insert(cp1251::to_lower(key)).second)
@@ -323,6 +546,8 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
   lemma_row.set(lists.lemma);
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
+  lists.guessed = guessed_lemmas(lists, second, c.seconded);
+  c.guessed = long(lists.guessed.size());
   inferred_row.set(lists.inferred);
   // What the paradigms now build for each known word; where that is none of
   // the dictionary's spellings, the dictionary's first is taken as given.
@@ -336,6 +561,10 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
     lists.prefer.push_back({k.word->word, k.word->spellings.front()});
     ++c.prefer;
   }
+  std::vector<ListEntry> given = lists.single;
+  given.insert(given.end(), lists.prefer.begin(), lists.prefer.end());
+  lists.unmade = guessed_words(lists, given);
+  c.unmade = long(lists.unmade.size());
   return lists;
 }
 
@@ -344,7 +573,7 @@ struct InstalledStressLists::Rows {
 };
 
 InstalledStressLists::InstalledStressLists(const StressLists& lists) : rows_(std::make_unique<Rows>()) {
-  for (const NamedList& l : kLists) rows_->rows.emplace_back(l.row).set(lists.*l.entries);
+  for (const NamedList& l : kLists) rows_->rows.emplace_back(l.row).set(l.of(lists));
 }
 
 InstalledStressLists::~InstalledStressLists() = default;
@@ -363,7 +592,7 @@ std::string read_dictd_text(const std::filesystem::path& path) {
 
 long list_pairs(const StressLists& lists) {
   long n = 0;
-  for (const NamedList& l : kLists) n += long((lists.*l.entries).size());
+  for (const NamedList& l : kLists) n += long(l.of(lists).size());
   return n;
 }
 
@@ -371,17 +600,18 @@ void write_stress_lists(const StressLists& lists, const std::filesystem::path& a
   for (const NamedList& l : kLists) {
     const std::filesystem::path path = alt / ("_" + std::string(l.name) + ".d");
     std::string why;
-    if (!platform::save_file_replacing(path, packed_list(sorted_list_text(lists.*l.entries)), &why))
+    if (!platform::save_file_replacing(path, packed_list(sorted_list_text(l.of(lists))), &why))
       throw std::runtime_error("cannot write " + path.string() + ": " + why);
   }
 }
 
-StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder) {
+StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
+                            const StressOpinion& second) {
   const auto t0 = std::chrono::steady_clock::now();
   StressStep step;
   load_tool_world(folder);
   const std::vector<DictionaryStress> words = dictionary_stresses(dict_utf8, &step.read);
-  const StressLists lists = make_stress_lists(words, {}, &step.lists);
+  const StressLists lists = make_stress_lists(words, {}, &step.lists, second);
   write_stress_lists(lists, folder / "alt");
   step.pairs = list_pairs(lists);
   step.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -394,10 +624,11 @@ std::string stress_step_summary(const StressStep& s) {
   std::snprintf(line, sizeof line,
                 "stress lists: %ld stressed words of the dictionary (%ld printed; left out: %ld marks after a "
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
-                "%ld lemma stresses inferred from forms, %ld known words whose own stress is taken, %ld with two "
-                "or three stresses; %ld pairs, %.2f s\n",
+                "%ld lemma stresses inferred from forms, %ld guessed (%ld weak guesses changed by the second "
+                "opinion), %ld words no lemma makes given a guessed stress, %ld known words whose own stress is "
+                "taken, %ld with two or three stresses; %ld pairs, %.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
-                c.inferred, c.prefer, c.variable, s.pairs, s.seconds);
+                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.variable, s.pairs, s.seconds);
   return line;
 }
 

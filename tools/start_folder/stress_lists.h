@@ -26,6 +26,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,7 +44,25 @@ namespace wb::start_folder {
 struct DictionaryStress {
   std::string word;
   std::vector<std::string> spellings;
+  // The parts of speech of the entries that print the word (kPrinted...).
+  unsigned printed_as = 0;
 };
+
+// Parts of speech of a dictionary entry, from the tag ending its headword
+// line ("lie /laɪ/ <v>"); an entry of another tag or none is kPrintedOther.
+inline constexpr unsigned kPrintedNoun = 1, kPrintedVerb = 2, kPrintedAdjective = 4, kPrintedOther = 8;
+// Also set: the word was a translation alone with a capital (a name).
+inline constexpr unsigned kPrintedName = 16;
+
+// Whether a word printed under those parts of speech may be a form of a
+// lemma of that inflection type: one printed only under nouns is no form
+// of a verb or an adjective (мора́ва "lawn" no form of морав, беси́ло
+// "gallows" no participle of беся), one printed only under verbs no noun,
+// one printed only under adjectives no noun (a participle is a verb's
+// form). Any other mix allows every type. A name is no form of a lemma
+// written small (Мора́вия of морав); a capital in a phrase says nothing
+// (Вътре́шна Монго́лия).
+bool printed_as_allows(unsigned printed_as, int type_id, std::string_view lemma);
 
 struct StressReadCounts {
   long marked = 0;            // stressed words printed (every occurrence)
@@ -58,6 +77,12 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
 
 struct StressLists {
   std::vector<ListEntry> lemma, inferred, prefer, single, bulk;
+  // Lemma stresses guessed for the lemmas the lists above leave without
+  // one; they go into b_stress_file32 beside the inferred ones.
+  std::vector<ListEntry> guessed;
+  // Guessed stresses of the words of b_bulgarian of two or more vowels
+  // that no lemma makes and no list above stresses (b_S_not_found).
+  std::vector<ListEntry> unmade;
 };
 
 struct StressListCounts {
@@ -65,6 +90,9 @@ struct StressListCounts {
   long lemmas = 0;       // of them their own lemma in some reading
   long forms = 0;        // known forms that are no lemma
   long inferred = 0;     // lemma stresses inferred from forms
+  long guessed = 0;      // lemma stresses guessed
+  long seconded = 0;     // of them weak guesses the second opinion changed
+  long unmade = 0;       // words no lemma makes, their stress guessed
   long prefer = 0;       // known words whose built stress differs (taken as given)
   long unknown = 0;      // words the word-form dictionary lacks
   long variable = 0;     // words with two or three stresses
@@ -75,9 +103,15 @@ struct StressListCounts {
 // loaded; builds forms with the stress code over the lists it makes (its
 // rows b_stress_file3 and b_stress_file32 are set while it works and
 // emptied again).
+// A second opinion on a word's stress (1251): its stressed vowel numbers,
+// empty for none. The guessed lemma stresses ask it where the lemmas
+// sharing a lemma's endings disagree (under three in five of them take one
+// place) and take its answer when it names one vowel.
+using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
+
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
                               const std::unordered_set<std::string>& held_out = {},
-                              StressListCounts* counts = nullptr);
+                              StressListCounts* counts = nullptr, const StressOpinion& second = {});
 
 // The lists in their store rows for as long as this lives (what the rows
 // held comes back after), as if the folder held them.
@@ -95,6 +129,20 @@ class InstalledStressLists {
 
 // The stressed vowel numbers (1-based, grave marks only) of a marked word.
 std::vector<int> stressed_vowels(std::string_view marked);
+
+// Whether a marked word (a folder's, perhaps respelt with the same vowels)
+// stresses what a dictionary spelling stresses. Part by part between
+// hyphens: a part the spelling marks carries exactly its marks; a part it
+// leaves unmarked carries none, unless that part has one vowel (the
+// dictionary prints п`о-д`олен beside по-м`алко). Words whose parts do not
+// pair up are compared whole.
+bool stress_agrees(std::string_view said, std::string_view printed);
+
+// The phrases of a line of running text (1251) as the phrase exporter cuts
+// them before it stresses each: at every character but letters, digits,
+// blanks, marks and hyphens. The stresser parts words only at blanks,
+// commas and "_": "пуснете/спрете" given whole would be one word to it.
+std::vector<std::string> prose_phrases(std::string_view line);
 
 // The text of a dictd data file (.dict, or .dict.dz read through zlib);
 // throws std::runtime_error naming a file that cannot be read.
@@ -118,7 +166,8 @@ struct StressStep {
 // settings, lists and word-form dictionary), the lists made from the
 // dictionary text and written. The store's capacity must then grow by
 // `pairs`.
-StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder);
+StressStep add_stress_lists(std::string_view dict_utf8, const std::filesystem::path& folder,
+                            const StressOpinion& second = {});
 
 // What the step did, as lines for the build's report.
 std::string stress_step_summary(const StressStep& step);

@@ -134,6 +134,7 @@ struct Offer {
   std::string text;
   Figure figure;  // in Bulgarian text
   double weight;  // the dictionary's backing
+  bool blank;     // names a blank to fill in
 };
 
 // One translation waiting for its row.
@@ -148,6 +149,7 @@ struct Item {
   size_t headword = 0;  // that gave it
   std::string word;     // that gives the figure
   double weight = 0;    // the dictionary's backing
+  bool blank = false;   // names a blank to fill in: after every plain one
 };
 
 // The translations of one key.
@@ -166,17 +168,19 @@ class Collector {
 
   // A translation of a headword of English use `use`, which claims its
   // share of the word that gives its figure.
-  Offer offer(size_t headword, double use, int group, int part, const std::string& text, double weight) {
+  Offer offer(size_t headword, double use, int group, int part, const std::string& text, double weight,
+              bool blank = false) {
     const Frequencies* figures = in_.bulgarian.figures;
     Figure f = figures ? rarest_word(text, *figures) : Figure{cp1251::to_lower(text), 0};
-    Offer o{headword, group, part, text, std::move(f), weight};
+    Offer o{headword, group, part, text, std::move(f), weight, blank};
     shares_.claim(headword, o.figure.word, use * weight);
     return o;
   }
   void file(const Offer& o, const std::string& key, bool own) {
     KeyItems& k = keys_[cp1251::to_lower(key)];
     if (k.key.empty()) k.key = key;
-    k.items.push_back({o.group, o.part, o.text, o.figure.figure, 0, own, next_++, o.headword, o.figure.word, o.weight});
+    k.items.push_back(
+        {o.group, o.part, o.text, o.figure.figure, 0, own, next_++, o.headword, o.figure.word, o.weight, o.blank});
   }
   // How much English text uses a headword: its forms' figures, a form
   // several headwords show shared among them; every headword the same
@@ -283,7 +287,7 @@ void collect(const std::vector<Headword>& words, const TranslationSources& in, C
       for (size_t i = 0; i < p.translations.size(); ++i) {
         const std::string& t = p.translations[i];
         const double w = p.weight(i);
-        const Offer o = out.offer(hw, use, group, part, t, w);
+        const Offer o = out.offer(hw, use, group, part, t, w, p.blank[i]);
         for (const std::string& k : keys) out.file(o, k, k == h.key);
         if (verb && bg.words && (!nominal || !ing.empty()))
           if (const std::string noun = verbal_noun(t, *bg.words); !noun.empty()) {
@@ -372,6 +376,7 @@ TranslationSets translation_sets(std::string_view list, const TranslationSources
     for (const Item& item : k.items) by_group[target_group(item, rare)].push_back(&item);
     for (auto& [group, items] : by_group) {
       std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+        if (a->blank != b->blank) return b->blank;
         if (a->score != b->score) return a->score > b->score;
         if (a->own != b->own) return a->own;
         return a->order < b->order;

@@ -98,37 +98,99 @@ std::vector<std::string> senses_of(const std::string& text) {
   return out;
 }
 
-// The translations of one sense, in order.
+// Whether a sense's gloss asks the reader to fill a blank of the
+// translation in ("do you speak...? (fill with the name of the current
+// foreign language)"): a remark inside the gloss that begins with "fill".
+bool names_a_blank(std::string_view sense) {
+  int depth = 0;
+  for (size_t i = 0; i < sense.size(); ++i) {
+    if (sense[i] == ')' && depth > 0) --depth;
+    if (sense[i] != '(') continue;
+    if (++depth >= 2 && trimmed(sense.substr(i + 1)).starts_with("fill")) return true;
+  }
+  return false;
+}
+
+// The words that open a clause of the same sentence after a comma: a
+// translation does not end before them ("помни, че си смъртен"). The
+// relative pronoun before "и" makes an indefinite one of its own ("който и
+// да е" is one of a list).
+bool opens_a_clause(std::string_view piece) {
+  static const std::string_view kConjunctions[] = {"че"_cp, "а"_cp, "но"_cp};
+  static const std::string_view kRelatives[] = {"който"_cp, "която"_cp, "което"_cp, "които"_cp};
+  const std::string t = trimmed(piece);
+  const size_t blank = t.find(' ');
+  if (blank == std::string::npos) return false;  // a word alone is a translation of its own
+  const std::string_view first = std::string_view(t).substr(0, blank);
+  const std::string rest = trimmed(std::string_view(t).substr(blank + 1));
+  for (std::string_view c : kConjunctions)
+    if (first == c) return true;
+  for (std::string_view r : kRelatives)
+    if (first == r) return !(rest == "и"_cp || rest.starts_with("и "_cp));
+  return false;
+}
+
+bool ends_a_sentence(std::string_view piece) {
+  const std::string t = trimmed(piece);
+  return !t.empty() && (t.back() == '?' || t.back() == '!');
+}
+
+// The translations of one sense, in order. Commas and semicolons part
+// them, but for a comma inside one: before a clause of the same sentence,
+// or inside a question or exclamation that a later piece ends ("има ли
+// някой, който говори английски?"; "е, и?" after "и?").
 std::vector<std::string> sense_translations(std::string_view sense) {
   const std::string text = plain_vowels(without_glosses(sense));
-  std::vector<std::string> out;
-  size_t a = 0;
-  while (a <= text.size()) {
+  struct Piece {
+    std::string text;
+    bool after_comma;  // parted from the piece before by a comma
+  };
+  std::vector<Piece> pieces;
+  for (size_t a = 0; a <= text.size();) {
     size_t b = text.find_first_of(",;", a);
     if (b == std::string::npos) b = text.size();
-    std::string t = trimmed(std::string_view(text).substr(a, b - a));
+    pieces.push_back({text.substr(a, b - a), a > 0 && text[a - 1] == ','});
+    a = b + 1;
+  }
+  std::vector<std::string> joined;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string t = pieces[i].text;
+    while (i + 1 < pieces.size() && pieces[i + 1].after_comma) {
+      bool sentence_goes_on = false;
+      if (!ends_a_sentence(t))
+        for (size_t k = i + 1; k < pieces.size() && pieces[k].after_comma && !sentence_goes_on; ++k)
+          sentence_goes_on = ends_a_sentence(pieces[k].text);
+      if (!sentence_goes_on && !opens_a_clause(pieces[i + 1].text)) break;
+      t += "," + pieces[++i].text;
+    }
+    joined.push_back(std::move(t));
+  }
+  std::vector<std::string> out;
+  for (std::string& piece : joined) {
+    std::string t = trimmed(piece);
     // Link marks ("не [[успявам]]") go, their words stay.
     std::erase_if(t, [](char c) { return c == '[' || c == ']'; });
     t = trimmed(t);
     // Runs of blanks inside a translation become one.
     t.erase(std::unique(t.begin(), t.end(), [](char x, char y) { return x == ' ' && y == ' '; }), t.end());
     if (std::any_of(t.begin(), t.end(), letter)) out.push_back(std::move(t));
-    a = b + 1;
   }
   return out;
 }
 
 // Adds a translation serving `senses` senses; one already there serves more.
-void add_translation(PartTranslations& p, std::string t, int senses, bool marked) {
+void add_translation(PartTranslations& p, std::string t, int senses, bool marked, bool blank) {
   for (size_t i = 0; i < p.translations.size(); ++i)
     if (cp1251::icmp(p.translations[i], t) == 0) {
       p.senses[i] += senses;
       p.marked[i] = p.marked[i] && marked;
+      p.blank[i] = p.blank[i] && blank;
       return;
     }
   p.translations.push_back(std::move(t));
   p.senses.push_back(senses);
   p.marked.push_back(marked);
+  p.blank.push_back(blank);
 }
 
 }  // namespace
@@ -175,18 +237,23 @@ std::vector<PartTranslations> value_translations(std::string_view value) {
     }
     // A sense without translations of its own ("# (of the weather)") is
     // served by the translations of the sense before it.
-    std::vector<std::pair<std::vector<std::string>, bool>> senses;
+    struct Sense {
+      std::vector<std::string> translations;
+      bool marked, blank;
+    };
+    std::vector<Sense> senses;
     for (const std::string& sense : senses_of(text)) {
       std::vector<std::string> ts = sense_translations(sense);
       const bool marked = marked_gloss(glosses(sense, true));
+      const bool blank = names_a_blank(sense);
       if (ts.empty() && !senses.empty() && trimmed(sense).size()) {
-        senses.push_back({senses.back().first, marked});
+        senses.push_back({senses.back().translations, marked, blank || senses.back().blank});
         continue;
       }
-      if (!ts.empty()) senses.push_back({std::move(ts), marked});
+      if (!ts.empty()) senses.push_back({std::move(ts), marked, blank});
     }
-    for (auto& [ts, marked] : senses)
-      for (std::string& t : ts) add_translation(p, t, 1, marked);
+    for (Sense& sense : senses)
+      for (std::string& t : sense.translations) add_translation(p, t, 1, sense.marked, sense.blank);
     if (p.translations.empty()) continue;
     // A part of speech met twice keeps its translations together.
     auto same = std::find_if(out.begin(), out.end(), [&](const PartTranslations& o) { return o.pos == p.pos; });
@@ -194,7 +261,7 @@ std::vector<PartTranslations> value_translations(std::string_view value) {
       out.push_back(std::move(p));
     } else {
       for (size_t i = 0; i < p.translations.size(); ++i)
-        add_translation(*same, std::move(p.translations[i]), p.senses[i], p.marked[i]);
+        add_translation(*same, std::move(p.translations[i]), p.senses[i], p.marked[i], p.blank[i]);
     }
   }
   return out;

@@ -161,13 +161,20 @@ std::string verbal_noun(const std::string& verb_1251, const std::unordered_set<s
 // One part of speech of a b_en_bg value with its translations, in order,
 // each once (Windows-1251, stressed-vowel substitutes made plain), with
 // the senses each serves (a sense without translations of its own is
-// served by those of the sense before it) and whether all of them are
-// marked off the common use (slang, colloquial, dated, literary ...).
+// served by those of the sense before it), whether all of them are
+// marked off the common use (slang, colloquial, dated, literary ...) and
+// whether all of them name a blank for the reader to fill in ("говорите
+// ли български" for "do you speak...?"), which puts it after every plain
+// translation of its group. A comma parts translations, but not one inside
+// a sentence: before a clause of it ("помни, че си смъртен") or inside a
+// question or exclamation that a later piece ends ("има ли някой, който
+// говори английски?").
 struct PartTranslations {
   std::string pos;
   std::vector<std::string> translations;
   std::vector<int> senses;
   std::vector<bool> marked;
+  std::vector<bool> blank;
   // How much the dictionary backs a translation: the square of its senses,
   // a tenth of it when they are all marked.
   double weight(size_t i) const;

@@ -373,6 +373,34 @@ std::string rank_table(const std::string& title, const std::vector<FrequencySour
 
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
                          const std::unordered_set<std::string>& known, double bound) {
+  // The lemmas (first words of families that inflect) holding each shown
+  // form. A word's families of two kinds (хиляда the noun and the
+  // numeral) are one lemma here; a lemma of one form (the adverb хубаво
+  // beside the adjective's neuter) takes nothing from one that inflects.
+  auto inflects = [](const std::vector<std::string>& family) { return family.size() > 1; };
+  std::unordered_map<std::string_view, std::vector<std::string_view>> holders;
+  for (const std::vector<std::string>& family : families) {
+    if (!inflects(family)) continue;
+    for (const std::string& w : family) {
+      if (!known.count(w) || !f.count(w)) continue;
+      std::vector<std::string_view>& h = holders[w];
+      if (std::find(h.begin(), h.end(), family.front()) == h.end()) h.push_back(family.front());
+    }
+  }
+  auto shared = [&](const std::string& w) {
+    auto it = holders.find(w);
+    return it != holders.end() && it->second.size() > 1;
+  };
+  // Each lemma's shown forms that are its own.
+  std::unordered_map<std::string_view, double> own;
+  for (const std::vector<std::string>& family : families) {
+    if (!inflects(family)) continue;
+    double sum = 0;
+    for (const std::string& w : family)
+      if (auto it = f.find(w); it != f.end() && known.count(w) && !shared(w)) sum += it->second;
+    double& o = own[family.front()];
+    o = std::max(o, sum);
+  }
   Frequencies inherited;
   for (const std::vector<std::string>& family : families) {
     double shown = 0;
@@ -380,7 +408,19 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
     for (const std::string& w : family) {
       if (!known.count(w)) continue;
       ++listed;
-      if (auto it = f.find(w); it != f.end()) shown += it->second;
+      auto it = f.find(w);
+      if (it == f.end()) continue;
+      if (!inflects(family) || !shared(w)) {
+        shown += it->second;
+        continue;
+      }
+      // A form of several lemmas (дума, the noun and a form of думам) is
+      // theirs in the measure of their own forms' use; of lemmas with no
+      // shown form of their own, in equal parts.
+      const std::vector<std::string_view>& h = holders[w];
+      double all = 0;
+      for (std::string_view lemma : h) all += own[lemma];
+      shown += it->second * (all > 0 ? own[family.front()] / all : 1.0 / double(h.size()));
     }
     if (shown <= 0 || listed == 0) continue;
     double share = shown * kInheritedShare / double(listed);
@@ -414,7 +454,10 @@ std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLe
   for (const InducedLemma& l : lemmas) {
     std::vector<std::string> family{cp1251::to_lower(l.lemma)};
     for (int k = 0; k < fixed_suff_ct(l.type); ++k) {
-      if (ending_is_none(l.type, k) || !build_form(l.lemma, l.type, k, form)) continue;
+      // Slots the paradigm never generates (the articled forms of the
+      // imperfect participle) are no forms of it, listed or not.
+      if (ending_is_none(l.type, k) || ending_flag(l.type, k) == 2 || !build_form(l.lemma, l.type, k, form))
+        continue;
       std::string low = cp1251::to_lower(form);
       if (std::find(family.begin(), family.end(), low) == family.end()) family.push_back(std::move(low));
     }

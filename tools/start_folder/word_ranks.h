@@ -92,7 +92,12 @@ double general_floor(const std::vector<FrequencySource>& sources);
 // combine_frequencies discounts a word under a source's floor: to
 // s / (1 + s / bound) when `bound` (general_floor) is not 0, so that
 // inherited figures stay under what the general sources show. A word of two families
-// takes the higher figure; a shown word keeps its own.
+// takes the higher figure; a shown word keeps its own. A shown form of
+// several lemmas (дума, the noun, and a form of the verb думам) counts in
+// each one's F in the measure of the use of that lemma's own shown forms
+// (all of it the noun's, whose думата is shown), in equal parts where none
+// has any (корени of корен and кореня); a lemma of one form (the adverb
+// ново) takes no part of an inflecting lemma's forms.
 inline constexpr double kInheritedShare = 0.25;
 void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::string>>& families,
                          const std::unordered_set<std::string>& known, double bound = 0);
@@ -103,7 +108,8 @@ void inherit_frequencies(Frequencies& f, const std::vector<std::vector<std::stri
 Frequencies with_lemma_totals(const Frequencies& f, const std::vector<std::vector<std::string>>& families);
 
 // The families of induced lemmas: every form the tables generate for each
-// (folded, the lemma first), as inherit_frequencies takes them.
+// (folded, the lemma first; no slot the paradigm never generates), as
+// inherit_frequencies takes them.
 struct InducedLemma;
 std::vector<std::vector<std::string>> lemma_families(const std::vector<InducedLemma>& lemmas);
 

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <string>
 
 #include "base/folders.h"
@@ -20,6 +19,7 @@
 #include "platform/event_pump.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
 #include "shell/windows/dictionary/dictionary_window.h"
@@ -76,15 +76,25 @@ InputFile read_input_file() {
                                            errno_text(e) + ", (errno = " + std::to_string(e) + ")\n"));
     return in;
   }
-  errno = 0;
-  std::ifstream f(in.path, std::ios::binary);
-  if (!f || fs::is_directory(in.path, ec)) {
-    const int e = errno ? errno : (fs::is_directory(in.path, ec) ? EISDIR : ENOENT);
+  // Only a regular file: a FIFO or a device never holds the window up.
+  p::RegularFile f;
+  const p::FileOpen opened = f.open(in.path);
+  if (opened == p::FileOpen::not_regular) {
+    p::oops_box_w(0, name + u" is not a text file; name a text file.");
+    return in;
+  }
+  if (opened != p::FileOpen::regular) {
+    const int e = opened == p::FileOpen::folder ? EISDIR : f.error();
     p::oops_box_w(0, cp1251::utf8_to_utf16("Cannot open " + in.path.string() + ", reason: " + errno_text(e) +
                                            ", (errno = " + std::to_string(e) + ")."));
     return in;
   }
-  in.text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  if (f.read_all(in.text, std::numeric_limits<std::int64_t>::max()) != p::ReadEnd::whole) {
+    const int e = f.error();
+    p::oops_box_w(0, cp1251::utf8_to_utf16("Cannot read " + in.path.string() + ", reason: " + errno_text(e) +
+                                           ", (errno = " + std::to_string(e) + ")."));
+    return in;
+  }
   in.text += "\r\n";
   in.ok = true;
   return in;

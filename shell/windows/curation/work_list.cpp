@@ -3,6 +3,7 @@
 #include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "base/window_handles.h"
+#include "base/web_pages.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/text/entry_text.h"
 #include "foundation/pane_output.h"
@@ -10,7 +11,6 @@
 #include "platform/box_title.h"
 #include "platform/dialog_items.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "platform/window_host.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary/dictionary_window.h"
@@ -110,9 +110,10 @@ void take_next_line(Window w, bool whole_line) {
     if (!host().item_checked(w, box)) continue;
     const std::u16string address = auto_link_address(box, link_word);
     // An "e" template without its marker gives no address: nothing opens,
-    // but the box counts as a page opened.
-    if (!address.empty()) p::web_opener().open(w, address);
+    // but the box counts as a page opened. After a page that did not open
+    // the others are not tried: the box said why.
     opened = true;
+    if (!address.empty() && !open_web_page(w, address)) break;
   }
   if (!opened) SetFocusWB(hAddReShort);
   p::ex_set_sel(hAddReShort, -1, -1);

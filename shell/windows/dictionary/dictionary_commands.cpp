@@ -13,6 +13,7 @@
 #include "base/run_state.h"
 #include "base/window_handles.h"
 #include "base/window_switches.h"
+#include "base/web_pages.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/common.h"
@@ -24,7 +25,6 @@
 #include "platform/font_dialog.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "shell/files/opened_files.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
@@ -351,7 +351,7 @@ bool dictionary_command(Window w, int id) {
     case kItemHelpNouns: open_help_page("help_bulgarian_nouns_adjectives.html"); return true;
     case kItemHelpRare: open_help_page("help_color_filter.html"); return true;
     case kItemCredits: p::message_box(hMain, credits_text(), u"About", p::MB_OK); return true;
-    case kItemNewVersion: p::web_opener().open(hMain, new_version_address()); return true;
+    case kItemNewVersion: open_web_page(hMain, new_version_address()); return true;
     case kItemCopyToMain: copy_to_main_window(); return true;
     case kItemEraseCustom:
       if (!gl_ENGLISH_VERSION &&

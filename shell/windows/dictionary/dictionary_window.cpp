@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "base/folders.h"
 #include "base/last_file.h"
@@ -303,16 +305,16 @@ void drop_on_lookup_field(const std::vector<std::u16string>& files) {
 }
 
 // A file dropped on the work list replaces its text (as 1251 text); one
-// that cannot be opened leaves the list as it was.
+// that cannot be read (no regular file, missing, too large) is named in a
+// box and leaves the list as it was.
 void drop_on_work_list(const std::vector<std::u16string>& files) {
   if (files.empty()) return;
   gl_search_start = gl_word_start = 0;
   gl_droppedW = files.front();
   gl_dropped = cp1251::from_utf16(files.front());
-  std::FILE* f = std::fopen(cp1251::utf16_to_utf8(files.front()).c_str(), "rb");
-  if (!f) return;
-  StreamFileIntoRichEdit(f, hAddReShort2);
-  std::fclose(f);
+  std::optional<std::string> bytes = load_user_file(files.front());
+  if (!bytes) return;
+  StreamBytesIntoRichEdit(std::move(*bytes), hAddReShort2);
   p::v_scroll(hAddReShort2, p::SB_TOP);
 }
 

@@ -12,6 +12,7 @@
 #include "base/live_settings.h"
 #include "base/pane_helpers.h"
 #include "base/run_state.h"
+#include "base/web_pages.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/common.h"
 #include "foundation/file_replace.h"
@@ -20,7 +21,6 @@
 #include "platform/dialog_items.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "platform/window_host.h"
 #include "shell/files/pane_streams.h"
 #include "shell/startup/shell_windows.h"
@@ -92,7 +92,7 @@ void clipboard_search(Pane pane, bool bulgarian_pages) {
   const std::u16string t = url_encode(text);
   address += text.find(u' ') != std::u16string::npos ? u"%22" + t + u"%22" : t;
   if (bulgarian_pages) address += u"&lr=lang_bg";
-  p::web_opener().open(hMain, address);
+  open_web_page(hMain, address);
 }
 
 void done_box(std::u16string_view where) {
@@ -148,7 +148,7 @@ void save_text(Pane pane, bool utf8) {
       if (gl_fg_utf8header || gl_fg_ansi) bytes = "\xEF\xBB\xBF";
       bytes += cp1251::utf16_to_utf8(text);
     } else {
-      bytes = p::to_ansi(text);
+      bytes = cp1251::from_utf16(text);
     }
   }
   const fs::path path = fixed_path("FIXED");
@@ -266,10 +266,13 @@ void ContextMenu(std::uintptr_t wp) {
     case 8099: p::ex_set_sel(pane, 0, -1); return;
     case 8103:
     case 8104: {
-      const std::uint32_t mask = pane->set_event_mask(0);
+      // In the main window's text pane an undo is an edit like any other:
+      // the text is analysed again. Elsewhere it starts nothing.
+      const bool analysed = pane == hBigReRight;
+      const std::uint32_t mask = analysed ? pane->event_mask() : pane->set_event_mask(0);
       if (id == 8103) pane->undo();
       else pane->redo();
-      pane->set_event_mask(mask);
+      if (!analysed) pane->set_event_mask(mask);
       pane->set_focus();
       return;
     }

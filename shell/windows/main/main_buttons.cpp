@@ -8,12 +8,12 @@
 #include "base/pane_helpers.h"
 #include "base/run_state.h"
 #include "base/window_handles.h"
+#include "base/web_pages.h"
 #include "dictionary/dictionary_state.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/clipboard.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "platform/window_host.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/curation/curation_commands.h"
@@ -70,7 +70,7 @@ void open_address(const std::u16string& address) {
     p::oops_box_w(0, u"Only http:// and https:// links can be opened: " + address);
     return;
   }
-  p::web_opener().open(hMain, address);
+  open_web_page(hMain, address);
 }
 
 const std::u16string& no_text_message() { return gl_lang[10]; }

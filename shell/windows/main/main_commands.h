@@ -22,6 +22,9 @@ bool main_help_command(Window w, int id);
 // 9791: the recent file into the text pane as Open loads a file (real time
 // and the clipboard capture stop); a file that is gone is reported.
 void open_recent_into_text_pane(Window w);
+// A file into the text pane as File > Open loads it: "On" ticked, real time
+// and the clipboard capture stopped, then the file.
+void open_into_text_pane(Window w, const std::u16string& file);
 // Whether the window carries the command out (the menus grey the rest).
 bool main_command_built(int id);
 

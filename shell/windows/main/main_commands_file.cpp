@@ -62,8 +62,7 @@ void open_file(Window w) {
   if (gl_droppedW.empty()) r.folder = from_path(start_dir);
   std::optional<std::u16string> chosen = p::file_chooser().choose_file(w, r);
   if (!chosen || chosen->empty()) return;
-  before_load(w);
-  dropped_file(nullptr, hBigReRight, chosen->c_str());
+  open_into_text_pane(w, *chosen);
 }
 
 // The saved text's bytes; the line ends follow the loaded file (CR LF, CR,
@@ -76,7 +75,7 @@ std::string encoded_text(int id) {
   if (text.find(u"\r\n") == std::u16string::npos && !gl_0D)
     for (char16_t& c : text)
       if (c == u'\r') c = u'\n';
-  if (id == kItemSave) return p::to_ansi(text);
+  if (id == kItemSave) return cp1251::from_utf16(text);
   std::string bytes = gl_fg_utf8header || gl_fg_ansi ? "\xEF\xBB\xBF" : "";
   return bytes + cp1251::utf16_to_utf8(text);
 }
@@ -162,8 +161,12 @@ void open_recent_into_text_pane(Window w) {
     p::oops_box_w(0, glMsgW);
     return;
   }
+  open_into_text_pane(w, recent);
+}
+
+void open_into_text_pane(Window w, const std::u16string& file) {
   before_load(w);
-  dropped_file(nullptr, hBigReRight, recent.c_str());
+  dropped_file(nullptr, hBigReRight, file.c_str());
 }
 
 std::u16string correction_log_name(std::u16string_view name) {

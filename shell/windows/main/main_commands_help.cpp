@@ -8,6 +8,7 @@
 #include "base/pane_handles.h"
 #include "base/pane_helpers.h"
 #include "base/window_handles.h"
+#include "base/web_pages.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
@@ -16,7 +17,6 @@
 #include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "shell/files/opened_files.h"
 #include "shell/windows/dictionary/dictionary_commands.h"
 #include "shell/windows/main/main_buttons.h"
@@ -205,7 +205,7 @@ bool main_help_command(Window w, int id) {
       return true;
     }
     case kItemNewVersionBig:
-      p::web_opener().open(hMain, gl_ENGLISH_VERSION ? std::u16string(kWebSearch) + u"%22Wordbench%20English%22"
+      open_web_page(hMain, gl_ENGLISH_VERSION ? std::u16string(kWebSearch) + u"%22Wordbench%20English%22"
                                                     : new_version_address());
       return true;
     case kItemAboutBig: p::message_box(w, credits_text(), u"About", p::MB_OK); return true;

@@ -20,6 +20,9 @@ inline constexpr int kBigReLeft = 1170, kBigReRight = 1171, kBigReBot = 1173;
 inline constexpr int kBigLabel = 1179, kBigLabelUp = 1276;
 // Buttons of the text.
 inline constexpr int kBigClear = 1172, kBigRefresh = 1263, kBigUndo = 1212, kBigRedo = 1213;
+// The window's own keys Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z, wherever its
+// focus is: undo and redo.
+inline constexpr int kKeyUndo = 40071, kKeyRedo = 40072;
 inline constexpr int kBigFindReplace = 1241, kBigPaste = 1319, kBigMin = 1350;
 // Check boxes.
 inline constexpr int kBigActive = 1208, kBigWrap = 1243, kBigUppercase = 1015, kBigLatin = 1267,

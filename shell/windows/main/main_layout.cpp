@@ -57,8 +57,15 @@ void size_big(Window w) {
   if (cl.width() <= 0 || cl.height() <= 0) return;
   const int rows_bottom = flow_curation_buttons(w, cl.right - 3);
   p::Rect k = My_GetRect(w, kBigClear);
+  const int down = rows_bottom + 4 - k.top;
   k = {k.left, rows_bottom + 4, k.left + k.width(), rows_bottom + 4 + k.height()};
   move(w, kBigClear, k);
+  // The web column stays under clr, however far the rows above pushed it.
+  if (down != 0)
+    for (int id : main_web_buttons()) {
+      const p::Rect b = My_GetRect(w, id);
+      move(w, id, {b.left, b.top + down, b.right, b.bottom + down});
+    }
   p::Rect l = My_GetRect(w, kBigLabel);
   l = {k.right + 2, cl.bottom - l.height() - 3, k.right + 2 + l.width(), cl.bottom - 3};
   move(w, kBigLabel, l);

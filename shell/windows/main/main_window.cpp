@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "base/interface_texts.h"
 #include "base/last_file.h"
@@ -241,6 +244,8 @@ void machine_module(Window w, int id) {
 
 void init_dialog(Window w) {
   host().set_menu_bar(w, build_main_menus());
+  constexpr unsigned ctrl = p::kAccelCtrl;
+  host().set_window_keys(w, {{'Z', ctrl, kKeyUndo}, {'Y', ctrl, kKeyRedo}, {'Z', ctrl | p::kAccelShift, kKeyRedo}});
   host().set_window_icon(w);
   init_panes(w);
   init_main_controls(w);
@@ -470,6 +475,18 @@ void run_by_mode(Window w, Pane pane, std::string& text) {
   }
 }
 
+// A text pane emptied by an edit (an undo, a deletion) has nothing to
+// report: the report of the text that was there goes, and so does its token
+// table.
+void forget_report_of_empty_text() {
+  if (hBigReLeft && hBigReLeft->text_length() > 0) {
+    const std::uint32_t mask = hBigReLeft->set_event_mask(0);
+    hBigReLeft->set_text(u"");
+    hBigReLeft->set_event_mask(mask);
+  }
+  clear_main_token_table();
+}
+
 // One run over the whole text of the text pane.
 void run_text(Window w) {
   if (gl_info_printed) {
@@ -484,7 +501,11 @@ void run_text(Window w) {
   bf_GL.clear();
   Pane pane = hBigReRight;
   const long x = p::get_window_text_length(pane);
-  if (!pane || x == 0) return;
+  if (!pane) return;
+  if (x == 0) {
+    forget_report_of_empty_text();
+    return;
+  }
   if (gl_cancel == 1 && gl_OLD_ILVR == 1 &&
       !ask(u"Опцията за стария глас е включена. Искате ли да продължите?"))
     return;
@@ -571,15 +592,28 @@ void clear_panes(Window w) {
   gl_fg_Poveche_ot_edna_tabulacia = 0;
 }
 
-// 1212 "Undo" and 1213 "Redo" in the text pane; neither starts a run.
+// 1212 "Undo" and 1213 "Redo" in the text pane. The change is an edit like
+// any other: the text and its report are analysed again.
 void undo_redo(bool undo) {
   Pane pane = hBigReRight;
   if (!pane) return;
-  std::uint32_t mask = pane->set_event_mask(0);
   if (undo) pane->undo();
   else pane->redo();
-  pane->set_event_mask(mask);
-  SetFocusWB(pane);
+  if (hBigReRight == pane) SetFocusWB(pane);
+}
+
+// The window's undo and redo keys: the result list or the bottom pane,
+// focused and with edits of its own to take back, takes the key itself;
+// anywhere else in the window the key is the text pane's, as the buttons.
+void undo_key(bool undo) {
+  Pane focused = p::focused_pane();
+  if (focused && (focused == hBigReLeft || focused == hBigReBot) &&
+      (undo ? focused->can_undo() : focused->can_redo())) {
+    if (undo) focused->undo();
+    else focused->redo();
+    return;
+  }
+  undo_redo(undo);
 }
 
 // The check boxes of the band: each sets its option; none runs the text.
@@ -873,6 +907,8 @@ std::intptr_t command(Window w, std::uintptr_t wp) {
     case kBigSentComma: write_to_cs(0, 2); return 0;
     case kBigUndo:
     case kBigRedo: undo_redo(id == kBigUndo); return 1;
+    case kKeyUndo:
+    case kKeyRedo: undo_key(id == kKeyUndo); return 0;
     case kBigRefresh:
       host().send(w, p::WM_COMMAND, kRunAgain, 0);
       if (gl_STRESS_MODE) focus_current_pane();
@@ -939,14 +975,14 @@ void drop_on_list(const std::vector<std::u16string>& files) {
   const std::u16string& path = gl_droppedW;
   if (path.size() < 5 || !path.ends_with(u".rtf") || !hBigReRight) return;
   std::u16string right = path.substr(0, path.size() - 4) + u"_right.rtf";
-  std::FILE* f = std::fopen(cp1251::utf16_to_utf8(right).c_str(), "rb");
-  if (!f) return;  // no companion: nothing to say
-  std::string bytes;
-  char buf[65536];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  std::fclose(f);
+  // No companion: nothing to say. One that is there goes through the same
+  // checks as the dropped file.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(cp1251::utf16_to_utf8(right)), ec)) return;
+  const std::optional<std::string> bytes = load_user_file(right);
+  if (!bytes) return;
   std::uint32_t mask = hBigReRight->set_event_mask(0);
-  StreamRtfStringIntoRichEdit(std::string_view(bytes), hBigReRight);
+  StreamRtfStringIntoRichEdit(std::string_view(*bytes), hBigReRight);
   move_carret_to_the_start(hBigReRight);
   hBigReRight->set_event_mask(mask);
 }
@@ -1030,6 +1066,9 @@ void register_main_window() {
   window_makers().main_window = create_main_window;
   window_makers().main_menu_check = [](int item, bool checked) {
     if (hBig != 0) host().check_menu_item(hBig, item, checked);
+  };
+  window_makers().open_file = [](const std::u16string& file) {
+    if (hBig != 0) open_into_text_pane(hBig, file);
   };
 }
 

@@ -385,7 +385,10 @@ bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t w
   const bool passed_notice = n && n->notification && n->notification->code != p::EN_MSGFILTER &&
                              n->notification->code != p::EN_DROPFILES;
   if (w == main) {
-    if (msg == p::WM_COMMAND) return id == kBigReRight && code != 0;
+    // Undo and redo, by button or key, are edits of the text pane too.
+    if (msg == p::WM_COMMAND)
+      return (id == kBigReRight && code != 0) ||
+             (code == 0 && (id == kBigUndo || id == kBigRedo || id == kKeyUndo || id == kKeyRedo));
     return passed_notice && n->id == kBigReRight;
   }
   if (w != 0 && w == hMain) {

@@ -188,14 +188,18 @@ void explain(Window w, Pane list) {
                          p::MB_OK | p::MB_ICONERROR);
         } else {
           const std::uint32_t m = hBigReRight->set_event_mask(hBigReRight->event_mask() & ~std::uint32_t(p::ENM_CHANGE));
-          const p::CHARRANGE s = p::ex_get_sel(hBigReRight);
-          p::set_char_format(hBigReRight, p::SCF_SELECTION,
-                             p::CharFormat{p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE, 0, kReplaced, 0, 0});
-          p::ex_set_sel(hBigReRight, s);
+          const long at = p::ex_get_sel(hBigReRight).cpMin;
           std::u16string with = suggestion;
           if (passage)
             for (char16_t& ch : with) ch = ch == 0x00B7 ? u'\r' : ch == 0x203A ? u'\t' : ch;
           p::set_text_ex(hBigReRight, with, p::ST_SELECTION | p::ST_KEEPUNDO);
+          // The suggestion is green; the word it replaced keeps its own
+          // colours, which an undo brings back with it.
+          const long end = at + long(with.size());
+          p::ex_set_sel(hBigReRight, at, end);
+          p::set_char_format(hBigReRight, p::SCF_SELECTION,
+                             p::CharFormat{p::CFM_COLOR | p::CFM_BOLD | p::CFM_UNDERLINE, 0, kReplaced, 0, 0});
+          p::ex_set_sel(hBigReRight, end, end);
           hBigReRight->set_event_mask(m);
         }
       }

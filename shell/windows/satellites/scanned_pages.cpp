@@ -5,11 +5,11 @@
 #include "base/folders.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
+#include "base/web_pages.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "shell/windows/main/main_buttons.h"
 #include "text/cp1251.h"
 
@@ -92,7 +92,7 @@ void show_nov(std::u16string_view word, int index) {
   }
   const std::u16string page = scanned_page_for(word, *t.names);
   const fs::path file = t.folder / cp1251::utf16_to_utf8(page);
-  p::web_opener().open(hMain, cp1251::utf8_to_utf16("file://" + file.string()));
+  open_web_page(hMain, cp1251::utf8_to_utf16("file://" + file.string()));
 }
 
 std::optional<std::u16string> scanned_page_word() {

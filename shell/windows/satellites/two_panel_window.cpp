@@ -5,6 +5,7 @@
 #include "base/last_file.h"
 #include "base/pane_helpers.h"
 #include "base/run_state.h"
+#include "base/web_pages.h"
 #include "dictionary/popup_menus.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
@@ -12,7 +13,6 @@
 #include "platform/dialog_items.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
-#include "platform/web_opener.h"
 #include "shell/files/pane_streams.h"
 #include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
@@ -87,7 +87,7 @@ void web_search(bool bulgarian_only) {
     p::oops_box_w(0, u"Select some text...");
     return;
   }
-  p::web_opener().open(hMain, address);
+  open_web_page(hMain, address);
 }
 
 void scanned_page() {

@@ -1,0 +1,59 @@
+// Reading a file that a user names, drops or opens, without ever waiting on
+// it: the one checked open of every path that loads such a file.
+//
+// open() opens the path read-only and non-blocking, so a FIFO without a
+// writer, a terminal or another device never holds the window up, then asks
+// the open descriptor what it is (fstat: what is checked is what gets read)
+// and keeps it only when it is a regular file. A folder and anything else (a
+// FIFO, a device, a socket) are told apart so that callers can name them; a
+// path that cannot be opened keeps the system's error number.
+//
+// read_all() reads the file from its start to its end, up to a limit: a
+// file that grew past the limit after it was opened is refused whole
+// (ReadEnd::too_large), never cut. Symbolic links are followed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace wb::platform {
+
+enum class FileOpen : std::uint8_t {
+  regular,      // open and readable
+  failed,       // could not be opened: error() says why
+  folder,       // a folder (nothing is kept open)
+  not_regular,  // a FIFO, a device, a socket: nothing is kept open
+};
+
+enum class ReadEnd : std::uint8_t { whole, too_large, failed };
+
+class RegularFile {
+ public:
+  RegularFile() = default;
+  ~RegularFile();
+  RegularFile(RegularFile&& other) noexcept;
+  RegularFile& operator=(RegularFile&& other) noexcept;
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  FileOpen open(const std::filesystem::path& path);
+  // Reads the whole file into `bytes` (replacing what it held). More than
+  // `limit` bytes: too_large, and `bytes` is left empty. A read error:
+  // failed, with error() set, and `bytes` left empty.
+  ReadEnd read_all(std::string& bytes, std::int64_t limit);
+  void close();
+
+  FileOpen state() const { return state_; }
+  int error() const { return error_; }              // errno of the failed open or read
+  std::int64_t size() const { return size_; }       // when it was opened
+  bool is_open() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  FileOpen state_ = FileOpen::failed;
+  int error_ = 0;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace wb::platform

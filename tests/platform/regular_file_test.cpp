@@ -1,0 +1,120 @@
+#include "platform/regular_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/platform/temp_folder.h"
+
+namespace wb::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Folder = platform_test::TempFolder;
+
+TEST(RegularFile, TellsWhatThePathIsWithoutWaitingOnIt) {
+  Folder dir;
+  dir.write("text.txt", std::string("a\0b", 3));
+  dir.write("empty.txt", "");
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);  // no writer: a plain open would wait
+  fs::create_symlink(dir / "text.txt", dir / "link");
+  fs::create_symlink(dir / "gone", dir / "dangling");
+  fs::create_symlink(dir / "fifo", dir / "link to fifo");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  const std::string sock_path = (dir / "socket").string();
+  ASSERT_LT(sock_path.size(), sizeof a.sun_path);
+  std::memcpy(a.sun_path, sock_path.c_str(), sock_path.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+
+  struct Case {
+    fs::path path;
+    FileOpen state;
+    std::int64_t size;
+    int error;
+  } cases[] = {
+      {dir / "text.txt", FileOpen::regular, 3, 0},
+      {dir / "empty.txt", FileOpen::regular, 0, 0},
+      {dir / "link", FileOpen::regular, 3, 0},
+      {dir / "folder", FileOpen::folder, 0, 0},
+      {dir / "fifo", FileOpen::not_regular, 0, 0},
+      {dir / "link to fifo", FileOpen::not_regular, 0, 0},
+      {dir / "socket", FileOpen::not_regular, 0, ENXIO},
+      {"/dev/null", FileOpen::not_regular, 0, 0},
+      {dir / "missing", FileOpen::failed, 0, ENOENT},
+      {dir / "dangling", FileOpen::failed, 0, ENOENT},
+      {dir / "text.txt" / "below a file", FileOpen::failed, 0, ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    RegularFile f;
+    EXPECT_EQ(f.open(c.path), c.state);
+    EXPECT_EQ(f.state(), c.state);
+    EXPECT_EQ(f.is_open(), c.state == FileOpen::regular) << "only a regular file is kept open";
+    EXPECT_EQ(f.size(), c.size);
+    EXPECT_EQ(f.error(), c.error);
+  }
+  ::close(sock);
+
+  // What is read is what was checked: the bytes, NULs and all.
+  RegularFile f;
+  ASSERT_EQ(f.open(dir / "link"), FileOpen::regular);
+  std::string bytes = "old";
+  EXPECT_EQ(f.read_all(bytes, 100), ReadEnd::whole);
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+  EXPECT_EQ(f.read_all(bytes, 100), ReadEnd::whole) << "read again from the start";
+  EXPECT_EQ(bytes, std::string("a\0b", 3));
+}
+
+TEST(RegularFile, ReadsWholeOrRefusesWholeAtTheLimit) {
+  Folder dir;
+  const std::string ten = "0123456789";
+  dir.write("ten.txt", ten);
+  struct Case {
+    const char* name;
+    std::string after_open;  // appended between the open and the read
+    bool cut_to_four;        // the file is cut short instead
+    std::int64_t limit;
+    ReadEnd end;
+    std::string bytes;
+  } cases[] = {
+      {"exactly the limit", "", false, 10, ReadEnd::whole, ten},
+      {"one byte over", "", false, 9, ReadEnd::too_large, ""},
+      {"grew after the open: all of it", std::string(5000, 'x'), false, 1 << 20, ReadEnd::whole,
+       ten + std::string(5000, 'x')},
+      {"grew to exactly the limit", "ab", false, 12, ReadEnd::whole, ten + "ab"},
+      {"grew past the limit", "abc", false, 12, ReadEnd::too_large, ""},
+      {"cut short after the open", "", true, 10, ReadEnd::whole, "0123"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("ten.txt", ten);
+    RegularFile f;
+    ASSERT_EQ(f.open(dir / "ten.txt"), FileOpen::regular);
+    ASSERT_EQ(f.size(), 10);
+    if (!c.after_open.empty()) std::ofstream(dir / "ten.txt", std::ios::binary | std::ios::app) << c.after_open;
+    if (c.cut_to_four) fs::resize_file(dir / "ten.txt", 4);
+    std::string bytes = "stale";
+    EXPECT_EQ(f.read_all(bytes, c.limit), c.end);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+  // Nothing open: a failed read, not a crash.
+  RegularFile none;
+  std::string bytes;
+  EXPECT_EQ(none.read_all(bytes, 10), ReadEnd::failed);
+  EXPECT_EQ(none.error(), EBADF);
+}
+
+}  // namespace
+}  // namespace wb::platform
