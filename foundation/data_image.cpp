@@ -116,9 +116,18 @@ std::vector<uint8_t> DataImageWriter::bytes() const {
   return out;
 }
 
-bool DataImageWriter::save(const std::filesystem::path& path, std::string& why) const {
+bool unlink_linked_image(const std::filesystem::path& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  if (!S_ISREG(st.st_mode)) return false;
+  // The save path copies into a file of several links in place, under every
+  // process that maps it; a new file is renamed in instead.
+  if (st.st_nlink > 1) ::unlink(path.c_str());
+  return true;
+}
+
+bool DataImageWriter::save(const std::filesystem::path& path, std::string& why) const {
+  if (!unlink_linked_image(path)) {
     why = "not a regular file";
     return false;
   }

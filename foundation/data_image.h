@@ -141,6 +141,12 @@ class DataImage {
   std::vector<ImageSource> sources_;
 };
 
+// Before an image is written at `path`: false when something other than a
+// regular file is there; a regular file of several hard links is unlinked,
+// so that the image written is a file of its own and no other name (nor a
+// process mapping the old one) sees it change.
+bool unlink_linked_image(const std::filesystem::path& path);
+
 // Where the image `name` of a data folder lives: in the folder itself, or,
 // for a folder that cannot be written, in the user's cache folder
 // ($XDG_CACHE_HOME, else ~/.cache) under "wordbench", named by a hash of the

@@ -154,8 +154,7 @@ bool save_folder_image(const DataImageWriter& writer, const std::filesystem::pat
   int err = 0;
   {
     const std::vector<uint8_t> b = writer.bytes();
-    struct stat st {};
-    if (::lstat(in_folder.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!unlink_linked_image(in_folder)) {
       // Never written through a link or over a device or FIFO; nor moved
       // to the cache, where the same name would be trusted instead.
       std::fprintf(stderr, "wordbench: %s is not a regular file; no image is kept\n", in_folder.c_str());

@@ -259,6 +259,26 @@ TEST_F(DataImageTest, ALinkOrAFifoIsNeitherReadNorWrittenThrough) {
   EXPECT_TRUE(fs::is_fifo(forms_image()));
 }
 
+// A folder copied with hard links shares its images: the copy's new image
+// is a file of its own, and the image other processes map stays as it was.
+TEST_F(DataImageTest, AnImageOfSeveralLinksIsReplacedNotWrittenInPlace) {
+  load(true);
+  const fs::path shared = d.start_dir() / "shared.img";
+  fs::create_hard_link(lists_image(), shared);
+  const std::string kept = read_file(shared);
+  d.list("b_capit", {{"Абв", "где"}, {"Клм", "нпр"}}, {.packed = true});
+  const std::string loaded = load(true);
+  EXPECT_FALSE(gl_store_image.used);
+  EXPECT_TRUE(gl_store_image.written);
+  EXPECT_EQ(read_file(shared), kept);
+  EXPECT_EQ(fs::hard_link_count(lists_image()), 1u);
+  EXPECT_EQ(fs::hard_link_count(shared), 1u);
+  const std::string fresh = load(false);
+  EXPECT_TRUE(loaded == fresh) << testkit::first_difference(loaded, fresh);
+  load(true);
+  EXPECT_TRUE(gl_store_image.used);
+}
+
 TEST_F(DataImageTest, AFolderThatCannotBeWrittenKeepsItsImageInTheCache) {
   testkit::TempDir cache;
   const char* before = std::getenv("XDG_CACHE_HOME");
