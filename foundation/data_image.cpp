@@ -266,7 +266,8 @@ bool DataImage::check(std::span<const uint8_t> head, uint32_t kind, uint64_t key
   std::vector<uint8_t> summed(head.begin(), head.begin() + ptrdiff_t(kImageHeaderBytes + table_bytes));
   std::memset(summed.data() + offsetof(ImageHeader, sum), 0, sizeof h.sum);
   if (uint32_t(image_checksum(summed.data(), summed.size())) != h.sum) return why = "damaged header", false;
-  if (h.key != key) return why = "made with other settings or another program", false;
+  if (h.key != key) return why = "made with other settings or another build", false;
+  if (sources_.empty()) return why = "names no list it was made from", false;
   for (const ImageSource& s : sources_)
     if (stamp_image_source(s.path) != s) return why = "a list changed since: " + s.path, false;
   return true;

@@ -1,6 +1,5 @@
 #include "foundation/list_store_image.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,6 +21,8 @@ namespace wb {
 using namespace list_tables;
 
 StoreImageReport gl_store_image;
+
+extern const char kSourceStamp[];
 
 namespace lists_image_detail {
 
@@ -123,13 +124,9 @@ bool data_images_on() { return g_images_on; }
 ImageKey program_image_key() {
   ImageKey key;
   key.add(uint64_t(kDataImageVersion));
-  // The program file holding this code (a tool that runs the program, such
-  // as a profiler, leaves it the same).
-  Dl_info info{};
-  const bool found = dladdr(&g_images_on, &info) != 0 && info.dli_fname &&
-                     *info.dli_fname;
-  const ImageSource self = stamp_image_source(found ? info.dli_fname : "/proc/self/exe");
-  key.add(uint64_t(self.size)).add(uint64_t(self.mtime_ns));
+  // The build's own stamp: every program of one build shares the images,
+  // and a change of code makes them anew.
+  key.add(std::string_view(kSourceStamp));
   return key;
 }
 

@@ -39,8 +39,9 @@ struct StoreImageReport {
 extern StoreImageReport gl_store_image;
 
 // A key over what the image's contents depend on besides its sources: the
-// program (its file's size and time), the data folder's path and the
-// settings the loaders read. `extra` adds the caller's own.
+// build (a hash of the programs' sources, the same in wordbench and wbdev),
+// the data folder's path and the settings the loaders read. `extra` adds
+// the caller's own.
 ImageKey program_image_key();
 
 // The lists' files a load read or found missing, and the texts it kept,

@@ -314,5 +314,27 @@ TEST_F(DataImageTest, ALoadThatShowedABoxMakesNoImage) {
   EXPECT_FALSE(gl_store_image.written);
 }
 
+// An image must name the lists it was made from: one naming none would
+// never be found stale, so it is refused. One that names its list is read
+// while the list stays as it was.
+TEST(DataImageSources, AnImageNamingNoListIsRefused) {
+  testkit::TempDir dir;
+  const fs::path list = dir.write("a.txt", "word\r\n");
+  for (bool with_source : {false, true}) {
+    SCOPED_TRACE(with_source);
+    DataImageWriter writer(0x31313131, 77);
+    if (with_source) writer.add_source(stamp_image_source(list.string()));
+    writer.add_section({1, 2, 3, 4, 5, 6, 7, 8});
+    const fs::path path = dir.path() / "x.wbimage";
+    std::string why;
+    ASSERT_TRUE(writer.save(path, why)) << why;
+    DataImage image;
+    EXPECT_EQ(image.open(path, 0x31313131, 77, false, why), with_source) << why;
+    if (!with_source) {
+      EXPECT_EQ(why, "names no list it was made from");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wb
