@@ -4,8 +4,10 @@
 // benchmark's real-size start folder and on a copy of the start folder
 // built from Debian's data (the one users run); each step's share of the
 // start-up. Every iteration starts the program afresh (--quit-after-start).
-// Beside it, in the same run: the plain read of every file of the start
-// folder (plain_read_ms), which no start-up that loads them can beat.
+// Beside it, in the same run: `cat` of the files the start reads
+// (start_files.h; plain_read_ms), which no start-up that loads them can
+// beat. The first start on a copy makes its images; the figures are of the
+// starts after it.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <map>
 #include <string>
 
+#include "bench/start_files.h"
 #include "bench/store_data.h"
 #include "tests/kit/temp_dir.h"
 
@@ -56,16 +59,14 @@ Run start_once(const std::string& folder, const std::string& runtime) {
   return r;
 }
 
-// Every file of the folder read once, in milliseconds.
+// `cat` of the files the start reads, from exec to exit, in milliseconds.
 double plain_read_ms(const std::filesystem::path& folder) {
+  std::string cmd = "cat";
+  for (const std::filesystem::path& f : wb::bench::start_read_files(folder)) cmd += " '" + f.string() + "'";
+  cmd += " >/dev/null";
   const auto t0 = std::chrono::steady_clock::now();
-  size_t bytes = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) {
-      std::ifstream in(e.path(), std::ios::binary);
-      bytes += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).size();
-    }
-  benchmark::DoNotOptimize(bytes);
+  const int status = std::system(cmd.c_str());
+  benchmark::DoNotOptimize(status);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -76,6 +77,7 @@ void start_to_windows(benchmark::State& state, const std::filesystem::path& fold
   Run sum;
   double read_ms = 0;
   int n = 0;
+  (void)start_once(folder.string(), runtime.path().string());  // makes the folder's images
   for (auto _ : state) {
     Run r = start_once(folder.string(), runtime.path().string());
     if (!r.ok) {

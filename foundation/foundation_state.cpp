@@ -6,6 +6,7 @@
 #include "foundation/gmake.h"
 #include "foundation/list_index.h"
 #include "foundation/list_reader.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
@@ -41,6 +42,7 @@ void reset_foundation_state() {
   gmake_release_all();
   reset_list_indexes();
   reset_list_store();
+  set_data_images(false);
   release_sentence_texts();
   reset_list_texts();
   reset_settings();

@@ -32,6 +32,43 @@ KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
   }
 }
 
+std::vector<uint8_t> KeyFilter::to_bytes() const {
+  const uint64_t head[8] = {words_.size(), hole_slots_, hole_stride_, runs_.size(), bytes_[0], bytes_[1], bytes_[2], bytes_[3]};
+  std::vector<uint8_t> out(sizeof head + (words_.size() + holes_.size() + runs_.size()) * sizeof(uint64_t));
+  uint8_t* p = out.data();
+  const auto put = [&](const void* from, size_t n) {
+    if (n) std::memcpy(p, from, n);
+    p += n;
+  };
+  put(head, sizeof head);
+  put(words_.get(), words_.size() * sizeof(uint64_t));
+  put(holes_.get(), holes_.size() * sizeof(uint64_t));
+  put(runs_.data(), runs_.size() * sizeof(uint64_t));
+  return out;
+}
+
+std::unique_ptr<KeyFilter> KeyFilter::over_bytes(std::span<uint8_t> bytes) {
+  uint64_t head[8];
+  if (bytes.size() < sizeof head || reinterpret_cast<uintptr_t>(bytes.data()) % alignof(uint64_t) != 0) return nullptr;
+  std::memcpy(head, bytes.data(), sizeof head);
+  const uint64_t words = head[0], slots = head[1], stride = head[2], runs = head[3];
+  const uint64_t most = bytes.size() / sizeof(uint64_t);
+  if (words == 0 || words > most || slots > most || (stride != 1 && stride != kLetterWords) ||
+      runs != (uint64_t(1) << kRunBits) / 64)
+    return nullptr;
+  const uint64_t holes = slots * stride;
+  if (holes > most || 8 + words + holes + runs != most || bytes.size() % sizeof(uint64_t) != 0) return nullptr;
+  std::unique_ptr<KeyFilter> f(new KeyFilter());
+  auto* table = reinterpret_cast<uint64_t*>(bytes.data()) + 8;
+  f->words_ = platform::LargeArray<uint64_t>::borrowed(table, size_t(words));
+  f->holes_ = platform::LargeArray<uint64_t>::borrowed(holes ? table + words : nullptr, size_t(holes));
+  f->hole_slots_ = holes ? size_t(slots) : 0;
+  f->hole_stride_ = holes ? size_t(stride) : 1;
+  f->runs_.assign(table + words + holes, table + words + holes + runs);
+  for (size_t i = 0; i < 4; ++i) f->bytes_[i] = head[4 + i];
+  return f;
+}
+
 namespace {
 
 constexpr uint8_t kRunStart = 0x00, kRunEnd = 0x01;  // bytes no key holds

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/large_memory.h"
@@ -47,6 +49,14 @@ class KeyFilter {
     return (words_.size() + holes_.size() + runs_.capacity() + letters_known_.capacity()) * sizeof(uint64_t) +
            letters_.capacity() * sizeof(uint32_t);
   }
+
+  // The filter as bytes, for an image of it (the letter masks made at the
+  // first use are left out), and a filter over such bytes: its tables read
+  // in place, so `bytes` must stay while the filter is used, be 8-byte
+  // aligned and writable (an add writes into it). Null when the bytes are
+  // not a filter's.
+  std::vector<uint8_t> to_bytes() const;
+  static std::unique_ptr<KeyFilter> over_bytes(std::span<uint8_t> bytes);
 
   // Adds many keys in a row: the table words each key sets are fetched a
   // few dozen writes ahead, so that the cache misses overlap. The keys are
@@ -158,6 +168,7 @@ class KeyFilter {
   uint64_t known_runs(const char* text, size_t len) const;
 
  private:
+  KeyFilter() = default;
   static constexpr int kRunBits = 20;
   uint32_t fit_mask(const char* text, size_t len, size_t at, uint8_t first, bool outside) const;
   void add_runs(const char* key);

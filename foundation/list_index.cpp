@@ -365,9 +365,12 @@ bool place_key(HashedPlaces& p, const WordPair* first, long place) {
   return true;
 }
 
+ListPlacesSource g_places_source = nullptr;
+
 // The places of a sorted slice (none for too many pairs), and its filter
 // when `filter`, in one pass.
 void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) {
+  if (filter && g_places_source && g_places_source(first, count, ix.filter, ix.places)) return;
   if (filter) {
     size_t holes = 0;
     for (long i = 0; i < count; ++i) holes += KeyFilter::holes_of(first[i].key);
@@ -445,6 +448,8 @@ void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uin
   if (stage == 0) platform::fetch_ahead(pair);
   else if (const char* key = pair->key) platform::fetch_ahead(key);
 }
+
+void set_list_places_source(ListPlacesSource source) { g_places_source = source; }
 
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
   ListIndex* ix = list_index_for(first, count);

@@ -137,6 +137,13 @@ long hashed_place(const HashedPlaces& places, const WordPair* first, const char*
 // text). Reads the slot, and at stage 1 the pair: fetch them first.
 void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uint64_t hash, int stage);
 
+// A source of ready filters and places (a store's image), asked before a
+// filter and its places are made for a slice: true when it filled both for
+// exactly this slice as it is now. Null: none.
+using ListPlacesSource = bool (*)(const WordPair* first, long count, std::shared_ptr<KeyFilter>& filter,
+                                  std::shared_ptr<HashedPlaces>& places);
+void set_list_places_source(ListPlacesSource source);
+
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.
 void list_index_appended(const WordPair* first, long count);

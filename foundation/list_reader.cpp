@@ -307,6 +307,8 @@ void resort_pairs(std::span<WordPair> pairs) {
   }
 }
 
+long g_order_notices = 0;
+
 // The first disorder of the slice gets its notice and the whole slice is
 // sorted. Equal keys where either value is missing are in order.
 void check_order(std::span<WordPair> pairs, const char* plain_name) {
@@ -325,6 +327,7 @@ void check_order(std::span<WordPair> pairs, const char* plain_name) {
     } else {
       continue;
     }
+    ++g_order_notices;
     resort_pairs(pairs);
     return;
   }
@@ -414,6 +417,8 @@ size_t list_text_line_bound(ListText text) {
   }
   return lines;
 }
+
+long list_order_notices() { return g_order_notices; }
 
 size_t list_text_count() { return pool().texts.size(); }
 size_t list_text_bytes() { return pool().bytes; }

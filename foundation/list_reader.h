@@ -149,6 +149,9 @@ void for_each_list_line(ListText text, OnLine&& on_line) {
   }
 }
 
+// Notices of lists found out of order (and sorted) since the start.
+long list_order_notices();
+
 // The pool of loaded texts (word lists, settings and sentence sets).
 size_t list_text_count();                 // texts held
 size_t list_text_bytes();                 // bytes held, terminators included

@@ -8,6 +8,7 @@
 #include "foundation/list_index.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_store_load.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/box_title.h"
@@ -120,6 +121,7 @@ void reset_list_store() {
   gl_store_packed = 0;
   reset_store_load_state();
   release_sentence_texts();
+  release_store_image();
 }
 
 void allocate_list_store(long word_capacity, long sentence_capacity) {

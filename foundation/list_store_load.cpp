@@ -11,11 +11,13 @@
 #include "foundation/comparators.h"
 #include "foundation/list_index.h"
 #include "foundation/list_reader.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
 #include "platform/message_box.h"
+#include "text/cp1251.h"
 #include "base/live_settings.h"
 #include "base/window_switches.h"
 
@@ -45,6 +47,18 @@ struct Shortage {
 Shortage g_words_short, g_sentences_short;
 // Ordinary mode: the slots maintainer mode would add for the same lists.
 long g_maintainer_extra = 0;
+// The files and texts of a load that an image is to be made of.
+StoreLoadRecord* g_record = nullptr;
+
+// Notes the file a row reads (or finds missing) before it is read.
+void record_source(const std::filesystem::path& folder, const std::string& plain, uint8_t packed) {
+  if (!g_record) return;
+  const std::string name = packed ? packed_list_name(plain) : plain;
+  g_record->sources.push_back(stamp_image_source(folder / std::filesystem::path(cp1251::to_utf8(name))));
+}
+void record_text(ListText text) {
+  if (g_record && text.data) g_record->texts.push_back(text);
+}
 
 long capacity_of(int row) { return option_int(row); }
 
@@ -111,7 +125,9 @@ size_t pair_bound(ListText text, const std::vector<Pair>& store, long nd, long s
 template <class Row>
 void read_words(Row& row, const std::filesystem::path& folder, uint8_t packed, long spare) {
   const std::string plain = std::string(row.name) + ".txt";
+  record_source(folder, plain, packed);
   const ListText text = load_list_text(folder, plain.c_str(), packed);
+  record_text(text);
   const size_t lines = pair_bound(text, arl, arl_nd, spare);
   ensure_room(arl, arl_nd, lines + size_t(spare));
   row.first = arl.data() + arl_nd;
@@ -126,7 +142,9 @@ void read_words(Row& row, const std::filesystem::path& folder, uint8_t packed, l
 void read_sentences(SentenceSetInfo& row, const std::filesystem::path& folder, uint8_t packed,
                     long spare) {
   const std::string plain = std::string(row.name) + ".txt";
+  record_source(folder, plain, packed);
   const ListText text = load_list_text(folder, plain.c_str(), packed, ListTextOwner::kSentenceSet);
+  record_text(text);
   const size_t lines = pair_bound(text, arl3, arl3_nd, spare);
   ensure_room(arl3, arl3_nd, lines + size_t(spare));
   row.first = arl3.data() + arl3_nd;
@@ -213,6 +231,23 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   g_sentences_short = {};
   long english_lists = 0;
 
+  // The packed lists have an image of their last load: the same store,
+  // without reading and cutting the lists again.
+  const bool images = pk && data_images_on();
+  gl_store_image = {};
+  if (images && load_store_image(data_folder, &english_lists)) {
+    const long sets = english || gl_fg_c_folder_missing ? 0 : kCCount;
+    g_maintainer_extra = maintainer_extra_slots(sets, english_lists);
+    return gl_mct;
+  }
+  StoreLoadRecord record;
+  struct Recording {
+    explicit Recording(StoreLoadRecord* r) { g_record = r; }
+    ~Recording() { g_record = nullptr; }
+  } recording(images ? &record : nullptr);
+  record.boxes_before = platform::message_boxes_shown();
+  record.notices_before = list_order_notices();
+
   // 1-4: general lists.
   for (int i = 0; i < kBCount; ++i) {
     const BRule& rule = kBRuleOf[i];
@@ -232,6 +267,7 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   if (!english) {
     std::filesystem::path set_folder = data_folder / (pk ? "__c" : "c");
     std::error_code ec;
+    if (g_record) g_record->sources.push_back(stamp_image_source(set_folder));
     gl_fg_c_folder_missing = std::filesystem::is_directory(set_folder, ec) ? 0 : 1;
     if (gl_fg_c_folder_missing) set_folder = data_folder;
     const long spare = gl_fg_c_folder_missing ? kSpareSetMissingFolder
@@ -267,6 +303,10 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   say_shortage(g_words_short, kWordsKey, capacity_of(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES), arl_nd);
   say_shortage(g_sentences_short, kSentencesKey, capacity_of(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES),
                arl3_nd);
+  if (images) {
+    g_record = nullptr;
+    save_store_image(data_folder, record, english_lists);
+  }
   return gl_mct;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/common.h"
+#include "foundation/data_image.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_compare.h"
 #include "foundation/list_index.h"
 #include "foundation/list_store.h"
@@ -47,6 +49,8 @@ struct WordFormStore {
   std::vector<WordForm> records;
 };
 WordFormStore g_store;
+// The sizes of the lemma text (with its two NULs) and the form pool.
+size_t g_text_bytes = 0, g_form_bytes = 0;
 
 
 // Whether the box about a missing word-form folder was shown.
@@ -249,6 +253,9 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text) {
 // (set by hand) is searched by bisection.
 struct FormIndex {
   platform::LargeArray<uint32_t> slots;  // read at random: in huge pages where the system has them
+  // The slots read: those above, or the image's.
+  const uint32_t* slot_data = nullptr;
+  size_t slot_count = 0;
   uint64_t mask = 0;
   const WordForm* bottom = nullptr;
   long ct = -1;
@@ -269,6 +276,8 @@ void build_index() {
   while (size < 2 * n) size <<= 1;
   g_index.slots = platform::LargeArray<uint32_t>::zeroed(size);
   if (g_index.slots.empty()) throw std::bad_alloc();
+  g_index.slot_data = g_index.slots.get();
+  g_index.slot_count = size;
   g_index.mask = size - 1;
   g_index.filter.reset();
   for (size_t i = 0; i < n; ++i) {
@@ -395,6 +404,8 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
   }
   g_store.records.resize(r);
   g_store.text = std::move(text);
+  g_text_bytes = text_size + 2;
+  g_form_bytes = P + 1;
   gl_bgmul_stats.generated = long(r);
   return true;
 }
@@ -482,6 +493,215 @@ std::string trailer_numbers(std::string_view lines, uint64_t L) {
   return buf;
 }
 
+
+// ---- The image of the dictionary (foundation/data_image.h): the pools,
+// the records as places in them and the index, made after a load from the
+// lemma list that showed no box; maintainer mode never uses one.
+
+constexpr const char* kFormsImageName = "forms.wbimage";
+constexpr uint32_t kFormsImageKind = 0x4D524F46;  // "FORM"
+constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+
+enum FormSection : size_t {
+  kFormMeta,
+  kFormLemmas,
+  kFormPool,
+  kFormAnalyses,
+  kFormRecords,
+  kFormSlots,
+  kFormFilter,
+  kFormSections
+};
+
+struct StoredForm {
+  uint32_t form, lemma, analyses;
+  uint16_t type, suf;
+  uint8_t analyses_ct;
+  uint8_t zero[3];
+};
+static_assert(sizeof(StoredForm) == 20);
+
+DataImage g_forms_image;
+
+uint64_t forms_key(const std::filesystem::path& data_folder) {
+  ImageKey key = program_image_key();
+  key.add(std::string_view("forms")).add(std::filesystem::absolute(data_folder).lexically_normal().string());
+  // The inflection types the forms are generated through.
+  for (int id = 0; id < kTypeCount; ++id) {
+    const InflectionType& t = bgtype_ar[size_t(id)];
+    key.add(std::string_view(t.code ? t.code : "")).add(std::string_view(t.pos ? t.pos : ""));
+    key.add(uint64_t(uint16_t(t.cut))).add(uint64_t(uint16_t(t.alt)));
+    const int n = fixed_suff_ct(id);
+    key.add(uint64_t(uint32_t(n)));
+    for (int k = 0; k < n && t.endings; ++k)
+      key.add(std::string_view(t.endings[k].ending_a ? t.endings[k].ending_a : "")).add(uint64_t(uint32_t(t.endings[k].flag)));
+  }
+  return key.value();
+}
+
+// The files the dictionary is made from (the packed list is read when it is
+// there, the plain one else): both are stamped.
+std::vector<ImageSource> forms_sources(const std::filesystem::path& data_folder) {
+  const std::filesystem::path folder = data_folder / "bgtypes2";
+  return {stamp_image_source(folder / "_a3.d"), stamp_image_source(folder / "_a2.txt")};
+}
+
+std::vector<uint8_t> pool_bytes(const char* p, size_t n) {
+  return p ? std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(p), reinterpret_cast<const uint8_t*>(p) + n)
+           : std::vector<uint8_t>(1, 0);
+}
+
+bool place_in(const char* p, const char* pool, size_t n, uint32_t& out) {
+  if (!p) {
+    out = kNoPlace;
+    return true;
+  }
+  const std::less<const char*> before;
+  if (!pool || before(p, pool) || !before(p, pool + n) || size_t(p - pool) >= kNoPlace) return false;
+  out = uint32_t(p - pool);
+  return true;
+}
+
+void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
+                      size_t text_bytes, size_t form_bytes) {
+  if (forms_sources(data_folder) != sources) return;  // changed while loading
+  const WordFormStore& st = g_store;
+  const size_t analyses_bytes = st.analyses.size() + 1;
+  ImageOut records;
+  records.bytes.reserve(st.records.size() * sizeof(StoredForm));
+  for (const WordForm& r : st.records) {
+    StoredForm f{};
+    if (!place_in(r.form, st.forms.get(), form_bytes, f.form) ||
+        !place_in(r.lemma, st.text.get(), text_bytes, f.lemma) ||
+        !place_in(r.analyses, st.analyses.data(), analyses_bytes, f.analyses) || f.form == kNoPlace)
+      return;
+    f.type = r.type;
+    f.suf = r.suf;
+    f.analyses_ct = r.analyses_ct;
+    records.put(f);
+  }
+  ImageOut meta;
+  const WordFormLoadStats& stats = gl_bgmul_stats;
+  meta.put_string(stats.source);
+  for (long v : {stats.unknown_codes, stats.damaged_lines, stats.crlf_lines, stats.trailer_R, stats.trailer_P,
+                 stats.trailer_A, stats.generated, gl_a2_ct})
+    meta.put(int64_t(v));
+  meta.put(uint8_t(stats.trailer_differs));
+  meta.put(uint64_t(st.records.size()));
+  DataImageWriter writer(kFormsImageKind, forms_key(data_folder));
+  for (const ImageSource& src : sources) writer.add_source(src);
+  writer.add_section(std::move(meta.bytes));
+  writer.add_section(pool_bytes(st.text.get(), text_bytes));
+  writer.add_section(pool_bytes(st.forms.get(), form_bytes));
+  writer.add_section(pool_bytes(st.analyses.data(), analyses_bytes));
+  writer.add_section(std::move(records.bytes));
+  const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
+  writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
+  // The filter every look-up asks first, made here once.
+  const KeyFilter* filter = word_form_filter();
+  writer.add_section(filter ? filter->to_bytes() : std::vector<uint8_t>{});
+  save_folder_image(writer, data_folder, kFormsImageName, nullptr);
+}
+
+// The dictionary from its image; false (nothing loaded) when there is no
+// usable one.
+bool load_forms_image(const std::filesystem::path& data_folder) {
+  DataImage& image = g_forms_image;
+  std::string refused;
+  if (!open_folder_image(image, data_folder, kFormsImageName, kFormsImageKind, forms_key(data_folder), true,
+                         nullptr, &refused)) {
+    image.reset();
+    return false;
+  }
+  auto refuse = [&] {
+    image.reset();
+    return false;
+  };
+  if (image.section_count() != kFormSections) return refuse();
+  ImageIn meta(image.section(kFormMeta));
+  WordFormLoadStats stats;
+  int64_t v[8];
+  uint8_t differs = 0;
+  uint64_t count = 0;
+  if (!meta.get_string(stats.source)) return refuse();
+  for (int64_t& x : v)
+    if (!meta.get(x)) return refuse();
+  if (!meta.get(differs) || !meta.get(count) || !meta.at_end() || differs > 1) return refuse();
+  const auto pool = [&](size_t i) {
+    const std::span<const uint8_t> b = image.section(i);
+    return !b.empty() && b.back() == 0 ? reinterpret_cast<const char*>(b.data()) : nullptr;
+  };
+  const char* lemmas = pool(kFormLemmas);
+  const char* forms = pool(kFormPool);
+  const char* analyses = pool(kFormAnalyses);
+  if (!lemmas || !forms || !analyses) return refuse();
+  const size_t lemma_bytes = image.section(kFormLemmas).size(), form_bytes = image.section(kFormPool).size(),
+               analyses_bytes = image.section(kFormAnalyses).size();
+  const std::span<const uint8_t> stored = image.section(kFormRecords);
+  const std::span<const uint8_t> slot_bytes = image.section(kFormSlots);
+  if (count >= kNoPlace || stored.size() != count * sizeof(StoredForm)) return refuse();
+  const size_t slots = slot_bytes.size() / sizeof(uint32_t);
+  if (slot_bytes.size() % sizeof(uint32_t) != 0 || slots < 16 || (slots & (slots - 1)) != 0 || slots < 2 * count)
+    return refuse();
+  std::vector<WordForm> records;
+  try {
+    records.resize(size_t(count));
+  } catch (const std::bad_alloc&) {
+    return refuse();
+  }
+  const bool records_ok = image.scan(kFormRecords, sizeof(StoredForm), [&](const uint8_t* b, size_t first, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      StoredForm f;
+      std::memcpy(&f, b + i * sizeof f, sizeof f);
+      if (f.form >= form_bytes || (f.lemma != kNoPlace && f.lemma >= lemma_bytes) ||
+          (f.analyses != kNoPlace && f.analyses >= analyses_bytes) || f.type >= kTypeCount ||
+          f.suf >= fixed_suff_ct(f.type))
+        return false;
+      records[first + i] = {forms + f.form, f.lemma == kNoPlace ? nullptr : lemmas + f.lemma,
+                            f.analyses == kNoPlace ? nullptr : analyses + f.analyses, f.analyses_ct, f.type,
+                            f.suf};
+    }
+    return true;
+  });
+  if (!records_ok) return refuse();
+  const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
+  size_t empty = 0;
+  const bool slots_ok = image.scan(kFormSlots, sizeof(uint32_t), [&](const uint8_t* b, size_t, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, b + 4 * i, 4);
+      if (v > count) return false;
+      empty += v == 0;
+    }
+    return true;
+  });
+  if (!slots_ok || empty == 0) return refuse();
+  g_store.records = std::move(records);
+  gl_bgmul_stats = stats;
+  gl_bgmul_stats.unknown_codes = long(v[0]);
+  gl_bgmul_stats.damaged_lines = long(v[1]);
+  gl_bgmul_stats.crlf_lines = long(v[2]);
+  gl_bgmul_stats.trailer_R = long(v[3]);
+  gl_bgmul_stats.trailer_P = long(v[4]);
+  gl_bgmul_stats.trailer_A = long(v[5]);
+  gl_bgmul_stats.generated = long(v[6]);
+  gl_bgmul_stats.trailer_differs = differs != 0;
+  gl_bgmul_stats.from_image = true;
+  gl_a2_ct = long(v[7]);
+  bgmul_bottom = g_store.records.empty() ? nullptr : g_store.records.data();
+  bgmul_ct = long(g_store.records.size());
+  g_index.slots = {};
+  g_index.slot_data = slot_data;
+  g_index.slot_count = slots;
+  g_index.mask = slots - 1;
+  g_index.filter.reset();
+  if (uint8_t* filter = image.writable_section(kFormFilter))
+    g_index.filter = KeyFilter::over_bytes({filter, image.section(kFormFilter).size()});
+  g_index.bottom = bgmul_bottom;
+  g_index.ct = bgmul_ct;
+  return true;
+}
+
 }  // namespace
 
 bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out) {
@@ -527,12 +747,12 @@ const WordForm* find_word_form(const char* form) {
 }
 
 void prefetch_word_form(uint64_t hash) {
-  if (!g_index.slots.empty()) platform::fetch_ahead(&g_index.slots[home_slot(hash)]);
+  if (g_index.slot_count) platform::fetch_ahead(&g_index.slot_data[home_slot(hash)]);
 }
 
 void prefetch_word_form_record(uint64_t hash, int stage) {
-  if (g_index.slots.empty() || !index_in_step()) return;
-  const uint32_t slot = g_index.slots[home_slot(hash)];
+  if (!g_index.slot_count || !index_in_step()) return;
+  const uint32_t slot = g_index.slot_data[home_slot(hash)];
   if (slot == 0 || long(slot) > bgmul_ct) return;
   const WordForm& record = bgmul_bottom[slot - 1];
   if (stage == 0) platform::fetch_ahead(&record);
@@ -544,7 +764,7 @@ const WordForm* find_word_form(const char* form, uint64_t hash) {
   if (const KeyFilter* filter = word_form_filter()) {
     if (!filter->may_hold_hash(hash)) return nullptr;
     size_t h = home_slot(hash);
-    for (uint32_t slot; (slot = g_index.slots[h]) != 0; h = (h + 1) & g_index.mask)
+    for (uint32_t slot; (slot = g_index.slot_data[h]) != 0; h = (h + 1) & g_index.mask)
       if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];
     return nullptr;
   }
@@ -566,6 +786,8 @@ void reset_word_forms_notice() { g_missing_folder_told = false; }
 void reset_bgmul() {
   g_store = WordFormStore{};
   g_index = FormIndex{};
+  g_forms_image.reset();
+  g_text_bytes = g_form_bytes = 0;
   bgmul_bottom = nullptr;
   bgmul_ct = 0;
   gl_a2_ct = 0;
@@ -593,6 +815,10 @@ long load_bgmul(const std::filesystem::path& data_folder) {
   if (bgtype_ar[0].pos == nullptr) init_bgtype_pos();
   if (slab_id_bot.empty()) build_slab_id_bot();
   bool maintainer = is_maintainer_mode();
+  const bool images = !maintainer && data_images_on();
+  if (images && load_forms_image(data_folder)) return bgmul_ct;
+  const std::vector<ImageSource> sources = images ? forms_sources(data_folder) : std::vector<ImageSource>{};
+  const long boxes = platform::message_boxes_shown();
   int expanded = maintainer ? load_expanded_list(folder) : 0;
   if (expanded < 0) return 0;
   if (expanded == 0 && !make_bgmul_from_a3_or_a2(folder, maintainer)) {
@@ -602,6 +828,8 @@ long load_bgmul(const std::filesystem::path& data_folder) {
   }
   sort_and_merge(g_store.records, g_store.analyses);
   publish();
+  if (images && expanded == 0 && platform::message_boxes_shown() == boxes)
+    save_forms_image(data_folder, sources, g_text_bytes, g_form_bytes);
   return bgmul_ct;
 }
 

@@ -40,6 +40,7 @@ struct WordFormLoadStats {
   bool trailer_differs = false;  // R, P or A not what the lines need
   long trailer_R = 0, trailer_P = 0, trailer_A = 0;
   long generated = 0;          // records before merging
+  bool from_image = false;     // the table came from its image (forms.wbimage)
 };
 extern WordFormLoadStats gl_bgmul_stats;
 
@@ -53,7 +54,11 @@ struct LemmaTrailer {
 bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out);
 
 // Loads the dictionary from data_folder/bgtypes2 (nothing when the option
-// LOAD_BG is 0, or when that folder does not exist). Needs the inflection
+// LOAD_BG is 0, or when that folder does not exist). Outside maintainer
+// mode, with data images on (foundation/list_store_image.h), the table,
+// its index and filter come from "forms.wbimage" of the data folder while
+// that image is current, and are imaged after a load from the lemma list
+// that showed no box. Needs the inflection
 // types, their texts and code index. Returns bgmul_ct.
 // A missing folder turns morphology off with a line on standard error and,
 // the first time in the process, a warning box (kNoWordFormsCaption; the

@@ -62,16 +62,29 @@ class LargeArray {
     if (a.data_ != nullptr) a.size_ = n;
     return a;
   }
-  LargeArray(LargeArray&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
+  // n elements at p that someone else owns and keeps while the array is
+  // used (a mapped file's pages): never freed here.
+  static LargeArray borrowed(T* p, size_t n) {
+    LargeArray a;
+    a.data_ = p;
+    a.size_ = p ? n : 0;
+    a.owned_ = false;
+    return a;
+  }
+  LargeArray(LargeArray&& o) noexcept
+      : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), owned_(std::exchange(o.owned_, true)) {}
   LargeArray& operator=(LargeArray&& o) noexcept {
     if (this != &o) {
-      free_large(data_, size_ * sizeof(T));
+      if (owned_) free_large(data_, size_ * sizeof(T));
       data_ = std::exchange(o.data_, nullptr);
       size_ = std::exchange(o.size_, 0);
+      owned_ = std::exchange(o.owned_, true);
     }
     return *this;
   }
-  ~LargeArray() { free_large(data_, size_ * sizeof(T)); }
+  ~LargeArray() {
+    if (owned_) free_large(data_, size_ * sizeof(T));
+  }
 
   T* get() const { return data_; }
   size_t size() const { return size_; }
@@ -84,6 +97,7 @@ class LargeArray {
  private:
   T* data_ = nullptr;
   size_t size_ = 0;
+  bool owned_ = true;
 };
 
 }  // namespace wb::platform

@@ -97,6 +97,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/gmake.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
@@ -549,6 +550,9 @@ int main(int argc, char** argv) {
   // faulted in anew for each.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // The start folder's lists and word forms come from their images when
+  // those are current, and are imaged after a load from the lists.
+  wb::set_data_images(true);
   if (argc > 1)
     for (const Command& command : kCommands)
       if (command.named(argv[1])) return with_console_boxes([&] { return command.run(argc, argv); });

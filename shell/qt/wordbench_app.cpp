@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "foundation/list_store_image.h"
 #include "platform/box_title.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
@@ -130,6 +131,9 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   o.startup.start_folder = cl.start_folder;
   o.startup.log = nullptr;
   o.file = cl.file;
+  // The lists and word forms from their images where current (made after a
+  // load from the lists).
+  set_data_images(true);
   o.capture_clipboard = !cl.quit_after_start;
   int code = 0;
   try {

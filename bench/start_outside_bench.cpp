@@ -1,0 +1,240 @@
+// Start-up as the user meets it, timed from outside the process on a copy
+// of the start folder built from Debian's data, each figure paired in turn,
+// in the same loop, with its plain peer (medians of the rounds):
+//
+// - BM_StartToMainWindow: wordbench from exec to its main window mapped on
+//   a private Xvfb (xdotool search --sync --onlyvisible), beside `cat` of
+//   the files the start reads (start_files.h).
+// - BM_PaneBatch: `wbdev --pane` over 100,000 words of varied real
+//   Bulgarian text from exec to exit, with its peak memory, beside
+//   `hunspell -l` with hunspell-bg on the same text.
+//
+// The first start on the copy makes the folder's images (reported as
+// first_start_ms); the rounds after it start from them. Skipped where a
+// program or package is missing.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_text.h"
+#include "bench/start_files.h"
+#include "tests/kit/real_folder.h"
+#include "tests/kit/temp_dir.h"
+#include "text/cp1251.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
+
+struct Outcome {
+  bool ok = false;
+  double ms = 0;
+  double peak_mib = 0;
+};
+
+// Starts argv with the extra environment, its output to /dev/null; its
+// pid, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env_extra) {
+  std::vector<std::string> env_text = env_extra;
+  for (char** e = environ; *e; ++e) {
+    const std::string kv = *e;
+    const std::string key = kv.substr(0, kv.find('='));
+    bool replaced = false;
+    for (const std::string& x : env_extra) replaced = replaced || x.rfind(key + "=", 0) == 0;
+    if (!replaced) env_text.push_back(kv);
+  }
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : env_text) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Runs to its end: wall time and peak memory (the child's own).
+Outcome run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  Outcome o;
+  const auto t0 = Clock::now();
+  const pid_t pid = spawn(argv, env);
+  if (pid < 0) return o;
+  int status = 0;
+  struct rusage use {};
+  if (wait4(pid, &status, 0, &use) != pid) return o;
+  o.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  o.peak_mib = double(use.ru_maxrss) / 1024.0;
+  o.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return o;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+bool have(const char* program) {
+  return run({"sh", "-c", std::string("command -v ") + program + " >/dev/null"}).ok;
+}
+
+// A copy of the real start folder for this run (the program writes into
+// its start folder, and its images go there); the recorded pack linked.
+const fs::path& real_copy() {
+  static wb::testkit::TempDir dir;
+  static const fs::path copy = [&] {
+    const char* env = std::getenv("WB_REAL_START_DIR");
+    const fs::path from = env && *env ? env : WB_REAL_START_DIR;
+    std::error_code ec;
+    if (from.empty() || !fs::exists(from / "settings.txt", ec)) return fs::path();
+    wb::testkit::copy_start_folder(from, dir.path() / "start");
+    return dir.path() / "start";
+  }();
+  return copy;
+}
+
+std::vector<std::string> cat_of_start(const fs::path& start) {
+  std::vector<std::string> argv{"cat"};
+  for (const fs::path& f : wb::bench::start_read_files(start)) argv.push_back(f.string());
+  return argv;
+}
+
+// A private X server for the rounds.
+struct Xvfb {
+  std::string display;
+  pid_t pid = -1;
+  Xvfb() {
+    for (int n = 90 + int(getpid() % 50); n < 200 && pid < 0; ++n) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+      display = ":" + std::to_string(n);
+      pid = spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+      for (int i = 0; i < 100 && pid > 0 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~Xvfb() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// wordbench started; the time until its main window is mapped.
+Outcome start_to_main_window(const fs::path& start, const std::string& display, const fs::path& runtime) {
+  Outcome o;
+  const std::vector<std::string> env{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
+                                     "XDG_RUNTIME_DIR=" + runtime.string()};
+  const auto t0 = Clock::now();
+  const pid_t program = spawn({WB_WORDBENCH, start.string(), "--boxes-to-stderr"}, env);
+  if (program < 0) return o;
+  const Outcome seen = run({"xdotool", "search", "--sync", "--onlyvisible", "--name",
+                            "Wordbench (Spell Checker|Dictionary)"},
+                           env);
+  o.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  o.ok = seen.ok;
+  kill(program, SIGTERM);
+  int status = 0;
+  waitpid(program, &status, 0);
+  return o;
+}
+
+void BM_StartToMainWindow(benchmark::State& state) {
+  const fs::path& start = real_copy();
+  if (start.empty()) return state.SkipWithError("no start folder built from Debian data");
+  if (!have("Xvfb") || !have("xdotool")) return state.SkipWithError("Xvfb or xdotool missing");
+  Xvfb x;
+  if (x.pid < 0) return state.SkipWithError("no X server");
+  wb::testkit::TempDir runtime;
+  fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
+  const Outcome first = start_to_main_window(start, x.display, runtime.path());
+  if (!first.ok) return state.SkipWithError("wordbench showed no main window");
+  std::vector<double> ms, cat_ms;
+  for (auto _ : state) {
+    const Outcome o = start_to_main_window(start, x.display, runtime.path());
+    const Outcome c = run(cat_of_start(start));
+    if (!o.ok) return state.SkipWithError("wordbench showed no main window in a round");
+    if (!c.ok) return state.SkipWithError("cat of the start's files failed");
+    state.SetIterationTime(o.ms / 1000.0);
+    ms.push_back(o.ms);
+    cat_ms.push_back(c.ms);
+  }
+  state.counters["main_window_ms"] = median(ms);
+  state.counters["cat_ms"] = median(cat_ms);
+  state.counters["first_start_ms"] = first.ms;
+}
+BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_PaneBatch(benchmark::State& state) {
+  const fs::path& start = real_copy();
+  if (start.empty()) return state.SkipWithError("no start folder built from Debian data");
+  if (!have("hunspell") || !fs::exists("/usr/share/hunspell/bg_BG.dic"))
+    return state.SkipWithError("hunspell or hunspell-bg missing");
+  // The same words for both, in UTF-8.
+  static wb::testkit::TempDir dir;
+  const fs::path input = dir.path() / "in";
+  fs::create_directories(input);
+  const std::string text = wb::cp1251::to_utf8(wb::bench::varied_bulgarian_1251(100000, "\n"));
+  std::ofstream(input / "words.txt", std::ios::binary) << text;
+  const std::vector<std::string> pane{WB_WBDEV, "--pane", "--start", start.string(), "--results",
+                                      (dir.path() / "results").string(), input.string()};
+  const std::vector<std::string> peer{"hunspell", "-i", "utf-8", "-d", "/usr/share/hunspell/bg_BG", "-l",
+                                      (input / "words.txt").string()};
+  const Outcome first = run(pane);
+  if (!first.ok) return state.SkipWithError("wbdev --pane failed");
+  std::vector<double> ms, peak, peer_ms, peer_peak;
+  for (auto _ : state) {
+    const Outcome o = run(pane);
+    const Outcome h = run(peer);
+    if (!o.ok) return state.SkipWithError("wbdev --pane failed in a round");
+    if (!h.ok) return state.SkipWithError("hunspell failed");
+    state.SetIterationTime(o.ms / 1000.0);
+    ms.push_back(o.ms);
+    peak.push_back(o.peak_mib);
+    peer_ms.push_back(h.ms);
+    peer_peak.push_back(h.peak_mib);
+  }
+  state.counters["pane_ms"] = median(ms);
+  state.counters["peak_mib"] = median(peak);
+  state.counters["hunspell_ms"] = median(peer_ms);
+  state.counters["hunspell_peak_mib"] = median(peer_peak);
+  state.counters["first_start_ms"] = first.ms;
+  double words = 0;
+  bool in_word = false;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    words += !blank && !in_word;
+    in_word = !blank;
+  }
+  state.counters["words"] = words;
+}
+BENCHMARK(BM_PaneBatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

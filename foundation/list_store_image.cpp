@@ -1,0 +1,505 @@
+#include "foundation/list_store_image.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "foundation/list_index.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
+#include "base/live_settings.h"
+
+namespace wb {
+
+using namespace list_tables;
+
+StoreImageReport gl_store_image;
+
+extern const char kSourceStamp[];
+
+namespace lists_image_detail {
+
+bool g_images_on = false;
+
+constexpr uint32_t kNoListText = 0xFFFFFFFFu;
+constexpr uint64_t kMostStoreSlots = uint64_t(1) << 31;
+
+enum Section : size_t { kMeta, kTexts, kPairs, kSentences, kFilters, kSections };
+
+// A general list's filter and places, made when the image was.
+struct StoredPlaces {
+  int32_t row;
+  uint32_t filter_section, places_section;
+  uint32_t zero;
+  int64_t count;
+  uint64_t filled;
+};
+static_assert(sizeof(StoredPlaces) == 32);
+
+struct StoredSentence {
+  uint32_t en, bg;
+  uint8_t en_mark, bg_mark;
+  uint8_t zero[2];
+};
+static_assert(sizeof(StoredSentence) == 12);
+
+// Every row of both stores, in one order for writing and reading.
+template <class F>
+void for_each_word_row(F&& f) {
+  for (ListInfo& r : b_glob) f(r.first, r.count, r.room);
+  for (TranslationSetInfo& r : c_glob) f(r.first, r.count, r.room);
+  for (EnglishListInfo& r : m_glob) f(r.first, r.count, r.room);
+}
+template <class F>
+void for_each_sentence_row(F&& f) {
+  for (SentenceSetInfo& r : cs_glob_bulk) f(r.first, r.count, r.room);
+  for (SentenceFamilyTable* family : sentence_families)
+    for (SentenceSetInfo& r : *family) f(r.first, r.count, r.room);
+}
+
+uint64_t store_key(const std::filesystem::path& folder) {
+  ImageKey key = program_image_key();
+  key.add(std::string_view("lists")).add(std::filesystem::absolute(folder).lexically_normal().string());
+  key.add(uint64_t(gl_ENGLISH_VERSION != 0)).add(uint64_t(gl_LITE_VERSION != 0));
+  key.add(uint64_t(uint32_t(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES))));
+  key.add(uint64_t(uint32_t(option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES))));
+  key.add(uint64_t(uint32_t(option_int(opt_row::LOAD_B_BULGARIAN_ENGLISH))));
+  key.add(uint64_t(uint32_t(option_int(opt_row::LOAD_WL_ENGLISH2))));
+  for (const BRule& rule : kBRuleOf)
+    if (rule.needs >= 0) key.add(uint64_t(uint32_t(option_int(rule.needs))));
+  // The rows' names: another table layout is another store.
+  for (const ListInfo& r : b_glob) key.add(std::string_view(r.name ? r.name : ""));
+  for (const TranslationSetInfo& r : c_glob) key.add(std::string_view(r.name ? r.name : ""));
+  for (const EnglishListInfo& r : m_glob) key.add(std::string_view(r.name ? r.name : ""));
+  for (const SentenceSetInfo& r : cs_glob_bulk) key.add(std::string_view(r.name ? r.name : ""));
+  for (SentenceFamilyTable* family : sentence_families)
+    for (const SentenceSetInfo& r : *family) key.add(std::string_view(r.name ? r.name : ""));
+  return key.value();
+}
+
+// A text pointer as a place in the joined texts.
+struct TextPlaces {
+  struct Range {
+    const char* begin;
+    size_t size;
+    uint64_t at;
+  };
+  std::vector<Range> ranges;  // by address
+  bool place(const char* p, uint32_t& out) const {
+    if (!p) {
+      out = kNoListText;
+      return true;
+    }
+    const std::less<const char*> before;
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), p,
+                               [&](const char* x, const Range& r) { return before(x, r.begin); });
+    if (it == ranges.begin()) return false;
+    --it;
+    if (!before(p, it->begin + it->size)) return false;
+    const uint64_t at = it->at + uint64_t(p - it->begin);
+    if (at >= kNoListText) return false;
+    out = uint32_t(at);
+    return true;
+  }
+};
+
+bool made_by_user_folder_error(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// The store's image, mapped for the life of the store.
+DataImage g_image;
+
+}  // namespace lists_image_detail
+using namespace lists_image_detail;
+
+void set_data_images(bool on) { g_images_on = on; }
+bool data_images_on() { return g_images_on; }
+
+ImageKey program_image_key() {
+  ImageKey key;
+  key.add(uint64_t(kDataImageVersion));
+  // The build's own stamp: every program of one build shares the images,
+  // and a change of code makes them anew.
+  key.add(std::string_view(kSourceStamp));
+  return key;
+}
+
+bool open_folder_image(DataImage& image, const std::filesystem::path& folder, const char* name, uint32_t kind,
+                       uint64_t key, bool copy_on_write, std::filesystem::path* where, std::string* refused) {
+  for (const std::filesystem::path& path : {data_image_in_folder(folder, name), data_image_in_cache(folder, name)}) {
+    if (path.empty()) continue;
+    std::string why;
+    if (image.open(path, kind, key, copy_on_write, why)) {
+      if (where) *where = path;
+      return true;
+    }
+    if (why != std::strerror(ENOENT) && refused && refused->empty()) *refused = path.string() + ": " + why;
+  }
+  return false;
+}
+
+bool save_folder_image(const DataImageWriter& writer, const std::filesystem::path& folder, const char* name,
+                       std::filesystem::path* where) {
+  const std::filesystem::path in_folder = data_image_in_folder(folder, name);
+  std::string why;
+  int err = 0;
+  {
+    const std::vector<uint8_t> b = writer.bytes();
+    if (!unlink_linked_image(in_folder)) {
+      // Never written through a link or over a device or FIFO; nor moved
+      // to the cache, where the same name would be trusted instead.
+      std::fprintf(stderr, "wordbench: %s is not a regular file; no image is kept\n", in_folder.c_str());
+      return false;
+    }
+    if (platform::save_file_replacing(in_folder, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()),
+                                      &why, &err)) {
+      if (where) *where = in_folder;
+      return true;
+    }
+  }
+  if (!made_by_user_folder_error(err)) return false;
+  const std::filesystem::path cached = data_image_in_cache(folder, name);
+  if (cached.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(cached.parent_path(), ec);
+  std::filesystem::permissions(cached.parent_path(), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, ec);
+  std::string why2;
+  if (!writer.save(cached, why2)) return false;
+  std::fprintf(stderr, "wordbench: %s cannot be written (%s); its image %s is kept in %s\n", folder.c_str(),
+               why.c_str(), name, cached.c_str());
+  if (where) *where = cached;
+  return true;
+}
+
+bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord& record, long english_lists) {
+  if (platform::message_boxes_shown() != record.boxes_before) return false;
+  if (list_order_notices() != record.notices_before) return false;
+  for (const ImageSource& s : record.sources)
+    if (stamp_image_source(s.path) != s) return false;  // changed while loading (or made empty then)
+  if (arl.size() >= kMostStoreSlots || arl3.size() >= kMostStoreSlots) return false;
+
+  // The texts, joined, each as the reader left it: its bytes, CR LF and two NULs.
+  TextPlaces places;
+  std::vector<uint8_t> texts;
+  for (const ListText& t : record.texts) {
+    if (!t.data) continue;
+    while (texts.size() % 8) texts.push_back(0);
+    places.ranges.push_back({t.data, t.len + 4, texts.size()});
+    texts.insert(texts.end(), t.data, t.data + t.len + 4);
+    if (texts.size() >= kNoListText) return false;
+  }
+  texts.push_back(0);  // every place reads up to a NUL inside the section
+  std::sort(places.ranges.begin(), places.ranges.end(),
+            [](const TextPlaces::Range& a, const TextPlaces::Range& b) {
+              return std::less<const char*>()(a.begin, b.begin);
+            });
+
+  // The pairs of every row, row after row; the spare slots are empty and
+  // are not kept (a pair outside every row's count makes no image).
+  ImageOut pairs;
+  std::vector<bool> counted(size_t(arl_nd), false);
+  bool pairs_ok = true;
+  for_each_word_row([&](WordPair* first, long count, long) {
+    for (long i = 0; i < count && pairs_ok; ++i) {
+      uint32_t k = 0, v = 0;
+      pairs_ok = places.place(first[i].key, k) && places.place(first[i].value, v);
+      pairs.put(k);
+      pairs.put(v);
+      const long at = long(first - arl.data()) + i;
+      if (at >= 0 && at < arl_nd) counted[size_t(at)] = true;
+    }
+  });
+  for (long i = 0; i < arl_nd && pairs_ok; ++i)
+    pairs_ok = counted[size_t(i)] || (!arl[size_t(i)].key && !arl[size_t(i)].value);
+  if (!pairs_ok) return false;
+  ImageOut sentences;
+  for (long i = 0; i < arl3_nd; ++i) {
+    const SentencePair& p = arl3[size_t(i)];
+    StoredSentence s{};
+    if (!places.place(p.en, s.en) || !places.place(p.bg, s.bg)) return false;
+    s.en_mark = p.en_mark;
+    s.bg_mark = p.bg_mark;
+    sentences.put(s);
+  }
+
+  ImageOut meta;
+  meta.put(uint64_t(arl.size()));
+  meta.put(int64_t(arl_nd));
+  meta.put(uint64_t(arl3.size()));
+  meta.put(int64_t(arl3_nd));
+  meta.put(uint8_t(gl_fg_c_folder_missing));
+  meta.put(int64_t(english_lists));
+  bool rows_ok = true;
+  for_each_word_row([&](WordPair* first, long count, long room) {
+    const long at = first ? long(first - arl.data()) : -1;
+    rows_ok = rows_ok && at >= 0 && at <= arl_nd;
+    meta.put(int64_t(at));
+    meta.put(int64_t(count));
+    meta.put(int64_t(room));
+  });
+  for_each_sentence_row([&](SentencePair* first, long count, long room) {
+    const long at = first ? long(first - arl3.data()) : -1;
+    rows_ok = rows_ok && at >= 0 && at <= arl3_nd;
+    meta.put(int64_t(at));
+    meta.put(int64_t(count));
+    meta.put(int64_t(room));
+  });
+  if (!rows_ok) return false;
+
+  DataImageWriter writer(kListsImageKind, store_key(folder));
+  for (const ImageSource& s : record.sources) writer.add_source(s);
+  writer.add_section(std::move(meta.bytes));
+  writer.add_section(std::move(texts));
+  writer.add_section(std::move(pairs.bytes));
+  writer.add_section(std::move(sentences.bytes));
+  // The filters and places of the large lists, which the spelling asks
+  // first: made here once, for every later start.
+  ImageOut filters;
+  std::vector<StoredPlaces> stored;
+  for (int row = 0; row < kBCount; ++row) {
+    const ListInfo& r = b_glob[size_t(row)];
+    if (r.count < kListIndexMinPairs) continue;
+    const std::shared_ptr<const KeyFilter> filter = list_key_filter(r.first, r.count);
+    const std::shared_ptr<const HashedPlaces> places = filter ? list_hashed_places(r.first, r.count) : nullptr;
+    if (!filter || !places) continue;
+    StoredPlaces p{};
+    p.row = row;
+    p.count = r.count;
+    p.filled = places->filled;
+    stored.push_back(p);
+  }
+  filters.put(uint32_t(stored.size()));
+  for (size_t i = 0; i < stored.size(); ++i) {
+    stored[i].filter_section = uint32_t(kSections + 2 * i);
+    stored[i].places_section = stored[i].filter_section + 1;
+    filters.put(stored[i]);
+  }
+  writer.add_section(std::move(filters.bytes));
+  for (const StoredPlaces& p : stored) {
+    const ListInfo& r = b_glob[size_t(p.row)];
+    writer.add_section(list_key_filter(r.first, r.count)->to_bytes());
+    const std::shared_ptr<const HashedPlaces> places = list_hashed_places(r.first, r.count);
+    const auto* b = reinterpret_cast<const uint8_t*>(places->slots.get());
+    writer.add_section(std::vector<uint8_t>(b, b + places->slots.size() * sizeof(uint32_t)));
+  }
+  std::filesystem::path where;
+  if (!save_folder_image(writer, folder, kListsImageName, &where)) return false;
+  gl_store_image.written = true;
+  gl_store_image.path = where;
+  return true;
+}
+
+namespace lists_image_detail {
+
+struct RowPlace {
+  int64_t at, count, room;
+};
+
+bool read_rows(ImageIn& in, size_t n, int64_t nd, std::vector<RowPlace>& out) {
+  out.resize(n);
+  for (RowPlace& r : out) {
+    if (!in.get(r.at) || !in.get(r.count) || !in.get(r.room)) return false;
+    if (r.at < 0 || r.at > nd || r.count < 0 || r.room < r.count || r.room > nd - r.at) return false;
+  }
+  return true;
+}
+
+// The filters and places of the image, for the lists' first look-ups: each
+// serves while its list is as loaded (its stamp unchanged).
+struct ImagePlaces {
+  int row;
+  long count;
+  uint64_t stamp;
+  uint64_t filled;
+  size_t filter_section, places_section;
+};
+std::vector<ImagePlaces> g_places;
+
+bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFilter>& filter,
+                       std::shared_ptr<HashedPlaces>& places) {
+  for (const ImagePlaces& p : g_places) {
+    const ListInfo& r = b_glob[size_t(p.row)];
+    if (r.first != first || r.count != count || p.count != count || r.stamp != p.stamp) continue;
+    const std::span<const uint8_t> filter_bytes = g_image.section(p.filter_section);
+    uint8_t* writable = g_image.writable_section(p.filter_section);
+    std::unique_ptr<KeyFilter> f =
+        writable ? KeyFilter::over_bytes({writable, filter_bytes.size()}) : nullptr;
+    const std::span<const uint8_t> slot_bytes = g_image.section(p.places_section);
+    auto* slots = reinterpret_cast<uint32_t*>(g_image.writable_section(p.places_section));
+    const size_t n = slot_bytes.size() / sizeof(uint32_t);
+    // Whole slots, a power of two, at most half filled, each naming a pair
+    // of the slice.
+    if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || n < 2 || (n & (n - 1)) || p.filled * 2 > n)
+      return false;
+    constexpr uint32_t kSlotPlace = (uint32_t(1) << 24) - 1;  // list_index.cpp's place bits
+    const bool slots_ok = g_image.scan(p.places_section, 4, [&](const uint8_t* b, size_t, size_t m) {
+      for (size_t i = 0; i < m; ++i) {
+        uint32_t v;
+        std::memcpy(&v, b + 4 * i, 4);
+        if (v != 0 && ((v & kSlotPlace) == 0 || long(v & kSlotPlace) > count)) return false;
+      }
+      return true;
+    });
+    if (!slots_ok) return false;
+    auto made = std::make_shared<HashedPlaces>();
+    made->slots = platform::LargeArray<uint32_t>::borrowed(slots, n);
+    made->filled = size_t(p.filled);
+    filter = std::move(f);
+    places = std::move(made);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace lists_image_detail
+
+void release_store_image() {
+  set_list_places_source(nullptr);
+  g_places.clear();
+  g_image.reset();
+  gl_store_image = {};
+}
+
+namespace lists_image_detail {
+bool fill_from_image(DataImage& image, const std::filesystem::path& where, long* english_lists);
+}  // namespace lists_image_detail
+
+uint64_t store_image_key(const std::filesystem::path& data_folder) { return store_key(data_folder); }
+
+bool load_store_image(const std::filesystem::path& folder, long* english_lists) {
+  gl_store_image = {};
+  g_image.reset();
+  std::filesystem::path where;
+  if (!open_folder_image(g_image, folder, kListsImageName, kListsImageKind, store_key(folder), true, &where,
+                         &gl_store_image.refused))
+    return false;
+  return fill_from_image(g_image, where, english_lists);
+}
+
+bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesystem::path& folder,
+                            long* english_lists) {
+  gl_store_image = {};
+  g_image.reset();
+  if (!g_image.open_bytes(bytes, kListsImageKind, store_key(folder), gl_store_image.refused)) return false;
+  return fill_from_image(g_image, "", english_lists);
+}
+
+bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem::path& where,
+                                         long* english_lists) {
+  auto refuse = [&](const char* why) {
+    gl_store_image.refused = where.string() + ": " + why;
+    image.reset();
+    return false;
+  };
+  if (image.section_count() < kSections) return refuse("damaged sections");
+  ImageIn meta(image.section(kMeta));
+  uint64_t arl_size = 0, arl3_size = 0;
+  int64_t nd = 0, nd3 = 0, english = 0;
+  uint8_t c_missing = 0;
+  if (!meta.get(arl_size) || !meta.get(nd) || !meta.get(arl3_size) || !meta.get(nd3) || !meta.get(c_missing) ||
+      !meta.get(english))
+    return refuse("damaged rows");
+  if (arl_size >= kMostStoreSlots || arl3_size >= kMostStoreSlots || nd < 0 || nd3 < 0 || uint64_t(nd) >= arl_size ||
+      uint64_t(nd3) >= arl3_size || c_missing > 1 || english < 0 || english > kMCount)
+    return refuse("damaged rows");
+  std::vector<RowPlace> words, sentences;
+  if (!read_rows(meta, size_t(kBCount + kCCount + kMCount), nd, words) ||
+      !read_rows(meta, size_t(kBulkCount + kSentenceFamilies * kSentencesPerFamily), nd3, sentences) ||
+      !meta.at_end())
+    return refuse("damaged rows");
+
+  const std::span<const uint8_t> texts = image.section(kTexts);
+  char* const base = reinterpret_cast<char*>(image.writable_section(kTexts));
+  if (texts.empty() || texts.back() != 0 || !base) return refuse("damaged texts");
+  const std::span<const uint8_t> pair_bytes = image.section(kPairs);
+  const std::span<const uint8_t> sentence_bytes = image.section(kSentences);
+  uint64_t counted = 0;
+  for (const RowPlace& r : words) counted += uint64_t(r.count);
+  if (pair_bytes.size() != counted * 8 || sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
+    return refuse("damaged pairs");
+  // Every place inside the texts, before the store changes.
+  const auto in_texts = [&](uint32_t at) { return at == kNoListText || at < texts.size(); };
+  const bool places_ok = image.scan(kPairs, 4, [&](const uint8_t* b, size_t, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t at;
+      std::memcpy(&at, b + 4 * i, 4);
+      if (!in_texts(at)) return false;
+    }
+    return true;
+  });
+  if (!places_ok) return refuse("damaged pairs");
+  std::vector<StoredSentence> stored(static_cast<size_t>(nd3));
+  if (!stored.empty()) std::memcpy(stored.data(), sentence_bytes.data(), sentence_bytes.size());
+  for (const StoredSentence& s : stored)
+    if (!in_texts(s.en) || !in_texts(s.bg)) return refuse("damaged pairs");
+
+  const auto text = [&](uint32_t at) -> char* { return at == kNoListText ? nullptr : base + at; };
+  try {
+    std::vector<WordPair>(size_t(arl_size)).swap(arl);
+    std::vector<SentencePair>(size_t(arl3_size)).swap(arl3);
+  } catch (const std::bad_alloc&) {
+    return refuse("no memory");
+  }
+  // The rows' pairs in row order into their slices.
+  size_t row = 0;
+  long in_row = 0;
+  image.scan(kPairs, 8, [&](const uint8_t* b, size_t, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      while (in_row == words[row].count) {
+        ++row;
+        in_row = 0;
+      }
+      uint32_t kv[2];
+      std::memcpy(kv, b + 8 * i, 8);
+      arl[size_t(words[row].at + in_row++)] = WordPair{text(kv[0]), text(kv[1])};
+    }
+    return true;
+  });
+  for (size_t i = 0; i < size_t(nd3); ++i)
+    arl3[i] = SentencePair{text(stored[i].en), text(stored[i].bg), stored[i].en_mark, stored[i].bg_mark};
+  size_t w = 0;
+  for_each_word_row([&](WordPair*& first, long& count, long& room) {
+    first = arl.data() + words[w].at;
+    count = long(words[w].count);
+    room = long(words[w].room);
+    ++w;
+  });
+  for (ListInfo& r : b_glob) stamp_list(r);
+  size_t s = 0;
+  for_each_sentence_row([&](SentencePair*& first, long& count, long& room) {
+    first = arl3.data() + sentences[s].at;
+    count = long(sentences[s].count);
+    room = long(sentences[s].room);
+    ++s;
+  });
+  arl_nd = long(nd);
+  arl3_nd = long(nd3);
+  gl_fg_c_folder_missing = c_missing;
+  g_places.clear();
+  ImageIn filters(image.section(kFilters));
+  uint32_t stored_places = 0;
+  if (filters.get(stored_places) && stored_places <= uint32_t(kBCount))
+    for (uint32_t i = 0; i < stored_places; ++i) {
+      StoredPlaces p{};
+      if (!filters.get(p)) break;
+      if (p.row < 0 || p.row >= kBCount || p.filter_section >= image.section_count() ||
+          p.places_section >= image.section_count() || p.count != b_glob[size_t(p.row)].count)
+        continue;
+      g_places.push_back({p.row, long(p.count), b_glob[size_t(p.row)].stamp, p.filled, p.filter_section,
+                          p.places_section});
+    }
+  set_list_places_source(g_places.empty() ? nullptr : places_from_image);
+  if (english_lists) *english_lists = long(english);
+  gl_store_image.used = true;
+  gl_store_image.path = where;
+  return true;
+}
+
+}  // namespace wb

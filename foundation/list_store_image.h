@@ -1,0 +1,85 @@
+// The image of the loaded word-list store (data_image.h): the list texts as
+// the readers left them (unpacked, cut into keys and values, sorted where
+// the sort check sorted), the pairs of both stores as places in those
+// texts, and every row's slice. Made after a load of the packed lists that
+// showed no box and no notice, in the data folder as "lists.wbimage" (or,
+// when that folder cannot be written, in the user's cache folder); at the
+// next start it is mapped, its texts shared with the system's file cache,
+// and only the pair arrays are filled from it. Maintainer mode reads the
+// plain lists and never uses an image.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/data_image.h"
+#include "foundation/list_reader.h"
+
+namespace wb {
+
+inline constexpr const char* kListsImageName = "lists.wbimage";
+inline constexpr uint32_t kListsImageKind = 0x5453494C;  // "LIST"
+
+// Images of derived data are used and made only when this is on: the
+// programs turn it on; library users (tests) get the lists alone unless
+// they ask.
+void set_data_images(bool on);
+bool data_images_on();
+
+// What the last store load did with its image.
+struct StoreImageReport {
+  bool used = false;     // the store came from the image
+  bool written = false;  // an image was made after loading the lists
+  std::filesystem::path path;  // the image used or written
+  std::string refused;   // why an image that was there was not used
+};
+extern StoreImageReport gl_store_image;
+
+// A key over what the image's contents depend on besides its sources: the
+// build (a hash of the programs' sources, the same in wordbench and wbdev),
+// the data folder's path and the settings the loaders read. `extra` adds
+// the caller's own.
+ImageKey program_image_key();
+
+// The lists' files a load read or found missing, and the texts it kept,
+// for the image made after it.
+struct StoreLoadRecord {
+  std::vector<ImageSource> sources;
+  std::vector<ListText> texts;
+  long boxes_before = 0;
+  long notices_before = 0;
+};
+
+// Fills the store from its image: rows, pairs, arl_nd, arl3_nd and the
+// missing-folder flag; `english_lists` gets the English lists read. False
+// (the store untouched) when there is no usable image.
+bool load_store_image(const std::filesystem::path& data_folder, long* english_lists);
+// The same from an image's bytes (tests and the fuzz target), checked as a
+// file is but for the file's own checks.
+bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesystem::path& data_folder,
+                            long* english_lists);
+// The key an image of the store of `data_folder` must carry now.
+uint64_t store_image_key(const std::filesystem::path& data_folder);
+// Unmaps the store's image (the store must be empty or reset with it).
+void release_store_image();
+// Makes the image after a load from the lists; false (nothing written)
+// when the load showed a box or a notice, a list changed meanwhile, or a
+// pair points outside the texts.
+bool save_store_image(const std::filesystem::path& data_folder, const StoreLoadRecord& record,
+                      long english_lists);
+
+// Opens the image `name` of a data folder, in the folder or else in the
+// cache folder (data_image_in_cache); the path used in *where, the reason
+// of a refusal in *refused (empty when there was none).
+bool open_folder_image(DataImage& image, const std::filesystem::path& folder, const char* name, uint32_t kind,
+                       uint64_t key, bool copy_on_write, std::filesystem::path* where, std::string* refused);
+// Saves an image of a data folder: in the folder, or, when it cannot be
+// written there, in the cache folder, with one line on standard error
+// saying where. The path written in *where.
+bool save_folder_image(const DataImageWriter& writer, const std::filesystem::path& folder, const char* name,
+                       std::filesystem::path* where);
+
+}  // namespace wb

@@ -1,0 +1,106 @@
+// Every table a start-up load leaves, written out as text: the word-list
+// store (rows, slices, pairs, sentence pairs), the word forms (records,
+// counts, load figures), and the filters and places the look-ups ask first.
+// Two loads that must agree (from the lists, from their images) compare
+// their dumps whole.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/list_index.h"
+#include "foundation/list_store_types.h"
+#include "morphology/word_forms.h"
+#include "foundation/key_filter.h"
+
+namespace wb::testkit {
+
+inline void dump_text(std::string& out, const char* p) {
+  if (p) out += p;
+  else out += "<null>";
+  out += '\x1F';
+}
+
+template <class Row>
+void dump_word_row(std::string& out, const Row& r) {
+  out += r.name ? r.name : "<noname>";
+  out += ' ' + std::to_string(r.first ? r.first - arl.data() : -1) + ' ' + std::to_string(r.count) + ' ' +
+         std::to_string(r.room) + '\n';
+}
+
+inline void dump_bytes(std::string& out, const void* p, size_t n) {
+  out.append(static_cast<const char*>(p), n);
+  out += '\n';
+}
+
+inline std::string loaded_tables() {
+  std::string out;
+  out += "store " + std::to_string(arl.size()) + ' ' + std::to_string(arl_nd) + ' ' + std::to_string(arl3.size()) +
+         ' ' + std::to_string(arl3_nd) + ' ' + std::to_string(gl_fg_c_folder_missing) + ' ' +
+         std::to_string(gl_store_packed) + '\n';
+  for (const auto& r : b_glob) dump_word_row(out, r);
+  for (const auto& r : c_glob) dump_word_row(out, r);
+  for (const auto& r : m_glob) dump_word_row(out, r);
+  auto sentence_row = [&](const SentenceSetInfo& r) {
+    out += r.name ? r.name : "<noname>";
+    out += ' ' + std::to_string(r.first ? r.first - arl3.data() : -1) + ' ' + std::to_string(r.count) + ' ' +
+           std::to_string(r.room) + '\n';
+  };
+  for (const auto& r : cs_glob_bulk) sentence_row(r);
+  for (SentenceFamilyTable* f : sentence_families)
+    for (const auto& r : *f) sentence_row(r);
+  for (long i = 0; i < arl_nd; ++i) {
+    dump_text(out, arl[size_t(i)].key);
+    dump_text(out, arl[size_t(i)].value);
+  }
+  out += '\n';
+  for (long i = 0; i < arl3_nd; ++i) {
+    dump_text(out, arl3[size_t(i)].en);
+    dump_text(out, arl3[size_t(i)].bg);
+    out += std::to_string(arl3[size_t(i)].en_mark) + ' ' + std::to_string(arl3[size_t(i)].bg_mark) + '\n';
+  }
+  // The filters and places of the large lists.
+  for (const ListInfo& r : b_glob) {
+    if (r.count < kListIndexMinPairs) continue;
+    out += r.name;
+    out += " filter\n";
+    if (auto f = list_key_filter(r.first, r.count)) {
+      const std::vector<uint8_t> b = f->to_bytes();
+      dump_bytes(out, b.data(), b.size());
+    }
+    if (auto p = list_hashed_places(r.first, r.count)) {
+      out += std::to_string(p->filled) + ' ' + std::to_string(p->moves) + '\n';
+      dump_bytes(out, p->slots.get(), p->slots.size() * sizeof(uint32_t));
+    }
+  }
+  // The word forms.
+  const WordFormLoadStats& s = gl_bgmul_stats;
+  out += "forms " + std::to_string(bgmul_ct) + ' ' + std::to_string(gl_a2_ct) + ' ' + s.source + ' ' +
+         std::to_string(s.unknown_codes) + ' ' + std::to_string(s.damaged_lines) + ' ' +
+         std::to_string(s.crlf_lines) + ' ' + std::to_string(s.trailer_differs) + ' ' + std::to_string(s.trailer_R) +
+         ' ' + std::to_string(s.trailer_P) + ' ' + std::to_string(s.trailer_A) + ' ' + std::to_string(s.generated) +
+         '\n';
+  for (long i = 0; i < bgmul_ct; ++i) {
+    const WordForm& f = bgmul_bottom[i];
+    dump_text(out, f.form);
+    dump_text(out, f.lemma);
+    dump_text(out, f.analyses);
+    out += std::to_string(f.analyses_ct) + ' ' + std::to_string(f.type) + ' ' + std::to_string(f.suf) + '\n';
+  }
+  if (const KeyFilter* f = word_form_filter()) {
+    const std::vector<uint8_t> b = f->to_bytes();
+    dump_bytes(out, b.data(), b.size());
+  }
+  return out;
+}
+
+// Where two dumps first differ, for a failure message.
+inline std::string first_difference(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  const size_t from = i > 60 ? i - 60 : 0;
+  return "sizes " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + ", first difference at " +
+         std::to_string(i) + ": [" + a.substr(from, 120) + "] vs [" + b.substr(from, 120) + "]";
+}
+
+}  // namespace wb::testkit

@@ -1,0 +1,340 @@
+// The images of the start folder's lists and word forms: a load from the
+// images leaves every table as the load from the lists does; an image whose
+// lists changed, or that is damaged, truncated, of another version, a link
+// or a FIFO, is not used and the lists load.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/data_image.h"
+#include "foundation/list_reader.h"
+#include "foundation/list_store.h"
+#include "foundation/list_store_image.h"
+#include "foundation/settings.h"
+#include "morphology/word_forms.h"
+#include "platform/file_replace.h"
+#include "platform/message_box.h"
+#include "tests/kit/data_builder.h"
+#include "tests/kit/loaded_tables.h"
+#include "tests/kit/store_fixture.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/morphology/morph_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::DataBuilder;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void write_file(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class DataImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    morphtest::install_fixture_types();
+    testkit::store_size_settings(d);
+    // A list large enough for a filter and places of its own, sorted.
+    testkit::ListRows big;
+    for (int i = 0; i < 40000; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "дума%05d", i);
+      big.push_back({key, i % 3 ? std::optional<std::string>(std::to_string(i)) : std::nullopt});
+    }
+    d.list("b_bulgarian", big, {.packed = true});
+    d.list("b_capit", {{"Абв", "где"}, {"Жзи", std::nullopt}}, {.packed = true});
+    d.list("b_en_bg", {{"cat", "котка"}, {"dog", "куче"}}, {.packed = true});
+    d.list(c_glob[0].name, {{"house", "къща"}, {"tree", "дърво"}}, {.packed = true, .folder = "__c"});
+    d.list(m_glob[0].name, {{"apple", "1"}, {"pear", "2"}}, {.packed = true});
+    d.raw("alt/bgtypes2/_a3.d", make_lemma_file_a3(cp1251::from_utf8(morphtest::kLemmaLines)));
+    d.write_settings();
+  }
+  void TearDown() override {
+    set_data_images(false);
+    platform::set_save_fault(std::nullopt);
+  }
+
+  // The start-up's load of the store and the word forms, from scratch.
+  std::string load(bool images) {
+    reset_bgmul();
+    reset_list_store();
+    reset_list_texts();
+    reset_settings();
+    set_data_images(images);
+    init_settings(d.start_dir());
+    ::testing::internal::CaptureStderr();
+    allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                        option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+    fill_arl_arrays(1, d.alt_dir());
+    load_bgmul(d.alt_dir());
+    stderr_text = ::testing::internal::GetCapturedStderr();
+    return testkit::loaded_tables();
+  }
+  fs::path lists_image() const { return d.alt_dir() / kListsImageName; }
+  fs::path forms_image() const { return d.alt_dir() / "forms.wbimage"; }
+
+  DataBuilder d;
+  std::string stderr_text;
+};
+
+TEST_F(DataImageTest, TheImagesHoldEveryTableOfTheLoad) {
+  const std::string from_lists = load(false);
+  const size_t texts_from_lists = list_text_count();
+  EXPECT_FALSE(fs::exists(lists_image()));
+  EXPECT_FALSE(fs::exists(forms_image()));
+  ASSERT_GT(bgmul_ct, 0);
+  ASSERT_EQ(b_glob[list_tables::b_row::b_bulgarian].count, 40000);
+
+  // The first start makes the images, and its tables are those of the lists.
+  const std::string making = load(true);
+  EXPECT_TRUE(gl_store_image.written);
+  EXPECT_FALSE(gl_store_image.used);
+  EXPECT_FALSE(gl_bgmul_stats.from_image);
+  ASSERT_TRUE(fs::exists(lists_image()));
+  ASSERT_TRUE(fs::exists(forms_image()));
+  EXPECT_TRUE(making == from_lists) << testkit::first_difference(making, from_lists);
+
+  // The next start reads them: the same tables, byte for byte.
+  const std::string from_images = load(true);
+  EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  EXPECT_TRUE(gl_bgmul_stats.from_image);
+  EXPECT_LT(list_text_count(), texts_from_lists);  // no list text read
+  EXPECT_TRUE(from_images == from_lists) << testkit::first_difference(from_images, from_lists);
+
+  // The same image from its bytes (the entry tests and the fuzz target use).
+  const std::string bytes = read_file(lists_image());
+  reset_list_store();
+  allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
+                      option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
+  long english = -1;
+  ASSERT_TRUE(load_store_image_bytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, d.alt_dir(),
+                                     &english))
+      << gl_store_image.refused;
+  gl_store_packed = 1;
+  const std::string from_bytes = testkit::loaded_tables();
+  EXPECT_TRUE(from_bytes == from_lists) << testkit::first_difference(from_bytes, from_lists);
+
+  // The large list's look-ups through the image's filter and places.
+  EXPECT_NE(find_in_b(list_tables::b_row::b_bulgarian, cp1251::from_utf8("дума00007").c_str()), nullptr);
+  EXPECT_NE(find_in_b(list_tables::b_row::b_bulgarian, cp1251::from_utf8("ДУМА39999").c_str()), nullptr);
+  EXPECT_EQ(find_in_b(list_tables::b_row::b_bulgarian, cp1251::from_utf8("дума40000").c_str()), nullptr);
+
+  // Maintainer mode reads the plain lists and makes no image.
+  fs::remove(lists_image());
+  reset_list_store();
+  set_data_images(true);
+  testkit::fill_store_from(d, 0);
+  EXPECT_FALSE(fs::exists(lists_image()));
+}
+
+TEST_F(DataImageTest, AChangedListRemakesTheImage) {
+  const auto later = [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(3)); };
+  struct Case {
+    const char* what;
+    std::function<void(DataBuilder&)> change;
+    bool lists, forms;  // the images it makes stale
+  } cases[] = {
+      {"a list's size", [](DataBuilder& b) { b.list("b_capit", {{"Абв", "где"}, {"Клм", "нпр"}}, {.packed = true}); },
+       true, false},
+      {"a list's time alone", [&](DataBuilder& b) { later(b.alt_dir() / "_b_capit.d"); }, true, false},
+      {"the lemma list's time alone", [&](DataBuilder& b) { later(b.alt_dir() / "bgtypes2" / "_a3.d"); }, false,
+       true},
+      {"the plain lemma list made", [](DataBuilder& b) { b.raw("alt/bgtypes2/_a2.txt", "x"); }, false, true},
+      {"a missing list made", [](DataBuilder& b) { b.list("b_easy", {{"лесно", std::nullopt}}, {.packed = true}); },
+       true, false},
+      {"a set removed",
+       [](DataBuilder& b) { fs::remove(b.alt_dir() / "__c" / ("_" + std::string(c_glob[0].name) + ".d")); }, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(true);
+    ASSERT_TRUE(load(true) == load(false));
+    load(true);
+    ASSERT_TRUE(gl_store_image.used);
+    c.change(d);
+    const std::string after = load(true);
+    EXPECT_EQ(gl_store_image.used, !c.lists);
+    EXPECT_EQ(gl_store_image.written, c.lists);
+    EXPECT_EQ(gl_bgmul_stats.from_image, !c.forms);
+    const std::string fresh = load(false);
+    EXPECT_TRUE(after == fresh) << testkit::first_difference(after, fresh);
+    // The image made after the change serves the next start.
+    const std::string again = load(true);
+    EXPECT_TRUE(gl_store_image.used);
+    EXPECT_TRUE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(again == fresh) << testkit::first_difference(again, fresh);
+  }
+}
+
+// The header's checksum over the header (its field 0) and both tables.
+void set_header(std::string& image, size_t at, uint32_t value) {
+  std::memcpy(image.data() + at, &value, sizeof value);
+  uint32_t sources = 0, sections = 0;
+  std::memcpy(&sources, image.data() + 32, 4);
+  std::memcpy(&sections, image.data() + 36, 4);
+  size_t end = 64;
+  for (uint32_t i = 0; i < sources; ++i) {
+    uint32_t n = 0;
+    std::memcpy(&n, image.data() + end, 4);
+    end += 20 + n;
+  }
+  end += size_t(sections) * 24;
+  std::string summed = image.substr(0, end);
+  std::memset(summed.data() + 40, 0, 4);
+  const uint32_t sum = uint32_t(XXH3_64bits(summed.data(), summed.size()));
+  std::memcpy(image.data() + 40, &sum, 4);
+}
+
+TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
+  const std::string from_lists = load(false);
+  load(true);
+  const std::string good_lists = read_file(lists_image());
+  const std::string good_forms = read_file(forms_image());
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> damage;
+  } cases[] = {
+      {"a byte of a section changed", [](std::string s) { s[s.size() - 100] ^= 0x20; return s; }},
+      {"a byte of the header changed", [](std::string s) { s[20] ^= 0x01; return s; }},
+      {"cut to half", [](std::string s) { return s.substr(0, s.size() / 2); }},
+      {"cut to the header", [](std::string s) { return s.substr(0, 64); }},
+      {"empty", [](std::string) { return std::string(); }},
+      {"another format version", [](std::string s) { set_header(s, 8, kDataImageVersion + 1); return s; }},
+      {"another kind", [](std::string s) { set_header(s, 12, 0x21212121); return s; }},
+      {"a section past the end", [](std::string s) {
+         uint32_t n = 0;
+         std::memcpy(&n, s.data() + 64, 4);
+         set_header(s, 64 + 20 + n + 8, 0x7FFFFFFF);  // the first section's size
+         return s;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(lists_image(), c.damage(good_lists));
+    write_file(forms_image(), c.damage(good_forms));
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_store_image.used);
+    EXPECT_FALSE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+    // Made anew, whole.
+    EXPECT_TRUE(gl_store_image.written);
+    EXPECT_EQ(read_file(lists_image()).size(), good_lists.size());
+    load(true);
+    EXPECT_TRUE(gl_store_image.used);
+  }
+}
+
+TEST_F(DataImageTest, ALinkOrAFifoIsNeitherReadNorWrittenThrough) {
+  const std::string from_lists = load(false);
+  load(true);
+  // A good image behind a link.
+  const fs::path elsewhere = d.start_dir() / "elsewhere.img";
+  fs::rename(lists_image(), elsewhere);
+  const std::string kept = read_file(elsewhere);
+  fs::create_symlink(elsewhere, lists_image());
+  fs::remove(forms_image());
+  ASSERT_EQ(::mkfifo(forms_image().c_str(), 0600), 0) << std::strerror(errno);
+  const std::string loaded = load(true);
+  EXPECT_FALSE(gl_store_image.used);
+  EXPECT_FALSE(gl_store_image.written);
+  EXPECT_FALSE(gl_bgmul_stats.from_image);
+  EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  EXPECT_TRUE(fs::is_symlink(lists_image()));
+  EXPECT_EQ(read_file(elsewhere), kept);
+  EXPECT_TRUE(fs::is_fifo(forms_image()));
+}
+
+// A folder copied with hard links shares its images: the copy's new image
+// is a file of its own, and the image other processes map stays as it was.
+TEST_F(DataImageTest, AnImageOfSeveralLinksIsReplacedNotWrittenInPlace) {
+  load(true);
+  const fs::path shared = d.start_dir() / "shared.img";
+  fs::create_hard_link(lists_image(), shared);
+  const std::string kept = read_file(shared);
+  d.list("b_capit", {{"Абв", "где"}, {"Клм", "нпр"}}, {.packed = true});
+  const std::string loaded = load(true);
+  EXPECT_FALSE(gl_store_image.used);
+  EXPECT_TRUE(gl_store_image.written);
+  EXPECT_EQ(read_file(shared), kept);
+  EXPECT_EQ(fs::hard_link_count(lists_image()), 1u);
+  EXPECT_EQ(fs::hard_link_count(shared), 1u);
+  const std::string fresh = load(false);
+  EXPECT_TRUE(loaded == fresh) << testkit::first_difference(loaded, fresh);
+  load(true);
+  EXPECT_TRUE(gl_store_image.used);
+}
+
+TEST_F(DataImageTest, AFolderThatCannotBeWrittenKeepsItsImageInTheCache) {
+  testkit::TempDir cache;
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string kept = before ? before : "";
+  ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  const std::string from_lists = load(false);
+  // The lists' image is refused by the folder as a folder the user may not
+  // write refuses it.
+  platform::set_save_fault(platform::SaveFault{.step = platform::SaveStep::create, .error = EACCES});
+  load(true);
+  EXPECT_FALSE(fs::exists(lists_image()));
+  const fs::path cached = data_image_in_cache(d.alt_dir(), kListsImageName);
+  EXPECT_TRUE(gl_store_image.written);
+  EXPECT_EQ(gl_store_image.path, cached);
+  EXPECT_TRUE(fs::exists(cached));
+  EXPECT_NE(stderr_text.find("cannot be written"), std::string::npos) << stderr_text;
+  EXPECT_NE(stderr_text.find(cached.string()), std::string::npos) << stderr_text;
+  // The next start reads it there.
+  const std::string loaded = load(true);
+  EXPECT_TRUE(gl_store_image.used);
+  EXPECT_EQ(gl_store_image.path, cached);
+  EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  if (before) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+  else ::unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(DataImageTest, ALoadThatShowedABoxMakesNoImage) {
+  // A packed list whose length trailer is wrong: its box must show at every start.
+  d.raw("alt/_b_capit.d", testkit::DataBuilder::packed_file(cp1251::from_utf8("Абв где\r\n")) + "9");
+  load(true);
+  EXPECT_FALSE(platform::default_message_box_host().calls.empty());
+  EXPECT_FALSE(fs::exists(lists_image()));
+  EXPECT_FALSE(gl_store_image.written);
+}
+
+// An image must name the lists it was made from: one naming none would
+// never be found stale, so it is refused. One that names its list is read
+// while the list stays as it was.
+TEST(DataImageSources, AnImageNamingNoListIsRefused) {
+  testkit::TempDir dir;
+  const fs::path list = dir.write("a.txt", "word\r\n");
+  for (bool with_source : {false, true}) {
+    SCOPED_TRACE(with_source);
+    DataImageWriter writer(0x31313131, 77);
+    if (with_source) writer.add_source(stamp_image_source(list.string()));
+    writer.add_section({1, 2, 3, 4, 5, 6, 7, 8});
+    const fs::path path = dir.path() / "x.wbimage";
+    std::string why;
+    ASSERT_TRUE(writer.save(path, why)) << why;
+    DataImage image;
+    EXPECT_EQ(image.open(path, 0x31313131, 77, false, why), with_source) << why;
+    if (!with_source) {
+      EXPECT_EQ(why, "names no list it was made from");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wb
