@@ -2,6 +2,7 @@
 // cover the text in order, complete exactly when there is no error; and what
 // the writer makes of a document reads back to the same text and formats,
 // both for the document just read and for one built from the raw bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,7 +52,9 @@ void check_round_trip(const rtf::Document& d, std::string_view in) {
   fuzz::check(rtf::looks_like_rtf(out), "the writer writes RTF", in);
   const rtf::ReadResult back = rtf::read(out);
   fuzz::check(back.complete && back.error.empty(), "written RTF reads completely", out);
-  fuzz::check(back.doc.text == d.text, "written text reads back", out);
+  std::u16string text = d.text;  // a NUL is written, and read, as a blank
+  std::replace(text.begin(), text.end(), char16_t(0), u' ');
+  fuzz::check(back.doc.text == text, "written text reads back", out);
   check_cover(back.doc, out);
   fuzz::check(formats(back.doc) == formats(d), "written formats read back", out);
 }
