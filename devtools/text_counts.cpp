@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/radix_sort.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -72,26 +73,6 @@ uint64_t folded_head(std::string_view t) {
   return head;
 }
 
-// Stable by head, eleven bits at a time from the last (digits every key
-// shares take no pass).
-void radix_sort(std::vector<SortKey>& keys) {
-  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
-  constexpr size_t kDigits = size_t(1) << kBits;
-  auto digit = [](uint64_t head, int pass) { return size_t(head >> (kBits * pass)) & (kDigits - 1); };
-  std::vector<std::array<uint32_t, kDigits>> counts(kPasses);
-  for (const SortKey& k : keys)
-    for (int pass = 0; pass < kPasses; ++pass) ++counts[size_t(pass)][digit(k.head, pass)];
-  std::vector<SortKey> spare(keys.size());
-  for (int pass = 0; pass < kPasses; ++pass) {
-    std::array<uint32_t, kDigits>& at = counts[size_t(pass)];
-    if (at[digit(keys[0].head, pass)] == keys.size()) continue;
-    uint32_t sum = 0;
-    for (uint32_t& c : at) sum += std::exchange(c, sum);
-    for (const SortKey& k : keys) spare[at[digit(k.head, pass)]++] = k;
-    keys.swap(spare);
-  }
-}
-
 }  // namespace
 
 CaseMerged case_merged(const TextCounts& counts) {
@@ -105,7 +86,7 @@ CaseMerged case_merged(const TextCounts& counts) {
     spellings.push_back({text, count, hash});
   });
   if (keys.empty()) return out;
-  radix_sort(keys);
+  radix_sort_by_head(keys);
   // Keys of one head in the full order: folded bytes compared unsigned (the
   // case-insensitive order), equal ones in byte order, so that each group's
   // first is the one kept.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/gmake_internal.h"
+#include "foundation/radix_sort.h"
 #include "text/cp1251.h"
 
 namespace wb::gmake_detail {
@@ -33,27 +34,6 @@ uint64_t head_of(const char* t, bool fold) {
   return head;
 }
 
-// Stable by head, eleven bits at a time from the last; a digit every key
-// shares takes no pass.
-void radix_sort(std::vector<Key>& keys) {
-  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
-  constexpr size_t kDigits = size_t(1) << kBits;
-  if (keys.size() < 2) return;
-  auto digit = [](uint64_t head, int pass) { return size_t(head >> (kBits * pass)) & (kDigits - 1); };
-  std::vector<std::array<uint32_t, kDigits>> counts(kPasses);
-  for (const Key& k : keys)
-    for (int pass = 0; pass < kPasses; ++pass) ++counts[size_t(pass)][digit(k.head, pass)];
-  std::vector<Key> spare(keys.size());
-  for (int pass = 0; pass < kPasses; ++pass) {
-    std::array<uint32_t, kDigits>& at = counts[size_t(pass)];
-    if (at[digit(keys[0].head, pass)] == keys.size()) continue;
-    uint32_t sum = 0;
-    for (uint32_t& c : at) sum += std::exchange(c, sum);
-    for (const Key& k : keys) spare[at[digit(k.head, pass)]++] = k;
-    keys.swap(spare);
-  }
-}
-
 // The entries in the order of `keys`.
 void place(TokenCounter* first, const std::vector<Key>& keys) {
   std::vector<TokenCounter> sorted(keys.size());
@@ -69,7 +49,7 @@ void sort_by_text(TokenCounter* first, TokenCounter* last, bool fold, Less less)
   if (n < 2) return;
   std::vector<Key> keys(n);
   for (size_t i = 0; i < n; ++i) keys[i] = {head_of(first[i].text, fold), uint32_t(i)};
-  radix_sort(keys);
+  radix_sort_by_head(keys);
   for (size_t i = 0, j; i < n; i = j) {
     for (j = i + 1; j < n && keys[j].head == keys[i].head;) ++j;
     if (j - i > 1)
@@ -85,7 +65,7 @@ void stable_by_count(TokenCounter* first, TokenCounter* last) {
   if (n < 2) return;
   std::vector<Key> keys(n);
   for (size_t i = 0; i < n; ++i) keys[i] = {uint64_t(UINT32_MAX - first[i].count), uint32_t(i)};
-  radix_sort(keys);
+  radix_sort_by_head(keys);
   place(first, keys);
 }
 
@@ -156,7 +136,7 @@ std::vector<uint32_t> pool_order(const TokenCounter* first, const TokenCounter* 
     if (std::less<const char*>()(e->text, base)) base = e->text;
   std::vector<Key> keys(n);
   for (size_t i = 0; i < n; ++i) keys[i] = {uint64_t(first[i].text - base), uint32_t(i)};
-  radix_sort(keys);
+  radix_sort_by_head(keys);
   for (size_t i = 0; i < n; ++i) order[i] = keys[i].entry;
   return order;
 }
