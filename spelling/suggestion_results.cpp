@@ -133,9 +133,11 @@ void sweep(Memo& m) {
   }
 }
 
+// Never destroyed: a memo scope held by another static (the main window's
+// kept runs) may end after this file's statics are gone.
 Memo& memo() {
-  static Memo m;
-  return m;
+  static Memo* const m = new Memo;
+  return *m;
 }
 
 }  // namespace
