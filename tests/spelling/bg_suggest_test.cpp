@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -669,6 +670,23 @@ TEST(FixedSplitting, SortedTableFoundWithoutCase) {
   EXPECT_EQ(in_fixed_splitting(cp("ЯТА").c_str()), 1);
   EXPECT_EQ(in_fixed_splitting(cp("инката").c_str()), 1);
   EXPECT_EQ(in_fixed_splitting(cp("каза").c_str()), 0);
+}
+
+// A memo scope held by a static made before the memo's first use ends
+// after the memo's own statics at exit: the program still ends cleanly
+// (a fresh process, so the memo is first used inside the test).
+TEST(SuggestionMemoAtExit, AScopeHeldByAStaticEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::unique_ptr<SuggestionMemo> held;
+        held = std::make_unique<SuggestionMemo>();
+        clear_suggestion_results();
+        put_suggestion("котка", "котка");
+        for (int i = 0; i < 100; ++i) remember_suggestions("word" + std::to_string(i));
+        std::exit(suggestion_memo_entries() == 100 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
