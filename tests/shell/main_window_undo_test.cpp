@@ -16,6 +16,7 @@
 #include "shell/windows/main/main_controls.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/shell/spell_q_phase.h"
 
 namespace wb {
 namespace {
@@ -112,28 +113,10 @@ TEST_F(MainWindowUndo, ThePasteAndTheUndoButtonAreStepsOfTheirOwn) {
   EXPECT_EQ(p::get_text(hBigReRight), u"the qat one qpasted ");
 }
 
-// A stand-in for the spelling check: a word with a 'q' is misspelt (red,
-// bold) and has a report line "word -> the word with c for q" (red, bold).
+// The spelling stand-in, counting its runs.
 void spell_q_words(TextRun& run) {
   ++g_runs;
-  const std::u16string text = p::get_text(run.src);
-  std::u16string lines;
-  for (size_t i = 0; i < text.size();) {
-    size_t end = i;
-    while (end < text.size() && text[end] != u' ' && text[end] != u'\r') ++end;
-    std::u16string word = text.substr(i, end - i);
-    if (word.find(u'q') != std::u16string::npos) {
-      ColorRangeOn(run.src, long(i), long(end), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
-      lines += word + u" -> ";
-      for (char16_t& c : word) c = c == u'q' ? u'c' : c;
-      lines += word + u"\r";
-    }
-    i = end + 1;
-  }
-  const long at = run.report->text_length();
-  p::ex_set_sel(run.report, at, at);
-  p::replace_sel(run.report, lines, false);
-  ColorRangeOn(run.report, at, at + long(lines.size()), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+  testing_main::spell_q_words(run);
 }
 
 class MainWindowCorrectionUndo : public MainWindowUndo {

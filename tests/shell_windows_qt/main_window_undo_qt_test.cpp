@@ -29,6 +29,7 @@
 #include "tests/platform_qt/qt_app.h"
 #include "tests/shell_windows_qt/close_qt_program.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/shell/spell_q_phase.h"
 
 namespace wb {
 namespace {
@@ -106,28 +107,10 @@ TEST(MainWindowUndoQt, CtrlZFiveTimesAfterFiveTypedWordsGivesTheTextBackColoured
   reset_main_window_state();
 }
 
-// A stand-in for the spelling check: a word with a 'q' is misspelt (red,
-// bold) and gets a report line "word -> the word with c for q".
+// The spelling stand-in, counting its runs.
 void spell_q_words(TextRun& run) {
   ++g_runs;
-  const std::u16string text = p::get_text(run.src);
-  std::u16string lines;
-  for (size_t i = 0; i < text.size();) {
-    size_t end = i;
-    while (end < text.size() && text[end] != u' ' && text[end] != u'\r') ++end;
-    std::u16string word = text.substr(i, end - i);
-    if (word.find(u'q') != std::u16string::npos) {
-      ColorRangeOn(run.src, long(i), long(end), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
-      lines += word + u" -> ";
-      for (char16_t& c : word) c = c == u'q' ? u'c' : c;
-      lines += word + u"\r";
-    }
-    i = end + 1;
-  }
-  const long at = run.report->text_length();
-  p::ex_set_sel(run.report, at, at);
-  p::replace_sel(run.report, lines, false);
-  ColorRangeOn(run.report, at, at + long(lines.size()), p::CFM_COLOR | p::CFM_BOLD, 0x2A00FF, p::CFE_BOLD);
+  testing_main::spell_q_words(run);
 }
 
 // A correction from the result list, then Ctrl+Z where the click left the
