@@ -453,6 +453,15 @@ void print_totals(const wb::WalkTotals& totals, int mode, bool pane, long pane_r
     std::printf("results saved under a numbered name %zu (named in folder_run.txt)\n", wb::results_renamed());
 }
 
+// The statistics read files whole, often a megabyte or more, on several
+// threads: the room of one file's text serves the next instead of being
+// mapped and faulted in anew for each. Only this walk asks for it: a
+// one-pass run (--pane) would keep at its peak what it has freed.
+void keep_freed_room() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 // The folder walk in the chosen way, its results saved and its totals
 // printed; the exit code.
 int run_walk(const FolderRun& run, double started) {
@@ -472,6 +481,7 @@ int run_walk(const FolderRun& run, double started) {
     if (!walk_harvesting(run, totals)) return 1;
     mode = -1;
   } else {
+    keep_freed_room();
     for (const fs::path& f : run.folders) wb::dir_to_list_bulk_context234(f, mode, &totals);
   }
 
@@ -545,11 +555,6 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Files are read whole, often a megabyte or more, on several threads: the
-  // room of one file's text serves the next instead of being mapped and
-  // faulted in anew for each.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   // The start folder's lists and word forms come from their images when
   // those are current, and are imaged after a load from the lists.
   wb::set_data_images(true);
