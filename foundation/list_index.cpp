@@ -31,6 +31,7 @@ std::vector<std::unique_ptr<ListIndex>> g_indexes;
 ListIndex* g_last = nullptr;  // the one asked last: most look-ups ask it again
 uint64_t g_tick = 0;
 long g_builds = 0;
+ListSortedSource g_sorted_source = nullptr;
 
 ListIndex* find_index(const WordPair* first) {
   if (g_last && g_last->first == first) return g_last;
@@ -86,6 +87,10 @@ void build(ListIndex& ix, const WordPair* first, long n) {
   ix.rest.reserve(samples);
   ix.top.reserve(samples / kTopStep + 1);
   ix.top2.reserve(samples / kTopStep / kTop2Step + 1);
+  if (g_sorted_source && g_sorted_source(first, n)) {
+    for (long i = 0; i < n; i += kListIndexStep) add_sample(ix, first[i].key, i);
+    return;
+  }
   for (long i = 0; i < n; ++i) {
     if (i > 0 && cmp_g(first[i - 1].key, first[i]) > 0) {
       ix.sorted = false;
@@ -450,6 +455,7 @@ void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uin
 }
 
 void set_list_places_source(ListPlacesSource source) { g_places_source = source; }
+void set_list_sorted_source(ListSortedSource source) { g_sorted_source = source; }
 
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count) {
   ListIndex* ix = list_index_for(first, count);

@@ -143,6 +143,11 @@ void prefetch_hashed_pair(const HashedPlaces& places, const WordPair* first, uin
 using ListPlacesSource = bool (*)(const WordPair* first, long count, std::shared_ptr<KeyFilter>& filter,
                                   std::shared_ptr<HashedPlaces>& places);
 void set_list_places_source(ListPlacesSource source);
+// A source that knows a slice to be sorted as it is now (a store's image
+// made from it then): true lets a build take its samples without checking
+// the order pair by pair. Null: every build checks.
+using ListSortedSource = bool (*)(const WordPair* first, long count);
+void set_list_sorted_source(ListSortedSource source);
 
 // The writers' hooks, called after a pair went into the slice: `count` is the
 // new count. An index not in step with the old count is dropped.

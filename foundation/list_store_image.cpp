@@ -358,10 +358,21 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
   return false;
 }
 
+// A row whose filter and places the image holds was sorted when the image
+// was made; while it is as loaded, it still is.
+bool sorted_in_image(const WordPair* first, long count) {
+  for (const ImagePlaces& p : g_places) {
+    const ListInfo& r = b_glob[size_t(p.row)];
+    if (r.first == first && r.count == count && p.count == count && r.stamp == p.stamp) return true;
+  }
+  return false;
+}
+
 }  // namespace lists_image_detail
 
 void release_store_image() {
   set_list_places_source(nullptr);
+  set_list_sorted_source(nullptr);
   g_places.clear();
   g_image.reset();
   gl_store_image = {};
@@ -496,6 +507,7 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
                           p.places_section});
     }
   set_list_places_source(g_places.empty() ? nullptr : places_from_image);
+  set_list_sorted_source(g_places.empty() ? nullptr : sorted_in_image);
   if (english_lists) *english_lists = long(english);
   gl_store_image.used = true;
   gl_store_image.path = where;

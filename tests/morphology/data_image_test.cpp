@@ -15,6 +15,7 @@
 #include <string>
 
 #include "foundation/data_image.h"
+#include "foundation/list_index.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
 #include "foundation/list_store_image.h"
@@ -139,6 +140,44 @@ TEST_F(DataImageTest, TheImagesHoldEveryTableOfTheLoad) {
   set_data_images(true);
   testkit::fill_store_from(d, 0);
   EXPECT_FALSE(fs::exists(lists_image()));
+}
+
+// The large list loaded from the image takes its order from the image; its
+// look-ups answer as those of the list loaded from its text, and once a
+// writer changes it the order is checked again.
+TEST_F(DataImageTest, AnImageLoadedListAnswersAsTheListLoadedOne) {
+  const int row = list_tables::b_row::b_bulgarian;
+  const auto answers = [&] {
+    std::string out;
+    for (int i = 0; i < 40010; i += 7) {
+      char key[32];
+      std::snprintf(key, sizeof key, i % 2 ? "дума%05d" : "ДУМА%05d", i);
+      const WordPair* p = find_in_b(row, cp1251::from_utf8(key).c_str());
+      out += p == nullptr ? "-" : p->value ? p->value.get() : "(none)";
+      out += ' ';
+    }
+    return out;
+  };
+  // Two pairs swapped as an editor would, the list stamped as its writers
+  // do: out of order now, the same count.
+  const auto swap_first_pairs = [&] {
+    ListInfo& list = b_glob[size_t(row)];
+    std::swap(list.first[0], list.first[1]);
+    stamp_list(list);
+    reset_list_indexes();
+    EXPECT_EQ(list_key_filter(list.first, list.count), nullptr) << "an unsorted list has no index";
+  };
+  load(false);
+  const std::string from_lists = answers();
+  swap_first_pairs();
+  load(true);
+  load(true);
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  reset_list_indexes();
+  const std::string from_image = answers();
+  EXPECT_EQ(from_image, from_lists);
+  EXPECT_NE(list_key_filter(b_glob[size_t(row)].first, b_glob[size_t(row)].count), nullptr);
+  swap_first_pairs();
 }
 
 TEST_F(DataImageTest, AChangedListRemakesTheImage) {
