@@ -4,11 +4,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/char_classes.h"
+#include "foundation/list_index.h"
 #include "foundation/list_store_types.h"
 #include "foundation/rank_lookup.h"
 #include "foundation/settings.h"
@@ -36,6 +38,7 @@ bool ch_or_sh_before(std::string_view w, size_t at) {
 }
 
 const WordPair* Checker::lookup(const std::string& variant) const {
+  if (filter && !filter->may_hold(variant.c_str())) return nullptr;
   return find_pair(list, count, variant.c_str());
 }
 
@@ -218,10 +221,54 @@ bool fuzzy_accepts(size_t s, int j, bool first_equal) {
 }
 
 // Step 14: a walk over the whole list for near words.
+// The first two bytes of every key of a list folded to lower case and its
+// length (held at 255; 0 for no key), for the fuzzy pass: most keys are
+// ruled out by them without their text being read. Made for the list the
+// pass last read, and used while that list's key filter lives (its index in
+// step with it) and its count is the same.
+struct KeyHeads {
+  const WordPair* list = nullptr;
+  long count = 0;
+  std::weak_ptr<const KeyFilter> filter;
+  std::vector<uint32_t> heads;  // byte 0 | byte 1 << 8 | length << 16
+};
+KeyHeads g_key_heads;
+
+const uint32_t* key_heads(const Checker& c) {
+  KeyHeads& k = g_key_heads;
+  if (!c.filter) return nullptr;
+  if (k.list == c.list && k.count == c.count && !k.filter.expired() && k.filter.lock() == c.filter)
+    return k.heads.data();
+  k.heads.assign(size_t(c.count), 0);
+  for (long i = 0; i < c.count; ++i) {
+    const char* key = c.list[i].key;
+    if (!key || !key[0]) continue;
+    const size_t m = std::min<size_t>(std::strlen(key), 255);
+    k.heads[size_t(i)] = uint32_t(uint8_t(cp1251::to_lower(key[0]))) |
+                         uint32_t(uint8_t(cp1251::to_lower(key[1]))) << 8 | uint32_t(m) << 16;
+  }
+  k.list = c.list;
+  k.count = c.count;
+  k.filter = c.filter;
+  return k.heads.data();
+}
+
 void fuzzy_pass(Checker& c) {
   const std::string_view w = c.word;
   const size_t n = c.n;
+  const uint32_t* heads = key_heads(c);
+  const uint8_t w0 = uint8_t(cp1251::to_lower(w[0])), w1 = uint8_t(cp1251::to_lower(w[1]));
   for (long i = 0; i < c.count; ++i) {
+    if (heads) {
+      // What the tests below would say from the key's first bytes and length.
+      const uint32_t h = heads[i];
+      const size_t m = h >> 16;
+      if (m < 6 || (uint8_t(h) != w0 && uint8_t(h >> 8) != w1)) continue;
+      if (m < 255) {
+        const size_t s = std::min(n, m), g = std::max(n, m);
+        if (g - s > 2 || (s <= 8 && g - s > 1)) continue;
+      }
+    }
     const WordPair& pair = c.list[i];
     if (!pair.key || !pair.key[0]) continue;
     // Three of the four end pairs must agree, so one of the first two does.
@@ -360,6 +407,8 @@ void check_word(const char* word, size_t n, const WordPair* list, long count) {
   c.list = list;
   c.count = list ? count : 0;
   c.list_is_english = list && list == m_glob[0].first;
+  // Most variants are no word: the filter answers them without a search.
+  c.filter = list_key_filter(c.list, c.count);
 
   english_detail::run_edit_generators(c);
   prefixes_and_splits(c);
@@ -385,6 +434,8 @@ std::string memo_key(std::string_view word, const WordPair* list, long count) {
 }
 
 }  // namespace
+
+void reset_english_key_heads() { g_key_heads = {}; }
 
 void spellcheck(const char* word, int /*second*/, int /*third*/, const WordPair* list, long count) {
   clear_suggestion_results();

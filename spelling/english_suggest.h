@@ -34,4 +34,8 @@ void spellcheck(const char* word, int second, int third, const WordPair* list, l
 // Inside a SuggestionMemo (suggestion_results.h) a repeated check of the
 // same word against the same slice with the same options is not made again.
 
+// Forgets the first bytes of the keys of the list last checked, kept for
+// the next check (reset_spelling_state).
+void reset_english_key_heads();
+
 }  // namespace wb

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/common.h"
+#include "foundation/key_filter.h"
 #include "foundation/word_pair.h"
 #include "spelling/suggestion_results.h"
 
@@ -29,6 +31,9 @@ struct Checker {
   bool capitalised = false;  // upper-case Latin first letter, none later
   const WordPair* list = nullptr;
   long count = 0;
+  // The list's key filter (null for a small or unsorted list): a variant
+  // it rules out is not searched for.
+  std::shared_ptr<const KeyFilter> filter;
   bool list_is_english = false;  // values are the ranks themselves
   std::vector<SuggestionCandidate> candidates;
   bool found_false_positive = false;

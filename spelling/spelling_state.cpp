@@ -2,6 +2,7 @@
 
 #include "spelling/bg_suggest_internal.h"
 #include "spelling/bg_verdict.h"
+#include "spelling/english_suggest.h"
 #include "spelling/suggestion_results.h"
 #include "spelling/user_lists.h"
 
@@ -9,6 +10,7 @@ namespace wb {
 
 void reset_spelling_state() {
   reset_user_lists();
+  reset_english_key_heads();
   bgs::reset_deep_index();
   clear_suggestion_results();
   glSug[0] = '\0';

@@ -279,6 +279,49 @@ TEST_F(EnglishSuggestTest, FuzzyPass) {
   EXPECT_EQ(lg(), "1. abcdefgh (drop last i 9) (7)");
 }
 
+// A list large enough for an index, a key filter and the fuzzy pass's key
+// table gives the results of a small list holding the same words: the
+// filler keys (digits) are never a candidate. A list changed after a check
+// is read anew.
+TEST_F(EnglishSuggestTest, ALargeListAnswersAsASmallOne) {
+  const Rows words = {{"abcxyfghi", "42"}, {"abxdfgh", "7"},    {"abdcefgx", "9"},  {"abxyefgh", "3"},
+                      {"abdcex", "11"},    {"xbdcef", "5"},     {"abcdefgh", "8"},  {"colour", "2"},
+                      {"receive", "4"},    {"separate", "12"}, {"their", "1"},
+                      {"abcdefgxyzklmnop", "13"}, {"unhappy", "14"}, {"happy", "15"}};
+  Rows big = words;
+  for (int i = 0; i < 40000; ++i) big.push_back({"0" + std::to_string(100000 + i), "1"});
+  const char* checked[] = {"abcdefghi", "abcdefgh", "abcdef",   "colr",    "recieve",
+                           "seperate",  "thier",    "Coluor",   "unhapy",  "abcdefghijklmnop",
+                           "ABCDEFGHI", "abcdefghij", "qrstuvwxy"};
+  const auto results = [&](const Rows& rows) {
+    set_m(mrow::wl_english, rows);
+    std::string out;
+    for (const char* w : checked) {
+      check(w);
+      out += std::string(w) + ": " + std::to_string(gl_suggest_ct) + " " + std::to_string(false_positive) + " " +
+             sh() + " / " + lg() + "\n";
+    }
+    return out;
+  };
+  for (int deep : {0, 1}) {
+    SCOPED_TRACE(deep);
+    deep_spell(deep);
+    const std::string small = results(words);
+    EXPECT_EQ(results(big), small);
+    EXPECT_EQ(small.find("(EXTRA)") != std::string::npos, deep == 1);
+  }
+  // A key added to the large list: the next check finds it (its fuzzy
+  // pass reads the new key).
+  deep_spell(1);
+  results(big);
+  big.push_back({"qrsabvwxy", "3"});
+  Rows more = words;
+  more.push_back({"qrsabvwxy", "3"});
+  const std::string after = results(big);
+  EXPECT_EQ(after, results(more));
+  EXPECT_NE(after.find("qrsabvwxy (EXTRA)"), std::string::npos);
+}
+
 TEST_F(EnglishSuggestTest, ResultsNeverOutgrowTheirBuffers) {
   // More than 1,024 fuzzy neighbours, whose entries overflow the long list.
   Rows rows;
