@@ -140,14 +140,18 @@ TEST_F(BgSuggestTest, DeepPassOffersEveryKeyTheTestTakes) {
   for (long i = 0; i < list.count; ++i) {
     const std::string key = list.first[i].key.get();
     if (key.size() < 6 || key.find('-') != std::string::npos) continue;  // the pass skips hyphens
-    for (int edit = 0; edit < 4; ++edit) {
+    for (int edit = 0; edit < 7; ++edit) {
       std::string w = key;
       // Two edits: one of the first two letters and one of the last two
-      // changed, or a letter inside dropped and another doubled.
+      // changed, or a letter inside dropped and another doubled; or the
+      // length changed: one or two letters inside dropped or put in.
       if (edit == 0) w[0] = w[0] == '\xE0' ? '\xE1' : '\xE0', w[w.size() - 2] = '\xFF';
       if (edit == 1) w[1] = '\xFF', w[w.size() - 1] = '\xFE';
       if (edit == 2) w.erase(2, 1), w.insert(4, 1, w[4]);
       if (edit == 3) w.erase(3, 1), w.insert(3, 1, '\xF9');
+      if (edit == 4) w.erase(2, 1), w[w.size() - 1] = '\xFE';
+      if (edit == 5) w.insert(3, "\xF9\xF9");
+      if (edit == 6) w.erase(2, 2);
       std::string expected;
       for (long k = 0; k < list.count; ++k)
         if (bg_deep_match(w, list.first[k].key.get()))
