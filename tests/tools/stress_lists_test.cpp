@@ -304,6 +304,42 @@ TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
   }
 }
 
+// A word the dictionary does not print whose first reading is another
+// lemma's form (шума: the short articled form of шум, stressed шум`а) but
+// which is a lemma of its own in a later reading (the noun шума) takes its
+// own lemma's stress; not where the first reading's lemma stress is given
+// and the own lemma's only guessed (добро of добър beside the adverb
+// добро), nor where the dictionary prints the word.
+class OwnLemmaTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override { load("шум 1\nшума 41\nкнига 41\nдобър 80\nдобро 188\nбързо 188\n", {}); }
+  static std::string preferred(const char* word) {
+    char out[64] = {};
+    get_preferred_stress(cp1251::from_utf8(word).c_str(), out);
+    return u8(out);
+  }
+};
+
+TEST_F(OwnLemmaTest, AnUnprintedFormThatIsItsOwnLemmaTakesThatLemmasStress) {
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(dictionary_stresses("book кни́га\ngood добъ́р\nfast бъ́рзо\n"), {}, &counts);
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(lists.own_lemma), (Pairs{{"шума", "ш`ума"}}));
+  EXPECT_EQ(counts.own_lemma, 1);
+  const InstalledStressLists installed(lists);
+  EXPECT_EQ(preferred("шума"), "ш`ума");
+  EXPECT_EQ(preferred("шумът"), "шум`ът");  // the other forms of шум keep their row
+  // The printed добър over the adverb guessed as бързо.
+  EXPECT_EQ(preferred("добро"), "добр`о");
+}
+
+TEST_F(OwnLemmaTest, APrintedWordKeepsTheDictionarysStress) {
+  const StressLists lists = make_stress_lists(dictionary_stresses("book кни́га\nleaves <n>\nшума́\n"));
+  for (const auto& [word, stressed] : utf8(lists.own_lemma)) EXPECT_NE(word, "шума");
+  const InstalledStressLists installed(lists);
+  EXPECT_EQ(preferred("шума"), "шум`а");
+}
+
 }  // namespace
 }  // namespace wb::start_folder
 

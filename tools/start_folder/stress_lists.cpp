@@ -308,7 +308,7 @@ struct NamedList {
 constexpr NamedList kLists[] = {
     {"b_stress_file3", list_tables::b_list_row("b_stress_file3"), &StressLists::lemma},
     {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred, &StressLists::guessed},
-    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer},
+    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer, &StressLists::own_lemma},
     {"b_S_single", list_tables::b_list_row("b_S_single"), &StressLists::single},
     {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk},
     {"b_S_not_found", list_tables::b_list_row("b_S_not_found"), &StressLists::unmade}};
@@ -499,6 +499,39 @@ std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector
   return out;
 }
 
+// The words the dictionary does not print that are a lemma of their own
+// in one reading while their first reading is a form of another lemma
+// (шума of шум beside the noun шума, класа of клас beside класа): the
+// stress of their own lemma, where the first reading builds another. A
+// first reading whose lemma stress the dictionary gives (printed or
+// inferred) keeps its word when the own lemma's stress is only guessed
+// (добро of добър beside the adverb добро). `printed` holds the words the
+// dictionary stresses, `listed` the lemma keys it gives a stress (both
+// folded); the lemma rows must hold every lemma stress, guesses too.
+std::vector<ListEntry> own_lemma_forms(const std::vector<std::pair<std::string, int>>& lemmas,
+                                       const std::unordered_set<std::string>& printed,
+                                       const std::unordered_set<std::string>& listed) {
+  std::vector<ListEntry> out;
+  std::unordered_set<std::string> seen;
+  for (const auto& [lemma, type] : lemmas) {
+    if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
+    if (printed.count(cp1251::to_lower(lemma)) || !seen.insert(lemma).second) continue;
+    const std::vector<Analysis> analyses = analyses_of(lemma);
+    const auto own_reading = [&](const Analysis& a) { return a.suf == 0 && cp1251::icmp(a.lemma, lemma) == 0; };
+    if (analyses.empty() || own_reading(analyses[0])) continue;
+    const auto own = std::find_if(analyses.begin(), analyses.end(), own_reading);
+    if (own == analyses.end()) continue;
+    const Analysis& first = analyses[0];
+    if (listed.count(cp1251::to_lower(lemma_key(first.lemma, first.type))) &&
+        !listed.count(cp1251::to_lower(lemma_key(own->lemma, own->type))))
+      continue;
+    const std::string mine = built_form(*own);
+    if (mine.find('`') == std::string::npos || same_marked(mine, built_form(first))) continue;
+    out.push_back({lemma, mine});
+  }
+  return out;
+}
+
 }  // namespace
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
@@ -560,6 +593,18 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
       continue;
     lists.prefer.push_back({k.word->word, k.word->spellings.front()});
     ++c.prefer;
+  }
+  {
+    std::unordered_set<std::string> printed, listed;
+    for (const Classified& k : known) printed.insert(cp1251::to_lower(k.word->word));
+    for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+      for (const ListEntry& e : *list) listed.insert(cp1251::to_lower(e.first));
+    std::vector<ListEntry> every = lists.inferred;
+    every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
+    inferred_row.set(every);
+    lists.own_lemma = own_lemma_forms(all_lemmas(), printed, listed);
+    c.own_lemma = long(lists.own_lemma.size());
+    inferred_row.set(lists.inferred);
   }
   std::vector<ListEntry> given = lists.single;
   given.insert(given.end(), lists.prefer.begin(), lists.prefer.end());
@@ -626,9 +671,9 @@ std::string stress_step_summary(const StressStep& s) {
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
                 "%ld lemma stresses inferred from forms, %ld guessed (%ld weak guesses changed by the second "
                 "opinion), %ld words no lemma makes given a guessed stress, %ld known words whose own stress is "
-                "taken, %ld with two or three stresses; %ld pairs, %.2f s\n",
+                "taken, %ld words the dictionary lacks stressed as their own lemma, %ld with two or three stresses; %ld pairs, %.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
-                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.variable, s.pairs, s.seconds);
+                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.own_lemma, c.variable, s.pairs, s.seconds);
   return line;
 }
 
