@@ -304,6 +304,19 @@ TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
   }
 }
 
+// A printed word that is its own lemma in one reading and, in another, a
+// form of a lemma the dictionary stresses that builds the printed
+// spelling gives its own lemma no stress: права́ of "права́ на чове́ка" is
+// the plural of право, not the stress of the noun права.
+TEST_F(PrintedAsTest, AFormAnotherStressedLemmaExplainsStressesNoLemmaOfItsSpelling) {
+  load("право 54\nправа 41\n", {});
+  const StressLists lists = make_stress_lists(dictionary_stresses("right пра́во\nhuman rights права́ на чове́ка\n"));
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(lists.lemma), (Pairs{{"право_54", "пр`аво"}}));
+  // Printed alone, as a lemma, it is the noun's stress.
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("line <n>\nпра́ва\n")).lemma), (Pairs{{"права_41", "пр`ава"}}));
+}
+
 // A word the dictionary does not print whose first reading is another
 // lemma's form (шума: the short articled form of шум, stressed шум`а) but
 // which is a lemma of its own in a later reading (the noun шума) takes its

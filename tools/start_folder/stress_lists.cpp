@@ -405,6 +405,32 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
   return out;
 }
 
+// The lemma keys a printed word gave its stress to as its own lemma while
+// another reading of it, a form of a lemma the dictionary stresses,
+// builds the printed spelling (права́ of "права́ на чове́ка" is право's
+// plural, not the stress of the noun права). The lemma row must hold the
+// printed lemma stresses.
+std::unordered_set<std::string> explained_lemmas(const std::vector<Classified>& known,
+                                                 const std::unordered_set<std::string>& stressed_lemmas) {
+  std::unordered_set<std::string> out;
+  for (const Classified& k : known) {
+    if (k.analyses.size() < 2) continue;
+    const std::string& given = k.word->spellings.front();
+    const auto own = [&](const Analysis& a) { return a.suf == 0 && cp1251::icmp(a.lemma, k.word->word) == 0; };
+    bool by_other = false;
+    for (const Analysis& a : k.analyses) {
+      if (own(a) || !stressed_lemmas.count(cp1251::to_lower(lemma_key(a.lemma, a.type)))) continue;
+      if (cp1251::icmp(a.lemma, k.word->word) == 0) continue;
+      if (!reading_fits(*k.word, a)) continue;
+      if (same_marked(built_form(a), given)) by_other = true;
+    }
+    if (!by_other) continue;
+    for (const Analysis& a : k.analyses)
+      if (own(a)) out.insert(cp1251::to_lower(lemma_key(a.lemma, a.type)));
+  }
+  return out;
+}
+
 // Every lemma of the word-form dictionary with its type, once, in the
 // dictionary's order.
 std::vector<std::pair<std::string, int>> all_lemmas() {
@@ -577,6 +603,11 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
   Row lemma_row(kLists[0].row);
   Row inferred_row(kLists[1].row);
   lemma_row.set(lists.lemma);
+  if (const std::unordered_set<std::string> explained = explained_lemmas(known, stressed_lemmas); !explained.empty()) {
+    std::erase_if(lists.lemma, [&](const ListEntry& e) { return explained.count(cp1251::to_lower(e.first)) != 0; });
+    for (const std::string& k : explained) stressed_lemmas.erase(k);
+    lemma_row.set(lists.lemma);
+  }
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
   lists.guessed = guessed_lemmas(lists, second, c.seconded);
