@@ -456,7 +456,8 @@ constexpr double kWeakGuess = 0.6;
 // same type and ending take, else of the same ending, else the guess for
 // unknown words; a weak guess goes to the second opinion. Lemmas left
 // unstressed on purpose (да, между) stay so.
-std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const StressOpinion& second, long& seconded) {
+std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vector<std::pair<std::string, int>>& lemmas,
+                                      const StressOpinion& second, long& seconded) {
   EndingStress by_ending;
 
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
@@ -468,7 +469,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const StressOpin
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const ListEntry& e : *list) stressed.insert(cp1251::to_lower(e.first));
   std::vector<ListEntry> out;
-  for (const auto& [lemma, type] : all_lemmas()) {
+  for (const auto& [lemma, type] : lemmas) {
     if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
     const std::string key = lemma_key(lemma, type);
     if (stressed.count(cp1251::to_lower(key))) continue;
@@ -610,7 +611,8 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
   }
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
-  lists.guessed = guessed_lemmas(lists, second, c.seconded);
+  const std::vector<std::pair<std::string, int>> lemmas = all_lemmas();
+  lists.guessed = guessed_lemmas(lists, lemmas, second, c.seconded);
   c.guessed = long(lists.guessed.size());
   inferred_row.set(lists.inferred);
   // What the paradigms now build for each known word; where that is none of
@@ -633,7 +635,7 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
     std::vector<ListEntry> every = lists.inferred;
     every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
     inferred_row.set(every);
-    lists.own_lemma = own_lemma_forms(all_lemmas(), printed, listed);
+    lists.own_lemma = own_lemma_forms(lemmas, printed, listed);
     c.own_lemma = long(lists.own_lemma.size());
     inferred_row.set(lists.inferred);
   }
