@@ -540,7 +540,8 @@ std::vector<ListEntry> own_lemma_forms(const std::vector<std::pair<std::string, 
                                        const std::unordered_set<std::string>& listed) {
   std::vector<ListEntry> out;
   std::unordered_set<std::string> seen;
-  for (const auto& [lemma, type] : lemmas) {
+  for (const auto& entry : lemmas) {
+    const std::string& lemma = entry.first;
     if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
     if (printed.count(cp1251::to_lower(lemma)) || !seen.insert(lemma).second) continue;
     const std::vector<Analysis> analyses = analyses_of(lemma);
