@@ -212,9 +212,9 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
   }
   std::printf("dictionary: %zu stressed words of two or more vowels; %zu held out (seed %u%s); lists made "
               "without them: %ld words, %ld lemma stresses inferred, %ld guessed (%ld weak guesses as espeak-ng "
-              "says), %ld taken as given, %ld variable\n",
+              "says), %ld taken as given, %ld unprinted words stressed as their own lemma, %ld variable\n",
               measured.size(), tenth, kHoldOutSeed, development ? ", the development tenth" : "", counts.words,
-              counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.variable);
+              counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.own_lemma, counts.variable);
   std::printf("  in the lists: %.1f %% (%ld of %ld) get the dictionary's stress\n", in_lists.percent(),
               in_lists.agree, in_lists.all);
   std::printf("  held out:     %.1f %% (%ld of %ld): through the paradigms of a stressed lemma %.1f %% (%ld), "

@@ -304,6 +304,55 @@ TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
   }
 }
 
+// A printed word that is its own lemma in one reading and, in another, a
+// form of a lemma the dictionary stresses that builds the printed
+// spelling gives its own lemma no stress: права́ of "права́ на чове́ка" is
+// the plural of право, not the stress of the noun права.
+TEST_F(PrintedAsTest, AFormAnotherStressedLemmaExplainsStressesNoLemmaOfItsSpelling) {
+  load("право 54\nправа 41\n", {});
+  const StressLists lists = make_stress_lists(dictionary_stresses("right пра́во\nhuman rights права́ на чове́ка\n"));
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(lists.lemma), (Pairs{{"право_54", "пр`аво"}}));
+  // Printed alone, as a lemma, it is the noun's stress.
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("line <n>\nпра́ва\n")).lemma), (Pairs{{"права_41", "пр`ава"}}));
+}
+
+// A word the dictionary does not print whose first reading is another
+// lemma's form (шума: the short articled form of шум, stressed шум`а) but
+// which is a lemma of its own in a later reading (the noun шума) takes its
+// own lemma's stress; not where the first reading's lemma stress is given
+// and the own lemma's only guessed (добро of добър beside the adverb
+// добро), nor where the dictionary prints the word.
+class OwnLemmaTest : public stresstest::StressFixture {
+ protected:
+  void SetUp() override { load("шум 1\nшума 41\nкнига 41\nдобър 80\nдобро 188\nбързо 188\n", {}); }
+  static std::string preferred(const char* word) {
+    char out[64] = {};
+    get_preferred_stress(cp1251::from_utf8(word).c_str(), out);
+    return u8(out);
+  }
+};
+
+TEST_F(OwnLemmaTest, AnUnprintedFormThatIsItsOwnLemmaTakesThatLemmasStress) {
+  StressListCounts counts;
+  const StressLists lists = make_stress_lists(dictionary_stresses("book кни́га\ngood добъ́р\nfast бъ́рзо\n"), {}, &counts);
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(lists.own_lemma), (Pairs{{"шума", "ш`ума"}}));
+  EXPECT_EQ(counts.own_lemma, 1);
+  const InstalledStressLists installed(lists);
+  EXPECT_EQ(preferred("шума"), "ш`ума");
+  EXPECT_EQ(preferred("шумът"), "шум`ът");  // the other forms of шум keep their row
+  // The printed добър over the adverb guessed as бързо.
+  EXPECT_EQ(preferred("добро"), "добр`о");
+}
+
+TEST_F(OwnLemmaTest, APrintedWordKeepsTheDictionarysStress) {
+  const StressLists lists = make_stress_lists(dictionary_stresses("book кни́га\nleaves <n>\nшума́\n"));
+  for (const auto& [word, stressed] : utf8(lists.own_lemma)) EXPECT_NE(word, "шума");
+  const InstalledStressLists installed(lists);
+  EXPECT_EQ(preferred("шума"), "шум`а");
+}
+
 }  // namespace
 }  // namespace wb::start_folder
 

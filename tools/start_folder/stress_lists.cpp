@@ -308,7 +308,7 @@ struct NamedList {
 constexpr NamedList kLists[] = {
     {"b_stress_file3", list_tables::b_list_row("b_stress_file3"), &StressLists::lemma},
     {"b_stress_file32", list_tables::b_list_row("b_stress_file32"), &StressLists::inferred, &StressLists::guessed},
-    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer},
+    {"b_S3_prefer", list_tables::b_list_row("b_S3_prefer"), &StressLists::prefer, &StressLists::own_lemma},
     {"b_S_single", list_tables::b_list_row("b_S_single"), &StressLists::single},
     {"b_S3_bulk", list_tables::b_list_row("b_S3_bulk"), &StressLists::bulk},
     {"b_S_not_found", list_tables::b_list_row("b_S_not_found"), &StressLists::unmade}};
@@ -405,6 +405,32 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
   return out;
 }
 
+// The lemma keys a printed word gave its stress to as its own lemma while
+// another reading of it, a form of a lemma the dictionary stresses,
+// builds the printed spelling (права́ of "права́ на чове́ка" is право's
+// plural, not the stress of the noun права). The lemma row must hold the
+// printed lemma stresses.
+std::unordered_set<std::string> explained_lemmas(const std::vector<Classified>& known,
+                                                 const std::unordered_set<std::string>& stressed_lemmas) {
+  std::unordered_set<std::string> out;
+  for (const Classified& k : known) {
+    if (k.analyses.size() < 2) continue;
+    const std::string& given = k.word->spellings.front();
+    const auto own = [&](const Analysis& a) { return a.suf == 0 && cp1251::icmp(a.lemma, k.word->word) == 0; };
+    bool by_other = false;
+    for (const Analysis& a : k.analyses) {
+      if (own(a) || !stressed_lemmas.count(cp1251::to_lower(lemma_key(a.lemma, a.type)))) continue;
+      if (cp1251::icmp(a.lemma, k.word->word) == 0) continue;
+      if (!reading_fits(*k.word, a)) continue;
+      if (same_marked(built_form(a), given)) by_other = true;
+    }
+    if (!by_other) continue;
+    for (const Analysis& a : k.analyses)
+      if (own(a)) out.insert(cp1251::to_lower(lemma_key(a.lemma, a.type)));
+  }
+  return out;
+}
+
 // Every lemma of the word-form dictionary with its type, once, in the
 // dictionary's order.
 std::vector<std::pair<std::string, int>> all_lemmas() {
@@ -430,7 +456,8 @@ constexpr double kWeakGuess = 0.6;
 // same type and ending take, else of the same ending, else the guess for
 // unknown words; a weak guess goes to the second opinion. Lemmas left
 // unstressed on purpose (да, между) stay so.
-std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const StressOpinion& second, long& seconded) {
+std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vector<std::pair<std::string, int>>& lemmas,
+                                      const StressOpinion& second, long& seconded) {
   EndingStress by_ending;
 
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
@@ -442,7 +469,7 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const StressOpin
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const ListEntry& e : *list) stressed.insert(cp1251::to_lower(e.first));
   std::vector<ListEntry> out;
-  for (const auto& [lemma, type] : all_lemmas()) {
+  for (const auto& [lemma, type] : lemmas) {
     if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
     const std::string key = lemma_key(lemma, type);
     if (stressed.count(cp1251::to_lower(key))) continue;
@@ -499,6 +526,40 @@ std::vector<ListEntry> guessed_words(const StressLists& lists, const std::vector
   return out;
 }
 
+// The words the dictionary does not print that are a lemma of their own
+// in one reading while their first reading is a form of another lemma
+// (шума of шум beside the noun шума, класа of клас beside класа): the
+// stress of their own lemma, where the first reading builds another. A
+// first reading whose lemma stress the dictionary gives (printed or
+// inferred) keeps its word when the own lemma's stress is only guessed
+// (добро of добър beside the adverb добро). `printed` holds the words the
+// dictionary stresses, `listed` the lemma keys it gives a stress (both
+// folded); the lemma rows must hold every lemma stress, guesses too.
+std::vector<ListEntry> own_lemma_forms(const std::vector<std::pair<std::string, int>>& lemmas,
+                                       const std::unordered_set<std::string>& printed,
+                                       const std::unordered_set<std::string>& listed) {
+  std::vector<ListEntry> out;
+  std::unordered_set<std::string> seen;
+  for (const auto& entry : lemmas) {
+    const std::string& lemma = entry.first;
+    if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
+    if (printed.count(cp1251::to_lower(lemma)) || !seen.insert(lemma).second) continue;
+    const std::vector<Analysis> analyses = analyses_of(lemma);
+    const auto own_reading = [&](const Analysis& a) { return a.suf == 0 && cp1251::icmp(a.lemma, lemma) == 0; };
+    if (analyses.empty() || own_reading(analyses[0])) continue;
+    const auto own = std::find_if(analyses.begin(), analyses.end(), own_reading);
+    if (own == analyses.end()) continue;
+    const Analysis& first = analyses[0];
+    if (listed.count(cp1251::to_lower(lemma_key(first.lemma, first.type))) &&
+        !listed.count(cp1251::to_lower(lemma_key(own->lemma, own->type))))
+      continue;
+    const std::string mine = built_form(*own);
+    if (mine.find('`') == std::string::npos || same_marked(mine, built_form(first))) continue;
+    out.push_back({lemma, mine});
+  }
+  return out;
+}
+
 }  // namespace
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
@@ -544,9 +605,15 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
   Row lemma_row(kLists[0].row);
   Row inferred_row(kLists[1].row);
   lemma_row.set(lists.lemma);
+  if (const std::unordered_set<std::string> explained = explained_lemmas(known, stressed_lemmas); !explained.empty()) {
+    std::erase_if(lists.lemma, [&](const ListEntry& e) { return explained.count(cp1251::to_lower(e.first)) != 0; });
+    for (const std::string& k : explained) stressed_lemmas.erase(k);
+    lemma_row.set(lists.lemma);
+  }
   lists.inferred = inferred_lemmas(known, inferred_row, stressed_lemmas);
   c.inferred = long(lists.inferred.size());
-  lists.guessed = guessed_lemmas(lists, second, c.seconded);
+  const std::vector<std::pair<std::string, int>> lemmas = all_lemmas();
+  lists.guessed = guessed_lemmas(lists, lemmas, second, c.seconded);
   c.guessed = long(lists.guessed.size());
   inferred_row.set(lists.inferred);
   // What the paradigms now build for each known word; where that is none of
@@ -560,6 +627,18 @@ StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
       continue;
     lists.prefer.push_back({k.word->word, k.word->spellings.front()});
     ++c.prefer;
+  }
+  {
+    std::unordered_set<std::string> printed, listed;
+    for (const Classified& k : known) printed.insert(cp1251::to_lower(k.word->word));
+    for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
+      for (const ListEntry& e : *list) listed.insert(cp1251::to_lower(e.first));
+    std::vector<ListEntry> every = lists.inferred;
+    every.insert(every.end(), lists.guessed.begin(), lists.guessed.end());
+    inferred_row.set(every);
+    lists.own_lemma = own_lemma_forms(lemmas, printed, listed);
+    c.own_lemma = long(lists.own_lemma.size());
+    inferred_row.set(lists.inferred);
   }
   std::vector<ListEntry> given = lists.single;
   given.insert(given.end(), lists.prefer.begin(), lists.prefer.end());
@@ -626,9 +705,9 @@ std::string stress_step_summary(const StressStep& s) {
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
                 "%ld lemma stresses inferred from forms, %ld guessed (%ld weak guesses changed by the second "
                 "opinion), %ld words no lemma makes given a guessed stress, %ld known words whose own stress is "
-                "taken, %ld with two or three stresses; %ld pairs, %.2f s\n",
+                "taken, %ld words the dictionary lacks stressed as their own lemma, %ld with two or three stresses; %ld pairs, %.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
-                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.variable, s.pairs, s.seconds);
+                c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.own_lemma, c.variable, s.pairs, s.seconds);
   return line;
 }
 

@@ -15,7 +15,9 @@
 //                    the lemma's printed forms win)
 //   b_S3_prefer      a known form whose stress the paradigms (with the
 //                    lists above) give otherwise than the dictionary: the
-//                    dictionary's spelling is taken as given
+//                    dictionary's spelling is taken as given; and a form
+//                    the dictionary does not print that is its own lemma
+//                    in a later reading: that lemma's stress (own_lemma)
 //   b_S_single       words the word-form dictionary does not know
 //   b_S3_bulk        words printed with two or three different stresses:
 //                    all their marks in one value (з`ал`ива), each an
@@ -83,6 +85,12 @@ struct StressLists {
   // Guessed stresses of the words of b_bulgarian of two or more vowels
   // that no lemma makes and no list above stresses (b_S_not_found).
   std::vector<ListEntry> unmade;
+  // Words the dictionary does not print whose first reading is another
+  // lemma's form while a later one is their own lemma (шума of шум beside
+  // the noun шума): that lemma's stress, where the first reading builds
+  // another, unless the first reading's lemma stress is given and the own
+  // lemma's only guessed. They go into b_S3_prefer beside `prefer`.
+  std::vector<ListEntry> own_lemma;
 };
 
 struct StressListCounts {
@@ -94,6 +102,7 @@ struct StressListCounts {
   long seconded = 0;     // of them weak guesses the second opinion changed
   long unmade = 0;       // words no lemma makes, their stress guessed
   long prefer = 0;       // known words whose built stress differs (taken as given)
+  long own_lemma = 0;    // unprinted words stressed as their own lemma
   long unknown = 0;      // words the word-form dictionary lacks
   long variable = 0;     // words with two or three stresses
 };
