@@ -114,6 +114,7 @@ struct Memo {
   uint64_t hits = 0;
   uint64_t scope = 0;     // bumped by every scope's start
   uint64_t swept = 0;     // the scope of the last sweep
+  uint64_t outer = 0;     // bumped by every outermost scope's start
   std::unordered_map<std::string, Kept> results;
 };
 
@@ -143,7 +144,7 @@ Memo& memo() {
 }  // namespace
 
 SuggestionMemo::SuggestionMemo() {
-  ++memo().depth;
+  if (memo().depth++ == 0) ++memo().outer;
   ++memo().scope;
 }
 
@@ -155,6 +156,8 @@ SuggestionMemo::~SuggestionMemo() {
 }
 
 bool suggestion_memo_active() { return memo().depth > 0; }
+
+uint64_t suggestion_memo_era() { return memo().depth > 0 ? memo().outer : 0; }
 
 bool recall_suggestions(const std::string& key) {
   Memo& m = memo();

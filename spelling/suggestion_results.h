@@ -57,6 +57,10 @@ class SuggestionMemo {
   SuggestionMemo& operator=(const SuggestionMemo&) = delete;
 };
 bool suggestion_memo_active();
+// The number of the outermost scope alive now (each one's differs), 0 when
+// none lives: results of other kinds kept under one number hold while it
+// lasts.
+uint64_t suggestion_memo_era();
 // The results kept under `key` made the current results: true; else false
 // and the results are left alone.
 bool recall_suggestions(const std::string& key);

@@ -372,7 +372,7 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
   if (!misfit_in_every_reading(pc, wc)) return false;
   // The masculine singular in -и before a plural; pronouns.
   if (in_i(a) && has_noun_plural(wc)) return false;
-  if (find_in_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
+  if (punct::find_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
   // Plural adjectives.
   if (a.gender == 3 &&
       (has_noun_plural(wc) || (a.suf == 7 && n.suf == 6) || n.suf == 5 || one_of(w, kMouthNouns)))
