@@ -94,9 +94,15 @@ const WordPair* find_b(int row, std::string_view w) {
 bool in_list(int row, std::string_view w) { return find_b(row, w) != nullptr; }
 
 bool in_alternatives(std::string_view w, std::string_view alternatives) {
-  bool found = false;
-  each_alternative(alternatives, [&](std::string_view a) { found = found || same_word(w, a); });
-  return found;
+  if (w.size() > alternatives.size()) return false;
+  size_t from = 0;
+  while (from <= alternatives.size()) {
+    const size_t bar = alternatives.find('|', from);
+    const size_t to = bar == std::string_view::npos ? alternatives.size() : bar;
+    if (to - from == w.size() && same_word(w, alternatives.substr(from, to - from))) return true;
+    from = to + 1;
+  }
+  return false;
 }
 
 bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too) {

@@ -82,5 +82,23 @@ TEST_F(CheckWordsLists, OddKeys) {
   EXPECT_EQ(punct::find_b(list_tables::kBCount, "x"), nullptr);
 }
 
+// "|"-separated alternatives, case ignored, empty alternatives included.
+TEST(CheckWordsAlternatives, WholeAlternativesOnly) {
+  struct Case {
+    const char* word;
+    const char* alternatives;
+    bool found;
+  };
+  const Case cases[] = {
+      {"НЕ", "ако|щом|не|но", true},  {"но", "ако|щом|не|но", true},  {"ако", "ако|щом|не|но", true},
+      {"н", "не|но", false},          {"неа", "не|но", false},        {"щом", "щом", true},
+      {"", "а||б", true},             {"", "а|б", false},             {"", "", true},
+      {"аб", "а|б", false},           {"а|б", "а|б", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(punct::in_alternatives(cp1251::from_utf8(c.word), cp1251::from_utf8(c.alternatives)), c.found)
+        << c.word << " in " << c.alternatives;
+}
+
 }  // namespace
 }  // namespace wb
