@@ -39,60 +39,92 @@ if [ -e "$build/data_real/alt/audio8/audio" ]; then
     ln -s "$build/data_real/alt/audio8/audio" "$work/start/alt/audio8/audio"
 fi
 
-# The first N words of the sayings, lines kept, in the program's 1251.
+# The first N words of the sayings, lines kept, in the program's 1251 (the
+# files are read to their end: no writer in the pipe is cut off).
 text_of() {
   grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others} |
-    awk -v n="$1" '{ c += NF; print; if (c >= n) exit }' |
+    awk -v n="$1" 'c < n { c += NF; print }' |
     iconv -f UTF-8 -t CP1251//TRANSLIT >"$2"
 }
 
-# CPU ticks of the process (utime + stime).
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU ticks of the process (utime + stime); fails when it is gone.
+ticks() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+  # The name between the brackets may hold blanks: count from after it.
+  awk '{ print $12 + $13 }' <<<"${stat##*) }"
+}
+
+# Says why a figure is missing, with the program's log, and fails.
+fail() {
+  echo "program_typing: $1; the program's log:" >&2
+  cat "$work/log" >&2 2>/dev/null || true
+  exit 1
+}
 
 # cpu_ms_per_key TEXT_FILE: the program started on the text, keys typed.
 per_key() {
   (cd "$work/start" && exec "$build/shell/wordbench" --boxes-to-stderr "$1") >>"$work/log" 2>&1 &
   pid=$!
   local id=""
-  for _ in $(seq 240); do
-    id="$(xdotool search --onlyvisible --name "Wordbench Spell Checker" 2>/dev/null | head -1)" || true
-    [ -n "$id" ] && break
-    sleep 0.5
+  # The main window of this process (not a window of another program, nor
+  # the splash, which goes once the data is loaded): its title, shown,
+  # and still there after the first run over the text.
+  local tries
+  for ((tries = 0; tries < 240; ++tries)); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its main window showed"
+    id="$(xdotool search --pid "$pid" --onlyvisible --name "Wordbench Spell Checker" 2>/dev/null | tail -1)" || true
+    if [ -n "$id" ]; then
+      sleep 5  # the first run over the text
+      xdotool getwindowname "$id" >/dev/null 2>&1 && break
+      id=""
+    else
+      sleep 0.5
+    fi
   done
-  [ -n "$id" ] || { echo "program_typing: no main window; the log:" >&2; cat "$work/log" >&2; exit 1; }
-  sleep 5  # the first run over the text
+  [ -n "$id" ] || fail "no main window of the program in 120 s"
   # A click into the text pane (its left edge at 42.2 % of the window's
   # width, its first line 96 pixels down), the caret to the end.
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  xdotool mousemove --window "$id" $((WIDTH * 422 / 1000 + 20)) 96 click 1
+  local geometry WIDTH=""
+  geometry="$(xdotool getwindowgeometry --shell "$id")" || fail "the main window went"
+  eval "$geometry"
+  [ -n "$WIDTH" ] || fail "the main window has no size"
+  xdotool mousemove --window "$id" $((WIDTH * 422 / 1000 + 20)) 96 click 1 || fail "no click into the window"
   sleep 1
   xdotool key --delay 100 ctrl+End
   sleep 3
   local before after
-  before="$(ticks "$pid")"
+  before="$(ticks "$pid")" || fail "the program ended before the keys"
   local k
   for ((k = 0; k < keys; ++k)); do
     if ((k % 6 == 0)); then xdotool key space; else xdotool type "а"; fi
     sleep "$(awk -v d="$delay" 'BEGIN { print d / 1000 }')"
   done
   sleep 3  # the last runs
-  after="$(ticks "$pid")"
+  after="$(ticks "$pid")" || fail "the program ended while the keys were typed"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
-  awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v k="$keys" 'BEGIN { printf "%.1f", t * 1000 / hz / k }'
+  LC_ALL=C awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v k="$keys" 'BEGIN { printf "%.1f", t * 1000 / hz / k }'
 }
 
 export WB_XVFB_LOG=/dev/null
+# Each figure is measured in a subshell of its own, whose failure ends the
+# script with its reason: never a line with a figure left empty.
 run_both() {
+  set -euo pipefail
   trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
   text_of "$words" "$work/big.txt"
   text_of 50 "$work/small.txt"
+  [ -s "$work/big.txt" ] && [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }
   local big small
   big="$(per_key "$work/big.txt")"
   small="$(per_key "$work/small.txt")"
+  for figure in "$big" "$small"; do
+    [[ "$figure" =~ ^[0-9]+\.[0-9]$ ]] || { echo "program_typing: no figure ('$figure')" >&2; exit 1; }
+  done
   echo "words=$words keys=$keys cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small"
 }
-export -f run_both per_key text_of ticks
+export -f run_both per_key text_of ticks fail
 export work build words keys delay
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both

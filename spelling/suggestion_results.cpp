@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace wb {
 
@@ -114,6 +115,8 @@ struct Memo {
   uint64_t hits = 0;
   uint64_t scope = 0;     // bumped by every scope's start
   uint64_t swept = 0;     // the scope of the last sweep
+  uint64_t outer = 0;     // bumped by every outermost scope's start
+  uint64_t era = 0;       // the outermost scope's number
   std::unordered_map<std::string, Kept> results;
 };
 
@@ -140,11 +143,37 @@ Memo& memo() {
   return *m;
 }
 
+// The memos set aside, the latest last.
+std::vector<Memo>& set_aside() {
+  static auto* const v = new std::vector<Memo>;
+  return *v;
+}
+
 }  // namespace
 
 SuggestionMemo::SuggestionMemo() {
-  ++memo().depth;
+  if (memo().depth++ == 0) memo().era = ++memo().outer;
   ++memo().scope;
+}
+
+SuggestionMemoAside::SuggestionMemoAside() {
+  Memo& m = memo();
+  set_aside().push_back(std::move(m));
+  Memo fresh;
+  fresh.hits = set_aside().back().hits;
+  fresh.scope = fresh.swept = set_aside().back().scope;
+  fresh.outer = set_aside().back().outer;
+  m = std::move(fresh);
+}
+
+SuggestionMemoAside::~SuggestionMemoAside() {
+  Memo& m = memo();
+  Memo back = std::move(set_aside().back());
+  set_aside().pop_back();
+  back.hits = m.hits;
+  back.outer = m.outer;
+  back.scope = std::max(back.scope, m.scope);
+  m = std::move(back);
 }
 
 SuggestionMemo::~SuggestionMemo() {
@@ -155,6 +184,8 @@ SuggestionMemo::~SuggestionMemo() {
 }
 
 bool suggestion_memo_active() { return memo().depth > 0; }
+
+uint64_t suggestion_memo_era() { return memo().depth > 0 ? memo().era : 0; }
 
 bool recall_suggestions(const std::string& key) {
   Memo& m = memo();

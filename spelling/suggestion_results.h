@@ -57,6 +57,21 @@ class SuggestionMemo {
   SuggestionMemo& operator=(const SuggestionMemo&) = delete;
 };
 bool suggestion_memo_active();
+// Sets the memo aside while it lives: the calls meanwhile find none (a
+// scope they open is an outermost one, with a number of its own), and at
+// its end the memo and its scopes are back as they were. A run from
+// scratch beside runs that share a memo.
+class SuggestionMemoAside {
+ public:
+  SuggestionMemoAside();
+  ~SuggestionMemoAside();
+  SuggestionMemoAside(const SuggestionMemoAside&) = delete;
+  SuggestionMemoAside& operator=(const SuggestionMemoAside&) = delete;
+};
+// The number of the outermost scope alive now (each one's differs), 0 when
+// none lives: results of other kinds kept under one number hold while it
+// lasts.
+uint64_t suggestion_memo_era();
 // The results kept under `key` made the current results: true; else false
 // and the results are left alone.
 bool recall_suggestions(const std::string& key);

@@ -25,6 +25,7 @@
 #include "morphology/queries_lemmas.h"
 #include "pipeline/checks/check_words.h"
 #include "pipeline/run/colours.h"
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 
 namespace wb::agreement {
@@ -281,18 +282,42 @@ struct WordFacts {
   AgreementInfo adj, nn;
 };
 
+struct FactsKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The facts of the words, by their bytes: kept over the runs while one
+// outermost suggestion memo scope lives (the word forms are the same
+// meanwhile), else for one pass. Emptied only before a pass starts.
+struct KnownFacts {
+  uint64_t era = 0;
+  std::unordered_map<std::string, WordFacts, FactsKeyHash, std::equal_to<>> words;
+};
+constexpr size_t kKnownFactsMax = size_t(1) << 18;
+
+std::unordered_map<std::string, WordFacts, FactsKeyHash, std::equal_to<>>& known_facts() {
+  static KnownFacts* const k = new KnownFacts;  // outlives every static scope
+  const uint64_t era = suggestion_memo_era();
+  if (era == 0 || era != k->era || k->words.size() >= kKnownFactsMax) k->words.clear();
+  k->era = era;
+  return k->words;
+}
+
 class Agreement {
  public:
-  explicit Agreement(PunctuationPass& p) : p_(p) {}
+  explicit Agreement(PunctuationPass& p) : p_(p), cache_(known_facts()) {}
 
   // Whether the pair (word i-1, word i) is reported; fp and fw are the
   // facts of the two words.
   bool reported(long i, const WordFacts& fp, const WordFacts& fw);
 
   const WordFacts& facts(long i) {
-    auto [at, fresh] = cache_.try_emplace(p_.word(i));
+    const char* w = cw(i);
+    auto found = cache_.find(std::string_view(w));
+    if (found != cache_.end()) return found->second;
+    auto [at, fresh] = cache_.try_emplace(std::string(w));
     if (fresh) {
-      const char* w = cw(i);
       WordFacts& f = at->second;
       f.adjective = GetAdjInfo(&f.adj, -1, w) != 0;
       f.noun = GetNounInfo(&f.nn, -1, w) != 0;
@@ -351,7 +376,7 @@ class Agreement {
 
   PunctuationPass& p_;
   TypeIds ids_;
-  std::unordered_map<std::string_view, WordFacts> cache_;
+  std::unordered_map<std::string, WordFacts, FactsKeyHash, std::equal_to<>>& cache_;
 };
 
 bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
@@ -372,7 +397,7 @@ bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
   if (!misfit_in_every_reading(pc, wc)) return false;
   // The masculine singular in -и before a plural; pronouns.
   if (in_i(a) && has_noun_plural(wc)) return false;
-  if (find_in_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
+  if (punct::find_b(kPronounList, pc) && (a.suf == 5 || a.suf == 43 || in_i(a))) return false;
   // Plural adjectives.
   if (a.gender == 3 &&
       (has_noun_plural(wc) || (a.suf == 7 && n.suf == 6) || n.suf == 5 || one_of(w, kMouthNouns)))

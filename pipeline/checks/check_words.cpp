@@ -1,13 +1,16 @@
 #include "pipeline/checks/check_words.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <unordered_map>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "morphology/context_patterns.h"
+#include "spelling/suggestion_results.h"
 
 namespace wb::punct {
 
@@ -27,12 +30,79 @@ bool all_capitals(std::string_view w) {
 
 bool line_break(std::string_view sep) { return has(sep, '\r') || has(sep, '\n'); }
 
-bool in_list(int row, std::string_view w) { return find_in_b(row, std::string(w).c_str()) != nullptr; }
+namespace {
+
+// The answers of find_b while one outermost suggestion memo scope lives,
+// per list row as long as the row is the same list (place, size, stamp).
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct RowAnswers {
+  const WordPair* first = nullptr;
+  long count = -1;
+  uint64_t stamp = 0;
+  std::unordered_map<std::string, const WordPair*, KeyHash, std::equal_to<>> found;
+};
+struct ListAnswers {
+  uint64_t era = 0;
+  size_t entries = 0;
+  std::array<RowAnswers, list_tables::kBCount> rows;
+  void clear() {
+    for (RowAnswers& r : rows) {
+      r.found = {};
+      r.count = -1;
+    }
+    entries = 0;
+  }
+};
+constexpr size_t kListAnswersMax = size_t(1) << 20;  // past it, they start again
+
+ListAnswers& list_answers() {
+  static ListAnswers* const a = new ListAnswers;  // outlives every static scope
+  return *a;
+}
+
+}  // namespace
+
+const WordPair* find_b(int row, std::string_view w) {
+  if (row < 0 || row >= list_tables::kBCount) return nullptr;
+  ListAnswers& a = list_answers();
+  const uint64_t era = suggestion_memo_era();
+  if (era != a.era) {
+    if (a.entries > 0) a.clear();
+    a.era = era;
+  }
+  if (era == 0) return find_in_b(row, std::string(w).c_str());
+  RowAnswers& r = a.rows[size_t(row)];
+  const ListInfo& list = b_glob[size_t(row)];
+  if (r.first != list.first || r.count != list.count || r.stamp != list.stamp) {
+    a.entries -= r.found.size();
+    r.found = {};
+    r.first = list.first;
+    r.count = list.count;
+    r.stamp = list.stamp;
+  }
+  if (const auto it = r.found.find(w); it != r.found.end()) return it->second;
+  const WordPair* found = find_in_b(row, std::string(w).c_str());
+  if (a.entries >= kListAnswersMax) a.clear();
+  r.found.emplace(std::string(w), found);
+  ++a.entries;
+  return found;
+}
+
+bool in_list(int row, std::string_view w) { return find_b(row, w) != nullptr; }
 
 bool in_alternatives(std::string_view w, std::string_view alternatives) {
-  bool found = false;
-  each_alternative(alternatives, [&](std::string_view a) { found = found || same_word(w, a); });
-  return found;
+  if (w.size() > alternatives.size()) return false;
+  size_t from = 0;
+  while (from <= alternatives.size()) {
+    const size_t bar = alternatives.find('|', from);
+    const size_t to = bar == std::string_view::npos ? alternatives.size() : bar;
+    if (to - from == w.size() && same_word(w, alternatives.substr(from, to - from))) return true;
+    from = to + 1;
+  }
+  return false;
 }
 
 bool matches(const PunctuationPass& p, long i, std::string_view pattern, bool after_too) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "foundation/list_store_types.h"
 #include "pipeline/checks/punctuation_block.h"
 #include "text/one_of.h"
 
@@ -25,6 +26,11 @@ bool line_break(std::string_view sep);
 
 // The word is a key of the sorted list row (binary search).
 bool in_list(int row, std::string_view w);
+// find_in_b for the checks: while an outermost suggestion memo scope lives
+// (the runs between two drops of the main window's kept runs), the answers
+// are kept per row and word, and a row that is another list since (a
+// reload, a change) starts again.
+const WordPair* find_b(int row, std::string_view w);
 
 // One of the items, without regard to case / byte for byte.
 using cp1251::exactly_one_of;

@@ -386,8 +386,8 @@ struct TokenFacts {
       const char* w = p.token(i).word;
       if (!w || !*w) continue;
       uint8_t f = table.of(p.word(i));
-      if (any1 && find_in_b(kComma1, w)) f |= kInFirst;
-      if (any2 && find_in_b(kComma2, w)) f |= kInSecond;
+      if (any1 && punct::find_b(kComma1, w)) f |= kInFirst;
+      if (any2 && punct::find_b(kComma2, w)) f |= kInSecond;
       facts[size_t(i)] = f;
     }
   }

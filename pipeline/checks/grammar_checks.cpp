@@ -94,7 +94,7 @@ bool xyx(const PunctuationPass& p, long i, int conjunction, int preposition) {
   if (x.empty() || y.empty() || !same_word(x, x1) || same_word(x, y)) return false;
   if (ascii_latin.has(x[0]) && ascii_latin.has(y[0])) return false;
   const std::string xs = s(x), ys = s(y);
-  if (!find_in_b(kBulgarian, xs.c_str()) && !find_in_b(kBulgarian, ys.c_str())) return false;
+  if (!punct::find_b(kBulgarian, xs) && !punct::find_b(kBulgarian, ys)) return false;
   if (one_of(x, gl_fx_num_simple) && one_of(y, gl_fx_num_simple)) return false;
   for (int type : {conjunction, preposition})
     if (type > 0 && (TypeHas(xs.c_str(), type) || TypeHas(ys.c_str(), type))) return false;

@@ -191,9 +191,9 @@ bool pair_lists_loaded() {
 }
 PairFind find_pair(std::string key) {
   if (key.size() > kKeyMax) key.resize(kKeyMax);
-  if (const WordPair* w = find_in_b(kRisk, key.c_str())) return {w, true};
-  if (const WordPair* w = find_in_b(kMisspelling, key.c_str())) return {w, false};
-  if (const WordPair* w = find_in_b(kMissFast, key.c_str())) return {w, false};
+  if (const WordPair* w = punct::find_b(kRisk, key)) return {w, true};
+  if (const WordPair* w = punct::find_b(kMisspelling, key)) return {w, false};
+  if (const WordPair* w = punct::find_b(kMissFast, key)) return {w, false};
   return {};
 }
 

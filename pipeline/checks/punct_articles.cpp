@@ -240,7 +240,7 @@ void preposition_full_article(PunctuationPass& p) {
   FindingSection f(p, u"<предлог><пълен член>");
   for (long t = 0; t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
-    if (w.empty() || n.empty() || !find_in_b(kComma1, s(w).c_str())) continue;
+    if (w.empty() || n.empty() || !punct::find_b(kComma1, w)) continue;
     if (!blank_only(p.separator(t + 1)) || same_word(n, "лакът"_cp)) continue;
     const std::string sugg = article_swap(n, kFull, kShort);
     if (sugg.empty() || preposition_exempt(p, t, t + 1)) continue;
@@ -288,7 +288,7 @@ void short_article_before_sam(PunctuationPass& p) {
     const std::string sugg = article_swap(w, kShort, kFull);
     if (sugg.empty() || exempt_human(w) || capitalised_word(w) || look_alike(w, false)) continue;
     const std::string_view before = timed && t >= 4 ? p.word(t - 4) : p.word(t - 1);
-    if (find_in_b(kComma1, s(before).c_str()) || (!before.empty() && ascii_digit.has(before[0]))) continue;
+    if (punct::find_b(kComma1, before) || (!before.empty() && ascii_digit.has(before[0]))) continue;
     if (one_of(n, {"си"_cp, "са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp})) continue;
     const std::string_view prev = p.word(t - 1);
     if (blank_only(sep) &&
@@ -310,7 +310,7 @@ void short_article_sentence_start(PunctuationPass& p) {
     if (IsEndOfSentence(p.token(t + 1).separator)) continue;
     if (same_word(n, "се"_cp)) {
       const std::string after = s(p.word(t + 2));
-      if (IsEndOfSentence(p.token(t + 2).separator) || find_in_b(kComma1, after.c_str()) ||
+      if (IsEndOfSentence(p.token(t + 2).separator) || punct::find_b(kComma1, after) ||
           TypeHas(after.c_str(), kTypeAdverb188) || one_of(after, {"да"_cp, "и"_cp}))
         continue;
     }

@@ -11,6 +11,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/queries_core.h"
 #include "morphology/queries_lemmas.h"
+#include "pipeline/checks/check_words.h"
 #include "pipeline/checks/punctuation_block.h"
 #include "pipeline/reports/reports_after.h"
 #include "text/cp1251.h"
@@ -31,7 +32,7 @@ std::string s(std::string_view v) { return std::string(v); }
 bool sentence_end(char ch) { return ch == '.' || ch == '!' || ch == '?' || ch == '\x85'; }
 bool closing_quote(char ch) { return ch == '\xBB' || ch == '\x93' || ch == '"'; }
 
-bool known(const std::string& w) { return w.size() <= kJoinMax && find_in_b(kBulgarian, w.c_str()); }
+bool known(const std::string& w) { return w.size() <= kJoinMax && punct::find_b(kBulgarian, w); }
 
 bool marker_letter(std::string_view w) {
   return w.size() == 1 && std::string_view("ACDEFILMPST").find(w[0]) != std::string_view::npos;
@@ -74,11 +75,11 @@ bool subtitle_reported(const PunctuationPass& p, long i, std::string_view sep, s
   if (IsTypeProperOnly(w.c_str()) || TypeHasAscii(w.c_str(), ascii_proper) != -1) return false;
   for (const char* code : {"76n", "78t", "78n", "trans", "cult", "abbr"})
     if (has_type_code(w, code)) return false;
-  if (!find_in_b(kBulgarian, w.c_str()) || find_in_b(kCapit, w.c_str())) return false;
+  if (!punct::find_b(kBulgarian, w) || punct::find_b(kCapit, w)) return false;
   const char last = sep.back();
   if (ascii_apos.has(last) || last == '\x94' || last == '"' || last == '\x93') return false;
   const std::string prev = s(p.word(i - 1));
-  const bool preposition = find_in_b(kComma1, prev.c_str()) && !same_word(prev, "отвъд"_cp) &&
+  const bool preposition = punct::find_b(kComma1, prev) && !same_word(prev, "отвъд"_cp) &&
                            !same_word(prev, "отсам"_cp) && !same_word(prev, "оттатък"_cp);
   if (preposition) return false;
   const bool t189 = has_type_code(prev, "189") && !same_word(prev, "я"_cp) &&

@@ -9,6 +9,7 @@
 #include "foundation/list_store_types.h"
 #include "foundation/text_sentence.h"
 #include "morphology/context_patterns.h"
+#include "pipeline/checks/check_words.h"
 #include "pipeline/checks/punctuation_block.h"
 #include "pipeline/reports/reports_after.h"
 #include "text/cp1251.h"
@@ -161,7 +162,7 @@ void print_punct_space_small_letter(PunctuationPass& p, std::u16string_view head
         std::string two_back = s(p.word(i - 2));
         const size_t hyphen = two_back.find('-');
         if (hyphen != std::string::npos) two_back = two_back.substr(hyphen + 1);
-        if (find_in_b(kRomanList, two_back.c_str())) continue;
+        if (punct::find_b(kRomanList, two_back)) continue;
       }
     }
     if (w.empty() || !ascii_lower.has(w[0])) continue;

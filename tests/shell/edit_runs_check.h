@@ -20,6 +20,7 @@
 #include "base/window_handles.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 
 namespace wb::testing_main {
@@ -38,8 +39,10 @@ inline Shown shown(Pane text, Pane report) {
 }
 
 // The report run over the text on fresh panes in memory, as the first run
-// over a text just loaded.
+// over a text just loaded: no result the window's runs keep (suggestions,
+// list answers, word facts) serves it.
 inline Shown from_scratch(const std::u16string& text) {
+  const SuggestionMemoAside fresh;
   platform::MemoryRichPane t, r;
   for (platform::MemoryRichPane* pane : {&t, &r}) pane->set_text_limit(0x7FFFFFF);
   t.set_char_format(platform::SCF_DEFAULT, hBigReRight->get_char_format(platform::SCF_DEFAULT));

@@ -56,5 +56,33 @@ TEST(SuggestionResults, AReaderThatCutsTheTextDoesNotConfuseTheWriter) {
   EXPECT_STREQ(spelling_sh, "d");
 }
 
+// A run from scratch beside runs that share a memo: it sees none of the
+// kept results and has an era of its own; afterwards all is as it was.
+TEST(SuggestionResults, AMemoSetAsideComesBackWhole) {
+  SuggestionMemo held;
+  const uint64_t era = suggestion_memo_era();
+  ASSERT_NE(era, 0u);
+  clear_suggestion_results();
+  ASSERT_TRUE(put_suggestion("kept", "1. kept"));
+  remember_suggestions("word");
+  {
+    const SuggestionMemoAside aside;
+    EXPECT_FALSE(suggestion_memo_active());
+    EXPECT_EQ(suggestion_memo_era(), 0u);
+    EXPECT_FALSE(recall_suggestions("word"));
+    SuggestionMemo scratch;
+    EXPECT_NE(suggestion_memo_era(), 0u);
+    EXPECT_NE(suggestion_memo_era(), era);
+    EXPECT_FALSE(recall_suggestions("word"));
+    clear_suggestion_results();
+    ASSERT_TRUE(put_suggestion("other", "1. other"));
+    remember_suggestions("word");
+  }
+  EXPECT_EQ(suggestion_memo_era(), era);
+  clear_suggestion_results();
+  ASSERT_TRUE(recall_suggestions("word"));
+  EXPECT_STREQ(spelling_sh, "kept");
+}
+
 }  // namespace
 }  // namespace wb
