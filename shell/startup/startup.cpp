@@ -217,8 +217,10 @@ StartupReport run_startup(const StartupOptions& options) {
   gmake1();
   if (!gl_LITE_VERSION) gmake3(1);
   smake();
-  if (option_int(opt_row::LOAD_SMAKE2)) smake2();
-  smakeR();
+  // The corpus edition's main window opens the Bulgarian text window
+  // with its table.
+  if (option_int(opt_row::LOAD_SMAKE2) && (!options.text_tables_later || gl_CORPUS_TRANSLATION)) smake2();
+  if (!options.text_tables_later) smakeR();
   register_clause_stress_phase();
   register_report_phases();
   set_pipeline_questions(show_pipeline_question);
@@ -248,6 +250,11 @@ StartupReport run_startup(const StartupOptions& options) {
 }
 
 }  // namespace
+
+void make_later_text_tables() {
+  if (option_int(opt_row::LOAD_SMAKE2) && !bgtext_token_table.exists()) smake2();
+  if (!main_token_table.exists()) smakeR();
+}
 
 StartupReport wordbench_startup(const StartupOptions& options) {
   // The loaders hand their fatal errors up; here the box is shown and the

@@ -23,6 +23,10 @@ struct StartupOptions {
   std::function<void()> before_data;
   // Called as each step ends, with its name.
   std::function<void(const char*)> step_done;
+  // The main text table and the Bulgarian text table (unless the corpus
+  // edition's window needs it at once) are left to make_later_text_tables:
+  // a start that shows its windows first.
+  bool text_tables_later = false;
 };
 
 struct StartupReport {
@@ -45,6 +49,11 @@ void sort_compiled_word_tables();
 // loader (a capacity fault, a missing or damaged file) comes back here: its
 // box is shown and the process ends with its exit code.
 StartupReport wordbench_startup(const StartupOptions& options);
+
+// The text tables a start with text_tables_later left: the Bulgarian text
+// table when LOAD_SMAKE2 asks for it, then the main one. A table that
+// exists (a run made it meanwhile) is kept as it is.
+void make_later_text_tables();
 
 // gl_dir_customdic, gl_dir_wav77, gl_dir_wav78 (base/folders.h) are set here.
 
