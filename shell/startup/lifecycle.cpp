@@ -171,7 +171,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_capture_waiting = false;
 
   StartupOptions so = o.startup;
-  so.text_tables_later = o.finish_after_paint;
+  so.text_tables_later = so.word_forms_later = o.finish_after_paint;
   so.step_done = [](const char* step) { record_step(step); };
   so.before_data = [&o] {
     build_edition_titles();
@@ -227,6 +227,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   const bool capture = o.capture_clipboard && o.file.empty();
   auto finish = [later = o.finish_after_paint, capture, file = o.file] {
     if (later) {
+      load_later_word_forms(g_state.report);
       make_later_text_tables();
       record_step("after the first paint");
     }

@@ -33,8 +33,9 @@ struct LifecycleOptions {
   // Take the clipboard's text as the watch of it starts (the windowed
   // program); never when a file is named.
   bool capture_clipboard = false;
-  // What can follow the windows (the main and Bulgarian text tables, the
-  // first-run message, the start-up clipboard capture, the named file) is
+  // What can follow the windows (the word forms, the main and Bulgarian
+  // text tables, the first-run message, the start-up clipboard capture,
+  // the named file) is
   // left to the message loop after the front window's first paint, and
   // done before any input of the user reaches a window. Otherwise it is
   // done before start_wordbench returns.

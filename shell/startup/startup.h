@@ -27,10 +27,15 @@ struct StartupOptions {
   // edition's window needs it at once) are left to make_later_text_tables:
   // a start that shows its windows first.
   bool text_tables_later = false;
+  // The word-form dictionary is left to load_later_word_forms (outside
+  // maintainer mode and without the info window at start, whose runs come
+  // before that); the inflection types are completed as ever.
+  bool word_forms_later = false;
 };
 
 struct StartupReport {
   StoreStartupReport store;
+  bool word_forms_left = false;  // for load_later_word_forms
   int random_start = 0;     // the number drawn from 12,100 to 12,600
   int64_t total_us = 0;     // elapsed time of the whole start-up
 };
@@ -54,6 +59,10 @@ StartupReport wordbench_startup(const StartupOptions& options);
 // table when LOAD_SMAKE2 asks for it, then the main one. A table that
 // exists (a run made it meanwhile) is kept as it is.
 void make_later_text_tables();
+
+// The word forms a start left (report.word_forms_left): loaded, counted
+// into the report and compared with b_bulgarian as the start does.
+void load_later_word_forms(StartupReport& report);
 
 // gl_dir_customdic, gl_dir_wav77, gl_dir_wav78 (base/folders.h) are set here.
 

@@ -28,6 +28,8 @@
 #include "platform/window_host.h"
 #include "platform/clipboard.h"
 #include "pipeline/tokens/token_tables.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary/dictionary_window.h"
@@ -108,6 +110,13 @@ class LifecycleTest : public ::testing::Test {
       hBigReRight = windows.item_pane(w, 1171);
       return w;
     };
+  }
+  // A lemma list in the data folder: the start generates its word forms.
+  void with_word_forms() {
+    init_inflection_types();
+    d.raw("alt/bgtypes2/_a2.txt",
+          make_lemma_file_a2(cp1251::from_utf8("хляб 2\nвяра 43\nплета 145az\nград 1\nжена 41\nсело 54\n"
+                                               "нов 76\nтук 188\nпреподавател 1\nучителка 41\n")));
   }
   void counter_before_this_run(int runs) {
     d.raw("alt/set.txt", std::to_string(encode_run_count(runs)));
@@ -205,7 +214,7 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
     Window w = windows.create_dialog(t, [](Window, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
       if (m == p::WM_COMMAND && wp == kTestButton) {
         ++g_commands;
-        g_tables_at_command = main_token_table.exists() && bgtext_token_table.exists();
+        g_tables_at_command = main_token_table.exists() && bgtext_token_table.exists() && bgmul_ct > 0;
       }
       return 0;
     });
@@ -215,6 +224,7 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
   counter_before_this_run(0);
   d.setting("SPELL_CHECKER", "1");
   d.write_settings();
+  with_word_forms();
   p::default_clipboard().put_text_w(u"копиран при старта");
   LifecycleOptions o;
   o.startup.start_folder = d.start_dir();
@@ -232,6 +242,9 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
   EXPECT_FALSE(bgtext_token_table.exists());
   EXPECT_TRUE(boxes_captioned(WBtitleS).empty());
   EXPECT_EQ(hBigReRight->get_text(), u"");
+  EXPECT_EQ(bgmul_ct, 0);
+  EXPECT_EQ(s.report.store.word_forms, -1);
+  EXPECT_GT(bgtypesct, 0) << "the inflection types are complete before the windows";
 
   const bool user_action = GetParam().first(windows);
   EXPECT_FALSE(windows.deferred_work_waiting());
@@ -239,6 +252,9 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
   EXPECT_TRUE(bgtext_token_table.exists());
   EXPECT_EQ(boxes_captioned(WBtitleS).size(), 1u);
   EXPECT_EQ(hBigReRight->get_text(), u"копиран при старта");
+  EXPECT_GT(bgmul_ct, 20);
+  EXPECT_EQ(s.report.store.word_forms, bgmul_ct);
+  ASSERT_NE(find_word_form("жената"_cp.data()), nullptr);
   if (user_action) {
     EXPECT_EQ(g_commands, 1);
     EXPECT_TRUE(g_tables_at_command);
@@ -267,6 +283,24 @@ TEST_F(LifecycleTest, AStartWithoutTheOptionLeavesNothingForLater) {
   EXPECT_FALSE(windows.deferred_work_waiting());
   EXPECT_TRUE(main_token_table.exists());
   EXPECT_TRUE(bgtext_token_table.exists());
+}
+
+// The info window at start runs before the loop: with it (and in
+// maintainer mode) the word forms load before the windows.
+TEST_F(LifecycleTest, TheInfoWindowAtStartFindsTheWordFormsLoaded) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1").setting("SHOW_INFO", "1");
+  d.write_settings();
+  with_word_forms();
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  o.finish_after_paint = true;
+  LifecycleState& s = start_wordbench(o);
+  EXPECT_GT(bgmul_ct, 0);
+  EXPECT_EQ(s.report.store.word_forms, bgmul_ct);
+  EXPECT_TRUE(windows.deferred_work_waiting());  // the text tables still follow
 }
 
 // SHOW_INFO opens the info window through the main window's "инфо" once
