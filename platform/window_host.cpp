@@ -582,6 +582,7 @@ void MemoryWindowHost::set_window_keys(Window w, std::vector<Accelerator> keys) 
 }
 
 bool MemoryWindowHost::press_key(int key, unsigned modifiers) {
+  run_deferred_work();
   if (modal_depth_ == 0)
     for (const auto& [w, win] : windows_) {
       if (!focused_item(w)) continue;
@@ -606,12 +607,14 @@ bool MemoryWindowHost::translate_accelerator(const Msg& m) {
 }
 
 std::intptr_t MemoryWindowHost::click_check(Window w, int id) {
+  run_deferred_work();
   if (!is_window(w) || !item_enabled(w, id) || !item_shown(w, id)) return 0;
   set_item_checked(w, id, !item_checked(w, id));
   return send(w, WM_COMMAND, std::uintptr_t(id), 0);
 }
 
 std::intptr_t MemoryWindowHost::click(Window w, int id) {
+  run_deferred_work();
   auto it = windows_.find(w);
   if (it == windows_.end() || !item_enabled(w, id) || !item_shown(w, id)) return 0;
   for (const DialogItem& i : it->second->tmpl.items)
@@ -683,6 +686,7 @@ std::vector<MenuItem> MemoryWindowHost::menu_bar(Window w) const {
 }
 
 bool MemoryWindowHost::choose(Window w, int id) {
+  run_deferred_work();
   MenuItem m = menu_item(w, id);
   if (m.id == 0 || !m.enabled || !m.items.empty()) return false;
   send(w, WM_COMMAND, std::uintptr_t(id), 0);
@@ -733,8 +737,12 @@ void MemoryWindowHost::tray_event(unsigned mouse_message) {
   if (tray_owner_ != 0) send(tray_owner_, tray_message_, std::uintptr_t(tray_id_), mouse_message);
 }
 
+bool MemoryWindowHost::paint(Window) { return run_deferred_work(); }
+
 int MemoryWindowHost::run_loop() {
-  // Nothing arrives by itself here: the loop ends at once unless a quit came.
+  // Nothing arrives by itself here but the work waiting for a paint; the
+  // loop ends at once unless a quit came.
+  run_deferred_work();
   int code = quit_code_;
   quit_ = false;
   quit_code_ = 0;
@@ -776,6 +784,23 @@ void MemoryWindowHost::reset() {
   quit_code_ = 0;
   modal_depth_ = 0;
   on_modal = nullptr;
+  forget_deferred_work();
+}
+
+void WindowHost::after_first_paint(Window w, std::function<void()> work) {
+  if (!work) return;
+  const bool first = deferred_.empty();
+  deferred_.push_back(std::move(work));
+  if (first) arm_after_paint(w);
+}
+
+bool WindowHost::run_deferred_work() {
+  if (deferred_.empty()) return false;
+  // Taken first: work that pumps messages (a box) meets an empty queue.
+  std::vector<std::function<void()>> now = std::move(deferred_);
+  deferred_.clear();
+  for (auto& work : now) work();
+  return true;
 }
 
 namespace {

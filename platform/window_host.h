@@ -352,6 +352,27 @@ class WindowHost {
   // The one message loop: returns the code given to quit.
   virtual int run_loop() = 0;
   virtual void quit(int code) = 0;
+
+  // Work that may wait until the window has shown itself (the rest of a
+  // start behind the shown window): the loop runs it once the window has
+  // been painted (soon when it is not shown), and in any case before the
+  // user's first input (a key, a mouse button, the wheel, a drop) reaches
+  // a window, so no user action meets it undone. Work queued before the
+  // first ran runs after it, in order.
+  void after_first_paint(Window w, std::function<void()> work);
+  // Runs the queued work now (a caller that must see it done: a request
+  // from another copy, a clipboard change); false when none waited. Work
+  // queued while it runs waits for the next turn.
+  bool run_deferred_work();
+  bool deferred_work_waiting() const { return !deferred_.empty(); }
+
+ protected:
+  // Arranges that run_deferred_work comes after the window's first paint.
+  virtual void arm_after_paint(Window w) = 0;
+  void forget_deferred_work() { deferred_.clear(); }
+
+ private:
+  std::vector<std::function<void()>> deferred_;
 };
 
 class MemoryWindowHost : public WindowHost {
@@ -444,6 +465,10 @@ class MemoryWindowHost : public WindowHost {
   void kill_timer(Window w, int id) override;
 
   // --- for tests ---
+  // The window shown and painted: the loop's turn for the work queued with
+  // after_first_paint (run_loop, press_key, click, click_check and choose
+  // run it first too). False when none waited.
+  bool paint(Window w);
   // The interval of a running timer (none: not running).
   std::optional<unsigned> timer_interval(Window w, int id) const;
   // The timer's tick as the loop gives it: WM_TIMER to the window when the
@@ -494,6 +519,9 @@ class MemoryWindowHost : public WindowHost {
   // What a modal dialog does while it is open (its window is given).
   std::function<void(Window)> on_modal;
   void reset();
+
+ protected:
+  void arm_after_paint(Window) override {}  // the test's paint() or the loop runs it
 
  private:
   struct Win;

@@ -225,7 +225,13 @@ class QtWindowHost : public WindowHost {
   // Adopts a window made elsewhere (the main window): it gets a handle.
   void adopt(QtDialog* d);
 
+ protected:
+  // A watch of the window's first paint and of the user's first input
+  // (qt_after_paint.cpp).
+  void arm_after_paint(Window w) override;
+
  private:
+  std::unique_ptr<QObject> paint_watch_;
   // Installs the filter that offers key presses to the keys (once).
   void filter_keys();
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/window_handles.h"
 #include "foundation/list_store_image.h"
 #include "platform/box_title.h"
 #include "platform/fatal_error.h"
@@ -98,7 +98,10 @@ void watch_clipboard() {
   static bool watching = false;  // one watch, however often asked
   if (std::exchange(watching, true)) return;
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] {
-    platform::guard_event([] { on_clipboard_change(); });
+    // A change before the start's own capture is served by that capture.
+    platform::guard_event([] {
+      if (!finish_start_now()) on_clipboard_change();
+    });
   });
 }
 
@@ -135,6 +138,8 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
   // load from the lists).
   set_data_images(true);
   o.capture_clipboard = !cl.quit_after_start;
+  // The main window shows before the work that can follow it.
+  o.finish_after_paint = true;
   int code = 0;
   try {
     LifecycleState& state = start_wordbench(o);
@@ -144,8 +149,11 @@ int run_windowed(int argc, char** argv, const CommandLine& cl) {
     // the start-up (unless a file was named).
     watch_clipboard();
     if (cl.quit_after_start) {
-      print_steps(state);
-      QTimer::singleShot(0, [] { platform::guard_event([] { end_program(); }); });
+      // After the work that follows the first paint, whose step is timed too.
+      windows.after_first_paint(hBig != 0 ? hBig : hMain, [&state] {
+        print_steps(state);
+        end_program();
+      });
     }
     code = windows.run_loop();
   } catch (const InstanceHandedOver&) {

@@ -49,6 +49,7 @@ namespace {
 
 LifecycleState g_state;
 bool g_ending = false;
+bool g_capture_waiting = false;  // the start's capture is still to come
 
 p::WindowHost& host() { return p::window_host(); }
 
@@ -167,7 +168,10 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_state.first_window_us = g_state.windows_us = 0;
   g_ending = false;
 
+  g_capture_waiting = false;
+
   StartupOptions so = o.startup;
+  so.text_tables_later = so.word_forms_later = o.finish_after_paint;
   so.step_done = [](const char* step) { record_step(step); };
   so.before_data = [&o] {
     build_edition_titles();
@@ -220,18 +224,40 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
     g_state.windows_us = elapsed_since_start();
     if (g_state.first_window_us == 0) g_state.first_window_us = g_state.windows_us;
   }
-  show_first_run_message();
-  // Joining the clipboard watch takes the text on the clipboard now; a
-  // file named on the command line is opened last, as File > Open opens
-  // it (which stops the capture), and no start-up capture is made before
-  // it: that file is what the main window shows.
-  if (o.capture_clipboard && o.file.empty()) on_clipboard_change();
-  open_named_file(o.file);
+  const bool capture = o.capture_clipboard && o.file.empty();
+  auto finish = [later = o.finish_after_paint, capture, file = o.file] {
+    if (later) {
+      load_later_word_forms(g_state.report);
+      make_later_text_tables();
+      record_step("after the first paint");
+    }
+    show_first_run_message();
+    // Joining the clipboard watch takes the text on the clipboard now; a
+    // file named on the command line is opened last, as File > Open opens
+    // it (which stops the capture), and no start-up capture is made before
+    // it: that file is what the main window shows.
+    g_capture_waiting = false;
+    if (capture) on_clipboard_change();
+    open_named_file(file);
+  };
+  if (o.finish_after_paint) {
+    g_capture_waiting = capture;
+    host().after_first_paint(hBig != 0 ? hBig : hMain, std::move(finish));
+  } else {
+    finish();
+  }
   return g_state;
+}
+
+bool finish_start_now() {
+  const bool capture = g_capture_waiting;
+  host().run_deferred_work();
+  return capture;
 }
 
 void serve_instance_requests() {
   if (!g_state.server) return;
+  finish_start_now();  // a handed file comes after the start's own
   for (const std::string& request : g_state.server->serve(p::monotonic_ms())) {
     open_named_file(cp1251::utf8_to_utf16(request));
     Window front = hBig != 0 ? hBig : hMain;
@@ -342,6 +368,7 @@ void reset_lifecycle_state() {
   g_state.first_window_us = g_state.windows_us = 0;
   g_state.report = {};
   g_ending = false;
+  g_capture_waiting = false;
   previous_exact.clear();
   nologfile_fg = 0;
   run_counter = 0;

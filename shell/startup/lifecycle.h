@@ -33,6 +33,13 @@ struct LifecycleOptions {
   // Take the clipboard's text as the watch of it starts (the windowed
   // program); never when a file is named.
   bool capture_clipboard = false;
+  // What can follow the windows (the word forms, the main and Bulgarian
+  // text tables, the first-run message, the start-up clipboard capture,
+  // the named file) is
+  // left to the message loop after the front window's first paint, and
+  // done before any input of the user reaches a window. Otherwise it is
+  // done before start_wordbench returns.
+  bool finish_after_paint = false;
 };
 
 // How long each step took (microseconds), in order.
@@ -61,6 +68,12 @@ struct InstanceHandedOver {};
 // (exit code 1), sending the running copy nothing.
 LifecycleState& start_wordbench(const LifecycleOptions& options);
 LifecycleState& lifecycle_state();
+
+// The start's remaining work (finish_after_paint) done now when it still
+// waits, for what comes from outside the windows (a clipboard change, a
+// request of another copy). True when that work took the clipboard: a
+// change notice that came before it is then served already.
+bool finish_start_now();
 
 // A file named on the command line or handed over by a later start: into
 // the main window's text pane as File > Open loads it ("On" ticked, real

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "corpus/corpus_state.h"
 #include "corpus/example_search.h"
@@ -187,13 +188,22 @@ StartupReport run_startup(const StartupOptions& options) {
   store.maintainer = is_maintainer_mode();
   // The inflection types are completed and the word forms generated right
   // after the lists (the store compares their count with b_bulgarian).
-  store.load_word_forms = [folder = dir_alt]() -> long {
+  auto complete_types = [] {
     calculate_suff_ct();
     init_bgtype_pos();
     build_slab_id_bot();
-    return load_bgmul(folder);
   };
+  // The info window at start and the maintainer's checks run before the
+  // loop: they find the forms loaded.
+  report.word_forms_left =
+      options.word_forms_later && !store.maintainer && !gl_SHOW_INFO;
+  if (!report.word_forms_left)
+    store.load_word_forms = [folder = dir_alt, complete_types]() -> long {
+      complete_types();
+      return load_bgmul(folder);
+    };
   report.store = load_store(store);
+  if (report.word_forms_left) complete_types();
   progress(log, "word lists loaded");
   fix_english_types();
   // The curation target menus and the pane popups, in every edition and mode.
@@ -217,8 +227,10 @@ StartupReport run_startup(const StartupOptions& options) {
   gmake1();
   if (!gl_LITE_VERSION) gmake3(1);
   smake();
-  if (option_int(opt_row::LOAD_SMAKE2)) smake2();
-  smakeR();
+  // The corpus edition's main window opens the Bulgarian text window
+  // with its table.
+  if (option_int(opt_row::LOAD_SMAKE2) && (!options.text_tables_later || gl_CORPUS_TRANSLATION)) smake2();
+  if (!options.text_tables_later) smakeR();
   register_clause_stress_phase();
   register_report_phases();
   set_pipeline_questions(show_pipeline_question);
@@ -248,6 +260,19 @@ StartupReport run_startup(const StartupOptions& options) {
 }
 
 }  // namespace
+
+void make_later_text_tables() {
+  if (option_int(opt_row::LOAD_SMAKE2) && !bgtext_token_table.exists()) smake2();
+  if (!main_token_table.exists()) smakeR();
+}
+
+void load_later_word_forms(StartupReport& report) {
+  if (!std::exchange(report.word_forms_left, false)) return;
+  const int64_t t0 = int64_t(wordbench_mdate());
+  report.store.word_forms = load_bgmul(dir_alt);
+  report.store.forms_us = int64_t(wordbench_mdate()) - t0;
+  report.store.bulg_cut = set_bulgarian_cut(report.store.word_forms);
+}
 
 StartupReport wordbench_startup(const StartupOptions& options) {
   // The loaders hand their fatal errors up; here the box is shown and the

@@ -23,10 +23,19 @@ struct StartupOptions {
   std::function<void()> before_data;
   // Called as each step ends, with its name.
   std::function<void(const char*)> step_done;
+  // The main text table and the Bulgarian text table (unless the corpus
+  // edition's window needs it at once) are left to make_later_text_tables:
+  // a start that shows its windows first.
+  bool text_tables_later = false;
+  // The word-form dictionary is left to load_later_word_forms (outside
+  // maintainer mode and without the info window at start, whose runs come
+  // before that); the inflection types are completed as ever.
+  bool word_forms_later = false;
 };
 
 struct StartupReport {
   StoreStartupReport store;
+  bool word_forms_left = false;  // for load_later_word_forms
   int random_start = 0;     // the number drawn from 12,100 to 12,600
   int64_t total_us = 0;     // elapsed time of the whole start-up
 };
@@ -45,6 +54,15 @@ void sort_compiled_word_tables();
 // loader (a capacity fault, a missing or damaged file) comes back here: its
 // box is shown and the process ends with its exit code.
 StartupReport wordbench_startup(const StartupOptions& options);
+
+// The text tables a start with text_tables_later left: the Bulgarian text
+// table when LOAD_SMAKE2 asks for it, then the main one. A table that
+// exists (a run made it meanwhile) is kept as it is.
+void make_later_text_tables();
+
+// The word forms a start left (report.word_forms_left): loaded, counted
+// into the report and compared with b_bulgarian as the start does.
+void load_later_word_forms(StartupReport& report);
 
 // gl_dir_customdic, gl_dir_wav77, gl_dir_wav78 (base/folders.h) are set here.
 

@@ -26,6 +26,10 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "platform/window_host.h"
+#include "platform/clipboard.h"
+#include "pipeline/tokens/token_tables.h"
+#include "morphology/inflection_types.h"
+#include "morphology/word_forms.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary/dictionary_window.h"
@@ -107,6 +111,13 @@ class LifecycleTest : public ::testing::Test {
       return w;
     };
   }
+  // A lemma list in the data folder: the start generates its word forms.
+  void with_word_forms() {
+    init_inflection_types();
+    d.raw("alt/bgtypes2/_a2.txt",
+          make_lemma_file_a2(cp1251::from_utf8("хляб 2\nвяра 43\nплета 145az\nград 1\nжена 41\nсело 54\n"
+                                               "нов 76\nтук 188\nпреподавател 1\nучителка 41\n")));
+  }
   void counter_before_this_run(int runs) {
     d.raw("alt/set.txt", std::to_string(encode_run_count(runs)));
   }
@@ -177,6 +188,119 @@ TEST_F(LifecycleTest, SplashComesFirstAndIsGoneWhenTheWindowsAre) {
   // Lowered to the idle priority class once, before the data (the in-memory
   // form counts it: the test's own process keeps its priority).
   EXPECT_EQ(p::idle_priority_requests(), 1);
+}
+
+// A start that shows its windows first leaves the text tables, the
+// first-run message and the start-up clipboard capture to the main
+// window's first paint; whatever the user does first meets them done.
+struct FollowingWorkCase {
+  const char* name;
+  // What comes first after start_wordbench; true when it was a user action
+  // whose command reached the main window.
+  std::function<bool(p::MemoryWindowHost&)> first;
+};
+
+class FollowingWorkTest : public LifecycleTest, public ::testing::WithParamInterface<FollowingWorkCase> {};
+
+constexpr int kTestButton = 900;
+bool g_tables_at_command = false;
+int g_commands = 0;
+
+TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
+  g_tables_at_command = false;
+  g_commands = 0;
+  window_makers().main_window = [this] {
+    p::DialogTemplate t = dialog(117, {item(1171, p::ItemKind::pane), item(kTestButton, p::ItemKind::button, u"go")});
+    Window w = windows.create_dialog(t, [](Window, unsigned m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+      if (m == p::WM_COMMAND && wp == kTestButton) {
+        ++g_commands;
+        g_tables_at_command = main_token_table.exists() && bgtext_token_table.exists() && bgmul_ct > 0;
+      }
+      return 0;
+    });
+    hBigReRight = windows.item_pane(w, 1171);
+    return w;
+  };
+  counter_before_this_run(0);
+  d.setting("SPELL_CHECKER", "1");
+  d.write_settings();
+  with_word_forms();
+  p::default_clipboard().put_text_w(u"копиран при старта");
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  o.capture_clipboard = true;
+  o.finish_after_paint = true;
+  LifecycleState& s = start_wordbench(o);
+
+  // The main window is up; what follows it waits.
+  ASSERT_NE(hBig, 0u);
+  EXPECT_TRUE(windows.is_visible(hBig));
+  EXPECT_TRUE(windows.deferred_work_waiting());
+  EXPECT_FALSE(main_token_table.exists());
+  EXPECT_FALSE(bgtext_token_table.exists());
+  EXPECT_TRUE(boxes_captioned(WBtitleS).empty());
+  EXPECT_EQ(hBigReRight->get_text(), u"");
+  EXPECT_EQ(bgmul_ct, 0);
+  EXPECT_EQ(s.report.store.word_forms, -1);
+  EXPECT_GT(bgtypesct, 0) << "the inflection types are complete before the windows";
+
+  const bool user_action = GetParam().first(windows);
+  EXPECT_FALSE(windows.deferred_work_waiting());
+  EXPECT_TRUE(main_token_table.exists());
+  EXPECT_TRUE(bgtext_token_table.exists());
+  EXPECT_EQ(boxes_captioned(WBtitleS).size(), 1u);
+  EXPECT_EQ(hBigReRight->get_text(), u"копиран при старта");
+  EXPECT_GT(bgmul_ct, 20);
+  EXPECT_EQ(s.report.store.word_forms, bgmul_ct);
+  ASSERT_NE(find_word_form("жената"_cp.data()), nullptr);
+  if (user_action) {
+    EXPECT_EQ(g_commands, 1);
+    EXPECT_TRUE(g_tables_at_command);
+  }
+  EXPECT_EQ(s.steps.back().step, std::string("after the first paint"));
+  // Nothing runs twice.
+  EXPECT_FALSE(windows.paint(hBig));
+  EXPECT_FALSE(finish_start_now());
+  EXPECT_EQ(boxes_captioned(WBtitleS).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, FollowingWorkTest,
+    ::testing::Values(FollowingWorkCase{"Paint", [](p::MemoryWindowHost& w) { return !w.paint(hBig); }},
+                      FollowingWorkCase{"Loop", [](p::MemoryWindowHost& w) { return w.run_loop() != 0; }},
+                      FollowingWorkCase{"Click", [](p::MemoryWindowHost& w) { return w.click(hBig, kTestButton) == 0; }},
+                      FollowingWorkCase{"ClipboardChange", [](p::MemoryWindowHost&) { return !finish_start_now(); }}),
+    [](const ::testing::TestParamInfo<FollowingWorkCase>& i) { return std::string(i.param.name); });
+
+// Without the option the start does it all before it returns (the tests'
+// and the console's start).
+TEST_F(LifecycleTest, AStartWithoutTheOptionLeavesNothingForLater) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  start();
+  EXPECT_FALSE(windows.deferred_work_waiting());
+  EXPECT_TRUE(main_token_table.exists());
+  EXPECT_TRUE(bgtext_token_table.exists());
+}
+
+// The info window at start runs before the loop: with it (and in
+// maintainer mode) the word forms load before the windows.
+TEST_F(LifecycleTest, TheInfoWindowAtStartFindsTheWordFormsLoaded) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1").setting("SHOW_INFO", "1");
+  d.write_settings();
+  with_word_forms();
+  LifecycleOptions o;
+  o.startup.start_folder = d.start_dir();
+  o.startup.log = nullptr;
+  o.single_instance = false;
+  o.finish_after_paint = true;
+  LifecycleState& s = start_wordbench(o);
+  EXPECT_GT(bgmul_ct, 0);
+  EXPECT_EQ(s.report.store.word_forms, bgmul_ct);
+  EXPECT_TRUE(windows.deferred_work_waiting());  // the text tables still follow
 }
 
 // SHOW_INFO opens the info window through the main window's "инфо" once
