@@ -3,8 +3,10 @@
 // in the same loop, with its plain peer (medians of the rounds):
 //
 // - BM_StartToMainWindow: wordbench from exec to its main window mapped on
-//   a private Xvfb (xdotool search --sync --onlyvisible), beside `cat` of
-//   the files the start reads (start_files.h).
+//   a private Xvfb, beside `cat` of the files the start reads
+//   (start_files.h). The map is seen as an X event (MapNotify on the root
+//   window, then the window's name), not by polling: `xdotool search
+//   --sync` looks every 500 ms, which rounded every figure up to a step.
 // - BM_PaneBatch: `wbdev --pane` over 100,000 words of varied real
 //   Bulgarian text from exec to exit, with its peak memory, beside
 //   `hunspell -l` with hunspell-bg on the same text.
@@ -14,17 +16,21 @@
 // program or package is missing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,19 +151,95 @@ struct Xvfb {
   }
 };
 
+// Watches the X server for top-level windows mapped with a name that
+// matches; connected before the program starts, so no map is missed.
+class MapWatch {
+ public:
+  explicit MapWatch(const std::string& display) : c_(xcb_connect(display.c_str(), nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    if (xcb_request_check(c_, xcb_change_window_attributes_checked(c_, root_, XCB_CW_EVENT_MASK, &mask)))
+      return;
+    net_name_ = atom("_NET_WM_NAME");
+    ok_ = net_name_ != XCB_NONE;
+  }
+  ~MapWatch() { xcb_disconnect(c_); }
+  bool ok() const { return ok_; }
+
+  // True once a mapped top-level window's name matches, false when the
+  // deadline passes first.
+  bool wait(const std::regex& name, Clock::time_point deadline) {
+    std::vector<xcb_window_t> mapped;
+    while (Clock::now() < deadline) {
+      xcb_generic_event_t* e = xcb_poll_for_event(c_);
+      if (!e) {
+        if (xcb_connection_has_error(c_)) return false;
+        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        poll(&p, 1, 5);
+        continue;
+      }
+      const uint8_t type = e->response_type & 0x7f;
+      xcb_window_t w = XCB_NONE;
+      if (type == XCB_MAP_NOTIFY) {
+        w = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
+        mapped.push_back(w);
+        // A name set after the map is seen too.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, w, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c_);
+      } else if (type == XCB_PROPERTY_NOTIFY) {
+        w = reinterpret_cast<xcb_property_notify_event_t*>(e)->window;
+        if (std::find(mapped.begin(), mapped.end(), w) == mapped.end()) w = XCB_NONE;
+      } else if (type == XCB_UNMAP_NOTIFY) {
+        std::erase(mapped, reinterpret_cast<xcb_unmap_notify_event_t*>(e)->window);
+      }
+      free(e);
+      if (w != XCB_NONE && std::regex_search(name_of(w), name)) return true;
+    }
+    return false;
+  }
+
+ private:
+  xcb_atom_t atom(const char* text) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(text)), text), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_NONE;
+    free(r);
+    return a;
+  }
+  std::string property(xcb_window_t w, xcb_atom_t a) {
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    std::string v;
+    if (r) v.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+    free(r);
+    return v;
+  }
+  std::string name_of(xcb_window_t w) {
+    std::string n = property(w, net_name_);
+    return n.empty() ? property(w, XCB_ATOM_WM_NAME) : n;
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t root_ = XCB_NONE;
+  xcb_atom_t net_name_ = XCB_NONE;
+  bool ok_ = false;
+};
+
 // wordbench started; the time until its main window is mapped.
 Outcome start_to_main_window(const fs::path& start, const std::string& display, const fs::path& runtime) {
   Outcome o;
   const std::vector<std::string> env{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                                      "XDG_RUNTIME_DIR=" + runtime.string()};
+  MapWatch watch(display);
+  if (!watch.ok()) return o;
+  static const std::regex main_window("Wordbench (Spell Checker|Dictionary)");
   const auto t0 = Clock::now();
   const pid_t program = spawn({WB_WORDBENCH, start.string(), "--boxes-to-stderr"}, env);
   if (program < 0) return o;
-  const Outcome seen = run({"xdotool", "search", "--sync", "--onlyvisible", "--name",
-                            "Wordbench (Spell Checker|Dictionary)"},
-                           env);
+  o.ok = watch.wait(main_window, t0 + std::chrono::seconds(60));
   o.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-  o.ok = seen.ok;
   kill(program, SIGTERM);
   int status = 0;
   waitpid(program, &status, 0);
@@ -167,7 +249,7 @@ Outcome start_to_main_window(const fs::path& start, const std::string& display, 
 void BM_StartToMainWindow(benchmark::State& state) {
   const fs::path& start = real_copy();
   if (start.empty()) return state.SkipWithError("no start folder built from Debian data");
-  if (!have("Xvfb") || !have("xdotool")) return state.SkipWithError("Xvfb or xdotool missing");
+  if (!have("Xvfb")) return state.SkipWithError("Xvfb missing");
   Xvfb x;
   if (x.pid < 0) return state.SkipWithError("no X server");
   wb::testkit::TempDir runtime;

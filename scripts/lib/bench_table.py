@@ -127,7 +127,7 @@ FIGURES = [
          value="counter:windows_ms", goal=("<=", 10, "x"), goal_on_ratio=True,
          peer_counter="plain_read_ms", beside="cat of the files the start reads (its images, or its lists)"),
     dict(name="start-main-window",
-         what="wordbench exec to its main window mapped (Xvfb, xdotool), real folder, from its images",
+         what="wordbench exec to its main window mapped (Xvfb, seen as an X event), real folder, from its images",
          program="start_outside_bench", bench="BM_StartToMainWindow/iterations:7/manual_time",
          value="counter:main_window_ms", goal=("<=", 500, "ms"),
          peer_counter="cat_ms", beside="cat of the files the start reads, in turn (medians of 7)"),
