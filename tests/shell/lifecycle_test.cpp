@@ -74,14 +74,18 @@ class LifecycleTest : public ::testing::Test {
 
   void SetUp() override { d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000"); }
 
-  LifecycleState& start(std::u16string file = {}) {
-    d.write_settings();
+  // A quiet start of the fixture's folder, one copy of many allowed.
+  LifecycleOptions quiet_options(std::u16string file = {}) {
     LifecycleOptions o;
     o.startup.start_folder = d.start_dir();
     o.startup.log = nullptr;
     o.single_instance = false;
     o.file = std::move(file);
-    return start_wordbench(o);
+    return o;
+  }
+  LifecycleState& start(std::u16string file = {}) {
+    d.write_settings();
+    return start_wordbench(quiet_options(std::move(file)));
   }
   // Texts of the boxes with this caption, in order.
   std::vector<std::u16string> boxes_captioned(std::u16string_view caption) const {
@@ -226,10 +230,7 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
   d.write_settings();
   with_word_forms();
   p::default_clipboard().put_text_w(u"копиран при старта");
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = quiet_options();
   o.capture_clipboard = true;
   o.finish_after_paint = true;
   LifecycleState& s = start_wordbench(o);
@@ -292,10 +293,7 @@ TEST_F(LifecycleTest, TheInfoWindowAtStartFindsTheWordFormsLoaded) {
   d.setting("SPELL_CHECKER", "1").setting("SHOW_INFO", "1");
   d.write_settings();
   with_word_forms();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = quiet_options();
   o.finish_after_paint = true;
   LifecycleState& s = start_wordbench(o);
   EXPECT_GT(bgmul_ct, 0);
