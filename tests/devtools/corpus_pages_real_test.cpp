@@ -28,18 +28,15 @@
 namespace wb {
 namespace {
 
-namespace fs = std::filesystem;
+using testkit::file_bytes;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace fs = std::filesystem;
 
 // "word main summary" lines of the complete and cut logs: one per word.
 std::map<std::string, std::string> summaries(const fs::path& logs) {
   std::map<std::string, std::string> out;
   for (const char* name : {"complete.txt", "cut.txt"}) {
-    const std::string text = read_file(logs / name);
+    const std::string text = file_bytes(logs / name);
     size_t at = 0;
     while (at < text.size()) {
       const size_t end = text.find("\r\n", at);
@@ -107,7 +104,7 @@ TEST(CorpusPagesReal, BatchPagesOpenInTheCacheAndInUnrtf) {
     std::string word = w;
     ASSERT_EQ(rtf_word(&shown, word.data()), 1);
     const std::string text = platform::get_text_a(&shown);
-    platform::rtf::stream_in(direct, read_file(out.path() / "rtf" / (w + ".rtf")));
+    platform::rtf::stream_in(direct, file_bytes(out.path() / "rtf" / (w + ".rtf")));
     EXPECT_EQ(text, platform::get_text_a(&direct));
     // The page opens with the word's figures as the logs give them.
     ASSERT_TRUE(summary.count(w));

@@ -32,14 +32,11 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 using corpustest::cp;
 using corpustest::u8;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 size_t count_of(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -220,9 +217,9 @@ TEST_F(CorpusPages, OneWordGivesItsLogsStatisticsAndPages) {
   EXPECT_TRUE(files_in("rtf_!").empty());
   // The short page carries no footer; the full one does.
   platform::MemoryRichPane shown;
-  platform::rtf::stream_in(shown, read_file(out_.path() / "rtf" / "cat.rtf"));
+  platform::rtf::stream_in(shown, file_bytes(out_.path() / "rtf" / "cat.rtf"));
   EXPECT_EQ(u8(platform::get_text_a(&shown)).find("Генерирано с Wordbench Dictionary"), std::string::npos);
-  platform::rtf::stream_in(shown, read_file(out_.path() / "rtf_" / "cat  котка n; -en - 7-8.rtf"));
+  platform::rtf::stream_in(shown, file_bytes(out_.path() / "rtf_" / "cat  котка n; -en - 7-8.rtf"));
   EXPECT_NE(u8(platform::get_text_a(&shown)).find("Генерирано с Wordbench Dictionary"), std::string::npos);
 }
 
@@ -295,9 +292,9 @@ TEST_F(CorpusPages, HardWordsDictionaryLinesAndReservedNames) {
   EXPECT_EQ(files_in("rtf_!"), full);
   EXPECT_NE(full[0].find(" + 1-1"), std::string::npos) << full[0];
   platform::MemoryRichPane shown;
-  platform::rtf::stream_in(shown, read_file(out_.path() / "rtf_" / full[0]));
+  platform::rtf::stream_in(shown, file_bytes(out_.path() / "rtf_" / full[0]));
   const std::string full_text = u8(platform::get_text_a(&shown));
-  platform::rtf::stream_in(shown, read_file(out_.path() / "rtf" / "cat.rtf"));
+  platform::rtf::stream_in(shown, file_bytes(out_.path() / "rtf" / "cat.rtf"));
   const std::string short_text = u8(platform::get_text_a(&shown));
   EXPECT_NE(full_text.find("същ. котка"), std::string::npos) << full_text;
   EXPECT_EQ(short_text.find("същ. котка"), std::string::npos) << short_text;

@@ -25,14 +25,9 @@
 namespace wb::exporttest {
 namespace {
 
-namespace fs = std::filesystem;
+using testkit::file_bytes;
 
-std::string read_bytes(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace fs = std::filesystem;
 
 std::string escaped(const std::string& bytes) {
   std::string out;
@@ -57,7 +52,7 @@ std::string escaped(const std::string& bytes) {
 std::string listing(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) files[e.path().filename().string()] = read_bytes(e.path());
+    if (e.is_regular_file()) files[e.path().filename().string()] = file_bytes(e.path());
   std::string out;
   for (const auto& [name, bytes] : files) out += "== " + name + "\n" + escaped(bytes) + "\n";
   return out;
@@ -126,7 +121,7 @@ TEST_F(ExportOutputsTest, EveryFileOfASmallExportMatchesItsGoldenBytes) {
               "(DATE)");
   const fs::path golden = fs::path(WB_DEVTOOLS_TEST_DATA) / "export_small.golden";
   if (std::getenv("WB_UPDATE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << got;
-  EXPECT_EQ(got, read_bytes(golden));
+  EXPECT_EQ(got, file_bytes(golden));
 }
 
 TEST_F(ExportOutputsTest, TheEncodingsOfTheFormats) {
@@ -134,21 +129,21 @@ TEST_F(ExportOutputsTest, TheEncodingsOfTheFormats) {
   ASSERT_EQ(export_phrases(nullptr), 1);
   const fs::path folder = data_.path() / "tts" / "_FILE";
   // custom.dic: UTF-16 big-endian after FE FF; "10001", TAB, "`и", CR LF.
-  const std::string dic = read_bytes(folder / "custom.dic");
+  const std::string dic = file_bytes(folder / "custom.dic");
   ASSERT_GE(dic.size(), 2u);
   EXPECT_EQ(dic.substr(0, 2), "\xFE\xFF");
   EXPECT_NE(dic.find(std::string("\0" "1\0" "0\0" "0\0" "0\0" "2\0\t\0`\x04\x38\0\r\0\n", 20)), std::string::npos);
   // custom_CLEAN.dic: the final form alone.
-  EXPECT_NE(read_bytes(folder / "custom_CLEAN.dic").find(std::string("\0`\x04\x38\0\r\0\n", 8)), std::string::npos);
+  EXPECT_NE(file_bytes(folder / "custom_CLEAN.dic").find(std::string("\0`\x04\x38\0\r\0\n", 8)), std::string::npos);
   // dictionary.tsv: UTF-8 without a byte-order mark, LF alone.
-  const std::string tsv = read_bytes(folder / "dictionary.tsv");
+  const std::string tsv = file_bytes(folder / "dictionary.tsv");
   EXPECT_NE(tsv.find("10002\t`\xD0\xB8\n"), std::string::npos);
   EXPECT_EQ(tsv.find('\r'), std::string::npos);
   // The part text: UTF-8 with its byte-order mark first.
-  const std::string part = read_bytes(folder / cp1251::to_utf8("ИЕ__FILE_01.sqt.txt"_cp));
+  const std::string part = file_bytes(folder / cp1251::to_utf8("ИЕ__FILE_01.sqt.txt"_cp));
   EXPECT_EQ(part.substr(0, 3), "\xEF\xBB\xBF");
   // murcli's dictionary: UTF-8 with byte-order mark, "number=form".
-  const std::string murcli = read_bytes(folder / kMurcliDictionary);
+  const std::string murcli = file_bytes(folder / kMurcliDictionary);
   EXPECT_EQ(murcli.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_NE(murcli.find("10002=\xD0\xB8\r\n"), std::string::npos);
 }
@@ -171,13 +166,13 @@ TEST_F(ExportOutputsTest, ReviewListsNameForcedCutsAndShortPhrasesBetweenCommas)
   const fs::path folder = data_.path() / "tts" / "_FILE";
   std::string forced;
   for (int i = 0; i < 46; ++i) forced += i == 0 ? "дума" : "_дума";
-  EXPECT_EQ(u8(read_bytes(folder / "__PHRASES_long.txt")), "(> 234) ПРИНУДИТЕЛНО РАЗКЪСВАНЕ (229) " + forced + "\r\n");
+  EXPECT_EQ(u8(file_bytes(folder / "__PHRASES_long.txt")), "(> 234) ПРИНУДИТЕЛНО РАЗКЪСВАНЕ (229) " + forced + "\r\n");
   // One word between commas, with one word of context before it and two after.
-  EXPECT_EQ(u8(read_bytes(folder / "__PHRASES_SHORT.txt")), " две, три, четири пет\r\n");
+  EXPECT_EQ(u8(file_bytes(folder / "__PHRASES_SHORT.txt")), " две, три, четири пет\r\n");
   // The forced cut's pause: code 0023 in the main text, z4 for the second voice.
-  const std::string main_text = read_bytes(folder / cp1251::to_utf8("ЕдноДвеТриЧетириПетШестДумаДумаДума__FILE.sqt.txt"_cp));
+  const std::string main_text = file_bytes(folder / cp1251::to_utf8("ЕдноДвеТриЧетириПетШестДумаДумаДума__FILE.sqt.txt"_cp));
   EXPECT_NE(main_text.find("{{Audio=W77/0023.wav}}"), std::string::npos);
-  EXPECT_NE(read_bytes(folder / "__PHRASES_alias_dorimon.txt").find("file '.\\78\\z4.wav'\r\n"), std::string::npos);
+  EXPECT_NE(file_bytes(folder / "__PHRASES_alias_dorimon.txt").find("file '.\\78\\z4.wav'\r\n"), std::string::npos);
 }
 
 // An opened file whose name is as long as the file system allows: the copy
@@ -201,8 +196,8 @@ TEST_F(ExportOutputsTest, AnOpenedFileWithTheLongestNameExportsWhole) {
     if (e.path().filename().string().rfind("__ФРАЗИ_жжж", 0) == 0) copies.push_back(e.path());
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_LE(copies[0].filename().string().size(), 255u);
-  EXPECT_EQ(read_bytes(copies[0]), read_bytes(folder / "___ФРАЗИ.txt"));
-  EXPECT_FALSE(read_bytes(copies[0]).empty());
+  EXPECT_EQ(file_bytes(copies[0]), file_bytes(folder / "___ФРАЗИ.txt"));
+  EXPECT_FALSE(file_bytes(copies[0]).empty());
 }
 
 // Every file of an export is saved whole beside the old one and renamed

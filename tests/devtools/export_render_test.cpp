@@ -27,6 +27,8 @@
 namespace wb::exporttest {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 
 fs::path real_start() {
@@ -42,18 +44,11 @@ constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
 constexpr const char* kSox = "/usr/bin/sox";
 constexpr long kWords = 1000;
 
-std::string read_bytes(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // sox's report on a file (its "stat" effect), or "" when sox fails.
 std::string sox_stat(const fs::path& wav, const fs::path& scratch) {
   const fs::path out = scratch / "sox.txt";
   const int rc = platform::run_program(kSox, {wav.string(), "-n", "stat"}, "", out.string());
-  return rc == 0 ? read_bytes(out) : "";
+  return rc == 0 ? file_bytes(out) : "";
 }
 
 double stat_value(const std::string& report, const std::string& name) {
@@ -77,7 +72,7 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
     if (platform::run_program(murcli.string(), {"-n", "bulgarian", "-w", probe.string(), "-t", "da"}, "",
                               (out.path() / "probe.txt").string()) != 0 ||
         !fs::exists(probe))
-      GTEST_SKIP() << "murcli cannot speak Bulgarian (espeak-ng missing?): " << read_bytes(out.path() / "probe.txt");
+      GTEST_SKIP() << "murcli cannot speak Bulgarian (espeak-ng missing?): " << file_bytes(out.path() / "probe.txt");
   }
 
   std::vector<fs::path> files;
@@ -85,7 +80,7 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
     if (e.is_regular_file() && !e.is_symlink() && e.path().extension() != ".dat") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   std::string text;
-  for (const fs::path& f : files) text += cp1251::from_utf8_nearest(read_bytes(f));
+  for (const fs::path& f : files) text += cp1251::from_utf8_nearest(file_bytes(f));
 
   load_tool_world(start);
   hBigReRight = &right_;
@@ -131,7 +126,7 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
   size_t tags = 0;
   for (const auto& e : fs::directory_iterator(folder)) {
     if (e.path().extension() != ".txt") continue;
-    const std::string t = read_bytes(e.path());
+    const std::string t = file_bytes(e.path());
     for (size_t at = t.find("{{Audio="); at != std::string::npos; at = t.find("{{Audio=", at + 1)) {
       const size_t end = t.find("}}", at);
       ASSERT_NE(end, std::string::npos) << e.path();
@@ -155,7 +150,7 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
   }
 
   // A phrase of several words: its number with the dictionary sounds as its respelling.
-  std::istringstream dic(read_bytes(folder / kMurcliDictionary).substr(3));
+  std::istringstream dic(file_bytes(folder / kMurcliDictionary).substr(3));
   std::string line, number, respelling;
   while (std::getline(dic, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -172,8 +167,8 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
     std::vector<std::string> args{"-n", "bulgarian", "-enc", "utf8", "-w", wav.string(), "-t", what};
     if (with_dictionary) args.insert(args.begin(), {"-d", (folder / kMurcliDictionary).string()});
     EXPECT_EQ(platform::run_program(murcli.string(), args, "", (out.path() / "say.txt").string()), 0)
-        << read_bytes(out.path() / "say.txt");
-    return read_bytes(wav);
+        << file_bytes(out.path() / "say.txt");
+    return file_bytes(wav);
   };
   const std::string through_dictionary = say(number, true, "a.wav");
   const std::string respelt = say(respelling, false, "b.wav");

@@ -18,21 +18,17 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "tests/kit/store_fixture.h"
+#include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 namespace p = platform;
 using testkit::u8;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 constexpr int kPlace = 6, kSurname = 3;
 
@@ -89,8 +85,8 @@ TEST_F(EnglishEditTest, APhraseIsStoredAloneAndFoundAfterARestart) {
   select_all(bottom, "New York");
   EXPECT_EQ(write_to_en(kPlace), EditOutcome::stored);
   EXPECT_EQ(records(kPlace), (std::vector<std::string>{"London Лондон", "New_York", "Rome"}));
-  EXPECT_EQ(u8(read_file(d.alt_dir() / "wl_place.txt")), "London Лондон\r\nNew_York\r\nRome\r\n");
-  EXPECT_EQ(u8(read_file(d.alt_dir() / "wl_place_old.txt")), "London Лондон\r\nRome\r\n");
+  EXPECT_EQ(u8(file_bytes(d.alt_dir() / "wl_place.txt")), "London Лондон\r\nNew_York\r\nRome\r\n");
+  EXPECT_EQ(u8(file_bytes(d.alt_dir() / "wl_place_old.txt")), "London Лондон\r\nRome\r\n");
   // The frequency list does not count in the real total.
   EXPECT_EQ(box_texts(), std::vector<std::string>{"\"New_York\" place, 3 (total 4)"});
   EXPECT_EQ(boxes.calls[0].caption, u"Done!");
@@ -124,7 +120,7 @@ TEST_F(EnglishEditTest, RespellingAndDeleting) {
   EXPECT_EQ(write_to_en(kPlace), EditOutcome::stored);
   EXPECT_EQ(box_texts()[0], "\"LONDON\" вече съществува в списъка. Искате ли да я актуализирате?\r\n\r\n Лондон");
   EXPECT_EQ(records(kPlace), (std::vector<std::string>{"LONDON", "Rome"}));
-  EXPECT_EQ(u8(read_file(d.alt_dir() / "wl_place.txt")), "LONDON\r\nRome\r\n");
+  EXPECT_EQ(u8(file_bytes(d.alt_dir() / "wl_place.txt")), "LONDON\r\nRome\r\n");
   // Deleted, the result on the status line.
   gl_SHOW_MESSAGES = 0;
   boxes.clear();
@@ -179,7 +175,7 @@ TEST_F(EnglishEditTest, BadInputAndAFullListAreRefused) {
   EXPECT_EQ(l.first[l.count].key, behind.key);
   EXPECT_EQ(l.count, 1);
   l.room = room;
-  EXPECT_EQ(u8(read_file(d.alt_dir() / "wl_surname.txt")), "Smith\r\n");
+  EXPECT_EQ(u8(file_bytes(d.alt_dir() / "wl_surname.txt")), "Smith\r\n");
 }
 
 TEST_F(EnglishEditTest, AWriteThatFailsHalfWayKeepsTheOldFileAndTheList) {
@@ -191,7 +187,7 @@ TEST_F(EnglishEditTest, AWriteThatFailsHalfWayKeepsTheOldFileAndTheList) {
   select_all(right, "Jones");
   EXPECT_EQ(write_to_en(kSurname), EditOutcome::none);
   p::set_save_fault(std::nullopt);
-  EXPECT_EQ(u8(read_file(d.alt_dir() / "wl_surname.txt")), "Smith\r\n");
+  EXPECT_EQ(u8(file_bytes(d.alt_dir() / "wl_surname.txt")), "Smith\r\n");
   EXPECT_EQ(records(kSurname), std::vector<std::string>{"Smith"});
   EXPECT_EQ(find_in_m(kSurname, "jones"), nullptr);
   ASSERT_EQ(boxes.calls.size(), 1u);

@@ -22,22 +22,18 @@
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
 #include "tests/kit/store_fixture.h"
+#include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 namespace p = platform;
 using testkit::cp;
 using testkit::u8;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A record as "key<mark> bg<mark>" in UTF-8 (0x85 shown as "…").
 std::string shown(const SentencePair& r) {
@@ -86,7 +82,7 @@ class SentenceEditTest : public ::testing::Test {
     pane.set_selection({0, pane.text_length()});
   }
   fs::path set_file(std::string_view name) const { return d.alt_dir() / "c" / (std::string(name) + ".txt"); }
-  std::string log() const { return u8(read_file(d.alt_dir() / "c" / "csdate.txt")); }
+  std::string log() const { return u8(file_bytes(d.alt_dir() / "c" / "csdate.txt")); }
   std::vector<std::string> box_texts() const {
     std::vector<std::string> out;
     for (const p::MessageBoxCall& b : boxes.calls) out.push_back(cp1251::utf16_to_utf8(b.text));
@@ -102,9 +98,9 @@ TEST_F(SentenceEditTest, APairGoesIntoItsSetAndFile) {
 
   EXPECT_EQ(records(cs_glob[3]),
             (std::vector<std::string>{"Good_morning. Добро утро.", "He_came. Той дойде.", "Zebra. Зебра."}));
-  EXPECT_EQ(u8(read_file(set_file("cs_14"))),
+  EXPECT_EQ(u8(file_bytes(set_file("cs_14"))),
             "Good_morning. Добро утро.\r\nHe_came. Той дойде.\r\nZebra. Зебра.\r\n");
-  EXPECT_EQ(u8(read_file(set_file("cs_14_old"))), kFourteen);
+  EXPECT_EQ(u8(file_bytes(set_file("cs_14_old"))), kFourteen);
   EXPECT_EQ(log(), "He_came. Той дойде.\r\n");
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].caption, u"Done!");
@@ -139,7 +135,7 @@ TEST_F(SentenceEditTest, ASaveThatFailsChangesNothingAndSaysSo) {
   select_all(bottom, "Той дойде.");
   write_to_cs(3, 0);
   EXPECT_EQ(records(cs_glob[3]), (std::vector<std::string>{"Good_morning. Добро утро.", "Zebra. Зебра."}));
-  EXPECT_EQ(u8(read_file(set_file("cs_14"))), kFourteen);
+  EXPECT_EQ(u8(file_bytes(set_file("cs_14"))), kFourteen);
   EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "csdate.txt"));
   EXPECT_FALSE(fs::exists(set_file("cs_14_old")));
   EXPECT_EQ(box_texts(), std::vector<std::string>{cannot_save(set_file("cs_14"))});
@@ -182,7 +178,7 @@ TEST_F(SentenceEditTest, CharactersWindows1251LacksAreRefusedAsTheOtherEditorsDo
     EXPECT_EQ(box_texts().back(), not_1251);
     EXPECT_EQ(boxes.calls.back().caption, u"Oops!");
     EXPECT_EQ(records(cs_glob[3]), (std::vector<std::string>{"Good_morning. Добро утро.", "Zebra. Зебра."}));
-    EXPECT_EQ(u8(read_file(set_file("cs_14"))), kFourteen);
+    EXPECT_EQ(u8(file_bytes(set_file("cs_14"))), kFourteen);
     EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "csdate.txt"));
     if (*c.clipboard) {
       EXPECT_TRUE(p::default_clipboard().is_format_available(p::CF_UNICODETEXT)) << "a refused clipboard stays";
@@ -223,7 +219,7 @@ TEST_F(SentenceEditTest, TheMarkChoosesTheTableOfTheFamily) {
     EXPECT_NE(std::find(now.begin(), now.end(), c.stored), now.end());
   }
   EXPECT_EQ(records(csq_glob[0]), (std::vector<std::string>{"Did_he_come? Дойде ли?", "How_are_you? Как си?"}));
-  EXPECT_EQ(read_file(set_file("csb_11_(9_end).1")),
+  EXPECT_EQ(file_bytes(set_file("csb_11_(9_end).1")),
             "He_came\x85 " + cp("Той дойде") + "\x85\r\nHe_went\x85 " + cp("Той отиде.") + "\r\n");
 }
 
@@ -257,7 +253,7 @@ TEST_F(SentenceEditTest, SentencesWithoutAMarkAreAskedAbout) {
   boxes.clear();
   write_to_cs(0, 0);
   EXPECT_EQ(records(cs_glob[0]), (std::vector<std::string>{"Good_morning. Добро утро.", "He_came. Той дойде"}));
-  EXPECT_EQ(u8(read_file(set_file("cs_11"))), "Good_morning. Добро утро.\r\nHe_came. Той дойде\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("cs_11"))), "Good_morning. Добро утро.\r\nHe_came. Той дойде\r\n");
   EXPECT_EQ(log(), "He_came. Той дойде\r\n");
 }
 
@@ -279,7 +275,7 @@ TEST_F(SentenceEditTest, AKeyAlreadyThereIsUpdatedOrDeleted) {
   write_to_cs(3, 0);
   EXPECT_EQ(records(cs_glob[3]),
             (std::vector<std::string>{"good_morning. Добро утро на всички.", "Zebra. Зебра."}));
-  EXPECT_EQ(u8(read_file(set_file("cs_14"))), "good_morning. Добро утро на всички.\r\nZebra. Зебра.\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("cs_14"))), "good_morning. Добро утро на всички.\r\nZebra. Зебра.\r\n");
 
   // No, then Yes: deleted, with its log line and box. (A Bulgarian
   // selection is asked for before the key is looked up.)
@@ -288,8 +284,8 @@ TEST_F(SentenceEditTest, AKeyAlreadyThereIsUpdatedOrDeleted) {
   boxes.answers = {p::IDNO, p::IDYES};
   write_to_cs(3, 0);
   EXPECT_EQ(records(cs_glob[3]), (std::vector<std::string>{"Zebra. Зебра."}));
-  EXPECT_EQ(u8(read_file(set_file("cs_14"))), "Zebra. Зебра.\r\n");
-  EXPECT_EQ(u8(read_file(set_file("cs_14_old"))), "good_morning. Добро утро на всички.\r\nZebra. Зебра.\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("cs_14"))), "Zebra. Зебра.\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("cs_14_old"))), "good_morning. Добро утро на всички.\r\nZebra. Зебра.\r\n");
   EXPECT_EQ(log(), "good_morning. Добро утро на всички.\r\ngood_morning. Добро утро на всички.\r\n");
   EXPECT_EQ(box_texts().back(),
             "\"good_morning\" е изтрита успешно\r\n\r\n Добро утро на всички \r\n\r\nброй: 1 (total 4)");

@@ -26,22 +26,18 @@
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
 #include "tests/kit/store_fixture.h"
+#include "tests/kit/temp_dir.h"
 #include "text/cp1251.h"
 
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 namespace p = platform;
 using testkit::cp;
 using testkit::u8;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A set's records as "key value" lines in UTF-8.
 std::vector<std::string> records(int set) {
@@ -122,7 +118,7 @@ class TranslationEditTest : public ::testing::Test {
     select_all(bottom, translation);
   }
   fs::path set_file(std::string_view name) const { return d.alt_dir() / "c" / (std::string(name) + ".txt"); }
-  std::string log() const { return u8(read_file(d.alt_dir() / "c" / "cdate.txt")); }
+  std::string log() const { return u8(file_bytes(d.alt_dir() / "c" / "cdate.txt")); }
   std::vector<std::string> box_texts() const {
     std::vector<std::string> out;
     for (const p::MessageBoxCall& b : boxes.calls) out.push_back(cp1251::utf16_to_utf8(b.text));
@@ -136,8 +132,8 @@ TEST_F(TranslationEditTest, APairGoesIntoItsSetFileAndLogAndIsFoundAfterARestart
   EXPECT_EQ(write_to_c(kName1, 0, 0), EditOutcome::stored);
 
   EXPECT_EQ(records(kName1), (std::vector<std::string>{"dig копая", "John Джон"}));
-  EXPECT_EQ(u8(read_file(set_file("z_name1"))), "dig копая\r\nJohn Джон\r\n");
-  EXPECT_EQ(u8(read_file(set_file("z_name1_old"))), "John Джон\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("z_name1"))), "dig копая\r\nJohn Джон\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("z_name1_old"))), "John Джон\r\n");
   // Totals: the real groups hold 5 records; the candidate set only counts
   // in the whole.
   EXPECT_EQ(log(), "dig копая name 5 6\r\n");
@@ -176,7 +172,7 @@ TEST_F(TranslationEditTest, TheKeyTakesItsStoredForm) {
     boxes.clear();
     EXPECT_EQ(write_to_c(set, 0, 0), EditOutcome::stored) << last_box();
     EXPECT_NE(find_in_c(set, c.key), nullptr);
-    EXPECT_NE(u8(read_file(d.alt_dir() / "c" / (u8(c_glob[size_t(set)].name) + ".txt"))).find(std::string(c.key) + " дума\r\n"),
+    EXPECT_NE(u8(file_bytes(d.alt_dir() / "c" / (u8(c_glob[size_t(set)].name) + ".txt"))).find(std::string(c.key) + " дума\r\n"),
               std::string::npos);
     ++set;  // a set of its own each, so no key meets another
   }
@@ -221,7 +217,7 @@ TEST_F(TranslationEditTest, BadInputIsRefusedWithItsMessageAndNothingIsWritten) 
     EXPECT_EQ(box_texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(boxes.calls[0].caption, u"Oops!");
     EXPECT_EQ(records(kName1), std::vector<std::string>{"John Джон"});
-    EXPECT_FALSE(fs::exists(set_file("z_name1")) && read_file(set_file("z_name1")) != cp("John Джон\r\n"));
+    EXPECT_FALSE(fs::exists(set_file("z_name1")) && file_bytes(set_file("z_name1")) != cp("John Джон\r\n"));
     EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "cdate.txt"));
   }
 }
@@ -274,7 +270,7 @@ TEST_F(TranslationEditTest, KeysAloneInHard2AndHard3) {
   pair("ubiquitous", "навсякъде");
   EXPECT_EQ(write_to_c(c_set::kHard2, 0, 0), EditOutcome::stored);
   EXPECT_EQ(records(c_set::kHard2), std::vector<std::string>{"ubiquitous"});
-  EXPECT_EQ(u8(read_file(set_file("hard2"))), "ubiquitous\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("hard2"))), "ubiquitous\r\n");
   EXPECT_EQ(log(), "ubiquitous (NO COMMENT - hard2 or hard3) hard2 4 6\r\n");
 }
 
@@ -284,7 +280,7 @@ TEST_F(TranslationEditTest, ACandidateIsAToggle) {
   pair("maybe", "може би");
   EXPECT_EQ(write_to_c(c_set::kCandidate1, 0, 0), EditOutcome::deleted);
   EXPECT_TRUE(records(c_set::kCandidate1).empty());
-  EXPECT_EQ(u8(read_file(set_file("z_candidate1"))), "");
+  EXPECT_EQ(u8(file_bytes(set_file("z_candidate1"))), "");
   EXPECT_EQ(log(), "maybe - candidate1 4 4\r\n");
   EXPECT_EQ(last_box(), "\"maybe\" е изтрита!\r\r\r\rброй:0 (total 4)");
   // Not listed: added.
@@ -304,7 +300,7 @@ TEST_F(TranslationEditTest, WithoutATranslationAnExistingKeyIsOfferedForDeletion
   boxes.answers = {p::IDYES};
   EXPECT_EQ(write_to_c(kName1, 0, 0), EditOutcome::deleted);
   EXPECT_TRUE(records(kName1).empty());
-  EXPECT_EQ(u8(read_file(set_file("z_name1"))), "");
+  EXPECT_EQ(u8(file_bytes(set_file("z_name1"))), "");
   EXPECT_EQ(log(), "John -Джон name 3 4\r\n");
   EXPECT_EQ(last_box(), "\"John\" е изтрита!\r\rДжон\r\rброй:0 (total 3)");
 }
@@ -408,14 +404,14 @@ TEST_F(TranslationEditTest, DeletingOneOfThreeKeepsTheRestSorted) {
   boxes.answers = {p::IDYES};
   EXPECT_EQ(write_to_c(kName2, 0, 0), EditOutcome::deleted);
   EXPECT_EQ(records(kName2), (std::vector<std::string>{"ant дума", "cow дума"}));
-  EXPECT_EQ(u8(read_file(set_file("z_name2"))), "ant дума\r\ncow дума\r\n");
+  EXPECT_EQ(u8(file_bytes(set_file("z_name2"))), "ant дума\r\ncow дума\r\n");
   EXPECT_EQ(c_glob[kName2].room - c_glob[kName2].count, free_before + 1);
   EXPECT_EQ(find_in_c(kName2, "bat"), nullptr);
   EXPECT_NE(find_in_c(kName2, "cow"), nullptr);
 }
 
 TEST_F(TranslationEditTest, AFailedWriteKeepsTheOldFileAndTheSetAndSaysSo) {
-  const std::string before = read_file(set_file("z_name1"));
+  const std::string before = file_bytes(set_file("z_name1"));
   // Half-way through the set file (its backup went through): the file on
   // disk and the set in memory stay as they were; no log line.
   p::SaveFault fault;
@@ -426,7 +422,7 @@ TEST_F(TranslationEditTest, AFailedWriteKeepsTheOldFileAndTheSetAndSaysSo) {
   pair("dig", "копая");
   EXPECT_EQ(write_to_c(kName1, 0, 0), EditOutcome::none);
   p::set_save_fault(std::nullopt);
-  EXPECT_EQ(read_file(set_file("z_name1")), before);
+  EXPECT_EQ(file_bytes(set_file("z_name1")), before);
   EXPECT_EQ(records(kName1), std::vector<std::string>{"John Джон"});
   EXPECT_FALSE(fs::exists(d.alt_dir() / "c" / "cdate.txt"));
   ASSERT_EQ(boxes.calls.size(), 1u);
@@ -441,7 +437,7 @@ TEST_F(TranslationEditTest, AFailedWriteKeepsTheOldFileAndTheSetAndSaysSo) {
 TEST_F(TranslationEditTest, AnEditThatFailsKeepsTheBackupOfTheEditBefore) {
   pair("dig", "копая");
   ASSERT_EQ(write_to_c(kName1, 0, 0), EditOutcome::stored);
-  const std::string first = read_file(set_file("z_name1")), backup = read_file(set_file("z_name1_old"));
+  const std::string first = file_bytes(set_file("z_name1")), backup = file_bytes(set_file("z_name1_old"));
   ASSERT_EQ(u8(backup), "John Джон\r\n");
   // The set file cannot be put in place once its backup is.
   for (p::SaveStep step : {p::SaveStep::sync, p::SaveStep::rename}) {
@@ -452,8 +448,8 @@ TEST_F(TranslationEditTest, AnEditThatFailsKeepsTheBackupOfTheEditBefore) {
     pair("cow", "крава");
     boxes.clear();
     EXPECT_EQ(write_to_c(kName1, 0, 0), EditOutcome::none);
-    EXPECT_EQ(read_file(set_file("z_name1")), first);
-    EXPECT_EQ(read_file(set_file("z_name1_old")), backup) << "the undo copy of the edit before";
+    EXPECT_EQ(file_bytes(set_file("z_name1")), first);
+    EXPECT_EQ(file_bytes(set_file("z_name1_old")), backup) << "the undo copy of the edit before";
     EXPECT_EQ(records(kName1), (std::vector<std::string>{"dig копая", "John Джон"}));
     EXPECT_EQ(last_box(), "Cannot save " + set_file("z_name1").string() +
                               ", reason: No space left on device. The old file is kept.");
@@ -482,7 +478,7 @@ TEST_F(TranslationEditTest, CommentLinesOfASetFileStayWhereTheyStood) {
     testkit::fill_store_from(d, packed ? 1 : 0);
     EXPECT_EQ(records(kC11), (std::vector<std::string>{"cat котка", "dog куче", "yak як", "zebra зебра"}));
     if (!packed) {
-      EXPECT_EQ(u8(read_file(set_file("c_c11"))),
+      EXPECT_EQ(u8(file_bytes(set_file("c_c11"))),
                 "/ Nouns, first sense.\r\ncat котка\r\ndog куче\r\n/ -- from here on: rare --\r\nyak як\r\n"
                 "zebra зебра\r\n");
     }
@@ -521,7 +517,7 @@ TEST_F(TranslationEditTest, TheRankReportOnceAndTheStatusLine) {
   // Ranks 3, 18003 and 18004 are covered; 0, negative and too high ones not.
   EXPECT_EQ(p::default_status_labels().text(hBigLabel, 0),
             cp1251::utf8_to_utf16("\"cat\"__котка__брой:2 (total 10) (ranks 3, 18-2, 28-3, 40-3)"));
-  const std::string report = read_file(d.alt_dir() / "c" / "C_TEMP_RANK.txt");
+  const std::string report = file_bytes(d.alt_dir() / "c" / "C_TEMP_RANK.txt");
   EXPECT_EQ(report.substr(0, 15), "1\r\n2\r\n3  1\r\n4\r\n");
   EXPECT_NE(report.find("\r\n18003  2\r\n18004  3\r\n18005\r\n"), std::string::npos);
   EXPECT_NE(report.find("\r\n160000\r\n"), std::string::npos);

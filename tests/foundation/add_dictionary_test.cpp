@@ -14,9 +14,12 @@
 #include "platform/rich_pane.h"
 #include "base/pane_handles.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/temp_dir.h"
 
 namespace wb {
 namespace {
+
+using testkit::file_bytes;
 
 using testkit::DataBuilder;
 using testkit::ListFileOptions;
@@ -25,13 +28,6 @@ using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
 
 std::string u8(std::string_view s) { return cp1251::to_utf8(s); }
-
-std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The literal text as a regular expression.
 std::string literal_regex(std::string_view text) {
@@ -71,7 +67,7 @@ class AddDictionaryTest : public ::testing::Test {
     err = GetCapturedStderr();
     return r;
   }
-  std::string output() const { return u8(read_bytes(d.alt_dir() / "b_en_bg0.txt")); }
+  std::string output() const { return u8(file_bytes(d.alt_dir() / "b_en_bg0.txt")); }
   std::string pane_text() { return cp1251::utf16_to_utf8(pane.get_text()); }
 
   DataBuilder d;
@@ -242,7 +238,7 @@ TEST_F(AddDictionaryTest, MergeOrderIsKeyThenFileNumber) {
   settings();
   std::filesystem::create_directories(d.alt_dir());
   EXPECT_EQ(a_plus_b_replace(pairs, pairs + 5, "merged", 1, d.alt_dir()), 5);
-  EXPECT_EQ(read_bytes(d.alt_dir() / "merged.txt"), "a 6\r\nb 6b");
+  EXPECT_EQ(file_bytes(d.alt_dir() / "merged.txt"), "a 6\r\nb 6b");
   EXPECT_EQ(a_plus_b_replace(pairs, pairs, "none", 1, d.alt_dir()), 0);
   EXPECT_FALSE(std::filesystem::exists(d.alt_dir() / "none.txt"));
 }

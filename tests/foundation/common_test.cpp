@@ -25,12 +25,9 @@ using ::testing::StartsWith;
 
 namespace {
 
-platform::RecordingMessageBoxHost& boxes() { return platform::default_message_box_host(); }
+using testkit::file_bytes;
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+platform::RecordingMessageBoxHost& boxes() { return platform::default_message_box_host(); }
 
 // A 1251 name for a path below a test folder (the folders are ASCII).
 std::string name_a(const std::filesystem::path& p) { return cp1251::from_utf8(p.string()); }
@@ -246,7 +243,7 @@ TEST(ProgressLines, LiteVersionStampsBothLines) {
   err = ::testing::internal::GetCapturedStderr();
   std::fclose(fl_stat);
   fl_stat = nullptr;
-  EXPECT_EQ(read_file(dir.path() / "stat.txt"), "Counted 5 words\r\n");
+  EXPECT_EQ(file_bytes(dir.path() / "stat.txt"), "Counted 5 words\r\n");
   EXPECT_THAT(err, StartsWith("Counted 5 words\r\nEnd: 0:00:"));
   EXPECT_THAT(err, HasSubstr("  phase time: 0:00:"));
   EXPECT_THAT(clock_buffer128, StartsWith("End: 0:00:"));
@@ -286,7 +283,7 @@ TEST_F(CommonTest, MakeFlCountsAndClosefileNullUncounts) {
   closefile2_NULL(&g, "log");
   EXPECT_EQ(g, nullptr);
   EXPECT_EQ(gl_ct_open_files, 0);
-  EXPECT_EQ(read_file(dir.path() / "out_report.txt"), "data");
+  EXPECT_EQ(file_bytes(dir.path() / "out_report.txt"), "data");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "out.log"));
   EXPECT_TRUE(boxes().calls.empty());
 }
@@ -299,9 +296,9 @@ TEST_F(CommonTest, AMadeFileReplacesAnOldOneOnlyWholeAtItsClose) {
   FILE* f = make_fl(base.c_str(), "_report.txt");
   std::fputs("new report", f);
   std::fflush(f);
-  EXPECT_EQ(read_file(file), "old report");
+  EXPECT_EQ(file_bytes(file), "old report");
   EXPECT_EQ(closefile_NULL(f, "report"), 0);
-  EXPECT_EQ(read_file(file), "new report");
+  EXPECT_EQ(file_bytes(file), "new report");
 
   // A full disk, or a kill, while the report is written: the last whole
   // report stays and the close says so.
@@ -314,7 +311,7 @@ TEST_F(CommonTest, AMadeFileReplacesAnOldOneOnlyWholeAtItsClose) {
     f = make_fl(base.c_str(), "_report.txt");
     std::fputs(std::string(20000, 'x').c_str(), f);
     EXPECT_EQ(closefile_NULL(f, "report"), -1);
-    EXPECT_EQ(read_file(file), "new report");
+    EXPECT_EQ(file_bytes(file), "new report");
     ASSERT_EQ(boxes().calls.size(), 1u);
     EXPECT_THAT(cp1251::utf16_to_utf8(boxes().calls[0].text),
                 ::testing::MatchesRegex("ERROR: Can't close the report file, reason: .+, \\(errno = " +
@@ -432,7 +429,7 @@ TEST(CommonFiles, CopyfileCopiesAllAndRestoresTheSource) {
   EXPECT_EQ(flsz(src), int64_t(content.size()));
   std::fclose(src);
   std::fclose(dst);
-  EXPECT_EQ(read_file(dir.path() / "dst.bin"), "head:" + content);
+  EXPECT_EQ(file_bytes(dir.path() / "dst.bin"), "head:" + content);
 }
 
 TEST(CommonFiles, CopyfileReportsAFailedWrite) {
@@ -512,7 +509,7 @@ TEST(NullStreams, PrintOnlyIntoOpenStreams) {
   fprintf_NULL_text("", f, "[%s]", "empty");
   fprintf_NULL_text(nullptr, f, "[%s]", "null");
   fflush_NULL(f);
-  EXPECT_EQ(read_file(dir.path() / "s.txt"), "a=12;[on][on2]");
+  EXPECT_EQ(file_bytes(dir.path() / "s.txt"), "a=12;[on][on2]");
   std::fclose(f);
 }
 

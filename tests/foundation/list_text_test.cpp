@@ -16,9 +16,12 @@
 #include "text/cp1251.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/temp_dir.h"
 
 namespace wb {
 namespace {
+
+using testkit::file_bytes;
 
 using testkit::DataBuilder;
 
@@ -27,13 +30,6 @@ std::vector<std::string> box_texts() {
   for (const auto& c : platform::default_message_box_host().calls)
     out.push_back(cp1251::utf16_to_utf8(c.text));
   return out;
-}
-
-std::string file_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class ListTextTest : public ::testing::Test {

@@ -33,4 +33,9 @@ std::filesystem::path TempDir::write(const std::filesystem::path& rel, std::stri
   return p;
 }
 
+std::string file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace wb::testkit

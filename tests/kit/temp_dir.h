@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace wb::testkit {
@@ -19,5 +20,8 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A file's bytes, whole; empty when it cannot be read.
+std::string file_bytes(const std::filesystem::path& p);
 
 }  // namespace wb::testkit

@@ -33,13 +33,11 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 using testkit::DataBuilder;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 void write_file(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -117,7 +115,7 @@ TEST_F(DataImageTest, TheImagesHoldEveryTableOfTheLoad) {
   EXPECT_TRUE(from_images == from_lists) << testkit::first_difference(from_images, from_lists);
 
   // The same image from its bytes (the entry tests and the fuzz target use).
-  const std::string bytes = read_file(lists_image());
+  const std::string bytes = file_bytes(lists_image());
   reset_list_store();
   allocate_list_store(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES),
                       option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES));
@@ -242,8 +240,8 @@ void set_header(std::string& image, size_t at, uint32_t value) {
 TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
   const std::string from_lists = load(false);
   load(true);
-  const std::string good_lists = read_file(lists_image());
-  const std::string good_forms = read_file(forms_image());
+  const std::string good_lists = file_bytes(lists_image());
+  const std::string good_forms = file_bytes(forms_image());
   struct Case {
     const char* what;
     std::function<std::string(std::string)> damage;
@@ -272,7 +270,7 @@ TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
     EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
     // Made anew, whole.
     EXPECT_TRUE(gl_store_image.written);
-    EXPECT_EQ(read_file(lists_image()).size(), good_lists.size());
+    EXPECT_EQ(file_bytes(lists_image()).size(), good_lists.size());
     load(true);
     EXPECT_TRUE(gl_store_image.used);
   }
@@ -284,7 +282,7 @@ TEST_F(DataImageTest, ALinkOrAFifoIsNeitherReadNorWrittenThrough) {
   // A good image behind a link.
   const fs::path elsewhere = d.start_dir() / "elsewhere.img";
   fs::rename(lists_image(), elsewhere);
-  const std::string kept = read_file(elsewhere);
+  const std::string kept = file_bytes(elsewhere);
   fs::create_symlink(elsewhere, lists_image());
   fs::remove(forms_image());
   ASSERT_EQ(::mkfifo(forms_image().c_str(), 0600), 0) << std::strerror(errno);
@@ -294,7 +292,7 @@ TEST_F(DataImageTest, ALinkOrAFifoIsNeitherReadNorWrittenThrough) {
   EXPECT_FALSE(gl_bgmul_stats.from_image);
   EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
   EXPECT_TRUE(fs::is_symlink(lists_image()));
-  EXPECT_EQ(read_file(elsewhere), kept);
+  EXPECT_EQ(file_bytes(elsewhere), kept);
   EXPECT_TRUE(fs::is_fifo(forms_image()));
 }
 
@@ -304,12 +302,12 @@ TEST_F(DataImageTest, AnImageOfSeveralLinksIsReplacedNotWrittenInPlace) {
   load(true);
   const fs::path shared = d.start_dir() / "shared.img";
   fs::create_hard_link(lists_image(), shared);
-  const std::string kept = read_file(shared);
+  const std::string kept = file_bytes(shared);
   d.list("b_capit", {{"Абв", "где"}, {"Клм", "нпр"}}, {.packed = true});
   const std::string loaded = load(true);
   EXPECT_FALSE(gl_store_image.used);
   EXPECT_TRUE(gl_store_image.written);
-  EXPECT_EQ(read_file(shared), kept);
+  EXPECT_EQ(file_bytes(shared), kept);
   EXPECT_EQ(fs::hard_link_count(lists_image()), 1u);
   EXPECT_EQ(fs::hard_link_count(shared), 1u);
   const std::string fresh = load(false);

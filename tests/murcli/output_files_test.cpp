@@ -26,14 +26,11 @@
 namespace wb::murcli {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 using testing::FakeEngine;
 using testing::token;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 uint32_t u32(const std::string& b, size_t at) {
   auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(b[at + i])); };
@@ -117,7 +114,7 @@ void expect_complete_wav(const std::string& wav) {
 TEST(OutputFiles, AFailedRunLeavesTheOldFilesWholeAndNothingElse) {
   Program p;
   ASSERT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "One. Two."}), 0) << p.out.str();
-  const std::string wav = read_file(p / "out.wav"), lrc = read_file(p / "out.lrc"), srt = read_file(p / "out.srt");
+  const std::string wav = file_bytes(p / "out.wav"), lrc = file_bytes(p / "out.lrc"), srt = file_bytes(p / "out.srt");
   expect_complete_wav(wav);
   const auto before = names_in(p.dir.path());
 
@@ -149,9 +146,9 @@ TEST(OutputFiles, AFailedRunLeavesTheOldFilesWholeAndNothingElse) {
     c.arrange(p);
     EXPECT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "Three. Four. Five."}), 1);
     EXPECT_EQ(p.out.str(), c.message);
-    EXPECT_EQ(read_file(p / "out.wav"), wav);
-    EXPECT_EQ(read_file(p / "out.lrc"), lrc);
-    EXPECT_EQ(read_file(p / "out.srt"), srt);
+    EXPECT_EQ(file_bytes(p / "out.wav"), wav);
+    EXPECT_EQ(file_bytes(p / "out.lrc"), lrc);
+    EXPECT_EQ(file_bytes(p / "out.srt"), srt);
     EXPECT_EQ(names_in(p.dir.path()), before);
   }
 }
@@ -159,7 +156,7 @@ TEST(OutputFiles, AFailedRunLeavesTheOldFilesWholeAndNothingElse) {
 TEST(OutputFiles, AKilledRunLeavesTheOldFileAndTheNextRunClearsItsTemporary) {
   Program p;
   ASSERT_EQ(p.run({"-w", p.path("out.wav"), "-t", "One."}), 0);
-  const std::string wav = read_file(p / "out.wav");
+  const std::string wav = file_bytes(p / "out.wav");
   for (platform::SaveStep step : {platform::SaveStep::write, platform::SaveStep::rename}) {
     SCOPED_TRACE(static_cast<int>(step));
     platform::SaveFault kill;
@@ -169,7 +166,7 @@ TEST(OutputFiles, AKilledRunLeavesTheOldFileAndTheNextRunClearsItsTemporary) {
     platform::set_save_fault(kill);
     p.reset();
     p.run({"-w", p.path("out.wav"), "-t", "Two and three."});
-    EXPECT_EQ(read_file(p / "out.wav"), wav);
+    EXPECT_EQ(file_bytes(p / "out.wav"), wav);
     ASSERT_EQ(names_in(p.dir.path()).size(), 2u) << "the dead run's temporary";
     // The next run writing into the folder clears it.
     p.reset();
@@ -182,15 +179,15 @@ TEST(OutputFiles, AKilledRunLeavesTheOldFileAndTheNextRunClearsItsTemporary) {
 TEST(OutputFiles, ASavingErrorOfTheLrcFileKeepsItsOldFileAndTheRunGoesOn) {
   Program p;
   ASSERT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "One."}), 0);
-  const std::string lrc = read_file(p / "out.lrc");
+  const std::string lrc = file_bytes(p / "out.lrc");
   platform::SaveFault full;
   full.skip_saves = 1;  // the WAV file is saved first
   platform::set_save_fault(full);
   p.reset();
   EXPECT_EQ(p.run({"-w", p.path("out.wav"), "-lrc", "-srt", "-t", "Two."}), 0) << p.out.str();
-  EXPECT_EQ(read_file(p / "out.lrc"), lrc);
-  EXPECT_NE(read_file(p / "out.srt").find("Two."), std::string::npos);
-  EXPECT_EQ(u32(read_file(p / "out.wav"), 40), 8u) << "Two.: four samples";
+  EXPECT_EQ(file_bytes(p / "out.lrc"), lrc);
+  EXPECT_NE(file_bytes(p / "out.srt").find("Two."), std::string::npos);
+  EXPECT_EQ(u32(file_bytes(p / "out.wav"), 40), 8u) << "Two.: four samples";
 }
 
 TEST(OutputFiles, ALinkIsFollowedAndStays) {
@@ -201,11 +198,11 @@ TEST(OutputFiles, ALinkIsFollowedAndStays) {
   p.engine->fail_speaking = true;
   EXPECT_EQ(p.run({"-w", p.path("link.wav"), "-t", "One."}), 1);
   EXPECT_TRUE(fs::is_symlink(p / "link.wav"));
-  EXPECT_EQ(read_file(p / "real" / "speech.wav"), "old");
+  EXPECT_EQ(file_bytes(p / "real" / "speech.wav"), "old");
   p.reset();
   ASSERT_EQ(p.run({"-w", p.path("link.wav"), "-t", "One."}), 0) << p.out.str();
   EXPECT_TRUE(fs::is_symlink(p / "link.wav"));
-  const std::string wav = read_file(p / "real" / "speech.wav");
+  const std::string wav = file_bytes(p / "real" / "speech.wav");
   expect_complete_wav(wav);
   EXPECT_EQ(wav.size(), 44u + 8);
 }
@@ -228,7 +225,7 @@ TEST(OutputFiles, DevicesAndPipesAreWrittenWhereTheyAreAndNeverRemoved) {
   const fs::path fifo = p / "pipe.wav";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string got;
-  std::thread reader([&] { got = read_file(fifo); });
+  std::thread reader([&] { got = file_bytes(fifo); });
   p.reset();
   EXPECT_EQ(p.run({"-w", fifo.string(), "-vs", p.path("pipe.vis"), "-t", "One. Two."}), 0) << p.out.str();
   reader.join();
@@ -236,7 +233,7 @@ TEST(OutputFiles, DevicesAndPipesAreWrittenWhereTheyAreAndNeverRemoved) {
   EXPECT_EQ(u32(got, 4), 36u);
   EXPECT_EQ(u32(got, 40), 0u);
   // The pipe is not read back for the viseme file's format.
-  EXPECT_NE(read_file(p / "pipe.vis").find("## One. Two."), std::string::npos);
+  EXPECT_NE(file_bytes(p / "pipe.vis").find("## One. Two."), std::string::npos);
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
@@ -258,7 +255,7 @@ TEST(OutputFiles, AStoppedRunKeepsWhatWasWrittenInACompleteFile) {
   // The stop comes from the tray while the first chunk is spoken.
   p.engine->on_speak = [&] { flags.StopRequested = true; };
   ASSERT_TRUE(p.render_file("out.wav", {u"One. Two. Three."}, flags, 100)) << p.out.str();
-  const std::string wav = read_file(p / "out.wav");
+  const std::string wav = file_bytes(p / "out.wav");
   expect_complete_wav(wav);
   ASSERT_EQ(p.engine->chunks.size(), 1u);
   EXPECT_EQ(wav.size(), 44u + 2 * p.engine->chunks[0].size());
@@ -266,7 +263,7 @@ TEST(OutputFiles, AStoppedRunKeepsWhatWasWrittenInACompleteFile) {
   // Stopped before any audio: the old file stays as it was.
   p.reset();
   EXPECT_TRUE(p.render_file("out.wav", {u"New."}, flags)) << p.out.str();
-  EXPECT_EQ(read_file(p / "out.wav"), wav);
+  EXPECT_EQ(file_bytes(p / "out.wav"), wav);
   EXPECT_EQ(names_in(p.dir.path()), (std::vector<std::string>{"out.wav"}));
 }
 
@@ -329,7 +326,7 @@ TEST(OutputFiles, InputFilesAreDeletedOnlyWhenTheOutputWasWrittenWhole) {
   std::ofstream(input) << "One.";
   ASSERT_EQ(p.run({"-f", input.string(), "-df", "-w", p.path("done.wav"), "-lrc"}), 0) << p.out.str();
   EXPECT_FALSE(fs::exists(input));
-  expect_complete_wav(read_file(p / "done.wav"));
+  expect_complete_wav(file_bytes(p / "done.wav"));
 }
 
 TEST(OutputFiles, AStopSignalEndsTheFileWholeUnderItsName) {
@@ -348,7 +345,7 @@ TEST(OutputFiles, AStopSignalEndsTheFileWholeUnderItsName) {
     EXPECT_EQ(p.run({"-e", "100", "-f", input.string(), "-df", "-w", p.path("out.wav")}), 0) << p.out.str();
     EXPECT_EQ(StopSignal(), sig);
     ResetStopSignals();
-    const std::string wav = read_file(p / "out.wav");
+    const std::string wav = file_bytes(p / "out.wav");
     expect_complete_wav(wav);
     ASSERT_EQ(p.engine->chunks.size(), 2u);
     // Both chunks and the pause between them.
@@ -393,7 +390,7 @@ TEST(OutputFiles, TheProgramStoppedBySignalLeavesAWholeFileAndNoTemporary) {
     ASSERT_TRUE(writing) << "murcli never wrote its output";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"long.txt", "out.wav"}));
-    const std::string written = read_file(wav);
+    const std::string written = file_bytes(wav);
     expect_complete_wav(written);
     EXPECT_GT(written.size(), 200000u);
   }
@@ -463,7 +460,7 @@ TEST(OutputFormat, EachOfRateSampleSizeAndChannelsAloneIsConverted) {
       SCOPED_TRACE("file");
       ASSERT_EQ(p.run({c.option, c.value, "-w", p.path("out.wav"), "-t", text}), 0) << p.out.str();
       EXPECT_EQ(p.engine->format.BitsPerSample, 16) << "the engine was not told otherwise";
-      const std::string wav = read_file(p / "out.wav");
+      const std::string wav = file_bytes(p / "out.wav");
       expect_complete_wav(wav);
       expect_format(wav, 20);
       EXPECT_NEAR(static_cast<double>(wav.size() - 44), speech, 4.0 * frame);
@@ -489,7 +486,7 @@ TEST(OutputFormat, EachOfRateSampleSizeAndChannelsAloneIsConverted) {
       p.engine->one_format = true;
       std::ofstream(p / "a.srt") << "1\n00:00:00,000 --> 00:00:05,000\n" << text << "\n";
       ASSERT_EQ(p.run({c.option, c.value, "-w", p.path("sub.wav"), "-f", p.path("a.srt")}), 0) << p.out.str();
-      const std::string wav = read_file(p / "sub.wav");
+      const std::string wav = file_bytes(p / "sub.wav");
       expect_complete_wav(wav);
       expect_format(wav, 20);
       // The speech and one second of silence after the last entry.

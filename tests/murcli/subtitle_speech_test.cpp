@@ -16,6 +16,8 @@
 namespace wb::murcli {
 namespace {
 
+using testkit::file_bytes;
+
 int run_program(const testkit::TempDir& dir, std::vector<std::string> args, std::string& out) {
   EngineSet engines(std::make_unique<EspeakEngine>(), nullptr, nullptr);
   std::ostringstream o;
@@ -27,11 +29,6 @@ int run_program(const testkit::TempDir& dir, std::vector<std::string> args, std:
   const int code = Main(c);
   out = o.str();
   return code;
-}
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // 16-bit mono samples of a 44-byte-header WAV file.
@@ -98,7 +95,7 @@ TEST(SubtitleSpeech, EveryEntryStartsInItsSlotAndEndsBeforeTheNext) {
     args.insert(args.end(), {"-f", srt_path.string()});
     std::string out;
     EXPECT_EQ(run_program(dir, args, out), 0) << out;
-    s = samples_of(read_file(wav));
+    s = samples_of(file_bytes(wav));
   };
 
   std::vector<int16_t> s;
@@ -130,7 +127,7 @@ TEST(SubtitleSpeech, VisemeFileOfAWrittenText) {
   std::string out;
   ASSERT_EQ(run_program(dir, {"-n", "english", "-w", wav, "-vs", vs.string(), "-t", "Big map.\r\nShe sees."}, out), 0)
       << out;
-  const std::string text = read_file(vs);
+  const std::string text = file_bytes(vs);
   ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
   std::vector<std::string> lines;
   std::istringstream in(text.substr(3));

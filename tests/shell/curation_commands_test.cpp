@@ -29,6 +29,8 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 namespace p = platform;
 
@@ -210,11 +212,6 @@ TEST(CurationOnTheStartFolder, AnEditKeepsTheListWholeAcrossARestart) {
   reset_main_window_state();
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Maintainer mode on a copy of a start folder (with REGKEY set and without
 // its packed lists, which the mode does not read): the plain lists load
 // with their room for edits, the start shows no box, and a set edit is
@@ -239,7 +236,7 @@ void maintainer_mode_files_a_set_edit(const fs::path& source) {
     if (it->is_directory()) fs::create_directories(to);
     else fs::copy_file(it->path(), to);
   }
-  std::string settings = read_file(start / "settings.txt");
+  std::string settings = file_bytes(start / "settings.txt");
   const size_t at = settings.find("\nREGKEY ");
   ASSERT_NE(at, std::string::npos);
   settings.replace(at, settings.find('\n', at + 1) - at, "\nREGKEY " + std::to_string(kMaintainerCode));

@@ -43,6 +43,8 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace p = platform;
 using testkit::DataBuilder;
 
@@ -59,11 +61,6 @@ p::DialogTemplate dialog(int id, std::vector<p::DialogItem> items = {}) {
   t.id = id;
   t.items = std::move(items);
   return t;
-}
-
-std::string read_file(const std::filesystem::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class LifecycleTest : public ::testing::Test {
@@ -607,8 +604,8 @@ TEST_F(LifecycleTest, EndOfProgramSavesTheLogAndTestRangeAndClosesEverything) {
   hRepl = windows.create_dialog(dialog(120), nullptr);
   Window repl = hRepl;
   windows.send(hMain, p::WM_CLOSE);  // no main window: the program ends
-  EXPECT_EQ(read_file(dir_alt / "search_log.txt"), "//RECENT SEARCHES:\r\n\r\nfirst\r\nlast\r\n");
-  EXPECT_EQ(read_file(dir_alt / "test_range.txt"), "120\n940");
+  EXPECT_EQ(file_bytes(dir_alt / "search_log.txt"), "//RECENT SEARCHES:\r\n\r\nfirst\r\nlast\r\n");
+  EXPECT_EQ(file_bytes(dir_alt / "test_range.txt"), "120\n940");
   EXPECT_EQ(hTest, 0u);
   EXPECT_EQ(hRepl, 0u);
   EXPECT_FALSE(windows.is_window(repl));
@@ -625,7 +622,7 @@ TEST_F(LifecycleTest, ShortLookUpsAndAMissingLogWriteNothing) {
   start();
   previous_exact = "ab";
   append_search_log();
-  EXPECT_EQ(read_file(dir_alt / "search_log.txt"), "old\r\n");
+  EXPECT_EQ(file_bytes(dir_alt / "search_log.txt"), "old\r\n");
   std::filesystem::remove(dir_alt / "search_log.txt");
   previous_exact = "abc";
   append_search_log();
@@ -653,13 +650,13 @@ TEST(SaveFileReplacing, ReplacesWholeKeepsModeAndFailsCleanly) {
                                       std::filesystem::perms::group_read);
   std::string why;
   ASSERT_TRUE(save_file_replacing(f, "new", &why)) << why;
-  EXPECT_EQ(read_file(f), "new");
+  EXPECT_EQ(file_bytes(f), "new");
   EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read);
   EXPECT_FALSE(save_file_replacing(t.path() / "no folder" / "b.txt", "x", &why));
   EXPECT_EQ(why, "No such file or directory");
-  EXPECT_EQ(read_file(f), "new");
+  EXPECT_EQ(file_bytes(f), "new");
 }
 
 }  // namespace
@@ -859,9 +856,9 @@ TEST_F(SingleInstanceStartTest, TwoRealProcesses) {
   ASSERT_TRUE(std::filesystem::is_socket(socket));
 
   EXPECT_EQ(wait_exit(spawn({folder, "--boxes-to-stderr"}, run.path() / "second.err")), 1);
-  EXPECT_NE(read_file(run.path() / "second.err").find("[Oops!] It's already running!"), std::string::npos);
+  EXPECT_NE(file_bytes(run.path() / "second.err").find("[Oops!] It's already running!"), std::string::npos);
   EXPECT_EQ(wait_exit(spawn({folder, file.string(), "--boxes-to-stderr"}, run.path() / "third.err")), 0);
-  EXPECT_EQ(read_file(run.path() / "third.err").find("already running"), std::string::npos);
+  EXPECT_EQ(file_bytes(run.path() / "third.err").find("already running"), std::string::npos);
 
   int status = 0;
   EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);  // the first copy still runs
@@ -896,7 +893,7 @@ TEST(StartFolderTest, ARemovedCurrentFolderIsNamedAndTheProgramEndsCleanly) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string said = read_file(err);
+    const std::string said = file_bytes(err);
     const std::string line = "cannot use the current folder " + gone.string() + " (No such file or directory)";
     EXPECT_NE(said.find("wordbench: " + line), std::string::npos) << said;
     EXPECT_EQ(said.find("[Oops!] wordbench " + line) != std::string::npos, !*console) << said;

@@ -25,6 +25,8 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 using speech_test::cp;
 using speech_test::runs;
 using speech_test::tone;
@@ -293,11 +295,6 @@ namespace wb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;

@@ -24,9 +24,12 @@
 #include "spelling/user_lists.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/store_fixture.h"
+#include "tests/kit/temp_dir.h"
 
 namespace wb {
 namespace {
+
+using testkit::file_bytes;
 
 namespace fs = std::filesystem;
 using platform::IDNO;
@@ -49,13 +52,6 @@ const char* const kSlots[] = {
     "Текстът е твърде дълъг, опитайте отново!",
     "Текстът съдържа интервали, не може да го добавите!",
 };
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A data folder with the user lists (the new-word list packed, as ordinary
 // mode reads it), loaded into the store; dir_alt points at it.
@@ -96,7 +92,7 @@ class UserListsTest : public ::testing::Test {
     testkit::load_store_from(d, packed);
   }
   bool listed(int row, const char* utf8) { return find_in_b(row, cp(utf8).c_str()) != nullptr; }
-  std::string file(const char* name) { return u8(read_file(d.alt_dir() / name)); }
+  std::string file(const char* name) { return u8(file_bytes(d.alt_dir() / name)); }
   bool exists(const char* name) { return fs::exists(d.alt_dir() / name); }
   platform::RecordingMessageBoxHost& boxes() { return platform::default_message_box_host(); }
   std::u16string last_box() { return boxes().calls.empty() ? u"" : boxes().calls.back().text; }

@@ -26,6 +26,8 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 using stresstest::a;
 using stresstest::TestTokenTable;
 using stresstest::u8;
@@ -573,13 +575,6 @@ TEST_F(ContextListsTest, EmptyListsGiveNoSummary) {
 
 // ------------------------------------------------ log mode
 
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string read_stream(FILE* f) {
   std::rewind(f);
   std::string s;
@@ -606,19 +601,19 @@ TEST_F(ContextLogTest, DecisionsAreFiledByWordAndStress) {
   std::string out;
   ASSERT_NE(get_stress_from_conc(t.find("ръце"), out, nullptr, 1), nullptr);
   const std::string line = a("2в_ръце ръц`е <ръце>\r\n");
-  EXPECT_EQ(read_file(p("s/ръце/ръц`е/2в_ръце ръц`е.txt")), line);
-  EXPECT_EQ(read_file(p("s2/ръце_ръц`е/2в_ръце ръц`е.txt")), line);
-  EXPECT_EQ(read_file(p("s3/ръце/ръце_ръц`е.txt")), line);
-  EXPECT_EQ(read_file(p("s+/ръце/ръце_ръц`е.txt")), line);
-  EXPECT_EQ(read_file(p("s1/ръце.txt")), line);
+  EXPECT_EQ(file_bytes(p("s/ръце/ръц`е/2в_ръце ръц`е.txt")), line);
+  EXPECT_EQ(file_bytes(p("s2/ръце_ръц`е/2в_ръце ръц`е.txt")), line);
+  EXPECT_EQ(file_bytes(p("s3/ръце/ръце_ръц`е.txt")), line);
+  EXPECT_EQ(file_bytes(p("s+/ръце/ръце_ръц`е.txt")), line);
+  EXPECT_EQ(file_bytes(p("s1/ръце.txt")), line);
 
   // A stress other than the preferred one is marked "+".
   ASSERT_NE(get_stress_from_conc(t.find("ръце", 1), out, nullptr, 1), nullptr);
   const std::string marked = a("2на_ръце 1@р`ъце <ръце>\r\n");
-  EXPECT_EQ(read_file(p("s/ръце/р`ъце+/2на_ръце 1@р`ъце.txt")), marked);
-  EXPECT_EQ(read_file(p("s3/ръце/ръце_1@р`ъце+.txt")), marked);
-  EXPECT_EQ(read_file(p("s-/ръце/ръце_1@р`ъце.txt")), marked);
-  EXPECT_EQ(read_file(p("s1/ръце.txt")), line + marked);
+  EXPECT_EQ(file_bytes(p("s/ръце/р`ъце+/2на_ръце 1@р`ъце.txt")), marked);
+  EXPECT_EQ(file_bytes(p("s3/ръце/ръце_1@р`ъце+.txt")), marked);
+  EXPECT_EQ(file_bytes(p("s-/ръце/ръце_1@р`ъце.txt")), marked);
+  EXPECT_EQ(file_bytes(p("s1/ръце.txt")), line + marked);
 }
 
 TEST_F(ContextLogTest, ALineThatCannotBeWrittenIsLeftOutWholeAndSaid) {
@@ -634,8 +629,8 @@ TEST_F(ContextLogTest, ALineThatCannotBeWrittenIsLeftOutWholeAndSaid) {
   fault.after_bytes = 4;
   platform::set_save_fault(fault);
   ASSERT_NE(get_stress_from_conc(t.find("ръце"), out, nullptr, 1), nullptr);
-  EXPECT_EQ(read_file(first), line);
-  EXPECT_EQ(read_file(p("s1/ръце.txt")), line + line);
+  EXPECT_EQ(file_bytes(first), line);
+  EXPECT_EQ(file_bytes(p("s1/ръце.txt")), line + line);
   ASSERT_FALSE(stresstest::boxes().empty());
   EXPECT_EQ(stresstest::boxes().back().rfind("Context stress log: cannot write ", 0), 0u)
       << stresstest::boxes().back();
@@ -644,9 +639,9 @@ TEST_F(ContextLogTest, ALineThatCannotBeWrittenIsLeftOutWholeAndSaid) {
   fault.kill = true;
   platform::set_save_fault(fault);
   get_stress_from_conc(t.find("ръце"), out, nullptr, 1);
-  EXPECT_EQ(read_file(first), line + line.substr(0, 4));
+  EXPECT_EQ(file_bytes(first), line + line.substr(0, 4));
   get_stress_from_conc(t.find("ръце"), out, nullptr, 1);
-  EXPECT_EQ(read_file(first), line + line);
+  EXPECT_EQ(file_bytes(first), line + line);
   platform::set_save_fault(std::nullopt);
 }
 

@@ -36,6 +36,8 @@
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 using speech_pack::named_keys;
 using speech_pack::PackKey;
 using speech_pack::shape_clip;
@@ -232,11 +234,6 @@ TEST(SpeechPack, SyllablesAreSaidByTheSyllableVoice) {
   }
   EXPECT_TRUE(speech_pack::syllable_key(cp1251::from_utf8("3ма")));
   EXPECT_FALSE(speech_pack::syllable_key("30"));
-}
-
-std::string file_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // The files a written pack consists of, and what else lies in its folders.

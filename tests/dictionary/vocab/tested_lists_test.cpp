@@ -11,19 +11,15 @@
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
 #include "tests/kit/store_fixture.h"
+#include "tests/kit/temp_dir.h"
 
 namespace wb {
 namespace {
 
+using testkit::file_bytes;
+
 namespace fs = std::filesystem;
 using testkit::DataBuilder;
-
-std::string file_bytes(const fs::path& f) {
-  std::ifstream in(f, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class TestedLists : public ::testing::Test {
  protected:
