@@ -337,6 +337,13 @@ void show_size_advice(bool maintainer) {
   }
 }
 
+void load_word_forms_into(StoreStartupReport& report, const std::function<long()>& load) {
+  const int64_t t0 = int64_t(wordbench_mdate());
+  report.word_forms = load();
+  report.forms_us = int64_t(wordbench_mdate()) - t0;
+  report.bulg_cut = set_bulgarian_cut(report.word_forms);
+}
+
 StoreStartupReport load_store(const StoreStartup& startup) {
   StoreStartupReport report;
   // Run state.
@@ -371,12 +378,7 @@ StoreStartupReport load_store(const StoreStartup& startup) {
                 double(report.store_us) / 1e6);
   PRINT_END_CLOCK_after_counting(line);
 
-  if (startup.load_word_forms) {
-    const int64_t t1 = int64_t(wordbench_mdate());
-    report.word_forms = startup.load_word_forms();
-    report.forms_us = int64_t(wordbench_mdate()) - t1;
-    report.bulg_cut = set_bulgarian_cut(report.word_forms);
-  }
+  if (startup.load_word_forms) load_word_forms_into(report, startup.load_word_forms);
   show_size_advice(startup.maintainer);
   if (startup.load_scanned_pages) startup.load_scanned_pages();
   return report;

@@ -60,6 +60,11 @@ struct StoreStartupReport {
 // scanned-page loader. Writes progress and count lines to standard error.
 StoreStartupReport load_store(const StoreStartup& startup);
 
+// Runs a word-form loader into the report: its count, its time and the
+// b_bulgarian cut. load_store does it with StoreStartup::load_word_forms;
+// a start that loads the forms later calls it then.
+void load_word_forms_into(StoreStartupReport& report, const std::function<long()>& load);
+
 // The size-advice boxes (start-up goes on after them). In ordinary mode
 // the room maintainer mode would reserve for the lists last loaded is
 // not counted as too big.

@@ -268,10 +268,7 @@ void make_later_text_tables() {
 
 void load_later_word_forms(StartupReport& report) {
   if (!std::exchange(report.word_forms_left, false)) return;
-  const int64_t t0 = int64_t(wordbench_mdate());
-  report.store.word_forms = load_bgmul(dir_alt);
-  report.store.forms_us = int64_t(wordbench_mdate()) - t0;
-  report.store.bulg_cut = set_bulgarian_cut(report.store.word_forms);
+  load_word_forms_into(report.store, [] { return load_bgmul(dir_alt); });
 }
 
 StartupReport wordbench_startup(const StartupOptions& options) {
