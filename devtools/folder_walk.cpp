@@ -30,6 +30,7 @@
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
 #include "foundation/pane_output.h"
+#include "foundation/string_map.h"
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "platform/rich_pane.h"
@@ -356,12 +357,7 @@ class LockedAsks : public TokeniserAsks {
   void soft_hyphen_box() override { later_or_now(tokeniser_soft_hyphen_box); }
 
  private:
-  // Found by a view of the key: no copy of it for a look-up.
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
-  using Answers = std::unordered_map<std::string, bool, KeyHash, std::equal_to<>>;
+  using Answers = StringMap<bool>;  // asked with a view of the key
   static bool ask(Answers& answers, const char* key, bool (*list)(const char*)) {
     if (const auto it = answers.find(std::string_view(key)); it != answers.end()) return it->second;
     bool yes = false;

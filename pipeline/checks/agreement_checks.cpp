@@ -16,6 +16,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
+#include "foundation/string_map.h"
 #include "foundation/settings.h"
 #include "morphology/address_forms.h"
 #include "morphology/context_patterns.h"
@@ -282,21 +283,16 @@ struct WordFacts {
   AgreementInfo adj, nn;
 };
 
-struct FactsKeyHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 // The facts of the words, by their bytes: kept over the runs while one
 // outermost suggestion memo scope lives (the word forms are the same
 // meanwhile), else for one pass. Emptied only before a pass starts.
 struct KnownFacts {
   uint64_t era = 0;
-  std::unordered_map<std::string, WordFacts, FactsKeyHash, std::equal_to<>> words;
+  StringMap<WordFacts> words;
 };
 constexpr size_t kKnownFactsMax = size_t(1) << 18;
 
-std::unordered_map<std::string, WordFacts, FactsKeyHash, std::equal_to<>>& known_facts() {
+StringMap<WordFacts>& known_facts() {
   static KnownFacts* const k = new KnownFacts;  // outlives every static scope
   const uint64_t era = suggestion_memo_era();
   if (era == 0 || era != k->era || k->words.size() >= kKnownFactsMax) k->words.clear();
@@ -376,7 +372,7 @@ class Agreement {
 
   PunctuationPass& p_;
   TypeIds ids_;
-  std::unordered_map<std::string, WordFacts, FactsKeyHash, std::equal_to<>>& cache_;
+  StringMap<WordFacts>& cache_;
 };
 
 bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {

@@ -8,6 +8,7 @@
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
+#include "foundation/string_map.h"
 #include "foundation/settings.h"
 #include "morphology/context_patterns.h"
 #include "spelling/suggestion_results.h"
@@ -34,15 +35,11 @@ namespace {
 
 // The answers of find_b while one outermost suggestion memo scope lives,
 // per list row as long as the row is the same list (place, size, stamp).
-struct KeyHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 struct RowAnswers {
   const WordPair* first = nullptr;
   long count = -1;
   uint64_t stamp = 0;
-  std::unordered_map<std::string, const WordPair*, KeyHash, std::equal_to<>> found;
+  StringMap<const WordPair*> found;
 };
 struct ListAnswers {
   uint64_t era = 0;

@@ -14,6 +14,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
+#include "foundation/string_map.h"
 #include "morphology/context_patterns.h"
 #include "morphology/queries_core.h"
 #include "pipeline/checks/check_words.h"
@@ -370,11 +371,7 @@ class WordFacts {
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view w) const { return std::hash<std::string_view>{}(w); }
-  };
-  std::unordered_map<std::string, uint8_t, Hash, std::equal_to<>> words_;
+  StringMap<uint8_t> words_;
 };
 
 struct TokenFacts {
