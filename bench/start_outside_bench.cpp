@@ -4,9 +4,11 @@
 //
 // - BM_StartToMainWindow: wordbench from exec to its main window mapped on
 //   a private Xvfb, beside `cat` of the files the start reads
-//   (start_files.h). The map is seen as an X event (MapNotify on the root
-//   window, then the window's name), not by polling: `xdotool search
-//   --sync` looks every 500 ms, which rounded every figure up to a step.
+//   (start_files.h), and beside a bare Qt program that maps one window
+//   (qt_bare_window.cpp): the floor under any Qt program's start. The map
+//   is seen as an X event (MapNotify on the root window, then the window's
+//   name), not by polling: `xdotool search --sync` looks every 500 ms,
+//   which rounded every figure up to a step.
 // - BM_PaneBatch: `wbdev --pane` over 100,000 words of varied real
 //   Bulgarian text from exec to exit, with its peak memory, beside
 //   `hunspell -l` with hunspell-bg on the same text.
@@ -130,7 +132,8 @@ std::vector<std::string> cat_of_start(const fs::path& start) {
   return argv;
 }
 
-// A private X server for the rounds.
+// A private X server for the rounds. It never resets: by default it does
+// when its last client goes, and a watch connecting during the reset fails.
 struct Xvfb {
   std::string display;
   pid_t pid = -1;
@@ -138,7 +141,7 @@ struct Xvfb {
     for (int n = 90 + int(getpid() % 50); n < 200 && pid < 0; ++n) {
       if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
       display = ":" + std::to_string(n);
-      pid = spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+      pid = spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, {});
       for (int i = 0; i < 100 && pid > 0 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -227,23 +230,35 @@ class MapWatch {
   bool ok_ = false;
 };
 
-// wordbench started; the time until its main window is mapped.
-Outcome start_to_main_window(const fs::path& start, const std::string& display, const fs::path& runtime) {
+// A program started; the time until its window named NAME is mapped.
+Outcome start_to_mapped(const std::vector<std::string>& argv, const std::regex& name, const std::string& display,
+                        const fs::path& runtime) {
   Outcome o;
   const std::vector<std::string> env{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                                      "XDG_RUNTIME_DIR=" + runtime.string()};
   MapWatch watch(display);
   if (!watch.ok()) return o;
-  static const std::regex main_window("Wordbench (Spell Checker|Dictionary)");
   const auto t0 = Clock::now();
-  const pid_t program = spawn({WB_WORDBENCH, start.string(), "--boxes-to-stderr"}, env);
+  const pid_t program = spawn(argv, env);
   if (program < 0) return o;
-  o.ok = watch.wait(main_window, t0 + std::chrono::seconds(60));
+  o.ok = watch.wait(name, t0 + std::chrono::seconds(60));
   o.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   kill(program, SIGTERM);
   int status = 0;
   waitpid(program, &status, 0);
   return o;
+}
+
+// wordbench started; the time until its main window is mapped.
+Outcome start_to_main_window(const fs::path& start, const std::string& display, const fs::path& runtime) {
+  static const std::regex main_window("Wordbench (Spell Checker|Dictionary)");
+  return start_to_mapped({WB_WORDBENCH, start.string(), "--boxes-to-stderr"}, main_window, display, runtime);
+}
+
+// The bare Qt program: the floor under any Qt program's start here.
+Outcome bare_qt_to_window(const std::string& display, const fs::path& runtime) {
+  static const std::regex bare("Bare Qt window");
+  return start_to_mapped({WB_BARE_QT_WINDOW}, bare, display, runtime);
 }
 
 void BM_StartToMainWindow(benchmark::State& state) {
@@ -256,18 +271,22 @@ void BM_StartToMainWindow(benchmark::State& state) {
   fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
   const Outcome first = start_to_main_window(start, x.display, runtime.path());
   if (!first.ok) return state.SkipWithError("wordbench showed no main window");
-  std::vector<double> ms, cat_ms;
+  std::vector<double> ms, cat_ms, bare_ms;
   for (auto _ : state) {
     const Outcome o = start_to_main_window(start, x.display, runtime.path());
     const Outcome c = run(cat_of_start(start));
+    const Outcome b = bare_qt_to_window(x.display, runtime.path());
     if (!o.ok) return state.SkipWithError("wordbench showed no main window in a round");
     if (!c.ok) return state.SkipWithError("cat of the start's files failed");
+    if (!b.ok) return state.SkipWithError("the bare Qt program showed no window in a round");
     state.SetIterationTime(o.ms / 1000.0);
     ms.push_back(o.ms);
     cat_ms.push_back(c.ms);
+    bare_ms.push_back(b.ms);
   }
   state.counters["main_window_ms"] = median(ms);
   state.counters["cat_ms"] = median(cat_ms);
+  state.counters["bare_qt_ms"] = median(bare_ms);
   state.counters["first_start_ms"] = first.ms;
 }
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
