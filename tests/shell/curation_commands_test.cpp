@@ -23,6 +23,7 @@
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/store_fixture.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/kit/real_folder.h"
 
@@ -57,10 +58,7 @@ class CurationCommands : public ::testing::Test {
     register_main_window();
     d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "1000000").setting("SPELL_CHECKER", "1").write_settings();
     fs::create_directories(d.alt_dir());
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     start_wordbench(o);
     ASSERT_NE(hBig, 0u);
     ASSERT_EQ(gl_store_packed, 0);
@@ -166,10 +164,7 @@ TEST_F(CurationCommands, TheRightClickOnHAppendsTranslationsThenRunsItsCommand) 
 // boxes of the start recorded afresh).
 void start_on(const fs::path& start) {
   register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = start;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(start);
   p::default_message_box_host().clear();
   start_wordbench(o);
   ASSERT_NE(hBig, 0u);

@@ -24,6 +24,7 @@
 #include "shell/windows/curation/inflection_commands.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/kit/real_folder.h"
 
@@ -46,9 +47,7 @@ TEST(DictionaryEditingRealFolder, EntriesInflectionsAndExport) {
   testkit::TempDir out;
   register_main_window();
   register_dictionary_window();
-  LifecycleOptions o;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start();
   o.startup.start_folder = out.path() / "start";
   testkit::copy_start_folder(real, o.startup.start_folder);
   start_wordbench(o);

@@ -28,6 +28,7 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 namespace wb::testing_dictionary {
@@ -64,10 +65,7 @@ class DictionaryWindowFixture : public ::testing::Test {
     d.list("b_en_bg", kEntries, {.packed = true});
     if (with_log) d.raw("alt/search_log.txt", "//RECENT SEARCHES:\r\n\r\nkitten\r\n");
     d.write_settings();
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     start_wordbench(o);
     ASSERT_NE(hMain, 0u);
     ASSERT_NE(hAddReShort, nullptr);

@@ -38,6 +38,7 @@
 #include "speech/speech_state.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -73,10 +74,7 @@ class LifecycleTest : public ::testing::Test {
 
   // A quiet start of the fixture's folder, one copy of many allowed.
   LifecycleOptions quiet_options(std::u16string file = {}) {
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     o.file = std::move(file);
     return o;
   }
@@ -342,10 +340,7 @@ TEST_F(LifecycleTest, StartingLineNamesTheEditionThatStarts) {
 TEST_F(LifecycleTest, MissingStartFolderSaysSoAndStartsOnDefaults) {
   with_main_window();
   std::filesystem::path missing = d.start_dir() / "no such folder";
-  LifecycleOptions o;
-  o.startup.start_folder = missing;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(missing);
   start_wordbench(o);
   auto oops = boxes_captioned(u"Oops!");
   ASSERT_FALSE(oops.empty());
@@ -356,11 +351,8 @@ TEST_F(LifecycleTest, MissingStartFolderSaysSoAndStartsOnDefaults) {
 
 TEST_F(LifecycleTest, EmptyStartFolderStartsWithWhatCouldBeLoaded) {
   with_main_window();
-  LifecycleOptions o;
   testkit::TempDir empty;
-  o.startup.start_folder = empty.path();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(empty.path());
   start_wordbench(o);
   // The defaults' store size is far above what nothing needs: the advice box.
   auto oops = boxes_captioned(u"Oops!");
@@ -516,10 +508,7 @@ TEST_F(LifecycleTest, TheSampleFolderCountsFromItsFirstStart) {
   with_main_window();
   testkit::TempDir user;
   std::filesystem::copy(WB_SAMPLE_DIR, user.path(), std::filesystem::copy_options::recursive);
-  LifecycleOptions o;
-  o.startup.start_folder = user.path();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(user.path());
   start_wordbench(o);
   ASSERT_EQ(option_int(opt_row::SPELL_CHECKER), 1);
   EXPECT_EQ(run_counter, 1);
@@ -554,10 +543,7 @@ TEST_F(LifecycleTest, TheEnglishFolderStartsWithoutAnOopsBox) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   register_dictionary_window();
   register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = user.path() / "en";
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(user.path() / "en");
   start_wordbench(o);
   ASSERT_NE(hMain, 0u);
   std::string shown;
@@ -920,10 +906,7 @@ TEST_F(LifecycleTest, PackEightIsHeldInMemoryOnlyWhenTheSettingAsks) {
     folder.write_settings();
     std::filesystem::create_directories(folder.alt_dir() / "audio8");
     std::ofstream(folder.alt_dir() / "audio8" / "audio", std::ios::binary) << "wxyz";
-    LifecycleOptions o;
-    o.startup.start_folder = folder.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(folder.start_dir());
     start_wordbench(o);
     EXPECT_EQ(gl_BIG8_loaded, big[0] == '1');
     EXPECT_TRUE(boxes_captioned(u"Warning!").empty());  // no question on a pack that loads

@@ -21,6 +21,7 @@
 #include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "shell/startup/lifecycle.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -127,9 +128,7 @@ TEST(MainWindowEditRunsReal, RandomEditsOnRealTextAgree) {
   if (text.empty() || other.empty()) GTEST_SKIP() << "fortunes-bg is not installed";
   testkit::TempDir out;
   register_main_window();
-  LifecycleOptions o;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start();
   o.startup.start_folder = out.path() / "start";
   testkit::copy_start_folder(real, o.startup.start_folder);
   start_wordbench(o);

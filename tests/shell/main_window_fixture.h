@@ -20,6 +20,7 @@
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/quiet_start.h"
 
 namespace wb::testing_main {
 
@@ -28,10 +29,7 @@ inline void start_program(testkit::DataBuilder& d) {
   register_main_window();
   d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "200000").setting("SPELL_CHECKER", "1").write_settings();
   std::filesystem::create_directories(d.alt_dir());
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(d.start_dir());
   start_wordbench(o);
 }
 

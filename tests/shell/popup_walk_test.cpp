@@ -25,6 +25,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/real_folder.h"
+#include "tests/shell/quiet_start.h"
 
 namespace wb {
 namespace {
@@ -45,9 +46,7 @@ TEST(PopupWalk, EveryItemInEveryModeOnEveryPane) {
   testkit::DataBuilder d;
   testkit::TempDir out;
   register_main_window();
-  LifecycleOptions o;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start();
   // A copy of the real folder: the start-up counts runs and the commands
   // save files, and the user's folder must not change under a test.
   if (const fs::path real = testkit::real_start_folder(); !real.empty()) {

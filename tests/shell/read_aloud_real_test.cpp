@@ -28,6 +28,7 @@
 #include "speech/player.h"
 #include "speech/reading_run.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/kit/real_folder.h"
 
@@ -80,9 +81,7 @@ TEST(ReadAloudReal, TwoThousandWordsOfFortunesBecomeAWavThatSoxHears) {
   if (text.empty()) GTEST_SKIP() << "fortunes-bg is not installed";
   if (run("command -v sox").empty()) GTEST_SKIP() << "sox is not installed";
   testkit::TempDir out;
-  LifecycleOptions o;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start();
   o.startup.start_folder = out.path() / "start";
   testkit::copy_start_folder(real, o.startup.start_folder);
   register_main_window();

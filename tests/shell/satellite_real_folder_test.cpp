@@ -29,6 +29,7 @@
 #include "shell/windows/info/word_entry_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/kit/real_folder.h"
 
@@ -50,9 +51,7 @@ TEST(SatellitesOnTheStartFolder, TypeProposalSettingsAndPages) {
   testkit::TempDir out;
   register_main_window();
   register_dictionary_window();
-  LifecycleOptions o;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start();
   // A copy: the settings window writes into the start folder.
   if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";

@@ -23,6 +23,7 @@
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
 #include "tests/shell/dictionary_window_fixture.h"
+#include "tests/shell/quiet_start.h"
 
 namespace wb::testing_dictionary {
 namespace {
@@ -154,10 +155,7 @@ TEST_F(SettingsWindow, OkKeepsTheValuesForTheNextStartAndTheNotebookForThisRun) 
   gl_RANK_FILTER = 0;
   register_dictionary_window();
   register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(d.start_dir());
   start_wordbench(o);
   ASSERT_NE(hMain, 0u);
   EXPECT_EQ(gl_RANK_FILTER, 40);

@@ -30,6 +30,7 @@
 #include "tests/kit/temp_dir.h"
 #include "tests/shell/dictionary_window_fixture.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "text/utf16_bytes.h"
 
@@ -194,10 +195,7 @@ class StartWithFile : public ::testing::Test {
         .setting("AUTO_CLIPBOARD_DISABLE", "0")
         .write_settings();
     p::default_clipboard().put_text_w(u"From the clipboard.");
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     o.capture_clipboard = true;
     o.file = file;
     start_wordbench(o);

@@ -27,6 +27,7 @@
 #include "shell/windows/info/word_entry_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/kit/real_folder.h"
 
@@ -42,9 +43,7 @@ TEST(WordInfoOnTheStartFolder, EveryFormAndTheStressLine) {
   testkit::DataBuilder d;
   testkit::TempDir out;
   register_main_window();
-  LifecycleOptions o;
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start();
   if (const fs::path real = testkit::real_start_folder(); !real.empty()) {
     o.startup.start_folder = out.path() / "start";
     testkit::copy_start_folder(real, o.startup.start_folder);

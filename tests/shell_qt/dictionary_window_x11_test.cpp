@@ -40,6 +40,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/kit/state_reset.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 WB_TEST_STATE_RESET([] {
@@ -80,10 +81,7 @@ class DictionaryOnX : public ::testing::Test {
            {.packed = true});
     d.write_settings();
     register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     start_wordbench(o);
     ASSERT_NE(hMain, 0u);
   }

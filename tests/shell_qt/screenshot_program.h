@@ -22,6 +22,7 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/quiet_start.h"
 
 namespace wb::testing {
 
@@ -43,10 +44,7 @@ struct ScreenshotProgram {
     data.write_settings();
     register_main_window();
     register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = data.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(data.start_dir());
     start_wordbench(o);
   }
   ~ScreenshotProgram() {

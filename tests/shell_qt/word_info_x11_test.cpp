@@ -32,6 +32,7 @@
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -70,10 +71,7 @@ TEST(WordInfoOnX, TheThreeWindowsSideBySide) {
   d.list_text("cs_11", "Good_dog. Добро куче.\r\n", {.packed = true, .folder = "__c"});
   d.write_settings();
   register_main_window();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(d.start_dir());
   start_wordbench(o);
   ASSERT_NE(hBig, 0u);
   host->show_window(hBig, p::SW_SHOW);

@@ -29,6 +29,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/popup_driver.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -56,10 +57,7 @@ class CurationQt : public ::testing::Test {
     register_main_window();
     d.write_settings();
     fs::create_directories(d.alt_dir());
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     start_wordbench(o);
     ASSERT_NE(hBig, 0u);
     clear_run_phases();

@@ -28,6 +28,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/modal_answer.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "tests/shell_windows_qt/close_qt_program.h"
 
 namespace wb {
@@ -52,10 +53,7 @@ class DictionaryDialogsQt : public ::testing::Test {
     d_.write_settings();
     register_main_window();
     register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = d_.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d_.start_dir());
     start_wordbench(o);
     ASSERT_NE(hMain, 0u);
   }

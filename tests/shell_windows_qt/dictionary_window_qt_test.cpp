@@ -22,6 +22,7 @@
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "tests/shell_windows_qt/close_qt_program.h"
 #include "text/cp1251.h"
 
@@ -44,10 +45,7 @@ TEST(DictionaryWindowQt, OpenedFromTheMainWindowATypedWordShowsItsEntry) {
   d.write_settings();
   register_main_window();
   register_dictionary_window();
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(d.start_dir());
   start_wordbench(o);
   ASSERT_NE(hBig, 0u);
   ASSERT_NE(hMain, 0u);

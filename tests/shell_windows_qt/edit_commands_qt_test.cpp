@@ -25,6 +25,7 @@
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/platform_qt/qt_app.h"
 #include "tests/shell_windows_qt/close_qt_program.h"
@@ -51,10 +52,7 @@ class EditCommandsQt : public ::testing::Test {
     d_.write_settings();
     register_main_window();
     register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = d_.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d_.start_dir());
     start_wordbench(o);
     ASSERT_NE(hMain, 0u);
   }

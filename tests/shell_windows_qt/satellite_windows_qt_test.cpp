@@ -32,6 +32,7 @@
 #include "shell/windows/satellites/settings_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -58,10 +59,7 @@ class SatelliteQt : public ::testing::Test {
   void start() {
     register_main_window();
     register_dictionary_window();
-    LifecycleOptions o;
-    o.startup.start_folder = d.start_dir();
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(d.start_dir());
     start_wordbench(o);
     ASSERT_NE(hBig, 0u);
     ASSERT_NE(hMain, 0u);

@@ -24,6 +24,7 @@
 #include "shell/windows/main/main_window.h"
 #include "tests/kit/data_builder.h"
 #include "tests/shell/edit_runs_check.h"
+#include "tests/shell/quiet_start.h"
 #include "tests/shell_windows_qt/close_qt_program.h"
 
 namespace wb {
@@ -47,10 +48,7 @@ TEST(StartAfterPaintQt, KeysTypedAtOnceMeetTheStartDone) {
   const std::u16string typed = u" а градинатта е малка.";
   QGuiApplication::clipboard()->setText(q(copied));
 
-  LifecycleOptions o;
-  o.startup.start_folder = d.start_dir();
-  o.startup.log = nullptr;
-  o.single_instance = false;
+  LifecycleOptions o = testkit::quiet_start(d.start_dir());
   o.capture_clipboard = true;
   o.finish_after_paint = true;
   start_wordbench(o);

@@ -43,6 +43,7 @@
 #include "tests/kit/data_builder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/platform_qt/qt_app.h"
+#include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 #include "tests/kit/real_folder.h"
 
@@ -140,10 +141,7 @@ class VocabTestQt : public ::testing::Test {
     host = std::make_unique<p::QtWindowHost>();
     p::set_window_host(host.get());
     register_main_window();
-    LifecycleOptions o;
-    o.startup.start_folder = start;
-    o.startup.log = nullptr;
-    o.single_instance = false;
+    LifecycleOptions o = testkit::quiet_start(start);
     start_wordbench(o);
     ASSERT_NE(hBig, 0u);
     host->show_window(hBig, p::SW_SHOW);
