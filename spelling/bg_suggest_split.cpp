@@ -151,25 +151,34 @@ int bg_deep_match_impl(const char* word, int wn, const char* key, int kn) {
   int ends = same_letter(S[0], T[0]) + same_letter(S[1], T[1]) + same_letter(S[s - 1], T[t - 1]) +
              same_letter(S[s - 2], T[t - 2]);
   if (ends < 3) return 0;
+  // The letters of S the window must find: the count stops at the first
+  // miss too many.
+  int need;
+  if (s == 6) {
+    if (!same_letter(S[0], T[0])) return 0;
+    need = 5;
+  } else if (s == 7 || s == 8) {
+    need = s - 1;
+  } else if (s >= 9 && s <= 14) {
+    need = s - 2;
+  } else if (s >= 15) {
+    need = s - 3;
+  } else {
+    return 0;
+  }
   int lo = d / 2 + d % 2 - 1;
   int hi = (d % 2) ? lo + 1 : lo + 2;
   hi = std::min(hi, t - 1);
-  int k = 0;
+  int missed = 0;
   for (int i = 0; i < s; ++i) {
     const char ch = lc(S[i]);
-    for (int j = std::max(lo, 0); j <= hi; ++j)
-      if (lc(T[j]) == ch) {
-        ++k;
-        break;
-      }
+    bool found = false;
+    for (int j = std::max(lo, 0); j <= hi && !found; ++j) found = lc(T[j]) == ch;
+    if (!found && ++missed > s - need) return 0;
     ++lo;
     if (hi < t - 1) ++hi;
   }
-  if (s == 6) return k >= 5 && same_letter(S[0], T[0]);
-  if (s == 7 || s == 8) return k >= s - 1;
-  if (s >= 9 && s <= 14) return k >= s - 2;
-  if (s >= 15) return k >= s - 3;
-  return 0;
+  return 1;
 }
 
 namespace {

@@ -686,6 +686,10 @@ TEST(BgDeepMatch, Table) {
       {"кафене", "кафеме", 1},
       {"кафене", "хафене", 0},                // k = 5, first letters differ
       {"кафе", "кафене", 0},                  // key under 6 or word too short
+      {"самолети", "самолетя", 1},            // s = 8: one letter missed
+      {"самолети", "самалетя", 0},            // s = 8: two missed
+      {"елеютроюагнютизъм", "електромагнетизъм", 1},  // s = 17: three missed
+      {"елеютроюагнютюзъм", "електромагнетизъм", 0},  // s = 17: four missed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " / " + c.key);
