@@ -7,9 +7,15 @@
 # /proc/<pid>/stat) over the typing is divided by the keys. Paired with the
 # same keys typed into a text of 50 words, whose run costs next to
 # nothing: the editor's key alone (input, layout, painting).
+# The keys are "а" five times and a space, over and over: each key makes a
+# new unknown word of one to five letters. A second figure types real
+# words into the big text instead, letter by letter with a space after
+# each: the next words of the sayings after the text's own (no word
+# already typed into the text), whose prefixes are unknown words too.
 #
 # Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY]
-# Prints "words=... keys=... cpu_ms_per_key=... small_text_cpu_ms_per_key=...".
+# Prints "words=... keys=... cpu_ms_per_key=... small_text_cpu_ms_per_key=...
+# real_words_cpu_ms_per_key=...".
 # A busy machine inflates both; compare them with each other, not across
 # machines.
 set -euo pipefail
@@ -41,10 +47,21 @@ fi
 
 # The first N words of the sayings, lines kept, in the program's 1251 (the
 # files are read to their end: no writer in the pipe is cut off).
+sayings() { grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others}; }
 text_of() {
-  grep -hv '^%$' /usr/share/games/fortunes/bg/{bgproverb,history,bgauthors,others} |
-    awk -v n="$1" 'c < n { c += NF; print }' |
-    iconv -f UTF-8 -t CP1251//TRANSLIT >"$2"
+  sayings | awk -v n="$1" 'c < n { c += NF; print }' | iconv -f UTF-8 -t CP1251//TRANSLIT >"$2"
+}
+
+# The keys of real words (UTF-8, one a line, "space" for a space): the
+# Cyrillic words of the sayings after their first N words, letter by
+# letter, a space after each, KEYS keys in all.
+word_keys_of() {
+  # (Split in 1251, one byte a letter, whatever the locale.)
+  sayings | awk -v n="$1" '{ c += NF } c > n' | iconv -f UTF-8 -t CP1251//TRANSLIT |
+    LC_ALL=C grep -o $'[\xC0-\xFF]\\+' |
+    LC_ALL=C awk -v k="$2" '{ for (i = 1; i <= length($0) && t < k; ++i) { print substr($0, i, 1); ++t }
+                               if (t < k) { print "space"; ++t } }' |
+    iconv -f CP1251 -t UTF-8 >"$3"
 }
 
 # CPU ticks of the process (utime + stime); fails when it is gone.
@@ -62,8 +79,14 @@ fail() {
   exit 1
 }
 
-# cpu_ms_per_key TEXT_FILE: the program started on the text, keys typed.
+# cpu_ms_per_key TEXT_FILE [KEY_FILE]: the program started on the text,
+# keys typed (those of KEY_FILE, or "а" five times and a space, repeated).
 per_key() {
+  local key_file="${2:-}" typed=()
+  if [ -n "$key_file" ]; then
+    mapfile -t typed <"$key_file"
+    ((${#typed[@]} == keys)) || fail "$keys keys wanted, ${#typed[@]} made from the sayings"
+  fi
   (cd "$work/start" && exec "$build/shell/wordbench" --boxes-to-stderr "$1") >>"$work/log" 2>&1 &
   pid=$!
   local id=""
@@ -97,7 +120,9 @@ per_key() {
   before="$(ticks "$pid")" || fail "the program ended before the keys"
   local k
   for ((k = 0; k < keys; ++k)); do
-    if ((k % 6 == 0)); then xdotool key space; else xdotool type "а"; fi
+    if ((${#typed[@]})); then
+      if [ "${typed[k]}" = space ]; then xdotool key space; else xdotool type "${typed[k]}"; fi
+    elif ((k % 6 == 0)); then xdotool key space; else xdotool type "а"; fi
     sleep "$(awk -v d="$delay" 'BEGIN { print d / 1000 }')"
   done
   sleep 3  # the last runs
@@ -117,14 +142,16 @@ run_both() {
   text_of "$words" "$work/big.txt"
   text_of 50 "$work/small.txt"
   [ -s "$work/big.txt" ] && [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }
-  local big small
+  word_keys_of "$words" "$keys" "$work/word_keys.txt"
+  local big small real
   big="$(per_key "$work/big.txt")"
   small="$(per_key "$work/small.txt")"
-  for figure in "$big" "$small"; do
+  real="$(per_key "$work/big.txt" "$work/word_keys.txt")"
+  for figure in "$big" "$small" "$real"; do
     [[ "$figure" =~ ^[0-9]+\.[0-9]$ ]] || { echo "program_typing: no figure ('$figure')" >&2; exit 1; }
   done
-  echo "words=$words keys=$keys cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small"
+  echo "words=$words keys=$keys cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small real_words_cpu_ms_per_key=$real"
 }
-export -f run_both per_key text_of ticks fail
+export -f run_both per_key sayings text_of word_keys_of ticks fail
 export work build words keys delay
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both

@@ -14,6 +14,12 @@
 // notices off, which starts no run (plain_key_cpu_ms: what the editor
 // alone costs).
 //
+// BM_TypingRealFolder types as a user does, on the real folder, at the end
+// of a 5,000-word page and without taking keys back (kept runs on): /0
+// the keys of bench/program_typing.sh ("а" five times, then a space, over
+// and over), /1 real words letter by letter with a space after each (the
+// held-out prose of build/prose, which scripts/bench fetches).
+//
 // Instructions of the timed keys alone (not the first key, which loads
 // the lists' filters, nor the undo after each key):
 //   valgrind --tool=callgrind --toggle-collect='*timed_key*'
@@ -27,6 +33,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +44,11 @@
 #include "shell/windows/main/report_run_copies.h"
 #include "text/cp1251.h"
 #include "bench/qt_main.h"
+#include "bench/bench_text.h"
+
+#ifndef WB_HELD_OUT_PROSE
+#define WB_HELD_OUT_PROSE ""
+#endif
 
 using namespace wb;
 
@@ -152,6 +164,54 @@ void BM_KeystrokeRealFolder(benchmark::State& state) {
   keystroke(state);
 }
 BENCHMARK(BM_KeystrokeRealFolder)->Arg(5'000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The keys of BM_TypingRealFolder: "а" five times and a space, or the
+// first words of the held-out prose letter by letter, a space after each.
+std::vector<std::u16string> typing_keys(bool real_words, size_t count) {
+  std::vector<std::u16string> keys;
+  if (!real_words) {
+    for (size_t k = 0; k < count; ++k) keys.push_back(k % 6 == 0 ? u" " : u"\u0430");
+    return keys;
+  }
+  const std::u16string prose = cp1251::to_utf16(cp1251::from_utf8(bench::detail::file_bytes(WB_HELD_OUT_PROSE)));
+  bool in_word = false;
+  for (char16_t ch : prose) {
+    if (keys.size() >= count) break;
+    const bool letter = ch >= u'\u0410' && ch <= u'\u044F';
+    if (letter) keys.push_back(std::u16string(1, ch));
+    else if (in_word) keys.push_back(u" ");
+    in_word = letter;
+  }
+  return keys;
+}
+
+void BM_TypingRealFolder(benchmark::State& state) {
+  if (!bench::qt_program<bench::RealQtProgram>().ready)
+    return state.SkipWithError("no start folder built from Debian data");
+  if (state.range(0) == 1 && !std::filesystem::exists(WB_HELD_OUT_PROSE))
+    return state.SkipWithError("no held-out prose (scripts/bench fetches it)");
+  auto* pane = static_cast<platform::QtRichPane*>(hBigReRight);
+  if (!pane) return state.SkipWithError("no main window");
+  const std::u16string text = page(5'000) + u"\r";
+  std::uint32_t mask = pane->set_event_mask(0);
+  pane->set_text(text);
+  pane->set_event_mask(mask);
+  // The first run over the page: not timed (a space at the end).
+  type_key(*pane, {long(text.size()), u" "});
+  const std::vector<std::u16string> keys = typing_keys(state.range(0) == 1, size_t(state.max_iterations));
+  double cpu = 0;
+  size_t k = 0;
+  for (auto _ : state) {
+    if (k >= keys.size()) {
+      state.SkipWithError("fewer keys than iterations");
+      break;
+    }
+    cpu += timed_key(*pane, {long(pane->get_text().size()), keys[k++]});
+  }
+  state.counters["keys"] = double(k);
+  state.counters["cpu_ms_per_key"] = k ? cpu / double(k) : 0;
+}
+BENCHMARK(BM_TypingRealFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

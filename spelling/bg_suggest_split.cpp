@@ -151,25 +151,34 @@ int bg_deep_match_impl(const char* word, int wn, const char* key, int kn) {
   int ends = same_letter(S[0], T[0]) + same_letter(S[1], T[1]) + same_letter(S[s - 1], T[t - 1]) +
              same_letter(S[s - 2], T[t - 2]);
   if (ends < 3) return 0;
+  // The letters of S the window must find: the count stops at the first
+  // miss too many.
+  int need;
+  if (s == 6) {
+    if (!same_letter(S[0], T[0])) return 0;
+    need = 5;
+  } else if (s == 7 || s == 8) {
+    need = s - 1;
+  } else if (s >= 9 && s <= 14) {
+    need = s - 2;
+  } else if (s >= 15) {
+    need = s - 3;
+  } else {
+    return 0;
+  }
   int lo = d / 2 + d % 2 - 1;
   int hi = (d % 2) ? lo + 1 : lo + 2;
   hi = std::min(hi, t - 1);
-  int k = 0;
+  int missed = 0;
   for (int i = 0; i < s; ++i) {
     const char ch = lc(S[i]);
-    for (int j = std::max(lo, 0); j <= hi; ++j)
-      if (lc(T[j]) == ch) {
-        ++k;
-        break;
-      }
+    bool found = false;
+    for (int j = std::max(lo, 0); j <= hi && !found; ++j) found = lc(T[j]) == ch;
+    if (!found && ++missed > s - need) return 0;
     ++lo;
     if (hi < t - 1) ++hi;
   }
-  if (s == 6) return k >= 5 && same_letter(S[0], T[0]);
-  if (s == 7 || s == 8) return k >= s - 1;
-  if (s >= 9 && s <= 14) return k >= s - 2;
-  if (s >= 15) return k >= s - 3;
-  return 0;
+  return 1;
 }
 
 namespace {
@@ -177,26 +186,41 @@ namespace {
 // What the deep test asks of a key before it looks at its letters: its
 // length (held at 255) and its first two and last two letters, folded.
 // One summary per key of the list, in list order, and the keys grouped by
-// their end letters, made at the first deep pass over the list and again
-// whenever the list is another one: a word reads the few keys that share
-// three of its four end letters instead of every key's text.
+// length and three of their four end letters, made at the first deep pass
+// over the list and again whenever the list is another one: a word reads
+// only the keys of its 5 lengths that share three of its four end letters
+// instead of every key's text.
 struct KeyEnds {
   uint8_t length;
   char a, b, y, z;
 };
+// The four groups of three end letters: a key shares three of the four
+// with the word exactly when it shares those of one group.
+enum : uint64_t { kNoLast = 0, kNoSecondLast = 1, kNoSecond = 2, kNoFirst = 3 };
+constexpr uint64_t kGroups = 4;
+uint64_t bucket_of(uint64_t group, uint8_t length, char x, char y, char z) {
+  return group << 32 | uint64_t(length) << 24 | uint64_t(uint8_t(x)) << 16 | uint64_t(uint8_t(y)) << 8 |
+         uint8_t(z);
+}
+uint64_t bucket_of(uint64_t group, const KeyEnds& k) {
+  switch (group) {
+    case kNoLast: return bucket_of(group, k.length, k.a, k.b, k.y);
+    case kNoSecondLast: return bucket_of(group, k.length, k.a, k.b, k.z);
+    case kNoSecond: return bucket_of(group, k.length, k.a, k.y, k.z);
+    default: return bucket_of(group, k.length, k.b, k.y, k.z);
+  }
+}
 struct DeepIndex {
   const WordPair* first = nullptr;
   long count = 0;
   std::vector<KeyEnds> keys;
-  // Keys of 6 bytes or more by three groups of their end letters: three of
-  // the four shared means the first two, or the first and the last two, or
-  // the second and the last two. Indexes in list order.
-  std::unordered_map<uint32_t, std::vector<uint32_t>> buckets;
+  // The buckets of keys of 6 bytes or more, in order of their numbers
+  // (bucket_of), each with where its keys' indexes begin in `members`
+  // (the next one's where they end); the indexes in list order.
+  std::vector<uint64_t> buckets;
+  std::vector<uint32_t> starts;
+  std::vector<uint32_t> members;
 };
-enum : uint32_t { kFirstTwo = 1, kFirstLast = 2, kSecondLast = 3 };
-uint32_t bucket_of(uint32_t group, char x, char y, char z = 0) {
-  return group << 24 | uint32_t(uint8_t(x)) << 16 | uint32_t(uint8_t(y)) << 8 | uint8_t(z);
-}
 DeepIndex& deep_index() {
   static DeepIndex index;
   return index;
@@ -227,12 +251,30 @@ const DeepIndex& key_ends(const ListInfo& info) {
   x.first = info.first;
   x.count = info.count;
   x.keys.resize(size_t(info.count));
+  // Each key's buckets counted, then its index put into each (in list order).
+  std::unordered_map<uint64_t, uint32_t> sizes;
   for (long i = 0; i < info.count; ++i) {
     const KeyEnds k = x.keys[size_t(i)] = ends_of(info.first[i].key);
     if (k.length < 6) continue;
-    x.buckets[bucket_of(kFirstTwo, k.a, k.b)].push_back(uint32_t(i));
-    x.buckets[bucket_of(kFirstLast, k.a, k.y, k.z)].push_back(uint32_t(i));
-    x.buckets[bucket_of(kSecondLast, k.b, k.y, k.z)].push_back(uint32_t(i));
+    for (uint64_t g = 0; g < kGroups; ++g) ++sizes[bucket_of(g, k)];
+  }
+  x.buckets.reserve(sizes.size());
+  for (const auto& [bucket, size] : sizes) x.buckets.push_back(bucket);
+  std::sort(x.buckets.begin(), x.buckets.end());
+  x.starts.resize(x.buckets.size() + 1);
+  uint32_t at = 0;
+  for (size_t b = 0; b < x.buckets.size(); ++b) {
+    x.starts[b] = at;
+    uint32_t& size = sizes[x.buckets[b]];
+    at += size;
+    size = x.starts[b];  // now where the next index goes
+  }
+  x.starts.back() = at;
+  x.members.resize(at);
+  for (long i = 0; i < info.count; ++i) {
+    const KeyEnds& k = x.keys[size_t(i)];
+    if (k.length < 6) continue;
+    for (uint64_t g = 0; g < kGroups; ++g) x.members[sizes[bucket_of(g, k)]++] = uint32_t(i);
   }
   return x;
 }
@@ -250,32 +292,27 @@ void step_deep(Context& c) {
   if (!info.first) return;
   const int wn = c.n;
   const DeepIndex& index = key_ends(info);
-  const char a = lc(c.w[0]), b = lc(c.w[1]), y = lc(c.w[wn - 2]), z = lc(c.w[wn - 1]);
-  static const std::vector<uint32_t> none;
-  auto bucket = [&](uint32_t key) -> const std::vector<uint32_t>& {
-    const auto at = index.buckets.find(key);
-    return at == index.buckets.end() ? none : at->second;
-  };
-  const std::vector<uint32_t>* lists[] = {&bucket(bucket_of(kFirstTwo, a, b)),
-                                          &bucket(bucket_of(kFirstLast, a, y, z)),
-                                          &bucket(bucket_of(kSecondLast, b, y, z))};
-  size_t next[3] = {0, 0, 0};
-  // The three buckets merged, in list order, each key once.
-  while (!c.full()) {
-    uint32_t at = UINT32_MAX;
-    for (int l = 0; l < 3; ++l)
-      if (next[l] < lists[l]->size()) at = std::min(at, (*lists[l])[next[l]]);
-    if (at == UINT32_MAX) break;
-    for (int l = 0; l < 3; ++l)
-      if (next[l] < lists[l]->size() && (*lists[l])[next[l]] == at) ++next[l];
-    // At most 2 longer or shorter than the word, three of the four end
-    // letters shared (the test's own conditions, asked of the summary).
-    const KeyEnds& k = index.keys[at];
-    const int kn = k.length;
-    if (kn < wn - 2 || kn > wn + 2) continue;
-    if ((k.a == a) + (k.b == b) + (k.y == y) + (k.z == z) < 3) continue;
+  // The keys 2 shorter to 2 longer than the word that share three of its
+  // four end letters (the test's own conditions, asked of the summaries),
+  // each once, in list order.
+  std::vector<uint32_t> keys;
+  for (int kn = std::max(wn - 2, 6); kn <= std::min(wn + 2, 255); ++kn) {
+    const KeyEnds ends{uint8_t(kn), lc(c.w[0]), lc(c.w[1]), lc(c.w[wn - 2]), lc(c.w[wn - 1])};
+    for (uint64_t g = 0; g < kGroups; ++g) {
+      const uint64_t bucket = bucket_of(g, ends);
+      const auto at = std::lower_bound(index.buckets.begin(), index.buckets.end(), bucket);
+      if (at == index.buckets.end() || *at != bucket) continue;
+      const size_t b = size_t(at - index.buckets.begin());
+      keys.insert(keys.end(), index.members.begin() + index.starts[b], index.members.begin() + index.starts[b + 1]);
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const uint32_t at : keys) {
+    if (c.full()) break;
     const WordPair& e = info.first[at];
-    if (bg_deep_match_impl(c.w, wn, e.key.get(), kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key.get());
+    if (bg_deep_match_impl(c.w, wn, e.key.get(), index.keys[at].length))
+      c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key.get());
   }
 }
 

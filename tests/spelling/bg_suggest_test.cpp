@@ -167,6 +167,33 @@ TEST_F(BgSuggestTest, DeepPassOffersEveryKeyTheTestTakes) {
   EXPECT_GT(compared, 4);
 }
 
+// The pass reads only keys of the word's length give or take 2 that share
+// three of its four end letters: for each of the four left unshared and
+// each length, a word the test takes a key for gets that key, as a scan of
+// the whole list finds it.
+TEST_F(BgSuggestTest, DeepPassFindsKeysByEachThreeEndsAndEachLength) {
+  deep(1);
+  const ListInfo& list = b_glob[11];
+  const std::string key = cp("електричество");
+  for (size_t end : {size_t(0), size_t(1), key.size() - 2, key.size() - 1})
+    for (int grow = -2; grow <= 2; ++grow) {
+      std::string w = key;
+      w[end] = '\xFF';  // я: in no key there
+      if (grow < 0) w.erase(5, size_t(-grow));
+      if (grow > 0) w.insert(5, size_t(grow), '\xF9');
+      if (grow == 0) w[5] = '\xF9';  // two edits: none of the one-edit steps finds it
+      std::string expected;
+      for (long k = 0; k < list.count; ++k)
+        if (bg_deep_match(w, list.first[k].key.get()))
+          expected += (expected.empty() ? "" : " | ") + std::string(list.first[k].key.get());
+      SCOPED_TRACE(u8(w));
+      ASSERT_EQ(u8(expected), "електричество");
+      std::string copy = w;
+      spellcheck_bg(11, copy.data(), 0);
+      EXPECT_EQ(u8(spelling_long), "1. електричество (EXTRA) (rank 2000)");
+    }
+}
+
 // The pass reads a summary of the list's keys made at its first use: a key
 // changed in place since is read as it is now.
 TEST_F(BgSuggestTest, DeepPassReadsTheListAsItIsNow) {
@@ -659,6 +686,10 @@ TEST(BgDeepMatch, Table) {
       {"кафене", "кафеме", 1},
       {"кафене", "хафене", 0},                // k = 5, first letters differ
       {"кафе", "кафене", 0},                  // key under 6 or word too short
+      {"самолети", "самолетя", 1},            // s = 8: one letter missed
+      {"самолети", "самалетя", 0},            // s = 8: two missed
+      {"елеютроюагнютизъм", "електромагнетизъм", 1},  // s = 17: three missed
+      {"елеютроюагнютюзъм", "електромагнетизъм", 0},  // s = 17: four missed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " / " + c.key);
