@@ -14,7 +14,10 @@
 //    phrase stress for speech) is compared with the dictionary's, for the
 //    words in the lists and for the held-out ones (which the folder then
 //    stresses through its paradigms or its guess for unknown words), and
-//    espeak-ng's stress of the held-out words beside it.
+//    espeak-ng's stress of the held-out words beside it. A held-out word
+//    whose every reading the dictionary's parts of speech rule out counts
+//    with the words the word forms lack (the figures with it among the
+//    paradigms are printed beside).
 // 2. N (300) running-text words of fortunes-bg drawn with a fixed seed
 //    (words of two or more vowels): the folder's stress in its sentence and
 //    espeak-ng's, their agreement, and every disagreement listed for a
@@ -152,6 +155,19 @@ std::string readings_of(const std::string& word, const StressLists& lists) {
   return out;
 }
 
+// Whether the word forms know the word only as other words of its
+// spelling: every reading is of a part of speech the dictionary never
+// prints it under.
+bool forms_lack(const DictionaryStress& w) {
+  bool any = false, fits = false;
+  walk_analyses(w.word.c_str(), [&](const Analysis& a) {
+    any = true;
+    fits = fits || printed_as_allows(w.printed_as, a.type, a.lemma);
+    return fits;
+  });
+  return any && !fits;
+}
+
 void dictionary_figures(const std::vector<DictionaryStress>& words, bool development) {
   std::vector<const DictionaryStress*> measured;
   for (const DictionaryStress& w : words)
@@ -171,7 +187,7 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
   const InstalledStressLists installed(lists);
   Share in_lists, held, held_paradigm, held_guess, guess_known, guess_unknown, espeak;
   Share strict_paradigm, strict_guess, strict_espeak;  // every mark counted
-  long espeak_unmatched = 0;
+  long espeak_unmatched = 0, moved = 0, moved_agree = 0;
   std::vector<std::string> missed, missed_paradigm, missed_known, missed_unknown;
   for (size_t i = 0; i < measured.size(); ++i) {
     const DictionaryStress& w = *measured[i];
@@ -188,14 +204,20 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
     }
     ++held.all;
     held.agree += ok;
-    const bool paradigm = listed_lemma[i - from] != 0;
+    // A word whose every reading the parts of speech the dictionary prints
+    // it under rule out (крило́ printed as a noun, known only as крия's
+    // participle) is no form of those lemmas: the word forms lack it.
+    const bool lacked = forms_lack(w);
+    moved += lacked && listed_lemma[i - from] != 0;
+    moved_agree += lacked && listed_lemma[i - from] != 0 && ok;
+    const bool paradigm = listed_lemma[i - from] != 0 && !lacked;
     Share& by = paradigm ? held_paradigm : held_guess;
     ++by.all;
     by.agree += ok;
     Share& strict = paradigm ? strict_paradigm : strict_guess;
     ++strict.all;
     strict.agree += agrees_strictly(w.spellings, stressed_vowels(said));
-    const bool known = GetType(w.word.c_str()) >= 0;
+    const bool known = GetType(w.word.c_str()) >= 0 && !lacked;
     if (!paradigm) {
       Share& kind = known ? guess_known : guess_unknown;
       ++kind.all;
@@ -215,6 +237,15 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
               "says), %ld taken as given, %ld unprinted words stressed as their own lemma, %ld variable\n",
               measured.size(), tenth, kHoldOutSeed, development ? ", the development tenth" : "", counts.words,
               counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.own_lemma, counts.variable);
+  if (moved)
+    std::printf("  %ld held-out words the paradigms stress as another word of their spelling (the dictionary "
+                "prints them under no part of speech of their readings) count with the words the word forms "
+                "lack; with the paradigms, as before: paradigms %.1f %% (%ld of %ld), the guess %.1f %% (%ld of "
+                "%ld)\n",
+                moved, 100.0 * double(held_paradigm.agree + moved_agree) / double(held_paradigm.all + moved),
+                held_paradigm.agree + moved_agree, held_paradigm.all + moved,
+                100.0 * double(held_guess.agree - moved_agree) / double(held_guess.all - moved),
+                held_guess.agree - moved_agree, held_guess.all - moved);
   std::printf("  in the lists: %.1f %% (%ld of %ld) get the dictionary's stress\n", in_lists.percent(),
               in_lists.agree, in_lists.all);
   std::printf("  held out:     %.1f %% (%ld of %ld): through the paradigms of a stressed lemma %.1f %% (%ld), "

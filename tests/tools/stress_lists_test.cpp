@@ -304,6 +304,46 @@ TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
   }
 }
 
+// A printed form that is two forms of one lemma (завода: the short
+// definite form and the count form of завод) tells that lemma's stress as
+// well as a form of one reading does; a form of two lemmas tells neither.
+TEST_F(PrintedAsTest, AFormOfOneLemmaInTwoReadingsVotesForItsLemma) {
+  load("завод 1\nкнига 41\n", {});
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("factory's за́вода\n")).inferred), (Pairs{{"завод_1", "з`авод"}}));
+  load("шум 1\nшума 41\n", {});
+  EXPECT_EQ(utf8(make_stress_lists(dictionary_stresses("noise's шума́\n")).inferred), Pairs{});
+}
+
+// A word printed with two stresses equally often takes the one the second
+// opinion names for the lists, whichever was printed first; one printed
+// more often one way keeps that way, and without an opinion the first
+// printed stands.
+TEST_F(WeakGuessTest, TheSecondOpinionDecidesBetweenStressesPrintedEquallyOften) {
+  const StressOpinion first_vowel = [](const std::string&) { return std::vector<int>{1}; };
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  const auto lemma = [&](const char* dict, const StressOpinion& second) {
+    const StressLists lists = make_stress_lists(dictionary_stresses(dict), {}, nullptr, second);
+    Pairs out;
+    for (const auto& e : utf8(lists.lemma))
+      if (e.first == "вретено_54") out.push_back(e);
+    const InstalledStressLists installed(lists);
+    char form[64] = {};
+    get_preferred_stress(cp1251::from_utf8("вретеното").c_str(), form);
+    out.push_back({"вретеното", u8(form)});
+    return out;
+  };
+  EXPECT_EQ(lemma("spindle врете́но, вре́тено\n", first_vowel),
+            (Pairs{{"вретено_54", "вр`етено"}, {"вретеното", "вр`етеното"}}));
+  EXPECT_EQ(lemma("spindle врете́но, вре́тено, врете́но\n", first_vowel),
+            (Pairs{{"вретено_54", "врет`ено"}, {"вретеното", "врет`еното"}}));
+  EXPECT_EQ(lemma("spindle врете́но, вре́тено\n", {}), (Pairs{{"вретено_54", "врет`ено"}, {"вретеното", "врет`еното"}}));
+  // An opinion naming neither printed stress, or none, leaves the order.
+  for (const std::vector<int>& other : {std::vector<int>{3}, std::vector<int>{}})
+    EXPECT_EQ(lemma("spindle врете́но, вре́тено\n", [&](const std::string&) { return other; }).front().second,
+              "врет`ено");
+}
+
 // A printed word that is its own lemma in one reading and, in another, a
 // form of a lemma the dictionary stresses that builds the printed
 // spelling gives its own lemma no stress: права́ of "права́ на чове́ка" is

@@ -251,6 +251,8 @@ std::vector<DictionaryStress> dictionary_stresses(std::string_view dict_utf8, St
     std::sort(list.begin(), list.end(), [](const Spelling& a, const Spelling& b) {
       return a.count != b.count ? a.count > b.count : a.first < b.first;
     });
+    out[i].equally_often = size_t(std::count_if(list.begin(), list.end(),
+                                                [&](const Spelling& s) { return s.count == list.front().count; }));
     for (Spelling& s : list) out[i].spellings.push_back(std::move(s.text));
   }
   return out;
@@ -377,9 +379,14 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
                                        const std::unordered_set<std::string>& stressed_lemmas) {
   std::map<std::string, std::map<std::string, int>> votes;  // lemma key -> marked lemma -> forms
   for (const Classified& k : known) {
-    if (k.analyses.size() != 1) continue;  // a homograph may be the other word's
+    if (k.analyses.empty()) continue;
     const Analysis& a = k.analyses[0];
     const std::string key = lemma_key(a.lemma, a.type);
+    // A homograph may be the other word's; readings of one lemma are not.
+    const bool one_lemma = std::all_of(k.analyses.begin(), k.analyses.end(), [&](const Analysis& b) {
+      return b.type == a.type && std::string_view(b.lemma) == std::string_view(a.lemma);
+    });
+    if (!one_lemma) continue;
     if (cp1251::icmp(a.lemma, k.word->word) == 0 || stressed_lemmas.count(cp1251::to_lower(key))) continue;
     if (!reading_fits(*k.word, a)) continue;  // another word of that spelling
     const std::string& given = k.word->spellings.front();
@@ -391,7 +398,8 @@ std::vector<ListEntry> inferred_lemmas(const std::vector<Classified>& known, Row
       std::string lemma(a.lemma);
       if (add_stress(lemma, v) != 1) continue;
       inferred_row.set_one(key, lemma);
-      if (same_marked(built_form(a), given)) fits.push_back(lemma);
+      if (std::any_of(k.analyses.begin(), k.analyses.end(), [&](const Analysis& b) { return same_marked(built_form(b), given); }))
+        fits.push_back(lemma);
     }
     if (fits.size() == 1) ++votes[key][fits[0]];
   }
@@ -562,9 +570,31 @@ std::vector<ListEntry> own_lemma_forms(const std::vector<std::pair<std::string, 
 
 }  // namespace
 
-StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
+namespace {
+
+// The words with the spelling the second opinion names first where two or
+// three are printed equally often; the others as they are.
+std::vector<DictionaryStress> ties_decided(const std::vector<DictionaryStress>& words, const StressOpinion& second) {
+  std::vector<DictionaryStress> out = words;
+  if (!second) return out;
+  for (DictionaryStress& w : out) {
+    if (w.equally_often < 2 || w.equally_often > w.spellings.size()) continue;
+    const std::vector<int> v = second(w.word);
+    if (v.size() != 1) continue;
+    const auto tied = w.spellings.begin() + long(w.equally_often);
+    const auto named = std::find_if(w.spellings.begin(), tied,
+                                    [&](const std::string& s) { return stressed_vowels(s) == v; });
+    if (named != tied) std::rotate(w.spellings.begin(), named, named + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+StressLists make_stress_lists(const std::vector<DictionaryStress>& printed,
                               const std::unordered_set<std::string>& held_out, StressListCounts* counts,
                               const StressOpinion& second) {
+  const std::vector<DictionaryStress> words = ties_decided(printed, second);
   StressListCounts local;
   StressListCounts& c = counts ? *counts : local;
   StressLists lists;

@@ -46,6 +46,9 @@ namespace wb::start_folder {
 struct DictionaryStress {
   std::string word;
   std::vector<std::string> spellings;
+  // How many of the first spellings are printed as often as the first (1
+  // when it is printed most).
+  size_t equally_often = 1;
   // The parts of speech of the entries that print the word (kPrinted...).
   unsigned printed_as = 0;
 };
@@ -115,7 +118,9 @@ struct StressListCounts {
 // A second opinion on a word's stress (1251): its stressed vowel numbers,
 // empty for none. The guessed lemma stresses ask it where the lemmas
 // sharing a lemma's endings disagree (under three in five of them take one
-// place) and take its answer when it names one vowel.
+// place) and take its answer when it names one vowel; a word printed with
+// two stresses equally often takes the one it names (ви́но and вино́ twice
+// each) in place of the one printed first.
 using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
