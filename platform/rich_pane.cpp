@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/run_text.h"
 #include "text/cp1251.h"
 
 namespace wb::platform {
@@ -580,33 +579,54 @@ bool PaneCore::drop_files(std::vector<std::u16string> files) {
 
 // --- MemoryRichPane -------------------------------------------------------
 
-MemoryRichPane::MemoryRichPane() : body_(std::make_unique<RunText>()) {}
+MemoryRichPane::MemoryRichPane() = default;
 
 MemoryRichPane::~MemoryRichPane() { drop_focus(); }
 
-std::u16string_view MemoryRichPane::text() const { return body_->text(); }
-
-long MemoryRichPane::text_length() const { return body_->size(); }
-
 std::u16string MemoryRichPane::get_text(unsigned gt_flags) const {
-  if (gt_flags == GT_DEFAULT) return std::u16string(text());
+  if (gt_flags == GT_DEFAULT) return text_;
   return PaneCore::get_text(gt_flags);
 }
 
-std::u16string MemoryRichPane::stored_text(long min, long max) const { return std::u16string(body_->text(min, max)); }
-
-PaneCore::Fmt MemoryRichPane::stored_fmt(long pos) const { return body_->fmt_at(pos); }
-
-std::vector<PaneCore::Run> MemoryRichPane::stored_runs(long min, long max) const { return body_->runs(min, max); }
-
-void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
-  long added = 0;
-  for (const Run& r : runs) added += count_breaks(r.text);
-  breaks_ += added - count_breaks(body_->text(pos, pos + len));
-  body_->replace(pos, len, runs);
+std::u16string MemoryRichPane::stored_text(long min, long max) const {
+  return text_.substr(size_t(min), size_t(max - min));
 }
 
-bool MemoryRichPane::restyle(long from, long to, const CharFormat& f) { return body_->restyle(from, to, f); }
+std::vector<PaneCore::Run> MemoryRichPane::stored_runs(long min, long max) const {
+  std::vector<Run> runs;
+  for (long i = min; i < max;) {
+    long j = i + 1;
+    while (j < max && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
+    runs.push_back({text_.substr(size_t(i), size_t(j - i)), fmt_[size_t(i)]});
+    i = j;
+  }
+  return runs;
+}
+
+void MemoryRichPane::store(long pos, long len, const std::vector<Run>& runs) {
+  std::u16string text;
+  std::vector<Fmt> fmt;
+  for (const Run& r : runs) {
+    text += r.text;
+    fmt.insert(fmt.end(), r.text.size(), r.fmt);
+  }
+  breaks_ += count_breaks(text) - count_breaks(std::u16string_view(text_).substr(size_t(pos), size_t(len)));
+  text_.replace(size_t(pos), size_t(len), text);
+  fmt_.erase(fmt_.begin() + pos, fmt_.begin() + pos + len);
+  fmt_.insert(fmt_.begin() + pos, fmt.begin(), fmt.end());
+}
+
+bool MemoryRichPane::restyle(long from, long to, const CharFormat& f) {
+  bool changed = false;
+  for (long i = from; i < to; ++i) {
+    Fmt n = fmt_[size_t(i)].apply(f);
+    if (!(n == fmt_[size_t(i)])) {
+      fmt_[size_t(i)] = n;
+      changed = true;
+    }
+  }
+  return changed;
+}
 
 void MemoryRichPane::clamp_scroll() {
   long max_first = std::max(0L, line_count() - visible_lines_);
@@ -640,14 +660,14 @@ std::vector<long> MemoryRichPane::wrapped_line_starts() const {
   std::vector<long> starts;
   const long n = text_length();
   for (long from = 0;;) {
-    const size_t br = text().find(u'\r', size_t(from));
+    const size_t br = text_.find(u'\r', size_t(from));
     const long end = br == std::u16string::npos ? n : long(br);
     long a = from;
     starts.push_back(a);
     while (end - a > wrap_columns_) {
       long cut = a + wrap_columns_;
       for (long i = cut; i > a + 1; --i)
-        if (text()[size_t(i - 1)] == u' ') {
+        if (text_[size_t(i - 1)] == u' ') {
           cut = i;
           break;
         }
@@ -670,8 +690,7 @@ long MemoryRichPane::line_from_char(long pos) const {
     const std::vector<long> starts = wrapped_line_starts();
     return long(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
   }
-  const std::u16string_view t = text();
-  return long(std::count(t.begin(), t.begin() + pos, u'\r'));
+  return long(std::count(text_.begin(), text_.begin() + pos, u'\r'));
 }
 
 long MemoryRichPane::line_index(long line) const {
@@ -682,9 +701,8 @@ long MemoryRichPane::line_index(long line) const {
   }
   if (line == 0) return 0;
   long seen = 0;
-  const std::u16string_view t = text();
-  for (size_t i = 0; i < t.size(); ++i)
-    if (t[i] == u'\r' && ++seen == line) return long(i + 1);
+  for (size_t i = 0; i < text_.size(); ++i)
+    if (text_[i] == u'\r' && ++seen == line) return long(i + 1);
   return -1;
 }
 
@@ -692,10 +710,9 @@ std::u16string MemoryRichPane::get_line(long line) const {
   if (line < 0) line = line_from_char(-1);
   long start = line_index(line);
   if (start < 0) return {};
-  const std::u16string_view t = text();
-  size_t end = t.find(u'\r', size_t(start));
+  size_t end = text_.find(u'\r', size_t(start));
   if (wraps() && line + 1 < line_count()) end = std::min(end, size_t(line_index(line + 1)));
-  return std::u16string(t.substr(size_t(start), end == std::u16string_view::npos ? std::u16string_view::npos : end - size_t(start)));
+  return text_.substr(size_t(start), end == std::u16string::npos ? std::u16string::npos : end - size_t(start));
 }
 
 void MemoryRichPane::v_scroll(unsigned sb_code) {

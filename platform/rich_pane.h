@@ -8,9 +8,8 @@
 // offset.
 //
 // RichPane is the interface; PaneCore holds what every form shares;
-// MemoryRichPane keeps everything in memory (tests and headless runs), its
-// formats as runs of one format (platform/run_text.h); the windowed program
-// supplies its own form on PaneCore.
+// MemoryRichPane keeps everything in memory (tests and headless runs), the
+// windowed program supplies its own form on PaneCore.
 // Notifications go to the pane's listener synchronously, inside the call that
 // caused them, when the event mask allows them.
 //
@@ -20,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -454,14 +452,12 @@ class PaneBatch {
   PaneCore& pane_;
 };
 
-class RunText;
-
 class MemoryRichPane : public PaneCore {
  public:
   MemoryRichPane();
   ~MemoryRichPane() override;
 
-  long text_length() const override;
+  long text_length() const override { return long(text_.size()); }
   std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const override;
 
   long line_count() const override;
@@ -510,7 +506,7 @@ class MemoryRichPane : public PaneCore {
 
  protected:
   std::u16string stored_text(long min, long max) const override;
-  Fmt stored_fmt(long pos) const override;
+  Fmt stored_fmt(long pos) const override { return fmt_[size_t(pos)]; }
   std::vector<Run> stored_runs(long min, long max) const override;
   void store(long pos, long len, const std::vector<Run>& runs) override;
   bool restyle(long from, long to, const CharFormat& f) override;
@@ -521,11 +517,9 @@ class MemoryRichPane : public PaneCore {
   bool wraps() const { return wrap_columns_ > 0 && line_width_ == 0; }
   // The first position of every display line, in order (wrapping on).
   std::vector<long> wrapped_line_starts() const;
-  std::u16string_view text() const;
 
-  // The text with its formats kept as runs: a coloured text of a million
-  // positions costs its runs, not a format record per position.
-  std::unique_ptr<RunText> body_;
+  std::u16string text_;
+  std::vector<Fmt> fmt_;
   long breaks_ = 0;  // paragraph breaks in text_
   long first_line_ = 0;
   long visible_lines_ = 20;
