@@ -32,15 +32,17 @@ std::unique_ptr<char[]> block_or_exit(size_t size) {
 
 TextToken guard(int32_t offset) { return TextToken{glZero, glZero, offset}; }
 
-// Allocates the array with every slot a guard and sets the bounds; an
-// exhausted heap ends through mallocexit.
+// Allocates the array in zeroed pages and sets the bounds; an exhausted
+// heap ends through mallocexit. Only the leading guards and the trailing
+// guards of an empty table are written: the rest stays untouched, and so
+// costs no memory, until a text fills it.
 void create_array(TokenTable& t, long slots) {
-  try {
-    t.slots.assign(size_t(slots), guard(0));
-  } catch (const std::bad_alloc&) {
-    mallocexit();
-  }
-  *t.first_ref = t.slots.data() + t.lead_guards;
+  t.slots = platform::LargeArray<TextToken>::zeroed(size_t(slots));
+  if (t.slots.empty()) mallocexit();
+  TextToken* a = t.slots.data();
+  const long written = std::min(slots, t.lead_guards + t.trail_guards);
+  std::fill(a, a + written, guard(0));
+  *t.first_ref = a + t.lead_guards;
   *t.end_ref = *t.first_ref;
 }
 
@@ -53,8 +55,7 @@ void create_array(TokenTable& t, long slots) {
 }
 
 void release_table(TokenTable& t) {
-  t.slots.clear();
-  t.slots.shrink_to_fit();
+  t.slots = {};
   *t.first_ref = *t.end_ref = nullptr;
   if (t.words) t.words->release();
   if (t.separators) t.separators->release();

@@ -8,8 +8,11 @@
 //   Bulgarian   sen_floor2 / sen_nd2    malsen2, malsen2c    N          N - 1,024     1,024 after
 //
 // N is MAX_WORDS_IN_FILE (values below kMinWordsInFile are raised to it).
-// Every slot of an array starts as a guard (glZero word and separator), so
-// a reader stepping past either end of a table meets empty tokens.
+// The leading guards are written when a table is created, the trailing
+// ones when a text ends (and at creation, for the empty table), so a reader
+// stepping past either end of a table meets empty tokens (glZero word and
+// separator). The arrays are zeroed pages that a text touches only as far
+// as it reaches: a big MAX_WORDS_IN_FILE costs address space, not memory.
 //
 // Fill contract (TokenFiller): tokens in text order, each text cut to 511
 // bytes and copied into the pools; a token with an empty word and an empty
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "foundation/token_bounds.h"
+#include "platform/large_memory.h"
 
 namespace wb {
 
@@ -78,7 +82,7 @@ struct TokenTable {
   TextToken** end_ref;
   TextPool* words;        // null: the texts belong to another table
   TextPool* separators;
-  std::vector<TextToken> slots;  // the whole array, guards included
+  platform::LargeArray<TextToken> slots;  // the whole array, guards included
   long lead_guards = 0;
   long trail_guards = 0;
   long max_real = 0;      // real tokens the table holds

@@ -104,6 +104,30 @@ TEST_F(TokenTablesTest, LaterCallsEmptyAndKeepTheArrays) {
   EXPECT_EQ(sen_ndR, sen_floorR);
 }
 
+// The arrays are zeroed pages that a text touches as it fills them: what a
+// reader may step onto before any text is the written guards.
+TEST_F(TokenTablesTest, TablesReadAsEmptyTokensBeforeAnyText) {
+  smake();
+  smakeR();
+  smakeS();
+  smake2();
+  for (long i = 0; i < 10; ++i) EXPECT_TRUE(is_guard(sen_floor[i])) << i;
+  for (long i = -1024; i < 1024; ++i) ASSERT_TRUE(is_guard(sen_floorR[i])) << i;
+  for (long i = 0; i < 1024; ++i) {
+    ASSERT_TRUE(is_guard(sen_floorS[i])) << i;
+    ASSERT_TRUE(is_guard(sen_floor2[i])) << i;
+  }
+  // A big MAX_WORDS_IN_FILE is only address space until a text reaches it.
+  reset_token_tables();
+  use_words_in_file("5000000");
+  smakeR();
+  EXPECT_EQ(main_token_table.slots.size(), 5000000u + 1024u);
+  const SeparatorWord words[] = {{"", "a"}, {" ", "b"}};
+  EXPECT_EQ(fill_token_table(main_token_table, words), 2);
+  EXPECT_TRUE(is_guard(sen_floorR[-1024]));
+  for (long i = 0; i < 1024; ++i) ASSERT_TRUE(is_guard(sen_ndR[i])) << i;
+}
+
 // ----------------------------------------------------------- fill contract
 
 TEST_F(TokenTablesTest, EmptyTextGivesAnEmptyTableWithItsGuards) {
