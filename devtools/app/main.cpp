@@ -17,7 +17,8 @@
 // files each occurs ("word_files.txt"); in modes 1 to 3 the word groups
 // with their counts ("word_groups.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
-// them). --big keeps each converted text and its token stream in mode 0.
+// them), and its word forms unless the run is mode 0's statistics, which
+// never read them. --big keeps each converted text and its token stream in mode 0.
 // Mode 0 reads and counts files on several threads (--jobs N of them; one
 // per processor by default), its outputs the same byte for byte whatever
 // the number; --big takes one file at a time. The word sets are written
@@ -513,6 +514,13 @@ int with_console_boxes(Run run) {
   return status;
 }
 
+// The folder statistics (mode 0, without --pane or --harvest) read neither
+// the word forms nor the main token table: their start loads neither.
+wb::ToolWorldNeeds tool_needs(const FolderRun& run) {
+  const bool statistics = !run.words && !run.pane && run.harvests.empty() && run.mode == 0;
+  return {.word_forms = !statistics, .token_table = !statistics};
+}
+
 // The folder walks and --words: options checked, the results folder
 // prepared, then the run with its boxes on standard error.
 int run_folder_command(int argc, char** argv) {
@@ -534,7 +542,7 @@ int run_folder_command(int argc, char** argv) {
     }
   }
   return with_console_boxes([&] {
-    wb::load_tool_world(run.start);
+    wb::load_tool_world(run.start, tool_needs(run));
     return run.words ? run_words(run) : run_walk(run, started);
   });
 }
