@@ -77,6 +77,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devtools/app/pages_and_packs.h"
@@ -196,8 +197,9 @@ class HeadlessPanes : public p::PaneListener {
 
 // A set finished most frequent first (FinishGmakeCase), written straight
 // from its entries, "text count" a line, and saved whole or not at all;
-// false (and said) when it cannot be saved.
-bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::TokenCounter* nd) {
+// false, with the line that says so in `complaint`, when it cannot be saved.
+bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::TokenCounter* nd,
+               std::string& complaint) {
   std::FILE* out = p::open_save_stream(file);
   int err = out == nullptr ? errno : 0;
   std::string chunk;
@@ -217,7 +219,7 @@ bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::To
   flush();
   if (out != nullptr && std::fclose(out) != 0 && err == 0) err = errno != 0 ? errno : EIO;
   if (err == 0) return true;
-  std::cerr << "wbdev: cannot save " << file.string() << ": " << std::strerror(err) << "\n";
+  complaint = "wbdev: cannot save " + file.string() + ": " + std::strerror(err) + "\n";
   return false;
 }
 
@@ -422,17 +424,29 @@ bool walk_harvesting(const FolderRun& run, wb::WalkTotals& totals) {
 }
 
 // The counted word sets of the mode; false when one could not be saved.
+// Mode 0's two sets share nothing: each is finished and saved on a thread
+// of its own.
 bool save_word_sets(int mode, const fs::path& results) {
   bool saved = true;
   if (mode == 0) {
+    bool files_saved = true;
+    std::string words_said, files_said;
+    std::thread files([&] {
+      wb::FinishGmakeCase3(1);
+      files_saved = write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1], files_said);
+    });
     wb::FinishGmakeCase();
-    saved &= write_set(results / "words.txt", wb::g_floor, wb::g_nd);
-    wb::FinishGmakeCase3(1);
-    saved &= write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1]);
+    saved &= write_set(results / "words.txt", wb::g_floor, wb::g_nd, words_said);
+    files.join();
+    saved &= files_saved;
+    std::cerr << words_said << files_said;
   }
   if (mode >= 1 && mode <= 3) {
+    std::string said;
     wb::FinishGmakeCase4(wb::kWordGroupsSlot);
-    saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot], wb::g_nd4[wb::kWordGroupsSlot]);
+    saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot],
+                       wb::g_nd4[wb::kWordGroupsSlot], said);
+    std::cerr << said;
   }
   return saved;
 }
