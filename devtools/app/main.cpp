@@ -238,11 +238,12 @@ class ReportFiles {
     }
     return f;
   }
-  // Closes (and so saves) them all; false when one could not be saved.
-  bool close() {
+  // Closes (and so saves) them all; false when one could not be saved,
+  // the lines that say so in `said`.
+  bool close(std::string& said) {
     for (const auto& [name, f] : open_)
       if (std::fclose(f) != 0) {
-        std::cerr << "wbdev: cannot save " << (folder_ / name).string() << ": " << std::strerror(errno) << "\n";
+        said += "wbdev: cannot save " + (folder_ / name).string() + ": " + std::strerror(errno) + "\n";
         ok_ = false;
       }
     open_.clear();
@@ -501,11 +502,18 @@ int run_walk(const FolderRun& run, double started) {
   }
 
   const double walked = seconds_now();
+  // The report files are complete: they are saved (each flushed to disk)
+  // while the word sets are finished and saved; what failed is said after
+  // the sets' lines, as one after the other would say it.
+  bool closed = true;
+  std::string close_said;
+  std::thread closing([&] { closed = files.close(close_said); });
   bool saved = save_word_sets(mode, run.results);
-  // The report lines of what was left out are in before the files close.
+  closing.join();
+  std::cerr << close_said;
+  saved &= closed;
   const std::string left_out = totals.left_out == 0 ? std::string()
                                : wb::strf("left out or read in part %u (named in folder_run.txt)", totals.left_out);
-  saved &= files.close();
   close_statistics();
   if (run.times)
     std::fprintf(stderr, "wbdev: start %.3f s, walk %.3f s, write %.3f s (%u workers)\n", loaded - started,
