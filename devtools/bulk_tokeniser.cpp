@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/pane_helpers.h"
@@ -357,12 +358,23 @@ void BulkRunCounts::make_stores(size_t n) {
 }
 
 // The sets finish in an order of their own (by text, then by count): the
-// order the words reach them in does not show.
+// order the words reach them in does not show. The two sets share nothing
+// but the counts they read: the second is filled on a thread of its own.
 void BulkRunCounts::flush() {
   const CountedPuts all_words = CountedPuts::single();
-  words.each([&](std::string_view word, uint32_t count) { all_words.put(word, count); });
   const CountedPuts files_per_word = CountedPuts::set3(kFilesPerWordSet);
-  words.each_also([&](std::string_view word, uint32_t files) { files_per_word.put(word, files); });
+  auto fill_files = [&] {
+    words.each_also([&](std::string_view word, uint32_t files) { files_per_word.put(word, files); });
+  };
+  // A few words are quicker put than a thread is made.
+  constexpr size_t kWordsForAThread = 4096;
+  std::thread files;
+  if (words.size() >= kWordsForAThread)
+    files = std::thread(fill_files);
+  else
+    fill_files();
+  words.each([&](std::string_view word, uint32_t count) { all_words.put(word, count); });
+  if (files.joinable()) files.join();
   words.clear();
   for (auto& s : stores) s->clear();
 }
