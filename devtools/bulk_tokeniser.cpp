@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/pane_helpers.h"
@@ -45,7 +46,6 @@ constexpr int kSlotFileWords = 10;
 constexpr int kFilesPerWordSet = 1;
 constexpr long kMode8Tokens = 10'001;
 constexpr int kListA = 25;  // m_glob row of the maintainer list a
-constexpr size_t kFetchAhead = 8;  // spellings whose run slots are fetched ahead
 
 // The file named after the current file in the results folder (another
 // name when an input of another folder took it first).
@@ -342,28 +342,41 @@ void put_file_words(const FileCounts& counts) {
   for (const TokenCounter& e : counts.entries) slot.put(e.text, e.count);
 }
 
-void put_file_counts(const FileCounts& counts, BulkRunCounts& run) {
+void put_file_sets(const FileCounts& counts) {
   for (const std::string& w : counts.outside) PutInG4(kSlotOutside, w.c_str());
   const CountedPuts separators = CountedPuts::set4(kSlotSeparators);
   for (const auto& [separator, count] : counts.separators) separators.put(separator, count);
-  const CaseMerged& merged = counts.merged;
-  for (size_t i = 0; i < merged.groups.size(); ++i) {
-    const size_t first = merged.groups[i].first;
-    const size_t end = i + 1 < merged.groups.size() ? merged.groups[i + 1].first : merged.spellings.size();
-    for (size_t k = first; k < end; ++k) {
-      if (k + kFetchAhead < merged.spellings.size()) run.words.prefetch(merged.spellings[k + kFetchAhead].hash);
-      const CaseMerged::Spelling& sp = merged.spellings[k];
-      run.words.add(sp.text, sp.hash, sp.count, k == first && counts.taken[i]);
-    }
-  }
 }
 
+void put_file_counts(const FileCounts& counts, BulkRunCounts& run) {
+  put_file_sets(counts);
+  run.words.add_file(counts.merged, counts.taken, run.store(0));
+}
+
+void BulkRunCounts::make_stores(size_t n) {
+  while (stores.size() < n) stores.push_back(std::make_unique<TextStore>());
+}
+
+// The sets finish in an order of their own (by text, then by count): the
+// order the words reach them in does not show. The two sets share nothing
+// but the counts they read: the second is filled on a thread of its own.
 void BulkRunCounts::flush() {
   const CountedPuts all_words = CountedPuts::single();
-  words.each([&](std::string_view word, uint32_t count) { all_words.put(word, count); });
   const CountedPuts files_per_word = CountedPuts::set3(kFilesPerWordSet);
-  words.each_also([&](std::string_view word, uint32_t files) { files_per_word.put(word, files); });
+  auto fill_files = [&] {
+    words.each_also([&](std::string_view word, uint32_t files) { files_per_word.put(word, files); });
+  };
+  // A few words are quicker put than a thread is made.
+  constexpr size_t kWordsForAThread = 4096;
+  std::thread files;
+  if (words.size() >= kWordsForAThread)
+    files = std::thread(fill_files);
+  else
+    fill_files();
+  words.each([&](std::string_view word, uint32_t count) { all_words.put(word, count); });
+  if (files.joinable()) files.join();
   words.clear();
+  for (auto& s : stores) s->clear();
 }
 
 std::u16string language_class_name(const ClassCounts& c, std::u16string_view file_name) {

@@ -49,6 +49,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <utility>
@@ -124,21 +125,31 @@ struct FileCounts {
 // of all its files to the sets once instead of once per file. The finished
 // sets are the same either way.
 struct BulkRunCounts {
-  // Each word with its count and, as its second count, the files it is in.
-  TextCounts words{true};
+  // Each word with its count and, as its second count, the files it is in;
+  // threads that count files at once add to it, each with its own store.
+  SharedTextCounts words;
+  // The copies of the words' texts: one store for each thread that adds
+  // (make_stores(n) makes them, before the threads start); the first serves a
+  // run of one thread.
+  std::vector<std::unique_ptr<TextStore>> stores;
+  void make_stores(size_t n);
+  TextStore& store(size_t i) { return *stores[i]; }
   // The file under way, kept here so that its room serves every file of
   // the run.
   TextTally file;
   FileCounts file_counts;
+  BulkRunCounts() { make_stores(1); }
   void flush();  // words into the sets; they start again
 };
 
 // Slot 10 emptied and given the words.
 void put_file_words(const FileCounts& counts);
 // A text's counts for the sets: slot 9 (the words with 0x7F, in text
-// order) and slot 7 (the separators) now; each word with its count and
-// each kept word once for the files it is in into `run`.
+// order) and slot 7 (the separators) now (put_file_sets); each word with
+// its count and each kept word once for the files it is in into `run`
+// (run.words.add_file, with the first store).
 void put_file_counts(const FileCounts& counts, BulkRunCounts& run);
+void put_file_sets(const FileCounts& counts);
 
 // class_name: the mode-7 result (left as given when the text gets none).
 // run: where mode 0 gathers the counts of the single set and set 1; null:

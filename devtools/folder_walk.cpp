@@ -150,6 +150,7 @@ bool plain_1251(std::string_view utf8, std::string& text) {
 // counts on workers, and the filter of slot 10 (made on the walk's thread).
 thread_local TokeniserAsks* t_asks = nullptr;
 thread_local TextTally* t_tally = nullptr;
+thread_local unsigned t_worker = 0;
 const CountedPuts* g_slot_filter = nullptr;
 
 using WordsRange = std::pair<const TokenCounter*, const TokenCounter*>;
@@ -169,7 +170,10 @@ WordsRange count_words(std::string& text, const std::u16string* wide, std::FILE*
   count_text(job->text, wide, *t_tally, t_asks);
   job->counts.build(*t_tally, *g_slot_filter);
   job->counted = true;
-  later_or_now([job, &run] { put_file_counts(job->counts, run); });
+  // The run's counts are sums: added here, on the worker, in any order;
+  // the sets that keep an order get theirs at the file's turn.
+  run.words.add_file(job->counts.merged, job->counts.taken, run.store(t_worker));
+  later_or_now([job] { put_file_sets(job->counts); });
   const std::vector<TokenCounter>& e = job->counts.entries;
   return {e.data(), e.data() + e.size()};
 }
@@ -391,6 +395,7 @@ class StatisticsRun {
       : jobs_(workers, 2 * size_t(workers) + 2), asks_(jobs_.workers()), tallies_(jobs_.workers()),
         totals_(totals), run_(run),
         slot_filter_(CountedPuts::set4(kSlotFileWords)) {
+    run_.make_stores(jobs_.workers());
     g_slot_filter = &slot_filter_;
     saved_effects_ = t_effects;
     t_effects = &pending_;
@@ -410,6 +415,7 @@ class StatisticsRun {
           t_effects = &job->effects;
           t_asks = &asks_[worker];
           t_tally = &tallies_[worker];
+          t_worker = worker;
           handle_file(job->cur, 0, job->totals, run_, &job->counted);
           t_tally = nullptr;
           t_asks = nullptr;

@@ -41,6 +41,77 @@ const char* TextCounts::keep(std::string_view t) {
   return copy;
 }
 
+const char* TextStore::keep(std::string_view t) {
+  if (t.size() + 1 > room_ - used_) {
+    room_ = std::max(kBlockBytes, t.size() + 1);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[room_]));  // filled as it is used
+    used_ = 0;
+  }
+  char* copy = blocks_.back().get() + used_;
+  if (!t.empty()) std::memcpy(copy, t.data(), t.size());
+  copy[t.size()] = '\0';
+  used_ += t.size() + 1;
+  return copy;
+}
+
+void TextStore::clear() {
+  blocks_.clear();
+  room_ = used_ = 0;
+}
+
+namespace {
+// 256 shards: a shard's table stays small (heap memory that its growth
+// reuses) for the words of many megabytes of text.
+constexpr unsigned kShardBits = 8;
+}  // namespace
+
+SharedTextCounts::SharedTextCounts() {
+  shards_.resize(size_t(1) << kShardBits);
+  for (auto& s : shards_) s = std::make_unique<Shard>();
+}
+
+void SharedTextCounts::add_file(const CaseMerged& merged, const std::vector<uint8_t>& taken, TextStore& store) {
+  const size_t n = merged.spellings.size();
+  if (n == 0) return;
+  // The spellings dealt by shard (the hash's top bits; the shard's table
+  // takes the low ones), each with its second count.
+  thread_local std::vector<uint32_t> order, starts;
+  thread_local std::vector<uint8_t> also;
+  also.assign(n, 0);
+  for (size_t i = 0; i < merged.groups.size(); ++i)
+    if (taken[i]) also[merged.groups[i].first] = 1;
+  const size_t shards = shards_.size();
+  starts.assign(shards + 1, 0);
+  auto shard_of = [](uint32_t h) { return size_t(h >> (32 - kShardBits)); };
+  for (const CaseMerged::Spelling& sp : merged.spellings) ++starts[shard_of(sp.hash) + 1];
+  for (size_t s = 0; s < shards; ++s) starts[s + 1] += starts[s];
+  order.resize(n);
+  {
+    std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
+    for (size_t k = 0; k < n; ++k) order[at[shard_of(merged.spellings[k].hash)]++] = uint32_t(k);
+  }
+  auto keep = [&store](std::string_view t) { return store.keep(t); };
+  for (size_t s = 0; s < shards; ++s) {
+    if (starts[s] == starts[s + 1]) continue;
+    Shard& shard = *shards_[s];
+    std::lock_guard<std::mutex> lock(shard.lock);
+    for (size_t i = starts[s]; i < starts[s + 1]; ++i) {
+      const CaseMerged::Spelling& sp = merged.spellings[order[i]];
+      shard.counts.add_keeping(sp.text, sp.hash, sp.count, also[order[i]], keep);
+    }
+  }
+}
+
+size_t SharedTextCounts::size() const {
+  size_t n = 0;
+  for (const auto& s : shards_) n += s->counts.size();
+  return n;
+}
+
+void SharedTextCounts::clear() {
+  for (auto& s : shards_) s->counts.clear();
+}
+
 void TextCounts::add_all(const TextCounts& other) {
   for (size_t b = 0; b < 256; ++b)
     add(byte_text(b), other.byte_counts_[b].count, other.byte_counts_[b].also);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,22 @@ class TextCounts {
       add(t, n, also);
     else if (n != 0 || also != 0)
       add_hashed(t, h, n, also);
+  }
+  // The same, a new text copied by `keep` (a function of the text that
+  // returns the copy's first byte) rather than by the counter.
+  template <class Keep>
+  void add_keeping(std::string_view t, uint32_t h, uint32_t n, uint32_t also, Keep&& keep) {
+    if (n == 0 && also == 0) return;
+    if (t.size() == 1) return add(t, n, also);
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = find(slots_, t, h);
+    if (s.n.empty()) {
+      s.text = keep(t);
+      s.size = uint32_t(t.size());
+      ++used_;
+    }
+    s.n.count = saturating_add(s.n.count, n);
+    s.n.also = saturating_add(s.n.also, also);
   }
   // Fetches the slot of a text with hash `h` into the cache, for a text
   // added a little later (a large counter's slots are far apart).
@@ -174,6 +191,17 @@ class TextCounts {
   size_t block_room_ = 0, block_used_ = 0;
 };
 
+// Copies of texts, each followed by a NUL, in blocks that never move.
+class TextStore {
+ public:
+  const char* keep(std::string_view t);
+  void clear();
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t room_ = 0, used_ = 0;
+};
+
 // A file's distinct words as a case-insensitive counting set finishes them:
 // spellings that differ only in case made one, under the byte-smallest
 // spelling with the counts added (stopping at UINT32_MAX), in
@@ -194,5 +222,36 @@ struct CaseMerged {
   std::string_view kept(const Group& g) const { return spellings[g.first].text; }
 };
 CaseMerged case_merged(const TextCounts& counts);
+
+// The counts of a whole run that several threads add files to at once: the
+// texts dealt by their hash into shards, each under its own lock. What the
+// shards hold does not depend on the order of the adds (counts are sums,
+// stopping at UINT32_MAX); each() gives the texts shard by shard.
+class SharedTextCounts {
+ public:
+  SharedTextCounts();
+  // Every spelling of a file with its count and, as its second count, 1 for
+  // the kept spelling of each group `taken` marks (the files a word is
+  // in). New texts are copied into `store`, which must outlive the counts'
+  // use; a thread adds with its own store.
+  void add_file(const CaseMerged& merged, const std::vector<uint8_t>& taken, TextStore& store);
+  template <class F>
+  void each(F f) const {
+    for (const auto& s : shards_) s->counts.each(f);
+  }
+  template <class F>
+  void each_also(F f) const {
+    for (const auto& s : shards_) s->counts.each_also(f);
+  }
+  size_t size() const;
+  void clear();
+
+ private:
+  struct Shard {
+    std::mutex lock;
+    TextCounts counts;
+  };
+  std::vector<std::unique_ptr<Shard>> shards_;
+};
 
 }  // namespace wb

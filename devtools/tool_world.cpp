@@ -18,7 +18,7 @@
 
 namespace wb {
 
-void load_tool_world(const std::filesystem::path& start) {
+void load_tool_world(const std::filesystem::path& start, const ToolWorldNeeds& needs) {
   init_settings(start.empty() ? std::filesystem::path("/nonexistent-start-folder") : start);
   // The switches and interface texts the reports read, as the program has them.
   copy_live_settings();
@@ -36,12 +36,13 @@ void load_tool_world(const std::filesystem::path& start) {
     StoreStartup store;
     store.data_folder = start / "alt";
     store.maintainer = is_maintainer_mode();
-    store.load_word_forms = [folder = store.data_folder]() -> long {
-      calculate_suff_ct();
-      init_bgtype_pos();
-      build_slab_id_bot();
-      return load_bgmul(folder);
-    };
+    if (needs.word_forms)
+      store.load_word_forms = [folder = store.data_folder]() -> long {
+        calculate_suff_ct();
+        init_bgtype_pos();
+        build_slab_id_bot();
+        return load_bgmul(folder);
+      };
     load_store(store);
     fix_english_types();
   }
@@ -50,7 +51,7 @@ void load_tool_world(const std::filesystem::path& start) {
   install_stress_suggestion_source();
   gmake1();
   gmake3(1);
-  smakeR();
+  if (needs.token_table) smakeR();
 }
 
 }  // namespace wb

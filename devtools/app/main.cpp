@@ -17,7 +17,8 @@
 // files each occurs ("word_files.txt"); in modes 1 to 3 the word groups
 // with their counts ("word_groups.txt"). With --start the start folder's
 // settings and word lists are loaded (the language classes and list a need
-// them). --big keeps each converted text and its token stream in mode 0.
+// them), and its word forms unless the run is mode 0's statistics, which
+// never read them. --big keeps each converted text and its token stream in mode 0.
 // Mode 0 reads and counts files on several threads (--jobs N of them; one
 // per processor by default), its outputs the same byte for byte whatever
 // the number; --big takes one file at a time. The word sets are written
@@ -76,6 +77,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devtools/app/pages_and_packs.h"
@@ -195,8 +197,9 @@ class HeadlessPanes : public p::PaneListener {
 
 // A set finished most frequent first (FinishGmakeCase), written straight
 // from its entries, "text count" a line, and saved whole or not at all;
-// false (and said) when it cannot be saved.
-bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::TokenCounter* nd) {
+// false, with the line that says so in `complaint`, when it cannot be saved.
+bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::TokenCounter* nd,
+               std::string& complaint) {
   std::FILE* out = p::open_save_stream(file);
   int err = out == nullptr ? errno : 0;
   std::string chunk;
@@ -216,7 +219,7 @@ bool write_set(const fs::path& file, const wb::TokenCounter* floor, const wb::To
   flush();
   if (out != nullptr && std::fclose(out) != 0 && err == 0) err = errno != 0 ? errno : EIO;
   if (err == 0) return true;
-  std::cerr << "wbdev: cannot save " << file.string() << ": " << std::strerror(err) << "\n";
+  complaint = "wbdev: cannot save " + file.string() + ": " + std::strerror(err) + "\n";
   return false;
 }
 
@@ -235,11 +238,12 @@ class ReportFiles {
     }
     return f;
   }
-  // Closes (and so saves) them all; false when one could not be saved.
-  bool close() {
+  // Closes (and so saves) them all; false when one could not be saved,
+  // the lines that say so in `said`.
+  bool close(std::string& said) {
     for (const auto& [name, f] : open_)
       if (std::fclose(f) != 0) {
-        std::cerr << "wbdev: cannot save " << (folder_ / name).string() << ": " << std::strerror(errno) << "\n";
+        said += "wbdev: cannot save " + (folder_ / name).string() + ": " + std::strerror(errno) + "\n";
         ok_ = false;
       }
     open_.clear();
@@ -421,17 +425,29 @@ bool walk_harvesting(const FolderRun& run, wb::WalkTotals& totals) {
 }
 
 // The counted word sets of the mode; false when one could not be saved.
+// Mode 0's two sets share nothing: each is finished and saved on a thread
+// of its own.
 bool save_word_sets(int mode, const fs::path& results) {
   bool saved = true;
   if (mode == 0) {
+    bool files_saved = true;
+    std::string words_said, files_said;
+    std::thread files([&] {
+      wb::FinishGmakeCase3(1);
+      files_saved = write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1], files_said);
+    });
     wb::FinishGmakeCase();
-    saved &= write_set(results / "words.txt", wb::g_floor, wb::g_nd);
-    wb::FinishGmakeCase3(1);
-    saved &= write_set(results / "word_files.txt", wb::g_floor3[1], wb::g_nd3[1]);
+    saved &= write_set(results / "words.txt", wb::g_floor, wb::g_nd, words_said);
+    files.join();
+    saved &= files_saved;
+    std::cerr << words_said << files_said;
   }
   if (mode >= 1 && mode <= 3) {
+    std::string said;
     wb::FinishGmakeCase4(wb::kWordGroupsSlot);
-    saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot], wb::g_nd4[wb::kWordGroupsSlot]);
+    saved &= write_set(results / "word_groups.txt", wb::g_floor4[wb::kWordGroupsSlot],
+                       wb::g_nd4[wb::kWordGroupsSlot], said);
+    std::cerr << said;
   }
   return saved;
 }
@@ -486,11 +502,18 @@ int run_walk(const FolderRun& run, double started) {
   }
 
   const double walked = seconds_now();
+  // The report files are complete: they are saved (each flushed to disk)
+  // while the word sets are finished and saved; what failed is said after
+  // the sets' lines, as one after the other would say it.
+  bool closed = true;
+  std::string close_said;
+  std::thread closing([&] { closed = files.close(close_said); });
   bool saved = save_word_sets(mode, run.results);
-  // The report lines of what was left out are in before the files close.
+  closing.join();
+  std::cerr << close_said;
+  saved &= closed;
   const std::string left_out = totals.left_out == 0 ? std::string()
                                : wb::strf("left out or read in part %u (named in folder_run.txt)", totals.left_out);
-  saved &= files.close();
   close_statistics();
   if (run.times)
     std::fprintf(stderr, "wbdev: start %.3f s, walk %.3f s, write %.3f s (%u workers)\n", loaded - started,
@@ -511,6 +534,13 @@ int with_console_boxes(Run run) {
   wb::reset_devtools_state();
   p::set_message_box_host(nullptr);
   return status;
+}
+
+// The folder statistics (mode 0, without --pane or --harvest) read neither
+// the word forms nor the main token table: their start loads neither.
+wb::ToolWorldNeeds tool_needs(const FolderRun& run) {
+  const bool statistics = !run.words && !run.pane && run.harvests.empty() && run.mode == 0;
+  return {.word_forms = !statistics, .token_table = !statistics};
 }
 
 // The folder walks and --words: options checked, the results folder
@@ -534,7 +564,7 @@ int run_folder_command(int argc, char** argv) {
     }
   }
   return with_console_boxes([&] {
-    wb::load_tool_world(run.start);
+    wb::load_tool_world(run.start, tool_needs(run));
     return run.words ? run_words(run) : run_walk(run, started);
   });
 }

@@ -11,15 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "base/base_state.h"
 #include "devtools/bulk_state.h"
 #include "devtools/folder_walk.h"
 #include "devtools/ordered_jobs.h"
+#include "devtools/tool_world.h"
+#include "foundation/foundation_state.h"
 #include "foundation/gmake.h"
 #include "foundation/list_store_types.h"
+#include "morphology/morphology_state.h"
+#include "morphology/word_forms.h"
+#include "pipeline/pipeline_state.h"
+#include "pipeline/tokens/token_tables.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "stress/stress_state.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/pipeline/run_fixture.h"
+#include "text/cp1251.h"
+
+#ifndef WB_REAL_START_DIR
+#define WB_REAL_START_DIR ""
+#endif
 
 namespace wb {
 namespace {
@@ -200,6 +213,65 @@ TEST_F(StatisticsWalkTest, TheCountsKeptForEachFilesTurnAreTheTokenisersOwn) {
 
 // Endings run in the order the jobs were given, whichever finishes first;
 // an error of a job's work comes out at its turn.
+// The statistics' start loads neither the word forms nor the main token
+// table; the real start folder loaded so gives the same word sets and
+// report lines as loaded whole (the tokeniser asks its lists, list a is
+// read for the missing words).
+std::string statistics_of(const fs::path& start, const ToolWorldNeeds& needs, const fs::path& in,
+                          const fs::path& reports) {
+  load_tool_world(start, needs);
+  const bool forms = bgmul_ct > 0, table = main_token_table.exists();
+  EXPECT_EQ(forms, needs.word_forms);
+  EXPECT_EQ(table, needs.token_table);
+  fs::create_directories(reports);
+  gl_fl_stat2 = std::fopen((reports / "missing").c_str(), "wb");
+  gl_fl_stat5 = std::fopen((reports / "top5").c_str(), "wb");
+  gl_fl_stat51 = std::fopen((reports / "top51").c_str(), "wb");
+  set_walk_workers(2);
+  dir_to_list_bulk_context234(in, 0);
+  set_walk_workers(0);
+  std::fclose(gl_fl_stat2);
+  std::fclose(gl_fl_stat5);
+  std::fclose(gl_fl_stat51);
+  gl_fl_stat2 = gl_fl_stat5 = gl_fl_stat51 = nullptr;
+  FinishGmakeCase();
+  FinishGmakeCase3(1);
+  std::string out;
+  for (const auto& [text, count] : entries(g_floor, g_nd)) out += text + " " + std::to_string(count) + "\n";
+  for (const auto& [text, count] : entries(g_floor3[1], g_nd3[1])) out += text + " " + std::to_string(count) + "\n";
+  for (const char* n : {"missing", "top5", "top51"}) {
+    std::ifstream f(reports / n, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    out += s.str();
+  }
+  return out;
+}
+
+TEST(StatisticsWorldTest, TheRealFolderWithoutFormsOrTokenTableCountsAsLoadedWhole) {
+  const char* env = std::getenv("WB_REAL_START_DIR");
+  const fs::path start = env && *env ? env : WB_REAL_START_DIR;
+  if (!fs::exists(start / "settings.txt")) GTEST_SKIP() << "no start folder built from Debian data at " << start;
+  testkit::TempDir dir;
+  // Abbreviations the lists keep and ones they do not, both alphabets,
+  // case variants of one word.
+  dir.write("in/a.txt", cp1251::to_utf8(cp1251::from_utf8(
+                            "Напр. т.е. и др. Mr. Smith, e.g. this. Къща, КЪЩА и къща.\nвода Вода и г. 2020 г.\n")));
+  dir.write("in/b.txt", "The house, т.н. стара КЪЩА. etc. Dr. No.\n");
+  const std::string lean = statistics_of(start, {.word_forms = false, .token_table = false}, dir.path() / "in",
+                                         dir.path() / "lean");
+  // The state of a test's end, then the whole start.
+  reset_devtools_state();
+  reset_pipeline_state();
+  reset_stress_state();
+  reset_morphology_state();
+  reset_foundation_state();
+  reset_base_state();
+  const std::string whole = statistics_of(start, {}, dir.path() / "in", dir.path() / "whole");
+  EXPECT_FALSE(lean.empty());
+  EXPECT_EQ(lean, whole);
+}
+
 TEST(OrderedJobsTest, EndingsInOrderAndErrorsAtTheirTurn) {
   for (unsigned workers : {1u, 3u}) {
     SCOPED_TRACE(workers);

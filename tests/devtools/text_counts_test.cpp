@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,70 @@ TEST(TextCountsTest, OwnedTextsOutliveTheirSourceAndMergeAcrossCounters) {
   run.each([&](std::string_view t, uint32_t) { unterminated += t.data()[t.size()] != '\0'; });
   run.each_also([&](std::string_view t, uint32_t) { unterminated += t.data()[t.size()] != '\0'; });
   EXPECT_EQ(unterminated, 0u);
+}
+
+// Files added from several threads at once, each with its own store, give
+// the counts one thread gives: every spelling's count summed, and the
+// file count only for each group's kept spelling; the texts outlive the
+// files they came from.
+TEST(SharedTextCountsTest, ThreadsAddingFilesAtOnceCountAsOneThread) {
+  std::vector<std::string> files;
+  for (int f = 0; f < 24; ++f) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+      const int w = (i * 13 + f * 7) % (400 + f * 50);
+      text += (i % 2 == 0 ? "W" : "w") + std::to_string(w) + (w % 5 == 0 ? "" : "x") + " ";
+    }
+    text += "a b A ";  // one-byte texts
+    files.push_back(text);
+  }
+  auto add = [&](SharedTextCounts& counts, TextStore& store, const std::string& file) {
+    TextCounts one;
+    auto copy = std::make_unique<std::string>(file);
+    size_t from = 0;
+    for (size_t at = copy->find(' '); at != std::string::npos; from = at + 1, at = copy->find(' ', from))
+      one.add(std::string_view(*copy).substr(from, at - from));
+    const CaseMerged merged = case_merged(one);
+    std::vector<uint8_t> taken(merged.groups.size(), 1);
+    taken[0] = 0;  // a group the set refuses: counted, in no file
+    counts.add_file(merged, taken, store);
+    copy->assign(copy->size(), '#');
+  };
+  auto all = [](const SharedTextCounts& c) {
+    Counted counts, also;
+    c.each([&](std::string_view t, uint32_t n) { counts.emplace_back(std::string(t), n); });
+    c.each_also([&](std::string_view t, uint32_t n) { also.emplace_back(std::string(t), n); });
+    std::sort(counts.begin(), counts.end());
+    std::sort(also.begin(), also.end());
+    return std::make_pair(counts, also);
+  };
+  SharedTextCounts one_thread;
+  TextStore store;
+  for (const std::string& f : files) add(one_thread, store, f);
+  SharedTextCounts many;
+  std::vector<TextStore> stores(4);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < stores.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (size_t f = files.size(); f-- > 0;)
+        if (f % stores.size() == t) add(many, stores[t], files[f]);
+    });
+  for (std::thread& t : threads) t.join();
+  const auto want = all(one_thread);
+  EXPECT_EQ(all(many), want);
+  EXPECT_EQ(many.size(), want.first.size());
+  // Each file's first group ("A" and "a", case-insensitively first) is
+  // refused: counted, in no file; "b" is in all of them; where "W3x" and
+  // "w3x" share a file, the byte-smallest, "W3x", counts it.
+  const Counted& counts = want.first;
+  const Counted& also = want.second;
+  EXPECT_NE(std::find(counts.begin(), counts.end(), std::make_pair(std::string("A"), 24u)), counts.end());
+  EXPECT_NE(std::find(also.begin(), also.end(), std::make_pair(std::string("b"), 24u)), also.end());
+  EXPECT_NE(std::find_if(also.begin(), also.end(), [](const auto& e) { return e.first == "W3x"; }), also.end());
+  for (const auto& [text, files_in] : also) {
+    EXPECT_NE(text, "a");
+    EXPECT_NE(text, "A");
+  }
 }
 
 // Against the counting sets themselves: a slot filled with the same words
