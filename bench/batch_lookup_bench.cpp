@@ -20,7 +20,7 @@
 #include <iterator>
 #include <string>
 
-#include "bench/quiet_stderr.h"
+#include "bench/quiet_start.h"
 #include "base/handle_types.h"
 #include "dictionary/batch_lookup.h"
 #include "platform/rich_pane.h"
@@ -60,13 +60,7 @@ struct World {
     }
     if (words < kWords) return;
     text = cp1251::from_utf8(prose.substr(0, end));
-    StartupOptions options;
-    options.start_folder = WB_REAL_START_DIR;
-    options.log = nullptr;
-    {
-      QuietStderr quiet;
-      wordbench_startup(options);
-    }
+    bench::start_quietly(WB_REAL_START_DIR);
     ready = true;
   }
 };

@@ -46,7 +46,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/quiet_stderr.h"
+#include "bench/quiet_start.h"
 #include "base/live_settings.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
@@ -102,14 +102,7 @@ struct World {
     if (corpus.empty()) return;
     held_out = held_out_1251();
     // The program's own start-up, without windows.
-    StartupOptions options;
-    options.start_folder = WB_REAL_START_DIR;
-    options.log = nullptr;
-    StartupReport loaded;
-    {
-      QuietStderr quiet;
-      loaded = wordbench_startup(options);
-    }
+    const StartupReport loaded = bench::start_quietly(WB_REAL_START_DIR);
     std::printf("start folder %s: %ld words in the store, %ld word forms\n", WB_REAL_START_DIR,
                 loaded.store.words, loaded.store.word_forms);
     for (auto* p : {&src, &report, &saved}) p->set_text_limit(0x7FFFFFFF);

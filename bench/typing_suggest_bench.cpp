@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "bench/bench_text.h"
-#include "bench/quiet_stderr.h"
+#include "bench/quiet_start.h"
 #include "foundation/list_store.h"
 #include "shell/startup/startup.h"
 #include "spelling/bg_suggest.h"
@@ -96,13 +96,7 @@ struct World {
     if (!fs::exists(fs::path(WB_REAL_START_DIR) / "settings.txt") || !fs::exists(WB_HELD_OUT_PROSE)) return;
     sets = make_sets();
     if (sets.prefixes.empty()) return;
-    StartupOptions options;
-    options.start_folder = WB_REAL_START_DIR;
-    options.log = nullptr;
-    {
-      QuietStderr quiet;
-      wordbench_startup(options);
-    }
+    bench::start_quietly(WB_REAL_START_DIR);
     ready = true;
   }
 };

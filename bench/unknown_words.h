@@ -10,7 +10,7 @@
 #include "base/handle_types.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
-#include "bench/quiet_stderr.h"
+#include "bench/quiet_start.h"
 #include "pipeline/run/text_run.h"
 #include "shell/startup/startup.h"
 #include "text/cp1251.h"
@@ -51,13 +51,7 @@ struct RealStartWorld {
   explicit RealStartWorld(const std::filesystem::path& folder) {
     if (!std::filesystem::exists(folder / "settings.txt")) return;
     clear_run_phases();
-    StartupOptions o;
-    o.start_folder = folder;
-    o.log = nullptr;
-    {
-      QuietStderr quiet;
-      wordbench_startup(o);
-    }
+    bench::start_quietly(folder);
     for (auto* p : {&src, &report, &saved, &machine}) p->set_text_limit(0x7FFFFFFF);
     hBigReRight = &src;
     hBigReLeft = &report;

@@ -85,15 +85,7 @@ class TextCounts {
   void add_keeping(std::string_view t, uint32_t h, uint32_t n, uint32_t also, Keep&& keep) {
     if (n == 0 && also == 0) return;
     if (t.size() == 1) return add(t, n, also);
-    if ((used_ + 1) * 2 > slots_.size()) grow();
-    Slot& s = find(slots_, t, h);
-    if (s.n.empty()) {
-      s.text = keep(t);
-      s.size = uint32_t(t.size());
-      ++used_;
-    }
-    s.n.count = saturating_add(s.n.count, n);
-    s.n.also = saturating_add(s.n.also, also);
+    add_slot(t, h, n, also, keep);
   }
   // Fetches the slot of a text with hash `h` into the cache, for a text
   // added a little later (a large counter's slots are far apart).
@@ -166,10 +158,15 @@ class TextCounts {
     }
   }
   [[gnu::always_inline]] void add_hashed(std::string_view t, uint32_t h, uint32_t n, uint32_t also) {
+    add_slot(t, h, n, also, [this](std::string_view text) { return keep(text); });
+  }
+  // Adds to the slot of `t`; a new slot's text is the copy `copy` makes.
+  template <class Copy>
+  [[gnu::always_inline]] void add_slot(std::string_view t, uint32_t h, uint32_t n, uint32_t also, Copy&& copy) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
     Slot& s = find(slots_, t, h);
     if (s.n.empty()) {
-      s.text = keep(t);
+      s.text = copy(t);
       s.size = uint32_t(t.size());
       ++used_;
     }
