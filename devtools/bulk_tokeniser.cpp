@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -414,8 +415,10 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
   BulkResult res;
   // Mode 0 counts a file's words and separators first and hands each
   // distinct text to the sets once, with its count.
-  BulkRunCounts own;
-  BulkRunCounts& counts = run != nullptr ? *run : own;
+  // A run of its own only when none is given: its sharded counts are not
+  // made for every file of a run.
+  std::optional<BulkRunCounts> own;
+  BulkRunCounts& counts = run != nullptr ? *run : own.emplace();
   TextTally& tally = counts.file;
   tally.marks = {};
   if (wide != nullptr) {
@@ -433,7 +436,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
     counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
     put_file_words(counts.file_counts);
     put_file_counts(counts.file_counts, counts);
-    if (run == nullptr) own.flush();
+    if (own) own->flush();
     return res;
   }
   tally.clear();
@@ -483,7 +486,7 @@ BulkResult translate4(std::string& text, const std::u16string* wide, int mode, s
       counts.file_counts.build(tally, CountedPuts::set4(kSlotFileWords));
       put_file_words(counts.file_counts);
       put_file_counts(counts.file_counts, counts);
-      if (run == nullptr) own.flush();
+      if (own) own->flush();
       break;
     }
     case 6:
