@@ -26,20 +26,7 @@ void TextCounts::grow() {
   slots_ = std::move(bigger);
 }
 
-const char* TextCounts::keep(std::string_view t) {
-  if (!own_) return t.data();
-  // Each text followed by a NUL.
-  if (t.size() + 1 > block_room_ - block_used_) {
-    block_room_ = std::max(kBlockBytes, t.size() + 1);
-    blocks_.push_back(std::make_unique<char[]>(block_room_));
-    block_used_ = 0;
-  }
-  char* copy = blocks_.back().get() + block_used_;
-  if (!t.empty()) std::memcpy(copy, t.data(), t.size());
-  copy[t.size()] = '\0';
-  block_used_ += t.size() + 1;
-  return copy;
-}
+const char* TextCounts::keep(std::string_view t) { return own_ ? texts_.keep(t) : t.data(); }
 
 const char* TextStore::keep(std::string_view t) {
   if (t.size() + 1 > room_ - used_) {
@@ -124,8 +111,7 @@ void TextCounts::clear() {
   bytes_used_ = 0;
   std::fill(slots_.begin(), slots_.end(), Slot{});
   used_ = 0;
-  blocks_.clear();
-  block_room_ = block_used_ = 0;
+  texts_.clear();
 }
 
 namespace {

@@ -55,6 +55,17 @@ inline bool same_bytes(const char* a, const char* b, size_t n) {
 
 }  // namespace text_counts_detail
 
+// Copies of texts, each followed by a NUL, in blocks that never move.
+class TextStore {
+ public:
+  const char* keep(std::string_view t);
+  void clear();
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t room_ = 0, used_ = 0;
+};
+
 class TextCounts {
  public:
   explicit TextCounts(bool own_texts = false) : own_(own_texts) {}
@@ -183,20 +194,8 @@ class TextCounts {
   // Zeroed memory: an all-zero slot is an empty one.
   platform::LargeArray<Slot> slots_;
   size_t used_ = 0;
-  // The owned texts: blocks that never move once filled.
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  size_t block_room_ = 0, block_used_ = 0;
-};
-
-// Copies of texts, each followed by a NUL, in blocks that never move.
-class TextStore {
- public:
-  const char* keep(std::string_view t);
-  void clear();
-
- private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  size_t room_ = 0, used_ = 0;
+  // The owned texts.
+  TextStore texts_;
 };
 
 // A file's distinct words as a case-insensitive counting set finishes them:
