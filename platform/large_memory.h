@@ -87,7 +87,6 @@ class LargeArray {
   }
 
   T* get() const { return data_; }
-  T* data() const { return data_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   T& operator[](size_t i) const { return data_[i]; }

@@ -39,7 +39,7 @@ TextToken guard(int32_t offset) { return TextToken{glZero, glZero, offset}; }
 void create_array(TokenTable& t, long slots) {
   t.slots = platform::LargeArray<TextToken>::zeroed(size_t(slots));
   if (t.slots.empty()) mallocexit();
-  TextToken* a = t.slots.data();
+  TextToken* a = t.slots.get();
   const long written = std::min(slots, t.lead_guards + t.trail_guards);
   std::fill(a, a + written, guard(0));
   *t.first_ref = a + t.lead_guards;
@@ -227,7 +227,7 @@ bool TokenFiller::add(std::string_view separator, std::string_view word, int32_t
 void TokenFiller::finish(int32_t text_end_offset) {
   if (!t_.exists()) return;
   TextToken* g = t_.end();
-  TextToken* array_end = t_.slots.data() + t_.slots.size();
+  TextToken* array_end = t_.slots.get() + t_.slots.size();
   for (long i = 0; i < t_.trail_guards && g < array_end; ++i) *g++ = guard(text_end_offset);
 }
 
@@ -278,7 +278,7 @@ void subtitle_finish() {
   if (!t.exists()) return;
   const int32_t offset = t.count() ? t.end()[-1].offset : 0;
   TextToken* g = t.end();
-  TextToken* array_end = t.slots.data() + t.slots.size();
+  TextToken* array_end = t.slots.get() + t.slots.size();
   for (long i = 0; i < t.trail_guards && g < array_end; ++i) *g++ = guard(offset);
 }
 

@@ -47,7 +47,7 @@ TEST_F(TokenTablesTest, CreationSetsBoundsAndGuards) {
   smake();
   ASSERT_NE(sen_floor, nullptr);
   EXPECT_EQ(sen_nd, sen_floor);
-  EXPECT_EQ(sen_floor, dictionary_token_table.slots.data());
+  EXPECT_EQ(sen_floor, dictionary_token_table.slots.get());
   EXPECT_EQ(dictionary_token_table.slots.size(), 2048u);
   EXPECT_EQ(malsen1.size(), 79872u);
   EXPECT_EQ(malsen1c.size(), 71680u);
@@ -56,7 +56,7 @@ TEST_F(TokenTablesTest, CreationSetsBoundsAndGuards) {
   ASSERT_NE(sen_floorR, nullptr);
   EXPECT_EQ(sen_ndR, sen_floorR);
   EXPECT_EQ(main_token_table.slots.size(), 5000u + 1024u);
-  EXPECT_EQ(sen_floorR - main_token_table.slots.data(), 1024);
+  EXPECT_EQ(sen_floorR - main_token_table.slots.get(), 1024);
   EXPECT_EQ(malsenR.size(), 7u * 5000u + 1048576u);
   EXPECT_EQ(malsenRc.size(), 3u * 5000u + 1048576u);
   for (long i = 1; i <= 1024; ++i) EXPECT_TRUE(is_guard(sen_floorR[-i])) << i;
@@ -80,21 +80,21 @@ TEST_F(TokenTablesTest, LaterCallsEmptyAndKeepTheArrays) {
   smake();
   smakeR();
   smakeS();
-  const TextToken* main_array = main_token_table.slots.data();
-  const TextToken* sub_array = subtitle_token_table.slots.data();
+  const TextToken* main_array = main_token_table.slots.get();
+  const TextToken* sub_array = subtitle_token_table.slots.get();
   const SeparatorWord words[] = {{"", "едно"}, {" ", "две"}};
   EXPECT_EQ(fill_token_table(main_token_table, words), 2);
   EXPECT_GT(malsenR.used(), 0u);
 
   smakeR();
-  EXPECT_EQ(main_token_table.slots.data(), main_array);
+  EXPECT_EQ(main_token_table.slots.get(), main_array);
   EXPECT_EQ(sen_ndR, sen_floorR);
   EXPECT_EQ(malsenR.used(), 0u);
   EXPECT_EQ(malsenRc.used(), 0u);
   for (long i = 1; i <= 1024; ++i) ASSERT_TRUE(is_guard(sen_floorR[-i])) << i;
 
   smakeS();
-  EXPECT_EQ(subtitle_token_table.slots.data(), sub_array);
+  EXPECT_EQ(subtitle_token_table.slots.get(), sub_array);
 
   fill_token_table(dictionary_token_table, words);
   smake();
@@ -236,7 +236,7 @@ TEST_F(TokenTablesTest, MainTableAcceptsNMinus1026TokensAndGuardsThem) {
   EXPECT_EQ(fill_token_table(main_token_table, words), 5000 - 1026);
   EXPECT_TRUE(is_guard(sen_floorR[-1]));
   for (long i = 0; i < 1024; ++i) ASSERT_TRUE(is_guard(sen_ndR[i])) << i;
-  EXPECT_EQ(sen_ndR + 1024, main_token_table.slots.data() + main_token_table.slots.size() - 2);
+  EXPECT_EQ(sen_ndR + 1024, main_token_table.slots.get() + main_token_table.slots.size() - 2);
 }
 
 TEST_F(TokenTablesTest, MainTableFullEndsTheProcess) {
