@@ -383,8 +383,8 @@ struct TokenFacts {
       const char* w = p.token(i).word;
       if (!w || !*w) continue;
       uint8_t f = table.of(p.word(i));
-      if (any1 && punct::find_b(kComma1, w)) f |= kInFirst;
-      if (any2 && punct::find_b(kComma2, w)) f |= kInSecond;
+      if (any1 && p.listed_stored(kComma1, i)) f |= kInFirst;
+      if (any2 && p.listed_stored(kComma2, i)) f |= kInSecond;
       facts[size_t(i)] = f;
     }
   }

@@ -240,7 +240,7 @@ void preposition_full_article(PunctuationPass& p) {
   FindingSection f(p, u"<предлог><пълен член>");
   for (long t = 0; t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
-    if (w.empty() || n.empty() || !punct::find_b(kComma1, w)) continue;
+    if (w.empty() || n.empty() || !p.listed(kComma1, t)) continue;
     if (!blank_only(p.separator(t + 1)) || same_word(n, "лакът"_cp)) continue;
     const std::string sugg = article_swap(n, kFull, kShort);
     if (sugg.empty() || preposition_exempt(p, t, t + 1)) continue;

@@ -292,7 +292,7 @@ void proper_name_small(PunctuationPass& p) {
     // language ("суахили пословица"), "интернет страница"; after a
     // preposition it is the preposition's object ("в германия").
     if (i + 1 < p.size() && blank_only(p.separator(i + 1)) && !capital(p.word(i + 1)) &&
-        IsOnlyAsciiType(cword(p, i + 1), ascii_noun) && !(i > 0 && in_list(kPrepositions, p.word(i - 1))))
+        IsOnlyAsciiType(cword(p, i + 1), ascii_noun) && !(i > 0 && p.listed(kPrepositions, i - 1)))
       continue;
     f.line(w, " -> " + capitalised(w));
     p.mark(p.offset(i), 1, true);

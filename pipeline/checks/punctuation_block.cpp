@@ -10,6 +10,7 @@
 #include "base/pane_helpers.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
+#include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
 #include "pipeline/checks/agreement_checks.h"
@@ -163,15 +164,37 @@ uint16_t length(const char* s) { return s ? uint16_t(std::strlen(s)) : 0; }
 
 PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
-  word_len_.resize(size_t(size_));
-  sep_len_.resize(size_t(size_));
+  words_.resize(size_t(size_));
+  separators_.resize(size_t(size_));
   pronoun_.resize(size_t(size_));
   for (long i = 0; i < size_; ++i) {
-    word_len_[size_t(i)] = length(token(i).word);
-    sep_len_[size_t(i)] = length(token(i).separator);
-    if (word_len_[size_t(i)] == 1 && !run.pronoun_i.empty())
-      pronoun_[size_t(i)] = std::binary_search(run.pronoun_i.begin(), run.pronoun_i.end(), token(i).offset);
+    const TextToken& t = token(i);
+    words_[size_t(i)] = std::string_view(t.word ? t.word : "", length(t.word));
+    separators_[size_t(i)] = std::string_view(t.separator ? t.separator : "", length(t.separator));
+    if (words_[size_t(i)].size() == 1 && !run.pronoun_i.empty()) {
+      pronoun_[size_t(i)] = std::binary_search(run.pronoun_i.begin(), run.pronoun_i.end(), t.offset);
+      if (pronoun_[size_t(i)]) words_[size_t(i)] = t.word[0] == '\xC8' ? kPronounCapital : kPronoun;
+    }
   }
+}
+
+namespace {
+const WordPair kNotAsked{};
+}  // namespace
+
+const WordPair* PunctuationPass::listed_stored(int row, long i) const {
+  if (size_t(i) >= size_t(size_) || row < 0 || row >= list_tables::kBCount) return punct::find_b(row, word(i));
+  if (listed_.empty()) listed_.resize(size_t(list_tables::kBCount));
+  std::vector<const WordPair*>& answers = listed_[size_t(row)];
+  if (answers.empty()) answers.assign(size_t(size_), &kNotAsked);
+  const WordPair*& a = answers[size_t(i)];
+  if (a == &kNotAsked) a = punct::find_b(row, std::string_view(token(i).word, words_[size_t(i)].size()));
+  return a;
+}
+
+const WordPair* PunctuationPass::listed(int row, long i) const {
+  if (size_t(i) < size_t(size_) && pronoun_[size_t(i)]) return punct::find_b(row, word(i));
+  return listed_stored(row, i);
 }
 
 std::string_view PunctuationPass::guard_word(long i) const {

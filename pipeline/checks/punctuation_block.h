@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "foundation/gmake.h"
+#include "foundation/list_store_types.h"
 #include "pipeline/run/colours.h"
 #include "pipeline/run/text_run.h"
 
@@ -92,14 +93,9 @@ class PunctuationPass {
   const TextToken& token(long i) const { return run.first_token[i]; }
   // The token's word; the pronoun ѝ, which the text holds as и, reads as
   // its earlier spelling й, so that no check takes it for the conjunction.
-  std::string_view word(long i) const {
-    if (size_t(i) >= size_t(size_)) return guard_word(i);
-    if (pronoun_[size_t(i)]) return token(i).word[0] == '\xC8' ? kPronounCapital : kPronoun;
-    return std::string_view(token(i).word, word_len_[size_t(i)]);
-  }
+  std::string_view word(long i) const { return size_t(i) < size_t(size_) ? words_[size_t(i)] : guard_word(i); }
   std::string_view separator(long i) const {
-    return size_t(i) < size_t(size_) ? std::string_view(token(i).separator, sep_len_[size_t(i)])
-                                     : guard_separator(i);
+    return size_t(i) < size_t(size_) ? separators_[size_t(i)] : guard_separator(i);
   }
   int32_t offset(long i) const { return token(i).offset; }
   // The last stored token (the one before the end token), or -1.
@@ -107,6 +103,15 @@ class PunctuationPass {
 
   // Where separator i stands in the source pane.
   SeparatorPlace place(long i) const;
+  // Whether separator i is stored whole (place(i).whole without the work
+  // for the separators too short to be cut).
+  bool whole(long i) const { return long(separator(i).size()) < kTokenTextMax || place(i).whole; }
+
+  // find_b of list row `row` for the word of token i (word(i)), or for its
+  // stored bytes (token(i).word, which differ for the pronoun ѝ): asked once
+  // a run for each token and row, however many checks ask.
+  const WordPair* listed(int row, long i) const;
+  const WordPair* listed_stored(int row, long i) const;
 
   // Source-pane marks (red 0x2A00FF unless told), only when colouring is on.
   bool colouring() const;
@@ -128,9 +133,12 @@ class PunctuationPass {
   std::string_view guard_separator(long i) const;
   static constexpr std::string_view kPronoun = "\xE9", kPronounCapital = "\xC9";  // й, Й
   long size_ = 0;
-  std::vector<uint16_t> word_len_, sep_len_;  // measured once for every check
-  std::vector<uint8_t> pronoun_;              // the word и stands for ѝ
+  std::vector<std::string_view> words_, separators_;  // measured once for every check
+  std::vector<uint8_t> pronoun_;                      // the word и stands for ѝ
   std::vector<long> cut_;  // token indexes, each once
+  // The answers of listed_stored per list row (sized on the row's first
+  // question; kNotAsked until asked).
+  mutable std::vector<std::vector<const WordPair*>> listed_;
 };
 
 // The tail of one printed row of a counted list and its colours.

@@ -106,7 +106,7 @@ bool in_list(int row, std::string_view w) { return !w.empty() && punct::in_list(
 bool in_list(int row, const PunctuationPass& p, long i) {
   const std::string_view w = p.word(i);
   if (w.size() > kKeyMax) return in_list(row, w);
-  return !w.empty() && punct::find_b(row, cword(p, i)) != nullptr;
+  return !w.empty() && p.listed_stored(row, i) != nullptr;
 }
 
 // The first word of a pattern: its alternatives.

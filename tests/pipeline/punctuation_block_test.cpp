@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/list_tables.h"
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
 #include "pipeline/run/colours.h"
@@ -253,6 +254,55 @@ TEST_F(CountedListTest, Colours) {
   EXPECT_TRUE(bold_at(left_, row));
   EXPECT_EQ(colour_at(left_, row + 4), c::kCount);
   EXPECT_EQ(colour_at(left_, row + 6), c::kSuggestion);
+}
+
+// ------------------------------------------------------------ the pass's token facts
+
+// The words, separators and list answers the pass keeps per token are the
+// ones the tokens give: a capital asks the list as a small letter does,
+// the pronoun ѝ asks as й for its word and as и for its stored bytes (each
+// kept apart), and the tokens at both edges of a paragraph keep their own.
+TEST_F(PunctuationBlockTest, TokenFactsAreTheTokensOwn) {
+  const int comma1 = list_tables::b_list_row("b_bulgarian_comma1");
+  set_b(comma1, {"и", "на"});
+  const char* text = "Пред НА морето ѝ на\rНа края.";
+  run(text);
+  TextRun r(buf_);
+  r.src = &right_;
+  r.report = &left_;
+  r.first_token = main_token_table.first();
+  r.end_token = main_token_table.end();
+  r.pronoun_i = {int32_t(cp1251::utf8_to_utf16(text).find(u'\u045D'))};
+  PunctuationPass pass(r);
+  struct Want {
+    const char* word;
+    const char* separator;
+    bool listed, stored;
+  };
+  const Want want[] = {
+      {"Пред", "", false, false}, {"НА", " ", true, true},     {"морето", " ", false, false},
+      {"й", " ", false, true},    {"на", " ", true, true},     {"На", "\r", true, true},
+      {"края", " ", false, false},
+  };
+  ASSERT_GE(pass.size(), long(std::size(want)));
+  for (int round = 0; round < 2; ++round) {  // the second round reads the kept answers
+    for (long i = 0; i < long(std::size(want)); ++i) {
+      SCOPED_TRACE(testing::Message() << "token " << i << " round " << round);
+      EXPECT_EQ(pass.word(i), cp(want[i].word));
+      EXPECT_EQ(pass.separator(i), cp(want[i].separator));
+      // Asked in both orders: the stored bytes first in one round.
+      const bool stored = round == 0 ? pass.listed_stored(comma1, i) != nullptr : false;
+      EXPECT_EQ(pass.listed(comma1, i) != nullptr, want[i].listed);
+      EXPECT_EQ(pass.listed_stored(comma1, i) != nullptr, want[i].stored);
+      if (round == 0) {
+        EXPECT_EQ(stored, want[i].stored);
+      }
+    }
+  }
+  // Outside the range: the empty guard words, listed nowhere.
+  EXPECT_EQ(pass.listed(comma1, -1), nullptr);
+  EXPECT_EQ(pass.listed_stored(comma1, pass.size()), nullptr);
+  EXPECT_EQ(pass.word(-1), "");
 }
 
 // ------------------------------------------------------------ the pattern table
