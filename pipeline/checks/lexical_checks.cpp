@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "base/live_settings.h"
@@ -330,15 +329,10 @@ void sh_for_sht(PunctuationPass& p) {
 
 namespace {
 
-// Whether the joined and the hyphenated word are keys of b_bulgarian (bits
-// 1 and 2), asked once per distinct pair of a pass.
-using SplitLookups = std::unordered_map<std::string, uint8_t>;
-
 // Whether a pair of words split by one blank or CR qualifies as a split
 // word (the pair is in none of the pair lists).
 
-bool split_word(const PunctuationPass& p, long i, std::string& joined, std::string& hyphened,
-                SplitLookups& lookups) {
+bool split_word(const PunctuationPass& p, long i, std::string& joined, std::string& hyphened) {
   const std::string_view w = p.word(i), prev = p.word(i - 1);
   joined.assign(prev).append(w);
   hyphened.assign(prev).append(1, '-').append(w);
@@ -347,12 +341,7 @@ bool split_word(const PunctuationPass& p, long i, std::string& joined, std::stri
   const bool all_upper = is_all_upper(joined.c_str()) != 0;
   if (capital(w) && !all_upper) return false;
   // Nothing is listed unless the joined or the hyphenated word is known.
-  std::string key;
-  key.reserve(joined.size() + hyphened.size() + 1);
-  key.append(joined).append(1, '\0').append(hyphened);
-  auto [at, fresh] = lookups.try_emplace(std::move(key), uint8_t(0));
-  if (fresh) at->second = uint8_t((in_list(kBulgarian, joined) ? 1 : 0) | (in_list(kBulgarian, hyphened) ? 2 : 0));
-  const bool joined_known = (at->second & 1) != 0, hyphened_known = (at->second & 2) != 0;
+  const bool joined_known = in_list(kBulgarian, joined), hyphened_known = in_list(kBulgarian, hyphened);
   if (!joined_known && !hyphened_known) return false;
   const bool proper = IsTypeProperOnly(joined.c_str()) != 0;
   if (proper && !capital(prev)) return false;
@@ -375,7 +364,6 @@ void split_words(PunctuationPass& p) {
   const long n = p.size();
   const bool any_pairs = pair_lists_loaded();
   std::string joined, hyphened;  // reused for every pair
-  SplitLookups lookups;
   for (long i = 1; i < n; ++i) {
     if (!gl_REAL_TIME && (i + 1) % 2000 == 0) unfreeze2();
     if (i % 2000 == 0) platform::set_status_text_a(hBig, kBigStatusLine, strf("Split: %ld / %ld", i, n));
@@ -385,7 +373,7 @@ void split_words(PunctuationPass& p) {
     const std::string_view sep = p.separator(i);
     if (sep != " " && sep != "\r") continue;
     if (!any_pairs || !find_pair(s(prev) + "_" + s(w)).pair) {
-      if (split_word(p, i, joined, hyphened, lookups)) found.add(s(prev) + " " + s(w));
+      if (split_word(p, i, joined, hyphened)) found.add(s(prev) + " " + s(w));
       continue;
     }
     if (!pair_exception(p, i)) found.add(s(prev) + " " + s(w));

@@ -118,18 +118,22 @@ class SamForms {
     known_.assign(forms_.size(), -1);
   }
   bool has(std::string_view w) const {
-    if (w.empty() || w.size() > max_) return false;
-    const std::string low = cp1251::to_lower(w);
-    const auto at = std::lower_bound(forms_.begin(), forms_.end(), low);
+    if (w.empty() || w.size() > max_ || w.size() >= sizeof(low_)) return false;
+    for (size_t k = 0; k < w.size(); ++k) low_[k] = cp1251::to_lower(w[k]);
+    low_[w.size()] = '\0';
+    const std::string_view low(low_, w.size());
+    const auto at = std::lower_bound(forms_.begin(), forms_.end(), low,
+                                     [](const std::string& f, std::string_view x) { return f < x; });
     if (at == forms_.end() || *at != low) return false;
     int8_t& known = known_[size_t(at - forms_.begin())];
-    if (known < 0) known = TypeHas(low.c_str(), kTypeSam) ? 1 : 0;
+    if (known < 0) known = TypeHas(low_, kTypeSam) ? 1 : 0;
     return known == 1;
   }
 
  private:
   std::vector<std::string> forms_;
   mutable std::vector<int8_t> known_;  // the dictionary's answer per form, once asked
+  mutable char low_[64];               // the word asked, in small letters
   size_t max_ = 0;
 };
 bool has_class(std::string_view w, const TypeFlagTable& t) { return TypeHasAscii(s(w).c_str(), t) != -1; }

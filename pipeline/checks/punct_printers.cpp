@@ -34,7 +34,7 @@ std::string ch1(char ch) { return std::string(1, ch); }
 
 // A separator whose end must be the bytes before its word: false (and the
 // separator noted) when the stored text is cut.
-bool whole(PunctuationPass& p, long i) {
+inline bool whole(PunctuationPass& p, long i) {
   if (p.whole(i)) return true;
   p.note_cut(i);
   return false;
