@@ -11,9 +11,11 @@
 
 namespace wb::cp1251 {
 
-// Equal to one of the words without regard to case.
+// Equal to one of the words without regard to case (words of another
+// length are passed over before any letter is compared).
 inline bool one_of(std::string_view word, std::span<const std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return icmp(word, w) == 0; });
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return w.size() == word.size() && icmp(word, w) == 0; });
 }
 inline bool one_of(std::string_view word, std::initializer_list<std::string_view> words) {
   return one_of(word, std::span<const std::string_view>(words.begin(), words.size()));
