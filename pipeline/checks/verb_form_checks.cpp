@@ -142,24 +142,31 @@ bool lemma_of_be(const char* form) {
 void PUNC_sum_plus_noun_verb(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, kNounVerbHeading);
-  // What each distinct word can be, asked once: a form of the four verbs,
-  // a noun only, a verb only.
+  // What each distinct word can be: a form of the four verbs, a noun only,
+  // a verb only; each asked once a word, when first needed, of the bytes
+  // of the word's first token.
   enum : uint8_t { kBe = 1, kNoun = 2, kVerb = 4 };
-  std::unordered_map<std::string_view, uint8_t> seen;
-  const auto kind = [&](long i) {
-    auto [at, fresh] = seen.try_emplace(p.word(i), uint8_t(0));
-    if (fresh) {
-      const char* w = cword(p, i);
-      at->second = uint8_t((lemma_of_be(w) ? kBe : 0) | (IsOnlyAsciiType(w, ascii_noun) ? kNoun : 0) |
-                           (IsTypeVerbOnly(w) ? kVerb : 0));
+  struct Kind {
+    const char* stored = nullptr;
+    uint8_t asked = 0, is = 0;
+  };
+  std::unordered_map<std::string_view, Kind> seen;
+  const auto is = [&](long i, uint8_t fact) {
+    Kind& k = seen.try_emplace(p.word(i), Kind{cword(p, i)}).first->second;
+    if (!(k.asked & fact)) {
+      k.asked |= fact;
+      const bool yes = fact == kBe     ? lemma_of_be(k.stored)
+                       : fact == kNoun ? IsOnlyAsciiType(k.stored, ascii_noun) != 0
+                                       : IsTypeVerbOnly(k.stored) != 0;
+      if (yes) k.is |= fact;
     }
-    return at->second;
+    return (k.is & fact) != 0;
   };
   for (long i = 0; i + 2 < p.size(); ++i) {
     const std::string_view pw = p.word(i), q = p.word(i + 1), r = p.word(i + 2);
     if (q.empty() || !blank_only(p.separator(i + 1)) || !blank_only(p.separator(i + 2))) continue;
     if (capital(q) || capital(r) || same_word(q, "нещо"_cp) || pw == "Били"_cp) continue;
-    if (!(kind(i + 2) & kVerb) || !(kind(i + 1) & kNoun) || !(kind(i) & kBe)) continue;
+    if (!is(i + 2, kVerb) || !is(i + 1, kNoun) || !is(i, kBe)) continue;
     if (i > 0 && (matches(p, i - 1, kDaShte, true) || matches(p, i - 1, kMaybe, true))) continue;
     if (matches(p, i + 1, kMotherBore) || matches(p, i + 1, kGodKnows) || matches(p, i, kMiracle) ||
         matches(p, i + 2, kMaybe))
