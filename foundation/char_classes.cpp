@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "foundation/packed.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 
@@ -243,7 +242,6 @@ void init_ascii_LETTERS_arrays() {
     e->table->clear();
   for (const FixedRow& row : kFixedRows) *row.table = *row.content;
   build_ascii_valid(ascii_valid, charset_settings_from_options());
-  build_codec_tables();
 }
 
 // ------------------------------------------------------------ predicates

@@ -106,7 +106,8 @@ struct CharsetSettings {
 CharsetSettings charset_settings_from_options();
 void build_ascii_valid(CharClassTable& out, const CharsetSettings& s);
 
-// Fills every table (ascii_valid from OP) and the packed-file codec tables.
+// Fills every table (ascii_valid from OP); the packed-file codec tables are
+// built at their first use (foundation/packed.h).
 void init_ascii_LETTERS_arrays();
 // The fixed tables and ascii_valid back to their start contents.
 void reset_char_classes();

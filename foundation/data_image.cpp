@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
+#if defined(__x86_64__)
+// The same XXH3 in the widest vectors the processor has (AVX2 or AVX-512
+// where there are, else SSE2): the sums of an image are taken at every start.
+#include <xxh_x86dispatch.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>

@@ -74,7 +74,8 @@ platform::LargeArray<T> try_alloc(uint64_t n) {
   if (n > (uint64_t(1) << 40) / sizeof(T)) return {};
   uint64_t bytes = n * sizeof(T);
   if (g_alloc_limit != 0 && bytes > g_alloc_limit) return {};
-  return platform::LargeArray<T>::zeroed(size_t(n ? n : 1));
+  // Every table of a set fills from the front.
+  return platform::LargeArray<T>::zeroed(size_t(n ? n : 1), platform::LargeUse::in_order);
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/box_title.h"
@@ -44,7 +45,6 @@ struct alignas(8) MultiEntry {
 constexpr int kMultiBits = 14;
 using MultiTable = std::vector<MultiEntry>;  // 16,384 entries (128 KB)
 MultiTable multi_dc2, multi_dc;
-bool tables_built = false;
 
 uint8_t table_byte(const std::array<uint8_t, kCodeTableSize>& table, uint32_t value) {
   return value < kCodeTableSize ? table[value] : 0;
@@ -185,8 +185,8 @@ bool is_code_value(uint32_t v) {
 
 int code_length(uint32_t v) { return v ? 32 - __builtin_clz(v) : 0; }
 
-void build_codec_tables() {
-  if (tables_built) return;
+namespace {
+void fill_codec_tables() {
   ascii_dc2.fill(0);
   ascii_dc.fill(0);
   ascii_co2.fill(CodeEntry{});
@@ -207,7 +207,14 @@ void build_codec_tables() {
   build_fast(fast_dc, ascii_dc);
   build_multi(multi_dc2, ascii_dc2);
   build_multi(multi_dc, ascii_dc);
-  tables_built = true;
+}
+}  // namespace
+
+// Built at the first use, once (lists read on several threads may ask at
+// the same time): a start from the images never needs them.
+void build_codec_tables() {
+  static std::once_flag once;
+  std::call_once(once, fill_codec_tables);
 }
 
 uint64_t malloc_de2(const char* packed, uint32_t count, uint32_t count_high, char* out,

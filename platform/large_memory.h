@@ -1,10 +1,12 @@
 // Zeroed memory for large tables (hash tables, counting sets). A request of
-// kLargeFromPages bytes or more is taken as whole pages from the system,
-// aligned to kHugePage and asked to be backed by huge pages where the
-// system allows them: a table touched all over then costs one page fault
-// per 2 MiB instead of one per 4 KiB (on a virtual machine a fault costs
-// microseconds). Smaller requests come from the heap. Where huge pages are
-// not to be had the memory is ordinary pages, and nothing else changes.
+// kLargeFromPages bytes or more is taken as whole pages from the system; one
+// of kHugePage or more is aligned to kHugePage and asked to be backed by
+// huge pages where the system allows them: a table touched all over then
+// costs one page fault per 2 MiB instead of one per 4 KiB (on a virtual
+// machine a fault costs microseconds). A smaller block stays in ordinary
+// pages, where a first touch makes 4 KiB resident, not 2 MiB. Requests below
+// kLargeFromPages come from the heap. Where huge pages are not to be had the
+// memory is ordinary pages, and nothing else changes.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +43,14 @@ inline void fetch_ahead(const void* p, bool for_write = false) {
   asm volatile("" : : "r"(p));
 }
 
+// How a table is touched. A table filled from the front (a pool, a buffer,
+// an array of appended entries) is never put in huge pages: its memory then
+// follows the fill, 4 KiB at a time, where a huge page would make 2 MiB
+// resident at the first touch.
+enum class LargeUse { at_random, in_order };
+
 // `bytes` zeroed bytes (at least one); null when the memory cannot be had.
-void* allocate_large_zeroed(size_t bytes);
+void* allocate_large_zeroed(size_t bytes, LargeUse use = LargeUse::at_random);
 // Gives back what allocate_large_zeroed(bytes) returned (null: nothing).
 void free_large(void* p, size_t bytes) noexcept;
 
@@ -55,10 +63,10 @@ class LargeArray {
  public:
   LargeArray() = default;
   // Empty (null) when the memory cannot be had.
-  static LargeArray zeroed(size_t n) {
+  static LargeArray zeroed(size_t n, LargeUse use = LargeUse::at_random) {
     LargeArray a;
     if (n > size_t(-1) / sizeof(T)) return a;
-    a.data_ = static_cast<T*>(allocate_large_zeroed(n * sizeof(T)));
+    a.data_ = static_cast<T*>(allocate_large_zeroed(n * sizeof(T), use));
     if (a.data_ != nullptr) a.size_ = n;
     return a;
   }

@@ -81,6 +81,7 @@
 #include <vector>
 
 #include "devtools/app/pages_and_packs.h"
+#include "devtools/app/plain_text_pane.h"
 #include "devtools/app/export_command.h"
 #include "devtools/app/option_number.h"
 #include "devtools/app/usage.h"
@@ -151,10 +152,13 @@ constexpr int kLastWalkMode = 12;
 
 // The main window's panes without a window: a change of the text pane runs
 // the report over it, and the report of each file is appended to `out`.
+// The analysis only writes formats, never reads them, and only texts are
+// saved: the panes keep no formats (a format a position would cost twelve
+// times the text).
 class HeadlessPanes : public p::PaneListener {
  public:
   explicit HeadlessPanes(std::FILE* out) : out_(out) {
-    for (p::MemoryRichPane* pane : {&text_, &report_, &bottom_}) pane->set_text_limit(0x7FFFFFFF);
+    for (wb::wbdev::PlainTextPane* pane : {&text_, &report_, &bottom_}) pane->set_text_limit(0x7FFFFFFF);
     text_.set_event_mask(p::ENM_CHANGE);
     text_.set_listener(this);
     wb::hBigReRight = &text_;
@@ -192,7 +196,7 @@ class HeadlessPanes : public p::PaneListener {
 
  private:
   std::FILE* out_;
-  p::MemoryRichPane text_, report_, bottom_;
+  wb::wbdev::PlainTextPane text_, report_, bottom_;
 };
 
 // A set finished most frequent first (FinishGmakeCase), written straight
