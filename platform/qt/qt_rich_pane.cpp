@@ -346,6 +346,9 @@ void QtRichPane::store(long pos, long len, const std::vector<Run>& runs) {
     tail_.clear();  // the edit takes all the waiting text away
   else
     insert_tail();
+  long added = 0;
+  for (const Run& r : runs) added += long(r.text.size());
+  batch_change(pos, std::min(pos + len, document_length()), added);
   ++busy_;
   QTextCursor c(edit_->document());
   c.beginEditBlock();
@@ -361,6 +364,7 @@ void QtRichPane::store(long pos, long len, const std::vector<Run>& runs) {
 
 void QtRichPane::insert_tail() {
   if (tail_.empty()) return;
+  batch_change(document_length(), document_length(), tail_.size());
   ++busy_;
   QTextDocument* doc = edit_->document();
   QTextCursor c(doc);
@@ -417,6 +421,7 @@ bool QtRichPane::restyle_document(long from, long to, const CharFormat& f) {
     if (!any && b.next().isValid() && brk >= from && brk < to) any = differs(b.next().charFormat());
   }
   if (!any) return false;
+  batch_change(from, to, to - from);
   ++busy_;
   QTextCursor c(doc);
   c.beginEditBlock();
@@ -433,6 +438,8 @@ bool QtRichPane::restyle_document(long from, long to, const CharFormat& f) {
 // once, when it closes.
 void QtRichPane::batch_started() {
   ++busy_;
+  batch_from_ = batch_to_ = -1;
+  batch_blocks_ = 0;
   if (!edit_) return;
   batch_ = QTextCursor(edit_->document());
   batch_.beginEditBlock();
@@ -442,6 +449,38 @@ void QtRichPane::batch_ended() {
   if (!batch_.isNull()) batch_.endEditBlock();
   batch_ = QTextCursor();
   --busy_;
+}
+
+namespace {
+// Changes further apart than this are laid out each on its own (the text
+// between them is not), at most kBatchBlocks times in one batch: a batch
+// of changes all over the text still lays out once.
+constexpr long kBatchGap = 2000;
+constexpr int kBatchBlocks = 16;
+}  // namespace
+
+void QtRichPane::batch_change(long from, long to, long length) {
+  if (batch_.isNull()) return;
+  if (batch_from_ >= 0) {
+    const long gap = from > batch_to_ ? from - batch_to_ : batch_from_ > to ? batch_from_ - to : 0;
+    if (gap > kBatchGap && batch_blocks_ < kBatchBlocks) {
+      ++batch_blocks_;
+      batch_.endEditBlock();
+      batch_.beginEditBlock();
+      batch_from_ = batch_to_ = -1;
+    }
+  }
+  if (batch_from_ < 0) {
+    batch_from_ = from;
+    batch_to_ = from + length;
+    return;
+  }
+  // What the open block holds after the change: positions past it move.
+  const long shift = length - (to - from);
+  if (batch_from_ >= to) batch_from_ += shift;
+  if (batch_to_ >= to) batch_to_ += shift;
+  batch_from_ = std::min(batch_from_, from);
+  batch_to_ = std::max(batch_to_, from + length);
 }
 
 void QtRichPane::schedule_sync() {

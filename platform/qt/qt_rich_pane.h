@@ -123,6 +123,11 @@ class QtRichPane : public PaneCore {
   void insert_tail();
   void schedule_flush();
   bool restyle_document(long from, long to, const CharFormat& f);
+  // Inside a batch, before the document's [from, to) becomes `length`
+  // positions: a change far from those the open edit block holds closes it
+  // (the document lays out the stretch it changed) and opens another, so
+  // that the text between two far changes is not laid out again.
+  void batch_change(long from, long to, long length);
 
   QPointer<detail::PaneEdit> edit_;  // owned by the pane (a parent window may delete it first)
   int busy_ = 0;  // >0 while the pane itself edits the document
@@ -133,6 +138,8 @@ class QtRichPane : public PaneCore {
   RunText tail_;  // appended, not in the document yet
   bool flush_pending_ = false;
   QTextCursor batch_;  // holds the document's edit block open during a batch
+  long batch_from_ = -1, batch_to_ = -1;  // what the open block changed (document positions)
+  int batch_blocks_ = 0;  // blocks closed early in this batch
 };
 
 }  // namespace wb::platform

@@ -129,3 +129,73 @@ TEST(QtPaneBatch, GivingBackAKeptResultIsOneChange) {
   EXPECT_GT(w.restyled, 0);
   EXPECT_EQ(changes.seen, 1) << "one change report for the whole give-back";
 }
+
+// Changes far apart in one batch (the report's first line and a line added
+// near its end): the document lays out the stretch of each, not the text
+// between them, while close changes and changes all over the text still
+// make one report.
+TEST(QtPaneBatch, FarChangesAreLaidOutEachOnItsOwn) {
+  wb::testing::qt_app();
+  std::u16string text;
+  while (text.size() < 12000) text += kText;
+  QtRichPane q;
+  MemoryRichPane m;
+  struct Report {
+    int from, removed, added;
+  };
+  std::vector<Report> reports;
+  const QMetaObject::Connection c = QObject::connect(
+      q.widget()->document(), &QTextDocument::contentsChange,
+      [&](int from, int removed, int added) { reports.push_back({from, removed, added}); });
+  for (PaneCore* p : {static_cast<PaneCore*>(&q), static_cast<PaneCore*>(&m)}) {
+    p->set_text(text);
+    p->set_text_limit(1 << 20);
+  }
+  q.widget();  // the text goes into the document
+  reports.clear();
+  const long end = long(text.size());
+  for (PaneCore* p : {static_cast<PaneCore*>(&q), static_cast<PaneCore*>(&m)}) {
+    PaneBatch batch(*p);
+    // From the end to the start, as the mirror writes: a line added near the end...
+    p->set_selection({end - 24, end - 24});
+    p->replace_selection(u"нов ред\r", false);
+    paint(*p, end - 20, end - 16, testkit::colour(0x0000FF));
+    // ...and the first line's count changed.
+    p->set_selection({0, 4});
+    p->replace_selection(u"седем", false);
+    paint(*p, 5, 8, testkit::colour(0x2A00FF, true));
+  }
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_GT(reports[0].from, end - 100) << "the end's stretch, alone";
+  EXPECT_LT(reports[0].added, 100);
+  EXPECT_EQ(reports[1].from, 0) << "the start's stretch, alone";
+  EXPECT_LT(reports[1].added, 100);
+  EXPECT_EQ(view(q), view(m));
+
+  // Close changes (every word of a paragraph) and changes all over the text
+  // (more far stretches than it lays out on their own): few reports.
+  reports.clear();
+  {
+    PaneBatch batch(q);
+    for (long at = 0; at + 4 < 200; at += 8) paint(q, at, at + 4, testkit::colour(0x007F00));
+  }
+  EXPECT_EQ(reports.size(), 1u);
+  reports.clear();
+  {
+    PaneBatch batch(q);
+    for (long at = end - 8; at > 0; at -= 2500) paint(q, at, at + 4, testkit::colour(0x7F0000));
+  }
+  EXPECT_EQ(reports.size(), 5u);
+  reports.clear();
+  std::u16string longer;
+  while (longer.size() < 200000) longer += kText;
+  q.set_text(longer);
+  q.widget();
+  reports.clear();
+  {
+    PaneBatch batch(q);
+    for (long at = long(longer.size()) - 8; at > 0; at -= 2500) paint(q, at, at + 4, testkit::colour(0x7F0000));
+  }
+  EXPECT_LE(reports.size(), 17u) << "a bounded number of layouts";
+  QObject::disconnect(c);
+}

@@ -62,6 +62,44 @@ TEST_F(MainWindowEditRuns, RunsOnThePanesThemselvesAgreeToo) {
   EXPECT_EQ(gl_report_run_stats.on_copies, 0);
 }
 
+// A key typed starts one run. A run on the copies writes its result at
+// once: the text pane is not kept from redrawing (and then drawn whole);
+// a run on the pane itself (a short text, or the copies off) is, and the
+// pane is drawn whole after it. The typed keys stay the only undo steps.
+TEST_F(MainWindowEditRuns, OneRunAKeyAndThePaneFrozenOnlyWhenTheRunWorksOnIt) {
+  struct Case {
+    const char* what;
+    bool long_text;
+    bool copies;
+    bool frozen;
+  };
+  for (const Case& c : {Case{"long text, on copies", true, true, false}, Case{"short text", false, true, true},
+                        Case{"long text, copies off", true, false, true}}) {
+    SCOPED_TRACE(c.what);
+    gl_report_run_copies = c.copies;
+    std::u16string text = testing_main::edit_text();
+    if (!c.long_text) text.resize(200);
+    p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
+    ASSERT_EQ(p::get_text_length(hBigReRight) > kCopiesFromLength, c.long_text);
+    auto& pane = dynamic_cast<p::MemoryRichPane&>(text_pane());
+    const long end = pane.text_length();
+    pane.set_selection({end, end});
+    for (const char16_t* key : {u" ", u"к", u"о", u"т"}) {
+      const int runs = gl_main_runs, off = pane.redraw_off_count(), shown = pane.invalidations();
+      ASSERT_TRUE(pane.type_text(key));
+      EXPECT_EQ(gl_main_runs - runs, 1);
+      EXPECT_EQ(pane.redraw_off_count() > off, c.frozen);
+      EXPECT_EQ(pane.invalidations() > shown, c.frozen);
+      EXPECT_TRUE(pane.redraw());
+    }
+    const Shown shown = now();
+    ASSERT_EQ(shown, testing_main::from_scratch(shown.text)) << testing_main::first_difference(shown, testing_main::from_scratch(shown.text));
+    // The typed word is one undo step, and before it only the text.
+    ASSERT_TRUE(pane.undo());
+    EXPECT_EQ(pane.get_text(), text + u" ");
+  }
+}
+
 // Five typed words undone one by one give the text back with the colours
 // and the report of the text as it was; a user's paragraph of formats the
 // run does not set (italic) survives the runs.

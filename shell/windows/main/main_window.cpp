@@ -392,6 +392,9 @@ StressEnd stress_passes(Pane pane, std::string& r, size_t q, bool files) {
   return StressEnd::whole;
 }
 
+// run_by_mode makes a report run (report_run).
+bool runs_report() { return !gl_SEN_ONLY && !gl_REMOVE_STRESS_AND_PHRASES && !gl_STRESS_MODE && !gl_cancel; }
+
 // Step 12: the calls by mode.
 void run_by_mode(Window w, Pane pane, std::string& text) {
   if (gl_SEN_ONLY) {
@@ -530,7 +533,11 @@ void run_text(Window w) {
     sel = p::ex_get_sel(pane);
     first_line = pane->first_visible_line();
   }
-  pane->set_redraw(false);
+  // A run that changes the pane as it goes keeps it from redrawing until
+  // the end; one on copies writes its result at once, and the pane shows
+  // no more than what changed.
+  const bool frozen = !(runs_report() && report_run_on_copies(pane));
+  if (frozen) pane->set_redraw(false);
   gl_start_time_text = cpu_seconds();
   gl_start_time_text3 = wordbench_mdate();
   gl_fg_stress_crc = 0;
@@ -545,8 +552,10 @@ void run_text(Window w) {
   }
   // The window may be gone: the run lets events through while it works.
   if (hBigReRight == pane) {
-    pane->set_redraw(true);
-    pane->invalidate();
+    if (frozen) {
+      pane->set_redraw(true);
+      pane->invalidate();
+    }
     if (!from_outside && !(sel.cpMin == 0 && sel.cpMax == 0)) {
       p::ex_set_sel(pane, sel);
       pane->line_scroll(first_line - pane->first_visible_line());

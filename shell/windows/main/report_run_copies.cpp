@@ -279,7 +279,36 @@ void write_copies_back(Copies& c, p::PaneCore& src, p::PaneCore& list) {
   if (list.get_selection() != p::CHARRANGE{0, 0}) list.scroll_caret();
 }
 
+// The pane kept from redrawing while a run works on it (the run over the
+// copies fell back to the pane), shown whole afterwards.
+class RedrawOff {
+ public:
+  explicit RedrawOff(Pane pane) : pane_(pane) {
+    if (pane_) pane_->set_redraw(false);
+  }
+  ~RedrawOff() {
+    // The window may have gone while the run let events through.
+    if (!pane_ || pane_ != hBigReRight) return;
+    pane_->set_redraw(true);
+    pane_->invalidate();
+  }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  Pane pane_;
+};
+
+bool on_copies(Pane text_pane, p::PaneCore* src, p::PaneCore* list) {
+  return gl_report_run_copies && !copies().running && src && list && text_pane == hBigReRight &&
+         p::get_text_length(src) > kCopiesFromLength;
+}
+
 }  // namespace
+
+bool report_run_on_copies(Pane text_pane) {
+  return on_copies(text_pane, dynamic_cast<p::PaneCore*>(text_pane), dynamic_cast<p::PaneCore*>(hBigReLeft));
+}
 
 void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   auto* src = dynamic_cast<p::PaneCore*>(text_pane);
@@ -287,8 +316,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   Copies& c = copies();
   Kept& k = kept();
   hold_word_results();
-  if (!gl_report_run_copies || c.running || !src || !list || src != hBigReRight ||
-      p::get_text_length(src) <= kCopiesFromLength) {
+  if (!on_copies(text_pane, src, list)) {
     k.owed = false;
     translate_text({.text = text,
                     .src = text_pane,
@@ -316,6 +344,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
       if (hBigReRight != src || hBigReLeft != list) return;
       if (!c.text.has_copy() || !c.report.has_copy() || src->touched().any || list->touched().any) {
         k.owed = false;
+        const RedrawOff off(text_pane);
         translate_text({.text = text,
                         .src = text_pane,
                         .report = hBigReLeft,

@@ -53,6 +53,11 @@ extern ReportRunStats gl_report_run_stats;
 
 // translate_text in report mode over the text pane, into the result list.
 void report_run(Pane text_pane, std::string& text, std::u16string* wide);
+// Whether report_run over the pane works on the copies: the pane then
+// changes only when the result is written back, at once, and need not be
+// kept from redrawing during the run (it shows the user's keys meanwhile).
+// A run that falls back to the pane itself keeps it from redrawing then.
+bool report_run_on_copies(Pane text_pane);
 // The copies are dropped (the window closes or is made again); the kept
 // runs go with them.
 void forget_report_run_copies();
