@@ -420,8 +420,6 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
   if (!word) word = "";
   if (!text) cap = 0;
 
-  Call c{word, mode, Out(text, cap), col, kn, {}};
-
   // Step 1: the lists, first hit wins; a word's outcome is kept.
   if (const ListOutcome* k = kept_list_outcome(word, cap)) {
     if (k->finished && cap > 0) std::memcpy(text, k->text.c_str(), k->text.size() + 1);
@@ -434,6 +432,7 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
     gl_found_synonym = k->found_synonym;
     return k->len;
   }
+  Call c{word, mode, Out(text, cap), col, kn, {}};
   ListOutcome o;
   if (list_step(c, user, o)) {
     if (o.ranked) *rank = o.rank;

@@ -19,36 +19,42 @@ namespace {
 // What the list step reads besides the word and the fixed tables (the
 // word forms, the inflection types, the character classes, which an era
 // keeps): the settings and the rows, each by its place, size and stamp.
-struct Inputs {
-  struct Row {
-    const WordPair* first = nullptr;
-    long count = -1;
-    uint64_t stamp = 0;
-    bool operator==(const Row&) const = default;
-  };
-  uint8_t treat_as_unknown = 0, no_risky = 0, always_suggest = 0;
-  long forms = 0;
-  std::array<Row, 8> rows;
-  bool operator==(const Inputs&) const = default;
-};
-
 constexpr int kRows[] = {row::b_bulgarian_misspelling, row::b_bulgarian_miss_fast, row::b_bulgarian_dialect,
                          row::b_bulgarian_synonym,     row::b_bulgarian_risk,      row::b_bulgarian_custom,
                          row::b_bulgarian_new,         row::b_bulgarian};
-static_assert(std::size(kRows) == std::tuple_size_v<decltype(Inputs::rows)>);
+constexpr size_t kRowCount = std::size(kRows);
 
-Inputs inputs_now() {
-  Inputs in;
-  in.treat_as_unknown = gl_TREAT_AS_UNKNOWN;
-  in.no_risky = gl_DO_NOT_SHOW_RISKY_BG_WORDS;
-  in.always_suggest = gl_ALLWAYS_SUGGEST;
-  in.forms = bgmul_ct;
-  for (size_t i = 0; i < in.rows.size(); ++i) {
-    const ListInfo& l = b_glob[size_t(kRows[i])];
-    in.rows[i] = {l.first, l.count, l.stamp};
+struct Inputs {
+  uint8_t treat_as_unknown = 0, no_risky = 0, always_suggest = 0;
+  long forms = 0;
+  std::array<const WordPair*, kRowCount> first{};
+  std::array<long, kRowCount> count{};
+  std::array<uint64_t, kRowCount> stamp{};
+
+  // Asked at every verdict: compared where they are, not copied first.
+  bool current() const {
+    if (treat_as_unknown != gl_TREAT_AS_UNKNOWN || no_risky != gl_DO_NOT_SHOW_RISKY_BG_WORDS ||
+        always_suggest != gl_ALLWAYS_SUGGEST || forms != bgmul_ct)
+      return false;
+    for (size_t i = 0; i < kRowCount; ++i) {
+      const ListInfo& l = b_glob[size_t(kRows[i])];
+      if (l.stamp != stamp[i] || l.count != count[i] || l.first != first[i]) return false;
+    }
+    return true;
   }
-  return in;
-}
+  void take() {
+    treat_as_unknown = gl_TREAT_AS_UNKNOWN;
+    no_risky = gl_DO_NOT_SHOW_RISKY_BG_WORDS;
+    always_suggest = gl_ALLWAYS_SUGGEST;
+    forms = bgmul_ct;
+    for (size_t i = 0; i < kRowCount; ++i) {
+      const ListInfo& l = b_glob[size_t(kRows[i])];
+      first[i] = l.first;
+      count[i] = l.count;
+      stamp[i] = l.stamp;
+    }
+  }
+};
 
 struct Kept {
   uint64_t era = 0;
@@ -81,11 +87,10 @@ Kept* current() {
   Kept* k = &s.eras[0];
   for (Kept& e : s.eras)
     if (e.era == era || (k->era != era && e.used < k->used)) k = &e;
-  Inputs now = inputs_now();
-  if (k->era != era || !(k->inputs == now)) {
+  if (k->era != era || !k->inputs.current()) {
     k->outcomes = {};
     k->era = era;
-    k->inputs = now;
+    k->inputs.take();
   }
   k->used = ++s.clock;
   return k;
