@@ -672,8 +672,7 @@ void write_results(Context& c, bool to_first_word) {
 
 namespace {
 
-// The word and everything else its results depend on. The text's own list
-// grows during a run and is never kept.
+// The word and everything else its results depend on (a main list's).
 std::string memo_key(int list, std::string_view word) {
   std::string key = "B";
   key.append(word).push_back('\0');
@@ -684,6 +683,62 @@ std::string memo_key(int list, std::string_view word) {
   add_to_memo_key(key, bgmul_ct);
   add_to_memo_key(key, option_int(opt_row::DEEP_SPELL));
   add_to_memo_key(key, gl_ALLWAYS_SUGGEST);
+  return key;
+}
+
+// Whether the steps run on the text's list (the digraphs and the one-edit
+// steps) can make `text` of `word`: a necessary test, not a sufficient
+// one. Each step changes one stretch of the word into another, or drops
+// one:
+//   - a letter dropped (one byte less), put in (one more) or changed;
+//   - a digraph: one byte for two or two for one, the length changed;
+//   - a swap of two letters one, three or four apart, a rotation of three:
+//     the length kept, at most three bytes changed, all inside five (the
+//     capital a word begins with stays first: inside those five too);
+//   - a syllable or a letter written again dropped: any length less.
+// So a text they make shares with the word a head and a tail (apart) that
+// leave of the text: at most two bytes when it is a byte longer, one when
+// it is a byte shorter, none when shorter still.
+bool text_word_near(std::string_view word, std::string_view text) {
+  const size_t n = word.size(), len = text.size();
+  if (len > n + 1) return false;
+  if (len == n) {
+    size_t first = n, last = 0, changed = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (text[i] != word[i]) {
+        if (++changed > 3) return false;
+        first = std::min(first, i);
+        last = i;
+      }
+    return changed == 0 || last - first < 5;
+  }
+  size_t shared = 0;
+  const size_t shorter = std::min(n, len);
+  while (shared < shorter && text[shared] == word[shared]) ++shared;
+  for (size_t tail = 0; shared < shorter && text[len - 1 - tail] == word[n - 1 - tail]; ++tail) ++shared;
+  const size_t left = len == n + 1 ? 2 : len + 1 == n ? 1 : 0;
+  return shared + left >= len;
+}
+
+// The key of the text's own list's results for `word`. The list changes as
+// the text does, but what the steps find is a function of the word and of
+// which texts they make are in the list, all of them near the word
+// (text_word_near): the list's near words, in its order (by bytes, which
+// its search needs), stand for the list. A near word that enters or leaves it, the word itself too, makes
+// another key; words that are not near cannot change the results. The
+// list's counts are not read (a found word scores as gl_enrank_one), nor is
+// any other list. Empty (not kept) when a near word begins with a bracket:
+// its results raise a box.
+std::string text_memo_key(std::string_view word) {
+  std::string key = "T";
+  key.append(word).push_back('\0');
+  add_to_memo_key(key, gl_ALLWAYS_SUGGEST);
+  for (const TokenCounter* e = g_floor; e && e < g_nd; ++e) {
+    const std::string_view text(e->text);
+    if (!text_word_near(word, text)) continue;
+    if (text.starts_with('(')) return {};
+    key.append(text).push_back('\0');
+  }
   return key;
 }
 
@@ -698,8 +753,10 @@ void suggest_bg(int list, char* word, size_t shown_room) {
   const size_t len = std::strlen(word);
   if (len > size_t(kBgSuggestMaxWord)) return;
   if (!gl_fixed_splitting[0]) init_fixed_splitting();
-  const bool memo = list != bg_list::text && suggestion_memo_active();
-  std::string key = memo ? memo_key(list, std::string_view(word, len)) : std::string();
+  const std::string_view w(word, len);
+  std::string key;
+  if (suggestion_memo_active()) key = list == bg_list::text ? text_memo_key(w) : memo_key(list, w);
+  const bool memo = !key.empty();
   if (memo && recall_suggestions(key)) return;
   bool whole = shown_room == 0;
   if (!check_bg(list, word, len, shown_room)) {
@@ -753,6 +810,8 @@ bool check_bg(int list, char* word, size_t len, size_t shown_room) {
   if (list != bg_list::text && c.n <= 1) {
     bgs::step_one_letter(c);
   } else {
+    // What the steps make on the text's list stays near the word
+    // (text_word_near): its kept results rely on it.
     if (list != bg_list::text && c.n > 5) bgs::step_prefixes(c);
     bgs::step_digraphs(c);
     bgs::step_edits(c);

@@ -4,9 +4,12 @@
 //
 // List argument: 11 searches b_bulgarian (and the word-form dictionary
 // while gl_fg_bulg_cut is set), 12 b_bulgarian_corpus, 0 the words of the
-// analysed text (the single counting set, compared with case). Scores are
-// frequency ranks on list 11 (small first) and counts elsewhere (large
-// first); some edits force a score.
+// analysed text (the single counting set, sorted by bytes, compared with
+// case). Inside a suggestion memo the results are kept per word, on the
+// text's list with the list's words the steps could find: a change of the
+// text away from them keeps them. Scores are frequency ranks on list 11
+// (small first) and counts elsewhere (large first); some edits force a
+// score.
 #pragma once
 
 #include <cstdint>

@@ -329,6 +329,74 @@ bool words_joined_by_hyphens(const char* word) {
   }
 }
 
+// Step 1: the lists, first hit wins; true when one decided. The text is
+// terminated (o.finished) unless a known word in the spelling mode leaves
+// the buffer alone; o.len is the verdict's result, o.rank the main list's
+// value when it holds the word.
+bool list_step(Call& c, uint8_t& user, ListOutcome& o) {
+  const char* word = c.word;
+  const auto finish = [&] {
+    o.len = c.out.finish();
+    o.finished = true;
+    return true;
+  };
+  if (gl_TREAT_AS_UNKNOWN) {
+    c.out.put(" -> ");
+    c.colour = verdict_colour::kUnknownMode;
+    return finish();
+  }
+  if (const WordPair* e = find_misspelling(word)) {
+    write_value_row(c, {row::b_bulgarian_misspelling, verdict_colour::kMisspelling, nullptr, nullptr}, e);
+    return finish();
+  }
+  static const ValueRow kRows[] = {
+      {row::b_bulgarian_dialect, verdict_colour::kDialect, &gl_found_dialect, nullptr},
+      {row::b_bulgarian_synonym, verdict_colour::kSynonym, &gl_found_synonym, " (better)"},
+      {row::b_bulgarian_risk, verdict_colour::kRisk, &gl_found_risk, " (risk)"},
+  };
+  for (const ValueRow& r : kRows) {
+    if (r.b_row == row::b_bulgarian_risk && gl_DO_NOT_SHOW_RISKY_BG_WORDS) continue;
+    if (const WordPair* e = find_b(r.b_row, word)) {
+      write_value_row(c, r, e);
+      return finish();
+    }
+  }
+  for (auto [r, note] : {std::pair{row::b_bulgarian_custom, " (custom)"},
+                         std::pair{row::b_bulgarian_new, " (new)"}})
+    if (in_b(r, word)) {
+      c.known = user = 1;
+      c.out.put(note);
+      return finish();
+    }
+  if (gl_ALLWAYS_SUGGEST) return false;
+  const WordPair* main = find_b(row::b_bulgarian, word);
+  if (main || in_forms(word)) {
+    c.known = 1;
+    if (main) {
+      o.rank = main->value ? main->value : "";
+      o.ranked = true;
+    }
+    if (gl_SPELLING_MODE) return true;
+    char analyses[kCopySize];
+    GetBgType_WithStress(word, analyses, sizeof analyses);
+    if (analyses[0]) {
+      if (main && main->value.get()) c.out.putf(" %s %s", main->value.get(), analyses);
+      else c.out.putf(" %s", analyses);
+    } else {
+      c.out.put("");
+    }
+    return finish();
+  }
+  // Words joined by hyphens, which no list holds whole.
+  if (words_joined_by_hyphens(word)) {
+    c.known = 1;
+    if (gl_SPELLING_MODE) return true;
+    c.out.put("");
+    return finish();
+  }
+  return false;
+}
+
 }  // namespace
 }  // namespace verdict_detail
 
@@ -352,60 +420,32 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
   if (!word) word = "";
   if (!text) cap = 0;
 
+  // Step 1: the lists, first hit wins; a word's outcome is kept.
+  if (const ListOutcome* k = kept_list_outcome(word, cap)) {
+    if (k->finished && cap > 0) std::memcpy(text, k->text.c_str(), k->text.size() + 1);
+    col = k->colour;
+    kn = k->known;
+    user = k->user_listed;
+    if (k->ranked) *rank = k->rank;
+    gl_found_dialect = k->found_dialect;
+    gl_found_risk = k->found_risk;
+    gl_found_synonym = k->found_synonym;
+    return k->len;
+  }
   Call c{word, mode, Out(text, cap), col, kn, {}};
-
-  // Step 1: the lists, first hit wins.
-  if (gl_TREAT_AS_UNKNOWN) {
-    c.out.put(" -> ");
-    col = verdict_colour::kUnknownMode;
-    return c.out.finish();
-  }
-  if (const WordPair* e = find_misspelling(word)) {
-    write_value_row(c, {row::b_bulgarian_misspelling, verdict_colour::kMisspelling, nullptr, nullptr}, e);
-    return c.out.finish();
-  }
-  static const ValueRow kRows[] = {
-      {row::b_bulgarian_dialect, verdict_colour::kDialect, &gl_found_dialect, nullptr},
-      {row::b_bulgarian_synonym, verdict_colour::kSynonym, &gl_found_synonym, " (better)"},
-      {row::b_bulgarian_risk, verdict_colour::kRisk, &gl_found_risk, " (risk)"},
-  };
-  for (const ValueRow& r : kRows) {
-    if (r.b_row == row::b_bulgarian_risk && gl_DO_NOT_SHOW_RISKY_BG_WORDS) continue;
-    if (const WordPair* e = find_b(r.b_row, word)) {
-      write_value_row(c, r, e);
-      return c.out.finish();
-    }
-  }
-  for (auto [r, note] : {std::pair{row::b_bulgarian_custom, " (custom)"},
-                         std::pair{row::b_bulgarian_new, " (new)"}})
-    if (in_b(r, word)) {
-      kn = user = 1;
-      c.out.put(note);
-      return c.out.finish();
-    }
-  if (!gl_ALLWAYS_SUGGEST) {
-    const WordPair* main = find_b(row::b_bulgarian, word);
-    if (main || in_forms(word)) {
-      kn = 1;
-      if (main) *rank = main->value ? main->value : "";
-      if (gl_SPELLING_MODE) return 0;
-      char analyses[kCopySize];
-      GetBgType_WithStress(word, analyses, sizeof analyses);
-      if (analyses[0]) {
-        if (main && main->value.get()) c.out.putf(" %s %s", main->value.get(), analyses);
-        else c.out.putf(" %s", analyses);
-      } else {
-        c.out.put("");
-      }
-      return c.out.finish();
-    }
-    // Words joined by hyphens, which no list holds whole.
-    if (words_joined_by_hyphens(word)) {
-      kn = 1;
-      if (gl_SPELLING_MODE) return 0;
-      c.out.put("");
-      return c.out.finish();
-    }
+  ListOutcome o;
+  if (list_step(c, user, o)) {
+    if (o.ranked) *rank = o.rank;
+    if (o.finished && cap > 0) o.text.assign(text, size_t(o.len));
+    o.colour = col;
+    o.known = kn;
+    o.user_listed = user;
+    o.found_dialect = gl_found_dialect;
+    o.found_risk = gl_found_risk;
+    o.found_synonym = gl_found_synonym;
+    const int len = o.len;
+    keep_list_outcome(word, cap, std::move(o));
+    return len;
   }
 
   // Step 2: the character tally.

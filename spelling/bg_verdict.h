@@ -67,6 +67,13 @@ int get_lensug(const char* word, char* text, uint8_t mode, COLORREF* colour, uin
                uint8_t* known, const char** rank_text, uint8_t* uppercase, uint8_t* user_listed,
                size_t cap = kGlSugSize);
 
+// While a suggestion memo lives (its era) and gl_SPELLING_MODE is on, the
+// outcome of the list step (a word a list decides: the lists' rows, a known
+// word, words joined by hyphens) is kept per word and room and given again
+// to the next call, until the settings or a list the step reads change.
+// The verdicts so given (tests, benchmarks).
+uint64_t kept_list_verdicts_given();
+
 // The Latin letter that looks like a Cyrillic one, replaced by it; other
 // bytes unchanged.
 char latin_lookalike_to_cyrillic(char c);

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/common.h"
@@ -107,6 +108,25 @@ struct Call {
   uint8_t& known;
   Tally tally;
 };
+
+// What the list step (step 1) of one verdict gave, as get_lensug hands it
+// out: kept per word (bg_verdict_kept.cpp).
+struct ListOutcome {
+  std::string text;       // the verdict text, when `finished`
+  int len = 0;            // get_lensug's result
+  bool finished = false;  // the text was terminated (else the buffer is untouched)
+  COLORREF colour = 0;
+  uint8_t known = 0, user_listed = 0;
+  const char* rank = nullptr;  // set into rank_text when `ranked`
+  bool ranked = false;
+  uint8_t found_dialect = 0, found_risk = 0, found_synonym = 0;
+};
+// The outcome kept for `word` at the room `cap`, or null. Outcomes are kept
+// for the era of a suggestion memo (suggestion_memo_era) while the
+// spelling mode is on (no stress reading in the text), and dropped when
+// the settings or a list the step reads change.
+const ListOutcome* kept_list_outcome(std::string_view word, size_t cap);
+void keep_list_outcome(std::string_view word, size_t cap, ListOutcome outcome);
 
 // Asks the Bulgarian suggestions for a text (a copy is handed over); true
 // when there are some (spelling_sh then holds them). A caller that shows

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/live_settings.h"
 #include "base/pane_handles.h"
@@ -46,7 +48,17 @@ std::string excerpt(const TextToken* from, const TextToken* end) {
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last) {
   const int slot = first != nullptr && first == sen_floor2 ? kBgTextWordsSlot : kTextWordsSlot;
   ResetGmake4(slot);
-  for (const TextToken* t = first; t && t < last; ++t) PutInG4(slot, t->word);
+  // Each spelling is put once with its count: the set's merges add counts
+  // and keep the byte-smallest spelling of a word, whatever the order, so
+  // it ends as with every token put, without the sections' sorts.
+  std::unordered_map<std::string_view, uint32_t> counts;
+  if (first && last > first) counts.reserve(size_t(last - first));
+  for (const TextToken* t = first; t && t < last; ++t) {
+    uint32_t& n = counts[t->word];
+    if (n < UINT32_MAX) ++n;
+  }
+  const CountedPuts puts = CountedPuts::set4(slot);
+  for (const auto& [word, n] : counts) puts.put(word, n);
   FinishGmakeCase4(slot);
   if (g_floor4[slot] && g_nd4[slot] > g_floor4[slot])
     std::sort(g_floor4[slot], g_nd4[slot], [](const TokenCounter& a, const TokenCounter& b) {

@@ -1,6 +1,7 @@
 #include "pipeline/word_pass/report_word_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "foundation/string_map.h"
 #include "morphology/context_patterns.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
@@ -23,6 +25,7 @@
 #include "platform/status_label.h"
 #include "spelling/bg_verdict.h"
 #include "spelling/stress_verdicts.h"
+#include "spelling/suggestion_results.h"
 #include "stress/stress_sets.h"
 #include "text/cp1251.h"
 
@@ -265,6 +268,49 @@ c::Colour last_reported = c::kTraceKnown;
 c::Colour last_reported_colour(const TextRun&) { return last_reported; }
 void remember_reported_colour(const TextRun&, c::Colour colour) { last_reported = colour; }
 
+// Whether a row of the words whose spelling may be part of a listed
+// multi-word spelling holds the word. Asked of every Bulgarian word: the
+// answers are kept per word for a suggestion memo's era (the main window's
+// runs share one) while the rows stay (place, size and stamp).
+bool in_multi_word_rows(const std::string& word) {
+  static constexpr int kRows[] = {row::b_S_single, row::b_S_risk, row::b_S_sf, row::b_S_log3};
+  struct Kept {
+    uint64_t era = 0;
+    std::array<const WordPair*, std::size(kRows)> first{};
+    std::array<long, std::size(kRows)> count{};
+    std::array<uint64_t, std::size(kRows)> stamp{};
+    StringMap<bool> words;
+  };
+  static Kept* const kept = new Kept;  // outlives every static memo scope
+  const auto ask = [&] {
+    for (int r : kRows)
+      if (in_b(r, word.c_str())) return true;
+    return false;
+  };
+  const uint64_t era = suggestion_memo_era();
+  if (era == 0) return ask();
+  Kept& k = *kept;
+  bool same = k.era == era && k.words.size() < (size_t(1) << 18);
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const ListInfo& l = b_glob[size_t(kRows[i])];
+    same = same && l.first == k.first[i] && l.count == k.count[i] && l.stamp == k.stamp[i];
+  }
+  if (!same) {
+    k.words = {};
+    k.era = era;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+      const ListInfo& l = b_glob[size_t(kRows[i])];
+      k.first[i] = l.first;
+      k.count[i] = l.count;
+      k.stamp[i] = l.stamp;
+    }
+  }
+  if (const auto it = k.words.find(word); it != k.words.end()) return it->second;
+  const bool in = ask();
+  k.words.emplace(word, in);
+  return in;
+}
+
 void bulgarian_verdict(TextRun& run, std::string& word, char written, const std::string& unchanged) {
   c::Colour verdict = 0;
   uint8_t has_latin = 0, known = 0, capital = 0, is_new = 0;
@@ -281,10 +327,7 @@ void bulgarian_verdict(TextRun& run, std::string& word, char written, const std:
   if (len < 0) len = 0;
   std::string verdict_text(glSug, size_t(len));
 
-  const bool multi = (verdict == verdict_colour::kRisk || in_b(row::b_S_single, word.c_str()) ||
-                      in_b(row::b_S_risk, word.c_str()) || in_b(row::b_S_sf, word.c_str()) ||
-                      in_b(row::b_S_log3, word.c_str())) &&
-                     multi_word_spelling(run, word);
+  const bool multi = (verdict == verdict_colour::kRisk || in_multi_word_rows(word)) && multi_word_spelling(run, word);
 
   if (written) {
     put_apostrophe_back(word, written);

@@ -50,6 +50,7 @@ class ReportWorld : public RunWorld {
               [](const WordPair& a, const WordPair& b) { return cp1251::icmp(a.key, b.key) < 0; });
     b_glob[row].first = pairs.data();
     b_glob[row].count = long(pairs.size());
+    stamp_list(b_glob[row]);  // as the store's writers do
   }
   void set_english(int m_row, std::vector<std::pair<const char*, std::optional<const char*>>> rows) {
     auto& pairs = pairs_[10000 + m_row];

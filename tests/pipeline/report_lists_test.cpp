@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/gmake.h"
+#include "foundation/settings.h"
 #include "pipeline/run/colours.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/reports/token_export.h"
 #include "tests/pipeline/report_fixture.h"
+#include "text/cp1251.h"
 
 namespace wb {
 namespace {
@@ -284,6 +288,49 @@ TEST(TokenExport, WordsMergedWithoutRegardToCase) {
   for (TokenCounter* e = g_floor4[kTextWordsSlot]; e < g_nd4[kTextWordsSlot]; ++e)
     got.push_back({cp1251::to_lower(e->text), e->count});
   EXPECT_EQ(got, (std::vector<std::pair<std::string, uint32_t>>{{"alpha", 2}, {"beta", 2}, {"gamma", 1}}));
+  gmake_release_all();
+}
+
+// The export against every token put into a set of its own and finished
+// the same way: the same words, spellings and counts in the same order,
+// over sections and a set that grows, with case variants, digits alone,
+// empty words and words over the length limit.
+TEST(TokenExport, TheSetIsTheOneEveryTokenPutMakes) {
+  std::deque<std::string> keep;
+  std::mt19937 rng(3);
+  const std::string letters = cp1251::from_utf8("абвгдежзийклмнопрстуфхцчшщъьюяАБВГДabcXYZ");
+  std::vector<std::string> vocabulary = {"", "2026", "007", std::string(236, 'x'), std::string(235, 'y')};
+  while (vocabulary.size() < 900) {
+    std::string w;
+    for (size_t n = 1 + rng() % 7; n > 0; --n) w += letters[rng() % letters.size()];
+    vocabulary.push_back(w);
+  }
+  std::vector<std::string> text;
+  for (int i = 0; i < 6000; ++i) {
+    std::string w = vocabulary[rng() % vocabulary.size()];
+    if (rng() % 3 == 0) w = cp1251::to_upper(w);
+    text.push_back(w);
+  }
+  const auto t = tokens(text, keep);
+  constexpr int kReference = 29;
+  gmake_release_all();
+  init_gmake4_limits();
+  MAX4[kTextWordsSlot] = MAX4[kReference] = 200;  // the sets grow
+  opt[opt_row::TOKENS_IN_SECTION4].int_value = 700;  // the tokens fill sections
+  export_sorted_tokens_and_spaces(t.data(), t.data() + t.size());
+  ResetGmake4(kReference);
+  for (const TextToken& k : t) PutInG4(kReference, k.word);
+  FinishGmakeCase4(kReference);
+  std::sort(g_floor4[kReference], g_nd4[kReference],
+            [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
+  auto entries = [](int slot) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+    return out;
+  };
+  const auto got = entries(kTextWordsSlot);
+  EXPECT_GT(got.size(), 700u);
+  EXPECT_EQ(got, entries(kReference));
   gmake_release_all();
 }
 

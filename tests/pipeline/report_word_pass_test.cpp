@@ -7,6 +7,7 @@
 #include "foundation/gmake.h"
 #include "pipeline/run/colours.h"
 #include "pipeline/word_pass/report_word_pass.h"
+#include "spelling/suggestion_results.h"
 #include "tests/pipeline/report_fixture.h"
 
 namespace wb {
@@ -176,6 +177,23 @@ TEST_F(WordPassTest, RiskyWordInAListedPhraseIsNeitherColouredNorCounted) {
   EXPECT_EQ(word_colour(right_, "добър"), c::kPlain);
   EXPECT_EQ(word_colour(right_, "ден"), c::kPlain);
   EXPECT_EQ(word_colour(right_, "добър", 10), c::kRisky);
+}
+
+// Runs that share a suggestion memo's era (as the main window's do) keep
+// whether the rows of risky words hold a word; a row that changes between
+// them is read again.
+TEST_F(WordPassTest, RunsOfOneEraSeeTheRiskyRowsChange) {
+  const SuggestionMemo era;
+  set_pairs(b_bulgarian_concat, {{"добър_ден", std::nullopt}});
+  run("добър ден и добър вечер");
+  EXPECT_EQ(word_colour(right_, "добър"), c::kReported);
+  set_pairs(b_S_single, {{"добър", std::nullopt}, {"ден", std::nullopt}});
+  run("добър ден и добър вечер");
+  EXPECT_EQ(word_colour(right_, "добър"), c::kPlain);
+  EXPECT_EQ(word_colour(right_, "добър", 10), c::kRisky);
+  set_pairs(b_S_single, {});
+  run("добър ден и добър вечер");
+  EXPECT_EQ(word_colour(right_, "добър"), c::kReported);
 }
 
 TEST_F(WordPassTest, UnknownWordHeadings) {

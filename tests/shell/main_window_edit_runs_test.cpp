@@ -15,6 +15,7 @@
 #include "platform/rich_pane.h"
 #include "shell/windows/main/main_window.h"
 #include "shell/windows/main/report_run_copies.h"
+#include "spelling/bg_verdict.h"
 #include "tests/shell/edit_runs_check.h"
 #include "tests/shell/edit_runs_fixture.h"
 #include "tests/shell/main_window_fixture.h"
@@ -43,7 +44,9 @@ TEST_F(MainWindowEditRuns, RandomEditsShowWhatARunFromScratchShows) {
     EXPECT_GT(first.colours.size(), 10u);
     EXPECT_GT(first.report.size(), 100u);
   }
+  const uint64_t verdicts = kept_list_verdicts_given();
   for (unsigned seed : {1u, 2u, 3u}) ASSERT_NO_FATAL_FAILURE(testing_main::expect_random_edits_agree(testing_main::edit_text(), seed, 100));
+  EXPECT_GT(kept_list_verdicts_given() - verdicts, 1000u) << "the runs after edits met the verdicts kept before";
   EXPECT_GT(gl_report_run_stats.on_copies, 300);
   EXPECT_GT(gl_report_run_stats.kept_given_back, 10) << "undo and redo met kept runs";
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -262,9 +263,9 @@ TEST_F(BgSuggestTest, FullStoresStopAddingAndNothingOverflows) {
   EXPECT_NE(spelling_long[std::strlen(spelling_long) - 1], ' ');
 }
 
-// Inside a memo a repeated word gets the fresh results; the text's own
-// list (0), which grows during a run, is always checked anew.
-TEST_F(BgSuggestTest, MemoGivesTheFreshResultsAndSkipsTheTextList) {
+// Inside a memo a repeated word gets the fresh results, on the text's own
+// list (0) too while its words stay.
+TEST_F(BgSuggestTest, MemoGivesTheFreshResults) {
   const struct {
     int list;
     const char* word;
@@ -283,8 +284,134 @@ TEST_F(BgSuggestTest, MemoGivesTheFreshResultsAndSkipsTheTextList) {
       EXPECT_EQ(g.lng, fresh[i].lng);
       EXPECT_EQ(g.ct, fresh[i].ct);
     }
-  EXPECT_EQ(suggestion_memo_entries(), std::size(words) - 1);
-  EXPECT_EQ(suggestion_memo_hits() - hits, std::size(words) - 1);
+  EXPECT_EQ(suggestion_memo_entries(), std::size(words));
+  EXPECT_EQ(suggestion_memo_hits() - hits, std::size(words));
+}
+
+// The text's own list as suggestions_from_text leaves it: the words (UTF-8)
+// with their counts, sorted by bytes.
+void text_words(const std::vector<std::pair<std::string, uint32_t>>& words) {
+  gmake_release_all();
+  gmake1();
+  for (const auto& [w, count] : words) PutInG_n(cp(w).c_str(), count);
+  FinishGmake();
+  std::sort(g_floor, g_nd, [](const TokenCounter& a, const TokenCounter& b) { return std::strcmp(a.text, b.text) < 0; });
+}
+
+// The text's list changes between two questions for one word inside one
+// memo: a word the steps can find entering or leaving it changes the
+// results at once; a word they cannot find, or a count, keeps them (the
+// memo answers).
+TEST_F(BgSuggestTest, TextListResultsFollowTheWordsNearTheWord) {
+  using Words = std::vector<std::pair<std::string, uint32_t>>;
+  struct Case {
+    const char* what;
+    const char* word;
+    Words before, after;
+    const char* sh_before;
+    const char* sh_after;
+    bool kept;  // the second answer is the memo's
+  };
+  const Case cases[] = {
+      {"a close word enters", "котко", {{"котко", 1}, {"мляко", 2}}, {{"котка", 5}, {"котко", 1}, {"мляко", 2}},
+       "", "котка", false},
+      {"a close word leaves", "котко", {{"котка", 5}, {"котко", 1}}, {{"котко", 1}}, "котка", "", false},
+      {"one of two leaves", "котко", {{"котка", 5}, {"котко", 1}, {"котков", 1}}, {{"котко", 1}, {"котков", 1}},
+       "котков | котка", "котков", false},
+      {"a swap four apart enters", "евстаро", {{"евстаро", 1}}, {{"австеро", 1}, {"евстаро", 1}}, "", "австеро",
+       false},
+      {"a digraph of two letters for one enters", "щастие", {{"щастие", 1}}, {{"шчастие", 1}, {"щастие", 1}}, "",
+       "шчастие", false},
+      {"a digraph of one letter for two enters", "шчастие", {{"шчастие", 1}}, {{"шчастие", 1}, {"щастие", 1}}, "",
+       "щастие", false},
+      {"a long repeated syllable: the word without it enters", "заеднозаедното", {{"заеднозаедното", 1}},
+       {{"заеднозаедното", 1}, {"заедното", 1}}, "", "заедното", false},
+      {"a letter written seven times: the word with it once enters", "мммммммама", {{"мммммммама", 1}},
+       {{"мама", 1}, {"мммммммама", 1}}, "", "мама", false},
+      {"the word itself leaves", "котко", {{"котка", 5}, {"котко", 1}}, {{"котка", 5}}, "котка", "котка", false},
+      {"a far word enters", "котко", {{"котка", 5}, {"котко", 1}},
+       {{"вишня", 3}, {"водата", 1}, {"котенце", 1}, {"котка", 5}, {"котко", 1}}, "котка", "котка", true},
+      {"counts change", "котко", {{"котка", 5}, {"котко", 1}}, {{"котка", 1}, {"котко", 9}}, "котка", "котка",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SuggestionMemo memo;
+    text_words(c.before);
+    EXPECT_EQ(suggest(0, c.word).sh, c.sh_before);
+    text_words(c.after);
+    const uint64_t hits = suggestion_memo_hits();
+    const Got after = suggest(0, c.word);
+    EXPECT_EQ(after.sh, c.sh_after);
+    EXPECT_EQ(suggestion_memo_hits() - hits, c.kept ? 1u : 0u);
+    const SuggestionMemoAside fresh;
+    const Got scratch = suggest(0, c.word);
+    EXPECT_EQ(after.lng, scratch.lng);
+    EXPECT_EQ(after.ct, scratch.ct);
+  }
+}
+
+// Random lists of words made from a few stems by the steps' own edits (and
+// by edits no step makes), changed between rounds: inside one memo each
+// word's results are those of a search from scratch, in order.
+TEST_F(BgSuggestTest, TextListResultsInAMemoAreThoseFromScratch) {
+  const std::vector<std::string> stems = {cp("котката"), cp("заеднозаедно"), cp("Водата"), cp("мммммама"),
+                                          cp("вишня"), cp("евстаро"), cp("щастие"), cp("ко"), cp("Юлия"), cp("цветя"), cp("джоб"),
+                                          cp("шчастие"), cp("тсветьо")};
+  std::mt19937 rng(5);
+  auto letter = [&] { return char(0xE0 + rng() % 32); };
+  auto edited = [&](std::string w) {
+    for (int edits = 1 + int(rng() % 2); edits > 0 && !w.empty(); --edits) {
+      const size_t at = rng() % w.size();
+      switch (rng() % 8) {
+        case 0: w.erase(at, 1); break;
+        case 1: w.insert(at, 1, letter()); break;
+        case 2: w[at] = letter(); break;
+        case 3: std::swap(w[at], w[std::min(w.size() - 1, at + 1 + rng() % 4)]); break;
+        case 4: w.insert(at, w.substr(at, 2 + rng() % 6)); break;  // a syllable written again
+        case 5: w.erase(at, 1 + rng() % 6); break;
+        case 6: w = cp1251::to_upper(w.substr(0, 1)) + w.substr(1); break;
+        default: {  // a digraph's letters for one another
+          static const std::pair<std::string, std::string> kPairs[] = {
+              {cp("щ"), cp("шч")}, {cp("щ"), cp("шт")}, {cp("ю"), cp("ьо")}, {cp("я"), cp("иа")},
+              {cp("я"), cp("ия")}, {cp("ц"), cp("тс")}, {cp("ч"), cp("дж")}, {cp("е"), cp("ьо")}};
+          const auto& [one, two] = kPairs[rng() % std::size(kPairs)];
+          const bool to_two = rng() % 2;
+          const std::string& from = to_two ? one : two;
+          if (const size_t i = w.find(from); i != std::string::npos) w.replace(i, from.size(), to_two ? two : one);
+          break;
+        }
+      }
+    }
+    return w;
+  };
+  std::vector<std::string> pool = stems;
+  for (int i = 0; i < 400; ++i) pool.push_back(edited(stems[rng() % stems.size()]));
+  SuggestionMemo memo;
+  const uint64_t hits = suggestion_memo_hits();
+  int found = 0;
+  for (int round = 0; round < 40; ++round) {
+    gmake_release_all();
+    gmake1();
+    for (const std::string& w : pool)
+      if (rng() % 3 == 0) PutInG_n(w.c_str(), 1 + uint32_t(rng() % 4));
+    FinishGmake();
+    std::sort(g_floor, g_nd, [](const TokenCounter& a, const TokenCounter& b) { return std::strcmp(a.text, b.text) < 0; });
+    for (const std::string& w : pool) {
+      if (rng() % 4 != 0) continue;
+      std::string word = w;
+      spellcheck_bg(0, word.data(), 0);
+      const Got kept{spelling_sh, spelling_long, gl_suggest_ct};
+      const SuggestionMemoAside aside;
+      spellcheck_bg(0, word.data(), 0);
+      ASSERT_EQ(kept.lng, spelling_long) << "round " << round << ", word " << u8(w);
+      ASSERT_EQ(kept.sh, spelling_sh);
+      ASSERT_EQ(kept.ct, gl_suggest_ct);
+      found += kept.ct > 0;
+    }
+  }
+  EXPECT_GT(found, 500) << "the lists hold words the steps find";
+  EXPECT_GT(suggestion_memo_hits() - hits, 500u) << "the memo answered";
 }
 
 // A recalled result keeps the writer's refusal: nothing more is appended.

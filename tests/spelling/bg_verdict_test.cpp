@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -325,6 +326,110 @@ TEST_F(BgVerdictTest, AlwaysSuggestPassesKnownWordsOn) {
   get_lensug(word.c_str(), glSug, 1, &colour, nullptr, &known, nullptr, nullptr, nullptr);
   EXPECT_EQ(known, 0);
   EXPECT_EQ(std::strncmp(glSug, " -> ", 4), 0) << u8(glSug);
+}
+
+// Everything one verdict hands out.
+struct Verdict {
+  int result;
+  std::string text;  // the buffer, up to its first NUL or its end
+  COLORREF colour;
+  std::string rank;
+  uint8_t latin, known, upper, user, dialect, risk, synonym;
+  bool operator==(const Verdict&) const = default;
+};
+
+void PrintTo(const Verdict& v, std::ostream* os) {
+  *os << v.result << " '" << v.text << "' colour " << v.colour << " rank '" << v.rank << "' latin " << int(v.latin)
+      << " known " << int(v.known) << " upper " << int(v.upper) << " user " << int(v.user) << " found "
+      << int(v.dialect) << int(v.risk) << int(v.synonym);
+}
+
+// The verdict of `word` with every output set to a sentinel first, in a
+// buffer of `cap` bytes (none for 0).
+Verdict verdict(const std::string& word, size_t cap = kGlSugSize) {
+  char text[kGlSugSize];
+  std::strcpy(text, "sentinel");
+  COLORREF colour = 1;
+  uint8_t latin = 7, known = 7, upper = 7, user = 7;
+  const char* rank = "?";
+  gl_found_dialect = gl_found_risk = gl_found_synonym = 9;
+  const int n = get_lensug(word.c_str(), cap ? text : nullptr, 0, &colour, &latin, &known, &rank, &upper, &user, cap);
+  return {n, u8(std::string(text, strnlen(text, sizeof text))), colour, u8(rank), latin, known, upper, user,
+          gl_found_dialect, gl_found_risk, gl_found_synonym};
+}
+
+// Inside a suggestion memo in the spelling mode, a word the lists decide
+// is answered the second time from what the first call kept: both answers
+// are the fresh one, output for output, at any room; other words and
+// other modes are not kept.
+TEST_F(BgVerdictTest, KeptListVerdictsAreTheFreshOnes) {
+  const char* const words[] = {"котка", "менте", "МЕНТЕ", "бляк",   "шофъор", "чедо",  "кьоше",    "окей",
+                               "гювеч", "Блогър", "влогър", "град", "градът", "ябълка", "къща.дом", "котко"};
+  // The modes, with the words the lists do not decide in them: those are
+  // not kept (none are outside the spelling mode).
+  const std::vector<std::string> none;
+  const std::vector<std::string> unlisted = {"къща.дом", "котко"};
+  const std::vector<std::string> unknown_to_the_rows = {"къща.дом", "котко", "котка", "град", "градът", "ябълка"};
+  const struct {
+    unsigned toggles;
+    const std::vector<std::string>& not_kept;
+  } modes[] = {{kSpellingMode, unlisted},
+               {kSpellingMode | kHideRisky, unlisted},
+               {kSpellingMode | kTreatAsUnknown, none},
+               {kSpellingMode | kAlwaysSuggest, unknown_to_the_rows},
+               {kNone, none}};
+  const size_t rooms[] = {kGlSugSize, 9, 0};
+  for (const auto& m : modes) {
+    set_toggles(m.toggles);
+    for (size_t cap : rooms)
+      for (const char* w : words) {
+        SCOPED_TRACE(std::string(w) + " toggles " + std::to_string(m.toggles) + " room " + std::to_string(cap));
+        const std::string word = cp(w);
+        const Verdict fresh = verdict(word, cap);
+        SuggestionMemo memo;
+        EXPECT_EQ(verdict(word, cap), fresh);
+        const uint64_t given = kept_list_verdicts_given();
+        EXPECT_EQ(verdict(word, cap), fresh);
+        bool kept = m.toggles & kSpellingMode;
+        if (std::find(m.not_kept.begin(), m.not_kept.end(), w) != m.not_kept.end()) kept = false;
+        EXPECT_EQ(kept_list_verdicts_given() - given, kept ? 1u : 0u);
+      }
+  }
+}
+
+// What the kept verdicts rest on changes inside one memo: a word put into
+// a list the step reads, a setting. The next verdict is the fresh one.
+TEST_F(BgVerdictTest, KeptListVerdictsFollowTheListsAndTheSettings) {
+  static const std::string kCat = cp("котка"), kForm = cp("градът"), kRisk = cp("гювеч");
+  struct Change {
+    const char* what;
+    const std::string& word;
+    void (*change)();
+  };
+  const Change changes[] = {
+      {"a listed word goes into the user's dictionary", kCat,
+       [] { ASSERT_GE(arl_insert(verdict_detail::row::b_bulgarian_custom, WordPair{kCat.c_str(), nullptr}), 0); }},
+      {"a word only the word forms hold goes into the new words", kForm,
+       [] { ASSERT_GE(arl_insert(verdict_detail::row::b_bulgarian_new, WordPair{kForm.c_str(), nullptr}), 0); }},
+      {"risky words are hidden", kRisk, [] { gl_DO_NOT_SHOW_RISKY_BG_WORDS = 1; }},
+      {"every word is unknown", kCat, [] { gl_TREAT_AS_UNKNOWN = 1; }},
+      {"known words get suggestions", kCat, [] { gl_ALLWAYS_SUGGEST = 1; }},
+      {"the spelling mode ends", kCat, [] { gl_SPELLING_MODE = 0; }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    set_toggles(kSpellingMode);
+    SuggestionMemo memo;
+    const Verdict before = verdict(c.word);
+    ASSERT_EQ(verdict(c.word), before);
+    c.change();
+    const Verdict after = verdict(c.word);
+    EXPECT_NE(after, before) << "the change matters";
+    const SuggestionMemoAside aside;
+    EXPECT_EQ(after, verdict(c.word));
+    TearDown();
+  }
 }
 
 // The verdict never writes past its buffer; an overlong list ends at a

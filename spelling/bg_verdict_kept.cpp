@@ -1,0 +1,121 @@
+// The list step's verdicts kept per word while a suggestion memo's era
+// lasts: a text's known words are judged once, not at every run.
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/live_settings.h"
+#include "foundation/list_store.h"
+#include "foundation/string_map.h"
+#include "morphology/word_forms.h"
+#include "spelling/bg_verdict_internal.h"
+#include "spelling/suggestion_results.h"
+
+namespace wb::verdict_detail {
+
+namespace {
+
+// What the list step reads besides the word and the fixed tables (the
+// word forms, the inflection types, the character classes, which an era
+// keeps): the settings and the rows, each by its place, size and stamp.
+constexpr int kRows[] = {row::b_bulgarian_misspelling, row::b_bulgarian_miss_fast, row::b_bulgarian_dialect,
+                         row::b_bulgarian_synonym,     row::b_bulgarian_risk,      row::b_bulgarian_custom,
+                         row::b_bulgarian_new,         row::b_bulgarian};
+constexpr size_t kRowCount = std::size(kRows);
+
+struct Inputs {
+  uint8_t treat_as_unknown = 0, no_risky = 0, always_suggest = 0;
+  long forms = 0;
+  std::array<const WordPair*, kRowCount> first{};
+  std::array<long, kRowCount> count{};
+  std::array<uint64_t, kRowCount> stamp{};
+
+  // Asked at every verdict: compared where they are, not copied first.
+  bool current() const {
+    if (treat_as_unknown != gl_TREAT_AS_UNKNOWN || no_risky != gl_DO_NOT_SHOW_RISKY_BG_WORDS ||
+        always_suggest != gl_ALLWAYS_SUGGEST || forms != bgmul_ct)
+      return false;
+    for (size_t i = 0; i < kRowCount; ++i) {
+      const ListInfo& l = b_glob[size_t(kRows[i])];
+      if (l.stamp != stamp[i] || l.count != count[i] || l.first != first[i]) return false;
+    }
+    return true;
+  }
+  void take() {
+    treat_as_unknown = gl_TREAT_AS_UNKNOWN;
+    no_risky = gl_DO_NOT_SHOW_RISKY_BG_WORDS;
+    always_suggest = gl_ALLWAYS_SUGGEST;
+    forms = bgmul_ct;
+    for (size_t i = 0; i < kRowCount; ++i) {
+      const ListInfo& l = b_glob[size_t(kRows[i])];
+      first[i] = l.first;
+      count[i] = l.count;
+      stamp[i] = l.stamp;
+    }
+  }
+};
+
+struct Kept {
+  uint64_t era = 0;
+  uint64_t used = 0;  // when last asked
+  Inputs inputs;
+  StringMap<std::pair<size_t, ListOutcome>> outcomes;  // by word: the room and the outcome
+};
+constexpr size_t kKeptMax = size_t(1) << 18;  // past it, they start again
+
+// Two eras' stores: a run from scratch beside the runs that share a memo
+// (SuggestionMemoAside) has an era of its own, and leaves theirs alone.
+struct Stores {
+  std::array<Kept, 2> eras;
+  uint64_t clock = 0;
+  uint64_t given = 0;
+};
+
+Stores& stores() {
+  static Stores* const s = new Stores;  // outlives every static memo scope
+  return *s;
+}
+
+// The store of the era now, emptied when the inputs changed; null when
+// nothing is kept now. Outside the spelling mode a known word's text is
+// its stress reading, which reads more than the lists.
+Kept* current() {
+  const uint64_t era = suggestion_memo_era();
+  if (era == 0 || !gl_SPELLING_MODE) return nullptr;
+  Stores& s = stores();
+  Kept* k = &s.eras[0];
+  for (Kept& e : s.eras)
+    if (e.era == era || (k->era != era && e.used < k->used)) k = &e;
+  if (k->era != era || !k->inputs.current()) {
+    k->outcomes = {};
+    k->era = era;
+    k->inputs.take();
+  }
+  k->used = ++s.clock;
+  return k;
+}
+
+}  // namespace
+
+const ListOutcome* kept_list_outcome(std::string_view word, size_t cap) {
+  Kept* k = current();
+  if (!k) return nullptr;
+  const auto it = k->outcomes.find(word);
+  if (it == k->outcomes.end() || it->second.first != cap) return nullptr;
+  ++stores().given;
+  return &it->second.second;
+}
+
+void keep_list_outcome(std::string_view word, size_t cap, ListOutcome outcome) {
+  Kept* k = current();
+  if (!k) return;
+  if (k->outcomes.size() >= kKeptMax) k->outcomes = {};
+  k->outcomes.insert_or_assign(std::string(word), std::pair{cap, std::move(outcome)});
+}
+
+}  // namespace wb::verdict_detail
+
+namespace wb {
+uint64_t kept_list_verdicts_given() { return verdict_detail::stores().given; }
+}  // namespace wb
