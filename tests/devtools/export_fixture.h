@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,17 @@ namespace wb::exporttest {
 
 using testkit::cp;
 using testkit::u8;
+
+// The real start folder: WB_REAL_START_DIR from the environment, else the
+// build's own; empty when neither names one.
+inline std::filesystem::path real_start() {
+  if (const char* env = std::getenv("WB_REAL_START_DIR")) return env;
+#ifdef WB_REAL_START_DIR
+  return WB_REAL_START_DIR;
+#else
+  return {};
+#endif
+}
 
 class ExportWorld : public testkit::RunWorld {
  protected:

@@ -31,15 +31,6 @@ using testkit::file_bytes;
 
 namespace fs = std::filesystem;
 
-fs::path real_start() {
-  if (const char* env = std::getenv("WB_REAL_START_DIR")) return env;
-#ifdef WB_REAL_START_DIR
-  return WB_REAL_START_DIR;
-#else
-  return {};
-#endif
-}
-
 constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
 constexpr const char* kSox = "/usr/bin/sox";
 constexpr long kWords = 1000;
