@@ -31,7 +31,7 @@
 #include "bench/qt_program.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
-#include "spelling/suggestion_results.h"
+#include "tests/shell/from_scratch_run.h"
 #include "text/cp1251.h"
 #include "bench/qt_main.h"
 
@@ -51,27 +51,12 @@ void write_runs(std::ofstream& out, const std::vector<platform::FormatRun>& runs
 
 // A whole run over the text on fresh panes, as a text just loaded.
 void snapshot(const std::u16string& text, const std::filesystem::path& file) {
-  const SuggestionMemoAside fresh;
-  platform::MemoryRichPane t, r;
-  for (platform::MemoryRichPane* pane : {&t, &r}) pane->set_text_limit(0x7FFFFFF);
-  t.set_char_format(platform::SCF_DEFAULT, hBigReRight->get_char_format(platform::SCF_DEFAULT));
-  r.set_char_format(platform::SCF_DEFAULT, hBigReLeft->get_char_format(platform::SCF_DEFAULT));
-  t.set_text(text);
-  const Pane keep_text = hBigReRight, keep_report = hBigReLeft, keep_focus = hReFocus;
-  hBigReRight = &t;
-  hBigReLeft = &r;
-  std::string buf;
-  std::u16string wide;
-  translate_text(
-      {.text = buf, .src = &t, .report = &r, .label = hBigLabel, .wtext = &wide, .tag = kTagMainReport});
-  hBigReRight = keep_text;
-  hBigReLeft = keep_report;
-  hReFocus = keep_focus;
+  const testing_main::Shown shown = testing_main::from_scratch(text);
   std::ofstream out(file, std::ios::binary);
   out << "text colours\n";
-  write_runs(out, t.format_runs(0, -1));
-  out << "report\n" << cp1251::to_utf8(cp1251::from_utf16(platform::get_text(&r))) << "\nreport colours\n";
-  write_runs(out, r.format_runs(0, -1));
+  write_runs(out, shown.colours);
+  out << "report\n" << cp1251::to_utf8(cp1251::from_utf16(shown.report)) << "\nreport colours\n";
+  write_runs(out, shown.report_colours);
 }
 
 std::vector<std::u16string> texts() {
