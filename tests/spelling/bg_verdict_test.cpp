@@ -105,6 +105,36 @@ constexpr COLORREF kNo = gl_col_nosug;
 constexpr COLORREF kAna = verdict_colour::kAnalysis;
 constexpr COLORREF kRep = verdict_colour::kRepair;
 
+// Everything one verdict hands out.
+struct Verdict {
+  int result;
+  std::string text;  // the buffer, up to its first NUL or its end
+  COLORREF colour;
+  std::string rank;
+  uint8_t latin, known, upper, user, dialect, risk, synonym;
+  bool operator==(const Verdict&) const = default;
+};
+
+void PrintTo(const Verdict& v, std::ostream* os) {
+  *os << v.result << " '" << v.text << "' colour " << v.colour << " rank '" << v.rank << "' latin " << int(v.latin)
+      << " known " << int(v.known) << " upper " << int(v.upper) << " user " << int(v.user) << " found "
+      << int(v.dialect) << int(v.risk) << int(v.synonym);
+}
+
+// The verdict of `word` with every output set to a sentinel first, in a
+// buffer of `cap` bytes (none for 0).
+Verdict verdict(const std::string& word, size_t cap = kGlSugSize) {
+  char text[kGlSugSize];
+  std::strcpy(text, "sentinel");
+  COLORREF colour = 1;
+  uint8_t latin = 7, known = 7, upper = 7, user = 7;
+  const char* rank = "?";
+  gl_found_dialect = gl_found_risk = gl_found_synonym = 9;
+  const int n = get_lensug(word.c_str(), cap ? text : nullptr, 0, &colour, &latin, &known, &rank, &upper, &user, cap);
+  return {n, u8(std::string(text, strnlen(text, sizeof text))), colour, u8(rank), latin, known, upper, user,
+          gl_found_dialect, gl_found_risk, gl_found_synonym};
+}
+
 TEST_F(BgVerdictTest, VerdictTable) {
   struct Case {
     const char* word;
@@ -181,32 +211,24 @@ TEST_F(BgVerdictTest, VerdictTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " toggles " + std::to_string(c.toggles));
     set_toggles(c.toggles);
-    std::string word = cp(c.word);
-    char text[kGlSugSize];
-    std::strcpy(text, "sentinel");
-    COLORREF colour = 1;
-    uint8_t latin = 7, known = 7, upper = 7, user = 7;
-    const char* rank = "?";
-    gl_found_dialect = gl_found_risk = gl_found_synonym = 9;
-    int n = get_lensug(word.c_str(), text, 0, &colour, &latin, &known, &rank, &upper, &user);
-
+    const Verdict v = verdict(cp(c.word));
     std::string expected = c.text;
     if (c.analysed) {
       std::string a = analyses_of(c.analysed);
       ASSERT_FALSE(a.empty());
       expected.replace(expected.find("%A"), 2, a);
     }
-    EXPECT_EQ(u8(text), expected);
-    EXPECT_EQ(n, c.result >= 0 ? c.result : int(cp(expected).size()));
-    EXPECT_EQ(colour, c.colour);
-    EXPECT_EQ(u8(rank), c.rank);
-    EXPECT_EQ(known, c.known);
-    EXPECT_EQ(latin, c.latin);
-    EXPECT_EQ(upper, c.upper);
-    EXPECT_EQ(user, c.user);
-    EXPECT_EQ(gl_found_dialect, c.dialect);
-    EXPECT_EQ(gl_found_risk, c.risk);
-    EXPECT_EQ(gl_found_synonym, c.synonym);
+    EXPECT_EQ(v.text, expected);
+    EXPECT_EQ(v.result, c.result >= 0 ? c.result : int(cp(expected).size()));
+    EXPECT_EQ(v.colour, c.colour);
+    EXPECT_EQ(v.rank, c.rank);
+    EXPECT_EQ(v.known, c.known);
+    EXPECT_EQ(v.latin, c.latin);
+    EXPECT_EQ(v.upper, c.upper);
+    EXPECT_EQ(v.user, c.user);
+    EXPECT_EQ(v.dialect, c.dialect);
+    EXPECT_EQ(v.risk, c.risk);
+    EXPECT_EQ(v.synonym, c.synonym);
   }
 }
 
@@ -326,36 +348,6 @@ TEST_F(BgVerdictTest, AlwaysSuggestPassesKnownWordsOn) {
   get_lensug(word.c_str(), glSug, 1, &colour, nullptr, &known, nullptr, nullptr, nullptr);
   EXPECT_EQ(known, 0);
   EXPECT_EQ(std::strncmp(glSug, " -> ", 4), 0) << u8(glSug);
-}
-
-// Everything one verdict hands out.
-struct Verdict {
-  int result;
-  std::string text;  // the buffer, up to its first NUL or its end
-  COLORREF colour;
-  std::string rank;
-  uint8_t latin, known, upper, user, dialect, risk, synonym;
-  bool operator==(const Verdict&) const = default;
-};
-
-void PrintTo(const Verdict& v, std::ostream* os) {
-  *os << v.result << " '" << v.text << "' colour " << v.colour << " rank '" << v.rank << "' latin " << int(v.latin)
-      << " known " << int(v.known) << " upper " << int(v.upper) << " user " << int(v.user) << " found "
-      << int(v.dialect) << int(v.risk) << int(v.synonym);
-}
-
-// The verdict of `word` with every output set to a sentinel first, in a
-// buffer of `cap` bytes (none for 0).
-Verdict verdict(const std::string& word, size_t cap = kGlSugSize) {
-  char text[kGlSugSize];
-  std::strcpy(text, "sentinel");
-  COLORREF colour = 1;
-  uint8_t latin = 7, known = 7, upper = 7, user = 7;
-  const char* rank = "?";
-  gl_found_dialect = gl_found_risk = gl_found_synonym = 9;
-  const int n = get_lensug(word.c_str(), cap ? text : nullptr, 0, &colour, &latin, &known, &rank, &upper, &user, cap);
-  return {n, u8(std::string(text, strnlen(text, sizeof text))), colour, u8(rank), latin, known, upper, user,
-          gl_found_dialect, gl_found_risk, gl_found_synonym};
 }
 
 // Inside a suggestion memo in the spelling mode, a word the lists decide
