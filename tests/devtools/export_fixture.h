@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devtools/bulk_state.h"
 #include "devtools/export/clause_joining.h"
@@ -32,6 +34,17 @@ inline std::filesystem::path real_start() {
 #else
   return {};
 #endif
+}
+
+constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
+
+// The sayings' files of fortunes-bg (not their indexes), in name order.
+inline std::vector<std::filesystem::path> fortune_files() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(kFortunes))
+    if (e.is_regular_file() && !e.is_symlink() && e.path().extension() != ".dat") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 class ExportWorld : public testkit::RunWorld {

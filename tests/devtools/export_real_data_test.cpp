@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
 constexpr long kWords = 5000;
 
 class ExportRealDataTest : public ExportWorld {};
@@ -31,10 +30,7 @@ TEST_F(ExportRealDataTest, FiveThousandWordsOfFortunesEachWordInOnePhrase) {
   if (start.empty() || !fs::exists(start / "alt")) GTEST_SKIP() << "no real start folder at " << start;
   if (!fs::is_directory(kFortunes)) GTEST_SKIP() << "fortunes-bg is not installed (" << kFortunes << ")";
 
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(kFortunes))
-    if (e.is_regular_file() && !e.is_symlink() && e.path().extension() != ".dat") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = fortune_files();
   std::string text;
   for (const fs::path& f : files) {
     std::ifstream in(f, std::ios::binary);

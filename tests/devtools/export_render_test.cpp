@@ -31,7 +31,6 @@ using testkit::file_bytes;
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
 constexpr const char* kSox = "/usr/bin/sox";
 constexpr long kWords = 1000;
 
@@ -66,10 +65,7 @@ TEST_F(ExportRenderTest, AThousandWordsOfFortunesBecomeSpokenPartsThroughTheDict
       GTEST_SKIP() << "murcli cannot speak Bulgarian (espeak-ng missing?): " << file_bytes(out.path() / "probe.txt");
   }
 
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(kFortunes))
-    if (e.is_regular_file() && !e.is_symlink() && e.path().extension() != ".dat") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = fortune_files();
   std::string text;
   for (const fs::path& f : files) text += cp1251::from_utf8_nearest(file_bytes(f));
 

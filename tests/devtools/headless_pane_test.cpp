@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFortunes = "/usr/share/games/fortunes/bg";
 
 struct PaneTexts {
   std::u16string text, report, bottom;
@@ -55,10 +54,7 @@ TEST_F(HeadlessPaneTest, PanesWithoutFormatsReportAsPanesWithThem) {
   const fs::path start = real_start();
   if (start.empty() || !fs::exists(start / "alt")) GTEST_SKIP() << "no real start folder at " << start;
   if (!fs::is_directory(kFortunes)) GTEST_SKIP() << "fortunes-bg is not installed (" << kFortunes << ")";
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(kFortunes))
-    if (e.is_regular_file() && !e.is_symlink() && e.path().extension() != ".dat") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  const std::vector<fs::path> files = fortune_files();
   std::string text;
   for (const fs::path& f : files) {
     text += cp1251::from_utf8_nearest(testkit::file_bytes(f));
