@@ -88,6 +88,32 @@ extern std::vector<SentencePair> arl3;
 extern long arl3_nd;
 
 extern std::array<ListInfo, list_tables::kBCount> b_glob;
+
+// Some rows of b_glob as a cache of their answers saw them (each one's
+// place, size and stamp): same() tells whether any changed since take().
+template <size_t N>
+struct RowsSeen {
+  std::array<const WordPair*, N> first{};
+  std::array<long, N> count{};
+  std::array<uint64_t, N> stamp{};
+
+  bool same(const int (&rows)[N]) const {
+    for (size_t i = 0; i < N; ++i) {
+      const ListInfo& l = b_glob[size_t(rows[i])];
+      if (l.stamp != stamp[i] || l.count != count[i] || l.first != first[i]) return false;
+    }
+    return true;
+  }
+  void take(const int (&rows)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+      const ListInfo& l = b_glob[size_t(rows[i])];
+      first[i] = l.first;
+      count[i] = l.count;
+      stamp[i] = l.stamp;
+    }
+  }
+};
+
 extern std::array<TranslationSetInfo, list_tables::kCCount> c_glob;
 extern std::array<EnglishListInfo, list_tables::kMCount> m_glob;
 extern SentenceFamilyTable cs_glob, csq_glob, cse_glob, csc_glob;

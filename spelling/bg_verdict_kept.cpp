@@ -27,32 +27,19 @@ constexpr size_t kRowCount = std::size(kRows);
 struct Inputs {
   uint8_t treat_as_unknown = 0, no_risky = 0, always_suggest = 0;
   long forms = 0;
-  std::array<const WordPair*, kRowCount> first{};
-  std::array<long, kRowCount> count{};
-  std::array<uint64_t, kRowCount> stamp{};
+  RowsSeen<kRowCount> rows;
 
   // Asked at every verdict: compared where they are, not copied first.
   bool current() const {
-    if (treat_as_unknown != gl_TREAT_AS_UNKNOWN || no_risky != gl_DO_NOT_SHOW_RISKY_BG_WORDS ||
-        always_suggest != gl_ALLWAYS_SUGGEST || forms != bgmul_ct)
-      return false;
-    for (size_t i = 0; i < kRowCount; ++i) {
-      const ListInfo& l = b_glob[size_t(kRows[i])];
-      if (l.stamp != stamp[i] || l.count != count[i] || l.first != first[i]) return false;
-    }
-    return true;
+    return treat_as_unknown == gl_TREAT_AS_UNKNOWN && no_risky == gl_DO_NOT_SHOW_RISKY_BG_WORDS &&
+           always_suggest == gl_ALLWAYS_SUGGEST && forms == bgmul_ct && rows.same(kRows);
   }
   void take() {
     treat_as_unknown = gl_TREAT_AS_UNKNOWN;
     no_risky = gl_DO_NOT_SHOW_RISKY_BG_WORDS;
     always_suggest = gl_ALLWAYS_SUGGEST;
     forms = bgmul_ct;
-    for (size_t i = 0; i < kRowCount; ++i) {
-      const ListInfo& l = b_glob[size_t(kRows[i])];
-      first[i] = l.first;
-      count[i] = l.count;
-      stamp[i] = l.stamp;
-    }
+    rows.take(kRows);
   }
 };
 

@@ -1,7 +1,6 @@
 #include "pipeline/word_pass/report_word_pass.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -276,9 +275,7 @@ bool in_multi_word_rows(const std::string& word) {
   static constexpr int kRows[] = {row::b_S_single, row::b_S_risk, row::b_S_sf, row::b_S_log3};
   struct Kept {
     uint64_t era = 0;
-    std::array<const WordPair*, std::size(kRows)> first{};
-    std::array<long, std::size(kRows)> count{};
-    std::array<uint64_t, std::size(kRows)> stamp{};
+    RowsSeen<std::size(kRows)> rows;
     StringMap<bool> words;
   };
   static Kept* const kept = new Kept;  // outlives every static memo scope
@@ -290,20 +287,10 @@ bool in_multi_word_rows(const std::string& word) {
   const uint64_t era = suggestion_memo_era();
   if (era == 0) return ask();
   Kept& k = *kept;
-  bool same = k.era == era && k.words.size() < (size_t(1) << 18);
-  for (size_t i = 0; i < std::size(kRows); ++i) {
-    const ListInfo& l = b_glob[size_t(kRows[i])];
-    same = same && l.first == k.first[i] && l.count == k.count[i] && l.stamp == k.stamp[i];
-  }
-  if (!same) {
+  if (k.era != era || k.words.size() >= (size_t(1) << 18) || !k.rows.same(kRows)) {
     k.words = {};
     k.era = era;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-      const ListInfo& l = b_glob[size_t(kRows[i])];
-      k.first[i] = l.first;
-      k.count[i] = l.count;
-      k.stamp[i] = l.stamp;
-    }
+    k.rows.take(kRows);
   }
   if (const auto it = k.words.find(word); it != k.words.end()) return it->second;
   const bool in = ask();
