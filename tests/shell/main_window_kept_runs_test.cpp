@@ -271,5 +271,31 @@ TEST_F(KeptRuns, TheSlowTextQuestionIsAskedAgain) {
   EXPECT_EQ(gl_report_run_stats.kept_given_back, given + 1) << "Yes: a real run without the checks";
 }
 
+// With real time off each run writes its line about characters outside
+// 1251 into the bottom pane: that pane's notices, made by the run itself,
+// keep the runs and the word results of the runs before.
+TEST_F(KeptRuns, TheRunsOwnLineInTheBottomPaneKeepsThem) {
+  gl_REAL_TIME = 0;
+  p::set_text_ex(hBigReRight, testing_main::edit_text() + u"the cat \x2603 an owl\r", p::ST_DEFAULT);
+  const long end = p::get_text_length(hBigReRight);
+  text_pane().set_selection({end, end});
+  size_t runs = gl_report_run_stats.kept_runs;
+  for (std::u16string_view word : {u" котка", u" хубво", u" на"}) {
+    text_pane().type_text(word, false);
+    EXPECT_EQ(gl_report_run_stats.kept_runs, ++runs);
+    EXPECT_GT(kept_word_results(), 0u);
+  }
+  ASSERT_EQ(cp1251::utf16_to_utf8(p::get_text(hBigReBot)).substr(0, 17), "1 Unicode chars: ");
+  const long given = gl_report_run_stats.kept_given_back;
+  ASSERT_TRUE(text_pane().undo());
+  EXPECT_EQ(gl_report_run_stats.kept_given_back, given + 1);
+  expect_as_from_scratch("undo with real time off");
+  // A command still drops them.
+  windows.send(hBig, p::WM_COMMAND, kBigShowCustom, 0);
+  EXPECT_EQ(gl_report_run_stats.kept_runs, 0u);
+  EXPECT_EQ(kept_word_results(), 0u);
+  gl_REAL_TIME = 1;
+}
+
 }  // namespace
 }  // namespace wb

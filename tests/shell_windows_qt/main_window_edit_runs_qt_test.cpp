@@ -81,6 +81,26 @@ TEST(MainWindowEditRunsQt, RandomEditsShowWhatARunFromScratchShows) {
   // The widget's own messages leave the kept runs: undo and redo reach them.
   EXPECT_GT(gl_report_run_stats.kept_given_back, 3);
 
+  // With real time off each run writes its line into the bottom pane: the
+  // pane's notices, made by the run itself, keep the runs and word results.
+  gl_REAL_TIME = 0;
+  p::set_text_ex(hBigReRight, testing_main::edit_text() + u"\x2603\r", p::ST_DEFAULT);
+  QCoreApplication::processEvents();
+  const long end = p::get_text_length(hBigReRight);
+  pane.set_selection({end, end});
+  drop_kept_report_runs();
+  size_t runs = 0;
+  for (std::u16string_view word : {u" котка", u" на"}) {
+    pane.type_text(word, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gl_report_run_stats.kept_runs, ++runs);
+    EXPECT_GT(kept_word_results(), 0u);
+  }
+  EXPECT_EQ(cp1251::utf16_to_utf8(p::get_text(hBigReBot)).substr(0, 17), "1 Unicode chars: ");
+  const Shown typed = testing_main::shown(hBigReRight, hBigReLeft);
+  EXPECT_EQ(typed, testing_main::from_scratch(typed.text));
+  gl_REAL_TIME = 1;
+
   clear_run_phases();
   wb::testing::close_qt_program(host);
   reset_main_window_state();

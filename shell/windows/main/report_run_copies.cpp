@@ -443,7 +443,12 @@ bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t w
     // Undo and redo, by button or key, are edits of the text pane too.
     if (msg == p::WM_COMMAND)
       return (id == kBigReRight && code != 0) ||
-             (code == 0 && (id == kBigUndo || id == kBigRedo || id == kKeyUndo || id == kKeyRedo));
+             (code == 0 && (id == kBigUndo || id == kBigRedo || id == kKeyUndo || id == kKeyRedo)) ||
+             (id == kBigReBot && code == p::EN_CHANGE && gl_translate_text_running);
+    // The run's own line in the bottom pane (no run reads that pane).
+    if (n && n->id == kBigReBot && gl_translate_text_running && n->notification &&
+        n->notification->code == p::EN_SELCHANGE)
+      return true;
     return passed_notice && n->id == kBigReRight;
   }
   if (w != 0 && w == hMain) {
