@@ -2,9 +2,10 @@
 # The running program's processor time per key typed into the main window:
 # wordbench on a copy of the start folder users run (build/data_real), under
 # a private Xvfb, with a text of WORDS words of real prose (fortunes-bg)
-# opened; KEYS keys are typed with xdotool at the end of the text, one
-# every DELAY ms, and the program's own time (utime + stime of
-# /proc/<pid>/stat) over the typing is divided by the keys. Paired with the
+# opened; once the program is idle (its start-up work done), KEYS keys are
+# typed with xdotool at the end of the text, one every DELAY ms, and the
+# program's own time (utime + stime of /proc/<pid>/stat) over the typing is
+# divided by the keys. Paired with the
 # same keys typed into a text of 50 words, whose run costs next to
 # nothing: the editor's key alone (input, layout, painting).
 # The keys are "а" five times and a space, over and over: each key makes a
@@ -12,6 +13,11 @@
 # words into the big text instead, letter by letter with a space after
 # each: the next words of the sayings after the text's own (no word
 # already typed into the text), whose prefixes are unknown words too.
+#
+# With WB_TYPING_PERF=DIR, `perf record -g` of the program over the keys
+# of each figure goes to DIR/<figure>.perf (perf report -i ... splits a key's
+# cost between the run, X input, layout and painting); the recording adds
+# to the figures.
 #
 # Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY]
 # Prints "words=... keys=... cpu_ms_per_key=... small_text_cpu_ms_per_key=...
@@ -24,9 +30,13 @@ build="$(cd "${1:-$root/build}" && pwd)"
 words="${2:-5000}"
 keys="${3:-40}"
 delay="${4:-150}"
-for tool in Xvfb xdotool iconv; do
+for tool in Xvfb xdotool iconv ${WB_TYPING_PERF:+perf}; do
   command -v "$tool" >/dev/null || { echo "program_typing: $tool is not installed" >&2; exit 2; }
 done
+if [ -n "${WB_TYPING_PERF:-}" ]; then
+  mkdir -p "$WB_TYPING_PERF"
+  WB_TYPING_PERF="$(cd "$WB_TYPING_PERF" && pwd)"
+fi
 [ -x "$build/shell/wordbench" ] || { echo "program_typing: no $build/shell/wordbench" >&2; exit 2; }
 [ -d "$build/data_real/alt" ] || { echo "program_typing: no start folder $build/data_real" >&2; exit 2; }
 [ -d /usr/share/games/fortunes/bg ] || { echo "program_typing: fortunes-bg is not installed" >&2; exit 2; }
@@ -79,8 +89,9 @@ fail() {
   exit 1
 }
 
-# cpu_ms_per_key TEXT_FILE [KEY_FILE]: the program started on the text,
-# keys typed (those of KEY_FILE, or "а" five times and a space, repeated).
+# per_key TEXT_FILE KEY_FILE NAME: the program started on the text, keys
+# typed (those of KEY_FILE, or with KEY_FILE empty "а" five times and a
+# space, repeated); NAME names the figure.
 per_key() {
   local key_file="${2:-}" typed=()
   if [ -n "$key_file" ]; then
@@ -116,8 +127,25 @@ per_key() {
   sleep 1
   xdotool key --delay 100 ctrl+End
   sleep 3
+  # The start-up work the program leaves for after its window shows (the
+  # word forms, the stores' images) may outlast the first run on a busy
+  # machine: the keys wait until the program is idle (under 30 ms of
+  # processor time in a second), else they would pay for it.
+  local idle t0 t1
+  for ((idle = 0; idle < 300; ++idle)); do
+    t0="$(ticks "$pid")" || fail "the program ended before the keys"
+    sleep 1
+    t1="$(ticks "$pid")" || fail "the program ended before the keys"
+    (((t1 - t0) * 1000 < 30 * $(getconf CLK_TCK))) && break
+  done
+  ((idle < 300)) || fail "the program was not idle in 300 s"
   local before after
   before="$(ticks "$pid")" || fail "the program ended before the keys"
+  local recorder=""
+  if [ -n "${WB_TYPING_PERF:-}" ]; then
+    perf record -g --call-graph dwarf,16384 -F 2000 -p "$pid" -o "$WB_TYPING_PERF/$3.perf" >/dev/null 2>&1 &
+    recorder=$!
+  fi
   local k
   for ((k = 0; k < keys; ++k)); do
     if ((${#typed[@]})); then
@@ -127,6 +155,10 @@ per_key() {
   done
   sleep 3  # the last runs
   after="$(ticks "$pid")" || fail "the program ended while the keys were typed"
+  if [ -n "$recorder" ]; then
+    kill -INT "$recorder"
+    wait "$recorder" || true
+  fi
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
@@ -144,14 +176,14 @@ run_both() {
   [ -s "$work/big.txt" ] && [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }
   word_keys_of "$words" "$keys" "$work/word_keys.txt"
   local big small real
-  big="$(per_key "$work/big.txt")"
-  small="$(per_key "$work/small.txt")"
-  real="$(per_key "$work/big.txt" "$work/word_keys.txt")"
+  big="$(per_key "$work/big.txt" "" big)"
+  small="$(per_key "$work/small.txt" "" small)"
+  real="$(per_key "$work/big.txt" "$work/word_keys.txt" real_words)"
   for figure in "$big" "$small" "$real"; do
     [[ "$figure" =~ ^[0-9]+\.[0-9]$ ]] || { echo "program_typing: no figure ('$figure')" >&2; exit 1; }
   done
   echo "words=$words keys=$keys cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small real_words_cpu_ms_per_key=$real"
 }
 export -f run_both per_key sayings text_of word_keys_of ticks fail
-export work build words keys delay
+export work build words keys delay WB_TYPING_PERF
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both
