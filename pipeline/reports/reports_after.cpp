@@ -115,10 +115,7 @@ void count_articles(const TextRun& run) {
 void main_pane_counts(const TextRun& run) {
   count_articles(run);
   if (!gl_STRESS_MODE) export_sorted_tokens_and_spaces(run.first_token, run.end_token);
-  gmake4(kSeparatorSlot);
-  for (const TextToken* t = run.first_token; t && t < run.end_token; ++t)
-    PutInG4_digits(kSeparatorSlot, t->separator);
-  FinishGmakeCase4(kSeparatorSlot);
+  count_separators(run.first_token, run.end_token, kSeparatorSlot);
   if (gl_REPEATED_PARTS) export_duplicate_strings(run.first_token, run.end_token);
 }
 
