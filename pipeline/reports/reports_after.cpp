@@ -105,6 +105,8 @@ bool main_pane(const TextRun& run) { return run.src != nullptr && run.src == hBi
 void count_articles(const TextRun& run) {
   gl_the_ct = gl_a_ct = gl_an_ct = gl_of_ct = 0;
   for (const TextToken* t = run.first_token; t && t < run.end_token; ++t) {
+    const char* w = t->word;
+    if (w[0] == 0 || (w[1] != 0 && w[2] != 0 && w[3] != 0)) continue;  // none of them: over three bytes
     if (cp1251::icmp(t->word, "the") == 0) ++gl_the_ct;
     else if (cp1251::icmp(t->word, "a") == 0) ++gl_a_ct;
     else if (cp1251::icmp(t->word, "an") == 0) ++gl_an_ct;

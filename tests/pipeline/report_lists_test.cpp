@@ -183,7 +183,7 @@ TEST_F(ReportListsTest, StatisticsLineOfARun) {
 }
 
 TEST_F(ReportListsTest, ArticlesAndSubtitleKind) {
-  run("The cat and THE dog of a man, an owl");
+  run("The cat and THE dog of a man, an owl: then another offer, Anne");  // longer words are none
   EXPECT_EQ(gl_the_ct, 2);
   EXPECT_EQ(gl_a_ct, 1);
   EXPECT_EQ(gl_an_ct, 1);
