@@ -153,16 +153,17 @@ void FinishGmakeCase4(int slot) { finish(set4(slot), Finish::Case); }
 void FinishGmakeAlpha4(int slot) { finish(set4(slot), Finish::Alpha); }
 void FinishGmakeAlphaCase4(int slot) { finish(set4(slot), Finish::AlphaCase); }
 
-CountedPuts::CountedPuts(const SetRef& set) : set_(std::make_unique<const SetRef>(set)) {
-  const PutFilter f = put_filter(set, true);
+CountedPuts::CountedPuts(const SetRef& set, bool digits_test) : set_(std::make_unique<const SetRef>(set)) {
+  const PutFilter f = put_filter(set, digits_test);
   max_len_ = f.max_len;
   drop_digits_only_ = f.drop_digits_only;
 }
 CountedPuts::CountedPuts(CountedPuts&&) noexcept = default;
 CountedPuts::~CountedPuts() = default;
-CountedPuts CountedPuts::single() { return CountedPuts(single_set()); }
-CountedPuts CountedPuts::set3(int i) { return CountedPuts(gmake_detail::set3(i)); }
-CountedPuts CountedPuts::set4(int slot) { return CountedPuts(gmake_detail::set4(slot)); }
+CountedPuts CountedPuts::single() { return CountedPuts(single_set(), true); }
+CountedPuts CountedPuts::set3(int i) { return CountedPuts(gmake_detail::set3(i), true); }
+CountedPuts CountedPuts::set4(int slot) { return CountedPuts(gmake_detail::set4(slot), true); }
+CountedPuts CountedPuts::set4_digits(int slot) { return CountedPuts(gmake_detail::set4(slot), false); }
 
 void CountedPuts::put(std::string_view token, uint32_t count) const {
   put_counted(*set_, token, count, PutFilter{max_len_, drop_digits_only_});

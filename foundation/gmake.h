@@ -141,6 +141,7 @@ class CountedPuts {
   static CountedPuts single();       // as PutInG_n
   static CountedPuts set3(int i);    // as PutInG3_n
   static CountedPuts set4(int slot); // as PutInG4_n
+  static CountedPuts set4_digits(int slot);  // as PutInG4_digits, counted
   CountedPuts(CountedPuts&&) noexcept;
   ~CountedPuts();
   void put(std::string_view token, uint32_t count) const;
@@ -150,7 +151,7 @@ class CountedPuts {
   bool refuses(std::string_view token) const;
 
  private:
-  explicit CountedPuts(const gmake_detail::SetRef& set);
+  CountedPuts(const gmake_detail::SetRef& set, bool digits_test);
   std::unique_ptr<const gmake_detail::SetRef> set_;
   int64_t max_len_;
   bool drop_digits_only_;

@@ -105,6 +105,8 @@ bool main_pane(const TextRun& run) { return run.src != nullptr && run.src == hBi
 void count_articles(const TextRun& run) {
   gl_the_ct = gl_a_ct = gl_an_ct = gl_of_ct = 0;
   for (const TextToken* t = run.first_token; t && t < run.end_token; ++t) {
+    const char* w = t->word;
+    if (w[0] == 0 || (w[1] != 0 && w[2] != 0 && w[3] != 0)) continue;  // none of them: over three bytes
     if (cp1251::icmp(t->word, "the") == 0) ++gl_the_ct;
     else if (cp1251::icmp(t->word, "a") == 0) ++gl_a_ct;
     else if (cp1251::icmp(t->word, "an") == 0) ++gl_an_ct;
@@ -115,10 +117,7 @@ void count_articles(const TextRun& run) {
 void main_pane_counts(const TextRun& run) {
   count_articles(run);
   if (!gl_STRESS_MODE) export_sorted_tokens_and_spaces(run.first_token, run.end_token);
-  gmake4(kSeparatorSlot);
-  for (const TextToken* t = run.first_token; t && t < run.end_token; ++t)
-    PutInG4_digits(kSeparatorSlot, t->separator);
-  FinishGmakeCase4(kSeparatorSlot);
+  count_separators(run.first_token, run.end_token, kSeparatorSlot);
   if (gl_REPEATED_PARTS) export_duplicate_strings(run.first_token, run.end_token);
 }
 

@@ -4,9 +4,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "base/live_settings.h"
 #include "base/pane_handles.h"
@@ -15,7 +16,6 @@
 #include "foundation/gmake.h"
 #include "foundation/pane_output.h"
 #include "foundation/result_files.h"
-#include <cstring>
 #include "pipeline/tokens/pipeline_questions.h"
 #include "text/cp1251.h"
 
@@ -43,27 +43,68 @@ std::string excerpt(const TextToken* from, const TextToken* end) {
   return out;
 }
 
+// Each distinct text of one field of the tokens put once with its count, in
+// the order the texts first come: the set's merges add counts and keep the
+// byte-smallest spelling of a word whatever the order, so the set ends as
+// with every token put, without the sections' sorts. One flat table of
+// indexes into the distinct texts, no allocation per text.
+void put_counted_texts(const TextToken* first, const TextToken* last, const char* TextToken::*field,
+                       const CountedPuts& puts) {
+  if (!first || last <= first) return;
+  struct Distinct {
+    const char* text;
+    uint32_t len, hash, count;
+  };
+  std::vector<Distinct> distinct;
+  std::vector<uint32_t> table(1024, 0);  // index + 1 into distinct; 0 is free
+  size_t mask = table.size() - 1;
+  for (const TextToken* t = first; t < last; ++t) {
+    const char* text = t->*field;
+    uint32_t hash = 2166136261u;
+    size_t len = 0;
+    for (; text[len] != 0; ++len) hash = (hash ^ uint8_t(text[len])) * 16777619u;
+    size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
+      const uint32_t k = table[at];
+      if (k == 0) break;
+      Distinct& d = distinct[k - 1];
+      if (d.hash == hash && d.len == len && std::memcmp(d.text, text, len) == 0) break;
+    }
+    if (table[at] != 0) {
+      uint32_t& n = distinct[table[at] - 1].count;
+      if (n < UINT32_MAX) ++n;
+      continue;
+    }
+    distinct.push_back({text, uint32_t(len), hash, 1});
+    table[at] = uint32_t(distinct.size());
+    if (distinct.size() * 2 > table.size()) {
+      table.assign(table.size() * 2, 0);
+      mask = table.size() - 1;
+      for (uint32_t i = 0; i < distinct.size(); ++i) {
+        size_t j = distinct[i].hash & mask;
+        while (table[j] != 0) j = (j + 1) & mask;
+        table[j] = i + 1;
+      }
+    }
+  }
+  for (const Distinct& d : distinct) puts.put({d.text, d.len}, d.count);
+}
+
 }  // namespace
 
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last) {
   const int slot = first != nullptr && first == sen_floor2 ? kBgTextWordsSlot : kTextWordsSlot;
   ResetGmake4(slot);
-  // Each spelling is put once with its count: the set's merges add counts
-  // and keep the byte-smallest spelling of a word, whatever the order, so
-  // it ends as with every token put, without the sections' sorts.
-  std::unordered_map<std::string_view, uint32_t> counts;
-  if (first && last > first) counts.reserve(size_t(last - first));
-  for (const TextToken* t = first; t && t < last; ++t) {
-    uint32_t& n = counts[t->word];
-    if (n < UINT32_MAX) ++n;
-  }
-  const CountedPuts puts = CountedPuts::set4(slot);
-  for (const auto& [word, n] : counts) puts.put(word, n);
+  put_counted_texts(first, last, &TextToken::word, CountedPuts::set4(slot));
+  // Merged without regard to case, the entries stand in that order (then
+  // by bytes, which no two of them share).
+  FinishGmakeAlphaCase4(slot);
+}
+
+void count_separators(const TextToken* first, const TextToken* last, int slot) {
+  gmake4(slot);
+  put_counted_texts(first, last, &TextToken::separator, CountedPuts::set4_digits(slot));
   FinishGmakeCase4(slot);
-  if (g_floor4[slot] && g_nd4[slot] > g_floor4[slot])
-    std::sort(g_floor4[slot], g_nd4[slot], [](const TokenCounter& a, const TokenCounter& b) {
-      return cmp_g_strcasecmp_nm(&a, &b) < 0;
-    });
 }
 
 std::vector<RepeatedPassage> find_repeated_passages(const TextToken* first, const TextToken* last,

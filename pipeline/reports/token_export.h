@@ -18,6 +18,11 @@ inline constexpr int kBgTextScoredSlot = 4;  // the Bulgarian text window, score
 // set sorted by text without regard to case.
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last);
 
+// Every separator of [first, last) counted in G4 `slot` (digits alone
+// too), merged without regard to case, the set in the order
+// FinishGmakeCase4 gives.
+void count_separators(const TextToken* first, const TextToken* last, int slot);
+
 // Passages that occur twice, written to the "_REPEATED" result file; ends
 // with a box naming the file.
 void export_duplicate_strings(const TextToken* first, const TextToken* last);

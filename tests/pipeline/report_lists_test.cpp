@@ -183,7 +183,7 @@ TEST_F(ReportListsTest, StatisticsLineOfARun) {
 }
 
 TEST_F(ReportListsTest, ArticlesAndSubtitleKind) {
-  run("The cat and THE dog of a man, an owl");
+  run("The cat and THE dog of a man, an owl: then another offer, Anne");  // longer words are none
   EXPECT_EQ(gl_the_ct, 2);
   EXPECT_EQ(gl_a_ct, 1);
   EXPECT_EQ(gl_an_ct, 1);
@@ -331,6 +331,51 @@ TEST(TokenExport, TheSetIsTheOneEveryTokenPutMakes) {
   const auto got = entries(kTextWordsSlot);
   EXPECT_GT(got.size(), 700u);
   EXPECT_EQ(got, entries(kReference));
+  gmake_release_all();
+}
+
+// The separators' count against every separator put one by one as the
+// window's own run did (digits alone kept), both finished by case: the
+// same entries in the same order, over a set that grows, with separators
+// that differ only in case, digits alone, empty ones and ones over the
+// length limit.
+TEST(TokenExport, SeparatorsCountAsEveryOnePutOneByOne) {
+  std::deque<std::string> keep;
+  std::mt19937 rng(5);
+  const std::string marks = cp1251::from_utf8(" ,.;:!?-\"()\r\n\tabAB«»—…");
+  std::vector<std::string> vocabulary = {"", " ", "2026", "07", std::string(236, ' '), std::string(235, '.')};
+  while (vocabulary.size() < 400) {
+    std::string s;
+    for (size_t n = 1 + rng() % 5; n > 0; --n) s += marks[rng() % marks.size()];
+    vocabulary.push_back(s);
+  }
+  std::vector<TextToken> t;
+  for (int i = 0; i < 5000; ++i) {
+    std::string s = vocabulary[rng() % vocabulary.size()];
+    if (rng() % 4 == 0) s = cp1251::to_upper(s);
+    t.push_back({"w", keep.emplace_back(s).c_str(), i});
+  }
+  constexpr int kSlot = 3, kReference = 29;
+  gmake_release_all();
+  init_gmake4_limits();
+  MAX4[kSlot] = MAX4[kReference] = 90;                 // the sets grow
+  const int32_t digits_before = opt[opt_row::DIGITS_ONLY_TOKENS].int_value;
+  opt[opt_row::TOKENS_IN_SECTION4].int_value = 300;  // the puts fill sections
+  opt[opt_row::DIGITS_ONLY_TOKENS].int_value = 0;    // words of digits alone dropped, separators not
+  count_separators(t.data(), t.data() + t.size(), kSlot);
+  gmake4(kReference);
+  for (const TextToken& k : t) PutInG4_digits(kReference, k.separator);
+  FinishGmakeCase4(kReference);
+  auto entries = [](int slot) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+    return out;
+  };
+  const auto got = entries(kSlot);
+  EXPECT_GT(got.size(), 300u);
+  EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const auto& e) { return e.first == "2026"; }));
+  EXPECT_EQ(got, entries(kReference));
+  opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_before;
   gmake_release_all();
 }
 
