@@ -289,6 +289,7 @@ TEST_F(KeptRuns, TheRunsOwnLineInTheBottomPaneKeepsThem) {
   const long given = gl_report_run_stats.kept_given_back;
   ASSERT_TRUE(text_pane().undo());
   EXPECT_EQ(gl_report_run_stats.kept_given_back, given + 1);
+  EXPECT_EQ(gl_report_run_stats.kept_runs, runs) << "the line given back is the run's own too";
   expect_as_from_scratch("undo with real time off");
   // A command still drops them.
   windows.send(hBig, p::WM_COMMAND, kBigShowCustom, 0);

@@ -185,6 +185,17 @@ void outputs_of(KeptRun& run) {
   }
 }
 
+// Set while a run, real or given back, writes its line into the bottom
+// pane: that pane's notices are then the run's own.
+bool g_writing_bottom = false;
+
+struct WritingBottom {
+  WritingBottom() { g_writing_bottom = true; }
+  ~WritingBottom() { g_writing_bottom = false; }
+  WritingBottom(const WritingBottom&) = delete;
+  WritingBottom& operator=(const WritingBottom&) = delete;
+};
+
 void give_outputs(const KeptRun& run) {
   // What a run over a report clears besides the report.
   set_text_ex(hAddReSaved, u"", p::ST_DEFAULT);
@@ -192,7 +203,10 @@ void give_outputs(const KeptRun& run) {
   p::set_target_device(hAddReSaved, 1);
   if (run.wide_outputs) {
     if (hBig) p::status_labels().set_text(hBig, kBigCodeLabel, run.code);
-    if (hBigReBot) WideToREdef(hBigReBot, run.bottom);
+    if (hBigReBot) {
+      const WritingBottom writing;
+      WideToREdef(hBigReBot, run.bottom);
+    }
   }
   if (hBigLabel) p::status_labels().set_text(hBigLabel, 0, run.label);
   if (!hBig) return;
@@ -439,14 +453,15 @@ bool text_edit_or_harmless(Window main, Window w, unsigned msg, std::uintptr_t w
   const auto* n = msg == p::WM_NOTIFY ? reinterpret_cast<const p::PaneNotice*>(lp) : nullptr;
   const bool passed_notice = n && n->notification && n->notification->code != p::EN_MSGFILTER &&
                              n->notification->code != p::EN_DROPFILES;
+  const bool own_bottom = gl_translate_text_running || g_writing_bottom;
   if (w == main) {
     // Undo and redo, by button or key, are edits of the text pane too.
     if (msg == p::WM_COMMAND)
       return (id == kBigReRight && code != 0) ||
              (code == 0 && (id == kBigUndo || id == kBigRedo || id == kKeyUndo || id == kKeyRedo)) ||
-             (id == kBigReBot && code == p::EN_CHANGE && gl_translate_text_running);
+             (id == kBigReBot && code == p::EN_CHANGE && own_bottom);
     // The run's own line in the bottom pane (no run reads that pane).
-    if (n && n->id == kBigReBot && gl_translate_text_running && n->notification &&
+    if (n && n->id == kBigReBot && own_bottom && n->notification &&
         n->notification->code == p::EN_SELCHANGE)
       return true;
     return passed_notice && n->id == kBigReRight;
