@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/live_settings.h"
@@ -121,6 +122,13 @@ TEST_F(PunctKeptTest, EditsOfSomeParagraphsShowWhatAWholeRunShows) {
 // paragraph begins with, and whether the text ends after it.
 TEST_F(PunctKeptTest, NeighbouringParagraphsAndTheTextsEnds) {
   const SuggestionMemo memo;
+  // "макар" lacks its comma only where the text ends after it: a paragraph
+  // after it takes the finding away from a paragraph that did not change.
+  comma_words({"че", "който", "макар"});
+  for (const char* text : {"Аз мисля макар", "Аз мисля макар\rДа.", "Аз мисля макар"}) {
+    expect_agrees(text);
+    EXPECT_EQ(bool(section(kMissing)), std::string_view(text).find('\r') == std::string_view::npos) << text;
+  }
   for (const char* text : {"Мисля че е така.\rВидях човека", "Мисля че е така.\rВидях човека който",
                            "Видях човека\rкойто дойде.", "Видях човека който\rдойде.", "Мисля че",
                            "Мисля", "Мисля че"})
