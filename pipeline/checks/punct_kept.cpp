@@ -54,6 +54,10 @@ std::string inputs_now(const PunctuationPass& p) {
   add(s, OP ? OP[opt_row::LOAD_BG].int_value : -1);
   add(s, p.colouring());
   add(s, owning_token_table(p.run.first_token).kind);
+  // How the separator patterns see the text's start: frame numbers, a
+  // time line.
+  add(s, p.size() >= 2 && p.separator(0) == "{" && p.separator(1) == "}{");
+  add(s, p.size() >= 3 && punct::has(p.separator(2), "-->"));
   return s;
 }
 
@@ -214,6 +218,9 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
   for (uint16_t loop = 0; loop < loops; ++loop) {
+    unsigned count = 0;  // a counted section's count over the paragraphs
+    const KeptFindings::Item* counted = nullptr;
+    const KeptFindings::Section* counted_section = nullptr;
     for (size_t k = 0; k < s.paragraphs.size(); ++k) {
       const Paragraph& g = s.paragraphs[k];
       const KeptFindings& f = g.found[slot];
@@ -238,8 +245,18 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
           case KeptFindings::Kind::cut:
             pass.note_cut(item.at);
             break;
+          case KeptFindings::Kind::count:
+            count += unsigned(item.at);
+            counted = &item;
+            counted_section = &f.sections[item.section];
+            break;
         }
       }
+    }
+    if (counted) {
+      open.reset();
+      open_section = nullptr;
+      pass.counted(counted_section->heading, count, counted->first_colour, counted->context, counted->suggestion);
     }
   }
 }

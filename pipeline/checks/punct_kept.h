@@ -18,7 +18,7 @@
 //  - keeps nothing between runs or between its findings at different
 //    paragraphs (no "already reported" set, no count, no limit per text);
 //  - writes only through FindingSection::line (whose return value it does
-//    not use), PunctuationPass::mark and mark_in_separator, with its
+//    not use), PunctuationPass::counted, mark and mark_in_separator, with its
 //    FindingSections made one after another (one closed before the next
 //    opens) and its findings in token order within each loop; a further
 //    loop over the tokens of one section starts with p.next_loop().
@@ -38,13 +38,15 @@ inline constexpr long kKeptWindow = 12;
 
 // What a check wrote while it ran on one paragraph.
 struct KeptFindings {
-  enum class Kind : uint8_t { line, mark, cut };
+  enum class Kind : uint8_t { line, mark, cut, count };
   struct Item {
     Kind kind = Kind::line;
     bool underline = false;
     uint16_t loop = 0;     // the check's loop (each section starts one)
     uint16_t section = 0;  // the FindingSection it belongs to
-    long at = 0;           // line: break mark; mark: start from the paragraph's base; cut: token
+    // line: break mark; mark: start from the paragraph's base; cut: token;
+    // count: the paragraph's count (the line of a counted section)
+    long at = 0;
     long length = 0;       // mark
     colour::Colour first_colour = 0, second_colour = 0;
     std::string context, suggestion;

@@ -41,6 +41,9 @@ bool book_pane(const PunctuationPass& p) {
 }
 bool paragraph_end_on(const PunctuationPass& p) { return book_pane(p) || gl_fg_subtitle == 1; }
 bool bg_loaded(const PunctuationPass&) { return punct::load_bg(); }
+bool kept(const PunctuationPass&) { return true; }
+// A subtitle's checks skip tokens across the lines of a frame.
+bool kept_unless_subtitle(const PunctuationPass&) { return gl_fg_subtitle == 0; }
 
 // Order of the checks. A check that comes later is one row here.
 constexpr PunctuationCheck kChecks[] = {
@@ -59,16 +62,16 @@ constexpr PunctuationCheck kChecks[] = {
     {"glued closing marks", nullptr, punct_checks::glued_closing_marks},
     {"dash after a line break", nullptr, punct_checks::dash_after_break},
     {"dash and blank after a line break", nullptr, punct_checks::dash_blank_after_break},
-    {"separator patterns", nullptr, punct_checks::separator_patterns},
-    {"repeated word", nullptr, punct_checks::repeated_word, true},
-    {"в -> във", nullptr, punct_checks::v_to_vav, true},
-    {"във -> в", nullptr, punct_checks::vav_to_v, true},
-    {"с -> със", nullptr, punct_checks::s_to_sas, true},
-    {"със -> с", nullptr, punct_checks::sas_to_s, true},
-    {"blank before a full stop", nullptr, punct_checks::blank_full_stop, true},
+    {"separator patterns", nullptr, punct_checks::separator_patterns, kept_unless_subtitle},
+    {"repeated word", nullptr, punct_checks::repeated_word, kept},
+    {"в -> във", nullptr, punct_checks::v_to_vav, kept},
+    {"във -> в", nullptr, punct_checks::vav_to_v, kept},
+    {"с -> със", nullptr, punct_checks::s_to_sas, kept},
+    {"със -> с", nullptr, punct_checks::sas_to_s, kept},
+    {"blank before a full stop", nullptr, punct_checks::blank_full_stop, kept},
     {"two full stops", nullptr, punct_checks::two_full_stops},
-    {"small letter before a capital", nullptr, punct_checks::small_before_capital, true},
-    {"capitals before a small letter", nullptr, punct_checks::capitals_before_small, true},
+    {"small letter before a capital", nullptr, punct_checks::small_before_capital, kept},
+    {"capitals before a small letter", nullptr, punct_checks::capitals_before_small, kept},
     {"Bulgarian word in Latin letters", nullptr, punct_checks::latin_lookalike},
     {"paragraph end", paragraph_end_on, punct_checks::paragraph_end},
     {"paragraph without a tab", book_pane, punct_checks::paragraph_without_tab},
@@ -76,7 +79,7 @@ constexpr PunctuationCheck kChecks[] = {
     {"glued trailing hyphen", nullptr, punct_checks::glued_trailing_hyphen},
     {"wrong dash", nullptr, punct_checks::wrong_dash},
     {"leading blank", nullptr, punct_checks::leading_blank},
-    {"proper name in small letters", bg_loaded, punct_checks::proper_name_small, true},
+    {"proper name in small letters", bg_loaded, punct_checks::proper_name_small, kept},
     // Lexical checks (lexical_checks.cpp).
     {"comparatives without a hyphen", nullptr, lexical::comparatives},
     {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh},
@@ -84,27 +87,27 @@ constexpr PunctuationCheck kChecks[] = {
     {"split words and risky pairs", lexical::words_loaded, lexical::split_words},
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     // Comma checks (comma_checks.cpp).
-    {"missing commas", commas::comma_on, commas::missing_commas, true},
-    {"superfluous commas", commas::comma_on, commas::superfluous_commas, true},
+    {"missing commas", commas::comma_on, commas::missing_commas, kept},
+    {"superfluous commas", commas::comma_on, commas::superfluous_commas, kept},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
     // Consecutive nouns (noun_sequence_checks.cpp).
-    {"consecutive nouns", nouns::consecutive_nouns_on, nouns::consecutive_nouns, true},
+    {"consecutive nouns", nouns::consecutive_nouns_on, nouns::consecutive_nouns, kept},
     // Verb forms (verb_form_checks.cpp).
-    {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb, true},
-    {"са before a verb form", nullptr, PUNC_sa, true},
-    {"verb form before са", nullptr, PUNC_sa2, true},
+    {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb, kept},
+    {"са before a verb form", nullptr, PUNC_sa, kept},
+    {"verb form before са", nullptr, PUNC_sa2, kept},
     {"risky participles in -лия", nullptr, PUNC_suffix21},
     {"wrong imperative", nullptr, PUNC_wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
     // Adjective and noun agreement (agreement_checks.cpp).
-    {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun, true},
+    {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun, kept},
     // Word order (word_order_checks.cpp), after the agreement checks.
-    {"preposition before a verb", lexical::words_loaded, word_order::preposition_before_verb, true},
-    {"да before a word that is no verb", lexical::words_loaded, word_order::da_before_non_verb, true},
-    {"verb before е", lexical::words_loaded, word_order::verb_before_e, true},
-    {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions, true},
-    {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions, true},
+    {"preposition before a verb", lexical::words_loaded, word_order::preposition_before_verb, kept},
+    {"да before a word that is no verb", lexical::words_loaded, word_order::da_before_non_verb, kept},
+    {"verb before е", lexical::words_loaded, word_order::verb_before_e, kept},
+    {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions, kept},
+    {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions, kept},
     {"не before a definite noun", lexical::words_loaded, word_order::ne_before_definite_noun},
 };
 
@@ -298,6 +301,29 @@ void PunctuationPass::write_cut_note() {
 
 long PunctuationPass::report_end() const { return GetReEndOffset(run.report); }
 
+void PunctuationPass::counted(std::u16string_view heading, unsigned n, c::Colour count_colour,
+                              std::string_view context, std::string_view suggestion) {
+  if (capture_) {
+    if (!capture_->sections.empty()) ++loop_;
+    capture_->sections.push_back({std::u16string(heading), 1, 1});
+    if (n == 0) return;
+    KeptFindings::Item item;
+    item.kind = KeptFindings::Kind::count;
+    item.loop = loop_;
+    item.section = uint16_t(capture_->sections.size() - 1);
+    item.at = long(n);
+    item.first_colour = count_colour;
+    item.context = context;
+    item.suggestion = suggestion;
+    capture_->items.push_back(std::move(item));
+    return;
+  }
+  if (n == 0) return;
+  FindingSection f(*this, std::u16string(heading));
+  f.heading_with_count(n, count_colour);
+  f.line(context, suggestion);
+}
+
 // ------------------------------------------------------------ finding form
 
 FindingSection::FindingSection(PunctuationPass& pass, std::u16string heading, uint8_t heading_breaks,
@@ -443,7 +469,7 @@ void punctuation_block(TextRun& run) {
   for (size_t slot = 0; slot < std::size(kChecks); ++slot) {
     const PunctuationCheck& check = kChecks[slot];
     if (check.enabled && !check.enabled(pass)) continue;
-    if (check.by_paragraph)
+    if (check.by_paragraph && check.by_paragraph(pass))
       run_by_paragraph(pass, check, slot);
     else
       check.run(pass);

@@ -140,6 +140,11 @@ class PunctuationPass {
   // The report pane's end position.
   long report_end() const;
 
+  // A section of one counted line: the heading with the count n (in
+  // count_colour), then the line; nothing when n is 0.
+  void counted(std::u16string_view heading, unsigned n, colour::Colour count_colour, std::string_view context,
+               std::string_view suggestion);
+
  private:
   friend class FindingSection;
   friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
@@ -197,7 +202,9 @@ struct PunctuationCheck {
   const char* name;
   bool (*enabled)(const PunctuationPass&);  // null: always
   void (*run)(PunctuationPass&);
-  bool by_paragraph = false;  // runs paragraph by paragraph with kept findings (punct_kept.h)
+  // When it runs paragraph by paragraph with kept findings (punct_kept.h);
+  // null: never.
+  bool (*by_paragraph)(const PunctuationPass&) = nullptr;
 };
 std::span<const PunctuationCheck> punctuation_checks();
 

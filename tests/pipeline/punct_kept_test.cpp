@@ -82,16 +82,20 @@ TEST_F(PunctKeptTest, EditsOfSomeParagraphsShowWhatAWholeRunShows) {
   // Paragraphs longer than the window a paragraph's key holds, so that an
   // edit leaves some of them alone.
   const std::string tail = " Днес времето е хубаво и ние сме у дома с децата и с кучето.";
-  std::vector<std::string> base = {"Мисля че е така.",          "Видях човека който дойде.",
-                                   "Стоя на който стол искам.", "Къщата която видях е бяла.",
-                                   "Не знам когато дойде.",     "Мисля че не."};
+  // A blank before a comma: a separator pattern counted over the text.
+  std::vector<std::string> base = {"Мисля че е така.",
+                                   "Видях човека който дойде.",
+                                   "Стоя на който стол искам ,а ти стоиш.",
+                                   "Къщата която видях е бяла.",
+                                   "Не знам когато дойде ,но ще чакам.",
+                                   "Мисля че не."};
   for (std::string& p : base) p += tail;
   struct Edit {
     const char* what;
     std::vector<std::string> paragraphs;
   };
   std::vector<std::string> first = base, last = base, joined = base, split = base, pasted = base;
-  first[0] = "Аз мисля че е така." + tail;
+  first[0] = "Аз мисля ,че е така." + tail;
   last[5] = "Мисля че не е." + tail;
   joined[1] += " " + joined[2];
   joined.erase(joined.begin() + 2);
@@ -113,6 +117,8 @@ TEST_F(PunctKeptTest, EditsOfSomeParagraphsShowWhatAWholeRunShows) {
     // The run under the memo came before the one from scratch.
     EXPECT_GT(kept_counts().replayed, before.replayed) << "paragraphs the edit left were kept";
   }
+  EXPECT_NE(cp1251::utf16_to_utf8(left_.get_text()).find("<интервал><запетая>  2"), std::string::npos)
+      << cp1251::utf16_to_utf8(left_.get_text());
   const auto lines = section(kMissing);
   ASSERT_TRUE(lines);
   EXPECT_GE(lines->size(), 4u) << ::testing::PrintToString(*lines);
