@@ -77,6 +77,7 @@ struct Paragraph {
   bool keep = false;
   std::string key;
   Found found;
+  std::unordered_map<std::string, Found>::node_type node;  // the store's entry, when found
 };
 
 // Past these, a text's paragraphs are not kept.
@@ -118,25 +119,25 @@ Store* store_now(const PunctuationPass& p) {
   return k;
 }
 
-bool long_token(const PunctuationPass& p, long i) {
-  return long(std::string_view(p.token(i).word ? p.token(i).word : "").size()) >= kTokenTextMax - 1 ||
-         long(std::string_view(p.token(i).separator ? p.token(i).separator : "").size()) >= kTokenTextMax - 1;
-}
-
 // The paragraph's bytes and those of the window around it, the offsets
 // from its first word, and how far the table reaches on each side.
 void make_key(const PunctuationPass& p, Paragraph& g) {
   const long from = std::max(0L, g.first - kKeptWindow), to = std::min(p.size(), g.end + kKeptWindow);
+  size_t bytes = 2 * sizeof(long);
+  for (long i = from; i < to; ++i) bytes += p.word(i).size() + p.separator(i).size() + 3 + sizeof(int32_t);
   std::string& key = g.key;
+  key.reserve(bytes);
   add(key, g.first - from);
   add(key, to - g.end);
   g.keep = true;
   for (long i = from; i < to; ++i) {
     const TextToken& t = p.token(i);
-    if (long_token(p, i)) g.keep = false;
-    key.append(t.word ? t.word : "").push_back('\0');
-    key.append(t.separator ? t.separator : "").push_back('\0');
-    key.push_back(p.word(i).data() == t.word ? '\1' : '\2');  // the pronoun ѝ reads differently
+    const std::string_view word = p.word(i), separator = p.separator(i);
+    // A cut word or separator: its marks depend on the whole table.
+    if (long(word.size()) >= kTokenTextMax - 1 || long(separator.size()) >= kTokenTextMax - 1) g.keep = false;
+    key.append(t.word ? t.word : "", word.size()).push_back('\0');  // the stored bytes (the pronoun ѝ as и)
+    key.append(separator).push_back('\0');
+    key.push_back(word.data() == t.word ? '\1' : '\2');
     add(key, int32_t(t.offset - g.base));
   }
 }
@@ -161,15 +162,19 @@ void begin_kept_run(PunctuationPass& pass) {
   }
   size_t bytes = 0;
   for (Paragraph& g : s.paragraphs) {
+    if (s.store) {
+      make_key(pass, g);
+      bytes += g.key.size();
+      if (g.keep) {
+        const auto at = s.store->by_key.find(g.key);
+        if (at != s.store->by_key.end()) {
+          g.node = s.store->by_key.extract(at);
+          g.found = std::move(g.node.mapped());
+          continue;
+        }
+      }
+    }
     g.found.resize(punctuation_checks().size());
-    if (!s.store) continue;
-    make_key(pass, g);
-    bytes += g.key.size();
-    if (!g.keep) continue;
-    const auto at = s.store->by_key.find(g.key);
-    if (at == s.store->by_key.end()) continue;
-    g.found = std::move(at->second);
-    s.store->by_key.erase(at);
   }
   if (s.paragraphs.size() > kKeptParagraphsMax || bytes > kKeptBytesMax)
     for (Paragraph& g : s.paragraphs) g.keep = false;
@@ -178,11 +183,18 @@ void begin_kept_run(PunctuationPass& pass) {
 void end_kept_run(PunctuationPass&) {
   State& s = state();
   if (s.store) {
-    std::unordered_map<std::string, Found> next;
-    next.reserve(s.paragraphs.size());
-    for (Paragraph& g : s.paragraphs)
-      if (g.keep) next.insert_or_assign(std::move(g.key), std::move(g.found));
-    s.store->by_key = std::move(next);
+    // This text's paragraphs alone; the entries found go back as they are.
+    std::unordered_map<std::string, Found>& kept = s.store->by_key;
+    kept.clear();
+    for (Paragraph& g : s.paragraphs) {
+      if (!g.keep) continue;
+      if (g.node) {
+        g.node.mapped() = std::move(g.found);
+        kept.insert(std::move(g.node));
+      } else {
+        kept.insert_or_assign(std::move(g.key), std::move(g.found));
+      }
+    }
   }
   s.paragraphs.clear();
   s.store = nullptr;
@@ -191,7 +203,9 @@ void end_kept_run(PunctuationPass&) {
 void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot) {
   State& s = state();
   uint16_t loops = 0;
-  for (Paragraph& g : s.paragraphs) {
+  std::vector<size_t> found;  // the paragraphs with findings
+  for (size_t k = 0; k < s.paragraphs.size(); ++k) {
+    Paragraph& g = s.paragraphs[k];
     KeptFindings& f = g.found[slot];
     if (f.filled) {
       ++s.counts.replayed;
@@ -210,10 +224,13 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
       f.filled = true;
       if (!f.keep) g.keep = false;
     }
-    if (!f.items.empty()) loops = std::max(loops, uint16_t(f.items.back().loop + 1));
+    if (!f.items.empty()) {
+      loops = std::max(loops, uint16_t(f.items.back().loop + 1));
+      found.push_back(k);
+    }
   }
   // The findings loop by loop, each loop's over the paragraphs in order.
-  std::vector<size_t> next(s.paragraphs.size(), 0);
+  std::vector<size_t> next(found.size(), 0);
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
@@ -221,10 +238,10 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
     const KeptFindings::Section* counted_section = nullptr;
-    for (size_t k = 0; k < s.paragraphs.size(); ++k) {
-      const Paragraph& g = s.paragraphs[k];
+    for (size_t n = 0; n < found.size(); ++n) {
+      const Paragraph& g = s.paragraphs[found[n]];
       const KeptFindings& f = g.found[slot];
-      size_t& i = next[k];
+      size_t& i = next[n];
       for (; i < f.items.size() && f.items[i].loop == loop; ++i) {
         const KeptFindings::Item& item = f.items[i];
         switch (item.kind) {
