@@ -1,5 +1,6 @@
 #include "pipeline/pipeline_state.h"
 
+#include "pipeline/checks/punct_kept.h"
 #include "pipeline/stress/clause_stress_phase.h"
 #include "pipeline/translation/machine_translation.h"
 #include "pipeline/reports/reports_after.h"
@@ -20,6 +21,7 @@ void reset_pipeline_state() {
   reset_translation_state();
   reset_restore_text_state();
   reset_word_pass_state();
+  reset_kept_findings();
   set_word_speaker(nullptr);
   gl_translate_text_running = 0;
   gl_slow_text_answer = 0;

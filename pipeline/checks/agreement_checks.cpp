@@ -506,8 +506,9 @@ bool agreement_on(const PunctuationPass&) {
 void adjective_noun(PunctuationPass& p) {
   FindingSection section(p, std::u16string(kHeading));
   Agreement check(p);
-  const WordFacts* before = p.size() > 0 ? &check.facts(0) : nullptr;
-  for (long i = 1; i < p.size(); ++i) {
+  const long first = p.from(1);
+  const WordFacts* before = p.size() > 0 ? &check.facts(first - 1) : nullptr;
+  for (long i = first; i < p.to(); ++i) {
     const WordFacts& here = check.facts(i);
     const WordFacts& prev = *before;
     before = &here;

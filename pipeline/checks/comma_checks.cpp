@@ -374,21 +374,28 @@ class WordFacts {
   StringMap<uint8_t> words_;
 };
 
+// The facts of the checked tokens and of a few on each side.
 struct TokenFacts {
+  static constexpr long kAround = 5;
+  long first = 0;
   std::vector<uint8_t> facts;
-  explicit TokenFacts(const PunctuationPass& p) : facts(size_t(p.size())) {
+  explicit TokenFacts(const PunctuationPass& p) : first(std::max(0L, p.from() - kAround)) {
     static const WordFacts table;
     const bool any1 = b_glob[kComma1].count > 0, any2 = b_glob[kComma2].count > 0;
-    for (long i = 0; i < p.size(); ++i) {
+    const long end = std::min(p.size(), p.to() + kAround);
+    facts.assign(size_t(std::max(0L, end - first)), 0);
+    for (long i = first; i < end; ++i) {
       const char* w = p.token(i).word;
       if (!w || !*w) continue;
       uint8_t f = table.of(p.word(i));
       if (any1 && p.listed_stored(kComma1, i)) f |= kInFirst;
       if (any2 && p.listed_stored(kComma2, i)) f |= kInSecond;
-      facts[size_t(i)] = f;
+      facts[size_t(i - first)] = f;
     }
   }
-  bool has(long i, uint8_t fact) const { return i >= 0 && size_t(i) < facts.size() && (facts[size_t(i)] & fact); }
+  bool has(long i, uint8_t fact) const {
+    return i >= first && size_t(i - first) < facts.size() && (facts[size_t(i - first)] & fact);
+  }
   bool in_first(long i) const { return has(i, kInFirst); }
   bool in_second(long i) const { return has(i, kInSecond); }
 };
@@ -487,7 +494,7 @@ bool one_word_excluded(const PunctuationPass& p, const TokenFacts& facts, long i
 }
 
 void one_word_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& section) {
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (w.empty() || pw.empty() || one_word_excluded(p, facts, i)) continue;
     const long k = begins_with_break(p.separator(i)) ? long(pw.size()) - 1 : -1;
@@ -548,7 +555,7 @@ bool two_words_excluded(const PunctuationPass& p, const TokenFacts& facts, long 
 }
 
 void two_word_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& section) {
-  for (long i = 2; i < p.size(); ++i) {
+  for (long i = p.from(2); i < p.to(); ++i) {
     const std::string_view pw = p.word(i - 2), c1 = p.word(i - 1), c2 = p.word(i);
     if (pw.empty() || !cyrillic(c1) || !cyrillic(c2) || two_words_excluded(p, facts, i)) continue;
     section.line(joined(p, i - 2, i), with_comma(p, i - 2, i), break_mark(p, i - 2, i));
@@ -573,7 +580,7 @@ void compound_pass(PunctuationPass& p, const TokenFacts& facts, FindingSection& 
   const std::span<const ConjunctionRule> rules = words == 3 ? std::span<const ConjunctionRule>(kTriples)
                                                             : std::span<const ConjunctionRule>(kQuads);
   const uint8_t ends = words == 3 ? kEndsTriple : kEndsQuad;
-  for (long i = words; i < p.size(); ++i) {
+  for (long i = p.from(words); i < p.to(); ++i) {
     if (!facts.has(i, ends) || !facts.has(i - 1, kBeforeCompoundEnd)) continue;
     const long first = i - words + 1;  // the conjunction's first word
     const std::string_view pw = p.word(first - 1);
@@ -634,8 +641,11 @@ void missing_commas(PunctuationPass& p) {
   FindingSection section(p, kMissingHeading);
   const TokenFacts facts(p);
   one_word_pass(p, facts, section);
+  p.next_loop();
   if (p.size() >= 3) two_word_pass(p, facts, section);
+  p.next_loop();
   if (p.size() >= 4) compound_pass(p, facts, section, 3);
+  p.next_loop();
   if (p.size() >= 5) compound_pass(p, facts, section, 4);
 }
 
@@ -643,12 +653,13 @@ void superfluous_commas(PunctuationPass& p) {
   if (p.size() < 3) return;
   FindingSection section(p, kSuperfluousHeading);
   const std::string_view that = "че"_cp;
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (same_word(w, that) && cyrillic(pw) && comma_on_one_line(p.separator(i)) && fixed_comma_word(pw))
       superfluous_line(p, section, i - 1, i);
   }
-  for (long i = 2; i < p.size(); ++i) {
+  p.next_loop();
+  for (long i = p.from(2); i < p.to(); ++i) {
     const std::string_view w = p.word(i), c1 = p.word(i - 1), p2 = p.word(i - 2);
     if (!same_word(w, that) || !cyrillic(c1) || !comma_on_one_line(p.separator(i)) ||
         line_break(p.separator(i - 1)))
@@ -660,7 +671,8 @@ void superfluous_commas(PunctuationPass& p) {
       }
   }
   if (p.size() < 4) return;
-  for (long i = 3; i < p.size(); ++i) {
+  p.next_loop();
+  for (long i = p.from(3); i < p.to(); ++i) {
     const std::string_view w = p.word(i), c1 = p.word(i - 1);
     if (!same_word(w, that) || !cyrillic(c1) || !comma_on_one_line(p.separator(i)) ||
         line_break(p.separator(i - 1)) || line_break(p.separator(i - 2)))

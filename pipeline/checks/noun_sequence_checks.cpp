@@ -368,7 +368,9 @@ bool comma_word(std::string_view w) { return punct::in_list(kComma1, w); }
 // the token's entry is kept too, so each token is hashed once.
 class WordFacts {
  public:
-  explicit WordFacts(const PunctuationPass& p) : p_(p), by_token_(size_t(std::max(p.size(), 0L)), nullptr) {}
+  // Tokens from a few before the checked ones on have a slot.
+  explicit WordFacts(const PunctuationPass& p)
+      : p_(p), first_(std::max(0L, p.from() - 4)), by_token_(size_t(std::max(p.to() - first_, 0L)), nullptr) {}
 
   bool noun(long i) {
     Facts& f = facts(i);
@@ -399,7 +401,9 @@ class WordFacts {
     std::string lemma;
   };
   Facts& facts(long i) {
-    Facts*& slot = by_token_[size_t(i)];
+    const size_t at = size_t(i - first_);
+    Facts* none = nullptr;
+    Facts*& slot = at < by_token_.size() ? by_token_[at] : none;
     if (!slot) {
       const std::string_view w = p_.word(i);
       auto [it, fresh] = words_.try_emplace(w);
@@ -409,6 +413,7 @@ class WordFacts {
     return *slot;
   }
   const PunctuationPass& p_;
+  long first_;
   std::unordered_map<std::string_view, Facts> words_;
   std::vector<Facts*> by_token_;
 };
@@ -461,7 +466,7 @@ bool consecutive_nouns_on(const PunctuationPass&) { return gl_FIND_TWO_NOUNS && 
 void consecutive_nouns(PunctuationPass& p) {
   FindingSection section(p, kHeading);
   WordFacts facts(p);
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), prev = p.word(i - 1);
     if (w.empty() || prev.empty() || capital(w) || !punct::blank_only(p.separator(i))) continue;
     if (!facts.noun(i) || !facts.noun(i - 1)) continue;

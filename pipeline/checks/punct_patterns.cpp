@@ -232,10 +232,10 @@ bool counts(std::string_view s, size_t q, std::string_view x) {
 }
 
 // The heading with the count, then the pattern and its suggestion.
+// (Nothing when n is 0.)
 void print_pattern(PunctuationPass& pass, const SeparatorPattern& row, unsigned n) {
-  FindingSection f(pass, row.heading);
-  f.heading_with_count(n, kPatternCount);
-  f.line(row.pattern, row.suggestion.empty() ? std::string_view(" -> no suggestions") : row.suggestion);
+  pass.counted(row.heading, n, kPatternCount, row.pattern,
+               row.suggestion.empty() ? std::string_view(" -> no suggestions") : row.suggestion);
 }
 
 void mark_pattern(PunctuationPass& pass, const SeparatorPattern& row, long i, size_t q) {
@@ -276,7 +276,7 @@ void separator_patterns(PunctuationPass& pass) {
   };
   std::unordered_map<std::string_view, std::vector<Match>> found;
   std::vector<unsigned> n(kRows, 0);
-  for (long i = 0; i < pass.size(); ++i) {
+  for (long i = pass.from(); i < pass.to(); ++i) {
     const std::string_view s = pass.separator(i);
     if (s.empty()) continue;
     auto [it, fresh] = found.try_emplace(s);
@@ -297,7 +297,7 @@ void separator_patterns(PunctuationPass& pass) {
     const SeparatorPattern& row = kPatterns[r];
     if (row.printer) {
       if (row_runs(pass, row.when)) row.printer(pass, row.heading, row.pattern.empty() ? '\0' : row.pattern[0]);
-    } else if (runs[r] && n[r] > 0) {
+    } else if (runs[r]) {
       print_pattern(pass, row, n[r]);
     }
   }

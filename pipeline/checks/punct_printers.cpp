@@ -83,7 +83,7 @@ void small_letter_line(PunctuationPass& p, FindingSection& f, long k) {
 
 void print_slepen_before(PunctuationPass& p, std::u16string_view heading, char ch) {
   FindingSection f(p, std::u16string(heading));
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     if (sep.size() < 2 || sep[0] != ch || !blank_or_tab(sep[1])) continue;
     const std::string prev = s(p.word(i - 1));
@@ -95,7 +95,7 @@ void print_slepen_before(PunctuationPass& p, std::u16string_view heading, char c
 
 void print_slepen_before2(PunctuationPass& p, std::u16string_view heading, char ch) {
   FindingSection f(p, std::u16string(heading));
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     if (sep.size() < 3 || sep[1] != ch || !blank_or_tab(sep[2])) continue;
     const std::string prev = s(p.word(i - 1));
@@ -112,7 +112,7 @@ void print_slepen_before2(PunctuationPass& p, std::u16string_view heading, char 
 
 void print_slepen_next(PunctuationPass& p, std::u16string_view heading, char ch) {
   FindingSection f(p, std::u16string(heading));
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     const size_t n = sep.size();
     if (!whole(p, i) || n < 2 || sep[n - 1] != ch || !blank_or_tab(sep[n - 2])) continue;
@@ -128,7 +128,7 @@ void print_slepen_next(PunctuationPass& p, std::u16string_view heading, char ch)
 
 void print_slepen_next2(PunctuationPass& p, std::u16string_view heading, char ch) {
   FindingSection f(p, std::u16string(heading));
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     const size_t n = sep.size();
     if (!whole(p, i) || n < 3 || sep[n - 2] != ch || !blank_or_tab(sep[n - 3]) ||
@@ -149,7 +149,7 @@ void print_slepen_next2(PunctuationPass& p, std::u16string_view heading, char ch
 
 void print_punct_space_small_letter(PunctuationPass& p, std::u16string_view heading, char ch) {
   FindingSection f(p, std::u16string(heading));
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i);
     const size_t n = sep.size();
     if (!whole(p, i) || n < 2 || sep[n - 2] != ch || sep[n - 1] != ' ') continue;
@@ -179,7 +179,7 @@ void print_punct_space_small_letter(PunctuationPass& p, std::u16string_view head
 
 void print_punct_nl_small_letter(PunctuationPass& p) {
   FindingSection f(p, u"<край на изречение><нов ред><малка буква>");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (!whole(p, i) || !IsEndOfSentenceNewLine(p.token(i).separator) || after_capital(p, i)) continue;
     if (w.empty() || !ascii_lower.has(w[0])) continue;
@@ -191,7 +191,7 @@ void print_punct_nl_small_letter(PunctuationPass& p) {
 void print_subt_punct_space_small_letter(PunctuationPass& p, std::u16string_view heading, char ch) {
   if (!gl_fg_subtitle) return;
   FindingSection f(p, std::u16string(heading));
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     const size_t n = sep.size();
     if (n < 2 || sep[0] != ch) continue;

@@ -106,7 +106,7 @@ bool small_then_capital(std::string_view w, size_t i) {
 
 void repeated_word(PunctuationPass& p) {
   FindingSection f(p, u"повторение на дума");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), prev = p.word(i - 1), sep = p.separator(i);
     if (w.empty() || !same_word(w, prev) || !blank_only(sep)) continue;
     if (exactly_one_of(w, kDoubled) || same_word(w, "клин"_cp)) continue;
@@ -126,7 +126,7 @@ void repeated_word(PunctuationPass& p) {
 
 void v_to_vav(PunctuationPass& p) {
   FindingSection f(p, u"в -> във");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.empty() || !same_word(p.word(i - 1), "в"_cp)) continue;
     if (ascii_digit.has(w[0])) {
@@ -140,7 +140,7 @@ void v_to_vav(PunctuationPass& p) {
 
 void vav_to_v(PunctuationPass& p) {
   FindingSection f(p, u"във -> в");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), sep = p.separator(i);
     if (w.empty() || !same_word(p.word(i - 1), "във"_cp)) continue;
     if (ascii_digit.has(w[0]) && (spoken_with_v(w) || two_crs(sep))) continue;
@@ -151,7 +151,7 @@ void vav_to_v(PunctuationPass& p) {
 
 void s_to_sas(PunctuationPass& p) {
   FindingSection f(p, u"с -> със");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), sep = p.separator(i);
     if (w.empty() || !same_word(p.word(i - 1), "с"_cp)) continue;
     if (ascii_digit.has(w[0])) {
@@ -165,7 +165,7 @@ void s_to_sas(PunctuationPass& p) {
 
 void sas_to_s(PunctuationPass& p) {
   FindingSection f(p, u"със -> с");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), sep = p.separator(i);
     if (w.empty() || !same_word(p.word(i - 1), "със"_cp)) continue;
     if (ascii_digit.has(w[0]) && (spoken_with_s(w) || two_crs(sep))) continue;
@@ -176,7 +176,7 @@ void sas_to_s(PunctuationPass& p) {
 
 void blank_full_stop(PunctuationPass& p) {
   FindingSection f(p, u"<интервал><точка>");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     if (sep.size() < 2 || sep[0] != ' ' || sep[1] != '.' || (sep.size() > 2 && sep[2] == '.')) continue;
     const std::string prev = i > 0 ? s(p.word(i - 1)) : std::string();
@@ -210,7 +210,7 @@ void two_full_stops(PunctuationPass& p) {
 
 void small_before_capital(PunctuationPass& p) {
   FindingSection f(p, u"<малка буква><главна буква>");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() < 2 || w.size() > 63) continue;
     for (size_t k = 0; k + 1 < w.size(); ++k) {
@@ -227,7 +227,7 @@ void small_before_capital(PunctuationPass& p) {
 
 void capitals_before_small(PunctuationPass& p) {
   FindingSection f(p, u"<главни букви><малка буква>");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() < 2 || w.size() > 63) continue;
     bool mixed = false;
@@ -281,7 +281,7 @@ void latin_lookalike(PunctuationPass& p) {
 void proper_name_small(PunctuationPass& p) {
   FindingSection f(p, u"собствено име с малка буква");
   std::unordered_map<std::string_view, bool> proper;  // each distinct word asked once
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() < 2 || w.size() > 63 || !ascii_cyrillic_lower.has(w[0])) continue;
     if (w.substr(0, 2) == "д'"_cp || same_word(w, "паспал"_cp)) continue;

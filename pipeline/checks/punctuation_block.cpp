@@ -18,6 +18,7 @@
 #include "pipeline/checks/comma_checks.h"
 #include "pipeline/checks/lexical_checks.h"
 #include "pipeline/checks/noun_sequence_checks.h"
+#include "pipeline/checks/punct_kept.h"
 #include "pipeline/run/report_list.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/checks/verb_form_checks.h"
@@ -40,6 +41,9 @@ bool book_pane(const PunctuationPass& p) {
 }
 bool paragraph_end_on(const PunctuationPass& p) { return book_pane(p) || gl_fg_subtitle == 1; }
 bool bg_loaded(const PunctuationPass&) { return punct::load_bg(); }
+bool kept(const PunctuationPass&) { return true; }
+// A subtitle's checks skip tokens across the lines of a frame.
+bool kept_unless_subtitle(const PunctuationPass&) { return gl_fg_subtitle == 0; }
 
 // Order of the checks. A check that comes later is one row here.
 constexpr PunctuationCheck kChecks[] = {
@@ -58,16 +62,16 @@ constexpr PunctuationCheck kChecks[] = {
     {"glued closing marks", nullptr, punct_checks::glued_closing_marks},
     {"dash after a line break", nullptr, punct_checks::dash_after_break},
     {"dash and blank after a line break", nullptr, punct_checks::dash_blank_after_break},
-    {"separator patterns", nullptr, punct_checks::separator_patterns},
-    {"repeated word", nullptr, punct_checks::repeated_word},
-    {"в -> във", nullptr, punct_checks::v_to_vav},
-    {"във -> в", nullptr, punct_checks::vav_to_v},
-    {"с -> със", nullptr, punct_checks::s_to_sas},
-    {"със -> с", nullptr, punct_checks::sas_to_s},
-    {"blank before a full stop", nullptr, punct_checks::blank_full_stop},
+    {"separator patterns", nullptr, punct_checks::separator_patterns, kept_unless_subtitle},
+    {"repeated word", nullptr, punct_checks::repeated_word, kept},
+    {"в -> във", nullptr, punct_checks::v_to_vav, kept},
+    {"във -> в", nullptr, punct_checks::vav_to_v, kept},
+    {"с -> със", nullptr, punct_checks::s_to_sas, kept},
+    {"със -> с", nullptr, punct_checks::sas_to_s, kept},
+    {"blank before a full stop", nullptr, punct_checks::blank_full_stop, kept},
     {"two full stops", nullptr, punct_checks::two_full_stops},
-    {"small letter before a capital", nullptr, punct_checks::small_before_capital},
-    {"capitals before a small letter", nullptr, punct_checks::capitals_before_small},
+    {"small letter before a capital", nullptr, punct_checks::small_before_capital, kept},
+    {"capitals before a small letter", nullptr, punct_checks::capitals_before_small, kept},
     {"Bulgarian word in Latin letters", nullptr, punct_checks::latin_lookalike},
     {"paragraph end", paragraph_end_on, punct_checks::paragraph_end},
     {"paragraph without a tab", book_pane, punct_checks::paragraph_without_tab},
@@ -75,7 +79,7 @@ constexpr PunctuationCheck kChecks[] = {
     {"glued trailing hyphen", nullptr, punct_checks::glued_trailing_hyphen},
     {"wrong dash", nullptr, punct_checks::wrong_dash},
     {"leading blank", nullptr, punct_checks::leading_blank},
-    {"proper name in small letters", bg_loaded, punct_checks::proper_name_small},
+    {"proper name in small letters", bg_loaded, punct_checks::proper_name_small, kept},
     // Lexical checks (lexical_checks.cpp).
     {"comparatives without a hyphen", nullptr, lexical::comparatives},
     {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh},
@@ -83,27 +87,27 @@ constexpr PunctuationCheck kChecks[] = {
     {"split words and risky pairs", lexical::words_loaded, lexical::split_words},
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     // Comma checks (comma_checks.cpp).
-    {"missing commas", commas::comma_on, commas::missing_commas},
-    {"superfluous commas", commas::comma_on, commas::superfluous_commas},
+    {"missing commas", commas::comma_on, commas::missing_commas, kept},
+    {"superfluous commas", commas::comma_on, commas::superfluous_commas, kept},
     {"capitals inside a sentence", lexical::capitals_on, lexical::capitals_inside_sentence},
     {"OCR letter pairs", lexical::two_letters_on, lexical::ocr_letter_pairs},
     // Consecutive nouns (noun_sequence_checks.cpp).
-    {"consecutive nouns", nouns::consecutive_nouns_on, nouns::consecutive_nouns},
+    {"consecutive nouns", nouns::consecutive_nouns_on, nouns::consecutive_nouns, kept},
     // Verb forms (verb_form_checks.cpp).
-    {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb},
-    {"са before a verb form", nullptr, PUNC_sa},
-    {"verb form before са", nullptr, PUNC_sa2},
+    {"съм before a noun and a verb", nullptr, PUNC_sum_plus_noun_verb, kept},
+    {"са before a verb form", nullptr, PUNC_sa, kept},
+    {"verb form before са", nullptr, PUNC_sa2, kept},
     {"risky participles in -лия", nullptr, PUNC_suffix21},
     {"wrong imperative", nullptr, PUNC_wrong_imperative},
     {"X Y X", nullptr, lexical::repeated_around_word},
     // Adjective and noun agreement (agreement_checks.cpp).
-    {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun},
+    {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun, kept},
     // Word order (word_order_checks.cpp), after the agreement checks.
-    {"preposition before a verb", lexical::words_loaded, word_order::preposition_before_verb},
-    {"да before a word that is no verb", lexical::words_loaded, word_order::da_before_non_verb},
-    {"verb before е", lexical::words_loaded, word_order::verb_before_e},
-    {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions},
-    {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions},
+    {"preposition before a verb", lexical::words_loaded, word_order::preposition_before_verb, kept},
+    {"да before a word that is no verb", lexical::words_loaded, word_order::da_before_non_verb, kept},
+    {"verb before е", lexical::words_loaded, word_order::verb_before_e, kept},
+    {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions, kept},
+    {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions, kept},
     {"не before a definite noun", lexical::words_loaded, word_order::ne_before_definite_noun},
 };
 
@@ -164,6 +168,7 @@ uint16_t length(const char* s) { return s ? uint16_t(std::strlen(s)) : 0; }
 
 PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
+  to_ = size_;
   words_.resize(size_t(size_));
   separators_.resize(size_t(size_));
   pronoun_.resize(size_t(size_));
@@ -236,8 +241,23 @@ bool PunctuationPass::colouring() const {
   return gl_TEXT_COLORING && run.src != nullptr && run.src != hAddReShortCopy;
 }
 
+void PunctuationPass::next_loop() {
+  if (capture_) ++loop_;
+}
+
 void PunctuationPass::mark(long first, long length, bool underline, c::Colour col) {
   if (!colouring() || length <= 0) return;
+  if (capture_) {
+    KeptFindings::Item item;
+    item.kind = KeptFindings::Kind::mark;
+    item.loop = loop_;
+    item.at = first - base_;
+    item.length = length;
+    item.underline = underline;
+    item.first_colour = col;
+    capture_->items.push_back(std::move(item));
+    return;
+  }
   if (underline)
     ColorRangeOn(run.src, first, first + length, p::CFM_COLOR | p::CFM_UNDERLINE, col, p::CFE_UNDERLINE);
   else
@@ -256,6 +276,15 @@ bool PunctuationPass::mark_in_separator(long i, long at, long length, bool under
 }
 
 void PunctuationPass::note_cut(long i) {
+  if (capture_) {
+    KeptFindings::Item item;
+    item.kind = KeptFindings::Kind::cut;
+    item.loop = loop_;
+    item.at = i;
+    capture_->items.push_back(std::move(item));
+    capture_->keep = false;
+    return;
+  }
   if (std::find(cut_.begin(), cut_.end(), i) == cut_.end()) cut_.push_back(i);
 }
 
@@ -272,6 +301,29 @@ void PunctuationPass::write_cut_note() {
 
 long PunctuationPass::report_end() const { return GetReEndOffset(run.report); }
 
+void PunctuationPass::counted(std::u16string_view heading, unsigned n, c::Colour count_colour,
+                              std::string_view context, std::string_view suggestion) {
+  if (capture_) {
+    if (!capture_->sections.empty()) ++loop_;
+    capture_->sections.push_back({std::u16string(heading), 1, 1});
+    if (n == 0) return;
+    KeptFindings::Item item;
+    item.kind = KeptFindings::Kind::count;
+    item.loop = loop_;
+    item.section = uint16_t(capture_->sections.size() - 1);
+    item.at = long(n);
+    item.first_colour = count_colour;
+    item.context = context;
+    item.suggestion = suggestion;
+    capture_->items.push_back(std::move(item));
+    return;
+  }
+  if (n == 0) return;
+  FindingSection f(*this, std::u16string(heading));
+  f.heading_with_count(n, count_colour);
+  f.line(context, suggestion);
+}
+
 // ------------------------------------------------------------ finding form
 
 FindingSection::FindingSection(PunctuationPass& pass, std::u16string heading, uint8_t heading_breaks,
@@ -279,10 +331,15 @@ FindingSection::FindingSection(PunctuationPass& pass, std::u16string heading, ui
     : pass_(pass),
       heading_(std::move(heading)),
       heading_breaks_(heading_breaks),
-      closing_breaks_(closing_breaks) {}
+      closing_breaks_(closing_breaks) {
+  if (KeptFindings* k = pass_.capture_) {
+    if (!k->sections.empty()) ++pass_.loop_;
+    k->sections.push_back({heading_, heading_breaks_, closing_breaks_});
+  }
+}
 
 FindingSection::~FindingSection() {
-  if (found_ > 0) WordbenchShowMessage(pass_.run.report, "", closing_breaks_);
+  if (found_ > 0 && !pass_.capture_) WordbenchShowMessage(pass_.run.report, "", closing_breaks_);
 }
 
 void FindingSection::write_heading() {
@@ -294,6 +351,18 @@ void FindingSection::write_heading() {
 long FindingSection::line(std::string_view context, std::string_view suggestion, long break_mark,
                           c::Colour context_colour, c::Colour suggestion_colour) {
   ++found_;
+  if (KeptFindings* k = pass_.capture_) {
+    KeptFindings::Item item;
+    item.loop = pass_.loop_;
+    item.section = uint16_t(k->sections.size() - 1);
+    item.at = break_mark;
+    item.first_colour = context_colour;
+    item.second_colour = suggestion_colour;
+    item.context = context;
+    item.suggestion = suggestion;
+    k->items.push_back(std::move(item));
+    return -1;
+  }
   write_heading();
   Pane r = pass_.run.report;
   CHARRANGE end{};
@@ -396,8 +465,16 @@ void punctuation_block(TextRun& run) {
   if (run.tokens_seen < 2) return;
   WordbenchShowMessage(run.report, "", 1);
   run.punctuation_at = pass.report_end();
-  for (const PunctuationCheck& check : kChecks)
-    if (!check.enabled || check.enabled(pass)) check.run(pass);
+  begin_kept_run(pass);
+  for (size_t slot = 0; slot < std::size(kChecks); ++slot) {
+    const PunctuationCheck& check = kChecks[slot];
+    if (check.enabled && !check.enabled(pass)) continue;
+    if (check.by_paragraph && check.by_paragraph(pass))
+      run_by_paragraph(pass, check, slot);
+    else
+      check.run(pass);
+  }
+  end_kept_run(pass);
   pass.write_cut_note();
   run.punctuation_end = pass.report_end();
 }

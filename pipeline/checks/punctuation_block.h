@@ -41,6 +41,8 @@
 namespace wb {
 
 // Where a separator stands in the source pane.
+struct KeptFindings;
+
 struct SeparatorPlace {
   std::string_view text;  // the stored separator
   long start = 0;         // pane position of its first byte (when known)
@@ -49,6 +51,7 @@ struct SeparatorPlace {
 };
 
 class PunctuationPass;
+struct PunctuationCheck;
 
 // One heading and its lines (the finding form).
 class FindingSection {
@@ -100,6 +103,15 @@ class PunctuationPass {
   int32_t offset(long i) const { return token(i).offset; }
   // The last stored token (the one before the end token), or -1.
   long last() const { return size_ - 1; }
+  // The tokens a check looks for findings at: [from(), to()), all of them
+  // unless the check runs paragraph by paragraph (punct_kept.h); from(k)
+  // is at least k.
+  long from(long at_least = 0) const { return from_ > at_least ? from_ : at_least; }
+  long to() const { return to_; }
+  // A check's further loop over the tokens for findings of the same
+  // section: the findings of each loop are written after those of the one
+  // before, for the whole text.
+  void next_loop();
 
   // Where separator i stands in the source pane.
   SeparatorPlace place(long i) const;
@@ -128,7 +140,14 @@ class PunctuationPass {
   // The report pane's end position.
   long report_end() const;
 
+  // A section of one counted line: the heading with the count n (in
+  // count_colour), then the line; nothing when n is 0.
+  void counted(std::u16string_view heading, unsigned n, colour::Colour count_colour, std::string_view context,
+               std::string_view suggestion);
+
  private:
+  friend class FindingSection;
+  friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
   std::string_view guard_word(long i) const;
   std::string_view guard_separator(long i) const;
   static constexpr std::string_view kPronoun = "\xE9", kPronounCapital = "\xC9";  // й, Й
@@ -139,6 +158,10 @@ class PunctuationPass {
   // The answers of listed_stored per list row (sized on the row's first
   // question; kNotAsked until asked).
   mutable std::vector<std::vector<const WordPair*>> listed_;
+  long from_ = 0, to_ = 0;                 // the tokens a check looks at
+  KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go
+  long base_ = 0;                          // the paragraph's first word
+  uint16_t loop_ = 0;
 };
 
 // The tail of one printed row of a counted list and its colours.
@@ -179,6 +202,9 @@ struct PunctuationCheck {
   const char* name;
   bool (*enabled)(const PunctuationPass&);  // null: always
   void (*run)(PunctuationPass&);
+  // When it runs paragraph by paragraph with kept findings (punct_kept.h);
+  // null: never.
+  bool (*by_paragraph)(const PunctuationPass&) = nullptr;
 };
 std::span<const PunctuationCheck> punctuation_checks();
 

@@ -162,7 +162,7 @@ void PUNC_sum_plus_noun_verb(PunctuationPass& p) {
     }
     return (k.is & fact) != 0;
   };
-  for (long i = 0; i + 2 < p.size(); ++i) {
+  for (long i = p.from(); i < p.to() && i + 2 < p.size(); ++i) {
     const std::string_view pw = p.word(i), q = p.word(i + 1), r = p.word(i + 2);
     if (q.empty() || !blank_only(p.separator(i + 1)) || !blank_only(p.separator(i + 2))) continue;
     if (capital(q) || capital(r) || same_word(q, "нещо"_cp) || pw == "Били"_cp) continue;
@@ -185,7 +185,7 @@ void PUNC_sum_plus_noun_verb(PunctuationPass& p) {
 void PUNC_sa(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, kSaHeading);
-  for (long i = 0; i + 1 < p.size(); ++i) {
+  for (long i = p.from(); i < p.to() && i + 1 < p.size(); ++i) {
     const std::string_view pw = p.word(i), q = p.word(i + 1);
     if (q.empty() || !(one_of(pw, kSaForms) || pw == "били"_cp)) continue;
     if (!blank_only(p.separator(i + 1)) || capital(q)) continue;
@@ -205,7 +205,7 @@ void PUNC_sa(PunctuationPass& p) {
 void PUNC_sa2(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, kSa2Heading);
-  for (long i = 0; i + 1 < p.size(); ++i) {
+  for (long i = p.from(); i < p.to() && i + 1 < p.size(); ++i) {
     const std::string_view pw = p.word(i), q = p.word(i + 1);
     if (q.empty() || !(one_of(q, kSaFormsAfterVerb) || q == "били"_cp)) continue;
     if (!blank_only(p.separator(i + 1)) || capital(pw) || one_of(pw, kVerbsBeforeSa)) continue;

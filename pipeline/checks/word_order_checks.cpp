@@ -177,7 +177,7 @@ bool good_preposition_pair(std::string_view first, std::string_view second) {
 void preposition_before_verb(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"предлог пред глагол (обикновено е грешка)");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (w.empty() || !blank_only(p.separator(i)) || capital(w) || !in_list(kPrepositions, p, i - 1)) continue;
     if (in_alternatives(pw, kPrepositionsBeforeVerb) || !IsTypeVerbNotAdjOnly(cword(p, i))) continue;
@@ -201,7 +201,7 @@ void preposition_before_verb(PunctuationPass& p) {
 void da_before_non_verb(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"да пред неглагол (обикновено е грешка)");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (w.empty() || !blank_only(p.separator(i)) || capital(w)) continue;
     const bool negated =
@@ -227,7 +227,7 @@ void da_before_non_verb(PunctuationPass& p) {
 void verb_before_e(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"глагол пред е (възможна грешка е -> c или пропусната затваряща запетая пред е)");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (!same_word(w, "е"_cp) || !blank_only(p.separator(i))) continue;
     // A capital verb counts only after a sentence end.
@@ -257,16 +257,18 @@ void suspicious_expressions(PunctuationPass& p) {
   // Conjunctions of the clitic patterns, found once for both passes.
   const std::string_view conjunctions = first_position(kConjunctionClitic);
   std::vector<long> starts;
-  for (long i = 0; i + 2 < p.size(); ++i)
+  for (long i = p.from(); i < p.to() && i + 2 < p.size(); ++i)
     if (in_alternatives(p.word(i), conjunctions)) starts.push_back(i);
   for (long q : starts)
     if (common(q + 2) && matches(p, q, kConjunctionClitic, true) && known_non_verb(p, q + 2)) report(q, q + 2);
+  p.next_loop();
   for (long r : starts)
     if (r + 3 < p.size() && common(r + 3) && matches(p, r, kConjunctionCliticParticle, true) &&
         known_non_verb(p, r + 3))
       report(r, r + 3);
+  p.next_loop();
   std::unordered_map<std::string_view, bool> imperative;  // each distinct word looked up once
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     if (!common(i)) continue;
     auto [known, fresh] = imperative.try_emplace(p.word(i), false);
     if (fresh) known->second = in_list(kImperativeOnly, p, i);
@@ -281,7 +283,7 @@ void suspicious_expressions(PunctuationPass& p) {
 void adjacent_prepositions(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"съседни предлози (обикновено е грешка)");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     // Not empty and in one run of words with the word before (a chain of
     // at least one).

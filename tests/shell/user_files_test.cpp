@@ -20,6 +20,7 @@
 #include "platform/file_chooser.h"
 #include "platform/rich_pane.h"
 #include "platform/status_label.h"
+#include "shell/files/opened_files.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/windows/bgtext/bgtext_window.h"

@@ -1,0 +1,296 @@
+#include "pipeline/checks/punct_kept.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "foundation/list_store_load.h"
+#include "foundation/list_store_types.h"
+#include "foundation/list_tables.h"
+#include "foundation/settings.h"
+#include "foundation/token_bounds.h"
+#include "morphology/word_forms.h"
+#include "pipeline/checks/check_words.h"
+#include "pipeline/reports/reports_after.h"
+#include "spelling/suggestion_results.h"
+
+namespace wb {
+
+namespace {
+
+// Every row of b_glob, by its place.
+struct AllRows {
+  int rows[list_tables::kBCount];
+};
+constexpr AllRows kAllRows = [] {
+  AllRows r{};
+  for (int i = 0; i < list_tables::kBCount; ++i) r.rows[i] = i;
+  return r;
+}();
+
+template <class T>
+void add(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What the checks read besides the tokens, the fixed tables and the word
+// forms: every setting, the block's own switches and whether it marks the
+// source pane (the pane itself may be another copy at every run).
+std::string inputs_now(const PunctuationPass& p) {
+  std::string s;
+  s.reserve(256);
+#define WB_KEPT_SETTING(KEY) add(s, gl_##KEY);
+  WB_LIVE_SETTINGS(WB_KEPT_SETTING, WB_KEPT_SETTING)
+#undef WB_KEPT_SETTING
+  add(s, gl_fg_subtitle);
+  add(s, gl_fg_sfb);
+  add(s, gl_fg_bulg_cut);
+  add(s, bgmul_ct);
+  add(s, OP ? OP[opt_row::LOAD_BG].int_value : -1);
+  add(s, p.colouring());
+  add(s, owning_token_table(p.run.first_token).kind);
+  // How the separator patterns see the text's start: frame numbers, a
+  // time line.
+  add(s, p.size() >= 2 && p.separator(0) == "{" && p.separator(1) == "}{");
+  add(s, p.size() >= 3 && punct::has(p.separator(2), "-->"));
+  return s;
+}
+
+using Found = std::vector<KeptFindings>;  // by the check's place in the block
+
+struct Store {
+  uint64_t era = 0;
+  uint64_t used = 0;
+  std::string inputs;
+  RowsSeen<size_t(list_tables::kBCount)> rows;
+  std::unordered_map<std::string, Found> by_key;
+};
+
+struct Paragraph {
+  long first = 0, end = 0;  // tokens [first, end)
+  long base = 0;            // offset of the first word
+  bool keep = false;
+  std::string key;
+  Found found;
+  std::unordered_map<std::string, Found>::node_type node;  // the store's entry, when found
+};
+
+// Past these, a text's paragraphs are not kept.
+constexpr size_t kKeptParagraphsMax = size_t(1) << 16;
+constexpr size_t kKeptBytesMax = size_t(1) << 26;
+
+struct State {
+  // Two eras' stores: a run from scratch beside the runs that share a memo
+  // (SuggestionMemoAside) has an era of its own, and leaves theirs alone.
+  std::array<Store, 2> eras;
+  uint64_t clock = 0;
+  KeptCounts counts;
+  // The block run now.
+  Store* store = nullptr;
+  std::vector<Paragraph> paragraphs;
+};
+
+State& state() {
+  static State* const s = new State;  // outlives every static memo scope
+  return *s;
+}
+
+Store* store_now(const PunctuationPass& p) {
+  const uint64_t era = suggestion_memo_era();
+  if (era == 0) return nullptr;
+  State& s = state();
+  Store* k = &s.eras[0];
+  for (Store& e : s.eras)
+    if (e.era == era || (k->era != era && e.used < k->used)) k = &e;
+  std::string inputs = inputs_now(p);
+  const int(&rows)[list_tables::kBCount] = kAllRows.rows;
+  if (k->era != era || k->inputs != inputs || !k->rows.same(rows)) {
+    k->by_key = {};
+    k->era = era;
+    k->inputs = std::move(inputs);
+    k->rows.take(rows);
+  }
+  k->used = ++s.clock;
+  return k;
+}
+
+// The paragraph's bytes and those of the window around it, the offsets
+// from its first word, and how far the table reaches on each side.
+void make_key(const PunctuationPass& p, Paragraph& g) {
+  const long from = std::max(0L, g.first - kKeptWindow), to = std::min(p.size(), g.end + kKeptWindow);
+  size_t bytes = 2 * sizeof(long);
+  for (long i = from; i < to; ++i) bytes += p.word(i).size() + p.separator(i).size() + 3 + sizeof(int32_t);
+  std::string& key = g.key;
+  key.reserve(bytes);
+  add(key, g.first - from);
+  add(key, to - g.end);
+  g.keep = true;
+  for (long i = from; i < to; ++i) {
+    const TextToken& t = p.token(i);
+    const std::string_view word = p.word(i), separator = p.separator(i);
+    // A cut word or separator: its marks depend on the whole table.
+    if (long(word.size()) >= kTokenTextMax - 1 || long(separator.size()) >= kTokenTextMax - 1) g.keep = false;
+    key.append(t.word ? t.word : "", word.size()).push_back('\0');  // the stored bytes (the pronoun ѝ as и)
+    key.append(separator).push_back('\0');
+    key.push_back(word.data() == t.word ? '\1' : '\2');
+    add(key, int32_t(t.offset - g.base));
+  }
+}
+
+}  // namespace
+
+void begin_kept_run(PunctuationPass& pass) {
+  State& s = state();
+  s.paragraphs.clear();
+  s.store = store_now(pass);
+  const long n = pass.size();
+  for (long i = 0; i < n; ++i) {
+    if (i > 0 && !punct::line_break(pass.separator(i))) {
+      s.paragraphs.back().end = i + 1;
+      continue;
+    }
+    Paragraph g;
+    g.first = i;
+    g.end = i + 1;
+    g.base = pass.offset(i);
+    s.paragraphs.push_back(std::move(g));
+  }
+  size_t bytes = 0;
+  for (Paragraph& g : s.paragraphs) {
+    if (s.store) {
+      make_key(pass, g);
+      bytes += g.key.size();
+      if (g.keep) {
+        const auto at = s.store->by_key.find(g.key);
+        if (at != s.store->by_key.end()) {
+          g.node = s.store->by_key.extract(at);
+          g.found = std::move(g.node.mapped());
+          continue;
+        }
+      }
+    }
+    g.found.resize(punctuation_checks().size());
+  }
+  if (s.paragraphs.size() > kKeptParagraphsMax || bytes > kKeptBytesMax)
+    for (Paragraph& g : s.paragraphs) g.keep = false;
+}
+
+void end_kept_run(PunctuationPass&) {
+  State& s = state();
+  if (s.store) {
+    // This text's paragraphs alone; the entries found go back as they are.
+    std::unordered_map<std::string, Found>& kept = s.store->by_key;
+    kept.clear();
+    for (Paragraph& g : s.paragraphs) {
+      if (!g.keep) continue;
+      if (g.node) {
+        g.node.mapped() = std::move(g.found);
+        kept.insert(std::move(g.node));
+      } else {
+        kept.insert_or_assign(std::move(g.key), std::move(g.found));
+      }
+    }
+  }
+  s.paragraphs.clear();
+  s.store = nullptr;
+}
+
+void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot) {
+  State& s = state();
+  uint16_t loops = 0;
+  std::vector<size_t> found;  // the paragraphs with findings
+  for (size_t k = 0; k < s.paragraphs.size(); ++k) {
+    Paragraph& g = s.paragraphs[k];
+    KeptFindings& f = g.found[slot];
+    if (f.filled) {
+      ++s.counts.replayed;
+    } else {
+      ++s.counts.fresh;
+      f = KeptFindings{};
+      pass.from_ = g.first;
+      pass.to_ = g.end;
+      pass.base_ = g.base;
+      pass.loop_ = 0;
+      pass.capture_ = &f;
+      check.run(pass);
+      pass.capture_ = nullptr;
+      pass.from_ = 0;
+      pass.to_ = pass.size();
+      f.filled = true;
+      if (!f.keep) g.keep = false;
+    }
+    if (!f.items.empty()) {
+      loops = std::max(loops, uint16_t(f.items.back().loop + 1));
+      found.push_back(k);
+    }
+  }
+  // The findings loop by loop, each loop's over the paragraphs in order.
+  std::vector<size_t> next(found.size(), 0);
+  std::optional<FindingSection> open;
+  const KeptFindings::Section* open_section = nullptr;
+  uint16_t open_index = 0;
+  for (uint16_t loop = 0; loop < loops; ++loop) {
+    unsigned count = 0;  // a counted section's count over the paragraphs
+    const KeptFindings::Item* counted = nullptr;
+    const KeptFindings::Section* counted_section = nullptr;
+    for (size_t n = 0; n < found.size(); ++n) {
+      const Paragraph& g = s.paragraphs[found[n]];
+      const KeptFindings& f = g.found[slot];
+      size_t& i = next[n];
+      for (; i < f.items.size() && f.items[i].loop == loop; ++i) {
+        const KeptFindings::Item& item = f.items[i];
+        switch (item.kind) {
+          case KeptFindings::Kind::line: {
+            const KeptFindings::Section& sec = f.sections[item.section];
+            if (!open_section || open_index != item.section || open_section->heading != sec.heading) {
+              open.reset();
+              open.emplace(pass, sec.heading, sec.heading_breaks, sec.closing_breaks);
+            }
+            open_section = &sec;
+            open_index = item.section;
+            open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
+            break;
+          }
+          case KeptFindings::Kind::mark:
+            pass.mark(g.base + item.at, item.length, item.underline, item.first_colour);
+            break;
+          case KeptFindings::Kind::cut:
+            pass.note_cut(item.at);
+            break;
+          case KeptFindings::Kind::count:
+            count += unsigned(item.at);
+            counted = &item;
+            counted_section = &f.sections[item.section];
+            break;
+        }
+      }
+    }
+    if (counted) {
+      open.reset();
+      open_section = nullptr;
+      pass.counted(counted_section->heading, count, counted->first_colour, counted->context, counted->suggestion);
+    }
+  }
+}
+
+KeptCounts kept_counts() {
+  KeptCounts c = state().counts;
+  for (const Store& e : state().eras) c.held += e.by_key.size();
+  return c;
+}
+
+void reset_kept_findings() {
+  State& s = state();
+  for (Store& e : s.eras) e = Store{};
+  s.clock = 0;
+  s.counts = {};
+  s.paragraphs.clear();
+  s.store = nullptr;
+}
+
+}  // namespace wb

@@ -1,0 +1,172 @@
+// The punctuation block's findings kept per paragraph: runs that share a
+// suggestion memo (the runs while the user types) must show exactly what a
+// run from scratch shows, whatever the edit did to the paragraphs, and a
+// changed list or setting must not give back what an earlier run found.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/live_settings.h"
+#include "foundation/list_tables.h"
+#include "pipeline/checks/punct_kept.h"
+#include "platform/rich_pane.h"
+#include "spelling/suggestion_results.h"
+#include "tests/pipeline/check_fixture.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+using list_tables::b_list_row;
+
+constexpr char kMissing[] = "потенциално пропуснати запетаи (невинаги е вярно!)";
+
+struct View {
+  std::u16string report;
+  std::vector<platform::FormatRun> report_colours, text_colours;
+  bool operator==(const View&) const = default;
+};
+
+class PunctKeptTest : public testkit::CheckWorld {
+ protected:
+  void SetUp() override {
+    CheckWorld::SetUp();
+    gl_FIND_COMMA = 1;
+    gl_TEXT_COLORING = 1;
+    set_pairs(b_list_row("b_bulgarian_comma1"),
+              {{"в", std::nullopt}, {"на", std::nullopt}, {"от", std::nullopt}, {"с", std::nullopt}});
+    comma_words({"че", "който", "която", "което", "които", "когато"});
+    bulgarian_keys({"къщата", "мисля", "че"});
+  }
+  void TearDown() override {
+    for (int row : {b_list_row("b_bulgarian_comma1"), b_list_row("b_bulgarian_comma2")}) set_pairs(row, {});
+    CheckWorld::TearDown();
+  }
+  void comma_words(std::initializer_list<const char*> words) {
+    std::vector<std::pair<const char*, std::optional<const char*>>> rows;
+    for (const char* w : words) rows.push_back({w, std::nullopt});
+    set_pairs(b_list_row("b_bulgarian_comma2"), rows);
+  }
+
+  View view(const std::string& utf8) {
+    run(utf8);
+    return {left_.get_text(), left_.format_runs(0, -1), right_.format_runs(0, -1)};
+  }
+  // A run that no memo serves: every check over the whole text.
+  View whole(const std::string& utf8) {
+    const SuggestionMemoAside aside;
+    return view(utf8);
+  }
+  // The run under the memo now agrees with a run from scratch.
+  void expect_agrees(const std::string& utf8) {
+    SCOPED_TRACE(utf8);
+    const View kept = view(utf8);
+    const View scratch = whole(utf8);
+    EXPECT_EQ(cp1251::utf16_to_utf8(kept.report), cp1251::utf16_to_utf8(scratch.report));
+    EXPECT_TRUE(kept == scratch) << "colours differ";
+  }
+};
+
+std::string join(const std::vector<std::string>& paragraphs) {
+  std::string out;
+  for (const std::string& p : paragraphs) out += (out.empty() ? "" : "\r") + p;
+  return out;
+}
+
+// Each edit below changes some paragraphs and leaves the others, whose
+// findings come back kept; the report and both panes' colours are those
+// of a run from scratch.
+TEST_F(PunctKeptTest, EditsOfSomeParagraphsShowWhatAWholeRunShows) {
+  // Paragraphs longer than the window a paragraph's key holds, so that an
+  // edit leaves some of them alone.
+  const std::string tail = " Днес времето е хубаво и ние сме у дома с децата и с кучето.";
+  // A blank before a comma: a separator pattern counted over the text.
+  std::vector<std::string> base = {"Мисля че е така.",
+                                   "Видях човека който дойде.",
+                                   "Стоя на който стол искам ,а ти стоиш.",
+                                   "Къщата която видях е бяла.",
+                                   "Не знам когато дойде ,но ще чакам.",
+                                   "Мисля че не."};
+  for (std::string& p : base) p += tail;
+  struct Edit {
+    const char* what;
+    std::vector<std::string> paragraphs;
+  };
+  std::vector<std::string> first = base, last = base, joined = base, split = base, pasted = base;
+  first[0] = "Аз мисля ,че е така." + tail;
+  last[5] = "Мисля че не е." + tail;
+  joined[1] += " " + joined[2];
+  joined.erase(joined.begin() + 2);
+  split[1] = "Видях човека";  // the pair "човека който" parts: no comma is missing there
+  split.insert(split.begin() + 2, "който дойде." + tail);
+  pasted.insert(pasted.begin() + 3, base.begin(), base.begin() + 3);  // paragraphs repeated verbatim
+  const Edit edits[] = {{"first", base},   {"first paragraph", first}, {"last paragraph", last},
+                        {"joined", joined}, {"split", split},          {"pasted", pasted},
+                        {"undone", base}};
+  const SuggestionMemo memo;
+  {
+    const View shown = view(join(base));
+    ASSERT_NE(cp1251::utf16_to_utf8(shown.report).find(kMissing), std::string::npos) << "the checks say something";
+  }
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    const KeptCounts before = kept_counts();
+    expect_agrees(join(e.paragraphs));
+    // The run under the memo came before the one from scratch.
+    EXPECT_GT(kept_counts().replayed, before.replayed) << "paragraphs the edit left were kept";
+  }
+  EXPECT_NE(cp1251::utf16_to_utf8(left_.get_text()).find("<интервал><запетая>  2"), std::string::npos)
+      << cp1251::utf16_to_utf8(left_.get_text());
+  const auto lines = section(kMissing);
+  ASSERT_TRUE(lines);
+  EXPECT_GE(lines->size(), 4u) << ::testing::PrintToString(*lines);
+}
+
+// What a paragraph's key holds besides its own words: a word the next
+// paragraph begins with, and whether the text ends after it.
+TEST_F(PunctKeptTest, NeighbouringParagraphsAndTheTextsEnds) {
+  const SuggestionMemo memo;
+  // "макар" lacks its comma only where the text ends after it: a paragraph
+  // after it takes the finding away from a paragraph that did not change.
+  comma_words({"че", "който", "макар"});
+  for (const char* text : {"Аз мисля макар", "Аз мисля макар\rДа.", "Аз мисля макар"}) {
+    expect_agrees(text);
+    EXPECT_EQ(bool(section(kMissing)), std::string_view(text).find('\r') == std::string_view::npos) << text;
+  }
+  for (const char* text : {"Мисля че е така.\rВидях човека", "Мисля че е така.\rВидях човека който",
+                           "Видях човека\rкойто дойде.", "Видях човека който\rдойде.", "Мисля че",
+                           "Мисля", "Мисля че"})
+    expect_agrees(text);
+}
+
+// A list the checks read, a setting that switches a check, or the pane's
+// colouring changes between two runs over the same text: nothing found
+// under the old ones comes back.
+TEST_F(PunctKeptTest, AChangedListOrSettingDropsWhatWasKept) {
+  const std::string text = join({"Мисля че е така.", "Видях човека който дойде.", "Мисля че не."});
+  const SuggestionMemo memo;
+  expect_agrees(text);
+  ASSERT_TRUE(section(kMissing));
+  EXPECT_EQ(section(kMissing)->size(), 3u);
+
+  const std::vector<std::string> before = *section(kMissing);
+  comma_words({"че"});
+  expect_agrees(text);
+  ASSERT_TRUE(section(kMissing));
+  EXPECT_NE(*section(kMissing), before) << "the list gave the finding";
+
+  gl_FIND_COMMA = 0;
+  expect_agrees(text);
+  EXPECT_FALSE(section(kMissing));
+  gl_FIND_COMMA = 1;
+
+  gl_TEXT_COLORING = 0;
+  expect_agrees(text);
+  gl_TEXT_COLORING = 1;
+  expect_agrees(text);
+}
+
+}  // namespace
+}  // namespace wb

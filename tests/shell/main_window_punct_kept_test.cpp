@@ -1,0 +1,136 @@
+// The punctuation block keeps its findings per paragraph while the user
+// types: on (a copy of) the start folder users run, edits that change
+// paragraphs in every way, a list and a setting changed between runs, and
+// after each the panes show exactly what a run from scratch shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/live_settings.h"
+#include "base/pane_handles.h"
+#include "base/window_handles.h"
+#include "pipeline/checks/punct_kept.h"
+#include "pipeline/report_phases.h"
+#include "platform/rich_pane.h"
+#include "platform/window_host.h"
+#include "shell/startup/lifecycle.h"
+#include "shell/windows/main/main_window.h"
+#include "spelling/user_lists.h"
+#include "tests/kit/real_folder.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/shell/edit_runs_check.h"
+#include "tests/shell/quiet_start.h"
+#include "text/cp1251.h"
+
+namespace wb {
+namespace {
+
+namespace p = platform;
+namespace fs = std::filesystem;
+using testing_main::Shown;
+
+p::PaneCore& text_pane() { return *static_cast<p::PaneCore*>(hBigReRight); }
+
+void expect_as_from_scratch(const std::string& what) {
+  const Shown now = testing_main::shown(hBigReRight, hBigReLeft);
+  const Shown scratch = testing_main::from_scratch(now.text);
+  ASSERT_EQ(now, scratch) << what << ": " << testing_main::first_difference(now, scratch);
+}
+
+// Where the n-th paragraph (0: the first) starts; the text's end when
+// there are fewer.
+long paragraph_start(int n) {
+  const std::u16string text = p::get_text(hBigReRight);
+  size_t at = 0;
+  for (int k = 0; k < n && at != std::u16string::npos; ++k) {
+    at = text.find(u'\r', at);
+    if (at != std::u16string::npos) ++at;
+  }
+  return at == std::u16string::npos ? long(text.size()) : long(at);
+}
+
+void type_at(long at, std::u16string_view keys) {
+  text_pane().set_selection({at, at});
+  for (char16_t c : keys) text_pane().type_text(std::u16string(1, c));
+}
+
+TEST(MainWindowPunctKeptReal, ParagraphEditsAndChangedListsAgreeWithARunFromScratch) {
+  const fs::path real = testkit::real_start_folder();
+  if (real.empty()) GTEST_SKIP() << "no real start folder";
+  std::u16string text = testing_main::sayings("history", 3000);
+  const std::u16string other = testing_main::sayings("bgproverb", 600);
+  if (text.empty() || other.empty()) GTEST_SKIP() << "fortunes-bg is not installed";
+  // A paragraph repeated verbatim at the end, and the checks' favourite
+  // faults in the first paragraph.
+  const size_t second = text.find(u'\r') + 1, third = text.find(u'\r', second) + 1;
+  text += text.substr(second, third - second);
+  text = cp1251::utf8_to_utf16("Мисля че на на масата има котка която спи.\r") + text;
+
+  testkit::TempDir out;
+  register_main_window();
+  LifecycleOptions o = testkit::quiet_start();
+  o.startup.start_folder = out.path() / "start";
+  testkit::copy_start_folder(real, o.startup.start_folder);
+  start_wordbench(o);
+  ASSERT_NE(hBig, 0u);
+  clear_run_phases();
+  register_report_phases();
+  gl_TEXT_COLORING = 1;
+  gl_SPELLING_MODE = 1;
+  gl_FIND_COMMA = 1;
+  hBigReRight->set_text_limit(0x7FFFFFF);
+  p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("the text set"));
+  const KeptCounts start = kept_counts();
+
+  const std::u16string typed = cp1251::utf8_to_utf16(" на на");
+  type_at(paragraph_start(1) - 1, typed);
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("typed in the first paragraph"));
+  type_at(p::get_text_length(hBigReRight), typed);
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("typed in the last paragraph"));
+  const long join = paragraph_start(4) - 1;
+  text_pane().set_selection({join, join + 1});
+  text_pane().type_text(u"");
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("two paragraphs joined"));
+  type_at(paragraph_start(6) + 5, u"\r");
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("a paragraph split"));
+  const long paste = paragraph_start(8);
+  text_pane().set_selection({paste, paste});
+  text_pane().type_text(other, false);
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("paragraphs pasted"));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(text_pane().undo());
+    ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("undone " + std::to_string(i + 1)));
+  }
+  ASSERT_TRUE(text_pane().redo());
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("redone"));
+  type_at(paragraph_start(2) + 3, typed);  // one of the two copies of a paragraph
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("one copy of the repeated paragraph"));
+  EXPECT_GT(kept_counts().replayed - start.replayed, 1000u) << "the paragraphs the edits left were kept";
+
+  // A check switched off and on between two runs over the same text.
+  gl_FIND_COMMA = 0;
+  p::window_host().send(hBig, p::WM_COMMAND, kRunAgain, 0);
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("commas off"));
+  gl_FIND_COMMA = 1;
+  p::window_host().send(hBig, p::WM_COMMAND, kRunAgain, 0);
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("commas on"));
+
+  // A word of the text added to the user dictionary, then the next key.
+  const std::u16string now = p::get_text(hBigReRight);
+  const long word = long(now.find(cp1251::utf8_to_utf16("котка")));
+  ASSERT_GE(word, 0);
+  text_pane().set_selection({word, word + 5});
+  hReFocus = hBigReRight;
+  add_custom_word(hBig);
+  type_at(p::get_text_length(hBigReRight), u" ");
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("a word added to the user dictionary"));
+
+  clear_run_phases();
+  reset_main_window_state();
+  end_program();
+}
+
+}  // namespace
+}  // namespace wb
