@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -185,11 +185,10 @@ namespace {
 
 // What the deep test asks of a key before it looks at its letters: its
 // length (held at 255) and its first two and last two letters, folded.
-// One summary per key of the list, in list order, and the keys grouped by
-// length and three of their four end letters, made at the first deep pass
-// over the list and again whenever the list is another one: a word reads
-// only the keys of its 5 lengths that share three of its four end letters
-// instead of every key's text.
+// The keys are grouped by length and three of their four end letters, made
+// at the first deep pass over the list and again whenever the list is
+// another one: a word reads only the keys of its 5 lengths that share three
+// of its four end letters instead of every key's text.
 struct KeyEnds {
   uint8_t length;
   char a, b, y, z;
@@ -210,10 +209,13 @@ uint64_t bucket_of(uint64_t group, const KeyEnds& k) {
     default: return bucket_of(group, k.length, k.b, k.y, k.z);
   }
 }
+// Keys asked again to tell the list the index was made for from another.
+constexpr long kSampleKeys = 64;
 struct DeepIndex {
   const WordPair* first = nullptr;
   long count = 0;
-  std::vector<KeyEnds> keys;
+  uint64_t stamp = 0;
+  std::vector<KeyEnds> samples;  // of the keys at sample_at(k)
   // The buckets of keys of 6 bytes or more, in order of their numbers
   // (bucket_of), each with where its keys' indexes begin in `members`
   // (the next one's where they end); the indexes in list order.
@@ -225,6 +227,7 @@ DeepIndex& deep_index() {
   static DeepIndex index;
   return index;
 }
+long sample_at(long k, long count) { return k * (count - 1) / (kSampleKeys - 1); }
 
 KeyEnds ends_of(const char* key) {
   if (!key) return {0, 0, 0, 0, 0};
@@ -238,44 +241,71 @@ bool same_ends(const KeyEnds& x, const KeyEnds& y) {
 }
 
 // The summaries of the list, made again when the list is another one: its
-// place or size changed, or one of 64 keys spread over it reads otherwise.
+// place, size or stamp changed, or one of 64 keys spread over it reads
+// otherwise.
 const DeepIndex& key_ends(const ListInfo& info) {
   DeepIndex& x = deep_index();
-  bool same = x.first == info.first && x.count == info.count;
-  for (long k = 0; same && k < 64 && info.count > 0; ++k) {
-    const long i = k * (info.count - 1) / 63;
-    same = same_ends(x.keys[size_t(i)], ends_of(info.first[i].key));
-  }
+  bool same = x.first == info.first && x.count == info.count && x.stamp == info.stamp;
+  for (long k = 0; same && k < kSampleKeys && info.count > 0; ++k)
+    same = same_ends(x.samples[size_t(k)], ends_of(info.first[sample_at(k, info.count)].key));
   if (same) return x;
   x = DeepIndex{};
   x.first = info.first;
   x.count = info.count;
-  x.keys.resize(size_t(info.count));
-  // Each key's buckets counted, then its index put into each (in list order).
-  std::unordered_map<uint64_t, uint32_t> sizes;
+  x.stamp = info.stamp;
+  if (info.count > 0)
+    for (long k = 0; k < kSampleKeys; ++k) x.samples.push_back(ends_of(info.first[sample_at(k, info.count)].key));
+  // Every key's ends; those of 6 bytes or more go into the buckets.
+  std::vector<KeyEnds> ends(size_t(info.count));
+  size_t long_keys = 0;
   for (long i = 0; i < info.count; ++i) {
-    const KeyEnds k = x.keys[size_t(i)] = ends_of(info.first[i].key);
-    if (k.length < 6) continue;
-    for (uint64_t g = 0; g < kGroups; ++g) ++sizes[bucket_of(g, k)];
+    ends[size_t(i)] = ends_of(info.first[i].key);
+    long_keys += ends[size_t(i)].length >= 6;
   }
-  x.buckets.reserve(sizes.size());
-  for (const auto& [bucket, size] : sizes) x.buckets.push_back(bucket);
-  std::sort(x.buckets.begin(), x.buckets.end());
-  x.starts.resize(x.buckets.size() + 1);
-  uint32_t at = 0;
-  for (size_t b = 0; b < x.buckets.size(); ++b) {
-    x.starts[b] = at;
-    uint32_t& size = sizes[x.buckets[b]];
-    at += size;
-    size = x.starts[b];  // now where the next index goes
+  // Each group's keys into `members` by a sort on their bucket in that
+  // group (its low 32 bits; 0 for a short key, which no bucket holds), two
+  // passes of 16 bits; both keep the order before them, so each bucket's
+  // indexes stay in list order. The first pass goes into the next group's
+  // room; the last group's into room of its own once the ends are gone.
+  x.members.resize(kGroups * long_keys);
+  std::vector<uint32_t> bucket(ends.size()), spare;
+  std::vector<uint32_t> at(size_t(1) << 16);
+  const auto count_by = [&](int shift, auto&& each) {
+    std::fill(at.begin(), at.end(), 0);
+    each([&](uint32_t i) { ++at[(bucket[i] >> shift) & 0xFFFF]; });
+    uint32_t sum = 0;
+    for (uint32_t& n : at) sum += std::exchange(n, sum);
+  };
+  const auto each_long_key = [&](auto&& f) {
+    for (size_t i = 0; i < bucket.size(); ++i)
+      if (bucket[i] != 0) f(uint32_t(i));
+  };
+  for (uint64_t g = 0; g < kGroups; ++g) {
+    for (size_t i = 0; i < ends.size(); ++i)
+      bucket[i] = ends[i].length >= 6 ? uint32_t(bucket_of(g, ends[i])) : 0;
+    uint32_t* low_first = x.members.data() + (g + 1) * long_keys;
+    if (g + 1 == kGroups) {
+      std::vector<KeyEnds>().swap(ends);
+      spare.resize(long_keys);
+      low_first = spare.data();
+    }
+    count_by(0, each_long_key);
+    each_long_key([&](uint32_t i) { low_first[at[bucket[i] & 0xFFFF]++] = i; });
+    const auto each_low_first = [&](auto&& f) {
+      for (size_t e = 0; e < long_keys; ++e) f(low_first[e]);
+    };
+    uint32_t* group = x.members.data() + g * long_keys;
+    count_by(16, each_low_first);
+    for (size_t e = 0; e < long_keys; ++e) group[at[bucket[low_first[e]] >> 16]++] = low_first[e];
+    for (size_t e = 0; e < long_keys; ++e)
+      if (e == 0 || bucket[group[e - 1]] != bucket[group[e]]) {
+        x.buckets.push_back(g << 32 | bucket[group[e]]);
+        x.starts.push_back(uint32_t(g * long_keys + e));
+      }
   }
-  x.starts.back() = at;
-  x.members.resize(at);
-  for (long i = 0; i < info.count; ++i) {
-    const KeyEnds& k = x.keys[size_t(i)];
-    if (k.length < 6) continue;
-    for (uint64_t g = 0; g < kGroups; ++g) x.members[sizes[bucket_of(g, k)]++] = uint32_t(i);
-  }
+  x.starts.push_back(uint32_t(x.members.size()));
+  x.buckets.shrink_to_fit();
+  x.starts.shrink_to_fit();
   return x;
 }
 
@@ -295,7 +325,8 @@ void step_deep(Context& c) {
   // The keys 2 shorter to 2 longer than the word that share three of its
   // four end letters (the test's own conditions, asked of the summaries),
   // each once, in list order.
-  std::vector<uint32_t> keys;
+  // Each key's index above its length (held at 255, as the bucket has it).
+  std::vector<uint64_t> keys;
   for (int kn = std::max(wn - 2, 6); kn <= std::min(wn + 2, 255); ++kn) {
     const KeyEnds ends{uint8_t(kn), lc(c.w[0]), lc(c.w[1]), lc(c.w[wn - 2]), lc(c.w[wn - 1])};
     for (uint64_t g = 0; g < kGroups; ++g) {
@@ -303,15 +334,16 @@ void step_deep(Context& c) {
       const auto at = std::lower_bound(index.buckets.begin(), index.buckets.end(), bucket);
       if (at == index.buckets.end() || *at != bucket) continue;
       const size_t b = size_t(at - index.buckets.begin());
-      keys.insert(keys.end(), index.members.begin() + index.starts[b], index.members.begin() + index.starts[b + 1]);
+      for (uint32_t m = index.starts[b]; m < index.starts[b + 1]; ++m)
+        keys.push_back(uint64_t(index.members[m]) << 8 | uint8_t(kn));
     }
   }
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (const uint32_t at : keys) {
+  for (const uint64_t key : keys) {
     if (c.full()) break;
-    const WordPair& e = info.first[at];
-    if (bg_deep_match_impl(c.w, wn, e.key.get(), index.keys[at].length))
+    const WordPair& e = info.first[key >> 8];
+    if (bg_deep_match_impl(c.w, wn, e.key.get(), int(key & 0xFF)))
       c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key.get());
   }
 }

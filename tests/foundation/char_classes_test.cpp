@@ -144,14 +144,15 @@ TEST_F(CharClasses, SignedCharsIndexAsUnsignedBytes) {
   EXPECT_EQ(ascii_latin[a], 0);
 }
 
-TEST_F(CharClasses, InitRebuildsChangedTablesAndTheCodec) {
+TEST_F(CharClasses, InitRebuildsChangedTables) {
   ascii_latin['0'] = 1;
   ascii_valid[0x84] = 1;  // the Bulgarian text tokeniser adds entries at run time
   init_ascii_LETTERS_arrays();
   EXPECT_EQ(ascii_latin['0'], 0);
   EXPECT_EQ(ascii_valid[0x84], 0);
   EXPECT_EQ(ascii_valid, ascii_word);
-  // The packed-file codec is built in the same step.
+  // The packed-file codec is built at its first use, not in this step.
+  build_codec_tables();
   EXPECT_GT(ascii_co2['a'].length, 0);
   EXPECT_EQ(ascii_dc2[ascii_co2['a'].code], 'a');
 }

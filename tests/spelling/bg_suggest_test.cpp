@@ -210,6 +210,36 @@ TEST_F(BgSuggestTest, DeepPassReadsTheListAsItIsNow) {
   EXPECT_EQ(suggest(11, "магазнчте").lng, "1. магазинче (EXTRA) (rank 7000)");
 }
 
+// In a list longer than the keys the pass asks again to tell it from
+// another, a key its writer changed in place (the count the same, the list
+// stamped) is read as it is now.
+TEST_F(BgSuggestTest, DeepPassReadsAKeyItsWriterChanged) {
+  spelltest::ListRows rows = spelltest::main_list();
+  for (int i = 0; i < 300; ++i) rows.push_back({"щъркел" + std::to_string(1000 + i), "5000"});
+  d.list("b_bulgarian", spelltest::sorted(rows));
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  deep(1);
+  ListInfo& list = b_glob[11];
+  ASSERT_GT(list.count, 300);
+  EXPECT_EQ(suggest(11, "магазнчте").ct, 0);
+  const auto sampled = [&](long at) {
+    for (long k = 0; k < 64; ++k)
+      if (k * (list.count - 1) / 63 == at) return true;
+    return false;
+  };
+  long cat = -1;
+  for (long i = 0; i < list.count; ++i)
+    if (cp1251::to_utf8(list.first[i].key.get()) == "котка") cat = i;
+  ASSERT_GE(cat, 0);
+  ASSERT_FALSE(sampled(cat)) << "the fixture puts the key between the samples";
+  static const std::string shop = cp("магазинче");
+  list.first[cat].key = shop.c_str();
+  stamp_list(list);
+  EXPECT_EQ(suggest(11, "магазнчте").lng, "1. магазинче (EXTRA) (rank 7000)");
+}
+
 TEST_F(BgSuggestTest, AlwaysSuggestNeverOffersTheWordItself) {
   deep(1);
   gl_ALLWAYS_SUGGEST = 1;
