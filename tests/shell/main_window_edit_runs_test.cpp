@@ -168,17 +168,7 @@ TEST(MainWindowEditRunsReal, RandomEditsOnRealTextAgree) {
   const std::u16string other = testing_main::sayings("bgproverb", 4000);
   if (text.empty() || other.empty()) GTEST_SKIP() << "fortunes-bg is not installed";
   testkit::TempDir out;
-  register_main_window();
-  LifecycleOptions o = testkit::quiet_start();
-  o.startup.start_folder = out.path() / "start";
-  testkit::copy_start_folder(real, o.startup.start_folder);
-  start_wordbench(o);
-  ASSERT_NE(hBig, 0u);
-  clear_run_phases();
-  register_report_phases();
-  gl_TEXT_COLORING = 1;
-  gl_SPELLING_MODE = 1;
-  hBigReRight->set_text_limit(0x7FFFFFF);
+  ASSERT_NO_FATAL_FAILURE(testing_main::start_real_for_edit_runs(real, out));
   p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
   {
     const Shown first = testing_main::shown(hBigReRight, hBigReLeft);

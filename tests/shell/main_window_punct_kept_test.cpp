@@ -20,6 +20,7 @@
 #include "tests/kit/real_folder.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/shell/edit_runs_check.h"
+#include "tests/shell/edit_runs_fixture.h"
 #include "tests/shell/quiet_start.h"
 #include "text/cp1251.h"
 
@@ -68,18 +69,8 @@ TEST(MainWindowPunctKeptReal, ParagraphEditsAndChangedListsAgreeWithARunFromScra
   text = cp1251::utf8_to_utf16("Мисля че на на масата има котка която спи.\r") + text;
 
   testkit::TempDir out;
-  register_main_window();
-  LifecycleOptions o = testkit::quiet_start();
-  o.startup.start_folder = out.path() / "start";
-  testkit::copy_start_folder(real, o.startup.start_folder);
-  start_wordbench(o);
-  ASSERT_NE(hBig, 0u);
-  clear_run_phases();
-  register_report_phases();
-  gl_TEXT_COLORING = 1;
-  gl_SPELLING_MODE = 1;
+  ASSERT_NO_FATAL_FAILURE(testing_main::start_real_for_edit_runs(real, out));
   gl_FIND_COMMA = 1;
-  hBigReRight->set_text_limit(0x7FFFFFF);
   p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
   ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("the text set"));
   const KeptCounts start = kept_counts();
