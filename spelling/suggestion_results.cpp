@@ -187,6 +187,8 @@ bool suggestion_memo_active() { return memo().depth > 0; }
 
 uint64_t suggestion_memo_era() { return memo().depth > 0 ? memo().era : 0; }
 
+bool suggestion_memo_held() { return memo().depth > 1; }
+
 bool recall_suggestions(const std::string& key) {
   Memo& m = memo();
   if (m.depth == 0) return false;

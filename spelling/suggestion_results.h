@@ -72,6 +72,9 @@ class SuggestionMemoAside {
 // none lives: results of other kinds kept under one number hold while it
 // lasts.
 uint64_t suggestion_memo_era();
+// True while an outer scope holds the memo beyond the innermost one (runs
+// that share it); a lone run's memo ends with the run.
+bool suggestion_memo_held();
 // The results kept under `key` made the current results: true; else false
 // and the results are left alone.
 bool recall_suggestions(const std::string& key);

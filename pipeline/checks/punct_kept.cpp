@@ -81,7 +81,7 @@ struct Paragraph {
 };
 
 // Past these, a text's paragraphs are not kept.
-constexpr size_t kKeptParagraphsMax = size_t(1) << 16;
+constexpr size_t kKeptParagraphsMax = size_t(1) << 13;
 constexpr size_t kKeptBytesMax = size_t(1) << 26;
 
 struct State {
@@ -101,8 +101,9 @@ State& state() {
 }
 
 Store* store_now(const PunctuationPass& p) {
+  // Kept only for runs that share a memo: a lone run's era ends with it.
   const uint64_t era = suggestion_memo_era();
-  if (era == 0) return nullptr;
+  if (era == 0 || !suggestion_memo_held()) return nullptr;
   State& s = state();
   Store* k = &s.eras[0];
   for (Store& e : s.eras)
@@ -144,10 +145,13 @@ void make_key(const PunctuationPass& p, Paragraph& g) {
 
 }  // namespace
 
-void begin_kept_run(PunctuationPass& pass) {
+bool begin_kept_run(PunctuationPass& pass) {
   State& s = state();
   s.paragraphs.clear();
   s.store = store_now(pass);
+  // A run with nothing to keep (a batch run, a run from scratch) runs
+  // every check over the whole text: it writes the same.
+  if (!s.store) return false;
   const long n = pass.size();
   for (long i = 0; i < n; ++i) {
     if (i > 0 && !punct::line_break(pass.separator(i))) {
@@ -160,9 +164,17 @@ void begin_kept_run(PunctuationPass& pass) {
     g.base = pass.offset(i);
     s.paragraphs.push_back(std::move(g));
   }
+  // Each paragraph holds a record for every check: a text of too many
+  // paragraphs runs whole.
+  if (s.paragraphs.size() > kKeptParagraphsMax) {
+    s.paragraphs.clear();
+    s.store->by_key.clear();
+    s.store = nullptr;
+    return false;
+  }
   size_t bytes = 0;
   for (Paragraph& g : s.paragraphs) {
-    if (s.store) {
+    {
       make_key(pass, g);
       bytes += g.key.size();
       if (g.keep) {
@@ -176,8 +188,9 @@ void begin_kept_run(PunctuationPass& pass) {
     }
     g.found.resize(punctuation_checks().size());
   }
-  if (s.paragraphs.size() > kKeptParagraphsMax || bytes > kKeptBytesMax)
+  if (bytes > kKeptBytesMax)
     for (Paragraph& g : s.paragraphs) g.keep = false;
+  return true;
 }
 
 void end_kept_run(PunctuationPass&) {

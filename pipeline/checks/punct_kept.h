@@ -66,7 +66,9 @@ struct KeptFindings {
 void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot);
 // Splits the run's tokens into paragraphs and finds the kept findings of
 // each (once a block run, before the first check that runs by paragraph).
-void begin_kept_run(PunctuationPass& pass);
+// False: nothing is kept in this run (no memo, or too many paragraphs) and
+// every check runs over the whole text.
+bool begin_kept_run(PunctuationPass& pass);
 // Ends the block run: the findings of this run's paragraphs are kept.
 void end_kept_run(PunctuationPass& pass);
 

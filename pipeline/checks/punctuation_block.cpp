@@ -465,11 +465,11 @@ void punctuation_block(TextRun& run) {
   if (run.tokens_seen < 2) return;
   WordbenchShowMessage(run.report, "", 1);
   run.punctuation_at = pass.report_end();
-  begin_kept_run(pass);
+  const bool by_paragraph = begin_kept_run(pass);
   for (size_t slot = 0; slot < std::size(kChecks); ++slot) {
     const PunctuationCheck& check = kChecks[slot];
     if (check.enabled && !check.enabled(pass)) continue;
-    if (check.by_paragraph && check.by_paragraph(pass))
+    if (by_paragraph && check.by_paragraph && check.by_paragraph(pass))
       run_by_paragraph(pass, check, slot);
     else
       check.run(pass);

@@ -141,6 +141,19 @@ TEST_F(PunctKeptTest, NeighbouringParagraphsAndTheTextsEnds) {
     expect_agrees(text);
 }
 
+// A lone run (its memo ends with it, as each of a batch run's) keeps
+// nothing and runs every check over the whole text.
+TEST_F(PunctKeptTest, ALoneRunKeepsNothing) {
+  const std::string text = join({"Мисля че е така.", "Видях човека който дойде."});
+  const KeptCounts before = kept_counts();
+  const View first = view(text);
+  EXPECT_TRUE(view(text) == first);
+  ASSERT_TRUE(section(kMissing));
+  EXPECT_EQ(kept_counts().fresh, before.fresh);
+  EXPECT_EQ(kept_counts().replayed, before.replayed);
+  EXPECT_EQ(kept_counts().held, 0u);
+}
+
 // A list the checks read, a setting that switches a check, or the pane's
 // colouring changes between two runs over the same text: nothing found
 // under the old ones comes back.
