@@ -174,16 +174,14 @@ bool begin_kept_run(PunctuationPass& pass) {
   }
   size_t bytes = 0;
   for (Paragraph& g : s.paragraphs) {
-    {
-      make_key(pass, g);
-      bytes += g.key.size();
-      if (g.keep) {
-        const auto at = s.store->by_key.find(g.key);
-        if (at != s.store->by_key.end()) {
-          g.node = s.store->by_key.extract(at);
-          g.found = std::move(g.node.mapped());
-          continue;
-        }
+    make_key(pass, g);
+    bytes += g.key.size();
+    if (g.keep) {
+      const auto at = s.store->by_key.find(g.key);
+      if (at != s.store->by_key.end()) {
+        g.node = s.store->by_key.extract(at);
+        g.found = std::move(g.node.mapped());
+        continue;
       }
     }
     g.found.resize(punctuation_checks().size());
