@@ -93,6 +93,26 @@ TEST(PlainLists, ADamagedPackedListStopsTheBuildNamingIt) {
   }
 }
 
+// The lists are unpacked side by side; whatever thread meets which damage
+// first, the error names the first damaged list in name order.
+TEST(PlainLists, OfSeveralDamagedListsTheFirstByNameIsNamed) {
+  testkit::TempDir dir;
+  const fs::path alt = dir.path() / "alt";
+  const std::string good = packed_list(std::string(20000, 'a') + "\r\n");
+  for (int i = 0; i < 40; ++i) write(alt / ("_b_list" + std::to_string(100 + i) + ".d"), good);
+  write(alt / "_b_list105.d", "damaged");
+  write(alt / "_b_list139.d", "damaged");
+  for (int round = 0; round < 5; ++round) {
+    try {
+      write_plain_lists(alt);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("_b_list105.d"));
+    }
+  }
+  EXPECT_EQ(read(alt / "b_list100.txt"), std::string(20000, 'a') + "\r\n");
+}
+
 #ifdef WB_REAL_START_DIR
 // The folder users run holds what maintainer mode reads: the plain twin of
 // every packed list, as long as the text the packed one announces.

@@ -217,10 +217,18 @@ TEST(StartFolder, SetSettingReplacesOrInsertsInOrder) {
 
 // Each step that writes a list of the store counts its entries into the
 // capacity the settings get; run one by one, the steps give the folder
-// the whole build gives.
+// and the figures that the whole build, which runs some of them side by
+// side, gives.
 TEST(StartFolderSteps, EveryListWrittenIsCountedIntoTheCapacity) {
   testkit::TempDir whole, steps;
-  const FolderInputs in = small_inputs();
+  FolderInputs in = small_inputs();
+  in.rank_table_rows = 3;  // both languages' tables, Bulgarian first
+  in.program_catalogues = {R"(msgid "Open the file"
+msgstr "Отваряне на файла"
+
+msgid "Close the window"
+msgstr "Затваряне на прозореца"
+)"};
   const FolderReport expected = write_start_folder(in, whole.path());
 
   FolderBuild b(in, steps.path());
@@ -248,9 +256,37 @@ TEST(StartFolderSteps, EveryListWrittenIsCountedIntoTheCapacity) {
   write_sentence_pairs(b);
   write_settings(b);
 
-  EXPECT_EQ(b.report.capacity, expected.capacity);
-  EXPECT_EQ(b.report.sentence_capacity, expected.sentence_capacity);
+  const FolderReport& got = b.report;
+  EXPECT_EQ(got.capacity, expected.capacity);
+  EXPECT_EQ(got.sentence_capacity, expected.sentence_capacity);
   EXPECT_EQ(files_of(steps.path()), files_of(whole.path()));
+  EXPECT_NE(got.rank_tables.find("English"), std::string::npos);
+  EXPECT_GT(got.program_pairs.pairs, 0);
+  const struct {
+    const char* what;
+    long got, expected;
+  } figures[] = {
+      {"bulgarian_words", got.bulgarian_words, expected.bulgarian_words},
+      {"ranked_words", got.ranked_words, expected.ranked_words},
+      {"inherited_ranks", got.inherited_ranks, expected.inherited_ranks},
+      {"english_words", got.english_words, expected.english_words},
+      {"english_ranked", got.english_ranked, expected.english_ranked},
+      {"english_names", got.english_names, expected.english_names},
+      {"english_abbreviations", got.english_abbreviations, expected.english_abbreviations},
+      {"en_bg_entries", got.en_bg_entries, expected.en_bg_entries},
+      {"translation_sets", got.translation_sets, expected.translation_sets},
+      {"translation_entries", got.translation_entries, expected.translation_entries},
+      {"translations_left_out", got.translations_left_out, expected.translations_left_out},
+      {"skipped_words", got.skipped_words, expected.skipped_words},
+      {"program_pairs", got.program_pairs.pairs, expected.program_pairs.pairs},
+      {"code_pairs", got.code_pairs.pairs, expected.code_pairs.pairs},
+  };
+  for (const auto& f : figures) EXPECT_EQ(f.got, f.expected) << f.what;
+  EXPECT_EQ(got.first_left_out, expected.first_left_out);
+  EXPECT_EQ(got.report_lists, expected.report_lists);
+  EXPECT_EQ(got.ranks, expected.ranks);
+  EXPECT_EQ(got.pack_ranks, expected.pack_ranks);
+  EXPECT_EQ(got.rank_tables, expected.rank_tables);
 }
 
 }  // namespace

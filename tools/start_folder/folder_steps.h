@@ -30,6 +30,7 @@ struct FolderBuild {
   WordCounts prose, messages, counts;
   std::vector<FrequencySource> sources;
   Frequencies frequencies;
+  std::vector<std::vector<std::string>> families;  // the lemmas' forms (lemma_families)
   Frequencies word_figures;  // each form with its lemma's totals
   Frequencies english_frequencies;  // the English words' use, for the translation sets
 
@@ -39,18 +40,36 @@ struct FolderBuild {
 
 // The Bulgarian words, the words of the texts and the frequencies.
 void read_bulgarian_words(FolderBuild& b);
-// The lemmas induced from the words and the lemma files.
+// The lemmas induced from the words and the lemma files
+// (induce_folder_lemmas, then write_lemma_file_pair).
 void write_lemma_files(FolderBuild& b, const InductionOptions& options);
-// The ranks (the lemmas pass theirs on to their forms) and b_bulgarian.
+void induce_folder_lemmas(FolderBuild& b, const InductionOptions& options);
+void write_lemma_file_pair(const FolderBuild& b);
+// The ranks (the lemmas pass theirs on to their forms) and b_bulgarian:
+// add_lemma_figures, add_pack_ranks, then write_ranked_bulgarian. The
+// pack's order and the ranks read the figures as the induction left them,
+// so the second and the third may run side by side.
 void write_bulgarian_list(FolderBuild& b);
+void add_lemma_figures(FolderBuild& b);
+void add_pack_ranks(FolderBuild& b);
+void write_ranked_bulgarian(FolderBuild& b);
 // wl_english, wl_surname and wl_abbreviation with their ranks.
 void write_english_lists(FolderBuild& b);
 // The English-Bulgarian dictionary as the converter wrote it.
 void write_en_bg_dictionary(FolderBuild& b);
 // The lists of the report's checks.
 void write_report_lists(FolderBuild& b);
-// The translation sets of the dictionary (in alt/__c, made here).
+// The translation sets of the dictionary (in alt/__c, made here): the
+// files and their counts (make_translation_sets, which only reads the
+// build state), then the counts added (add_translation_counts). They need
+// the lemma figures and the English frequencies.
+struct TranslationCounts {
+  long entries = 0, sets = 0, left_out = 0;
+  std::string first_left_out;
+};
 void write_translation_sets(FolderBuild& b);
+void make_translation_sets(const FolderBuild& b, TranslationCounts& counts);
+void add_translation_counts(FolderBuild& b, const TranslationCounts& counts);
 // The bulk sentence lists from the message catalogues, programs first.
 void write_sentence_pairs(FolderBuild& b);
 // The settings with the store's capacities, and the run counter.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <span>
 #include <string_view>
@@ -623,11 +624,12 @@ bool before(const Candidate& a, const Candidate& b, const std::vector<std::strin
 }
 
 // The list folded to lower case, sorted; a form's number is its index.
-std::vector<std::string> folded_list(const std::vector<std::string>& words) {
+std::vector<std::string> folded_list(const std::vector<std::string>& words, unsigned threads) {
   std::vector<std::string> known;
+  known.reserve(words.size());
   for (const std::string& w : words)
     if (!w.empty()) known.push_back(cp1251::to_lower(w));
-  std::sort(known.begin(), known.end());
+  sort_on_cores(known, std::less<>(), threads);
   known.erase(std::unique(known.begin(), known.end()), known.end());
   return known;
 }
@@ -666,12 +668,12 @@ Given given_lemmas(const std::vector<InducedLemma>* given, const std::vector<std
 
 // Lemma candidates: distinct words written in lower case.
 std::vector<std::string> lemma_words_of(const std::vector<std::string>& words,
-                                        const std::unordered_set<std::string>& given_words) {
+                                        const std::unordered_set<std::string>& given_words, unsigned threads) {
   std::vector<std::string> lemma_words;
   for (const std::string& w : words)
     if (!w.empty() && cp1251::to_lower(w) == w && encodable(w) && !given_words.count(w))
       lemma_words.push_back(w);
-  std::sort(lemma_words.begin(), lemma_words.end());
+  sort_on_cores(lemma_words, std::less<>(), threads);
   lemma_words.erase(std::unique(lemma_words.begin(), lemma_words.end()), lemma_words.end());
   return lemma_words;
 }
@@ -1063,12 +1065,12 @@ InductionResult induce_lemmas(const std::vector<std::string>& words, const Induc
   if (slab_id_bot.empty()) init_inflection_types();
   build_codec_tables();
   InductionResult result;
-  const std::vector<std::string> known = folded_list(words);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const std::vector<std::string> known = folded_list(words, threads);
   result.words = long(known.size());
   const Given given = given_lemmas(options.given, known);
-  const std::vector<std::string> lemma_words = lemma_words_of(words, given.words);
+  const std::vector<std::string> lemma_words = lemma_words_of(words, given.words, threads);
 
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   Candidates all = candidates_on_cores(lemma_words, known, options, threads);
   if (!given.forms.empty())
     std::erase_if(all.kept, [&](const Candidate& c) {

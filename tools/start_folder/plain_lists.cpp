@@ -1,10 +1,13 @@
 #include "tools/start_folder/plain_lists.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "foundation/packed.h"
@@ -72,13 +75,34 @@ PlainListsReport write_plain_lists(const fs::path& alt) {
   // with room for edits): the folder is there whenever "__c" is.
   std::error_code ec;
   if (fs::is_directory(alt / "__c", ec)) fs::create_directories(alt / "c");
-  for (const auto& [packed, plain] : files) {
-    const std::string text = unpack_list_file(read_bytes(packed), packed.string());
-    std::string why;
-    if (!platform::save_file_replacing(plain, text, &why))
-      throw std::runtime_error("cannot write " + plain.string() + ": " + why);
+  // Each file on the next free thread; the first failure in name order is
+  // thrown once all have ended.
+  std::vector<uint64_t> bytes(files.size());
+  std::vector<std::exception_ptr> failures(files.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+      try {
+        const auto& [packed, plain] = files[i];
+        const std::string text = unpack_list_file(read_bytes(packed), packed.string());
+        std::string why;
+        if (!platform::save_file_replacing(plain, text, &why))
+          throw std::runtime_error("cannot write " + plain.string() + ": " + why);
+        bytes[i] = text.size();
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  for (unsigned t = 1; t < threads && t < files.size(); ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (failures[i]) std::rethrow_exception(failures[i]);
     ++report.files;
-    report.bytes += text.size();
+    report.bytes += bytes[i];
   }
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return report;

@@ -1,9 +1,12 @@
 #include "tools/start_folder/start_folder.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 #include "foundation/list_tables.h"
@@ -113,6 +116,34 @@ long spare_slots() {
   return spare;
 }
 
+// A step run on a thread of its own from its start; join() waits for it
+// and throws what it threw. One left unjoined (the build failed before)
+// is waited for all the same.
+class SideStep {
+ public:
+  explicit SideStep(std::function<void()> step)
+      : thread_([this, step = std::move(step)] {
+          try {
+            step();
+          } catch (...) {
+            failure_ = std::current_exception();
+          }
+        }) {}
+  SideStep(const SideStep&) = delete;
+  SideStep& operator=(const SideStep&) = delete;
+  ~SideStep() {
+    if (thread_.joinable()) thread_.join();
+  }
+  void join() {
+    thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: it starts once the rest is there
+};
+
 }  // namespace
 
 std::string set_setting(const std::string& settings, const std::string& key, const std::string& value) {
@@ -181,7 +212,7 @@ void read_bulgarian_words(FolderBuild& b) {
   b.phase("Bulgarian words and frequencies");
 }
 
-void write_lemma_files(FolderBuild& b, const InductionOptions& options) {
+void induce_folder_lemmas(FolderBuild& b, const InductionOptions& options) {
   const FolderInputs& in = b.in;
   // The English-Bulgarian dictionary's one-word translations are lemmas.
   const std::unordered_set<std::string> attested = one_word_translations(in.en_bg_list);
@@ -201,20 +232,32 @@ void write_lemma_files(FolderBuild& b, const InductionOptions& options) {
   b.phase("affix groups read");
   b.report.induction = induce_lemmas(b.bulgarian, with_attested);
   b.phase("lemma induction");
+}
+
+void write_lemma_file_pair(const FolderBuild& b) {
   const std::string lemma_text = lemma_lines(b.report.induction.lemmas);
   write_file(b.alt / "bgtypes2" / "_a2.txt", make_lemma_file_a2(lemma_text));
   write_file(b.alt / "bgtypes2" / "_a3.d", make_lemma_file_a3(lemma_text));
-  b.phase("lemma files written");
 }
 
-void write_bulgarian_list(FolderBuild& b) {
+void write_lemma_files(FolderBuild& b, const InductionOptions& options) {
+  induce_folder_lemmas(b, options);
+  write_lemma_file_pair(b);
+}
+
+void add_lemma_figures(FolderBuild& b) {
+  b.families = lemma_families(b.report.induction.lemmas);
+  b.word_figures = with_lemma_totals(b.frequencies, b.families);
+}
+
+void add_pack_ranks(FolderBuild& b) {
+  b.report.pack_ranks = pack_ranks(mean_frequencies(b.sources), b.report.induction.lemmas, b.known);
+}
+
+void write_ranked_bulgarian(FolderBuild& b) {
   FolderReport& report = b.report;
   const long shown = long(b.frequencies.size());
-  const std::vector<std::vector<std::string>> families = lemma_families(report.induction.lemmas);
-  b.word_figures = with_lemma_totals(b.frequencies, families);
-  // The pack's order, before the lemmas pass their use on to their forms.
-  report.pack_ranks = pack_ranks(mean_frequencies(b.sources), report.induction.lemmas, b.known);
-  inherit_frequencies(b.frequencies, families, b.known, general_floor(b.sources));
+  inherit_frequencies(b.frequencies, b.families, b.known, general_floor(b.sources));
   report.ranks = rank_frequencies(b.frequencies, b.known);
   if (b.in.rank_table_rows)
     report.rank_tables = rank_table("Bulgarian", b.sources, b.frequencies, report.ranks, b.in.rank_table_rows);
@@ -232,7 +275,12 @@ void write_bulgarian_list(FolderBuild& b) {
   report.inherited_ranks = long(b.frequencies.size()) - shown;
   b.pairs += report.bulgarian_words;
   write_file(b.alt / "_b_bulgarian.d", packed_list(list_text(lines)));
-  b.phase("ranks and b_bulgarian written");
+}
+
+void write_bulgarian_list(FolderBuild& b) {
+  add_lemma_figures(b);
+  add_pack_ranks(b);
+  write_ranked_bulgarian(b);
 }
 
 void write_english_lists(FolderBuild& b) {
@@ -299,14 +347,13 @@ void write_report_lists(FolderBuild& b) {
 
 // The translation sets the aligner and the example search read, from the
 // same dictionary. Their folder is made even when no set is written.
-void write_translation_sets(FolderBuild& b) {
+void make_translation_sets(const FolderBuild& b, TranslationCounts& report) {
   fs::create_directories(b.alt / "__c");
   const FolderInputs& in = b.in;
-  FolderReport& report = b.report;
   const IrregularVerbs irregular = parse_irregular_verbs(in.english_irregular_verbs, "english_irregular_verbs.txt");
   const IrregularNouns irregular_nouns = parse_irregular_nouns(in.english_irregular_nouns, "english_irregular_nouns.txt");
   std::unordered_set<std::string> verbs;
-  for (const InducedLemma& l : report.induction.lemmas)
+  for (const InducedLemma& l : b.report.induction.lemmas)
     if (fixed_suff_ct(l.type) >= kVerbForms) verbs.insert(cp1251::to_lower(l.lemma));
   const FunctionWords function_words = parse_function_words(in.function_words, "function_words.txt");
   const TranslationSets sets =
@@ -314,13 +361,25 @@ void write_translation_sets(FolderBuild& b) {
                                        &function_words, &b.english_frequencies});
   for (const TranslationSetFile& f : sets.files) {
     write_file(b.alt / "__c" / ("_" + f.name + ".d"), packed_list(f.text));
-    report.translation_entries += f.entries;
-    ++report.translation_sets;
+    report.entries += f.entries;
+    ++report.sets;
   }
-  report.translations_left_out = sets.left_out;
+  report.left_out = sets.left_out;
   report.first_left_out = sets.first_left_out;
-  b.pairs += report.translation_entries;
-  b.phase("translation sets written");
+}
+
+void add_translation_counts(FolderBuild& b, const TranslationCounts& sets) {
+  b.report.translation_entries += sets.entries;
+  b.report.translation_sets += sets.sets;
+  b.report.translations_left_out += sets.left_out;
+  if (b.report.first_left_out.empty()) b.report.first_left_out = sets.first_left_out;
+  b.pairs += sets.entries;
+}
+
+void write_translation_sets(FolderBuild& b) {
+  TranslationCounts sets;
+  make_translation_sets(b, sets);
+  add_translation_counts(b, sets);
 }
 
 void write_sentence_pairs(FolderBuild& b) {
@@ -339,7 +398,6 @@ void write_sentence_pairs(FolderBuild& b) {
     b.sentence_pairs += list.counts->pairs;
     if (!text.empty()) write_file(b.alt / "__c" / list.file, packed_list(text));
   }
-  b.phase("sentence pairs written");
 }
 
 // The store holds every pair and the spare room.
@@ -366,16 +424,55 @@ void write_settings(FolderBuild& b) {
 
 FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
                                 const InductionOptions& options) {
+  // The tables every step reads are filled, and the folders made, before
+  // any step runs on a thread of its own.
+  if (slab_id_bot.empty()) init_inflection_types();
+  build_codec_tables();
+  for (const char* sub : {"bgtypes2", "__c"}) fs::create_directories(folder / "alt" / sub);
   FolderBuild b(in, folder);
   read_bulgarian_words(b);
-  write_lemma_files(b, options);
-  write_bulgarian_list(b);
-  write_english_lists(b);
-  write_en_bg_dictionary(b);
   write_report_lists(b);
-  b.phase("English lists and dictionary written");
-  write_translation_sets(b);
-  write_sentence_pairs(b);
+  b.phase("report lists written");
+  // The English lists, the dictionary and the sentence pairs read the
+  // inputs alone: they are made beside the lemma induction, in a build
+  // state of their own that is added to this one once they are done.
+  FolderBuild english(in, folder);
+  SideStep english_step([&] {
+    write_english_lists(english);
+    write_en_bg_dictionary(english);
+    write_sentence_pairs(english);
+    english.phase("English lists, dictionary and sentence pairs (beside the lemma induction)");
+  });
+  induce_folder_lemmas(b, options);
+  add_lemma_figures(b);
+  // The lemma files, the pack's order and the translation sets each read
+  // what the induction left and write their own files and figures, beside
+  // the ranks and b_bulgarian.
+  SideStep lemma_files([&] { write_lemma_file_pair(b); });
+  SideStep pack_order([&] { add_pack_ranks(b); });
+  english_step.join();
+  b.english_frequencies = std::move(english.english_frequencies);
+  TranslationCounts sets;
+  SideStep translation_step([&] { make_translation_sets(b, sets); });
+  write_ranked_bulgarian(b);
+  lemma_files.join();
+  pack_order.join();
+  translation_step.join();
+  b.phase("lemma files, ranks, b_bulgarian and translation sets written");
+  FolderReport& report = b.report;
+  report.english_words = english.report.english_words;
+  report.english_names = english.report.english_names;
+  report.english_abbreviations = english.report.english_abbreviations;
+  report.english_ranked = english.report.english_ranked;
+  report.en_bg_entries = english.report.en_bg_entries;
+  report.skipped_words += english.report.skipped_words;
+  report.program_pairs = english.report.program_pairs;
+  report.code_pairs = english.report.code_pairs;
+  if (!english.report.rank_tables.empty()) report.rank_tables += english.report.rank_tables;
+  for (auto& p : english.report.phases) report.phases.push_back(std::move(p));
+  add_translation_counts(b, sets);
+  b.pairs += english.pairs;
+  b.sentence_pairs += english.sentence_pairs;
   write_settings(b);
   return std::move(b.report);
 }
