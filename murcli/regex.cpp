@@ -3,26 +3,65 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "murcli/rule_dictionary.h"
+#include "platform/shared_library.h"
 
 namespace wb::murcli {
 namespace {
 
+// PCRE2 is opened when the first pattern is made rather than at every
+// start: only the pronunciation dictionaries' rules need it. Its names are
+// macros for the 16-bit ones, which the members take.
+#define WB_PCRE2_FUNCTIONS(X)                                                                                   \
+  X(pcre2_code_free) X(pcre2_compile) X(pcre2_get_error_message) X(pcre2_get_ovector_count)                     \
+  X(pcre2_get_ovector_pointer) X(pcre2_jit_compile) X(pcre2_match) X(pcre2_match_context_create)                \
+  X(pcre2_match_context_free) X(pcre2_match_data_create_from_pattern) X(pcre2_match_data_free)                  \
+  X(pcre2_set_depth_limit) X(pcre2_set_match_limit) X(pcre2_substring_number_from_name)
+
+struct Pcre2 {
+#define WB_PCRE2_MEMBER(name) decltype(&::name) name = nullptr;
+  WB_PCRE2_FUNCTIONS(WB_PCRE2_MEMBER)
+#undef WB_PCRE2_MEMBER
+};
+
+#define WB_PCRE2_STRING(name) #name
+#define WB_PCRE2_NAME(name) WB_PCRE2_STRING(name)  // the 16-bit name
+
+Pcre2 bind_pcre2() {
+  static platform::SharedLibrary library("libpcre2-16.so.0");
+  Pcre2 api;
+#define WB_PCRE2_BIND(name) library.bind(WB_PCRE2_NAME(name), api.name);
+  WB_PCRE2_FUNCTIONS(WB_PCRE2_BIND)
+#undef WB_PCRE2_BIND
+  if (!library.error().empty()) {
+    std::fprintf(stderr, "murcli: error while loading shared libraries: %s\n", library.error().c_str());
+    std::exit(127);
+  }
+  return api;
+}
+
+const Pcre2& pcre2() {
+  static const Pcre2 api = bind_pcre2();
+  return api;
+}
+
 struct CodeDeleter {
-  void operator()(pcre2_code* c) const { pcre2_code_free(c); }
+  void operator()(pcre2_code* c) const { pcre2().pcre2_code_free(c); }
 };
 struct MatchDataDeleter {
-  void operator()(pcre2_match_data* m) const { pcre2_match_data_free(m); }
+  void operator()(pcre2_match_data* m) const { pcre2().pcre2_match_data_free(m); }
 };
 struct ContextDeleter {
-  void operator()(pcre2_match_context* m) const { pcre2_match_context_free(m); }
+  void operator()(pcre2_match_context* m) const { pcre2().pcre2_match_context_free(m); }
 };
 
 std::string pcre_message(int code) {
   PCRE2_UCHAR16 buf[256];
-  int n = pcre2_get_error_message(code, buf, 256);
+  int n = pcre2().pcre2_get_error_message(code, buf, 256);
   std::string out;
   for (int i = 0; i < n; ++i) out.push_back(buf[i] < 0x80 ? static_cast<char>(buf[i]) : '?');
   return out;
@@ -35,19 +74,19 @@ bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
 struct Regex::Impl {
   std::unique_ptr<pcre2_code, CodeDeleter> code;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> match;
-  std::unique_ptr<pcre2_match_context, ContextDeleter> context{pcre2_match_context_create(nullptr)};
+  std::unique_ptr<pcre2_match_context, ContextDeleter> context{pcre2().pcre2_match_context_create(nullptr)};
   uint32_t match_limit = kRegexMatchLimit;
   uint32_t depth_limit = kRegexDepthLimit;
 
   void apply_limits() {
-    pcre2_set_match_limit(context.get(), match_limit);
-    pcre2_set_depth_limit(context.get(), depth_limit);
+    pcre2().pcre2_set_match_limit(context.get(), match_limit);
+    pcre2().pcre2_set_depth_limit(context.get(), depth_limit);
   }
 
   // Appends the expansion of tmpl for the current match.
   void expand(std::u16string& out, std::u16string_view subject, std::u16string_view tmpl) const {
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(match.get());
-    const uint32_t pairs = pcre2_get_ovector_count(match.get());
+    const PCRE2_SIZE* ov = pcre2().pcre2_get_ovector_pointer(match.get());
+    const uint32_t pairs = pcre2().pcre2_get_ovector_count(match.get());
     auto group = [&](uint32_t n) {
       if (n >= pairs || ov[2 * n] == PCRE2_UNSET) return;
       out.append(subject.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]));
@@ -86,7 +125,7 @@ struct Regex::Impl {
         }
         if (!numeric) {
           std::u16string z(name);
-          int num = pcre2_substring_number_from_name(code.get(), reinterpret_cast<PCRE2_SPTR>(z.c_str()));
+          int num = pcre2().pcre2_substring_number_from_name(code.get(), reinterpret_cast<PCRE2_SPTR>(z.c_str()));
           if (num < 0) {
             out.push_back(c);
             continue;
@@ -115,15 +154,15 @@ bool Regex::compile(std::u16string_view pattern, bool ignore_case) {
   if (ignore_case) options |= PCRE2_CASELESS;
   int err = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err,
+  pcre2_code* code = pcre2().pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err,
                                    &offset, nullptr);
   if (!code) {
     error_ = pcre_message(err) + " at offset " + std::to_string(offset);
     return false;
   }
   impl_->code.reset(code);
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when JIT is missing
-  impl_->match.reset(pcre2_match_data_create_from_pattern(code, nullptr));
+  pcre2().pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter when JIT is missing
+  impl_->match.reset(pcre2().pcre2_match_data_create_from_pattern(code, nullptr));
   return true;
 }
 
@@ -143,7 +182,7 @@ bool Regex::replace_all(std::u16string& text, std::u16string_view tmpl, bool cas
   bool changed = false;
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   while (start <= text.size()) {
-    int rc = pcre2_match(impl_->code.get(), subject, text.size(), start, 0, impl_->match.get(),
+    int rc = pcre2().pcre2_match(impl_->code.get(), subject, text.size(), start, 0, impl_->match.get(),
                          impl_->context.get());
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc < 0) {
@@ -152,7 +191,7 @@ bool Regex::replace_all(std::u16string& text, std::u16string_view tmpl, bool cas
                    : pcre_message(rc);
       return false;
     }
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(impl_->match.get());
+    const PCRE2_SIZE* ov = pcre2().pcre2_get_ovector_pointer(impl_->match.get());
     const size_t ms = ov[0], me = ov[1];
     if (me <= ms) {  // empty matches are passed over
       start = ms + 1;

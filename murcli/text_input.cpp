@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <fstream>
@@ -12,9 +14,40 @@
 
 #include "murcli/input_checks.h"
 #include "murcli/unicode_text.h"
+#include "platform/shared_library.h"
 
 namespace wb::murcli {
 namespace {
+
+// uchardet is opened when a text's code page is first guessed rather than
+// at every start: a line given on the command line never needs it.
+struct Uchardet {
+  decltype(&::uchardet_new) make = nullptr;
+  decltype(&::uchardet_delete) free = nullptr;
+  decltype(&::uchardet_handle_data) handle_data = nullptr;
+  decltype(&::uchardet_data_end) data_end = nullptr;
+  decltype(&::uchardet_get_charset) get_charset = nullptr;
+};
+
+Uchardet bind_uchardet() {
+  static platform::SharedLibrary library("libuchardet.so.0");
+  Uchardet api;
+  library.bind("uchardet_new", api.make);
+  library.bind("uchardet_delete", api.free);
+  library.bind("uchardet_handle_data", api.handle_data);
+  library.bind("uchardet_data_end", api.data_end);
+  library.bind("uchardet_get_charset", api.get_charset);
+  if (!library.error().empty()) {
+    std::fprintf(stderr, "murcli: error while loading shared libraries: %s\n", library.error().c_str());
+    std::exit(127);
+  }
+  return api;
+}
+
+const Uchardet& uchardet() {
+  static const Uchardet api = bind_uchardet();
+  return api;
+}
 
 // The detector decides on the start of a long file; reading further only
 // costs time.
@@ -90,10 +123,11 @@ Encoding GetStreamEncoding(std::string_view b) {
 int detect_code_page(std::string_view bytes) {
   if (int order = utf16_order(bytes.substr(0, kDetectorSample))) return order;
   bytes = bytes.substr(0, kDetectorSample);
-  std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> ud(uchardet_new(), uchardet_delete);
-  if (!ud || uchardet_handle_data(ud.get(), bytes.data(), bytes.size()) != 0) return -1;
-  uchardet_data_end(ud.get());
-  const char* name = uchardet_get_charset(ud.get());
+  const Uchardet& detector = uchardet();
+  std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> ud(detector.make(), detector.free);
+  if (!ud || detector.handle_data(ud.get(), bytes.data(), bytes.size()) != 0) return -1;
+  detector.data_end(ud.get());
+  const char* name = detector.get_charset(ud.get());
   if (!name) return -1;
   for (const auto& c : kCharsets)
     if (strcasecmp(c.name, name) == 0) return c.code_page;
