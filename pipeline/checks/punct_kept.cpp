@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -245,6 +246,7 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
+  std::vector<std::string_view> entries;  // the counted list's finds, in text order
   for (uint16_t loop = 0; loop < loops; ++loop) {
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
@@ -278,6 +280,9 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
             counted = &item;
             counted_section = &f.sections[item.section];
             break;
+          case KeptFindings::Kind::entry:
+            entries.push_back(item.context);
+            break;
         }
       }
     }
@@ -287,6 +292,16 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
       pass.counted(counted_section->heading, count, counted->first_colour, counted->context, counted->suggestion);
     }
   }
+  if (entries.empty()) return;
+  // The list after the check's loops: the check over no tokens, its list
+  // fed with the finds.
+  open.reset();
+  pass.from_ = pass.to_ = 0;
+  pass.feed_ = &entries;
+  check.run(pass);
+  pass.feed_ = nullptr;
+  pass.from_ = 0;
+  pass.to_ = pass.size();
 }
 
 KeptCounts kept_counts() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/live_settings.h"
 #include "base/pane_handles.h"
@@ -81,10 +82,10 @@ constexpr PunctuationCheck kChecks[] = {
     {"leading blank", nullptr, punct_checks::leading_blank},
     {"proper name in small letters", bg_loaded, punct_checks::proper_name_small, kept},
     // Lexical checks (lexical_checks.cpp).
-    {"comparatives without a hyphen", nullptr, lexical::comparatives},
-    {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh},
-    {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht},
-    {"split words and risky pairs", lexical::words_loaded, lexical::split_words},
+    {"comparatives without a hyphen", nullptr, lexical::comparatives, kept},
+    {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh, kept},
+    {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht, kept},
+    {"split words and risky pairs", lexical::words_loaded, lexical::split_words, kept},
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     // Comma checks (comma_checks.cpp).
     {"missing commas", commas::comma_on, commas::missing_commas, kept},
@@ -397,9 +398,21 @@ void FindingSection::heading_with_count(unsigned count, c::Colour count_colour) 
 // ------------------------------------------------------------ counted list
 
 CountedList::CountedList(PunctuationPass& pass, std::u16string singular, std::u16string plural)
-    : pass_(pass), singular_(std::move(singular)), plural_(std::move(plural)) {}
+    : pass_(pass), singular_(std::move(singular)), plural_(std::move(plural)) {
+  // The printing run of a check run by paragraph: every paragraph's finds.
+  if (const std::vector<std::string_view>* feed = std::exchange(pass_.feed_, nullptr))
+    for (std::string_view text : *feed) add(text);
+}
 
 void CountedList::add(std::string_view text) {
+  if (KeptFindings* k = pass_.capture_) {
+    KeptFindings::Item item;
+    item.kind = KeptFindings::Kind::entry;
+    item.loop = pass_.loop_;
+    item.context = text;
+    k->items.push_back(std::move(item));
+    return;
+  }
   if (finds_++ == 0) ResetGmake4(kSlot);
   PutInG4(kSlot, std::string(text).c_str());
 }

@@ -147,6 +147,7 @@ class PunctuationPass {
 
  private:
   friend class FindingSection;
+  friend class CountedList;
   friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
   std::string_view guard_word(long i) const;
   std::string_view guard_separator(long i) const;
@@ -161,6 +162,9 @@ class PunctuationPass {
   long from_ = 0, to_ = 0;                 // the tokens a check looks at
   KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go
   long base_ = 0;                          // the paragraph's first word
+  // The finds of every paragraph for the counted list of a check run by
+  // paragraph (its printing run).
+  const std::vector<std::string_view>* feed_ = nullptr;
   uint16_t loop_ = 0;
 };
 
