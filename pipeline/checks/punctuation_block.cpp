@@ -49,12 +49,12 @@ bool kept_unless_subtitle(const PunctuationPass&) { return gl_fg_subtitle == 0; 
 // Order of the checks. A check that comes later is one row here.
 constexpr PunctuationCheck kChecks[] = {
     {"paired marks per paragraph", book_pane, punct_checks::paired_marks},
-    {"preposition before a full article", nullptr, punct_checks::preposition_full_article},
-    {"short article after a form of the verb to be", nullptr, punct_checks::short_article_after_sam},
+    {"preposition before a full article", nullptr, punct_checks::preposition_full_article, kept},
+    {"short article after a form of the verb to be", nullptr, punct_checks::short_article_after_sam, kept},
     {"short article before a form of the verb to be", nullptr,
-     punct_checks::short_article_before_sam},
+     punct_checks::short_article_before_sam, kept},
     {"short article at the start of a sentence", bg_loaded,
-     punct_checks::short_article_sentence_start},
+     punct_checks::short_article_sentence_start, kept},
     {"blank before an ellipsis", nullptr, punct_checks::blank_before_ellipsis},
     {"glued em dash", nullptr, punct_checks::glued_em_dash},
     {"glued quote", nullptr, punct_checks::glued_quote},
@@ -99,8 +99,8 @@ constexpr PunctuationCheck kChecks[] = {
     {"са before a verb form", nullptr, PUNC_sa, kept},
     {"verb form before са", nullptr, PUNC_sa2, kept},
     {"risky participles in -лия", nullptr, PUNC_suffix21},
-    {"wrong imperative", nullptr, PUNC_wrong_imperative},
-    {"X Y X", nullptr, lexical::repeated_around_word},
+    {"wrong imperative", nullptr, PUNC_wrong_imperative, kept},
+    {"X Y X", nullptr, lexical::repeated_around_word, kept},
     // Adjective and noun agreement (agreement_checks.cpp).
     {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun, kept},
     // Word order (word_order_checks.cpp), after the agreement checks.
@@ -240,6 +240,10 @@ SeparatorPlace PunctuationPass::place(long i) const {
 
 bool PunctuationPass::colouring() const {
   return gl_TEXT_COLORING && run.src != nullptr && run.src != hAddReShortCopy;
+}
+
+void PunctuationPass::reads(long i) {
+  if (capture_ && (i >= to_ + kKeptWindow || i < from_ - kKeptWindow)) capture_->keep = false;
 }
 
 void PunctuationPass::next_loop() {

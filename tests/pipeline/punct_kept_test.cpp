@@ -242,5 +242,33 @@ TEST_F(PunctKeptTest, CountedListsKeptByParagraph) {
   }
 }
 
+// The article checks read on to the end of a clause, which lines joined by
+// a bare CR do not end: "да" after "без" in a later paragraph, within the
+// tokens a paragraph's key holds or far past them, decides a finding of a
+// paragraph the edit left alone.
+TEST_F(PunctKeptTest, ArticleClausesAcrossBareLineBreaks) {
+  morphtest::install_real_types();
+  const int noun = type_id_of_code("1");
+  word_forms({{"стола", nullptr, "стол", noun, 1}, {"столът", nullptr, "стол", noun, 2}});
+  set_pairs(b_list_row("b_bulgarian_comma1"), {{"без", std::nullopt}, {"на", std::nullopt}});
+  constexpr char kFull[] = "<предлог><пълен член>";
+  std::string far;  // more lines of one word than the key's window
+  for (int i = 0; i < 8; ++i) far += "\rи\rтой";
+  const std::string first = "Седна без столът";
+  struct Case {
+    std::string text;
+    bool found;
+  };
+  const Case cases[] = {{first + "\rда падне.", false},       {first + "\rще падне.", true},
+                        {first + "\rда падне.", false},       {first + far + "\rда падне.", false},
+                        {first + far + "\rще падне.", true},  {first + far + "\rда падне.", false},
+                        {first + far + ".\rда падне.", true}};
+  const SuggestionMemo memo;
+  for (const Case& k : cases) {
+    expect_agrees(k.text);
+    EXPECT_EQ(bool(section(kFull)), k.found) << k.text;
+  }
+}
+
 }  // namespace
 }  // namespace wb
