@@ -119,9 +119,15 @@ std::span<const TokenCounter> entries() {
 
 void capitals_inside_sentence(PunctuationPass& p) {
   Candidates candidate;
+  // Only a word with a capital is a candidate, and only a pair with one
+  // is looked up: the passes visit those tokens alone.
+  std::vector<long> capitals;
+  for (long i = 0; i < p.size(); ++i)
+    if (capital(p.word(i))) capitals.push_back(i);
   // Pass 1: the frequent ones are taken for names.
   unsigned collected = 0;
-  for (long i = 1; i < p.size(); ++i) {
+  for (const long i : capitals) {
+    if (i < 1) continue;
     const std::string_view w = p.word(i), next = p.word(i + 1), prev = p.word(i - 1);
     if (w.empty() && next.empty() && prev.empty()) continue;
     if (!candidate(p, i)) continue;
@@ -158,10 +164,19 @@ void capitals_inside_sentence(PunctuationPass& p) {
   std::unordered_set<std::string> reported;
   // A pair is looked up only where one of its words could be reported.
   const bool capit_loaded = b_glob[kCapit].count > 0;
-  for (long i = 0; i < p.size(); ++i) {
+  // The tokens with a capital and those before them, in order.
+  std::vector<long> visited;
+  visited.reserve(2 * capitals.size());
+  for (const long c : capitals) {
+    if (c > 0 && (visited.empty() || visited.back() < c - 1)) visited.push_back(c - 1);
+    visited.push_back(c);
+  }
+  long skipped = -1;  // the second word of a listed pair
+  for (const long i : visited) {
+    if (i == skipped) continue;
     const std::string_view w = p.word(i), next = p.word(i + 1), prev = p.word(i - 1);
     if (capit_loaded && (capital(w) || capital(next)) && i < p.last() && blank_only(p.separator(i + 1)) && !next.empty() && in_list(kCapit, capit_pair(w, next))) {
-      ++i;
+      skipped = i + 1;
       continue;
     }
     if (i == 0 || (w.empty() && next.empty() && prev.empty())) continue;

@@ -128,7 +128,7 @@ void repeated_around_word(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"потенциално грешен израз (X Y X) или липсваща запетая");
   constexpr int conjunction = 481, preposition = 484;  // type ids
-  for (long i = 2; i < p.size(); ++i)
+  for (long i = p.from(2); i < p.to(); ++i)
     if (xyx(p, i, conjunction, preposition)) section.line(fault_text(p, i), kNoSuggestions);
 }
 
@@ -143,7 +143,7 @@ void PUNC_wrong_imperative(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"потенциално грешна заповедна форма");
   std::unordered_map<std::string_view, bool> imperative;  // each distinct word asked once
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.empty() || ascii_cyrillic_upper.has(w[0]) || same_word(w, "вий"_cp)) continue;
     // The words that rule an imperative out stand in its paragraph.

@@ -238,7 +238,7 @@ void comparatives(PunctuationPass& p) {
                     u"сравнителни или превъзходни степени без тире (невинаги е вярно!)");
   const bool po_on = load_bg() && gl_FIND_PO_NAI;
   const int t188 = type_id_of_code("188"), t105 = type_id_of_code("105");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), prev = p.word(i - 1);
     if (w.empty() || prev.empty()) continue;
     const bool po = same_word(prev, "по"_cp);
@@ -270,7 +270,7 @@ void sht_for_sh(PunctuationPass& p) {
   CountedList found(p, u"потенциална грешка: щ -> ш (причастие вместо глагол)",
                     u"потенциални грешки: щ -> ш (причастие вместо глагол)");
   const int t192 = type_id_of_code("192");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() >= kWordCopy || w.find(kSht) == std::string_view::npos) continue;
     bool after_da = false;
@@ -296,7 +296,7 @@ void sht_for_sh(PunctuationPass& p) {
 
 void sh_for_sht(PunctuationPass& p) {
   CountedList found(p, u"", u"");  // printed in its own summary form
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
     if (w.size() >= kWordCopy || w.find(kSh) == std::string_view::npos) continue;
     if (i > 0 && !p.word(i - 1).empty()) {
@@ -364,7 +364,7 @@ void split_words(PunctuationPass& p) {
   const long n = p.size();
   const bool any_pairs = pair_lists_loaded();
   std::string joined, hyphened;  // reused for every pair
-  for (long i = 1; i < n; ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     if (!gl_REAL_TIME && (i + 1) % 2000 == 0) unfreeze2();
     if (i % 2000 == 0) platform::set_status_text_a(hBig, kBigStatusLine, strf("Split: %ld / %ld", i, n));
     const std::string_view w = p.word(i), prev = p.word(i - 1);

@@ -199,23 +199,31 @@ void word_line(PunctuationPass& p, FindingSection& f, long t, const std::string&
 }
 
 // "да" comes within the clause after token k.
-bool da_in_clause(const PunctuationPass& p, long k) {
-  for (long j = k + 1; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j)
-    if (same_word(p.word(j), "да"_cp)) return true;
-  return false;
+// A clause may run on over lines joined by a bare CR: the pass is told
+// how far the loop read.
+bool da_in_clause(PunctuationPass& p, long k) {
+  long j = k + 1;
+  bool found = false;
+  for (; !found && j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j)
+    found = same_word(p.word(j), "да"_cp);
+  p.reads(j);
+  return found;
 }
 
-bool verb_in_clause(const PunctuationPass& p, long k) {
-  for (long j = k + 1; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {
+bool verb_in_clause(PunctuationPass& p, long k) {
+  long j = k + 1;
+  bool found = false;
+  for (; !found && j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {
     const std::string w = s(p.word(j));
-    if (IsTypeVerbNotAdjOnly(w.c_str()) || same_word(w, "няма"_cp)) return true;
+    found = IsTypeVerbNotAdjOnly(w.c_str()) || same_word(w, "няма"_cp);
   }
-  return false;
+  p.reads(j);
+  return found;
 }
 
 // The preposition rules: "без", "преди", "вместо" before "да", and "като"
 // after "тъй", "след", "щом" or before a verb in the clause.
-bool preposition_exempt(const PunctuationPass& p, long t, long n_at) {
+bool preposition_exempt(PunctuationPass& p, long t, long n_at) {
   const std::string_view w = p.word(t);
   if (one_of(w, {"без"_cp, "преди"_cp, "вместо"_cp}) && da_in_clause(p, n_at)) return true;
   if (same_word(w, "като"_cp)) {
@@ -242,7 +250,7 @@ bool after_time_line(const PunctuationPass& p, long t) {
 
 void preposition_full_article(PunctuationPass& p) {
   FindingSection f(p, u"<предлог><пълен член>");
-  for (long t = 0; t + 1 < p.size(); ++t) {
+  for (long t = p.from(); t < p.to() && t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
     if (w.empty() || n.empty() || !p.listed(kComma1, t)) continue;
     if (!blank_only(p.separator(t + 1)) || same_word(n, "лакът"_cp)) continue;
@@ -254,8 +262,8 @@ void preposition_full_article(PunctuationPass& p) {
 
 void short_article_after_sam(PunctuationPass& p) {
   FindingSection f(p, u"непълен член след форма на \"съм\" (невинаги е грешка!)");
-  const SamForms sam;
-  for (long t = 0; t + 1 < p.size(); ++t) {
+  const SamForms& sam = p.scratch<SamForms>();
+  for (long t = p.from(); t < p.to() && t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
     if (n.empty() || !sam.has(w) || !blank_only(p.separator(t + 1))) continue;
     if (one_of(w, {"са"_cp, "бяха"_cp, "били"_cp, "сме"_cp, "сте"_cp}) || capitalised_word(n)) continue;
@@ -282,8 +290,8 @@ void short_article_after_sam(PunctuationPass& p) {
 
 void short_article_before_sam(PunctuationPass& p) {
   FindingSection f(p, u"непълен член пред форма на \"съм\" (невинаги е грешка!)");
-  const SamForms sam;
-  for (long t = 1; t + 1 < p.size(); ++t) {
+  const SamForms& sam = p.scratch<SamForms>();
+  for (long t = p.from(1); t < p.to() && t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1), sep = p.separator(t);
     if (w.empty() || !sam.has(n) || !blank_only(p.separator(t + 1))) continue;
     const bool timed = after_time_line(p, t);
@@ -305,7 +313,7 @@ void short_article_before_sam(PunctuationPass& p) {
 
 void short_article_sentence_start(PunctuationPass& p) {
   FindingSection f(p, u"непълен член в начало на изречение (невинаги е грешка!)");
-  for (long t = 0; t + 1 < p.size(); ++t) {
+  for (long t = p.from(); t < p.to() && t + 1 < p.size(); ++t) {
     const std::string_view w = p.word(t), n = p.word(t + 1);
     if (w.empty() || n.empty()) continue;
     const bool starts = t == 0 || sentence_mark_start(p.separator(t)) ||
@@ -378,10 +386,12 @@ void short_article_sentence_start(PunctuationPass& p) {
     if (phrase) continue;
     if (same_word(n, "го"_cp) || preposition_exempt(p, t, t + 1)) continue;
     bool go_follows = false;
-    for (long j = t + 2; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {
+    long j = t + 2;
+    for (; j < p.size() && clause_only(p.separator(j)) && !p.word(j).empty(); ++j) {
       if (same_word(p.word(j), "му"_cp)) break;
       if (same_word(p.word(j), "го"_cp)) go_follows = true;
     }
+    p.reads(j);
     if (go_follows) continue;
     word_line(p, f, t, sugg, col);
   }

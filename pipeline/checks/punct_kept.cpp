@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -63,12 +64,31 @@ std::string inputs_now(const PunctuationPass& p) {
 
 using Found = std::vector<KeptFindings>;  // by the check's place in the block
 
+// Tokens are short: one multiply per byte hashes them for less than the
+// library's general string hash costs.
+struct TokenHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (char ch : s) h = (h ^ uint8_t(ch)) * 0x100000001b3ULL;
+    return size_t(h ^ (h >> 29));
+  }
+};
+
 struct Store {
   uint64_t era = 0;
   uint64_t used = 0;
   std::string inputs;
   RowsSeen<size_t(list_tables::kBCount)> rows;
+  // A number for each token's bytes (its word as stored, its separator,
+  // whether the word reads otherwise) met in this era: the keys hold the
+  // numbers, so a key is made without copying its window's bytes.
+  std::unordered_map<std::string, int32_t, TokenHash, std::equal_to<>> ids;
   std::unordered_map<std::string, Found> by_key;
+  void clear() {
+    by_key = {};
+    ids = {};
+  }
 };
 
 struct Paragraph {
@@ -83,6 +103,8 @@ struct Paragraph {
 // Past these, a text's paragraphs are not kept.
 constexpr size_t kKeptParagraphsMax = size_t(1) << 13;
 constexpr size_t kKeptBytesMax = size_t(1) << 26;
+// Past this many token numbers, the era's numbers and keys start again.
+constexpr size_t kTokenIdsMax = size_t(1) << 18;
 
 struct State {
   // Two eras' stores: a run from scratch beside the runs that share a memo
@@ -93,6 +115,9 @@ struct State {
   // The block run now.
   Store* store = nullptr;
   std::vector<Paragraph> paragraphs;
+  std::vector<int32_t> token_ids;  // by token of the run
+  std::vector<uint8_t> cut;        // the token's word or separator is cut
+  std::string bytes;               // one token's, being numbered
 };
 
 State& state() {
@@ -111,7 +136,7 @@ Store* store_now(const PunctuationPass& p) {
   std::string inputs = inputs_now(p);
   const int(&rows)[list_tables::kBCount] = kAllRows.rows;
   if (k->era != era || k->inputs != inputs || !k->rows.same(rows)) {
-    k->by_key = {};
+    k->clear();
     k->era = era;
     k->inputs = std::move(inputs);
     k->rows.take(rows);
@@ -120,26 +145,41 @@ Store* store_now(const PunctuationPass& p) {
   return k;
 }
 
-// The paragraph's bytes and those of the window around it, the offsets
-// from its first word, and how far the table reaches on each side.
-void make_key(const PunctuationPass& p, Paragraph& g) {
+// Numbers the run's tokens by their bytes.
+void number_tokens(const PunctuationPass& p, State& s) {
+  Store& k = *s.store;
+  if (k.ids.size() > kTokenIdsMax) k.clear();
+  const long n = p.size();
+  s.token_ids.resize(size_t(n));
+  s.cut.resize(size_t(n));
+  std::string& b = s.bytes;
+  for (long i = 0; i < n; ++i) {
+    const TextToken& t = p.token(i);
+    const std::string_view word = p.word(i), separator = p.separator(i);
+    b.assign(t.word ? t.word : "", word.size()).push_back('\0');  // the stored bytes (the pronoun ѝ as и)
+    b.append(separator).push_back(word.data() == t.word ? '\1' : '\2');
+    auto at = k.ids.find(std::string_view(b));
+    if (at == k.ids.end()) at = k.ids.emplace(b, int32_t(k.ids.size())).first;
+    s.token_ids[size_t(i)] = at->second;
+    // A cut word or separator: its marks depend on the whole table.
+    s.cut[size_t(i)] = long(word.size()) >= kTokenTextMax - 1 || long(separator.size()) >= kTokenTextMax - 1;
+  }
+}
+
+// The numbers of the paragraph's tokens and those of the window around
+// it, the offsets from its first word, and how far the table reaches on
+// each side.
+void make_key(const PunctuationPass& p, const State& s, Paragraph& g) {
   const long from = std::max(0L, g.first - kKeptWindow), to = std::min(p.size(), g.end + kKeptWindow);
-  size_t bytes = 2 * sizeof(long);
-  for (long i = from; i < to; ++i) bytes += p.word(i).size() + p.separator(i).size() + 3 + sizeof(int32_t);
   std::string& key = g.key;
-  key.reserve(bytes);
+  key.reserve(2 * sizeof(long) + size_t(to - from) * 2 * sizeof(int32_t));
   add(key, g.first - from);
   add(key, to - g.end);
   g.keep = true;
   for (long i = from; i < to; ++i) {
-    const TextToken& t = p.token(i);
-    const std::string_view word = p.word(i), separator = p.separator(i);
-    // A cut word or separator: its marks depend on the whole table.
-    if (long(word.size()) >= kTokenTextMax - 1 || long(separator.size()) >= kTokenTextMax - 1) g.keep = false;
-    key.append(t.word ? t.word : "", word.size()).push_back('\0');  // the stored bytes (the pronoun ѝ as и)
-    key.append(separator).push_back('\0');
-    key.push_back(word.data() == t.word ? '\1' : '\2');
-    add(key, int32_t(t.offset - g.base));
+    if (s.cut[size_t(i)]) g.keep = false;
+    const int32_t record[2] = {s.token_ids[size_t(i)], int32_t(p.offset(i) - g.base)};
+    key.append(reinterpret_cast<const char*>(record), sizeof record);
   }
 }
 
@@ -172,9 +212,10 @@ bool begin_kept_run(PunctuationPass& pass) {
     s.store = nullptr;
     return false;
   }
+  number_tokens(pass, s);
   size_t bytes = 0;
   for (Paragraph& g : s.paragraphs) {
-    make_key(pass, g);
+    make_key(pass, s, g);
     bytes += g.key.size();
     if (g.keep) {
       const auto at = s.store->by_key.find(g.key);
@@ -245,6 +286,7 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
+  std::vector<std::string_view> entries;  // the counted list's finds, in text order
   for (uint16_t loop = 0; loop < loops; ++loop) {
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
@@ -278,6 +320,9 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
             counted = &item;
             counted_section = &f.sections[item.section];
             break;
+          case KeptFindings::Kind::entry:
+            entries.push_back(item.context);
+            break;
         }
       }
     }
@@ -287,6 +332,16 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
       pass.counted(counted_section->heading, count, counted->first_colour, counted->context, counted->suggestion);
     }
   }
+  if (entries.empty()) return;
+  // The list after the check's loops: the check over no tokens, its list
+  // fed with the finds.
+  open.reset();
+  pass.from_ = pass.to_ = 0;
+  pass.feed_ = &entries;
+  check.run(pass);
+  pass.feed_ = nullptr;
+  pass.from_ = 0;
+  pass.to_ = pass.size();
 }
 
 KeptCounts kept_counts() {

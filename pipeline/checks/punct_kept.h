@@ -18,7 +18,8 @@
 //  - keeps nothing between runs or between its findings at different
 //    paragraphs (no "already reported" set, no count, no limit per text);
 //  - writes only through FindingSection::line (whose return value it does
-//    not use), PunctuationPass::counted, mark and mark_in_separator, with its
+//    not use), PunctuationPass::counted, mark and mark_in_separator, and
+//    CountedList::add for one counted list printed after its loops, with its
 //    FindingSections made one after another (one closed before the next
 //    opens) and its findings in token order within each loop; a further
 //    loop over the tokens of one section starts with p.next_loop().
@@ -38,14 +39,15 @@ inline constexpr long kKeptWindow = 12;
 
 // What a check wrote while it ran on one paragraph.
 struct KeptFindings {
-  enum class Kind : uint8_t { line, mark, cut, count };
+  enum class Kind : uint8_t { line, mark, cut, count, entry };
   struct Item {
     Kind kind = Kind::line;
     bool underline = false;
     uint16_t loop = 0;     // the check's loop (each section starts one)
     uint16_t section = 0;  // the FindingSection it belongs to
     // line: break mark; mark: start from the paragraph's base; cut: token;
-    // count: the paragraph's count (the line of a counted section)
+    // count: the paragraph's count (the line of a counted section);
+    // entry: a find of the check's counted list (context)
     long at = 0;
     long length = 0;       // mark
     colour::Colour first_colour = 0, second_colour = 0;
@@ -62,7 +64,9 @@ struct KeptFindings {
 };
 
 // Runs `check` paragraph by paragraph with the kept findings and writes
-// every finding in the order of a run over the whole text.
+// every finding in the order of a run over the whole text. A check with a
+// counted list then runs once more over no tokens, its list fed with the
+// finds of every paragraph in text order, and prints the list.
 void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot);
 // Splits the run's tokens into paragraphs and finds the kept findings of
 // each (once a block run, before the first check that runs by paragraph).

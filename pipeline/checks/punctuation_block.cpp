@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/live_settings.h"
 #include "base/pane_handles.h"
@@ -48,12 +49,12 @@ bool kept_unless_subtitle(const PunctuationPass&) { return gl_fg_subtitle == 0; 
 // Order of the checks. A check that comes later is one row here.
 constexpr PunctuationCheck kChecks[] = {
     {"paired marks per paragraph", book_pane, punct_checks::paired_marks},
-    {"preposition before a full article", nullptr, punct_checks::preposition_full_article},
-    {"short article after a form of the verb to be", nullptr, punct_checks::short_article_after_sam},
+    {"preposition before a full article", nullptr, punct_checks::preposition_full_article, kept},
+    {"short article after a form of the verb to be", nullptr, punct_checks::short_article_after_sam, kept},
     {"short article before a form of the verb to be", nullptr,
-     punct_checks::short_article_before_sam},
+     punct_checks::short_article_before_sam, kept},
     {"short article at the start of a sentence", bg_loaded,
-     punct_checks::short_article_sentence_start},
+     punct_checks::short_article_sentence_start, kept},
     {"blank before an ellipsis", nullptr, punct_checks::blank_before_ellipsis},
     {"glued em dash", nullptr, punct_checks::glued_em_dash},
     {"glued quote", nullptr, punct_checks::glued_quote},
@@ -81,10 +82,10 @@ constexpr PunctuationCheck kChecks[] = {
     {"leading blank", nullptr, punct_checks::leading_blank},
     {"proper name in small letters", bg_loaded, punct_checks::proper_name_small, kept},
     // Lexical checks (lexical_checks.cpp).
-    {"comparatives without a hyphen", nullptr, lexical::comparatives},
-    {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh},
-    {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht},
-    {"split words and risky pairs", lexical::words_loaded, lexical::split_words},
+    {"comparatives without a hyphen", nullptr, lexical::comparatives, kept},
+    {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh, kept},
+    {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht, kept},
+    {"split words and risky pairs", lexical::words_loaded, lexical::split_words, kept},
     {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
     // Comma checks (comma_checks.cpp).
     {"missing commas", commas::comma_on, commas::missing_commas, kept},
@@ -98,8 +99,8 @@ constexpr PunctuationCheck kChecks[] = {
     {"са before a verb form", nullptr, PUNC_sa, kept},
     {"verb form before са", nullptr, PUNC_sa2, kept},
     {"risky participles in -лия", nullptr, PUNC_suffix21},
-    {"wrong imperative", nullptr, PUNC_wrong_imperative},
-    {"X Y X", nullptr, lexical::repeated_around_word},
+    {"wrong imperative", nullptr, PUNC_wrong_imperative, kept},
+    {"X Y X", nullptr, lexical::repeated_around_word, kept},
     // Adjective and noun agreement (agreement_checks.cpp).
     {"adjective and noun agreement", agreement::agreement_on, agreement::adjective_noun, kept},
     // Word order (word_order_checks.cpp), after the agreement checks.
@@ -239,6 +240,10 @@ SeparatorPlace PunctuationPass::place(long i) const {
 
 bool PunctuationPass::colouring() const {
   return gl_TEXT_COLORING && run.src != nullptr && run.src != hAddReShortCopy;
+}
+
+void PunctuationPass::reads(long i) {
+  if (capture_ && (i >= to_ + kKeptWindow || i < from_ - kKeptWindow)) capture_->keep = false;
 }
 
 void PunctuationPass::next_loop() {
@@ -397,9 +402,21 @@ void FindingSection::heading_with_count(unsigned count, c::Colour count_colour) 
 // ------------------------------------------------------------ counted list
 
 CountedList::CountedList(PunctuationPass& pass, std::u16string singular, std::u16string plural)
-    : pass_(pass), singular_(std::move(singular)), plural_(std::move(plural)) {}
+    : pass_(pass), singular_(std::move(singular)), plural_(std::move(plural)) {
+  // The printing run of a check run by paragraph: every paragraph's finds.
+  if (const std::vector<std::string_view>* feed = std::exchange(pass_.feed_, nullptr))
+    for (std::string_view text : *feed) add(text);
+}
 
 void CountedList::add(std::string_view text) {
+  if (KeptFindings* k = pass_.capture_) {
+    KeptFindings::Item item;
+    item.kind = KeptFindings::Kind::entry;
+    item.loop = pass_.loop_;
+    item.context = text;
+    k->items.push_back(std::move(item));
+    return;
+  }
   if (finds_++ == 0) ResetGmake4(kSlot);
   PutInG4(kSlot, std::string(text).c_str());
 }

@@ -28,9 +28,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/gmake.h"
@@ -108,6 +110,10 @@ class PunctuationPass {
   // is at least k.
   long from(long at_least = 0) const { return from_ > at_least ? from_ : at_least; }
   long to() const { return to_; }
+  // A check read token i in a loop that runs on until a separator stops
+  // it: a paragraph whose check reads past the tokens its key holds is not
+  // kept (punct_kept.h).
+  void reads(long i);
   // A check's further loop over the tokens for findings of the same
   // section: the findings of each loop are written after those of the one
   // before, for the whole text.
@@ -140,6 +146,17 @@ class PunctuationPass {
   // The report pane's end position.
   long report_end() const;
 
+  // A value a check builds once a block run, made on first use and shared
+  // by the check's runs over the paragraphs.
+  template <class T>
+  T& scratch() {
+    static const char tag = 0;
+    for (auto& [at, value] : scratch_)
+      if (at == &tag) return *static_cast<T*>(value.get());
+    scratch_.emplace_back(&tag, std::make_shared<T>());
+    return *static_cast<T*>(scratch_.back().second.get());
+  }
+
   // A section of one counted line: the heading with the count n (in
   // count_colour), then the line; nothing when n is 0.
   void counted(std::u16string_view heading, unsigned n, colour::Colour count_colour, std::string_view context,
@@ -147,6 +164,7 @@ class PunctuationPass {
 
  private:
   friend class FindingSection;
+  friend class CountedList;
   friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
   std::string_view guard_word(long i) const;
   std::string_view guard_separator(long i) const;
@@ -161,6 +179,10 @@ class PunctuationPass {
   long from_ = 0, to_ = 0;                 // the tokens a check looks at
   KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go
   long base_ = 0;                          // the paragraph's first word
+  // The finds of every paragraph for the counted list of a check run by
+  // paragraph (its printing run).
+  const std::vector<std::string_view>* feed_ = nullptr;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> scratch_;
   uint16_t loop_ = 0;
 };
 

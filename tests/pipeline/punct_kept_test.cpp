@@ -10,9 +10,11 @@
 
 #include "base/live_settings.h"
 #include "foundation/list_tables.h"
+#include "morphology/inflection_types.h"
 #include "pipeline/checks/punct_kept.h"
 #include "platform/rich_pane.h"
 #include "spelling/suggestion_results.h"
+#include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/check_fixture.h"
 #include "text/cp1251.h"
 
@@ -179,6 +181,93 @@ TEST_F(PunctKeptTest, AChangedListOrSettingDropsWhatWasKept) {
   expect_agrees(text);
   gl_TEXT_COLORING = 1;
   expect_agrees(text);
+}
+
+// The counted lists (split words, comparatives, щ/ш, ш/щ): each paragraph's
+// finds are kept and the list is printed from all of them, in text order
+// and with the counts a run over the whole text gives. A pair split by a
+// paragraph break is found at the next paragraph's first word, so an edit
+// of the paragraph before takes it away from a paragraph that did not
+// change.
+TEST_F(PunctKeptTest, CountedListsKeptByParagraph) {
+  gl_FIND_PO_NAI = gl_FIND_SHT_SH = gl_FIND_SH_SHT = 1;
+  morphtest::install_real_types();
+  const int adj = type_id_of_code("76");
+  const int verb = type_id_of_code("159az");
+  word_forms({
+      {"голям", nullptr, "голям", adj, 0},
+      {"пишат", nullptr, "пиша", verb, 5},
+      {"пишеш", nullptr, "пиша", verb, 1},
+      {"пишещ", nullptr, "пиша", verb, 47},
+  });
+  bulgarian_keys({"голям", "на", "напред", "пишеш", "пишещ"});
+  const std::string tail = " Днес времето е хубаво и ние сме у дома с децата и с кучето.";
+  const std::vector<std::string> base = {"Той ходи на пред и е по голям." + tail,
+                                         "Трябва да пишещ сега." + tail,
+                                         "Човекът пишеш писмо." + tail,
+                                         "Вървя все на",
+                                         "пред и по голям." + tail,
+                                         "Вървим на пред." + tail};
+  std::vector<std::string> other_word = base, one_less = base, more = base;
+  other_word[3] = "Вървя все към";  // the pair across the break goes
+  one_less[0] = "Той ходи напред и е голям." + tail;
+  more.push_back(base[2]);
+  more.push_back("Вървя на пред." + tail);
+  struct Case {
+    const char* what;
+    const std::vector<std::string>& paragraphs;
+    int splits, verbs;  // occurrences in the two lists
+  };
+  const Case cases[] = {{"first", base, 3, 1},     {"the word before the break", other_word, 2, 1},
+                        {"back", base, 3, 1},      {"a pair and a comparative fewer", one_less, 2, 1},
+                        {"more", more, 4, 2},      {"undone", base, 3, 1}};
+  const auto line_with = [&](std::string_view part) {
+    for (const std::string& line : lines(left_))
+      if (line.find(part) != std::string::npos) return line;
+    return std::string();
+  };
+  const SuggestionMemo memo;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const KeptCounts before = kept_counts();
+    expect_agrees(join(k.paragraphs));
+    if (&k != cases) {
+      EXPECT_GT(kept_counts().replayed, before.replayed) << "paragraphs the edit left were kept";
+    }
+    EXPECT_EQ(line_with("двойкa думи"),
+              "1 разкъсанa думa или грешнa/рисковa двойкa думи (" + std::to_string(k.splits) + " срещания):");
+    EXPECT_EQ(line_with("Ш -> Щ"),
+              "ОБОБЩЕНИЕ НА 1 ПОТЕНЦИАЛНИ ГРЕШКИ: Ш -> Щ (" + std::to_string(k.verbs) + " срещания):");
+    EXPECT_NE(line_with("пишещ -> пишеш"), "");
+  }
+}
+
+// The article checks read on to the end of a clause, which lines joined by
+// a bare CR do not end: "да" after "без" in a later paragraph, within the
+// tokens a paragraph's key holds or far past them, decides a finding of a
+// paragraph the edit left alone.
+TEST_F(PunctKeptTest, ArticleClausesAcrossBareLineBreaks) {
+  morphtest::install_real_types();
+  const int noun = type_id_of_code("1");
+  word_forms({{"стола", nullptr, "стол", noun, 1}, {"столът", nullptr, "стол", noun, 2}});
+  set_pairs(b_list_row("b_bulgarian_comma1"), {{"без", std::nullopt}, {"на", std::nullopt}});
+  constexpr char kFull[] = "<предлог><пълен член>";
+  std::string far;  // more lines of one word than the key's window
+  for (int i = 0; i < 8; ++i) far += "\rи\rтой";
+  const std::string first = "Седна без столът";
+  struct Case {
+    std::string text;
+    bool found;
+  };
+  const Case cases[] = {{first + "\rда падне.", false},       {first + "\rще падне.", true},
+                        {first + "\rда падне.", false},       {first + far + "\rда падне.", false},
+                        {first + far + "\rще падне.", true},  {first + far + "\rда падне.", false},
+                        {first + far + ".\rда падне.", true}};
+  const SuggestionMemo memo;
+  for (const Case& k : cases) {
+    expect_agrees(k.text);
+    EXPECT_EQ(bool(section(kFull)), k.found) << k.text;
+  }
 }
 
 }  // namespace

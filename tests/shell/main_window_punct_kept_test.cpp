@@ -80,6 +80,16 @@ TEST(MainWindowPunctKeptReal, ParagraphEditsAndChangedListsAgreeWithARunFromScra
   ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("typed in the first paragraph"));
   type_at(p::get_text_length(hBigReRight), typed);
   ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("typed in the last paragraph"));
+  // A word split by a paragraph break: the pair is found at the next
+  // paragraph's first word, and goes when the paragraph before changes.
+  const long split_at = paragraph_start(2);
+  type_at(split_at - 1, cp1251::utf8_to_utf16(" при"));
+  type_at(split_at + 4, cp1251::utf8_to_utf16("ятел "));
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("a word split by a paragraph break"));
+  EXPECT_NE(p::get_text(hBigReLeft).find(cp1251::utf8_to_utf16("при ятел")), std::u16string::npos);
+  type_at(split_at + 3, u"д");
+  ASSERT_NO_FATAL_FAILURE(expect_as_from_scratch("the paragraph before the split word changed"));
+  EXPECT_EQ(p::get_text(hBigReLeft).find(cp1251::utf8_to_utf16("при ятел")), std::u16string::npos);
   const long join = paragraph_start(4) - 1;
   text_pane().set_selection({join, join + 1});
   text_pane().type_text(u"");
