@@ -1,5 +1,6 @@
 #include "pipeline/tokens/tokeniser.h"
 
+#include <cstring>
 #include <memory>
 
 #include "foundation/char_classes.h"
@@ -273,12 +274,8 @@ size_t Tokeniser::cut_trailing_marks(size_t start, size_t end) {
 }
 
 void Tokeniser::count_word(std::string_view word, int32_t pane_offset) {
-  size_t at = size_t(word.data() - p_);
-  char saved = text_[at + word.size()];
-  text_[at + word.size()] = 0;
-  PutInG4(kSlotWords, p_ + at);
-  text_[at + word.size()] = saved;
-  if (opt_.wide != nullptr && word.find(kReplacement) != std::string_view::npos) {
+  words_.add(word);
+  if (opt_.wide != nullptr && std::memchr(word.data(), kReplacement, word.size()) != nullptr) {
     size_t from = size_t(pane_offset);
     if (from < opt_.wide->size()) {
       std::u16string_view span = std::u16string_view(*opt_.wide).substr(from, word.size());
@@ -307,7 +304,16 @@ void Tokeniser::track_states(std::string_view separator) {
   text_[at] = saved;
 }
 
+// The words are views of the text, which no later token changes.
+void Tokeniser::put_counted_words() {
+  if (words_.empty()) return;
+  const CountedPuts puts = CountedPuts::set4(kSlotWords);
+  for (const DistinctTexts::Entry& e : words_.entries()) puts.put(e.view(), e.count);
+  words_.clear();
+}
+
 void Tokeniser::finish_table() {
+  put_counted_words();
   if (filler_) filler_->finish(int32_t(size_) + opt_.offset_shift);
 }
 
