@@ -1,5 +1,6 @@
 #include "pipeline/tokens/tokeniser.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -365,12 +366,22 @@ uint64_t get_token_count_in_string(const char* text, int) {
   const char* p = text;
   auto token_char = [](char c) { return c != '\x93' && c != '\x94' && ascii_valid.has(c); };
   auto latin_capital = [](char c) { return ascii_latin_upper.has(c); };
+  // Bytes every rule below treats alike, passed over in one loop: those
+  // that stay in a separator, and those a word takes whatever comes next.
+  // From the classes as they are now (the settings may change them).
+  std::array<uint8_t, 256> separator_plain{}, word_plain{};
+  for (int b = 1; b < 256; ++b) {
+    const char c = char(b);
+    separator_plain[size_t(b)] = !token_char(c) && !is_mark(c);
+    word_plain[size_t(b)] = ascii_valid.has(c) && !is_mark(c) && c != '.' && c != ',';
+  }
   std::string key;
   uint64_t words = 0;
   size_t pos = 0;
   for (;;) {
     // separator
     for (;;) {
+      while (separator_plain[uint8_t(p[pos])]) ++pos;
       char c = p[pos];
       if (c == 0) break;
       if (is_mark(c)) {
@@ -388,6 +399,10 @@ uint64_t get_token_count_in_string(const char* text, int) {
     size_t start = pos, i = pos;
     bool only_marks = true, capital_stops = false;
     for (;;) {
+      if (word_plain[uint8_t(p[i])]) {
+        while (word_plain[uint8_t(p[i])]) ++i;
+        only_marks = false;
+      }
       char c = p[i];
       if (c == 0) break;
       if (c == '.' || c == ',') {
