@@ -101,7 +101,7 @@ bool Tokeniser::bulgarian_key(const char* key) {
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
     : text_(text), p_(text.c_str()), size_(text.size()), opt_(options), states_(states) {
   if (opt_.table != nullptr) filler_ = std::make_unique<TokenFiller>(*opt_.table);
-  if (!opt_.profile) build_plain_tables();
+  build_plain_tables();
 }
 
 // From the classes as they are now (the settings may change them between runs).
@@ -111,6 +111,13 @@ void Tokeniser::build_plain_tables() {
     const bool special = is_mark(c) || c == ',' || c == '.' || is_inner_mark(c);
     word_plain_[size_t(b)] = (ascii_valid.has(c) || ascii_punct.has(c)) && !special;
     separator_plain_[size_t(b)] = !ascii_valid.has(c) && !is_mark(c) && c != '<' && c != '\xAD' && c != '\x1F';
+    // The first branches of the word scan, in their order.
+    const bool taken = (ascii_valid.has(c) || ascii_punct.has(c)) && !is_mark(c);
+    letter_kind_[size_t(b)] = !taken                       ? kNotPlain
+                              : ascii_cyrillic.has(c)     ? (ascii_cyrillic_lower.has(c) ? kBgSmall : kBgCapital)
+                              : ascii_latin.has(c)        ? (ascii_latin_lower.has(c) ? kLatinSmall : kLatinCapital)
+                              : ascii_digit.has(c)        ? kDigit
+                                                          : kNotPlain;
   }
 }
 
@@ -118,8 +125,7 @@ void Tokeniser::build_plain_tables() {
 [[gnu::always_inline]] inline size_t Tokeniser::scan_separator(size_t pos) {
   const char* p = p_;
   for (;;) {
-    if (!opt_.profile)
-      while (separator_plain_[uint8_t(p[pos])]) ++pos;
+    while (separator_plain_[uint8_t(p[pos])]) ++pos;
     char c = p[pos];
     if (c == 0) return pos;
     if (c == '<') {
@@ -181,6 +187,18 @@ bool Tokeniser::final_full_stop_taken(size_t start, size_t dot) {
   for (;;) {
     if (!opt_.profile && word_plain_[uint8_t(p[i])]) {
       while (word_plain_[uint8_t(p[i])]) ++i;
+      only_marks = false;
+    } else if (opt_.profile && letter_kind_[uint8_t(p[i])] != kNotPlain) {
+      // Letters and digits: counted, nothing else to decide.
+      for (uint8_t k; (k = letter_kind_[uint8_t(p[i])]) != kNotPlain; ++i) {
+        switch (k) {
+          case kBgSmall: ++pr.bg_small; break;
+          case kBgCapital: ++pr.bg_capital; break;
+          case kLatinSmall: ++pr.latin_small; break;
+          case kLatinCapital: ++pr.latin_capital; break;
+          default: ++pr.digits; break;
+        }
+      }
       only_marks = false;
     }
     char c = p[i];

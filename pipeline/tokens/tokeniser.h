@@ -143,9 +143,13 @@ class Tokeniser {
   // The words for set 29, counted as they come and put once each when the
   // text ends (the set ends as with every word put).
   DistinctTexts words_;
-  // Without a profile: bytes a word takes whatever comes next, and bytes
+  // Bytes a word takes whatever comes next (without a profile), and bytes
   // that stay in a separator whatever comes next (1 each).
   std::array<uint8_t, 256> word_plain_{}, separator_plain_{};
+  // With a profile: the kind of a letter or digit that the word scan
+  // counts and takes whatever comes next.
+  enum : uint8_t { kNotPlain, kBgSmall, kBgCapital, kLatinSmall, kLatinCapital, kDigit };
+  std::array<uint8_t, 256> letter_kind_{};
 };
 
 // Words of a NUL-terminated 1251 text by the counter's rules: 0x93 and
