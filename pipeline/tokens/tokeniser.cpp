@@ -1,5 +1,7 @@
 #include "pipeline/tokens/tokeniser.h"
 
+#include <array>
+#include <cstring>
 #include <memory>
 
 #include "foundation/char_classes.h"
@@ -99,7 +101,7 @@ bool Tokeniser::bulgarian_key(const char* key) {
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
     : text_(text), p_(text.c_str()), size_(text.size()), opt_(options), states_(states) {
   if (opt_.table != nullptr) filler_ = std::make_unique<TokenFiller>(*opt_.table);
-  if (!opt_.profile) build_plain_tables();
+  build_plain_tables();
 }
 
 // From the classes as they are now (the settings may change them between runs).
@@ -109,6 +111,13 @@ void Tokeniser::build_plain_tables() {
     const bool special = is_mark(c) || c == ',' || c == '.' || is_inner_mark(c);
     word_plain_[size_t(b)] = (ascii_valid.has(c) || ascii_punct.has(c)) && !special;
     separator_plain_[size_t(b)] = !ascii_valid.has(c) && !is_mark(c) && c != '<' && c != '\xAD' && c != '\x1F';
+    // The first branches of the word scan, in their order.
+    const bool taken = (ascii_valid.has(c) || ascii_punct.has(c)) && !is_mark(c);
+    letter_kind_[size_t(b)] = !taken                       ? kNotPlain
+                              : ascii_cyrillic.has(c)     ? (ascii_cyrillic_lower.has(c) ? kBgSmall : kBgCapital)
+                              : ascii_latin.has(c)        ? (ascii_latin_lower.has(c) ? kLatinSmall : kLatinCapital)
+                              : ascii_digit.has(c)        ? kDigit
+                                                          : kNotPlain;
   }
 }
 
@@ -116,8 +125,7 @@ void Tokeniser::build_plain_tables() {
 [[gnu::always_inline]] inline size_t Tokeniser::scan_separator(size_t pos) {
   const char* p = p_;
   for (;;) {
-    if (!opt_.profile)
-      while (separator_plain_[uint8_t(p[pos])]) ++pos;
+    while (separator_plain_[uint8_t(p[pos])]) ++pos;
     char c = p[pos];
     if (c == 0) return pos;
     if (c == '<') {
@@ -179,6 +187,18 @@ bool Tokeniser::final_full_stop_taken(size_t start, size_t dot) {
   for (;;) {
     if (!opt_.profile && word_plain_[uint8_t(p[i])]) {
       while (word_plain_[uint8_t(p[i])]) ++i;
+      only_marks = false;
+    } else if (opt_.profile && letter_kind_[uint8_t(p[i])] != kNotPlain) {
+      // Letters and digits: counted, nothing else to decide.
+      for (uint8_t k; (k = letter_kind_[uint8_t(p[i])]) != kNotPlain; ++i) {
+        switch (k) {
+          case kBgSmall: ++pr.bg_small; break;
+          case kBgCapital: ++pr.bg_capital; break;
+          case kLatinSmall: ++pr.latin_small; break;
+          case kLatinCapital: ++pr.latin_capital; break;
+          default: ++pr.digits; break;
+        }
+      }
       only_marks = false;
     }
     char c = p[i];
@@ -273,12 +293,8 @@ size_t Tokeniser::cut_trailing_marks(size_t start, size_t end) {
 }
 
 void Tokeniser::count_word(std::string_view word, int32_t pane_offset) {
-  size_t at = size_t(word.data() - p_);
-  char saved = text_[at + word.size()];
-  text_[at + word.size()] = 0;
-  PutInG4(kSlotWords, p_ + at);
-  text_[at + word.size()] = saved;
-  if (opt_.wide != nullptr && word.find(kReplacement) != std::string_view::npos) {
+  words_.add(word);
+  if (opt_.wide != nullptr && std::memchr(word.data(), kReplacement, word.size()) != nullptr) {
     size_t from = size_t(pane_offset);
     if (from < opt_.wide->size()) {
       std::u16string_view span = std::u16string_view(*opt_.wide).substr(from, word.size());
@@ -307,7 +323,16 @@ void Tokeniser::track_states(std::string_view separator) {
   text_[at] = saved;
 }
 
+// The words are views of the text, which no later token changes.
+void Tokeniser::put_counted_words() {
+  if (words_.empty()) return;
+  const CountedPuts puts = CountedPuts::set4(kSlotWords);
+  for (const DistinctTexts::Entry& e : words_.entries()) puts.put(e.view(), e.count);
+  words_.clear();
+}
+
 void Tokeniser::finish_table() {
+  put_counted_words();
   if (filler_) filler_->finish(int32_t(size_) + opt_.offset_shift);
 }
 
@@ -359,12 +384,22 @@ uint64_t get_token_count_in_string(const char* text, int) {
   const char* p = text;
   auto token_char = [](char c) { return c != '\x93' && c != '\x94' && ascii_valid.has(c); };
   auto latin_capital = [](char c) { return ascii_latin_upper.has(c); };
+  // Bytes every rule below treats alike, passed over in one loop: those
+  // that stay in a separator, and those a word takes whatever comes next.
+  // From the classes as they are now (the settings may change them).
+  std::array<uint8_t, 256> separator_plain{}, word_plain{};
+  for (int b = 1; b < 256; ++b) {
+    const char c = char(b);
+    separator_plain[size_t(b)] = !token_char(c) && !is_mark(c);
+    word_plain[size_t(b)] = ascii_valid.has(c) && !is_mark(c) && c != '.' && c != ',';
+  }
   std::string key;
   uint64_t words = 0;
   size_t pos = 0;
   for (;;) {
     // separator
     for (;;) {
+      while (separator_plain[uint8_t(p[pos])]) ++pos;
       char c = p[pos];
       if (c == 0) break;
       if (is_mark(c)) {
@@ -382,6 +417,10 @@ uint64_t get_token_count_in_string(const char* text, int) {
     size_t start = pos, i = pos;
     bool only_marks = true, capital_stops = false;
     for (;;) {
+      if (word_plain[uint8_t(p[i])]) {
+        while (word_plain[uint8_t(p[i])]) ++i;
+        only_marks = false;
+      }
       char c = p[i];
       if (c == 0) break;
       if (c == '.' || c == ',') {

@@ -442,6 +442,24 @@ TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
   EXPECT_EQ(main_token_table.count(), 2);
 }
 
+// Set 29 holds each word of the main table with its count: words that
+// differ in case stay apart, and a run stopped by a full table keeps the
+// counts of the words it stored.
+TEST_F(TextRunTest, WordsSetHoldsTheStoredWordsWithTheirCounts) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "Да да не ";
+  report_run(text);
+  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
+                                {cp("Да"), 300}, {cp("да"), 300}, {cp("не"), 300}}));
+
+  std::string full;
+  for (int i = 0; i < 1100; ++i) full += "w ";
+  report_run(full);
+  ASSERT_EQ(boxes().size(), 1u);  // MAX_WORDS_IN_FILE is not big enough
+  EXPECT_EQ(main_token_table.count(), main_token_table.max_real);
+  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{{"w", uint32_t(main_token_table.max_real)}}));
+}
+
 TEST_F(TextRunTest, SpellCheckerLogsGoToTheResultFolder) {
   testkit::TempDir dir;
   gl_SPELL_CHECKER_LOG = 1;

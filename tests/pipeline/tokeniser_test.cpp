@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/char_classes.h"
 #include "pipeline/tokens/tokeniser.h"
 #include "stress/stress_sets.h"
 #include "tests/pipeline/run_fixture.h"
@@ -189,6 +191,38 @@ TEST_F(TokeniserTest, WordProfileCountsTheKindsOfBytes) {
   EXPECT_EQ(q.russian, 2);
   EXPECT_EQ(q.inner_marks, 1);
   EXPECT_EQ(q.length, 4);
+}
+
+// The letters and digits of every word are counted, whichever bytes stand
+// around them: random texts of letters of both cases and scripts, digits,
+// marks, inner marks and blanks, each word's counts against its own bytes.
+TEST_F(TokeniserTest, WordProfileCountsEveryLetterOfRandomTexts) {
+  english_keys({"e.g."});
+  const std::vector<std::string> pieces = {"а", "Б", "ж", "Я", "x", "Q", "7", "0", "ё", "Ы", "'", "-",
+                                           "`", ",", ".", "?", ":", " ", "\r\n", "<i>", "\x7F"};
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 300; ++round) {
+    std::string utf8;
+    const int n = int(random() % 40);
+    for (int i = 0; i < n; ++i) utf8 += pieces[random() % pieces.size()];
+    SCOPED_TRACE(utf8);
+    cut(utf8);
+    for (const TokenStep& s : steps_) {
+      WordProfile want;
+      for (char c : s.word) {
+        if (ascii_cyrillic.has(c)) ascii_cyrillic_lower.has(c) ? ++want.bg_small : ++want.bg_capital;
+        else if (ascii_latin.has(c)) ascii_latin_lower.has(c) ? ++want.latin_small : ++want.latin_capital;
+        else if (ascii_digit.has(c)) ++want.digits;
+      }
+      EXPECT_EQ(s.profile.bg_small, want.bg_small) << u8(s.word);
+      EXPECT_EQ(s.profile.bg_capital, want.bg_capital) << u8(s.word);
+      EXPECT_EQ(s.profile.latin_small, want.latin_small) << u8(s.word);
+      EXPECT_EQ(s.profile.latin_capital, want.latin_capital) << u8(s.word);
+      EXPECT_EQ(s.profile.digits, want.digits) << u8(s.word);
+      EXPECT_EQ(s.profile.length, int(s.word.size()));
+    }
+    steps_.clear();
+  }
 }
 
 TEST_F(TokeniserTest, DictionaryTableStopsStoringAt2000Tokens) {
