@@ -181,16 +181,22 @@ export WB_XVFB_LOG=/dev/null
 # script with its reason: never a line with a figure left empty.
 run_both() {
   set -euo pipefail
-  # The layout's holder and keymap watcher (see the top).
-  xev -root -event keyboard >"$work/xev" 2>&1 &
-  holder=$!
-  trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; kill "$holder" 2>/dev/null' EXIT
-  # The watcher saw the layout come: it was connected, and holds it.
+  # The layout's holder and keymap watcher (see the top). The watcher saw
+  # the layout come (setxkbmap names it in a property of the root window):
+  # it was connected, and holds it. (A watcher that connects while the
+  # server resets after setxkbmap goes is refused: another one starts.)
+  holder=""
+  trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "$holder" ] && kill "$holder" 2>/dev/null' EXIT
   local tries
   for ((tries = 0; tries < 50; ++tries)); do
+    if [ -z "$holder" ] || ! kill -0 "$holder" 2>/dev/null; then
+      stdbuf -oL xev -root -event keyboard -event property >"$work/xev" 2>&1 &
+      holder=$!
+      sleep 0.3
+    fi
     setxkbmap -layout bg,us || { echo "program_typing: no Bulgarian keyboard layout (setxkbmap bg,us)" >&2; exit 1; }
     sleep 0.2
-    grep -q MappingNotify "$work/xev" && break
+    grep -q _XKB_RULES_NAMES "$work/xev" && kill -0 "$holder" 2>/dev/null && break
   done
   ((tries < 50)) || { echo "program_typing: the keyboard layout did not hold" >&2; exit 1; }
   text_of "$words" "$work/big.txt"

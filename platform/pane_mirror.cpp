@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace wb::platform {
@@ -340,7 +342,12 @@ MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
 
 void PaneMirror::hold_copy() {
   before_text_ = copy_->held_text();
-  before_fmt_ = copy_->held_formats();
+  // Copied as bytes (the vector would copy a format at a time: the type has
+  // default values, so it is not trivial).
+  static_assert(std::is_trivially_copyable_v<PaneCharFmt>);
+  const std::vector<PaneCharFmt>& fmt = copy_->held_formats();
+  before_fmt_.resize(fmt.size());
+  if (!fmt.empty()) std::memcpy(before_fmt_.data(), fmt.data(), fmt.size() * sizeof(PaneCharFmt));
   before_runs_made_ = false;
   before_paras_made_ = false;
 }
