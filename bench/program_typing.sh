@@ -14,6 +14,14 @@
 # each: the next words of the sayings after the text's own (no word
 # already typed into the text), whose prefixes are unknown words too.
 #
+# The keys are typed as a Bulgarian user types them: the private X server
+# gets a keyboard layout with the Cyrillic letters (setxkbmap bg,us) before
+# the program starts, so xdotool finds each letter on a key. (Without it
+# xdotool maps a spare key to each letter it types, and every X client,
+# the program too, reloads its keymap at every key.) A client kept
+# connected holds the layout (the server resets it when its last client
+# goes) and watches for keymap changes: a figure typed with any is refused.
+#
 # With WB_TYPING_PERF=DIR, `perf record -g` of the program over the keys
 # of each figure goes to DIR/<figure>.perf (perf report -i ... splits a key's
 # cost between the run, X input, layout and painting); the recording adds
@@ -30,7 +38,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 words="${2:-5000}"
 keys="${3:-40}"
 delay="${4:-150}"
-for tool in Xvfb xdotool iconv ${WB_TYPING_PERF:+perf}; do
+for tool in Xvfb xdotool xev setxkbmap iconv ${WB_TYPING_PERF:+perf}; do
   command -v "$tool" >/dev/null || { echo "program_typing: $tool is not installed" >&2; exit 2; }
 done
 if [ -n "${WB_TYPING_PERF:-}" ]; then
@@ -139,7 +147,8 @@ per_key() {
     (((t1 - t0) * 1000 < 30 * $(getconf CLK_TCK))) && break
   done
   ((idle < 300)) || fail "the program was not idle in 300 s"
-  local before after
+  local before after remaps
+  remaps="$(grep -c MappingNotify "$work/xev" || true)"
   before="$(ticks "$pid")" || fail "the program ended before the keys"
   local recorder=""
   if [ -n "${WB_TYPING_PERF:-}" ]; then
@@ -162,6 +171,8 @@ per_key() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   pid=""
+  (($(grep -c MappingNotify "$work/xev" || true) == remaps)) ||
+    fail "the keymap changed while the keys were typed (a letter missing from the layout)"
   LC_ALL=C awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v k="$keys" 'BEGIN { printf "%.1f", t * 1000 / hz / k }'
 }
 
@@ -170,7 +181,24 @@ export WB_XVFB_LOG=/dev/null
 # script with its reason: never a line with a figure left empty.
 run_both() {
   set -euo pipefail
-  trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+  # The layout's holder and keymap watcher (see the top). The watcher saw
+  # the layout come (setxkbmap names it in a property of the root window):
+  # it was connected, and holds it. (A watcher that connects while the
+  # server resets after setxkbmap goes is refused: another one starts.)
+  holder=""
+  trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "$holder" ] && kill "$holder" 2>/dev/null' EXIT
+  local tries
+  for ((tries = 0; tries < 50; ++tries)); do
+    if [ -z "$holder" ] || ! kill -0 "$holder" 2>/dev/null; then
+      stdbuf -oL xev -root -event keyboard -event property >"$work/xev" 2>&1 &
+      holder=$!
+      sleep 0.3
+    fi
+    setxkbmap -layout bg,us || { echo "program_typing: no Bulgarian keyboard layout (setxkbmap bg,us)" >&2; exit 1; }
+    sleep 0.2
+    grep -q _XKB_RULES_NAMES "$work/xev" && kill -0 "$holder" 2>/dev/null && break
+  done
+  ((tries < 50)) || { echo "program_typing: the keyboard layout did not hold" >&2; exit 1; }
   text_of "$words" "$work/big.txt"
   text_of 50 "$work/small.txt"
   [ -s "$work/big.txt" ] && [ -s "$work/small.txt" ] || { echo "program_typing: no text from fortunes-bg" >&2; exit 1; }

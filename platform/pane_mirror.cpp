@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace wb::platform {
@@ -31,7 +33,7 @@ std::uint64_t format_hash(const CharFormat& f) {
 }
 
 // The paragraphs of a text with its format runs.
-std::vector<Para> paragraphs(const std::u16string& text, const std::vector<FormatRun>& runs) {
+std::vector<Para> paragraphs(std::u16string_view text, const std::vector<FormatRun>& runs) {
   std::vector<Para> out;
   const long n = long(text.size());
   size_t r = 0;
@@ -152,7 +154,8 @@ void give_format(RichPane& pane, long from, long to, const CharFormat& f) {
 // far apart cost less laid out each on its own).
 constexpr size_t kStretchesInOneLayout = 16;
 
-long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
+// The pane holds the old text at `at` + its positions.
+long restyle_differences(RichPane& pane, long at_pane, const std::vector<FormatRun>& old_runs,
                          const std::vector<FormatRun>& new_runs, long from, long to, long length) {
   const std::vector<FormatRun> o = runs_in(old_runs, from, from + length);
   const std::vector<FormatRun> n = runs_in(new_runs, to, to + length);
@@ -167,7 +170,7 @@ long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
   CharFormat pend;
   auto flush = [&] {
     if (pend_from < 0) return;
-    stretches.push_back({from + pend_from, from + pend_to, pend});
+    stretches.push_back({at_pane + from + pend_from, at_pane + from + pend_to, pend});
     pend_from = -1;
   };
   while (at < length && i < o.size() && j < n.size()) {
@@ -199,32 +202,77 @@ long restyle_differences(RichPane& pane, const std::vector<FormatRun>& old_runs,
   return done;
 }
 
+// The same over a format for each position: where the old formats at
+// [from, from + length) differ from the new ones (the text being the same),
+// the pane's characters at `at_pane` + position take the new ones.
+long restyle_changed(RichPane& pane, long at_pane, const std::vector<PaneCharFmt>& old_fmt,
+                     const std::vector<PaneCharFmt>& new_fmt, long from, long length) {
+  struct Stretch {
+    long from, to;
+  };
+  std::vector<Stretch> stretches;
+  const auto o = old_fmt.begin() + from, n = new_fmt.begin() + from;
+  for (long i = 0; i < length;) {
+    i = long(std::mismatch(o + i, o + length, n + i).first - o);
+    if (i >= length) break;
+    long j = i + 1;
+    while (j < length && !(o[j] == n[j]) && n[j] == n[i]) ++j;
+    stretches.push_back({from + i, from + j});
+    i = j;
+  }
+  std::optional<PaneBatch> batch;
+  if (stretches.size() > kStretchesInOneLayout)
+    if (auto* core = dynamic_cast<PaneCore*>(&pane)) batch.emplace(*core);
+  long done = 0;
+  for (const Stretch& s : stretches) {
+    give_format(pane, at_pane + s.from, at_pane + s.to, new_fmt[size_t(s.from)].to_char_format());
+    done += s.to - s.from;
+  }
+  return done;
+}
+
+// The runs of formats [from, to) of a format for each position, from 0.
+std::vector<FormatRun> runs_of(const std::vector<PaneCharFmt>& fmt, long from, long to) {
+  std::vector<FormatRun> out;
+  for (long i = from; i < to;) {
+    long j = i + 1;
+    while (j < to && fmt[size_t(j)] == fmt[size_t(i)]) ++j;
+    CharFormat f = fmt[size_t(i)].to_char_format();
+    if (!out.empty() && out.back().format == f)
+      out.back().length += j - i;
+    else
+      out.push_back({i - from, j - i, f});
+    i = j;
+  }
+  return out;
+}
+
 // Replaces the pane's [from, to) with the copy's [cfrom, cto), formats too.
-void replace_stretch(RichPane& pane, long from, long to, const std::u16string& text,
+void replace_stretch(RichPane& pane, long from, long to, std::u16string_view text,
                      const std::vector<FormatRun>& runs, long cfrom, long cto) {
   if (auto* core = dynamic_cast<PaneCore*>(&pane)) {
     std::vector<FormatRun> local = runs_in(runs, cfrom, cto);
     for (FormatRun& r : local) r.start -= cfrom;
-    core->replace_formatted(from, to, std::u16string_view(text).substr(size_t(cfrom), size_t(cto - cfrom)), local);
+    core->replace_formatted(from, to, text.substr(size_t(cfrom), size_t(cto - cfrom)), local);
     return;
   }
   pane.set_selection({from, to});
-  pane.replace_selection(std::u16string_view(text).substr(size_t(cfrom), size_t(cto - cfrom)), false);
+  pane.replace_selection(text.substr(size_t(cfrom), size_t(cto - cfrom)), false);
   for (const FormatRun& r : runs_in(runs, cfrom, cto))
     give_format(pane, r.start - cfrom + from, r.start - cfrom + from + r.length, r.format);
 }
 
-// Makes `pane`, which holds old_text with old_runs, hold text with runs:
-// where only formats differ only those characters are restyled, where the
-// text differs that stretch of paragraphs is replaced. The paragraphs are
-// made here when not given.
-void make_equal(RichPane& pane, const std::u16string& old_text, const std::vector<FormatRun>& old_runs,
-                const std::u16string& text, const std::vector<FormatRun>& runs, PaneMirror::Written& w,
+// Makes `pane`, which holds old_text with old_runs at `at_pane`, hold text
+// with runs there: where only formats differ only those characters are
+// restyled, where the text differs that stretch of paragraphs is replaced.
+// The paragraphs are made here when not given.
+void make_equal(RichPane& pane, long at_pane, std::u16string_view old_text, const std::vector<FormatRun>& old_runs,
+                std::u16string_view text, const std::vector<FormatRun>& runs, PaneMirror::Written& w,
                 const std::vector<Para>* old_paras = nullptr, const std::vector<Para>* new_paras = nullptr) {
   if (old_text == text) {
     // The same text (a run that only colours): formats only, and the
     // pane's history stays.
-    w.restyled = restyle_differences(pane, old_runs, runs, 0, 0, long(text.size()));
+    w.restyled += restyle_differences(pane, at_pane, old_runs, runs, 0, 0, long(text.size()));
   } else {
     std::vector<Para> made_a, made_b;
     if (!old_paras) made_a = paragraphs(old_text, old_runs);
@@ -241,12 +289,11 @@ void make_equal(RichPane& pane, const std::u16string& old_text, const std::vecto
       const long nz = it->b1 > it->b0 ? b[it->b1 - 1].end : na;
       w.paragraphs += long(std::max(it->a1 - it->a0, it->b1 - it->b0));
       const bool same_text = oz - oa == nz - na &&
-                             std::u16string_view(old_text).substr(size_t(oa), size_t(oz - oa)) ==
-                                 std::u16string_view(text).substr(size_t(na), size_t(nz - na));
+                             old_text.substr(size_t(oa), size_t(oz - oa)) == text.substr(size_t(na), size_t(nz - na));
       if (same_text) {
-        w.restyled += restyle_differences(pane, old_runs, runs, oa, na, oz - oa);
+        w.restyled += restyle_differences(pane, at_pane, old_runs, runs, oa, na, oz - oa);
       } else {
-        replace_stretch(pane, oa, oz, text, runs, na, nz);
+        replace_stretch(pane, at_pane + oa, at_pane + oz, text, runs, na, nz);
         w.replaced += nz - na;
       }
     }
@@ -288,13 +335,54 @@ MemoryRichPane& PaneMirror::catch_up(PaneCore& pane) {
   copy_->set_selection(pane.get_selection());
   copy_->hide_selection(pane.selection_hidden());
   pane.mark_untouched();
-  if (!level_ || t.any) {
-    before_text_ = copy_->get_text();
-    before_runs_ = copy_->format_runs(0, -1);
-    before_paras_made_ = false;
-  }
+  if (!level_ || t.any) hold_copy();
   level_ = false;  // the caller works on the copy now
   return *copy_;
+}
+
+void PaneMirror::hold_copy() {
+  before_text_ = copy_->held_text();
+  // Copied as bytes (the vector would copy a format at a time: the type has
+  // default values, so it is not trivial).
+  static_assert(std::is_trivially_copyable_v<PaneCharFmt>);
+  const std::vector<PaneCharFmt>& fmt = copy_->held_formats();
+  before_fmt_.resize(fmt.size());
+  if (!fmt.empty()) std::memcpy(before_fmt_.data(), fmt.data(), fmt.size() * sizeof(PaneCharFmt));
+  before_runs_made_ = false;
+  before_paras_made_ = false;
+}
+
+const std::vector<FormatRun>& PaneMirror::runs_at_catch_up() const {
+  if (!before_runs_made_) {
+    before_runs_ = runs_of(before_fmt_, 0, long(before_fmt_.size()));
+    before_runs_made_ = true;
+  }
+  return before_runs_;
+}
+
+void PaneMirror::write_differences(PaneCore& pane, Written& w) {
+  const std::u16string& text = copy_->held_text();
+  const std::vector<PaneCharFmt>& fmt = copy_->held_formats();
+  const std::u16string& old_text = before_text_;
+  const std::vector<PaneCharFmt>& old_fmt = before_fmt_;
+  if (text == old_text) {
+    w.restyled = restyle_changed(pane, 0, old_fmt, fmt, 0, long(text.size()));
+    return;
+  }
+  // The common ends (text and formats), short of whole paragraphs: only the
+  // paragraphs between them are compared.
+  const size_t on = old_text.size(), nn = text.size(), shorter = std::min(on, nn);
+  size_t pre = 0;
+  while (pre < shorter && old_text[pre] == text[pre] && old_fmt[pre] == fmt[pre]) ++pre;
+  size_t suf = 0;
+  while (suf < shorter - pre && old_text[on - 1 - suf] == text[nn - 1 - suf] && old_fmt[on - 1 - suf] == fmt[nn - 1 - suf])
+    ++suf;
+  while (pre > 0 && text[pre - 1] != u'\r') --pre;
+  while (suf > 0 && !(old_text[on - suf - 1] == u'\r' && text[nn - suf - 1] == u'\r')) --suf;
+  const std::u16string_view old_part = std::u16string_view(old_text).substr(pre, on - suf - pre);
+  const std::u16string_view part = std::u16string_view(text).substr(pre, nn - suf - pre);
+  make_equal(pane, long(pre), old_part, runs_of(old_fmt, long(pre), long(on - suf)), part,
+             runs_of(fmt, long(pre), long(nn - suf)), w);
 }
 
 PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved) {
@@ -304,8 +392,6 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
     return w;
   }
   const std::uint32_t mask = pane.set_event_mask(0);
-  const std::u16string text = copy_->get_text();
-  const std::vector<FormatRun> runs = copy_->format_runs(0, -1);
   if (pane.touched().any) {
     w.moved = true;
     if (!rewrite_if_moved) {
@@ -313,21 +399,20 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
       pane.set_event_mask(mask);
       return w;
     }
-    // The pane takes the copy whole.
-    before_text_ = pane.get_text();
-    before_runs_ = pane.format_runs(0, -1);
-  }
-  {
+    // The pane takes the copy whole: compared with what the pane holds now.
+    const std::u16string now = pane.get_text();
+    const PaneBatch batch(pane);
+    make_equal(pane, 0, now, pane.format_runs(0, -1), copy_->held_text(),
+               runs_of(copy_->held_formats(), 0, copy_->text_length()), w);
+  } else {
     const PaneBatch batch(pane);  // shown once, however many stretches changed
-    make_equal(pane, before_text_, before_runs_, text, runs, w);
+    write_differences(pane, w);
   }
   pane.set_char_format(SCF_DEFAULT, copy_->get_char_format(SCF_DEFAULT));
   pane.set_selection(copy_->get_selection());
   pane.set_event_mask(mask);
   pane.mark_untouched();
-  before_text_ = text;
-  before_runs_ = runs;
-  before_paras_made_ = false;
+  hold_copy();
   level_ = true;
   return w;
 }
@@ -335,8 +420,8 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
 PaneMirror::Content PaneMirror::content() const {
   Content c;
   if (!copy_) return c;
-  c.text = copy_->get_text();
-  c.runs = copy_->format_runs(0, -1);
+  c.text = copy_->held_text();
+  c.runs = runs_of(copy_->held_formats(), 0, copy_->text_length());
   c.paras = paragraphs(c.text, c.runs);
   c.selection = copy_->get_selection();
   c.default_format = copy_->get_char_format(SCF_DEFAULT);
@@ -345,7 +430,7 @@ PaneMirror::Content PaneMirror::content() const {
 
 const std::vector<Para>& PaneMirror::before_paras() {
   if (!before_paras_made_) {
-    before_paras_ = paragraphs(before_text_, before_runs_);
+    before_paras_ = paragraphs(before_text_, runs_at_catch_up());
     before_paras_made_ = true;
   }
   return before_paras_;
@@ -360,9 +445,10 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   }
   const std::uint32_t mask = pane.set_event_mask(0);
   const std::vector<Para>& a = before_paras();
-  make_equal(pane, before_text_, before_runs_, c.text, c.runs, w, &a, &c.paras);
+  const std::vector<FormatRun>& runs = runs_at_catch_up();
+  make_equal(pane, 0, before_text_, runs, c.text, c.runs, w, &a, &c.paras);
   Written on_copy;
-  make_equal(*copy_, before_text_, before_runs_, c.text, c.runs, on_copy, &a, &c.paras);
+  make_equal(*copy_, 0, before_text_, runs, c.text, c.runs, on_copy, &a, &c.paras);
   for (RichPane* target : {static_cast<RichPane*>(&pane), static_cast<RichPane*>(copy_.get())}) {
     target->set_char_format(SCF_DEFAULT, c.default_format);
     target->set_selection(c.selection);
@@ -370,8 +456,9 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
   pane.set_event_mask(mask);
   pane.mark_untouched();
   // The copy is level with the pane and holds c.
-  before_text_ = c.text;
+  hold_copy();
   before_runs_ = c.runs;
+  before_runs_made_ = true;
   before_paras_ = c.paras;
   before_paras_made_ = true;
   level_ = true;
@@ -381,9 +468,11 @@ PaneMirror::Written PaneMirror::give_back(PaneCore& pane, const Content& c) {
 void PaneMirror::forget() {
   level_ = false;
   before_paras_made_ = false;
+  before_runs_made_ = false;
   copy_.reset();
   pane_ = nullptr;
   before_text_.clear();
+  before_fmt_.clear();
   before_runs_.clear();
 }
 

@@ -7,7 +7,11 @@
 // The copy stays level with the pane between two uses: catch_up reads back
 // only the stretch the pane's own changes touched since the last
 // write_back (PaneCore::touched), the whole pane the first time or for
-// another pane.
+// another pane. What the copy held at catch_up is kept beside it (its
+// text and a format for each position), so write_back finds what the work
+// changed by comparing the two, without reading the pane: a run that
+// colours every word again and changes the colour of a few costs one pass
+// over the formats, and the pane is given formats only where they changed.
 //
 // write_back leaves the pane with exactly the copy's text and formats:
 // - paragraphs whose text and formats are the same are not touched;
@@ -71,7 +75,7 @@ class PaneMirror {
   Written give_back(PaneCore& pane, const Content& c);
   // The pane as catch_up found it.
   const std::u16string& text_at_catch_up() const { return before_text_; }
-  const std::vector<FormatRun>& runs_at_catch_up() const { return before_runs_; }
+  const std::vector<FormatRun>& runs_at_catch_up() const;
   // Drops the copy: the next catch_up reads the whole pane.
   void forget();
   bool has_copy() const { return copy_ != nullptr; }
@@ -79,12 +83,20 @@ class PaneMirror {
  private:
   void read_all(PaneCore& pane);
 
+  // The copy's text and formats become what before_ holds.
+  void hold_copy();
+  // The copy's differences from before_ into the pane, which holds
+  // before_: only the stretch between their common ends is compared.
+  void write_differences(PaneCore& pane, Written& w);
+
   PaneCore* pane_ = nullptr;
   std::unique_ptr<MemoryRichPane> copy_;
   const std::vector<Para>& before_paras();
 
   std::u16string before_text_;          // the copy at catch_up
-  std::vector<FormatRun> before_runs_;
+  std::vector<PaneCharFmt> before_fmt_; // its formats, a position each
+  mutable std::vector<FormatRun> before_runs_;  // made when first needed
+  mutable bool before_runs_made_ = false;
   std::vector<Para> before_paras_;      // made when first needed
   bool before_paras_made_ = false;
   bool level_ = false;                  // the copy is still what before_ holds

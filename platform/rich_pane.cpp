@@ -588,6 +588,24 @@ std::u16string MemoryRichPane::get_text(unsigned gt_flags) const {
   return PaneCore::get_text(gt_flags);
 }
 
+std::vector<FormatRun> MemoryRichPane::format_runs(long min, long max) const {
+  const long len = text_length();
+  if (max < 0 || max > len) max = len;
+  min = std::max(min, 0L);
+  std::vector<FormatRun> out;
+  for (long i = min; i < max;) {
+    long j = i + 1;
+    while (j < max && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
+    CharFormat f = fmt_[size_t(i)].to_char_format();
+    if (!out.empty() && out.back().format == f)
+      out.back().length += j - i;
+    else
+      out.push_back({i, j - i, f});
+    i = j;
+  }
+  return out;
+}
+
 std::u16string MemoryRichPane::stored_text(long min, long max) const {
   return text_.substr(size_t(min), size_t(max - min));
 }

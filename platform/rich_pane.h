@@ -459,6 +459,12 @@ class MemoryRichPane : public PaneCore {
 
   long text_length() const override { return long(text_.size()); }
   std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const override;
+  // As the core's, read straight off the formats (no text copied).
+  std::vector<FormatRun> format_runs(long min, long max) const override;
+  // The text and each position's format as held (a copy kept level with
+  // another pane compares them).
+  const std::u16string& held_text() const { return text_; }
+  const std::vector<PaneCharFmt>& held_formats() const { return fmt_; }
 
   long line_count() const override;
   long line_from_char(long pos) const override;

@@ -118,6 +118,89 @@ TEST(PaneMirror, AReportWithAFewChangedLinesIsRewrittenThereOnly) {
   EXPECT_GT(w.replaced, 0);
 }
 
+// A pane that records where it was given formats.
+class RecordingPane : public MemoryRichPane {
+ public:
+  std::vector<CHARRANGE> restyled;
+
+ protected:
+  bool restyle(long from, long to, const CharFormat& f) override {
+    restyled.push_back({from, to});
+    return MemoryRichPane::restyle(from, to, f);
+  }
+};
+
+// A run colours every word again and changes the colour of two: the pane
+// is given formats at those two words only, however much the run touched.
+TEST(PaneMirror, AWholeTextColouredAgainReachesThePaneOnlyWhereItChanged) {
+  RecordingPane pane;
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"дума ";
+  text += u"\r";
+  pane.set_text(text + text);
+  paint(pane, 0, pane.text_length(), colour(0));
+  paint(pane, 10, 14, colour(0x0000FF));
+  PaneMirror mirror;
+  MemoryRichPane& copy = mirror.catch_up(pane);
+  for (long at = 0; at + 4 <= copy.text_length(); at += 5) paint(copy, at, at + 4, colour(0));
+  paint(copy, 2000, 2004, colour(0x0000FF));
+  pane.restyled.clear();
+  const PaneMirror::Written w = mirror.write_back(pane, false);
+  EXPECT_EQ(view(pane), view(copy));
+  EXPECT_EQ(w.restyled, 8);
+  EXPECT_EQ(pane.restyled, (std::vector<CHARRANGE>{{10, 14}, {2000, 2004}}));
+}
+
+// The stretch between what the work left alone at either end is compared
+// paragraph by paragraph: ends that fall inside a paragraph, a break gone
+// or added at either end, all or nothing left.
+TEST(PaneMirror, ChangesAtTheEdgesOfParagraphs) {
+  struct Case {
+    const char16_t* before;
+    const char16_t* after;
+    long paint_from, paint_to;  // coloured on the copy (from < 0: nothing)
+  };
+  const Case cases[] = {
+      {u"ab\rcd", u"ab\rcdX", -1, 0},        {u"ab\rcd\r", u"ab\rcd", -1, 0},
+      {u"abcd\r", u"ab\rcd\r", -1, 0},      {u"ab\rcd\r", u"ab\rcd\r", 4, 5},
+      {u"ab\r", u"", -1, 0},                  {u"", u"ab\rc", 0, 1},
+      {u"x\ryy\rz", u"x\ry\ryz", 1, 3},     {u"aa\rbb\rcc\r", u"aa\rbb\rcX\r", 0, 2},
+      {u"\r\r\r", u"\r\r", -1, 0},        {u"ab\rab\rab\r", u"ab\rab\r", 3, 5},
+      {u"ab\rcd\ref", u"ab\rcd\ref", 0, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before, c.before + std::char_traits<char16_t>::length(c.before)) + " -> " +
+                 std::string(c.after, c.after + std::char_traits<char16_t>::length(c.after)));
+    MemoryRichPane pane;
+    pane.set_text(c.before);
+    paint(pane, 0, 1, colour(0x00FF00));
+    PaneMirror mirror;
+    MemoryRichPane& copy = mirror.catch_up(pane);
+    if (copy.get_text() != c.after) copy.set_text(c.after);
+    if (c.paint_from >= 0) paint(copy, c.paint_from, c.paint_to, colour(0xFF0000, true));
+    mirror.write_back(pane, false);
+    EXPECT_EQ(view(pane), view(copy));
+    // Level again: the next round starts from what was written.
+    paint(mirror.catch_up(pane), 0, copy.text_length(), colour(0x123456));
+    mirror.write_back(pane, false);
+    EXPECT_EQ(view(pane), view(copy));
+  }
+}
+
+// The memory pane reads its runs straight off its formats: the same runs
+// as the core's reading through its stored runs.
+TEST(PaneMirror, TheMemoryPanesRunsAreTheCores) {
+  std::mt19937 rng(7);
+  MemoryRichPane pane;
+  pane.set_text(some_text(rng, 20));
+  for (int k = 0; k < 40; ++k) change(pane, rng, false);
+  const long len = pane.text_length();
+  for (int k = 0; k < 50; ++k) {
+    const long a = long(rng() % std::uint32_t(len + 1)), b = long(rng() % std::uint32_t(len + 2)) - 1;
+    EXPECT_EQ(pane.format_runs(a, b), pane.PaneCore::format_runs(a, b)) << a << " " << b;
+  }
+}
+
 // Work on the copy and earlier results given back in any order: the pane
 // ends with exactly what was given, and the copy stays level with it.
 TEST(PaneMirror, EarlierResultsGivenBack) {

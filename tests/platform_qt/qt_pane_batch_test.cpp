@@ -199,3 +199,39 @@ TEST(QtPaneBatch, FarChangesAreLaidOutEachOnItsOwn) {
   EXPECT_LE(reports.size(), 17u) << "a bounded number of layouts";
   QObject::disconnect(c);
 }
+
+// A run that colours every word of a long text again and changes two, far
+// apart: the document reports a change at each of the two words only (it
+// lays out their paragraphs), not over the text between them.
+TEST(QtPaneBatch, ARunColouringEverythingAgainChangesTheDocumentOnlyWhereItDiffers) {
+  wb::testing::qt_app();
+  std::u16string text;
+  while (text.size() < 12000) text += kText;
+  QtRichPane q;
+  q.set_text_limit(1 << 20);
+  q.set_text(text);
+  paint(q, 0, q.text_length(), testkit::colour(0));
+  q.widget();
+  PaneMirror mirror;
+  MemoryRichPane& copy = mirror.catch_up(q);
+  for (long at = 0; at + 4 <= copy.text_length(); at += 5) paint(copy, at, at + 4, testkit::colour(0));
+  paint(copy, 13, 19, testkit::colour(0x2A00FF, true));
+  const long far = copy.text_length() - 20;
+  paint(copy, far, far + 3, testkit::colour(0x0000FF));
+  struct Report {
+    int from, removed, added;
+  };
+  std::vector<Report> reports;
+  const QMetaObject::Connection c = QObject::connect(
+      q.widget()->document(), &QTextDocument::contentsChange,
+      [&](int from, int removed, int added) { reports.push_back({from, removed, added}); });
+  const PaneMirror::Written w = mirror.write_back(q, false);
+  QObject::disconnect(c);
+  EXPECT_EQ(view(q), view(copy));
+  EXPECT_EQ(w.restyled, 9);
+  ASSERT_EQ(reports.size(), 2u);
+  for (const Report& r : reports) {
+    const bool first = r.from == 13 && r.added == 6, last = r.from == far && r.added == 3;
+    EXPECT_TRUE(first || last) << r.from << " +" << r.added;
+  }
+}

@@ -504,7 +504,10 @@ void run_text(Window w) {
   }
   bf_GL.clear();
   Pane pane = hBigReRight;
-  const long x = p::get_window_text_length(pane);
+  // The length with each break counted twice; past 1,000 positions it is
+  // past 1,000 too, and the whole text is not read to count the breaks.
+  const long positions = p::get_text_length(pane);
+  const long x = positions > 1000 ? positions : p::get_window_text_length(pane);
   if (!pane) return;
   if (x == 0) {
     forget_report_of_empty_text();
