@@ -93,10 +93,14 @@ void type_key(platform::QtRichPane& pane, const Key& key) {
 }
 
 // The same, timed: its processor time.
+int g_runs_in_timed_keys = 0;
 [[gnu::noinline]] double timed_key(platform::QtRichPane& pane, const Key& key) {
+  const int runs = gl_main_runs;
   const double t0 = cpu_ms();
   type_key(pane, key);
-  return cpu_ms() - t0;
+  const double ms = cpu_ms() - t0;
+  g_runs_in_timed_keys += gl_main_runs - runs;
+  return ms;
 }
 
 // Types `keys` keys from key number `first` on and takes each back; the
@@ -131,6 +135,7 @@ void keystroke(benchmark::State& state) {
   pane->undo();
   QApplication::processEvents();
   const int runs_before = gl_main_runs;
+  g_runs_in_timed_keys = 0;
   double cpu = 0;
   int keys = 0;
   for (auto _ : state) {
@@ -144,6 +149,7 @@ void keystroke(benchmark::State& state) {
   const double words = double(get_token_count_in_string(cp1251::from_utf16(text).c_str()));
   state.counters["words"] = words;
   state.counters["runs_per_key_and_undo"] = double(gl_main_runs - runs_before) / double(keys);
+  state.counters["runs_per_timed_key"] = double(g_runs_in_timed_keys) / double(keys);
   state.counters["cpu_ms_per_key"] = cpu / keys;
   state.counters["cpu_ms_per_500_words"] = cpu / keys / (words / 500.0);
   state.counters["plain_key_cpu_ms"] = plain;
