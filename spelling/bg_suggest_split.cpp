@@ -1,5 +1,6 @@
 // Splits into two words and the deep "EXTRA" pass over the whole list.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -222,6 +223,9 @@ struct DeepIndex {
   std::vector<uint64_t> buckets;
   std::vector<uint32_t> starts;
   std::vector<uint32_t> members;
+  // A word's keys marked by their indexes, a bit each, read in list order
+  // and cleared as read.
+  std::vector<uint64_t> marks;
 };
 DeepIndex& deep_index() {
   static DeepIndex index;
@@ -243,7 +247,7 @@ bool same_ends(const KeyEnds& x, const KeyEnds& y) {
 // The summaries of the list, made again when the list is another one: its
 // place, size or stamp changed, or one of 64 keys spread over it reads
 // otherwise.
-const DeepIndex& key_ends(const ListInfo& info) {
+DeepIndex& key_ends(const ListInfo& info) {
   DeepIndex& x = deep_index();
   bool same = x.first == info.first && x.count == info.count && x.stamp == info.stamp;
   for (long k = 0; same && k < kSampleKeys && info.count > 0; ++k)
@@ -304,6 +308,7 @@ const DeepIndex& key_ends(const ListInfo& info) {
       }
   }
   x.starts.push_back(uint32_t(x.members.size()));
+  x.marks.assign((size_t(info.count) + 63) / 64, 0);
   x.buckets.shrink_to_fit();
   x.starts.shrink_to_fit();
   return x;
@@ -321,12 +326,12 @@ void step_deep(Context& c) {
   const ListInfo& info = b_glob[size_t(c.list)];
   if (!info.first) return;
   const int wn = c.n;
-  const DeepIndex& index = key_ends(info);
+  DeepIndex& index = key_ends(info);
   // The keys 2 shorter to 2 longer than the word that share three of its
   // four end letters (the test's own conditions, asked of the summaries),
-  // each once, in list order.
-  // Each key's index above its length (held at 255, as the bucket has it).
-  std::vector<uint64_t> keys;
+  // each once, in list order: a key in several buckets (it shares all four
+  // end letters) is marked once, and the marks are read in index order.
+  size_t low = index.marks.size(), high = 0;
   for (int kn = std::max(wn - 2, 6); kn <= std::min(wn + 2, 255); ++kn) {
     const KeyEnds ends{uint8_t(kn), lc(c.w[0]), lc(c.w[1]), lc(c.w[wn - 2]), lc(c.w[wn - 1])};
     for (uint64_t g = 0; g < kGroups; ++g) {
@@ -334,18 +339,25 @@ void step_deep(Context& c) {
       const auto at = std::lower_bound(index.buckets.begin(), index.buckets.end(), bucket);
       if (at == index.buckets.end() || *at != bucket) continue;
       const size_t b = size_t(at - index.buckets.begin());
-      for (uint32_t m = index.starts[b]; m < index.starts[b + 1]; ++m)
-        keys.push_back(uint64_t(index.members[m]) << 8 | uint8_t(kn));
+      const uint32_t from = index.starts[b], to = index.starts[b + 1];
+      // A bucket's indexes are in list order: its first and last bound it.
+      low = std::min<size_t>(low, index.members[from] / 64);
+      high = std::max<size_t>(high, index.members[to - 1] / 64 + 1);
+      for (uint32_t m = from; m < to; ++m) {
+        const uint32_t i = index.members[m];
+        index.marks[i / 64] |= uint64_t(1) << (i % 64);
+      }
     }
   }
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (const uint64_t key : keys) {
-    if (c.full()) break;
-    const WordPair& e = info.first[key >> 8];
-    if (bg_deep_match_impl(c.w, wn, e.key.get(), int(key & 0xFF)))
-      c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key.get());
-  }
+  for (size_t w = low; w < high; ++w)
+    for (uint64_t bits = std::exchange(index.marks[w], 0); bits != 0 && !c.full(); bits &= bits - 1) {
+      const WordPair& e = info.first[w * 64 + size_t(std::countr_zero(bits))];
+      const char* key = e.key.get();
+      // Its length held at 255, as the buckets hold it.
+      const void* z = std::memchr(key, 0, 255);
+      const int kn = z ? int(static_cast<const char*>(z) - key) : 255;
+      if (bg_deep_match_impl(c.w, wn, key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", key);
+    }
 }
 
 }  // namespace wb::bgs
