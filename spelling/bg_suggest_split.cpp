@@ -259,20 +259,35 @@ DeepIndex& key_ends(const ListInfo& info) {
   x.stamp = info.stamp;
   if (info.count > 0)
     for (long k = 0; k < kSampleKeys; ++k) x.samples.push_back(ends_of(info.first[sample_at(k, info.count)].key));
-  // Every key's ends; those of 6 bytes or more go into the buckets.
-  std::vector<KeyEnds> ends(size_t(info.count));
+  // Every key's length (0 for a key under 6 bytes, which no bucket holds)
+  // and its four end letters, a, b, y and z from the high byte down: a
+  // group's bucket (bucket_of's low 32 bits) drops one of the letters.
+  std::vector<uint8_t> lengths(size_t(info.count));
+  std::vector<uint32_t> letters(size_t(info.count));
   size_t long_keys = 0;
   for (long i = 0; i < info.count; ++i) {
-    ends[size_t(i)] = ends_of(info.first[i].key);
-    long_keys += ends[size_t(i)].length >= 6;
+    const KeyEnds k = ends_of(info.first[i].key);
+    if (k.length < 6) continue;
+    lengths[size_t(i)] = k.length;
+    letters[size_t(i)] = uint32_t(uint8_t(k.a)) << 24 | uint32_t(uint8_t(k.b)) << 16 |
+                         uint32_t(uint8_t(k.y)) << 8 | uint8_t(k.z);
+    ++long_keys;
   }
+  // The letter each group leaves out, as a byte from the low end.
+  constexpr int kDropped[kGroups] = {0, 1, 2, 3};  // z, y, b, a
+  static_assert(kNoLast == 0 && kNoSecondLast == 1 && kNoSecond == 2 && kNoFirst == 3);
+  const auto in_group = [](uint8_t length, uint32_t four, int dropped) {
+    const uint32_t low = four & ((uint32_t(1) << (8 * dropped)) - 1);
+    const uint32_t high = dropped == 3 ? 0 : four >> (8 * (dropped + 1)) << (8 * dropped);
+    return uint32_t(length) << 24 | high | low;
+  };
   // Each group's keys into `members` by a sort on their bucket in that
-  // group (its low 32 bits; 0 for a short key, which no bucket holds), two
-  // passes of 16 bits; both keep the order before them, so each bucket's
-  // indexes stay in list order. The first pass goes into the next group's
-  // room; the last group's into room of its own once the ends are gone.
+  // group, two passes of 16 bits; both keep the order before them, so each
+  // bucket's indexes stay in list order. The first pass goes into the next
+  // group's room; the last group's into room of its own once the ends are
+  // gone.
   x.members.resize(kGroups * long_keys);
-  std::vector<uint32_t> bucket(ends.size()), spare;
+  std::vector<uint32_t> bucket(lengths.size()), spare;
   std::vector<uint32_t> at(size_t(1) << 16);
   const auto count_by = [&](int shift, auto&& each) {
     std::fill(at.begin(), at.end(), 0);
@@ -285,11 +300,13 @@ DeepIndex& key_ends(const ListInfo& info) {
       if (bucket[i] != 0) f(uint32_t(i));
   };
   for (uint64_t g = 0; g < kGroups; ++g) {
-    for (size_t i = 0; i < ends.size(); ++i)
-      bucket[i] = ends[i].length >= 6 ? uint32_t(bucket_of(g, ends[i])) : 0;
+    const int dropped = kDropped[g];
+    for (size_t i = 0; i < lengths.size(); ++i)
+      bucket[i] = lengths[i] != 0 ? in_group(lengths[i], letters[i], dropped) : 0;
     uint32_t* low_first = x.members.data() + (g + 1) * long_keys;
     if (g + 1 == kGroups) {
-      std::vector<KeyEnds>().swap(ends);
+      std::vector<uint8_t>().swap(lengths);
+      std::vector<uint32_t>().swap(letters);
       spare.resize(long_keys);
       low_first = spare.data();
     }
