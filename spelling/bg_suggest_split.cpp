@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 #include <string>
@@ -11,6 +12,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/key_filter.h"
 #include "foundation/list_store.h"
+#include "foundation/list_store_image.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
@@ -219,10 +221,15 @@ struct DeepIndex {
   std::vector<KeyEnds> samples;  // of the keys at sample_at(k)
   // The buckets of keys of 6 bytes or more, in order of their numbers
   // (bucket_of), each with where its keys' indexes begin in `members`
-  // (the next one's where they end); the indexes in list order.
-  std::vector<uint64_t> buckets;
-  std::vector<uint32_t> starts;
-  std::vector<uint32_t> members;
+  // (the next one's where they end); the indexes in list order. Over the
+  // vectors below, or over the lists' image (`mapped`).
+  std::span<const uint64_t> buckets;
+  std::span<const uint32_t> starts;
+  std::span<const uint32_t> members;
+  bool mapped = false;
+  std::vector<uint64_t> own_buckets;
+  std::vector<uint32_t> own_starts;
+  std::vector<uint32_t> own_members;
   // A word's keys marked by their indexes, a bit each, read in list order
   // and cleared as read.
   std::vector<uint64_t> marks;
@@ -247,9 +254,15 @@ bool same_ends(const KeyEnds& x, const KeyEnds& y) {
 // The summaries of the list, made again when the list is another one: its
 // place, size or stamp changed, or one of 64 keys spread over it reads
 // otherwise.
-DeepIndex& key_ends(const ListInfo& info) {
+// The index of `info` from the lists' image, when the image holds one for
+// this row and the row is as the image filled it.
+bool index_from_image(DeepIndex& x, int row, const ListInfo& info);
+
+DeepIndex& key_ends(int row, const ListInfo& info) {
   DeepIndex& x = deep_index();
   bool same = x.first == info.first && x.count == info.count && x.stamp == info.stamp;
+  // One from an image while the image still holds the list as it is.
+  if (same && x.mapped) same = list_as_in_image(row);
   for (long k = 0; same && k < kSampleKeys && info.count > 0; ++k)
     same = same_ends(x.samples[size_t(k)], ends_of(info.first[sample_at(k, info.count)].key));
   if (same) return x;
@@ -259,6 +272,8 @@ DeepIndex& key_ends(const ListInfo& info) {
   x.stamp = info.stamp;
   if (info.count > 0)
     for (long k = 0; k < kSampleKeys; ++k) x.samples.push_back(ends_of(info.first[sample_at(k, info.count)].key));
+  x.marks.assign((size_t(info.count) + 63) / 64, 0);
+  if (index_from_image(x, row, info)) return x;
   // Every key's length (0 for a key under 6 bytes, which no bucket holds)
   // and its four end letters, a, b, y and z from the high byte down: a
   // group's bucket (bucket_of's low 32 bits) drops one of the letters.
@@ -286,7 +301,10 @@ DeepIndex& key_ends(const ListInfo& info) {
   // bucket's indexes stay in list order. The first pass goes into the next
   // group's room; the last group's into room of its own once the ends are
   // gone.
-  x.members.resize(kGroups * long_keys);
+  std::vector<uint32_t>& members = x.own_members;
+  std::vector<uint64_t>& buckets = x.own_buckets;
+  std::vector<uint32_t>& starts = x.own_starts;
+  members.resize(kGroups * long_keys);
   std::vector<uint32_t> bucket(lengths.size()), spare;
   std::vector<uint32_t> at(size_t(1) << 16);
   const auto count_by = [&](int shift, auto&& each) {
@@ -303,7 +321,7 @@ DeepIndex& key_ends(const ListInfo& info) {
     const int dropped = kDropped[g];
     for (size_t i = 0; i < lengths.size(); ++i)
       bucket[i] = lengths[i] != 0 ? in_group(lengths[i], letters[i], dropped) : 0;
-    uint32_t* low_first = x.members.data() + (g + 1) * long_keys;
+    uint32_t* low_first = members.data() + (g + 1) * long_keys;
     if (g + 1 == kGroups) {
       std::vector<uint8_t>().swap(lengths);
       std::vector<uint32_t>().swap(letters);
@@ -315,25 +333,120 @@ DeepIndex& key_ends(const ListInfo& info) {
     const auto each_low_first = [&](auto&& f) {
       for (size_t e = 0; e < long_keys; ++e) f(low_first[e]);
     };
-    uint32_t* group = x.members.data() + g * long_keys;
+    uint32_t* group = members.data() + g * long_keys;
     count_by(16, each_low_first);
     for (size_t e = 0; e < long_keys; ++e) group[at[bucket[low_first[e]] >> 16]++] = low_first[e];
     for (size_t e = 0; e < long_keys; ++e)
       if (e == 0 || bucket[group[e - 1]] != bucket[group[e]]) {
-        x.buckets.push_back(g << 32 | bucket[group[e]]);
-        x.starts.push_back(uint32_t(g * long_keys + e));
+        buckets.push_back(g << 32 | bucket[group[e]]);
+        starts.push_back(uint32_t(g * long_keys + e));
       }
   }
-  x.starts.push_back(uint32_t(x.members.size()));
-  x.marks.assign((size_t(info.count) + 63) / 64, 0);
-  x.buckets.shrink_to_fit();
-  x.starts.shrink_to_fit();
+  starts.push_back(uint32_t(members.size()));
+  buckets.shrink_to_fit();
+  starts.shrink_to_fit();
+  x.buckets = buckets;
+  x.starts = starts;
+  x.members = members;
   return x;
+}
+
+// The index in the lists' image (little-endian, as the image): a header,
+// then the buckets, their starts and the members, each array at a multiple
+// of its element's size.
+struct StoredDeepIndex {
+  uint32_t tag;  // kDeepIndexTag
+  int32_t row;
+  int64_t count;
+  uint64_t buckets, members;  // the starts are buckets + 1
+};
+static_assert(sizeof(StoredDeepIndex) == 32);
+constexpr uint32_t kDeepIndexTag = 0x50454544;  // "DEEP"
+
+size_t stored_starts_at(uint64_t buckets) { return sizeof(StoredDeepIndex) + 8 * size_t(buckets); }
+size_t stored_members_at(uint64_t buckets) { return stored_starts_at(buckets) + 4 * size_t(buckets + 1); }
+
+}  // namespace
+
+std::vector<uint8_t> deep_index_table() {
+  constexpr int row = bg_list::b_bulgarian;
+  const ListInfo& info = b_glob[size_t(row)];
+  if (!info.first || info.count <= 0) return {};
+  const DeepIndex& x = key_ends(row, info);
+  StoredDeepIndex h{kDeepIndexTag, row, info.count, x.buckets.size(), x.members.size()};
+  std::vector<uint8_t> out(stored_members_at(h.buckets) + 4 * x.members.size());
+  std::memcpy(out.data(), &h, sizeof h);
+  std::memcpy(out.data() + sizeof h, x.buckets.data(), x.buckets.size_bytes());
+  std::memcpy(out.data() + stored_starts_at(h.buckets), x.starts.data(), x.starts.size_bytes());
+  std::memcpy(out.data() + stored_members_at(h.buckets), x.members.data(), x.members.size_bytes());
+  return out;
+}
+
+namespace {
+
+// The image keeps the index of the largest list, made when it is written.
+[[maybe_unused]] const bool kDeepIndexInImage = (set_lists_image_table(deep_index_table), true);
+
+}  // namespace
+
+bool deep_index_from_bytes(std::span<const uint8_t> b, int row, long count, std::span<const uint64_t>& buckets,
+                           std::span<const uint32_t>& starts, std::span<const uint32_t>& members,
+                           void (*release)(const void*, size_t)) {
+  StoredDeepIndex h{};
+  if (b.size() < sizeof h || reinterpret_cast<uintptr_t>(b.data()) % 8 != 0) return false;
+  std::memcpy(&h, b.data(), sizeof h);
+  if (h.tag != kDeepIndexTag || h.row != row || h.count != count || count <= 0) return false;
+  // Four groups of each key at most: no size may overflow below.
+  if (h.members > uint64_t(kGroups) * uint64_t(count) || h.buckets > h.members) return false;
+  if (b.size() != stored_members_at(h.buckets) + 4 * h.members) return false;
+  const auto* u64 = reinterpret_cast<const uint64_t*>(b.data() + sizeof h);
+  const auto* u32 = reinterpret_cast<const uint32_t*>(b.data() + stored_starts_at(h.buckets));
+  const std::span<const uint64_t> bk(u64, size_t(h.buckets));
+  const std::span<const uint32_t> st(u32, size_t(h.buckets + 1));
+  const std::span<const uint32_t> mb(u32 + h.buckets + 1, size_t(h.members));
+  // Buckets strictly rising, each with keys; the starts from 0 to the
+  // members' end; each bucket's members keys of the list, rising.
+  // Read once here: their pages are given back behind the check (release).
+  if (st.front() != 0 || st.back() != h.members) return false;
+  constexpr uint32_t kReleaseRun = uint32_t(1) << 18;
+  uint32_t kept = 0;  // the members from here on not given back yet
+  for (size_t i = 0; i < bk.size(); ++i) {
+    if ((i > 0 && bk[i - 1] >= bk[i]) || st[i] >= st[i + 1]) return false;
+    for (uint32_t m = st[i]; m < st[i + 1]; ++m)
+      if (mb[m] >= uint64_t(count) || (m > st[i] && mb[m - 1] >= mb[m])) return false;
+    if (release && st[i + 1] - kept >= kReleaseRun) {
+      release(mb.data() + kept, 4 * size_t(st[i + 1] - kept));
+      kept = st[i + 1];
+    }
+  }
+  if (release) release(b.data(), b.size());
+  buckets = bk;
+  starts = st;
+  members = mb;
+  return true;
+}
+
+namespace {
+
+bool index_from_image(DeepIndex& x, int row, const ListInfo& info) {
+  if (!list_as_in_image(row)) return false;
+  if (!deep_index_from_bytes(lists_image_table(), row, info.count, x.buckets, x.starts, x.members,
+                             release_lists_image_bytes))
+    return false;
+  x.mapped = true;
+  return true;
+}
+
+DeepIndexView deep_index_view(int row) {
+  const DeepIndex& x = key_ends(row, b_glob[size_t(row)]);
+  return {x.buckets, x.starts, x.members, x.mapped};
 }
 
 }  // namespace
 
 void reset_deep_index() { deep_index() = DeepIndex{}; }
+
+DeepIndexView deep_index_of(int row) { return deep_index_view(row); }
 
 void step_deep(Context& c) {
   if (c.count() > 0 || c.n <= 5) return;
@@ -343,7 +456,7 @@ void step_deep(Context& c) {
   const ListInfo& info = b_glob[size_t(c.list)];
   if (!info.first) return;
   const int wn = c.n;
-  DeepIndex& index = key_ends(info);
+  DeepIndex& index = key_ends(c.list, info);
   // The keys 2 shorter to 2 longer than the word that share three of its
   // four end letters (the test's own conditions, asked of the summaries),
   // each once, in list order: a key in several buckets (it shares all four
