@@ -115,6 +115,17 @@ bool made_by_user_folder_error(int err) { return err == EACCES || err == EPERM |
 // The store's image, mapped for the life of the store.
 DataImage g_image;
 
+ListsImageTableMaker g_table_maker = nullptr;
+// The image's table section (0: none), and the general lists as it filled
+// them.
+size_t g_table_section = 0;
+struct FilledRow {
+  const WordPair* first;
+  long count;
+  uint64_t stamp;
+};
+std::vector<FilledRow> g_filled_rows;
+
 }  // namespace lists_image_detail
 using namespace lists_image_detail;
 
@@ -281,6 +292,10 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     stored[i].places_section = stored[i].filter_section + 1;
     filters.put(stored[i]);
   }
+  // The table of the library above, after the places; its section's number
+  // (0: none) after the places' entries.
+  std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
+  filters.put(uint32_t(table.empty() ? 0 : kSections + 2 * stored.size()));
   writer.add_section(std::move(filters.bytes));
   for (const StoredPlaces& p : stored) {
     const ListInfo& r = b_glob[size_t(p.row)];
@@ -289,6 +304,7 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     const auto* b = reinterpret_cast<const uint8_t*>(places->slots.get());
     writer.add_section(std::vector<uint8_t>(b, b + places->slots.size() * sizeof(uint32_t)));
   }
+  if (!table.empty()) writer.add_section(std::move(table));
   std::filesystem::path where;
   if (!save_folder_image(writer, folder, kListsImageName, &where)) return false;
   gl_store_image.written = true;
@@ -370,10 +386,27 @@ bool sorted_in_image(const WordPair* first, long count) {
 
 }  // namespace lists_image_detail
 
+void set_lists_image_table(ListsImageTableMaker make) { g_table_maker = make; }
+
+std::span<const uint8_t> lists_image_table() {
+  return g_table_section != 0 ? g_image.section(g_table_section) : std::span<const uint8_t>();
+}
+
+void release_lists_image_bytes(const void* p, size_t n) { g_image.release(p, n); }
+
+bool list_as_in_image(int b_row) {
+  if (b_row < 0 || size_t(b_row) >= g_filled_rows.size()) return false;
+  const FilledRow& f = g_filled_rows[size_t(b_row)];
+  const ListInfo& r = b_glob[size_t(b_row)];
+  return r.first == f.first && r.count == f.count && r.stamp == f.stamp;
+}
+
 void release_store_image() {
   set_list_places_source(nullptr);
   set_list_sorted_source(nullptr);
   g_places.clear();
+  g_table_section = 0;
+  g_filled_rows.clear();
   g_image.reset();
   gl_store_image = {};
 }
@@ -386,6 +419,8 @@ uint64_t store_image_key(const std::filesystem::path& data_folder) { return stor
 
 bool load_store_image(const std::filesystem::path& folder, long* english_lists) {
   gl_store_image = {};
+  g_table_section = 0;
+  g_filled_rows.clear();
   g_image.reset();
   std::filesystem::path where;
   if (!open_folder_image(g_image, folder, kListsImageName, kListsImageKind, store_key(folder), true, &where,
@@ -397,6 +432,8 @@ bool load_store_image(const std::filesystem::path& folder, long* english_lists) 
 bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesystem::path& folder,
                             long* english_lists) {
   gl_store_image = {};
+  g_table_section = 0;
+  g_filled_rows.clear();
   g_image.reset();
   if (!g_image.open_bytes(bytes, kListsImageKind, store_key(folder), gl_store_image.refused)) return false;
   return fill_from_image(g_image, "", english_lists);
@@ -496,16 +533,24 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   g_places.clear();
   ImageIn filters(image.section(kFilters));
   uint32_t stored_places = 0;
-  if (filters.get(stored_places) && stored_places <= uint32_t(kBCount))
-    for (uint32_t i = 0; i < stored_places; ++i) {
-      StoredPlaces p{};
-      if (!filters.get(p)) break;
-      if (p.row < 0 || p.row >= kBCount || p.filter_section >= image.section_count() ||
-          p.places_section >= image.section_count() || p.count != b_glob[size_t(p.row)].count)
-        continue;
-      g_places.push_back({p.row, long(p.count), b_glob[size_t(p.row)].stamp, p.filled, p.filter_section,
-                          p.places_section});
+  bool entries_read = filters.get(stored_places) && stored_places <= uint32_t(kBCount);
+  for (uint32_t i = 0; entries_read && i < stored_places; ++i) {
+    StoredPlaces p{};
+    if (!filters.get(p)) {
+      entries_read = false;
+      break;
     }
+    if (p.row < 0 || p.row >= kBCount || p.filter_section >= image.section_count() ||
+        p.places_section >= image.section_count() || p.count != b_glob[size_t(p.row)].count)
+      continue;
+    g_places.push_back({p.row, long(p.count), b_glob[size_t(p.row)].stamp, p.filled, p.filter_section,
+                        p.places_section});
+  }
+  uint32_t table = 0;
+  if (entries_read && filters.get(table) && table >= kSections && table < image.section_count())
+    g_table_section = table;
+  g_filled_rows.clear();
+  for (const ListInfo& r : b_glob) g_filled_rows.push_back({r.first, r.count, r.stamp});
   set_list_places_source(g_places.empty() ? nullptr : places_from_image);
   set_list_sorted_source(g_places.empty() ? nullptr : sorted_in_image);
   if (english_lists) *english_lists = long(english);

@@ -71,6 +71,22 @@ void release_store_image();
 bool save_store_image(const std::filesystem::path& data_folder, const StoreLoadRecord& record,
                       long english_lists);
 
+// A table of a library above this one, made from the lists and kept in
+// their image as a section of its own: `make` gives its bytes (empty: none)
+// when the image is written. Set once at start by that library.
+using ListsImageTableMaker = std::vector<uint8_t> (*)();
+void set_lists_image_table(ListsImageTableMaker make);
+// That table's bytes in the image in use (empty when there is none). The
+// caller checks them, and uses them only while the rows it made them from
+// are as the image filled them (list_as_in_image).
+std::span<const uint8_t> lists_image_table();
+// Gives back the pages of the image's bytes [p, p + n), read once (see
+// DataImage::release); they are read again from the file when touched.
+void release_lists_image_bytes(const void* p, size_t n);
+// True while general list `b_row` is as the image in use filled it: the
+// same place, count and stamp.
+bool list_as_in_image(int b_row);
+
 // Opens the image `name` of a data folder, in the folder or else in the
 // cache folder (data_image_in_cache); the path used in *where, the reason
 // of a refusal in *refused (empty when there was none).

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -223,6 +224,25 @@ inline constexpr size_t kSplitItemsPerPlace = 4;
 void step_deep(Context& c);
 // Drops the deep pass's summaries of a list's keys (made again when needed).
 void reset_deep_index();
+// The deep pass's index of general list `row` as it is now (made, or taken
+// from the lists' image, when needed): its arrays, and whether they are
+// the image's.
+struct DeepIndexView {
+  std::span<const uint64_t> buckets;
+  std::span<const uint32_t> starts;
+  std::span<const uint32_t> members;
+  bool mapped = false;
+};
+DeepIndexView deep_index_of(int row);
+// The index of b_bulgarian as the lists' image keeps it (made now when
+// needed); empty for an empty list.
+std::vector<uint8_t> deep_index_table();
+// Takes the index of list `row` of `count` keys from a table of the lists'
+// image: false (the spans untouched) unless it is whole and consistent.
+// `release`, when given, gives back the pages of bytes read by the check.
+bool deep_index_from_bytes(std::span<const uint8_t> bytes, int row, long count, std::span<const uint64_t>& buckets,
+                           std::span<const uint32_t>& starts, std::span<const uint32_t>& members,
+                           void (*release)(const void*, size_t) = nullptr);
 // Sorts the candidates and writes them into the suggestion results; with
 // to_first_word, only up to the first one-word item.
 void write_results(Context& c, bool to_first_word = false);

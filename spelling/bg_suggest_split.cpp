@@ -1,8 +1,10 @@
 // Splits into two words and the deep "EXTRA" pass over the whole list.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 #include <string>
@@ -10,6 +12,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/key_filter.h"
 #include "foundation/list_store.h"
+#include "foundation/list_store_image.h"
 #include "foundation/settings.h"
 #include "text/cp1251.h"
 #include "morphology/inflection_types.h"
@@ -218,10 +221,18 @@ struct DeepIndex {
   std::vector<KeyEnds> samples;  // of the keys at sample_at(k)
   // The buckets of keys of 6 bytes or more, in order of their numbers
   // (bucket_of), each with where its keys' indexes begin in `members`
-  // (the next one's where they end); the indexes in list order.
-  std::vector<uint64_t> buckets;
-  std::vector<uint32_t> starts;
-  std::vector<uint32_t> members;
+  // (the next one's where they end); the indexes in list order. Over the
+  // vectors below, or over the lists' image (`mapped`).
+  std::span<const uint64_t> buckets;
+  std::span<const uint32_t> starts;
+  std::span<const uint32_t> members;
+  bool mapped = false;
+  std::vector<uint64_t> own_buckets;
+  std::vector<uint32_t> own_starts;
+  std::vector<uint32_t> own_members;
+  // A word's keys marked by their indexes, a bit each, read in list order
+  // and cleared as read.
+  std::vector<uint64_t> marks;
 };
 DeepIndex& deep_index() {
   static DeepIndex index;
@@ -243,9 +254,15 @@ bool same_ends(const KeyEnds& x, const KeyEnds& y) {
 // The summaries of the list, made again when the list is another one: its
 // place, size or stamp changed, or one of 64 keys spread over it reads
 // otherwise.
-const DeepIndex& key_ends(const ListInfo& info) {
+// The index of `info` from the lists' image, when the image holds one for
+// this row and the row is as the image filled it.
+bool index_from_image(DeepIndex& x, int row, const ListInfo& info);
+
+DeepIndex& key_ends(int row, const ListInfo& info) {
   DeepIndex& x = deep_index();
   bool same = x.first == info.first && x.count == info.count && x.stamp == info.stamp;
+  // One from an image while the image still holds the list as it is.
+  if (same && x.mapped) same = list_as_in_image(row);
   for (long k = 0; same && k < kSampleKeys && info.count > 0; ++k)
     same = same_ends(x.samples[size_t(k)], ends_of(info.first[sample_at(k, info.count)].key));
   if (same) return x;
@@ -255,20 +272,40 @@ const DeepIndex& key_ends(const ListInfo& info) {
   x.stamp = info.stamp;
   if (info.count > 0)
     for (long k = 0; k < kSampleKeys; ++k) x.samples.push_back(ends_of(info.first[sample_at(k, info.count)].key));
-  // Every key's ends; those of 6 bytes or more go into the buckets.
-  std::vector<KeyEnds> ends(size_t(info.count));
+  x.marks.assign((size_t(info.count) + 63) / 64, 0);
+  if (index_from_image(x, row, info)) return x;
+  // Every key's length (0 for a key under 6 bytes, which no bucket holds)
+  // and its four end letters, a, b, y and z from the high byte down: a
+  // group's bucket (bucket_of's low 32 bits) drops one of the letters.
+  std::vector<uint8_t> lengths(size_t(info.count));
+  std::vector<uint32_t> letters(size_t(info.count));
   size_t long_keys = 0;
   for (long i = 0; i < info.count; ++i) {
-    ends[size_t(i)] = ends_of(info.first[i].key);
-    long_keys += ends[size_t(i)].length >= 6;
+    const KeyEnds k = ends_of(info.first[i].key);
+    if (k.length < 6) continue;
+    lengths[size_t(i)] = k.length;
+    letters[size_t(i)] = uint32_t(uint8_t(k.a)) << 24 | uint32_t(uint8_t(k.b)) << 16 |
+                         uint32_t(uint8_t(k.y)) << 8 | uint8_t(k.z);
+    ++long_keys;
   }
+  // The letter each group leaves out, as a byte from the low end.
+  constexpr int kDropped[kGroups] = {0, 1, 2, 3};  // z, y, b, a
+  static_assert(kNoLast == 0 && kNoSecondLast == 1 && kNoSecond == 2 && kNoFirst == 3);
+  const auto in_group = [](uint8_t length, uint32_t four, int dropped) {
+    const uint32_t low = four & ((uint32_t(1) << (8 * dropped)) - 1);
+    const uint32_t high = dropped == 3 ? 0 : four >> (8 * (dropped + 1)) << (8 * dropped);
+    return uint32_t(length) << 24 | high | low;
+  };
   // Each group's keys into `members` by a sort on their bucket in that
-  // group (its low 32 bits; 0 for a short key, which no bucket holds), two
-  // passes of 16 bits; both keep the order before them, so each bucket's
-  // indexes stay in list order. The first pass goes into the next group's
-  // room; the last group's into room of its own once the ends are gone.
-  x.members.resize(kGroups * long_keys);
-  std::vector<uint32_t> bucket(ends.size()), spare;
+  // group, two passes of 16 bits; both keep the order before them, so each
+  // bucket's indexes stay in list order. The first pass goes into the next
+  // group's room; the last group's into room of its own once the ends are
+  // gone.
+  std::vector<uint32_t>& members = x.own_members;
+  std::vector<uint64_t>& buckets = x.own_buckets;
+  std::vector<uint32_t>& starts = x.own_starts;
+  members.resize(kGroups * long_keys);
+  std::vector<uint32_t> bucket(lengths.size()), spare;
   std::vector<uint32_t> at(size_t(1) << 16);
   const auto count_by = [&](int shift, auto&& each) {
     std::fill(at.begin(), at.end(), 0);
@@ -281,11 +318,13 @@ const DeepIndex& key_ends(const ListInfo& info) {
       if (bucket[i] != 0) f(uint32_t(i));
   };
   for (uint64_t g = 0; g < kGroups; ++g) {
-    for (size_t i = 0; i < ends.size(); ++i)
-      bucket[i] = ends[i].length >= 6 ? uint32_t(bucket_of(g, ends[i])) : 0;
-    uint32_t* low_first = x.members.data() + (g + 1) * long_keys;
+    const int dropped = kDropped[g];
+    for (size_t i = 0; i < lengths.size(); ++i)
+      bucket[i] = lengths[i] != 0 ? in_group(lengths[i], letters[i], dropped) : 0;
+    uint32_t* low_first = members.data() + (g + 1) * long_keys;
     if (g + 1 == kGroups) {
-      std::vector<KeyEnds>().swap(ends);
+      std::vector<uint8_t>().swap(lengths);
+      std::vector<uint32_t>().swap(letters);
       spare.resize(long_keys);
       low_first = spare.data();
     }
@@ -294,24 +333,120 @@ const DeepIndex& key_ends(const ListInfo& info) {
     const auto each_low_first = [&](auto&& f) {
       for (size_t e = 0; e < long_keys; ++e) f(low_first[e]);
     };
-    uint32_t* group = x.members.data() + g * long_keys;
+    uint32_t* group = members.data() + g * long_keys;
     count_by(16, each_low_first);
     for (size_t e = 0; e < long_keys; ++e) group[at[bucket[low_first[e]] >> 16]++] = low_first[e];
     for (size_t e = 0; e < long_keys; ++e)
       if (e == 0 || bucket[group[e - 1]] != bucket[group[e]]) {
-        x.buckets.push_back(g << 32 | bucket[group[e]]);
-        x.starts.push_back(uint32_t(g * long_keys + e));
+        buckets.push_back(g << 32 | bucket[group[e]]);
+        starts.push_back(uint32_t(g * long_keys + e));
       }
   }
-  x.starts.push_back(uint32_t(x.members.size()));
-  x.buckets.shrink_to_fit();
-  x.starts.shrink_to_fit();
+  starts.push_back(uint32_t(members.size()));
+  buckets.shrink_to_fit();
+  starts.shrink_to_fit();
+  x.buckets = buckets;
+  x.starts = starts;
+  x.members = members;
   return x;
+}
+
+// The index in the lists' image (little-endian, as the image): a header,
+// then the buckets, their starts and the members, each array at a multiple
+// of its element's size.
+struct StoredDeepIndex {
+  uint32_t tag;  // kDeepIndexTag
+  int32_t row;
+  int64_t count;
+  uint64_t buckets, members;  // the starts are buckets + 1
+};
+static_assert(sizeof(StoredDeepIndex) == 32);
+constexpr uint32_t kDeepIndexTag = 0x50454544;  // "DEEP"
+
+size_t stored_starts_at(uint64_t buckets) { return sizeof(StoredDeepIndex) + 8 * size_t(buckets); }
+size_t stored_members_at(uint64_t buckets) { return stored_starts_at(buckets) + 4 * size_t(buckets + 1); }
+
+}  // namespace
+
+std::vector<uint8_t> deep_index_table() {
+  constexpr int row = bg_list::b_bulgarian;
+  const ListInfo& info = b_glob[size_t(row)];
+  if (!info.first || info.count <= 0) return {};
+  const DeepIndex& x = key_ends(row, info);
+  StoredDeepIndex h{kDeepIndexTag, row, info.count, x.buckets.size(), x.members.size()};
+  std::vector<uint8_t> out(stored_members_at(h.buckets) + 4 * x.members.size());
+  std::memcpy(out.data(), &h, sizeof h);
+  std::memcpy(out.data() + sizeof h, x.buckets.data(), x.buckets.size_bytes());
+  std::memcpy(out.data() + stored_starts_at(h.buckets), x.starts.data(), x.starts.size_bytes());
+  std::memcpy(out.data() + stored_members_at(h.buckets), x.members.data(), x.members.size_bytes());
+  return out;
+}
+
+namespace {
+
+// The image keeps the index of the largest list, made when it is written.
+[[maybe_unused]] const bool kDeepIndexInImage = (set_lists_image_table(deep_index_table), true);
+
+}  // namespace
+
+bool deep_index_from_bytes(std::span<const uint8_t> b, int row, long count, std::span<const uint64_t>& buckets,
+                           std::span<const uint32_t>& starts, std::span<const uint32_t>& members,
+                           void (*release)(const void*, size_t)) {
+  StoredDeepIndex h{};
+  if (b.size() < sizeof h || reinterpret_cast<uintptr_t>(b.data()) % 8 != 0) return false;
+  std::memcpy(&h, b.data(), sizeof h);
+  if (h.tag != kDeepIndexTag || h.row != row || h.count != count || count <= 0) return false;
+  // Four groups of each key at most: no size may overflow below.
+  if (h.members > uint64_t(kGroups) * uint64_t(count) || h.buckets > h.members) return false;
+  if (b.size() != stored_members_at(h.buckets) + 4 * h.members) return false;
+  const auto* u64 = reinterpret_cast<const uint64_t*>(b.data() + sizeof h);
+  const auto* u32 = reinterpret_cast<const uint32_t*>(b.data() + stored_starts_at(h.buckets));
+  const std::span<const uint64_t> bk(u64, size_t(h.buckets));
+  const std::span<const uint32_t> st(u32, size_t(h.buckets + 1));
+  const std::span<const uint32_t> mb(u32 + h.buckets + 1, size_t(h.members));
+  // Buckets strictly rising, each with keys; the starts from 0 to the
+  // members' end; each bucket's members keys of the list, rising.
+  // Read once here: their pages are given back behind the check (release).
+  if (st.front() != 0 || st.back() != h.members) return false;
+  constexpr uint32_t kReleaseRun = uint32_t(1) << 18;
+  uint32_t kept = 0;  // the members from here on not given back yet
+  for (size_t i = 0; i < bk.size(); ++i) {
+    if ((i > 0 && bk[i - 1] >= bk[i]) || st[i] >= st[i + 1]) return false;
+    for (uint32_t m = st[i]; m < st[i + 1]; ++m)
+      if (mb[m] >= uint64_t(count) || (m > st[i] && mb[m - 1] >= mb[m])) return false;
+    if (release && st[i + 1] - kept >= kReleaseRun) {
+      release(mb.data() + kept, 4 * size_t(st[i + 1] - kept));
+      kept = st[i + 1];
+    }
+  }
+  if (release) release(b.data(), b.size());
+  buckets = bk;
+  starts = st;
+  members = mb;
+  return true;
+}
+
+namespace {
+
+bool index_from_image(DeepIndex& x, int row, const ListInfo& info) {
+  if (!list_as_in_image(row)) return false;
+  if (!deep_index_from_bytes(lists_image_table(), row, info.count, x.buckets, x.starts, x.members,
+                             release_lists_image_bytes))
+    return false;
+  x.mapped = true;
+  return true;
+}
+
+DeepIndexView deep_index_view(int row) {
+  const DeepIndex& x = key_ends(row, b_glob[size_t(row)]);
+  return {x.buckets, x.starts, x.members, x.mapped};
 }
 
 }  // namespace
 
 void reset_deep_index() { deep_index() = DeepIndex{}; }
+
+DeepIndexView deep_index_of(int row) { return deep_index_view(row); }
 
 void step_deep(Context& c) {
   if (c.count() > 0 || c.n <= 5) return;
@@ -321,12 +456,12 @@ void step_deep(Context& c) {
   const ListInfo& info = b_glob[size_t(c.list)];
   if (!info.first) return;
   const int wn = c.n;
-  const DeepIndex& index = key_ends(info);
+  DeepIndex& index = key_ends(c.list, info);
   // The keys 2 shorter to 2 longer than the word that share three of its
   // four end letters (the test's own conditions, asked of the summaries),
-  // each once, in list order.
-  // Each key's index above its length (held at 255, as the bucket has it).
-  std::vector<uint64_t> keys;
+  // each once, in list order: a key in several buckets (it shares all four
+  // end letters) is marked once, and the marks are read in index order.
+  size_t low = index.marks.size(), high = 0;
   for (int kn = std::max(wn - 2, 6); kn <= std::min(wn + 2, 255); ++kn) {
     const KeyEnds ends{uint8_t(kn), lc(c.w[0]), lc(c.w[1]), lc(c.w[wn - 2]), lc(c.w[wn - 1])};
     for (uint64_t g = 0; g < kGroups; ++g) {
@@ -334,18 +469,25 @@ void step_deep(Context& c) {
       const auto at = std::lower_bound(index.buckets.begin(), index.buckets.end(), bucket);
       if (at == index.buckets.end() || *at != bucket) continue;
       const size_t b = size_t(at - index.buckets.begin());
-      for (uint32_t m = index.starts[b]; m < index.starts[b + 1]; ++m)
-        keys.push_back(uint64_t(index.members[m]) << 8 | uint8_t(kn));
+      const uint32_t from = index.starts[b], to = index.starts[b + 1];
+      // A bucket's indexes are in list order: its first and last bound it.
+      low = std::min<size_t>(low, index.members[from] / 64);
+      high = std::max<size_t>(high, index.members[to - 1] / 64 + 1);
+      for (uint32_t m = from; m < to; ++m) {
+        const uint32_t i = index.members[m];
+        index.marks[i / 64] |= uint64_t(1) << (i % 64);
+      }
     }
   }
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (const uint64_t key : keys) {
-    if (c.full()) break;
-    const WordPair& e = info.first[key >> 8];
-    if (bg_deep_match_impl(c.w, wn, e.key.get(), int(key & 0xFF)))
-      c.addf(c.score_of({true, &e}), "%s (EXTRA)", e.key.get());
-  }
+  for (size_t w = low; w < high; ++w)
+    for (uint64_t bits = std::exchange(index.marks[w], 0); bits != 0 && !c.full(); bits &= bits - 1) {
+      const WordPair& e = info.first[w * 64 + size_t(std::countr_zero(bits))];
+      const char* key = e.key.get();
+      // Its length held at 255, as the buckets hold it.
+      const void* z = std::memchr(key, 0, 255);
+      const int kn = z ? int(static_cast<const char*>(z) - key) : 255;
+      if (bg_deep_match_impl(c.w, wn, key, kn)) c.addf(c.score_of({true, &e}), "%s (EXTRA)", key);
+    }
 }
 
 }  // namespace wb::bgs

@@ -240,6 +240,50 @@ TEST_F(BgSuggestTest, DeepPassReadsAKeyItsWriterChanged) {
   EXPECT_EQ(suggest(11, "магазнчте").lng, "1. магазинче (EXTRA) (rank 7000)");
 }
 
+// More keys pass the similarity test than the table holds, of three
+// lengths mixed in list order, each in all four end-letter groups: the pass
+// takes them in list order, each once, until the table is full.
+TEST_F(BgSuggestTest, DeepPassFillsTheTableInListOrder) {
+  const std::string word = cp("абвгдежзийклмноп");
+  spelltest::ListRows rows = spelltest::main_list();
+  std::vector<std::string> made;
+  for (int x = 0xE0; x <= 0xFF; ++x)
+    for (int y = 0xE0; y <= 0xFF; ++y) {
+      std::string two = word;  // two letters inside changed
+      two[5] = char(x), two[9] = char(y);
+      if (x != uint8_t(word[5]) && y != uint8_t(word[9])) made.push_back(two);
+      std::string longer = word;  // two put in
+      made.push_back(longer.insert(7, {char(x), char(y)}));
+    }
+  for (size_t i = 3; i < 12; ++i) made.push_back(std::string(word).erase(i, 2));  // two dropped
+  for (const std::string& k : made) rows.push_back({u8(k), "5000"});
+  d.list("b_bulgarian", spelltest::sorted(rows));
+  reset_list_store();
+  reset_list_texts();
+  testkit::fill_store_from(d);
+  deep(1);
+  const ListInfo& list = b_glob[size_t(bg_list::b_bulgarian)];
+  std::vector<std::string> expected;
+  for (long i = 0; i < list.count; ++i)
+    if (bg_deep_match(word, list.first[i].key.get()))
+      expected.push_back(std::string(list.first[i].key.get()) + " (EXTRA)");
+  bgs::Context c(bg_list::b_bulgarian, word.c_str(), word.size());
+  bgs::step_deep(c);
+  ASSERT_TRUE(c.full());
+  ASSERT_GT(c.count(), 500);
+  ASSERT_LT(size_t(c.count()), expected.size()) << "the fixture holds more than the table";
+  expected.resize(size_t(c.count()));
+  std::vector<std::string> got;
+  for (const bgs::Candidate& k : c) got.push_back(c.text_of(k));
+  EXPECT_EQ(got, expected);
+  // The same again: the marks of the first word were all cleared.
+  bgs::Context again(bg_list::b_bulgarian, word.c_str(), word.size());
+  bgs::step_deep(again);
+  std::vector<std::string> second;
+  for (const bgs::Candidate& k : again) second.push_back(again.text_of(k));
+  EXPECT_EQ(second, expected);
+}
+
 TEST_F(BgSuggestTest, AlwaysSuggestNeverOffersTheWordItself) {
   deep(1);
   gl_ALLWAYS_SUGGEST = 1;
