@@ -19,14 +19,17 @@ Icu bind_icu() {
 #define WB_ICU_BIND(name) library.bind(WB_ICU_NAME(name), api.name);
   WB_ICU_FUNCTIONS(WB_ICU_BIND)
 #undef WB_ICU_BIND
-  if (!library.error().empty()) {
-    std::fprintf(stderr, "murcli: error while loading shared libraries: %s\n", library.error().c_str());
-    std::exit(127);
-  }
+  exit_unless_bound(library);
   return api;
 }
 
 }  // namespace
+
+void exit_unless_bound(const platform::SharedLibrary& library) {
+  if (library.error().empty()) return;
+  std::fprintf(stderr, "murcli: error while loading shared libraries: %s\n", library.error().c_str());
+  std::exit(127);
+}
 
 const Icu& icu() {
   static const Icu api = bind_icu();

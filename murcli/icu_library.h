@@ -9,6 +9,8 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
+#include "platform/shared_library.h"
+
 namespace wb::murcli {
 
 #define WB_ICU_FUNCTIONS(X)                                                                                    \
@@ -25,5 +27,9 @@ struct Icu {
 };
 
 const Icu& icu();
+
+// Ends the program with the loader's kind of message when a library opened
+// on first use (ICU, PCRE2, uchardet) lacks a function murcli binds.
+void exit_unless_bound(const platform::SharedLibrary& library);
 
 }  // namespace wb::murcli

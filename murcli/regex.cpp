@@ -3,11 +3,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "murcli/rule_dictionary.h"
+#include "murcli/icu_library.h"
 #include "platform/shared_library.h"
 
 namespace wb::murcli {
@@ -37,10 +36,7 @@ Pcre2 bind_pcre2() {
 #define WB_PCRE2_BIND(name) library.bind(WB_PCRE2_NAME(name), api.name);
   WB_PCRE2_FUNCTIONS(WB_PCRE2_BIND)
 #undef WB_PCRE2_BIND
-  if (!library.error().empty()) {
-    std::fprintf(stderr, "murcli: error while loading shared libraries: %s\n", library.error().c_str());
-    std::exit(127);
-  }
+  exit_unless_bound(library);
   return api;
 }
 

@@ -14,6 +14,7 @@
 
 #include "murcli/input_checks.h"
 #include "murcli/unicode_text.h"
+#include "murcli/icu_library.h"
 #include "platform/shared_library.h"
 
 namespace wb::murcli {
@@ -37,10 +38,7 @@ Uchardet bind_uchardet() {
   library.bind("uchardet_handle_data", api.handle_data);
   library.bind("uchardet_data_end", api.data_end);
   library.bind("uchardet_get_charset", api.get_charset);
-  if (!library.error().empty()) {
-    std::fprintf(stderr, "murcli: error while loading shared libraries: %s\n", library.error().c_str());
-    std::exit(127);
-  }
+  exit_unless_bound(library);
   return api;
 }
 
