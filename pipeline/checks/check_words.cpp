@@ -33,24 +33,13 @@ bool line_break(std::string_view sep) { return has(sep, '\r') || has(sep, '\n');
 
 namespace {
 
-// Words are short: one multiply per byte hashes them for less than the
-// library's general string hash costs.
-struct WordHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (char ch : s) h = (h ^ uint8_t(ch)) * 0x100000001b3ULL;
-    return size_t(h ^ (h >> 29));
-  }
-};
-
 // The answers of find_b while one outermost suggestion memo scope lives,
 // per list row as long as the row is the same list (place, size, stamp).
 struct RowAnswers {
   const WordPair* first = nullptr;
   long count = -1;
   uint64_t stamp = 0;
-  std::unordered_map<std::string, const WordPair*, WordHash, std::equal_to<>> found;
+  std::unordered_map<std::string, const WordPair*, ShortTextHash, std::equal_to<>> found;
 };
 struct ListAnswers {
   uint64_t era = 0;

@@ -1,6 +1,8 @@
 // Word helpers shared by the check families of the punctuation block.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -50,6 +52,17 @@ void each_alternative(std::string_view alternatives, Visit&& visit) {
 
 // One of the "|"-separated alternatives, without regard to case.
 bool in_alternatives(std::string_view w, std::string_view alternatives);
+
+// Words and tokens are short: one multiply per byte hashes them for less
+// than the library's general string hash costs.
+struct ShortTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (char ch : s) h = (h ^ uint8_t(ch)) * 0x100000001b3ULL;
+    return size_t(h ^ (h >> 29));
+  }
+};
 
 // A C string of token i's word (tokens of the range only).
 inline const char* cword(const PunctuationPass& p, long i) { return p.token(i).word; }

@@ -64,17 +64,6 @@ std::string inputs_now(const PunctuationPass& p) {
 
 using Found = std::vector<KeptFindings>;  // by the check's place in the block
 
-// Tokens are short: one multiply per byte hashes them for less than the
-// library's general string hash costs.
-struct TokenHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (char ch : s) h = (h ^ uint8_t(ch)) * 0x100000001b3ULL;
-    return size_t(h ^ (h >> 29));
-  }
-};
-
 struct Store {
   uint64_t era = 0;
   uint64_t used = 0;
@@ -83,7 +72,7 @@ struct Store {
   // A number for each token's bytes (its word as stored, its separator,
   // whether the word reads otherwise) met in this era: the keys hold the
   // numbers, so a key is made without copying its window's bytes.
-  std::unordered_map<std::string, int32_t, TokenHash, std::equal_to<>> ids;
+  std::unordered_map<std::string, int32_t, punct::ShortTextHash, std::equal_to<>> ids;
   std::unordered_map<std::string, Found> by_key;
   void clear() {
     by_key = {};
