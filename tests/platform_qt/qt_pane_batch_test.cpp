@@ -36,6 +36,21 @@ struct ChangeCount {
   ~ChangeCount() { QObject::disconnect(c); }
 };
 
+// Records the document's change reports: where each was and how much it
+// took away and added.
+struct ChangeReports {
+  struct Report {
+    int from, removed, added;
+  };
+  std::vector<Report> seen;
+  QMetaObject::Connection c;
+  explicit ChangeReports(QtRichPane& q) {
+    c = QObject::connect(q.widget()->document(), &QTextDocument::contentsChange,
+                         [this](int from, int removed, int added) { seen.push_back({from, removed, added}); });
+  }
+  ~ChangeReports() { QObject::disconnect(c); }
+};
+
 const char16_t kText[] = u"едно две три\rчетири пет\rшест седем осем\rдевет десет\r";
 
 }  // namespace
@@ -140,13 +155,8 @@ TEST(QtPaneBatch, FarChangesAreLaidOutEachOnItsOwn) {
   while (text.size() < 12000) text += kText;
   QtRichPane q;
   MemoryRichPane m;
-  struct Report {
-    int from, removed, added;
-  };
-  std::vector<Report> reports;
-  const QMetaObject::Connection c = QObject::connect(
-      q.widget()->document(), &QTextDocument::contentsChange,
-      [&](int from, int removed, int added) { reports.push_back({from, removed, added}); });
+  ChangeReports changes(q);
+  std::vector<ChangeReports::Report>& reports = changes.seen;
   for (PaneCore* p : {static_cast<PaneCore*>(&q), static_cast<PaneCore*>(&m)}) {
     p->set_text(text);
     p->set_text_limit(1 << 20);
@@ -197,7 +207,6 @@ TEST(QtPaneBatch, FarChangesAreLaidOutEachOnItsOwn) {
     for (long at = long(longer.size()) - 8; at > 0; at -= 2500) paint(q, at, at + 4, testkit::colour(0x7F0000));
   }
   EXPECT_LE(reports.size(), 17u) << "a bounded number of layouts";
-  QObject::disconnect(c);
 }
 
 // A run that colours every word of a long text again and changes two, far
@@ -218,19 +227,17 @@ TEST(QtPaneBatch, ARunColouringEverythingAgainChangesTheDocumentOnlyWhereItDiffe
   paint(copy, 13, 19, testkit::colour(0x2A00FF, true));
   const long far = copy.text_length() - 20;
   paint(copy, far, far + 3, testkit::colour(0x0000FF));
-  struct Report {
-    int from, removed, added;
-  };
-  std::vector<Report> reports;
-  const QMetaObject::Connection c = QObject::connect(
-      q.widget()->document(), &QTextDocument::contentsChange,
-      [&](int from, int removed, int added) { reports.push_back({from, removed, added}); });
-  const PaneMirror::Written w = mirror.write_back(q, false);
-  QObject::disconnect(c);
+  std::vector<ChangeReports::Report> reports;
+  PaneMirror::Written w;
+  {
+    ChangeReports changes(q);
+    w = mirror.write_back(q, false);
+    reports = changes.seen;
+  }
   EXPECT_EQ(view(q), view(copy));
   EXPECT_EQ(w.restyled, 9);
   ASSERT_EQ(reports.size(), 2u);
-  for (const Report& r : reports) {
+  for (const ChangeReports::Report& r : reports) {
     const bool first = r.from == 13 && r.added == 6, last = r.from == far && r.added == 3;
     EXPECT_TRUE(first || last) << r.from << " +" << r.added;
   }
