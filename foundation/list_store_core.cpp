@@ -9,6 +9,7 @@
 #include "foundation/list_compare.h"
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_image.h"
+#include "foundation/list_stamp.h"
 #include "foundation/list_store_types.h"
 #include "foundation/sentence_pairs.h"
 #include "platform/box_title.h"
@@ -102,6 +103,8 @@ long insert_into(Row& row, const WordPair& pair) {
 
 uint64_t next_list_stamp() { return ++g_last_stamp; }
 
+uint64_t last_list_stamp() { return g_last_stamp; }
+
 int first_loaded_bulk_row() {
   for (int row = 0; row < gl_cs_bulk_ct && row < int(cs_glob_bulk.size()); ++row)
     if (cs_glob_bulk[size_t(row)].count > 0 && cs_glob_bulk[size_t(row)].first) return row;
@@ -111,6 +114,7 @@ int first_loaded_bulk_row() {
 void reset_list_store() {
   (void)rows_ready;
   reset_rows();
+  next_list_stamp();  // the rows' stamps went back to 0
   reset_list_indexes();
   // Swapped with empty ones so the stores give their memory back.
   std::vector<WordPair>().swap(arl);

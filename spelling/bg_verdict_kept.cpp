@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/live_settings.h"
+#include "foundation/list_stamp.h"
 #include "foundation/list_store.h"
 #include "foundation/string_map.h"
 #include "morphology/word_forms.h"
@@ -28,11 +29,23 @@ struct Inputs {
   uint8_t treat_as_unknown = 0, no_risky = 0, always_suggest = 0;
   long forms = 0;
   RowsSeen<kRowCount> rows;
+  // The rows were as seen while the memo's tick and the store's newest
+  // stamp stay these: a write through the store shows at once, a row's
+  // place or size set by hand at the next run.
+  bool rows_looked = false;
+  uint64_t looked_tick = 0, looked_stamp = 0;
 
-  // Asked at every verdict: compared where they are, not copied first.
-  bool current() const {
-    return treat_as_unknown == gl_TREAT_AS_UNKNOWN && no_risky == gl_DO_NOT_SHOW_RISKY_BG_WORDS &&
-           always_suggest == gl_ALLWAYS_SUGGEST && forms == bgmul_ct && rows.same(kRows);
+  // Asked at every verdict: compared where they are, not copied first;
+  // the rows once a run while no writer touches the store.
+  bool current() {
+    if (treat_as_unknown != gl_TREAT_AS_UNKNOWN || no_risky != gl_DO_NOT_SHOW_RISKY_BG_WORDS ||
+        always_suggest != gl_ALLWAYS_SUGGEST || forms != bgmul_ct)
+      return false;
+    const uint64_t tick = suggestion_memo_tick(), stamp = last_list_stamp();
+    if (rows_looked && looked_tick == tick && looked_stamp == stamp) return true;
+    if (!rows.same(kRows)) return false;
+    looked(tick, stamp);
+    return true;
   }
   void take() {
     treat_as_unknown = gl_TREAT_AS_UNKNOWN;
@@ -40,6 +53,12 @@ struct Inputs {
     always_suggest = gl_ALLWAYS_SUGGEST;
     forms = bgmul_ct;
     rows.take(kRows);
+    looked(suggestion_memo_tick(), last_list_stamp());
+  }
+  void looked(uint64_t tick, uint64_t stamp) {
+    rows_looked = true;
+    looked_tick = tick;
+    looked_stamp = stamp;
   }
 };
 

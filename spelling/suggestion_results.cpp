@@ -143,6 +143,10 @@ Memo& memo() {
   return *m;
 }
 
+// Moved by every scope's start and end and every setting aside: see
+// suggestion_memo_tick. Only grows.
+uint64_t g_tick = 0;
+
 // The memos set aside, the latest last.
 std::vector<Memo>& set_aside() {
   static auto* const v = new std::vector<Memo>;
@@ -152,11 +156,13 @@ std::vector<Memo>& set_aside() {
 }  // namespace
 
 SuggestionMemo::SuggestionMemo() {
+  ++g_tick;
   if (memo().depth++ == 0) memo().era = ++memo().outer;
   ++memo().scope;
 }
 
 SuggestionMemoAside::SuggestionMemoAside() {
+  ++g_tick;
   Memo& m = memo();
   set_aside().push_back(std::move(m));
   Memo fresh;
@@ -167,6 +173,7 @@ SuggestionMemoAside::SuggestionMemoAside() {
 }
 
 SuggestionMemoAside::~SuggestionMemoAside() {
+  ++g_tick;
   Memo& m = memo();
   Memo back = std::move(set_aside().back());
   set_aside().pop_back();
@@ -177,6 +184,7 @@ SuggestionMemoAside::~SuggestionMemoAside() {
 }
 
 SuggestionMemo::~SuggestionMemo() {
+  ++g_tick;
   Memo& m = memo();
   if (--m.depth > 0) return;
   m.results = {};
@@ -188,6 +196,8 @@ bool suggestion_memo_active() { return memo().depth > 0; }
 uint64_t suggestion_memo_era() { return memo().depth > 0 ? memo().era : 0; }
 
 bool suggestion_memo_held() { return memo().depth > 1; }
+
+uint64_t suggestion_memo_tick() { return g_tick; }
 
 bool recall_suggestions(const std::string& key) {
   Memo& m = memo();

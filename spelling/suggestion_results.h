@@ -72,6 +72,10 @@ class SuggestionMemoAside {
 // none lives: results of other kinds kept under one number hold while it
 // lasts.
 uint64_t suggestion_memo_era();
+// A number that moves whenever a scope starts or ends or the memo is set
+// aside or back: a run's calls share one. Results kept for an era can look
+// again at what they rest on once per number, not at every request.
+uint64_t suggestion_memo_tick();
 // True while an outer scope holds the memo beyond the innermost one (runs
 // that share it); a lone run's memo ends with the run.
 bool suggestion_memo_held();

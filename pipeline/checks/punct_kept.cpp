@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,14 +162,19 @@ void number_tokens(const PunctuationPass& p, State& s) {
 void make_key(const PunctuationPass& p, const State& s, Paragraph& g) {
   const long from = std::max(0L, g.first - kKeptWindow), to = std::min(p.size(), g.end + kKeptWindow);
   std::string& key = g.key;
-  key.reserve(2 * sizeof(long) + size_t(to - from) * 2 * sizeof(int32_t));
-  add(key, g.first - from);
-  add(key, to - g.end);
+  const long sides[2] = {g.first - from, to - g.end};
+  constexpr size_t kRecord = 2 * sizeof(int32_t);
+  // Sized once and written in place: one append per token cost more than
+  // the records.
+  key.resize(sizeof sides + size_t(to - from) * kRecord);
+  char* at = key.data();
+  std::memcpy(at, sides, sizeof sides);
+  at += sizeof sides;
   g.keep = true;
-  for (long i = from; i < to; ++i) {
+  for (long i = from; i < to; ++i, at += kRecord) {
     if (s.cut[size_t(i)]) g.keep = false;
     const int32_t record[2] = {s.token_ids[size_t(i)], int32_t(p.offset(i) - g.base)};
-    key.append(reinterpret_cast<const char*>(record), sizeof record);
+    std::memcpy(at, record, kRecord);
   }
 }
 

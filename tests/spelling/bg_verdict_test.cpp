@@ -424,6 +424,35 @@ TEST_F(BgVerdictTest, KeptListVerdictsFollowTheListsAndTheSettings) {
   }
 }
 
+// A row the kept verdicts rest on set by hand between the runs of one held
+// memo (no writer, so no new stamp), then put back: each next run's
+// verdict is the fresh one.
+TEST_F(BgVerdictTest, KeptListVerdictsFollowRowsSetByHandBetweenRuns) {
+  set_toggles(kSpellingMode);
+  const std::string cat = cp("котка"), blogger = cp("блогър");
+  const auto run_verdict = [&] {
+    SuggestionMemo run;
+    const Verdict v = verdict(cat);
+    EXPECT_EQ(verdict(cat), v);
+    return v;
+  };
+  SuggestionMemo held;
+  const Verdict before = run_verdict();
+  ListInfo& custom = b_glob[size_t(verdict_detail::row::b_bulgarian_custom)];
+  const ListInfo was = custom;
+  std::vector<WordPair> pairs = {WordPair{blogger.c_str(), nullptr}, WordPair{cat.c_str(), nullptr}};
+  custom.first = pairs.data();
+  custom.count = long(pairs.size());
+  const Verdict after = run_verdict();
+  EXPECT_NE(after, before) << "the change matters";
+  {
+    const SuggestionMemoAside aside;
+    EXPECT_EQ(verdict(cat), after);
+  }
+  custom = was;
+  EXPECT_EQ(run_verdict(), before);
+}
+
 // The verdict never writes past its buffer; an overlong list ends at a
 // whole item.
 TEST_F(BgVerdictTest, OverlongVerdictIsCutAtAnItem) {
