@@ -94,6 +94,10 @@ ticks() {
 fail() {
   echo "program_typing: $1; the program's log:" >&2
   cat "$work/log" >&2 2>/dev/null || true
+  # The figure is taken in a subshell: its program is ended here, or it
+  # would outlive the script (and a later start would hand its text over
+  # to it as to a running instance).
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
   exit 1
 }
 
@@ -177,6 +181,9 @@ per_key() {
 }
 
 export WB_XVFB_LOG=/dev/null
+# The program shows its windows on the private X server, whatever platform
+# the caller set for Qt (scripts/bench sets offscreen for its other rows).
+unset QT_QPA_PLATFORM
 # Each figure is measured in a subshell of its own, whose failure ends the
 # script with its reason: never a line with a figure left empty.
 run_both() {
