@@ -14,7 +14,7 @@ void DistinctTexts::rehash() {
 
 void DistinctTexts::clear() {
   distinct_.clear();
-  table_.clear();
+  table_.assign(kFirstTable, 0);
 }
 
 }  // namespace wb

@@ -19,6 +19,8 @@ class DistinctTexts {
     std::string_view view() const { return {text, len}; }
   };
 
+  DistinctTexts() : table_(kFirstTable, 0) {}
+
   void add(std::string_view text) {
     uint32_t hash = kHashStart;
     for (char c : text) hash = (hash ^ uint8_t(c)) * kHashFactor;
@@ -39,7 +41,6 @@ class DistinctTexts {
  private:
   static constexpr uint32_t kHashStart = 2166136261u, kHashFactor = 16777619u;
   void count(const char* text, size_t len, uint32_t hash) {
-    if (table_.empty()) table_.assign(kFirstTable, 0);
     const size_t mask = table_.size() - 1;
     size_t at = hash & mask;
     for (;; at = (at + 1) & mask) {
