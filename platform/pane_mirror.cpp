@@ -231,22 +231,6 @@ long restyle_changed(RichPane& pane, long at_pane, const std::vector<PaneCharFmt
   return done;
 }
 
-// The runs of formats [from, to) of a format for each position, from 0.
-std::vector<FormatRun> runs_of(const std::vector<PaneCharFmt>& fmt, long from, long to) {
-  std::vector<FormatRun> out;
-  for (long i = from; i < to;) {
-    long j = i + 1;
-    while (j < to && fmt[size_t(j)] == fmt[size_t(i)]) ++j;
-    CharFormat f = fmt[size_t(i)].to_char_format();
-    if (!out.empty() && out.back().format == f)
-      out.back().length += j - i;
-    else
-      out.push_back({i - from, j - i, f});
-    i = j;
-  }
-  return out;
-}
-
 // Replaces the pane's [from, to) with the copy's [cfrom, cto), formats too.
 void replace_stretch(RichPane& pane, long from, long to, std::u16string_view text,
                      const std::vector<FormatRun>& runs, long cfrom, long cto) {
@@ -354,7 +338,7 @@ void PaneMirror::hold_copy() {
 
 const std::vector<FormatRun>& PaneMirror::runs_at_catch_up() const {
   if (!before_runs_made_) {
-    before_runs_ = runs_of(before_fmt_, 0, long(before_fmt_.size()));
+    before_runs_ = runs_of_formats(before_fmt_, 0, long(before_fmt_.size()));
     before_runs_made_ = true;
   }
   return before_runs_;
@@ -381,8 +365,8 @@ void PaneMirror::write_differences(PaneCore& pane, Written& w) {
   while (suf > 0 && !(old_text[on - suf - 1] == u'\r' && text[nn - suf - 1] == u'\r')) --suf;
   const std::u16string_view old_part = std::u16string_view(old_text).substr(pre, on - suf - pre);
   const std::u16string_view part = std::u16string_view(text).substr(pre, nn - suf - pre);
-  make_equal(pane, long(pre), old_part, runs_of(old_fmt, long(pre), long(on - suf)), part,
-             runs_of(fmt, long(pre), long(nn - suf)), w);
+  make_equal(pane, long(pre), old_part, runs_of_formats(old_fmt, long(pre), long(on - suf), long(pre)), part,
+             runs_of_formats(fmt, long(pre), long(nn - suf), long(pre)), w);
 }
 
 PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved) {
@@ -403,7 +387,7 @@ PaneMirror::Written PaneMirror::write_back(PaneCore& pane, bool rewrite_if_moved
     const std::u16string now = pane.get_text();
     const PaneBatch batch(pane);
     make_equal(pane, 0, now, pane.format_runs(0, -1), copy_->held_text(),
-               runs_of(copy_->held_formats(), 0, copy_->text_length()), w);
+               runs_of_formats(copy_->held_formats(), 0, copy_->text_length()), w);
   } else {
     const PaneBatch batch(pane);  // shown once, however many stretches changed
     write_differences(pane, w);
@@ -421,7 +405,7 @@ PaneMirror::Content PaneMirror::content() const {
   Content c;
   if (!copy_) return c;
   c.text = copy_->held_text();
-  c.runs = runs_of(copy_->held_formats(), 0, copy_->text_length());
+  c.runs = runs_of_formats(copy_->held_formats(), 0, copy_->text_length());
   c.paras = paragraphs(c.text, c.runs);
   c.selection = copy_->get_selection();
   c.default_format = copy_->get_char_format(SCF_DEFAULT);

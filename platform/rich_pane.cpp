@@ -577,6 +577,21 @@ bool PaneCore::drop_files(std::vector<std::u16string> files) {
   return true;
 }
 
+std::vector<FormatRun> runs_of_formats(const std::vector<PaneCharFmt>& fmt, long from, long to, long origin) {
+  std::vector<FormatRun> out;
+  for (long i = from; i < to;) {
+    long j = i + 1;
+    while (j < to && fmt[size_t(j)] == fmt[size_t(i)]) ++j;
+    CharFormat f = fmt[size_t(i)].to_char_format();
+    if (!out.empty() && out.back().format == f)
+      out.back().length += j - i;
+    else
+      out.push_back({i - origin, j - i, f});
+    i = j;
+  }
+  return out;
+}
+
 // --- MemoryRichPane -------------------------------------------------------
 
 MemoryRichPane::MemoryRichPane() = default;
@@ -592,18 +607,7 @@ std::vector<FormatRun> MemoryRichPane::format_runs(long min, long max) const {
   const long len = text_length();
   if (max < 0 || max > len) max = len;
   min = std::max(min, 0L);
-  std::vector<FormatRun> out;
-  for (long i = min; i < max;) {
-    long j = i + 1;
-    while (j < max && fmt_[size_t(j)] == fmt_[size_t(i)]) ++j;
-    CharFormat f = fmt_[size_t(i)].to_char_format();
-    if (!out.empty() && out.back().format == f)
-      out.back().length += j - i;
-    else
-      out.push_back({i, j - i, f});
-    i = j;
-  }
-  return out;
+  return runs_of_formats(fmt_, min, max);
 }
 
 std::u16string MemoryRichPane::stored_text(long min, long max) const {

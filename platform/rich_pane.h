@@ -142,6 +142,10 @@ struct FormatRun {
   bool operator==(const FormatRun&) const = default;
 };
 
+// The runs of the formats [from, to) of a format for each position, equal
+// neighbours merged; their starts counted from `origin`.
+std::vector<FormatRun> runs_of_formats(const std::vector<PaneCharFmt>& fmt, long from, long to, long origin = 0);
+
 // What a notification tells the pane's owner.
 struct PaneNotification {
   unsigned code = 0;
