@@ -223,50 +223,54 @@ bool fuzzy_accepts(size_t s, int j, bool first_equal) {
 
 // Step 14: a walk over the list for near words.
 // The keys of a list of 6 bytes or more, by their first byte folded to
-// lower case and their length (held at 255), and again by their second
-// byte: the pass reads only the keys whose first or second byte is the
-// word's and whose length is near its own, the keys its tests can take.
-// Made for the list the pass last read, and used while that list's key
-// filter lives (its index in step with it) and its count is the same.
+// lower case and their length (held at 127, past the longest word the pass
+// takes), and again by their second byte: the pass reads only the keys
+// whose first or second byte is the word's and whose length is near its
+// own, the keys its tests can take. Made for the list the pass last read,
+// and used while that list's key filter lives (its index in step with it)
+// and its count is the same.
 struct KeyHeads {
   const WordPair* list = nullptr;
   long count = 0;
   std::weak_ptr<const KeyFilter> filter;
   // By the first byte [0] and by the second [1]: where each bucket (byte
-  // << 8 | length) begins in `members` (the next one's where it ends), and
+  // << 7 | length) begins in `members` (the next one's where it ends), and
   // the keys' indexes, in list order within a bucket.
   std::vector<uint32_t> starts[2];
   std::vector<uint32_t> members[2];
 };
 KeyHeads g_key_heads;
-constexpr size_t kHeadBuckets = size_t(1) << 16;
+constexpr size_t kHeldLength = 127;
+static_assert(kEnglishMaxWord + 2 < kHeldLength);
+constexpr size_t kHeadBuckets = size_t(256) * (kHeldLength + 1);
+
+// Key `i`'s bucket by its byte `h` (0 or 1); 0 for a key the pass never
+// takes (under 6 bytes; no bucket of a longer key is 0).
+size_t head_bucket(const WordPair* list, long i, int h) {
+  const char* key = list[i].key;
+  if (!key || !key[0]) return 0;
+  const size_t m = strnlen(key, kHeldLength);
+  if (m < 6) return 0;
+  return size_t(uint8_t(cp1251::to_lower(key[h]))) << 7 | m;
+}
 
 const KeyHeads* key_heads(const Checker& c) {
   KeyHeads& k = g_key_heads;
   if (!c.filter) return nullptr;
   if (k.list == c.list && k.count == c.count && !k.filter.expired() && k.filter.lock() == c.filter) return &k;
   k = KeyHeads{};
-  // Each key's two buckets; 0 for a key the pass never takes.
-  std::vector<uint16_t> bucket[2];
-  for (auto& b : bucket) b.assign(size_t(c.count), 0);
-  for (long i = 0; i < c.count; ++i) {
-    const char* key = c.list[i].key;
-    if (!key || !key[0]) continue;
-    const size_t m = std::min<size_t>(std::strlen(key), 255);
-    if (m < 6) continue;
-    bucket[0][size_t(i)] = uint16_t(uint8_t(cp1251::to_lower(key[0])) << 8 | m);
-    bucket[1][size_t(i)] = uint16_t(uint8_t(cp1251::to_lower(key[1])) << 8 | m);
-  }
   for (int h = 0; h < 2; ++h) {
+    // Counted, summed into each bucket's end, then each key put before
+    // its bucket's end, from the list's last key back: the ends become the
+    // starts, and each bucket's indexes rise.
     std::vector<uint32_t>& starts = k.starts[h];
     starts.assign(kHeadBuckets + 1, 0);
-    for (uint16_t b : bucket[h])
-      if (b != 0) ++starts[size_t(b) + 1];
-    for (size_t b = 0; b < kHeadBuckets; ++b) starts[b + 1] += starts[b];
+    for (long i = 0; i < c.count; ++i)
+      if (const size_t b = head_bucket(c.list, i, h)) ++starts[b];
+    for (size_t b = 1; b <= kHeadBuckets; ++b) starts[b] += starts[b - 1];
     k.members[h].resize(starts[kHeadBuckets]);
-    std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
-    for (size_t i = 0; i < bucket[h].size(); ++i)
-      if (bucket[h][i] != 0) k.members[h][at[bucket[h][i]]++] = uint32_t(i);
+    for (long i = c.count - 1; i >= 0; --i)
+      if (const size_t b = head_bucket(c.list, i, h)) k.members[h][--starts[b]] = uint32_t(i);
   }
   k.list = c.list;
   k.count = c.count;
@@ -305,7 +309,7 @@ void fuzzy_pass(Checker& c) {
     return;
   }
   // The keys whose first or second byte is the word's, 2 shorter to 2
-  // longer (and those held at 255 bytes): at most 12 buckets, each in list
+  // longer (and those held at 127 bytes): at most 12 buckets, each in list
   // order, merged; a key in two of them (both bytes the word's) read once.
   const size_t n = c.n;
   const uint8_t letter[2] = {uint8_t(cp1251::to_lower(c.word[0])), uint8_t(cp1251::to_lower(c.word[1]))};
@@ -316,14 +320,14 @@ void fuzzy_pass(Checker& c) {
   size_t run_count = 0;
   const auto take = [&](size_t m) {
     for (int h = 0; h < 2; ++h) {
-      const size_t b = size_t(letter[h]) << 8 | m;
+      const size_t b = size_t(letter[h]) << 7 | m;
       const uint32_t* members = heads->members[h].data();
       const Run r{members + heads->starts[h][b], members + heads->starts[h][b + 1]};
       if (r.at != r.end) runs[run_count++] = r;
     }
   };
-  for (size_t m = std::max<size_t>(n, 8) - 2; m <= std::min<size_t>(n + 2, 254); ++m) take(m);
-  take(255);
+  for (size_t m = std::max<size_t>(n, 8) - 2; m <= n + 2; ++m) take(m);
+  take(kHeldLength);
   long last = -1;
   while (run_count > 0) {
     size_t low = 0;
