@@ -33,7 +33,8 @@ constexpr uint64_t kMostStoreSlots = uint64_t(1) << 31;
 
 enum Section : size_t { kMeta, kTexts, kPairs, kSentences, kFilters, kSections };
 
-// A general list's filter and places, made when the image was.
+// A large list's filter and places, made when the image was; `row` is a
+// general list's number, or kBCount plus an English list's.
 struct StoredPlaces {
   int32_t row;
   uint32_t filter_section, places_section;
@@ -62,6 +63,21 @@ void for_each_sentence_row(F&& f) {
   for (SentenceSetInfo& r : cs_glob_bulk) f(r.first, r.count, r.room);
   for (SentenceFamilyTable* family : sentence_families)
     for (SentenceSetInfo& r : *family) f(r.first, r.count, r.room);
+}
+
+// The lists whose filters and places the image may keep: the general
+// lists by their numbers, the English lists after them (the English
+// suggestions ask theirs for every variant they make).
+constexpr int kImagedRows = kBCount + kMCount;
+struct ImagedRow {
+  const WordPair* first;
+  long count;
+  uint64_t stamp;  // 0 for an English list, which has none
+};
+ImagedRow imaged_row(int row) {
+  if (row < kBCount) return {b_glob[size_t(row)].first, b_glob[size_t(row)].count, b_glob[size_t(row)].stamp};
+  const EnglishListInfo& m = m_glob[size_t(row - kBCount)];
+  return {m.first, m.count, 0};
 }
 
 uint64_t store_key(const std::filesystem::path& folder) {
@@ -274,8 +290,8 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   // first: made here once, for every later start.
   ImageOut filters;
   std::vector<StoredPlaces> stored;
-  for (int row = 0; row < kBCount; ++row) {
-    const ListInfo& r = b_glob[size_t(row)];
+  for (int row = 0; row < kImagedRows; ++row) {
+    const ImagedRow r = imaged_row(row);
     if (r.count < kListIndexMinPairs) continue;
     const std::shared_ptr<const KeyFilter> filter = list_key_filter(r.first, r.count);
     const std::shared_ptr<const HashedPlaces> places = filter ? list_hashed_places(r.first, r.count) : nullptr;
@@ -298,7 +314,7 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   filters.put(uint32_t(table.empty() ? 0 : kSections + 2 * stored.size()));
   writer.add_section(std::move(filters.bytes));
   for (const StoredPlaces& p : stored) {
-    const ListInfo& r = b_glob[size_t(p.row)];
+    const ImagedRow r = imaged_row(p.row);
     writer.add_section(list_key_filter(r.first, r.count)->to_bytes());
     const std::shared_ptr<const HashedPlaces> places = list_hashed_places(r.first, r.count);
     const auto* b = reinterpret_cast<const uint8_t*>(places->slots.get());
@@ -328,9 +344,11 @@ bool read_rows(ImageIn& in, size_t n, int64_t nd, std::vector<RowPlace>& out) {
 }
 
 // The filters and places of the image, for the lists' first look-ups: each
-// serves while its list is as loaded (its stamp unchanged).
+// serves while its list is as loaded (the same place and count, and for a
+// general list the same stamp).
 struct ImagePlaces {
   int row;
+  const WordPair* first;
   long count;
   uint64_t stamp;
   uint64_t filled;
@@ -338,11 +356,15 @@ struct ImagePlaces {
 };
 std::vector<ImagePlaces> g_places;
 
+bool as_imaged(const ImagePlaces& p, const WordPair* first, long count) {
+  const ImagedRow r = imaged_row(p.row);
+  return r.first == first && r.count == count && p.first == first && p.count == count && r.stamp == p.stamp;
+}
+
 bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFilter>& filter,
                        std::shared_ptr<HashedPlaces>& places) {
   for (const ImagePlaces& p : g_places) {
-    const ListInfo& r = b_glob[size_t(p.row)];
-    if (r.first != first || r.count != count || p.count != count || r.stamp != p.stamp) continue;
+    if (!as_imaged(p, first, count)) continue;
     const std::span<const uint8_t> filter_bytes = g_image.section(p.filter_section);
     uint8_t* writable = g_image.writable_section(p.filter_section);
     std::unique_ptr<KeyFilter> f =
@@ -369,6 +391,7 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
     made->filled = size_t(p.filled);
     filter = std::move(f);
     places = std::move(made);
+    ++gl_store_image.places_served;
     return true;
   }
   return false;
@@ -377,10 +400,8 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
 // A row whose filter and places the image holds was sorted when the image
 // was made; while it is as loaded, it still is.
 bool sorted_in_image(const WordPair* first, long count) {
-  for (const ImagePlaces& p : g_places) {
-    const ListInfo& r = b_glob[size_t(p.row)];
-    if (r.first == first && r.count == count && p.count == count && r.stamp == p.stamp) return true;
-  }
+  for (const ImagePlaces& p : g_places)
+    if (as_imaged(p, first, count)) return true;
   return false;
 }
 
@@ -533,18 +554,18 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   g_places.clear();
   ImageIn filters(image.section(kFilters));
   uint32_t stored_places = 0;
-  bool entries_read = filters.get(stored_places) && stored_places <= uint32_t(kBCount);
+  bool entries_read = filters.get(stored_places) && stored_places <= uint32_t(kImagedRows);
   for (uint32_t i = 0; entries_read && i < stored_places; ++i) {
     StoredPlaces p{};
     if (!filters.get(p)) {
       entries_read = false;
       break;
     }
-    if (p.row < 0 || p.row >= kBCount || p.filter_section >= image.section_count() ||
-        p.places_section >= image.section_count() || p.count != b_glob[size_t(p.row)].count)
+    if (p.row < 0 || p.row >= kImagedRows || p.filter_section >= image.section_count() ||
+        p.places_section >= image.section_count() || p.count != imaged_row(p.row).count)
       continue;
-    g_places.push_back({p.row, long(p.count), b_glob[size_t(p.row)].stamp, p.filled, p.filter_section,
-                        p.places_section});
+    const ImagedRow r = imaged_row(p.row);
+    g_places.push_back({p.row, r.first, long(p.count), r.stamp, p.filled, p.filter_section, p.places_section});
   }
   uint32_t table = 0;
   if (entries_read && filters.get(table) && table >= kSections && table < image.section_count())

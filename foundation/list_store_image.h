@@ -35,6 +35,7 @@ struct StoreImageReport {
   bool written = false;  // an image was made after loading the lists
   std::filesystem::path path;  // the image used or written
   std::string refused;   // why an image that was there was not used
+  long places_served = 0;  // lists whose filter and places came from it so far
 };
 extern StoreImageReport gl_store_image;
 

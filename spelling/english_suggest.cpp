@@ -1,6 +1,7 @@
 #include "spelling/english_suggest.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -220,72 +221,123 @@ bool fuzzy_accepts(size_t s, int j, bool first_equal) {
   return j >= si - 3;
 }
 
-// Step 14: a walk over the whole list for near words.
-// The first two bytes of every key of a list folded to lower case and its
-// length (held at 255; 0 for no key), for the fuzzy pass: most keys are
-// ruled out by them without their text being read. Made for the list the
-// pass last read, and used while that list's key filter lives (its index in
-// step with it) and its count is the same.
+// Step 14: a walk over the list for near words.
+// The keys of a list of 6 bytes or more, by their first byte folded to
+// lower case and their length (held at 127, past the longest word the pass
+// takes), and again by their second byte: the pass reads only the keys
+// whose first or second byte is the word's and whose length is near its
+// own, the keys its tests can take. Made for the list the pass last read,
+// and used while that list's key filter lives (its index in step with it)
+// and its count is the same.
 struct KeyHeads {
   const WordPair* list = nullptr;
   long count = 0;
   std::weak_ptr<const KeyFilter> filter;
-  std::vector<uint32_t> heads;  // byte 0 | byte 1 << 8 | length << 16
+  // By the first byte [0] and by the second [1]: where each bucket (byte
+  // << 7 | length) begins in `members` (the next one's where it ends), and
+  // the keys' indexes, in list order within a bucket.
+  std::vector<uint32_t> starts[2];
+  std::vector<uint32_t> members[2];
 };
 KeyHeads g_key_heads;
+constexpr size_t kHeldLength = 127;
+static_assert(kEnglishMaxWord + 2 < kHeldLength);
+constexpr size_t kHeadBuckets = size_t(256) * (kHeldLength + 1);
 
-const uint32_t* key_heads(const Checker& c) {
+// Key `i`'s bucket by its byte `h` (0 or 1); 0 for a key the pass never
+// takes (under 6 bytes; no bucket of a longer key is 0).
+size_t head_bucket(const WordPair* list, long i, int h) {
+  const char* key = list[i].key;
+  if (!key || !key[0]) return 0;
+  const size_t m = strnlen(key, kHeldLength);
+  if (m < 6) return 0;
+  return size_t(uint8_t(cp1251::to_lower(key[h]))) << 7 | m;
+}
+
+const KeyHeads* key_heads(const Checker& c) {
   KeyHeads& k = g_key_heads;
   if (!c.filter) return nullptr;
-  if (k.list == c.list && k.count == c.count && !k.filter.expired() && k.filter.lock() == c.filter)
-    return k.heads.data();
-  k.heads.assign(size_t(c.count), 0);
-  for (long i = 0; i < c.count; ++i) {
-    const char* key = c.list[i].key;
-    if (!key || !key[0]) continue;
-    const size_t m = std::min<size_t>(std::strlen(key), 255);
-    k.heads[size_t(i)] = uint32_t(uint8_t(cp1251::to_lower(key[0]))) |
-                         uint32_t(uint8_t(cp1251::to_lower(key[1]))) << 8 | uint32_t(m) << 16;
+  if (k.list == c.list && k.count == c.count && !k.filter.expired() && k.filter.lock() == c.filter) return &k;
+  k = KeyHeads{};
+  for (int h = 0; h < 2; ++h) {
+    // Counted, summed into each bucket's end, then each key put before
+    // its bucket's end, from the list's last key back: the ends become the
+    // starts, and each bucket's indexes rise.
+    std::vector<uint32_t>& starts = k.starts[h];
+    starts.assign(kHeadBuckets + 1, 0);
+    for (long i = 0; i < c.count; ++i)
+      if (const size_t b = head_bucket(c.list, i, h)) ++starts[b];
+    for (size_t b = 1; b <= kHeadBuckets; ++b) starts[b] += starts[b - 1];
+    k.members[h].resize(starts[kHeadBuckets]);
+    for (long i = c.count - 1; i >= 0; --i)
+      if (const size_t b = head_bucket(c.list, i, h)) k.members[h][--starts[b]] = uint32_t(i);
   }
   k.list = c.list;
   k.count = c.count;
   k.filter = c.filter;
-  return k.heads.data();
+  return &k;
+}
+
+// Tests key `i` of the list; false once the candidates are full.
+bool fuzzy_key(Checker& c, long i) {
+  const std::string_view w = c.word;
+  const size_t n = c.n;
+  const WordPair& pair = c.list[i];
+  if (!pair.key || !pair.key[0]) return true;
+  // Three of the four end pairs must agree, so one of the first two does.
+  if (!same_letter(pair.key[0], w[0]) && !same_letter(pair.key[1], w[1])) return true;
+  const std::string_view key(pair.key);
+  const size_t m = key.size();
+  if (m < 6) return true;
+  const size_t s = std::min(n, m), g = std::max(n, m);
+  if (g - s > 2 || (s <= 8 && g - s > 1)) return true;
+  const std::string_view b = n <= m ? w : key, a = n <= m ? key : w;
+  const bool first_equal = same_letter(b[0], a[0]);
+  const int ends = int(first_equal) + int(same_letter(b[1], a[1])) + int(same_letter(b[s - 1], a[g - 1])) +
+                   int(same_letter(b[s - 2], a[g - 2]));
+  if (ends < 3) return true;
+  if (!fuzzy_accepts(s, fuzzy_matches(b, a), first_equal)) return true;
+  c.add(c.score_of(pair), "%s (EXTRA)", pair.key.get());
+  return c.candidates.size() < kEnglishMaxCandidates;
 }
 
 void fuzzy_pass(Checker& c) {
-  const std::string_view w = c.word;
+  const KeyHeads* heads = key_heads(c);
+  if (!heads) {
+    for (long i = 0; i < c.count; ++i)
+      if (!fuzzy_key(c, i)) return;
+    return;
+  }
+  // The keys whose first or second byte is the word's, 2 shorter to 2
+  // longer (and those held at 127 bytes): at most 12 buckets, each in list
+  // order, merged; a key in two of them (both bytes the word's) read once.
   const size_t n = c.n;
-  const uint32_t* heads = key_heads(c);
-  const uint8_t w0 = uint8_t(cp1251::to_lower(w[0])), w1 = uint8_t(cp1251::to_lower(w[1]));
-  for (long i = 0; i < c.count; ++i) {
-    if (heads) {
-      // What the tests below would say from the key's first bytes and length.
-      const uint32_t h = heads[i];
-      const size_t m = h >> 16;
-      if (m < 6 || (uint8_t(h) != w0 && uint8_t(h >> 8) != w1)) continue;
-      if (m < 255) {
-        const size_t s = std::min(n, m), g = std::max(n, m);
-        if (g - s > 2 || (s <= 8 && g - s > 1)) continue;
-      }
+  const uint8_t letter[2] = {uint8_t(cp1251::to_lower(c.word[0])), uint8_t(cp1251::to_lower(c.word[1]))};
+  struct Run {
+    const uint32_t *at, *end;
+  };
+  std::array<Run, 12> runs;
+  size_t run_count = 0;
+  const auto take = [&](size_t m) {
+    for (int h = 0; h < 2; ++h) {
+      const size_t b = size_t(letter[h]) << 7 | m;
+      const uint32_t* members = heads->members[h].data();
+      const Run r{members + heads->starts[h][b], members + heads->starts[h][b + 1]};
+      if (r.at != r.end) runs[run_count++] = r;
     }
-    const WordPair& pair = c.list[i];
-    if (!pair.key || !pair.key[0]) continue;
-    // Three of the four end pairs must agree, so one of the first two does.
-    if (!same_letter(pair.key[0], w[0]) && !same_letter(pair.key[1], w[1])) continue;
-    const std::string_view key(pair.key);
-    const size_t m = key.size();
-    if (m < 6) continue;
-    const size_t s = std::min(n, m), g = std::max(n, m);
-    if (g - s > 2 || (s <= 8 && g - s > 1)) continue;
-    const std::string_view b = n <= m ? w : key, a = n <= m ? key : w;
-    const bool first_equal = same_letter(b[0], a[0]);
-    const int ends = int(first_equal) + int(same_letter(b[1], a[1])) +
-                     int(same_letter(b[s - 1], a[g - 1])) + int(same_letter(b[s - 2], a[g - 2]));
-    if (ends < 3) continue;
-    if (!fuzzy_accepts(s, fuzzy_matches(b, a), first_equal)) continue;
-    c.add(c.score_of(pair), "%s (EXTRA)", pair.key.get());
-    if (c.candidates.size() >= kEnglishMaxCandidates) return;
+  };
+  for (size_t m = std::max<size_t>(n, 8) - 2; m <= n + 2; ++m) take(m);
+  take(kHeldLength);
+  long last = -1;
+  while (run_count > 0) {
+    size_t low = 0;
+    for (size_t r = 1; r < run_count; ++r)
+      if (*runs[r].at < *runs[low].at) low = r;
+    const long i = long(*runs[low].at);
+    if (++runs[low].at == runs[low].end) runs[low] = runs[--run_count];
+    if (i == last) continue;
+    last = i;
+    if (!fuzzy_key(c, i)) return;
   }
 }
 

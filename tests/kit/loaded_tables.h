@@ -59,20 +59,22 @@ inline std::string loaded_tables() {
     dump_text(out, arl3[size_t(i)].bg);
     out += std::to_string(arl3[size_t(i)].en_mark) + ' ' + std::to_string(arl3[size_t(i)].bg_mark) + '\n';
   }
-  // The filters and places of the large lists.
-  for (const ListInfo& r : b_glob) {
-    if (r.count < kListIndexMinPairs) continue;
-    out += r.name;
+  // The filters and places of the large lists, general and English.
+  const auto filter_and_places = [&](const char* name, const WordPair* first, long count) {
+    if (count < kListIndexMinPairs) return;
+    out += name;
     out += " filter\n";
-    if (auto f = list_key_filter(r.first, r.count)) {
+    if (auto f = list_key_filter(first, count)) {
       const std::vector<uint8_t> b = f->to_bytes();
       dump_bytes(out, b.data(), b.size());
     }
-    if (auto p = list_hashed_places(r.first, r.count)) {
+    if (auto p = list_hashed_places(first, count)) {
       out += std::to_string(p->filled) + ' ' + std::to_string(p->moves) + '\n';
       dump_bytes(out, p->slots.get(), p->slots.size() * sizeof(uint32_t));
     }
-  }
+  };
+  for (const ListInfo& r : b_glob) filter_and_places(r.name, r.first, r.count);
+  for (const EnglishListInfo& r : m_glob) filter_and_places(r.name, r.first, r.count);
   // The word forms.
   const WordFormLoadStats& s = gl_bgmul_stats;
   out += "forms " + std::to_string(bgmul_ct) + ' ' + std::to_string(gl_a2_ct) + ' ' + s.source + ' ' +

@@ -58,7 +58,14 @@ class DataImageTest : public ::testing::Test {
     d.list("b_capit", {{"Абв", "где"}, {"Жзи", std::nullopt}}, {.packed = true});
     d.list("b_en_bg", {{"cat", "котка"}, {"dog", "куче"}}, {.packed = true});
     d.list(c_glob[0].name, {{"house", "къща"}, {"tree", "дърво"}}, {.packed = true, .folder = "__c"});
-    d.list(m_glob[0].name, {{"apple", "1"}, {"pear", "2"}}, {.packed = true});
+    // An English list large enough for a filter and places of its own.
+    testkit::ListRows english = {{"apple", "1"}, {"pear", "2"}};
+    for (int i = 0; i < 40000; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "word%05d", i);
+      english.push_back({key, std::to_string(i + 3)});
+    }
+    d.list(m_glob[0].name, english, {.packed = true});
     d.raw("alt/bgtypes2/_a3.d", make_lemma_file_a3(cp1251::from_utf8(morphtest::kLemmaLines)));
     d.write_settings();
   }
@@ -176,6 +183,40 @@ TEST_F(DataImageTest, AnImageLoadedListAnswersAsTheListLoadedOne) {
   EXPECT_EQ(from_image, from_lists);
   EXPECT_NE(list_key_filter(b_glob[size_t(row)].first, b_glob[size_t(row)].count), nullptr);
   swap_first_pairs();
+}
+
+// The English list's filter and places come from the image while the list
+// is as the image filled it, and answer as those made from the list; a
+// list changed since is indexed anew.
+TEST_F(DataImageTest, TheEnglishListsFilterComesFromTheImageWhileTheListIsAsLoaded) {
+  EnglishListInfo& list = m_glob[0];
+  const auto answers = [&] {
+    std::string out;
+    for (const char* w : {"apple", "PEAR", "word00000", "Word12345", "word39999", "word40000", "plum"}) {
+      const WordPair* p = find_in_m(0, w);
+      out += p == nullptr ? "-" : p->value.get();
+      out += ' ';
+    }
+    return out;
+  };
+  load(false);
+  const std::string from_lists = answers();
+  EXPECT_EQ(from_lists, "1 2 3 12348 40002 - - ");
+  load(true);
+  load(true);
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  reset_list_indexes();
+  const long served = gl_store_image.places_served;
+  ASSERT_NE(list_key_filter(list.first, list.count), nullptr);
+  EXPECT_EQ(gl_store_image.places_served, served + 1);
+  EXPECT_EQ(answers(), from_lists);
+
+  // One pair fewer: the image's filter no longer serves it.
+  reset_list_indexes();
+  --list.count;
+  EXPECT_NE(list_key_filter(list.first, list.count), nullptr);
+  EXPECT_EQ(gl_store_image.places_served, served + 1);
+  ++list.count;
 }
 
 TEST_F(DataImageTest, AChangedListRemakesTheImage) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/list_index.h"
 #include "spelling/english_suggest.h"
 #include "spelling/english_suggest_internal.h"
 #include "tests/spelling/english_fixture.h"
@@ -245,6 +247,7 @@ TEST_F(EnglishSuggestTest, FuzzyPass) {
       {"abcdefghi", "abcxyfghi", true},    // 9 letters, two unmatched
       {"abcdefghi", "abcxyzghi", false},   // three unmatched
       {"abcdefghi", "zbcxefghy", false},   // only two of the four end letters
+      {"abcdefghi", "xbcdyfghi", true},    // another first letter
       {"abcdefgh", "abxdfgh", true},       // 8 and 7 letters
       {"abcdefgh", "abdcefgx", true},      // 8 letters, one unmatched (held to the 7 rule)
       {"abcdefgh", "abxyefgh", false},     // 8 letters, two unmatched
@@ -259,15 +262,22 @@ TEST_F(EnglishSuggestTest, FuzzyPass) {
       {"abcdefghijklmnop", "abcdefwxyzklmnop", false},  // four unmatched
   };
   deep_spell(1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.word) + " ~ " + c.key);
-    set_m(mrow::wl_english, {{c.key, "42"}});
-    check(c.word);
-    EXPECT_EQ(gl_suggest_ct, c.accepted ? 1 : 0) << lg();
-    if (c.accepted) {
-      EXPECT_EQ(lg(), std::string("1. ") + c.key + " (EXTRA) (42)");
+  // Alone, and among filler keys (digits, never a candidate) enough for
+  // the list's index and the pass's key table.
+  Rows fillers;
+  for (int i = 0; i < 40000; ++i) fillers.push_back({"0" + std::to_string(100000 + i), "1"});
+  for (const Case& c : cases)
+    for (bool large : {false, true}) {
+      SCOPED_TRACE(std::string(c.word) + " ~ " + c.key + (large ? " (large list)" : ""));
+      Rows rows = large ? fillers : Rows{};
+      rows.push_back({c.key, "42"});
+      set_m(mrow::wl_english, rows);
+      check(c.word);
+      EXPECT_EQ(gl_suggest_ct, c.accepted ? 1 : 0) << lg();
+      if (c.accepted) {
+        EXPECT_EQ(lg(), std::string("1. ") + c.key + " (EXTRA) (42)");
+      }
     }
-  }
   // Off without DEEP_SPELL, and skipped once another generator found something.
   deep_spell(0);
   set_m(mrow::wl_english, {{"abcxyfghi", "42"}});
@@ -349,6 +359,22 @@ TEST_F(EnglishSuggestTest, ResultsNeverOutgrowTheirBuffers) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(l.substr(at + last.size()).size(), std::string("abcdefklij (EXTRA) (123456) ...").size());
   EXPECT_EQ(short_items().size(), size_t(gl_suggest_ct));
+
+  // The same in a list large enough for the fuzzy pass's key table, the
+  // neighbours among keys of every first and second letter and of lengths
+  // near theirs that the pass must pass over: the same candidates, cut at
+  // the same one.
+  const std::string small = lg();
+  Rows big = rows;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b)
+      for (int i = 0; i < 60; ++i)
+        big.push_back({std::string{a, b} + std::string(size_t(4 + i % 9), 'q') + std::to_string(i), "5"});
+  std::sort(big.begin(), big.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  ASSERT_GE(big.size(), size_t(kListIndexMinPairs));
+  set_m(mrow::wl_english, big);
+  check("abcdefghij");
+  EXPECT_EQ(lg(), small);
 }
 
 TEST(EnglishFalsePositiveRules, Tables) {
