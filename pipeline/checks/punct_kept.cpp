@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,7 +65,12 @@ std::string inputs_now(const PunctuationPass& p) {
   return s;
 }
 
-using Found = std::vector<KeptFindings>;  // by the check's place in the block
+// A paragraph's findings by the check's place in the block, and which
+// checks have run on it and found anything (bit = place).
+struct Found {
+  std::vector<KeptFindings> by_check;
+  uint64_t filled = 0, with_items = 0;
+};
 
 struct Store {
   uint64_t era = 0;
@@ -105,6 +112,12 @@ struct State {
   // The block run now.
   Store* store = nullptr;
   std::vector<Paragraph> paragraphs;
+  // By paragraph: the checks that found anything there (a copy of its
+  // Found::with_items, read by every check without visiting the paragraph).
+  std::vector<uint64_t> with_items;
+  // The paragraphs where some check that runs by paragraph in this run has
+  // not run yet (the new ones, mostly), in text order.
+  std::vector<uint32_t> unfilled;
   std::vector<int32_t> token_ids;  // by token of the run
   std::vector<uint8_t> cut;        // the token's word or separator is cut
   std::string bytes;               // one token's, being numbered
@@ -220,10 +233,24 @@ bool begin_kept_run(PunctuationPass& pass) {
         continue;
       }
     }
-    g.found.resize(punctuation_checks().size());
+    g.found.by_check.resize(punctuation_checks().size());
   }
   if (bytes > kKeptBytesMax)
     for (Paragraph& g : s.paragraphs) g.keep = false;
+  // The checks that run by paragraph now (as punctuation_block decides).
+  uint64_t by_paragraph = 0;
+  const std::span<const PunctuationCheck> checks = punctuation_checks();
+  for (size_t slot = 0; slot < checks.size(); ++slot) {
+    const PunctuationCheck& c = checks[slot];
+    if ((!c.enabled || c.enabled(pass)) && c.by_paragraph && c.by_paragraph(pass)) by_paragraph |= uint64_t(1) << slot;
+  }
+  s.with_items.resize(s.paragraphs.size());
+  s.unfilled.clear();
+  for (size_t k = 0; k < s.paragraphs.size(); ++k) {
+    const Found& f = s.paragraphs[k].found;
+    s.with_items[k] = f.with_items;
+    if ((f.filled & by_paragraph) != by_paragraph) s.unfilled.push_back(uint32_t(k));
+  }
   return true;
 }
 
@@ -249,32 +276,38 @@ void end_kept_run(PunctuationPass&) {
 
 void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot) {
   State& s = state();
+  const uint64_t bit = uint64_t(1) << slot;
+  size_t fresh = 0;
+  for (const uint32_t k : s.unfilled) {
+    Paragraph& g = s.paragraphs[k];
+    if (g.found.filled & bit) continue;
+    ++fresh;
+    KeptFindings& f = g.found.by_check[slot];
+    f = KeptFindings{};
+    pass.from_ = g.first;
+    pass.to_ = g.end;
+    pass.base_ = g.base;
+    pass.loop_ = 0;
+    pass.capture_ = &f;
+    check.run(pass);
+    pass.capture_ = nullptr;
+    pass.from_ = 0;
+    pass.to_ = pass.size();
+    g.found.filled |= bit;
+    if (!f.keep) g.keep = false;
+    if (!f.items.empty()) g.found.with_items |= bit;
+    else g.found.with_items &= ~bit;
+    s.with_items[k] = g.found.with_items;
+  }
+  s.counts.fresh += fresh;
+  s.counts.replayed += s.paragraphs.size() - fresh;
   uint16_t loops = 0;
   std::vector<size_t> found;  // the paragraphs with findings
-  for (size_t k = 0; k < s.paragraphs.size(); ++k) {
-    Paragraph& g = s.paragraphs[k];
-    KeptFindings& f = g.found[slot];
-    if (f.filled) {
-      ++s.counts.replayed;
-    } else {
-      ++s.counts.fresh;
-      f = KeptFindings{};
-      pass.from_ = g.first;
-      pass.to_ = g.end;
-      pass.base_ = g.base;
-      pass.loop_ = 0;
-      pass.capture_ = &f;
-      check.run(pass);
-      pass.capture_ = nullptr;
-      pass.from_ = 0;
-      pass.to_ = pass.size();
-      f.filled = true;
-      if (!f.keep) g.keep = false;
-    }
-    if (!f.items.empty()) {
-      loops = std::max(loops, uint16_t(f.items.back().loop + 1));
-      found.push_back(k);
-    }
+  for (size_t k = 0; k < s.with_items.size(); ++k) {
+    if (!(s.with_items[k] & bit)) continue;
+    const KeptFindings& f = s.paragraphs[k].found.by_check[slot];
+    loops = std::max(loops, uint16_t(f.items.back().loop + 1));
+    found.push_back(k);
   }
   // The findings loop by loop, each loop's over the paragraphs in order.
   std::vector<size_t> next(found.size(), 0);
@@ -288,7 +321,7 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
     const KeptFindings::Section* counted_section = nullptr;
     for (size_t n = 0; n < found.size(); ++n) {
       const Paragraph& g = s.paragraphs[found[n]];
-      const KeptFindings& f = g.found[slot];
+      const KeptFindings& f = g.found.by_check[slot];
       size_t& i = next[n];
       for (; i < f.items.size() && f.items[i].loop == loop; ++i) {
         const KeptFindings::Item& item = f.items[i];
@@ -301,7 +334,11 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
             }
             open_section = &sec;
             open_index = item.section;
-            open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
+            if (item.breaks.empty())
+              open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
+            else
+              open->line_with_breaks(item.context, item.suggestion, item.breaks, item.first_colour,
+                                     item.second_colour);
             break;
           }
           case KeptFindings::Kind::mark:
