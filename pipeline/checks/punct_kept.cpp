@@ -72,6 +72,28 @@ struct Found {
   uint64_t filled = 0, with_items = 0;
 };
 
+// A paragraph key's hash, eight bytes (one token's record) a step.
+struct KeyHash {
+  size_t operator()(const std::string& key) const {
+    uint64_t h = key.size();
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, key.data() + at, 8);
+      h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+      h ^= h >> 32;
+    }
+    for (; at < key.size(); ++at) h = (h ^ uint8_t(key[at])) * 0x100000001b3ULL;
+    return size_t(h ^ (h >> 29));
+  }
+};
+
+// A kept paragraph's findings and the block run that last met its key.
+struct Entry {
+  Found found;
+  uint64_t run = 0;
+};
+
 struct Store {
   uint64_t era = 0;
   uint64_t used = 0;
@@ -81,7 +103,7 @@ struct Store {
   // whether the word reads otherwise) met in this era: the keys hold the
   // numbers, so a key is made without copying its window's bytes.
   std::unordered_map<std::string, int32_t, punct::ShortTextHash, std::equal_to<>> ids;
-  std::unordered_map<std::string, Found> by_key;
+  std::unordered_map<std::string, Entry, KeyHash> by_key;
   void clear() {
     by_key = {};
     ids = {};
@@ -93,8 +115,9 @@ struct Paragraph {
   long base = 0;            // offset of the first word
   bool keep = false;
   std::string key;
-  Found found;
-  std::unordered_map<std::string, Found>::node_type node;  // the store's entry, when found
+  Found* found = nullptr;  // the store's entry, or own
+  Entry* entry = nullptr;  // the store's entry, when its key was met
+  Found own;
 };
 
 // Past these, a text's paragraphs are not kept.
@@ -222,18 +245,22 @@ bool begin_kept_run(PunctuationPass& pass) {
   }
   number_tokens(pass, s);
   size_t bytes = 0;
+  const uint64_t run = s.store->used;
   for (Paragraph& g : s.paragraphs) {
     make_key(pass, s, g);
     bytes += g.key.size();
     if (g.keep) {
+      // Found in place (a key met twice in one text runs afresh the second time).
       const auto at = s.store->by_key.find(g.key);
-      if (at != s.store->by_key.end()) {
-        g.node = s.store->by_key.extract(at);
-        g.found = std::move(g.node.mapped());
+      if (at != s.store->by_key.end() && at->second.run != run) {
+        at->second.run = run;
+        g.entry = &at->second;
+        g.found = &at->second.found;
         continue;
       }
     }
-    g.found.by_check.resize(punctuation_checks().size());
+    g.own.by_check.resize(punctuation_checks().size());
+    g.found = &g.own;
   }
   if (bytes > kKeptBytesMax)
     for (Paragraph& g : s.paragraphs) g.keep = false;
@@ -247,7 +274,7 @@ bool begin_kept_run(PunctuationPass& pass) {
   s.with_items.resize(s.paragraphs.size());
   s.unfilled.clear();
   for (size_t k = 0; k < s.paragraphs.size(); ++k) {
-    const Found& f = s.paragraphs[k].found;
+    const Found& f = *s.paragraphs[k].found;
     s.with_items[k] = f.with_items;
     if ((f.filled & by_paragraph) != by_paragraph) s.unfilled.push_back(uint32_t(k));
   }
@@ -257,18 +284,25 @@ bool begin_kept_run(PunctuationPass& pass) {
 void end_kept_run(PunctuationPass&) {
   State& s = state();
   if (s.store) {
-    // This text's paragraphs alone; the entries found go back as they are.
-    std::unordered_map<std::string, Found>& kept = s.store->by_key;
-    kept.clear();
+    // This text's paragraphs alone: the entries met stay where they are,
+    // the new ones go in, the others go.
+    std::unordered_map<std::string, Entry, KeyHash>& kept = s.store->by_key;
+    const uint64_t run = s.store->used;
+    size_t met = 0;
     for (Paragraph& g : s.paragraphs) {
-      if (!g.keep) continue;
-      if (g.node) {
-        g.node.mapped() = std::move(g.found);
-        kept.insert(std::move(g.node));
-      } else {
-        kept.insert_or_assign(std::move(g.key), std::move(g.found));
+      if (g.entry) {
+        if (g.keep) ++met;
+        else g.entry->run = 0;
+        continue;
       }
+      if (!g.keep) continue;
+      const auto [at, fresh] = kept.try_emplace(std::move(g.key));
+      if (!fresh && at->second.run == run) continue;  // a key met twice
+      at->second.found = std::move(g.own);
+      at->second.run = run;
+      ++met;
     }
+    if (met != kept.size()) std::erase_if(kept, [run](const auto& e) { return e.second.run != run; });
   }
   s.paragraphs.clear();
   s.store = nullptr;
@@ -280,9 +314,9 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   size_t fresh = 0;
   for (const uint32_t k : s.unfilled) {
     Paragraph& g = s.paragraphs[k];
-    if (g.found.filled & bit) continue;
+    if (g.found->filled & bit) continue;
     ++fresh;
-    KeptFindings& f = g.found.by_check[slot];
+    KeptFindings& f = g.found->by_check[slot];
     f = KeptFindings{};
     pass.from_ = g.first;
     pass.to_ = g.end;
@@ -293,11 +327,11 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
     pass.capture_ = nullptr;
     pass.from_ = 0;
     pass.to_ = pass.size();
-    g.found.filled |= bit;
+    g.found->filled |= bit;
     if (!f.keep) g.keep = false;
-    if (!f.items.empty()) g.found.with_items |= bit;
-    else g.found.with_items &= ~bit;
-    s.with_items[k] = g.found.with_items;
+    if (!f.items.empty()) g.found->with_items |= bit;
+    else g.found->with_items &= ~bit;
+    s.with_items[k] = g.found->with_items;
   }
   s.counts.fresh += fresh;
   s.counts.replayed += s.paragraphs.size() - fresh;
@@ -305,12 +339,28 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   std::vector<size_t> found;  // the paragraphs with findings
   for (size_t k = 0; k < s.with_items.size(); ++k) {
     if (!(s.with_items[k] & bit)) continue;
-    const KeptFindings& f = s.paragraphs[k].found.by_check[slot];
+    const KeptFindings& f = s.paragraphs[k].found->by_check[slot];
     loops = std::max(loops, uint16_t(f.items.back().loop + 1));
     found.push_back(k);
   }
-  // The findings loop by loop, each loop's over the paragraphs in order.
-  std::vector<size_t> next(found.size(), 0);
+  // The findings loop by loop, each loop's over the paragraphs in order:
+  // the items sorted by loop (a stable count sort), so that a check of many
+  // loops does not visit every paragraph in each.
+  struct Ref {
+    uint32_t n, i;  // the paragraph (in `found`) and its item
+  };
+  std::vector<uint32_t> starts(size_t(loops) + 1, 0);
+  for (const size_t k : found)
+    for (const KeptFindings::Item& item : s.paragraphs[k].found->by_check[slot].items) ++starts[item.loop + 1u];
+  for (size_t l = 1; l < starts.size(); ++l) starts[l] += starts[l - 1];
+  std::vector<Ref> refs(starts.back());
+  {
+    std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
+    for (uint32_t n = 0; n < found.size(); ++n) {
+      const std::vector<KeptFindings::Item>& items = s.paragraphs[found[n]].found->by_check[slot].items;
+      for (uint32_t i = 0; i < items.size(); ++i) refs[at[items[i].loop]++] = {n, i};
+    }
+  }
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
@@ -319,43 +369,40 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
     const KeptFindings::Section* counted_section = nullptr;
-    for (size_t n = 0; n < found.size(); ++n) {
-      const Paragraph& g = s.paragraphs[found[n]];
-      const KeptFindings& f = g.found.by_check[slot];
-      size_t& i = next[n];
-      for (; i < f.items.size() && f.items[i].loop == loop; ++i) {
-        const KeptFindings::Item& item = f.items[i];
-        switch (item.kind) {
-          case KeptFindings::Kind::line: {
-            const KeptFindings::Section& sec = f.sections[item.section];
-            if (!open_section || open_index != item.section || open_section->heading != sec.heading) {
-              open.reset();
-              open.emplace(pass, sec.heading, sec.heading_breaks, sec.closing_breaks);
-            }
-            open_section = &sec;
-            open_index = item.section;
-            if (item.breaks.empty())
-              open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
-            else
-              open->line_with_breaks(item.context, item.suggestion, item.breaks, item.first_colour,
-                                     item.second_colour);
-            break;
+    for (uint32_t r = starts[loop]; r < starts[loop + 1u]; ++r) {
+      const Paragraph& g = s.paragraphs[found[refs[r].n]];
+      const KeptFindings& f = g.found->by_check[slot];
+      const KeptFindings::Item& item = f.items[refs[r].i];
+      switch (item.kind) {
+        case KeptFindings::Kind::line: {
+          const KeptFindings::Section& sec = f.sections[item.section];
+          if (!open_section || open_index != item.section || open_section->heading != sec.heading) {
+            open.reset();
+            open.emplace(pass, sec.heading, sec.heading_breaks, sec.closing_breaks);
           }
-          case KeptFindings::Kind::mark:
-            pass.mark(g.base + item.at, item.length, item.underline, item.first_colour);
-            break;
-          case KeptFindings::Kind::cut:
-            pass.note_cut(item.at);
-            break;
-          case KeptFindings::Kind::count:
-            count += unsigned(item.at);
-            counted = &item;
-            counted_section = &f.sections[item.section];
-            break;
-          case KeptFindings::Kind::entry:
-            entries.push_back(item.context);
-            break;
+          open_section = &sec;
+          open_index = item.section;
+          if (item.breaks.empty())
+            open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
+          else
+            open->line_with_breaks(item.context, item.suggestion, item.breaks, item.first_colour,
+                                   item.second_colour);
+          break;
         }
+        case KeptFindings::Kind::mark:
+          pass.mark(g.base + item.at, item.length, item.underline, item.first_colour);
+          break;
+        case KeptFindings::Kind::cut:
+          pass.note_cut(item.at);
+          break;
+        case KeptFindings::Kind::count:
+          count += unsigned(item.at);
+          counted = &item;
+          counted_section = &f.sections[item.section];
+          break;
+        case KeptFindings::Kind::entry:
+          entries.push_back(item.context);
+          break;
       }
     }
     if (counted) {
