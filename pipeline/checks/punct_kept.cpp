@@ -104,9 +104,19 @@ struct Store {
   // numbers, so a key is made without copying its window's bytes.
   std::unordered_map<std::string, int32_t, punct::ShortTextHash, std::equal_to<>> ids;
   std::unordered_map<std::string, Entry, KeyHash> by_key;
+  // The last run's tokens: each one's bytes as numbered (ends[i] is where
+  // token i's end in `bytes`) and its number. A run compares its tokens
+  // with these from the text's start and from its end: only the tokens in
+  // between (those an edit changed) are looked up.
+  struct LastTokens {
+    std::string bytes;
+    std::vector<uint32_t> ends;
+    std::vector<int32_t> ids;
+  } last;
   void clear() {
     by_key = {};
     ids = {};
+    last = {};
   }
 };
 
@@ -143,7 +153,7 @@ struct State {
   std::vector<uint32_t> unfilled;
   std::vector<int32_t> token_ids;  // by token of the run
   std::vector<uint8_t> cut;        // the token's word or separator is cut
-  std::string bytes;               // one token's, being numbered
+  std::string bytes;               // the bytes of the tokens being numbered
 };
 
 State& state() {
@@ -171,6 +181,26 @@ Store* store_now(const PunctuationPass& p) {
   return k;
 }
 
+// A token's bytes as numbered: its word as stored (the pronoun ѝ as и),
+// its separator, and whether the word reads otherwise.
+char token_flag(const PunctuationPass& p, long i) { return p.word(i).data() == p.token(i).word ? '\1' : '\2'; }
+void append_token(const PunctuationPass& p, long i, std::string& b) {
+  const TextToken& t = p.token(i);
+  const std::string_view word = p.word(i), separator = p.separator(i);
+  b.append(t.word ? t.word : "", word.size()).push_back('\0');
+  b.append(separator).push_back(token_flag(p, i));
+}
+bool same_token(const PunctuationPass& p, long i, const Store::LastTokens& last, long j) {
+  const TextToken& t = p.token(i);
+  const std::string_view word = p.word(i), separator = p.separator(i);
+  const uint32_t from = j > 0 ? last.ends[size_t(j - 1)] : 0, length = last.ends[size_t(j)] - from;
+  if (length != word.size() + separator.size() + 2) return false;
+  const char* b = last.bytes.data() + from;
+  return std::memcmp(b, t.word ? t.word : "", word.size()) == 0 && b[word.size()] == '\0' &&
+         std::memcmp(b + word.size() + 1, separator.data(), separator.size()) == 0 &&
+         b[length - 1] == token_flag(p, i);
+}
+
 // Numbers the run's tokens by their bytes.
 void number_tokens(const PunctuationPass& p, State& s) {
   Store& k = *s.store;
@@ -178,18 +208,47 @@ void number_tokens(const PunctuationPass& p, State& s) {
   const long n = p.size();
   s.token_ids.resize(size_t(n));
   s.cut.resize(size_t(n));
-  std::string& b = s.bytes;
   for (long i = 0; i < n; ++i) {
-    const TextToken& t = p.token(i);
-    const std::string_view word = p.word(i), separator = p.separator(i);
-    b.assign(t.word ? t.word : "", word.size()).push_back('\0');  // the stored bytes (the pronoun ѝ as и)
-    b.append(separator).push_back(word.data() == t.word ? '\1' : '\2');
-    auto at = k.ids.find(std::string_view(b));
-    if (at == k.ids.end()) at = k.ids.emplace(b, int32_t(k.ids.size())).first;
-    s.token_ids[size_t(i)] = at->second;
     // A cut word or separator: its marks depend on the whole table.
-    s.cut[size_t(i)] = long(word.size()) >= kTokenTextMax - 1 || long(separator.size()) >= kTokenTextMax - 1;
+    s.cut[size_t(i)] =
+        long(p.word(i).size()) >= kTokenTextMax - 1 || long(p.separator(i).size()) >= kTokenTextMax - 1;
   }
+  // The tokens as at the last run: at the start, then at the end.
+  Store::LastTokens& last = k.last;
+  const long m = long(last.ends.size());
+  long same_start = 0, same_end = 0;
+  while (same_start < std::min(n, m) && same_token(p, same_start, last, same_start)) ++same_start;
+  while (same_end < std::min(n, m) - same_start && same_token(p, n - 1 - same_end, last, m - 1 - same_end))
+    ++same_end;
+  for (long i = 0; i < same_start; ++i) s.token_ids[size_t(i)] = last.ids[size_t(i)];
+  for (long e = 0; e < same_end; ++e) s.token_ids[size_t(n - 1 - e)] = last.ids[size_t(m - 1 - e)];
+  // The others by their bytes.
+  std::string& middle = s.bytes;
+  middle.clear();
+  std::vector<uint32_t> middle_ends;
+  for (long i = same_start; i < n - same_end; ++i) {
+    const size_t from = middle.size();
+    append_token(p, i, middle);
+    middle_ends.push_back(uint32_t(middle.size()));
+    const std::string_view b(middle.data() + from, middle.size() - from);
+    auto at = k.ids.find(b);
+    if (at == k.ids.end()) at = k.ids.emplace(std::string(b), int32_t(k.ids.size())).first;
+    s.token_ids[size_t(i)] = at->second;
+  }
+  // This run's tokens for the next: the same start in place, the new
+  // middle, the same end moved after it.
+  const uint32_t start_end = same_start > 0 ? last.ends[size_t(same_start - 1)] : 0;
+  uint32_t end_from = uint32_t(last.bytes.size());
+  if (same_end > 0) end_from = m - same_end > 0 ? last.ends[size_t(m - same_end - 1)] : 0;
+  last.bytes.replace(start_end, end_from - start_end, middle);
+  const long tail_at = long(start_end + middle.size()) - long(end_from);
+  std::vector<uint32_t> ends(static_cast<size_t>(n), 0);
+  std::copy(last.ends.begin(), last.ends.begin() + same_start, ends.begin());
+  for (size_t e = 0; e < middle_ends.size(); ++e) ends[size_t(same_start) + e] = start_end + middle_ends[e];
+  for (long e = 0; e < same_end; ++e)
+    ends[size_t(n - 1 - e)] = uint32_t(long(last.ends[size_t(m - 1 - e)]) + tail_at);
+  last.ends = std::move(ends);
+  last.ids.assign(s.token_ids.begin(), s.token_ids.end());
 }
 
 // The numbers of the paragraph's tokens and those of the window around
