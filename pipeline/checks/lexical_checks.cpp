@@ -411,17 +411,26 @@ void split_words(PunctuationPass& p) {
 void risky_combinations(PunctuationPass& p) {
   FindingSection section(p, u"грешна/рискова комбинация от думи");
   if (!pair_lists_loaded()) return;
-  // Separators inside a window: tested once per token.
-  std::vector<uint8_t> joins(size_t(p.size()) + 1, 0);
-  for (long k = 1; k < p.size(); ++k)
-    joins[size_t(k)] = !p.word(k).empty() && white_only_plus(s(p.separator(k)).c_str()) != 0;
-  for (long width = 3; width <= 5; ++width) {
-    for (long i = width - 1; i < p.size(); ++i) {
+  constexpr long kWidest = 5;
+  // Separators inside a window: tested once per token, for the windows
+  // that end at the tokens looked at.
+  const long first_read = std::max(1L, p.from() - kWidest + 1), end = std::min(p.to(), p.size());
+  if (end <= 0) return;
+  std::vector<uint8_t> joins(size_t(std::max(0L, end - first_read)), 0);
+  const auto joined = [&](long k) { return joins[size_t(k - first_read)] != 0; };
+  for (long k = first_read; k < end; ++k)
+    joins[size_t(k - first_read)] = !p.word(k).empty() && white_only_plus(s(p.separator(k)).c_str()) != 0;
+  std::string key, context;
+  std::vector<long> breaks;
+  for (long width = 3; width <= kWidest; ++width) {
+    if (width > 3) p.next_loop();
+    for (long i = std::max(width - 1, p.from()); i < end; ++i) {
       const long first = i - width + 1;
       bool usable = !p.word(first).empty();
-      for (long k = first + 1; k <= i && usable; ++k) usable = joins[size_t(k)] != 0;
+      for (long k = first + 1; k <= i && usable; ++k) usable = joined(k);
       if (!usable) continue;
-      std::string key, context;
+      key.clear();
+      context.clear();
       for (long k = first; k <= i; ++k) {
         if (k > first) {
           key += '_';
@@ -435,16 +444,15 @@ void risky_combinations(PunctuationPass& p) {
       const bool with_value = f.pair->value && *f.pair->value;
       const std::string tail = with_value ? " -> " + value_in_case(key, f.pair->value) : " -> no suggestions";
       // The break marks: each separator inside the window that starts a line.
-      const long at = section.line(context, tail, -1, f.risk ? kRiskColour : c::kReported,
-                                   with_value ? kListValue : kNoSuggestion);
+      breaks.clear();
       long length = 0;
       for (long k = first; k <= i; ++k) {
         length += long(p.word(k).size());
-        if (k < i && begins_with_break(p.separator(k + 1)) && length >= 1)
-          ColorRangeOn(p.run.report, at + length - 1, at + length, platform::CFM_COLOR | platform::CFM_BOLD,
-                       c::kLineBreakMark, platform::CFE_BOLD);
+        if (k < i && begins_with_break(p.separator(k + 1)) && length >= 1) breaks.push_back(length - 1);
         length += 1;
       }
+      section.line_with_breaks(context, tail, breaks, f.risk ? kRiskColour : c::kReported,
+                               with_value ? kListValue : kNoSuggestion);
       const long from = p.offset(first);
       p.mark(from, p.offset(i) + long(p.word(i).size()) - from, true, f.risk ? kRiskColour : c::kReported);
     }

@@ -163,7 +163,7 @@ void paired_marks(PunctuationPass& p) {
 
 void blank_before_ellipsis(PunctuationPass& p) {
   FindingSection f(p, u"<интервал><многоточие>");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     const size_t q = sep.find(" \x85");
     if (q == std::string_view::npos || (q > 0 && sep[q - 1] == kEmDash)) continue;
@@ -180,7 +180,7 @@ void blank_before_ellipsis(PunctuationPass& p) {
 
 void glued_em_dash(PunctuationPass& p) {
   FindingSection f(p, u"слепено m-тире");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     if (p.separator(i) != "\x97" || p.word(i).empty()) continue;
     const std::string a = s(p.word(i - 1)), b = s(p.word(i));
     f.line(a + "\x97" + b, " -> " + a + " \x97 " + b + " | " + a + "\x96" + b + " (ndash)");
@@ -190,7 +190,7 @@ void glued_em_dash(PunctuationPass& p) {
 
 void glued_quote(PunctuationPass& p) {
   FindingSection f(p, u"слепени кавички");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view q = p.separator(i);
     if (!(q == "\"" || q == "\x84" || q == "\x93" || q == "\x94") || p.word(i).empty()) continue;
     const std::string a = s(p.word(i - 1)), b = s(p.word(i)), qs = s(q);
@@ -201,7 +201,7 @@ void glued_quote(PunctuationPass& p) {
 
 void glued_ellipsis(PunctuationPass& p) {
   FindingSection f(p, u"слепено многоточие");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     if (p.separator(i) != "\x85" || p.word(i).empty()) continue;
     const std::string a = s(p.word(i - 1)), b = s(p.word(i));
     f.line(a + "\x85" + b, " -> " + a + "\x85 " + b + std::string(" (добавен интервал)"_cp));
@@ -211,7 +211,7 @@ void glued_ellipsis(PunctuationPass& p) {
 
 void glued_three_dots(PunctuationPass& p) {
   FindingSection f(p, u"слепено многоточие (три точки)");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     if (p.separator(i) != "..." || p.word(i).empty()) continue;
     const std::string a = s(p.word(i - 1)), b = s(p.word(i));
     f.line(a + "..." + b, " -> " + a + "... " + b + std::string(" (три точки) | "_cp) + a + "\x85 " + b +
@@ -222,7 +222,7 @@ void glued_three_dots(PunctuationPass& p) {
 
 void glued_closing_marks(PunctuationPass& p) {
   FindingSection f(p, u"слепване на пунктуация следващата дума");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     if (sep.empty() || p.word(i).empty()) continue;
     if (sep.find_first_not_of("!?:;") != std::string_view::npos) continue;
@@ -248,7 +248,7 @@ char upper_letter(char ch) {
 
 void dash_after_break(PunctuationPass& p) {
   FindingSection f(p, u"<нов ред><тире><буква>");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i);
     if (w.empty() || sep.size() < 2 || sep.substr(sep.size() - 2) != "\r-") continue;
     const SeparatorPlace pl = p.place(i);
@@ -266,7 +266,7 @@ void dash_after_break(PunctuationPass& p) {
 
 void dash_blank_after_break(PunctuationPass& p) {
   FindingSection f(p, u"<нов ред><тире><интервал><малка буква>");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i);
     if (w.empty() || sep.size() < 3 || sep.substr(sep.size() - 3) != "\r- ") continue;
     if (!(ascii_cyrillic_lower.has(w[0]) || ascii_latin_lower.has(w[0]))) continue;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,7 +65,34 @@ std::string inputs_now(const PunctuationPass& p) {
   return s;
 }
 
-using Found = std::vector<KeptFindings>;  // by the check's place in the block
+// A paragraph's findings by the check's place in the block, and which
+// checks have run on it and found anything (bit = place).
+struct Found {
+  std::vector<KeptFindings> by_check;
+  uint64_t filled = 0, with_items = 0;
+};
+
+// A paragraph key's hash, eight bytes (one token's record) a step.
+struct KeyHash {
+  size_t operator()(const std::string& key) const {
+    uint64_t h = key.size();
+    size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, key.data() + at, 8);
+      h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+      h ^= h >> 32;
+    }
+    for (; at < key.size(); ++at) h = (h ^ uint8_t(key[at])) * 0x100000001b3ULL;
+    return size_t(h ^ (h >> 29));
+  }
+};
+
+// A kept paragraph's findings and the block run that last met its key.
+struct Entry {
+  Found found;
+  uint64_t run = 0;
+};
 
 struct Store {
   uint64_t era = 0;
@@ -74,10 +103,20 @@ struct Store {
   // whether the word reads otherwise) met in this era: the keys hold the
   // numbers, so a key is made without copying its window's bytes.
   std::unordered_map<std::string, int32_t, punct::ShortTextHash, std::equal_to<>> ids;
-  std::unordered_map<std::string, Found> by_key;
+  std::unordered_map<std::string, Entry, KeyHash> by_key;
+  // The last run's tokens: each one's bytes as numbered (ends[i] is where
+  // token i's end in `bytes`) and its number. A run compares its tokens
+  // with these from the text's start and from its end: only the tokens in
+  // between (those an edit changed) are looked up.
+  struct LastTokens {
+    std::string bytes;
+    std::vector<uint32_t> ends;
+    std::vector<int32_t> ids;
+  } last;
   void clear() {
     by_key = {};
     ids = {};
+    last = {};
   }
 };
 
@@ -86,8 +125,9 @@ struct Paragraph {
   long base = 0;            // offset of the first word
   bool keep = false;
   std::string key;
-  Found found;
-  std::unordered_map<std::string, Found>::node_type node;  // the store's entry, when found
+  Found* found = nullptr;  // the store's entry, or own
+  Entry* entry = nullptr;  // the store's entry, when its key was met
+  Found own;
 };
 
 // Past these, a text's paragraphs are not kept.
@@ -105,9 +145,15 @@ struct State {
   // The block run now.
   Store* store = nullptr;
   std::vector<Paragraph> paragraphs;
+  // By paragraph: the checks that found anything there (a copy of its
+  // Found::with_items, read by every check without visiting the paragraph).
+  std::vector<uint64_t> with_items;
+  // The paragraphs where some check that runs by paragraph in this run has
+  // not run yet (the new ones, mostly), in text order.
+  std::vector<uint32_t> unfilled;
   std::vector<int32_t> token_ids;  // by token of the run
   std::vector<uint8_t> cut;        // the token's word or separator is cut
-  std::string bytes;               // one token's, being numbered
+  std::string bytes;               // the bytes of the tokens being numbered
 };
 
 State& state() {
@@ -135,6 +181,26 @@ Store* store_now(const PunctuationPass& p) {
   return k;
 }
 
+// A token's bytes as numbered: its word as stored (the pronoun ѝ as и),
+// its separator, and whether the word reads otherwise.
+char token_flag(const PunctuationPass& p, long i) { return p.word(i).data() == p.token(i).word ? '\1' : '\2'; }
+void append_token(const PunctuationPass& p, long i, std::string& b) {
+  const TextToken& t = p.token(i);
+  const std::string_view word = p.word(i), separator = p.separator(i);
+  b.append(t.word ? t.word : "", word.size()).push_back('\0');
+  b.append(separator).push_back(token_flag(p, i));
+}
+bool same_token(const PunctuationPass& p, long i, const Store::LastTokens& last, long j) {
+  const TextToken& t = p.token(i);
+  const std::string_view word = p.word(i), separator = p.separator(i);
+  const uint32_t from = j > 0 ? last.ends[size_t(j - 1)] : 0, length = last.ends[size_t(j)] - from;
+  if (length != word.size() + separator.size() + 2) return false;
+  const char* b = last.bytes.data() + from;
+  return std::memcmp(b, t.word ? t.word : "", word.size()) == 0 && b[word.size()] == '\0' &&
+         std::memcmp(b + word.size() + 1, separator.data(), separator.size()) == 0 &&
+         b[length - 1] == token_flag(p, i);
+}
+
 // Numbers the run's tokens by their bytes.
 void number_tokens(const PunctuationPass& p, State& s) {
   Store& k = *s.store;
@@ -142,18 +208,47 @@ void number_tokens(const PunctuationPass& p, State& s) {
   const long n = p.size();
   s.token_ids.resize(size_t(n));
   s.cut.resize(size_t(n));
-  std::string& b = s.bytes;
   for (long i = 0; i < n; ++i) {
-    const TextToken& t = p.token(i);
-    const std::string_view word = p.word(i), separator = p.separator(i);
-    b.assign(t.word ? t.word : "", word.size()).push_back('\0');  // the stored bytes (the pronoun ѝ as и)
-    b.append(separator).push_back(word.data() == t.word ? '\1' : '\2');
-    auto at = k.ids.find(std::string_view(b));
-    if (at == k.ids.end()) at = k.ids.emplace(b, int32_t(k.ids.size())).first;
-    s.token_ids[size_t(i)] = at->second;
     // A cut word or separator: its marks depend on the whole table.
-    s.cut[size_t(i)] = long(word.size()) >= kTokenTextMax - 1 || long(separator.size()) >= kTokenTextMax - 1;
+    s.cut[size_t(i)] =
+        long(p.word(i).size()) >= kTokenTextMax - 1 || long(p.separator(i).size()) >= kTokenTextMax - 1;
   }
+  // The tokens as at the last run: at the start, then at the end.
+  Store::LastTokens& last = k.last;
+  const long m = long(last.ends.size());
+  long same_start = 0, same_end = 0;
+  while (same_start < std::min(n, m) && same_token(p, same_start, last, same_start)) ++same_start;
+  while (same_end < std::min(n, m) - same_start && same_token(p, n - 1 - same_end, last, m - 1 - same_end))
+    ++same_end;
+  for (long i = 0; i < same_start; ++i) s.token_ids[size_t(i)] = last.ids[size_t(i)];
+  for (long e = 0; e < same_end; ++e) s.token_ids[size_t(n - 1 - e)] = last.ids[size_t(m - 1 - e)];
+  // The others by their bytes.
+  std::string& middle = s.bytes;
+  middle.clear();
+  std::vector<uint32_t> middle_ends;
+  for (long i = same_start; i < n - same_end; ++i) {
+    const size_t from = middle.size();
+    append_token(p, i, middle);
+    middle_ends.push_back(uint32_t(middle.size()));
+    const std::string_view b(middle.data() + from, middle.size() - from);
+    auto at = k.ids.find(b);
+    if (at == k.ids.end()) at = k.ids.emplace(std::string(b), int32_t(k.ids.size())).first;
+    s.token_ids[size_t(i)] = at->second;
+  }
+  // This run's tokens for the next: the same start in place, the new
+  // middle, the same end moved after it.
+  const uint32_t start_end = same_start > 0 ? last.ends[size_t(same_start - 1)] : 0;
+  uint32_t end_from = uint32_t(last.bytes.size());
+  if (same_end > 0) end_from = m - same_end > 0 ? last.ends[size_t(m - same_end - 1)] : 0;
+  last.bytes.replace(start_end, end_from - start_end, middle);
+  const long tail_at = long(start_end + middle.size()) - long(end_from);
+  std::vector<uint32_t> ends(static_cast<size_t>(n), 0);
+  std::copy(last.ends.begin(), last.ends.begin() + same_start, ends.begin());
+  for (size_t e = 0; e < middle_ends.size(); ++e) ends[size_t(same_start) + e] = start_end + middle_ends[e];
+  for (long e = 0; e < same_end; ++e)
+    ends[size_t(n - 1 - e)] = uint32_t(long(last.ends[size_t(m - 1 - e)]) + tail_at);
+  last.ends = std::move(ends);
+  last.ids.assign(s.token_ids.begin(), s.token_ids.end());
 }
 
 // The numbers of the paragraph's tokens and those of the window around
@@ -209,39 +304,64 @@ bool begin_kept_run(PunctuationPass& pass) {
   }
   number_tokens(pass, s);
   size_t bytes = 0;
+  const uint64_t run = s.store->used;
   for (Paragraph& g : s.paragraphs) {
     make_key(pass, s, g);
     bytes += g.key.size();
     if (g.keep) {
+      // Found in place (a key met twice in one text runs afresh the second time).
       const auto at = s.store->by_key.find(g.key);
-      if (at != s.store->by_key.end()) {
-        g.node = s.store->by_key.extract(at);
-        g.found = std::move(g.node.mapped());
+      if (at != s.store->by_key.end() && at->second.run != run) {
+        at->second.run = run;
+        g.entry = &at->second;
+        g.found = &at->second.found;
         continue;
       }
     }
-    g.found.resize(punctuation_checks().size());
+    g.own.by_check.resize(punctuation_checks().size());
+    g.found = &g.own;
   }
   if (bytes > kKeptBytesMax)
     for (Paragraph& g : s.paragraphs) g.keep = false;
+  // The checks that run by paragraph now (as punctuation_block decides).
+  uint64_t by_paragraph = 0;
+  const std::span<const PunctuationCheck> checks = punctuation_checks();
+  for (size_t slot = 0; slot < checks.size(); ++slot) {
+    const PunctuationCheck& c = checks[slot];
+    if ((!c.enabled || c.enabled(pass)) && c.by_paragraph && c.by_paragraph(pass)) by_paragraph |= uint64_t(1) << slot;
+  }
+  s.with_items.resize(s.paragraphs.size());
+  s.unfilled.clear();
+  for (size_t k = 0; k < s.paragraphs.size(); ++k) {
+    const Found& f = *s.paragraphs[k].found;
+    s.with_items[k] = f.with_items;
+    if ((f.filled & by_paragraph) != by_paragraph) s.unfilled.push_back(uint32_t(k));
+  }
   return true;
 }
 
 void end_kept_run(PunctuationPass&) {
   State& s = state();
   if (s.store) {
-    // This text's paragraphs alone; the entries found go back as they are.
-    std::unordered_map<std::string, Found>& kept = s.store->by_key;
-    kept.clear();
+    // This text's paragraphs alone: the entries met stay where they are,
+    // the new ones go in, the others go.
+    std::unordered_map<std::string, Entry, KeyHash>& kept = s.store->by_key;
+    const uint64_t run = s.store->used;
+    size_t met = 0;
     for (Paragraph& g : s.paragraphs) {
-      if (!g.keep) continue;
-      if (g.node) {
-        g.node.mapped() = std::move(g.found);
-        kept.insert(std::move(g.node));
-      } else {
-        kept.insert_or_assign(std::move(g.key), std::move(g.found));
+      if (g.entry) {
+        if (g.keep) ++met;
+        else g.entry->run = 0;
+        continue;
       }
+      if (!g.keep) continue;
+      const auto [at, fresh] = kept.try_emplace(std::move(g.key));
+      if (!fresh && at->second.run == run) continue;  // a key met twice
+      at->second.found = std::move(g.own);
+      at->second.run = run;
+      ++met;
     }
+    if (met != kept.size()) std::erase_if(kept, [run](const auto& e) { return e.second.run != run; });
   }
   s.paragraphs.clear();
   s.store = nullptr;
@@ -249,35 +369,57 @@ void end_kept_run(PunctuationPass&) {
 
 void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size_t slot) {
   State& s = state();
+  const uint64_t bit = uint64_t(1) << slot;
+  size_t fresh = 0;
+  for (const uint32_t k : s.unfilled) {
+    Paragraph& g = s.paragraphs[k];
+    if (g.found->filled & bit) continue;
+    ++fresh;
+    KeptFindings& f = g.found->by_check[slot];
+    f = KeptFindings{};
+    pass.from_ = g.first;
+    pass.to_ = g.end;
+    pass.base_ = g.base;
+    pass.loop_ = 0;
+    pass.capture_ = &f;
+    check.run(pass);
+    pass.capture_ = nullptr;
+    pass.from_ = 0;
+    pass.to_ = pass.size();
+    g.found->filled |= bit;
+    if (!f.keep) g.keep = false;
+    if (!f.items.empty()) g.found->with_items |= bit;
+    else g.found->with_items &= ~bit;
+    s.with_items[k] = g.found->with_items;
+  }
+  s.counts.fresh += fresh;
+  s.counts.replayed += s.paragraphs.size() - fresh;
   uint16_t loops = 0;
   std::vector<size_t> found;  // the paragraphs with findings
-  for (size_t k = 0; k < s.paragraphs.size(); ++k) {
-    Paragraph& g = s.paragraphs[k];
-    KeptFindings& f = g.found[slot];
-    if (f.filled) {
-      ++s.counts.replayed;
-    } else {
-      ++s.counts.fresh;
-      f = KeptFindings{};
-      pass.from_ = g.first;
-      pass.to_ = g.end;
-      pass.base_ = g.base;
-      pass.loop_ = 0;
-      pass.capture_ = &f;
-      check.run(pass);
-      pass.capture_ = nullptr;
-      pass.from_ = 0;
-      pass.to_ = pass.size();
-      f.filled = true;
-      if (!f.keep) g.keep = false;
-    }
-    if (!f.items.empty()) {
-      loops = std::max(loops, uint16_t(f.items.back().loop + 1));
-      found.push_back(k);
+  for (size_t k = 0; k < s.with_items.size(); ++k) {
+    if (!(s.with_items[k] & bit)) continue;
+    const KeptFindings& f = s.paragraphs[k].found->by_check[slot];
+    loops = std::max(loops, uint16_t(f.items.back().loop + 1));
+    found.push_back(k);
+  }
+  // The findings loop by loop, each loop's over the paragraphs in order:
+  // the items sorted by loop (a stable count sort), so that a check of many
+  // loops does not visit every paragraph in each.
+  struct Ref {
+    uint32_t n, i;  // the paragraph (in `found`) and its item
+  };
+  std::vector<uint32_t> starts(size_t(loops) + 1, 0);
+  for (const size_t k : found)
+    for (const KeptFindings::Item& item : s.paragraphs[k].found->by_check[slot].items) ++starts[item.loop + 1u];
+  for (size_t l = 1; l < starts.size(); ++l) starts[l] += starts[l - 1];
+  std::vector<Ref> refs(starts.back());
+  {
+    std::vector<uint32_t> at(starts.begin(), starts.end() - 1);
+    for (uint32_t n = 0; n < found.size(); ++n) {
+      const std::vector<KeptFindings::Item>& items = s.paragraphs[found[n]].found->by_check[slot].items;
+      for (uint32_t i = 0; i < items.size(); ++i) refs[at[items[i].loop]++] = {n, i};
     }
   }
-  // The findings loop by loop, each loop's over the paragraphs in order.
-  std::vector<size_t> next(found.size(), 0);
   std::optional<FindingSection> open;
   const KeptFindings::Section* open_section = nullptr;
   uint16_t open_index = 0;
@@ -286,39 +428,40 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
     unsigned count = 0;  // a counted section's count over the paragraphs
     const KeptFindings::Item* counted = nullptr;
     const KeptFindings::Section* counted_section = nullptr;
-    for (size_t n = 0; n < found.size(); ++n) {
-      const Paragraph& g = s.paragraphs[found[n]];
-      const KeptFindings& f = g.found[slot];
-      size_t& i = next[n];
-      for (; i < f.items.size() && f.items[i].loop == loop; ++i) {
-        const KeptFindings::Item& item = f.items[i];
-        switch (item.kind) {
-          case KeptFindings::Kind::line: {
-            const KeptFindings::Section& sec = f.sections[item.section];
-            if (!open_section || open_index != item.section || open_section->heading != sec.heading) {
-              open.reset();
-              open.emplace(pass, sec.heading, sec.heading_breaks, sec.closing_breaks);
-            }
-            open_section = &sec;
-            open_index = item.section;
-            open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
-            break;
+    for (uint32_t r = starts[loop]; r < starts[loop + 1u]; ++r) {
+      const Paragraph& g = s.paragraphs[found[refs[r].n]];
+      const KeptFindings& f = g.found->by_check[slot];
+      const KeptFindings::Item& item = f.items[refs[r].i];
+      switch (item.kind) {
+        case KeptFindings::Kind::line: {
+          const KeptFindings::Section& sec = f.sections[item.section];
+          if (!open_section || open_index != item.section || open_section->heading != sec.heading) {
+            open.reset();
+            open.emplace(pass, sec.heading, sec.heading_breaks, sec.closing_breaks);
           }
-          case KeptFindings::Kind::mark:
-            pass.mark(g.base + item.at, item.length, item.underline, item.first_colour);
-            break;
-          case KeptFindings::Kind::cut:
-            pass.note_cut(item.at);
-            break;
-          case KeptFindings::Kind::count:
-            count += unsigned(item.at);
-            counted = &item;
-            counted_section = &f.sections[item.section];
-            break;
-          case KeptFindings::Kind::entry:
-            entries.push_back(item.context);
-            break;
+          open_section = &sec;
+          open_index = item.section;
+          if (item.breaks.empty())
+            open->line(item.context, item.suggestion, item.at, item.first_colour, item.second_colour);
+          else
+            open->line_with_breaks(item.context, item.suggestion, item.breaks, item.first_colour,
+                                   item.second_colour);
+          break;
         }
+        case KeptFindings::Kind::mark:
+          pass.mark(g.base + item.at, item.length, item.underline, item.first_colour);
+          break;
+        case KeptFindings::Kind::cut:
+          pass.note_cut(item.at);
+          break;
+        case KeptFindings::Kind::count:
+          count += unsigned(item.at);
+          counted = &item;
+          counted_section = &f.sections[item.section];
+          break;
+        case KeptFindings::Kind::entry:
+          entries.push_back(item.context);
+          break;
       }
     }
     if (counted) {

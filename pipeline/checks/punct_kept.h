@@ -18,7 +18,7 @@
 //  - keeps nothing between runs or between its findings at different
 //    paragraphs (no "already reported" set, no count, no limit per text);
 //  - writes only through FindingSection::line (whose return value it does
-//    not use), PunctuationPass::counted, mark and mark_in_separator, and
+//    not use) or line_with_breaks, PunctuationPass::counted, mark and mark_in_separator, and
 //    CountedList::add for one counted list printed after its loops, with its
 //    FindingSections made one after another (one closed before the next
 //    opens) and its findings in token order within each loop; a further
@@ -52,6 +52,7 @@ struct KeptFindings {
     long length = 0;       // mark
     colour::Colour first_colour = 0, second_colour = 0;
     std::string context, suggestion;
+    std::vector<long> breaks;  // line: its further break marks
   };
   struct Section {
     std::u16string heading;
@@ -59,7 +60,6 @@ struct KeptFindings {
   };
   std::vector<Item> items;
   std::vector<Section> sections;
-  bool filled = false;
   bool keep = true;  // false: it read a cut separator (positions of the whole table)
 };
 

@@ -152,7 +152,7 @@ void paragraph_end(PunctuationPass& p) {
 
 void paragraph_without_tab(PunctuationPass& p) {
   FindingSection f(p, u"параграф без табулатор в началото");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i);
     if (w.empty() && sep.empty()) continue;
     const size_t b = sep.rfind('\r');
@@ -172,7 +172,7 @@ void paragraph_without_tab(PunctuationPass& p) {
 
 void trailing_blank(PunctuationPass& p) {
   FindingSection f(p, u"опашен интервал");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     const size_t q = sep.find(" \r");
     if (q == std::string_view::npos) continue;
@@ -190,7 +190,7 @@ void trailing_blank(PunctuationPass& p) {
 
 void glued_trailing_hyphen(PunctuationPass& p) {
   FindingSection f(p, u"слепено опашно тире");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i), prev = p.word(i - 1);
     if (w.empty() || prev.empty() || sep.substr(0, 2) != "-\r") continue;
     if (same_word(prev, "по"_cp) || same_word(prev, "най"_cp)) continue;
@@ -207,7 +207,7 @@ void glued_trailing_hyphen(PunctuationPass& p) {
 
 void wrong_dash(PunctuationPass& p) {
   FindingSection f(p, u"грешно тире");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i), prev = p.word(i - 1);
     if (w.empty() || prev.empty() || !(sep == "- " || sep == " -") || w == "и"_cp) continue;
     const std::string pw = s(prev), ww = s(w);
@@ -235,7 +235,7 @@ void wrong_dash(PunctuationPass& p) {
 
 void leading_blank(PunctuationPass& p) {
   FindingSection f(p, u"водещ интервал");
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i), w = p.word(i);
     if (w.empty()) continue;
     const size_t q = sep.find("\r ");

@@ -2,6 +2,7 @@
 // с/със, a blank before a full stop, two full stops, wrong capitals inside
 // a word, Bulgarian words typed in Latin look-alikes, and proper names in
 // small letters.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -193,7 +194,7 @@ void blank_full_stop(PunctuationPass& p) {
 
 void two_full_stops(PunctuationPass& p) {
   unsigned n = 0;
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view sep = p.separator(i);
     const size_t q = sep.find("..");
     if (q == std::string_view::npos) continue;
@@ -202,10 +203,7 @@ void two_full_stops(PunctuationPass& p) {
     ++n;
     p.mark_in_separator(i, 0, long(q) + 2, true);
   }
-  if (n == 0) return;
-  FindingSection f(p, u"<точка><точка>");
-  f.heading_with_count(n, colour::kCount);
-  f.line("..", " -> . (one dot) | \x85 (three dots)");
+  p.counted(u"<точка><точка>", n, colour::kCount, "..", " -> . (one dot) | \x85 (three dots)");
 }
 
 void small_before_capital(PunctuationPass& p) {
@@ -248,16 +246,15 @@ void capitals_before_small(PunctuationPass& p) {
 
 void latin_lookalike(PunctuationPass& p) {
   FindingSection f(p, u"потенциална българска дума с латински букви");
-  bool after_latin = false;
-  for (long i = 0; i < p.size(); ++i) {
+  for (long i = p.from(); i < p.to(); ++i) {
     const std::string_view w = p.word(i);
-    if (w.empty() || w == "n") continue;
-    if (!latin_word_only(w) || block_marker(p, i)) {
-      after_latin = false;
-      continue;
-    }
-    if (after_latin) continue;
-    after_latin = true;
+    if (w.empty() || w == "n" || !latin_word_only(w) || block_marker(p, i)) continue;
+    // Only the first of Latin words in a row, whatever empty words and
+    // "n" stand between them.
+    long before = i - 1;
+    while (before >= 0 && (p.word(before).empty() || p.word(before) == "n")) --before;
+    p.reads(std::max(before, 0L));
+    if (before >= 0 && latin_word_only(p.word(before)) && !block_marker(p, before)) continue;
     const std::string_view next = p.word(i + 1);
     if (latin_word_only(next) && !block_marker(p, i + 1)) continue;
     if (same_word(w, "bueno") || same_word(w, "year") || same_word(w, "book") || w == "XX") continue;

@@ -55,14 +55,14 @@ constexpr PunctuationCheck kChecks[] = {
      punct_checks::short_article_before_sam, kept},
     {"short article at the start of a sentence", bg_loaded,
      punct_checks::short_article_sentence_start, kept},
-    {"blank before an ellipsis", nullptr, punct_checks::blank_before_ellipsis},
-    {"glued em dash", nullptr, punct_checks::glued_em_dash},
-    {"glued quote", nullptr, punct_checks::glued_quote},
-    {"glued ellipsis", nullptr, punct_checks::glued_ellipsis},
-    {"glued three dots", nullptr, punct_checks::glued_three_dots},
-    {"glued closing marks", nullptr, punct_checks::glued_closing_marks},
-    {"dash after a line break", nullptr, punct_checks::dash_after_break},
-    {"dash and blank after a line break", nullptr, punct_checks::dash_blank_after_break},
+    {"blank before an ellipsis", nullptr, punct_checks::blank_before_ellipsis, kept},
+    {"glued em dash", nullptr, punct_checks::glued_em_dash, kept},
+    {"glued quote", nullptr, punct_checks::glued_quote, kept},
+    {"glued ellipsis", nullptr, punct_checks::glued_ellipsis, kept},
+    {"glued three dots", nullptr, punct_checks::glued_three_dots, kept},
+    {"glued closing marks", nullptr, punct_checks::glued_closing_marks, kept},
+    {"dash after a line break", nullptr, punct_checks::dash_after_break, kept},
+    {"dash and blank after a line break", nullptr, punct_checks::dash_blank_after_break, kept},
     {"separator patterns", nullptr, punct_checks::separator_patterns, kept_unless_subtitle},
     {"repeated word", nullptr, punct_checks::repeated_word, kept},
     {"в -> във", nullptr, punct_checks::v_to_vav, kept},
@@ -70,23 +70,23 @@ constexpr PunctuationCheck kChecks[] = {
     {"с -> със", nullptr, punct_checks::s_to_sas, kept},
     {"със -> с", nullptr, punct_checks::sas_to_s, kept},
     {"blank before a full stop", nullptr, punct_checks::blank_full_stop, kept},
-    {"two full stops", nullptr, punct_checks::two_full_stops},
+    {"two full stops", nullptr, punct_checks::two_full_stops, kept},
     {"small letter before a capital", nullptr, punct_checks::small_before_capital, kept},
     {"capitals before a small letter", nullptr, punct_checks::capitals_before_small, kept},
-    {"Bulgarian word in Latin letters", nullptr, punct_checks::latin_lookalike},
+    {"Bulgarian word in Latin letters", nullptr, punct_checks::latin_lookalike, kept},
     {"paragraph end", paragraph_end_on, punct_checks::paragraph_end},
-    {"paragraph without a tab", book_pane, punct_checks::paragraph_without_tab},
-    {"trailing blank", nullptr, punct_checks::trailing_blank},
-    {"glued trailing hyphen", nullptr, punct_checks::glued_trailing_hyphen},
-    {"wrong dash", nullptr, punct_checks::wrong_dash},
-    {"leading blank", nullptr, punct_checks::leading_blank},
+    {"paragraph without a tab", book_pane, punct_checks::paragraph_without_tab, kept},
+    {"trailing blank", nullptr, punct_checks::trailing_blank, kept},
+    {"glued trailing hyphen", nullptr, punct_checks::glued_trailing_hyphen, kept},
+    {"wrong dash", nullptr, punct_checks::wrong_dash, kept},
+    {"leading blank", nullptr, punct_checks::leading_blank, kept},
     {"proper name in small letters", bg_loaded, punct_checks::proper_name_small, kept},
     // Lexical checks (lexical_checks.cpp).
     {"comparatives without a hyphen", nullptr, lexical::comparatives, kept},
     {"щ -> ш", lexical::sht_for_sh_on, lexical::sht_for_sh, kept},
     {"ш -> щ", lexical::sh_for_sht_on, lexical::sh_for_sht, kept},
     {"split words and risky pairs", lexical::words_loaded, lexical::split_words, kept},
-    {"risky combinations", lexical::words_loaded, lexical::risky_combinations},
+    {"risky combinations", lexical::words_loaded, lexical::risky_combinations, kept},
     // Comma checks (comma_checks.cpp).
     {"missing commas", commas::comma_on, commas::missing_commas, kept},
     {"superfluous commas", commas::comma_on, commas::superfluous_commas, kept},
@@ -109,8 +109,11 @@ constexpr PunctuationCheck kChecks[] = {
     {"verb before е", lexical::words_loaded, word_order::verb_before_e, kept},
     {"suspicious expressions", lexical::words_loaded, word_order::suspicious_expressions, kept},
     {"adjacent prepositions", lexical::words_loaded, word_order::adjacent_prepositions, kept},
-    {"не before a definite noun", lexical::words_loaded, word_order::ne_before_definite_noun},
+    {"не before a definite noun", lexical::words_loaded, word_order::ne_before_definite_noun, kept},
 };
+
+// A paragraph's kept findings note each check by a bit.
+static_assert(std::size(kChecks) <= 64);
 
 }  // namespace
 
@@ -355,6 +358,18 @@ void FindingSection::write_heading() {
 
 long FindingSection::line(std::string_view context, std::string_view suggestion, long break_mark,
                           c::Colour context_colour, c::Colour suggestion_colour) {
+  return write_line(context, suggestion, break_mark, {}, context_colour, suggestion_colour);
+}
+
+void FindingSection::line_with_breaks(std::string_view context, std::string_view suggestion,
+                                      std::span<const long> breaks, c::Colour context_colour,
+                                      c::Colour suggestion_colour) {
+  write_line(context, suggestion, -1, breaks, context_colour, suggestion_colour);
+}
+
+long FindingSection::write_line(std::string_view context, std::string_view suggestion, long break_mark,
+                                std::span<const long> breaks, c::Colour context_colour,
+                                c::Colour suggestion_colour) {
   ++found_;
   if (KeptFindings* k = pass_.capture_) {
     KeptFindings::Item item;
@@ -365,6 +380,7 @@ long FindingSection::line(std::string_view context, std::string_view suggestion,
     item.second_colour = suggestion_colour;
     item.context = context;
     item.suggestion = suggestion;
+    item.breaks.assign(breaks.begin(), breaks.end());
     k->items.push_back(std::move(item));
     return -1;
   }
@@ -383,6 +399,8 @@ long FindingSection::line(std::string_view context, std::string_view suggestion,
     ColorRangeOn(r, at + break_mark, at + break_mark + 1, p::CFM_COLOR | p::CFM_BOLD, c::kLineBreakMark,
                  p::CFE_BOLD);
   if (m > 0) ColorRangeOn(r, at + n, at + n + m, p::CFM_COLOR | p::CFM_BOLD, suggestion_colour, 0);
+  for (const long b : breaks)
+    ColorRangeOn(r, at + b, at + b + 1, p::CFM_COLOR | p::CFM_BOLD, c::kLineBreakMark, p::CFE_BOLD);
   return at;
 }
 

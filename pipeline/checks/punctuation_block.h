@@ -69,6 +69,10 @@ class FindingSection {
   long line(std::string_view context, std::string_view suggestion, long break_mark = -1,
             colour::Colour context_colour = colour::kReported,
             colour::Colour suggestion_colour = colour::kSuggestion);
+  // A line with a light-red letter at each of `breaks` (positions in the
+  // line from 0 on), marked after the suggestion's colour.
+  void line_with_breaks(std::string_view context, std::string_view suggestion, std::span<const long> breaks,
+                        colour::Colour context_colour, colour::Colour suggestion_colour);
   // The heading alone (for checks that count first); a tail after it in
   // the count colour, on the same line.
   void heading_with_count(unsigned count, colour::Colour count_colour);
@@ -76,6 +80,8 @@ class FindingSection {
 
  private:
   void write_heading();
+  long write_line(std::string_view context, std::string_view suggestion, long break_mark,
+                  std::span<const long> breaks, colour::Colour context_colour, colour::Colour suggestion_colour);
   PunctuationPass& pass_;
   std::u16string heading_;
   uint8_t heading_breaks_, closing_breaks_;

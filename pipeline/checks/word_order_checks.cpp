@@ -300,7 +300,7 @@ void adjacent_prepositions(PunctuationPass& p) {
 void ne_before_definite_noun(PunctuationPass& p) {
   if (!load_bg()) return;
   FindingSection section(p, u"не пред членувано съществително (възможна грешка не -> на)");
-  for (long i = 1; i < p.size(); ++i) {
+  for (long i = p.from(1); i < p.to(); ++i) {
     const std::string_view w = p.word(i), pw = p.word(i - 1);
     if (w.empty() || !same_word(pw, "не"_cp) || !blank_only(p.separator(i))) continue;
     AgreementInfo info;
@@ -313,6 +313,7 @@ void ne_before_definite_noun(PunctuationPass& p) {
     // «не ..., а ...» in one sentence.
     bool contrast = false;
     for (long j = i + 1; j < p.last(); ++j) {
+      p.reads(j);
       const std::string_view sep = p.separator(j);
       if (!std::all_of(sep.begin(), sep.end(), [](char ch) {
             return ch == ' ' || ch == ',' || ch == '(' || ch == ')' || ch == '_' || ch == '\r';

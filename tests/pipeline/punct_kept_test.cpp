@@ -43,7 +43,9 @@ class PunctKeptTest : public testkit::CheckWorld {
     bulgarian_keys({"къщата", "мисля", "че"});
   }
   void TearDown() override {
-    for (int row : {b_list_row("b_bulgarian_comma1"), b_list_row("b_bulgarian_comma2")}) set_pairs(row, {});
+    for (int row : {b_list_row("b_bulgarian_comma1"), b_list_row("b_bulgarian_comma2"),
+                    b_list_row("b_bulgarian_misspelling")})
+      set_pairs(row, {});
     CheckWorld::TearDown();
   }
   void comma_words(std::initializer_list<const char*> words) {
@@ -267,6 +269,67 @@ TEST_F(PunctKeptTest, ArticleClausesAcrossBareLineBreaks) {
   for (const Case& k : cases) {
     expect_agrees(k.text);
     EXPECT_EQ(bool(section(kFull)), k.found) << k.text;
+  }
+}
+
+// Checks that read a token or two across a paragraph break (glued marks,
+// blanks at a line's end, two full stops counted over the text, a Latin
+// look-alike after another Latin word, a word combination over a line
+// break) and one that reads on over lines joined by a bare CR (не before a
+// definite noun, up to the comma of a contrast): an edit of one paragraph
+// changes what is found at its neighbour, which did not change.
+TEST_F(PunctKeptTest, FindingsAcrossParagraphBreaks) {
+  morphtest::install_real_types();
+  const int noun = type_id_of_code("41");
+  word_forms({{"колата", nullptr, "кола", noun, 1}, {"къщата", nullptr, "къща", noun, 1}});
+  bulgarian_keys({"колата", "къщата", "мисля", "сера", "че"});
+  set_pairs(b_list_row("b_bulgarian_misspelling"), {{"из_между_им", "измежду им"}});
+  constexpr char kLatin[] = "потенциална българска дума с латински букви";
+  constexpr char kNe[] = "не пред членувано съществително (възможна грешка не -> на)";
+  constexpr char kTrailing[] = "опашен интервал";
+  constexpr char kCombination[] = "грешна/рискова комбинация от думи";
+  const std::string tail = " Днес времето е хубаво и ние сме у дома с децата и с кучето.";
+  std::string far;  // more lines of one word than the key's window
+  for (int i = 0; i < 8; ++i) far += "\rи\rтой";
+  const std::vector<std::string> base = {"Един cepa",  // the Latin word on the next line is not the first
+                                         "cepa тук." + tail,
+                                         "Край.. Начало." + tail,
+                                         "Мисля че е така ",
+                                         "Друг ред" + tail,
+                                         "Един из",
+                                         "между им." + tail,
+                                         "Отиде не къщата" + far + ", а колата.",
+                                         "Край.. Още.." + tail};
+  std::vector<std::string> cyrillic = base, one_stop = base, other_word = base, combination = base,
+                           contrast = base;
+  cyrillic[0] = "Един сера";
+  one_stop[2] = "Край. Начало." + tail;
+  other_word[3] = "Мисля че е тъй ";
+  combination[5] = "Един от";
+  contrast[7] = "Отиде не къщата" + far + ". А колата.";
+  struct Case {
+    const char* what;
+    const std::vector<std::string>& paragraphs;
+    bool latin, ne, combination;
+    int stops;
+  };
+  const Case cases[] = {{"first", base, false, false, true, 3},
+                        {"the Latin word before", cyrillic, true, false, true, 3},
+                        {"a full stop fewer", one_stop, false, false, true, 2},
+                        {"the word before a trailing blank", other_word, false, false, true, 3},
+                        {"no combination over the break", combination, false, false, false, 3},
+                        {"no contrast far on", contrast, false, true, true, 3},
+                        {"undone", base, false, false, true, 3}};
+  const SuggestionMemo memo;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    expect_agrees(join(k.paragraphs));
+    EXPECT_EQ(bool(section(kLatin)), k.latin);
+    EXPECT_EQ(bool(section(kNe)), k.ne);
+    EXPECT_EQ(bool(section(kCombination)), k.combination);
+    EXPECT_NE(line_at("<точка><точка>  " + std::to_string(k.stops)), -1);
+    ASSERT_TRUE(section(kTrailing));
+    EXPECT_EQ(section(kTrailing)->front(), &k.paragraphs == &other_word ? "е тъй  -> е тъй" : "е така  -> е така");
   }
 }
 
