@@ -8,7 +8,7 @@
 #include "base/live_settings.h"
 #include "foundation/list_stamp.h"
 #include "foundation/list_store.h"
-#include "foundation/string_map.h"
+#include "foundation/flat_string_map.h"
 #include "morphology/word_forms.h"
 #include "spelling/bg_verdict_internal.h"
 #include "spelling/suggestion_results.h"
@@ -66,7 +66,7 @@ struct Kept {
   uint64_t era = 0;
   uint64_t used = 0;  // when last asked
   Inputs inputs;
-  StringMap<std::pair<size_t, ListOutcome>> outcomes;  // by word: the room and the outcome
+  FlatStringMap<std::pair<size_t, ListOutcome>> outcomes;  // by word: the room and the outcome
 };
 constexpr size_t kKeptMax = size_t(1) << 18;  // past it, they start again
 
@@ -94,7 +94,7 @@ Kept* current() {
   for (Kept& e : s.eras)
     if (e.era == era || (k->era != era && e.used < k->used)) k = &e;
   if (k->era != era || !k->inputs.current()) {
-    k->outcomes = {};
+    k->outcomes.clear();
     k->era = era;
     k->inputs.take();
   }
@@ -107,17 +107,17 @@ Kept* current() {
 const ListOutcome* kept_list_outcome(std::string_view word, size_t cap) {
   Kept* k = current();
   if (!k) return nullptr;
-  const auto it = k->outcomes.find(word);
-  if (it == k->outcomes.end() || it->second.first != cap) return nullptr;
+  const auto* kept = k->outcomes.find(word);
+  if (!kept || kept->first != cap) return nullptr;
   ++stores().given;
-  return &it->second.second;
+  return &kept->second;
 }
 
 void keep_list_outcome(std::string_view word, size_t cap, ListOutcome outcome) {
   Kept* k = current();
   if (!k) return;
-  if (k->outcomes.size() >= kKeptMax) k->outcomes = {};
-  k->outcomes.insert_or_assign(std::string(word), std::pair{cap, std::move(outcome)});
+  if (k->outcomes.size() >= kKeptMax) k->outcomes.clear();
+  k->outcomes.insert_or_assign(word, std::pair{cap, std::move(outcome)});
 }
 
 }  // namespace wb::verdict_detail

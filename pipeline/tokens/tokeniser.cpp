@@ -101,6 +101,8 @@ bool Tokeniser::bulgarian_key(const char* key) {
 Tokeniser::Tokeniser(std::string& text, const TokeniserOptions& options, TokeniserStates& states)
     : text_(text), p_(text.c_str()), size_(text.size()), opt_(options), states_(states) {
   if (opt_.table != nullptr) filler_ = std::make_unique<TokenFiller>(*opt_.table);
+  // No word of a text without the stand-in holds it: no look per word.
+  if (opt_.wide != nullptr && std::memchr(p_, kReplacement, size_) == nullptr) opt_.wide = nullptr;
   build_plain_tables();
 }
 

@@ -11,9 +11,10 @@
 #include "base/window_switches.h"
 #include "foundation/char_classes.h"
 #include "foundation/gmake.h"
+#include "foundation/list_stamp.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
-#include "foundation/string_map.h"
+#include "foundation/flat_string_map.h"
 #include "morphology/context_patterns.h"
 #include "morphology/queries_agreement.h"
 #include "morphology/queries_core.h"
@@ -270,13 +271,16 @@ void remember_reported_colour(const TextRun&, c::Colour colour) { last_reported 
 // Whether a row of the words whose spelling may be part of a listed
 // multi-word spelling holds the word. Asked of every Bulgarian word: the
 // answers are kept per word for a suggestion memo's era (the main window's
-// runs share one) while the rows stay (place, size and stamp).
+// runs share one) while the rows stay (place, size and stamp). The rows
+// are looked at once while the memo's tick and the store's newest stamp
+// stay the same (once a run): a write through the store shows at once.
 bool in_multi_word_rows(const std::string& word) {
   static constexpr int kRows[] = {row::b_S_single, row::b_S_risk, row::b_S_sf, row::b_S_log3};
   struct Kept {
     uint64_t era = 0;
+    uint64_t looked_tick = 0, looked_stamp = 0;
     RowsSeen<std::size(kRows)> rows;
-    StringMap<bool> words;
+    FlatStringMap<bool> words;
   };
   static Kept* const kept = new Kept;  // outlives every static memo scope
   const auto ask = [&] {
@@ -287,14 +291,20 @@ bool in_multi_word_rows(const std::string& word) {
   const uint64_t era = suggestion_memo_era();
   if (era == 0) return ask();
   Kept& k = *kept;
-  if (k.era != era || k.words.size() >= (size_t(1) << 18) || !k.rows.same(kRows)) {
-    k.words = {};
-    k.era = era;
-    k.rows.take(kRows);
+  const uint64_t tick = suggestion_memo_tick(), stamp = last_list_stamp();
+  if (k.era != era || k.looked_tick != tick || k.looked_stamp != stamp) {
+    if (k.era != era || !k.rows.same(kRows)) {
+      k.words.clear();
+      k.era = era;
+      k.rows.take(kRows);
+    }
+    k.looked_tick = tick;
+    k.looked_stamp = stamp;
   }
-  if (const auto it = k.words.find(word); it != k.words.end()) return it->second;
+  if (k.words.size() >= (size_t(1) << 18)) k.words.clear();
+  if (const bool* in = k.words.find(word)) return *in;
   const bool in = ask();
-  k.words.emplace(word, in);
+  k.words.insert_or_assign(word, in);
   return in;
 }
 
@@ -394,6 +404,12 @@ void trace_number(const TextRun& run, const std::string& line) {
 
 // The number forms; false when the word is none of them.
 bool number_word(const TextRun& run, const std::string& word) {
+  // Both forms hold only digits, hyphens, en dashes and ".,:": most words are
+  // passed over at their first byte.
+  const unsigned char first = uint8_t(word[0]);
+  if ((first < '0' || first > '9') && first != '-' && first != 0x96 && first != '.' && first != ',' &&
+      first != ':')
+    return false;
   const bool trace = dictionary_trace_on() && gl_PRINT_FILTERED;
   if (IsDigitsOnly(word.c_str())) {
     if (trace) trace_number(run, strf("%s (number)", word.c_str()));
@@ -442,8 +458,10 @@ void report_word_pass(TextRun& run) {
   // The run counted this token already; the progress line goes by the count before it.
   const uint64_t before = run.tokens_seen - 1;
   if (before == 0) last_reported = c::kTraceKnown;
-  const std::string progress = word_pass_progress(before, run.word_count);
-  if (!progress.empty()) p::status_labels().set_text(run.label, 0, cp1251::to_utf16(progress));
+  if (before % kProgressEvery == 0) {
+    const std::string progress = word_pass_progress(before, run.word_count);
+    if (!progress.empty()) p::status_labels().set_text(run.label, 0, cp1251::to_utf16(progress));
+  }
   if (run.tokens_seen % kRespondEvery == 0 && !gl_REAL_TIME) unfreeze2();
 
   const TokenStep& step = run.step;

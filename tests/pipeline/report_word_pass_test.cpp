@@ -196,6 +196,22 @@ TEST_F(WordPassTest, RunsOfOneEraSeeTheRiskyRowsChange) {
   EXPECT_EQ(word_colour(right_, "добър"), c::kReported);
 }
 
+// A row's size set by hand (no stamp moves) is seen at the next run of
+// the era: the rows are looked at again once a run.
+TEST_F(WordPassTest, RunsOfOneEraSeeARowSetByHand) {
+  const SuggestionMemo era;
+  set_pairs(b_bulgarian_concat, {{"добър_ден", std::nullopt}});
+  set_pairs(b_S_single, {{"добър", std::nullopt}, {"ден", std::nullopt}});
+  const long count = b_glob[b_S_single].count;
+  b_glob[b_S_single].count = 0;
+  run("добър ден и добър вечер");
+  EXPECT_EQ(word_colour(right_, "добър"), c::kReported);
+  b_glob[b_S_single].count = count;
+  run("добър ден и добър вечер");
+  EXPECT_EQ(word_colour(right_, "добър"), c::kPlain);
+  EXPECT_EQ(word_colour(right_, "добър", 10), c::kRisky);
+}
+
 TEST_F(WordPassTest, UnknownWordHeadings) {
   struct Case {
     const char* text;
