@@ -1,6 +1,7 @@
 #include "foundation/data_image.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <xxhash.h>
 #if defined(__x86_64__)
@@ -44,6 +45,42 @@ static_assert(sizeof(ImageHeader) == kImageHeaderBytes);
 uint64_t image_checksum(const uint8_t* p, size_t n) { return XXH3_64bits(p, n); }
 
 size_t image_aligned(size_t n) { return (n + kImageAlign - 1) / kImageAlign * kImageAlign; }
+
+constexpr const char* kCheckedSuffix = ".checked";
+
+std::string checked_note(const platform::MappedFile::Identity& id, uint32_t header_sum, uint64_t key) {
+  char line[192];
+  std::snprintf(line, sizeof line, "WBCHECKED 1 %llu %llu %lld %lld %lld %lu %llu\n",
+                (unsigned long long)id.device, (unsigned long long)id.inode, (long long)id.size,
+                (long long)id.mtime_ns, (long long)id.ctime_ns, (unsigned long)header_sum, (unsigned long long)key);
+  return line;
+}
+
+// The note is outside input too: read only from a small regular file of
+// the user's own, never through a link.
+bool note_matches(const std::filesystem::path& path, const std::string& note) {
+  platform::MappedFile f;
+  std::string why;
+  if (!f.map_cache(path, note.size(), note.size(), false, why)) return false;
+  const std::span<const uint8_t> b = f.bytes();
+  return std::equal(b.begin(), b.end(), note.begin(), note.end(),
+                    [](uint8_t a, char c) { return a == static_cast<uint8_t>(c); });
+}
+
+// File times move in steps of the system's coarse clock: a file written
+// again within the same step keeps its status time. Only a file left
+// unchanged for a while is noted, so that any later write shows.
+bool settled(const platform::MappedFile::Identity& id) {
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  const int64_t now_ns = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return now_ns - id.ctime_ns > int64_t(2) * 1000000000 && now_ns - id.mtime_ns > int64_t(2) * 1000000000;
+}
+
+// A note that cannot be written costs the next start the sums only.
+void save_note(const std::filesystem::path& path, const std::string& note) {
+  if (unlink_linked_image(path)) (void)platform::save_file_replacing(path, note);
+}
 
 }  // namespace data_image_detail
 using namespace data_image_detail;
@@ -204,9 +241,23 @@ bool DataImage::open(const std::filesystem::path& path, uint32_t kind, uint64_t 
     reset();
     return false;
   }
-  if (!check(head, kind, key, why) || !check_sums(why)) {
+  if (!check(head, kind, key, why)) {
     reset();
     return false;
+  }
+  // The sections' sums once per file: a file whose sums were found right
+  // is named by its identity in a note beside it, and while that identity
+  // holds (any write gives the file a new status time) the sums are not
+  // taken again.
+  platform::MappedFile::Identity id;
+  const std::string note = file_.identity(id) ? checked_note(id, h.sum, key) : std::string();
+  const std::filesystem::path note_path = path.string() + kCheckedSuffix;
+  if (note.empty() || !note_matches(note_path, note)) {
+    if (!check_sums(why)) {
+      reset();
+      return false;
+    }
+    if (!note.empty() && settled(id)) save_note(note_path, note);
   }
   base_ = file_.bytes().data();
   // Tables looked up at random: a page is mapped when it is used.

@@ -15,6 +15,15 @@
 // are touched only where the tables are used. Callers still check every
 // offset they take from a section.
 //
+// The sections' checksums are taken once per file: an image found right
+// gets a note beside it ("<image>.checked": its device, inode, size,
+// modification and status-change times, header checksum and key), and an
+// open that finds the note naming the file exactly as it is skips the
+// sections' sums. Any write changes the status time (which no program can
+// set), so a damaged or replaced image is summed again and refused; an
+// image changed within the last two seconds is never noted, as file times
+// move in coarse steps. The header and tables are checked at every open.
+//
 // Layout (little-endian): a 64-byte header, the source table, the section
 // table, then the sections, each aligned to 64 bytes.
 //   header: "WBIMAGE\0", u32 format version, u32 kind, u64 key,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -217,7 +218,13 @@ void make_sorted_copy() {
 
 }  // namespace
 
-int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
+namespace {
+
+struct StoreRoom {
+  long words, sentences;
+};
+
+int fill_store(int packed, const std::filesystem::path& data_folder, std::optional<StoreRoom> room) {
   gl_bct = kBCount;
   gl_cct = kCCount;
   gl_mct = kMCount;
@@ -234,12 +241,15 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   // The packed lists have an image of their last load: the same store,
   // without reading and cutting the lists again.
   const bool images = pk && data_images_on();
+  // The indexes of the store being replaced go either way.
+  if (room) reset_list_indexes();
   gl_store_image = {};
   if (images && load_store_image(data_folder, &english_lists)) {
     const long sets = english || gl_fg_c_folder_missing ? 0 : kCCount;
     g_maintainer_extra = maintainer_extra_slots(sets, english_lists);
     return gl_mct;
   }
+  if (room) allocate_list_store(room->words, room->sentences);
   StoreLoadRecord record;
   struct Recording {
     explicit Recording(StoreLoadRecord* r) { g_record = r; }
@@ -310,6 +320,17 @@ int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
   return gl_mct;
 }
 
+}  // namespace
+
+int fill_arl_arrays(int packed, const std::filesystem::path& data_folder) {
+  return fill_store(packed, data_folder, std::nullopt);
+}
+
+int fill_arl_arrays(int packed, const std::filesystem::path& data_folder, long word_capacity,
+                    long sentence_capacity) {
+  return fill_store(packed, data_folder, StoreRoom{word_capacity, sentence_capacity});
+}
+
 void reset_store_load_state() {
   g_words_short = {};
   g_sentences_short = {};
@@ -356,8 +377,7 @@ StoreStartupReport load_store(const StoreStartup& startup) {
   const long words = option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES);
   const long sentences = option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES);
   // 0 (or less): the store takes the room its lists need.
-  allocate_list_store(std::max(words, 0L), std::max(sentences, 0L));
-  fill_arl_arrays(startup.maintainer ? 0 : 1, startup.data_folder);
+  fill_arl_arrays(startup.maintainer ? 0 : 1, startup.data_folder, std::max(words, 0L), std::max(sentences, 0L));
   report.store_us = int64_t(wordbench_mdate()) - t0;
 
   for (const ListInfo& r : b_glob) report.lists_loaded += r.count > 0;

@@ -27,6 +27,11 @@ uint8_t set_bulgarian_cut(long word_forms);
 // names the setting, the first list that did not fit and the value to put
 // in settings.txt; the load goes on.
 int fill_arl_arrays(int packed, const std::filesystem::path& data_folder);
+// The same, the stores sized first (allocate_list_store) only when the lists
+// are read: a store from the folder's image comes with its own, and sizing
+// one the image replaces would only clear memory to give it back.
+int fill_arl_arrays(int packed, const std::filesystem::path& data_folder, long word_capacity,
+                    long sentence_capacity);
 
 // Forgets what the last fill_arl_arrays found (tests and store reset).
 void reset_store_load_state();

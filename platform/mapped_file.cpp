@@ -72,6 +72,17 @@ bool MappedFile::map(const std::filesystem::path& path, std::string& error) {
   return true;
 }
 
+bool MappedFile::identity(Identity& out) const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return false;
+  out.device = uint64_t(st.st_dev);
+  out.inode = uint64_t(st.st_ino);
+  out.size = int64_t(st.st_size);
+  out.mtime_ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out.ctime_ns = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return true;
+}
+
 bool MappedFile::map_cache(const std::filesystem::path& path, size_t min_size, size_t max_size,
                            bool copy_on_write, std::string& error) {
   reset();

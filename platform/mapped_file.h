@@ -49,6 +49,15 @@ class MappedFile {
   // must not have been written: the next touch reads them again from the
   // file. For a table read once at the start and seldom after.
   void release(const void* p, size_t n) const;
+  // The identity of map_cache's open file as the system keeps it: device,
+  // inode, size, and the times of its last change of contents and of
+  // status (the latter set by the system at every write, never by a
+  // program). False when no file is open.
+  struct Identity {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, mtime_ns = 0, ctime_ns = 0;
+  };
+  bool identity(Identity& out) const;
   void reset();
 
   std::span<const uint8_t> bytes() const { return {static_cast<const uint8_t*>(data_), size_}; }

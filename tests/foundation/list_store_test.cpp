@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "foundation/list_compare.h"
 #include "foundation/list_reader.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
@@ -692,6 +694,51 @@ TEST_F(ListStoreTest, LoadStoreRunsTheStartUpStepsInOrder) {
   EXPECT_EQ(cp1251::utf16_to_utf8(calls[0].text),
             "Option MAX_TOKENS_IN_ALL_DICTIONARIES too big: 300000, needed: " +
                 std::to_string(arl_nd + 1));
+}
+
+// The store is sized from the settings only when the lists are read: from
+// the folder's image, from the lists, and from the lists again once the
+// image is damaged, load_store leaves the same tables.
+TEST_F(ListStoreTest, LoadStoreLeavesTheSameTablesFromItsImageAndFromTheLists) {
+  d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
+  d.list("b_capit", {{"Вода", "2"}}, {.packed = true});
+  d.setting("LOAD_B_BULGARIAN", "1");
+  settings();
+  set_data_images(true);
+  struct ImagesOff {
+    ~ImagesOff() { set_data_images(false); }
+  } images_off;
+  StoreStartup s;
+  s.data_folder = d.alt_dir();
+  // The store's sizes and every general list's pairs.
+  auto load = [&] {
+    reset_list_store();
+    CaptureStderr();
+    load_store(s);
+    GetCapturedStderr();
+    std::string out = std::to_string(arl.size()) + ' ' + std::to_string(arl_nd) + ' ' +
+                      std::to_string(arl3.size()) + ' ' + std::to_string(arl3_nd) + '\n';
+    for (const ListInfo& r : b_glob) {
+      out += std::string(r.name) + ' ' + std::to_string(r.count) + ' ' + std::to_string(r.room) + '\n';
+      for (long i = 0; i < r.count; ++i)
+        out += std::string(r.first[i].key ? r.first[i].key.get() : "-") + '=' +
+               (r.first[i].value ? r.first[i].value.get() : "-") + '\n';
+    }
+    return out;
+  };
+  const std::string from_lists = load();
+  ASSERT_TRUE(gl_store_image.written);
+  EXPECT_EQ(long(arl.size()), 300000);
+  const std::string from_image = load();
+  EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  EXPECT_EQ(from_image, from_lists);
+  // A damaged image: refused, and the lists fill a store of the settings' size.
+  const std::filesystem::path image = d.alt_dir() / kListsImageName;
+  std::filesystem::resize_file(image, std::filesystem::file_size(image) - 1);
+  const std::string after_damage = load();
+  EXPECT_FALSE(gl_store_image.used);
+  EXPECT_FALSE(gl_store_image.refused.empty());
+  EXPECT_EQ(after_damage, from_lists);
 }
 
 TEST_F(ListStoreTest, SizeAdviceMarginsByMode) {
