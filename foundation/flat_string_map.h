@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/slot_table.h"
+
 namespace wb {
 
 template <class Value>
@@ -25,41 +27,28 @@ class FlatStringMap {
   // Empties the map and gives its memory back.
   void clear() {
     entries_ = {};
-    table_ = {};
+    slots_.release();
   }
 
   // The value of `key`, or null. Valid until the next add or clear.
   const Value* find(std::string_view key) const {
-    if (table_.empty()) return nullptr;
+    if (slots_.empty()) return nullptr;
     const uint32_t h = hash(key);
-    const size_t mask = table_.size() - 1;
-    for (size_t at = h & mask;; at = (at + 1) & mask) {
-      const uint32_t k = table_[at];
-      if (k == 0) return nullptr;
-      const Entry& e = entries_[k - 1];
-      if (e.hash == h && e.key.size() == key.size() && std::memcmp(e.key.data(), key.data(), key.size()) == 0)
-        return &e.value;
-    }
+    const uint32_t k = slots_.find(h, [&](uint32_t i) { return same(entries_[i], h, key); }).first;
+    return k == SlotTable::kNone ? nullptr : &entries_[k].value;
   }
 
   // Sets the value of `key`, adding the key when it is new.
   void insert_or_assign(std::string_view key, Value value) {
-    if (table_.empty()) table_.assign(kFirstTable, 0);
+    if (slots_.empty()) slots_.reset(kFirstTable);
     const uint32_t h = hash(key);
-    const size_t mask = table_.size() - 1;
-    size_t at = h & mask;
-    for (;; at = (at + 1) & mask) {
-      const uint32_t k = table_[at];
-      if (k == 0) break;
-      Entry& e = entries_[k - 1];
-      if (e.hash == h && e.key.size() == key.size() && std::memcmp(e.key.data(), key.data(), key.size()) == 0) {
-        e.value = std::move(value);
-        return;
-      }
+    const auto [k, at] = slots_.find(h, [&](uint32_t i) { return same(entries_[i], h, key); });
+    if (k != SlotTable::kNone) {
+      entries_[k].value = std::move(value);
+      return;
     }
     entries_.push_back({std::string(key), h, std::move(value)});
-    table_[at] = uint32_t(entries_.size());
-    if (entries_.size() * 2 > table_.size()) rehash();
+    slots_.put(at, entries_.size(), [this](uint32_t i) { return entries_[i].hash; });
   }
 
  private:
@@ -70,23 +59,17 @@ class FlatStringMap {
   };
   static constexpr size_t kFirstTable = 1024;
 
+  static bool same(const Entry& e, uint32_t h, std::string_view key) {
+    return e.hash == h && e.key.size() == key.size() && std::memcmp(e.key.data(), key.data(), key.size()) == 0;
+  }
   static uint32_t hash(std::string_view key) {
     uint32_t h = 2166136261u;
     for (char c : key) h = (h ^ uint8_t(c)) * 16777619u;
     return h;
   }
-  void rehash() {
-    table_.assign(table_.size() * 2, 0);
-    const size_t mask = table_.size() - 1;
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-      size_t j = entries_[i].hash & mask;
-      while (table_[j] != 0) j = (j + 1) & mask;
-      table_[j] = i + 1;
-    }
-  }
 
   std::vector<Entry> entries_;
-  std::vector<uint32_t> table_;  // index + 1 into entries_; 0 is free
+  SlotTable slots_;
 };
 
 }  // namespace wb

@@ -20,6 +20,7 @@
 #include "foundation/token_bounds.h"
 #include "morphology/word_forms.h"
 #include "pipeline/checks/check_words.h"
+#include "text/text_hash.h"
 #include "pipeline/reports/reports_after.h"
 #include "spelling/suggestion_results.h"
 
@@ -72,20 +73,9 @@ struct Found {
   uint64_t filled = 0, with_items = 0;
 };
 
-// A paragraph key's hash, eight bytes (one token's record) a step.
+// A paragraph key's hash.
 struct KeyHash {
-  size_t operator()(const std::string& key) const {
-    uint64_t h = key.size();
-    size_t at = 0;
-    for (; at + 8 <= key.size(); at += 8) {
-      uint64_t word;
-      std::memcpy(&word, key.data() + at, 8);
-      h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
-      h ^= h >> 32;
-    }
-    for (; at < key.size(); ++at) h = (h ^ uint8_t(key[at])) * 0x100000001b3ULL;
-    return size_t(h ^ (h >> 29));
-  }
+  size_t operator()(const std::string& key) const { return size_t(text_hash(key)); }
 };
 
 // A kept paragraph's findings and the block run that last met its key.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/slot_table.h"
+
 namespace wb {
 
 class DistinctTexts {
@@ -19,7 +21,7 @@ class DistinctTexts {
     std::string_view view() const { return {text, len}; }
   };
 
-  DistinctTexts() : table_(kFirstTable, 0) {}
+  DistinctTexts() { table_.reset(kFirstTable); }
 
   void add(std::string_view text) {
     uint32_t hash = kHashStart;
@@ -41,25 +43,20 @@ class DistinctTexts {
  private:
   static constexpr uint32_t kHashStart = 2166136261u, kHashFactor = 16777619u;
   void count(const char* text, size_t len, uint32_t hash) {
-    const size_t mask = table_.size() - 1;
-    size_t at = hash & mask;
-    for (;; at = (at + 1) & mask) {
-      const uint32_t k = table_[at];
-      if (k == 0) break;
-      Entry& d = distinct_[k - 1];
-      if (d.hash == hash && d.len == len && std::memcmp(d.text, text, len) == 0) {
-        if (d.count < UINT32_MAX) ++d.count;
-        return;
-      }
+    const auto [k, at] = table_.find(hash, [&](uint32_t i) {
+      const Entry& d = distinct_[i];
+      return d.hash == hash && d.len == len && std::memcmp(d.text, text, len) == 0;
+    });
+    if (k != SlotTable::kNone) {
+      if (distinct_[k].count < UINT32_MAX) ++distinct_[k].count;
+      return;
     }
     distinct_.push_back({text, uint32_t(len), hash, 1});
-    table_[at] = uint32_t(distinct_.size());
-    if (distinct_.size() * 2 > table_.size()) rehash();
+    table_.put(at, distinct_.size(), [this](uint32_t i) { return distinct_[i].hash; });
   }
-  void rehash();
   static constexpr size_t kFirstTable = 1024;
   std::vector<Entry> distinct_;
-  std::vector<uint32_t> table_;  // index + 1 into distinct_; 0 is free
+  SlotTable table_;
 };
 
 }  // namespace wb
