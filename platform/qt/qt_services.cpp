@@ -246,7 +246,10 @@ class QtEventPump::Capture : public QObject {
 
 QtEventPump::QtEventPump() : capture_(new Capture(*this)) {}
 
-QtEventPump::~QtEventPump() { delete capture_; }
+QtEventPump::~QtEventPump() {
+  post_held_paints();  // the windows may outlive the pump
+  delete capture_;
+}
 
 bool QtEventPump::peek(Msg& out, bool remove) {
   out = Msg{};
