@@ -3,7 +3,9 @@
 //
 // Esc is the cancel key of long jobs: a dispatched Esc sets the cancel flag
 // that the running job named with set_cancel_flag, and the job tests it after
-// the pump returns. MemoryEventPump queues callbacks for tests.
+// the pump returns. A job may hold back the paints of its pauses
+// (PaintsHeld). MemoryEventPump queues callbacks for tests; it paints
+// nothing, and only keeps the hold's state.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,28 @@ class EventPump {
   void set_cancel_flag(std::uint8_t* flag) { cancel_flag_ = flag; }
   std::uint8_t* cancel_flag() const { return cancel_flag_; }
 
+  // While a job holds paints (PaintsHeld), the paints its windows ask for
+  // in its pauses wait until `every_ms` have passed since the hold began or
+  // since the last paint: a short job's windows are painted once, after it,
+  // a long one's at most every every_ms. Input, Esc and the other events
+  // are served as before. A nested hold keeps the outer one's interval.
+  void begin_paint_hold(int every_ms) {
+    if (paint_hold_depth_++ == 0) {
+      paint_every_ms_ = every_ms;
+      paint_hold_started();
+    }
+  }
+  void end_paint_hold() {
+    if (paint_hold_depth_ > 0 && --paint_hold_depth_ == 0) paint_hold_ended();
+  }
+  bool paints_held() const { return paint_hold_depth_ > 0; }
+  int paint_every_ms() const { return paint_every_ms_; }
+
  protected:
+  // The forms that paint start and end their hold here.
+  virtual void paint_hold_started() {}
+  virtual void paint_hold_ended() {}
+
   // Implementations call this when they dispatch an Esc key press.
   void raise_cancel() {
     if (cancel_flag_) *cancel_flag_ = 1;
@@ -50,6 +73,20 @@ class EventPump {
 
  private:
   std::uint8_t* cancel_flag_ = nullptr;
+  int paint_hold_depth_ = 0;
+  int paint_every_ms_ = 0;
+};
+
+// A paint hold on a pump for a scope.
+class PaintsHeld {
+ public:
+  PaintsHeld(EventPump& pump, int every_ms) : pump_(pump) { pump_.begin_paint_hold(every_ms); }
+  ~PaintsHeld() { pump_.end_paint_hold(); }
+  PaintsHeld(const PaintsHeld&) = delete;
+  PaintsHeld& operator=(const PaintsHeld&) = delete;
+
+ private:
+  EventPump& pump_;
 };
 
 // Messages are queued with an action that runs when they are dispatched.

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "platform/qt/own_copy.h"
 
@@ -206,8 +208,12 @@ struct QtEventPump::Held {
 
 class QtEventPump::Capture : public QObject {
  public:
-  explicit Capture(QtEventPump& pump) : pump_(pump) {}
+  explicit Capture(QtEventPump& pump) : pump_(pump) {
+    paint_timer_.setSingleShot(true);
+    QObject::connect(&paint_timer_, &QTimer::timeout, [this] { pump_.post_held_paints(); });
+  }
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::UpdateRequest && o->isWidgetType() && pump_.paints_held()) return held_paint(o);
     if (!pump_.capturing_ || !o->isWidgetType() || !is_input(e->type())) return false;
     auto held = std::make_unique<Held>();
     held->msg = message_of(o, e);
@@ -216,14 +222,34 @@ class QtEventPump::Capture : public QObject {
     pump_.held_.push_back(std::move(held));
     return true;
   }
+  QTimer paint_timer_;  // puts the held paint requests back when they are due
 
  private:
+  // A paint request while paints are held: kept when it comes in a peek
+  // before it is due (a timer puts it back then, whatever loop runs).
+  bool held_paint(QObject* o) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!pump_.capturing_ || now >= pump_.paint_due_) {
+      pump_.paint_seen();
+      return false;
+    }
+    QPointer<QWidget> w(static_cast<QWidget*>(o));
+    if (std::find(pump_.held_paints_.begin(), pump_.held_paints_.end(), w) == pump_.held_paints_.end())
+      pump_.held_paints_.push_back(w);
+    if (!paint_timer_.isActive())
+      paint_timer_.start(int(std::chrono::ceil<std::chrono::milliseconds>(pump_.paint_due_ - now).count()));
+    return true;
+  }
+
   QtEventPump& pump_;
 };
 
 QtEventPump::QtEventPump() : capture_(new Capture(*this)) {}
 
-QtEventPump::~QtEventPump() { delete capture_; }
+QtEventPump::~QtEventPump() {
+  post_held_paints();  // the windows may outlive the pump
+  delete capture_;
+}
 
 bool QtEventPump::peek(Msg& out, bool remove) {
   out = Msg{};
@@ -248,6 +274,22 @@ bool QtEventPump::peek(Msg& out, bool remove) {
     translated_ = false;
   }
   return true;
+}
+
+void QtEventPump::paint_hold_started() { paint_seen(); }
+
+void QtEventPump::paint_hold_ended() { post_held_paints(); }
+
+void QtEventPump::paint_seen() {
+  paint_due_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(paint_every_ms());
+}
+
+// A held request goes back as the window system's own would come (the
+// window's painter asks for no other until it has had this one).
+void QtEventPump::post_held_paints() {
+  capture_->paint_timer_.stop();
+  for (const QPointer<QWidget>& w : std::exchange(held_paints_, {}))
+    if (w) QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void QtEventPump::translate(const Msg& m) {

@@ -8,12 +8,14 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QPointer>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
@@ -73,6 +75,9 @@ class QtClipboard : public Clipboard {
 // A dispatched Esc press raises the running job's cancel flag; the
 // accelerator table is not consulted here: a job that wants its keys asks
 // the window host (translate_accelerator) before it dispatches.
+// While paints are held, a window's paint request (its UpdateRequest) that
+// comes in a peek before the paint is due is kept and put back in the queue
+// when it is due (whatever loop runs then) or when the hold ends.
 class QtEventPump : public EventPump {
  public:
   QtEventPump();
@@ -81,11 +86,20 @@ class QtEventPump : public EventPump {
   void translate(const Msg& m) override;
   void dispatch(const Msg& m) override;
 
+ protected:
+  void paint_hold_started() override;
+  void paint_hold_ended() override;
+
  private:
   class Capture;
   struct Held;
+  // A paint now: the next is due every_ms later.
+  void paint_seen();
+  void post_held_paints();
   std::deque<std::unique_ptr<Held>> held_;
   std::unique_ptr<Held> current_;
+  std::vector<QPointer<QWidget>> held_paints_;
+  std::chrono::steady_clock::time_point paint_due_{};
   bool capturing_ = false;
   bool translated_ = false;
   bool installed_ = false;

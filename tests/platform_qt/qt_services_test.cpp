@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QWidget>
 
 #include <stdlib.h>
 
@@ -177,5 +179,76 @@ TEST(QtWebOpenerTest, TheAddressIsOneArgumentAndFailuresSayWhy) {
     EXPECT_EQ(r.failure, WebOpenResult::Failure::not_started);
     EXPECT_EQ(r.program, cp1251::utf8_to_utf16(broken));
     EXPECT_FALSE(r.reason.empty());
+  }
+}
+
+namespace {
+
+// A window that counts its paints.
+class PaintCount : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// Lets Qt deliver what is pending for about `ms` milliseconds.
+void run_events_for(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
+// While a job holds paints, its pauses serve input but keep a window's
+// paint until it is due (a timer brings it then, in whatever loop runs) or
+// the hold ends; the window is then painted once.
+TEST(QtEventPumpTest, HeldPaintsWaitForTheirTimeOrTheHoldsEnd) {
+  wb::testing::qt_app();
+  PaintCount w;
+  w.resize(60, 40);
+  w.show();
+  for (int i = 0; i < 200 && w.paints == 0; ++i) run_events_for(5);
+  ASSERT_GT(w.paints, 0) << "the window was never painted";
+  QtEventPump pump;
+  Msg m;
+  int paints = w.paints;
+  {
+    const PaintsHeld hold(pump, 60'000);
+    w.update();
+    for (int i = 0; i < 5; ++i) pump.peek(m, true);
+    EXPECT_EQ(w.paints, paints) << "painted in a pause";
+    QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    ASSERT_TRUE(pump.peek(m, true)) << "the key was not served in the pause";
+    EXPECT_EQ(m.message, unsigned(WM_KEYDOWN));
+    EXPECT_EQ(w.paints, paints);
+  }
+  run_events_for(20);
+  EXPECT_EQ(w.paints, paints + 1) << "the held paint after the hold";
+  paints = w.paints;
+  {
+    const PaintsHeld hold(pump, 50);
+    w.update();
+    pump.peek(m, true);
+    EXPECT_EQ(w.paints, paints);
+    // Another loop than the pump's, past the time due.
+    for (int i = 0; i < 300 && w.paints == paints; ++i) run_events_for(1);
+    EXPECT_EQ(w.paints, paints + 1) << "the held paint when it was due";
+    paints = w.paints;
+    w.update();
+    pump.peek(m, true);  // a paint was just made: the next waits again
+    EXPECT_EQ(w.paints, paints);
+  }
+  {
+    const PaintsHeld hold(pump, 0);  // nothing waits
+    run_events_for(20);
+    paints = w.paints;
+    w.update();
+    pump.peek(m, true);
+    EXPECT_EQ(w.paints, paints + 1);
   }
 }

@@ -565,5 +565,20 @@ TEST_F(MainWindowTest, EscWhileARunLetsEventsThroughSetsCancel) {
   EXPECT_EQ(gl_cancel, 0);
 }
 
+// The run's pauses hold the windows' paints back (the window is painted
+// once, after the run), and the hold goes with the run, also when a
+// request served in a pause makes another run after it.
+TEST_F(MainWindowTest, ARunHoldsThePaintsOfItsPausesUntilItEnds) {
+  bool held_during = false;
+  seen.during = [&held_during] {
+    held_during = p::event_pump().paints_held() && p::event_pump().paint_every_ms() > 0;
+    p::window_host().send(hBig, p::WM_COMMAND, kRunAgain, 0);  // served in a pause
+  };
+  type(u"текст");
+  EXPECT_TRUE(held_during);
+  EXPECT_EQ(seen.runs, 2) << "the run asked for in the pause came after the first";
+  EXPECT_FALSE(p::event_pump().paints_held());
+}
+
 }  // namespace
 }  // namespace wb

@@ -491,6 +491,10 @@ void forget_report_of_empty_text() {
   clear_main_token_table();
 }
 
+// How often a run's pauses paint (its progress line): about as often as
+// the eye follows, and never for a run shorter than this.
+constexpr int kRunPaintEveryMs = 100;
+
 // One run over the whole text of the text pane.
 void run_text(Window w) {
   if (gl_info_printed) {
@@ -523,6 +527,10 @@ void run_text(Window w) {
   p::EventPump& pump = p::event_pump();
   std::uint8_t* const outer_flag = pump.cancel_flag();
   pump.set_cancel_flag(&gl_cancel);
+  // The run's pauses paint at most every kRunPaintEveryMs: a run over a
+  // typed key paints its window once, after it, with the key and the
+  // colours and report the run gave it.
+  const p::PaintsHeld paints(pump, kRunPaintEveryMs);
   const std::uint32_t mask = pane->set_event_mask(0);
   if (hMain != 0) host().enable_item(hMain, kDictionaryAddTrans, false);
   if (x > 1000) host().enable_item(w, kBigRefresh, false);
