@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/slot_table.h"
+#include "text/text_hash.h"
 
 namespace wb {
 
@@ -62,11 +63,7 @@ class FlatStringMap {
   static bool same(const Entry& e, uint32_t h, std::string_view key) {
     return e.hash == h && e.key.size() == key.size() && std::memcmp(e.key.data(), key.data(), key.size()) == 0;
   }
-  static uint32_t hash(std::string_view key) {
-    uint32_t h = 2166136261u;
-    for (char c : key) h = (h ^ uint8_t(c)) * 16777619u;
-    return h;
-  }
+  static uint32_t hash(std::string_view key) { return uint32_t(text_hash(key)); }
 
   std::vector<Entry> entries_;
   SlotTable slots_;
