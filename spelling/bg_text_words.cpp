@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/gmake.h"
 #include "spelling/bg_suggest.h"
 #include "spelling/bg_suggest_internal.h"
+#include "text/text_hash.h"
 
 namespace wb {
 
@@ -16,12 +18,7 @@ namespace bgs {
 
 namespace {
 
-uint64_t text_hash(const char* text) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (const char* p = text; *p; ++p) h = (h ^ uint8_t(*p)) * 0x100000001b3ULL;
-  h ^= h >> 32;
-  return h * 0x9E3779B97F4A7C15ULL;
-}
+uint64_t hash_of(const char* text) { return text_hash(std::string_view(text)); }
 
 struct Held {
   std::unique_ptr<TextWordSet> words;
@@ -43,7 +40,7 @@ TextWordSet::TextWordSet() : floor_(g_floor), nd_(g_nd) {
   for (size_t i = 0; i < count; ++i) {
     const char* text = g_floor[i].text;
     if (!text) continue;
-    const uint64_t h = text_hash(text);
+    const uint64_t h = hash_of(text);
     for (size_t s = size_t(h >> shift_);; s = (s + 1) & (size - 1)) {
       Slot& slot = slots_[s];
       if (!slot.text) {
@@ -58,7 +55,7 @@ TextWordSet::TextWordSet() : floor_(g_floor), nd_(g_nd) {
 bool TextWordSet::current() const { return floor_ == g_floor && nd_ == g_nd; }
 
 bool TextWordSet::has(const char* text) const {
-  const uint64_t h = text_hash(text);
+  const uint64_t h = hash_of(text);
   const size_t mask = slots_.size() - 1;
   for (size_t s = size_t(h >> shift_);; s = (s + 1) & mask) {
     const Slot& slot = slots_[s];
