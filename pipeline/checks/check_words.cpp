@@ -96,8 +96,11 @@ const WordPair* find_b(int row, std::string_view w) {
   const std::string key(w);
   const WordPair* found = nullptr;
   if (r.places) {
+    // What the filter turns away costs less to ask again than to keep
+    // (most of it is asked once: two words joined).
     const uint64_t hash = KeyFilter::hash(key.c_str());
-    if (r.filter->may_hold_hash(hash)) found = find_pair(*r.places, list.first, list.count, key.c_str(), hash);
+    if (!r.filter->may_hold_hash(hash)) return nullptr;
+    found = find_pair(*r.places, list.first, list.count, key.c_str(), hash);
   } else {
     found = find_in_b(row, key.c_str());
   }
