@@ -969,6 +969,54 @@ TEST(BgDeepMatch, Table) {
   }
 }
 
+// The test against a plain reading of its rule, on random words and keys
+// near each other: every length pair, case, letters in and out of the
+// windows, and bytes outside the alphabet (NUL among them).
+TEST(BgDeepMatch, AgreesWithThePlainRule) {
+  auto plain = [](std::string_view word, std::string_view key) {
+    std::string_view S = word, T = key;
+    if (T.size() < S.size()) std::swap(S, T);
+    const int s = int(S.size()), t = int(T.size()), d = t - s;
+    if (key.size() < 6 || d > 2 || (s <= 8 && d > 1) || s < 2) return 0;
+    auto same = [](char x, char y) { return bgs::lc(x) == bgs::lc(y); };
+    if (same(S[0], T[0]) + same(S[1], T[1]) + same(S[s - 1], T[t - 1]) + same(S[s - 2], T[t - 2]) < 3) return 0;
+    if (s == 6 && !same(S[0], T[0])) return 0;
+    const int need = s == 6 ? 5 : s <= 8 ? s - 1 : s <= 14 ? s - 2 : s - 3;
+    if (s < 6) return 0;
+    int missed = 0;
+    for (int i = 0; i < s; ++i) {
+      const int lo = d == 0 ? i - 1 : i, hi = d == 2 ? i + 2 : i + 1;
+      bool found = false;
+      for (int j = std::max(lo, 0); j <= std::min(hi, t - 1); ++j) found = found || same(S[size_t(i)], T[size_t(j)]);
+      missed += !found;
+    }
+    return missed <= s - need ? 1 : 0;
+  };
+  std::mt19937 rng(3);
+  const std::string letters = cp("абвгдежзийклмнопрстуфхцчшщъьюяАБВЕКОТ") + std::string("ab\0\xFF", 4);
+  int matched = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::string word;
+    const size_t n = 2 + rng() % 18;
+    for (size_t i = 0; i < n; ++i) word += letters[rng() % letters.size()];
+    std::string key = word;
+    for (int edits = int(rng() % 4); edits > 0; --edits) {
+      const size_t at = rng() % (key.size() + 1);
+      const char letter = letters[rng() % letters.size()];
+      switch (rng() % 4) {
+        case 0: key.insert(at, 1, letter); break;
+        case 1: if (at < key.size()) key.erase(at, 1); break;
+        case 2: if (at < key.size()) key[at] = letter; break;
+        default: if (at + 1 < key.size()) std::swap(key[at], key[at + 1]);
+      }
+    }
+    const int want = plain(word, key);
+    matched += want;
+    ASSERT_EQ(bg_deep_match(word, key), want) << u8(word) << " / " << u8(key);
+  }
+  EXPECT_GT(matched, 10000);
+}
+
 TEST(FixedSplitting, SortedTableFoundWithoutCase) {
   init_fixed_splitting();
   EXPECT_EQ(gl_fixed_splitting_ct, 285);
