@@ -43,6 +43,7 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
   capitalised = first_upper;
   for (int i = 1; capitalised && i < n; ++i)
     if (ascii_cyrillic_upper.has(w[i])) capitalised = false;
+  if (list == bg_list::text) text_words_ = held_text_words();
   if (list != bg_list::text && list >= 0 && list < list_tables::kBCount)
     filter_ = list_key_filter(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   if (list == bg_list::b_bulgarian && gl_fg_bulg_cut) form_filter_ = word_form_filter();
@@ -294,7 +295,9 @@ Known Context::known(const char* text, uint64_t hash, uint8_t fits) const {
 Known Context::known(const char* text) const {
   if (!*text) return {};  // an edit that leaves nothing is no word
   if (list == bg_list::text) {
-    if (find_in_g(g_floor, g_nd, text)) return {true, &gl_enrank_one};
+    const bool found = text_words_ && text_words_->current() ? text_words_->has(text)
+                                                              : find_in_g(g_floor, g_nd, text) != nullptr;
+    if (found) return {true, &gl_enrank_one};
     return {};
   }
   return known_list(text);
@@ -755,7 +758,8 @@ void suggest_bg(int list, char* word, size_t shown_room) {
   if (!gl_fixed_splitting[0]) init_fixed_splitting();
   const std::string_view w(word, len);
   std::string key;
-  if (suggestion_memo_active()) key = list == bg_list::text ? text_memo_key(w) : memo_key(list, w);
+  if (suggestion_memo_active() && !(list == bg_list::text && bgs::text_words_asked_once()))
+    key = list == bg_list::text ? text_memo_key(w) : memo_key(list, w);
   const bool memo = !key.empty();
   if (memo && recall_suggestions(key)) return;
   bool whole = shown_room == 0;

@@ -57,6 +57,22 @@ void spellcheck_bg(int list, char* word, uint8_t flag);
 // whole list. Not remembered by the suggestion memo.
 void spellcheck_bg_to_first_word(int list, char* word, size_t shown_room);
 
+// For a caller that asks the text's list (list 0) for many words while the
+// counting set stays as it is: while one lives, the known test reads a hash
+// set of the set's words, made at its start, where it would search the set
+// for every candidate. A set that moves or changes its size meanwhile is
+// searched again; one made anew in its place is not seen. With
+// `each_word_once` the caller asks no word twice, so its results are not
+// kept in a suggestion memo (their key alone reads the whole set). Scopes
+// nest; the innermost one serves.
+class TextListScope {
+ public:
+  explicit TextListScope(bool each_word_once);
+  ~TextListScope();
+  TextListScope(const TextListScope&) = delete;
+  TextListScope& operator=(const TextListScope&) = delete;
+};
+
 // The deep pass's similarity test of a list key against a word (both
 // 1251): 1 when the key is accepted as an "EXTRA" candidate.
 int bg_deep_match(std::string_view word, std::string_view key);

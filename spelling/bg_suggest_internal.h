@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/list_index.h"
 #include "foundation/word_pair.h"
@@ -58,6 +59,29 @@ enum CandidateForm : uint8_t {
   kRanked = 4,   // one word, scored by its rank in the list
   kSeen = 8,     // counted for the duplicates of later candidates
 };
+
+// The words of the counting set as the innermost TextListScope found them.
+class TextWordSet {
+ public:
+  TextWordSet();
+  // Still the set it was made of (no move, nothing added).
+  bool current() const;
+  bool has(const char* text) const;
+
+ private:
+  struct Slot {
+    uint64_t hash;
+    const char* text;  // null: free
+  };
+  std::vector<Slot> slots_;
+  unsigned shift_ = 64;
+  const void* floor_ = nullptr;
+  const void* nd_ = nullptr;
+};
+// The innermost scope's words and whether its caller asks each word once;
+// null and false outside every scope.
+const TextWordSet* held_text_words();
+bool text_words_asked_once();
 
 class Context {
  public:
@@ -176,6 +200,7 @@ class Context {
   std::shared_ptr<const KeyFilter> filter_;
   // Its keys' places: a key the filter lets in is found in one probe.
   std::shared_ptr<const HashedPlaces> places_;
+  const TextWordSet* text_words_ = nullptr;  // on the text's list, in a TextListScope
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   // The filters' hash sums of the word's bytes (KeyFilter::byte_term):

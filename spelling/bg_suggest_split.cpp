@@ -169,17 +169,22 @@ int bg_deep_match_impl(const char* word, int wn, const char* key, int kn) {
   } else {
     return 0;
   }
-  int lo = d / 2 + d % 2 - 1;
-  int hi = (d % 2) ? lo + 1 : lo + 2;
-  hi = std::min(hi, t - 1);
+  // Letter i of S is looked for in T at i - 1 to i + 1 on equal lengths,
+  // at i and i + 1 when T is one longer, at i to i + 2 when two; places
+  // outside T hold -1, which no byte is. The window's letters, folded,
+  // move along with i, one new letter read a step.
+  const int from = d == 0 ? -1 : 0;
+  const bool three = d != 1;
+  auto at = [&](int j) { return j >= 0 && j < t ? int(u(lc(T[j]))) : -1; };
+  int a = at(from), b = at(from + 1), c = at(from + 2);
+  const int allowed = s - need;
   int missed = 0;
   for (int i = 0; i < s; ++i) {
-    const char ch = lc(S[i]);
-    bool found = false;
-    for (int j = std::max(lo, 0); j <= hi && !found; ++j) found = lc(T[j]) == ch;
-    if (!found && ++missed > s - need) return 0;
-    ++lo;
-    if (hi < t - 1) ++hi;
+    const int ch = u(lc(S[i]));
+    if (ch != a && ch != b && (!three || ch != c) && ++missed > allowed) return 0;
+    a = b;
+    b = c;
+    c = at(i + from + 3);
   }
   return 1;
 }

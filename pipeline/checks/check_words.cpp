@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "base/live_settings.h"
 #include "foundation/char_classes.h"
+#include "foundation/flat_string_map.h"
+#include "foundation/key_filter.h"
+#include "foundation/list_index.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
 #include "morphology/context_patterns.h"
@@ -35,11 +38,16 @@ namespace {
 
 // The answers of find_b while one outermost suggestion memo scope lives,
 // per list row as long as the row is the same list (place, size, stamp).
+// A row large enough for a key filter is asked through it and its places:
+// most words asked of it are not there (two words joined), and the filter
+// turns them away before a search.
 struct RowAnswers {
   const WordPair* first = nullptr;
   long count = -1;
   uint64_t stamp = 0;
-  std::unordered_map<std::string, const WordPair*, ShortTextHash, std::equal_to<>> found;
+  std::shared_ptr<const KeyFilter> filter;
+  std::shared_ptr<const HashedPlaces> places;
+  FlatStringMap<const WordPair*> found;
 };
 struct ListAnswers {
   uint64_t era = 0;
@@ -47,8 +55,10 @@ struct ListAnswers {
   std::array<RowAnswers, list_tables::kBCount> rows;
   void clear() {
     for (RowAnswers& r : rows) {
-      r.found = {};
+      r.found.clear();
       r.count = -1;
+      r.filter = nullptr;
+      r.places = nullptr;
     }
     entries = 0;
   }
@@ -75,15 +85,27 @@ const WordPair* find_b(int row, std::string_view w) {
   const ListInfo& list = b_glob[size_t(row)];
   if (r.first != list.first || r.count != list.count || r.stamp != list.stamp) {
     a.entries -= r.found.size();
-    r.found = {};
+    r.found.clear();
     r.first = list.first;
     r.count = list.count;
     r.stamp = list.stamp;
+    r.filter = list_key_filter(list.first, list.count);
+    r.places = r.filter ? list_hashed_places(list.first, list.count) : nullptr;
   }
-  if (const auto it = r.found.find(w); it != r.found.end()) return it->second;
-  const WordPair* found = find_in_b(row, std::string(w).c_str());
+  if (const WordPair* const* known = r.found.find(w)) return *known;
+  const std::string key(w);
+  const WordPair* found = nullptr;
+  if (r.places) {
+    // What the filter turns away costs less to ask again than to keep
+    // (most of it is asked once: two words joined).
+    const uint64_t hash = KeyFilter::hash(key.c_str());
+    if (!r.filter->may_hold_hash(hash)) return nullptr;
+    found = find_pair(*r.places, list.first, list.count, key.c_str(), hash);
+  } else {
+    found = find_in_b(row, key.c_str());
+  }
   if (a.entries >= kListAnswersMax) a.clear();
-  r.found.emplace(std::string(w), found);
+  r.found.insert_or_assign(w, found);
   ++a.entries;
   return found;
 }

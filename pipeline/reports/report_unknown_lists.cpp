@@ -481,6 +481,9 @@ void suggestions_from_text(TextRun& run) {
   std::sort(g_floor, g_nd, [](const TokenCounter& a, const TokenCounter& b) {
     return std::strcmp(a.text, b.text) < 0;
   });
+  // The set stays as it is through the loop; a run whose memo ends with it
+  // asks each of its words once.
+  const TextListScope text_list(!suggestion_memo_held());
   ReportList list(run.report);
   const unsigned entries = unsigned(g_nd - g_floor);
   unsigned number = 1, i = 0;

@@ -82,6 +82,42 @@ TEST_F(CheckWordsLists, OddKeys) {
   EXPECT_EQ(punct::find_b(list_tables::kBCount, "x"), nullptr);
 }
 
+// A list large enough for a key filter is asked through the filter and its
+// places: the answers, pairs of equal keys (case ignored) included, are the
+// plain search's, and follow the list when it is another one.
+TEST_F(CheckWordsLists, ALargeListAnswersAsTheSearch) {
+  testkit::Rows rows;
+  for (int i = 0; i < 40000; ++i) {
+    std::string key = "k";
+    for (int k = 0, v = i; k < 4; ++k, v /= 26) key += char('a' + v % 26);
+    rows.emplace_back(key, std::nullopt);
+  }
+  for (const char* w : {"котка", "Котка", "куче", "КУЧЕ", "куче", "вода", "горе-долу", "а"})
+    rows.emplace_back(w, std::string(w) + "!");
+  const std::vector<std::string> asked_utf8 = {"котка", "КОТКА", "кОтКа", "куче", "Куче", "вода", "водата",
+                                               "горе-долу", "горедолу", "а", "А", "б", "kabcd", "KABCD",
+                                               "kzzzz", "kzzzzz", "", "котка куче"};
+  auto check_all = [&] {
+    for (const std::string& u : asked_utf8) {
+      const std::string w = cp1251::from_utf8(u);
+      EXPECT_EQ(punct::find_b(kRow, w), find_in_b(kRow, w.c_str())) << u;
+      EXPECT_EQ(punct::find_b(kRow, w), find_in_b(kRow, w.c_str())) << u << ", asked again";
+    }
+  };
+  set_b(kRow, rows);
+  b_glob[size_t(kRow)].stamp = 1;
+  SuggestionMemo scope;
+  check_all();
+  EXPECT_NE(punct::find_b(kRow, cp1251::from_utf8("КОТКА")), nullptr);
+  EXPECT_EQ(punct::find_b(kRow, cp1251::from_utf8("котак")), nullptr);
+  rows.emplace_back("водата", std::nullopt);
+  rows.erase(rows.begin() + 40000);  // котка, the small one
+  set_b(kRow, rows);
+  b_glob[size_t(kRow)].stamp = 2;
+  check_all();
+  EXPECT_NE(punct::find_b(kRow, cp1251::from_utf8("водата")), nullptr);
+}
+
 // "|"-separated alternatives, case ignored, empty alternatives included.
 TEST(CheckWordsAlternatives, WholeAlternativesOnly) {
   struct Case {

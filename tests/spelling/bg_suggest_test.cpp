@@ -488,6 +488,77 @@ TEST_F(BgSuggestTest, TextListResultsInAMemoAreThoseFromScratch) {
   EXPECT_GT(suggestion_memo_hits() - hits, 500u) << "the memo answered";
 }
 
+// Inside a TextListScope the text's list gives the results of a search of
+// the set, on sets of many words and a set of none, and a set that grows
+// while the scope lives is searched again. Asked once each, the results
+// are not kept in a lone run's memo; otherwise they are.
+TEST_F(BgSuggestTest, TextListScopeGivesTheSearchsResults) {
+  const std::vector<std::string> stems = {"котката", "заедно", "Водата", "вишня", "щастие", "ко", "цветя", "джоб"};
+  std::mt19937 rng(11);
+  std::vector<std::string> pool;
+  for (const std::string& stem : stems) {
+    pool.push_back(stem);
+    const std::string w = cp(stem);
+    for (int i = 0; i < 12; ++i) {
+      std::string v = w;
+      const size_t at = rng() % v.size();
+      if (i % 3 == 0) v.erase(at, 1);
+      else if (i % 3 == 1) v.insert(at, 1, char(0xE0 + rng() % 32));
+      else v[at] = char(0xE0 + rng() % 32);
+      pool.push_back(u8(v));
+    }
+  }
+  std::sort(pool.begin(), pool.end());
+  pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
+  auto results = [&] {
+    std::vector<Got> got;
+    for (const std::string& w : pool) got.push_back(suggest(0, w));
+    return got;
+  };
+  auto same = [&](const std::vector<Got>& a, const std::vector<Got>& b) {
+    for (size_t i = 0; i < pool.size(); ++i) {
+      ASSERT_EQ(a[i].lng, b[i].lng) << pool[i];
+      ASSERT_EQ(a[i].ct, b[i].ct) << pool[i];
+    }
+  };
+  int found = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::pair<std::string, uint32_t>> first, grown;
+    for (const std::string& w : pool) {
+      const uint32_t count = 1 + uint32_t(rng() % 3);
+      if (round < 5 && rng() % 2) first.emplace_back(w, count);
+      grown.emplace_back(w, count);
+    }
+    text_words(grown);
+    const std::vector<Got> searched_grown = results();
+    text_words(first);
+    const std::vector<Got> searched = results();
+    for (const Got& g : searched) found += g.ct > 0;
+    const TextListScope scope(round % 2 == 0);
+    same(results(), searched);
+    for (const auto& [w, count] : grown)
+      if (std::find(first.begin(), first.end(), std::pair(w, count)) == first.end()) PutInG_n(cp(w).c_str(), count);
+    FinishGmake();
+    std::sort(g_floor, g_nd, [](const TokenCounter& a, const TokenCounter& b) { return std::strcmp(a.text, b.text) < 0; });
+    ASSERT_EQ(size_t(g_nd - g_floor), grown.size());
+    same(results(), searched_grown);
+  }
+  EXPECT_GT(found, 100) << "the sets hold words the steps find";
+
+  text_words({{"котка", 2}, {"котко", 1}});
+  const std::string asked = cp("котко");
+  for (const bool once : {true, false}) {
+    SCOPED_TRACE(once);
+    SuggestionMemo run;
+    const TextListScope scope(once);
+    std::string w = asked;
+    spellcheck_bg(0, w.data(), 0);
+    EXPECT_EQ(u8(spelling_sh), "котка");
+    EXPECT_EQ(suggestion_memo_entries(), once ? 0u : 1u);
+  }
+}
+
 // A recalled result keeps the writer's refusal: nothing more is appended.
 TEST(SuggestionMemoRecall, KeepsTheRefusalState) {
   SuggestionMemo memo;
@@ -896,6 +967,54 @@ TEST(BgDeepMatch, Table) {
     SCOPED_TRACE(std::string(c.word) + " / " + c.key);
     EXPECT_EQ(bg_deep_match(cp(c.word), cp(c.key)), c.match);
   }
+}
+
+// The test against a plain reading of its rule, on random words and keys
+// near each other: every length pair, case, letters in and out of the
+// windows, and bytes outside the alphabet (NUL among them).
+TEST(BgDeepMatch, AgreesWithThePlainRule) {
+  auto plain = [](std::string_view word, std::string_view key) {
+    std::string_view S = word, T = key;
+    if (T.size() < S.size()) std::swap(S, T);
+    const int s = int(S.size()), t = int(T.size()), d = t - s;
+    if (key.size() < 6 || d > 2 || (s <= 8 && d > 1) || s < 2) return 0;
+    auto same = [](char x, char y) { return bgs::lc(x) == bgs::lc(y); };
+    if (same(S[0], T[0]) + same(S[1], T[1]) + same(S[s - 1], T[t - 1]) + same(S[s - 2], T[t - 2]) < 3) return 0;
+    if (s == 6 && !same(S[0], T[0])) return 0;
+    const int need = s == 6 ? 5 : s <= 8 ? s - 1 : s <= 14 ? s - 2 : s - 3;
+    if (s < 6) return 0;
+    int missed = 0;
+    for (int i = 0; i < s; ++i) {
+      const int lo = d == 0 ? i - 1 : i, hi = d == 2 ? i + 2 : i + 1;
+      bool found = false;
+      for (int j = std::max(lo, 0); j <= std::min(hi, t - 1); ++j) found = found || same(S[size_t(i)], T[size_t(j)]);
+      missed += !found;
+    }
+    return missed <= s - need ? 1 : 0;
+  };
+  std::mt19937 rng(3);
+  const std::string letters = cp("абвгдежзийклмнопрстуфхцчшщъьюяАБВЕКОТ") + std::string("ab\0\xFF", 4);
+  int matched = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::string word;
+    const size_t n = 2 + rng() % 18;
+    for (size_t i = 0; i < n; ++i) word += letters[rng() % letters.size()];
+    std::string key = word;
+    for (int edits = int(rng() % 4); edits > 0; --edits) {
+      const size_t at = rng() % (key.size() + 1);
+      const char letter = letters[rng() % letters.size()];
+      switch (rng() % 4) {
+        case 0: key.insert(at, 1, letter); break;
+        case 1: if (at < key.size()) key.erase(at, 1); break;
+        case 2: if (at < key.size()) key[at] = letter; break;
+        default: if (at + 1 < key.size()) std::swap(key[at], key[at + 1]);
+      }
+    }
+    const int want = plain(word, key);
+    matched += want;
+    ASSERT_EQ(bg_deep_match(word, key), want) << u8(word) << " / " << u8(key);
+  }
+  EXPECT_GT(matched, 10000);
 }
 
 TEST(FixedSplitting, SortedTableFoundWithoutCase) {
