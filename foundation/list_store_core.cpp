@@ -21,8 +21,8 @@ namespace wb {
 
 using namespace list_tables;
 
-std::vector<WordPair> arl;
-std::vector<SentencePair> arl3;
+PairSlots<WordPair> arl;
+PairSlots<SentencePair> arl3;
 long arl3_nd = 0;
 
 std::array<ListInfo, kBCount> b_glob;
@@ -116,9 +116,9 @@ void reset_list_store() {
   reset_rows();
   next_list_stamp();  // the rows' stamps went back to 0
   reset_list_indexes();
-  // Swapped with empty ones so the stores give their memory back.
-  std::vector<WordPair>().swap(arl);
-  std::vector<SentencePair>().swap(arl3);
+  // Emptied so the stores give their memory back (or the image's slots).
+  arl.release();
+  arl3.release();
   arl_nd = 0;
   arl3_nd = 0;
   gl_fg_c_folder_missing = 0;

@@ -28,7 +28,9 @@ namespace lists_image_detail {
 
 bool g_images_on = false;
 
-constexpr uint32_t kNoListText = 0xFFFFFFFFu;
+using text_ref_detail::kImageHandle;
+using text_ref_detail::kImageTextsMost;
+constexpr size_t kTextWindow = text_ref_detail::kWindowBytes;
 constexpr uint64_t kMostStoreSlots = uint64_t(1) << 31;
 
 enum Section : size_t { kMeta, kTexts, kPairs, kSentences, kFilters, kSections };
@@ -108,9 +110,10 @@ struct TextPlaces {
     uint64_t at;
   };
   std::vector<Range> ranges;  // by address
+  // The image handle of `p` (0 for null).
   bool place(const char* p, uint32_t& out) const {
     if (!p) {
-      out = kNoListText;
+      out = 0;
       return true;
     }
     const std::less<const char*> before;
@@ -120,8 +123,8 @@ struct TextPlaces {
     --it;
     if (!before(p, it->begin + it->size)) return false;
     const uint64_t at = it->at + uint64_t(p - it->begin);
-    if (at >= kNoListText) return false;
-    out = uint32_t(at);
+    if (at >= kImageTextsMost) return false;
+    out = kImageHandle + uint32_t(at);
     return true;
   }
 };
@@ -212,7 +215,8 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     if (stamp_image_source(s.path) != s) return false;  // changed while loading (or made empty then)
   if (arl.size() >= kMostStoreSlots || arl3.size() >= kMostStoreSlots) return false;
 
-  // The texts, joined, each as the reader left it: its bytes, CR LF and two NULs.
+  // The texts, joined, each as the reader left it: its bytes, CR LF and two
+  // NULs; then zeros to a whole number of handle windows.
   TextPlaces places;
   std::vector<uint8_t> texts;
   for (const ListText& t : record.texts) {
@@ -220,31 +224,37 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     while (texts.size() % 8) texts.push_back(0);
     places.ranges.push_back({t.data, t.len + 4, texts.size()});
     texts.insert(texts.end(), t.data, t.data + t.len + 4);
-    if (texts.size() >= kNoListText) return false;
+    if (texts.size() >= kImageTextsMost) return false;
   }
-  texts.push_back(0);  // every place reads up to a NUL inside the section
+  texts.resize((texts.size() / kTextWindow + 1) * kTextWindow, 0);  // the last byte a NUL
+  if (texts.size() > kImageTextsMost) return false;
   std::sort(places.ranges.begin(), places.ranges.end(),
             [](const TextPlaces::Range& a, const TextPlaces::Range& b) {
               return std::less<const char*>()(a.begin, b.begin);
             });
 
-  // The pairs of every row, row after row; the spare slots are empty and
-  // are not kept (a pair outside every row's count makes no image).
-  ImageOut pairs;
+  // The whole store as the next start reads it in place: every slot's
+  // texts as image handles (text_ref.h). A pair outside every row's count
+  // must be empty, else no image is made.
   std::vector<bool> counted(size_t(arl_nd), false);
   bool pairs_ok = true;
   for_each_word_row([&](WordPair* first, long count, long) {
-    for (long i = 0; i < count && pairs_ok; ++i) {
-      uint32_t k = 0, v = 0;
-      pairs_ok = places.place(first[i].key, k) && places.place(first[i].value, v);
-      pairs.put(k);
-      pairs.put(v);
+    for (long i = 0; i < count; ++i) {
       const long at = long(first - arl.data()) + i;
       if (at >= 0 && at < arl_nd) counted[size_t(at)] = true;
     }
   });
-  for (long i = 0; i < arl_nd && pairs_ok; ++i)
-    pairs_ok = counted[size_t(i)] || (!arl[size_t(i)].key && !arl[size_t(i)].value);
+  std::vector<uint8_t> pair_bytes(arl.size() * sizeof(WordPair), 0);
+  for (size_t i = 0; i < arl.size() && pairs_ok; ++i) {
+    const WordPair& p = arl[i];
+    if (i >= size_t(arl_nd) || !counted[i]) {
+      pairs_ok = !p.key && !p.value;
+      continue;
+    }
+    uint32_t kv[2] = {0, 0};
+    pairs_ok = places.place(p.key, kv[0]) && places.place(p.value, kv[1]);
+    std::memcpy(pair_bytes.data() + i * sizeof(WordPair), kv, sizeof kv);
+  }
   if (!pairs_ok) return false;
   ImageOut sentences;
   for (long i = 0; i < arl3_nd; ++i) {
@@ -284,7 +294,7 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   for (const ImageSource& s : record.sources) writer.add_source(s);
   writer.add_section(std::move(meta.bytes));
   writer.add_section(std::move(texts));
-  writer.add_section(std::move(pairs.bytes));
+  writer.add_section(std::move(pair_bytes));
   writer.add_section(std::move(sentences.bytes));
   // The filters and places of the large lists, which the spelling asks
   // first: made here once, for every later start.
@@ -333,6 +343,23 @@ namespace lists_image_detail {
 struct RowPlace {
   int64_t at, count, room;
 };
+
+// True when each of the `n` handles at `b` is null or inside texts of
+// `texts_size` bytes. In blocks of a fixed size, which the compiler turns
+// into vector code: the store's every handle passes here at each start.
+bool handles_in_texts(const uint8_t* b, size_t n, uint32_t texts_size) {
+  constexpr size_t kBlock = 256;
+  uint32_t h[kBlock];
+  uint32_t bad = 0;
+  for (size_t at = 0; at < n; at += kBlock) {
+    const size_t m = std::min(kBlock, n - at);
+    if (m < kBlock) std::fill(h + m, h + kBlock, 0u);
+    std::memcpy(h, b + at * sizeof(uint32_t), m * sizeof(uint32_t));
+    for (size_t i = 0; i < kBlock; ++i) bad |= uint32_t(h[i] != 0) & uint32_t(h[i] - kImageHandle >= texts_size);
+    if (bad) return false;
+  }
+  return true;
+}
 
 bool read_rows(ImageIn& in, size_t n, int64_t nd, std::vector<RowPlace>& out) {
   out.resize(n);
@@ -422,13 +449,22 @@ bool list_as_in_image(int b_row) {
   return r.first == f.first && r.count == f.count && r.stamp == f.stamp;
 }
 
+namespace lists_image_detail {
+// The store lets go of the image's slots and texts before it is unmapped.
+void drop_image() {
+  if (arl.borrowed()) arl.release();
+  set_image_texts(nullptr, 0);
+  g_image.reset();
+}
+}  // namespace lists_image_detail
+
 void release_store_image() {
   set_list_places_source(nullptr);
   set_list_sorted_source(nullptr);
   g_places.clear();
   g_table_section = 0;
   g_filled_rows.clear();
-  g_image.reset();
+  drop_image();
   gl_store_image = {};
 }
 
@@ -442,7 +478,7 @@ bool load_store_image(const std::filesystem::path& folder, long* english_lists) 
   gl_store_image = {};
   g_table_section = 0;
   g_filled_rows.clear();
-  g_image.reset();
+  drop_image();
   std::filesystem::path where;
   if (!open_folder_image(g_image, folder, kListsImageName, kListsImageKind, store_key(folder), true, &where,
                          &gl_store_image.refused))
@@ -455,7 +491,7 @@ bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesyste
   gl_store_image = {};
   g_table_section = 0;
   g_filled_rows.clear();
-  g_image.reset();
+  drop_image();
   if (!g_image.open_bytes(bytes, kListsImageKind, store_key(folder), gl_store_image.refused)) return false;
   return fill_from_image(g_image, "", english_lists);
 }
@@ -484,53 +520,40 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
       !meta.at_end())
     return refuse("damaged rows");
 
+  // The texts a whole number of handle windows ending in a NUL, the store's
+  // slots all there, the sentences one entry each.
   const std::span<const uint8_t> texts = image.section(kTexts);
   char* const base = reinterpret_cast<char*>(image.writable_section(kTexts));
-  if (texts.empty() || texts.back() != 0 || !base) return refuse("damaged texts");
+  if (texts.empty() || texts.size() % kTextWindow != 0 || texts.size() > kImageTextsMost || texts.back() != 0 ||
+      !base)
+    return refuse("damaged texts");
   const std::span<const uint8_t> pair_bytes = image.section(kPairs);
+  auto* const slots = reinterpret_cast<WordPair*>(image.writable_section(kPairs));
   const std::span<const uint8_t> sentence_bytes = image.section(kSentences);
-  uint64_t counted = 0;
-  for (const RowPlace& r : words) counted += uint64_t(r.count);
-  if (pair_bytes.size() != counted * 8 || sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
+  if (pair_bytes.size() != arl_size * sizeof(WordPair) || !slots ||
+      sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
     return refuse("damaged pairs");
-  // Every place inside the texts, before the store changes.
-  const auto in_texts = [&](uint32_t at) { return at == kNoListText || at < texts.size(); };
-  const bool places_ok = image.scan(kPairs, 4, [&](const uint8_t* b, size_t, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t at;
-      std::memcpy(&at, b + 4 * i, 4);
-      if (!in_texts(at)) return false;
-    }
-    return true;
+  // Every handle null or inside the texts, before the store changes; the
+  // slots are then read where they lie.
+  const uint32_t texts_size = uint32_t(texts.size());
+  const auto in_texts = [texts_size](uint32_t h) { return h == 0 || uint32_t(h - kImageHandle) < texts_size; };
+  const bool handles_ok = image.scan(kPairs, sizeof(WordPair), [&](const uint8_t* b, size_t, size_t n) {
+    return handles_in_texts(b, n * sizeof(WordPair) / sizeof(uint32_t), texts_size);
   });
-  if (!places_ok) return refuse("damaged pairs");
+  if (!handles_ok) return refuse("damaged pairs");
   std::vector<StoredSentence> stored(static_cast<size_t>(nd3));
   if (!stored.empty()) std::memcpy(stored.data(), sentence_bytes.data(), sentence_bytes.size());
   for (const StoredSentence& s : stored)
     if (!in_texts(s.en) || !in_texts(s.bg)) return refuse("damaged pairs");
 
-  const auto text = [&](uint32_t at) -> char* { return at == kNoListText ? nullptr : base + at; };
+  const auto text = [&](uint32_t h) -> char* { return h == 0 ? nullptr : base + (h - kImageHandle); };
   try {
-    std::vector<WordPair>(size_t(arl_size)).swap(arl);
-    std::vector<SentencePair>(size_t(arl3_size)).swap(arl3);
+    arl3.assign(size_t(arl3_size), SentencePair{});
   } catch (const std::bad_alloc&) {
     return refuse("no memory");
   }
-  // The rows' pairs in row order into their slices.
-  size_t row = 0;
-  long in_row = 0;
-  image.scan(kPairs, 8, [&](const uint8_t* b, size_t, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      while (in_row == words[row].count) {
-        ++row;
-        in_row = 0;
-      }
-      uint32_t kv[2];
-      std::memcpy(kv, b + 8 * i, 8);
-      arl[size_t(words[row].at + in_row++)] = WordPair{text(kv[0]), text(kv[1])};
-    }
-    return true;
-  });
+  if (!set_image_texts(base, texts.size())) return refuse("damaged texts");
+  arl.borrow(slots, size_t(arl_size));
   for (size_t i = 0; i < size_t(nd3); ++i)
     arl3[i] = SentencePair{text(stored[i].en), text(stored[i].bg), stored[i].en_mark, stored[i].bg_mark};
   size_t w = 0;

@@ -5,8 +5,10 @@
 // showed no box and no notice, in the data folder as "lists.wbimage" (or,
 // when that folder cannot be written, in the user's cache folder); at the
 // next start it is mapped, its texts shared with the system's file cache,
-// and only the pair arrays are filled from it. Maintainer mode reads the
-// plain lists and never uses an image.
+// and the word store's slots are the image's own, read in place: the image
+// holds them as text handles of its texts (text_ref.h), each checked once
+// when the image is taken. Maintainer mode reads the plain lists and never
+// uses an image.
 #pragma once
 
 #include <cstdint>

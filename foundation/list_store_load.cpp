@@ -94,7 +94,7 @@ void rebase_rows(const SentencePair* old_begin, const SentencePair* old_end, Sen
 // Room for `more` slots behind the `nd` in use, and one free slot after
 // them: a store too small grows (by half at least) and its rows move along.
 template <class Pair>
-void ensure_room(std::vector<Pair>& store, long nd, size_t more) {
+void ensure_room(PairSlots<Pair>& store, long nd, size_t more) {
   const size_t needed = size_t(nd) + more + 1;
   if (store.size() >= needed) return;
   std::vector<Pair> bigger;
@@ -107,7 +107,7 @@ void ensure_room(std::vector<Pair>& store, long nd, size_t more) {
   }
   std::copy(store.begin(), store.begin() + nd, bigger.begin());
   rebase_rows(store.data(), store.data() + store.size(), bigger.data());
-  store.swap(bigger);
+  store.adopt(std::move(bigger));
   reset_list_indexes();
 }
 
@@ -115,7 +115,7 @@ void ensure_room(std::vector<Pair>& store, long nd, size_t more) {
 // byte and a line feed) when the store has that much free behind `nd` and
 // the spare room, else its number of lines.
 template <class Pair>
-size_t pair_bound(ListText text, const std::vector<Pair>& store, long nd, long spare) {
+size_t pair_bound(ListText text, const PairSlots<Pair>& store, long nd, long spare) {
   if (!text.data) return 0;
   const size_t cheap = (text.len + 2) / 2;
   const size_t taken = size_t(nd) + size_t(spare) + 1;
@@ -176,7 +176,7 @@ void say_shortage(const Shortage& s, std::string_view key, long capacity, long n
 
 // A row that is not loaded: no pairs, no room, first at the next free slot.
 template <class Row, class Pair>
-void skip(Row& row, std::vector<Pair>& store, long nd) {
+void skip(Row& row, PairSlots<Pair>& store, long nd) {
   ensure_room(store, nd, 0);  // a slot to point at, in a store that started empty too
   row.count = 0;
   row.room = 0;

@@ -78,13 +78,57 @@ struct SentenceSetInfo {
 
 using SentenceFamilyTable = std::array<SentenceSetInfo, list_tables::kSentencesPerFamily>;
 
+// A pair store's slots: an array of its own, or the slots of the store's
+// image read in place (writable, its pages the process's own once written).
+template <class Pair>
+class PairSlots {
+ public:
+  Pair* data() const { return at_; }
+  size_t size() const { return size_; }
+  size_t capacity() const { return size_; }
+  Pair& operator[](size_t i) const { return at_[i]; }
+  Pair* begin() const { return at_; }
+  Pair* end() const { return at_ + size_; }
+  // Slots of its own, each `fill`.
+  void assign(size_t n, const Pair& fill) {
+    own_.assign(n, fill);
+    take_own();
+  }
+  void adopt(std::vector<Pair>&& own) {
+    own_ = std::move(own);
+    take_own();
+  }
+  // The image's slots (they outlive this use: release() before unmapping).
+  void borrow(Pair* slots, size_t n) {
+    std::vector<Pair>().swap(own_);
+    at_ = slots;
+    size_ = n;
+  }
+  bool borrowed() const { return at_ && at_ != own_.data(); }
+  // No slots, the memory given back.
+  void release() {
+    std::vector<Pair>().swap(own_);
+    at_ = nullptr;
+    size_ = 0;
+  }
+
+ private:
+  void take_own() {
+    at_ = own_.data();
+    size_ = own_.size();
+  }
+  std::vector<Pair> own_;
+  Pair* at_ = nullptr;
+  size_t size_ = 0;
+};
+
 // The pair stores. Their sizes are the capacities of the settings keys
 // MAX_TOKENS_IN_ALL_DICTIONARIES / MAX_TOKENS_IN_SENTENCE_DICTIONARIES
 // (allocate_list_store), grown by the loader when its lists need more; once
 // loaded they are never reallocated, so slice pointers stay valid.
-extern std::vector<WordPair> arl;
+extern PairSlots<WordPair> arl;
 extern long arl_nd;  // slots in use, pairs and spare slots
-extern std::vector<SentencePair> arl3;
+extern PairSlots<SentencePair> arl3;
 extern long arl3_nd;
 
 extern std::array<ListInfo, list_tables::kBCount> b_glob;

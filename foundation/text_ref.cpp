@@ -8,9 +8,26 @@ namespace wb {
 
 namespace text_ref_detail {
 
+namespace {
+
+// What the image's windows past its texts read: zeros, a window long.
+alignas(64) const char kNoTexts[kWindowBytes] = {};
+
+// The image's windows start over no texts.
+struct ImageWindows {
+  ImageWindows();
+};
+
+}  // namespace
+
 uintptr_t window_start[kWindows];
 
 namespace {
+
+ImageWindows::ImageWindows() {
+  for (size_t w = kPointerWindows; w < kWindows; ++w) window_start[w] = reinterpret_cast<uintptr_t>(kNoTexts);
+}
+const ImageWindows image_windows;
 
 // Side-table pointers in blocks that never move, so reading one needs no
 // lock while another thread adds.
@@ -39,7 +56,7 @@ uint32_t encode_slow(const char* p) {
   Codec& c = codec();
   std::lock_guard guard(c.lock);
   auto w = c.windows.find(start);
-  if (w == c.windows.end() && c.windows_used < kWindows) {
+  if (w == c.windows.end() && c.windows_used < kPointerWindows) {
     const uint32_t handle = uint32_t(c.windows_used++) << kOffsetBits;
     window_start[handle >> kOffsetBits] = start;
     w = c.windows.emplace(start, handle).first;
@@ -67,6 +84,15 @@ const char* side_pointer(uint32_t handle) {
 }
 
 }  // namespace text_ref_detail
+
+bool set_image_texts(const char* texts, size_t size) {
+  using namespace text_ref_detail;
+  if (!texts) size = 0;
+  if (size % kWindowBytes != 0 || size > kImageTextsMost || (size && texts[size - 1] != 0)) return false;
+  for (size_t w = 0; w < kWindows - kPointerWindows; ++w)
+    window_start[kPointerWindows + w] = reinterpret_cast<uintptr_t>(w * kWindowBytes < size ? texts + w * kWindowBytes : kNoTexts);
+  return true;
+}
 
 size_t text_ref_windows() {
   auto& c = text_ref_detail::codec();

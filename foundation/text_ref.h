@@ -9,6 +9,11 @@
 // itself (null and small numbers cost nothing). Once every window is
 // taken, further pointers are kept in a side table and the handle holds
 // their index (top bit set).
+//
+// The upper half of the windows is kept for the texts of one mapped image
+// (set_image_texts): byte `at` of them has the handle kImageHandle + at, so
+// an image's arrays of handles are read in place, with no conversion. A
+// handle of that half past the texts reads as an empty text.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +27,12 @@ inline constexpr int kOffsetBits = 16;
 inline constexpr uintptr_t kOffsetMask = (uintptr_t(1) << kOffsetBits) - 1;
 inline constexpr uint32_t kSideBit = 0x80000000u;
 inline constexpr size_t kWindows = size_t(1) << (31 - kOffsetBits);
+// Windows [1, kPointerWindows) are handed to pointers; the rest name the
+// image's texts.
+inline constexpr size_t kPointerWindows = kWindows / 2;
+inline constexpr uint32_t kImageHandle = uint32_t(kPointerWindows) << kOffsetBits;
+inline constexpr size_t kImageTextsMost = (kWindows - kPointerWindows) << kOffsetBits;
+inline constexpr size_t kWindowBytes = size_t(1) << kOffsetBits;
 
 // The start address of every window handed out; [0] is 0.
 extern uintptr_t window_start[kWindows];
@@ -68,6 +79,14 @@ class TextRef {
  private:
   uint32_t h_ = 0;
 };
+
+// Points the image's handles at `texts` (`size` bytes, a whole number of
+// windows, at most kImageTextsMost, ending in a NUL), or at nothing (null):
+// false, and nothing changed, for a size that does not fit. Every handle of
+// the image's half reads inside the texts or as an empty text.
+bool set_image_texts(const char* texts, size_t size);
+// True for a handle an image may hold: null, or one of the image's half.
+inline bool image_handle(uint32_t h) { return h == 0 || (h & ~(text_ref_detail::kImageHandle - 1)) == text_ref_detail::kImageHandle; }
 
 // The windows taken and the pointers in the side table (for the tests and
 // the store's memory figures).

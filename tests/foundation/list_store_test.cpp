@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <xxhash.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -739,6 +742,150 @@ TEST_F(ListStoreTest, LoadStoreLeavesTheSameTablesFromItsImageAndFromTheLists) {
   EXPECT_FALSE(gl_store_image.used);
   EXPECT_FALSE(gl_store_image.refused.empty());
   EXPECT_EQ(after_damage, from_lists);
+}
+
+// The image's sections: (offset, size) of section `i`.
+std::pair<size_t, size_t> image_section(const std::string& image, uint32_t i) {
+  uint32_t sources = 0;
+  std::memcpy(&sources, image.data() + 32, 4);
+  size_t at = 64;
+  for (uint32_t s = 0; s < sources; ++s) {
+    uint32_t n = 0;
+    std::memcpy(&n, image.data() + at, 4);
+    at += 20 + n;
+  }
+  uint64_t offset = 0, size = 0;
+  std::memcpy(&offset, image.data() + at + 24 * i, 8);
+  std::memcpy(&size, image.data() + at + 24 * i + 8, 8);
+  return {size_t(offset), size_t(size)};
+}
+
+// Writes `image` with section `i` summed again and the header's sum over
+// the new table, as a file whose sums are right.
+void write_resealed(const std::filesystem::path& path, std::string image, uint32_t i) {
+  uint32_t sources = 0, sections = 0;
+  std::memcpy(&sources, image.data() + 32, 4);
+  std::memcpy(&sections, image.data() + 36, 4);
+  size_t at = 64;
+  for (uint32_t s = 0; s < sources; ++s) {
+    uint32_t n = 0;
+    std::memcpy(&n, image.data() + at, 4);
+    at += 20 + n;
+  }
+  const auto [offset, size] = image_section(image, i);
+  const uint64_t sum = XXH3_64bits(image.data() + offset, size);
+  std::memcpy(image.data() + at + 24 * i + 16, &sum, 8);
+  std::string head = image.substr(0, at + 24 * size_t(sections));
+  std::memset(head.data() + 40, 0, 4);
+  const uint32_t head_sum = uint32_t(XXH3_64bits(head.data(), head.size()));
+  std::memcpy(image.data() + 40, &head_sum, 4);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
+}
+
+std::string bytes_of(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A store read from its image writes its spare slots into the process's own
+// pages: the image itself never changes, and the next start reads it as made.
+TEST_F(ListStoreTest, WritesIntoAStoreFromItsImageNeverReachTheImage) {
+  d.list("b_bulgarian_custom", {{"а", "1"}, {"в", "3"}});  // a user list: spare room
+  settings();
+  set_data_images(true);
+  struct ImagesOff {
+    ~ImagesOff() { set_data_images(false); }
+  } images_off;
+  StoreStartup s;
+  s.data_folder = d.alt_dir();
+  auto load = [&] {
+    reset_list_store();
+    CaptureStderr();
+    load_store(s);
+    GetCapturedStderr();
+  };
+  load();
+  ASSERT_TRUE(gl_store_image.written);
+  const std::filesystem::path image = d.alt_dir() / kListsImageName;
+  const std::string made = bytes_of(image);
+  load();
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  ListInfo& list = b_glob[b_row::b_bulgarian_custom];
+  ASSERT_EQ(list.count, 2);
+  const std::string b = cp1251::from_utf8("б");
+  EXPECT_EQ(arl_insert(b_row::b_bulgarian_custom, WordPair{b.c_str(), "2"}), 1);
+  ASSERT_EQ(list.count, 3);
+  EXPECT_EQ(u8(list.first[0].key) + u8(list.first[1].key) + u8(list.first[2].key), "абв");
+  EXPECT_NE(find_in_b(b_row::b_bulgarian_custom, b.c_str()), nullptr);
+  EXPECT_TRUE(bytes_of(image) == made) << "the image changed under a write into the store";
+  load();
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  EXPECT_EQ(b_glob[b_row::b_bulgarian_custom].count, 2);
+  EXPECT_EQ(find_in_b(b_row::b_bulgarian_custom, b.c_str()), nullptr);
+}
+
+// Handles the image's pairs hold are outside input: one that is not null
+// and not inside the image's texts refuses the image, whatever it would
+// have read, and the lists load instead.
+TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
+  d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
+  d.setting("LOAD_B_BULGARIAN", "1");
+  settings();
+  set_data_images(true);
+  struct ImagesOff {
+    ~ImagesOff() { set_data_images(false); }
+  } images_off;
+  StoreStartup s;
+  s.data_folder = d.alt_dir();
+  auto load = [&] {
+    reset_list_store();
+    CaptureStderr();
+    load_store(s);
+    GetCapturedStderr();
+    std::string out;
+    for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
+      out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
+    return out;
+  };
+  const std::string from_lists = load();
+  ASSERT_EQ(from_lists, "а=1 б=2 ");
+  const std::filesystem::path image = d.alt_dir() / kListsImageName;
+  const std::string made = bytes_of(image);
+  constexpr uint32_t kTexts = 1, kPairs = 2;
+  const uint32_t texts_size = uint32_t(image_section(made, kTexts).second);
+  const auto [pairs_at, pairs_size] = image_section(made, kPairs);
+  // The first pair's key.
+  size_t key_at = pairs_at;
+  while (key_at < pairs_at + pairs_size && made[key_at] == 0 && made[key_at + 3] == 0) key_at += 4;
+  ASSERT_LT(key_at, pairs_at + pairs_size);
+  key_at -= key_at % 8;
+  const uint32_t image_handle_base = text_ref_detail::kImageHandle;
+  struct Case {
+    const char* what;
+    uint32_t handle;
+  } cases[] = {
+      {"a small number", 7},
+      {"a window of this process's pointers", 0x00010010},
+      {"the side table", 0x80000001u},
+      {"just past the texts", image_handle_base + texts_size},
+      {"the image's last handle", 0x7FFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = made;
+    std::memcpy(damaged.data() + key_at, &c.handle, 4);
+    write_resealed(image, damaged, kPairs);
+    EXPECT_EQ(load(), from_lists);
+    EXPECT_FALSE(gl_store_image.used);
+    EXPECT_NE(gl_store_image.refused.find("damaged pairs"), std::string::npos) << gl_store_image.refused;
+  }
+  // The last byte of the texts, and the texts, still taken.
+  std::string edge = made;
+  const uint32_t last = image_handle_base + texts_size - 1;
+  std::memcpy(edge.data() + key_at, &last, 4);
+  write_resealed(image, edge, kPairs);
+  load();
+  EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
 }
 
 TEST_F(ListStoreTest, SizeAdviceMarginsByMode) {

@@ -86,15 +86,57 @@ TEST(TextRefTest, ThreadsStoringNewPointersAtOnceEachReadTheirsBack) {
   EXPECT_TRUE(ok2);
 }
 
+// A handle as an image holds it, read through a pair.
+const char* read_handle(uint32_t h) {
+  WordPair p;
+  std::memcpy(static_cast<void*>(&p.key), &h, sizeof h);
+  return p.key;
+}
+
+// The image's handles read its texts in place; past them, and once the
+// image is gone, they read as empty texts, never outside.
+TEST(TextRefTest, ImageHandlesReadTheImageTextsInPlace) {
+  using text_ref_detail::kImageHandle;
+  using text_ref_detail::kWindowBytes;
+  std::vector<char> texts(2 * kWindowBytes, 0);
+  std::memcpy(texts.data() + 5, "first", 6);
+  std::memcpy(texts.data() + kWindowBytes + 3, "second", 7);  // in the second window
+  ASSERT_TRUE(set_image_texts(texts.data(), texts.size()));
+  EXPECT_EQ(read_handle(0), nullptr);
+  EXPECT_EQ(read_handle(kImageHandle + 5), texts.data() + 5);
+  EXPECT_EQ(read_handle(kImageHandle + uint32_t(kWindowBytes) + 3), texts.data() + kWindowBytes + 3);
+  EXPECT_STREQ(read_handle(kImageHandle + uint32_t(2 * kWindowBytes)), "");
+  EXPECT_STREQ(read_handle(0x7FFFFFFFu), "");
+  // A pointer into the texts stored anew reads back as itself too.
+  EXPECT_EQ(TextRef(texts.data() + 7).get(), texts.data() + 7);
+
+  // Sizes that leave a handle reading past the texts are refused.
+  std::vector<char> odd(kWindowBytes + 1, 0);
+  std::vector<char> no_nul(kWindowBytes, 'x');
+  EXPECT_FALSE(set_image_texts(odd.data(), odd.size()));
+  EXPECT_FALSE(set_image_texts(no_nul.data(), no_nul.size()));
+  EXPECT_EQ(read_handle(kImageHandle + 5), texts.data() + 5) << "a refusal changes nothing";
+
+  ASSERT_TRUE(set_image_texts(nullptr, 0));
+  EXPECT_STREQ(read_handle(kImageHandle + 5), "");
+
+  struct {
+    uint32_t h;
+    bool image;
+  } kinds[] = {{0, true},           {kImageHandle, true},         {0x7FFFFFFFu, true}, {1, false},
+               {0x00010000, false}, {kImageHandle - 1, false},    {0x80000000u, false}, {0xC0000000u, false}};
+  for (const auto& k : kinds) EXPECT_EQ(image_handle(k.h), k.image) << std::hex << k.h;
+}
+
 // More windows than the handle can name: the rest go to the side table and
 // still read back. In a child process, so the windows of this one stay free.
 TEST(TextRefDeathTest, PointersBeyondTheLastWindowStillReadBack) {
   EXPECT_EXIT(
       {
-        const size_t windows = text_ref_detail::kWindows + 500;
+        const size_t windows = text_ref_detail::kPointerWindows + 500;
         std::vector<TextRef> refs;
         for (uintptr_t w = 1; w <= windows; ++w) refs.emplace_back(at((uintptr_t(0x7000) + w) << 16 | 0x1234));
-        bool ok = text_ref_side_pointers() > 0 && text_ref_windows() == text_ref_detail::kWindows;
+        bool ok = text_ref_side_pointers() > 0 && text_ref_windows() == text_ref_detail::kPointerWindows;
         for (uintptr_t w = 1; w <= windows; ++w) {
           const char* p = at((uintptr_t(0x7000) + w) << 16 | 0x1234);
           ok = ok && refs[w - 1].get() == p && same_handle(refs[w - 1], TextRef(p));
