@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -152,6 +153,8 @@ struct State {
   // The paragraphs where some check that runs by paragraph in this run has
   // not run yet (the new ones, mostly), in text order.
   std::vector<uint32_t> unfilled;
+  // By check: the other paragraphs where it found anything, in text order.
+  std::vector<std::vector<uint32_t>> with_check;
   std::vector<int32_t> token_ids;  // by token of the run
   std::vector<uint8_t> cut;        // the token's word or separator is cut
   std::string bytes;               // the bytes of the tokens being numbered
@@ -384,10 +387,17 @@ bool begin_kept_run(PunctuationPass& pass) {
   }
   s.with_items.resize(s.paragraphs.size());
   s.unfilled.clear();
+  s.with_check.resize(checks.size());
+  for (std::vector<uint32_t>& list : s.with_check) list.clear();
   for (size_t k = 0; k < s.paragraphs.size(); ++k) {
     const Found& f = *s.paragraphs[k].found;
     s.with_items[k] = f.with_items;
-    if ((f.filled & by_paragraph) != by_paragraph) s.unfilled.push_back(uint32_t(k));
+    if ((f.filled & by_paragraph) != by_paragraph) {
+      s.unfilled.push_back(uint32_t(k));
+      continue;
+    }
+    for (uint64_t bits = f.with_items & by_paragraph; bits != 0; bits &= bits - 1)
+      s.with_check[size_t(std::countr_zero(bits))].push_back(uint32_t(k));
   }
   return true;
 }
@@ -457,12 +467,17 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   s.counts.fresh += fresh;
   s.counts.replayed += s.paragraphs.size() - fresh;
   uint16_t loops = 0;
-  std::vector<size_t> found;  // the paragraphs with findings
-  for (size_t k = 0; k < s.with_items.size(); ++k) {
-    if (!(s.with_items[k] & bit)) continue;
+  // The paragraphs with findings, in text order: those where every check
+  // had run when the block began, and the others.
+  std::vector<uint32_t> fresh_found;
+  for (const uint32_t k : s.unfilled)
+    if (s.with_items[k] & bit) fresh_found.push_back(k);
+  const std::vector<uint32_t>& settled = s.with_check[slot];
+  std::vector<uint32_t> found(settled.size() + fresh_found.size());
+  std::merge(settled.begin(), settled.end(), fresh_found.begin(), fresh_found.end(), found.begin());
+  for (const uint32_t k : found) {
     const KeptFindings& f = s.paragraphs[k].found->by_check[slot];
     loops = std::max(loops, uint16_t(f.items.back().loop + 1));
-    found.push_back(k);
   }
   // The findings loop by loop, each loop's over the paragraphs in order:
   // the items sorted by loop (a stable count sort), so that a check of many
