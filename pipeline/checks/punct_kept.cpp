@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -102,11 +103,22 @@ struct Store {
     std::string bytes;
     std::vector<uint32_t> ends;
     std::vector<int32_t> ids;
+    std::vector<int32_t> steps;  // a token's offset less the one before
   } last;
+  // The last run's paragraphs and the entries they left kept (null: none).
+  // A paragraph whose window holds only tokens the edit left, at the
+  // text's start or its end, has the key of the one in the same place
+  // then: it takes that entry without making its key.
+  struct LastParagraph {
+    long first = 0, end = 0;
+    Entry* entry = nullptr;
+  };
+  std::vector<LastParagraph> paragraphs;
   void clear() {
     by_key = {};
     ids = {};
     last = {};
+    paragraphs = {};
   }
 };
 
@@ -141,6 +153,8 @@ struct State {
   // The paragraphs where some check that runs by paragraph in this run has
   // not run yet (the new ones, mostly), in text order.
   std::vector<uint32_t> unfilled;
+  // By check: the other paragraphs where it found anything, in text order.
+  std::vector<std::vector<uint32_t>> with_check;
   std::vector<int32_t> token_ids;  // by token of the run
   std::vector<uint8_t> cut;        // the token's word or separator is cut
   std::string bytes;               // the bytes of the tokens being numbered
@@ -180,7 +194,9 @@ void append_token(const PunctuationPass& p, long i, std::string& b) {
   b.append(t.word ? t.word : "", word.size()).push_back('\0');
   b.append(separator).push_back(token_flag(p, i));
 }
+int32_t offset_step(const PunctuationPass& p, long i) { return i > 0 ? int32_t(p.offset(i) - p.offset(i - 1)) : 0; }
 bool same_token(const PunctuationPass& p, long i, const Store::LastTokens& last, long j) {
+  if (last.steps[size_t(j)] != offset_step(p, i)) return false;
   const TextToken& t = p.token(i);
   const std::string_view word = p.word(i), separator = p.separator(i);
   const uint32_t from = j > 0 ? last.ends[size_t(j - 1)] : 0, length = last.ends[size_t(j)] - from;
@@ -191,8 +207,15 @@ bool same_token(const PunctuationPass& p, long i, const Store::LastTokens& last,
          b[length - 1] == token_flag(p, i);
 }
 
+// How many tokens the run shares with the last one at the text's start
+// and at its end (bytes and steps between their offsets), and how many
+// tokens the last run had.
+struct SameTokens {
+  long start = 0, end = 0, last_size = 0;
+};
+
 // Numbers the run's tokens by their bytes.
-void number_tokens(const PunctuationPass& p, State& s) {
+SameTokens number_tokens(const PunctuationPass& p, State& s) {
   Store& k = *s.store;
   if (k.ids.size() > kTokenIdsMax) k.clear();
   const long n = p.size();
@@ -239,13 +262,44 @@ void number_tokens(const PunctuationPass& p, State& s) {
     ends[size_t(n - 1 - e)] = uint32_t(long(last.ends[size_t(m - 1 - e)]) + tail_at);
   last.ends = std::move(ends);
   last.ids.assign(s.token_ids.begin(), s.token_ids.end());
+  last.steps.resize(size_t(n));
+  for (long i = 0; i < n; ++i) last.steps[size_t(i)] = offset_step(p, i);
+  return {same_start, same_end, m};
+}
+
+// The window of a paragraph's key: tokens [from, to).
+long window_from(long first) { return std::max(0L, first - kKeptWindow); }
+long window_to(long end, long size) { return std::min(size, end + kKeptWindow); }
+size_t key_size(long from, long to) { return 2 * sizeof(long) + size_t(to - from) * 2 * sizeof(int32_t); }
+
+// The last run's paragraph whose key is the paragraph's (k-th of this
+// run's), known without making the key: its window lies in the tokens
+// both runs share at the text's start or at its end, cut by the text's
+// ends the same way. Null: none is known so.
+const Store::LastParagraph* same_key_then(const State& s, const Store& k, const SameTokens& same, long n,
+                                          size_t at) {
+  const Paragraph& g = s.paragraphs[at];
+  const long from = window_from(g.first), to = window_to(g.end, n);
+  const std::vector<Store::LastParagraph>& then = k.paragraphs;
+  const Store::LastParagraph* l = nullptr;
+  long shift = 0;  // this run's token index less the last run's
+  if (to <= same.start && to == window_to(g.end, same.last_size)) {
+    if (at < then.size()) l = &then[at];
+  } else if (from >= n - same.end) {
+    shift = n - same.last_size;
+    if (window_from(g.first - shift) != from - shift) return nullptr;
+    const size_t from_end = s.paragraphs.size() - at;
+    if (from_end <= then.size()) l = &then[then.size() - from_end];
+  }
+  if (!l || l->first != g.first - shift || l->end != g.end - shift) return nullptr;
+  return l;
 }
 
 // The numbers of the paragraph's tokens and those of the window around
 // it, the offsets from its first word, and how far the table reaches on
 // each side.
 void make_key(const PunctuationPass& p, const State& s, Paragraph& g) {
-  const long from = std::max(0L, g.first - kKeptWindow), to = std::min(p.size(), g.end + kKeptWindow);
+  const long from = window_from(g.first), to = window_to(g.end, p.size());
   std::string& key = g.key;
   const long sides[2] = {g.first - from, to - g.end};
   constexpr size_t kRecord = 2 * sizeof(int32_t);
@@ -289,13 +343,24 @@ bool begin_kept_run(PunctuationPass& pass) {
   if (s.paragraphs.size() > kKeptParagraphsMax) {
     s.paragraphs.clear();
     s.store->by_key.clear();
+    s.store->paragraphs.clear();
     s.store = nullptr;
     return false;
   }
-  number_tokens(pass, s);
+  const SameTokens same = number_tokens(pass, s);
   size_t bytes = 0;
   const uint64_t run = s.store->used;
-  for (Paragraph& g : s.paragraphs) {
+  for (size_t at = 0; at < s.paragraphs.size(); ++at) {
+    Paragraph& g = s.paragraphs[at];
+    bytes += key_size(window_from(g.first), window_to(g.end, n));
+    if (const Store::LastParagraph* l = same_key_then(s, *s.store, same, n, at);
+        l && l->entry && l->entry->run != run) {
+      g.keep = true;
+      l->entry->run = run;
+      g.entry = l->entry;
+      g.found = &l->entry->found;
+      continue;
+    }
     make_key(pass, s, g);
     bytes += g.key.size();
     if (g.keep) {
@@ -322,10 +387,17 @@ bool begin_kept_run(PunctuationPass& pass) {
   }
   s.with_items.resize(s.paragraphs.size());
   s.unfilled.clear();
+  s.with_check.resize(checks.size());
+  for (std::vector<uint32_t>& list : s.with_check) list.clear();
   for (size_t k = 0; k < s.paragraphs.size(); ++k) {
     const Found& f = *s.paragraphs[k].found;
     s.with_items[k] = f.with_items;
-    if ((f.filled & by_paragraph) != by_paragraph) s.unfilled.push_back(uint32_t(k));
+    if ((f.filled & by_paragraph) != by_paragraph) {
+      s.unfilled.push_back(uint32_t(k));
+      continue;
+    }
+    for (uint64_t bits = f.with_items & by_paragraph; bits != 0; bits &= bits - 1)
+      s.with_check[size_t(std::countr_zero(bits))].push_back(uint32_t(k));
   }
   return true;
 }
@@ -338,10 +410,18 @@ void end_kept_run(PunctuationPass&) {
     std::unordered_map<std::string, Entry, KeyHash>& kept = s.store->by_key;
     const uint64_t run = s.store->used;
     size_t met = 0;
-    for (Paragraph& g : s.paragraphs) {
+    std::vector<Store::LastParagraph>& then = s.store->paragraphs;
+    then.resize(s.paragraphs.size());
+    for (size_t k = 0; k < s.paragraphs.size(); ++k) {
+      Paragraph& g = s.paragraphs[k];
+      then[k] = {g.first, g.end, nullptr};
       if (g.entry) {
-        if (g.keep) ++met;
-        else g.entry->run = 0;
+        if (g.keep) {
+          ++met;
+          then[k].entry = g.entry;
+        } else {
+          g.entry->run = 0;
+        }
         continue;
       }
       if (!g.keep) continue;
@@ -349,8 +429,10 @@ void end_kept_run(PunctuationPass&) {
       if (!fresh && at->second.run == run) continue;  // a key met twice
       at->second.found = std::move(g.own);
       at->second.run = run;
+      then[k].entry = &at->second;
       ++met;
     }
+    // Only entries met in this run stay: those `then` points to.
     if (met != kept.size()) std::erase_if(kept, [run](const auto& e) { return e.second.run != run; });
   }
   s.paragraphs.clear();
@@ -385,12 +467,17 @@ void run_by_paragraph(PunctuationPass& pass, const PunctuationCheck& check, size
   s.counts.fresh += fresh;
   s.counts.replayed += s.paragraphs.size() - fresh;
   uint16_t loops = 0;
-  std::vector<size_t> found;  // the paragraphs with findings
-  for (size_t k = 0; k < s.with_items.size(); ++k) {
-    if (!(s.with_items[k] & bit)) continue;
+  // The paragraphs with findings, in text order: those where every check
+  // had run when the block began, and the others.
+  std::vector<uint32_t> fresh_found;
+  for (const uint32_t k : s.unfilled)
+    if (s.with_items[k] & bit) fresh_found.push_back(k);
+  const std::vector<uint32_t>& settled = s.with_check[slot];
+  std::vector<uint32_t> found(settled.size() + fresh_found.size());
+  std::merge(settled.begin(), settled.end(), fresh_found.begin(), fresh_found.end(), found.begin());
+  for (const uint32_t k : found) {
     const KeptFindings& f = s.paragraphs[k].found->by_check[slot];
     loops = std::max(loops, uint16_t(f.items.back().loop + 1));
-    found.push_back(k);
   }
   // The findings loop by loop, each loop's over the paragraphs in order:
   // the items sorted by loop (a stable count sort), so that a check of many

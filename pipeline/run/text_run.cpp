@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cinttypes>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/folders.h"
@@ -88,18 +90,38 @@ bool slow_text(const TextRun& run, bool text_was_read) {
 }
 
 // Where the pronoun ѝ stands in the pane's text (the 8-bit text holds и).
+// Blocks of characters without one are passed over whole: the loop over
+// a block of fixed length is one the compiler widens.
+bool pronoun_i_at(char16_t c) { return c == u'\u045D' || c == u'\u040D'; }
 void note_pronoun_i(TextRun& run, std::u16string_view pane_text) {
+  constexpr size_t kBlock = 64;
   run.pronoun_i.clear();
-  for (size_t i = 0; i < pane_text.size(); ++i)
-    if (pane_text[i] == u'\u045D' || pane_text[i] == u'\u040D') run.pronoun_i.push_back(int32_t(i));
+  const char16_t* t = pane_text.data();
+  const size_t n = pane_text.size();
+  size_t from = 0;
+  for (; from + kBlock <= n; from += kBlock) {
+    unsigned any = 0;
+    for (size_t i = 0; i < kBlock; ++i)
+      any |= unsigned(t[from + i] == u'\u045D') | unsigned(t[from + i] == u'\u040D');
+    if (!any) continue;
+    for (size_t i = from; i < from + kBlock; ++i)
+      if (pronoun_i_at(t[i])) run.pronoun_i.push_back(int32_t(i));
+  }
+  for (size_t i = from; i < n; ++i)
+    if (pronoun_i_at(t[i])) run.pronoun_i.push_back(int32_t(i));
 }
 
-// P0 step 6: the UTF-16 copy and the characters 1251 lacks.
-void read_wide_copy(TextRun& run) {
-  *run.wtext = p::get_text(run.src);
+// P0 step 6: the UTF-16 copy and the characters 1251 lacks. `read`: the
+// pane's text as the run read it, its pronouns noted (null: read it now).
+void read_wide_copy(TextRun& run, std::u16string* read) {
+  if (read) {
+    *run.wtext = std::move(*read);
+  } else {
+    *run.wtext = p::get_text(run.src);
+    note_pronoun_i(run, *run.wtext);
+  }
   const std::u16string& w = *run.wtext;
   if (long(w.size()) != long(run.text.size())) oops("Wrong bf or bfW size");
-  note_pronoun_i(run, w);
   if (gl_REAL_TIME || run.src == nullptr || run.src != hBigReRight) return;
   std::u16string collected;
   int count = 0, first = 0;
@@ -335,10 +357,13 @@ void translate_text(const TextRunOptions& options) {
   harddelaccrue.clear();
 
   run.pane_length = int(p::get_window_text_length(src));
+  // The pane's text as read here, for the wide copy.
+  std::optional<std::u16string> read;
   if (!text_given) {
-    const std::u16string pane_text = p::get_text(src);
+    std::u16string pane_text = p::get_text(src);
     text = p::to_ansi(pane_text, kTokenReplacement);
     note_pronoun_i(run, pane_text);
+    if (wtext) read = std::move(pane_text);
   }
   text.resize(std::strlen(text.c_str()));
   run.text_length = int(text.size());
@@ -351,9 +376,10 @@ void translate_text(const TextRunOptions& options) {
   if (slow_text(run, !text_given)) {
     gl_slow_text_answer = ask_slow_text();
     if (gl_slow_text_answer == p::IDYES) run.fast = 1;
+    read.reset();  // the question let events through: the pane is read again
   }
 
-  if (wtext) read_wide_copy(run);
+  if (wtext) read_wide_copy(run, read ? &*read : nullptr);
 
   while (size_t(run.leading_blanks) < text.size() && text[size_t(run.leading_blanks)] == ' ')
     ++run.leading_blanks;

@@ -145,6 +145,58 @@ TEST_F(PunctKeptTest, NeighbouringParagraphsAndTheTextsEnds) {
     expect_agrees(text);
 }
 
+// Lines of a few words, many within the tokens a paragraph's key holds:
+// edits at the text's start and end move every line after them or change
+// how far the text reaches on one side of a line that did not change, and
+// the findings at the lines next to the edit change with it (a Latin
+// look-alike after the line before, a missing comma where the text ends).
+TEST_F(PunctKeptTest, ShortLinesEditedAtTheTextsEnds) {
+  comma_words({"че", "който", "макар"});
+  bulgarian_keys({"къщата", "мисля", "сера", "че"});
+  constexpr char kLatin[] = "потенциална българска дума с латински букви";
+  std::vector<std::string> base = {"Един cepa", "cepa тук."};
+  for (int i = 0; i < 12; ++i) {
+    base.push_back(i % 3 == 0 ? "Мисля че е така." : "Да.");
+    base.push_back(i % 2 == 0 ? "Видях човека който дойде." : "Не.");
+  }
+  base.push_back("Аз мисля макар");
+  std::vector<std::string> word_first = base, cyrillic = base, line_more = base, line_fewer = base,
+                           first_gone = base, both = base;
+  word_first[0] = "Днес " + base[0];
+  cyrillic[0] = "Един сера";
+  line_more.push_back("Да.");
+  line_fewer.erase(line_fewer.begin() + 2);
+  first_gone.erase(first_gone.begin());
+  both[0] = "Един сера";
+  both.erase(both.begin() + 4);
+  both.push_back("Да.");
+  struct Case {
+    const char* what;
+    const std::vector<std::string>& paragraphs;
+    bool latin, last_comma;
+  };
+  const Case cases[] = {{"first", base, false, true},         {"a word before the first", word_first, false, true},
+                        {"first again", base, false, true},   {"the Latin word before", cyrillic, true, true},
+                        {"first again", base, false, true},   {"a line more at the end", line_more, false, false},
+                        {"first again", base, false, true},   {"a line fewer at the start", line_fewer, false, true},
+                        {"the first line gone", first_gone, true, true},
+                        {"both ends", both, true, false},     {"undone", base, false, true}};
+  const SuggestionMemo memo;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const KeptCounts before = kept_counts();
+    expect_agrees(join(k.paragraphs));
+    if (&k != cases) {
+      EXPECT_GT(kept_counts().replayed, before.replayed) << "lines the edit left were kept";
+    }
+    EXPECT_EQ(bool(section(kLatin)), k.latin);
+    const auto missing = section(kMissing);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->back().find("макар") != std::string::npos, k.last_comma)
+        << ::testing::PrintToString(*missing);
+  }
+}
+
 // A lone run (its memo ends with it, as each of a batch run's) keeps
 // nothing and runs every check over the whole text.
 TEST_F(PunctKeptTest, ALoneRunKeepsNothing) {

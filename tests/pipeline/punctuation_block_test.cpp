@@ -603,6 +603,15 @@ TEST_F(PunctuationBlockTest, PronounWithGraveIsNoConjunction) {
   expect_findings(*this, pronoun, section(pronoun.heading));
   run_wide(pronoun.text);
   expect_findings(*this, pronoun, section(pronoun.heading));
+  // Far into a long text, one at the 64th character.
+  std::string many;
+  for (int k = 0; k < 10; ++k) many += "Казах ѝ и на него. ";
+  ASSERT_EQ(cp1251::utf8_to_utf16(many).find(u'\u045D', 60), 63u);
+  const Finding far{many.c_str(), "повторение на дума", {}};
+  run(far.text);
+  expect_findings(*this, far, section(far.heading));
+  run_wide(far.text);
+  expect_findings(*this, far, section(far.heading));
 }
 
 // Only a Bulgarian word written in Latin look-alikes is reported.
