@@ -180,13 +180,14 @@ const char* pos_of(int type) {
 
 void append_item(std::string& out, const WordForm& r, const WordFormPools& pools) {
   char num[16];
-  *std::to_chars(num, num + sizeof num - 1, int(r.suf_id)).ptr = 0;
+  const int type = r.type_suf >> 7;
+  *std::to_chars(num, num + sizeof num - 1, int(r.type_suf & 0x7F)).ptr = 0;
   out += '(';
   if (r.lemma_at < pools.lemma_bytes) out += pools.lemmas + r.lemma_at;
   out += ' ';
-  out += r.type_id < kTypeCount ? bgtype_ar[r.type_id].code : "";
+  out += type < kTypeCount ? bgtype_ar[type].code : "";
   out += ' ';
-  out += pos_of(r.type_id);
+  out += pos_of(type);
   out += " suf:";
   out += num;
   out += ')';
@@ -231,7 +232,7 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text, const Wor
     }
     items[i] = {{prefix[0], prefix[1]},
                 uint32_t(i),
-                uint16_t((records[i].type_id << 7) | (records[i].suf_id & 0x7F))};
+                records[i].type_suf};
   }
   FoldedOrder order{records, pools.forms};
   std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
@@ -422,7 +423,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
     for (uint16_t k : plans[l.type].slots) {
       int n = build_form(lemma, l.type, k, pool + used, P + 1 - used);
       if (n < 0) continue;  // cannot happen: the pool was sized above
-      g_store.records[r++] = {uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, l.type, k, 1, {}};
+      g_store.records[r++] = {uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, WordForm::pack(l.type, k), 1, 0};
       used += size_t(n) + 1;
     }
     ++gl_a2_ct;
@@ -490,7 +491,7 @@ int load_expanded_list(const std::filesystem::path& folder) {
       platform::raise_fatal_a(platform::Window(hMain),
                              "_D2_ungrouped_sorted is not from the same version, now exiting...",
                              platform::kOopsTitle, -1);
-    recs.push_back({uint32_t(field[0] - t), uint32_t(field[1] - t), kNoPlace, uint16_t(type), uint16_t(suf), 1, {}});
+    recs.push_back({uint32_t(field[0] - t), uint32_t(field[1] - t), kNoPlace, WordForm::pack(int(type), int(suf)), 1, 0});
     if (suf == 0 || int(suf) == get_first_valid_idsuff(uint16_t(type))) ++gl_a2_ct;
   }
   gl_bgmul_stats.generated = long(recs.size());
@@ -517,7 +518,7 @@ std::string trailer_numbers(std::string_view lines, uint64_t L) {
       int n = build_form(std::string_view(l.lemma, l.length), l.type, k, pool.data() + used,
                          pool.size() - used);
       if (n < 0) continue;
-      recs.push_back({uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, l.type, k, 1, {}});
+      recs.push_back({uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, WordForm::pack(l.type, k), 1, 0});
       used += size_t(n) + 1;
     }
   WordFormPools pools;

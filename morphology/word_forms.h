@@ -43,10 +43,11 @@ struct WordForm {
   uint32_t form_at = kNoPlace;
   uint32_t lemma_at = kNoPlace;      // of the last reading for a homograph
   uint32_t analyses_at = kNoPlace;   // only for two or more readings
-  uint16_t type_id = 0;
-  uint16_t suf_id = 0;               // form index
+  uint16_t type_suf = 0;             // type id << 7 | form index
   uint8_t analyses_ct = 1;           // readings (held at 255)
-  uint8_t zero[3] = {};
+  uint8_t zero = 0;
+
+  static constexpr uint16_t pack(int type, int suf) { return uint16_t(type << 7 | (suf & 0x7F)); }
 
   const char* form() const {
     return form_at < bgmul_pools.form_bytes ? bgmul_pools.forms + form_at : "";
@@ -57,10 +58,17 @@ struct WordForm {
   const char* analyses() const {  // null for one reading
     return analyses_at < bgmul_pools.analyses_bytes ? bgmul_pools.analyses + analyses_at : nullptr;
   }
-  uint16_t type() const { return type_id < kTypeCount ? type_id : uint16_t(kTypeUnclassified); }
-  uint16_t suf() const { return suf_id < fixed_suff_ct(type_id) ? suf_id : 0; }
+  uint16_t type() const {
+    const int t = type_suf >> 7;
+    return uint16_t(t < kTypeCount ? t : kTypeUnclassified);
+  }
+  uint16_t suf() const {
+    const int k = type_suf & 0x7F;
+    return uint16_t(k < fixed_suff_ct(type_suf >> 7) ? k : 0);
+  }
 };
-static_assert(sizeof(WordForm) == 20);
+static_assert(sizeof(WordForm) == 16);
+static_assert(kTypeCount <= 512);  // nine bits of type id beside seven of form index
 
 extern const WordForm* bgmul_bottom;
 extern long bgmul_ct;

@@ -369,8 +369,7 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
     w.form_at = 0xFFFFFFF0u;
     w.lemma_at = kNoPlace - 1;
     w.analyses_at = 0x7FFFFFFFu;
-    w.type_id = 60000;
-    w.suf_id = 999;
+    w.type_suf = 0xFFFF;  // type 511, form 127
     std::memcpy(bad.data() + r.offset, &w, sizeof w);
     reseal_section(bad, kRecords);
     write_file(forms_image(), bad);

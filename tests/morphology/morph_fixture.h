@@ -132,8 +132,7 @@ class HandTable {
       w.analyses_at = r.analyses ? place(r.analyses) : kNoPlace;
       w.lemma_at = place(r.lemma);
       w.analyses_ct = r.analyses ? 2 : 1;
-      w.type_id = uint16_t(r.type);
-      w.suf_id = uint16_t(r.suf);
+      w.type_suf = WordForm::pack(r.type, r.suf);
       records_.push_back(w);
     }
     saved_ = word_form_table();
