@@ -97,8 +97,8 @@ void word_order_lists() {
     if (const int row = list_tables::b_list_row("b_str_verb_imperative_only"); b_glob[row].count == 0) {
       for (long i = 0; i < bgmul_ct; ++i) {
         const WordForm& r = bgmul_bottom[i];
-        if (!r.analyses && ascii_verb[r.type] && (r.suf == 18 || r.suf == 19))
-          imperatives.push_back({order_keys.emplace_back(r.form).c_str(), nullptr});
+        if (!r.analyses() && ascii_verb[r.type()] && (r.suf() == 18 || r.suf() == 19))
+          imperatives.push_back({order_keys.emplace_back(r.form()).c_str(), nullptr});
       }
       install(row, imperatives);
     }

@@ -61,7 +61,7 @@ void BM_LookUp(benchmark::State& state) {
   std::mt19937 rng(7);
   std::vector<std::string> keys;
   for (int i = 0; i < 4096; ++i) {
-    std::string k = bgmul_bottom[rng() % uint32_t(bgmul_ct)].form;
+    std::string k = bgmul_bottom[rng() % uint32_t(bgmul_ct)].form();
     if (i % 8 == 0) k += "ъ"_cp;  // some misses
     if (i % 5 == 0) k = cp1251::to_upper(k);
     keys.push_back(std::move(k));
@@ -79,7 +79,7 @@ void BM_GetType(benchmark::State& state) {
   if (bgmul_ct == 0) load_bgmul(f.dir.path());
   std::mt19937 rng(11);
   std::vector<std::string> keys;
-  for (int i = 0; i < 4096; ++i) keys.push_back(bgmul_bottom[rng() % uint32_t(bgmul_ct)].form);
+  for (int i = 0; i < 4096; ++i) keys.push_back(bgmul_bottom[rng() % uint32_t(bgmul_ct)].form());
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(GetType(keys[i++ & 4095].c_str()));
   state.SetItemsProcessed(int64_t(state.iterations()));

@@ -35,7 +35,7 @@ struct Fixture {
     load_bgmul(dir.path());
     std::mt19937 rng(5);
     for (int i = 0; i < 4096; ++i) {
-      forms.emplace_back(bgmul_bottom[rng() % uint32_t(bgmul_ct)].form);
+      forms.emplace_back(bgmul_bottom[rng() % uint32_t(bgmul_ct)].form());
       char out[kPreferredStressSize];
       get_preferred_stress(forms.back().c_str(), out);
       stressed.emplace_back(out);

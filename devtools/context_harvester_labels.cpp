@@ -76,7 +76,7 @@ std::string class_label(HarvestContext& c, const char* w, int which) {
     if (IsOnlyAsciiType(w, ascii_noun) && IsNounEdinChisloChlenuvano(w)) return "(СЪЩ-ЕД_Ч_ЧЛЕН)"_cp.data();
     if (IsTypeNameOnly(w)) return "(ИМЕ)"_cp.data();
     const WordForm* row = find_word_form(w);
-    if (row != nullptr && row->analyses_ct == 1) return single_type_label(row->type);
+    if (row != nullptr && row->analyses_ct == 1) return single_type_label(row->type());
     if (row != nullptr) {
       if (TypeHasAscii(w, ascii_noun) != -1)
         label += IsOnlyAsciiType(w, ascii_noun)              ? "(СЪЩ)"_cp.data()
@@ -201,7 +201,7 @@ void next_word_label(HarvestContext& c) {
     return;
   }
   if (row->analyses_ct == 1) {
-    std::string label = single_type_label(row->type);
+    std::string label = single_type_label(row->type());
     if (label == "(съкр.)"_cp.data()) label = "(съкр)"_cp.data();
     c.next_class = label;
   } else {

@@ -66,20 +66,20 @@ std::string line_bg(const WordPair& p) {
   }
   const WordForm* f = find_word_form(p.key);
   if (f == nullptr) return line;
-  if (f->analyses_ct > 1 && f->analyses != nullptr) {
+  if (f->analyses_ct > 1 && f->analyses() != nullptr) {
     line += ' ';
-    line += f->analyses;
+    line += f->analyses();
     return line;
   }
   ensure_bgtype_ar();
-  const InflectionType* t = f->type < bgtype_ar.size() ? &bgtype_ar[f->type] : nullptr;
+  const InflectionType* t = f->type() < bgtype_ar.size() ? &bgtype_ar[f->type()] : nullptr;
   line += " (";
-  line += f->lemma ? f->lemma : "";
+  line += f->lemma() ? f->lemma() : "";
   line += ' ';
   line += t && t->code ? t->code : "";
   line += ' ';
   line += t && t->pos ? t->pos : "";
-  line += " suf:" + std::to_string(f->suf) + ")";
+  line += " suf:" + std::to_string(f->suf()) + ")";
   return line;
 }
 

@@ -433,10 +433,10 @@ void PrintBgTypeAuto(Pane pane, const char* form) {
   const WordForm* rec = find_word_form(form);
   if (!rec) return;
   p::set_redraw(pane, false);
-  if (!rec->analyses) {
-    std::u16string lemma = w16(rec->lemma ? rec->lemma : "");
-    const char* code = valid_type(rec->type) ? bgtype_ar[rec->type].code : "";
-    PrintTypeFormsToRe(lemma.c_str(), rec->type, code, pane);
+  if (!rec->analyses()) {
+    std::u16string lemma = w16(rec->lemma() ? rec->lemma() : "");
+    const char* code = valid_type(rec->type()) ? bgtype_ar[rec->type()].code : "";
+    PrintTypeFormsToRe(lemma.c_str(), rec->type(), code, pane);
   } else {
     const int n = PrintBgTypeAuto_CtOnly(form);
     AnalysisWalk walk(rec);

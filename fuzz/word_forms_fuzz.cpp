@@ -47,11 +47,11 @@ std::optional<std::vector<Record>> load(Host& host, std::string_view input) {
     for (long i = 0; i < bgmul_ct; ++i) {
       const WordForm& w = bgmul_bottom[i];
       if (i > 0)
-        fuzz::check(cp1251::icmp(bgmul_bottom[i - 1].form, w.form) < 0,
+        fuzz::check(cp1251::icmp(bgmul_bottom[i - 1].form(), w.form()) < 0,
                     "forms sorted without regard to case, each once", input);
-      fuzz::check(find_word_form(w.form) == &w, "every form is found", input);
-      out->push_back({w.form, w.lemma ? w.lemma : "", w.analyses ? w.analyses : "",
-                      w.analyses_ct, w.type, w.suf});
+      fuzz::check(find_word_form(w.form()) == &w, "every form is found", input);
+      out->push_back({w.form(), w.lemma() ? w.lemma() : "", w.analyses() ? w.analyses() : "",
+                      w.analyses_ct, w.type(), w.suf()});
     }
   } catch (const platform::FatalError& e) {
     out.reset();

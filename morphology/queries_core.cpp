@@ -50,13 +50,13 @@ void copy_cut(std::string_view text, char* out, size_t cap) {
 
 bool AnalysisWalk::next(Analysis& a) {
   if (!rec_) return false;
-  if (!rec_->analyses) {
+  if (!rec_->analyses()) {
     if (single_done_) return false;
     single_done_ = true;
-    a.lemma = rec_->lemma ? rec_->lemma : "";
-    a.type = rec_->type;
+    a.lemma = rec_->lemma() ? rec_->lemma() : "";
+    a.type = rec_->type();
     a.code = code_of(a.type);
-    a.suf = rec_->suf;
+    a.suf = rec_->suf();
     return true;
   }
   if (!*p_) return false;
@@ -124,8 +124,8 @@ int GetFirstTypeSlab(const char* form, char* out) {
 int GetFirstTypeSuf(const char* form) {
   const WordForm* r = find_word_form(form);
   if (!r) return -1;
-  if (!r->analyses) return r->suf;
-  const char* colon = std::strchr(r->analyses, ':');
+  if (!r->analyses()) return r->suf();
+  const char* colon = std::strchr(r->analyses(), ':');
   if (!colon) return 0;
   const char* p = colon + 1;
   return read_bounded(p);
@@ -184,15 +184,15 @@ int GetBgType(const char* form, char* out, size_t cap) {
   if (cap) out[0] = 0;
   const WordForm* r = find_word_form(form);
   if (!r || cap == 0) return 0;
-  if (r->analyses) {
-    copy_cut(r->analyses, out, cap);
+  if (r->analyses()) {
+    copy_cut(r->analyses(), out, cap);
     return int(std::strlen(out));
   }
   char lemma[kWorkSize];
-  shown_lemma(r->lemma, code_of(r->type), lemma, sizeof lemma);
+  shown_lemma(r->lemma(), code_of(r->type()), lemma, sizeof lemma);
   std::string text = "(";
-  text.append(lemma).append(" ").append(code_of(r->type)).append(" ").append(pos_of(r->type));
-  text.append(" suf:").append(std::to_string(r->suf)).append(")");
+  text.append(lemma).append(" ").append(code_of(r->type())).append(" ").append(pos_of(r->type()));
+  text.append(" suf:").append(std::to_string(r->suf())).append(")");
   copy_cut(text, out, cap);
   return int(std::strlen(out));
 }

@@ -48,12 +48,12 @@ struct Analysis {
 class AnalysisWalk {
  public:
   explicit AnalysisWalk(const WordForm* record) : rec_(record) {
-    if (rec_ && rec_->analyses) {
-      p_ = rec_->analyses;
+    if (rec_ && rec_->analyses()) {
+      p_ = rec_->analyses();
       while (*p_ && *p_ != '(') ++p_;
     }
   }
-  bool several() const { return rec_ && rec_->analyses; }
+  bool several() const { return rec_ && rec_->analyses(); }
   // The next analysis; false at the end.
   bool next(Analysis& a);
 

@@ -74,7 +74,7 @@ struct LemmaPattern {
 
 int match_pattern(const char* form, const LemmaPattern& p, LemmaSlot* slots, int slot_ct) {
   const WordForm* r = find_word_form(form);
-  if (!r || !r->analyses) return 0;
+  if (!r || !r->analyses()) return 0;
   AnalysisWalk w(r);
   Analysis a, prev;
   int n = 0;
@@ -131,7 +131,7 @@ int GetLemmasSamePosExclusive(const char* form, const TypeFlagTable& table, Lemm
 
 int GetLemmasAdjAdvPairs(const char* form, LemmaSlot* slots, int slot_ct) {
   const WordForm* r = find_word_form(form);
-  if (!r || !r->analyses) return 0;
+  if (!r || !r->analyses()) return 0;
   AnalysisWalk w(r);
   Analysis a, prev;
   int n = 0, answer = 0;
@@ -149,7 +149,7 @@ int GetLemmasAdjAdvPairs(const char* form, LemmaSlot* slots, int slot_ct) {
 
 int GetLemmasAdjVerbPairs(const char* form, LemmaSlot* slots, int slot_ct) {
   const WordForm* r = find_word_form(form);
-  if (!r || !r->analyses) return 0;
+  if (!r || !r->analyses()) return 0;
   if (TypeHas(form, kTypeAdverb188) || TypeHas(form, 169) || TypeHasAscii(form, ascii_noun) != -1)
     return 0;
   AnalysisWalk w(r);
@@ -205,7 +205,7 @@ int IsLemma(const char* form) {
 
 int LemmaInHowManyTypes(const char* form) {
   const WordForm* r = find_word_form(form);
-  if (!r || !r->analyses) return 0;
+  if (!r || !r->analyses()) return 0;
   int n = 0;
   walk_analyses(form, [&](const Analysis& a) {
     if (cp1251::icmp(a.lemma, form) == 0 && a.suf == get_first_valid_idsuff(uint16_t(a.type)))
@@ -217,7 +217,7 @@ int LemmaInHowManyTypes(const char* form) {
 
 int AreAllLemmasTheSame(const char* form) {
   const WordForm* r = find_word_form(form);
-  if (!r || !r->analyses) return 0;
+  if (!r || !r->analyses()) return 0;
   AnalysisWalk w(r);
   Analysis a, first, prev;
   bool any = false, types_change = false;
@@ -256,7 +256,7 @@ int IsTypeVerbNotAdjOnly(const char* form) {
 int IsLemmaProperOnly(const char* form) {
   const WordForm* r = find_word_form(form);
   if (!r) return 0;
-  if (!r->analyses) return ascii_proper[r->type] ? 1 : 0;
+  if (!r->analyses()) return ascii_proper[r->type()] ? 1 : 0;
   return every(form, [](const Analysis& a) {
     return a.suf != get_first_valid_idsuff(uint16_t(a.type)) || ascii_proper[a.type] != 0;
   });

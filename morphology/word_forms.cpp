@@ -7,12 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/common.h"
 #include "foundation/data_image.h"
 #include "foundation/list_store_image.h"
-#include "foundation/list_compare.h"
 #include "foundation/list_index.h"
 #include "foundation/list_store.h"
 #include "foundation/list_tables.h"
@@ -28,7 +29,8 @@
 
 namespace wb {
 
-WordForm* bgmul_bottom = nullptr;
+const WordForm* bgmul_bottom = nullptr;
+WordFormPools bgmul_pools;
 long bgmul_ct = 0;
 long gl_a2_ct = 0;
 WordFormLoadStats gl_bgmul_stats;
@@ -41,16 +43,32 @@ using platform::MB_OK;
 constexpr size_t kMinFileSize = 100;
 constexpr int kListEnglishTypes = list_tables::b_list_row("b_english_types");
 
-// Everything the table points into; kept until the next load or reset.
+// The pools and records of a table made from the lists; kept until the
+// next load or reset.
 struct WordFormStore {
   std::unique_ptr<char[]> text;  // lemma text or expanded list, NUL-cut in place
-  std::unique_ptr<char[]> forms;  // form pool
+  std::unique_ptr<char[]> forms;  // form pool; none for the expanded list, whose forms are in its text
   std::string analyses;           // analyses pool
   std::vector<WordForm> records;
 };
 WordFormStore g_store;
 // The sizes of the lemma text (with its two NULs) and the form pool.
 size_t g_text_bytes = 0, g_form_bytes = 0;
+
+WordFormPools store_pools() {
+  const WordFormStore& st = g_store;
+  WordFormPools p;
+  p.lemmas = st.text.get();
+  p.lemma_bytes = st.text ? g_text_bytes : 0;
+  p.forms = st.forms ? st.forms.get() : p.lemmas;
+  p.form_bytes = st.forms ? g_form_bytes : p.lemma_bytes;
+  p.analyses = st.analyses.c_str();
+  p.analyses_bytes = st.analyses.size() + 1;
+  return p;
+}
+
+// Whether every place in a pool of `bytes` bytes fits a record's field.
+bool placeable(size_t bytes) { return bytes < kNoPlace; }
 
 
 // Whether the box about a missing word-form folder was shown.
@@ -160,15 +178,16 @@ const char* pos_of(int type) {
   return p ? p : "";
 }
 
-void append_item(std::string& out, const WordForm& r) {
+void append_item(std::string& out, const WordForm& r, const WordFormPools& pools) {
   char num[16];
-  *std::to_chars(num, num + sizeof num - 1, int(r.suf)).ptr = 0;
+  const int type = r.type_suf >> 7;
+  *std::to_chars(num, num + sizeof num - 1, int(r.type_suf & 0x7F)).ptr = 0;
   out += '(';
-  out += r.lemma;
+  if (r.lemma_at < pools.lemma_bytes) out += pools.lemmas + r.lemma_at;
   out += ' ';
-  out += r.type < kTypeCount ? bgtype_ar[r.type].code : "";
+  out += type < kTypeCount ? bgtype_ar[type].code : "";
   out += ' ';
-  out += pos_of(r.type);
+  out += pos_of(type);
   out += " suf:";
   out += num;
   out += ')';
@@ -185,22 +204,25 @@ struct SortItem {
 
 struct FoldedOrder {
   const std::vector<WordForm>& records;
+  const char* forms;
   int operator()(const SortItem& a, const SortItem& b) const {
     for (int k = 0; k < 2; ++k) {
       if (a.prefix[k] != b.prefix[k]) return a.prefix[k] < b.prefix[k] ? -1 : 1;
       if ((a.prefix[k] & 0xFF) == 0) return 0;  // both end within the prefix
     }
-    return cp1251::icmp(records[a.index].form + 16, records[b.index].form + 16);
+    return cp1251::icmp(forms + records[a.index].form_at + 16, forms + records[b.index].form_at + 16);
   }
 };
 
 // Sorts the records (form without regard to case, type id, form index) and
 // merges runs of equal forms into one record, the run's last, with the
 // analyses text of the whole run (step 5 of the loader).
-void sort_and_merge(std::vector<WordForm>& records, std::string& text) {
+// The records' places are in `pools` (the analyses' pool aside, which is
+// `text`).
+void sort_and_merge(std::vector<WordForm>& records, std::string& text, const WordFormPools& pools) {
   std::vector<SortItem> items(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
-    const char* form = records[i].form;
+    const char* form = pools.forms + records[i].form_at;
     uint64_t prefix[2] = {0, 0};
     bool ended = false;
     for (int k = 0; k < 16; ++k) {
@@ -210,9 +232,9 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text) {
     }
     items[i] = {{prefix[0], prefix[1]},
                 uint32_t(i),
-                uint16_t((records[i].type << 7) | (records[i].suf & 0x7F))};
+                records[i].type_suf};
   }
-  FoldedOrder order{records};
+  FoldedOrder order{records, pools.forms};
   std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
     int c = order(a, b);
     return c ? c < 0 : a.type_suf < b.type_suf;
@@ -223,27 +245,25 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text) {
   text.clear();
   std::vector<WordForm> out;
   out.reserve(runs);
-  std::vector<std::pair<size_t, size_t>> texts;  // output record -> pool offset
   size_t i = 0, n = items.size();
   while (i < n) {
     size_t j = i + 1;
     while (j < n && order(items[j], items[i]) == 0) ++j;
     WordForm last = records[items[j - 1].index];
-    last.analyses = nullptr;
+    last.analyses_at = kNoPlace;
     last.analyses_ct = uint8_t(std::min<size_t>(j - i, 255));
     if (j - i >= 2) {
-      size_t off = text.size();
+      const size_t off = text.size();
       for (size_t k = i; k < j; ++k) {
         if (k > i) text += ", ";
-        append_item(text, records[items[k].index]);
+        append_item(text, records[items[k].index], pools);
       }
       text += '\0';
-      texts.push_back({out.size(), off});
+      last.analyses_at = placeable(off) ? uint32_t(off) : kNoPlace;
     }
     out.push_back(last);
     i = j;
   }
-  for (auto [rec, off] : texts) out[rec].analyses = text.data() + off;
   std::vector<SortItem>().swap(items);
   records.swap(out);
 }
@@ -259,6 +279,7 @@ struct FormIndex {
   uint64_t mask = 0;
   const WordForm* bottom = nullptr;
   long ct = -1;
+  WordFormPools pools;
   // The forms' key filter, made at the first look-up: most words asked
   // about (the suggestions' candidates) are no form, and the filter turns
   // them away without reading the slots and the forms' texts.
@@ -281,15 +302,17 @@ void build_index() {
   g_index.mask = size - 1;
   g_index.filter.reset();
   for (size_t i = 0; i < n; ++i) {
-    size_t h = home_slot(KeyFilter::hash(g_store.records[i].form));
+    size_t h = home_slot(KeyFilter::hash(g_store.records[i].form()));
     while (g_index.slots[h]) h = (h + 1) & g_index.mask;
     g_index.slots[h] = uint32_t(i + 1);
   }
   g_index.bottom = g_store.records.data();
   g_index.ct = long(n);
+  g_index.pools = bgmul_pools;
 }
 
 void publish() {
+  bgmul_pools = store_pools();
   bgmul_bottom = g_store.records.empty() ? nullptr : g_store.records.data();
   bgmul_ct = long(g_store.records.size());
   build_index();
@@ -387,6 +410,9 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
   gl_bgmul_stats.trailer_A = long(tr.A);
   gl_bgmul_stats.trailer_differs = tr.R != R || tr.P != P;
 
+  if (!placeable(text_size + 2) || !placeable(P + 1))
+    return early_stop(maintainer, "Stuff too large!",
+                      "The word-form dictionary " + shown + " is too large: its forms need over 4 GB.");
   // The blocks are sized from the lines themselves, never from the trailer.
   g_store.forms = std::make_unique<char[]>(P + 1);
   g_store.records.assign(R, WordForm{});
@@ -397,7 +423,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
     for (uint16_t k : plans[l.type].slots) {
       int n = build_form(lemma, l.type, k, pool + used, P + 1 - used);
       if (n < 0) continue;  // cannot happen: the pool was sized above
-      g_store.records[r++] = {pool + used, l.lemma, nullptr, 1, l.type, k};
+      g_store.records[r++] = {uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, WordForm::pack(l.type, k), 1, 0};
       used += size_t(n) + 1;
     }
     ++gl_a2_ct;
@@ -426,7 +452,14 @@ int load_expanded_list(const std::filesystem::path& folder) {
   }
   gl_bgmul_stats.source = "_D2_ungrouped_sorted.txt";
   size_t size = bytes.size();
+  if (!placeable(size + 2)) {
+    platform::oops_box(0, "Stuff too large!");
+    bgmul_ct = 0;
+    load_bg_off();
+    return -1;
+  }
   g_store.text = with_two_zeros(bytes);
+  g_text_bytes = size + 2;
   bytes.clear();
   char* t = g_store.text.get();
   gl_a2_ct = 0;
@@ -458,7 +491,7 @@ int load_expanded_list(const std::filesystem::path& folder) {
       platform::raise_fatal_a(platform::Window(hMain),
                              "_D2_ungrouped_sorted is not from the same version, now exiting...",
                              platform::kOopsTitle, -1);
-    recs.push_back({field[0], field[1], nullptr, 1, uint16_t(type), uint16_t(suf)});
+    recs.push_back({uint32_t(field[0] - t), uint32_t(field[1] - t), kNoPlace, WordForm::pack(int(type), int(suf)), 1, 0});
     if (suf == 0 || int(suf) == get_first_valid_idsuff(uint16_t(type))) ++gl_a2_ct;
   }
   gl_bgmul_stats.generated = long(recs.size());
@@ -468,6 +501,8 @@ int load_expanded_list(const std::filesystem::path& folder) {
 std::string trailer_numbers(std::string_view lines, uint64_t L) {
   long P = 0;
   long R = make_bgmul_from_wordlist_FIRST_PASS(lines, &P);
+  if (!placeable(lines.size() + 2) || !placeable(size_t(P) + 1))
+    throw std::length_error("lemma lines too large for the word-form table");
   // A: the analyses pool of the merged result, from the same generation.
   auto text = with_two_zeros(lines);
   std::vector<TypePlan> plans = make_plans();
@@ -483,11 +518,16 @@ std::string trailer_numbers(std::string_view lines, uint64_t L) {
       int n = build_form(std::string_view(l.lemma, l.length), l.type, k, pool.data() + used,
                          pool.size() - used);
       if (n < 0) continue;
-      recs.push_back({pool.data() + used, l.lemma, nullptr, 1, l.type, k});
+      recs.push_back({uint32_t(used), uint32_t(l.lemma - text.get()), kNoPlace, WordForm::pack(l.type, k), 1, 0});
       used += size_t(n) + 1;
     }
+  WordFormPools pools;
+  pools.lemmas = text.get();
+  pools.lemma_bytes = lines.size() + 2;
+  pools.forms = pool.data();
+  pools.form_bytes = pool.size();
   std::string analyses;
-  sort_and_merge(recs, analyses);
+  sort_and_merge(recs, analyses, pools);
   char buf[96];
   std::snprintf(buf, sizeof buf, " %ld %ld %" PRIu64 " %zu", R, P, L, analyses.size());
   return buf;
@@ -500,8 +540,6 @@ std::string trailer_numbers(std::string_view lines, uint64_t L) {
 
 constexpr const char* kFormsImageName = "forms.wbimage";
 constexpr uint32_t kFormsImageKind = 0x4D524F46;  // "FORM"
-constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
-
 enum FormSection : size_t {
   kFormMeta,
   kFormLemmas,
@@ -513,13 +551,9 @@ enum FormSection : size_t {
   kFormSections
 };
 
-struct StoredForm {
-  uint32_t form, lemma, analyses;
-  uint16_t type, suf;
-  uint8_t analyses_ct;
-  uint8_t zero[3];
-};
-static_assert(sizeof(StoredForm) == 20);
+// The records section is the records as the table reads them.
+static_assert(std::is_trivially_copyable_v<WordForm> && std::is_standard_layout_v<WordForm>);
+static_assert(alignof(WordForm) <= 64);
 
 DataImage g_forms_image;
 
@@ -551,35 +585,13 @@ std::vector<uint8_t> pool_bytes(const char* p, size_t n) {
            : std::vector<uint8_t>(1, 0);
 }
 
-bool place_in(const char* p, const char* pool, size_t n, uint32_t& out) {
-  if (!p) {
-    out = kNoPlace;
-    return true;
-  }
-  const std::less<const char*> before;
-  if (!pool || before(p, pool) || !before(p, pool + n) || size_t(p - pool) >= kNoPlace) return false;
-  out = uint32_t(p - pool);
-  return true;
-}
-
 void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
                       size_t text_bytes, size_t form_bytes) {
   if (forms_sources(data_folder) != sources) return;  // changed while loading
   const WordFormStore& st = g_store;
   const size_t analyses_bytes = st.analyses.size() + 1;
-  ImageOut records;
-  records.bytes.reserve(st.records.size() * sizeof(StoredForm));
-  for (const WordForm& r : st.records) {
-    StoredForm f{};
-    if (!place_in(r.form, st.forms.get(), form_bytes, f.form) ||
-        !place_in(r.lemma, st.text.get(), text_bytes, f.lemma) ||
-        !place_in(r.analyses, st.analyses.data(), analyses_bytes, f.analyses) || f.form == kNoPlace)
-      return;
-    f.type = r.type;
-    f.suf = r.suf;
-    f.analyses_ct = r.analyses_ct;
-    records.put(f);
-  }
+  if (!st.forms) return;
+  const auto* records = reinterpret_cast<const uint8_t*>(st.records.data());
   ImageOut meta;
   const WordFormLoadStats& stats = gl_bgmul_stats;
   meta.put_string(stats.source);
@@ -594,7 +606,7 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   writer.add_section(pool_bytes(st.text.get(), text_bytes));
   writer.add_section(pool_bytes(st.forms.get(), form_bytes));
   writer.add_section(pool_bytes(st.analyses.data(), analyses_bytes));
-  writer.add_section(std::move(records.bytes));
+  writer.add_section(std::vector<uint8_t>(records, records + st.records.size() * sizeof(WordForm)));
   const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
   writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
   // The filter every look-up asks first, made here once.
@@ -637,46 +649,16 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   if (!lemmas || !forms || !analyses) return refuse();
   const size_t lemma_bytes = image.section(kFormLemmas).size(), form_bytes = image.section(kFormPool).size(),
                analyses_bytes = image.section(kFormAnalyses).size();
+  if (!placeable(lemma_bytes) || !placeable(form_bytes) || !placeable(analyses_bytes)) return refuse();
+  // The records and slots are read where they lie; each place, type and
+  // slot is checked where it is read (WordForm, find_word_form).
   const std::span<const uint8_t> stored = image.section(kFormRecords);
   const std::span<const uint8_t> slot_bytes = image.section(kFormSlots);
-  if (count >= kNoPlace || stored.size() != count * sizeof(StoredForm)) return refuse();
+  if (count >= kNoPlace || stored.size() != count * sizeof(WordForm)) return refuse();
   const size_t slots = slot_bytes.size() / sizeof(uint32_t);
   if (slot_bytes.size() % sizeof(uint32_t) != 0 || slots < 16 || (slots & (slots - 1)) != 0 || slots < 2 * count)
     return refuse();
-  std::vector<WordForm> records;
-  try {
-    records.resize(size_t(count));
-  } catch (const std::bad_alloc&) {
-    return refuse();
-  }
-  const bool records_ok = image.scan(kFormRecords, sizeof(StoredForm), [&](const uint8_t* b, size_t first, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      StoredForm f;
-      std::memcpy(&f, b + i * sizeof f, sizeof f);
-      if (f.form >= form_bytes || (f.lemma != kNoPlace && f.lemma >= lemma_bytes) ||
-          (f.analyses != kNoPlace && f.analyses >= analyses_bytes) || f.type >= kTypeCount ||
-          f.suf >= fixed_suff_ct(f.type))
-        return false;
-      records[first + i] = {forms + f.form, f.lemma == kNoPlace ? nullptr : lemmas + f.lemma,
-                            f.analyses == kNoPlace ? nullptr : analyses + f.analyses, f.analyses_ct, f.type,
-                            f.suf};
-    }
-    return true;
-  });
-  if (!records_ok) return refuse();
   const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
-  size_t empty = 0;
-  const bool slots_ok = image.scan(kFormSlots, sizeof(uint32_t), [&](const uint8_t* b, size_t, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      uint32_t v;
-      std::memcpy(&v, b + 4 * i, 4);
-      if (v > count) return false;
-      empty += v == 0;
-    }
-    return true;
-  });
-  if (!slots_ok || empty == 0) return refuse();
-  g_store.records = std::move(records);
   gl_bgmul_stats = stats;
   gl_bgmul_stats.unknown_codes = long(v[0]);
   gl_bgmul_stats.damaged_lines = long(v[1]);
@@ -688,8 +670,9 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   gl_bgmul_stats.trailer_differs = differs != 0;
   gl_bgmul_stats.from_image = true;
   gl_a2_ct = long(v[7]);
-  bgmul_bottom = g_store.records.empty() ? nullptr : g_store.records.data();
-  bgmul_ct = long(g_store.records.size());
+  bgmul_pools = {lemmas, lemma_bytes, forms, form_bytes, analyses, analyses_bytes};
+  bgmul_bottom = count ? reinterpret_cast<const WordForm*>(stored.data()) : nullptr;
+  bgmul_ct = long(count);
   g_index.slots = {};
   g_index.slot_data = slot_data;
   g_index.slot_count = slots;
@@ -699,6 +682,7 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
     g_index.filter = KeyFilter::over_bytes({filter, image.section(kFormFilter).size()});
   g_index.bottom = bgmul_bottom;
   g_index.ct = bgmul_ct;
+  g_index.pools = bgmul_pools;
   return true;
 }
 
@@ -718,26 +702,32 @@ bool read_lemma_trailer(std::string_view bytes, LemmaTrailer& out) {
 }
 
 int cmp_alpha_bg(const WordForm& a, const WordForm& b) {
-  int c = cp1251::icmp(a.form, b.form);
+  int c = cp1251::icmp(a.form(), b.form());
   if (c) return c;
-  if (a.type != b.type) return a.type < b.type ? -1 : 1;
-  if (a.suf != b.suf) return a.suf < b.suf ? -1 : 1;
+  if (a.type() != b.type()) return a.type() < b.type() ? -1 : 1;
+  if (a.suf() != b.suf()) return a.suf() < b.suf() ? -1 : 1;
   return 0;
 }
 
 namespace {
 // Whether the index was made for the forms now loaded.
-bool index_in_step() { return bgmul_ct > 0 && g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct; }
+bool index_in_step() {
+  return bgmul_ct > 0 && g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct &&
+         g_index.pools.forms == bgmul_pools.forms;
+}
 }  // namespace
 
 const KeyFilter* word_form_filter() {
   if (!index_in_step()) return nullptr;
   if (!g_index.filter) {
     size_t holes = 0;
-    for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form);
+    for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
     g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
     KeyFilter::Adder adder(*g_index.filter);
-    for (long i = 0; i < bgmul_ct; ++i) adder.add(bgmul_bottom[i].form, KeyFilter::hash(bgmul_bottom[i].form));
+    for (long i = 0; i < bgmul_ct; ++i) {
+      const char* form = bgmul_bottom[i].form();
+      adder.add(form, KeyFilter::hash(form));
+    }
   }
   return g_index.filter.get();
 }
@@ -756,22 +746,27 @@ void prefetch_word_form_record(uint64_t hash, int stage) {
   if (slot == 0 || long(slot) > bgmul_ct) return;
   const WordForm& record = bgmul_bottom[slot - 1];
   if (stage == 0) platform::fetch_ahead(&record);
-  else if (record.form) platform::fetch_ahead(record.form);
+  else platform::fetch_ahead(record.form());
 }
 
 const WordForm* find_word_form(const char* form, uint64_t hash) {
   if (!form || bgmul_ct <= 0) return nullptr;
   if (const KeyFilter* filter = word_form_filter()) {
     if (!filter->may_hold_hash(hash)) return nullptr;
+    // The slots may come from an image: a record number past the table
+    // ends the search, and so does a full round of the slots.
     size_t h = home_slot(hash);
-    for (uint32_t slot; (slot = g_index.slot_data[h]) != 0; h = (h + 1) & g_index.mask)
-      if (cp1251::icmp(form, bgmul_bottom[slot - 1].form) == 0) return &bgmul_bottom[slot - 1];
+    for (size_t probes = 0; probes < g_index.slot_count; ++probes, h = (h + 1) & g_index.mask) {
+      const uint32_t slot = g_index.slot_data[h];
+      if (slot == 0 || long(slot) > bgmul_ct) return nullptr;
+      if (cp1251::icmp(form, bgmul_bottom[slot - 1].form()) == 0) return &bgmul_bottom[slot - 1];
+    }
     return nullptr;
   }
   long lo = 0, hi = bgmul_ct;
   while (lo < hi) {
     long mid = lo + (hi - lo) / 2;
-    int c = cmp_g_bg(form, &bgmul_bottom[mid]);
+    int c = cp1251::icmp(form, bgmul_bottom[mid].form());
     if (c == 0) return &bgmul_bottom[mid];
     if (c < 0)
       hi = mid;
@@ -790,8 +785,17 @@ void reset_bgmul() {
   g_text_bytes = g_form_bytes = 0;
   bgmul_bottom = nullptr;
   bgmul_ct = 0;
+  bgmul_pools = {};
   gl_a2_ct = 0;
   gl_bgmul_stats = WordFormLoadStats{};
+}
+
+WordFormTable word_form_table() { return {bgmul_bottom, bgmul_ct, bgmul_pools}; }
+
+void use_word_form_table(const WordFormTable& table) {
+  bgmul_bottom = table.records;
+  bgmul_ct = table.count;
+  bgmul_pools = table.pools;
 }
 
 long load_bgmul(const std::filesystem::path& data_folder) {
@@ -826,7 +830,13 @@ long load_bgmul(const std::filesystem::path& data_folder) {
     publish();
     return 0;
   }
-  sort_and_merge(g_store.records, g_store.analyses);
+  sort_and_merge(g_store.records, g_store.analyses, store_pools());
+  if (!placeable(g_store.analyses.size() + 1)) {
+    g_store.records.clear();
+    publish();
+    early_stop(maintainer, "Stuff too large!", "The word-form dictionary is too large: its analyses need over 4 GB.");
+    return 0;
+  }
   publish();
   if (images && expanded == 0 && platform::message_boxes_shown() == boxes)
     save_forms_image(data_folder, sources, g_text_bytes, g_form_bytes);
@@ -849,12 +859,12 @@ long calculate_bgmul_malloc(const WordForm* first, const WordForm* end) {
   std::string item;
   while (first < end) {
     const WordForm* j = first + 1;
-    while (j < end && cp1251::icmp(j->form, first->form) == 0) ++j;
+    while (j < end && cp1251::icmp(j->form(), first->form()) == 0) ++j;
     if (j - first >= 2) {
       size_t len = 0;
       for (const WordForm* k = first; k < j; ++k) {
         item.clear();
-        append_item(item, *k);
+        append_item(item, *k, bgmul_pools);
         len += item.size() + (k > first ? 2 : 0);
       }
       A += long(len + 1);

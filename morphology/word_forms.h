@@ -14,20 +14,63 @@
 #include <string>
 #include <string_view>
 
+#include "morphology/inflection_types.h"
+
 namespace wb {
 
 class KeyFilter;
 
-struct WordForm {
-  const char* form = nullptr;
-  const char* lemma = nullptr;     // of the last reading for a homograph
-  const char* analyses = nullptr;  // only for two or more readings
-  uint8_t analyses_ct = 1;         // readings (held at 255)
-  uint16_t type = 0;
-  uint16_t suf = 0;  // form index
-};
+inline constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
 
-extern WordForm* bgmul_bottom;
+// The texts the records' places are in: the lemma text, the forms and the
+// analyses. Each pool ends in a zero byte, so that every place inside one
+// reads a text that ends inside it.
+struct WordFormPools {
+  const char* lemmas = nullptr;
+  size_t lemma_bytes = 0;
+  const char* forms = nullptr;
+  size_t form_bytes = 0;
+  const char* analyses = nullptr;
+  size_t analyses_bytes = 0;
+};
+// The pools of the table in force.
+extern WordFormPools bgmul_pools;
+
+// A record as the table and its image hold it: places in the pools, never
+// pointers, so that an image's records are read where they lie. Places,
+// type and form index may come from an image and are checked at each read.
+struct WordForm {
+  uint32_t form_at = kNoPlace;
+  uint32_t lemma_at = kNoPlace;      // of the last reading for a homograph
+  uint32_t analyses_at = kNoPlace;   // only for two or more readings
+  uint16_t type_suf = 0;             // type id << 7 | form index
+  uint8_t analyses_ct = 1;           // readings (held at 255)
+  uint8_t zero = 0;
+
+  static constexpr uint16_t pack(int type, int suf) { return uint16_t(type << 7 | (suf & 0x7F)); }
+
+  const char* form() const {
+    return form_at < bgmul_pools.form_bytes ? bgmul_pools.forms + form_at : "";
+  }
+  const char* lemma() const {  // null when none
+    return lemma_at < bgmul_pools.lemma_bytes ? bgmul_pools.lemmas + lemma_at : nullptr;
+  }
+  const char* analyses() const {  // null for one reading
+    return analyses_at < bgmul_pools.analyses_bytes ? bgmul_pools.analyses + analyses_at : nullptr;
+  }
+  uint16_t type() const {
+    const int t = type_suf >> 7;
+    return uint16_t(t < kTypeCount ? t : kTypeUnclassified);
+  }
+  uint16_t suf() const {
+    const int k = type_suf & 0x7F;
+    return uint16_t(k < fixed_suff_ct(type_suf >> 7) ? k : 0);
+  }
+};
+static_assert(sizeof(WordForm) == 16);
+static_assert(kTypeCount <= 512);  // nine bits of type id beside seven of form index
+
+extern const WordForm* bgmul_bottom;
 extern long bgmul_ct;
 extern long gl_a2_ct;  // lemmas read
 
@@ -105,6 +148,17 @@ const KeyFilter* word_form_filter();
 
 // Empties the dictionary (tests and reloads).
 void reset_bgmul();
+
+// The table in force, and one of the caller's own put in its place (tests):
+// records sorted by form without regard to case, their places in `pools`.
+// What was in force is back after a use of what word_form_table gave.
+struct WordFormTable {
+  const WordForm* records = nullptr;
+  long count = 0;
+  WordFormPools pools;
+};
+WordFormTable word_form_table();
+void use_word_form_table(const WordFormTable& table);
 
 // Turns the type codes of list 79 (b_english_types) into decimal type ids,
 // in place; only when LOAD_BG is on. A broken value ends the program.

@@ -56,7 +56,7 @@ SyllableInventory folder_syllable_inventory() {
   SyllableInventory out;
   add_keys_of(b_glob[size_t(speech_row::b_bulgarian)], out.words, out);
   for (long i = 0; i < bgmul_ct; ++i) {
-    const char* form = bgmul_bottom[i].form;
+    const char* form = bgmul_bottom[i].form();
     if (!form || !*form) continue;
     ++out.forms;
     out.spelled += !add_syllable_keys(form, out.keys);

@@ -27,14 +27,14 @@ void GetBgType_WithStress(const char* form, char* out, size_t cap) {
   std::string text;
   AnalysisWalk w(r);
   Analysis a;
-  if (!r->analyses) {
+  if (!r->analyses()) {
     w.next(a);
     append_bg_reading(text, a, nullptr);
   } else {
     int n = PrintBgTypeAuto_CtOnly(form);
     if (b_glob[morph_list::b_stress_file3].count <= 0) {
       if (n > 1) text.append("(").append(std::to_string(n)).append(") ");
-      text.append(r->analyses).append(" ");
+      text.append(r->analyses()).append(" ");
     } else {
       if (n > 1) text.append("(").append(std::to_string(n)).append(") ");
       bool variable =

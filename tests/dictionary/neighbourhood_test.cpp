@@ -9,6 +9,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "tests/dictionary/entry_fixture.h"
+#include "tests/morphology/morph_fixture.h"
 
 namespace wb::entrytest {
 namespace {
@@ -126,26 +127,11 @@ TEST_F(NeighbourhoodTest, BulgarianLinesCarryTheAnalysis) {
   ensure_bgtype_ar();
   init_inflection_types();
   const int type = 1;
-  std::string form1 = cp("котка"), form2 = cp("коси"), lemma = cp("котка"), many = cp("коса/41 кося/145");
-  WordForm forms[2];
-  forms[0].form = form2.c_str();
-  forms[0].lemma = form2.c_str();
-  forms[0].analyses = many.c_str();
-  forms[0].analyses_ct = 2;
-  forms[1].form = form1.c_str();
-  forms[1].lemma = lemma.c_str();
-  forms[1].type = type;
-  forms[1].suf = 3;
-  WordForm* saved = bgmul_bottom;
-  long saved_ct = bgmul_ct;
-  bgmul_bottom = forms;
-  bgmul_ct = 2;
+  morphtest::HandTable forms({{"коси", "коса/41 кося/145", "коси"}, {"котка", nullptr, "котка", type, 3}});
   set_b(11, {{"котка", "12"}, {"коси", std::nullopt}, {"куче", "7"}, {"кост", std::nullopt}});
   const ListInfo& l = b_glob[11];
   ChunkMark m;
   std::string text = cp1251::to_utf8(GetRichChunkBg(cp("котка").c_str(), l.first, l.count, 5, &m));
-  bgmul_bottom = saved;
-  bgmul_ct = saved_ct;
   std::string code = bgtype_ar[type].code, pos = cp1251::to_utf8(bgtype_ar[type].pos);
   EXPECT_EQ(text, "коси коса/41 кося/145\nкост\nкотка 12 (котка " + code + " " + pos +
                       " suf:3)\nкуче 7");

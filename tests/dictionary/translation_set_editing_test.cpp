@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/status_label.h"
 #include "tests/kit/store_fixture.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/morphology/morph_fixture.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -57,10 +59,7 @@ class TranslationEditTest : public ::testing::Test {
   p::MemoryRichPane right, bottom, left;
   p::RecordingMessageBoxHost& boxes = p::default_message_box_host();
   // The word-form dictionary of the key-word test: a noun and a verb.
-  std::string noun_form = cp("котка"), verb_form = cp("тичам");
-  WordForm forms[2];
-  WordForm* saved_forms = nullptr;
-  long saved_ct = 0;
+  std::optional<morphtest::HandTable> forms;
 
   void SetUp() override {
     testkit::store_size_settings(d);
@@ -78,16 +77,11 @@ class TranslationEditTest : public ::testing::Test {
       if (noun < 0 && ascii_noun[t] && !ascii_verb[t] && !ascii_adj[t]) noun = t;
       if (verb < 0 && ascii_verb[t] && !ascii_noun[t] && !ascii_adj[t]) verb = t;
     }
-    forms[0] = WordForm{noun_form.c_str(), noun_form.c_str(), nullptr, 1, uint16_t(noun), 0};
-    forms[1] = WordForm{verb_form.c_str(), verb_form.c_str(), nullptr, 1, uint16_t(verb), 0};
-    saved_forms = bgmul_bottom;
-    saved_ct = bgmul_ct;
-    bgmul_bottom = forms;
-    bgmul_ct = 2;
+    forms.emplace(std::initializer_list<morphtest::HandTable::Row>{{"котка", nullptr, "котка", noun, 0},
+                                                                 {"тичам", nullptr, "тичам", verb, 0}});
   }
   void TearDown() override {
-    bgmul_bottom = saved_forms;
-    bgmul_ct = saved_ct;
+    forms.reset();
     gl_ct_max_added_to_c = 100;
     gl_SHOW_MESSAGES = 1;
     gl_SHOW_ONCE = 0;

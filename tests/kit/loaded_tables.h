@@ -84,10 +84,10 @@ inline std::string loaded_tables() {
          '\n';
   for (long i = 0; i < bgmul_ct; ++i) {
     const WordForm& f = bgmul_bottom[i];
-    dump_text(out, f.form);
-    dump_text(out, f.lemma);
-    dump_text(out, f.analyses);
-    out += std::to_string(f.analyses_ct) + ' ' + std::to_string(f.type) + ' ' + std::to_string(f.suf) + '\n';
+    dump_text(out, f.form());
+    dump_text(out, f.lemma());
+    dump_text(out, f.analyses());
+    out += std::to_string(f.analyses_ct) + ' ' + std::to_string(f.type()) + ' ' + std::to_string(f.suf()) + '\n';
   }
   if (const KeyFilter* f = word_form_filter()) {
     const std::vector<uint8_t> b = f->to_bytes();

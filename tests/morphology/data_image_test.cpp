@@ -317,6 +317,100 @@ TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
   }
 }
 
+// Where section `i` of an image lies: its entry in the section table, its
+// offset and size.
+struct SectionPlace {
+  size_t entry, offset, size;
+};
+SectionPlace section_place(const std::string& image, size_t i) {
+  uint32_t sources = 0;
+  std::memcpy(&sources, image.data() + 32, 4);
+  size_t at = 64;
+  for (uint32_t k = 0; k < sources; ++k) {
+    uint32_t n = 0;
+    std::memcpy(&n, image.data() + at, 4);
+    at += 20 + n;
+  }
+  SectionPlace p{at + 24 * i, 0, 0};
+  uint64_t v[2];
+  std::memcpy(v, image.data() + p.entry, sizeof v);
+  p.offset = size_t(v[0]);
+  p.size = size_t(v[1]);
+  return p;
+}
+// The image with section `i`'s checksum and the header's made right again.
+void reseal_section(std::string& image, size_t i) {
+  const SectionPlace p = section_place(image, i);
+  const uint64_t sum = XXH3_64bits(image.data() + p.offset, p.size);
+  std::memcpy(image.data() + p.entry + 16, &sum, sizeof sum);
+  uint32_t version = 0;
+  std::memcpy(&version, image.data() + 8, 4);
+  set_header(image, 8, version);
+}
+
+// The forms' records and slots are read where they lie in the image: a
+// record whose places, type or form index lie outside the table reads as
+// empty and unclassified, and slots naming no record end a look-up, even
+// under right checksums; a pool that does not end in a zero byte has the
+// image refused.
+TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
+  constexpr size_t kPool = 2, kRecords = 4, kSlots = 5;
+  const std::string from_lists = load(false);
+  load(true);
+  const std::string good = file_bytes(forms_image());
+  const std::string grada = cp1251::from_utf8("града"), vyara = cp1251::from_utf8("вяра");
+
+  // The first record's places, type and form index all out of range.
+  {
+    std::string bad = good;
+    const SectionPlace r = section_place(bad, kRecords);
+    WordForm w;
+    std::memcpy(&w, bad.data() + r.offset, sizeof w);
+    w.form_at = 0xFFFFFFF0u;
+    w.lemma_at = kNoPlace - 1;
+    w.analyses_at = 0x7FFFFFFFu;
+    w.type_suf = 0xFFFF;  // type 511, form 127
+    std::memcpy(bad.data() + r.offset, &w, sizeof w);
+    reseal_section(bad, kRecords);
+    write_file(forms_image(), bad);
+    load(true);
+    ASSERT_TRUE(gl_bgmul_stats.from_image);
+    EXPECT_STREQ(bgmul_bottom[0].form(), "");
+    EXPECT_EQ(bgmul_bottom[0].lemma(), nullptr);
+    EXPECT_EQ(bgmul_bottom[0].analyses(), nullptr);
+    EXPECT_EQ(bgmul_bottom[0].type(), kTypeUnclassified);
+    EXPECT_EQ(bgmul_bottom[0].suf(), 0);
+    ASSERT_NE(find_word_form(grada.c_str()), nullptr);
+    EXPECT_EQ(find_word_form(grada.c_str())->analyses_ct, 2);
+  }
+  // Every slot names a record past the table, or the first record with no
+  // empty slot left to end a probe: no form is found, and the search ends.
+  const uint32_t count = uint32_t(bgmul_ct);
+  for (const uint32_t slot : {count + 5, 1u}) {
+    SCOPED_TRACE(slot);
+    std::string bad = good;
+    const SectionPlace s = section_place(bad, kSlots);
+    for (size_t at = s.offset; at < s.offset + s.size; at += 4) std::memcpy(bad.data() + at, &slot, 4);
+    reseal_section(bad, kSlots);
+    write_file(forms_image(), bad);
+    load(true);
+    ASSERT_TRUE(gl_bgmul_stats.from_image);
+    EXPECT_EQ(find_word_form(grada.c_str()), nullptr);
+    EXPECT_EQ(find_word_form(vyara.c_str()), nullptr);
+  }
+  // The form pool not ending in a zero byte: refused, the lists load.
+  {
+    std::string bad = good;
+    const SectionPlace f = section_place(bad, kPool);
+    bad[f.offset + f.size - 1] = 'x';
+    reseal_section(bad, kPool);
+    write_file(forms_image(), bad);
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  }
+}
+
 TEST_F(DataImageTest, ALinkOrAFifoIsNeitherReadNorWrittenThrough) {
   const std::string from_lists = load(false);
   load(true);

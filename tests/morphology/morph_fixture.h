@@ -3,7 +3,6 @@
 // compiled-in data, and a lemma-file writer.
 #pragma once
 
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -121,40 +120,33 @@ class HandTable {
     int suf = 0;
   };
   explicit HandTable(std::initializer_list<Row> rows) {
-    for (const Row& r : rows) {
-      texts_.push_back(cp1251::from_utf8(r.form));
-      texts_.push_back(cp1251::from_utf8(r.analyses ? r.analyses : ""));
-      texts_.push_back(cp1251::from_utf8(r.lemma));
-    }
-    size_t i = 0;
+    const auto place = [&](const char* utf8) {
+      const uint32_t at = uint32_t(pool_.size());
+      pool_ += cp1251::from_utf8(utf8);
+      pool_ += '\0';
+      return at;
+    };
     for (const Row& r : rows) {
       WordForm w;
-      w.form = texts_[i].c_str();
-      w.analyses = r.analyses ? texts_[i + 1].c_str() : nullptr;
-      w.lemma = texts_[i + 2].c_str();
+      w.form_at = place(r.form);
+      w.analyses_at = r.analyses ? place(r.analyses) : kNoPlace;
+      w.lemma_at = place(r.lemma);
       w.analyses_ct = r.analyses ? 2 : 1;
-      w.type = uint16_t(r.type);
-      w.suf = uint16_t(r.suf);
+      w.type_suf = WordForm::pack(r.type, r.suf);
       records_.push_back(w);
-      i += 3;
     }
-    saved_bottom_ = bgmul_bottom;
-    saved_ct_ = bgmul_ct;
-    bgmul_bottom = records_.data();
-    bgmul_ct = long(records_.size());
+    saved_ = word_form_table();
+    const WordFormPools pools{pool_.data(), pool_.size(), pool_.data(), pool_.size(), pool_.data(), pool_.size()};
+    use_word_form_table({records_.data(), long(records_.size()), pools});
   }
-  ~HandTable() {
-    bgmul_bottom = saved_bottom_;
-    bgmul_ct = saved_ct_;
-  }
+  ~HandTable() { use_word_form_table(saved_); }
   HandTable(const HandTable&) = delete;
   HandTable& operator=(const HandTable&) = delete;
 
  private:
-  std::deque<std::string> texts_;
+  std::string pool_;
   std::vector<WordForm> records_;
-  WordForm* saved_bottom_ = nullptr;
-  long saved_ct_ = 0;
+  WordFormTable saved_;
 };
 
 }  // namespace wb::morphtest

@@ -55,34 +55,34 @@ TEST_F(WordFormsTest, GeneratesSortsAndMergesEveryForm) {
   EXPECT_EQ(gl_bgmul_stats.source, "_a2.txt");
   EXPECT_FALSE(gl_bgmul_stats.trailer_differs);
   for (long i = 1; i < bgmul_ct; ++i)
-    ASSERT_LT(cp1251::icmp(bgmul_bottom[i - 1].form, bgmul_bottom[i].form), 0) << i;
+    ASSERT_LT(cp1251::icmp(bgmul_bottom[i - 1].form(), bgmul_bottom[i].form()), 0) << i;
 
   // A flag-1 slot repeats slot 1: one record with both readings, the own
   // fields those of the last.
   const WordForm* grada = find("града");
   ASSERT_NE(grada, nullptr);
   EXPECT_EQ(grada->analyses_ct, 2);
-  EXPECT_EQ(u8(grada->analyses), "(град 1 същ. м.р. suf:1), (град 1 същ. м.р. suf:5)");
-  EXPECT_EQ(grada->suf, 5);
+  EXPECT_EQ(u8(grada->analyses()), "(град 1 същ. м.р. suf:1), (град 1 същ. м.р. suf:5)");
+  EXPECT_EQ(grada->suf(), 5);
 
   // Forms differing only in case share a record; an empty part-of-speech
   // text leaves two blanks.
   const WordForm* vyara = find("ВЯРА");
   ASSERT_NE(vyara, nullptr);
-  EXPECT_EQ(u8(vyara->analyses), "(вяра 43 същ. ж.р. suf:0), (Вяра name  suf:0)");
-  EXPECT_EQ(vyara->type, 498);
-  EXPECT_EQ(u8(vyara->lemma), "Вяра");
+  EXPECT_EQ(u8(vyara->analyses()), "(вяра 43 същ. ж.р. suf:0), (Вяра name  suf:0)");
+  EXPECT_EQ(vyara->type(), 498);
+  EXPECT_EQ(u8(vyara->lemma()), "Вяра");
 
   const WordForm* one = find("градът");
   ASSERT_NE(one, nullptr);
-  EXPECT_EQ(one->analyses, nullptr);
+  EXPECT_EQ(one->analyses(), nullptr);
   EXPECT_EQ(one->analyses_ct, 1);
-  EXPECT_EQ(u8(one->lemma), "град");
+  EXPECT_EQ(u8(one->lemma()), "град");
 
   EXPECT_EQ(find("плетялия"), nullptr);  // flag 2: never generated
   EXPECT_NE(find("плетял"), nullptr);
   EXPECT_NE(find("бъдете"), nullptr);
-  EXPECT_EQ(find("очила")->suf, 3);      // "1c" starts at the plural
+  EXPECT_EQ(find("очила")->suf(), 3);      // "1c" starts at the plural
   EXPECT_EQ(find("несъществуваща"), nullptr);
   EXPECT_TRUE(box_texts().empty());
 
@@ -96,7 +96,7 @@ TEST_F(WordFormsTest, GeneratesSortsAndMergesEveryForm) {
   EXPECT_EQ(long(tr.P), P);
   long A = 0;
   for (long i = 0; i < bgmul_ct; ++i)
-    if (bgmul_bottom[i].analyses) A += long(std::strlen(bgmul_bottom[i].analyses)) + 1;
+    if (bgmul_bottom[i].analyses()) A += long(std::strlen(bgmul_bottom[i].analyses())) + 1;
   EXPECT_EQ(long(tr.A), A);
 }
 
@@ -116,9 +116,9 @@ TEST_F(WordFormsTest, EveryFormIsFoundAfterATableIsReplaced) {
   EXPECT_NE(find("ПЛОДЪТ"), nullptr);
   EXPECT_EQ(find("жени"), nullptr);
   for (long i = 0; i < bgmul_ct; ++i) {
-    ASSERT_EQ(find_word_form(bgmul_bottom[i].form), &bgmul_bottom[i]) << u8(bgmul_bottom[i].form);
-    ASSERT_NE(find_word_form(cp1251::to_upper(bgmul_bottom[i].form).c_str()), nullptr)
-        << u8(bgmul_bottom[i].form);
+    ASSERT_EQ(find_word_form(bgmul_bottom[i].form()), &bgmul_bottom[i]) << u8(bgmul_bottom[i].form());
+    ASSERT_NE(find_word_form(cp1251::to_upper(bgmul_bottom[i].form()).c_str()), nullptr)
+        << u8(bgmul_bottom[i].form());
   }
 }
 
@@ -127,16 +127,16 @@ TEST_F(WordFormsTest, PackedListIsPreferredAndGivesTheSameTable) {
   morphtest::load_lemmas(d, morphtest::kLemmaLines);
   std::vector<std::string> plain;
   for (long i = 0; i < bgmul_ct; ++i)
-    plain.push_back(std::string(bgmul_bottom[i].form) + "|" +
-                    (bgmul_bottom[i].analyses ? bgmul_bottom[i].analyses : ""));
+    plain.push_back(std::string(bgmul_bottom[i].form()) + "|" +
+                    (bgmul_bottom[i].analyses() ? bgmul_bottom[i].analyses() : ""));
   // The plain file stays beside the packed one; only "_a3.d" is read.
   d.raw("alt/bgtypes2/_a2.txt", make_lemma_file_a2(cp1251::from_utf8(padded("x zz\n"))));
   morphtest::load_lemmas(d, morphtest::kLemmaLines, true);
   EXPECT_EQ(gl_bgmul_stats.source, "_a3.d");
   ASSERT_EQ(size_t(bgmul_ct), plain.size());
   for (long i = 0; i < bgmul_ct; ++i)
-    EXPECT_EQ(std::string(bgmul_bottom[i].form) + "|" +
-                  (bgmul_bottom[i].analyses ? bgmul_bottom[i].analyses : ""),
+    EXPECT_EQ(std::string(bgmul_bottom[i].form()) + "|" +
+                  (bgmul_bottom[i].analyses() ? bgmul_bottom[i].analyses() : ""),
               plain[i]);
   EXPECT_TRUE(box_texts().empty());
 }
@@ -246,7 +246,7 @@ TEST_F(WordFormsTest, CrlfLinesKeepTheirTypes) {
   EXPECT_EQ(gl_bgmul_stats.crlf_lines, 12);
   EXPECT_EQ(gl_bgmul_stats.unknown_codes, 0);
   ASSERT_NE(find("хлеба"), nullptr);
-  EXPECT_EQ(find("хлеба")->type, 7);
+  EXPECT_EQ(find("хлеба")->type(), 7);
   EXPECT_TRUE(box_texts().empty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(WordFormsTest, UnknownCodesAndOddLinesLoseNothing) {
   EXPECT_EQ(box_texts(), std::vector<std::u16string>{u"DDD"});  // once per load
   const WordForm* k = find("кукумявка");
   ASSERT_NE(k, nullptr);
-  EXPECT_EQ(k->type, kTypeUnclassified);
+  EXPECT_EQ(k->type(), kTypeUnclassified);
   ASSERT_NE(find("безкод"), nullptr);
   EXPECT_NE(find("край"), nullptr);
   EXPECT_NE(find("крайове"), nullptr);
@@ -273,7 +273,7 @@ TEST_F(WordFormsTest, DuplicateLemmasMergeIntoOneRecord) {
   const WordForm* g = find("градове");
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->analyses_ct, 2);
-  EXPECT_EQ(u8(g->analyses), "(град 1 същ. м.р. suf:3), (град 1 същ. м.р. suf:3)");
+  EXPECT_EQ(u8(g->analyses()), "(град 1 същ. м.р. suf:3), (град 1 същ. м.р. suf:3)");
 }
 
 TEST_F(WordFormsTest, LoadBgOffOrNoMorphologyFolderReadsNothing) {
@@ -381,7 +381,7 @@ TEST_F(WordFormsTest, ExpandedListOfTheMaintainer) {
   EXPECT_EQ(load_bgmul(d.alt_dir()), 5);
   EXPECT_EQ(gl_bgmul_stats.damaged_lines, 1);
   EXPECT_EQ(gl_a2_ct, 4);  // form index 0, or the citation slot of "1c"
-  EXPECT_EQ(u8(find("града")->analyses), "(град 1 същ. м.р. suf:1), (град 1 същ. м.р. suf:5)");
+  EXPECT_EQ(u8(find("града")->analyses()), "(град 1 същ. м.р. suf:1), (град 1 същ. м.р. suf:5)");
   EXPECT_EQ(find("вЯра")->analyses_ct, 2);
   EXPECT_TRUE(box_texts().empty());
 

@@ -66,7 +66,7 @@ class NounSequenceTest : public testkit::CheckWorld {
         {"шоуто", nullptr, "шоу", indeclinable, 1},
     });
     for (long k = 1; k < bgmul_ct; ++k)
-      ASSERT_LT(cp1251::icmp(bgmul_bottom[k - 1].form, bgmul_bottom[k].form), 0) << k;
+      ASSERT_LT(cp1251::icmp(bgmul_bottom[k - 1].form(), bgmul_bottom[k].form()), 0) << k;
     ASSERT_TRUE(find_word_form(testkit::cp("Училище").c_str()));
   }
   void TearDown() override {

@@ -457,7 +457,7 @@ TEST(SpeechPack, TheStartFolderReadsItsWordsByTheirOwnRecordedSyllables) {
   std::vector<std::string> words;
   const ListInfo& bulgarian = b_glob[speech_row::b_bulgarian];
   for (long i = 0; i < bulgarian.count; i += 199) words.push_back(bulgarian.first[i].key.get());
-  for (long i = 0; i < bgmul_ct; i += 199) words.push_back(bgmul_bottom[i].form);
+  for (long i = 0; i < bgmul_ct; i += 199) words.push_back(bgmul_bottom[i].form());
   ASSERT_GT(words.size(), 1000u);
   char* text = nullptr;
   size_t size = 0;

@@ -159,8 +159,8 @@ TEST(StartFolder, StoreAndWordFormsLoadIt) {
   EXPECT_GT(load_bgmul(dir.path() / "alt"), 0);
   const WordForm* f = find_word_form(cp1251::from_utf8("градът").c_str());
   ASSERT_NE(f, nullptr);
-  EXPECT_STREQ(f->lemma, cp1251::from_utf8("град").c_str());
-  EXPECT_EQ(f->type, type_id_of_code("1"));
+  EXPECT_STREQ(f->lemma(), cp1251::from_utf8("град").c_str());
+  EXPECT_EQ(f->type(), type_id_of_code("1"));
 
   // Maintainer mode reads the plain twins: the same lists, with its larger
   // spare room, in the same capacity and without a box.
