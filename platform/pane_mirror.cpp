@@ -81,10 +81,12 @@ std::vector<Hunk> diff(const std::vector<Para>& a, const std::vector<Para>& b, l
   const long limit = std::min(n + m, max_d);
   const long off = limit + 1;
   std::vector<long> v(size_t(2 * limit + 3), 0);
-  std::vector<std::vector<long>> trace;
+  // Before step d, the diagonals -d..d of v, one after the other (step d's
+  // start at d * d): the walk back reads no others.
+  std::vector<long> trace;
   long found = -1;
   for (long d = 0; d <= limit && found < 0; ++d) {
-    trace.push_back(v);
+    trace.insert(trace.end(), v.begin() + (off - d), v.begin() + (off + d + 1));
     for (long k = -d; k <= d; k += 2) {
       long x = (k == -d || (k != d && v[size_t(off + k - 1)] < v[size_t(off + k + 1)])) ? v[size_t(off + k + 1)]
                                                                                          : v[size_t(off + k - 1)] + 1;
@@ -103,11 +105,11 @@ std::vector<Hunk> diff(const std::vector<Para>& a, const std::vector<Para>& b, l
   std::vector<std::pair<long, long>> path;  // (x, y) after each step, backwards
   long x = n, y = m;
   for (long d = found; d > 0; --d) {
-    const std::vector<long>& pv = trace[size_t(d)];
+    const long* pv = trace.data() + d * d + d;  // pv[k] is diagonal k
     const long k = x - y;
-    const bool down = k == -d || (k != d && pv[size_t(off + k - 1)] < pv[size_t(off + k + 1)]);
+    const bool down = k == -d || (k != d && pv[k - 1] < pv[k + 1]);
     const long pk = down ? k + 1 : k - 1;
-    const long px = pv[size_t(off + pk)], py = px - pk;
+    const long px = pv[pk], py = px - pk;
     while (x > px + (down ? 0 : 1) && y > py + (down ? 1 : 0)) --x, --y;  // the snake
     path.push_back({px, py});  // the step goes from (px, py) to (x, y)
     path.push_back({x, y});
@@ -246,6 +248,89 @@ void replace_stretch(RichPane& pane, long from, long to, std::u16string_view tex
     give_format(pane, r.start - cfrom + from, r.start - cfrom + from + r.length, r.format);
 }
 
+// The format of each position of [from, to) out of a sorted run list.
+std::vector<CharFormat> formats_in(const std::vector<FormatRun>& runs, long from, long to) {
+  std::vector<CharFormat> out(size_t(std::max(0L, to - from)));
+  for (const FormatRun& r : runs_in(runs, from, to))
+    std::fill(out.begin() + (r.start - from), out.begin() + (r.start - from + r.length), r.format);
+  return out;
+}
+
+// A stretch of differing paragraphs, old [oa, oz) against new [na, nz),
+// rewritten: the old and the new paragraphs are paired, from the front or
+// from the back of the stretch (whichever leaves less to write), and of a
+// pair only what lies between their common start and end (text and
+// formats) is written; the paragraphs left over are replaced whole. The
+// report's lines renumbered after a line that came or went change a digit
+// or two each.
+void rewrite_paragraphs(RichPane& pane, long at_pane, std::u16string_view old_text,
+                        const std::vector<FormatRun>& old_runs, std::u16string_view text,
+                        const std::vector<FormatRun>& runs, const std::vector<Para>& a,
+                        const std::vector<Para>& b, const Hunk& h, PaneMirror::Written& w) {
+  const long oa = h.a0 < a.size() ? a[h.a0].start : long(old_text.size());
+  const long oz = h.a1 > h.a0 ? a[h.a1 - 1].end : oa;
+  const long na = h.b0 < b.size() ? b[h.b0].start : long(text.size());
+  const long nz = h.b1 > h.b0 ? b[h.b1 - 1].end : na;
+  const size_t pairs = std::min(h.a1 - h.a0, h.b1 - h.b0);
+  if (pairs == 0) {
+    replace_stretch(pane, at_pane + oa, at_pane + oz, text, runs, na, nz);
+    w.replaced += nz - na;
+    return;
+  }
+  const std::vector<CharFormat> of = formats_in(old_runs, oa, oz), nf = formats_in(runs, na, nz);
+  auto same = [&](long o, long n) { return old_text[size_t(o)] == text[size_t(n)] && of[size_t(o - oa)] == nf[size_t(n - na)]; };
+  // What a pair leaves to write: the old [o0, o1) and the new [n0, n1)
+  // between their common ends.
+  struct Edit {
+    long o0, o1, n0, n1;
+  };
+  auto trimmed = [&](const Para& x, const Para& y) {
+    Edit e{x.start, x.end, y.start, y.end};
+    while (e.o0 < e.o1 && e.n0 < e.n1 && same(e.o0, e.n0)) ++e.o0, ++e.n0;
+    while (e.o1 > e.o0 && e.n1 > e.n0 && same(e.o1 - 1, e.n1 - 1)) --e.o1, --e.n1;
+    // A surrogate pair is written whole.
+    auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    if (e.o0 > x.start && high(old_text[size_t(e.o0 - 1)])) --e.o0, --e.n0;
+    if (e.o1 < x.end && low(old_text[size_t(e.o1)])) ++e.o1, ++e.n1;
+    return e;
+  };
+  auto plan = [&](bool from_back) {
+    std::vector<Edit> edits;  // in text order
+    // The pairs start at old paragraph ao and new paragraph bo; the
+    // paragraphs left over lie before them (from the back) or after them.
+    const size_t ao = from_back ? h.a1 - pairs : h.a0, bo = from_back ? h.b1 - pairs : h.b0;
+    const Edit left = from_back ? Edit{oa, a[ao].start, na, b[bo].start}
+                                : Edit{ao + pairs < h.a1 ? a[ao + pairs].start : oz, oz,
+                                       bo + pairs < h.b1 ? b[bo + pairs].start : nz, nz};
+    const bool any_left = left.o0 < left.o1 || left.n0 < left.n1;
+    if (from_back && any_left) edits.push_back(left);
+    for (size_t i = 0; i < pairs; ++i) {
+      const Edit e = trimmed(a[ao + i], b[bo + i]);
+      if (e.o0 < e.o1 || e.n0 < e.n1) edits.push_back(e);
+    }
+    if (!from_back && any_left) edits.push_back(left);
+    long cost = 0;
+    for (const Edit& e : edits) cost += (e.o1 - e.o0) + (e.n1 - e.n0);
+    return std::pair{cost, edits};
+  };
+  auto front = plan(false);
+  auto back = h.a1 - h.a0 == h.b1 - h.b0 ? front : plan(true);
+  const std::vector<Edit>& edits = back.first < front.first ? back.second : front.second;
+  // From the last to the first: the pane's positions before an edit stay
+  // those of the old text.
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    const Edit& e = *it;
+    if (e.o1 - e.o0 == e.n1 - e.n0 &&
+        old_text.substr(size_t(e.o0), size_t(e.o1 - e.o0)) == text.substr(size_t(e.n0), size_t(e.n1 - e.n0))) {
+      w.restyled += restyle_differences(pane, at_pane, old_runs, runs, e.o0, e.n0, e.o1 - e.o0);
+    } else {
+      replace_stretch(pane, at_pane + e.o0, at_pane + e.o1, text, runs, e.n0, e.n1);
+      w.replaced += e.n1 - e.n0;
+    }
+  }
+}
+
 // Makes `pane`, which holds old_text with old_runs at `at_pane`, hold text
 // with runs there: where only formats differ only those characters are
 // restyled, where the text differs that stretch of paragraphs is replaced.
@@ -277,8 +362,7 @@ void make_equal(RichPane& pane, long at_pane, std::u16string_view old_text, cons
       if (same_text) {
         w.restyled += restyle_differences(pane, at_pane, old_runs, runs, oa, na, oz - oa);
       } else {
-        replace_stretch(pane, at_pane + oa, at_pane + oz, text, runs, na, nz);
-        w.replaced += nz - na;
+        rewrite_paragraphs(pane, at_pane, old_text, old_runs, text, runs, a, b, *it, w);
       }
     }
   }

@@ -487,7 +487,10 @@ void QtRichPane::schedule_sync() {
   if (sync_pending_) return;
   sync_pending_ = true;
   // Queued on the widget: dropped if the widget goes first.
-  QMetaObject::invokeMethod(edit_, [this] { sync_widget(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(edit_, [this] {
+    show_selection_look();
+    sync_widget();
+  }, Qt::QueuedConnection);
 }
 
 void QtRichPane::sync_widget() {
@@ -535,8 +538,16 @@ void QtRichPane::user_selection_changed() {
   adopt_selection({c.selectionStart(), c.selectionEnd()});
 }
 
-void QtRichPane::selection_look_changed() {
-  bool hidden = selection_hidden();
+// A run hides the selection while it works and shows it again: the
+// editor's palette follows on the next turn of the event loop, and only
+// when the look differs from what it shows (a palette change repaints the
+// whole editor).
+void QtRichPane::selection_look_changed() { schedule_sync(); }
+
+void QtRichPane::show_selection_look() {
+  const bool hidden = selection_hidden();
+  if (hidden == shown_hidden_) return;
+  shown_hidden_ = hidden;
   QPalette p = edit_->palette();
   QPalette def = edit_->style() ? edit_->style()->standardPalette() : QPalette();
   for (auto group : {QPalette::Active, QPalette::Inactive}) {

@@ -115,6 +115,8 @@ class QtRichPane : public PaneCore {
   void schedule_sync();
   void sync_widget();
   void user_selection_changed();
+  // The editor's palette shows the selection hidden or not, as the pane says.
+  void show_selection_look();
   // Positions the document holds (the waiting text follows them).
   long document_length() const;
   // The waiting text goes into the document; on the next turn of the event
@@ -132,6 +134,7 @@ class QtRichPane : public PaneCore {
   QPointer<detail::PaneEdit> edit_;  // owned by the pane (a parent window may delete it first)
   int busy_ = 0;  // >0 while the pane itself edits the document
   bool sync_pending_ = false;
+  bool shown_hidden_ = false;  // the selection as the palette shows it
   std::optional<unsigned> pending_scroll_;  // an SB_ code not applied yet
   bool redraw_ = true;
   double base_point_size_ = 10;

@@ -118,6 +118,65 @@ TEST(PaneMirror, AReportWithAFewChangedLinesIsRewrittenThereOnly) {
   EXPECT_GT(w.replaced, 0);
 }
 
+// A numbered report: line i reads "<i>. <word>  1 -> ...", its word coloured.
+std::u16string numbered(const std::vector<std::u16string>& words) {
+  std::u16string r = u"ДУМИ " + std::u16string(1, char16_t(u'0' + words.size() % 10)) + u"\r";
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string n = std::to_string(i + 1);
+    r += std::u16string(n.begin(), n.end()) + u". " + words[i] + u"  1 -> дума | думи\r";
+  }
+  return r;
+}
+
+void colour_words(RichPane& pane) {
+  const std::u16string t = pane.get_text();
+  for (size_t at = t.find(u". "); at != std::u16string::npos; at = t.find(u". ", at + 1)) {
+    const size_t end = t.find(u' ', at + 2);
+    paint(pane, long(at + 2), long(end), colour(0x0000FF, true));
+  }
+}
+
+// A word that comes into a numbered list renumbers every line after it:
+// each of those lines gets its new digits, not a new line, and the pane
+// ends as the copy.
+TEST(PaneMirror, ARenumberedReportGetsItsChangedDigitsOnly) {
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 120; ++i) words.push_back(u"дума" + std::u16string(1, char16_t(u'а' + i % 30)));
+  MemoryRichPane pane;
+  pane.set_text(numbered(words));
+  colour_words(pane);
+  PaneMirror mirror;
+  struct Step {
+    const char* what;
+    std::vector<std::u16string> words;
+  };
+  std::vector<Step> steps;
+  std::vector<std::u16string> next = words;
+  next.insert(next.begin() + 20, u"ааа");
+  steps.push_back({"a line in", next});
+  next.erase(next.begin() + 50);
+  steps.push_back({"a line out", next});
+  next[70] = u"🙂ааа";
+  next.erase(next.begin() + 3);
+  steps.push_back({"a line changed, one out", next});
+  next[69] = u"🙃ааа";  // one unit of the surrogate pair differs
+  steps.push_back({"a surrogate pair changed", next});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    MemoryRichPane& copy = mirror.catch_up(pane);
+    copy.set_text(numbered(step.words));
+    colour_words(copy);
+    const PaneMirror::Written w = mirror.write_back(pane, false);
+    MemoryRichPane fresh;
+    fresh.set_text(numbered(step.words));
+    colour_words(fresh);
+    EXPECT_EQ(view(pane), view(fresh));
+    // A hundred lines renumbered, a digit or two each, and a line of its
+    // own: the lines whole would be some 3,000 characters.
+    EXPECT_LT(w.replaced, 500);
+  }
+}
+
 // A pane that records where it was given formats.
 class RecordingPane : public MemoryRichPane {
  public:

@@ -242,3 +242,67 @@ TEST(QtPaneBatch, ARunColouringEverythingAgainChangesTheDocumentOnlyWhereItDiffe
     EXPECT_TRUE(first || last) << r.from << " +" << r.added;
   }
 }
+
+namespace {
+
+// A numbered report: line i reads "<i>. <word>  1 -> ...", its word coloured.
+void write_numbered(RichPane& pane, const std::vector<std::u16string>& words) {
+  std::u16string r = u"ДУМИ\r";
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    r += std::u16string(n.begin(), n.end()) + u". " + words[i] + u"  1 -> дума | думи\r";
+  }
+  pane.set_text(r);
+  for (size_t at = r.find(u". "); at != std::u16string::npos; at = r.find(u". ", at + 1))
+    paint(pane, long(at + 2), long(r.find(u' ', at + 2)), testkit::colour(0x0000FF, true));
+}
+
+}  // namespace
+
+// Reports written back line by line and digit by digit (a word in or out
+// renumbers the lines after it) read back from the document exactly as the
+// same reports written whole into a fresh pane.
+TEST(QtPaneBatch, ReportsWrittenBackInPiecesReadBackAsWrittenWhole) {
+  wb::testing::qt_app();
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 60; ++i) words.push_back(u"дума" + std::u16string(1, char16_t(u'а' + i % 30)));
+  QtRichPane q;
+  q.set_text_limit(1 << 20);
+  write_numbered(q, words);
+  PaneMirror mirror;
+  std::mt19937 rng(7);
+  const std::u16string kinds[] = {u"ааа", u"🙂а", u"🙃а", u"а\u0301"};
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const size_t at = rng() % words.size();
+    if (rng() % 2) words.insert(words.begin() + long(at), kinds[rng() % 4]);
+    else if (words.size() > 1) words.erase(words.begin() + long(at));
+    words[rng() % words.size()] = kinds[rng() % 4] + u"б";
+    write_numbered(mirror.catch_up(q), words);
+    mirror.write_back(q, false);
+    MemoryRichPane fresh;
+    write_numbered(fresh, words);
+    ASSERT_EQ(view(q), view(fresh));
+    ASSERT_EQ(q.widget()->document()->blockCount(), long(words.size()) + 2);
+  }
+}
+
+// The user's typing stays undoable when a run's colours are written back
+// into the text pane.
+TEST(QtPaneBatch, ColoursWrittenBackLeaveTheUsersTypingUndoable) {
+  wb::testing::qt_app();
+  QtRichPane q;
+  q.set_text(kText);
+  q.set_selection({q.text_length(), q.text_length()});
+  ASSERT_TRUE(q.type_text(u"девет"));
+  PaneMirror mirror;
+  MemoryRichPane& copy = mirror.catch_up(q);
+  paint(copy, 0, copy.text_length(), testkit::colour(0));
+  paint(copy, copy.text_length() - 5, copy.text_length(), testkit::colour(0x0000FF, true));
+  const PaneMirror::Written w = mirror.write_back(q, false);
+  EXPECT_EQ(view(q), view(copy));
+  EXPECT_EQ(w.replaced, 0);
+  ASSERT_TRUE(q.can_undo());
+  ASSERT_TRUE(q.undo());
+  EXPECT_EQ(q.get_text(), kText);
+}
