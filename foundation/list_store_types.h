@@ -99,9 +99,9 @@ class PairSlots {
     take_own();
   }
   // The image's slots (they outlive this use: release() before unmapping).
-  void borrow(Pair* slots, size_t n) {
+  void borrow(Pair* image_slots, size_t n) {
     std::vector<Pair>().swap(own_);
-    at_ = slots;
+    at_ = image_slots;
     size_ = n;
   }
   bool borrowed() const { return at_ && at_ != own_.data(); }
