@@ -1,4 +1,5 @@
 #include "morphology/inflection_types.h"
+#include "morphology/builtin_type_texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -262,6 +263,8 @@ TypeDataParse parse_type_data(std::string_view text, const char* file, bool (*al
   }
   return out;
 }
+
+void parse_builtin_type_texts() { (void)builtin_type_texts(); }
 
 void ensure_bgtype_ar() {
   if (g_table_filled) return;

@@ -130,6 +130,14 @@ class QtFolderChooser : public FolderChooser {
 void quiet_font_fallback_warnings();
 int dropped_font_warnings();
 
+// The first text Qt measures reads the system's font configuration (its
+// files parsed: most of what the first window costs). begin_ starts that
+// read on a thread of its own, before the application is made; the first
+// dialog awaits it (Qt would otherwise read it a second time beside it).
+// Without the system's font library loaded both do nothing.
+void begin_font_configuration();
+void await_font_configuration();
+
 // The families a face is looked for under, in order: the face, then for a
 // Windows interface face missing here the stand-in that draws Cyrillic
 // stress accents in place.

@@ -114,6 +114,7 @@ QtDialog::QtDialog(WindowHost& host, const DialogTemplate& t, DialogProc proc)
   setWindowTitle(to_q(t.title));
   setMouseTracking(true);
   mark_program_window(this);
+  await_font_configuration();
   setFont(dialog_font(t));
   base_ = base_units_of(font());
   live().insert(this);

@@ -120,6 +120,7 @@ int refuse_start(int argc, char** argv, const CommandLine& cl) {
 }
 
 int run_windowed(int argc, char** argv, const CommandLine& cl) {
+  platform::begin_font_configuration();  // beside the application's start
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends through its shutdown
   platform::install_qt_services();

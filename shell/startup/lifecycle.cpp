@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "base/live_settings.h"
 #include "base/folders.h"
@@ -50,6 +51,7 @@ namespace {
 LifecycleState g_state;
 bool g_ending = false;
 bool g_capture_waiting = false;  // the start's capture is still to come
+bool g_dictionary_waiting = false;  // the hidden dictionary window is still to be made
 
 p::WindowHost& host() { return p::window_host(); }
 
@@ -93,6 +95,24 @@ void record_step(const char* step) {
 
 bool starts_main_window() { return option_int(opt_row::SPELL_CHECKER) != 0; }
 
+// The dictionary window of an edition that starts on its main window is
+// never shown at start: it is made after the main window's first paint
+// (before anything the user does), unless something at start needs it.
+bool dictionary_window_later(const LifecycleOptions& o) {
+  return o.finish_after_paint && starts_main_window() && window_makers().main_window && !is_maintainer_mode() &&
+         !gl_SHOW_INFO && !gl_ENGLISH_TEST && !option_int(opt_row::LOAD_AUDIO8_BIG);
+}
+
+void make_dictionary_window() {
+  WindowMakers& makers = window_makers();
+  if (!makers.dictionary_window) return;
+  hMain = makers.dictionary_window();
+  if (hMain != 0 && option_int(opt_row::START_MAIN_WINDOW) == 0) {
+    host().show_window(hMain, p::SW_HIDE);
+    host().repaint(hMain);
+  }
+}
+
 // Step 30: the windows of the edition.
 void create_windows(const LifecycleOptions& o) {
   if (hStart != 0) {
@@ -101,13 +121,8 @@ void create_windows(const LifecycleOptions& o) {
   }
   WindowMakers& makers = window_makers();
   const bool start_main = option_int(opt_row::START_MAIN_WINDOW) != 0;
-  if (makers.dictionary_window) {
-    hMain = makers.dictionary_window();
-    if (hMain != 0 && !start_main) {
-      host().show_window(hMain, p::SW_HIDE);
-      host().repaint(hMain);
-    }
-  }
+  g_dictionary_waiting = dictionary_window_later(o);
+  if (!g_dictionary_waiting) make_dictionary_window();
   WBtitleCurrentBig = edition_title();
   if (!starts_main_window()) {
     if (hMain != 0 && !gl_ENGLISH_TEST && start_main) host().show_window(hMain, o.show_command);
@@ -126,10 +141,22 @@ void create_windows(const LifecycleOptions& o) {
       host().repaint(hBig);
     }
   }
+  // Without a main window in front the dictionary window is made now.
+  if (g_dictionary_waiting && (hBig == 0 || !host().is_visible(hBig))) {
+    g_dictionary_waiting = false;
+    make_dictionary_window();
+  }
   create_live_window();
   // The recorded pack 8 wholly in memory, once the windows can show the
   // progress; the user has been asked where it failed.
   if (option_int(opt_row::LOAD_AUDIO8_BIG)) (void)fill_gl_BIG8();
+}
+
+// The dictionary window's Show/Hide Live button and menu item.
+void label_dictionary_live() {
+  const std::u16string& live = hLive != 0 && host().is_visible(hLive) ? hide_live : show_live;
+  if (hMain != 0) host().set_item_text(hMain, kAddShowLiveButton, live);
+  if (window_makers().dictionary_menu_text) window_makers().dictionary_menu_text(kItemShowLive, live);
 }
 
 // Step 32: the show/hide captions.
@@ -139,9 +166,20 @@ void label_show_hide() {
   if (hLive != 0) host().set_item_text(hLive, kLiveMainButton, main_visible ? hide_main : show_main);
   if (main_visible && makers.dictionary_menu_text) makers.dictionary_menu_text(kItemShowMain, hide_main);
   if (option_int(opt_row::START_LIVE_CLIPBOARD) && hLive != 0) host().show_window(hLive, p::SW_SHOW);
-  const std::u16string& live = hLive != 0 && host().is_visible(hLive) ? hide_live : show_live;
-  if (hMain != 0) host().set_item_text(hMain, kAddShowLiveButton, live);
-  if (makers.dictionary_menu_text) makers.dictionary_menu_text(kItemShowLive, live);
+  label_dictionary_live();
+}
+
+// The dictionary window left for after the first paint, with what the
+// start gives it: its captions and the focus fields (the focus stays in
+// the pane that had it).
+void make_waiting_dictionary_window() {
+  if (!std::exchange(g_dictionary_waiting, false)) return;
+  p::RichPane* focused = p::focused_pane();
+  make_dictionary_window();
+  if (hMain == 0) return;
+  label_dictionary_live();
+  hReFocus = hReFocusPrev = hAddReShort;
+  if (focused && p::focused_pane() != focused) focused->set_focus();
 }
 
 bool any_window_visible() {
@@ -169,6 +207,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_ending = false;
 
   g_capture_waiting = false;
+  g_dictionary_waiting = false;
 
   StartupOptions so = o.startup;
   so.text_tables_later = so.word_forms_later = o.finish_after_paint;
@@ -227,6 +266,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   const bool capture = o.capture_clipboard && o.file.empty();
   auto finish = [later = o.finish_after_paint, capture, file = o.file] {
     if (later) {
+      make_waiting_dictionary_window();
       load_later_word_forms(g_state.report);
       make_later_text_tables();
       record_step("after the first paint");
@@ -369,6 +409,7 @@ void reset_lifecycle_state() {
   g_state.report = {};
   g_ending = false;
   g_capture_waiting = false;
+  g_dictionary_waiting = false;
   previous_exact.clear();
   nologfile_fg = 0;
   run_counter = 0;

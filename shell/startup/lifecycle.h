@@ -33,7 +33,8 @@ struct LifecycleOptions {
   // Take the clipboard's text as the watch of it starts (the windowed
   // program); never when a file is named.
   bool capture_clipboard = false;
-  // What can follow the windows (the word forms, the main and Bulgarian
+  // What can follow the windows (the dictionary window when it starts
+  // hidden behind the main window, the word forms, the main and Bulgarian
   // text tables, the first-run message, the start-up clipboard capture,
   // the named file) is
   // left to the message loop after the front window's first paint, and

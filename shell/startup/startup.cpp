@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "corpus/corpus_state.h"
@@ -23,6 +24,7 @@
 #include "platform/box_title.h"
 #include "text/cp1251.h"
 #include "morphology/form_generation.h"
+#include "morphology/builtin_type_texts.h"
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "pipeline/stress/clause_stress_phase.h"
@@ -117,6 +119,10 @@ StartupReport run_startup(const StartupOptions& options) {
     explicit Hooks(const StartupOptions& o) { g_options = &o; }
     ~Hooks() { g_options = nullptr; }
   } hooks(options);
+  // The inflection types' compiled-in texts are parsed beside the settings,
+  // the splash and the lists; the types are completed from them after the
+  // lists.
+  std::jthread type_texts(parse_builtin_type_texts);
   // Time bases.
   i_start = wordbench_mdate();
   gl_start_time_prog3 = long(std::clock());

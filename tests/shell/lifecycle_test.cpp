@@ -31,6 +31,7 @@
 #include "morphology/inflection_types.h"
 #include "morphology/word_forms.h"
 #include "shell/files/run_counter.h"
+#include "shell/startup/popups.h"
 #include "shell/startup/shell_windows.h"
 #include "shell/windows/dictionary/dictionary_window.h"
 #include "shell/windows/main/main_window.h"
@@ -269,6 +270,72 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowingWorkCase{"Click", [](p::MemoryWindowHost& w) { return w.click(hBig, kTestButton) == 0; }},
                       FollowingWorkCase{"ClipboardChange", [](p::MemoryWindowHost&) { return !finish_start_now(); }}),
     [](const ::testing::TestParamInfo<FollowingWorkCase>& i) { return std::string(i.param.name); });
+
+// An edition that starts on its main window keeps the dictionary window
+// hidden: it is made after the main window's first paint and stands then
+// as a start that made it first leaves it (hidden, its Live caption set,
+// the focus fields on its look-up field, the focused pane the main
+// window's). Where something at start may need it, it comes first.
+struct DictionaryTimingCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> settings;
+  bool finish_after_paint;
+  bool later;
+};
+
+class DictionaryWindowTimingTest : public LifecycleTest,
+                                   public ::testing::WithParamInterface<DictionaryTimingCase> {};
+
+TEST_P(DictionaryWindowTimingTest, IsMadeLateOnlyBehindAShownMainWindow) {
+  const DictionaryTimingCase& c = GetParam();
+  window_makers().dictionary_window = [this] {
+    Window w = windows.create_dialog(dialog(106, {item(kAddShowLiveButton, p::ItemKind::button, u"?"),
+                                                  item(1047, p::ItemKind::pane)}),
+                                     [](Window, unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+    hAddReShort = windows.item_pane(w, 1047);
+    hAddReShort->set_focus();
+    return w;
+  };
+  window_makers().main_window = [this] {
+    Window w = windows.create_dialog(dialog(117, {item(1171, p::ItemKind::pane)}),
+                                     [](Window, unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t { return 0; });
+    hBigReRight = windows.item_pane(w, 1171);
+    hBigReRight->set_focus();
+    return w;
+  };
+  for (const auto& [key, value] : c.settings) d.setting(key, value);
+  d.write_settings();
+  LifecycleOptions o = quiet_options();
+  o.finish_after_paint = c.finish_after_paint;
+  start_wordbench(o);
+  EXPECT_EQ(hMain == 0, c.later);
+  if (hBig != 0) windows.paint(hBig);
+  else if (hMain != 0) windows.paint(hMain);
+  EXPECT_FALSE(windows.deferred_work_waiting());
+
+  ASSERT_NE(hMain, 0u);
+  const auto& made = windows.created();
+  const auto at = [&](int id) { return std::find(made.begin(), made.end(), id) - made.begin(); };
+  if (hBig != 0) {
+    EXPECT_EQ(at(106) > at(117), c.later);
+  }
+  EXPECT_EQ(windows.item_text(hMain, kAddShowLiveButton), show_live);
+  EXPECT_EQ(hReFocus, hAddReShort);
+  EXPECT_EQ(hReFocusPrev, hAddReShort);
+  if (hBig != 0) {
+    EXPECT_FALSE(windows.is_visible(hMain));
+    EXPECT_EQ(p::focused_pane(), hBigReRight);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, DictionaryWindowTimingTest,
+    ::testing::Values(
+        DictionaryTimingCase{"SpellCheckerAfterPaint", {{"SPELL_CHECKER", "1"}}, true, true},
+        DictionaryTimingCase{"SpellCheckerAtOnce", {{"SPELL_CHECKER", "1"}}, false, false},
+        DictionaryTimingCase{"InfoWindowAtStart", {{"SPELL_CHECKER", "1"}, {"SHOW_INFO", "1"}}, true, false},
+        DictionaryTimingCase{"DictionaryEdition", {{"SPELL_CHECKER", "0"}, {"START_MAIN_WINDOW", "1"}}, true, false}),
+    [](const ::testing::TestParamInfo<DictionaryTimingCase>& i) { return std::string(i.param.name); });
 
 // Without the option the start does it all before it returns (the tests'
 // and the console's start).
