@@ -307,6 +307,40 @@ TEST_F(SecondOpinionTest, TheSecondOpinionCountsAsFarAsItNamedTheStressedLemmas)
   }
 }
 
+// An opinion that answers many words at once is asked them all in one
+// call, and the lists come out as with the same answers given one by one.
+TEST_F(SecondOpinionTest, AnOpinionOfManyWordsAtOnceGivesTheSameLists) {
+  const std::map<std::string, std::vector<int>> says = {
+      {"пиша", {1}}, {"запиша", {2}}, {"напиша", {2}}, {"вретено", {1}}};
+  const auto one = [&](const std::string& w) {
+    const auto it = says.find(u8(w));
+    return it == says.end() ? std::vector<int>{} : it->second;
+  };
+  long one_by_one = 0, calls = 0;
+  size_t words = 0;
+  const StressOpinion many(
+      [&](const std::string& w) {
+        ++one_by_one;
+        return one(w);
+      },
+      [&](const std::vector<std::string>& ws) {
+        ++calls;
+        words += ws.size();
+        std::vector<std::vector<int>> out;
+        for (const std::string& w : ws) out.push_back(one(w));
+        return out;
+      });
+  StressListCounts c_one, c_many;
+  const StressLists by_one = make_stress_lists(words_, {}, &c_one, StressOpinion(one));
+  const StressLists at_once = make_stress_lists(words_, {}, &c_many, many);
+  EXPECT_EQ(utf8(at_once.guessed), utf8(by_one.guessed));
+  EXPECT_EQ(c_many.seconded, c_one.seconded);
+  EXPECT_EQ(calls, 1);
+  EXPECT_GE(words, 3u);  // the stressed lemmas and the guessed ones
+  // Only the ties, asked before the guess, go one by one.
+  EXPECT_EQ(one_by_one, 0);
+}
+
 // A printed form that is two forms of one lemma (завода: the short
 // definite form and the count form of завод) tells that lemma's stress as
 // well as a form of one reading does; a form of two lemmas tells neither.

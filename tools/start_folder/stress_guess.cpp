@@ -153,6 +153,13 @@ void softmax(std::vector<double>& s) {
 
 }  // namespace
 
+std::vector<std::string> LearnedStress::learned_words() const {
+  std::vector<std::string> out;
+  out.reserve(examples_.size());
+  for (const Learned& e : examples_) out.push_back(e.plain);
+  return out;
+}
+
 void LearnedStress::train(const Opinion& opinion) {
   struct Example {
     std::vector<Features> x;

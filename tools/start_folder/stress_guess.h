@@ -72,6 +72,8 @@ class LearnedStress {
   // Learns the weights; `opinion` (when given) is asked about every learned
   // word, as guess() takes it.
   void train(const Opinion& opinion = {});
+  // The learned words, unmarked, as train() asks the opinion about them.
+  std::vector<std::string> learned_words() const;
   // As EndingStress::guess, with the second opinion's stressed vowels
   // (empty for none), which a word that shares no ending takes when they
   // are one; `share` gets the model's probability of the place.

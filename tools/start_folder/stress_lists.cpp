@@ -469,17 +469,37 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
       learned.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
       stressed.insert(cp1251::to_lower(key));
     }
-  learned.train(second);
+  const auto guessed = [&](const std::string& lemma, int type) {
+    return get_ct_stress(lemma.c_str()) >= 2 && !is_in_fixed_without_stress(lemma.c_str()) &&
+           !stressed.count(cp1251::to_lower(lemma_key(lemma, type)));
+  };
+  // The opinion about every word it will be asked about, at once where it
+  // can answer many.
+  std::unordered_map<std::string, std::vector<int>> answers;
+  if (second.many) {
+    std::vector<std::string> words = learned.learned_words();
+    for (const auto& [lemma, type] : lemmas)
+      if (guessed(lemma, type)) words.push_back(lemma);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::vector<std::vector<int>> said = second.many(words);
+    if (said.size() != words.size()) throw std::runtime_error("the second opinion answered another number of words");
+    for (size_t i = 0; i < words.size(); ++i) answers.emplace(std::move(words[i]), std::move(said[i]));
+  }
+  const auto opinion = [&](const std::string& word) {
+    const auto it = answers.find(word);
+    return it != answers.end() ? it->second : second(word);
+  };
+  if (second) learned.train(opinion);
+  else learned.train();
   std::vector<ListEntry> out;
   for (const auto& [lemma, type] : lemmas) {
-    if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
+    if (!guessed(lemma, type)) continue;
     const std::string key = lemma_key(lemma, type);
-    if (stressed.count(cp1251::to_lower(key))) continue;
     const std::string_view type_code = kTypeCodes[size_t(type)];
     int at = learned.guess(lemma, type_code);
     if (second) {
-      const std::vector<int> opinion = second(lemma);
-      const int seconded_at = learned.guess(lemma, type_code, opinion);
+      const int seconded_at = learned.guess(lemma, type_code, opinion(lemma));
       if (seconded_at != at) ++seconded;
       at = seconded_at;
     }

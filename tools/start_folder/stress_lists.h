@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -120,7 +121,21 @@ struct StressListCounts {
 // as far as it named the stressed lemmas' own stress; a word printed with
 // two stresses equally often takes the one it names (ви́но and вино́ twice
 // each) in place of the one printed first.
-using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
+// `many`, when set, answers a list of words at once (side by side), in
+// their order; the guessed lemma stresses ask it about all their words
+// before they weigh one.
+struct StressOpinion {
+  using One = std::function<std::vector<int>(const std::string& word)>;
+  using Many = std::function<std::vector<std::vector<int>>(const std::vector<std::string>& words)>;
+  StressOpinion() = default;
+  template <class F>
+    requires std::is_invocable_r_v<std::vector<int>, F, const std::string&>
+  StressOpinion(F f, Many many_at_once = {}) : one(std::move(f)), many(std::move(many_at_once)) {}
+  explicit operator bool() const { return bool(one); }
+  std::vector<int> operator()(const std::string& word) const { return one(word); }
+  One one;
+  Many many;
+};
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
                               const std::unordered_set<std::string>& held_out = {},
