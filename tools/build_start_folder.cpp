@@ -261,12 +261,8 @@ void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const
   {
     const wb::speech_pack::Voice voice = wb::speech_pack::espeak_bulgarian(why);
     if (!voice) std::fprintf(stderr, "build_start_folder: weak stress guesses without a second opinion: %s\n", why.c_str());
-    const unsigned workers = pack_settings.workers;
-    const auto many = [&](const std::vector<std::string>& words) {
-      return wb::speech_pack::espeak_stressed_vowels_of(words, workers, folder);
-    };
     stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder,
-                              voice ? StressOpinion(wb::speech_pack::espeak_stressed_vowels, many) : StressOpinion());
+                              voice ? StressOpinion(wb::speech_pack::espeak_stressed_vowels) : StressOpinion());
   }
   report.capacity += stress.pairs;
   report.phases.push_back({"stress lists", stress.seconds});

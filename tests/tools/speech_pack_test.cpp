@@ -5,7 +5,6 @@
 // start folder the build made, the same sentence from the real pack, which
 // holds every named key.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -411,25 +410,6 @@ TEST(SpeechPack, TheVoiceSaysAWordWithTheStressItIsGiven) {
   EXPECT_EQ(unmatched, 0);
   EXPECT_EQ(speech_pack::espeak_stressed_vowels(cp1251::from_utf8("книга")), std::vector<int>{1});
   EXPECT_EQ(speech_pack::espeak_stressed_vowels(cp1251::from_utf8("наука")), std::vector<int>{2});
-}
-
-// Many words said by processes side by side, over several chunks, answer
-// as the words said one by one in this process.
-TEST(SpeechPack, ManyWordsAtOnceAnswerAsOneByOne) {
-  std::string why;
-  ASSERT_TRUE(speech_pack::espeak_bulgarian(why)) << why;
-  const std::vector<std::string> seeds = {"книга", "наука", "вода", "планина", "да", "", "прозорец", "хляб"};
-  std::vector<std::string> words;
-  for (size_t i = 0; i < 3 * speech_pack::kChunkKeys; ++i) words.push_back(cp1251::from_utf8(seeds[i % seeds.size()]));
-  const auto dir = std::filesystem::temp_directory_path() / ("wb-opinions-" + std::to_string(::getpid()));
-  const std::vector<std::vector<int>> at_once = speech_pack::espeak_stressed_vowels_of(words, 2, dir);
-  ASSERT_EQ(at_once.size(), words.size());
-  for (size_t i = 0; i < words.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(at_once[i], speech_pack::espeak_stressed_vowels(words[i]));
-  }
-  EXPECT_EQ(at_once[0], std::vector<int>{1});
-  std::filesystem::remove_all(dir);
 }
 
 #ifdef WB_REAL_START_DIR

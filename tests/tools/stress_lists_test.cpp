@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -263,10 +262,10 @@ TEST_F(GuessedStressTest, EveryLemmaAndListedWordGetsAStressButTheUnstressedOnes
   }
 }
 
-// The guessed lemmas weigh the second opinion beside their endings as far
-// as it named the stressed lemmas' own stress; a lemma whose endings none
-// shares takes it as it is when it names one vowel.
-class SecondOpinionTest : public stresstest::StressFixture {
+// A lemma whose endings the stressed lemmas share all take one place: the
+// guess is sure. One whose endings none shares is a weak guess, which the
+// second opinion decides when it names one vowel.
+class WeakGuessTest : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     load("пиша 159az\nнапиша 159az\nзапиша 159az\nвретено 54\n", {});
@@ -280,21 +279,19 @@ class SecondOpinionTest : public stresstest::StressFixture {
   std::vector<DictionaryStress> words_;
 };
 
-TEST_F(SecondOpinionTest, TheSecondOpinionCountsAsFarAsItNamedTheStressedLemmas) {
+TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
   std::vector<std::string> asked;
-  const std::map<std::string, std::vector<int>> says = {
-      {"пиша", {1}}, {"запиша", {2}}, {"напиша", {2}}, {"вретено", {1}}};
-  const StressOpinion right = [&](const std::string& w) {
+  const StressOpinion first_vowel = [&](const std::string& w) {
     asked.push_back(u8(w));
-    const auto it = says.find(u8(w));
-    return it == says.end() ? std::vector<int>{} : it->second;
+    return std::vector<int>{1};
   };
   StressListCounts counts;
-  const StressLists lists = make_stress_lists(words_, {}, &counts, right);
+  const StressLists lists = make_stress_lists(words_, {}, &counts, first_vowel);
   EXPECT_EQ(guessed(lists, "напиша_159az"), "нап`иша");
   EXPECT_EQ(guessed(lists, "вретено_54"), "вр`етено");
-  // The stressed lemmas are asked too: what it said of them sets its weight.
-  EXPECT_NE(std::find(asked.begin(), asked.end(), "запиша"), asked.end());
+  // The fixture's adverbs (горе, долу ...) share no stressed lemma's ending either.
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "вретено"), asked.end());
+  EXPECT_EQ(std::find(asked.begin(), asked.end(), "напиша"), asked.end());
   EXPECT_GE(counts.seconded, 1);
   // No opinion, or one that names no single vowel, leaves the guess.
   const std::string alone = guessed(make_stress_lists(words_), "вретено_54");
@@ -305,40 +302,6 @@ TEST_F(SecondOpinionTest, TheSecondOpinionCountsAsFarAsItNamedTheStressedLemmas)
     EXPECT_EQ(guessed(l, "вретено_54"), alone);
     EXPECT_EQ(c.seconded, 0);
   }
-}
-
-// An opinion that answers many words at once is asked them all in one
-// call, and the lists come out as with the same answers given one by one.
-TEST_F(SecondOpinionTest, AnOpinionOfManyWordsAtOnceGivesTheSameLists) {
-  const std::map<std::string, std::vector<int>> says = {
-      {"пиша", {1}}, {"запиша", {2}}, {"напиша", {2}}, {"вретено", {1}}};
-  const auto one = [&](const std::string& w) {
-    const auto it = says.find(u8(w));
-    return it == says.end() ? std::vector<int>{} : it->second;
-  };
-  long one_by_one = 0, calls = 0;
-  size_t words = 0;
-  const StressOpinion many(
-      [&](const std::string& w) {
-        ++one_by_one;
-        return one(w);
-      },
-      [&](const std::vector<std::string>& ws) {
-        ++calls;
-        words += ws.size();
-        std::vector<std::vector<int>> out;
-        for (const std::string& w : ws) out.push_back(one(w));
-        return out;
-      });
-  StressListCounts c_one, c_many;
-  const StressLists by_one = make_stress_lists(words_, {}, &c_one, StressOpinion(one));
-  const StressLists at_once = make_stress_lists(words_, {}, &c_many, many);
-  EXPECT_EQ(utf8(at_once.guessed), utf8(by_one.guessed));
-  EXPECT_EQ(c_many.seconded, c_one.seconded);
-  EXPECT_EQ(calls, 1);
-  EXPECT_GE(words, 3u);  // the stressed lemmas and the guessed ones
-  // Only the ties, asked before the guess, go one by one.
-  EXPECT_EQ(one_by_one, 0);
 }
 
 // A printed form that is two forms of one lemma (завода: the short
@@ -356,7 +319,7 @@ TEST_F(PrintedAsTest, AFormOfOneLemmaInTwoReadingsVotesForItsLemma) {
 // opinion names for the lists, whichever was printed first; one printed
 // more often one way keeps that way, and without an opinion the first
 // printed stands.
-TEST_F(SecondOpinionTest, TheSecondOpinionDecidesBetweenStressesPrintedEquallyOften) {
+TEST_F(WeakGuessTest, TheSecondOpinionDecidesBetweenStressesPrintedEquallyOften) {
   const StressOpinion first_vowel = [](const std::string&) { return std::vector<int>{1}; };
   using Pairs = std::vector<std::pair<std::string, std::string>>;
   const auto lemma = [&](const char* dict, const StressOpinion& second) {

@@ -249,28 +249,6 @@ std::vector<int> espeak_stressed_vowels(const std::string& word) {
   return out;
 }
 
-std::vector<std::vector<int>> espeak_stressed_vowels_of(const std::vector<std::string>& words, unsigned processes,
-                                                        const std::filesystem::path& dir) {
-  std::vector<std::vector<int>> out(words.size());
-  render_in_chunks({.keys = words.size(),
-                    .render =
-                        [&](size_t i) {
-                          std::vector<uint8_t> bytes;
-                          for (int v : espeak_stressed_vowels(words[i])) {
-                            if (v < 1 || v > 255) return std::vector<uint8_t>{};  // no word has that many vowels
-                            bytes.push_back(uint8_t(v));
-                          }
-                          return bytes;
-                        },
-                    .take = [&](size_t i, const std::vector<uint8_t>& bytes) { out[i].assign(bytes.begin(), bytes.end()); },
-                    .processes = processes,
-                    // A fork copies this big process's page tables: a few
-                    // chunks a process, not one per 256 words.
-                    .chunk_keys = std::max(kChunkKeys, words.size() / (4 * size_t(std::max(1u, processes))) + 1),
-                    .dir = dir});
-  return out;
-}
-
 bool syllable_key(std::string_view key) { return key.size() > 1 && key[0] == '3' && ascii_cyrillic.has(key[1]); }
 
 Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {

@@ -85,12 +85,6 @@ Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace =
 // primary stress (its secondary ones when it gives none); empty when the
 // vowels of its phonemes are not the word's.
 std::vector<int> espeak_stressed_vowels(const std::string& word);
-// The same for many words, said by up to `processes` processes side by
-// side (forked from this one, the voice in use), their chunk files in
-// `dir`; the answers in the words' order. Throws std::runtime_error as
-// render_in_chunks does.
-std::vector<std::vector<int>> espeak_stressed_vowels_of(const std::vector<std::string>& words, unsigned processes,
-                                                        const std::filesystem::path& dir);
 
 struct PackReport {
   size_t clips = 0;

@@ -12,11 +12,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace wb::start_folder {
 
@@ -40,63 +38,11 @@ class EndingStress {
 
   long learned() const { return learned_; }
 
+ private:
   static constexpr int kPlaces = 12;  // vowels counted from the end
   using Counts = std::array<uint32_t, kPlaces>;
-  // The learned words of a class ("" for any) with that ending (folded),
-  // per place; null for none.
-  const Counts* counts(std::string_view word_class, std::string_view ending) const;
-  // The share of each of the first `places` places for a folded word, as
-  // guess() weighs them; `own` (a place, or -1) takes one learned word of
-  // that place out of every count, so a learned word is weighed as if it
-  // were not. False when no ending is shared.
-  bool shares(const std::string& plain, std::string_view word_class, int places, int own,
-              std::array<double, kPlaces>& share) const;
-
- private:
   std::unordered_map<std::string, Counts> endings_;  // class "|" ending -> counts
   long learned_ = 0;
-};
-
-// The places of EndingStress's endings weighed against each other, and
-// against a second opinion, by weights learned from the learned words
-// themselves (each weighed as if it were not learned): a softmax over a
-// word's places of the smoothed share each ending length gives a place,
-// with and without the class, the blend guess() makes, whether the second
-// opinion names the place, and the place itself (last, last but one,
-// first vowel).
-class LearnedStress {
- public:
-  using Opinion = std::function<std::vector<int>(const std::string& word)>;
-
-  void learn(std::string_view marked, std::string_view word_class = {});
-  // Learns the weights; `opinion` (when given) is asked about every learned
-  // word, as guess() takes it.
-  void train(const Opinion& opinion = {});
-  // The learned words, unmarked, as train() asks the opinion about them.
-  std::vector<std::string> learned_words() const;
-  // As EndingStress::guess, with the second opinion's stressed vowels
-  // (empty for none), which a word that shares no ending takes when they
-  // are one; `share` gets the model's probability of the place.
-  int guess(std::string_view word, std::string_view word_class = {}, const std::vector<int>& opinion = {},
-            double* share = nullptr) const;
-
- private:
-  static constexpr size_t kBlended = 2 * EndingStress::kLongestEnding, kOpinion = kBlended + 1,
-                          kLast = kOpinion + 1, kSecondLast = kLast + 1, kFirst = kSecondLast + 1,
-                          kFeatures = kFirst + 1;
-  static constexpr double kSmoothing = 0.5, kPenalty = 1e-4, kStep = 0.05;
-  static constexpr int kRounds = 300;
-  using Features = std::array<double, kFeatures>;
-  struct Learned {
-    std::string plain, word_class;
-    int place;
-  };
-  std::vector<Features> features(const std::string& plain, std::string_view word_class, int own,
-                                 const std::vector<int>& opinion) const;
-
-  EndingStress endings_;
-  std::vector<Learned> examples_;
-  Features weights_{};
 };
 
 }  // namespace wb::start_folder

@@ -32,7 +32,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -103,7 +102,7 @@ struct StressListCounts {
   long forms = 0;        // known forms that are no lemma
   long inferred = 0;     // lemma stresses inferred from forms
   long guessed = 0;      // lemma stresses guessed
-  long seconded = 0;     // of them guesses the second opinion moved
+  long seconded = 0;     // of them weak guesses the second opinion changed
   long unmade = 0;       // words no lemma makes, their stress guessed
   long prefer = 0;       // known words whose built stress differs (taken as given)
   long own_lemma = 0;    // unprinted words stressed as their own lemma
@@ -117,25 +116,12 @@ struct StressListCounts {
 // rows b_stress_file3 and b_stress_file32 are set while it works and
 // emptied again).
 // A second opinion on a word's stress (1251): its stressed vowel numbers,
-// empty for none. The guessed lemma stresses weigh it beside the endings
-// as far as it named the stressed lemmas' own stress; a word printed with
+// empty for none. The guessed lemma stresses ask it where the lemmas
+// sharing a lemma's endings disagree (under three in five of them take one
+// place) and take its answer when it names one vowel; a word printed with
 // two stresses equally often takes the one it names (ви́но and вино́ twice
 // each) in place of the one printed first.
-// `many`, when set, answers a list of words at once (side by side), in
-// their order; the guessed lemma stresses ask it about all their words
-// before they weigh one.
-struct StressOpinion {
-  using One = std::function<std::vector<int>(const std::string& word)>;
-  using Many = std::function<std::vector<std::vector<int>>(const std::vector<std::string>& words)>;
-  StressOpinion() = default;
-  template <class F>
-    requires std::is_invocable_r_v<std::vector<int>, F, const std::string&>
-  StressOpinion(F f, Many many_at_once = {}) : one(std::move(f)), many(std::move(many_at_once)) {}
-  explicit operator bool() const { return bool(one); }
-  std::vector<int> operator()(const std::string& word) const { return one(word); }
-  One one;
-  Many many;
-};
+using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
 
 StressLists make_stress_lists(const std::vector<DictionaryStress>& words,
                               const std::unordered_set<std::string>& held_out = {},
