@@ -96,6 +96,7 @@ class ListStoreTest : public ::testing::Test {
   }
   void TearDown() override { clean(); }
   static void clean() {
+    set_data_images(false);
     reset_list_store();
     reset_settings();
     reset_list_texts();
@@ -107,6 +108,17 @@ class ListStoreTest : public ::testing::Test {
   void settings() {
     d.write_settings();
     init_settings(d.start_dir());
+  }
+  // The store loaded as a start loads it, the data images on (off again
+  // after the test), its notices kept off the output.
+  void load_with_images() {
+    set_data_images(true);
+    reset_list_store();
+    StoreStartup s;
+    s.data_folder = d.alt_dir();
+    CaptureStderr();
+    load_store(s);
+    GetCapturedStderr();
   }
   // Death tests pass capture = false (only one capturer may exist).
   void load(int packed, bool capture = true) { testkit::load_store_from(d, packed, capture); }
@@ -707,18 +719,9 @@ TEST_F(ListStoreTest, LoadStoreLeavesTheSameTablesFromItsImageAndFromTheLists) {
   d.list("b_capit", {{"Вода", "2"}}, {.packed = true});
   d.setting("LOAD_B_BULGARIAN", "1");
   settings();
-  set_data_images(true);
-  struct ImagesOff {
-    ~ImagesOff() { set_data_images(false); }
-  } images_off;
-  StoreStartup s;
-  s.data_folder = d.alt_dir();
   // The store's sizes and every general list's pairs.
   auto load = [&] {
-    reset_list_store();
-    CaptureStderr();
-    load_store(s);
-    GetCapturedStderr();
+    load_with_images();
     std::string out = std::to_string(arl.size()) + ' ' + std::to_string(arl_nd) + ' ' +
                       std::to_string(arl3.size()) + ' ' + std::to_string(arl3_nd) + '\n';
     for (const ListInfo& r : b_glob) {
@@ -792,23 +795,11 @@ std::string bytes_of(const std::filesystem::path& path) {
 TEST_F(ListStoreTest, WritesIntoAStoreFromItsImageNeverReachTheImage) {
   d.list("b_bulgarian_custom", {{"а", "1"}, {"в", "3"}});  // a user list: spare room
   settings();
-  set_data_images(true);
-  struct ImagesOff {
-    ~ImagesOff() { set_data_images(false); }
-  } images_off;
-  StoreStartup s;
-  s.data_folder = d.alt_dir();
-  auto load = [&] {
-    reset_list_store();
-    CaptureStderr();
-    load_store(s);
-    GetCapturedStderr();
-  };
-  load();
+  load_with_images();
   ASSERT_TRUE(gl_store_image.written);
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
   const std::string made = bytes_of(image);
-  load();
+  load_with_images();
   ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
   ListInfo& list = b_glob[b_row::b_bulgarian_custom];
   ASSERT_EQ(list.count, 2);
@@ -818,7 +809,7 @@ TEST_F(ListStoreTest, WritesIntoAStoreFromItsImageNeverReachTheImage) {
   EXPECT_EQ(u8(list.first[0].key) + u8(list.first[1].key) + u8(list.first[2].key), "абв");
   EXPECT_NE(find_in_b(b_row::b_bulgarian_custom, b.c_str()), nullptr);
   EXPECT_TRUE(bytes_of(image) == made) << "the image changed under a write into the store";
-  load();
+  load_with_images();
   ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
   EXPECT_EQ(b_glob[b_row::b_bulgarian_custom].count, 2);
   EXPECT_EQ(find_in_b(b_row::b_bulgarian_custom, b.c_str()), nullptr);
@@ -831,17 +822,8 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
   d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
   d.setting("LOAD_B_BULGARIAN", "1");
   settings();
-  set_data_images(true);
-  struct ImagesOff {
-    ~ImagesOff() { set_data_images(false); }
-  } images_off;
-  StoreStartup s;
-  s.data_folder = d.alt_dir();
   auto load = [&] {
-    reset_list_store();
-    CaptureStderr();
-    load_store(s);
-    GetCapturedStderr();
+    load_with_images();
     std::string out;
     for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
       out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
