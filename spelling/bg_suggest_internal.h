@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/list_index.h"
+#include "foundation/slot_table.h"
 #include "foundation/word_pair.h"
 #include "spelling/bg_suggest.h"
 
@@ -69,12 +70,12 @@ class TextWordSet {
   bool has(const char* text) const;
 
  private:
-  struct Slot {
+  struct Entry {
     uint64_t hash;
-    const char* text;  // null: free
+    const char* text;
   };
-  std::vector<Slot> slots_;
-  unsigned shift_ = 64;
+  std::vector<Entry> entries_;  // each word once
+  SlotTable slots_;
   const void* floor_ = nullptr;
   const void* nd_ = nullptr;
 };

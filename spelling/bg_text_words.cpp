@@ -20,6 +20,11 @@ namespace {
 
 uint64_t hash_of(const char* text) { return text_hash(std::string_view(text)); }
 
+template <class Entry>
+bool same(const Entry& e, uint64_t hash, const char* text) {
+  return e.hash == hash && std::strcmp(e.text, text) == 0;
+}
+
 struct Held {
   std::unique_ptr<TextWordSet> words;
   bool once;
@@ -34,21 +39,16 @@ std::vector<Held>& held() {
 
 TextWordSet::TextWordSet() : floor_(g_floor), nd_(g_nd) {
   const size_t count = g_floor && g_nd > g_floor ? size_t(g_nd - g_floor) : 0;
-  const size_t size = std::bit_ceil(std::max<size_t>(16, count * 2));
-  shift_ = unsigned(64 - std::countr_zero(size));
-  slots_.assign(size, Slot{0, nullptr});
+  entries_.reserve(count);
+  slots_.reset(std::bit_ceil(std::max<size_t>(16, count * 2)));
   for (size_t i = 0; i < count; ++i) {
     const char* text = g_floor[i].text;
     if (!text) continue;
     const uint64_t h = hash_of(text);
-    for (size_t s = size_t(h >> shift_);; s = (s + 1) & (size - 1)) {
-      Slot& slot = slots_[s];
-      if (!slot.text) {
-        slot = {h, text};
-        break;
-      }
-      if (slot.hash == h && std::strcmp(slot.text, text) == 0) break;
-    }
+    const auto [k, at] = slots_.find(uint32_t(h), [&](uint32_t e) { return same(entries_[e], h, text); });
+    if (k != SlotTable::kNone) continue;
+    entries_.push_back({h, text});
+    slots_.put(at, entries_.size(), [&](uint32_t e) { return uint32_t(entries_[e].hash); });
   }
 }
 
@@ -56,12 +56,7 @@ bool TextWordSet::current() const { return floor_ == g_floor && nd_ == g_nd; }
 
 bool TextWordSet::has(const char* text) const {
   const uint64_t h = hash_of(text);
-  const size_t mask = slots_.size() - 1;
-  for (size_t s = size_t(h >> shift_);; s = (s + 1) & mask) {
-    const Slot& slot = slots_[s];
-    if (!slot.text) return false;
-    if (slot.hash == h && std::strcmp(slot.text, text) == 0) return true;
-  }
+  return slots_.find(uint32_t(h), [&](uint32_t e) { return same(entries_[e], h, text); }).first != SlotTable::kNone;
 }
 
 const TextWordSet* held_text_words() { return held().empty() ? nullptr : held().back().words.get(); }
