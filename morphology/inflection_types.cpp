@@ -2,10 +2,13 @@
 #include "morphology/builtin_type_texts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <mutex>
+#include <utility>
 
 #include "foundation/list_compare.h"
 #include "platform/box_title.h"
@@ -172,7 +175,12 @@ void fill_table(const ParsedTypeTexts& parsed) {
   }
 }
 
-bool g_table_filled = false;
+// The table holds the built-in types (or texts a rebuild gave) and they
+// were checked. A start fills it beside its other work (prepared, checked
+// on the first use); the lock keeps that fill apart from every other.
+std::atomic<bool> g_table_filled{false};
+bool g_table_prepared = false;
+std::mutex g_table_fill;
 
 const char* pos_text_of(int id) {
   static const std::array<std::string, kTypeCount> texts = [] {
@@ -264,29 +272,43 @@ TypeDataParse parse_type_data(std::string_view text, const char* file, bool (*al
   return out;
 }
 
-void parse_builtin_type_texts() { (void)builtin_type_texts(); }
+void prepare_builtin_types() {
+  std::lock_guard lock(g_table_fill);
+  if (g_table_filled.load(std::memory_order_relaxed) || g_table_prepared) return;
+  fill_table(builtin_type_texts());
+  g_table_prepared = true;
+}
 
 void ensure_bgtype_ar() {
-  if (g_table_filled) return;
-  g_table_filled = true;
-  fill_table(builtin_type_texts());
+  if (g_table_filled.load(std::memory_order_acquire)) return;
+  {
+    std::lock_guard lock(g_table_fill);
+    if (g_table_filled.load(std::memory_order_relaxed)) return;
+    if (!std::exchange(g_table_prepared, false)) fill_table(builtin_type_texts());
+    g_table_filled.store(true, std::memory_order_release);
+  }
   if (!store().status.errors.empty()) data_error(store().status.errors.front());
 }
 
-const TypeDataStatus& rebuild_bgtype_ar(std::string_view nominal_text,
-                                        std::string_view verbal_text) {
-  g_table_filled = true;
-  fill_table(parse_type_texts(nominal_text, verbal_text));
+namespace {
+
+const TypeDataStatus& refill(const ParsedTypeTexts& parsed) {
+  std::lock_guard lock(g_table_fill);
+  fill_table(parsed);
+  g_table_prepared = false;
+  g_table_filled.store(true, std::memory_order_release);
   for (InflectionType& t : bgtype_ar) t.pos = nullptr;
   return store().status;
 }
 
-const TypeDataStatus& rebuild_bgtype_ar() {
-  g_table_filled = true;
-  fill_table(builtin_type_texts());
-  for (InflectionType& t : bgtype_ar) t.pos = nullptr;
-  return store().status;
+}  // namespace
+
+const TypeDataStatus& rebuild_bgtype_ar(std::string_view nominal_text,
+                                        std::string_view verbal_text) {
+  return refill(parse_type_texts(nominal_text, verbal_text));
 }
+
+const TypeDataStatus& rebuild_bgtype_ar() { return refill(builtin_type_texts()); }
 
 const TypeDataStatus& type_data_status() {
   ensure_bgtype_ar();

@@ -300,6 +300,27 @@ void QtDialog::set_menus(const std::vector<MenuItem>& menus) {
   tell_size();
 }
 
+void QtDialog::remove_menu_item(int id) {
+  const MenuItem* m = find_menu_item(menus_, id);
+  if (!m) return;
+  QAction* a = action(id);
+  const bool of_bar = std::any_of(menus_.begin(), menus_.end(), [id](const MenuItem& top) { return top.id == id; });
+  const bool in_place = a && !of_bar && m->items.empty();
+  std::vector<MenuItem> rest = menus_;
+  erase_menu_item(rest, id);
+  if (!in_place || find_menu_item(rest, id)) {
+    set_menus(rest);
+    return;
+  }
+  menus_ = std::move(rest);
+  actions_.erase(id);
+  // The action may be the one whose command runs now: it leaves its menus
+  // at once and is deleted on the next turn of the loop.
+  for (QObject* o : a->associatedObjects())
+    if (auto* w = qobject_cast<QWidget*>(o)) w->removeAction(a);
+  a->deleteLater();
+}
+
 QAction* QtDialog::action(int id) const {
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second.data();
@@ -597,10 +618,7 @@ void QtWindowHost::flash_window(Window w) {
 }
 
 void QtWindowHost::remove_menu_item(Window w, int id) {
-  QtDialog* d = dialog(w);
-  if (!d) return;
-  std::vector<MenuItem> menus = d->menus();
-  if (erase_menu_item(menus, id)) d->set_menus(menus);
+  if (QtDialog* d = dialog(w)) d->remove_menu_item(id);
 }
 
 QtDialog* QtWindowHost::dialog(Window w) const {

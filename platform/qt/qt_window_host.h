@@ -71,6 +71,10 @@ class QtDialog : public QDialog {
   // The menu bar (replacing any earlier one) and its actions by id.
   void set_menus(const std::vector<MenuItem>& menus);
   QAction* action(int id) const;
+  // Takes an item out of the menus: one of a drop-down menu goes from it in
+  // place; the bar is made again only for an item of the bar itself, a
+  // submenu or an id that is there twice.
+  void remove_menu_item(int id);
   std::vector<MenuItem>& menus() { return menus_; }
   // The height the menu bar takes above the controls.
   int top() const;

@@ -119,10 +119,10 @@ StartupReport run_startup(const StartupOptions& options) {
     explicit Hooks(const StartupOptions& o) { g_options = &o; }
     ~Hooks() { g_options = nullptr; }
   } hooks(options);
-  // The inflection types' compiled-in texts are parsed beside the settings,
-  // the splash and the lists; the types are completed from them after the
-  // lists.
-  std::jthread type_texts(parse_builtin_type_texts);
+  // The inflection types' table is made from its compiled-in texts beside
+  // the settings, the splash and the lists; the types are completed from it
+  // after the lists.
+  std::jthread type_texts(prepare_builtin_types);
   // Time bases.
   i_start = wordbench_mdate();
   gl_start_time_prog3 = long(std::clock());

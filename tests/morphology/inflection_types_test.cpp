@@ -6,9 +6,11 @@
 #include <iterator>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "text/cp1251.h"
+#include "morphology/builtin_type_texts.h"
 #include "morphology/type_data.h"
 #include "tests/morphology/morph_fixture.h"
 
@@ -273,6 +275,17 @@ TEST_F(FormBuildingTest, QuestionMarkStaysWithoutAlternation) {
   const TypeDataStatus& s = rebuild_bgtype_ar("# UTF-8\n41 1 0 : а? ата и ите -\n", "");
   ASSERT_TRUE(s.errors.empty());
   EXPECT_EQ(form_of("жена", 103, 0), "жена?");
+}
+
+// The start fills the table from the compiled-in texts on a thread of its
+// own; a table given since by a rebuild is what every later use sees.
+TEST_F(FormBuildingTest, ARebuiltTableOutlivesTheStartsLateFill) {
+  ASSERT_TRUE(rebuild_bgtype_ar("# UTF-8\n41 1 0 : а? ата и ите -\n", "").errors.empty());
+  const long slots = type_data_status().slots;
+  std::thread(prepare_builtin_types).join();
+  ensure_bgtype_ar();
+  EXPECT_EQ(form_of("жена", 103, 0), "жена?");
+  EXPECT_EQ(type_data_status().slots, slots);
 }
 
 // ---------------------------------------------------- the compiled-in data

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "tests/platform_qt/qt_app.h"
 
 using namespace wb::platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -264,6 +267,93 @@ TEST_F(QtWindowHostTest, MenuItemsCanBeRemoved) {
   EXPECT_EQ(host.menu_item(w, 20).id, 0);
   EXPECT_EQ(host.dialog(w)->action(20), nullptr);
   EXPECT_EQ(host.menu_item(w, 21).id, 21);
+  host.destroy_window(w);
+}
+
+// The captions a window's menus show, the bar's first, each drop-down
+// menu's after its title.
+std::vector<QString> shown_menus(QtDialog* d) {
+  std::vector<QString> shown;
+  for (QMenuBar* bar : d->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+    for (QAction* top : bar->actions()) {
+      shown.push_back(top->text());
+      if (QMenu* m = top->menu())
+        for (QAction* a : m->actions()) shown.push_back(u"  "_s + (a->isSeparator() ? u"-"_s : a->text()));
+    }
+  return shown;
+}
+
+// What a removal leaves shown, wherever the item was: the other items in
+// their order, each still sending its command.
+TEST_F(QtWindowHostTest, ARemovedMenuItemLeavesTheOthersShownAndWorking) {
+  auto leaf = [](int id, std::u16string caption) {
+    MenuItem m;
+    m.id = id;
+    m.caption = std::move(caption);
+    return m;
+  };
+  MenuItem file, edit, deep;
+  file.caption = u"Файл";
+  deep.caption = u"Още";
+  deep.items = {leaf(40, u"Дълбоко"), leaf(41, u"Още едно")};
+  file.items = {leaf(30, u"Отвори"), MenuItem{}, leaf(31, u"Запиши"), deep, leaf(32, u"Затвори")};
+  edit.caption = u"Редакция";
+  edit.items = {leaf(33, u"Копирай")};
+  const std::vector<MenuItem> bar = {file, edit, leaf(34, u"Помощ")};
+  struct Case {
+    int id;
+    std::vector<QString> shown;
+  };
+  const std::vector<Case> cases = {
+      {31, {u"Файл"_s, u"  Отвори"_s, u"  -"_s, u"  Още"_s, u"  Затвори"_s, u"Редакция"_s, u"  Копирай"_s, u"Помощ"_s}},
+      {40, {u"Файл"_s, u"  Отвори"_s, u"  -"_s, u"  Запиши"_s, u"  Още"_s, u"  Затвори"_s, u"Редакция"_s, u"  Копирай"_s,
+            u"Помощ"_s}},
+      {34, {u"Файл"_s, u"  Отвори"_s, u"  -"_s, u"  Запиши"_s, u"  Още"_s, u"  Затвори"_s, u"Редакция"_s, u"  Копирай"_s}},
+      {99, {u"Файл"_s, u"  Отвори"_s, u"  -"_s, u"  Запиши"_s, u"  Още"_s, u"  Затвори"_s, u"Редакция"_s, u"  Копирай"_s,
+            u"Помощ"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Window w = host.create_dialog(dialog(), recorder());
+    host.set_menu_bar(w, bar);
+    host.remove_menu_item(w, c.id);
+    EXPECT_EQ(shown_menus(host.dialog(w)), c.shown);
+    EXPECT_EQ(host.menu_item(w, c.id).id, 0);
+    for (int other : {30, 31, 32, 33, 34, 40, 41}) {
+      if (other == c.id) continue;
+      seen.clear();
+      ASSERT_NE(host.dialog(w)->action(other), nullptr) << other;
+      host.dialog(w)->action(other)->trigger();
+      ASSERT_EQ(seen.size(), 1u) << other;
+      EXPECT_EQ(seen[0].wp, std::uintptr_t(other));
+    }
+    host.destroy_window(w);
+  }
+}
+
+// An id the menus hold twice goes once, the other staying shown; an item
+// whose own command removes it goes without harm.
+TEST_F(QtWindowHostTest, MenuItemRemovalOfATwiceHeldIdAndFromItsOwnCommand) {
+  MenuItem a, again, sub;
+  a.id = 50;
+  a.caption = u"Едно";
+  again.id = 50;
+  again.caption = u"Пак";
+  sub.caption = u"Меню";
+  sub.items = {a, again};
+  Window w = host.create_dialog(dialog(), [this](Window win, unsigned m, std::uintptr_t wp, std::intptr_t) {
+    seen.push_back({m, wp});
+    if (m == WM_COMMAND && wp == 50) host.remove_menu_item(win, 50);
+    return std::intptr_t(0);
+  });
+  host.set_menu_bar(w, {sub});
+  host.remove_menu_item(w, 50);
+  EXPECT_EQ(shown_menus(host.dialog(w)), (std::vector<QString>{u"Меню"_s, u"  Пак"_s}));
+  EXPECT_EQ(host.menu_item(w, 50).caption, u"Пак");
+  host.dialog(w)->action(50)->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shown_menus(host.dialog(w)), std::vector<QString>{u"Меню"_s});
+  EXPECT_EQ(host.menu_item(w, 50).id, 0);
   host.destroy_window(w);
 }
 
