@@ -61,17 +61,22 @@ void put_counted_texts(const TextToken* first, const TextToken* last, const char
 
 uint64_t g_recounted = 0;
 
-// The words of one slot's last table and the entries they make: a run
-// compares its words with the last ones from both ends and counts again
-// only those in between, and the slot is written from the kept entries in
-// their order, not sorted again.
-class KeptWordCounts {
+// The texts of one field of a slot's last table (its words or its
+// separators) and the entries they make: a run compares its texts with the
+// last ones from both ends and counts again only those in between, and the
+// slot is written from the kept entries in their order, not sorted again.
+class KeptTextCounts {
  public:
+  // by_count: the entries by count, then without regard to case
+  // (FinishGmakeCase4); else without regard to case (FinishGmakeAlphaCase4).
+  KeptTextCounts(const char* TextToken::*field, bool digits, bool by_count)
+      : field_(field), digits_(digits), by_count_(by_count) {}
+
   // True: `slot` holds what the puts and the case-merging finish make of
-  // the words. False: nothing kept fits (the set would overflow); the
+  // the texts. False: nothing kept fits (the set would overflow); the
   // caller fills the slot itself.
   bool fill(int slot, const TextToken* first, const TextToken* last) {
-    CountedPuts puts = CountedPuts::set4(slot);
+    CountedPuts puts = digits_ ? CountedPuts::set4_digits(slot) : CountedPuts::set4(slot);
     if (!filter_ || !filter_->same_filter(puts)) rebuild(first, last, puts);
     else update(first, last);
     filter_.emplace(std::move(puts));
@@ -79,13 +84,19 @@ class KeptWordCounts {
     if (spellings_ >= uint64_t(std::max(MAX4[slot], 0)) ||
         bytes_ > uint64_t(std::max(MAX4[slot], 0)) * uint64_t(std::max(AVER4[slot], 0)))
       return false;
-    ResetGmake4(slot);
+    if (by_count_) gmake4(slot);
+    else ResetGmake4(slot);
     for (const Group& g : groups_) {
       uint32_t count = 0;
       for (const Spelling& sp : g.spellings) count = count > UINT32_MAX - sp.count ? UINT32_MAX : count + sp.count;
       filter_->put(g.spellings.front().text, count);
     }
-    if (!groups_.empty()) bigarray_base4[slot] = uint32_t(g_nd4[slot] - g_floor4[slot]);
+    if (groups_.empty()) return true;
+    bigarray_base4[slot] = uint32_t(g_nd4[slot] - g_floor4[slot]);
+    // The texts stay in the pool in the case order, as the finish leaves them.
+    if (by_count_)
+      std::stable_sort(g_floor4[slot], g_nd4[slot],
+                       [](const TokenCounter& a, const TokenCounter& b) { return a.count > b.count; });
     return true;
   }
   void clear() {
@@ -162,7 +173,7 @@ class KeptWordCounts {
     ends_.clear();
     spellings_ = bytes_ = 0;
     for (const TextToken* t = first; t && t < last; ++t) {
-      words_ += t->word;
+      words_ += t->*field_;
       ends_.push_back(words_.size());
     }
     // Views into words_, which no longer grows.
@@ -188,8 +199,8 @@ class KeptWordCounts {
     const size_t n_old = ends_.size(), n_new = first && last > first ? size_t(last - first) : 0;
     const size_t common = std::min(n_old, n_new);
     size_t head = 0, tail = 0;
-    while (head < common && same(first[head].word, old_word(head))) ++head;
-    while (tail < common - head && same(first[n_new - 1 - tail].word, old_word(n_old - 1 - tail))) ++tail;
+    while (head < common && same(first[head].*field_, old_word(head))) ++head;
+    while (tail < common - head && same(first[n_new - 1 - tail].*field_, old_word(n_old - 1 - tail))) ++tail;
     // Many words changed (a text pasted or replaced): counted afresh.
     const size_t changed = (n_old - tail - head) + (n_new - tail - head);
     if (changed > 64 && changed > n_new / 4) return rebuild(first, last, *filter_);
@@ -199,8 +210,8 @@ class KeptWordCounts {
     std::vector<size_t> middle_ends;
     g_recounted += n_new - tail - head;
     for (size_t i = head; i < n_new - tail; ++i) {
-      add(first[i].word);
-      middle += first[i].word;
+      add(first[i].*field_);
+      middle += first[i].*field_;
       middle_ends.push_back(middle.size());
     }
     const size_t cut_from = old_start(head), cut_to = old_start(n_old - tail);
@@ -211,6 +222,8 @@ class KeptWordCounts {
     for (const size_t e : kept_tail) ends_.push_back(e - cut_to + cut_from + middle.size());
   }
 
+  const char* TextToken::*field_;
+  bool digits_, by_count_;
   std::optional<CountedPuts> filter_;  // the puts' filter the groups were counted under
   std::string words_;                  // the last table's words, one after another
   std::vector<size_t> ends_;           // where each of them ends in words_
@@ -218,21 +231,30 @@ class KeptWordCounts {
   uint64_t spellings_ = 0, bytes_ = 0;  // distinct spellings counted, their bytes with terminators
 };
 
-std::array<KeptWordCounts, 2>& kept_word_counts() {
-  static std::array<KeptWordCounts, 2> kept;
-  return kept;
+// The words of the two word slots, the separators of the main run's slot.
+struct Kept {
+  std::array<KeptTextCounts, 2> words{KeptTextCounts(&TextToken::word, false, false),
+                                      KeptTextCounts(&TextToken::word, false, false)};
+  int separator_slot = -1;
+  KeptTextCounts separators{&TextToken::separator, true, true};
+};
+Kept& kept() {
+  static Kept k;
+  return k;
 }
+
+// Kept only for runs that share a memo: a lone run's text is met once.
+bool keeps_counts() { return suggestion_memo_era() != 0 && suggestion_memo_held(); }
 
 }  // namespace
 
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last) {
   const int slot = first != nullptr && first == sen_floor2 ? kBgTextWordsSlot : kTextWordsSlot;
-  KeptWordCounts& kept = kept_word_counts()[slot == kBgTextWordsSlot ? 0 : 1];
-  // Kept only for runs that share a memo: a lone run's text is met once.
-  if (suggestion_memo_era() != 0 && suggestion_memo_held()) {
-    if (kept.fill(slot, first, last)) return;
+  KeptTextCounts& words = kept().words[slot == kBgTextWordsSlot ? 0 : 1];
+  if (keeps_counts()) {
+    if (words.fill(slot, first, last)) return;
   } else {
-    kept.clear();
+    words.clear();
   }
   ResetGmake4(slot);
   put_counted_texts(first, last, &TextToken::word, CountedPuts::set4(slot));
@@ -244,10 +266,20 @@ void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* la
 uint64_t kept_words_recounted() { return g_recounted; }
 
 void reset_kept_word_counts() {
-  for (KeptWordCounts& k : kept_word_counts()) k.clear();
+  for (KeptTextCounts& k : kept().words) k.clear();
+  kept().separators.clear();
+  kept().separator_slot = -1;
 }
 
 void count_separators(const TextToken* first, const TextToken* last, int slot) {
+  Kept& k = kept();
+  if (k.separator_slot != slot) k.separators.clear();
+  k.separator_slot = slot;
+  if (keeps_counts()) {
+    if (k.separators.fill(slot, first, last)) return;
+  } else {
+    k.separators.clear();
+  }
   gmake4(slot);
   put_counted_texts(first, last, &TextToken::separator, CountedPuts::set4_digits(slot));
   FinishGmakeCase4(slot);

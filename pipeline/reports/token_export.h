@@ -19,14 +19,14 @@ inline constexpr int kBgTextScoredSlot = 4;  // the Bulgarian text window, score
 // memo, the words of each slot's last table are kept and only those an
 // edit changed are counted again.
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last);
-// Drops the kept words (the library's reset).
+// Drops the kept words and separators (the library's reset).
 void reset_kept_word_counts();
-// Tests: the words counted again from kept counts so far.
+// Tests: the words and separators counted again from kept counts so far.
 uint64_t kept_words_recounted();
 
 // Every separator of [first, last) counted in G4 `slot` (digits alone
 // too), merged without regard to case, the set in the order
-// FinishGmakeCase4 gives.
+// FinishGmakeCase4 gives; kept between runs as the words are.
 void count_separators(const TextToken* first, const TextToken* last, int slot);
 
 // Passages that occur twice, written to the "_REPEATED" result file; ends

@@ -451,5 +451,55 @@ TEST(TokenExport, SeparatorsCountAsEveryOnePutOneByOne) {
   gmake_release_all();
 }
 
+// The separators kept the same way: after each edit the set is the one
+// every separator put one by one makes, counts first. The edits change
+// which separator is most frequent and which spelling a case pair shows.
+TEST(TokenExport, KeptSeparatorCountsFollowEdits) {
+  std::deque<std::string> keep;
+  std::mt19937 rng(11);
+  const std::vector<std::string> vocabulary = {" ", ", ", ". ", "\r\n", " - ", "", "07", "aB", "ab"};
+  std::vector<std::string> separators;
+  for (int i = 0; i < 600; ++i) separators.push_back(vocabulary[rng() % vocabulary.size()]);
+  constexpr int kSlot = 3, kReference = 29;
+  gmake_release_all();
+  init_gmake4_limits();
+  auto entries = [](int slot) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+    return out;
+  };
+  const SuggestionMemo held;
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<TextToken> t;
+    for (size_t i = 0; i < separators.size(); ++i)
+      t.push_back({"w", keep.emplace_back(separators[i]).c_str(), int32_t(i)});
+    {
+      const SuggestionMemo run;
+      count_separators(t.data(), t.data() + t.size(), kSlot);
+    }
+    gmake4(kReference);
+    for (const TextToken& k : t) PutInG4_digits(kReference, k.separator);
+    FinishGmakeCase4(kReference);
+    ASSERT_EQ(entries(kSlot), entries(kReference));
+  };
+  check("first run");
+  const uint64_t before = kept_words_recounted();
+  separators[300] = "AA";
+  check("a new separator");
+  separators[301] = "AB";  // shown before "aB" and "ab"
+  check("a case pair's smaller spelling");
+  separators[300] = separators[301] = " ";
+  check("taken back");
+  for (int i = 0; i < 30; ++i) separators.insert(separators.begin() + 200, " - ");
+  check("one separator becomes frequent");
+  EXPECT_LT(kept_words_recounted() - before, 40u) << "counted again only where the edits were";
+  for (int step = 0; step < 30; ++step) {
+    separators[rng() % separators.size()] = vocabulary[rng() % vocabulary.size()];
+    check("a random edit");
+  }
+  gmake_release_all();
+}
+
 }  // namespace
 }  // namespace wb
