@@ -243,7 +243,8 @@ Kept& kept() {
   return k;
 }
 
-// Kept only for runs that share a memo: a lone run's text is met once.
+// Used only by runs that share a memo: a lone run's text is met once (what
+// is kept stays for the next run that shares one).
 bool keeps_counts() { return suggestion_memo_era() != 0 && suggestion_memo_held(); }
 
 }  // namespace
@@ -251,11 +252,7 @@ bool keeps_counts() { return suggestion_memo_era() != 0 && suggestion_memo_held(
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last) {
   const int slot = first != nullptr && first == sen_floor2 ? kBgTextWordsSlot : kTextWordsSlot;
   KeptTextCounts& words = kept().words[slot == kBgTextWordsSlot ? 0 : 1];
-  if (keeps_counts()) {
-    if (words.fill(slot, first, last)) return;
-  } else {
-    words.clear();
-  }
+  if (keeps_counts() && words.fill(slot, first, last)) return;
   ResetGmake4(slot);
   put_counted_texts(first, last, &TextToken::word, CountedPuts::set4(slot));
   // Merged without regard to case, the entries stand in that order (then
@@ -269,17 +266,14 @@ void reset_kept_word_counts() {
   for (KeptTextCounts& k : kept().words) k.clear();
   kept().separators.clear();
   kept().separator_slot = -1;
+  g_recounted = 0;
 }
 
 void count_separators(const TextToken* first, const TextToken* last, int slot) {
   Kept& k = kept();
   if (k.separator_slot != slot) k.separators.clear();
   k.separator_slot = slot;
-  if (keeps_counts()) {
-    if (k.separators.fill(slot, first, last)) return;
-  } else {
-    k.separators.clear();
-  }
+  if (keeps_counts() && k.separators.fill(slot, first, last)) return;
   gmake4(slot);
   put_counted_texts(first, last, &TextToken::separator, CountedPuts::set4_digits(slot));
   FinishGmakeCase4(slot);
