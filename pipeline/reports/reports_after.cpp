@@ -238,6 +238,7 @@ void reports_after_word_pass(TextRun& run) {
 void reset_report_state() {
   gl_the_ct = gl_a_ct = gl_an_ct = gl_of_ct = 0;
   gl_fg_subtitle = gl_fg_sfb = 0;
+  reset_kept_word_counts();
 }
 
 }  // namespace wb

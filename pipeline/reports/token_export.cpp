@@ -1,6 +1,8 @@
 #include "pipeline/reports/token_export.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "foundation/result_files.h"
 #include "pipeline/tokens/distinct_texts.h"
 #include "pipeline/tokens/pipeline_questions.h"
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -56,10 +59,200 @@ void put_counted_texts(const TextToken* first, const TextToken* last, const char
   for (const DistinctTexts::Entry& e : counts.entries()) puts.put(e.view(), e.count);
 }
 
+uint64_t g_recounted = 0;
+
+// The texts of one field of a slot's last table (its words or its
+// separators) and the entries they make: a run compares its texts with the
+// last ones from both ends and counts again only those in between, and the
+// slot is written from the kept entries in their order, not sorted again.
+class KeptTextCounts {
+ public:
+  // by_count: the entries by count, then without regard to case
+  // (FinishGmakeCase4); else without regard to case (FinishGmakeAlphaCase4).
+  KeptTextCounts(const char* TextToken::*field, bool digits, bool by_count)
+      : field_(field), digits_(digits), by_count_(by_count) {}
+
+  // True: `slot` holds what the puts and the case-merging finish make of
+  // the texts. False: nothing kept fits (the set would overflow); the
+  // caller fills the slot itself.
+  bool fill(int slot, const TextToken* first, const TextToken* last) {
+    CountedPuts puts = digits_ ? CountedPuts::set4_digits(slot) : CountedPuts::set4(slot);
+    if (!filter_ || !filter_->same_filter(puts)) rebuild(first, last, puts);
+    else update(first, last);
+    filter_.emplace(std::move(puts));
+    // The finish grows a set the puts overflow, and logs it: left to it.
+    if (spellings_ >= uint64_t(std::max(MAX4[slot], 0)) ||
+        bytes_ > uint64_t(std::max(MAX4[slot], 0)) * uint64_t(std::max(AVER4[slot], 0)))
+      return false;
+    if (by_count_) gmake4(slot);
+    else ResetGmake4(slot);
+    for (const Group& g : groups_) {
+      uint32_t count = 0;
+      for (const Spelling& sp : g.spellings) count = count > UINT32_MAX - sp.count ? UINT32_MAX : count + sp.count;
+      filter_->put(g.spellings.front().text, count);
+    }
+    if (groups_.empty()) return true;
+    bigarray_base4[slot] = uint32_t(g_nd4[slot] - g_floor4[slot]);
+    // The texts stay in the pool in the case order, as the finish leaves them.
+    if (by_count_)
+      std::stable_sort(g_floor4[slot], g_nd4[slot],
+                       [](const TokenCounter& a, const TokenCounter& b) { return a.count > b.count; });
+    return true;
+  }
+  void clear() {
+    filter_.reset();
+    std::string().swap(words_);
+    std::vector<size_t>().swap(ends_);
+    std::vector<Group>().swap(groups_);
+    spellings_ = bytes_ = 0;
+  }
+
+ private:
+  struct Spelling {
+    std::string text;
+    uint32_t count;
+  };
+  // The spellings of one word without regard to case, in byte order, none
+  // counted 0: the first is the one the set shows.
+  struct Group {
+    std::vector<Spelling> spellings;
+  };
+
+  std::string_view old_word(size_t i) const {
+    const size_t from = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(words_).substr(from, ends_[i] - from);
+  }
+  size_t old_start(size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
+  static bool same(const char* w, std::string_view kept) {
+    return std::strncmp(w, kept.data(), kept.size()) == 0 && w[kept.size()] == 0;
+  }
+
+  std::vector<Group>::iterator group_of(std::string_view w) {
+    return std::lower_bound(groups_.begin(), groups_.end(), w, [](const Group& g, std::string_view x) {
+      return cp1251::icmp(g.spellings.front().text, x) < 0;
+    });
+  }
+  bool is(std::vector<Group>::iterator it, std::string_view w) const {
+    return it != groups_.end() && cp1251::icmp(it->spellings.front().text, w) == 0;
+  }
+
+  void add(std::string_view w) {
+    if (filter_->refuses(w)) return;
+    auto g = group_of(w);
+    if (!is(g, w)) g = groups_.insert(g, Group{});
+    auto& sp = g->spellings;
+    auto it = std::lower_bound(sp.begin(), sp.end(), w, [](const Spelling& a, std::string_view x) { return a.text < x; });
+    if (it != sp.end() && it->text == w) {
+      if (it->count < UINT32_MAX) ++it->count;
+      return;
+    }
+    sp.insert(it, Spelling{std::string(w), 1});
+    ++spellings_;
+    bytes_ += w.size() + 1;
+  }
+  // False: the word was not counted (the kept state is wrong).
+  bool remove(std::string_view w) {
+    if (filter_->refuses(w)) return true;
+    const auto g = group_of(w);
+    if (!is(g, w)) return false;
+    auto& sp = g->spellings;
+    const auto it = std::find_if(sp.begin(), sp.end(), [&](const Spelling& a) { return a.text == w; });
+    if (it == sp.end() || it->count == 0 || it->count == UINT32_MAX) return false;
+    if (--it->count > 0) return true;
+    sp.erase(it);
+    --spellings_;
+    bytes_ -= w.size() + 1;
+    if (sp.empty()) groups_.erase(g);
+    return true;
+  }
+
+  // Every word counted afresh: the distinct spellings sorted once.
+  void rebuild(const TextToken* first, const TextToken* last, const CountedPuts& puts) {
+    groups_.clear();
+    words_.clear();
+    ends_.clear();
+    spellings_ = bytes_ = 0;
+    for (const TextToken* t = first; t && t < last; ++t) {
+      words_ += t->*field_;
+      ends_.push_back(words_.size());
+    }
+    // Views into words_, which no longer grows.
+    DistinctTexts counts;
+    for (size_t i = 0; i < ends_.size(); ++i) counts.add(old_word(i));
+    std::vector<const DistinctTexts::Entry*> order;
+    for (const DistinctTexts::Entry& e : counts.entries())
+      if (!puts.refuses(e.view())) order.push_back(&e);
+    std::sort(order.begin(), order.end(), [](const DistinctTexts::Entry* a, const DistinctTexts::Entry* b) {
+      const int c = cp1251::icmp(a->view(), b->view());
+      return c != 0 ? c < 0 : a->view() < b->view();
+    });
+    for (const DistinctTexts::Entry* e : order) {
+      if (groups_.empty() || cp1251::icmp(groups_.back().spellings.front().text, e->view()) != 0)
+        groups_.emplace_back();
+      groups_.back().spellings.push_back({std::string(e->view()), e->count});
+      ++spellings_;
+      bytes_ += e->len + 1;
+    }
+  }
+
+  void update(const TextToken* first, const TextToken* last) {
+    const size_t n_old = ends_.size(), n_new = first && last > first ? size_t(last - first) : 0;
+    const size_t common = std::min(n_old, n_new);
+    size_t head = 0, tail = 0;
+    while (head < common && same(first[head].*field_, old_word(head))) ++head;
+    while (tail < common - head && same(first[n_new - 1 - tail].*field_, old_word(n_old - 1 - tail))) ++tail;
+    // Many words changed (a text pasted or replaced): counted afresh.
+    const size_t changed = (n_old - tail - head) + (n_new - tail - head);
+    if (changed > 64 && changed > n_new / 4) return rebuild(first, last, *filter_);
+    for (size_t i = head; i < n_old - tail; ++i)
+      if (!remove(old_word(i))) return rebuild(first, last, *filter_);
+    std::string middle;
+    std::vector<size_t> middle_ends;
+    g_recounted += n_new - tail - head;
+    for (size_t i = head; i < n_new - tail; ++i) {
+      add(first[i].*field_);
+      middle += first[i].*field_;
+      middle_ends.push_back(middle.size());
+    }
+    const size_t cut_from = old_start(head), cut_to = old_start(n_old - tail);
+    words_.replace(cut_from, cut_to - cut_from, middle);
+    std::vector<size_t> kept_tail(ends_.begin() + long(n_old - tail), ends_.end());
+    ends_.resize(head);
+    for (const size_t e : middle_ends) ends_.push_back(cut_from + e);
+    for (const size_t e : kept_tail) ends_.push_back(e - cut_to + cut_from + middle.size());
+  }
+
+  const char* TextToken::*field_;
+  bool digits_, by_count_;
+  std::optional<CountedPuts> filter_;  // the puts' filter the groups were counted under
+  std::string words_;                  // the last table's words, one after another
+  std::vector<size_t> ends_;           // where each of them ends in words_
+  std::vector<Group> groups_;          // in the order the set shows them
+  uint64_t spellings_ = 0, bytes_ = 0;  // distinct spellings counted, their bytes with terminators
+};
+
+// The words of the two word slots, the separators of the main run's slot.
+struct Kept {
+  std::array<KeptTextCounts, 2> words{KeptTextCounts(&TextToken::word, false, false),
+                                      KeptTextCounts(&TextToken::word, false, false)};
+  int separator_slot = -1;
+  KeptTextCounts separators{&TextToken::separator, true, true};
+};
+Kept& kept() {
+  static Kept k;
+  return k;
+}
+
+// Used only by runs that share a memo: a lone run's text is met once (what
+// is kept stays for the next run that shares one).
+bool keeps_counts() { return suggestion_memo_era() != 0 && suggestion_memo_held(); }
+
 }  // namespace
 
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last) {
   const int slot = first != nullptr && first == sen_floor2 ? kBgTextWordsSlot : kTextWordsSlot;
+  KeptTextCounts& words = kept().words[slot == kBgTextWordsSlot ? 0 : 1];
+  if (keeps_counts() && words.fill(slot, first, last)) return;
   ResetGmake4(slot);
   put_counted_texts(first, last, &TextToken::word, CountedPuts::set4(slot));
   // Merged without regard to case, the entries stand in that order (then
@@ -67,7 +260,20 @@ void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* la
   FinishGmakeAlphaCase4(slot);
 }
 
+uint64_t kept_words_recounted() { return g_recounted; }
+
+void reset_kept_word_counts() {
+  for (KeptTextCounts& k : kept().words) k.clear();
+  kept().separators.clear();
+  kept().separator_slot = -1;
+  g_recounted = 0;
+}
+
 void count_separators(const TextToken* first, const TextToken* last, int slot) {
+  Kept& k = kept();
+  if (k.separator_slot != slot) k.separators.clear();
+  k.separator_slot = slot;
+  if (keeps_counts() && k.separators.fill(slot, first, last)) return;
   gmake4(slot);
   put_counted_texts(first, last, &TextToken::separator, CountedPuts::set4_digits(slot));
   FinishGmakeCase4(slot);

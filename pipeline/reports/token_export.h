@@ -15,12 +15,18 @@ inline constexpr int kBgTextScoredSlot = 4;  // the Bulgarian text window, score
 
 // Every word of [first, last) counted in G4 slot 1 (the Bulgarian text
 // window's table) or 2, repeated words merged without regard to case, the
-// set sorted by text without regard to case.
+// set sorted by text without regard to case. While runs share a suggestion
+// memo, the words of each slot's last table are kept and only those an
+// edit changed are counted again.
 void export_sorted_tokens_and_spaces(const TextToken* first, const TextToken* last);
+// Drops the kept words and separators (the library's reset).
+void reset_kept_word_counts();
+// Tests: the words and separators counted again from kept counts so far.
+uint64_t kept_words_recounted();
 
 // Every separator of [first, last) counted in G4 `slot` (digits alone
 // too), merged without regard to case, the set in the order
-// FinishGmakeCase4 gives.
+// FinishGmakeCase4 gives; kept between runs as the words are.
 void count_separators(const TextToken* first, const TextToken* last, int slot);
 
 // Passages that occur twice, written to the "_REPEATED" result file; ends

@@ -14,6 +14,7 @@
 #include "pipeline/run/colours.h"
 #include "pipeline/reports/reports_after.h"
 #include "pipeline/reports/token_export.h"
+#include "spelling/suggestion_results.h"
 #include "tests/pipeline/report_fixture.h"
 #include "text/cp1251.h"
 
@@ -334,6 +335,77 @@ TEST(TokenExport, TheSetIsTheOneEveryTokenPutMakes) {
   gmake_release_all();
 }
 
+// Runs that share a memo keep the words and count again only what an edit
+// changed: after each edit the set is the one every token put makes. The
+// edits take a word's byte-smallest spelling away (another spelling is
+// shown), bring it back, change the filter and replace most of the text.
+TEST(TokenExport, KeptCountsFollowEdits) {
+  std::deque<std::string> keep;
+  std::mt19937 rng(7);
+  const std::string letters = cp1251::from_utf8("абвгдеАБВГabAB");
+  std::vector<std::string> vocabulary = {"", "2026", "007", std::string(236, 'x'), "beta"};
+  while (vocabulary.size() < 120) {
+    std::string w;
+    for (size_t n = 1 + rng() % 3; n > 0; --n) w += letters[rng() % letters.size()];
+    vocabulary.push_back(w);
+  }
+  std::vector<std::string> text;
+  for (int i = 0; i < 800; ++i) text.push_back(vocabulary[rng() % vocabulary.size()]);
+  text[400] = "Beta";  // the one spelling shown before "beta"
+  constexpr int kReference = 29;
+  gmake_release_all();
+  init_gmake4_limits();
+  const int32_t digits_before = opt[opt_row::DIGITS_ONLY_TOKENS].int_value;
+  auto entries = [](int slot) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+    return out;
+  };
+  const SuggestionMemo held;
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const auto t = tokens(text, keep);
+    {
+      const SuggestionMemo run;
+      export_sorted_tokens_and_spaces(t.data(), t.data() + t.size());
+    }
+    ResetGmake4(kReference);
+    for (const TextToken& k : t) PutInG4(kReference, k.word);
+    FinishGmakeCase4(kReference);
+    std::sort(g_floor4[kReference], g_nd4[kReference],
+              [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
+    ASSERT_EQ(entries(kTextWordsSlot), entries(kReference));
+  };
+  check("first run");
+  const uint64_t before = kept_words_recounted();
+  text[400] = "gamma";
+  check("Beta gone: beta shown");
+  text[400] = "Beta";
+  check("Beta back");
+  text.erase(text.begin() + 10, text.begin() + 13);
+  check("three words taken out");
+  text.insert(text.begin() + 700, {"Gamma", std::string("нова"_cp), "", "123"});
+  check("words put in");
+  text.front() = "Начало"_cp;
+  text.back() = "край"_cp;
+  check("both ends");
+  text.push_back("2026");
+  check("digits alone at the end");
+  EXPECT_LT(kept_words_recounted() - before, 20u) << "counted again only where the edits were";
+  opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_before ? 0 : 1;
+  check("the filter changed");
+  opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_before;
+  for (size_t i = 0; i < text.size(); i += 2) text[i] = vocabulary[rng() % vocabulary.size()];
+  check("half the words replaced");
+  for (int step = 0; step < 40; ++step) {
+    const size_t at = rng() % text.size();
+    if (rng() % 2) text[at] = vocabulary[rng() % vocabulary.size()];
+    else text.insert(text.begin() + long(at), vocabulary[rng() % vocabulary.size()]);
+    check("a random edit");
+  }
+  gmake_release_all();
+}
+
 // The separators' count against every separator put one by one as the
 // window's own run did (digits alone kept), both finished by case: the
 // same entries in the same order, over a set that grows, with separators
@@ -376,6 +448,56 @@ TEST(TokenExport, SeparatorsCountAsEveryOnePutOneByOne) {
   EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const auto& e) { return e.first == "2026"; }));
   EXPECT_EQ(got, entries(kReference));
   opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_before;
+  gmake_release_all();
+}
+
+// The separators kept the same way: after each edit the set is the one
+// every separator put one by one makes, counts first. The edits change
+// which separator is most frequent and which spelling a case pair shows.
+TEST(TokenExport, KeptSeparatorCountsFollowEdits) {
+  std::deque<std::string> keep;
+  std::mt19937 rng(11);
+  const std::vector<std::string> vocabulary = {" ", ", ", ". ", "\r\n", " - ", "", "07", "aB", "ab"};
+  std::vector<std::string> separators;
+  for (int i = 0; i < 600; ++i) separators.push_back(vocabulary[rng() % vocabulary.size()]);
+  constexpr int kSlot = 3, kReference = 29;
+  gmake_release_all();
+  init_gmake4_limits();
+  auto entries = [](int slot) {
+    std::vector<std::pair<std::string, uint32_t>> out;
+    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+    return out;
+  };
+  const SuggestionMemo held;
+  auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<TextToken> t;
+    for (size_t i = 0; i < separators.size(); ++i)
+      t.push_back({"w", keep.emplace_back(separators[i]).c_str(), int32_t(i)});
+    {
+      const SuggestionMemo run;
+      count_separators(t.data(), t.data() + t.size(), kSlot);
+    }
+    gmake4(kReference);
+    for (const TextToken& k : t) PutInG4_digits(kReference, k.separator);
+    FinishGmakeCase4(kReference);
+    ASSERT_EQ(entries(kSlot), entries(kReference));
+  };
+  check("first run");
+  const uint64_t before = kept_words_recounted();
+  separators[300] = "AA";
+  check("a new separator");
+  separators[301] = "AB";  // shown before "aB" and "ab"
+  check("a case pair's smaller spelling");
+  separators[300] = separators[301] = " ";
+  check("taken back");
+  for (int i = 0; i < 30; ++i) separators.insert(separators.begin() + 200, " - ");
+  check("one separator becomes frequent");
+  EXPECT_LT(kept_words_recounted() - before, 40u) << "counted again only where the edits were";
+  for (int step = 0; step < 30; ++step) {
+    separators[rng() % separators.size()] = vocabulary[rng() % vocabulary.size()];
+    check("a random edit");
+  }
   gmake_release_all();
 }
 

@@ -13,13 +13,18 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/handle_types.h"
 #include "base/pane_handles.h"
 #include "base/window_handles.h"
+#include "foundation/gmake.h"
+#include "pipeline/reports/reports_after.h"
+#include "pipeline/reports/token_export.h"
 #include "pipeline/run/text_run.h"
 #include "platform/rich_pane.h"
+#include "shell/windows/main/report_run_copies.h"
 #include "spelling/suggestion_results.h"
 #include "tests/shell/from_scratch_run.h"
 #include "text/cp1251.h"
@@ -217,9 +222,19 @@ inline std::string first_difference(const Shown& a, const Shown& b) {
   return "report colours";
 }
 
+// The entries of a counting set.
+inline std::vector<std::pair<std::string, uint32_t>> counted(int slot) {
+  std::vector<std::pair<std::string, uint32_t>> out;
+  if (gl_fg_gmake4_created[slot])
+    for (const TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+  return out;
+}
+
 // `steps` random edits of the main window's text pane from `seed`; after
 // each, the pane holds the text the edits made, and the panes show what a
-// run from scratch on it shows.
+// run from scratch on it shows. After a run (not a kept run given back,
+// which leaves the sets of the run before) the text's counted words and
+// separators are the ones the run from scratch counts.
 // The text is set to `start` first (no undo history left).
 inline void expect_random_edits_agree(const std::u16string& start, unsigned seed, int steps,
                                       std::u16string fragments = {}) {
@@ -229,13 +244,18 @@ inline void expect_random_edits_agree(const std::u16string& start, unsigned seed
   std::string history;
   for (int i = 0; i < steps; ++i) {
     std::string what;
+    const long given_back = gl_report_run_stats.kept_given_back;
     edits.step(*static_cast<platform::PaneCore*>(hBigReRight), what);
     history += what + "; ";
     const Shown now = shown(hBigReRight, hBigReLeft);
     ASSERT_EQ(cp1251::utf16_to_utf8(now.text), cp1251::utf16_to_utf8(edits.expected_text()))
         << "seed " << seed << " after " << history;
+    const auto words = counted(kTextWordsSlot), separators = counted(kSeparatorSlot);
     const Shown scratch = from_scratch(now.text);
     ASSERT_EQ(now, scratch) << "seed " << seed << " after " << history << "\n" << first_difference(now, scratch);
+    if (gl_report_run_stats.kept_given_back != given_back) continue;
+    ASSERT_EQ(words, counted(kTextWordsSlot)) << "seed " << seed << " after " << history;
+    ASSERT_EQ(separators, counted(kSeparatorSlot)) << "seed " << seed << " after " << history;
   }
 }
 
