@@ -24,8 +24,9 @@
 #
 # With WB_TYPING_PERF=DIR, `perf record -g` of the program over the keys
 # of each figure goes to DIR/<figure>.perf (perf report -i ... splits a key's
-# cost between the run, X input, layout and painting); the recording adds
-# to the figures.
+# cost between the run, X input, layout and painting;
+# bench/typing_perf_split.py DIR/<figure>.perf KEYS does it by class); the
+# recording adds to the figures.
 #
 # Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY]
 # Prints "words=... keys=... cpu_ms_per_key=... small_text_cpu_ms_per_key=...
