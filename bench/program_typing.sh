@@ -91,9 +91,9 @@ ticks() {
   awk '{ print $12 + $13 }' <<<"${stat##*) }"
 }
 
-# Bytes the process has written (files and sockets) and its major page
-# faults (pages it waited for the disk to read), summed; fails when it is
-# gone. A fault counts as a page, 4 KiB.
+# Bytes the process has read and written (files and sockets) and its
+# major page faults (pages it waited for the disk to read), summed; fails
+# when it is gone. A fault counts as a page, 4 KiB.
 waits() {
   local stat io
   stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
@@ -101,8 +101,8 @@ waits() {
   # (Summed by the shell: awk may print a large sum with an exponent.)
   local faults bytes
   faults="$(awk '{ print $10 }' <<<"${stat##*) }")"
-  bytes="$(awk '$1 == "wchar:" { print $2 }' <<<"$io")"
-  echo $((bytes + faults * 4096))
+  bytes="$(awk '$1 == "rchar:" || $1 == "wchar:" { print $2 }' <<<"$io" | paste -sd+)"
+  echo $((${bytes:-0} + faults * 4096))
 }
 
 # Says why a figure is missing, with the program's log, and fails.
@@ -157,8 +157,8 @@ per_key() {
   # The start-up work the program leaves for after its window shows (the
   # word forms, the stores' images) may outlast the first run on a busy
   # machine: the keys wait until the program is idle (under 30 ms of
-  # processor time in a second, and under 256 KiB written or read from
-  # the disk by page faults), else they would pay for it. (A program
+  # processor time in a second, and under 256 KiB read, written or paged
+  # in), else they would pay for it. (A program
   # reading its lists or writing the stores' images on a disk the
   # machine's other work keeps busy waits for the disk more than it works:
   # its processor time alone took it for idle.)
