@@ -24,8 +24,9 @@
 #
 # With WB_TYPING_PERF=DIR, `perf record -g` of the program over the keys
 # of each figure goes to DIR/<figure>.perf (perf report -i ... splits a key's
-# cost between the run, X input, layout and painting); the recording adds
-# to the figures.
+# cost between the run, X input, layout and painting;
+# bench/typing_perf_split.py DIR/<figure>.perf KEYS does it by class); the
+# recording adds to the figures.
 #
 # Usage: bench/program_typing.sh [BUILD_DIR] [WORDS] [KEYS] [DELAY]
 # Prints "words=... keys=... cpu_ms_per_key=... small_text_cpu_ms_per_key=...
@@ -90,6 +91,20 @@ ticks() {
   awk '{ print $12 + $13 }' <<<"${stat##*) }"
 }
 
+# Bytes the process has read and written (files and sockets) and its
+# major page faults (pages it waited for the disk to read), summed; fails
+# when it is gone. A fault counts as a page, 4 KiB.
+waits() {
+  local stat io
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 1
+  io="$(cat "/proc/$1/io" 2>/dev/null)" || return 1
+  # (Summed by the shell: awk may print a large sum with an exponent.)
+  local faults bytes
+  faults="$(awk '{ print $10 }' <<<"${stat##*) }")"
+  bytes="$(awk '$1 == "rchar:" || $1 == "wchar:" { print $2 }' <<<"$io" | paste -sd+)"
+  echo $((${bytes:-0} + faults * 4096))
+}
+
 # Says why a figure is missing, with the program's log, and fails.
 fail() {
   echo "program_typing: $1; the program's log:" >&2
@@ -142,13 +157,19 @@ per_key() {
   # The start-up work the program leaves for after its window shows (the
   # word forms, the stores' images) may outlast the first run on a busy
   # machine: the keys wait until the program is idle (under 30 ms of
-  # processor time in a second), else they would pay for it.
-  local idle t0 t1
+  # processor time in a second, and under 256 KiB read, written or paged
+  # in), else they would pay for it. (A program
+  # reading its lists or writing the stores' images on a disk the
+  # machine's other work keeps busy waits for the disk more than it works:
+  # its processor time alone took it for idle.)
+  local idle t0 t1 w0 w1
   for ((idle = 0; idle < 300; ++idle)); do
     t0="$(ticks "$pid")" || fail "the program ended before the keys"
+    w0="$(waits "$pid")" || fail "the program ended before the keys"
     sleep 1
     t1="$(ticks "$pid")" || fail "the program ended before the keys"
-    (((t1 - t0) * 1000 < 30 * $(getconf CLK_TCK))) && break
+    w1="$(waits "$pid")" || fail "the program ended before the keys"
+    (((t1 - t0) * 1000 < 30 * $(getconf CLK_TCK) && w1 - w0 < 256 * 1024)) && break
   done
   ((idle < 300)) || fail "the program was not idle in 300 s"
   local before after remaps
@@ -219,6 +240,6 @@ run_both() {
   done
   echo "words=$words keys=$keys cpu_ms_per_key=$big small_text_cpu_ms_per_key=$small real_words_cpu_ms_per_key=$real"
 }
-export -f run_both per_key sayings text_of word_keys_of ticks fail
+export -f run_both per_key sayings text_of word_keys_of ticks waits fail
 export work build words keys delay WB_TYPING_PERF
 "$root/tests/kit/with_xvfb.sh" 1280x1024x24 bash -c run_both
