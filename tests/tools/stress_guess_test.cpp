@@ -122,14 +122,27 @@ TEST(LearnedStress, BothGuessesAtOnceAreTheGuessesOneByOne) {
   for (const char* w : {"игр`а", "м`ера", "ш`апка"}) learned.learn(a(w));
   learned.train([](const std::string& w) { return std::vector<int>{w.size() % 2 ? 1 : 2}; });
   const std::vector<std::vector<int>> opinions = {{}, {1}, {2}, {3}, {9}, {1, 2}};
-  for (const char* w : {"напиша", "сека", "трева", "прозорец", "кит", "библиотека", "ПЕКА"})
+  std::vector<std::string> words;
+  for (const char* w : {"напиша", "сека", "трева", "прозорец", "кит", "библиотека", "ПЕКА"}) words.push_back(a(w));
+  std::vector<LearnedStress::Query> queries;
+  std::vector<LearnedStress::Guesses> one_by_one;
+  for (const std::string& w : words)
     for (const char* word_class : {"", "n", "v"})
       for (const std::vector<int>& opinion : opinions) {
-        SCOPED_TRACE(std::string(w) + " " + word_class + " " + std::to_string(opinion.size()));
-        const LearnedStress::Guesses g = learned.guesses(a(w), word_class, opinion);
-        EXPECT_EQ(g.alone, learned.guess(a(w), word_class));
-        EXPECT_EQ(g.seconded, learned.guess(a(w), word_class, opinion));
+        SCOPED_TRACE(cp1251::to_utf8(w) + " " + word_class + " " + std::to_string(opinion.size()));
+        const LearnedStress::Guesses g = learned.guesses(w, word_class, opinion);
+        EXPECT_EQ(g.alone, learned.guess(w, word_class));
+        EXPECT_EQ(g.seconded, learned.guess(w, word_class, opinion));
+        queries.push_back({w, word_class, opinion});
+        one_by_one.push_back(g);
       }
+  // Asked all at once (side by side), in the same order.
+  const std::vector<LearnedStress::Guesses> at_once = learned.guesses(queries);
+  ASSERT_EQ(at_once.size(), one_by_one.size());
+  for (size_t i = 0; i < at_once.size(); ++i) {
+    EXPECT_EQ(at_once[i].alone, one_by_one[i].alone) << i;
+    EXPECT_EQ(at_once[i].seconded, one_by_one[i].seconded) << i;
+  }
   EXPECT_EQ(learned.guesses(a("прозорец"), "", {3}).seconded, 3);  // no shared ending: the opinion as it is
   EXPECT_EQ(learned.guesses(a("прозорец"), "", {3}).alone, 0);
 }

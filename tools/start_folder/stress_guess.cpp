@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "foundation/char_classes.h"
 #include "text/cp1251.h"
@@ -180,6 +181,22 @@ LearnedStress::Guesses LearnedStress::guesses(std::string_view word, std::string
   const int alone = v - chosen(x, -1, nullptr);
   const bool weighed = named >= 0 && named < int(x.size());
   return {alone, weighed ? v - chosen(x, named, nullptr) : alone};
+}
+
+std::vector<LearnedStress::Guesses> LearnedStress::guesses(const std::vector<Query>& words) const {
+  std::vector<Guesses> out(words.size());
+  // Each thread its own stretch of the words: the answers do not depend
+  // on how many there are.
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t stretch = (words.size() + threads - 1) / threads;
+  std::vector<std::thread> pool;
+  for (size_t from = 0; from < words.size(); from += stretch)
+    pool.emplace_back([&, from] {
+      for (size_t i = from; i < std::min(words.size(), from + stretch); ++i)
+        out[i] = guesses(words[i].word, words[i].word_class, words[i].opinion);
+    });
+  for (std::thread& t : pool) t.join();
+  return out;
 }
 
 int LearnedStress::guess(std::string_view word, std::string_view word_class, const std::vector<int>& opinion,

@@ -83,6 +83,13 @@ class LearnedStress {
     int alone = 0, seconded = 0;
   };
   Guesses guesses(std::string_view word, std::string_view word_class, const std::vector<int>& opinion) const;
+  // The same for many words at once, on the processors' threads; the
+  // answers in the words' order.
+  struct Query {
+    std::string_view word, word_class;
+    std::vector<int> opinion;
+  };
+  std::vector<Guesses> guesses(const std::vector<Query>& words) const;
 
  private:
   static constexpr size_t kBlended = 2 * EndingStress::kLongestEnding, kOpinion = kBlended + 1,

@@ -475,12 +475,22 @@ std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vecto
   };
   if (second) learned.train(second);
   else learned.train();
-  std::vector<ListEntry> out;
-  for (const auto& [lemma, type] : lemmas) {
+  // The model's guesses side by side; the opinions asked, and the guesses
+  // for unknown words taken, here in turn.
+  std::vector<const std::pair<std::string, int>*> taken;
+  std::vector<LearnedStress::Query> queries;
+  for (const auto& entry : lemmas) {
+    const auto& [lemma, type] = entry;
     if (!guessed(lemma, type)) continue;
+    taken.push_back(&entry);
+    queries.push_back({lemma, kTypeCodes[size_t(type)], second ? second(lemma) : std::vector<int>{}});
+  }
+  const std::vector<LearnedStress::Guesses> all = learned.guesses(queries);
+  std::vector<ListEntry> out;
+  for (size_t i = 0; i < taken.size(); ++i) {
+    const auto& [lemma, type] = *taken[i];
     const std::string key = lemma_key(lemma, type);
-    const std::string_view type_code = kTypeCodes[size_t(type)];
-    const LearnedStress::Guesses g = learned.guesses(lemma, type_code, second ? second(lemma) : std::vector<int>{});
+    const LearnedStress::Guesses& g = all[i];
     int at = g.alone;
     if (second) {
       if (g.seconded != at) ++seconded;
