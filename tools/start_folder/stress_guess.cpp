@@ -1,6 +1,7 @@
 #include "tools/start_folder/stress_guess.h"
 
 #include <algorithm>
+#include <barrier>
 #include <cmath>
 #include <thread>
 
@@ -241,46 +242,52 @@ void LearnedStress::train(const Opinion& opinion) {
   if (data.empty()) return;
   // Gradient ascent on the mean log-likelihood with a small L2 penalty;
   // AdaGrad steps, a fixed number of rounds (the same weights every build).
+  // The examples fall into a fixed number of stretches, each one's
+  // gradient summed on a thread and the stretches' added in their order,
+  // so the weights do not depend on the threads.
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<Features> partial(kStretches);
   Features g2{};
-  std::vector<double> s(rows.size());
-  for (int round = 0; round < kRounds; ++round) {
-    // Each row's score; four rows at a time, each summed in the features'
-    // order.
-    size_t r = 0;
-    for (; r + 4 <= rows.size(); r += 4) {
-      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-      for (size_t f = 0; f < kFeatures; ++f) {
-        s0 += weights_[f] * rows[r][f];
-        s1 += weights_[f] * rows[r + 1][f];
-        s2 += weights_[f] * rows[r + 2][f];
-        s3 += weights_[f] * rows[r + 3][f];
-      }
-      s[r] = s0, s[r + 1] = s1, s[r + 2] = s2, s[r + 3] = s3;
-    }
-    for (; r < rows.size(); ++r) {
-      double s0 = 0;
-      for (size_t f = 0; f < kFeatures; ++f) s0 += weights_[f] * rows[r][f];
-      s[r] = s0;
-    }
+  const auto step = [&]() noexcept {
     Features grad{};
-    for (const Example& ex : data) {
-      double* p = s.data() + ex.first;
-      double top = p[0];
-      for (size_t q = 1; q < ex.places; ++q) top = std::max(top, p[q]);
-      double sum = 0;
-      for (size_t q = 0; q < ex.places; ++q) sum += p[q] = std::exp(p[q] - top);
-      for (size_t q = 0; q < ex.places; ++q) {
-        const double d = (int(q) == ex.place ? 1.0 : 0.0) - p[q] / sum;
-        const Features& xq = rows[ex.first + q];
-        for (size_t f = 0; f < kFeatures; ++f) grad[f] += d * xq[f];
-      }
-    }
+    for (const Features& p : partial)
+      for (size_t f = 0; f < kFeatures; ++f) grad[f] += p[f];
     for (size_t f = 0; f < kFeatures; ++f) {
       const double gr = grad[f] / double(data.size()) - kPenalty * weights_[f];
       g2[f] += gr * gr;
       weights_[f] += kStep * gr / (std::sqrt(g2[f]) + 1e-9);
     }
-  }
+  };
+  std::barrier rounds(std::ptrdiff_t(threads), step);
+  const auto work = [&](size_t t) {
+    std::vector<double> p;
+    for (int round = 0; round < kRounds; ++round) {
+      for (size_t c = t; c < kStretches; c += threads) {
+        Features grad{};
+        for (size_t e = c * data.size() / kStretches; e < (c + 1) * data.size() / kStretches; ++e) {
+          const Example& ex = data[e];
+          p.assign(ex.places, 0);
+          for (size_t q = 0; q < ex.places; ++q)
+            for (size_t f = 0; f < kFeatures; ++f) p[q] += weights_[f] * rows[ex.first + q][f];
+          double top = p[0];
+          for (size_t q = 1; q < ex.places; ++q) top = std::max(top, p[q]);
+          double sum = 0;
+          for (size_t q = 0; q < ex.places; ++q) sum += p[q] = std::exp(p[q] - top);
+          for (size_t q = 0; q < ex.places; ++q) {
+            const double d = (int(q) == ex.place ? 1.0 : 0.0) - p[q] / sum;
+            const Features& xq = rows[ex.first + q];
+            for (size_t f = 0; f < kFeatures; ++f) grad[f] += d * xq[f];
+          }
+        }
+        partial[c] = grad;
+      }
+      rounds.arrive_and_wait();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : pool) t.join();
 }
 
 }  // namespace wb::start_folder

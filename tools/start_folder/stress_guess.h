@@ -97,6 +97,7 @@ class LearnedStress {
                           kFeatures = kFirst + 1;
   static constexpr double kSmoothing = 0.5, kPenalty = 1e-4, kStep = 0.05;
   static constexpr int kRounds = 300;
+  static constexpr size_t kStretches = 32;  // of the examples, each summed apart
   using Features = std::array<double, kFeatures>;
   struct Learned {
     std::string plain, word_class;
