@@ -249,26 +249,52 @@ void print_report(const FolderReport& r, double seconds) {
   std::printf("\n");
 }
 
+// espeak-ng's Bulgarian voice, while it is in use, gives the guessed lemma
+// stresses a second opinion: it is asked about every lemma beside the
+// folder's steps once the lemmas are known (ask_ahead), and the stress
+// step takes those answers.
+struct SecondOpinion {
+  wb::speech_pack::Voice voice;
+  std::string why;  // when there is none
+  wb::speech_pack::StressedVowelsAhead answers;
+  double seconds = 0;  // asking ahead
+
+  LemmaStep ask_ahead() {
+    if (!voice) return {};
+    return [this](const std::vector<InducedLemma>& lemmas) {
+      const auto t0 = std::chrono::steady_clock::now();
+      // The guesses ask about the lemmas as written, the training about
+      // them in lower case.
+      std::vector<std::string> words;
+      words.reserve(lemmas.size() + lemmas.size() / 8);
+      for (const InducedLemma& l : lemmas) {
+        words.push_back(l.lemma);
+        if (std::string lower = wb::cp1251::to_lower(l.lemma); lower != l.lemma) words.push_back(std::move(lower));
+      }
+      answers.ask(words);
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+  }
+};
+
 // The stress lists from the dictionary's stressed words, then the recorded
 // pack spoken with that stress (unless --no-pack); without the voice the
 // folder has no pack, and says why.
 void add_stress_and_pack(FolderReport& report, const DebianInputs& debian, const fs::path& folder,
-                         const wb::speech_pack::FolderPackSettings& pack_settings, bool with_pack) {
-  // espeak-ng's Bulgarian voice, while it is in use, decides the weak
-  // guesses of lemma stress.
+                         const wb::speech_pack::FolderPackSettings& pack_settings, bool with_pack,
+                         SecondOpinion& second) {
   StressStep stress;
-  std::string why;
-  {
-    const wb::speech_pack::Voice voice = wb::speech_pack::espeak_bulgarian(why);
-    if (!voice) std::fprintf(stderr, "build_start_folder: weak stress guesses without a second opinion: %s\n", why.c_str());
-    stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder,
-                              voice ? StressOpinion(wb::speech_pack::espeak_stressed_vowels) : StressOpinion());
-  }
+  if (!second.voice)
+    std::fprintf(stderr, "build_start_folder: stress guesses without a second opinion: %s\n", second.why.c_str());
+  stress = add_stress_lists(read_dictd_text(debian.dictd_data), folder,
+                            second.voice ? StressOpinion(std::cref(second.answers)) : StressOpinion());
+  second.voice = {};  // the pack starts voices of its own
   report.capacity += stress.pairs;
   report.phases.push_back({"stress lists", stress.seconds});
   std::printf("%s", stress_step_summary(stress).c_str());
   if (!with_pack) return;
   wb::speech_pack::FolderPack pack;
+  std::string why;
   if (!wb::speech_pack::record_folder_pack(folder, report.pack_ranks, pack_settings, report.capacity, pack, why)) {
     std::fprintf(stderr, "build_start_folder: no recorded pack: %s\n", why.c_str());
     return;
@@ -390,9 +416,13 @@ int run_tool(int argc, char** argv) {
   }
 
   const double read_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  FolderReport report = write_start_folder(in, fresh);
+  SecondOpinion second;
+  second.voice = wb::speech_pack::espeak_bulgarian(second.why);
+  FolderReport report = write_start_folder(in, fresh, {}, second.ask_ahead());
   report.phases.insert(report.phases.begin(), {"inputs read (converter and catalogues included)", read_seconds});
-  add_stress_and_pack(report, debian, fresh, pack_settings, pack);
+  if (second.voice)
+    report.phases.push_back({"espeak-ng asked about the lemmas (beside the lemma files and ranks)", second.seconds});
+  add_stress_and_pack(report, debian, fresh, pack_settings, pack, second);
   const PlainListsReport plain = write_plain_lists(fresh / "alt");  // for maintainer mode
   report.phases.push_back({"plain lists", plain.seconds});
   std::printf("plain lists for maintainer mode: %ld files, %llu bytes\n", plain.files,

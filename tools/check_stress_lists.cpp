@@ -233,8 +233,8 @@ void dictionary_figures(const std::vector<DictionaryStress>& words, bool develop
     strict_espeak.agree += agrees_strictly(w.spellings, e);
   }
   std::printf("dictionary: %zu stressed words of two or more vowels; %zu held out (seed %u%s); lists made "
-              "without them: %ld words, %ld lemma stresses inferred, %ld guessed (%ld weak guesses as espeak-ng "
-              "says), %ld taken as given, %ld unprinted words stressed as their own lemma, %ld variable\n",
+              "without them: %ld words, %ld lemma stresses inferred, %ld guessed (%ld moved by espeak-ng's "
+              "opinion), %ld taken as given, %ld unprinted words stressed as their own lemma, %ld variable\n",
               measured.size(), tenth, kHoldOutSeed, development ? ", the development tenth" : "", counts.words,
               counts.inferred, counts.guessed, counts.seconded, counts.prefer, counts.own_lemma, counts.variable);
   if (moved)

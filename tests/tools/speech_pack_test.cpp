@@ -412,6 +412,27 @@ TEST(SpeechPack, TheVoiceSaysAWordWithTheStressItIsGiven) {
   EXPECT_EQ(speech_pack::espeak_stressed_vowels(cp1251::from_utf8("наука")), std::vector<int>{2});
 }
 
+// Words asked ahead on another thread answer as each asked alone
+// afterwards, in another order; a word not asked ahead is asked when
+// wanted, and a capital is a word of its own.
+TEST(SpeechPack, WordsAskedAheadAnswerAsEachAskedAlone) {
+  std::string why;
+  ASSERT_TRUE(speech_pack::espeak_bulgarian(why)) << why;
+  std::vector<std::string> words;
+  for (const char* w : {"книга", "наука", "вода", "планина", "да", "", "прозорец", "хляб", "Пловдив", "абдикирам"})
+    words.push_back(cp1251::from_utf8(w));
+  speech_pack::StressedVowelsAhead ahead;
+  std::thread([&] { ahead.ask(words); }).join();
+  EXPECT_EQ(ahead.asked(), words.size());
+  for (auto it = words.rbegin(); it != words.rend(); ++it) {
+    SCOPED_TRACE(cp1251::to_utf8(*it));
+    EXPECT_EQ(ahead(*it), speech_pack::espeak_stressed_vowels(*it));
+  }
+  EXPECT_EQ(ahead(words[0]), std::vector<int>{1});
+  EXPECT_EQ(ahead(cp1251::from_utf8("наукА")), std::vector<int>{2});
+  EXPECT_EQ(ahead.asked(), words.size());
+}
+
 #ifdef WB_REAL_START_DIR
 // The pack the build recorded with espeak-ng: a 20-word sentence of its
 // words comes out as a valid WAV image as long as its parts and pauses,

@@ -289,5 +289,30 @@ msgstr "Затваряне на прозореца"
   EXPECT_EQ(got.rank_tables, expected.rank_tables);
 }
 
+// The caller's step beside the folder's own sees the induced lemmas once,
+// the folder the same bytes as without it; what it throws comes out of
+// the build.
+TEST(StartFolderSteps, TheCallersStepSeesTheLemmasAndLeavesTheFolderAsItIs) {
+  testkit::TempDir alone, beside, failing;
+  const FolderInputs in = small_inputs();
+  const FolderReport expected = write_start_folder(in, alone.path());
+  ASSERT_FALSE(expected.induction.lemmas.empty());
+  std::vector<std::string> seen;
+  int calls = 0;
+  const FolderReport got = write_start_folder(in, beside.path(), {}, [&](const std::vector<InducedLemma>& lemmas) {
+    ++calls;
+    for (const InducedLemma& l : lemmas) seen.push_back(l.lemma + " " + kTypeCodes[size_t(l.type)]);
+  });
+  EXPECT_EQ(calls, 1);
+  std::vector<std::string> induced;
+  for (const InducedLemma& l : expected.induction.lemmas) induced.push_back(l.lemma + " " + kTypeCodes[size_t(l.type)]);
+  EXPECT_EQ(seen, induced);
+  EXPECT_EQ(files_of(beside.path()), files_of(alone.path()));
+  EXPECT_EQ(got.capacity, expected.capacity);
+  EXPECT_THROW(write_start_folder(in, failing.path(), {},
+                                  [](const std::vector<InducedLemma>&) { throw std::runtime_error("no voice"); }),
+               std::runtime_error);
+}
+
 }  // namespace
 }  // namespace wb::start_folder

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "text/cp1251.h"
 
 namespace wb::start_folder {
@@ -58,6 +60,91 @@ TEST(EndingStress, OnlyWordsWithOneMarkBeforeAVowelAreLearned) {
   for (const char* w : {"з`ал`ива", "в`ода-в`ода", "вод`", "в`ъ", "вода", "в`тора"}) learned.learn(a(w));
   EXPECT_EQ(learned.learned(), 0);
   EXPECT_EQ(learned.guess(a("нива")), 0);
+}
+
+
+// The second opinion weighs as far as it named the learned words' own
+// stress. The words in -ра split evenly, so their endings leave обра to it:
+// one that was right is followed, one that always named the other vowel is
+// taken the other way round.
+TEST(LearnedStress, TheSecondOpinionWeighsAsItDidOnTheLearnedWords) {
+  const char* learned_words[] = {"игр`а", "сестр`а", "жар`а", "гор`а", "пер`а",
+                                 "в`ера", "к`ора", "м`ера", "х`ора", "с`ура"};
+  std::map<std::string, int> right;
+  LearnedStress reliable, contrary;
+  for (const char* w : learned_words) {
+    const std::string m = a(w);
+    reliable.learn(m);
+    contrary.learn(m);
+    std::string plain = m;
+    std::erase(plain, '`');
+    right[plain] = m[1] == '`' || m[2] == '`' ? 1 : 2;  // the mark before the first vowel or the second
+  }
+  reliable.train([&](const std::string& w) { return std::vector<int>{right.at(w)}; });
+  contrary.train([&](const std::string& w) { return std::vector<int>{3 - right.at(w)}; });
+  struct {
+    std::vector<int> opinion;
+    int reliable, contrary;
+  } cases[] = {
+      {{2}, 2, 1},
+      {{1}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reliable.guess(a("обра"), {}, c.opinion), c.reliable) << c.opinion[0];
+    EXPECT_EQ(contrary.guess(a("обра"), {}, c.opinion), c.contrary) << c.opinion[0];
+  }
+}
+
+// Without an opinion the learned weights keep what the endings say, even
+// against what most words of the shorter ending do; a word that shares no
+// ending takes a one-vowel opinion as it is.
+TEST(LearnedStress, EndingsDecideWithoutAnOpinion) {
+  LearnedStress learned;
+  for (const char* w : {"п`иша", "зап`иша", "подп`иша", "преп`иша", "вод`а", "жен`а", "сестр`а", "земл`я",
+                        "стен`а", "игл`а", "глав`а", "звезд`а", "дъск`а", "тълп`а", "бр`яг"})
+    learned.learn(a(w));
+  learned.train();
+  EXPECT_EQ(learned.guess(a("напиша")), 2);
+  EXPECT_EQ(learned.guess(a("трева")), 2);
+  EXPECT_EQ(learned.guess(a("прозорец")), 0);
+  EXPECT_EQ(learned.guess(a("прозорец"), {}, {2}), 2);
+  EXPECT_EQ(learned.guess(a("кит")), 1);
+}
+
+
+// The two guesses taken at once, without the opinion and with it, are
+// those guess() gives each; an opinion whose vowel the word lacks, or
+// that names two, moves nothing.
+TEST(LearnedStress, BothGuessesAtOnceAreTheGuessesOneByOne) {
+  LearnedStress learned;
+  for (const char* w : {"п`иша", "зап`иша", "вод`а", "жен`а", "в`ера", "к`ора", "пек`а", "тек`а", "апт`ека"})
+    learned.learn(a(w), "n");
+  for (const char* w : {"игр`а", "м`ера", "ш`апка"}) learned.learn(a(w));
+  learned.train([](const std::string& w) { return std::vector<int>{w.size() % 2 ? 1 : 2}; });
+  const std::vector<std::vector<int>> opinions = {{}, {1}, {2}, {3}, {9}, {1, 2}};
+  std::vector<std::string> words;
+  for (const char* w : {"напиша", "сека", "трева", "прозорец", "кит", "библиотека", "ПЕКА"}) words.push_back(a(w));
+  std::vector<LearnedStress::Query> queries;
+  std::vector<LearnedStress::Guesses> one_by_one;
+  for (const std::string& w : words)
+    for (const char* word_class : {"", "n", "v"})
+      for (const std::vector<int>& opinion : opinions) {
+        SCOPED_TRACE(cp1251::to_utf8(w) + " " + word_class + " " + std::to_string(opinion.size()));
+        const LearnedStress::Guesses g = learned.guesses(w, word_class, opinion);
+        EXPECT_EQ(g.alone, learned.guess(w, word_class));
+        EXPECT_EQ(g.seconded, learned.guess(w, word_class, opinion));
+        queries.push_back({w, word_class, opinion});
+        one_by_one.push_back(g);
+      }
+  // Asked all at once (side by side), in the same order.
+  const std::vector<LearnedStress::Guesses> at_once = learned.guesses(queries);
+  ASSERT_EQ(at_once.size(), one_by_one.size());
+  for (size_t i = 0; i < at_once.size(); ++i) {
+    EXPECT_EQ(at_once[i].alone, one_by_one[i].alone) << i;
+    EXPECT_EQ(at_once[i].seconded, one_by_one[i].seconded) << i;
+  }
+  EXPECT_EQ(learned.guesses(a("прозорец"), "", {3}).seconded, 3);  // no shared ending: the opinion as it is
+  EXPECT_EQ(learned.guesses(a("прозорец"), "", {3}).alone, 0);
 }
 
 }  // namespace

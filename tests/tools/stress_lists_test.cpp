@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -262,10 +263,10 @@ TEST_F(GuessedStressTest, EveryLemmaAndListedWordGetsAStressButTheUnstressedOnes
   }
 }
 
-// A lemma whose endings the stressed lemmas share all take one place: the
-// guess is sure. One whose endings none shares is a weak guess, which the
-// second opinion decides when it names one vowel.
-class WeakGuessTest : public stresstest::StressFixture {
+// The guessed lemmas weigh the second opinion beside their endings as far
+// as it named the stressed lemmas' own stress; a lemma whose endings none
+// shares takes it as it is when it names one vowel.
+class SecondOpinionTest : public stresstest::StressFixture {
  protected:
   void SetUp() override {
     load("пиша 159az\nнапиша 159az\nзапиша 159az\nвретено 54\n", {});
@@ -279,19 +280,21 @@ class WeakGuessTest : public stresstest::StressFixture {
   std::vector<DictionaryStress> words_;
 };
 
-TEST_F(WeakGuessTest, OnlyWeakGuessesAskTheSecondOpinion) {
+TEST_F(SecondOpinionTest, TheSecondOpinionCountsAsFarAsItNamedTheStressedLemmas) {
   std::vector<std::string> asked;
-  const StressOpinion first_vowel = [&](const std::string& w) {
+  const std::map<std::string, std::vector<int>> says = {
+      {"пиша", {1}}, {"запиша", {2}}, {"напиша", {2}}, {"вретено", {1}}};
+  const StressOpinion right = [&](const std::string& w) {
     asked.push_back(u8(w));
-    return std::vector<int>{1};
+    const auto it = says.find(u8(w));
+    return it == says.end() ? std::vector<int>{} : it->second;
   };
   StressListCounts counts;
-  const StressLists lists = make_stress_lists(words_, {}, &counts, first_vowel);
+  const StressLists lists = make_stress_lists(words_, {}, &counts, right);
   EXPECT_EQ(guessed(lists, "напиша_159az"), "нап`иша");
   EXPECT_EQ(guessed(lists, "вретено_54"), "вр`етено");
-  // The fixture's adverbs (горе, долу ...) share no stressed lemma's ending either.
-  EXPECT_NE(std::find(asked.begin(), asked.end(), "вретено"), asked.end());
-  EXPECT_EQ(std::find(asked.begin(), asked.end(), "напиша"), asked.end());
+  // The stressed lemmas are asked too: what it said of them sets its weight.
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "запиша"), asked.end());
   EXPECT_GE(counts.seconded, 1);
   // No opinion, or one that names no single vowel, leaves the guess.
   const std::string alone = guessed(make_stress_lists(words_), "вретено_54");
@@ -319,7 +322,7 @@ TEST_F(PrintedAsTest, AFormOfOneLemmaInTwoReadingsVotesForItsLemma) {
 // opinion names for the lists, whichever was printed first; one printed
 // more often one way keeps that way, and without an opinion the first
 // printed stands.
-TEST_F(WeakGuessTest, TheSecondOpinionDecidesBetweenStressesPrintedEquallyOften) {
+TEST_F(SecondOpinionTest, TheSecondOpinionDecidesBetweenStressesPrintedEquallyOften) {
   const StressOpinion first_vowel = [](const std::string&) { return std::vector<int>{1}; };
   using Pairs = std::vector<std::pair<std::string, std::string>>;
   const auto lemma = [&](const char* dict, const StressOpinion& second) {

@@ -249,6 +249,17 @@ std::vector<int> espeak_stressed_vowels(const std::string& word) {
   return out;
 }
 
+void StressedVowelsAhead::ask(const std::vector<std::string>& words) {
+  answers_.reserve(answers_.size() + words.size());
+  for (const std::string& w : words)
+    if (!answers_.count(w)) answers_.emplace(w, espeak_stressed_vowels(w));
+}
+
+std::vector<int> StressedVowelsAhead::operator()(const std::string& word) const {
+  const auto it = answers_.find(word);
+  return it != answers_.end() ? it->second : espeak_stressed_vowels(word);
+}
+
 bool syllable_key(std::string_view key) { return key.size() > 1 && key[0] == '3' && ascii_cyrillic.has(key[1]); }
 
 Voice espeak_bulgarian(std::string& error, long* unmatched, int pace) {

@@ -85,6 +85,18 @@ Voice espeak_bulgarian(std::string& error, long* unmatched = nullptr, int pace =
 // primary stress (its secondary ones when it gives none); empty when the
 // vowels of its phonemes are not the word's.
 std::vector<int> espeak_stressed_vowels(const std::string& word);
+// The same, the words asked ahead (while nothing else uses espeak-ng, on a
+// thread beside other work) and kept by word; a word not asked ahead is
+// asked when wanted. Each answer is the one espeak_stressed_vowels gives.
+class StressedVowelsAhead {
+ public:
+  void ask(const std::vector<std::string>& words);
+  std::vector<int> operator()(const std::string& word) const;
+  size_t asked() const { return answers_.size(); }
+
+ private:
+  std::unordered_map<std::string, std::vector<int>> answers_;
+};
 
 struct PackReport {
   size_t clips = 0;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -422,8 +423,8 @@ void write_settings(FolderBuild& b) {
   write_file(b.folder / "settings.txt", settings);
 }
 
-FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
-                                const InductionOptions& options) {
+FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder, const InductionOptions& options,
+                                const LemmaStep& beside_lemmas) {
   // The tables every step reads are filled, and the folders made, before
   // any step runs on a thread of its own.
   if (slab_id_bot.empty()) init_inflection_types();
@@ -444,6 +445,9 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
     english.phase("English lists, dictionary and sentence pairs (beside the lemma induction)");
   });
   induce_folder_lemmas(b, options);
+  // The caller's step reads the lemmas alone, as long as the steps below.
+  std::optional<SideStep> callers_step;
+  if (beside_lemmas) callers_step.emplace([&] { beside_lemmas(b.report.induction.lemmas); });
   add_lemma_figures(b);
   // The lemma files, the pack's order and the translation sets each read
   // what the induction left and write their own files and figures, beside
@@ -458,6 +462,7 @@ FolderReport write_start_folder(const FolderInputs& in, const fs::path& folder,
   lemma_files.join();
   pack_order.join();
   translation_step.join();
+  if (callers_step) callers_step->join();
   b.phase("lemma files, ranks, b_bulgarian and translation sets written");
   FolderReport& report = b.report;
   report.english_words = english.report.english_words;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,11 +98,17 @@ struct FolderReport {
   std::vector<std::pair<std::string, double>> phases;  // what took how long (seconds), in order
 };
 
+// A step of the caller's that needs only the induced lemmas (the build
+// asks espeak-ng about them there): it runs beside the folder's own steps
+// once the induction has ended and has ended when the folder is written.
+using LemmaStep = std::function<void(const std::vector<InducedLemma>& lemmas)>;
+
 // Writes the folder (created when missing; files of the layout above are
 // replaced). Returns what it wrote; a file that cannot be written ends in
-// an exception (std::runtime_error naming it).
+// an exception (std::runtime_error naming it), and so does what the
+// caller's step throws.
 FolderReport write_start_folder(const FolderInputs& in, const std::filesystem::path& folder,
-                                const InductionOptions& options = {});
+                                const InductionOptions& options = {}, const LemmaStep& beside_lemmas = {});
 
 // The settings text with `key` set to `value`: the key's line replaced, or
 // a new line put where the sorted keys (without regard to case) want it.

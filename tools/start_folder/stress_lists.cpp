@@ -453,44 +453,50 @@ std::vector<std::pair<std::string, int>> all_lemmas() {
   return out;
 }
 
-// A guess whose place fewer than this share of the lemmas sharing its
-// endings take is weak: the second opinion decides it, when there is one
-// and it names one vowel (the share was set on the development tenth of
-// the stress check).
-constexpr double kWeakGuess = 0.6;
-
 // A stress for each lemma of two or more vowels that the lists leave
-// without one, from the lemmas they stress: the place most of those of the
-// same type and ending take, else of the same ending, else the guess for
-// unknown words; a weak guess goes to the second opinion. Lemmas left
-// unstressed on purpose (да, между) stay so.
+// without one, from the lemmas they stress: the place their endings (of
+// the same type and of any) and the second opinion give, weighed as the
+// stressed lemmas taught (LearnedStress), else the guess for unknown
+// words. Lemmas left unstressed on purpose (да, между) stay so.
+// `seconded` counts the guesses the second opinion moved.
 std::vector<ListEntry> guessed_lemmas(const StressLists& lists, const std::vector<std::pair<std::string, int>>& lemmas,
                                       const StressOpinion& second, long& seconded) {
-  EndingStress by_ending;
-
+  LearnedStress learned;
+  std::unordered_set<std::string> stressed;
   for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
     for (const auto& [key, marked] : *list) {
       const size_t cut = key.rfind('_');
-      by_ending.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
+      learned.learn(marked, cut == std::string::npos ? std::string_view() : std::string_view(key).substr(cut + 1));
+      stressed.insert(cp1251::to_lower(key));
     }
-  std::unordered_set<std::string> stressed;
-  for (const std::vector<ListEntry>* list : {&lists.lemma, &lists.inferred})
-    for (const ListEntry& e : *list) stressed.insert(cp1251::to_lower(e.first));
+  const auto guessed = [&](const std::string& lemma, int type) {
+    return get_ct_stress(lemma.c_str()) >= 2 && !is_in_fixed_without_stress(lemma.c_str()) &&
+           !stressed.count(cp1251::to_lower(lemma_key(lemma, type)));
+  };
+  if (second) learned.train(second);
+  else learned.train();
+  // The model's guesses side by side; the opinions asked, and the guesses
+  // for unknown words taken, here in turn.
+  std::vector<const std::pair<std::string, int>*> taken;
+  std::vector<LearnedStress::Query> queries;
+  for (const auto& entry : lemmas) {
+    const auto& [lemma, type] = entry;
+    if (!guessed(lemma, type)) continue;
+    taken.push_back(&entry);
+    queries.push_back({lemma, kTypeCodes[size_t(type)], second ? second(lemma) : std::vector<int>{}});
+  }
+  const std::vector<LearnedStress::Guesses> all = learned.guesses(queries);
   std::vector<ListEntry> out;
-  for (const auto& [lemma, type] : lemmas) {
-    if (get_ct_stress(lemma.c_str()) < 2 || is_in_fixed_without_stress(lemma.c_str())) continue;
+  for (size_t i = 0; i < taken.size(); ++i) {
+    const auto& [lemma, type] = *taken[i];
     const std::string key = lemma_key(lemma, type);
-    if (stressed.count(cp1251::to_lower(key))) continue;
-    double share = 0;
-    int at = by_ending.guess(lemma, kTypeCodes[size_t(type)], &share);
-    if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
-    if (second && share < kWeakGuess) {
-      const std::vector<int> v = second(lemma);
-      if (v.size() == 1 && v[0] != at) {
-        at = v[0];
-        ++seconded;
-      }
+    const LearnedStress::Guesses& g = all[i];
+    int at = g.alone;
+    if (second) {
+      if (g.seconded != at) ++seconded;
+      at = g.seconded;
     }
+    if (at == 0) at = guess_stress_from_suggestion_text(lemma.c_str(), "");
     std::string marked = lemma;
     if (add_stress(marked, at) == 1) out.push_back({key, marked});
   }
@@ -733,9 +739,8 @@ std::string stress_step_summary(const StressStep& s) {
   std::snprintf(line, sizeof line,
                 "stress lists: %ld stressed words of the dictionary (%ld printed; left out: %ld marks after a "
                 "consonant, %ld with letters 1251 lacks): %ld lemmas, %ld other known forms, %ld unknown words; "
-                "%ld lemma stresses inferred from forms, %ld guessed (%ld weak guesses changed by the second "
-                "opinion), %ld words no lemma makes given a guessed stress, %ld known words whose own stress is "
-                "taken, %ld words the dictionary lacks stressed as their own lemma, %ld with two or three stresses; %ld pairs, %.2f s\n",
+                "%ld lemma stresses inferred from forms, %ld guessed (%ld moved by the second opinion), %ld words "
+                "no lemma makes given a guessed stress, %ld known words whose own stress is taken, %ld words the dictionary lacks stressed as their own lemma, %ld with two or three stresses; %ld pairs, %.2f s\n",
                 c.words, s.read.marked, s.read.mark_not_on_vowel, s.read.not_1251, c.lemmas, c.forms, c.unknown,
                 c.inferred, c.guessed, c.seconded, c.unmade, c.prefer, c.own_lemma, c.variable, s.pairs, s.seconds);
   return line;

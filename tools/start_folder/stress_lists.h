@@ -102,7 +102,7 @@ struct StressListCounts {
   long forms = 0;        // known forms that are no lemma
   long inferred = 0;     // lemma stresses inferred from forms
   long guessed = 0;      // lemma stresses guessed
-  long seconded = 0;     // of them weak guesses the second opinion changed
+  long seconded = 0;     // of them guesses the second opinion moved
   long unmade = 0;       // words no lemma makes, their stress guessed
   long prefer = 0;       // known words whose built stress differs (taken as given)
   long own_lemma = 0;    // unprinted words stressed as their own lemma
@@ -116,9 +116,8 @@ struct StressListCounts {
 // rows b_stress_file3 and b_stress_file32 are set while it works and
 // emptied again).
 // A second opinion on a word's stress (1251): its stressed vowel numbers,
-// empty for none. The guessed lemma stresses ask it where the lemmas
-// sharing a lemma's endings disagree (under three in five of them take one
-// place) and take its answer when it names one vowel; a word printed with
+// empty for none. The guessed lemma stresses weigh it beside the endings
+// as far as it named the stressed lemmas' own stress; a word printed with
 // two stresses equally often takes the one it names (ви́но and вино́ twice
 // each) in place of the one printed first.
 using StressOpinion = std::function<std::vector<int>(const std::string& word)>;
