@@ -15,11 +15,6 @@ namespace {
 // Bits of the holes' table per hole: about one absent hole in fourteen
 // passes, and the table stays small enough to be read at random.
 constexpr size_t kHoleBits = 6;
-// The same where the holes keep their letters (a slot of kLetterWords
-// words): six bits a hole there, an absent letter passing about one time
-// in eighteen; a letter that passes costs its word one look-up in the
-// key filter, where the table's every page costs memory.
-constexpr size_t kLetterHoleBits = 3;
 }  // namespace
 
 KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
@@ -27,7 +22,7 @@ KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
   if (words_.empty()) throw std::bad_alloc();
   // Without the memory the holes say "maybe": slower, the same answers.
   if (holes > 0) {
-    hole_slots_ = holes * (hole_letters ? kLetterHoleBits : kHoleBits) / 64 + 1;
+    hole_slots_ = holes * kHoleBits / 64 + 1;
     hole_stride_ = hole_letters ? kLetterWords : 1;
     holes_ = platform::LargeArray<uint64_t>::zeroed(hole_slots_ * hole_stride_);
     if (holes_.empty()) {
