@@ -26,6 +26,13 @@ namespace c = colour;
 namespace row = list_tables::b_row;
 constexpr int wl_english = 0;
 
+// A G4 slot's entries and counts, in the set's order.
+std::vector<std::pair<std::string, uint32_t>> slot_entries(int slot) {
+  std::vector<std::pair<std::string, uint32_t>> out;
+  for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
+  return out;
+}
+
 // ------------------------------------------------------------ English list
 
 TEST(EnglishWordList, RankBandsAndTheirClicks) {
@@ -324,14 +331,9 @@ TEST(TokenExport, TheSetIsTheOneEveryTokenPutMakes) {
   FinishGmakeCase4(kReference);
   std::sort(g_floor4[kReference], g_nd4[kReference],
             [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
-  auto entries = [](int slot) {
-    std::vector<std::pair<std::string, uint32_t>> out;
-    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
-    return out;
-  };
-  const auto got = entries(kTextWordsSlot);
+  const auto got = slot_entries(kTextWordsSlot);
   EXPECT_GT(got.size(), 700u);
-  EXPECT_EQ(got, entries(kReference));
+  EXPECT_EQ(got, slot_entries(kReference));
   gmake_release_all();
 }
 
@@ -356,11 +358,6 @@ TEST(TokenExport, KeptCountsFollowEdits) {
   gmake_release_all();
   init_gmake4_limits();
   const int32_t digits_before = opt[opt_row::DIGITS_ONLY_TOKENS].int_value;
-  auto entries = [](int slot) {
-    std::vector<std::pair<std::string, uint32_t>> out;
-    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
-    return out;
-  };
   const SuggestionMemo held;
   auto check = [&](const char* what) {
     SCOPED_TRACE(what);
@@ -374,7 +371,7 @@ TEST(TokenExport, KeptCountsFollowEdits) {
     FinishGmakeCase4(kReference);
     std::sort(g_floor4[kReference], g_nd4[kReference],
               [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
-    ASSERT_EQ(entries(kTextWordsSlot), entries(kReference));
+    ASSERT_EQ(slot_entries(kTextWordsSlot), slot_entries(kReference));
   };
   check("first run");
   const uint64_t before = kept_words_recounted();
@@ -438,15 +435,10 @@ TEST(TokenExport, SeparatorsCountAsEveryOnePutOneByOne) {
   gmake4(kReference);
   for (const TextToken& k : t) PutInG4_digits(kReference, k.separator);
   FinishGmakeCase4(kReference);
-  auto entries = [](int slot) {
-    std::vector<std::pair<std::string, uint32_t>> out;
-    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
-    return out;
-  };
-  const auto got = entries(kSlot);
+  const auto got = slot_entries(kSlot);
   EXPECT_GT(got.size(), 300u);
   EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const auto& e) { return e.first == "2026"; }));
-  EXPECT_EQ(got, entries(kReference));
+  EXPECT_EQ(got, slot_entries(kReference));
   opt[opt_row::DIGITS_ONLY_TOKENS].int_value = digits_before;
   gmake_release_all();
 }
@@ -463,11 +455,6 @@ TEST(TokenExport, KeptSeparatorCountsFollowEdits) {
   constexpr int kSlot = 3, kReference = 29;
   gmake_release_all();
   init_gmake4_limits();
-  auto entries = [](int slot) {
-    std::vector<std::pair<std::string, uint32_t>> out;
-    for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
-    return out;
-  };
   const SuggestionMemo held;
   auto check = [&](const char* what) {
     SCOPED_TRACE(what);
@@ -481,7 +468,7 @@ TEST(TokenExport, KeptSeparatorCountsFollowEdits) {
     gmake4(kReference);
     for (const TextToken& k : t) PutInG4_digits(kReference, k.separator);
     FinishGmakeCase4(kReference);
-    ASSERT_EQ(entries(kSlot), entries(kReference));
+    ASSERT_EQ(slot_entries(kSlot), slot_entries(kReference));
   };
   check("first run");
   const uint64_t before = kept_words_recounted();
