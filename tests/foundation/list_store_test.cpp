@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <xxhash.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "base/live_settings.h"
 #include "base/window_switches.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/image_bytes.h"
 #include "tests/kit/store_fixture.h"
 
 namespace wb {
@@ -747,41 +747,10 @@ TEST_F(ListStoreTest, LoadStoreLeavesTheSameTablesFromItsImageAndFromTheLists) {
   EXPECT_EQ(after_damage, from_lists);
 }
 
-// The image's sections: (offset, size) of section `i`.
-std::pair<size_t, size_t> image_section(const std::string& image, uint32_t i) {
-  uint32_t sources = 0;
-  std::memcpy(&sources, image.data() + 32, 4);
-  size_t at = 64;
-  for (uint32_t s = 0; s < sources; ++s) {
-    uint32_t n = 0;
-    std::memcpy(&n, image.data() + at, 4);
-    at += 20 + n;
-  }
-  uint64_t offset = 0, size = 0;
-  std::memcpy(&offset, image.data() + at + 24 * i, 8);
-  std::memcpy(&size, image.data() + at + 24 * i + 8, 8);
-  return {size_t(offset), size_t(size)};
-}
-
 // Writes `image` with section `i` summed again and the header's sum over
 // the new table, as a file whose sums are right.
 void write_resealed(const std::filesystem::path& path, std::string image, uint32_t i) {
-  uint32_t sources = 0, sections = 0;
-  std::memcpy(&sources, image.data() + 32, 4);
-  std::memcpy(&sections, image.data() + 36, 4);
-  size_t at = 64;
-  for (uint32_t s = 0; s < sources; ++s) {
-    uint32_t n = 0;
-    std::memcpy(&n, image.data() + at, 4);
-    at += 20 + n;
-  }
-  const auto [offset, size] = image_section(image, i);
-  const uint64_t sum = XXH3_64bits(image.data() + offset, size);
-  std::memcpy(image.data() + at + 24 * i + 16, &sum, 8);
-  std::string head = image.substr(0, at + 24 * size_t(sections));
-  std::memset(head.data() + 40, 0, 4);
-  const uint32_t head_sum = uint32_t(XXH3_64bits(head.data(), head.size()));
-  std::memcpy(image.data() + 40, &head_sum, 4);
+  testkit::reseal_image_section(image, i);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
 }
 
@@ -834,8 +803,8 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
   const std::string made = bytes_of(image);
   constexpr uint32_t kTexts = 1, kPairs = 2;
-  const uint32_t texts_size = uint32_t(image_section(made, kTexts).second);
-  const auto [pairs_at, pairs_size] = image_section(made, kPairs);
+  const uint32_t texts_size = uint32_t(testkit::image_section_place(made, kTexts).size);
+  const auto [pairs_entry, pairs_at, pairs_size] = testkit::image_section_place(made, kPairs);
   // The first pair's key.
   size_t key_at = pairs_at;
   while (key_at < pairs_at + pairs_size && made[key_at] == 0 && made[key_at + 3] == 0) key_at += 4;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xxhash.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
 #include "tests/kit/data_builder.h"
+#include "tests/kit/image_bytes.h"
 #include "tests/kit/loaded_tables.h"
 #include "tests/kit/store_fixture.h"
 #include "tests/kit/temp_dir.h"
@@ -259,25 +259,6 @@ TEST_F(DataImageTest, AChangedListRemakesTheImage) {
   }
 }
 
-// The header's checksum over the header (its field 0) and both tables.
-void set_header(std::string& image, size_t at, uint32_t value) {
-  std::memcpy(image.data() + at, &value, sizeof value);
-  uint32_t sources = 0, sections = 0;
-  std::memcpy(&sources, image.data() + 32, 4);
-  std::memcpy(&sections, image.data() + 36, 4);
-  size_t end = 64;
-  for (uint32_t i = 0; i < sources; ++i) {
-    uint32_t n = 0;
-    std::memcpy(&n, image.data() + end, 4);
-    end += 20 + n;
-  }
-  end += size_t(sections) * 24;
-  std::string summed = image.substr(0, end);
-  std::memset(summed.data() + 40, 0, 4);
-  const uint32_t sum = uint32_t(XXH3_64bits(summed.data(), summed.size()));
-  std::memcpy(image.data() + 40, &sum, 4);
-}
-
 TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
   const std::string from_lists = load(false);
   load(true);
@@ -292,12 +273,10 @@ TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
       {"cut to half", [](std::string s) { return s.substr(0, s.size() / 2); }},
       {"cut to the header", [](std::string s) { return s.substr(0, 64); }},
       {"empty", [](std::string) { return std::string(); }},
-      {"another format version", [](std::string s) { set_header(s, 8, kDataImageVersion + 1); return s; }},
-      {"another kind", [](std::string s) { set_header(s, 12, 0x21212121); return s; }},
+      {"another format version", [](std::string s) { testkit::set_image_header(s, 8, kDataImageVersion + 1); return s; }},
+      {"another kind", [](std::string s) { testkit::set_image_header(s, 12, 0x21212121); return s; }},
       {"a section past the end", [](std::string s) {
-         uint32_t n = 0;
-         std::memcpy(&n, s.data() + 64, 4);
-         set_header(s, 64 + 20 + n + 8, 0x7FFFFFFF);  // the first section's size
+         testkit::set_image_header(s, testkit::image_section_place(s, 0).entry + 8, 0x7FFFFFFF);  // its size
          return s;
        }},
   };
@@ -317,37 +296,6 @@ TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
   }
 }
 
-// Where section `i` of an image lies: its entry in the section table, its
-// offset and size.
-struct SectionPlace {
-  size_t entry, offset, size;
-};
-SectionPlace section_place(const std::string& image, size_t i) {
-  uint32_t sources = 0;
-  std::memcpy(&sources, image.data() + 32, 4);
-  size_t at = 64;
-  for (uint32_t k = 0; k < sources; ++k) {
-    uint32_t n = 0;
-    std::memcpy(&n, image.data() + at, 4);
-    at += 20 + n;
-  }
-  SectionPlace p{at + 24 * i, 0, 0};
-  uint64_t v[2];
-  std::memcpy(v, image.data() + p.entry, sizeof v);
-  p.offset = size_t(v[0]);
-  p.size = size_t(v[1]);
-  return p;
-}
-// The image with section `i`'s checksum and the header's made right again.
-void reseal_section(std::string& image, size_t i) {
-  const SectionPlace p = section_place(image, i);
-  const uint64_t sum = XXH3_64bits(image.data() + p.offset, p.size);
-  std::memcpy(image.data() + p.entry + 16, &sum, sizeof sum);
-  uint32_t version = 0;
-  std::memcpy(&version, image.data() + 8, 4);
-  set_header(image, 8, version);
-}
-
 // The forms' records and slots are read where they lie in the image: a
 // record whose places, type or form index lie outside the table reads as
 // empty and unclassified, and slots naming no record end a look-up, even
@@ -363,7 +311,7 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
   // The first record's places, type and form index all out of range.
   {
     std::string bad = good;
-    const SectionPlace r = section_place(bad, kRecords);
+    const testkit::ImageSectionPlace r = testkit::image_section_place(bad, kRecords);
     WordForm w;
     std::memcpy(&w, bad.data() + r.offset, sizeof w);
     w.form_at = 0xFFFFFFF0u;
@@ -371,7 +319,7 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
     w.analyses_at = 0x7FFFFFFFu;
     w.type_suf = 0xFFFF;  // type 511, form 127
     std::memcpy(bad.data() + r.offset, &w, sizeof w);
-    reseal_section(bad, kRecords);
+    testkit::reseal_image_section(bad, kRecords);
     write_file(forms_image(), bad);
     load(true);
     ASSERT_TRUE(gl_bgmul_stats.from_image);
@@ -389,9 +337,9 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
   for (const uint32_t slot : {count + 5, 1u}) {
     SCOPED_TRACE(slot);
     std::string bad = good;
-    const SectionPlace s = section_place(bad, kSlots);
+    const testkit::ImageSectionPlace s = testkit::image_section_place(bad, kSlots);
     for (size_t at = s.offset; at < s.offset + s.size; at += 4) std::memcpy(bad.data() + at, &slot, 4);
-    reseal_section(bad, kSlots);
+    testkit::reseal_image_section(bad, kSlots);
     write_file(forms_image(), bad);
     load(true);
     ASSERT_TRUE(gl_bgmul_stats.from_image);
@@ -401,9 +349,9 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
   // The form pool not ending in a zero byte: refused, the lists load.
   {
     std::string bad = good;
-    const SectionPlace f = section_place(bad, kPool);
+    const testkit::ImageSectionPlace f = testkit::image_section_place(bad, kPool);
     bad[f.offset + f.size - 1] = 'x';
-    reseal_section(bad, kPool);
+    testkit::reseal_image_section(bad, kPool);
     write_file(forms_image(), bad);
     const std::string loaded = load(true);
     EXPECT_FALSE(gl_bgmul_stats.from_image);

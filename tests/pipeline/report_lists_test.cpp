@@ -32,6 +32,15 @@ std::vector<std::pair<std::string, uint32_t>> slot_entries(int slot) {
   for (TokenCounter* e = g_floor4[slot]; e < g_nd4[slot]; ++e) out.push_back({e->text, e->count});
   return out;
 }
+// The words of `t` counted into `slot` the plain way (every word put,
+// merged without regard to case, sorted by text without regard to case).
+void count_words_plainly(const std::vector<TextToken>& t, int slot) {
+  ResetGmake4(slot);
+  for (const TextToken& k : t) PutInG4(slot, k.word);
+  FinishGmakeCase4(slot);
+  std::sort(g_floor4[slot], g_nd4[slot],
+            [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
+}
 
 // ------------------------------------------------------------ English list
 
@@ -326,11 +335,7 @@ TEST(TokenExport, TheSetIsTheOneEveryTokenPutMakes) {
   MAX4[kTextWordsSlot] = MAX4[kReference] = 200;  // the sets grow
   opt[opt_row::TOKENS_IN_SECTION4].int_value = 700;  // the tokens fill sections
   export_sorted_tokens_and_spaces(t.data(), t.data() + t.size());
-  ResetGmake4(kReference);
-  for (const TextToken& k : t) PutInG4(kReference, k.word);
-  FinishGmakeCase4(kReference);
-  std::sort(g_floor4[kReference], g_nd4[kReference],
-            [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
+  count_words_plainly(t, kReference);
   const auto got = slot_entries(kTextWordsSlot);
   EXPECT_GT(got.size(), 700u);
   EXPECT_EQ(got, slot_entries(kReference));
@@ -366,11 +371,7 @@ TEST(TokenExport, KeptCountsFollowEdits) {
       const SuggestionMemo run;
       export_sorted_tokens_and_spaces(t.data(), t.data() + t.size());
     }
-    ResetGmake4(kReference);
-    for (const TextToken& k : t) PutInG4(kReference, k.word);
-    FinishGmakeCase4(kReference);
-    std::sort(g_floor4[kReference], g_nd4[kReference],
-              [](const TokenCounter& a, const TokenCounter& b) { return cmp_g_strcasecmp_nm(&a, &b) < 0; });
+    count_words_plainly(t, kReference);
     ASSERT_EQ(slot_entries(kTextWordsSlot), slot_entries(kReference));
   };
   check("first run");
