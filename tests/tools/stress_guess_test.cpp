@@ -147,5 +147,52 @@ TEST(LearnedStress, BothGuessesAtOnceAreTheGuessesOneByOne) {
   EXPECT_EQ(learned.guesses(a("прозорец"), "", {3}).alone, 0);
 }
 
+// A word that ends in a learned word (a prefix before it) takes that
+// word's place where its endings split evenly: each nine-letter root
+// shares its last eight letters with a decoy stressed elsewhere, and only
+// the prefixed words teach that a root's own stress carries over.
+TEST(LearnedStress, AWordEndingInALearnedWordTakesItsPlace) {
+  struct Root {
+    const char *root, *prefixed, *decoy;
+  };
+  const Root taught[] = {
+      {"к`арпантур", "прек`арпантур", "жарп`антур"}, {"мостелд`ин", "премостелд`ин", "л`остелдин"},
+      {"борв`антек", "преборв`антек", "ворвант`ек"}, {"ш`ирмондал", "преш`ирмондал", "чирм`ондал"},
+      {"т`орнискам", "прет`орнискам", "порн`искам"}, {"лебрант`ош", "прелебрант`ош", "з`ебрантош"},
+      {"г`ондирбак", "пред`ондирбак", "ж`ондирбак"}, {"дерм`антус", "предерм`антус", "бермант`ус"},
+  };
+  LearnedStress learned;
+  for (const Root& r : taught)
+    for (const char* w : {r.root, r.prefixed, r.decoy})
+      learned.learn(a(w));
+  // Roots learned with their decoys but never prefixed.
+  for (const char* w : {"ф`ирмелдак", "ширмелд`ак", "гонт`арлис", "лонтарл`ис"}) learned.learn(a(w));
+  learned.train();
+  EXPECT_EQ(learned.guess(a("префирмелдак")), 2);
+  EXPECT_EQ(learned.guess(a("прегонтарлис")), 3);
+}
+
+// An opinion that is right whenever it names a word's last vowel and wrong
+// whenever it names the first: followed in the one case, overruled in
+// the other, though most learned words stress the first vowel.
+TEST(LearnedStress, TheOpinionWeighsAsItDidForThePlaceItNames) {
+  std::map<std::string, std::vector<int>> said;
+  LearnedStress learned;
+  const auto learn = [&](const char* marked, std::vector<int> opinion) {
+    std::string m = a(marked);
+    learned.learn(m);
+    std::erase(m, '`');
+    said[m] = std::move(opinion);
+  };
+  // Each word's last two letters its own, so no ending but -а is shared.
+  for (const char* w : {"об`а", "ав`а", "уг`а", "ед`а"}) learn(w, {2});
+  for (const char* w : {"иж`а", "аз`а", "ок`а", "ул`а"}) learn(w, {1});
+  for (const char* w : {"`ома", "`ина", "`апа", "`ора", "`еса", "`ута", "`афа", "`оха", "`ица", "`ача"}) learn(w, {});
+  learned.train([&](const std::string& w) { return said.at(w); });
+  EXPECT_EQ(learned.guess(a("ища")), 1);
+  EXPECT_EQ(learned.guess(a("ища"), {}, {2}), 2);
+  EXPECT_EQ(learned.guess(a("ища"), {}, {1}), 2);
+}
+
 }  // namespace
 }  // namespace wb::start_folder

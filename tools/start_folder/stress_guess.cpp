@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <barrier>
 #include <cmath>
+#include <span>
 #include <thread>
 
 #include "foundation/char_classes.h"
@@ -40,6 +41,22 @@ int marked_place(std::string_view marked, const std::string& plain) {
   const int from_end = v - (vowels(marked.substr(0, mark)) + 1);
   if (v < 2 || from_end < 0 || from_end >= EndingStress::kPlaces) return -1;
   return from_end;
+}
+
+// The keys of LearnedStress's counts a word of that class adds to: by its
+// vowel count, alone, with the class and with the class and last letters,
+// and as a whole word (of any class and of its own), each once.
+std::vector<std::string> counted_keys(std::string_view plain, std::string_view word_class, int v,
+                                      std::span<const size_t> endings) {
+  const std::string count = "#" + std::to_string(v) + "|";
+  std::vector<std::string> out{count + "|", count + std::string(word_class) + "|"};
+  for (size_t l : endings)
+    if (l <= plain.size()) out.push_back(out[1] + std::string(plain.substr(plain.size() - l)));
+  out.push_back("=|" + std::string(plain));
+  out.push_back("=" + std::string(word_class) + "|" + std::string(plain));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 }  // namespace
@@ -111,12 +128,49 @@ void LearnedStress::learn(std::string_view marked, std::string_view word_class) 
   endings_.learn(marked, word_class);
   const std::string plain = folded(marked);
   const int place = marked_place(marked, plain);
-  if (place >= 0) examples_.push_back({plain, std::string(word_class), place});
+  if (place < 0) return;
+  examples_.push_back({plain, std::string(word_class), place});
+  for (const std::string& k : counted_keys(plain, word_class, vowels(plain), kVowelEndings))
+    ++counted_[k][size_t(place)];
 }
 
-bool LearnedStress::features(const EndingStress::Shared& counts, int v, int own, std::vector<Features>& out) const {
+bool LearnedStress::features(const EndingStress::Shared& counts, std::string_view plain, std::string_view word_class,
+                             int v, int own, std::vector<Features>& out) const {
   const int places = std::min(v, EndingStress::kPlaces);
   out.assign(size_t(places), Features{});
+  // The learned words of as many vowels: a smoothed share, the word itself
+  // left out.
+  const auto by_count = [&](size_t f, const std::string& k) {
+    const auto it = counted_.find(k);
+    double n = 0;
+    if (it != counted_.end())
+      for (int q = 0; q < places; ++q) n += it->second[size_t(q)] - (q == own ? 1 : 0);
+    for (int q = 0; q < places; ++q) {
+      const double c = it != counted_.end() ? it->second[size_t(q)] - (q == own ? 1 : 0) : 0;
+      out[size_t(q)][f] = std::log((c + kSmoothing) / (n + kSmoothing * places));
+    }
+  };
+  const std::string count = "#" + std::to_string(v) + "|";
+  by_count(kVowels, count + "|");
+  by_count(kVowelsClass, count + std::string(word_class) + "|");
+  for (size_t e = 0; e < std::size(kVowelEndings); ++e)
+    by_count(kVowelsClassEnding + e, count + std::string(word_class) + "|" +
+                                         std::string(plain.substr(plain.size() - std::min(plain.size(), kVowelEndings[e]))));
+  // The longest learned word the word ends in, shorter than the word.
+  for (const auto& [f, prefix] : {std::pair<size_t, std::string>{kInner, "=|"},
+                                  std::pair<size_t, std::string>{kInnerClass, "=" + std::string(word_class) + "|"}}) {
+    std::string k = prefix;
+    for (size_t from = 1; from + kShortestInner <= plain.size(); ++from) {
+      k.replace(prefix.size(), std::string::npos, plain.substr(from));
+      const auto it = counted_.find(k);
+      if (it == counted_.end()) continue;
+      double n = 0;
+      for (int q = 0; q < places; ++q) n += it->second[size_t(q)];
+      if (n == 0) continue;
+      for (int q = 0; q < places; ++q) out[size_t(q)][f] = it->second[size_t(q)] / n;
+      break;
+    }
+  }
   // Each ending's share of a place, smoothed: an ending few words share
   // says next to nothing, as one no word shares.
   for (size_t f = 0; f < 2 * EndingStress::kLongestEnding; ++f) {
@@ -153,12 +207,19 @@ void softmax(std::vector<double>& s) {
 
 }  // namespace
 
+void LearnedStress::opine(Features& x, double on) {
+  x[kOpinion] = on;
+  x[kOpinionLast] = on * x[kLast];
+  x[kOpinionSecondLast] = on * x[kSecondLast];
+  x[kOpinionFirst] = on * x[kFirst];
+}
+
 int LearnedStress::chosen(std::vector<Features>& x, int opinion_place, double* share_out) const {
-  if (opinion_place >= 0) x[size_t(opinion_place)][kOpinion] = 1;
+  if (opinion_place >= 0) opine(x[size_t(opinion_place)], 1);
   std::vector<double> s(x.size(), 0);
   for (size_t q = 0; q < x.size(); ++q)
     for (size_t f = 0; f < kFeatures; ++f) s[q] += weights_[f] * x[q][f];
-  if (opinion_place >= 0) x[size_t(opinion_place)][kOpinion] = 0;
+  if (opinion_place >= 0) opine(x[size_t(opinion_place)], 0);
   softmax(s);
   const size_t best = size_t(std::max_element(s.begin(), s.end()) - s.begin());
   if (share_out) *share_out = s[best];
@@ -172,7 +233,7 @@ LearnedStress::Guesses LearnedStress::guesses(std::string_view word, std::string
   if (v < 2) return {v, v};
   std::vector<Features> x;
   const bool one = opinion.size() == 1;
-  if (!features(endings_.shared(plain, word_class), v, -1, x)) {
+  if (!features(endings_.shared(plain, word_class), plain, word_class, v, -1, x)) {
     // No ending to weigh it against: the opinion as it is.
     const int said = one && opinion[0] >= 1 && opinion[0] <= v ? opinion[0] : 0;
     return {0, said};
@@ -207,7 +268,7 @@ int LearnedStress::guess(std::string_view word, std::string_view word_class, con
   if (v < 2) return v;
   std::vector<Features> x;
   const bool one = opinion.size() == 1;
-  if (!features(endings_.shared(plain, word_class), v, -1, x)) {
+  if (!features(endings_.shared(plain, word_class), plain, word_class, v, -1, x)) {
     const bool said = one && opinion[0] >= 1 && opinion[0] <= v;
     if (said && share_out) *share_out = 1;
     return said ? opinion[0] : 0;
@@ -228,11 +289,11 @@ void LearnedStress::train(const Opinion& opinion) {
   data.reserve(examples_.size());
   for (const Learned& e : examples_) {
     const int v = vowels(e.plain);
-    features(endings_.shared(e.plain, e.word_class), v, e.place, x);
+    features(endings_.shared(e.plain, e.word_class), e.plain, e.word_class, v, e.place, x);
     if (x.size() < 2) continue;
     if (opinion) {
       const std::vector<int> said = opinion(e.plain);
-      if (said.size() == 1 && v - said[0] >= 0 && v - said[0] < int(x.size())) x[size_t(v - said[0])][kOpinion] = 1;
+      if (said.size() == 1 && v - said[0] >= 0 && v - said[0] < int(x.size())) opine(x[size_t(v - said[0])], 1);
     }
     data.push_back({rows.size(), x.size(), e.place});
     rows.insert(rows.end(), x.begin(), x.end());

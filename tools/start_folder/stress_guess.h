@@ -62,8 +62,12 @@ class EndingStress {
 // themselves (each weighed as if it were not learned): a softmax over a
 // word's places of the smoothed share each ending length gives a place,
 // with and without the class, the blend guess() makes, whether the second
-// opinion names the place, and the place itself (last, last but one,
-// first vowel).
+// opinion names the place (and names it as the last, last but one or first
+// vowel), the place itself (last, last but one, first
+// vowel), the share the learned words of as many vowels (and of the class,
+// and of the class and last letters) give it, and the place of the longest
+// learned word the word ends in (a prefixed or compound word: неудовлетворен
+// as удовлетворен, слънцестоене as стоене), of any class and of its own.
 class LearnedStress {
  public:
   using Opinion = std::function<std::vector<int>(const std::string& word)>;
@@ -94,8 +98,14 @@ class LearnedStress {
  private:
   static constexpr size_t kBlended = 2 * EndingStress::kLongestEnding, kOpinion = kBlended + 1,
                           kLast = kOpinion + 1, kSecondLast = kLast + 1, kFirst = kSecondLast + 1,
-                          kFeatures = kFirst + 1;
-  static constexpr double kSmoothing = 0.5, kPenalty = 1e-4, kStep = 0.05;
+                          kVowels = kFirst + 1, kVowelsClass = kVowels + 1, kVowelsClassEnding = kVowelsClass + 1,
+                          kInner = kVowelsClassEnding + 2, kInnerClass = kInner + 1, kOpinionLast = kInnerClass + 1,
+                          kOpinionSecondLast = kOpinionLast + 1, kOpinionFirst = kOpinionSecondLast + 1,
+                          kFeatures = kOpinionFirst + 1;
+  // The letters of the ending counted with the vowels and class, and the
+  // fewest letters of a learned word looked for at a word's end.
+  static constexpr size_t kVowelEndings[] = {2, 3}, kShortestInner = 4;
+  static constexpr double kSmoothing = 0.5, kPenalty = 1e-4, kStep = 0.5;
   static constexpr int kRounds = 300;
   static constexpr size_t kStretches = 32;  // of the examples, each summed apart
   using Features = std::array<double, kFeatures>;
@@ -106,12 +116,19 @@ class LearnedStress {
   // The features of each place of a word of `vowels` vowels (two or more)
   // whose endings share those counts, the opinion left out; false when no
   // ending is shared.
-  bool features(const EndingStress::Shared& counts, int vowels, int own, std::vector<Features>& out) const;
+  bool features(const EndingStress::Shared& counts, std::string_view plain, std::string_view word_class, int vowels,
+                int own, std::vector<Features>& out) const;
+  // Marks the place the opinion names (on 1) or unmarks it (0): that it
+  // names it, and that it names the last, last but one or first vowel.
+  static void opine(Features& x, double on);
   // The place the weights choose with the opinion's place (vowels from
   // the end, -1 for none) marked; `share` gets its probability.
   int chosen(std::vector<Features>& x, int opinion_place, double* share) const;
 
   EndingStress endings_;
+  // The learned words' places by vowel count ("#" count "|" class "|"
+  // ending) and by the whole word ("=" class "|" word).
+  std::unordered_map<std::string, EndingStress::Counts> counted_;
   std::vector<Learned> examples_;
   Features weights_{};
 };
