@@ -47,9 +47,7 @@ constexpr uint64_t kColouringWordLimit = 1'000'000;
 constexpr uint64_t kPhraseWordsMin = 2, kPhraseWordsMax = 8;
 constexpr size_t kPhraseBytesMax = 1023;
 constexpr int kCollectedMax = 128;
-constexpr int32_t kWordsSetLimit = 100'000;
 constexpr int kSlotOutsideCodePage = 9;
-constexpr int kSlotWords = 29;
 
 std::vector<RunPhase>& phase_list() {
   static std::vector<RunPhase> list;
@@ -341,6 +339,7 @@ void translate_text(const TextRunOptions& options) {
   const uint8_t text_given = options.text_given;
   std::u16string* wtext = options.wtext;
   StressOutput* stress_out = options.stress_out;
+  if (options.word_count) *options.word_count = 0;
   TextRun run(text);
   run.src = src;
   run.report = report;
@@ -395,6 +394,7 @@ void translate_text(const TextRunOptions& options) {
   }
 
   run.word_count = get_token_count_in_string(text.c_str());
+  if (options.word_count) *options.word_count = run.word_count;
 
   if (gl_TEXT_COLORING && run.word_count > kColouringWordLimit) {
     std::string question = std::to_string(run.word_count) + " " +
@@ -410,8 +410,6 @@ void translate_text(const TextRunOptions& options) {
   ResetGmake();
   ResetGmake3(1);
   gmake4(kSlotOutsideCodePage);
-  MAX4[kSlotWords] = kWordsSetLimit;
-  gmake4(kSlotWords);
 
   smake();
   if (src != nullptr && src == hBigReRight && !run.small_table_hook) smakeR();

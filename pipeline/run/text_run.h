@@ -224,6 +224,7 @@ struct TextRunOptions {
   StressOutput* stress_out = nullptr;  // the stress output mode's result
   bool fast = false;                   // tokenise only
   const char* tag = nullptr;           // one of the tags above
+  uint64_t* word_count = nullptr;      // receives the words the run counted (0: it counted none)
 };
 
 void translate_text(const TextRunOptions& run);

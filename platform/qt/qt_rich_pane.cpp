@@ -452,10 +452,14 @@ void QtRichPane::batch_ended() {
 }
 
 namespace {
-// Changes further apart than this are laid out each on its own (the text
-// between them is not), at most kBatchBlocks times in one batch: a batch
-// of changes all over the text still lays out once.
-constexpr long kBatchGap = 2000;
+// Changes further apart than the gap are laid out each on its own (the
+// text between them is not), at most kBatchBlocks times in one batch: a
+// batch of changes all over the text still lays out once. Each layout
+// also walks every paragraph of the document, which costs about as much
+// as laying out two positions a paragraph: the gap grows with the
+// paragraphs, from kBatchGapMin on.
+constexpr long kBatchGapMin = 256;
+constexpr long kBatchGapPerParagraph = 2;
 constexpr int kBatchBlocks = 16;
 }  // namespace
 
@@ -463,7 +467,8 @@ void QtRichPane::batch_change(long from, long to, long length) {
   if (batch_.isNull()) return;
   if (batch_from_ >= 0) {
     const long gap = from > batch_to_ ? from - batch_to_ : batch_from_ > to ? batch_from_ - to : 0;
-    if (gap > kBatchGap && batch_blocks_ < kBatchBlocks) {
+    const long most = std::max(kBatchGapMin, kBatchGapPerParagraph * long(edit_->document()->blockCount()));
+    if (gap > most && batch_blocks_ < kBatchBlocks) {
       ++batch_blocks_;
       batch_.endEditBlock();
       batch_.beginEditBlock();

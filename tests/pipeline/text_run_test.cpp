@@ -58,7 +58,7 @@ class TextRunTest : public testkit::RunWorld {
     add_run_phase({PhaseId::reports, "P3b", [](TextRun& r) { record(r, "P3b"); }});
   }
   // A report run over the main pane, text read from it.
-  void report_run(std::string_view utf8, std::u16string* wide = nullptr) {
+  void report_run(std::string_view utf8, std::u16string* wide = nullptr, uint64_t* words = nullptr) {
     right_.set_text(cp1251::utf8_to_utf16(utf8));
     buf_.clear();
     translate_text({.text = buf_,
@@ -66,7 +66,8 @@ class TextRunTest : public testkit::RunWorld {
                     .report = &left_,
                     .label = hBigLabel,
                     .wtext = wide,
-                    .tag = kTagMainReport});
+                    .tag = kTagMainReport,
+                    .word_count = words});
   }
   std::string buf_;
 };
@@ -425,9 +426,9 @@ std::map<std::string, uint32_t> g4_entries(int slot) {
 
 TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
   std::u16string wide;
-  report_run("  да да ŝx не", &wide);  // offsets in the pane count the leading blanks
-  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
-                                {cp("да"), 2}, {cp("не"), 1}, {"\x7Fx", 1}}));
+  uint64_t words = 99;
+  report_run("  да да ŝx не", &wide, &words);  // offsets in the pane count the leading blanks
+  EXPECT_EQ(words, 4u);
   EXPECT_EQ(g4_entries(9), (std::map<std::string, uint32_t>{{"ŝx", 1}}));
   // A fast run only fills the table; the sets are emptied for it.
   std::string text = cp("да да");
@@ -437,27 +438,25 @@ TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
                   .label = hBigLabel,
                   .text_given = true,
                   .fast = true,
-                  .tag = kTagMainFast});
-  EXPECT_TRUE(g4_entries(29).empty());
+                  .tag = kTagMainFast,
+                  .word_count = &words});
+  EXPECT_TRUE(g4_entries(9).empty());
+  EXPECT_EQ(words, 2u);
   EXPECT_EQ(main_token_table.count(), 2);
 }
 
-// Set 29 holds each word of the main table with its count: words that
-// differ in case stay apart, and a run stopped by a full table keeps the
-// counts of the words it stored.
-TEST_F(TextRunTest, WordsSetHoldsTheStoredWordsWithTheirCounts) {
-  std::string text;
-  for (int i = 0; i < 300; ++i) text += "Да да не ";
-  report_run(text);
-  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
-                                {cp("Да"), 300}, {cp("да"), 300}, {cp("не"), 300}}));
-
+// The caller hears every word of the text, also when a full table stopped
+// the run; a word count left from an earlier run is not kept.
+TEST_F(TextRunTest, CallerHearsTheWordsOfTheWholeText) {
+  uint64_t words = 0;
   std::string full;
   for (int i = 0; i < 1100; ++i) full += "w ";
-  report_run(full);
+  report_run(full, nullptr, &words);
   ASSERT_EQ(boxes().size(), 1u);  // MAX_WORDS_IN_FILE is not big enough
   EXPECT_EQ(main_token_table.count(), main_token_table.max_real);
-  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{{"w", uint32_t(main_token_table.max_real)}}));
+  EXPECT_EQ(words, 1100u);
+  report_run("", nullptr, &words);
+  EXPECT_EQ(words, 0u);
 }
 
 TEST_F(TextRunTest, SpellCheckerLogsGoToTheResultFolder) {

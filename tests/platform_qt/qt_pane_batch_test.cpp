@@ -209,6 +209,36 @@ TEST(QtPaneBatch, FarChangesAreLaidOutEachOnItsOwn) {
   EXPECT_LE(reports.size(), 17u) << "a bounded number of layouts";
 }
 
+// How far apart two changes must be to be laid out each on its own grows
+// with the document's paragraphs (each layout walks them all): in a short
+// report two lines a thousand positions apart are laid out apart, in a
+// long text the thousand positions between them are laid out with them.
+TEST(QtPaneBatch, TheGapBetweenLayoutsGrowsWithTheParagraphs) {
+  wb::testing::qt_app();
+  struct Case {
+    size_t length;  // of the text, whole copies of kText
+    long apart;     // positions between the two changes
+    size_t reports;
+  };
+  const Case cases[] = {{1500, 1000, 2}, {1500, 200, 1}, {12000, 1000, 1}, {12000, 4000, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.length << " positions, changes " << k.apart << " apart");
+    std::u16string text;
+    while (text.size() < k.length) text += kText;
+    QtRichPane q;
+    q.set_text_limit(1 << 20);
+    q.set_text(text);
+    q.widget();
+    ChangeReports changes(q);
+    {
+      PaneBatch batch(q);
+      paint(q, 20, 24, testkit::colour(0x0000FF));
+      paint(q, 24 + k.apart, 28 + k.apart, testkit::colour(0x0000FF));
+    }
+    EXPECT_EQ(changes.seen.size(), k.reports);
+  }
+}
+
 // A run that colours every word of a long text again and changes two, far
 // apart: the document reports a change at each of the two words only (it
 // lays out their paragraphs), not over the text between them.

@@ -243,6 +243,31 @@ TEST_F(KeptRuns, OffEveryStepAnalyses) {
   gl_report_run_reuse = true;
 }
 
+// Only the run of a text of more words than a phrase is kept (a shorter
+// one may end in the look-up display), however long the text is; each
+// character outside 1251 asks for one word more.
+TEST_F(KeptRuns, OnlyTextsOfMoreWordsThanAPhraseAreKept) {
+  struct Case {
+    int words;
+    const char16_t* typed;  // at the end of the last word
+    size_t kept;
+  };
+  const Case cases[] = {{8, u"а", 0}, {9, u"а", 1}, {9, u"\u015D", 0}, {10, u"\u015D", 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.words << " words, typed U+" << std::hex << int(k.typed[0]));
+    std::u16string text;
+    for (int i = 0; i < k.words; ++i)
+      text += (i ? std::u16string(150, u' ') : u"") + cp1251::utf8_to_utf16("котка");
+    ASSERT_GT(text.size(), size_t(kCopiesFromLength));
+    p::set_text_ex(hBigReRight, text, p::ST_DEFAULT);
+    drop_kept_report_runs();
+    const long end = p::get_text_length(hBigReRight);
+    text_pane().set_selection({end, end});
+    text_pane().type_text(k.typed, false);
+    EXPECT_EQ(gl_report_run_stats.kept_runs, k.kept);
+  }
+}
+
 // The slow-text question is asked again when a kept run comes back; "Yes"
 // loads without the checks as a real run does.
 TEST_F(KeptRuns, TheSlowTextQuestionIsAskedAgain) {

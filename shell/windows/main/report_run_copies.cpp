@@ -392,6 +392,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
     run.classes = char_classes();
   }
   bool write = false;
+  uint64_t words = 0;
   {
     OnCopies on(c, text_copy, list_copy, src, list);
     translate_text({.text = text,
@@ -400,7 +401,8 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
                     .label = hBigLabel,
                     .wtext = wide,
                     .fast = fast != 0,
-                    .tag = kTagMainReport});
+                    .tag = kTagMainReport,
+                    .word_count = &words});
     on.finished();
     write = on.alive();
   }
@@ -411,8 +413,7 @@ void report_run(Pane text_pane, std::string& text, std::u16string* wide) {
   const bool keep_it = keepable && !fast && keepable_now() && generation == k.generation &&
                        p::message_boxes_shown() - boxes == asked && gl_slow_text_answer != p::IDYES &&
                        !gl_fg_subtitle &&
-                       get_token_count_in_string(text.c_str()) >=
-                           kKeptFromWords + uint64_t(std::count(text.begin(), text.end(), kTokenReplacement));
+                       words >= kKeptFromWords + uint64_t(std::count(text.begin(), text.end(), kTokenReplacement));
   if (keep_it) {
     run.text = c.text.content();
     run.report = c.report.content();
