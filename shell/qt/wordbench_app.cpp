@@ -121,6 +121,7 @@ int refuse_start(int argc, char** argv, const CommandLine& cl) {
 }
 
 int run_windowed(int argc, char** argv, const CommandLine& cl) {
+  platform::begin_session_bus();         // first: it may set the environment
   platform::begin_font_configuration();  // beside the application's start
   QApplication app(argc, argv);
   platform::trace_start("application made");
