@@ -215,7 +215,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_dictionary_waiting = false;
 
   StartupOptions so = o.startup;
-  so.text_tables_later = so.word_forms_later = o.finish_after_paint;
+  so.text_tables_later = so.word_forms_later = so.run_count_saved_later = o.finish_after_paint;
   so.step_done = [](const char* step) { record_step(step); };
   so.before_data = [&o] {
     build_edition_titles();
@@ -272,6 +272,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   auto finish = [later = o.finish_after_paint, capture, file = o.file] {
     if (later) {
       make_waiting_dictionary_window();
+      save_later_run_count();
       load_later_word_forms(g_state.report);
       make_later_text_tables();
       record_step("after the first paint");
@@ -387,6 +388,7 @@ void close_dictionary_window() {
 void end_program() {
   if (g_ending) return;
   g_ending = true;
+  save_later_run_count();  // a start that ends before its first paint
   append_search_log();
   remove_tray_icon();
   kill_proc_by_name("winamp0.exe");
