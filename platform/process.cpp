@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/start_trace.h"
 #include "text/cp1251.h"
 
 namespace wb::platform {
@@ -184,6 +185,7 @@ void lower_to_idle_priority() {
       if (all_digits(e->d_name)) (void)setpriority(PRIO_PROCESS, id_t(std::atoi(e->d_name)), kIdleNice);
     closedir(d);
   }
+  trace_start("lowered to idle");
 }
 
 void use_real_process_priority(bool real) { g_real_priority = real; }

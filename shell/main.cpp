@@ -11,6 +11,7 @@
 #include "text/cp1251.h"
 #include "platform/fatal_error.h"
 #include "platform/message_box.h"
+#include "platform/start_trace.h"
 #include "shell/qt/wordbench_app.h"
 #include "shell/startup/startup.h"
 
@@ -49,6 +50,7 @@ int console_start(const wb::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  wb::platform::trace_start("main");
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // The start-up lowers this process, not a test's that runs it.
   wb::platform::use_real_process_priority(true);

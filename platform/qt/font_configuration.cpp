@@ -4,6 +4,7 @@
 
 #include "platform/qt/qt_services.h"
 #include "platform/shared_library.h"
+#include "platform/start_trace.h"
 
 namespace wb::platform {
 
@@ -34,6 +35,10 @@ void begin_font_configuration() {
   read().thread = std::thread(init);
 }
 
-void await_font_configuration() { read().await(); }
+void await_font_configuration() {
+  if (!read().thread.joinable()) return;
+  read().await();
+  trace_start("font configuration awaited");
+}
 
 }  // namespace wb::platform

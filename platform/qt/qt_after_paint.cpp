@@ -10,6 +10,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/qt/qt_window_host.h"
+#include "platform/start_trace.h"
 
 namespace wb::platform {
 
@@ -65,6 +66,7 @@ class AfterPaint : public QObject {
     if (is_input(*e)) {
       run();
     } else if (e->type() == QEvent::Paint && o == window_.data()) {
+      trace_start("first paint");
       window_ = nullptr;
       timer_.start(0);  // after this paint has reached the screen
     }

@@ -138,6 +138,17 @@ int dropped_font_warnings();
 void begin_font_configuration();
 void await_font_configuration();
 
+// The first widget Qt makes starts its accessibility bridge, which connects
+// to the session bus on the main thread and waits for it (without a bus, a
+// fork of the process that starts dbus-launch, its search of the path and
+// its end). begin_ makes that connection on a thread of its own, so the
+// bridge finds it made (or its failure kept); where no bus can be found
+// (platform/session_bus.h) it first names the bus as disabled, as libdbus
+// would end up without one, so nothing forks. Call it first, before any
+// other thread and the application. The thread is joined at the program's
+// end.
+void begin_session_bus();
+
 // The families a face is looked for under, in order: the face, then for a
 // Windows interface face missing here the stand-in that draws Cyrillic
 // stress accents in place.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "foundation/common.h"
 #include "foundation/file_replace.h"
@@ -53,7 +54,22 @@ void ask_for_update() {
 
 int run_counter = 0;
 
-void update_counter_file() {
+namespace {
+std::optional<std::int64_t> g_count_to_save;  // update_counter_file's, left for later
+}  // namespace
+
+void reset_run_counter() {
+  run_counter = 0;
+  g_count_to_save.reset();
+}
+
+void save_later_run_count() {
+  if (const std::optional<std::int64_t> count = std::exchange(g_count_to_save, std::nullopt))
+    write_count(dir_alt / kCounterFileName, *count);
+}
+
+void update_counter_file(bool save_later) {
+  g_count_to_save.reset();
   run_counter = 0;
   fs::path file = dir_alt / kCounterFileName;
   std::error_code ec;
@@ -85,7 +101,10 @@ void update_counter_file() {
     if (std::optional<std::int64_t> c = decode_run_count(stored)) count = *c;
   ++count;
   run_counter = int(count);
-  write_count(file, count);
+  if (save_later)
+    g_count_to_save = count;
+  else
+    write_count(file, count);
   if (count % kCounterQuestionEvery == 0 && !maintainer) {
     hStart = 0;  // the splash goes before the question
     ask_for_update();

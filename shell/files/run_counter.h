@@ -18,7 +18,13 @@ inline constexpr int kCounterQuestionEvery = 60;
 // when there is no counter file).
 extern int run_counter;
 
-// Counts this start; may ask the question and open the web page.
-void update_counter_file();
+// Counts this start; may ask the question and open the web page. With
+// save_later the new count is saved by save_later_run_count instead (the
+// count and the question come at once).
+void update_counter_file(bool save_later = false);
+// Saves the count a start left for later; nothing when it left none.
+void save_later_run_count();
+// The count at 0 and none left to save.
+void reset_run_counter();
 
 }  // namespace wb

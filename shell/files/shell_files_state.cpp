@@ -13,7 +13,7 @@ void reset_shell_files_state() {
   gl_stream_bottom = nullptr;
   // The result files belong to whoever opened them; only the handles go.
   fl_output = fl_output_bg = nullptr;
-  run_counter = 0;
+  reset_run_counter();
 }
 
 }  // namespace wb

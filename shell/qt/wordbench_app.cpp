@@ -18,6 +18,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_window_host.h"
 #include "platform/qt/system_clipboard.h"
+#include "platform/start_trace.h"
 #include "shell/qt/instance_watch.h"
 #include "shell/startup/clipboard_capture.h"
 #include "shell/startup/lifecycle.h"
@@ -120,8 +121,10 @@ int refuse_start(int argc, char** argv, const CommandLine& cl) {
 }
 
 int run_windowed(int argc, char** argv, const CommandLine& cl) {
+  platform::begin_session_bus();         // first: it may set the environment
   platform::begin_font_configuration();  // beside the application's start
   QApplication app(argc, argv);
+  platform::trace_start("application made");
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends through its shutdown
   platform::install_qt_services();
   StderrBoxes stderr_boxes;

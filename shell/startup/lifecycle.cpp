@@ -26,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/rich_pane.h"
+#include "platform/start_trace.h"
 #include "platform/window_host.h"
 #include "shell/files/opened_files.h"
 #include "shell/files/kept_text.h"
@@ -87,6 +88,7 @@ void check_single_instance(const LifecycleOptions& o) {
 }
 
 void record_step(const char* step) {
+  p::trace_start(step);
   int64_t now = elapsed_since_start();
   int64_t before = 0;
   for (const StepTime& s : g_state.steps) before += s.us;
@@ -131,6 +133,7 @@ void create_windows(const LifecycleOptions& o) {
       host().send(hMain, p::WM_COMMAND, 9782, 0);
   } else if (hBig == 0 && makers.main_window) {
     hBig = makers.main_window();
+    p::trace_start("main window made");
     if (hBig != 0) {
       WBtitleCurrentBig = edition_title();
       host().set_item_text(hBig, p::kWindowTitle, WBtitleCurrentBig);
@@ -138,7 +141,9 @@ void create_windows(const LifecycleOptions& o) {
       WindowSize size = main_window_size(d.width(), d.height());
       host().move_window(hBig, 0, 0, size.cx, size.cy);
       host().show_window(hBig, o.show_command);
+      p::trace_start("main window shown");
       host().repaint(hBig);
+      p::trace_start("main window painted");
     }
   }
   // Without a main window in front the dictionary window is made now.
@@ -210,7 +215,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   g_dictionary_waiting = false;
 
   StartupOptions so = o.startup;
-  so.text_tables_later = so.word_forms_later = o.finish_after_paint;
+  so.text_tables_later = so.word_forms_later = so.run_count_saved_later = o.finish_after_paint;
   so.step_done = [](const char* step) { record_step(step); };
   so.before_data = [&o] {
     build_edition_titles();
@@ -267,6 +272,7 @@ LifecycleState& start_wordbench(const LifecycleOptions& o) {
   auto finish = [later = o.finish_after_paint, capture, file = o.file] {
     if (later) {
       make_waiting_dictionary_window();
+      save_later_run_count();
       load_later_word_forms(g_state.report);
       make_later_text_tables();
       record_step("after the first paint");
@@ -382,6 +388,7 @@ void close_dictionary_window() {
 void end_program() {
   if (g_ending) return;
   g_ending = true;
+  save_later_run_count();  // a start that ends before its first paint
   append_search_log();
   remove_tray_icon();
   kill_proc_by_name("winamp0.exe");

@@ -13,6 +13,7 @@
 #include "foundation/text_utils.h"
 #include "platform/dialog_items.h"
 #include "platform/rich_pane.h"
+#include "platform/start_trace.h"
 #include "shell/files/run_counter.h"
 #include "shell/startup/lifecycle.h"
 #include "shell/startup/popups.h"
@@ -167,10 +168,13 @@ Window create_splash(int show_command) {
   t.style = p::kDialogCentred;
   t.items = {{kSplashLine, p::ItemKind::label, u"Loading, please wait…", 64, 48, 172, 8}};
   hStart = host().create_dialog(t, splash_proc);
+  p::trace_start("splash made");
   if (hStart == 0) return 0;
   host().set_item_text(hStart, kSplashLine, starting_line());
   host().show_window(hStart, show_command);
+  p::trace_start("splash shown");
   host().repaint(hStart);
+  p::trace_start("splash painted");
   return hStart;
 }
 

@@ -249,7 +249,7 @@ StartupReport run_startup(const StartupOptions& options) {
   // The recorded packs whose index lists have entries, then the run counter.
   if (packs_in_use()) open_audio_files();
   set_word_speaker(&say_word_outer);
-  update_counter_file();
+  update_counter_file(options.run_count_saved_later);
 
   // The RTF example files: the Bulgarian big file always, the English one
   // and the clean-up of the copies in maintainer mode.

@@ -31,6 +31,10 @@ struct StartupOptions {
   // maintainer mode and without the info window at start, whose runs come
   // before that); the inflection types are completed as ever.
   bool word_forms_later = false;
+  // This start's count is saved by save_later_run_count: the save waits
+  // for the disk twice (the file, then its folder), and the windows need
+  // only the count.
+  bool run_count_saved_later = false;
 };
 
 struct StartupReport {

@@ -242,6 +242,10 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
   EXPECT_EQ(bgmul_ct, 0);
   EXPECT_EQ(s.report.store.word_forms, -1);
   EXPECT_GT(bgtypesct, 0) << "the inflection types are complete before the windows";
+  // The count is known; its save (two waits for the disk) follows too.
+  EXPECT_EQ(run_counter, 1);
+  const std::filesystem::path counter = d.alt_dir() / "set.txt";
+  EXPECT_EQ(file_bytes(counter), std::to_string(encode_run_count(0)));
 
   const bool user_action = GetParam().first(windows);
   EXPECT_FALSE(windows.deferred_work_waiting());
@@ -252,6 +256,7 @@ TEST_P(FollowingWorkTest, IsDoneBeforeAnythingTheUserDoes) {
   EXPECT_GT(bgmul_ct, 20);
   EXPECT_EQ(s.report.store.word_forms, bgmul_ct);
   ASSERT_NE(find_word_form("жената"_cp.data()), nullptr);
+  EXPECT_EQ(file_bytes(counter), std::to_string(encode_run_count(1)));
   if (user_action) {
     EXPECT_EQ(g_commands, 1);
     EXPECT_TRUE(g_tables_at_command);
