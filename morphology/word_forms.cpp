@@ -284,6 +284,9 @@ struct FormIndex {
   // about (the suggestions' candidates) are no form, and the filter turns
   // them away without reading the slots and the forms' texts.
   std::unique_ptr<KeyFilter> filter;
+  // 0, or the filter's holes are only those of the forms that are no key
+  // of the largest list with this keys hash (word_form_holes_list_hash).
+  uint64_t holes_list_hash = 0;
 };
 FormIndex g_index;
 
@@ -301,6 +304,7 @@ void build_index() {
   g_index.slot_count = size;
   g_index.mask = size - 1;
   g_index.filter.reset();
+  g_index.holes_list_hash = 0;
   for (size_t i = 0; i < n; ++i) {
     size_t h = home_slot(KeyFilter::hash(g_store.records[i].form()));
     while (g_index.slots[h]) h = (h + 1) & g_index.mask;
@@ -548,6 +552,7 @@ enum FormSection : size_t {
   kFormRecords,
   kFormSlots,
   kFormFilter,
+  kFormHoles,  // whose holes the filter keeps (image_filter)
   kFormSections
 };
 
@@ -585,6 +590,37 @@ std::vector<uint8_t> pool_bytes(const char* p, size_t n) {
            : std::vector<uint8_t>(1, 0);
 }
 
+bool index_in_step();
+
+// The forms' filter for the image. The suggestions ask the largest list
+// before the forms, so that nearly every form is found there first: the
+// holes (which only they ask) are kept for the forms that are no key of
+// it, and *list_hash says of which list (list_keys_hash); 0 and every
+// form's holes when that list is empty.
+std::unique_ptr<KeyFilter> image_filter(uint64_t& list_hash) {
+  list_hash = 0;
+  if (!index_in_step()) return nullptr;
+  const ListInfo& list = b_glob[size_t(list_tables::b_row::b_bulgarian)];
+  const bool leave_out = list.first && list.count > 0;
+  std::vector<bool> listed(size_t(bgmul_ct), false);
+  size_t holes = 0;
+  for (long i = 0; i < bgmul_ct; ++i) {
+    const char* form = bgmul_bottom[i].form();
+    listed[size_t(i)] = leave_out && find_in_b(list_tables::b_row::b_bulgarian, form) != nullptr;
+    if (!listed[size_t(i)]) holes += KeyFilter::holes_of(form);
+  }
+  auto filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
+  {
+    KeyFilter::Adder adder(*filter);
+    for (long i = 0; i < bgmul_ct; ++i) {
+      const char* form = bgmul_bottom[i].form();
+      adder.add(form, KeyFilter::hash(form), !listed[size_t(i)]);
+    }
+  }
+  if (leave_out) list_hash = list_keys_hash(list.first, list.count);
+  return filter;
+}
+
 void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
                       size_t text_bytes, size_t form_bytes) {
   if (forms_sources(data_folder) != sources) return;  // changed while loading
@@ -610,8 +646,12 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
   writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
   // The filter every look-up asks first, made here once.
-  const KeyFilter* filter = word_form_filter();
+  uint64_t holes_list_hash = 0;
+  const std::unique_ptr<KeyFilter> filter = image_filter(holes_list_hash);
   writer.add_section(filter ? filter->to_bytes() : std::vector<uint8_t>{});
+  ImageOut holes;
+  holes.put(holes_list_hash);
+  writer.add_section(std::move(holes.bytes));
   save_folder_image(writer, data_folder, kFormsImageName, nullptr);
 }
 
@@ -639,6 +679,9 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   for (int64_t& x : v)
     if (!meta.get(x)) return refuse();
   if (!meta.get(differs) || !meta.get(count) || !meta.at_end() || differs > 1) return refuse();
+  ImageIn holes(image.section(kFormHoles));
+  uint64_t holes_list_hash = 0;
+  if (!holes.get(holes_list_hash) || !holes.at_end()) return refuse();
   const auto pool = [&](size_t i) {
     const std::span<const uint8_t> b = image.section(i);
     return !b.empty() && b.back() == 0 ? reinterpret_cast<const char*>(b.data()) : nullptr;
@@ -680,6 +723,7 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   g_index.filter.reset();
   if (uint8_t* filter = image.writable_section(kFormFilter))
     g_index.filter = KeyFilter::over_bytes({filter, image.section(kFormFilter).size()});
+  g_index.holes_list_hash = holes_list_hash;
   g_index.bottom = bgmul_bottom;
   g_index.ct = bgmul_ct;
   g_index.pools = bgmul_pools;
@@ -720,6 +764,7 @@ bool index_in_step() {
 const KeyFilter* word_form_filter() {
   if (!index_in_step()) return nullptr;
   if (!g_index.filter) {
+    g_index.holes_list_hash = 0;
     size_t holes = 0;
     for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
     g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
@@ -730,6 +775,10 @@ const KeyFilter* word_form_filter() {
     }
   }
   return g_index.filter.get();
+}
+
+uint64_t word_form_holes_list_hash() {
+  return index_in_step() && g_index.filter ? g_index.holes_list_hash : 0;
 }
 
 const WordForm* find_word_form(const char* form) {

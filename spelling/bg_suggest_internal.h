@@ -203,6 +203,9 @@ class Context {
   std::shared_ptr<const HashedPlaces> places_;
   const TextWordSet* text_words_ = nullptr;  // on the text's list, in a TextListScope
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
+  // Its holes may be asked: they are every form's, or those of the forms
+  // the list in hand lacks (word_form_holes_list_hash).
+  bool form_holes_ = false;
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   // The filters' hash sums of the word's bytes (KeyFilter::byte_term):
   // those before each place with the start, those after it, and those
