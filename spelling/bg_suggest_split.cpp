@@ -266,13 +266,9 @@ void put_step(std::vector<uint8_t>& out, uint32_t step) {
   for (; step >= 0x80; step >>= 7) out.push_back(uint8_t(step | 0x80));
   out.push_back(uint8_t(step));
 }
-// The step at `p` (before `end`), p moved past it; false for one that runs
-// past `end` or past 32 bits.
-bool take_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
-  if (p < end && *p < 0x80) {  // most steps
-    step = *p++;
-    return true;
-  }
+// A step of two bytes or more at `p` (before `end`), p moved past it;
+// false for one that runs past `end` or past 32 bits.
+[[gnu::noinline]] bool take_long_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
   step = 0;
   for (int shift = 0; p < end && shift < 35; shift += 7) {
     const uint8_t b = *p++;
@@ -281,6 +277,14 @@ bool take_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
     if (!(b & 0x80)) return true;
   }
   return false;
+}
+// The step at `p` (before `end`), p moved past it: one byte for most.
+inline bool take_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
+  if (p < end && *p < 0x80) [[likely]] {
+    step = *p++;
+    return true;
+  }
+  return take_long_step(p, end, step);
 }
 
 // The summaries of the list, made again when the list is another one: its
