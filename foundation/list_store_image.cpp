@@ -402,9 +402,9 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
     const std::span<const uint8_t> slot_bytes = g_image.section(p.places_section);
     auto* slots = reinterpret_cast<uint32_t*>(g_image.writable_section(p.places_section));
     const size_t n = slot_bytes.size() / sizeof(uint32_t);
-    // Whole slots, a power of two, at most half filled, each naming a pair
-    // of the slice.
-    if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || n < 2 || (n & (n - 1)) || p.filled * 2 > n)
+    // Whole slots with room for the keys filled (an empty one at least, so
+    // that a probe ends), each naming a pair of the slice.
+    if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || p.filled >= n || !hashed_places_room(p.filled, n))
       return false;
     constexpr uint32_t kSlotPlace = (uint32_t(1) << 24) - 1;  // list_index.cpp's place bits
     const bool slots_ok = g_image.scan(p.places_section, 4, [&](const uint8_t* b, size_t, size_t m) {
