@@ -278,9 +278,22 @@ void put_step(std::vector<uint8_t>& out, uint32_t step) {
   }
   return false;
 }
-// The step at `p` (before `end`), p moved past it: one byte for most.
+// The step at `p` (before `end`), p moved past it: one or two bytes for
+// nearly all.
 inline bool take_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
-  if (p < end && *p < 0x80) [[likely]] {
+  if (end - p >= 2) [[likely]] {
+    const uint32_t low = p[0], high = p[1];
+    if (low < 0x80) {
+      step = low;
+      p += 1;
+      return true;
+    }
+    if (high < 0x80) {
+      step = (low & 0x7F) | high << 7;
+      p += 2;
+      return true;
+    }
+  } else if (p < end && *p < 0x80) {
     step = *p++;
     return true;
   }
