@@ -359,9 +359,9 @@ void KeyFilter::Adder::put(uint64_t* word, uint64_t bits) {
   next_ = (next_ + 1) % kAhead;
 }
 
-void KeyFilter::Adder::add(const char* key, uint64_t h) {
+void KeyFilter::Adder::add(const char* key, uint64_t h, bool with_holes) {
   put(&f_.words_[f_.slot(h)], bits(h));
-  const size_t holes = f_.holes_.empty() ? 0 : holes_of(key);
+  const size_t holes = f_.holes_.empty() || !with_holes ? 0 : holes_of(key);
   if (holes > 0) {
     const uint64_t sum = weighted_sum(key, holes);
     // Read once: the writes below may alias the filter's own fields.

@@ -67,7 +67,9 @@ class KeyFilter {
     ~Adder();
     Adder(const Adder&) = delete;
     Adder& operator=(const Adder&) = delete;
-    void add(const char* key, uint64_t hash);  // hash: hash(key)
+    // hash: hash(key); without its holes, the key's holes say "no" unless
+    // another key has them.
+    void add(const char* key, uint64_t hash, bool with_holes = true);
 
    private:
     struct Write {

@@ -344,8 +344,8 @@ uint32_t hash_mark(uint64_t hash) { return uint32_t(hash >> 57) << (kPlaceBits +
 // The slot of the key's equal run, or the empty slot where it goes.
 size_t slot_of(const HashedPlaces& p, const WordPair* first, const char* key, uint64_t hash) {
   const uint32_t mark = hash_mark(hash);
-  const size_t mask = p.slots.size() - 1;
-  for (size_t i = p.home(hash);; i = (i + 1) & mask) {
+  const size_t n = p.slots.size();
+  for (size_t i = p.home(hash);; i = i + 1 == n ? 0 : i + 1) {
     const uint32_t s = p.slots[i];
     if (s == 0) return i;
     if ((s & ~(kPlaceMask | kEqualRunBit)) == mark && cmp_pair(key, first[(s & kPlaceMask) - 1]) == 0) return i;
@@ -356,7 +356,7 @@ size_t slot_of(const HashedPlaces& p, const WordPair* first, const char* key, ui
 // the keys equal to it, whose first it may now be. False when the places
 // are too full.
 bool place_key(HashedPlaces& p, const WordPair* first, long place) {
-  if (2 * (p.filled + 1) > p.slots.size()) return false;
+  if (!hashed_places_room(p.filled + 1, p.slots.size())) return false;
   const char* key = first[place].key;
   const uint64_t hash = KeyFilter::hash(key);
   uint32_t& s = p.slots[slot_of(p, first, key ? key : "", hash)];
@@ -386,7 +386,7 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
   if (count < kHashedPlacesMax) {
     places = std::make_shared<HashedPlaces>();
     // A random probe per look-up: in huge pages it seldom misses the TLB.
-    places->slots = platform::LargeArray<uint32_t>::zeroed(std::bit_ceil(size_t(count) * 2));
+    places->slots = platform::LargeArray<uint32_t>::zeroed(hashed_places_slots(size_t(count)));
     if (places->slots.empty()) places.reset();  // no memory: the sorted search serves
   }
   if (!filter && !places) return;
@@ -422,7 +422,7 @@ void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) 
 }
 
 // After a pair went in at `at`: the places from there moved up one, and
-// the new key. Places too full are made anew, twice as many.
+// the new key. Places too full are made anew, for the keys there are now.
 void place_inserted(ListIndex& ix, const WordPair* first, long count, long at) {
   if (!ix.places) return;
   HashedPlaces& p = *ix.places;
@@ -438,6 +438,9 @@ void place_inserted(ListIndex& ix, const WordPair* first, long count, long at) {
 }
 
 }  // namespace
+
+size_t hashed_places_slots(size_t keys) { return keys + keys / 2 + 16; }
+bool hashed_places_room(size_t filled, size_t slots) { return 5 * filled <= 4 * slots; }
 
 long hashed_place(const HashedPlaces& places, const WordPair* first, const char* key, uint64_t hash, bool* run) {
   const uint32_t s = places.slots[slot_of(places, first, key, hash)];

@@ -41,15 +41,19 @@ struct FoldedPrefix {
 FoldedPrefix folded_prefix16(const char* text);
 
 // Each distinct key's place in a sorted slice by its filter hash
-// (KeyFilter::hash), for a slice under kHashedPlacesMax pairs: at most half
-// the slots filled, probed in turn from the hash's own. A slot holds the
-// place of the first key of its equal run plus one (0: empty), a bit set
-// when more keys equal it, and seven bits of the hash.
+// (KeyFilter::hash), for a slice under kHashedPlacesMax pairs: made with
+// three slots for each two keys, and made anew when inserts fill four in
+// five (hashed_places_room); probed in turn from the hash's own, the
+// hash's bits 16 to 47 scaled to the slots. A slot holds the place of the
+// first key of its equal run plus one (0: empty), a bit set when more keys
+// equal it, and seven bits of the hash.
 struct HashedPlaces {
-  platform::LargeArray<uint32_t> slots;  // a power of two of them, in huge pages where the system has them
+  platform::LargeArray<uint32_t> slots;  // in huge pages where the system has them
   size_t filled = 0;
   size_t moves = 0;  // inserts that moved places since they were made
-  size_t home(uint64_t hash) const { return size_t(hash >> 16) & (slots.size() - 1); }
+  size_t home(uint64_t hash) const {
+    return size_t((uint64_t(uint32_t(hash >> 16)) * uint64_t(slots.size())) >> 32);
+  }
   // For callers that ask many keys: the slot a look-up reads first.
   void prefetch(uint64_t hash) const { platform::fetch_ahead(&slots[home(hash)]); }
 };
@@ -115,6 +119,11 @@ long bisect_pairs(const WordPair* first, long lo, long hi, const char* key, int*
 // indexed anew (reset_list_indexes) before it is asked. Null for a slice
 // without an index (small or unsorted): then every key may be there.
 std::shared_ptr<const KeyFilter> list_key_filter(const WordPair* first, long count);
+
+// The slots places are made with for `keys` distinct keys, and whether
+// `slots` slots have room for `filled` keys.
+size_t hashed_places_slots(size_t keys);
+bool hashed_places_room(size_t filled, size_t slots);
 
 // Slices of this many pairs or more get no places (HashedPlaces).
 inline constexpr long kHashedPlacesMax = (long(1) << 24) - 1;

@@ -43,8 +43,9 @@ struct StoredPlaces {
   uint32_t zero;
   int64_t count;
   uint64_t filled;
+  uint64_t keys_hash;  // list_keys_hash of the row's keys
 };
-static_assert(sizeof(StoredPlaces) == 32);
+static_assert(sizeof(StoredPlaces) == 40);
 
 struct StoredSentence {
   uint32_t en, bg;
@@ -310,6 +311,7 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     p.row = row;
     p.count = r.count;
     p.filled = places->filled;
+    p.keys_hash = list_keys_hash(r.first, r.count);
     stored.push_back(p);
   }
   filters.put(uint32_t(stored.size()));
@@ -380,6 +382,7 @@ struct ImagePlaces {
   uint64_t stamp;
   uint64_t filled;
   size_t filter_section, places_section;
+  uint64_t keys_hash;
 };
 std::vector<ImagePlaces> g_places;
 
@@ -399,9 +402,9 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
     const std::span<const uint8_t> slot_bytes = g_image.section(p.places_section);
     auto* slots = reinterpret_cast<uint32_t*>(g_image.writable_section(p.places_section));
     const size_t n = slot_bytes.size() / sizeof(uint32_t);
-    // Whole slots, a power of two, at most half filled, each naming a pair
-    // of the slice.
-    if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || n < 2 || (n & (n - 1)) || p.filled * 2 > n)
+    // Whole slots with room for the keys filled (an empty one at least, so
+    // that a probe ends), each naming a pair of the slice.
+    if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || p.filled >= n || !hashed_places_room(p.filled, n))
       return false;
     constexpr uint32_t kSlotPlace = (uint32_t(1) << 24) - 1;  // list_index.cpp's place bits
     const bool slots_ok = g_image.scan(p.places_section, 4, [&](const uint8_t* b, size_t, size_t m) {
@@ -447,6 +450,24 @@ bool list_as_in_image(int b_row) {
   const FilledRow& f = g_filled_rows[size_t(b_row)];
   const ListInfo& r = b_glob[size_t(b_row)];
   return r.first == f.first && r.count == f.count && r.stamp == f.stamp;
+}
+
+uint64_t list_keys_hash(const WordPair* first, long count) {
+  ImageKey key;
+  key.add(uint64_t(count));
+  for (long i = 0; i < count; ++i) {
+    const char* k = first[i].key.get();
+    key.add(k ? std::string_view(k, std::strlen(k) + 1) : std::string_view());  // the zero ends each key
+  }
+  return key.value() | 1;
+}
+
+uint64_t list_keys_hash_in_image(int b_row) {
+  if (!list_as_in_image(b_row)) return 0;
+  for (const lists_image_detail::ImagePlaces& p : lists_image_detail::g_places)
+    if (p.row == b_row && lists_image_detail::as_imaged(p, b_glob[size_t(b_row)].first, b_glob[size_t(b_row)].count))
+      return p.keys_hash;
+  return 0;
 }
 
 namespace lists_image_detail {
@@ -588,7 +609,8 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
         p.places_section >= image.section_count() || p.count != imaged_row(p.row).count)
       continue;
     const ImagedRow r = imaged_row(p.row);
-    g_places.push_back({p.row, r.first, long(p.count), r.stamp, p.filled, p.filter_section, p.places_section});
+    g_places.push_back(
+        {p.row, r.first, long(p.count), r.stamp, p.filled, p.filter_section, p.places_section, p.keys_hash});
   }
   uint32_t table = 0;
   if (entries_read && filters.get(table) && table >= kSections && table < image.section_count())

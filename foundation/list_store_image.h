@@ -19,6 +19,7 @@
 
 #include "foundation/data_image.h"
 #include "foundation/list_reader.h"
+#include "foundation/word_pair.h"
 
 namespace wb {
 
@@ -89,6 +90,13 @@ void release_lists_image_bytes(const void* p, size_t n);
 // True while general list `b_row` is as the image in use filled it: the
 // same place, count and stamp.
 bool list_as_in_image(int b_row);
+// A hash of a slice's keys as they are (never 0): lists with the same
+// hash hold the same keys.
+uint64_t list_keys_hash(const WordPair* first, long count);
+// list_keys_hash of general list `b_row`, kept in the image in use with its
+// filter, while the row is as the image filled it; 0 otherwise (no image,
+// a list without a filter in it, or one changed since).
+uint64_t list_keys_hash_in_image(int b_row);
 
 // Opens the image `name` of a data folder, in the folder or else in the
 // cache folder (data_image_in_cache); the path used in *where, the reason

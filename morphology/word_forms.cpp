@@ -1,6 +1,7 @@
 #include "morphology/word_forms.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -268,15 +269,18 @@ void sort_and_merge(std::vector<WordForm>& records, std::string& text, const Wor
   records.swap(out);
 }
 
-// The look-up index: open addressing over the folded forms, record index
-// + 1 per slot. Valid only for the table it was built for; any other table
-// (set by hand) is searched by bisection.
+// The look-up index: open addressing over the folded forms, three slots to
+// a form or so. A slot holds the record's index + 1 in its low place_bits
+// bits (0: empty) and, in the bits above, as many of the form's hash's
+// top bits: a probe reads a record only when they are the form's. Valid
+// only for the table it was built for; any other table (set by hand) is
+// searched by bisection.
 struct FormIndex {
   platform::LargeArray<uint32_t> slots;  // read at random: in huge pages where the system has them
   // The slots read: those above, or the image's.
   const uint32_t* slot_data = nullptr;
   size_t slot_count = 0;
-  uint64_t mask = 0;
+  uint32_t place_mask = 0;  // the record bits of a slot
   const WordForm* bottom = nullptr;
   long ct = -1;
   WordFormPools pools;
@@ -284,27 +288,42 @@ struct FormIndex {
   // about (the suggestions' candidates) are no form, and the filter turns
   // them away without reading the slots and the forms' texts.
   std::unique_ptr<KeyFilter> filter;
+  // 0, or the filter's holes are only those of the forms that are no key
+  // of the largest list with this keys hash (word_form_holes_list_hash).
+  uint64_t holes_list_hash = 0;
 };
 FormIndex g_index;
 
 // A form's first slot by its filter hash (KeyFilter::hash), which the
 // suggestions hold for every candidate.
-size_t home_slot(uint64_t hash) { return size_t(hash >> 16) & g_index.mask; }
+size_t home_slot(uint64_t hash) {
+  return size_t((uint64_t(uint32_t(hash >> 16)) * uint64_t(g_index.slot_count)) >> 32);
+}
+// The hash's bits a slot keeps beside the record.
+uint32_t slot_tag(uint64_t hash) { return uint32_t(hash >> 32) & ~g_index.place_mask; }
+// The record bits for a table of `count` records.
+uint32_t place_mask_for(uint64_t count) {
+  const int bits = std::bit_width(count);
+  return bits >= 32 ? ~uint32_t(0) : (uint32_t(1) << bits) - 1;
+}
+// The slots for `count` records: four for each three, one empty at least.
+size_t slots_for(size_t count) { return std::max<size_t>(16, count + count / 3 + 1); }
 
 void build_index() {
   size_t n = g_store.records.size();
-  size_t size = 16;
-  while (size < 2 * n) size <<= 1;
+  const size_t size = slots_for(n);
   g_index.slots = platform::LargeArray<uint32_t>::zeroed(size);
   if (g_index.slots.empty()) throw std::bad_alloc();
   g_index.slot_data = g_index.slots.get();
   g_index.slot_count = size;
-  g_index.mask = size - 1;
+  g_index.place_mask = place_mask_for(n);
   g_index.filter.reset();
+  g_index.holes_list_hash = 0;
   for (size_t i = 0; i < n; ++i) {
-    size_t h = home_slot(KeyFilter::hash(g_store.records[i].form()));
-    while (g_index.slots[h]) h = (h + 1) & g_index.mask;
-    g_index.slots[h] = uint32_t(i + 1);
+    const uint64_t hash = KeyFilter::hash(g_store.records[i].form());
+    size_t h = home_slot(hash);
+    while (g_index.slots[h]) h = h + 1 == size ? 0 : h + 1;
+    g_index.slots[h] = uint32_t(i + 1) | slot_tag(hash);
   }
   g_index.bottom = g_store.records.data();
   g_index.ct = long(n);
@@ -548,6 +567,7 @@ enum FormSection : size_t {
   kFormRecords,
   kFormSlots,
   kFormFilter,
+  kFormHoles,  // whose holes the filter keeps (image_filter)
   kFormSections
 };
 
@@ -585,6 +605,37 @@ std::vector<uint8_t> pool_bytes(const char* p, size_t n) {
            : std::vector<uint8_t>(1, 0);
 }
 
+bool index_in_step();
+
+// The forms' filter for the image. The suggestions ask the largest list
+// before the forms, so that nearly every form is found there first: the
+// holes (which only they ask) are kept for the forms that are no key of
+// it, and *list_hash says of which list (list_keys_hash); 0 and every
+// form's holes when that list is empty.
+std::unique_ptr<KeyFilter> image_filter(uint64_t& list_hash) {
+  list_hash = 0;
+  if (!index_in_step()) return nullptr;
+  const ListInfo& list = b_glob[size_t(list_tables::b_row::b_bulgarian)];
+  const bool leave_out = list.first && list.count > 0;
+  std::vector<bool> listed(size_t(bgmul_ct), false);
+  size_t holes = 0;
+  for (long i = 0; i < bgmul_ct; ++i) {
+    const char* form = bgmul_bottom[i].form();
+    listed[size_t(i)] = leave_out && find_in_b(list_tables::b_row::b_bulgarian, form) != nullptr;
+    if (!listed[size_t(i)]) holes += KeyFilter::holes_of(form);
+  }
+  auto filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
+  {
+    KeyFilter::Adder adder(*filter);
+    for (long i = 0; i < bgmul_ct; ++i) {
+      const char* form = bgmul_bottom[i].form();
+      adder.add(form, KeyFilter::hash(form), !listed[size_t(i)]);
+    }
+  }
+  if (leave_out) list_hash = list_keys_hash(list.first, list.count);
+  return filter;
+}
+
 void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
                       size_t text_bytes, size_t form_bytes) {
   if (forms_sources(data_folder) != sources) return;  // changed while loading
@@ -610,8 +661,12 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
   writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
   // The filter every look-up asks first, made here once.
-  const KeyFilter* filter = word_form_filter();
+  uint64_t holes_list_hash = 0;
+  const std::unique_ptr<KeyFilter> filter = image_filter(holes_list_hash);
   writer.add_section(filter ? filter->to_bytes() : std::vector<uint8_t>{});
+  ImageOut holes;
+  holes.put(holes_list_hash);
+  writer.add_section(std::move(holes.bytes));
   save_folder_image(writer, data_folder, kFormsImageName, nullptr);
 }
 
@@ -639,6 +694,9 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   for (int64_t& x : v)
     if (!meta.get(x)) return refuse();
   if (!meta.get(differs) || !meta.get(count) || !meta.at_end() || differs > 1) return refuse();
+  ImageIn holes(image.section(kFormHoles));
+  uint64_t holes_list_hash = 0;
+  if (!holes.get(holes_list_hash) || !holes.at_end()) return refuse();
   const auto pool = [&](size_t i) {
     const std::span<const uint8_t> b = image.section(i);
     return !b.empty() && b.back() == 0 ? reinterpret_cast<const char*>(b.data()) : nullptr;
@@ -656,8 +714,7 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   const std::span<const uint8_t> slot_bytes = image.section(kFormSlots);
   if (count >= kNoPlace || stored.size() != count * sizeof(WordForm)) return refuse();
   const size_t slots = slot_bytes.size() / sizeof(uint32_t);
-  if (slot_bytes.size() % sizeof(uint32_t) != 0 || slots < 16 || (slots & (slots - 1)) != 0 || slots < 2 * count)
-    return refuse();
+  if (slot_bytes.size() % sizeof(uint32_t) != 0 || slots != slots_for(count)) return refuse();
   const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
   gl_bgmul_stats = stats;
   gl_bgmul_stats.unknown_codes = long(v[0]);
@@ -676,10 +733,11 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   g_index.slots = {};
   g_index.slot_data = slot_data;
   g_index.slot_count = slots;
-  g_index.mask = slots - 1;
+  g_index.place_mask = place_mask_for(count);
   g_index.filter.reset();
   if (uint8_t* filter = image.writable_section(kFormFilter))
     g_index.filter = KeyFilter::over_bytes({filter, image.section(kFormFilter).size()});
+  g_index.holes_list_hash = holes_list_hash;
   g_index.bottom = bgmul_bottom;
   g_index.ct = bgmul_ct;
   g_index.pools = bgmul_pools;
@@ -720,6 +778,7 @@ bool index_in_step() {
 const KeyFilter* word_form_filter() {
   if (!index_in_step()) return nullptr;
   if (!g_index.filter) {
+    g_index.holes_list_hash = 0;
     size_t holes = 0;
     for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
     g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
@@ -730,6 +789,10 @@ const KeyFilter* word_form_filter() {
     }
   }
   return g_index.filter.get();
+}
+
+uint64_t word_form_holes_list_hash() {
+  return index_in_step() && g_index.filter ? g_index.holes_list_hash : 0;
 }
 
 const WordForm* find_word_form(const char* form) {
@@ -743,8 +806,9 @@ void prefetch_word_form(uint64_t hash) {
 void prefetch_word_form_record(uint64_t hash, int stage) {
   if (!g_index.slot_count || !index_in_step()) return;
   const uint32_t slot = g_index.slot_data[home_slot(hash)];
-  if (slot == 0 || long(slot) > bgmul_ct) return;
-  const WordForm& record = bgmul_bottom[slot - 1];
+  const uint32_t place = slot & g_index.place_mask;
+  if (place == 0 || long(place) > bgmul_ct || (slot & ~g_index.place_mask) != slot_tag(hash)) return;
+  const WordForm& record = bgmul_bottom[place - 1];
   if (stage == 0) platform::fetch_ahead(&record);
   else platform::fetch_ahead(record.form());
 }
@@ -755,11 +819,15 @@ const WordForm* find_word_form(const char* form, uint64_t hash) {
     if (!filter->may_hold_hash(hash)) return nullptr;
     // The slots may come from an image: a record number past the table
     // ends the search, and so does a full round of the slots.
+    const uint32_t tag = slot_tag(hash), places = g_index.place_mask;
+    const size_t n = g_index.slot_count;
     size_t h = home_slot(hash);
-    for (size_t probes = 0; probes < g_index.slot_count; ++probes, h = (h + 1) & g_index.mask) {
+    for (size_t probes = 0; probes < n; ++probes, h = h + 1 == n ? 0 : h + 1) {
       const uint32_t slot = g_index.slot_data[h];
-      if (slot == 0 || long(slot) > bgmul_ct) return nullptr;
-      if (cp1251::icmp(form, bgmul_bottom[slot - 1].form()) == 0) return &bgmul_bottom[slot - 1];
+      const uint32_t place = slot & places;
+      if (place == 0 || long(place) > bgmul_ct) return nullptr;
+      if ((slot & ~places) == tag && cp1251::icmp(form, bgmul_bottom[place - 1].form()) == 0)
+        return &bgmul_bottom[place - 1];
     }
     return nullptr;
   }

@@ -145,6 +145,11 @@ void prefetch_word_form_record(uint64_t hash, int stage);
 // caller about to ask many forms in a row; null while the forms have no
 // index.
 const KeyFilter* word_form_filter();
+// 0 when that filter's holes (KeyFilter::may_hold_hole) are every form's;
+// else they are only those of the forms that are no key of the largest
+// general list (b_bulgarian) while its keys hash (list_keys_hash) is this:
+// a caller that asks that list first may ask the holes only then.
+uint64_t word_form_holes_list_hash();
 
 // Empties the dictionary (tests and reloads).
 void reset_bgmul();

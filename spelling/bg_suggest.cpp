@@ -13,6 +13,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/common.h"
 #include "foundation/list_store.h"
+#include "foundation/list_store_image.h"
 #include "foundation/list_store_load.h"
 #include "foundation/settings.h"
 #include "platform/box_title.h"
@@ -51,7 +52,11 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
     word_runs_ = filter_->known_runs(w, size_t(n));
     places_ = list_hashed_places(b_glob[size_t(list)].first, b_glob[size_t(list)].count);
   }
-  if (form_filter_) form_runs_ = form_filter_->known_runs(w, size_t(n));
+  if (form_filter_) {
+    form_runs_ = form_filter_->known_runs(w, size_t(n));
+    const uint64_t holes_list = word_form_holes_list_hash();
+    form_holes_ = holes_list == 0 || holes_list == list_keys_hash_in_image(list);
+  }
   if (list != bg_list::text) {
     uint64_t before = KeyFilter::hash_start(), after = 0, moved = 0;
     for (int i = 0; i < n; ++i) {
@@ -69,7 +74,7 @@ Context::Context(int list_index, const char* word, size_t len) : list(list_index
     for (size_t at = 0; at <= len && (filter_ || form_filter_); ++at) {
       if (at < len) changed_hole_[at] = KeyFilter::hole_hash(sum_but(len, at), len);
       inserted_hole_[at] = KeyFilter::hole_hash(sum_but(len + 1, at), len + 1);
-      for (const KeyFilter* f : {filter_.get(), form_filter_}) {
+      for (const KeyFilter* f : {filter_.get(), form_holes_ ? form_filter_ : nullptr}) {
         if (!f) continue;
         if (at < len) f->prefetch_hole(changed_hole_[at]);
         f->prefetch_hole(inserted_hole_[at]);
@@ -247,7 +252,9 @@ Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_
   const KeyFilter* list_asked =
       (word_runs_ & needed) == needed && filter_->may_hold_hole(hole, len) ? filter_.get() : nullptr;
   const KeyFilter* forms_asked =
-      form_filter && (form_runs_ & needed) == needed && form_filter->may_hold_hole(hole, len) ? form_filter : nullptr;
+      form_filter && (form_runs_ & needed) == needed && (!form_holes_ || form_filter->may_hold_hole(hole, len))
+          ? form_filter
+          : nullptr;
   // A filter that keeps its holes' letters answers by them alone (one
   // read, where the runs are four); the others by their runs with the
   // byte in them.

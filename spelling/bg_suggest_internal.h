@@ -203,6 +203,9 @@ class Context {
   std::shared_ptr<const HashedPlaces> places_;
   const TextWordSet* text_words_ = nullptr;  // on the text's list, in a TextListScope
   const KeyFilter* form_filter_ = nullptr;  // the word forms', when they count
+  // Its holes may be asked: they are every form's, or those of the forms
+  // the list in hand lacks (word_form_holes_list_hash).
+  bool form_holes_ = false;
   uint64_t word_runs_ = 0, form_runs_ = 0;   // the word's runs each filter knows (known_runs)
   // The filters' hash sums of the word's bytes (KeyFilter::byte_term):
   // those before each place with the start, those after it, and those
@@ -253,10 +256,14 @@ void reset_deep_index();
 // The deep pass's index of general list `row` as it is now (made, or taken
 // from the lists' image, when needed): its arrays, and whether they are
 // the image's.
+// Each bucket's members are the steps from one key's index to the next
+// (the first from 0), seven bits a byte, low bits first, a set top bit
+// where one more byte follows; its start is where its steps begin.
 struct DeepIndexView {
   std::span<const uint64_t> buckets;
   std::span<const uint32_t> starts;
-  std::span<const uint32_t> members;
+  std::span<const uint8_t> members;
+  size_t member_count = 0;
   bool mapped = false;
 };
 DeepIndexView deep_index_of(int row);
@@ -267,8 +274,8 @@ std::vector<uint8_t> deep_index_table();
 // image: false (the spans untouched) unless it is whole and consistent.
 // `release`, when given, gives back the pages of bytes read by the check.
 bool deep_index_from_bytes(std::span<const uint8_t> bytes, int row, long count, std::span<const uint64_t>& buckets,
-                           std::span<const uint32_t>& starts, std::span<const uint32_t>& members,
-                           void (*release)(const void*, size_t) = nullptr);
+                           std::span<const uint32_t>& starts, std::span<const uint8_t>& members,
+                           size_t* member_count = nullptr, void (*release)(const void*, size_t) = nullptr);
 // Sorts the candidates and writes them into the suggestion results; with
 // to_first_word, only up to the first one-word item.
 void write_results(Context& c, bool to_first_word = false);

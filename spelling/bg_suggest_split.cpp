@@ -226,15 +226,20 @@ struct DeepIndex {
   std::vector<KeyEnds> samples;  // of the keys at sample_at(k)
   // The buckets of keys of 6 bytes or more, in order of their numbers
   // (bucket_of), each with where its keys' indexes begin in `members`
-  // (the next one's where they end); the indexes in list order. Over the
-  // vectors below, or over the lists' image (`mapped`).
+  // (the next one's where they end); the indexes in list order, each as
+  // its step from the one before (the first from 0) in 7-bit groups, low
+  // group first, a set top bit where one more follows: a bucket's keys
+  // mostly lie close together in the list, and a step takes one or two
+  // bytes where an index took four. Over the vectors below, or over the
+  // lists' image (`mapped`).
   std::span<const uint64_t> buckets;
   std::span<const uint32_t> starts;
-  std::span<const uint32_t> members;
+  std::span<const uint8_t> members;
+  size_t member_count = 0;  // indexes in `members`
   bool mapped = false;
   std::vector<uint64_t> own_buckets;
   std::vector<uint32_t> own_starts;
-  std::vector<uint32_t> own_members;
+  std::vector<uint8_t> own_members;
   // A word's keys marked by their indexes, a bit each, read in list order
   // and cleared as read.
   std::vector<uint64_t> marks;
@@ -254,6 +259,45 @@ KeyEnds ends_of(const char* key) {
 }
 bool same_ends(const KeyEnds& x, const KeyEnds& y) {
   return x.length == y.length && x.a == y.a && x.b == y.b && x.y == y.y && x.z == y.z;
+}
+
+// A step of `members` put at the end of `out`.
+void put_step(std::vector<uint8_t>& out, uint32_t step) {
+  for (; step >= 0x80; step >>= 7) out.push_back(uint8_t(step | 0x80));
+  out.push_back(uint8_t(step));
+}
+// A step of two bytes or more at `p` (before `end`), p moved past it;
+// false for one that runs past `end` or past 32 bits.
+[[gnu::noinline]] bool take_long_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
+  step = 0;
+  for (int shift = 0; p < end && shift < 35; shift += 7) {
+    const uint8_t b = *p++;
+    if (shift == 28 && b > 0x0F) return false;
+    step |= uint32_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+// The step at `p` (before `end`), p moved past it: one or two bytes for
+// nearly all.
+inline bool take_step(const uint8_t*& p, const uint8_t* end, uint32_t& step) {
+  if (end - p >= 2) [[likely]] {
+    const uint32_t low = p[0], high = p[1];
+    if (low < 0x80) {
+      step = low;
+      p += 1;
+      return true;
+    }
+    if (high < 0x80) {
+      step = (low & 0x7F) | high << 7;
+      p += 2;
+      return true;
+    }
+  } else if (p < end && *p < 0x80) {
+    step = *p++;
+    return true;
+  }
+  return take_long_step(p, end, step);
 }
 
 // The summaries of the list, made again when the list is another one: its
@@ -306,7 +350,7 @@ DeepIndex& key_ends(int row, const ListInfo& info) {
   // bucket's indexes stay in list order. The first pass goes into the next
   // group's room; the last group's into room of its own once the ends are
   // gone.
-  std::vector<uint32_t>& members = x.own_members;
+  std::vector<uint32_t> members;
   std::vector<uint64_t>& buckets = x.own_buckets;
   std::vector<uint32_t>& starts = x.own_starts;
   members.resize(kGroups * long_keys);
@@ -348,25 +392,38 @@ DeepIndex& key_ends(int row, const ListInfo& info) {
       }
   }
   starts.push_back(uint32_t(members.size()));
+  // The indexes as steps; each start now where its bucket's bytes begin.
+  std::vector<uint8_t>& steps = x.own_members;
+  steps.reserve(2 * members.size());
+  for (size_t b = 0; b + 1 < starts.size(); ++b) {
+    const uint32_t from = starts[b], to = starts[b + 1];
+    starts[b] = uint32_t(steps.size());
+    for (uint32_t m = from, before = 0; m < to; before = members[m++]) put_step(steps, members[m] - before);
+  }
+  starts.back() = uint32_t(steps.size());
+  x.member_count = members.size();
+  std::vector<uint32_t>().swap(members);
   buckets.shrink_to_fit();
   starts.shrink_to_fit();
+  steps.shrink_to_fit();
   x.buckets = buckets;
   x.starts = starts;
-  x.members = members;
+  x.members = steps;
   return x;
 }
 
 // The index in the lists' image (little-endian, as the image): a header,
-// then the buckets, their starts and the members, each array at a multiple
-// of its element's size.
+// then the buckets, their starts and the members' steps, each array at a
+// multiple of its element's size.
 struct StoredDeepIndex {
   uint32_t tag;  // kDeepIndexTag
   int32_t row;
   int64_t count;
   uint64_t buckets, members;  // the starts are buckets + 1
+  uint64_t member_bytes;
 };
-static_assert(sizeof(StoredDeepIndex) == 32);
-constexpr uint32_t kDeepIndexTag = 0x50454544;  // "DEEP"
+static_assert(sizeof(StoredDeepIndex) == 40);
+constexpr uint32_t kDeepIndexTag = 0x32454544;  // "DEE2"
 
 size_t stored_starts_at(uint64_t buckets) { return sizeof(StoredDeepIndex) + 8 * size_t(buckets); }
 size_t stored_members_at(uint64_t buckets) { return stored_starts_at(buckets) + 4 * size_t(buckets + 1); }
@@ -378,12 +435,12 @@ std::vector<uint8_t> deep_index_table() {
   const ListInfo& info = b_glob[size_t(row)];
   if (!info.first || info.count <= 0) return {};
   const DeepIndex& x = key_ends(row, info);
-  StoredDeepIndex h{kDeepIndexTag, row, info.count, x.buckets.size(), x.members.size()};
-  std::vector<uint8_t> out(stored_members_at(h.buckets) + 4 * x.members.size());
+  StoredDeepIndex h{kDeepIndexTag, row, info.count, x.buckets.size(), x.member_count, x.members.size()};
+  std::vector<uint8_t> out(stored_members_at(h.buckets) + x.members.size());
   std::memcpy(out.data(), &h, sizeof h);
   std::memcpy(out.data() + sizeof h, x.buckets.data(), x.buckets.size_bytes());
   std::memcpy(out.data() + stored_starts_at(h.buckets), x.starts.data(), x.starts.size_bytes());
-  std::memcpy(out.data() + stored_members_at(h.buckets), x.members.data(), x.members.size_bytes());
+  if (!x.members.empty()) std::memcpy(out.data() + stored_members_at(h.buckets), x.members.data(), x.members.size());
   return out;
 }
 
@@ -395,39 +452,53 @@ namespace {
 }  // namespace
 
 bool deep_index_from_bytes(std::span<const uint8_t> b, int row, long count, std::span<const uint64_t>& buckets,
-                           std::span<const uint32_t>& starts, std::span<const uint32_t>& members,
-                           void (*release)(const void*, size_t)) {
+                           std::span<const uint32_t>& starts, std::span<const uint8_t>& members,
+                           size_t* member_count, void (*release)(const void*, size_t)) {
   StoredDeepIndex h{};
   if (b.size() < sizeof h || reinterpret_cast<uintptr_t>(b.data()) % 8 != 0) return false;
   std::memcpy(&h, b.data(), sizeof h);
   if (h.tag != kDeepIndexTag || h.row != row || h.count != count || count <= 0) return false;
-  // Four groups of each key at most: no size may overflow below.
-  if (h.members > uint64_t(kGroups) * uint64_t(count) || h.buckets > h.members) return false;
-  if (b.size() != stored_members_at(h.buckets) + 4 * h.members) return false;
+  // Four groups of each key at most, a step of five bytes at most: no
+  // size may overflow below.
+  if (h.members > uint64_t(kGroups) * uint64_t(count) || h.buckets > h.members || h.member_bytes > 5 * h.members ||
+      h.member_bytes < h.members || h.member_bytes > UINT32_MAX)
+    return false;
+  if (b.size() != stored_members_at(h.buckets) + h.member_bytes) return false;
   const auto* u64 = reinterpret_cast<const uint64_t*>(b.data() + sizeof h);
   const auto* u32 = reinterpret_cast<const uint32_t*>(b.data() + stored_starts_at(h.buckets));
   const std::span<const uint64_t> bk(u64, size_t(h.buckets));
   const std::span<const uint32_t> st(u32, size_t(h.buckets + 1));
-  const std::span<const uint32_t> mb(u32 + h.buckets + 1, size_t(h.members));
+  const std::span<const uint8_t> mb(b.data() + stored_members_at(h.buckets), size_t(h.member_bytes));
   // Buckets strictly rising, each with keys; the starts from 0 to the
-  // members' end; each bucket's members keys of the list, rising.
+  // members' end; each bucket's steps whole, their indexes keys of the
+  // list, rising; as many as the header says.
   // Read once here: their pages are given back behind the check (release).
-  if (st.front() != 0 || st.back() != h.members) return false;
-  constexpr uint32_t kReleaseRun = uint32_t(1) << 18;
-  uint32_t kept = 0;  // the members from here on not given back yet
+  if (st.front() != 0 || st.back() != h.member_bytes) return false;
+  constexpr uint32_t kReleaseRun = uint32_t(1) << 20;
+  uint32_t kept = 0;  // the members' bytes from here on not given back yet
+  uint64_t seen = 0;
   for (size_t i = 0; i < bk.size(); ++i) {
     if ((i > 0 && bk[i - 1] >= bk[i]) || st[i] >= st[i + 1]) return false;
-    for (uint32_t m = st[i]; m < st[i + 1]; ++m)
-      if (mb[m] >= uint64_t(count) || (m > st[i] && mb[m - 1] >= mb[m])) return false;
+    const uint8_t* p = mb.data() + st[i];
+    const uint8_t* const end = mb.data() + st[i + 1];
+    uint64_t at = 0;
+    for (bool first = true; p < end; first = false, ++seen) {
+      uint32_t step = 0;
+      if (!take_step(p, end, step) || (!first && step == 0)) return false;
+      at += step;
+      if (at >= uint64_t(count)) return false;
+    }
     if (release && st[i + 1] - kept >= kReleaseRun) {
-      release(mb.data() + kept, 4 * size_t(st[i + 1] - kept));
+      release(mb.data() + kept, size_t(st[i + 1] - kept));
       kept = st[i + 1];
     }
   }
+  if (seen != h.members) return false;
   if (release) release(b.data(), b.size());
   buckets = bk;
   starts = st;
   members = mb;
+  if (member_count) *member_count = size_t(h.members);
   return true;
 }
 
@@ -436,7 +507,7 @@ namespace {
 bool index_from_image(DeepIndex& x, int row, const ListInfo& info) {
   if (!list_as_in_image(row)) return false;
   if (!deep_index_from_bytes(lists_image_table(), row, info.count, x.buckets, x.starts, x.members,
-                             release_lists_image_bytes))
+                             &x.member_count, release_lists_image_bytes))
     return false;
   x.mapped = true;
   return true;
@@ -444,7 +515,7 @@ bool index_from_image(DeepIndex& x, int row, const ListInfo& info) {
 
 DeepIndexView deep_index_view(int row) {
   const DeepIndex& x = key_ends(row, b_glob[size_t(row)]);
-  return {x.buckets, x.starts, x.members, x.mapped};
+  return {x.buckets, x.starts, x.members, x.member_count, x.mapped};
 }
 
 }  // namespace
@@ -474,14 +545,18 @@ void step_deep(Context& c) {
       const auto at = std::lower_bound(index.buckets.begin(), index.buckets.end(), bucket);
       if (at == index.buckets.end() || *at != bucket) continue;
       const size_t b = size_t(at - index.buckets.begin());
-      const uint32_t from = index.starts[b], to = index.starts[b + 1];
       // A bucket's indexes are in list order: its first and last bound it.
-      low = std::min<size_t>(low, index.members[from] / 64);
-      high = std::max<size_t>(high, index.members[to - 1] / 64 + 1);
-      for (uint32_t m = from; m < to; ++m) {
-        const uint32_t i = index.members[m];
+      const uint8_t* p = index.members.data() + index.starts[b];
+      const uint8_t* const end = index.members.data() + index.starts[b + 1];
+      uint32_t i = 0, step = 0;
+      bool first = true;
+      while (p < end && take_step(p, end, step)) {
+        i += step;
+        if (first) low = std::min<size_t>(low, i / 64);
+        first = false;
         index.marks[i / 64] |= uint64_t(1) << (i % 64);
       }
+      if (!first) high = std::max<size_t>(high, i / 64 + 1);
     }
   }
   for (size_t w = low; w < high; ++w)

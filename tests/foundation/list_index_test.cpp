@@ -538,7 +538,7 @@ TEST_F(ListIndexTest, KeyFilterNeverTurnsAwayAKeyItHolds) {
 void expect_places_answer_as_the_search(const Slice& s, const ListInfo& row, std::mt19937& rng) {
   const std::shared_ptr<const HashedPlaces> places = list_hashed_places(row.first, row.count);
   ASSERT_NE(places, nullptr);
-  EXPECT_LE(2 * places->filled, places->slots.size());
+  EXPECT_TRUE(hashed_places_room(places->filled, places->slots.size()));
   std::vector<std::string> probes = probes_for(s, row.count, rng, 1500);
   for (int i = 0; i < 1500; ++i) probes.push_back(recased(row.first[rng() % size_t(row.count)].key.get(), rng));
   for (const std::string& key : probes)
@@ -558,24 +558,35 @@ TEST_F(ListIndexTest, HashedPlacesMeetThePairTheSearchMeets) {
     expect_places_answer_as_the_search(runs, row, rng);
   }
   Slice s;
-  for (long i = 0; i < kListIndexMinPairs; ++i) {  // all keys distinct: the places are half full
+  for (long i = 0; i < kListIndexMinPairs; ++i) {  // all keys distinct
     std::string k = "k" + std::to_string(1000000 + i);
     if (i % 7 == 0) k += "àÀ¸";  // letters that fold
     s.add(recased(k, rng), s.text(std::to_string(i)));
   }
   s.sort();
   const long n0 = s.n();
-  s.pairs.resize(size_t(n0 + 3000));  // spare room; never reallocated below
-  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + 3000};
+  s.pairs.resize(size_t(n0 + 10000));  // spare room; never reallocated below
+  ListInfo row{"test", 0, n0, s.pairs.data(), n0 + 10000};
   const auto expect_same = [&](const char* phase) {
     SCOPED_TRACE(phase);
     expect_places_answer_as_the_search(s, row, rng);
   };
   expect_same("made");
   const std::shared_ptr<const HashedPlaces> first_places = list_hashed_places(row.first, row.count);
-  // A new key fills one slot too many: the places are made anew, twice as many.
-  ASSERT_GE(arl_insert(row, WordPair{s.text("k0"), s.text("new")}), 0);
-  EXPECT_NE(list_hashed_places(row.first, row.count), first_places);
+  // New keys at the end (no place moves) until one fills the places past
+  // four slots in five: then, and not before, they are made anew.
+  const size_t made_slots = first_places->slots.size();
+  EXPECT_EQ(made_slots, hashed_places_slots(size_t(n0)));
+  for (long i = 0;; ++i) {
+    const bool full = !hashed_places_room(size_t(n0 + i + 1), made_slots);
+    ASSERT_EQ(arl_append(row, WordPair{s.text("l" + std::to_string(100000 + i)), s.text("new")}), n0 + i);
+    if (full) {
+      EXPECT_NE(list_hashed_places(row.first, row.count), first_places) << i;
+      break;
+    }
+    ASSERT_EQ(list_hashed_places(row.first, row.count), first_places) << i;
+  }
+  EXPECT_EQ(list_hashed_places(row.first, row.count)->slots.size(), hashed_places_slots(size_t(row.count)));
   expect_same("made anew");
   const auto insert = [&](int inserts) {
     for (int i = 0; i < inserts; ++i) {

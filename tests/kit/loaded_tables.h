@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "foundation/list_index.h"
@@ -89,9 +90,18 @@ inline std::string loaded_tables() {
     dump_text(out, f.analyses());
     out += std::to_string(f.analyses_ct) + ' ' + std::to_string(f.type()) + ' ' + std::to_string(f.suf()) + '\n';
   }
+  // The forms' filter but its holes: an image's keeps only those of the
+  // forms the largest list lacks (word_form_holes_list_hash), which the
+  // suggestions' tests check.
   if (const KeyFilter* f = word_form_filter()) {
     const std::vector<uint8_t> b = f->to_bytes();
-    dump_bytes(out, b.data(), b.size());
+    uint64_t head[8];
+    std::memcpy(head, b.data(), sizeof head);
+    const size_t words = size_t(head[0]) * 8, holes = size_t(head[1] * head[2]) * 8;
+    out += "forms filter " + std::to_string(head[0]) + ' ' + std::to_string(head[3]) + '\n';
+    dump_bytes(out, b.data() + 4 * 8, 4 * 8);  // the bytes the keys have
+    dump_bytes(out, b.data() + sizeof head, words);
+    dump_bytes(out, b.data() + sizeof head + words + holes, b.size() - sizeof head - words - holes);
   }
   return out;
 }

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/list_store.h"
@@ -57,7 +59,9 @@ spelltest::ListRows deep_list() {
 
 struct IndexCopy {
   std::vector<uint64_t> buckets;
-  std::vector<uint32_t> starts, members;
+  std::vector<uint32_t> starts;
+  std::vector<uint8_t> members;
+  size_t member_count = 0;
   bool mapped = false;
 };
 IndexCopy index_now() {
@@ -65,7 +69,43 @@ IndexCopy index_now() {
   return {{v.buckets.begin(), v.buckets.end()},
           {v.starts.begin(), v.starts.end()},
           {v.members.begin(), v.members.end()},
+          v.member_count,
           v.mapped};
+}
+
+// A bucket's steps, read and written as the index keeps them (seven bits
+// a byte, low first, the top bit set where more follow).
+std::vector<uint32_t> steps_of(const uint8_t* p, const uint8_t* end) {
+  std::vector<uint32_t> out;
+  while (p < end) {
+    uint32_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      v |= uint32_t(*p & 0x7F) << shift;
+      if (!(*p++ & 0x80)) break;
+    }
+    out.push_back(v);
+  }
+  return out;
+}
+std::vector<uint8_t> bytes_of(const std::vector<uint32_t>& steps) {
+  std::vector<uint8_t> out;
+  for (uint32_t v : steps) {
+    for (; v >= 0x80; v >>= 7) out.push_back(uint8_t(v | 0x80));
+    out.push_back(uint8_t(v));
+  }
+  return out;
+}
+
+// The index's keys of every bucket, from the steps.
+std::vector<std::vector<uint32_t>> keys_by_bucket(const IndexCopy& x) {
+  std::vector<std::vector<uint32_t>> out;
+  for (size_t b = 0; b + 1 < x.starts.size(); ++b) {
+    uint32_t at = 0;
+    out.emplace_back();
+    for (uint32_t step : steps_of(x.members.data() + x.starts[b], x.members.data() + x.starts[b + 1]))
+      out.back().push_back(at += step);
+  }
+  return out;
 }
 
 std::string suggestions() {
@@ -106,11 +146,44 @@ class DeepIndexImageTest : public spelltest::SuggestFixture {
   std::filesystem::path image() const { return d.alt_dir() / kListsImageName; }
 };
 
+// Every bucket a key of six bytes or more belongs to: its length and
+// three of its four end letters, folded, one group for each letter left
+// out; the keys of each, in list order.
+std::map<uint64_t, std::vector<uint32_t>> buckets_by_hand() {
+  const ListInfo& list = b_glob[size_t(kRow)];
+  std::map<uint64_t, std::vector<uint32_t>> out;
+  for (long i = 0; i < list.count; ++i) {
+    const std::string k = list.first[i].key.get();
+    if (k.size() < 6) continue;
+    const uint64_t n = std::min<size_t>(k.size(), 255);
+    const uint64_t a = uint8_t(bgs::lc(k[0])), b = uint8_t(bgs::lc(k[1])), y = uint8_t(bgs::lc(k[k.size() - 2])),
+                   z = uint8_t(bgs::lc(k[k.size() - 1]));
+    const uint64_t three[4] = {a << 16 | b << 8 | y, a << 16 | b << 8 | z, a << 16 | y << 8 | z,
+                               b << 16 | y << 8 | z};
+    for (uint64_t g = 0; g < 4; ++g) out[g << 32 | n << 24 | three[g]].push_back(uint32_t(i));
+  }
+  return out;
+}
+
 TEST_F(DeepIndexImageTest, TheImagesIndexIsTheOneMadeFromTheLists) {
   start(false);
   const IndexCopy made = index_now();
   EXPECT_FALSE(made.mapped);
   ASSERT_GT(made.buckets.size(), 100u);
+  // The steps read back give each bucket's keys, as the list has them
+  // (the list's index is far past one byte's step).
+  ASSERT_GT(b_glob[size_t(kRow)].count, 300);
+  const auto by_hand = buckets_by_hand();
+  const auto keys = keys_by_bucket(made);
+  ASSERT_EQ(made.buckets.size(), by_hand.size());
+  size_t b = 0, members = 0;
+  for (const auto& [number, want] : by_hand) {
+    EXPECT_EQ(made.buckets[b], number);
+    EXPECT_EQ(keys[b], want) << "bucket " << b;
+    members += want.size();
+    ++b;
+  }
+  EXPECT_EQ(made.member_count, members);
   const std::string from_lists = suggestions();
   ASSERT_NE(from_lists.find("(EXTRA)"), std::string::npos) << from_lists;
 
@@ -126,6 +199,7 @@ TEST_F(DeepIndexImageTest, TheImagesIndexIsTheOneMadeFromTheLists) {
   EXPECT_EQ(mapped.buckets, made.buckets);
   EXPECT_EQ(mapped.starts, made.starts);
   EXPECT_EQ(mapped.members, made.members);
+  EXPECT_EQ(mapped.member_count, made.member_count);
   EXPECT_EQ(suggestions(), from_lists);
 
   // The list changed by its writer (a key put in the place of another, the
@@ -163,7 +237,7 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
     uint32_t tag;
     int32_t row;
     int64_t count;
-    uint64_t buckets, members;
+    uint64_t buckets, members, member_bytes;
   };
   Head h{};
   std::memcpy(&h, good.data(), sizeof h);
@@ -172,6 +246,32 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
   const auto u32_at = [](std::vector<uint8_t>& b, size_t at) -> uint32_t* {
     return reinterpret_cast<uint32_t*>(b.data() + at);
   };
+  // Bucket i's steps put in the place of its own, the starts after it, the
+  // sizes and the count of keys in the header made to agree.
+  const auto with_steps = [&](std::vector<uint8_t>& b, size_t i, const std::vector<uint32_t>& steps) {
+    const uint32_t from = *u32_at(b, starts_at + 4 * i), to = *u32_at(b, starts_at + 4 * i + 4);
+    const std::vector<uint32_t> old = steps_of(b.data() + members_at + from, b.data() + members_at + to);
+    const std::vector<uint8_t> bytes = bytes_of(steps);
+    b.erase(b.begin() + long(members_at + from), b.begin() + long(members_at + to));
+    b.insert(b.begin() + long(members_at + from), bytes.begin(), bytes.end());
+    for (size_t k = i + 1; k <= h.buckets; ++k) *u32_at(b, starts_at + 4 * k) += uint32_t(bytes.size()) - (to - from);
+    Head x{};
+    std::memcpy(&x, b.data(), sizeof x);
+    x.member_bytes = b.size() - members_at;
+    x.members = x.members - old.size() + steps.size();
+    std::memcpy(b.data(), &x, sizeof x);
+  };
+  // The steps of bucket i, and the first bucket of two keys or more.
+  const auto steps_at = [&](std::vector<uint8_t>& b, size_t i) {
+    return steps_of(b.data() + members_at + *u32_at(b, starts_at + 4 * i),
+                    b.data() + members_at + *u32_at(b, starts_at + 4 * i + 4));
+  };
+  size_t pair_bucket = 0;
+  {
+    std::vector<uint8_t> b = good;
+    while (pair_bucket < h.buckets && steps_at(b, pair_bucket).size() < 2) ++pair_bucket;
+    ASSERT_LT(pair_bucket, h.buckets) << "no bucket of two keys";
+  }
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> change;
@@ -180,10 +280,11 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
   };
   const Case cases[] = {
       {"as made", [](std::vector<uint8_t>&) {}},
-      {"cut short by a member", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); }},
+      {"as made, a bucket written anew", [&](std::vector<uint8_t>& b) { with_steps(b, 0, steps_at(b, 0)); }},
+      {"cut short by a byte", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }},
       {"cut inside the header", [](std::vector<uint8_t>& b) { b.resize(20); }},
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
-      {"a member more", [](std::vector<uint8_t>& b) { b.insert(b.end(), 4, 0); }},
+      {"a byte more", [](std::vector<uint8_t>& b) { b.push_back(0); }},
       {"another tag", [](std::vector<uint8_t>& b) { b[0] ^= 1; }},
       {"of another list", [](std::vector<uint8_t>&) {}, 0, kRow + 1},
       {"of a list of another size", [](std::vector<uint8_t>&) {}, count + 1},
@@ -191,6 +292,12 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
        [&](std::vector<uint8_t>& b) {
          Head x = h;
          x.members = uint64_t(4 * count + 1);
+         std::memcpy(b.data(), &x, sizeof x);
+       }},
+      {"a key counted that no step gives",
+       [&](std::vector<uint8_t>& b) {
+         Head x = h;
+         ++x.members;
          std::memcpy(b.data(), &x, sizeof x);
        }},
       {"two buckets out of order",
@@ -203,18 +310,34 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
        }},
       {"a bucket with no keys", [&](std::vector<uint8_t>& b) { *u32_at(b, starts_at + 4) = 0; }},
       {"the last start not the members' end", [&](std::vector<uint8_t>& b) { --*u32_at(b, members_at - 4); }},
-      {"a member past the list", [&](std::vector<uint8_t>& b) { *u32_at(b, b.size() - 4) = uint32_t(count); }},
-      {"a bucket's members out of list order",
+      {"a member past the list",
        [&](std::vector<uint8_t>& b) {
-         // The first bucket of two keys or more, its first two swapped.
-         for (size_t i = 0; i < h.buckets; ++i) {
-           const uint32_t from = *u32_at(b, starts_at + 4 * i), to = *u32_at(b, starts_at + 4 * i + 4);
-           if (to - from < 2) continue;
-           std::swap(*u32_at(b, members_at + 4 * from), *u32_at(b, members_at + 4 * from + 4));
-           return;
-         }
-         FAIL() << "no bucket of two keys";
+         std::vector<uint32_t> steps = steps_at(b, h.buckets - 1);
+         uint32_t last = 0;
+         for (uint32_t s : steps) last += s;
+         steps.push_back(uint32_t(count) - last);
+         with_steps(b, h.buckets - 1, steps);
        }},
+      {"a key twice in a bucket",
+       [&](std::vector<uint8_t>& b) {
+         std::vector<uint32_t> steps = steps_at(b, pair_bucket);
+         steps[1] = 0;
+         with_steps(b, pair_bucket, steps);
+       }},
+      {"a step past 32 bits",
+       [&](std::vector<uint8_t>& b) {
+         with_steps(b, 0, {});
+         const std::vector<uint8_t> five{0x80, 0x80, 0x80, 0x80, 0x10};
+         b.insert(b.begin() + long(members_at), five.begin(), five.end());
+         for (size_t k = 1; k <= h.buckets; ++k) *u32_at(b, starts_at + 4 * k) += 5;
+         Head x{};
+         std::memcpy(&x, b.data(), sizeof x);
+         x.member_bytes += 5;
+         ++x.members;
+         std::memcpy(b.data(), &x, sizeof x);
+       }},
+      {"a bucket's last step running on into the next",
+       [&](std::vector<uint8_t>& b) { b[members_at + *u32_at(b, starts_at + 4) - 1] |= 0x80; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,11 +347,12 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
     std::vector<uint64_t> room((bytes.size() + 7) / 8 + 1);
     std::memcpy(room.data(), bytes.data(), bytes.size());
     std::span<const uint64_t> buckets;
-    std::span<const uint32_t> starts, members;
+    std::span<const uint32_t> starts;
+    std::span<const uint8_t> members;
     const bool taken =
         bgs::deep_index_from_bytes({reinterpret_cast<const uint8_t*>(room.data()), bytes.size()}, c.row,
                                    c.count ? c.count : count, buckets, starts, members);
-    EXPECT_EQ(taken, std::string(c.what) == "as made");
+    EXPECT_EQ(taken, std::string_view(c.what).starts_with("as made"));
     if (!taken) {
       EXPECT_TRUE(buckets.empty() && starts.empty() && members.empty());
     }
@@ -238,7 +362,8 @@ TEST_F(DeepIndexImageTest, ATableNotWholeAndConsistentIsRefused) {
   auto* odd = reinterpret_cast<uint8_t*>(room.data()) + 4;
   std::memcpy(odd, good.data(), good.size());
   std::span<const uint64_t> buckets;
-  std::span<const uint32_t> starts, members;
+  std::span<const uint32_t> starts;
+  std::span<const uint8_t> members;
   EXPECT_FALSE(bgs::deep_index_from_bytes({odd, good.size()}, kRow, count, buckets, starts, members));
 }
 
