@@ -304,6 +304,7 @@ bool finish_start_now() {
 void serve_instance_requests() {
   if (!g_state.server) return;
   finish_start_now();  // a handed file comes after the start's own
+  if (!g_state.server) return;  // that work ended the program
   for (const std::string& request : g_state.server->serve(p::monotonic_ms())) {
     open_named_file(cp1251::utf8_to_utf16(request));
     Window front = hBig != 0 ? hBig : hMain;

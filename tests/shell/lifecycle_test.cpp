@@ -846,6 +846,31 @@ TEST_F(SingleInstanceStartTest, ASecondStartHandsItsFileToTheRunningCopy) {
   EXPECT_TRUE(std::filesystem::exists(run.path() / "instance"));  // still the first copy's
 }
 
+// A second copy's knock runs the work that follows the first paint first;
+// where that work ends the program, the gone socket is not served.
+TEST_F(SingleInstanceStartTest, AKnockDuringTheStartsLastWorkThatEndsTheProgramServesNothing) {
+  with_main_window();
+  d.setting("SPELL_CHECKER", "1");
+  LifecycleOptions o = options();
+  o.finish_after_paint = true;
+  LifecycleState& first = start_wordbench(o);
+  ASSERT_TRUE(first.server);
+  ASSERT_TRUE(windows.deferred_work_waiting());
+  windows.after_first_paint(hBig, [] { end_program(); });
+  auto file = d.raw("text.txt", "handed over");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(p::send_to_instance(run.path() / "instance", file.string()) ? 0 : 3);
+  pollfd pfd{first.server->fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&pfd, 1, 5000), 1);
+  serve_instance_requests();
+  EXPECT_FALSE(first.server);
+  EXPECT_FALSE(windows.deferred_work_waiting());
+  EXPECT_EQ(hMain, 0u);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
 TEST_F(SingleInstanceStartTest, ASecondStartWithoutAFileSaysItIsRunningBeforeAnyWindow) {
   with_main_window();
   d.setting("SPELL_CHECKER", "1");
