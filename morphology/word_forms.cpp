@@ -607,6 +607,22 @@ std::vector<uint8_t> pool_bytes(const char* p, size_t n) {
 
 bool index_in_step();
 
+// A filter of the loaded forms, with the holes of every form but those
+// `listed` marks (all of them without it).
+std::unique_ptr<KeyFilter> forms_filter(const std::vector<bool>* listed) {
+  const auto with_holes = [listed](long i) { return !listed || !(*listed)[size_t(i)]; };
+  size_t holes = 0;
+  for (long i = 0; i < bgmul_ct; ++i)
+    if (with_holes(i)) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
+  auto filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
+  KeyFilter::Adder adder(*filter);
+  for (long i = 0; i < bgmul_ct; ++i) {
+    const char* form = bgmul_bottom[i].form();
+    adder.add(form, KeyFilter::hash(form), with_holes(i));
+  }
+  return filter;  // whole once the adder is gone
+}
+
 // The forms' filter for the image. The suggestions ask the largest list
 // before the forms, so that nearly every form is found there first: the
 // holes (which only they ask) are kept for the forms that are no key of
@@ -616,24 +632,12 @@ std::unique_ptr<KeyFilter> image_filter(uint64_t& list_hash) {
   list_hash = 0;
   if (!index_in_step()) return nullptr;
   const ListInfo& list = b_glob[size_t(list_tables::b_row::b_bulgarian)];
-  const bool leave_out = list.first && list.count > 0;
+  if (!list.first || list.count <= 0) return forms_filter(nullptr);
   std::vector<bool> listed(size_t(bgmul_ct), false);
-  size_t holes = 0;
-  for (long i = 0; i < bgmul_ct; ++i) {
-    const char* form = bgmul_bottom[i].form();
-    listed[size_t(i)] = leave_out && find_in_b(list_tables::b_row::b_bulgarian, form) != nullptr;
-    if (!listed[size_t(i)]) holes += KeyFilter::holes_of(form);
-  }
-  auto filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
-  {
-    KeyFilter::Adder adder(*filter);
-    for (long i = 0; i < bgmul_ct; ++i) {
-      const char* form = bgmul_bottom[i].form();
-      adder.add(form, KeyFilter::hash(form), !listed[size_t(i)]);
-    }
-  }
-  if (leave_out) list_hash = list_keys_hash(list.first, list.count);
-  return filter;
+  for (long i = 0; i < bgmul_ct; ++i)
+    listed[size_t(i)] = find_in_b(list_tables::b_row::b_bulgarian, bgmul_bottom[i].form()) != nullptr;
+  list_hash = list_keys_hash(list.first, list.count);
+  return forms_filter(&listed);
 }
 
 void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
@@ -779,14 +783,7 @@ const KeyFilter* word_form_filter() {
   if (!index_in_step()) return nullptr;
   if (!g_index.filter) {
     g_index.holes_list_hash = 0;
-    size_t holes = 0;
-    for (long i = 0; i < bgmul_ct; ++i) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
-    g_index.filter = std::make_unique<KeyFilter>(size_t(bgmul_ct), holes);
-    KeyFilter::Adder adder(*g_index.filter);
-    for (long i = 0; i < bgmul_ct; ++i) {
-      const char* form = bgmul_bottom[i].form();
-      adder.add(form, KeyFilter::hash(form));
-    }
+    g_index.filter = forms_filter(nullptr);
   }
   return g_index.filter.get();
 }

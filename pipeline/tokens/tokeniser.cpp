@@ -20,6 +20,7 @@ namespace wb {
 
 namespace {
 
+constexpr int kSlotWords = 29;        // every word of the main table
 constexpr int kSlotOutsideCodePage = 9;  // words that held characters outside 1251
 constexpr int kSoftHyphenTextSlot = 70;
 constexpr char kReplacement = '\x7F';
@@ -294,6 +295,7 @@ size_t Tokeniser::cut_trailing_marks(size_t start, size_t end) {
 }
 
 void Tokeniser::count_word(std::string_view word, int32_t pane_offset) {
+  words_.add(word);
   if (opt_.wide != nullptr && std::memchr(word.data(), kReplacement, word.size()) != nullptr) {
     size_t from = size_t(pane_offset);
     if (from < opt_.wide->size()) {
@@ -323,7 +325,16 @@ void Tokeniser::track_states(std::string_view separator) {
   text_[at] = saved;
 }
 
+// The words are views of the text, which no later token changes.
+void Tokeniser::put_counted_words() {
+  if (words_.empty()) return;
+  const CountedPuts puts = CountedPuts::set4(kSlotWords);
+  for (const DistinctTexts::Entry& e : words_.entries()) puts.put(e.view(), e.count);
+  words_.clear();
+}
+
 void Tokeniser::finish_table() {
+  put_counted_words();
   if (filler_) filler_->finish(int32_t(size_) + opt_.offset_shift);
 }
 

@@ -14,8 +14,9 @@
 //
 // Stored words and separators are cut to 511 bytes; the step itself gives
 // them whole. The table is filled through TokenFiller. With count_words
-// and the UTF-16 copy of the text, the UTF-8 form of each word that holds
-// 0x7F goes into counting set 9. A full main
+// every word is also counted in counting set 29 (each distinct word put
+// once with its count when the text ends) and, given the UTF-16 copy
+// of the text, the UTF-8 form of each word that holds 0x7F in set 9. A full main
 // table ends the tokenising with TokenResult::table_full (nothing is
 // stored past its capacity; the guards are written after the last token).
 //
@@ -29,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "pipeline/tokens/distinct_texts.h"
 #include "pipeline/tokens/token_tables.h"
 
 namespace wb {
@@ -83,7 +85,7 @@ struct TokeniserOptions {
   int32_t offset_shift = 0;     // leading blanks removed from the pane's text
   // STRESS_MODE on, a stress output asked for, or fast mode.
   bool stress_context = false;
-  // 0x7F words into counting set 9 (main table, report runs).
+  // Words into counting set 29, 0x7F words into set 9 (main table, report runs).
   bool count_words = false;
   const std::u16string* wide = nullptr;  // the pane's text in UTF-16, or null
   bool track_states = false;             // quote and direct-speech states
@@ -121,6 +123,7 @@ class Tokeniser {
   size_t move_leading_marks(size_t start, size_t end);
   size_t cut_trailing_marks(size_t start, size_t end);
   void count_word(std::string_view word, int32_t pane_offset);
+  void put_counted_words();
   void track_states(std::string_view separator);
   void finish_table();
   void build_plain_tables();
@@ -137,6 +140,9 @@ class Tokeniser {
   long tokens_ = 0;
   bool done_ = false;
   std::string key_;  // scratch for dictionary keys
+  // The words for set 29, counted as they come and put once each when the
+  // text ends (the set ends as with every word put).
+  DistinctTexts words_;
   // Bytes a word takes whatever comes next (without a profile), and bytes
   // that stay in a separator whatever comes next (1 each).
   std::array<uint8_t, 256> word_plain_{}, separator_plain_{};
