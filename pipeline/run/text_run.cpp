@@ -47,7 +47,9 @@ constexpr uint64_t kColouringWordLimit = 1'000'000;
 constexpr uint64_t kPhraseWordsMin = 2, kPhraseWordsMax = 8;
 constexpr size_t kPhraseBytesMax = 1023;
 constexpr int kCollectedMax = 128;
+constexpr int32_t kWordsSetLimit = 100'000;
 constexpr int kSlotOutsideCodePage = 9;
+constexpr int kSlotWords = 29;
 
 std::vector<RunPhase>& phase_list() {
   static std::vector<RunPhase> list;
@@ -410,6 +412,8 @@ void translate_text(const TextRunOptions& options) {
   ResetGmake();
   ResetGmake3(1);
   gmake4(kSlotOutsideCodePage);
+  MAX4[kSlotWords] = kWordsSetLimit;
+  gmake4(kSlotWords);
 
   smake();
   if (src != nullptr && src == hBigReRight && !run.small_table_hook) smakeR();

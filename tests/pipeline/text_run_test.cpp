@@ -429,6 +429,8 @@ TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
   uint64_t words = 99;
   report_run("  да да ŝx не", &wide, &words);  // offsets in the pane count the leading blanks
   EXPECT_EQ(words, 4u);
+  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
+                                {cp("да"), 2}, {cp("не"), 1}, {"\x7Fx", 1}}));
   EXPECT_EQ(g4_entries(9), (std::map<std::string, uint32_t>{{"ŝx", 1}}));
   // A fast run only fills the table; the sets are emptied for it.
   std::string text = cp("да да");
@@ -440,9 +442,21 @@ TEST_F(TextRunTest, ReportRunsCountWordsAndOutsideCharacters) {
                   .fast = true,
                   .tag = kTagMainFast,
                   .word_count = &words});
+  EXPECT_TRUE(g4_entries(29).empty());
   EXPECT_TRUE(g4_entries(9).empty());
   EXPECT_EQ(words, 2u);
   EXPECT_EQ(main_token_table.count(), 2);
+}
+
+// Set 29 holds each word of the main table with its count: words that
+// differ in case stay apart, and a run stopped by a full table keeps the
+// counts of the words it stored (below).
+TEST_F(TextRunTest, WordsSetHoldsTheStoredWordsWithTheirCounts) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "Да да не ";
+  report_run(text);
+  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{
+                                {cp("Да"), 300}, {cp("да"), 300}, {cp("не"), 300}}));
 }
 
 // The caller hears every word of the text, also when a full table stopped
@@ -455,6 +469,7 @@ TEST_F(TextRunTest, CallerHearsTheWordsOfTheWholeText) {
   ASSERT_EQ(boxes().size(), 1u);  // MAX_WORDS_IN_FILE is not big enough
   EXPECT_EQ(main_token_table.count(), main_token_table.max_real);
   EXPECT_EQ(words, 1100u);
+  EXPECT_EQ(g4_entries(29), (std::map<std::string, uint32_t>{{"w", uint32_t(main_token_table.max_real)}}));
   report_run("", nullptr, &words);
   EXPECT_EQ(words, 0u);
 }
