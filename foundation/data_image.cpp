@@ -364,6 +364,8 @@ bool DataImage::check_sums(std::string& why) const {
   return ok;
 }
 
+uint64_t data_image_checksum(std::span<const uint8_t> bytes) { return image_checksum(bytes.data(), bytes.size()); }
+
 std::span<const uint8_t> DataImage::section(size_t i) const {
   if (i >= sections_.size() || !base_) return {};
   return {base_ + sections_[i].offset, size_t(sections_[i].size)};

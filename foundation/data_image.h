@@ -114,6 +114,8 @@ class DataImage {
   std::span<const uint8_t> section(size_t i) const;
   // A section's bytes for writing (copy_on_write images only; else null).
   uint8_t* writable_section(size_t i) const;
+  // A section's checksum as its table records it (0 past the sections).
+  uint64_t section_sum(size_t i) const { return i < sections_.size() ? sections_[i].sum : 0; }
   const std::vector<ImageSource>& sources() const { return sources_; }
   // Gives back the mapped pages of bytes read once and never written (see
   // MappedFile::release); nothing for an image in memory.
@@ -149,6 +151,9 @@ class DataImage {
   std::vector<Section> sections_;
   std::vector<ImageSource> sources_;
 };
+
+// The checksum a section of these bytes gets in an image.
+uint64_t data_image_checksum(std::span<const uint8_t> bytes);
 
 // Before an image is written at `path`: false when something other than a
 // regular file is there; a regular file of several hard links is unlinked,

@@ -132,8 +132,17 @@ struct TextPlaces {
 
 bool made_by_user_folder_error(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
-// The store's image, mapped for the life of the store.
-DataImage g_image;
+// The store's image, mapped for the life of the store and of any hold on
+// its texts (hold_lists_image_texts).
+std::shared_ptr<DataImage> g_image = std::make_shared<DataImage>();
+
+// The texts of the image last written from the store as loaded: where each
+// of the store's texts went, and the section's size and checksum.
+struct WrittenTexts {
+  TextPlaces places;
+  ListsImageTexts id;
+};
+WrittenTexts g_written;
 
 ListsImageTableMaker g_table_maker = nullptr;
 // The image's table section (0: none), and the general lists as it filled
@@ -294,6 +303,7 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   DataImageWriter writer(kListsImageKind, store_key(folder));
   for (const ImageSource& s : record.sources) writer.add_source(s);
   writer.add_section(std::move(meta.bytes));
+  const ListsImageTexts texts_id{uint64_t(texts.size()), data_image_checksum(texts)};
   writer.add_section(std::move(texts));
   writer.add_section(std::move(pair_bytes));
   writer.add_section(std::move(sentences.bytes));
@@ -334,7 +344,9 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   }
   if (!table.empty()) writer.add_section(std::move(table));
   std::filesystem::path where;
+  g_written = {};
   if (!save_folder_image(writer, folder, kListsImageName, &where)) return false;
+  g_written = {std::move(places), texts_id};
   gl_store_image.written = true;
   gl_store_image.path = where;
   return true;
@@ -395,19 +407,19 @@ bool places_from_image(const WordPair* first, long count, std::shared_ptr<KeyFil
                        std::shared_ptr<HashedPlaces>& places) {
   for (const ImagePlaces& p : g_places) {
     if (!as_imaged(p, first, count)) continue;
-    const std::span<const uint8_t> filter_bytes = g_image.section(p.filter_section);
-    uint8_t* writable = g_image.writable_section(p.filter_section);
+    const std::span<const uint8_t> filter_bytes = g_image->section(p.filter_section);
+    uint8_t* writable = g_image->writable_section(p.filter_section);
     std::unique_ptr<KeyFilter> f =
         writable ? KeyFilter::over_bytes({writable, filter_bytes.size()}) : nullptr;
-    const std::span<const uint8_t> slot_bytes = g_image.section(p.places_section);
-    auto* slots = reinterpret_cast<uint32_t*>(g_image.writable_section(p.places_section));
+    const std::span<const uint8_t> slot_bytes = g_image->section(p.places_section);
+    auto* slots = reinterpret_cast<uint32_t*>(g_image->writable_section(p.places_section));
     const size_t n = slot_bytes.size() / sizeof(uint32_t);
     // Whole slots with room for the keys filled (an empty one at least, so
     // that a probe ends), each naming a pair of the slice.
     if (!f || !slots || slot_bytes.size() % sizeof(uint32_t) || p.filled >= n || !hashed_places_room(p.filled, n))
       return false;
     constexpr uint32_t kSlotPlace = (uint32_t(1) << 24) - 1;  // list_index.cpp's place bits
-    const bool slots_ok = g_image.scan(p.places_section, 4, [&](const uint8_t* b, size_t, size_t m) {
+    const bool slots_ok = g_image->scan(p.places_section, 4, [&](const uint8_t* b, size_t, size_t m) {
       for (size_t i = 0; i < m; ++i) {
         uint32_t v;
         std::memcpy(&v, b + 4 * i, 4);
@@ -440,10 +452,10 @@ bool sorted_in_image(const WordPair* first, long count) {
 void set_lists_image_table(ListsImageTableMaker make) { g_table_maker = make; }
 
 std::span<const uint8_t> lists_image_table() {
-  return g_table_section != 0 ? g_image.section(g_table_section) : std::span<const uint8_t>();
+  return g_table_section != 0 ? g_image->section(g_table_section) : std::span<const uint8_t>();
 }
 
-void release_lists_image_bytes(const void* p, size_t n) { g_image.release(p, n); }
+void release_lists_image_bytes(const void* p, size_t n) { g_image->release(p, n); }
 
 bool list_as_in_image(int b_row) {
   if (b_row < 0 || size_t(b_row) >= g_filled_rows.size()) return false;
@@ -470,12 +482,46 @@ uint64_t list_keys_hash_in_image(int b_row) {
   return 0;
 }
 
+ListsImageTexts lists_image_texts() {
+  if (gl_store_image.used) return {uint64_t(g_image->section(kTexts).size()), g_image->section_sum(kTexts)};
+  return gl_store_image.written ? g_written.id : ListsImageTexts{};
+}
+
+bool lists_image_text_place(const char* p, uint32_t& at) {
+  if (!p) return false;
+  if (gl_store_image.used) {
+    const std::span<const uint8_t> texts = g_image->section(kTexts);
+    const auto* b = reinterpret_cast<const char*>(texts.data());
+    const std::less<const char*> before;
+    if (texts.empty() || before(p, b) || !before(p, b + texts.size())) return false;
+    at = uint32_t(p - b);
+    return true;
+  }
+  if (!gl_store_image.written || g_written.id.size == 0) return false;
+  uint32_t handle = 0;
+  if (!g_written.places.place(p, handle) || handle == 0) return false;
+  at = handle - kImageHandle;
+  return true;
+}
+
+std::shared_ptr<const void> hold_lists_image_texts(std::span<const char>& texts) {
+  texts = {};
+  if (!gl_store_image.used) return nullptr;
+  const std::span<const uint8_t> b = g_image->section(kTexts);
+  if (b.empty()) return nullptr;
+  texts = {reinterpret_cast<const char*>(b.data()), b.size()};
+  return g_image;
+}
+
 namespace lists_image_detail {
 // The store lets go of the image's slots and texts before it is unmapped.
 void drop_image() {
   if (arl.borrowed()) arl.release();
   set_image_texts(nullptr, 0);
-  g_image.reset();
+  g_written = {};
+  // A holder of its texts keeps the old mapping.
+  if (g_image.use_count() > 1) g_image = std::make_shared<DataImage>();
+  else g_image->reset();
 }
 }  // namespace lists_image_detail
 
@@ -501,10 +547,10 @@ bool load_store_image(const std::filesystem::path& folder, long* english_lists) 
   g_filled_rows.clear();
   drop_image();
   std::filesystem::path where;
-  if (!open_folder_image(g_image, folder, kListsImageName, kListsImageKind, store_key(folder), true, &where,
+  if (!open_folder_image(*g_image, folder, kListsImageName, kListsImageKind, store_key(folder), true, &where,
                          &gl_store_image.refused))
     return false;
-  return fill_from_image(g_image, where, english_lists);
+  return fill_from_image(*g_image, where, english_lists);
 }
 
 bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesystem::path& folder,
@@ -513,8 +559,8 @@ bool load_store_image_bytes(std::span<const uint8_t> bytes, const std::filesyste
   g_table_section = 0;
   g_filled_rows.clear();
   drop_image();
-  if (!g_image.open_bytes(bytes, kListsImageKind, store_key(folder), gl_store_image.refused)) return false;
-  return fill_from_image(g_image, "", english_lists);
+  if (!g_image->open_bytes(bytes, kListsImageKind, store_key(folder), gl_store_image.refused)) return false;
+  return fill_from_image(*g_image, "", english_lists);
 }
 
 bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem::path& where,

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -97,6 +98,24 @@ uint64_t list_keys_hash(const WordPair* first, long count);
 // filter, while the row is as the image filled it; 0 otherwise (no image,
 // a list without a filter in it, or one changed since).
 uint64_t list_keys_hash_in_image(int b_row);
+
+// The texts section of the lists' image, for a table of a library above
+// that refers to texts of the store by their places in it: the image in
+// use, else the one the last load wrote (its texts where the store holds
+// them). Size 0: none.
+struct ListsImageTexts {
+  uint64_t size = 0;
+  uint64_t sum = 0;  // the section's checksum
+  friend bool operator==(const ListsImageTexts&, const ListsImageTexts&) = default;
+};
+ListsImageTexts lists_image_texts();
+// The place in those texts of a text the store holds from its lists; false
+// for any other (an edit's, a literal).
+bool lists_image_text_place(const char* p, uint32_t& at);
+// The texts of the image in use (`texts`, ending in a NUL), mapped while
+// the holder lives, also after the store lets go of the image; null and
+// empty texts when no image is in use.
+std::shared_ptr<const void> hold_lists_image_texts(std::span<const char>& texts);
 
 // Opens the image `name` of a data folder, in the folder or else in the
 // cache folder (data_image_in_cache); the path used in *where, the reason

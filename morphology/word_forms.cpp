@@ -70,6 +70,8 @@ WordFormPools store_pools() {
 
 // Whether every place in a pool of `bytes` bytes fits a record's field.
 bool placeable(size_t bytes) { return bytes < kNoPlace; }
+// The same for a pool of forms, whose places keep their top bit clear.
+bool form_placeable(size_t bytes) { return bytes <= kSharedForm; }
 
 
 // Whether the box about a missing word-form folder was shown.
@@ -288,6 +290,9 @@ struct FormIndex {
   // about (the suggestions' candidates) are no form, and the filter turns
   // them away without reading the slots and the forms' texts.
   std::unique_ptr<KeyFilter> filter;
+  // The lists' image whose texts an image's forms are read from, kept
+  // mapped while they are in force.
+  std::shared_ptr<const void> shared_hold;
   // 0, or the filter's holes are only those of the forms that are no key
   // of the largest list with this keys hash (word_form_holes_list_hash).
   uint64_t holes_list_hash = 0;
@@ -429,7 +434,7 @@ bool make_bgmul_from_a3_or_a2(const std::filesystem::path& folder, bool maintain
   gl_bgmul_stats.trailer_A = long(tr.A);
   gl_bgmul_stats.trailer_differs = tr.R != R || tr.P != P;
 
-  if (!placeable(text_size + 2) || !placeable(P + 1))
+  if (!placeable(text_size + 2) || !form_placeable(P + 1))
     return early_stop(maintainer, "Stuff too large!",
                       "The word-form dictionary " + shown + " is too large: its forms need over 4 GB.");
   // The blocks are sized from the lines themselves, never from the trailer.
@@ -471,7 +476,7 @@ int load_expanded_list(const std::filesystem::path& folder) {
   }
   gl_bgmul_stats.source = "_D2_ungrouped_sorted.txt";
   size_t size = bytes.size();
-  if (!placeable(size + 2)) {
+  if (!form_placeable(size + 2)) {
     platform::oops_box(0, "Stuff too large!");
     bgmul_ct = 0;
     load_bg_off();
@@ -520,7 +525,7 @@ int load_expanded_list(const std::filesystem::path& folder) {
 std::string trailer_numbers(std::string_view lines, uint64_t L) {
   long P = 0;
   long R = make_bgmul_from_wordlist_FIRST_PASS(lines, &P);
-  if (!placeable(lines.size() + 2) || !placeable(size_t(P) + 1))
+  if (!placeable(lines.size() + 2) || !form_placeable(size_t(P) + 1))
     throw std::length_error("lemma lines too large for the word-form table");
   // A: the analyses pool of the merged result, from the same generation.
   auto text = with_two_zeros(lines);
@@ -568,6 +573,7 @@ enum FormSection : size_t {
   kFormSlots,
   kFormFilter,
   kFormHoles,  // whose holes the filter keeps (image_filter)
+  kFormShared,  // the lists' texts the records' shared forms are in
   kFormSections
 };
 
@@ -640,13 +646,49 @@ std::unique_ptr<KeyFilter> image_filter(uint64_t& list_hash) {
   return forms_filter(&listed);
 }
 
+// The records as the image keeps them: a form that is, byte for byte, a
+// key of the largest list taken from the lists' texts (their image's, see
+// lists_image_text_place) is read there; the others' texts go to a pool of
+// their own. `texts` names the lists' texts (size 0: none shared). False
+// when the own pool would not fit its places.
+bool image_records(std::vector<WordForm>& out, std::string& own, ListsImageTexts& texts) {
+  texts = lists_image_texts();
+  out = g_store.records;
+  own.clear();
+  const int row = list_tables::b_row::b_bulgarian;
+  const bool list_there = texts.size != 0 && b_glob[size_t(row)].first && b_glob[size_t(row)].count > 0;
+  bool shared = false;
+  for (WordForm& r : out) {
+    const char* form = r.form();  // the store's pools are in force
+    const WordPair* key = list_there ? find_in_b(row, form) : nullptr;
+    uint32_t at = 0;
+    if (key && std::strcmp(key->key.get(), form) == 0 && lists_image_text_place(key->key.get(), at) &&
+        at < kSharedForm) {
+      r.form_at = kSharedForm | at;
+      shared = true;
+      continue;
+    }
+    const size_t n = std::strlen(form) + 1;
+    if (!form_placeable(own.size() + n + 1)) return false;
+    r.form_at = uint32_t(own.size());
+    own.append(form, n);
+  }
+  own.push_back('\0');
+  if (!shared) texts = {};
+  return true;
+}
+
 void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
-                      size_t text_bytes, size_t form_bytes) {
+                      size_t text_bytes) {
   if (forms_sources(data_folder) != sources) return;  // changed while loading
   const WordFormStore& st = g_store;
   const size_t analyses_bytes = st.analyses.size() + 1;
   if (!st.forms) return;
-  const auto* records = reinterpret_cast<const uint8_t*>(st.records.data());
+  std::vector<WordForm> imaged;
+  std::string own_forms;
+  ListsImageTexts shared;
+  if (!image_records(imaged, own_forms, shared)) return;
+  const auto* records = reinterpret_cast<const uint8_t*>(imaged.data());
   ImageOut meta;
   const WordFormLoadStats& stats = gl_bgmul_stats;
   meta.put_string(stats.source);
@@ -659,9 +701,9 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   for (const ImageSource& src : sources) writer.add_source(src);
   writer.add_section(std::move(meta.bytes));
   writer.add_section(pool_bytes(st.text.get(), text_bytes));
-  writer.add_section(pool_bytes(st.forms.get(), form_bytes));
+  writer.add_section(pool_bytes(own_forms.data(), own_forms.size()));
   writer.add_section(pool_bytes(st.analyses.data(), analyses_bytes));
-  writer.add_section(std::vector<uint8_t>(records, records + st.records.size() * sizeof(WordForm)));
+  writer.add_section(std::vector<uint8_t>(records, records + imaged.size() * sizeof(WordForm)));
   const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
   writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
   // The filter every look-up asks first, made here once.
@@ -671,6 +713,10 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   ImageOut holes;
   holes.put(holes_list_hash);
   writer.add_section(std::move(holes.bytes));
+  ImageOut lists_texts;
+  lists_texts.put(shared.size);
+  lists_texts.put(shared.sum);
+  writer.add_section(std::move(lists_texts.bytes));
   save_folder_image(writer, data_folder, kFormsImageName, nullptr);
 }
 
@@ -701,6 +747,20 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   ImageIn holes(image.section(kFormHoles));
   uint64_t holes_list_hash = 0;
   if (!holes.get(holes_list_hash) || !holes.at_end()) return refuse();
+  // Forms read from the lists' texts: only from those very texts, held
+  // mapped; any other lists (none, edited, made anew) and the forms are
+  // made from their sources again.
+  ImageIn lists_texts(image.section(kFormShared));
+  ListsImageTexts shared_id;
+  if (!lists_texts.get(shared_id.size) || !lists_texts.get(shared_id.sum) || !lists_texts.at_end()) return refuse();
+  std::span<const char> shared;
+  std::shared_ptr<const void> shared_hold;
+  if (shared_id.size != 0) {
+    shared_hold = hold_lists_image_texts(shared);
+    if (!shared_hold || lists_image_texts() != shared_id || shared.size() != shared_id.size || shared.empty() ||
+        shared.back() != 0)
+      return refuse();
+  }
   const auto pool = [&](size_t i) {
     const std::span<const uint8_t> b = image.section(i);
     return !b.empty() && b.back() == 0 ? reinterpret_cast<const char*>(b.data()) : nullptr;
@@ -711,7 +771,7 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   if (!lemmas || !forms || !analyses) return refuse();
   const size_t lemma_bytes = image.section(kFormLemmas).size(), form_bytes = image.section(kFormPool).size(),
                analyses_bytes = image.section(kFormAnalyses).size();
-  if (!placeable(lemma_bytes) || !placeable(form_bytes) || !placeable(analyses_bytes)) return refuse();
+  if (!placeable(lemma_bytes) || !form_placeable(form_bytes) || !placeable(analyses_bytes)) return refuse();
   // The records and slots are read where they lie; each place, type and
   // slot is checked where it is read (WordForm, find_word_form).
   const std::span<const uint8_t> stored = image.section(kFormRecords);
@@ -731,7 +791,7 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   gl_bgmul_stats.trailer_differs = differs != 0;
   gl_bgmul_stats.from_image = true;
   gl_a2_ct = long(v[7]);
-  bgmul_pools = {lemmas, lemma_bytes, forms, form_bytes, analyses, analyses_bytes};
+  bgmul_pools = {lemmas, lemma_bytes, forms, form_bytes, analyses, analyses_bytes, shared.data(), shared.size()};
   bgmul_bottom = count ? reinterpret_cast<const WordForm*>(stored.data()) : nullptr;
   bgmul_ct = long(count);
   g_index.slots = {};
@@ -742,6 +802,7 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   if (uint8_t* filter = image.writable_section(kFormFilter))
     g_index.filter = KeyFilter::over_bytes({filter, image.section(kFormFilter).size()});
   g_index.holes_list_hash = holes_list_hash;
+  g_index.shared_hold = std::move(shared_hold);
   g_index.bottom = bgmul_bottom;
   g_index.ct = bgmul_ct;
   g_index.pools = bgmul_pools;
@@ -904,7 +965,7 @@ long load_bgmul(const std::filesystem::path& data_folder) {
   }
   publish();
   if (images && expanded == 0 && platform::message_boxes_shown() == boxes)
-    save_forms_image(data_folder, sources, g_text_bytes, g_form_bytes);
+    save_forms_image(data_folder, sources, g_text_bytes);
   return bgmul_ct;
 }
 

@@ -21,6 +21,9 @@ namespace wb {
 class KeyFilter;
 
 inline constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+// A form place with this bit is in the pools' shared texts, else in their
+// form pool.
+inline constexpr uint32_t kSharedForm = 0x80000000u;
 
 // The texts the records' places are in: the lemma text, the forms and the
 // analyses. Each pool ends in a zero byte, so that every place inside one
@@ -32,6 +35,10 @@ struct WordFormPools {
   size_t form_bytes = 0;
   const char* analyses = nullptr;
   size_t analyses_bytes = 0;
+  // The word lists' texts, where an image's forms that are keys of the
+  // largest list are read (the lists' image holds them).
+  const char* shared = nullptr;
+  size_t shared_bytes = 0;
 };
 // The pools of the table in force.
 extern WordFormPools bgmul_pools;
@@ -50,6 +57,10 @@ struct WordForm {
   static constexpr uint16_t pack(int type, int suf) { return uint16_t(type << 7 | (suf & 0x7F)); }
 
   const char* form() const {
+    if (form_at & kSharedForm) {
+      const uint32_t at = form_at & ~kSharedForm;
+      return at < bgmul_pools.shared_bytes ? bgmul_pools.shared + at : "";
+    }
     return form_at < bgmul_pools.form_bytes ? bgmul_pools.forms + form_at : "";
   }
   const char* lemma() const {  // null when none

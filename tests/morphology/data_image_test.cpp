@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "foundation/data_image.h"
@@ -268,7 +272,7 @@ TEST_F(DataImageTest, ADamagedImageIsRefusedAndTheListsLoad) {
     const char* what;
     std::function<std::string(std::string)> damage;
   } cases[] = {
-      {"a byte of a section changed", [](std::string s) { s[s.size() - 100] ^= 0x20; return s; }},
+      {"a byte of a section changed", [](std::string s) { s[testkit::image_section_place(s, 1).offset + 3] ^= 0x20; return s; }},
       {"a byte of the header changed", [](std::string s) { s[20] ^= 0x01; return s; }},
       {"cut to half", [](std::string s) { return s.substr(0, s.size() / 2); }},
       {"cut to the header", [](std::string s) { return s.substr(0, 64); }},
@@ -356,6 +360,141 @@ TEST_F(DataImageTest, TheFormsImagesPlacesAreCheckedWhereRead) {
     const std::string loaded = load(true);
     EXPECT_FALSE(gl_bgmul_stats.from_image);
     EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+  }
+}
+
+// The forms that are keys of the largest list are read from the lists'
+// image's texts; the others' texts stay in the forms image.
+class SharedFormsTest : public DataImageTest {
+ protected:
+  // The forms the fixture's lemmas make (1251).
+  std::vector<std::string> fixture_forms() {
+    load(false);
+    std::vector<std::string> forms;
+    for (long i = 0; i < bgmul_ct; ++i) forms.emplace_back(bgmul_bottom[i].form());
+    return forms;
+  }
+  // The largest list: its own keys and the forms, but those in `lacked`,
+  // and those in `upper` in capitals (a key of other bytes).
+  void list_forms(const std::vector<std::string>& forms, const std::set<std::string>& lacked,
+                  const std::set<std::string>& upper) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40000; ++i) {
+      char key[32];
+      std::snprintf(key, sizeof key, "дума%05d", i);
+      keys.push_back(cp1251::from_utf8(key));
+    }
+    for (const std::string& f : forms)
+      if (!lacked.count(f)) keys.push_back(upper.count(f) ? cp1251::to_upper(f) : f);
+    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+      return cp1251::icmp(a.c_str(), b.c_str()) < 0;
+    });
+    testkit::ListRows rows;
+    for (const std::string& k : keys) rows.push_back({cp1251::to_utf8(k), std::nullopt});
+    d.list("b_bulgarian", rows, {.packed = true});
+  }
+  // What find_word_form answers for each form, in either case, and for
+  // words that are none.
+  static std::string answers(const std::vector<std::string>& forms) {
+    std::vector<std::string> asked = {cp1251::from_utf8("дума00001"), cp1251::from_utf8("градх"), ""};
+    for (const std::string& f : forms) {
+      asked.push_back(f);
+      asked.push_back(cp1251::to_upper(f));
+      asked.push_back(f + "a");
+    }
+    std::string out;
+    for (const std::string& w : asked) {
+      out += w + " -> ";
+      if (const WordForm* r = find_word_form(w.c_str())) {
+        out += std::string(r->form()) + '|' + (r->lemma() ? r->lemma() : "-") + '|' +
+               (r->analyses() ? r->analyses() : "-") + '|' + std::to_string(r->analyses_ct) + ' ' +
+               std::to_string(r->type()) + ' ' + std::to_string(r->suf());
+      } else {
+        out += "none";
+      }
+      out += '\n';
+    }
+    return out;
+  }
+  static constexpr size_t kPool = 2;
+};
+
+TEST_F(SharedFormsTest, FormsTheListHoldsAreReadFromItsImageAndAnswerAsBefore) {
+  const std::vector<std::string> forms = fixture_forms();
+  const std::string grada = cp1251::from_utf8("града"), tuk = cp1251::from_utf8("тук");
+  ASSERT_NE(std::find(forms.begin(), forms.end(), grada), forms.end());
+  ASSERT_NE(std::find(forms.begin(), forms.end(), tuk), forms.end());
+  list_forms(forms, {grada}, {tuk});
+  const std::string from_lists = load(false);
+  const std::string asked = answers(forms);
+
+  // The first start makes both images; the forms' one refers to the texts
+  // of the lists' image it has just written.
+  const std::string making = load(true);
+  EXPECT_TRUE(gl_store_image.written);
+  EXPECT_TRUE(making == from_lists) << testkit::first_difference(making, from_lists);
+  // Only the forms the list lacks, or holds in other bytes, keep texts of
+  // their own.
+  const std::string image = file_bytes(forms_image());
+  EXPECT_EQ(testkit::image_section_place(image, kPool).size, grada.size() + 1 + tuk.size() + 1 + 1);
+
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    const std::string from_images = load(true);
+    ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+    ASSERT_TRUE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(from_images == from_lists) << testkit::first_difference(from_images, from_lists);
+    EXPECT_EQ(answers(forms), asked);
+  }
+  // The store emptied under the forms (a reload): the lists' image stays
+  // mapped while the forms read it.
+  reset_list_store();
+  reset_list_texts();
+  EXPECT_EQ(answers(forms), asked);
+}
+
+TEST_F(SharedFormsTest, AChangedListOrListsImageHasTheFormsMadeAgainWithTheSameAnswers) {
+  const std::vector<std::string> forms = fixture_forms();
+  const std::string grada = cp1251::from_utf8("града");
+  const auto later = [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(3)); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool forms_kept;  // the forms image still serves
+  } cases[] = {
+      {"the list lacks more forms", [&] { list_forms(forms, {grada, forms[0], forms[1]}, {}); }, false},
+      {"the list gone", [&] { fs::remove(d.alt_dir() / "_b_bulgarian.d"); }, false},
+      {"another list's time alone (the same texts)", [&] { later(d.alt_dir() / "_b_capit.d"); }, true},
+      {"the lists' image removed", [&] { fs::remove(lists_image()); }, true},
+      {"the lists' image damaged",
+       [&] {
+         std::string b = file_bytes(lists_image());
+         b[testkit::image_section_place(b, 1).offset + 3] ^= 0x20;
+         write_file(lists_image(), b);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list_forms(forms, {grada}, {});
+    const std::string asked = answers(forms), before = load(false);
+    load(true);
+    load(true);
+    ASSERT_TRUE(gl_bgmul_stats.from_image);
+    c.change();
+    const std::string fresh = load(false);
+    const std::string fresh_answers = answers(forms);
+    EXPECT_EQ(fresh_answers, asked);  // the forms never depend on the list
+    const std::string after = load(true);
+    EXPECT_FALSE(gl_store_image.used);
+    EXPECT_EQ(gl_bgmul_stats.from_image, c.forms_kept);
+    EXPECT_TRUE(after == fresh) << testkit::first_difference(after, fresh);
+    EXPECT_EQ(answers(forms), asked);
+    const std::string again = load(true);
+    EXPECT_TRUE(gl_store_image.used);
+    EXPECT_TRUE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(again == fresh) << testkit::first_difference(again, fresh);
+    EXPECT_EQ(answers(forms), asked);
   }
 }
 
