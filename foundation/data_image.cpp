@@ -120,6 +120,18 @@ size_t DataImageWriter::add_section(std::vector<uint8_t> bytes) {
   return sections_.size() - 1;
 }
 
+size_t DataImageWriter::source_table_bytes() const {
+  size_t n = 0;
+  for (const ImageSource& s : sources_) n += sizeof(uint32_t) + 2 * sizeof(int64_t) + s.path.size();
+  return n;
+}
+
+uint64_t DataImageWriter::offset_of(size_t i, size_t count) const {
+  size_t at = image_aligned(kImageHeaderBytes + source_table_bytes() + count * kImageSectionEntry);
+  for (size_t j = 0; j < i && j < sections_.size(); ++j) at = image_aligned(at + sections_[j].size());
+  return at;
+}
+
 std::vector<uint8_t> DataImageWriter::bytes() const {
   ImageOut tables;
   for (const ImageSource& s : sources_) {

@@ -85,6 +85,10 @@ class DataImageWriter {
   const std::vector<ImageSource>& sources() const { return sources_; }
   // Appends a section; returns its number.
   size_t add_section(std::vector<uint8_t> bytes);
+  // Where section `i` (at most the number added so far) will start in the
+  // file once the image holds `count` sections, with the sources and the
+  // sections before it as added so far.
+  uint64_t offset_of(size_t i, size_t count) const;
   // The whole file.
   std::vector<uint8_t> bytes() const;
   // Saves the image to `path` through the save path; false with the reason
@@ -96,6 +100,7 @@ class DataImageWriter {
   uint64_t key_;
   std::vector<ImageSource> sources_;
   std::vector<std::vector<uint8_t>> sections_;
+  size_t source_table_bytes() const;
 };
 
 class DataImage {

@@ -130,6 +130,49 @@ struct TextPlaces {
   }
 };
 
+// Where a list's texts lie in the image, by how often a batch run reads
+// them. The file cache maps a touched page with its whole run (up to 2 MB
+// when the image was written in one block), so the texts a run never or
+// hardly reads lie together first: the word lists of the other language,
+// then the texts no word row points into (the sentence sets'); then, from
+// a 2 MB boundary of the file on, the texts it reads: the later pieces of
+// a translation set's sense (asked, seldom found), then the rest.
+enum TextHeat : int { kOtherLanguage, kNoWordRow, kSeldomRead, kReadAtRandom };
+constexpr size_t kFileRun = size_t(2) << 20;
+
+TextHeat word_row_heat(const char* name, bool english_edition) {
+  const std::string_view n = name ? name : "";
+  if (!english_edition && n.starts_with("b_english")) return kOtherLanguage;
+  if (n.starts_with("c_") && n.back() >= '2' && n.back() <= '9') return kSeldomRead;
+  return kReadAtRandom;
+}
+
+struct HeatedText {
+  ListText text;
+  int heat;
+};
+
+// The load's texts in that order; texts of the same heat keep the load's.
+std::vector<HeatedText> texts_by_heat(const std::vector<ListText>& loaded) {
+  std::vector<HeatedText> out;
+  for (const ListText& t : loaded)
+    if (t.data) out.push_back({t, kNoWordRow});
+  const std::less<const char*> before;
+  const auto mark = [&](const char* name, const WordPair* first, long count) {
+    const char* key = count > 0 && first ? first[0].key.get() : nullptr;
+    if (!key) return;
+    const int heat = word_row_heat(name, gl_ENGLISH_VERSION != 0);
+    for (HeatedText& t : out)
+      if (!before(key, t.text.data) && before(key, t.text.data + t.text.len + 4))
+        t.heat = t.heat == kNoWordRow ? heat : std::max(t.heat, heat);
+  };
+  for (const ListInfo& r : b_glob) mark(r.name, r.first, r.count);
+  for (const TranslationSetInfo& r : c_glob) mark(r.name, r.first, r.count);
+  for (const EnglishListInfo& r : m_glob) mark(r.name, r.first, r.count);
+  std::stable_sort(out.begin(), out.end(), [](const HeatedText& a, const HeatedText& b) { return a.heat < b.heat; });
+  return out;
+}
+
 bool made_by_user_folder_error(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 // The store's image, mapped for the life of the store and of any hold on
@@ -225,12 +268,70 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     if (stamp_image_source(s.path) != s) return false;  // changed while loading (or made empty then)
   if (arl.size() >= kMostStoreSlots || arl3.size() >= kMostStoreSlots) return false;
 
+  // The sections before the texts come first, so that the texts know
+  // where in the file they start.
+  ImageOut meta;
+  meta.put(uint64_t(arl.size()));
+  meta.put(int64_t(arl_nd));
+  meta.put(uint64_t(arl3.size()));
+  meta.put(int64_t(arl3_nd));
+  meta.put(uint8_t(gl_fg_c_folder_missing));
+  meta.put(int64_t(english_lists));
+  bool rows_ok = true;
+  for_each_word_row([&](WordPair* first, long count, long room) {
+    const long at = first ? long(first - arl.data()) : -1;
+    rows_ok = rows_ok && at >= 0 && at <= arl_nd;
+    meta.put(int64_t(at));
+    meta.put(int64_t(count));
+    meta.put(int64_t(room));
+  });
+  for_each_sentence_row([&](SentencePair* first, long count, long room) {
+    const long at = first ? long(first - arl3.data()) : -1;
+    rows_ok = rows_ok && at >= 0 && at <= arl3_nd;
+    meta.put(int64_t(at));
+    meta.put(int64_t(count));
+    meta.put(int64_t(room));
+  });
+  if (!rows_ok) return false;
+  // The filters and places of the large lists, which the spelling asks
+  // first: made here once, for every later start.
+  std::vector<StoredPlaces> stored;
+  for (int row = 0; row < kImagedRows; ++row) {
+    const ImagedRow r = imaged_row(row);
+    if (r.count < kListIndexMinPairs) continue;
+    const std::shared_ptr<const KeyFilter> filter = list_key_filter(r.first, r.count);
+    const std::shared_ptr<const HashedPlaces> places = filter ? list_hashed_places(r.first, r.count) : nullptr;
+    if (!filter || !places) continue;
+    StoredPlaces p{};
+    p.row = row;
+    p.count = r.count;
+    p.filled = places->filled;
+    p.keys_hash = list_keys_hash(r.first, r.count);
+    stored.push_back(p);
+  }
+  // The table of the library above, after the places.
+  std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
+  const size_t section_count = kSections + 2 * stored.size() + (table.empty() ? 0 : 1);
+  DataImageWriter writer(kListsImageKind, store_key(folder));
+  for (const ImageSource& s : record.sources) writer.add_source(s);
+  writer.add_section(std::move(meta.bytes));
+  const uint64_t texts_at = writer.offset_of(kTexts, section_count);
+
   // The texts, joined, each as the reader left it: its bytes, CR LF and two
   // NULs; then zeros to a whole number of handle windows.
   TextPlaces places;
   std::vector<uint8_t> texts;
-  for (const ListText& t : record.texts) {
-    if (!t.data) continue;
+  bool read_begun = false;
+  for (const HeatedText& h : texts_by_heat(record.texts)) {
+    const ListText& t = h.text;
+    // The first text read starts a run of the file when the unread ones
+    // reach into a run of their own (the first is the header's too).
+    if (h.heat >= kSeldomRead && !read_begun) {
+      read_begun = true;
+      const uint64_t end = texts_at + texts.size();
+      if (end / kFileRun > texts_at / kFileRun && end % kFileRun)
+        texts.resize(texts.size() + kFileRun - end % kFileRun, 0);
+    }
     while (texts.size() % 8) texts.push_back(0);
     places.ranges.push_back({t.data, t.len + 4, texts.size()});
     texts.insert(texts.end(), t.data, t.data + t.len + 4);
@@ -276,63 +377,18 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     sentences.put(s);
   }
 
-  ImageOut meta;
-  meta.put(uint64_t(arl.size()));
-  meta.put(int64_t(arl_nd));
-  meta.put(uint64_t(arl3.size()));
-  meta.put(int64_t(arl3_nd));
-  meta.put(uint8_t(gl_fg_c_folder_missing));
-  meta.put(int64_t(english_lists));
-  bool rows_ok = true;
-  for_each_word_row([&](WordPair* first, long count, long room) {
-    const long at = first ? long(first - arl.data()) : -1;
-    rows_ok = rows_ok && at >= 0 && at <= arl_nd;
-    meta.put(int64_t(at));
-    meta.put(int64_t(count));
-    meta.put(int64_t(room));
-  });
-  for_each_sentence_row([&](SentencePair* first, long count, long room) {
-    const long at = first ? long(first - arl3.data()) : -1;
-    rows_ok = rows_ok && at >= 0 && at <= arl3_nd;
-    meta.put(int64_t(at));
-    meta.put(int64_t(count));
-    meta.put(int64_t(room));
-  });
-  if (!rows_ok) return false;
-
-  DataImageWriter writer(kListsImageKind, store_key(folder));
-  for (const ImageSource& s : record.sources) writer.add_source(s);
-  writer.add_section(std::move(meta.bytes));
   const ListsImageTexts texts_id{uint64_t(texts.size()), data_image_checksum(texts)};
   writer.add_section(std::move(texts));
   writer.add_section(std::move(pair_bytes));
   writer.add_section(std::move(sentences.bytes));
-  // The filters and places of the large lists, which the spelling asks
-  // first: made here once, for every later start.
   ImageOut filters;
-  std::vector<StoredPlaces> stored;
-  for (int row = 0; row < kImagedRows; ++row) {
-    const ImagedRow r = imaged_row(row);
-    if (r.count < kListIndexMinPairs) continue;
-    const std::shared_ptr<const KeyFilter> filter = list_key_filter(r.first, r.count);
-    const std::shared_ptr<const HashedPlaces> places = filter ? list_hashed_places(r.first, r.count) : nullptr;
-    if (!filter || !places) continue;
-    StoredPlaces p{};
-    p.row = row;
-    p.count = r.count;
-    p.filled = places->filled;
-    p.keys_hash = list_keys_hash(r.first, r.count);
-    stored.push_back(p);
-  }
   filters.put(uint32_t(stored.size()));
   for (size_t i = 0; i < stored.size(); ++i) {
     stored[i].filter_section = uint32_t(kSections + 2 * i);
     stored[i].places_section = stored[i].filter_section + 1;
     filters.put(stored[i]);
   }
-  // The table of the library above, after the places; its section's number
-  // (0: none) after the places' entries.
-  std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
+  // The table's section number (0: none) after the places' entries.
   filters.put(uint32_t(table.empty() ? 0 : kSections + 2 * stored.size()));
   writer.add_section(std::move(filters.bytes));
   for (const StoredPlaces& p : stored) {

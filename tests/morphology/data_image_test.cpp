@@ -151,6 +151,42 @@ TEST_F(DataImageTest, TheImagesHoldEveryTableOfTheLoad) {
   EXPECT_FALSE(fs::exists(lists_image()));
 }
 
+// Texts a Bulgarian run never reads (a general list of English words) lie
+// first in the image, and the texts it reads start at the next 2 MB run
+// of the file, past them: a touch maps its page's whole run of the file
+// cache. The store reads back as loaded from the lists.
+TEST_F(DataImageTest, TheTextsNeverReadLieApartFromThoseRead) {
+  const int english_row = 78;
+  ASSERT_EQ(std::string(b_glob[english_row].name), "b_english_bulgarian");
+  testkit::ListRows english;
+  for (int i = 0; i < 20000; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "xq%06d", i);
+    english.push_back({key, std::string(120, 'v') + key});
+  }
+  d.list(b_glob[english_row].name, english, {.packed = true});
+  const std::string from_lists = load(false);
+  ASSERT_EQ(b_glob[english_row].count, 20000);
+  load(true);
+  ASSERT_TRUE(gl_store_image.written) << stderr_text;
+  const std::string from_image = load(true);
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+
+  const std::string image = file_bytes(lists_image());
+  const auto at = [&](const char* utf8) {
+    const size_t found = image.find(cp1251::from_utf8(utf8) + std::string(1, '\0'));
+    EXPECT_NE(found, std::string::npos) << utf8;
+    return found;
+  };
+  constexpr size_t kRun = size_t(2) << 20;
+  const size_t unread_end = image.rfind("xq019999");  // in the list's last value
+  ASSERT_GE(unread_end, kRun) << "the unread texts reach past the first run";
+  const size_t read_from = (unread_end / kRun + 1) * kRun;
+  for (const char* key : {"дума00000", "word00000", "Абв", "house"}) EXPECT_GE(at(key), read_from) << key;
+  EXPECT_LT(at("xq000000"), at("дума00000"));
+}
+
 // The large list loaded from the image takes its order from the image; its
 // look-ups answer as those of the list loaded from its text, and once a
 // writer changes it the order is checked again.
