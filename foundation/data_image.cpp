@@ -48,9 +48,11 @@ size_t image_aligned(size_t n) { return (n + kImageAlign - 1) / kImageAlign * kI
 
 constexpr const char* kCheckedSuffix = ".checked";
 
+// Version 2: a held note vouches for its caller's checks too (a note of
+// version 1 vouched for the sums alone and is taken again).
 std::string checked_note(const platform::MappedFile::Identity& id, uint32_t header_sum, uint64_t key) {
   char line[192];
-  std::snprintf(line, sizeof line, "WBCHECKED 1 %llu %llu %lld %lld %lld %lu %llu\n",
+  std::snprintf(line, sizeof line, "WBCHECKED 2 %llu %llu %lld %lld %lld %lu %llu\n",
                 (unsigned long long)id.device, (unsigned long long)id.inode, (long long)id.size,
                 (long long)id.mtime_ns, (long long)id.ctime_ns, (unsigned long)header_sum, (unsigned long long)key);
   return line;
@@ -208,6 +210,15 @@ void DataImage::reset() {
   base_ = nullptr;
   sections_.clear();
   sources_.clear();
+  sums_taken_ = false;
+  note_path_.clear();
+  note_.clear();
+}
+
+void DataImage::keep_note() {
+  if (!note_.empty()) save_note(note_path_, note_);
+  note_path_.clear();
+  note_.clear();
 }
 
 bool DataImage::open(const std::filesystem::path& path, uint32_t kind, uint64_t key, bool copy_on_write,
@@ -269,7 +280,12 @@ bool DataImage::open(const std::filesystem::path& path, uint32_t kind, uint64_t 
       reset();
       return false;
     }
-    if (!note.empty() && settled(id)) save_note(note_path, note);
+    sums_taken_ = true;
+    if (!note.empty() && settled(id)) {
+      note_path_ = note_path;
+      note_ = note;
+      if (!hold_note_) keep_note();
+    }
   }
   base_ = file_.bytes().data();
   // Tables looked up at random: a page is mapped when it is used.
@@ -296,6 +312,7 @@ bool DataImage::open_bytes(std::span<const uint8_t> bytes, uint32_t kind, uint64
     reset();
     return false;
   }
+  sums_taken_ = true;
   return true;
 }
 

@@ -114,6 +114,15 @@ class DataImage {
   // checks, sources are stamped as on open.
   bool open_bytes(std::span<const uint8_t> bytes, uint32_t kind, uint64_t key, std::string& why);
   void reset();
+  // Whether the last open took the sections' sums (no note named the file
+  // as it is): a caller's own checks of the contents are due then, and
+  // needless while the note holds.
+  bool sums_taken() const { return sums_taken_; }
+  // With the note held (set before open), an image found right is noted
+  // only by keep_note(), once the caller's checks passed as well: a note
+  // then vouches for them too.
+  void hold_note(bool hold) { hold_note_ = hold; }
+  void keep_note();
 
   size_t section_count() const { return sections_.size(); }
   std::span<const uint8_t> section(size_t i) const;
@@ -148,6 +157,10 @@ class DataImage {
   bool check_sums(std::string& why) const;
   platform::MappedFile file_;
   mutable std::vector<uint8_t> copy_;  // open_bytes: its own, writable copy
+  bool sums_taken_ = false;
+  bool hold_note_ = false;
+  std::filesystem::path note_path_;  // the note held back, with its line
+  std::string note_;
   const uint8_t* base_ = nullptr;
   struct Section {
     uint64_t offset, size;

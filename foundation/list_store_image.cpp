@@ -603,6 +603,7 @@ bool load_store_image(const std::filesystem::path& folder, long* english_lists) 
   g_filled_rows.clear();
   drop_image();
   std::filesystem::path where;
+  g_image->hold_note(true);  // noted once its handles were found inside its texts
   if (!open_folder_image(*g_image, folder, kListsImageName, kListsImageKind, store_key(folder), true, &where,
                          &gl_store_image.refused))
     return false;
@@ -657,12 +658,14 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
       sentence_bytes.size() != uint64_t(nd3) * sizeof(StoredSentence))
     return refuse("damaged pairs");
   // Every handle null or inside the texts, before the store changes; the
-  // slots are then read where they lie.
+  // slots are then read where they lie. Checked with the sums: a note that
+  // spares the sums was kept only for an image whose handles were right.
   const uint32_t texts_size = uint32_t(texts.size());
   const auto in_texts = [texts_size](uint32_t h) { return h == 0 || uint32_t(h - kImageHandle) < texts_size; };
-  const bool handles_ok = image.scan(kPairs, sizeof(WordPair), [&](const uint8_t* b, size_t, size_t n) {
-    return handles_in_texts(b, n * sizeof(WordPair) / sizeof(uint32_t), texts_size);
-  });
+  const bool handles_ok =
+      !image.sums_taken() || image.scan(kPairs, sizeof(WordPair), [&](const uint8_t* b, size_t, size_t n) {
+        return handles_in_texts(b, n * sizeof(WordPair) / sizeof(uint32_t), texts_size);
+      });
   if (!handles_ok) return refuse("damaged pairs");
   std::vector<StoredSentence> stored(static_cast<size_t>(nd3));
   if (!stored.empty()) std::memcpy(stored.data(), sentence_bytes.data(), sentence_bytes.size());
@@ -722,6 +725,7 @@ bool lists_image_detail::fill_from_image(DataImage& image, const std::filesystem
   set_list_places_source(g_places.empty() ? nullptr : places_from_image);
   set_list_sorted_source(g_places.empty() ? nullptr : sorted_in_image);
   if (english_lists) *english_lists = long(english);
+  image.keep_note();
   gl_store_image.used = true;
   gl_store_image.path = where;
   return true;

@@ -103,5 +103,27 @@ TEST_F(DataImageNote, ANoteOfAnotherFileIsNotTrusted) {
   EXPECT_EQ(read_all(note), kept_note);  // a refused image is never noted
 }
 
+// A caller with contents of its own to check holds the note back until
+// they pass: until then every open takes the sums again and says so.
+TEST_F(DataImageNote, AHeldNoteIsKeptOnlyWhenTheCallerSaysSo) {
+  std::string why;
+  DataImage d;
+  d.hold_note(true);
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open);
+    ASSERT_TRUE(d.open(image, kKind, kKey, false, why)) << why;
+    EXPECT_TRUE(d.sums_taken());
+    EXPECT_FALSE(fs::exists(note));
+  }
+  d.keep_note();
+  ASSERT_TRUE(fs::exists(note));
+  ASSERT_TRUE(d.open(image, kKind, kKey, false, why)) << why;
+  EXPECT_FALSE(d.sums_taken());
+  // Damaged in place: summed again, whatever the note said.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  damage_in_place(image, last_section_byte());
+  EXPECT_FALSE(d.open(image, kKind, kKey, false, why));
+}
+
 }  // namespace
 }  // namespace wb

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/list_compare.h"
@@ -15,6 +18,7 @@
 #include "foundation/list_store_load.h"
 #include "foundation/list_store_types.h"
 #include "foundation/settings.h"
+#include "platform/file_replace.h"
 #include "tests/kit/fatal.h"
 #include "text/cp1251.h"
 #include "platform/message_box.h"
@@ -836,6 +840,59 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
   std::memcpy(edge.data() + key_at, &last, 4);
   write_resealed(image, edge, kPairs);
   load();
+  EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
+}
+
+// The check of the handles is spared only by a note kept for an image
+// whose handles were right: an image refused for them, that cannot be
+// replaced, is refused again at the next start, long after it settled.
+TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
+  d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
+  d.setting("LOAD_B_BULGARIAN", "1");
+  settings();
+  auto load = [&] {
+    load_with_images();
+    std::string out;
+    for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
+      out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
+    return out;
+  };
+  const std::string from_lists = load();
+  const std::filesystem::path image = d.alt_dir() / kListsImageName;
+  const std::filesystem::path note = image.string() + ".checked";
+  std::string damaged = bytes_of(image);
+  constexpr uint32_t kPairs = 2;
+  const auto [pairs_entry, pairs_at, pairs_size] = testkit::image_section_place(damaged, kPairs);
+  size_t key_at = pairs_at;
+  while (key_at < pairs_at + pairs_size && damaged[key_at] == 0 && damaged[key_at + 3] == 0) key_at += 4;
+  ASSERT_LT(key_at, pairs_at + pairs_size);
+  key_at -= key_at % 8;
+  const uint32_t outside = 7;
+  std::memcpy(damaged.data() + key_at, &outside, 4);
+  testkit::reseal_image_section(damaged, kPairs);
+  std::ofstream(image, std::ios::binary | std::ios::trunc) << damaged;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled: a note could be kept
+  struct ClearFault {
+    ~ClearFault() { platform::set_save_fault(std::nullopt); }
+  } clear_fault;
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    platform::set_save_fault(platform::SaveFault{});  // no image made anew
+    EXPECT_EQ(load(), from_lists);
+    EXPECT_FALSE(gl_store_image.used);
+    EXPECT_NE(gl_store_image.refused.find("damaged pairs"), std::string::npos) << gl_store_image.refused;
+    EXPECT_FALSE(std::filesystem::exists(note));
+    EXPECT_TRUE(bytes_of(image) == damaged);
+  }
+  // A right image is noted at its first take and taken through the note.
+  platform::set_save_fault(std::nullopt);
+  std::filesystem::remove(image);
+  load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  load();
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  EXPECT_TRUE(std::filesystem::exists(note));
+  EXPECT_EQ(load(), from_lists);
   EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
 }
 
