@@ -368,7 +368,9 @@ void PaneCore::set_text(std::u16string_view text, unsigned st_flags) {
   Edit e;
   e.sel_before = sel_;
   if (keep_undo) e.removed = stored_runs(0, len);
-  if (!t.empty()) e.inserted.push_back({t, f});
+  // The edit takes the prepared text: no copy of it lasts through the
+  // change's notification (the record drops an edit that cannot be undone).
+  if (!t.empty()) e.inserted.push_back({std::move(t), f});
   put(0, len, e.inserted);
   sel_ = {0, 0};
   selection_moved();

@@ -291,6 +291,38 @@ TEST(RichPaneUndo, TextChangesUndoAndRedo) {
   EXPECT_FALSE(p.undo());
 }
 
+// A whole new text, its breaks made one per paragraph: the pane, its
+// change notification and (when kept) the undo history all have it whole,
+// whether or not the history keeps the edit.
+TEST(RichPaneUndo, WholeTextReachesPaneNotificationAndHistory) {
+  struct Seen : PaneListener {
+    std::vector<std::u16string> texts;
+    std::intptr_t on_pane_notify(RichPane& pane, const PaneNotification& n) override {
+      if (n.code == EN_CHANGE) texts.push_back(pane.get_text());
+      return 0;
+    }
+  };
+  for (const unsigned flags : {unsigned(ST_DEFAULT), unsigned(ST_KEEPUNDO)}) {
+    MemoryRichPane p;
+    Seen seen;
+    p.set_listener(&seen);
+    p.set_event_mask(ENM_CHANGE);
+    p.set_text(u"old");
+    p.set_text(u"a\r\nb\nc\rd", flags);
+    EXPECT_EQ(p.get_text(), u"a\rb\rc\rd") << flags;
+    ASSERT_EQ(seen.texts.size(), 2u) << flags;
+    EXPECT_EQ(seen.texts[1], u"a\rb\rc\rd") << flags;
+    if (flags == ST_DEFAULT) {
+      EXPECT_FALSE(p.can_undo());
+      continue;
+    }
+    ASSERT_TRUE(p.undo());
+    EXPECT_EQ(p.get_text(), u"old");
+    ASSERT_TRUE(p.redo());
+    EXPECT_EQ(p.get_text(), u"a\rb\rc\rd");
+  }
+}
+
 TEST(RichPaneUndo, HistoryIsDroppedLimitedOrKept) {
   MemoryRichPane p;
   p.type_text(u"a", false);
