@@ -556,10 +556,15 @@ void load_into_pane(const CurrentFile& cur, WalkTotals& totals) {
     const p::rtf::ReadResult r = p::rtf::stream_in(*hBigReRight, bytes);
     if (!r.complete)
       left_out(totals, strf("Damaged RTF, loaded in part: %s (%s)\r\n", shown_file(cur).c_str(), r.error.c_str()));
-  } else if (kind.utf8()) {
-    p::set_text_ex_a(hBigReRight, std::string_view(bytes).substr(kind.bom ? 3 : 0), p::ST_DEFAULT, p::CP_UTF8);
   } else {
-    p::set_text_ex_a(hBigReRight, bytes, p::ST_DEFAULT, p::CP_ACP);
+    // The pane's run lasts as long as the pane's change: the pane takes
+    // the text in its own size, and neither the bytes read nor the room
+    // the conversion reserved go with it.
+    std::u16string wide = kind.utf8() ? cp1251::utf8_to_utf16(std::string_view(bytes).substr(kind.bom ? 3 : 0))
+                                      : cp1251::to_utf16(bytes);
+    std::string().swap(bytes);
+    wide.shrink_to_fit();
+    p::take_text_ex(hBigReRight, std::move(wide), p::ST_DEFAULT);
   }
   // The pane's run has filled the main table: the text went on past it.
   if (main_token_table.exists() && main_token_table.count() >= main_token_table.max_real)

@@ -1,13 +1,15 @@
-// A map from strings to values in two flat arrays: the entries in the
-// order they came and a table of their indexes, probed linearly. A look-up
-// hashes the key's bytes once and compares at most the entries whose hash
-// matches; no node per entry. For caches asked once a word: entries are
-// only added, replaced or all cleared (no erase). Sizes: up to 2^32 - 2
-// entries; the table doubles when half full.
+// A map from strings to values in flat arrays: the entries in the order
+// they came, their keys' bytes one after another in one buffer, and a table
+// of the entries' indexes, probed linearly. A look-up hashes the key's
+// bytes once and compares at most the entries whose hash matches; no node
+// and no string per entry. For caches asked once a word: entries are only
+// added, replaced or all cleared (no erase). Sizes: up to 2^32 - 2 entries,
+// keys of up to 2^32 - 1 bytes each; the table doubles when half full.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,7 @@ class FlatStringMap {
   // Empties the map and gives its memory back.
   void clear() {
     entries_ = {};
+    keys_ = {};
     slots_.release();
   }
 
@@ -48,24 +51,29 @@ class FlatStringMap {
       entries_[k].value = std::move(value);
       return;
     }
-    entries_.push_back({std::string(key), h, std::move(value)});
+    if (key.size() > UINT32_MAX) throw std::length_error("FlatStringMap: key too long");
+    entries_.push_back({keys_.size(), uint32_t(key.size()), h, std::move(value)});
+    keys_.append(key);
     slots_.put(at, entries_.size(), [this](uint32_t i) { return entries_[i].hash; });
   }
 
  private:
   struct Entry {
-    std::string key;
+    size_t key_at;  // in keys_
+    uint32_t key_size;
     uint32_t hash;
     Value value;
   };
   static constexpr size_t kFirstTable = 1024;
 
-  static bool same(const Entry& e, uint32_t h, std::string_view key) {
-    return e.hash == h && e.key.size() == key.size() && std::memcmp(e.key.data(), key.data(), key.size()) == 0;
+  bool same(const Entry& e, uint32_t h, std::string_view key) const {
+    return e.hash == h && e.key_size == key.size() &&
+           (key.empty() || std::memcmp(keys_.data() + e.key_at, key.data(), key.size()) == 0);
   }
   static uint32_t hash(std::string_view key) { return uint32_t(text_hash(key)); }
 
   std::vector<Entry> entries_;
+  std::string keys_;
   SlotTable slots_;
 };
 

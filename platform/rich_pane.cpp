@@ -78,6 +78,16 @@ std::u16string normalise_breaks(std::u16string_view text) {
   return out;
 }
 
+void normalise_breaks_in_place(std::u16string& text) {
+  size_t out = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    text[out++] = c == u'\n' ? u'\r' : c;
+  }
+  text.resize(out);
+}
+
 std::string to_ansi(std::u16string_view text, char default_char) {
   return cp1251::to_analysed(text, default_char);
 }
@@ -160,6 +170,7 @@ long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view
 // --- PaneCore ---------------------------------------------------------------
 
 std::u16string PaneCore::prepared(std::u16string_view text) const { return normalise_breaks(text); }
+void PaneCore::prepare(std::u16string& text) const { normalise_breaks_in_place(text); }
 
 std::u16string PaneCore::get_text(unsigned gt_flags) const {
   std::u16string t = (gt_flags & GT_SELECTION) ? get_text_range(sel_.cpMin, sel_.cpMax)
@@ -355,12 +366,24 @@ void PaneCore::replace_formatted(long from, long to, std::u16string_view text,
 }
 
 void PaneCore::set_text(std::u16string_view text, unsigned st_flags) {
-  bool keep_undo = st_flags & ST_KEEPUNDO;
   if (st_flags & ST_SELECTION) {
-    replace_selection(text, keep_undo);
+    replace_selection(text, st_flags & ST_KEEPUNDO);
     return;
   }
-  std::u16string t = prepared(text);
+  set_whole_text(prepared(text), st_flags);
+}
+
+void PaneCore::take_text(std::u16string text, unsigned st_flags) {
+  if (st_flags & ST_SELECTION) {
+    replace_selection(text, st_flags & ST_KEEPUNDO);
+    return;
+  }
+  prepare(text);
+  set_whole_text(std::move(text), st_flags);
+}
+
+void PaneCore::set_whole_text(std::u16string t, unsigned st_flags) {
+  const bool keep_undo = st_flags & ST_KEEPUNDO;
   CHARRANGE old = sel_;
   // The new text takes the format the whole old text would pass on.
   long len = text_length();
@@ -368,7 +391,9 @@ void PaneCore::set_text(std::u16string_view text, unsigned st_flags) {
   Edit e;
   e.sel_before = sel_;
   if (keep_undo) e.removed = stored_runs(0, len);
-  if (!t.empty()) e.inserted.push_back({t, f});
+  // The edit takes the prepared text: no copy of it lasts through the
+  // change's notification (the record drops an edit that cannot be undone).
+  if (!t.empty()) e.inserted.push_back({std::move(t), f});
   put(0, len, e.inserted);
   sel_ = {0, 0};
   selection_moved();
@@ -826,6 +851,10 @@ std::string get_sel_text_a(RichPane* p, char default_char) {
 
 void set_text_ex(RichPane* p, std::u16string_view text, unsigned st_flags) {
   if (p) p->set_text(text, st_flags);
+}
+
+void take_text_ex(RichPane* p, std::u16string text, unsigned st_flags) {
+  if (p) p->take_text(std::move(text), st_flags);
 }
 
 void set_text_ex_a(RichPane* p, std::string_view text, unsigned st_flags, unsigned code_page) {

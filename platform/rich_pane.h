@@ -178,6 +178,9 @@ class RichPane {
   // EM_SETTEXTEX: ST_SELECTION replaces the selection, else the whole text;
   // ST_KEEPUNDO makes the change undoable, else the undo history is dropped.
   virtual void set_text(std::u16string_view text, unsigned st_flags = ST_DEFAULT) = 0;
+  // set_text of a text the caller gives up: a pane may keep it (or its
+  // room) instead of a copy.
+  virtual void take_text(std::u16string text, unsigned st_flags = ST_DEFAULT) { set_text(text, st_flags); }
   // EM_REPLACESEL.
   virtual void replace_selection(std::u16string_view text, bool can_undo) = 0;
 
@@ -289,6 +292,7 @@ class PaneCore : public RichPane {
   std::u16string get_text(unsigned gt_flags = GT_DEFAULT) const override;
   std::u16string get_text_range(long min, long max) const override;
   void set_text(std::u16string_view text, unsigned st_flags = ST_DEFAULT) override;
+  void take_text(std::u16string text, unsigned st_flags = ST_DEFAULT) override;
   void replace_selection(std::u16string_view text, bool can_undo) override;
   // Replaces [from, to) with `text` whose formats `runs` give (positions in
   // `text`), as replacing the selection and then giving each run its
@@ -393,6 +397,8 @@ class PaneCore : public RichPane {
   virtual bool restyle(long from, long to, const CharFormat& f) = 0;
   // Incoming text with its breaks as the form keeps them.
   virtual std::u16string prepared(std::u16string_view text) const;
+  // The same made of a text in place.
+  virtual void prepare(std::u16string& text) const;
 
   // --- what a form does besides storing (all optional) ---
   virtual void selection_moved() {}        // the selection was set by a call
@@ -416,6 +422,7 @@ class PaneCore : public RichPane {
     CHARRANGE sel_before;
     std::vector<Edit> parts;  // a group: these edits in order, nothing else
   };
+  void set_whole_text(std::u16string prepared_text, unsigned st_flags);
   void apply_undo(const Edit& e);
   void apply_redo(const Edit& e);
   static long runs_length(const std::vector<Run>& runs);
@@ -543,6 +550,7 @@ class MemoryRichPane : public PaneCore {
 
 // Turns "\r\n", "\n" and "\r" into one '\r' each.
 std::u16string normalise_breaks(std::u16string_view text);
+void normalise_breaks_in_place(std::u16string& text);
 // One 1251 byte per unit, as the program reads a pane to analyse it: ѝ and
 // ѐ (and capitals) become their base letters, any other unit 1251 lacks
 // default_char (cp1251::to_analysed). Files are written with
@@ -569,6 +577,8 @@ std::string get_sel_text_a(RichPane* p, char default_char = '?');
 void set_text_ex(RichPane* p, std::u16string_view text, unsigned st_flags);
 // 8-bit text in the ANSI code page (CP_ACP = 1251) or UTF-8 (CP_UTF8).
 void set_text_ex_a(RichPane* p, std::string_view text, unsigned st_flags, unsigned code_page);
+// set_text_ex of a text the caller gives up (RichPane::take_text).
+void take_text_ex(RichPane* p, std::u16string text, unsigned st_flags);
 void set_window_text(RichPane* p, std::u16string_view text);  // WM_SETTEXT
 void replace_sel(RichPane* p, std::u16string_view text, bool can_undo);
 void replace_sel_a(RichPane* p, std::string_view text, bool can_undo);  // 1251

@@ -16,7 +16,7 @@
 #include "foundation/char_classes.h"
 #include "foundation/list_store_types.h"
 #include "foundation/list_tables.h"
-#include "foundation/string_map.h"
+#include "foundation/flat_string_map.h"
 #include "foundation/settings.h"
 #include "morphology/address_forms.h"
 #include "morphology/context_patterns.h"
@@ -288,11 +288,11 @@ struct WordFacts {
 // meanwhile), else for one pass. Emptied only before a pass starts.
 struct KnownFacts {
   uint64_t era = 0;
-  StringMap<WordFacts> words;
+  FlatStringMap<WordFacts> words;
 };
 constexpr size_t kKnownFactsMax = size_t(1) << 18;
 
-StringMap<WordFacts>& known_facts() {
+FlatStringMap<WordFacts>& known_facts() {
   static KnownFacts* const k = new KnownFacts;  // outlives every static scope
   const uint64_t era = suggestion_memo_era();
   if (era == 0 || era != k->era || k->words.size() >= kKnownFactsMax) k->words.clear();
@@ -308,17 +308,14 @@ class Agreement {
   // facts of the two words.
   bool reported(long i, const WordFacts& fp, const WordFacts& fw);
 
-  const WordFacts& facts(long i) {
+  WordFacts facts(long i) {
     const char* w = cw(i);
-    auto found = cache_.find(std::string_view(w));
-    if (found != cache_.end()) return found->second;
-    auto [at, fresh] = cache_.try_emplace(std::string(w));
-    if (fresh) {
-      WordFacts& f = at->second;
-      f.adjective = GetAdjInfo(&f.adj, -1, w) != 0;
-      f.noun = GetNounInfo(&f.nn, -1, w) != 0;
-    }
-    return at->second;
+    if (const WordFacts* known = cache_.find(w)) return *known;
+    WordFacts f;
+    f.adjective = GetAdjInfo(&f.adj, -1, w) != 0;
+    f.noun = GetNounInfo(&f.nn, -1, w) != 0;
+    cache_.insert_or_assign(w, f);
+    return f;
   }
 
  private:
@@ -372,7 +369,7 @@ class Agreement {
 
   PunctuationPass& p_;
   TypeIds ids_;
-  StringMap<WordFacts>& cache_;
+  FlatStringMap<WordFacts>& cache_;
 };
 
 bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {
@@ -507,11 +504,11 @@ void adjective_noun(PunctuationPass& p) {
   FindingSection section(p, std::u16string(kHeading));
   Agreement check(p);
   const long first = p.from(1);
-  const WordFacts* before = p.size() > 0 ? &check.facts(first - 1) : nullptr;
+  WordFacts before = p.size() > 0 ? check.facts(first - 1) : WordFacts();
   for (long i = first; i < p.to(); ++i) {
-    const WordFacts& here = check.facts(i);
-    const WordFacts& prev = *before;
-    before = &here;
+    const WordFacts here = check.facts(i);
+    const WordFacts prev = before;
+    before = here;
     if (!check.reported(i, prev, here)) continue;
     section.line(std::string(p.word(i - 1)) + " " + std::string(p.word(i)), kNoSuggestions, -1,
                  colour::kReported, colour::kNeutral);

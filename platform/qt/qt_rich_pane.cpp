@@ -310,12 +310,23 @@ std::u16string QtRichPane::stored_text(long min, long max) const {
   return out;
 }
 
-std::u16string QtRichPane::prepared(std::u16string_view text) const {
-  // The document cannot hold its own paragraph separator as a character.
-  std::u16string t = normalise_breaks(text);
+namespace {
+// The document cannot hold its own paragraph separator as a character.
+void separators_as_breaks(std::u16string& t) {
   for (char16_t& c : t)
     if (c == 0x2029) c = u'\r';
+}
+}  // namespace
+
+std::u16string QtRichPane::prepared(std::u16string_view text) const {
+  std::u16string t = normalise_breaks(text);
+  separators_as_breaks(t);
   return t;
+}
+
+void QtRichPane::prepare(std::u16string& text) const {
+  normalise_breaks_in_place(text);
+  separators_as_breaks(text);
 }
 
 namespace {

@@ -99,6 +99,7 @@ class QtRichPane : public PaneCore {
   void store(long pos, long len, const std::vector<Run>& runs) override;
   bool restyle(long from, long to, const CharFormat& f) override;
   std::u16string prepared(std::u16string_view text) const override;
+  void prepare(std::u16string& text) const override;
   void selection_moved() override { schedule_sync(); }
   void selection_look_changed() override;
   void options_changed() override;

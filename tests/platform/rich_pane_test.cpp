@@ -291,6 +291,82 @@ TEST(RichPaneUndo, TextChangesUndoAndRedo) {
   EXPECT_FALSE(p.undo());
 }
 
+// A whole new text, its breaks made one per paragraph: the pane, its
+// change notification and (when kept) the undo history all have it whole,
+// whether or not the history keeps the edit.
+TEST(RichPaneUndo, WholeTextReachesPaneNotificationAndHistory) {
+  struct Seen : PaneListener {
+    std::vector<std::u16string> texts;
+    std::intptr_t on_pane_notify(RichPane& pane, const PaneNotification& n) override {
+      if (n.code == EN_CHANGE) texts.push_back(pane.get_text());
+      return 0;
+    }
+  };
+  for (const unsigned flags : {unsigned(ST_DEFAULT), unsigned(ST_KEEPUNDO)}) {
+    MemoryRichPane p;
+    Seen seen;
+    p.set_listener(&seen);
+    p.set_event_mask(ENM_CHANGE);
+    p.set_text(u"old");
+    p.set_text(u"a\r\nb\nc\rd", flags);
+    EXPECT_EQ(p.get_text(), u"a\rb\rc\rd") << flags;
+    ASSERT_EQ(seen.texts.size(), 2u) << flags;
+    EXPECT_EQ(seen.texts[1], u"a\rb\rc\rd") << flags;
+    if (flags == ST_DEFAULT) {
+      EXPECT_FALSE(p.can_undo());
+      continue;
+    }
+    ASSERT_TRUE(p.undo());
+    EXPECT_EQ(p.get_text(), u"old");
+    ASSERT_TRUE(p.redo());
+    EXPECT_EQ(p.get_text(), u"a\rb\rc\rd");
+  }
+}
+
+// A text handed over (take_text) ends as the same text copied in
+// (set_text) would: breaks, selection, notification and undo alike.
+TEST(RichPaneUndo, TakenTextActsAsSetText) {
+  struct Seen : PaneListener {
+    std::vector<std::pair<unsigned, std::u16string>> notes;
+    std::intptr_t on_pane_notify(RichPane& pane, const PaneNotification& n) override {
+      notes.emplace_back(n.code, pane.get_text());
+      return 0;
+    }
+  };
+  const std::u16string texts[] = {u"", u"plain", u"a\r\nb", u"\n\n", u"\r\r\n\n\r", u"end\r", u"x\ny\r\nz\r",
+                                  u"\r\n"};
+  for (const std::u16string& text : texts)
+    for (const unsigned flags : {unsigned(ST_DEFAULT), unsigned(ST_KEEPUNDO), unsigned(ST_SELECTION | ST_KEEPUNDO)}) {
+      MemoryRichPane copied, taken;
+      Seen seen_copied, seen_taken;
+      for (auto [pane, seen] : {std::pair{&copied, &seen_copied}, std::pair{&taken, &seen_taken}}) {
+        pane->set_text(u"before\rtext");
+        pane->set_selection({2, 4});
+        pane->set_listener(seen);
+        pane->set_event_mask(ENM_CHANGE | ENM_SELCHANGE);
+      }
+      copied.set_text(text, flags);
+      taken.take_text(text, flags);
+      EXPECT_EQ(taken.get_text(), copied.get_text()) << int(text.size()) << " " << flags;
+      EXPECT_EQ(taken.get_selection(), copied.get_selection());
+      EXPECT_EQ(seen_taken.notes, seen_copied.notes);
+      EXPECT_EQ(taken.can_undo(), copied.can_undo());
+      if (copied.can_undo()) {
+        ASSERT_TRUE(taken.undo());
+        copied.undo();
+        EXPECT_EQ(taken.get_text(), copied.get_text());
+      }
+    }
+}
+
+TEST(PaneText, BreaksNormalisedInPlaceAsCopied) {
+  for (const std::u16string text : {u"", u"\r", u"\n", u"\r\n", u"\n\r", u"a\r\n\r\nb\n\rc", u"\x2029\r\r\n"}) {
+    std::u16string in_place = text;
+    normalise_breaks_in_place(in_place);
+    EXPECT_EQ(in_place, normalise_breaks(text)) << int(text.size());
+  }
+}
+
 TEST(RichPaneUndo, HistoryIsDroppedLimitedOrKept) {
   MemoryRichPane p;
   p.type_text(u"a", false);
