@@ -68,6 +68,8 @@ def sample(pid, tables):
             for lo, hi, offset, _ in maps:
                 pagemap.seek(lo // PAGE * 8)
                 entries = pagemap.read((hi - lo) // PAGE * 8)
+                if len(entries) < (hi - lo) // PAGE * 8:
+                    raise ProcessLookupError  # unmapped while read: the run is ending
                 present = [entries[8 * i + 7] >> 7 for i in range((hi - lo) // PAGE)]
                 for number, (start, size) in enumerate(tables[name]):
                     a, z = max(start, offset), min(start + size, offset + hi - lo)
