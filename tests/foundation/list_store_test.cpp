@@ -124,6 +124,13 @@ class ListStoreTest : public ::testing::Test {
     load_store(s);
     GetCapturedStderr();
   }
+  // The largest list's pairs as "key=value " each.
+  static std::string bulgarian_pairs() {
+    std::string out;
+    for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
+      out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
+    return out;
+  }
   // Death tests pass capture = false (only one capturer may exist).
   void load(int packed, bool capture = true) { testkit::load_store_from(d, packed, capture); }
   // One pair "w<row>" in every general list and every English list.
@@ -797,10 +804,7 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
   settings();
   auto load = [&] {
     load_with_images();
-    std::string out;
-    for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
-      out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
-    return out;
+    return bulgarian_pairs();
   };
   const std::string from_lists = load();
   ASSERT_EQ(from_lists, "а=1 б=2 ");
@@ -852,10 +856,7 @@ TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
   settings();
   auto load = [&] {
     load_with_images();
-    std::string out;
-    for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
-      out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
-    return out;
+    return bulgarian_pairs();
   };
   const std::string from_lists = load();
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
