@@ -61,23 +61,6 @@ long count_breaks(std::u16string_view s) { return long(std::count(s.begin(), s.e
 
 }  // namespace
 
-std::u16string normalise_breaks(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c == u'\r') {
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      out += u'\r';
-    } else if (c == u'\n') {
-      out += u'\r';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void normalise_breaks_in_place(std::u16string& text) {
   size_t out = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -86,6 +69,12 @@ void normalise_breaks_in_place(std::u16string& text) {
     text[out++] = c == u'\n' ? u'\r' : c;
   }
   text.resize(out);
+}
+
+std::u16string normalise_breaks(std::u16string_view text) {
+  std::u16string out(text);
+  normalise_breaks_in_place(out);
+  return out;
 }
 
 std::string to_ansi(std::u16string_view text, char default_char) {
@@ -169,7 +158,11 @@ long find_in_text(std::u16string_view text, CHARRANGE range, std::u16string_view
 
 // --- PaneCore ---------------------------------------------------------------
 
-std::u16string PaneCore::prepared(std::u16string_view text) const { return normalise_breaks(text); }
+std::u16string PaneCore::prepared(std::u16string_view text) const {
+  std::u16string t(text);
+  prepare(t);
+  return t;
+}
 void PaneCore::prepare(std::u16string& text) const { normalise_breaks_in_place(text); }
 
 std::u16string PaneCore::get_text(unsigned gt_flags) const {

@@ -395,10 +395,10 @@ class PaneCore : public RichPane {
   virtual void store(long pos, long len, const std::vector<Run>& runs) = 0;
   // Applies the masked parts of f to [from, to); true when a format changed.
   virtual bool restyle(long from, long to, const CharFormat& f) = 0;
-  // Incoming text with its breaks as the form keeps them.
-  virtual std::u16string prepared(std::u16string_view text) const;
-  // The same made of a text in place.
+  // Incoming text with its breaks as the form keeps them, made in place
+  // (prepare) or as a copy (prepared).
   virtual void prepare(std::u16string& text) const;
+  std::u16string prepared(std::u16string_view text) const;
 
   // --- what a form does besides storing (all optional) ---
   virtual void selection_moved() {}        // the selection was set by a call

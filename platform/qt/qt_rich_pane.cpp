@@ -318,12 +318,6 @@ void separators_as_breaks(std::u16string& t) {
 }
 }  // namespace
 
-std::u16string QtRichPane::prepared(std::u16string_view text) const {
-  std::u16string t = normalise_breaks(text);
-  separators_as_breaks(t);
-  return t;
-}
-
 void QtRichPane::prepare(std::u16string& text) const {
   normalise_breaks_in_place(text);
   separators_as_breaks(text);

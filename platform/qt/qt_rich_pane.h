@@ -98,7 +98,6 @@ class QtRichPane : public PaneCore {
   std::vector<Run> stored_runs(long min, long max) const override;
   void store(long pos, long len, const std::vector<Run>& runs) override;
   bool restyle(long from, long to, const CharFormat& f) override;
-  std::u16string prepared(std::u16string_view text) const override;
   void prepare(std::u16string& text) const override;
   void selection_moved() override { schedule_sync(); }
   void selection_look_changed() override;

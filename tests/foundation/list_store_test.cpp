@@ -124,8 +124,15 @@ class ListStoreTest : public ::testing::Test {
     load_store(s);
     GetCapturedStderr();
   }
-  // The largest list's pairs as "key=value " each.
-  static std::string bulgarian_pairs() {
+  // The largest list of two pairs, loaded at the start.
+  void two_pair_bulgarian_list() {
+    d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
+    d.setting("LOAD_B_BULGARIAN", "1");
+    settings();
+  }
+  // The store loaded with images, its largest list's pairs as "key=value " each.
+  std::string load_bulgarian_pairs() {
+    load_with_images();
     std::string out;
     for (long i = 0; i < b_glob[b_row::b_bulgarian].count; ++i)
       out += u8(b_glob[b_row::b_bulgarian].first[i].key) + '=' + u8(b_glob[b_row::b_bulgarian].first[i].value) + ' ';
@@ -799,14 +806,8 @@ TEST_F(ListStoreTest, WritesIntoAStoreFromItsImageNeverReachTheImage) {
 // and not inside the image's texts refuses the image, whatever it would
 // have read, and the lists load instead.
 TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
-  d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
-  d.setting("LOAD_B_BULGARIAN", "1");
-  settings();
-  auto load = [&] {
-    load_with_images();
-    return bulgarian_pairs();
-  };
-  const std::string from_lists = load();
+  two_pair_bulgarian_list();
+  const std::string from_lists = load_bulgarian_pairs();
   ASSERT_EQ(from_lists, "а=1 б=2 ");
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
   const std::string made = bytes_of(image);
@@ -834,7 +835,7 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
     std::string damaged = made;
     std::memcpy(damaged.data() + key_at, &c.handle, 4);
     write_resealed(image, damaged, kPairs);
-    EXPECT_EQ(load(), from_lists);
+    EXPECT_EQ(load_bulgarian_pairs(), from_lists);
     EXPECT_FALSE(gl_store_image.used);
     EXPECT_NE(gl_store_image.refused.find("damaged pairs"), std::string::npos) << gl_store_image.refused;
   }
@@ -843,7 +844,7 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
   const uint32_t last = image_handle_base + texts_size - 1;
   std::memcpy(edge.data() + key_at, &last, 4);
   write_resealed(image, edge, kPairs);
-  load();
+  load_bulgarian_pairs();
   EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
 }
 
@@ -851,14 +852,8 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
 // whose handles were right: an image refused for them, that cannot be
 // replaced, is refused again at the next start, long after it settled.
 TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
-  d.list("b_bulgarian", {{"а", "1"}, {"б", "2"}}, {.packed = true});
-  d.setting("LOAD_B_BULGARIAN", "1");
-  settings();
-  auto load = [&] {
-    load_with_images();
-    return bulgarian_pairs();
-  };
-  const std::string from_lists = load();
+  two_pair_bulgarian_list();
+  const std::string from_lists = load_bulgarian_pairs();
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
   const std::filesystem::path note = image.string() + ".checked";
   std::string damaged = bytes_of(image);
@@ -879,7 +874,7 @@ TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start);
     platform::set_save_fault(platform::SaveFault{});  // no image made anew
-    EXPECT_EQ(load(), from_lists);
+    EXPECT_EQ(load_bulgarian_pairs(), from_lists);
     EXPECT_FALSE(gl_store_image.used);
     EXPECT_NE(gl_store_image.refused.find("damaged pairs"), std::string::npos) << gl_store_image.refused;
     EXPECT_FALSE(std::filesystem::exists(note));
@@ -888,12 +883,12 @@ TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
   // A right image is noted at its first take and taken through the note.
   platform::set_save_fault(std::nullopt);
   std::filesystem::remove(image);
-  load();
+  load_bulgarian_pairs();
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-  load();
+  load_bulgarian_pairs();
   ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
   EXPECT_TRUE(std::filesystem::exists(note));
-  EXPECT_EQ(load(), from_lists);
+  EXPECT_EQ(load_bulgarian_pairs(), from_lists);
   EXPECT_TRUE(gl_store_image.used) << gl_store_image.refused;
 }
 
