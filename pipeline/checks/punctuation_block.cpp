@@ -14,6 +14,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "foundation/slot_table.h"
 #include "pipeline/checks/agreement_checks.h"
 #include "pipeline/checks/check_words.h"
 #include "pipeline/checks/comma_checks.h"
@@ -193,12 +194,45 @@ const WordPair kNotAsked{};
 
 const WordPair* PunctuationPass::listed_stored(int row, long i) const {
   if (size_t(i) >= size_t(size_) || row < 0 || row >= list_tables::kBCount) return punct::find_b(row, word(i));
-  if (listed_.empty()) listed_.resize(size_t(list_tables::kBCount));
+  if (listed_.empty()) {
+    listed_.resize(size_t(list_tables::kBCount));
+    number_words();
+  }
   std::vector<const WordPair*>& answers = listed_[size_t(row)];
-  if (answers.empty()) answers.assign(size_t(size_), &kNotAsked);
-  const WordPair*& a = answers[size_t(i)];
-  if (a == &kNotAsked) a = punct::find_b(row, std::string_view(token(i).word, words_[size_t(i)].size()));
+  if (answers.empty()) answers.assign(distinct_words_, &kNotAsked);
+  const WordPair*& a = answers[word_number_[size_t(i)]];
+  if (a == &kNotAsked) a = punct::find_b(row, stored_word(i));
   return a;
+}
+
+std::string_view PunctuationPass::stored_word(long i) const {
+  return std::string_view(token(i).word, words_[size_t(i)].size());
+}
+
+// Each token's word number: equal stored words, equal numbers.
+void PunctuationPass::number_words() const {
+  struct Word {
+    std::string_view text;
+    uint32_t hash;
+  };
+  std::vector<Word> words;
+  SlotTable slots;
+  slots.reset(1024);
+  word_number_.resize(size_t(size_));
+  for (long i = 0; i < size_; ++i) {
+    const std::string_view w = stored_word(i);
+    uint32_t h = 2166136261u;
+    for (char c : w) h = (h ^ uint8_t(c)) * 16777619u;
+    const auto [k, at] = slots.find(h, [&](uint32_t e) { return words[e].hash == h && words[e].text == w; });
+    if (k != SlotTable::kNone) {
+      word_number_[size_t(i)] = k;
+      continue;
+    }
+    word_number_[size_t(i)] = uint32_t(words.size());
+    words.push_back({w, h});
+    slots.put(at, words.size(), [&](uint32_t e) { return words[e].hash; });
+  }
+  distinct_words_ = uint32_t(words.size());
 }
 
 const WordPair* PunctuationPass::listed(int row, long i) const {

@@ -174,13 +174,19 @@ class PunctuationPass {
   friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
   std::string_view guard_word(long i) const;
   std::string_view guard_separator(long i) const;
+  std::string_view stored_word(long i) const;  // token i's word as the text holds it
+  void number_words() const;
   static constexpr std::string_view kPronoun = "\xE9", kPronounCapital = "\xC9";  // й, Й
   long size_ = 0;
   std::vector<std::string_view> words_, separators_;  // measured once for every check
   std::vector<uint8_t> pronoun_;                      // the word и stands for ѝ
   std::vector<long> cut_;  // token indexes, each once
-  // The answers of listed_stored per list row (sized on the row's first
-  // question; kNotAsked until asked).
+  // The answers of listed_stored are kept per distinct stored word: each
+  // token's word number (made at the first question), and per list row the
+  // answer of each number (sized on the row's first question; kNotAsked
+  // until asked).
+  mutable std::vector<uint32_t> word_number_;
+  mutable uint32_t distinct_words_ = 0;
   mutable std::vector<std::vector<const WordPair*>> listed_;
   long from_ = 0, to_ = 0;                 // the tokens a check looks at
   KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go
