@@ -201,7 +201,7 @@ const WordPair* PunctuationPass::listed_stored(int row, long i) const {
   std::vector<const WordPair*>& answers = listed_[size_t(row)];
   if (answers.empty()) answers.assign(distinct_words_, &kNotAsked);
   const WordPair*& a = answers[word_number_[size_t(i)]];
-  if (a == &kNotAsked) a = punct::find_b(row, stored_word(i));
+  if (a == &kNotAsked) a = punct::find_b_kept_by_caller(row, stored_word(i));
   return a;
 }
 
