@@ -194,13 +194,10 @@ const WordPair kNotAsked{};
 
 const WordPair* PunctuationPass::listed_stored(int row, long i) const {
   if (size_t(i) >= size_t(size_) || row < 0 || row >= list_tables::kBCount) return punct::find_b(row, word(i));
-  if (listed_.empty()) {
-    listed_.resize(size_t(list_tables::kBCount));
-    number_words();
-  }
+  if (listed_.empty()) listed_.resize(size_t(list_tables::kBCount));
   std::vector<const WordPair*>& answers = listed_[size_t(row)];
-  if (answers.empty()) answers.assign(distinct_words_, &kNotAsked);
-  const WordPair*& a = answers[word_number_[size_t(i)]];
+  if (answers.empty()) answers.assign(distinct_words(), &kNotAsked);
+  const WordPair*& a = answers[word_number(i)];
   if (a == &kNotAsked) a = punct::find_b_kept_by_caller(row, stored_word(i));
   return a;
 }
@@ -233,6 +230,7 @@ void PunctuationPass::number_words() const {
     slots.put(at, words.size(), [&](uint32_t e) { return words[e].hash; });
   }
   distinct_words_ = uint32_t(words.size());
+  numbered_ = true;
 }
 
 const WordPair* PunctuationPass::listed(int row, long i) const {

@@ -136,6 +136,16 @@ class PunctuationPass {
   // a run for each token and row, however many checks ask.
   const WordPair* listed(int row, long i) const;
   const WordPair* listed_stored(int row, long i) const;
+  // The number of token i's stored word (0 <= i < size()): equal words,
+  // equal numbers, each below distinct_words().
+  uint32_t word_number(long i) const {
+    if (!numbered_) number_words();
+    return word_number_[size_t(i)];
+  }
+  uint32_t distinct_words() const {
+    if (!numbered_) number_words();
+    return distinct_words_;
+  }
 
   // Source-pane marks (red 0x2A00FF unless told), only when colouring is on.
   bool colouring() const;
@@ -187,6 +197,7 @@ class PunctuationPass {
   // until asked).
   mutable std::vector<uint32_t> word_number_;
   mutable uint32_t distinct_words_ = 0;
+  mutable bool numbered_ = false;
   mutable std::vector<std::vector<const WordPair*>> listed_;
   long from_ = 0, to_ = 0;                 // the tokens a check looks at
   KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go
