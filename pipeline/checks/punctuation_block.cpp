@@ -26,6 +26,7 @@
 #include "pipeline/checks/verb_form_checks.h"
 #include "pipeline/checks/word_order_checks.h"
 #include "platform/rich_pane.h"
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -174,6 +175,7 @@ uint16_t length(const char* s) { return s ? uint16_t(std::strlen(s)) : 0; }
 PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
   to_ = size_;
+  per_token_ = suggestion_memo_held();
   words_.resize(size_t(size_));
   separators_.resize(size_t(size_));
   pronoun_.resize(size_t(size_));
@@ -196,8 +198,8 @@ const WordPair* PunctuationPass::listed_stored(int row, long i) const {
   if (size_t(i) >= size_t(size_) || row < 0 || row >= list_tables::kBCount) return punct::find_b(row, word(i));
   if (listed_.empty()) listed_.resize(size_t(list_tables::kBCount));
   std::vector<const WordPair*>& answers = listed_[size_t(row)];
-  if (answers.empty()) answers.assign(distinct_words(), &kNotAsked);
-  const WordPair*& a = answers[word_number(i)];
+  if (answers.empty()) answers.assign(per_token_ ? size_t(size_) : distinct_words(), &kNotAsked);
+  const WordPair*& a = answers[per_token_ ? size_t(i) : word_number(i)];
   if (a == &kNotAsked) a = punct::find_b_kept_by_caller(row, stored_word(i));
   return a;
 }

@@ -191,10 +191,11 @@ class PunctuationPass {
   std::vector<std::string_view> words_, separators_;  // measured once for every check
   std::vector<uint8_t> pronoun_;                      // the word и stands for ѝ
   std::vector<long> cut_;  // token indexes, each once
-  // The answers of listed_stored are kept per distinct stored word: each
-  // token's word number (made at the first question), and per list row the
-  // answer of each number (sized on the row's first question; kNotAsked
-  // until asked).
+  // The answers of listed_stored per list row (sized on the row's first
+  // question; kNotAsked until asked): in a lone run one per distinct stored
+  // word, by the tokens' word numbers (made at the first question); while
+  // runs share the memo, whose answers find_b keeps, one per token.
+  bool per_token_ = false;
   mutable std::vector<uint32_t> word_number_;
   mutable uint32_t distinct_words_ = 0;
   mutable bool numbered_ = false;

@@ -13,6 +13,7 @@
 #include "pipeline/checks/check_words.h"
 #include "pipeline/checks/punctuation_block.h"
 #include "pipeline/reports/reports_after.h"
+#include "spelling/suggestion_results.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/report_fixture.h"
 
@@ -324,7 +325,10 @@ TEST_F(PunctuationBlockTest, KeptAnswersAreEachRowsOwnForEachWord) {
   r.end_token = main_token_table.end();
   const int rows[] = {comma2, comma1};
   for (const bool backwards : {false, true}) {
-    SCOPED_TRACE(backwards ? "last token first" : "first token first");
+    // Lone, or in runs that share the memo (answers kept per token).
+    SCOPED_TRACE(backwards ? "last token first, the memo shared" : "first token first, lone");
+    std::optional<SuggestionMemo> outer, held;
+    if (backwards) outer.emplace(), held.emplace();
     PunctuationPass pass(r);
     ASSERT_EQ(pass.size(), 15);
     for (const int row : rows) {
