@@ -300,9 +300,22 @@ FlatStringMap<WordFacts>& known_facts() {
   return k->words;
 }
 
+// A lone run's facts, by the pass's word numbers: the run ends with them.
+struct PassFacts {
+  std::vector<WordFacts> facts;
+  std::vector<uint8_t> known;
+};
+
 class Agreement {
  public:
-  explicit Agreement(PunctuationPass& p) : p_(p), cache_(known_facts()) {}
+  explicit Agreement(PunctuationPass& p) : p_(p), cache_(known_facts()) {
+    if (suggestion_memo_held()) return;
+    pass_ = &p.scratch<PassFacts>();
+    if (pass_->known.empty()) {
+      pass_->facts.resize(p.distinct_words());
+      pass_->known.resize(p.distinct_words());
+    }
+  }
 
   // Whether the pair (word i-1, word i) is reported; fp and fw are the
   // facts of the two words.
@@ -310,15 +323,27 @@ class Agreement {
 
   WordFacts facts(long i) {
     const char* w = cw(i);
+    if (pass_ && i >= 0 && i < p_.size()) {
+      const uint32_t k = p_.word_number(i);
+      if (!pass_->known[k]) {
+        pass_->facts[k] = facts_of(w);
+        pass_->known[k] = 1;
+      }
+      return pass_->facts[k];
+    }
     if (const WordFacts* known = cache_.find(w)) return *known;
-    WordFacts f;
-    f.adjective = GetAdjInfo(&f.adj, -1, w) != 0;
-    f.noun = GetNounInfo(&f.nn, -1, w) != 0;
+    const WordFacts f = facts_of(w);
     cache_.insert_or_assign(w, f);
     return f;
   }
 
  private:
+  static WordFacts facts_of(const char* w) {
+    WordFacts f;
+    f.adjective = GetAdjInfo(&f.adj, -1, w) != 0;
+    f.noun = GetNounInfo(&f.nn, -1, w) != 0;
+    return f;
+  }
   const char* cw(long i) const { return i >= 0 && i < p_.size() ? p_.token(i).word : ""; }
   bool has_type(long i, int type) const { return type >= 0 && TypeHas(cw(i), type) != 0; }
   bool has_verb(long i) const { return TypeHasAscii(cw(i), ascii_verb) != -1; }
@@ -369,7 +394,8 @@ class Agreement {
 
   PunctuationPass& p_;
   TypeIds ids_;
-  FlatStringMap<WordFacts>& cache_;
+  FlatStringMap<WordFacts>& cache_;  // across the runs that share a memo, and the guards
+  PassFacts* pass_ = nullptr;        // a lone run's
 };
 
 bool Agreement::reported(long i, const WordFacts& fp, const WordFacts& fw) {

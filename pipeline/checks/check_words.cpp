@@ -72,7 +72,9 @@ ListAnswers& list_answers() {
 
 }  // namespace
 
-const WordPair* find_b(int row, std::string_view w) {
+namespace {
+
+const WordPair* answer_b(int row, std::string_view w, bool keep) {
   if (row < 0 || row >= list_tables::kBCount) return nullptr;
   ListAnswers& a = list_answers();
   const uint64_t era = suggestion_memo_era();
@@ -104,10 +106,19 @@ const WordPair* find_b(int row, std::string_view w) {
   } else {
     found = find_in_b(row, key.c_str());
   }
+  if (!keep) return found;
   if (a.entries >= kListAnswersMax) a.clear();
   r.found.insert_or_assign(w, found);
   ++a.entries;
   return found;
+}
+
+}  // namespace
+
+const WordPair* find_b(int row, std::string_view w) { return answer_b(row, w, true); }
+
+const WordPair* find_b_kept_by_caller(int row, std::string_view w) {
+  return answer_b(row, w, suggestion_memo_held());
 }
 
 bool in_list(int row, std::string_view w) { return find_b(row, w) != nullptr; }

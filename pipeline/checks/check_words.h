@@ -33,6 +33,9 @@ bool in_list(int row, std::string_view w);
 // are kept per row and word, and a row that is another list since (a
 // reload, a change) starts again.
 const WordPair* find_b(int row, std::string_view w);
+// find_b for a caller that keeps each answer itself for the rest of its
+// run: kept here as well only while runs share the memo scope.
+const WordPair* find_b_kept_by_caller(int row, std::string_view w);
 
 // One of the items, without regard to case / byte for byte.
 using cp1251::exactly_one_of;

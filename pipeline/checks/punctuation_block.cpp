@@ -14,6 +14,7 @@
 #include "foundation/list_tables.h"
 #include "foundation/pane_output.h"
 #include "foundation/settings.h"
+#include "foundation/slot_table.h"
 #include "pipeline/checks/agreement_checks.h"
 #include "pipeline/checks/check_words.h"
 #include "pipeline/checks/comma_checks.h"
@@ -25,6 +26,7 @@
 #include "pipeline/checks/verb_form_checks.h"
 #include "pipeline/checks/word_order_checks.h"
 #include "platform/rich_pane.h"
+#include "spelling/suggestion_results.h"
 #include "text/cp1251.h"
 
 namespace wb {
@@ -173,6 +175,7 @@ uint16_t length(const char* s) { return s ? uint16_t(std::strlen(s)) : 0; }
 PunctuationPass::PunctuationPass(TextRun& r) : run(r) {
   size_ = (run.first_token && run.end_token) ? long(run.end_token - run.first_token) : 0;
   to_ = size_;
+  per_token_ = suggestion_memo_held();
   words_.resize(size_t(size_));
   separators_.resize(size_t(size_));
   pronoun_.resize(size_t(size_));
@@ -195,10 +198,41 @@ const WordPair* PunctuationPass::listed_stored(int row, long i) const {
   if (size_t(i) >= size_t(size_) || row < 0 || row >= list_tables::kBCount) return punct::find_b(row, word(i));
   if (listed_.empty()) listed_.resize(size_t(list_tables::kBCount));
   std::vector<const WordPair*>& answers = listed_[size_t(row)];
-  if (answers.empty()) answers.assign(size_t(size_), &kNotAsked);
-  const WordPair*& a = answers[size_t(i)];
-  if (a == &kNotAsked) a = punct::find_b(row, std::string_view(token(i).word, words_[size_t(i)].size()));
+  if (answers.empty()) answers.assign(per_token_ ? size_t(size_) : distinct_words(), &kNotAsked);
+  const WordPair*& a = answers[per_token_ ? size_t(i) : word_number(i)];
+  if (a == &kNotAsked) a = punct::find_b_kept_by_caller(row, stored_word(i));
   return a;
+}
+
+std::string_view PunctuationPass::stored_word(long i) const {
+  return std::string_view(token(i).word, words_[size_t(i)].size());
+}
+
+// Each token's word number: equal stored words, equal numbers.
+void PunctuationPass::number_words() const {
+  struct Word {
+    std::string_view text;
+    uint32_t hash;
+  };
+  std::vector<Word> words;
+  SlotTable slots;
+  slots.reset(1024);
+  word_number_.resize(size_t(size_));
+  for (long i = 0; i < size_; ++i) {
+    const std::string_view w = stored_word(i);
+    uint32_t h = 2166136261u;
+    for (char c : w) h = (h ^ uint8_t(c)) * 16777619u;
+    const auto [k, at] = slots.find(h, [&](uint32_t e) { return words[e].hash == h && words[e].text == w; });
+    if (k != SlotTable::kNone) {
+      word_number_[size_t(i)] = k;
+      continue;
+    }
+    word_number_[size_t(i)] = uint32_t(words.size());
+    words.push_back({w, h});
+    slots.put(at, words.size(), [&](uint32_t e) { return words[e].hash; });
+  }
+  distinct_words_ = uint32_t(words.size());
+  numbered_ = true;
 }
 
 const WordPair* PunctuationPass::listed(int row, long i) const {

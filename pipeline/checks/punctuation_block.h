@@ -136,6 +136,16 @@ class PunctuationPass {
   // a run for each token and row, however many checks ask.
   const WordPair* listed(int row, long i) const;
   const WordPair* listed_stored(int row, long i) const;
+  // The number of token i's stored word (0 <= i < size()): equal words,
+  // equal numbers, each below distinct_words().
+  uint32_t word_number(long i) const {
+    if (!numbered_) number_words();
+    return word_number_[size_t(i)];
+  }
+  uint32_t distinct_words() const {
+    if (!numbered_) number_words();
+    return distinct_words_;
+  }
 
   // Source-pane marks (red 0x2A00FF unless told), only when colouring is on.
   bool colouring() const;
@@ -174,13 +184,21 @@ class PunctuationPass {
   friend void run_by_paragraph(PunctuationPass&, const PunctuationCheck&, size_t);
   std::string_view guard_word(long i) const;
   std::string_view guard_separator(long i) const;
+  std::string_view stored_word(long i) const;  // token i's word as the text holds it
+  void number_words() const;
   static constexpr std::string_view kPronoun = "\xE9", kPronounCapital = "\xC9";  // й, Й
   long size_ = 0;
   std::vector<std::string_view> words_, separators_;  // measured once for every check
   std::vector<uint8_t> pronoun_;                      // the word и stands for ѝ
   std::vector<long> cut_;  // token indexes, each once
   // The answers of listed_stored per list row (sized on the row's first
-  // question; kNotAsked until asked).
+  // question; kNotAsked until asked): in a lone run one per distinct stored
+  // word, by the tokens' word numbers (made at the first question); while
+  // runs share the memo, whose answers find_b keeps, one per token.
+  bool per_token_ = false;
+  mutable std::vector<uint32_t> word_number_;
+  mutable uint32_t distinct_words_ = 0;
+  mutable bool numbered_ = false;
   mutable std::vector<std::vector<const WordPair*>> listed_;
   long from_ = 0, to_ = 0;                 // the tokens a check looks at
   KeptFindings* capture_ = nullptr;        // paragraph by paragraph: where findings go

@@ -9,6 +9,7 @@
 #include "morphology/inflection_types.h"
 #include "pipeline/run/colours.h"
 #include "pipeline/checks/punctuation_block.h"
+#include "spelling/suggestion_results.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/check_fixture.h"
 
@@ -108,6 +109,30 @@ TEST_F(AgreementChecksTest, GenderAndNumberMismatches) {
       {"Видях там стол.", nullptr},       // no adjective
   };
   for (const Case& k : cases) check(k);
+}
+
+// A lone run keeps each word's facts once for all its tokens, runs that
+// share a memo keep them by the words' bytes: the same findings, each
+// repeated word judged in every pair it stands in.
+TEST_F(AgreementChecksTest, RepeatedWordsAreJudgedInEveryPair) {
+  const char* text = "Видях красива стол. Видях красив стол. Видях красива жена. Видях красив жени. "
+                     "Видях красива стол. Видях нов година там. Видях красив стол.";
+  run(text);
+  const auto lone = findings();
+  ASSERT_TRUE(lone);
+  std::optional<std::vector<std::string>> held;
+  {
+    SuggestionMemo shared;
+    run(text);
+    held = findings();
+  }
+  EXPECT_EQ(held, lone);
+  std::string all;
+  for (const std::string& l : *lone) all += l + "\n";
+  for (const char* want : {"красива стол", "красив жени", "нов година"})
+    EXPECT_NE(all.find(want), std::string::npos) << want << " in " << all;
+  for (const char* never : {"красив стол", "красива жена"})
+    EXPECT_EQ(all.find(std::string(never) + " "), std::string::npos) << never << " in " << all;
 }
 
 TEST_F(AgreementChecksTest, CapitalisedAdjectiveOnlyAtSentenceStart) {

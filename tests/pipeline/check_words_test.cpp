@@ -48,6 +48,29 @@ TEST_F(CheckWordsLists, KeptAnswersFollowTheListTheyCameFrom) {
   EXPECT_FALSE(found("куче"));
 }
 
+// A caller that keeps its answers itself leaves them here only while runs
+// share the scope: a lone run's answers are not kept twice. Seen through
+// the pairs changed without a stamp, which only a kept answer hides.
+TEST_F(CheckWordsLists, AnswersKeptByTheCallerAreKeptHereOnlyInAHeldScope) {
+  const std::string cat = cp1251::from_utf8("котка"), dog = cp1251::from_utf8("куче");
+  std::vector<WordPair> pairs = {{cat.c_str(), nullptr}};
+  point_at(pairs, 4);
+  {
+    SuggestionMemo lone;
+    EXPECT_EQ(punct::find_b_kept_by_caller(kRow, cat), &pairs[0]);
+    EXPECT_EQ(punct::find_b(kRow, dog), nullptr);
+    pairs[0] = {dog.c_str(), nullptr};
+    EXPECT_EQ(punct::find_b(kRow, cat), nullptr);  // asked anew
+    EXPECT_EQ(punct::find_b(kRow, dog), nullptr);  // find_b's own answer, kept
+  }
+  pairs[0] = {cat.c_str(), nullptr};
+  SuggestionMemo outer;
+  SuggestionMemo held;
+  EXPECT_EQ(punct::find_b_kept_by_caller(kRow, cat), &pairs[0]);
+  pairs[0] = {dog.c_str(), nullptr};
+  EXPECT_EQ(punct::find_b(kRow, cat), &pairs[0]);  // the kept answer
+}
+
 // Outside any scope, and in a new one, nothing from before is answered.
 TEST_F(CheckWordsLists, AnswersLastOneScope) {
   const std::string cat = cp1251::from_utf8("котка"), dog = cp1251::from_utf8("куче");

@@ -10,8 +10,10 @@
 #include "foundation/settings.h"
 #include "morphology/inflection_types.h"
 #include "pipeline/run/colours.h"
+#include "pipeline/checks/check_words.h"
 #include "pipeline/checks/punctuation_block.h"
 #include "pipeline/reports/reports_after.h"
+#include "spelling/suggestion_results.h"
 #include "tests/morphology/morph_fixture.h"
 #include "tests/pipeline/report_fixture.h"
 
@@ -303,6 +305,47 @@ TEST_F(PunctuationBlockTest, TokenFactsAreTheTokensOwn) {
   EXPECT_EQ(pass.listed(comma1, -1), nullptr);
   EXPECT_EQ(pass.listed_stored(comma1, pass.size()), nullptr);
   EXPECT_EQ(pass.word(-1), "");
+}
+
+// The answers are kept once for each distinct stored word and row: every
+// token, repeated or not, reads what the list itself answers for its bytes
+// in each row, whichever row or token is asked first.
+TEST_F(PunctuationBlockTest, KeptAnswersAreEachRowsOwnForEachWord) {
+  const int comma1 = list_tables::b_list_row("b_bulgarian_comma1");
+  const int comma2 = list_tables::b_list_row("b_bulgarian_comma2");
+  set_b(comma1, {"на", "нас"});
+  set_b(comma2, {"н", "край"});
+  // Words of one length that the lists answer apart, and spellings in
+  // both cases.
+  run("на не нас вас н край кръв на Нас н не край нас вас на");
+  TextRun r(buf_);
+  r.src = &right_;
+  r.report = &left_;
+  r.first_token = main_token_table.first();
+  r.end_token = main_token_table.end();
+  const int rows[] = {comma2, comma1};
+  for (const bool backwards : {false, true}) {
+    // Lone, or in runs that share the memo (answers kept per token).
+    SCOPED_TRACE(backwards ? "last token first, the memo shared" : "first token first, lone");
+    std::optional<SuggestionMemo> outer, held;
+    if (backwards) outer.emplace(), held.emplace();
+    PunctuationPass pass(r);
+    ASSERT_EQ(pass.size(), 15);
+    for (const int row : rows) {
+      for (long k = 0; k < pass.size(); ++k) {
+        const long i = backwards ? pass.size() - 1 - k : k;
+        SCOPED_TRACE(testing::Message() << "row " << row << " token " << i);
+        const WordPair* want = punct::find_b(row, pass.token(i).word);
+        EXPECT_EQ(pass.listed_stored(row, i), want);
+        EXPECT_EQ(pass.listed(row, i), want);
+      }
+    }
+    EXPECT_NE(pass.listed_stored(comma1, 0), nullptr);  // на
+    EXPECT_EQ(pass.listed_stored(comma1, 1), nullptr);  // не
+    EXPECT_EQ(pass.listed_stored(comma1, 3), nullptr);  // вас
+    EXPECT_NE(pass.listed_stored(comma2, 5), nullptr);  // край
+    EXPECT_EQ(pass.listed_stored(comma2, 6), nullptr);  // кръв
+  }
 }
 
 // ------------------------------------------------------------ the pattern table
