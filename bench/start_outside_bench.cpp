@@ -11,7 +11,12 @@
 //   which rounded every figure up to a step.
 // - BM_PaneBatch: `wbdev --pane` over 100,000 words of varied real
 //   Bulgarian text from exec to exit, with its peak memory, beside
-//   `hunspell -l` with hunspell-bg on the same text.
+//   `hunspell -l` with hunspell-bg on the same text. The peak depends on
+//   the file cache: the rounds run with the images wholly cached (as
+//   written or copied), where each fault maps its cached neighbours too;
+//   peak_read_back_mib is a run after the images were dropped from the
+//   cache and read back by one run's own faults (the state after a
+//   restart), as detail.
 //
 // The first start on the copy makes the folder's images (reported as
 // first_start_ms); the rounds after it start from them. Skipped where a
@@ -291,6 +296,19 @@ void BM_StartToMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
+// Drops the folder's images from the file cache (they are read back by
+// the next run's faults).
+void drop_images_from_cache(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
+    if (e.path().extension() != ".wbimage") continue;
+    const int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
 void BM_PaneBatch(benchmark::State& state) {
   const fs::path& start = real_copy();
   if (start.empty()) return state.SkipWithError("no start folder built from Debian data");
@@ -325,6 +343,10 @@ void BM_PaneBatch(benchmark::State& state) {
   state.counters["hunspell_ms"] = median(peer_ms);
   state.counters["hunspell_peak_mib"] = median(peer_peak);
   state.counters["first_start_ms"] = first.ms;
+  drop_images_from_cache(start);
+  const Outcome cold = run(pane);
+  const Outcome read_back = run(pane);
+  if (cold.ok && read_back.ok) state.counters["peak_read_back_mib"] = read_back.peak_mib;
   double words = 0;
   bool in_word = false;
   for (char c : text) {
