@@ -15,6 +15,14 @@ namespace {
 // Bits of the holes' table per hole: about one absent hole in fourteen
 // passes, and the table stays small enough to be read at random.
 constexpr size_t kHoleBits = 6;
+// The same per letter a hole keeps: about one absent letter in fifteen
+// passes, and hole_letters_held turns most of those away by the hash
+// words (a hash and a read each), where twice the bits would spare them
+// for a table twice the size.
+constexpr size_t kLetterHoleBits = 6;
+// The first word of a filter's bytes: its layout.
+constexpr uint64_t kBytesLayout = 0x314C4B2D5245544CULL;
+constexpr size_t kHeadWords = 9;
 }  // namespace
 
 KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
@@ -22,7 +30,7 @@ KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
   if (words_.empty()) throw std::bad_alloc();
   // Without the memory the holes say "maybe": slower, the same answers.
   if (holes > 0) {
-    hole_slots_ = holes * kHoleBits / 64 + 1;
+    hole_slots_ = hole_letters ? holes * kLetterHoleBits / (64 * kLetterWords) + 1 : holes * kHoleBits / 64 + 1;
     hole_stride_ = hole_letters ? kLetterWords : 1;
     holes_ = platform::LargeArray<uint64_t>::zeroed(hole_slots_ * hole_stride_);
     if (holes_.empty()) {
@@ -33,7 +41,8 @@ KeyFilter::KeyFilter(size_t keys, size_t holes, bool hole_letters)
 }
 
 std::vector<uint8_t> KeyFilter::to_bytes() const {
-  const uint64_t head[8] = {words_.size(), hole_slots_, hole_stride_, runs_.size(), bytes_[0], bytes_[1], bytes_[2], bytes_[3]};
+  const uint64_t head[kHeadWords] = {kBytesLayout, words_.size(), hole_slots_, hole_stride_, runs_.size(),
+                                     bytes_[0],    bytes_[1],     bytes_[2],   bytes_[3]};
   std::vector<uint8_t> out(sizeof head + (words_.size() + holes_.size() + runs_.size()) * sizeof(uint64_t));
   uint8_t* p = out.data();
   const auto put = [&](const void* from, size_t n) {
@@ -48,24 +57,26 @@ std::vector<uint8_t> KeyFilter::to_bytes() const {
 }
 
 std::unique_ptr<KeyFilter> KeyFilter::over_bytes(std::span<uint8_t> bytes) {
-  uint64_t head[8];
+  uint64_t head[kHeadWords];
   if (bytes.size() < sizeof head || reinterpret_cast<uintptr_t>(bytes.data()) % alignof(uint64_t) != 0) return nullptr;
   std::memcpy(head, bytes.data(), sizeof head);
-  const uint64_t words = head[0], slots = head[1], stride = head[2], runs = head[3];
+  if (head[0] != kBytesLayout) return nullptr;  // another layout's
+  const uint64_t words = head[1], slots = head[2], stride = head[3], runs = head[4];
   const uint64_t most = bytes.size() / sizeof(uint64_t);
   if (words == 0 || words > most || slots > most || (stride != 1 && stride != kLetterWords) ||
       runs != (uint64_t(1) << kRunBits) / 64)
     return nullptr;
   const uint64_t holes = slots * stride;
-  if (holes > most || 8 + words + holes + runs != most || bytes.size() % sizeof(uint64_t) != 0) return nullptr;
+  if (holes > most || kHeadWords + words + holes + runs != most || bytes.size() % sizeof(uint64_t) != 0)
+    return nullptr;
   std::unique_ptr<KeyFilter> f(new KeyFilter());
-  auto* table = reinterpret_cast<uint64_t*>(bytes.data()) + 8;
+  auto* table = reinterpret_cast<uint64_t*>(bytes.data()) + kHeadWords;
   f->words_ = platform::LargeArray<uint64_t>::borrowed(table, size_t(words));
   f->holes_ = platform::LargeArray<uint64_t>::borrowed(holes ? table + words : nullptr, size_t(holes));
   f->hole_slots_ = holes ? size_t(slots) : 0;
   f->hole_stride_ = holes ? size_t(stride) : 1;
   f->runs_.assign(table + words + holes, table + words + holes + runs);
-  for (size_t i = 0; i < 4; ++i) f->bytes_[i] = head[4 + i];
+  for (size_t i = 0; i < 4; ++i) f->bytes_[i] = head[5 + i];
   return f;
 }
 
@@ -160,12 +171,12 @@ uint64_t weighted_sum(const char* text, size_t len) {
   for (size_t i = weighed; i < len; ++i) sum += term(text[i], i);
   return sum;
 }
-uint64_t end_hash(uint64_t sum, size_t len) {
-  uint64_t h = sum + len * kLengthWeight;
+uint64_t mixed(uint64_t h) {
   h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDULL;
   h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ULL;
   return h ^ (h >> 33);
 }
+uint64_t end_hash(uint64_t sum, size_t len) { return mixed(sum + len * kLengthWeight); }
 
 }  // namespace
 
@@ -191,6 +202,18 @@ void KeyFilter::hash_letters(const char* text, size_t len, size_t at, const char
 }
 
 uint64_t KeyFilter::hash_start() { return kHashStart; }
+
+uint32_t KeyFilter::hole_letters_held(uint64_t h, uint64_t sum, size_t len, size_t at) const {
+  uint32_t kept = hole_letters(h, len);
+  if (!has_hole_letters() || len > kHoleKeyMax) return kept;
+  // end_hash of each text, its sum and length taken in once.
+  const uint64_t weight = place_weight(at), base = sum + len * kLengthWeight;
+  for (uint32_t left = kept; left; left &= left - 1) {
+    const unsigned i = unsigned(std::countr_zero(left));
+    if (!may_hold_hash(mixed(base + folded_term(char(0xE0 + i), weight)))) kept &= ~(uint32_t(1) << i);
+  }
+  return kept;
+}
 
 uint64_t KeyFilter::byte_term(char byte, size_t place) { return term(byte, place); }
 
@@ -332,6 +355,13 @@ uint32_t KeyFilter::fit_mask(const char* text, size_t len, size_t at, uint8_t fi
 size_t KeyFilter::holes_of(const char* key) {
   const size_t len = key ? strnlen(key, kHoleKeyMax + 1) : 0;
   return len <= kHoleKeyMax ? len : 0;
+}
+
+size_t KeyFilter::letter_holes_of(const char* key) {
+  if (!key) return 0;
+  size_t letters = 0, len = 0;
+  for (; key[len] && len <= kHoleKeyMax; ++len) letters += folded(key[len]) >= 0xE0;
+  return len <= kHoleKeyMax ? letters : 0;
 }
 
 uint64_t KeyFilter::hole_hash(uint64_t sum, size_t len) { return end_hash(sum, len); }

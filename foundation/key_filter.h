@@ -40,7 +40,8 @@ constexpr std::array<uint64_t, 256> five_bit_patterns() {
 class KeyFilter {
  public:
   // For `keys` keys; with room for `holes` holes (see below; 0 keeps none)
-  // and, with `hole_letters`, for the letters that fill them.
+  // or, with `hole_letters`, for `holes` letters that fill them (the sum
+  // of letter_holes_of over the keys).
   explicit KeyFilter(size_t keys, size_t holes = 0, bool hole_letters = false);
   void add(const char* key) { add(key, hash(key)); }
   void add(const char* key, uint64_t hash);  // hash: hash(key)
@@ -89,9 +90,11 @@ class KeyFilter {
   // of each of its other bytes. may_hold_hole false: no key added is such
   // a text with any byte at that place. A filter made without room for
   // holes, or keeping their letters instead, says "maybe" to all.
-  // holes_of(key) is a key's count of them.
+  // holes_of(key) is a key's count of them, letter_holes_of(key) of those
+  // a letter а..я fills (folded).
   static constexpr size_t kHoleKeyMax = 64;
   static size_t holes_of(const char* key);
+  static size_t letter_holes_of(const char* key);
   static uint64_t hole_hash(uint64_t sum, size_t len);
   void prefetch_hole(uint64_t h) const {
     if (!holes_.empty()) platform::fetch_ahead(&holes_[hole_slot(h) * hole_stride_]);
@@ -105,7 +108,7 @@ class KeyFilter {
   // the letters а..я (bit i: 0xE0 + i) that fill it in its keys: a slot of
   // four 32-bit lanes, each letter one bit in every lane, turned by the
   // hole. An absent letter passes where all four of its bits are set by
-  // the slot's other holes, about one in a hundred. All 32 from a filter
+  // the slot's other holes, about one in fifteen. All 32 from a filter
   // made without them, and for a text too long to have holes.
   static constexpr size_t kLetterWords = 2;  // a slot's words
   bool has_hole_letters() const { return hole_stride_ == kLetterWords; }
@@ -118,6 +121,12 @@ class KeyFilter {
               std::rotr(uint32_t(slot[w] >> 32), lane_turn(h, 2 * w + 1));
     return kept;
   }
+
+  // hole_letters less those whose whole text the keys' hash words turn
+  // away (may_hold_hash): `sum` is the text's sum but its byte at `at`,
+  // whose hole is h. A letter passing the holes falsely costs a hash and a
+  // read of the words here, where a caller's own test of it costs more.
+  uint32_t hole_letters_held(uint64_t h, uint64_t sum, size_t len, size_t at) const;
 
   // For callers that ask many keys in a row: the key's hash, the word it
   // reads fetched ahead (a filter larger than the caches misses on nearly

@@ -377,9 +377,11 @@ ListPlacesSource g_places_source = nullptr;
 void make_places(ListIndex& ix, const WordPair* first, long count, bool filter) {
   if (filter && g_places_source && g_places_source(first, count, ix.filter, ix.places)) return;
   if (filter) {
-    size_t holes = 0;
-    for (long i = 0; i < count; ++i) holes += KeyFilter::holes_of(first[i].key);
-    ix.filter = std::make_shared<KeyFilter>(size_t(count), holes, true);
+    // Room for the holes' letters а..я alone: keys of other bytes (a
+    // Latin list's) need next to none.
+    size_t letters = 0;
+    for (long i = 0; i < count; ++i) letters += KeyFilter::letter_holes_of(first[i].key);
+    ix.filter = std::make_shared<KeyFilter>(size_t(count), letters, true);
   }
   ix.places.reset();
   std::shared_ptr<HashedPlaces> places;

@@ -255,14 +255,14 @@ Context::LetterFits Context::letters_may_fit(const char* text, size_t len, size_
       form_filter && (form_runs_ & needed) == needed && (!form_holes_ || form_filter->may_hold_hole(hole, len))
           ? form_filter
           : nullptr;
-  // A filter that keeps its holes' letters answers by them alone (one
-  // read, where the runs are four); the others by their runs with the
-  // byte in them.
+  // A filter that keeps its holes' letters answers by them (one read,
+  // where the runs are four) and its hash words for the letters they let
+  // in; the others by their runs with the byte in them.
   const KeyFilter* list_runs = list_asked && !list_asked->has_hole_letters() ? list_asked : nullptr;
   const KeyFilter* forms_runs = forms_asked && !forms_asked->has_hole_letters() ? forms_asked : nullptr;
   LetterFits fits{0, form_filter ? 0 : forms};
   if (list_runs || forms_runs) KeyFilter::letters_fit(list_runs, forms_runs, text, len, at, &fits.list, &fits.forms);
-  if (list_asked && !list_runs) fits.list = list_asked->hole_letters(hole, len);
+  if (list_asked && !list_runs) fits.list = list_asked->hole_letters_held(hole, sum_but(len, at), len, at);
   if (forms_asked && !forms_runs) fits.forms = forms_asked->hole_letters(hole, len);
   return fits;
 }

@@ -10,6 +10,7 @@
 #include <bit>
 #include <deque>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -855,14 +856,20 @@ TEST(KeyFilterHoles, KeysHoldTheirHolesAndAbsentOnesAreTurnedAway) {
 
 // A filter that keeps its holes' letters has, for every key (in any
 // case) at every place with a letter а..я, that letter in the hole; other
-// letters pass seldom, and the letters stand for the holes. Keys added in
+// letters pass seldom (about one in fifteen), in a table of no more than
+// six bits a letter, and the letters stand for the holes. Keys added in
 // bulk answer as keys added one by one; a filter without them, and a text
 // longer than holes are kept for, let every letter in.
 TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
   std::mt19937 rng(23);
   size_t holes = 0;
   const std::vector<std::string> keys = random_keys(rng, 4000, &holes);
-  KeyFilter bulk(keys.size(), holes, true), single(keys.size(), holes, true), plain(keys.size(), holes);
+  size_t letter_holes = 0;
+  for (const std::string& k : keys) letter_holes += KeyFilter::letter_holes_of(k.c_str());
+  ASSERT_LT(letter_holes, holes) << "some bytes are no letters а..я";
+  KeyFilter bulk(keys.size(), letter_holes, true), single(keys.size(), letter_holes, true),
+      plain(keys.size(), holes), bare(keys.size());
+  EXPECT_LE((bulk.bytes() - bare.bytes()) * 8, letter_holes * 6 + 128);
   {
     KeyFilter::Adder adder(bulk);
     for (const std::string& k : keys) adder.add(k.c_str(), KeyFilter::hash(k.c_str()));
@@ -901,9 +908,127 @@ TEST(KeyFilterHoles, LettersOfAHoleAreTheKeysOwn) {
     asked += std::popcount(absent);
     passed += std::popcount(got & absent);
   }
-  EXPECT_LT(passed * 100, asked) << passed << " of " << asked;
+  EXPECT_LT(passed * 10, asked) << passed << " of " << asked;
   const std::string over(KeyFilter::kHoleKeyMax + 1, char(0xE0));
   EXPECT_EQ(bulk.hole_letters(hole_of(over, 3), over.size()), ~uint32_t(0));
+}
+
+// The held letters of a hole are exactly its letters whose whole text the
+// filter may hold: every key's own letter stays, in any case and at every
+// place; absent letters that the holes let in are mostly turned away.
+TEST(KeyFilterHoles, HeldLettersAreTheHolesLettersTheKeysHashesLetIn) {
+  std::mt19937 rng(37);
+  size_t holes = 0;
+  const std::vector<std::string> keys = random_keys(rng, 4000, &holes);
+  size_t letter_holes = 0;
+  for (const std::string& k : keys) letter_holes += KeyFilter::letter_holes_of(k.c_str());
+  KeyFilter f(keys.size(), letter_holes, true), plain(keys.size(), holes);
+  for (const std::string& k : keys) {
+    f.add(k.c_str());
+    plain.add(k.c_str());
+  }
+  // The sum of a text but its byte at `at`, as a caller keeps it.
+  const auto sum_but = [](const std::string& text, size_t at) {
+    uint64_t sum = KeyFilter::hash_start();
+    for (size_t i = 0; i < text.size(); ++i)
+      if (i != at) sum += KeyFilter::byte_term(text[i], i);
+    return sum;
+  };
+  const auto lowered = [](std::string k) {
+    for (char& c : k) c = cp1251::to_lower(c);
+    return k;
+  };
+  std::set<std::string> folded_keys;
+  for (const std::string& k : keys) folded_keys.insert(lowered(k));
+  long hole_passed = 0, held = 0;  // of letters that make no key
+  for (int t = 0; t < 12000; ++t) {
+    const bool own = t % 2 == 0;
+    const std::string text = own ? recased(keys[size_t(rng()) % keys.size()], rng) : random_key(rng, 14);
+    const size_t at = rng() % text.size();
+    const uint64_t sum = sum_but(text, at), h = KeyFilter::hole_hash(sum, text.size());
+    const uint32_t letters = f.hole_letters(h, text.size()), got = f.hole_letters_held(h, sum, text.size(), at);
+    uint32_t want = 0;
+    for (unsigned i = 0; i < 32; ++i) {
+      std::string c = text;
+      c[at] = char(0xE0 + i);
+      want |= uint32_t(((letters >> i) & 1) && f.may_hold(c.c_str())) << i;
+    }
+    ASSERT_EQ(got, want) << cp1251::to_utf8(text) << " at " << at;
+    const unsigned folded = uint8_t(cp1251::to_lower(text[at]));
+    if (own && folded >= 0xE0) {
+      ASSERT_TRUE((got >> (folded - 0xE0)) & 1) << cp1251::to_utf8(text) << " at " << at;
+    }
+    // A filter without the letters lets all in, as its holes do.
+    ASSERT_EQ(plain.hole_letters_held(h, sum, text.size(), at), ~uint32_t(0));
+    for (unsigned i = 0; i < 32 && !own; ++i) {
+      std::string c = text;
+      c[at] = char(0xE0 + i);
+      if (((letters >> i) & 1) && !folded_keys.count(lowered(c))) {
+        ++hole_passed;
+        held += (got >> i) & 1;
+      }
+    }
+  }
+  ASSERT_GT(hole_passed, 1000);
+  EXPECT_LT(held * 10, hole_passed) << held << " of " << hole_passed;
+  const std::string over(KeyFilter::kHoleKeyMax + 1, char(0xE0));
+  EXPECT_EQ(f.hole_letters_held(hole_of(over, 3), sum_but(over, 3), over.size(), 3), ~uint32_t(0));
+}
+
+// A filter read back from its bytes answers as the filter, for each kind
+// of holes' table; bytes of another layout (the one before the layout
+// word, whose sizes add up all the same), a word short or over, or out
+// of alignment are refused.
+TEST(KeyFilterBytes, ReadBackAnswersAsTheFilterAndOtherBytesAreRefused) {
+  std::mt19937 rng(29);
+  size_t holes = 0;
+  const std::vector<std::string> keys = random_keys(rng, 3000, &holes);
+  size_t letter_holes = 0;
+  for (const std::string& k : keys) letter_holes += KeyFilter::letter_holes_of(k.c_str());
+  KeyFilter letters(keys.size(), letter_holes, true), plain(keys.size(), holes), bare(keys.size());
+  for (KeyFilter* f : {&letters, &plain, &bare}) {
+    KeyFilter::Adder adder(*f);
+    for (const std::string& k : keys) adder.add(k.c_str(), KeyFilter::hash(k.c_str()));
+  }
+  const auto as_words = [](const std::vector<uint8_t>& b) {
+    std::vector<uint64_t> w(b.size() / 8);
+    std::memcpy(w.data(), b.data(), w.size() * 8);
+    return w;
+  };
+  const auto over = [](std::vector<uint64_t>& w) {
+    return KeyFilter::over_bytes({reinterpret_cast<uint8_t*>(w.data()), w.size() * 8});
+  };
+  for (const KeyFilter* f : {&letters, &plain, &bare}) {
+    const std::vector<uint8_t> b = f->to_bytes();
+    ASSERT_EQ(b.size() % 8, 0u);
+    std::vector<uint64_t> words = as_words(b);
+    const std::unique_ptr<KeyFilter> back = over(words);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->has_hole_letters(), f->has_hole_letters());
+    for (int t = 0; t < 5000; ++t) {
+      const std::string text = t % 2 ? keys[size_t(rng()) % keys.size()] : random_key(rng, 14);
+      const uint64_t h = hole_of(text, rng() % text.size());
+      ASSERT_EQ(back->may_hold(text.c_str()), f->may_hold(text.c_str()));
+      ASSERT_EQ(back->may_hold_hole(h, text.size()), f->may_hold_hole(h, text.size()));
+      ASSERT_EQ(back->hole_letters(h, text.size()), f->hole_letters(h, text.size()));
+      ASSERT_EQ(back->may_hold_runs(text.c_str(), text.size(), 0, text.size()),
+                f->may_hold_runs(text.c_str(), text.size(), 0, text.size()));
+    }
+
+    std::vector<uint64_t> old(words.begin() + 1, words.end());  // no layout word
+    EXPECT_EQ(over(old), nullptr);
+    std::vector<uint64_t> shorter(words.begin(), words.end() - 1), longer = words;
+    longer.push_back(0);
+    EXPECT_EQ(over(shorter), nullptr);
+    EXPECT_EQ(over(longer), nullptr);
+    std::vector<uint64_t> other = words;
+    other[0] ^= 1;
+    EXPECT_EQ(over(other), nullptr);
+    std::vector<uint8_t> shifted(b.size() + 8);
+    std::memcpy(shifted.data() + 4, b.data(), b.size());
+    EXPECT_EQ(KeyFilter::over_bytes({shifted.data() + 4, b.size()}), nullptr);
+    EXPECT_EQ(KeyFilter::over_bytes({reinterpret_cast<uint8_t*>(words.data()), 16}), nullptr);
+  }
 }
 
 // A word's own runs (known_runs) and the letters at one place (letters_fit)

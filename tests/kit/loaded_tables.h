@@ -95,11 +95,14 @@ inline std::string loaded_tables() {
   // suggestions' tests check.
   if (const KeyFilter* f = word_form_filter()) {
     const std::vector<uint8_t> b = f->to_bytes();
-    uint64_t head[8];
+    // The head: the layout, the counts of words, hole slots, a slot's
+    // words and runs' words, then the bytes the keys have.
+    uint64_t head[9];
     std::memcpy(head, b.data(), sizeof head);
-    const size_t words = size_t(head[0]) * 8, holes = size_t(head[1] * head[2]) * 8;
-    out += "forms filter " + std::to_string(head[0]) + ' ' + std::to_string(head[3]) + '\n';
-    dump_bytes(out, b.data() + 4 * 8, 4 * 8);  // the bytes the keys have
+    const size_t words = size_t(head[1]) * 8, holes = size_t(head[2] * head[3]) * 8;
+    out += "forms filter " + std::to_string(head[0]) + ' ' + std::to_string(head[1]) + ' ' +
+           std::to_string(head[4]) + '\n';
+    dump_bytes(out, b.data() + 5 * 8, 4 * 8);  // the bytes the keys have
     dump_bytes(out, b.data() + sizeof head, words);
     dump_bytes(out, b.data() + sizeof head + words + holes, b.size() - sizeof head - words - holes);
   }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "foundation/key_filter.h"
@@ -651,6 +653,83 @@ TEST_F(BgSuggestTest, KeyFiltersOfALargeListLoseNoCandidate) {
     EXPECT_EQ(g.lng, small[i].lng);
     EXPECT_EQ(g.ct, small[i].ct);
   }
+}
+
+// The letters a large list's filter keeps for its holes only spare work:
+// a list of Cyrillic words, full enough that absent letters pass its
+// table, gives the same suggestions for misspellings of its words (each
+// edit, at each end) as the same list whose filter keeps no letters.
+namespace filter_without_letters {
+bool made(const WordPair* first, long count, std::shared_ptr<KeyFilter>& filter,
+          std::shared_ptr<HashedPlaces>& places) {
+  size_t holes = 0;
+  for (long i = 0; i < count; ++i) holes += KeyFilter::holes_of(first[i].key);
+  auto f = std::make_shared<KeyFilter>(size_t(count), holes);
+  {
+    KeyFilter::Adder adder(*f);
+    for (long i = 0; i < count; ++i) adder.add(first[i].key, KeyFilter::hash(first[i].key));
+  }
+  filter = std::move(f);
+  places.reset();  // the sorted search serves
+  return true;
+}
+struct Source {
+  Source() { set_list_places_source(made); }
+  ~Source() { set_list_places_source(nullptr); }
+};
+}  // namespace filter_without_letters
+
+TEST_F(BgSuggestTest, SuggestionsAreTheSameWithoutTheHolesLetters) {
+  std::mt19937 rng(31);
+  const auto letter = [&] { return char(0xE0 + rng() % 32); };
+  testkit::ListRows big = spelltest::main_list();
+  std::vector<std::string> listed;
+  for (int i = 0; i < 40000; ++i) {
+    std::string key;
+    for (size_t n = 3 + rng() % 7; key.size() < n;) key += letter();
+    listed.push_back(key);
+    big.emplace_back(u8(key), std::to_string(i % 997));
+  }
+  std::vector<std::string> words;
+  for (int i = 0; i < 120; ++i) {
+    std::string w = listed[rng() % listed.size()];
+    const size_t at = i % 3 == 0 ? 0 : i % 3 == 1 ? w.size() - 1 : rng() % w.size();
+    if (i % 4 == 0) w[at] = letter();
+    else if (i % 4 == 1) w.insert(w.begin() + long(at + i % 2), letter());
+    else if (i % 4 == 2) w.erase(w.begin() + long(at));
+    else if (at + 1 < w.size()) std::swap(w[at], w[at + 1]);
+    if (!w.empty()) words.push_back(u8(w));
+  }
+  for (const char* w : {"котак", "ябалка", "щастиее", "водода", "нва"}) words.push_back(w);
+  d.list("b_bulgarian", spelltest::sorted(big));
+  gl_fg_bulg_cut = 1;
+  const auto run = [&] {
+    testkit::fill_store_from(d);
+    const auto filter = list_key_filter(b_glob[size_t(bg_list::b_bulgarian)].first,
+                                        b_glob[size_t(bg_list::b_bulgarian)].count);
+    EXPECT_NE(filter, nullptr);
+    std::vector<Got> got;
+    for (const std::string& w : words) got.push_back(suggest(11, w));
+    return std::pair(filter && filter->has_hole_letters(), got);
+  };
+  const auto [with_letters, kept] = run();
+  ASSERT_TRUE(with_letters);
+  std::vector<Got> plain;
+  {
+    const filter_without_letters::Source source;
+    bool letters = true;
+    std::tie(letters, plain) = run();
+    ASSERT_FALSE(letters);
+  }
+  int found = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    SCOPED_TRACE(words[i]);
+    EXPECT_EQ(kept[i].sh, plain[i].sh);
+    EXPECT_EQ(kept[i].lng, plain[i].lng);
+    EXPECT_EQ(kept[i].ct, plain[i].ct);
+    found += kept[i].ct > 0;
+  }
+  EXPECT_GT(found, 60) << "the misspellings reach list words";
 }
 
 // The known tests that ask the filter only about the runs across an edit
