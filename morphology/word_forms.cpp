@@ -302,7 +302,9 @@ struct FormIndex {
   // and the records are in the same order. Each block of the map is the
   // count of such pairs before it and a bit for each of its pairs that is
   // the first of its keys equal to a form. The forms no key equals are
-  // apart, with their own small filter.
+  // apart, with their own small filter, and counted in with the records
+  // before a block (the low half of its first word; the high half is the
+  // first of them that sorts after the block's first pair).
   struct ListMap {
     const uint64_t* blocks = nullptr;  // kMapWords words each
     size_t block_count = 0;
@@ -315,6 +317,8 @@ struct FormIndex {
     // The list as it was found to be the map's.
     enum class State { unchecked, on, off } state = State::unchecked;
     const WordPair* first = nullptr;
+    long count = 0;
+    uint64_t stamp = 0;
     std::shared_ptr<const KeyFilter> list_filter;
     std::shared_ptr<const HashedPlaces> places;
   } map;
@@ -733,10 +737,12 @@ bool make_list_map(std::vector<uint8_t>& bytes, std::unique_ptr<KeyFilter>& lack
       lacked_at.push_back(uint32_t(p));
     }
   }
-  uint64_t before = 0;
+  uint64_t mapped = 0;
+  size_t apart = 0;
   for (size_t b = 0; b < blocks; ++b) {
-    map[b * kMapWords] = before;
-    for (size_t w = 1; w < kMapWords; ++w) before += uint64_t(std::popcount(map[b * kMapWords + w]));
+    while (apart < lacked_at.size() && lacked_at[apart] <= b * kMapPairs) ++apart;
+    map[b * kMapWords] = (mapped + apart) | uint64_t(apart) << 32;
+    for (size_t w = 1; w < kMapWords; ++w) mapped += uint64_t(std::popcount(map[b * kMapWords + w]));
   }
   size_t holes = 0;
   for (uint32_t i : lacked) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
@@ -821,16 +827,6 @@ bool read_list_map(std::span<const uint8_t> bytes, uint64_t count, FormIndex::Li
   const size_t used = kMapHeader + blocks * kMapWords * 8 + size_t(lacked) * 8;
   if (bytes.size() != (used + 7) / 8 * 8) return false;
   const auto* words = reinterpret_cast<const uint64_t*>(bytes.data() + kMapHeader);
-  uint64_t before = 0;
-  for (size_t b = 0; b < blocks; ++b) {
-    if (words[b * kMapWords] != before) return false;
-    for (size_t w = 1; w < kMapWords; ++w) before += uint64_t(std::popcount(words[b * kMapWords + w]));
-  }
-  // No bit past the list's last pair.
-  const uint64_t tail = pairs - (blocks - 1) * kMapPairs;
-  for (uint64_t at = tail; at < kMapPairs; ++at)
-    if ((words[(blocks - 1) * kMapWords + 1 + at / 64] >> (at % 64)) & 1) return false;
-  if (before + lacked != count) return false;
   const auto* lacked_records = reinterpret_cast<const uint32_t*>(words + blocks * kMapWords);
   const uint32_t* lacked_at = lacked_records + lacked;
   for (size_t i = 0; i < lacked; ++i)
@@ -838,6 +834,18 @@ bool read_list_map(std::span<const uint8_t> bytes, uint64_t count, FormIndex::Li
                                                   lacked_at[i] < lacked_at[i - 1])) ||
         lacked_at[i] > pairs)
       return false;
+  uint64_t mapped = 0;
+  size_t apart = 0;
+  for (size_t b = 0; b < blocks; ++b) {
+    while (apart < lacked && lacked_at[apart] <= b * kMapPairs) ++apart;
+    if (words[b * kMapWords] != ((mapped + apart) | uint64_t(apart) << 32)) return false;
+    for (size_t w = 1; w < kMapWords; ++w) mapped += uint64_t(std::popcount(words[b * kMapWords + w]));
+  }
+  // No bit past the list's last pair.
+  const uint64_t tail = pairs - (blocks - 1) * kMapPairs;
+  for (uint64_t at = tail; at < kMapPairs; ++at)
+    if ((words[(blocks - 1) * kMapWords + 1 + at / 64] >> (at % 64)) & 1) return false;
+  if (mapped + lacked != count) return false;
   map.blocks = words;
   map.block_count = blocks;
   map.pairs = pairs;
@@ -988,20 +996,24 @@ bool index_in_step() {
 bool list_route() {
   FormIndex::ListMap& m = g_index.map;
   if (!m.blocks || !index_in_step()) return false;
+  using State = FormIndex::ListMap::State;
   const int row = list_tables::b_row::b_bulgarian;
-  if (!list_as_in_image(row)) return false;
   const ListInfo& list = b_glob[size_t(row)];
-  if (m.state != FormIndex::ListMap::State::unchecked && list.first == m.first)
-    return m.state == FormIndex::ListMap::State::on;
-  m.state = FormIndex::ListMap::State::off;
+  // The list as it was when last checked: its writers change its stamp.
+  if (m.state != State::unchecked && list.first == m.first && list.stamp == m.stamp && list.count == m.count)
+    return m.state == State::on;
+  m.state = State::off;
   m.first = list.first;
+  m.count = list.count;
+  m.stamp = list.stamp;
   m.list_filter.reset();
   m.places.reset();
-  if (uint64_t(list.count) != m.pairs || list_keys_hash_in_image(row) != m.keys_hash) return false;
+  if (!list_as_in_image(row) || uint64_t(list.count) != m.pairs || list_keys_hash_in_image(row) != m.keys_hash)
+    return false;
   m.list_filter = list_key_filter(list.first, list.count);
   m.places = list_hashed_places(list.first, list.count);
   if (!m.list_filter || !m.places) return false;
-  m.state = FormIndex::ListMap::State::on;
+  m.state = State::on;
   return true;
 }
 
@@ -1014,10 +1026,10 @@ const WordForm* record_of_pair(uint64_t at) {
   const size_t word = 1 + size_t(at % kMapPairs / 64);
   const uint64_t bit = uint64_t(1) << (at % 64);
   if (!(block[word] & bit)) return nullptr;
-  uint64_t record = block[0] + uint64_t(std::popcount(block[word] & (bit - 1)));
+  uint64_t record = uint32_t(block[0]) + uint64_t(std::popcount(block[word] & (bit - 1)));
   for (size_t w = 1; w < word; ++w) record += uint64_t(std::popcount(block[w]));
-  // The forms no key equals that sort before it.
-  record += uint64_t(std::upper_bound(m.lacked_at, m.lacked_at + m.lacked_count, uint32_t(at)) - m.lacked_at);
+  // The forms no key equals between the block's first pair and this one.
+  for (size_t i = size_t(block[0] >> 32); i < m.lacked_count && m.lacked_at[i] <= at; ++i) ++record;
   return record < uint64_t(bgmul_ct) ? &bgmul_bottom[record] : nullptr;
 }
 
@@ -1026,10 +1038,8 @@ const WordForm* find_through_list(const char* form, uint64_t hash) {
   if (m.list_filter->may_hold_hash(hash)) {
     bool run = false;
     const long at = hashed_place(*m.places, m.first, form, hash, &run);
-    if (at >= 0) {
-      const WordForm* r = record_of_pair(uint64_t(at));
-      return r && cp1251::icmp(form, r->form()) == 0 ? r : nullptr;
-    }
+    // Equal to the key, so to the form of the record its bit names.
+    if (at >= 0) return record_of_pair(uint64_t(at));
   }
   if (m.lacked_count == 0 || !m.lacked_filter->may_hold_hash(hash)) return nullptr;
   const uint32_t* lo = m.lacked;
