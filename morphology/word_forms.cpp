@@ -296,8 +296,38 @@ struct FormIndex {
   // 0, or the filter's holes are only those of the forms that are no key
   // of the largest list with this keys hash (word_form_holes_list_hash).
   uint64_t holes_list_hash = 0;
+  // An image's forms read from the lists' texts are found through the
+  // largest list's own filter and places instead of slots of their own:
+  // the pair a form is equal to (cmp_g) names its record, as the list
+  // and the records are in the same order. Each block of the map is the
+  // count of such pairs before it and a bit for each of its pairs that is
+  // the first of its keys equal to a form. The forms no key equals are
+  // apart, with their own small filter, and counted in with the records
+  // before a block (the low half of its first word; the high half is the
+  // first of them that sorts after the block's first pair).
+  struct ListMap {
+    const uint64_t* blocks = nullptr;  // kMapWords words each
+    size_t block_count = 0;
+    uint64_t pairs = 0;                // the list's pairs the map was made for
+    uint64_t keys_hash = 0;            // and their keys (list_keys_hash)
+    const uint32_t* lacked = nullptr;  // records no key equals, in order
+    const uint32_t* lacked_at = nullptr;  // the place of the first key above each
+    size_t lacked_count = 0;
+    std::unique_ptr<KeyFilter> lacked_filter;  // of those records alone
+    // The list as it was found to be the map's.
+    enum class State { unchecked, on, off } state = State::unchecked;
+    const WordPair* first = nullptr;
+    long count = 0;
+    uint64_t stamp = 0;
+    std::shared_ptr<const KeyFilter> list_filter;
+    std::shared_ptr<const HashedPlaces> places;
+  } map;
 };
 FormIndex g_index;
+
+constexpr size_t kMapWords = 8;  // a cache line: the count, then seven words of bits
+constexpr uint64_t kMapPairs = (kMapWords - 1) * 64;
+constexpr size_t kMapHeader = 64;  // the map's bytes before its blocks
 
 // A form's first slot by its filter hash (KeyFilter::hash), which the
 // suggestions hold for every candidate.
@@ -324,6 +354,7 @@ void build_index() {
   g_index.place_mask = place_mask_for(n);
   g_index.filter.reset();
   g_index.holes_list_hash = 0;
+  g_index.map = {};
   for (size_t i = 0; i < n; ++i) {
     const uint64_t hash = KeyFilter::hash(g_store.records[i].form());
     size_t h = home_slot(hash);
@@ -574,6 +605,7 @@ enum FormSection : size_t {
   kFormFilter,
   kFormHoles,  // whose holes the filter keeps (image_filter)
   kFormShared,  // the lists' texts the records' shared forms are in
+  kFormListMap,  // forms found through the largest list (FormIndex::ListMap); else the slots
   kFormSections
 };
 
@@ -678,6 +710,60 @@ bool image_records(std::vector<WordForm>& out, std::string& own, ListsImageTexts
   return true;
 }
 
+// The map of the loaded records onto the largest list (FormIndex::ListMap)
+// as the image keeps it, with the filter of the forms no key equals and
+// the list's keys hash; false when the list is empty, too large for
+// places or not in order.
+bool make_list_map(std::vector<uint8_t>& bytes, std::unique_ptr<KeyFilter>& lacked_filter, uint64_t& keys_hash) {
+  const ListInfo& list = b_glob[size_t(list_tables::b_row::b_bulgarian)];
+  const long count = list.count;
+  if (!list.first || count <= 0 || count >= kHashedPlacesMax || !index_in_step()) return false;
+  const auto key = [&](long i) { return list.first[i].key ? list.first[i].key.get() : ""; };
+  for (long i = 1; i < count; ++i)
+    if (cp1251::icmp(key(i - 1), key(i)) > 0) return false;
+  const size_t blocks = size_t((uint64_t(count) + kMapPairs - 1) / kMapPairs);
+  std::vector<uint64_t> map(blocks * kMapWords, 0);
+  std::vector<uint32_t> lacked, lacked_at;
+  long p = 0;
+  for (long i = 0; i < bgmul_ct; ++i) {
+    const char* form = bgmul_bottom[i].form();
+    int c = 1;
+    while (p < count && (c = cp1251::icmp(key(p), form)) < 0) ++p;
+    if (p < count && c == 0) {
+      const uint64_t at = uint64_t(p);
+      map[size_t(at / kMapPairs) * kMapWords + 1 + size_t(at % kMapPairs / 64)] |= uint64_t(1) << (at % 64);
+    } else {
+      lacked.push_back(uint32_t(i));
+      lacked_at.push_back(uint32_t(p));
+    }
+  }
+  uint64_t mapped = 0;
+  size_t apart = 0;
+  for (size_t b = 0; b < blocks; ++b) {
+    while (apart < lacked_at.size() && lacked_at[apart] <= b * kMapPairs) ++apart;
+    map[b * kMapWords] = (mapped + apart) | uint64_t(apart) << 32;
+    for (size_t w = 1; w < kMapWords; ++w) mapped += uint64_t(std::popcount(map[b * kMapWords + w]));
+  }
+  size_t holes = 0;
+  for (uint32_t i : lacked) holes += KeyFilter::holes_of(bgmul_bottom[i].form());
+  lacked_filter = std::make_unique<KeyFilter>(lacked.size(), holes);
+  {
+    KeyFilter::Adder adder(*lacked_filter);
+    for (uint32_t i : lacked) adder.add(bgmul_bottom[i].form(), KeyFilter::hash(bgmul_bottom[i].form()));
+  }
+  ImageOut out;
+  out.put(uint64_t(count));
+  out.put(uint64_t(lacked.size()));
+  while (out.bytes.size() < kMapHeader) out.put(uint8_t(0));  // the blocks on cache lines
+  for (uint64_t w : map) out.put(w);
+  for (uint32_t i : lacked) out.put(i);
+  for (uint32_t at : lacked_at) out.put(at);
+  while (out.bytes.size() % 8) out.put(uint8_t(0));
+  bytes = std::move(out.bytes);
+  keys_hash = list_keys_hash(list.first, count);
+  return true;
+}
+
 void save_forms_image(const std::filesystem::path& data_folder, const std::vector<ImageSource>& sources,
                       size_t text_bytes) {
   if (forms_sources(data_folder) != sources) return;  // changed while loading
@@ -704,11 +790,20 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   writer.add_section(pool_bytes(own_forms.data(), own_forms.size()));
   writer.add_section(pool_bytes(st.analyses.data(), analyses_bytes));
   writer.add_section(std::vector<uint8_t>(records, records + imaged.size() * sizeof(WordForm)));
-  const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
-  writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
-  // The filter every look-up asks first, made here once.
+  // Forms read from the lists' texts are found through the list they are
+  // keys of; the others have slots of their own, and the filter every
+  // look-up asks first, made here once.
+  std::vector<uint8_t> list_map;
+  std::unique_ptr<KeyFilter> filter;
   uint64_t holes_list_hash = 0;
-  const std::unique_ptr<KeyFilter> filter = image_filter(holes_list_hash);
+  if (shared.size == 0 || !make_list_map(list_map, filter, holes_list_hash)) {
+    list_map.clear();
+    filter = image_filter(holes_list_hash);
+    const auto* slots = reinterpret_cast<const uint8_t*>(g_index.slot_data);
+    writer.add_section(std::vector<uint8_t>(slots, slots + g_index.slot_count * sizeof(uint32_t)));
+  } else {
+    writer.add_section({});
+  }
   writer.add_section(filter ? filter->to_bytes() : std::vector<uint8_t>{});
   ImageOut holes;
   holes.put(holes_list_hash);
@@ -717,7 +812,47 @@ void save_forms_image(const std::filesystem::path& data_folder, const std::vecto
   lists_texts.put(shared.size);
   lists_texts.put(shared.sum);
   writer.add_section(std::move(lists_texts.bytes));
+  writer.add_section(std::move(list_map));
   save_folder_image(writer, data_folder, kFormsImageName, nullptr);
+}
+
+// The map section of an image of `count` records into `map`, its counts
+// and places checked; false when they do not add up.
+bool read_list_map(std::span<const uint8_t> bytes, uint64_t count, FormIndex::ListMap& map) {
+  ImageIn head(bytes);
+  uint64_t pairs = 0, lacked = 0;
+  if (!head.get(pairs) || !head.get(lacked) || pairs == 0 || pairs >= uint64_t(kHashedPlacesMax) || lacked > count)
+    return false;
+  const size_t blocks = size_t((pairs + kMapPairs - 1) / kMapPairs);
+  const size_t used = kMapHeader + blocks * kMapWords * 8 + size_t(lacked) * 8;
+  if (bytes.size() != (used + 7) / 8 * 8) return false;
+  const auto* words = reinterpret_cast<const uint64_t*>(bytes.data() + kMapHeader);
+  const auto* lacked_records = reinterpret_cast<const uint32_t*>(words + blocks * kMapWords);
+  const uint32_t* lacked_at = lacked_records + lacked;
+  for (size_t i = 0; i < lacked; ++i)
+    if (lacked_records[i] >= count || (i > 0 && (lacked_records[i] <= lacked_records[i - 1] ||
+                                                  lacked_at[i] < lacked_at[i - 1])) ||
+        lacked_at[i] > pairs)
+      return false;
+  uint64_t mapped = 0;
+  size_t apart = 0;
+  for (size_t b = 0; b < blocks; ++b) {
+    while (apart < lacked && lacked_at[apart] <= b * kMapPairs) ++apart;
+    if (words[b * kMapWords] != ((mapped + apart) | uint64_t(apart) << 32)) return false;
+    for (size_t w = 1; w < kMapWords; ++w) mapped += uint64_t(std::popcount(words[b * kMapWords + w]));
+  }
+  // No bit past the list's last pair.
+  const uint64_t tail = pairs - (blocks - 1) * kMapPairs;
+  for (uint64_t at = tail; at < kMapPairs; ++at)
+    if ((words[(blocks - 1) * kMapWords + 1 + at / 64] >> (at % 64)) & 1) return false;
+  if (mapped + lacked != count) return false;
+  map.blocks = words;
+  map.block_count = blocks;
+  map.pairs = pairs;
+  map.lacked = lacked_records;
+  map.lacked_at = lacked_at;
+  map.lacked_count = size_t(lacked);
+  return true;
 }
 
 // The dictionary from its image; false (nothing loaded) when there is no
@@ -778,7 +913,13 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   const std::span<const uint8_t> slot_bytes = image.section(kFormSlots);
   if (count >= kNoPlace || stored.size() != count * sizeof(WordForm)) return refuse();
   const size_t slots = slot_bytes.size() / sizeof(uint32_t);
-  if (slot_bytes.size() % sizeof(uint32_t) != 0 || slots != slots_for(count)) return refuse();
+  FormIndex::ListMap map;
+  const std::span<const uint8_t> map_bytes = image.section(kFormListMap);
+  if (map_bytes.empty()) {
+    if (slot_bytes.size() % sizeof(uint32_t) != 0 || slots != slots_for(count)) return refuse();
+  } else if (!slot_bytes.empty() || shared_id.size == 0 || !read_list_map(map_bytes, count, map)) {
+    return refuse();
+  }
   const auto* slot_data = reinterpret_cast<const uint32_t*>(slot_bytes.data());
   gl_bgmul_stats = stats;
   gl_bgmul_stats.unknown_codes = long(v[0]);
@@ -799,8 +940,17 @@ bool load_forms_image(const std::filesystem::path& data_folder) {
   g_index.slot_count = slots;
   g_index.place_mask = place_mask_for(count);
   g_index.filter.reset();
-  if (uint8_t* filter = image.writable_section(kFormFilter))
-    g_index.filter = KeyFilter::over_bytes({filter, image.section(kFormFilter).size()});
+  std::unique_ptr<KeyFilter> filter;
+  if (uint8_t* bytes = image.writable_section(kFormFilter))
+    filter = KeyFilter::over_bytes({bytes, image.section(kFormFilter).size()});
+  if (map.blocks) {
+    if (!filter) return refuse();
+    map.lacked_filter = std::move(filter);
+    map.keys_hash = holes_list_hash;
+    g_index.map = std::move(map);
+  } else {
+    g_index.filter = std::move(filter);
+  }
   g_index.holes_list_hash = holes_list_hash;
   g_index.shared_hold = std::move(shared_hold);
   g_index.bottom = bgmul_bottom;
@@ -838,10 +988,78 @@ bool index_in_step() {
   return bgmul_ct > 0 && g_index.bottom == bgmul_bottom && g_index.ct == bgmul_ct &&
          g_index.pools.forms == bgmul_pools.forms;
 }
+
+// Whether the forms are found through the largest list now: it is as the
+// lists' image filled it and has the keys the map was made for. Any
+// other list (edited, emptied, another image's) leaves the records to
+// their bisection.
+bool list_route() {
+  FormIndex::ListMap& m = g_index.map;
+  if (!m.blocks || !index_in_step()) return false;
+  using State = FormIndex::ListMap::State;
+  const int row = list_tables::b_row::b_bulgarian;
+  const ListInfo& list = b_glob[size_t(row)];
+  // The list as it was when last checked: its writers change its stamp.
+  if (m.state != State::unchecked && list.first == m.first && list.stamp == m.stamp && list.count == m.count)
+    return m.state == State::on;
+  m.state = State::off;
+  m.first = list.first;
+  m.count = list.count;
+  m.stamp = list.stamp;
+  m.list_filter.reset();
+  m.places.reset();
+  if (!list_as_in_image(row) || uint64_t(list.count) != m.pairs || list_keys_hash_in_image(row) != m.keys_hash)
+    return false;
+  m.list_filter = list_key_filter(list.first, list.count);
+  m.places = list_hashed_places(list.first, list.count);
+  if (!m.list_filter || !m.places) return false;
+  m.state = State::on;
+  return true;
+}
+
+// The record of the form equal to the list's pair `at`, the first of its
+// equal keys; null when no form is.
+const WordForm* record_of_pair(uint64_t at) {
+  const FormIndex::ListMap& m = g_index.map;
+  if (at >= m.pairs) return nullptr;
+  const uint64_t* block = m.blocks + size_t(at / kMapPairs) * kMapWords;
+  const size_t word = 1 + size_t(at % kMapPairs / 64);
+  const uint64_t bit = uint64_t(1) << (at % 64);
+  if (!(block[word] & bit)) return nullptr;
+  uint64_t record = uint32_t(block[0]) + uint64_t(std::popcount(block[word] & (bit - 1)));
+  for (size_t w = 1; w < word; ++w) record += uint64_t(std::popcount(block[w]));
+  // The forms no key equals between the block's first pair and this one.
+  for (size_t i = size_t(block[0] >> 32); i < m.lacked_count && m.lacked_at[i] <= at; ++i) ++record;
+  return record < uint64_t(bgmul_ct) ? &bgmul_bottom[record] : nullptr;
+}
+
+const WordForm* find_through_list(const char* form, uint64_t hash) {
+  const FormIndex::ListMap& m = g_index.map;
+  if (m.list_filter->may_hold_hash(hash)) {
+    bool run = false;
+    const long at = hashed_place(*m.places, m.first, form, hash, &run);
+    // Equal to the key, so to the form of the record its bit names.
+    if (at >= 0) return record_of_pair(uint64_t(at));
+  }
+  if (m.lacked_count == 0 || !m.lacked_filter->may_hold_hash(hash)) return nullptr;
+  const uint32_t* lo = m.lacked;
+  const uint32_t* hi = m.lacked + m.lacked_count;
+  while (lo < hi) {
+    const uint32_t* mid = lo + (hi - lo) / 2;
+    const int c = cp1251::icmp(form, bgmul_bottom[*mid].form());
+    if (c == 0) return &bgmul_bottom[*mid];
+    if (c < 0)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return nullptr;
+}
 }  // namespace
 
 const KeyFilter* word_form_filter() {
   if (!index_in_step()) return nullptr;
+  if (list_route()) return g_index.map.lacked_filter.get();
   if (!g_index.filter) {
     g_index.holes_list_hash = 0;
     g_index.filter = forms_filter(nullptr);
@@ -850,6 +1068,7 @@ const KeyFilter* word_form_filter() {
 }
 
 uint64_t word_form_holes_list_hash() {
+  if (list_route()) return g_index.map.keys_hash;
   return index_in_step() && g_index.filter ? g_index.holes_list_hash : 0;
 }
 
@@ -859,9 +1078,14 @@ const WordForm* find_word_form(const char* form) {
 
 void prefetch_word_form(uint64_t hash) {
   if (g_index.slot_count) platform::fetch_ahead(&g_index.slot_data[home_slot(hash)]);
+  else if (list_route()) g_index.map.places->prefetch(hash);
 }
 
 void prefetch_word_form_record(uint64_t hash, int stage) {
+  if (list_route()) {
+    prefetch_hashed_pair(*g_index.map.places, g_index.map.first, hash, stage);
+    return;
+  }
   if (!g_index.slot_count || !index_in_step()) return;
   const uint32_t slot = g_index.slot_data[home_slot(hash)];
   const uint32_t place = slot & g_index.place_mask;
@@ -873,7 +1097,10 @@ void prefetch_word_form_record(uint64_t hash, int stage) {
 
 const WordForm* find_word_form(const char* form, uint64_t hash) {
   if (!form || bgmul_ct <= 0) return nullptr;
-  if (const KeyFilter* filter = word_form_filter()) {
+  if (g_index.map.blocks) {
+    // No slots: through the list while it is the map's, else by bisection.
+    if (list_route()) return find_through_list(form, hash);
+  } else if (const KeyFilter* filter = word_form_filter()) {
     if (!filter->may_hold_hash(hash)) return nullptr;
     // The slots may come from an image: a record number past the table
     // ends the search, and so does a full round of the slots.

@@ -141,8 +141,8 @@ std::string make_lemma_file_a3(std::string_view lemma_lines_1251);
 // form index.
 int cmp_alpha_bg(const WordForm& a, const WordForm& b);
 
-// The record of a form (case-insensitive binary search with cmp_g_bg);
-// null when absent or nothing is loaded.
+// The record of a form (case-insensitive, as cmp_g_bg compares); null
+// when absent or nothing is loaded.
 const WordForm* find_word_form(const char* form);
 // The same for a caller that has hash == KeyFilter::hash(form) at hand,
 // and for one about to ask many: the index slot it reads first fetched
@@ -152,14 +152,17 @@ void prefetch_word_form(uint64_t hash);
 // Then, a stage at a time: the record the home slot names (stage 0), its
 // form's text (stage 1). Reads the slot, and at stage 1 the record.
 void prefetch_word_form_record(uint64_t hash, int stage);
-// The filter find_word_form asks first (made at the first call), for a
-// caller about to ask many forms in a row; null while the forms have no
-// index.
+// The filter of the forms (made at the first call), for a caller about
+// to ask many forms in a row; null while the forms have no index.
 const KeyFilter* word_form_filter();
 // 0 when that filter's holes (KeyFilter::may_hold_hole) are every form's;
 // else they are only those of the forms that are no key of the largest
 // general list (b_bulgarian) while its keys hash (list_keys_hash) is this:
-// a caller that asks that list first may ask the holes only then.
+// a caller that asks that list first may ask the holes only then. While
+// an image's forms are found through that list (they share the lists'
+// image's texts and the list is as that image filled it), the filter
+// holds only those forms at all: every other form is equal (cmp_g) to a
+// key of the list, which such a caller finds there first.
 uint64_t word_form_holes_list_hash();
 
 // Empties the dictionary (tests and reloads).

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "foundation/list_index.h"
+#include "foundation/list_store_image.h"
+#include "foundation/list_tables.h"
 #include "foundation/list_store_types.h"
 #include "morphology/word_forms.h"
 #include "foundation/key_filter.h"
@@ -90,21 +92,20 @@ inline std::string loaded_tables() {
     dump_text(out, f.analyses());
     out += std::to_string(f.analyses_ct) + ' ' + std::to_string(f.type()) + ' ' + std::to_string(f.suf()) + '\n';
   }
-  // The forms' filter but its holes: an image's keeps only those of the
-  // forms the largest list lacks (word_form_holes_list_hash), which the
-  // suggestions' tests check.
+  // The forms' filter, by what it lets the suggestions find: an image's
+  // keeps only the forms the largest list lacks (word_form_holes_list_hash),
+  // the others found in that list first; its holes are checked by the
+  // suggestions' tests.
   if (const KeyFilter* f = word_form_filter()) {
-    const std::vector<uint8_t> b = f->to_bytes();
-    // The head: the layout, the counts of words, hole slots, a slot's
-    // words and runs' words, then the bytes the keys have.
-    uint64_t head[9];
-    std::memcpy(head, b.data(), sizeof head);
-    const size_t words = size_t(head[1]) * 8, holes = size_t(head[2] * head[3]) * 8;
-    out += "forms filter " + std::to_string(head[0]) + ' ' + std::to_string(head[1]) + ' ' +
-           std::to_string(head[4]) + '\n';
-    dump_bytes(out, b.data() + 5 * 8, 4 * 8);  // the bytes the keys have
-    dump_bytes(out, b.data() + sizeof head, words);
-    dump_bytes(out, b.data() + sizeof head + words + holes, b.size() - sizeof head - words - holes);
+    const int row = list_tables::b_row::b_bulgarian;
+    const uint64_t h = word_form_holes_list_hash();
+    const bool beside_list = h != 0 && h == list_keys_hash_in_image(row);
+    out += "forms filter\n";
+    for (long i = 0; i < bgmul_ct; ++i) {
+      const char* form = bgmul_bottom[i].form();
+      out += f->may_hold(form) || (beside_list && find_in_b(row, form)) ? '1' : '0';
+    }
+    out += '\n';
   }
   return out;
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "foundation/data_image.h"
+#include "foundation/key_filter.h"
 #include "foundation/list_index.h"
 #include "foundation/list_reader.h"
 #include "foundation/list_store.h"
@@ -412,17 +414,20 @@ class SharedFormsTest : public DataImageTest {
   }
   // The largest list: its own keys and the forms, but those in `lacked`,
   // and those in `upper` in capitals (a key of other bytes).
+  // Those in `twice` are keys both as they are and in capitals.
   void list_forms(const std::vector<std::string>& forms, const std::set<std::string>& lacked,
-                  const std::set<std::string>& upper) {
+                  const std::set<std::string>& upper, const std::set<std::string>& twice = {}) {
     std::vector<std::string> keys;
     for (int i = 0; i < 40000; ++i) {
       char key[32];
       std::snprintf(key, sizeof key, "дума%05d", i);
       keys.push_back(cp1251::from_utf8(key));
     }
-    for (const std::string& f : forms)
+    for (const std::string& f : forms) {
       if (!lacked.count(f)) keys.push_back(upper.count(f) ? cp1251::to_upper(f) : f);
-    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+      if (twice.count(f)) keys.push_back(cp1251::to_upper(f));
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
       return cp1251::icmp(a.c_str(), b.c_str()) < 0;
     });
     testkit::ListRows rows;
@@ -437,6 +442,7 @@ class SharedFormsTest : public DataImageTest {
       asked.push_back(f);
       asked.push_back(cp1251::to_upper(f));
       asked.push_back(f + "a");
+      asked.push_back(f.substr(0, f.size() - 1));
     }
     std::string out;
     for (const std::string& w : asked) {
@@ -452,7 +458,7 @@ class SharedFormsTest : public DataImageTest {
     }
     return out;
   }
-  static constexpr size_t kPool = 2;
+  static constexpr size_t kPool = 2, kSlots = 5, kListMap = 9;
 };
 
 TEST_F(SharedFormsTest, FormsTheListHoldsAreReadFromItsImageAndAnswerAsBefore) {
@@ -487,6 +493,115 @@ TEST_F(SharedFormsTest, FormsTheListHoldsAreReadFromItsImageAndAnswerAsBefore) {
   reset_list_store();
   reset_list_texts();
   EXPECT_EQ(answers(forms), asked);
+}
+
+// Forms that share the lists' texts are found through the largest list's
+// own filter and places: the image keeps no slots of theirs, and their own
+// filter only the forms no key equals. Forms the list lacks, holds in
+// capitals or holds twice in two capitals answer as from the lists; a list
+// changed after the load leaves the forms to a search of their own.
+TEST_F(SharedFormsTest, FormsAreFoundThroughTheListsOwnIndex) {
+  const std::vector<std::string> forms = fixture_forms();
+  // The forms as the records hold them ("вяра" is also the name "Вяра").
+  const auto form_of = [&](const char* utf8) {
+    const std::string w = cp1251::from_utf8(utf8);
+    for (const std::string& f : forms)
+      if (cp1251::icmp(f.c_str(), w.c_str()) == 0) return f;
+    return std::string();
+  };
+  const std::string grada = form_of("града"), tuk = form_of("тук"), vyara = form_of("вяра"), selo = form_of("село");
+  for (const std::string& f : {grada, tuk, vyara, selo}) ASSERT_FALSE(f.empty());
+  // The first and the last form lacked too: the map's ends.
+  list_forms(forms, {grada, forms.front(), forms.back()}, {tuk}, {vyara, selo});
+  load(false);
+  const std::string asked = answers(forms);
+  load(true);
+  load(true);
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  ASSERT_TRUE(gl_bgmul_stats.from_image);
+  const std::string image = file_bytes(forms_image());
+  EXPECT_EQ(testkit::image_section_place(image, kSlots).size, 0u);
+  EXPECT_GT(testkit::image_section_place(image, kListMap).size, 0u);
+
+  const int row = list_tables::b_row::b_bulgarian;
+  const ListInfo& list = b_glob[size_t(row)];
+  ASSERT_NE(word_form_holes_list_hash(), 0u);
+  EXPECT_EQ(word_form_holes_list_hash(), list_keys_hash_in_image(row));
+  EXPECT_EQ(answers(forms), asked);
+  // The caller that asks the list first misses no form: each is the list's
+  // (by its hash) or the forms' own filter's, by hash, runs and holes.
+  const std::shared_ptr<const KeyFilter> list_filter = list_key_filter(list.first, list.count);
+  ASSERT_NE(list_filter, nullptr);
+  const KeyFilter* own = word_form_filter();
+  ASSERT_NE(own, nullptr);
+  for (const std::string& f : forms)
+    for (const std::string& w : {f, cp1251::to_upper(f)}) {
+      SCOPED_TRACE(cp1251::to_utf8(w));
+      const bool listed = find_in_b(row, w.c_str()) != nullptr;
+      EXPECT_TRUE(listed || own->may_hold(w.c_str()));
+      if (listed) continue;
+      EXPECT_TRUE(own->may_hold_runs(w.c_str(), w.size(), 0, w.size()));
+      for (size_t at = 0; at < w.size(); ++at) {
+        uint64_t sum = KeyFilter::hash_start();
+        for (size_t i = 0; i < w.size(); ++i)
+          if (i != at) sum += KeyFilter::byte_term(w[i], i);
+        EXPECT_TRUE(own->may_hold_hole(KeyFilter::hole_hash(sum, w.size()), w.size()));
+      }
+    }
+  for (const std::string& f : forms) {
+    const uint64_t hash = KeyFilter::hash(f.c_str());
+    prefetch_word_form(hash);
+    for (int stage = 0; stage < 2; ++stage) prefetch_word_form_record(hash, stage);
+    EXPECT_EQ(find_word_form(f.c_str(), hash), find_word_form(f.c_str()));
+  }
+
+  // The last pair dropped and one put in before every form: the same count
+  // and place, the forms' pairs one place on. The map no longer serves,
+  // every form is still found, the filter whole again.
+  --b_glob[size_t(row)].count;
+  ASSERT_GE(arl_insert(row, list.first[0]), 0);
+  EXPECT_EQ(word_form_holes_list_hash(), 0u);
+  EXPECT_EQ(answers(forms), asked);
+  ASSERT_NE(word_form_filter(), nullptr);
+  for (const std::string& f : forms) EXPECT_TRUE(word_form_filter()->may_hold(f.c_str()));
+}
+
+// A map whose counts, bits or apart forms do not add up is refused, and the
+// forms are made from the lemmas again.
+TEST_F(SharedFormsTest, ADamagedListMapIsRefused) {
+  const std::vector<std::string> forms = fixture_forms();
+  list_forms(forms, {cp1251::from_utf8("града")}, {});
+  const std::string from_lists = load(false);
+  const std::string asked = answers(forms);
+  load(true);
+  const std::string good = file_bytes(forms_image());
+  const testkit::ImageSectionPlace m = testkit::image_section_place(good, kListMap);
+  ASSERT_GT(m.size, 0u);
+  uint64_t pairs = 0;
+  std::memcpy(&pairs, good.data() + m.offset, 8);
+  const size_t blocks = size_t((pairs + 447) / 448), lacked = m.offset + 64 + blocks * 64;
+  const struct {
+    const char* what;
+    size_t at;  // the byte changed
+    uint8_t flip;
+  } cases[] = {
+      {"a block's count", m.offset + 64 + 64, 1},
+      {"a bit", m.offset + 64 + 8, 0x10},
+      {"a bit past the last pair", m.offset + 64 + (blocks - 1) * 64 + 63, 0x80},
+      {"an apart form's record", lacked + 3, 0x40},
+      {"the pairs", m.offset + 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = good;
+    bad[c.at] = char(uint8_t(bad[c.at]) ^ c.flip);
+    testkit::reseal_image_section(bad, kListMap);
+    write_file(forms_image(), bad);
+    const std::string loaded = load(true);
+    EXPECT_FALSE(gl_bgmul_stats.from_image);
+    EXPECT_TRUE(loaded == from_lists) << testkit::first_difference(loaded, from_lists);
+    EXPECT_EQ(answers(forms), asked);
+  }
 }
 
 TEST_F(SharedFormsTest, AChangedListOrListsImageHasTheFormsMadeAgainWithTheSameAnswers) {
