@@ -149,7 +149,7 @@ FIGURES = [
          value="counter:main_window_ms", goal=None, unit_shown="ms",
          peer_counter="bare_qt_ms", beside="bench/qt_bare_window.cpp, in turn (medians of 7)"),
     dict(name="pane-batch",
-         what="wbdev --pane exec to exit, 100,000 words of varied real text, real folder",
+         what="wbdev --pane exec to exit, {words} words of varied real text, real folder",
          program="start_outside_bench", bench="BM_PaneBatch/iterations:5/manual_time",
          value="counter:pane_ms", goal=("<=", 1.5, "x"), goal_on_ratio=True,
          peer_counter="hunspell_ms", beside="hunspell -l with hunspell-bg, same text, in turn (medians of 5)"),
@@ -302,6 +302,13 @@ def peer_value(f, runs, entry):
     return None
 
 
+def what_of(f, entry):
+    """The row's text; "{words}" is the words the run was given (a text made
+    from installed packages holds what the machine's packages hold)."""
+    words = entry.get("words") if entry and not entry.get("error_occurred") else None
+    return f["what"].replace("{words}", f"{words:,.0f}" if words else "up to 100,000")
+
+
 def shown_unit(f):
     if f.get("unit_shown"):
         return f["unit_shown"]
@@ -349,7 +356,7 @@ def table(results, filters, markdown=False):
             beside += ": " + show(p, f.get("peer_unit", unit))
         if f.get("beside_counters") and entry is not None:
             beside += ": " + ", ".join(show(entry.get(c), u) for c, u in f["beside_counters"])
-        rows.append((f"{f['name']}: {f['what']}", show(v, unit), goal, verdict, beside,
+        rows.append((f"{f['name']}: {what_of(f, entry)}", show(v, unit), goal, verdict, beside,
                      "-" if ratio is None else f"{ratio:.3g}x",
                      loads.get(f["program"], "-")))
     if markdown:
