@@ -180,10 +180,10 @@ std::vector<HeatedText> texts_by_heat(const std::vector<ListText>& loaded) {
 }
 
 // Where the rows' slices lie in the image's pair slots, by the same rule:
-// first the rows a Bulgarian run reads, in the load's order, ending at a
-// run of the file (zeros before the section); then the slices it never
-// reads: the general lists of English words and the rows without pairs
-// (spare room alone), before the store's spare slots.
+// first the rows a Bulgarian run reads, in the load's order, after the
+// texts read; then the slices it never reads, the general lists of English
+// words and the rows without pairs (spare room alone), and the store's
+// spare slots, which the filters and places no run asks follow.
 bool word_row_read(const char* name, long count, bool english_edition) {
   return count > 0 && word_row_heat(name, english_edition) != kOtherLanguage;
 }
