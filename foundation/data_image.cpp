@@ -117,9 +117,19 @@ uint64_t ImageKey::value() const {
   return z ^ (z >> 31);
 }
 
-size_t DataImageWriter::add_section(std::vector<uint8_t> bytes) {
+size_t DataImageWriter::add_section(std::vector<uint8_t> bytes, uint64_t run) {
   sections_.push_back(std::move(bytes));
+  runs_.push_back(run);
   return sections_.size() - 1;
+}
+
+void DataImageWriter::set_section(size_t i, std::vector<uint8_t> bytes) {
+  if (i < sections_.size() && bytes.size() == sections_[i].size()) sections_[i] = std::move(bytes);
+}
+
+uint64_t DataImageWriter::start_of(size_t i, uint64_t at) const {
+  const uint64_t run = runs_[i];
+  return run == 0 || at % run == 0 ? at : (at / run + 1) * run;
 }
 
 size_t DataImageWriter::source_table_bytes() const {
@@ -129,9 +139,9 @@ size_t DataImageWriter::source_table_bytes() const {
 }
 
 uint64_t DataImageWriter::offset_of(size_t i, size_t count) const {
-  size_t at = image_aligned(kImageHeaderBytes + source_table_bytes() + count * kImageSectionEntry);
-  for (size_t j = 0; j < i && j < sections_.size(); ++j) at = image_aligned(at + sections_[j].size());
-  return at;
+  uint64_t at = image_aligned(kImageHeaderBytes + source_table_bytes() + count * kImageSectionEntry);
+  for (size_t j = 0; j < i && j < sections_.size(); ++j) at = image_aligned(start_of(j, at) + sections_[j].size());
+  return i < sections_.size() ? start_of(i, at) : at;
 }
 
 std::vector<uint8_t> DataImageWriter::bytes() const {
@@ -145,9 +155,10 @@ std::vector<uint8_t> DataImageWriter::bytes() const {
   const size_t section_table = kImageHeaderBytes + tables.bytes.size();
   size_t at = image_aligned(section_table + sections_.size() * kImageSectionEntry);
   std::vector<uint64_t> offsets;
-  for (const auto& s : sections_) {
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    at = start_of(i, at);
     offsets.push_back(at);
-    at = image_aligned(at + s.size());
+    at = image_aligned(at + sections_[i].size());
   }
   for (size_t i = 0; i < sections_.size(); ++i) {
     tables.put(offsets[i]);

@@ -83,8 +83,14 @@ class DataImageWriter {
   DataImageWriter(uint32_t kind, uint64_t key) : kind_(kind), key_(key) {}
   void add_source(ImageSource source) { sources_.push_back(std::move(source)); }
   const std::vector<ImageSource>& sources() const { return sources_; }
-  // Appends a section; returns its number.
-  size_t add_section(std::vector<uint8_t> bytes);
+  size_t section_count() const { return sections_.size(); }
+  // Appends a section; returns its number. With `run` (a multiple of 64),
+  // zeros before it start it at a multiple of `run` in the file (readers
+  // find each section where the table says).
+  size_t add_section(std::vector<uint8_t> bytes, uint64_t run = 0);
+  // Replaces the bytes of section `i` with as many others (the places of
+  // the sections after it stay).
+  void set_section(size_t i, std::vector<uint8_t> bytes);
   // Where section `i` (at most the number added so far) will start in the
   // file once the image holds `count` sections, with the sources and the
   // sections before it as added so far.
@@ -100,7 +106,10 @@ class DataImageWriter {
   uint64_t key_;
   std::vector<ImageSource> sources_;
   std::vector<std::vector<uint8_t>> sections_;
+  std::vector<uint64_t> runs_;
   size_t source_table_bytes() const;
+  // Where section `i` starts when the one before it ends at `at` (aligned).
+  uint64_t start_of(size_t i, uint64_t at) const;
 };
 
 class DataImage {

@@ -33,7 +33,12 @@ using text_ref_detail::kImageTextsMost;
 constexpr size_t kTextWindow = text_ref_detail::kWindowBytes;
 constexpr uint64_t kMostStoreSlots = uint64_t(1) << 31;
 
-enum Section : size_t { kMeta, kTexts, kPairs, kSentences, kFilters, kSections };
+// The sections by number, which is also their order in the file: those
+// every start reads whole come first, with the header, before the texts.
+enum Section : size_t { kMeta, kSentences, kFilters, kTexts, kPairs, kSections };
+// Another order of the sections or of the rows in the slots is another
+// layout: an image of an older one is refused by its key and made anew.
+constexpr uint64_t kListsLayout = 2;
 
 // A large list's filter and places, made when the image was; `row` is a
 // general list's number, or kBCount plus an English list's.
@@ -86,6 +91,7 @@ ImagedRow imaged_row(int row) {
 uint64_t store_key(const std::filesystem::path& folder) {
   ImageKey key = program_image_key();
   key.add(std::string_view("lists")).add(std::filesystem::absolute(folder).lexically_normal().string());
+  key.add(uint64_t(kListsLayout));
   key.add(uint64_t(gl_ENGLISH_VERSION != 0)).add(uint64_t(gl_LITE_VERSION != 0));
   key.add(uint64_t(uint32_t(option_int(opt_row::MAX_TOKENS_IN_ALL_DICTIONARIES))));
   key.add(uint64_t(uint32_t(option_int(opt_row::MAX_TOKENS_IN_SENTENCE_DICTIONARIES))));
@@ -172,6 +178,62 @@ std::vector<HeatedText> texts_by_heat(const std::vector<ListText>& loaded) {
   std::stable_sort(out.begin(), out.end(), [](const HeatedText& a, const HeatedText& b) { return a.heat < b.heat; });
   return out;
 }
+
+// Where the rows' slices lie in the image's pair slots, by the same rule:
+// first the rows a Bulgarian run reads, in the load's order, after the
+// texts read; then the slices it never reads, the general lists of English
+// words and the rows without pairs (spare room alone), and the store's
+// spare slots, which the filters and places no run asks follow.
+bool word_row_read(const char* name, long count, bool english_edition) {
+  return count > 0 && word_row_heat(name, english_edition) != kOtherLanguage;
+}
+
+struct SlotLayout {
+  std::vector<int64_t> at;  // each row's new first slot, in for_each_word_row's order
+  uint64_t read_slots = 0;  // the rows read, from slot 0
+};
+
+// The rows' new places, or none (the load's places kept) when their slices
+// do not lie end to end from slot 0 to arl_nd as a load leaves them.
+SlotLayout slots_by_heat() {
+  struct Slice {
+    int64_t at, room;
+    bool read;
+  };
+  std::vector<Slice> rows;
+  const bool english = gl_ENGLISH_VERSION != 0;
+  const auto add = [&](const char* name, const WordPair* first, long count, long room) {
+    rows.push_back({first ? int64_t(first - arl.data()) : -1, room, word_row_read(name, count, english)});
+  };
+  for (const ListInfo& r : b_glob) add(r.name, r.first, r.count, r.room);
+  for (const TranslationSetInfo& r : c_glob) add(r.name, r.first, r.count, r.room);
+  for (const EnglishListInfo& r : m_glob) add(r.name, r.first, r.count, r.room);
+  std::vector<Slice> by_place = rows;
+  std::stable_sort(by_place.begin(), by_place.end(), [](const Slice& x, const Slice& y) { return x.at < y.at; });
+  int64_t end = 0;
+  for (const Slice& r : by_place) {
+    if (r.at != end) return {};
+    end += r.room;
+  }
+  if (end != arl_nd) return {};
+  SlotLayout out;
+  out.at.assign(rows.size(), 0);
+  int64_t next = 0;
+  for (bool read : {true, false})
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].read != read) continue;
+      out.at[i] = next;
+      next += rows[i].room;
+      if (read) out.read_slots = uint64_t(next);
+    }
+  return out;
+}
+
+// The filters and places a Bulgarian run asks: the largest list's, and the
+// English lists' (their filters for every word, their places for the few
+// words let through). Those of the other general lists, which it does not
+// ask, lie first, apart from them, as the texts do.
+bool places_read(int row) { return row == b_row::b_bulgarian || row >= kBCount; }
 
 bool made_by_user_folder_error(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
@@ -278,10 +340,12 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   meta.put(uint8_t(gl_fg_c_folder_missing));
   meta.put(int64_t(english_lists));
   bool rows_ok = true;
+  const SlotLayout layout = slots_by_heat();
+  size_t w = 0;
   for_each_word_row([&](WordPair* first, long count, long room) {
     const long at = first ? long(first - arl.data()) : -1;
     rows_ok = rows_ok && at >= 0 && at <= arl_nd;
-    meta.put(int64_t(at));
+    meta.put(layout.at.empty() ? int64_t(at) : layout.at[w++]);
     meta.put(int64_t(count));
     meta.put(int64_t(room));
   });
@@ -309,12 +373,25 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
     p.keys_hash = list_keys_hash(r.first, r.count);
     stored.push_back(p);
   }
+  std::stable_partition(stored.begin(), stored.end(), [](const StoredPlaces& p) { return !places_read(p.row); });
   // The table of the library above, after the places.
   std::vector<uint8_t> table = g_table_maker ? g_table_maker() : std::vector<uint8_t>();
   const size_t section_count = kSections + 2 * stored.size() + (table.empty() ? 0 : 1);
   DataImageWriter writer(kListsImageKind, store_key(folder));
   for (const ImageSource& s : record.sources) writer.add_source(s);
   writer.add_section(std::move(meta.bytes));
+  // The sentences' size is known before their handles are.
+  writer.add_section(std::vector<uint8_t>(size_t(std::max(arl3_nd, 0L)) * sizeof(StoredSentence), 0));
+  ImageOut filters;
+  filters.put(uint32_t(stored.size()));
+  for (size_t i = 0; i < stored.size(); ++i) {
+    stored[i].filter_section = uint32_t(kSections + 2 * i);
+    stored[i].places_section = stored[i].filter_section + 1;
+    filters.put(stored[i]);
+  }
+  // The table's section number (0: none) after the places' entries.
+  filters.put(uint32_t(table.empty() ? 0 : kSections + 2 * stored.size()));
+  writer.add_section(std::move(filters.bytes));
   const uint64_t texts_at = writer.offset_of(kTexts, section_count);
 
   // The texts, joined, each as the reader left it: its bytes, CR LF and two
@@ -345,26 +422,34 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
             });
 
   // The whole store as the next start reads it in place: every slot's
-  // texts as image handles (text_ref.h). A pair outside every row's count
-  // must be empty, else no image is made.
+  // texts as image handles (text_ref.h), each row's slice where the layout
+  // puts it. A pair outside every row's count must be empty, else no image
+  // is made.
   std::vector<bool> counted(size_t(arl_nd), false);
   bool pairs_ok = true;
-  for_each_word_row([&](WordPair* first, long count, long) {
-    for (long i = 0; i < count; ++i) {
-      const long at = long(first - arl.data()) + i;
-      if (at >= 0 && at < arl_nd) counted[size_t(at)] = true;
-    }
+  std::vector<std::pair<int64_t, int64_t>> moves;  // a slice's first slot and how far it moves
+  w = 0;
+  for_each_word_row([&](WordPair* first, long count, long room) {
+    const int64_t from = int64_t(first - arl.data());
+    for (long i = 0; i < count; ++i)
+      if (from + i >= 0 && from + i < arl_nd) counted[size_t(from + i)] = true;
+    if (!layout.at.empty() && room > 0) moves.push_back({from, layout.at[w] - from});
+    ++w;
   });
+  std::sort(moves.begin(), moves.end());
   std::vector<uint8_t> pair_bytes(arl.size() * sizeof(WordPair), 0);
+  size_t next_move = 0;
+  int64_t move = 0;
   for (size_t i = 0; i < arl.size() && pairs_ok; ++i) {
     const WordPair& p = arl[i];
     if (i >= size_t(arl_nd) || !counted[i]) {
       pairs_ok = !p.key && !p.value;
       continue;
     }
+    while (next_move < moves.size() && moves[next_move].first <= int64_t(i)) move = moves[next_move++].second;
     uint32_t kv[2] = {0, 0};
     pairs_ok = places.place(p.key, kv[0]) && places.place(p.value, kv[1]);
-    std::memcpy(pair_bytes.data() + i * sizeof(WordPair), kv, sizeof kv);
+    std::memcpy(pair_bytes.data() + size_t(int64_t(i) + move) * sizeof(WordPair), kv, sizeof kv);
   }
   if (!pairs_ok) return false;
   ImageOut sentences;
@@ -378,22 +463,23 @@ bool save_store_image(const std::filesystem::path& folder, const StoreLoadRecord
   }
 
   const ListsImageTexts texts_id{uint64_t(texts.size()), data_image_checksum(texts)};
+  writer.set_section(kSentences, std::move(sentences.bytes));
   writer.add_section(std::move(texts));
   writer.add_section(std::move(pair_bytes));
-  writer.add_section(std::move(sentences.bytes));
-  ImageOut filters;
-  filters.put(uint32_t(stored.size()));
-  for (size_t i = 0; i < stored.size(); ++i) {
-    stored[i].filter_section = uint32_t(kSections + 2 * i);
-    stored[i].places_section = stored[i].filter_section + 1;
-    filters.put(stored[i]);
-  }
-  // The table's section number (0: none) after the places' entries.
-  filters.put(uint32_t(table.empty() ? 0 : kSections + 2 * stored.size()));
-  writer.add_section(std::move(filters.bytes));
+  // The slots and sections no run reads from the end of the rows read on.
+  const uint64_t unread_from = writer.offset_of(kPairs, section_count) + layout.read_slots * sizeof(WordPair);
+  bool places_begun = false;
   for (const StoredPlaces& p : stored) {
     const ImagedRow r = imaged_row(p.row);
-    writer.add_section(list_key_filter(r.first, r.count)->to_bytes());
+    uint64_t run = 0;
+    if (places_read(p.row) && !places_begun) {
+      // As the texts: from a run of the file on when the unread ones reach
+      // past one.
+      places_begun = true;
+      const uint64_t end = writer.offset_of(writer.section_count(), section_count);
+      if (end / kFileRun > unread_from / kFileRun && end % kFileRun) run = kFileRun;
+    }
+    writer.add_section(list_key_filter(r.first, r.count)->to_bytes(), run);
     const std::shared_ptr<const HashedPlaces> places = list_hashed_places(r.first, r.count);
     const auto* b = reinterpret_cast<const uint8_t*>(places->slots.get());
     writer.add_section(std::vector<uint8_t>(b, b + places->slots.size() * sizeof(uint32_t)));

@@ -811,7 +811,7 @@ TEST_F(ListStoreTest, AnImagePairReadingOutsideItsTextsIsRefused) {
   ASSERT_EQ(from_lists, "а=1 б=2 ");
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
   const std::string made = bytes_of(image);
-  constexpr uint32_t kTexts = 1, kPairs = 2;
+  constexpr uint32_t kTexts = 3, kPairs = 4;
   const uint32_t texts_size = uint32_t(testkit::image_section_place(made, kTexts).size);
   const auto [pairs_entry, pairs_at, pairs_size] = testkit::image_section_place(made, kPairs);
   // The first pair's key.
@@ -857,7 +857,7 @@ TEST_F(ListStoreTest, AnImageRefusedForItsHandlesIsNeverNoted) {
   const std::filesystem::path image = d.alt_dir() / kListsImageName;
   const std::filesystem::path note = image.string() + ".checked";
   std::string damaged = bytes_of(image);
-  constexpr uint32_t kPairs = 2;
+  constexpr uint32_t kPairs = 4;
   const auto [pairs_entry, pairs_at, pairs_size] = testkit::image_section_place(damaged, kPairs);
   size_t key_at = pairs_at;
   while (key_at < pairs_at + pairs_size && damaged[key_at] == 0 && damaged[key_at + 3] == 0) key_at += 4;

@@ -1,13 +1,17 @@
 // Every table a start-up load leaves, written out as text: the word-list
-// store (rows, slices, pairs, sentence pairs), the word forms (records,
+// store (rows with their slices' pairs, sentence pairs), the word forms (records,
 // counts, load figures), and the filters and places the look-ups ask first.
 // Two loads that must agree (from the lists, from their images) compare
 // their dumps whole.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/list_index.h"
 #include "foundation/list_store_image.h"
@@ -24,11 +28,39 @@ inline void dump_text(std::string& out, const char* p) {
   out += '\x1F';
 }
 
+// A word row and every slot of its room. Where its slice lies is left
+// out: the image lays the slices by how often they are read
+// (word_slices_tile checks that they still share the store out).
 template <class Row>
 void dump_word_row(std::string& out, const Row& r) {
   out += r.name ? r.name : "<noname>";
-  out += ' ' + std::to_string(r.first ? r.first - arl.data() : -1) + ' ' + std::to_string(r.count) + ' ' +
-         std::to_string(r.room) + '\n';
+  out += ' ' + std::to_string(r.first ? 1 : 0) + ' ' + std::to_string(r.count) + ' ' + std::to_string(r.room) + '\n';
+  for (long i = 0; r.first && i < r.room; ++i) {
+    dump_text(out, r.first[i].key);
+    dump_text(out, r.first[i].value);
+  }
+  out += '\n';
+}
+
+// Whether the word rows' slices lie end to end over the store's first
+// arl_nd slots, each slot in one slice, and the slots after them are empty.
+inline bool word_slices_tile() {
+  std::vector<std::pair<const WordPair*, long>> slices;
+  for (const auto& r : b_glob) slices.push_back({r.first, r.room});
+  for (const auto& r : c_glob) slices.push_back({r.first, r.room});
+  for (const auto& r : m_glob) slices.push_back({r.first, r.room});
+  std::sort(slices.begin(), slices.end(), [](const auto& a, const auto& b) {
+    return std::less<const WordPair*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+  });
+  const WordPair* end = arl.data();
+  for (const auto& [first, room] : slices) {
+    if (first != end) return false;
+    end += room;
+  }
+  if (end != arl.data() + arl_nd) return false;
+  for (size_t i = size_t(arl_nd); i < arl.size(); ++i)
+    if (arl[i].key || arl[i].value) return false;
+  return true;
 }
 
 inline void dump_bytes(std::string& out, const void* p, size_t n) {
@@ -52,11 +84,7 @@ inline std::string loaded_tables() {
   for (const auto& r : cs_glob_bulk) sentence_row(r);
   for (SentenceFamilyTable* f : sentence_families)
     for (const auto& r : *f) sentence_row(r);
-  for (long i = 0; i < arl_nd; ++i) {
-    dump_text(out, arl[size_t(i)].key);
-    dump_text(out, arl[size_t(i)].value);
-  }
-  out += '\n';
+  out += word_slices_tile() ? "slices tile the store\n" : "slices do not tile the store\n";
   for (long i = 0; i < arl3_nd; ++i) {
     dump_text(out, arl3[size_t(i)].en);
     dump_text(out, arl3[size_t(i)].bg);

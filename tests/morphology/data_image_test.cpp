@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -187,6 +188,80 @@ TEST_F(DataImageTest, TheTextsNeverReadLieApartFromThoseRead) {
   const size_t read_from = (unread_end / kRun + 1) * kRun;
   for (const char* key : {"дума00000", "word00000", "Абв", "house"}) EXPECT_GE(at(key), read_from) << key;
   EXPECT_LT(at("xq000000"), at("дума00000"));
+}
+
+// As the texts, the store's slots and the lists' filters and places: the
+// rows a Bulgarian run never reads (a large general list of English words,
+// the rows of spare room alone) lie after every row it reads, and the
+// filters and places it never asks (of the general lists but the largest)
+// before those it asks, which start at the next 2 MB run of the file. The
+// store reads back as loaded from the lists.
+TEST_F(DataImageTest, TheSlotsAndFiltersNeverReadLieApartFromThoseRead) {
+  const int english_row = 78;
+  ASSERT_EQ(std::string(b_glob[english_row].name), "b_english_bulgarian");
+  testkit::ListRows english;
+  for (int i = 0; i < 140000; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "xq%06d", i);
+    english.push_back({key, "v"});
+  }
+  d.list(b_glob[english_row].name, english, {.packed = true});
+  d.setting("MAX_TOKENS_IN_ALL_DICTIONARIES", "600000");
+  d.write_settings();
+  const std::string from_lists = load(false);
+  ASSERT_EQ(b_glob[english_row].count, 140000);
+  load(true);
+  ASSERT_TRUE(gl_store_image.written) << stderr_text;
+  const std::string from_image = load(true);
+  ASSERT_TRUE(gl_store_image.used) << gl_store_image.refused;
+  EXPECT_TRUE(from_image == from_lists) << testkit::first_difference(from_image, from_lists);
+
+  // The store is the image's slots: where a row lies there is its place.
+  struct Slice {
+    std::string name;
+    long from, to;
+  };
+  std::vector<Slice> read, unread;
+  const auto sort = [&](const char* name, const WordPair* first, long count, long room) {
+    if (room == 0) return;
+    const long at = long(first - arl.data());
+    const bool never_read = count == 0 || std::string_view(name).starts_with("b_english");
+    (never_read ? unread : read).push_back({name, at, at + room});
+  };
+  for (const ListInfo& r : b_glob) sort(r.name, r.first, r.count, r.room);
+  for (const TranslationSetInfo& r : c_glob) sort(r.name, r.first, r.count, r.room);
+  for (const EnglishListInfo& r : m_glob) sort(r.name, r.first, r.count, r.room);
+  ASSERT_GE(read.size(), 4u);
+  ASSERT_GE(unread.size(), 2u);
+  long read_end = 0, unread_from = arl_nd;
+  for (const Slice& s : read) read_end = std::max(read_end, s.to);
+  for (const Slice& s : unread) unread_from = std::min(unread_from, s.from);
+  EXPECT_EQ(read_end, unread_from);
+  EXPECT_GT(b_glob[english_row].first - arl.data(), b_glob[list_tables::b_row::b_bulgarian].first - arl.data());
+
+  // The filters' table: each imaged list's row and its two sections.
+  const std::string image = file_bytes(lists_image());
+  constexpr size_t kFilters = 2, kRun = size_t(2) << 20;
+  const size_t table = testkit::image_section_place(image, kFilters).offset;
+  std::map<int, std::pair<uint64_t, uint64_t>> sections;  // row: filter's and places' offsets
+  for (uint32_t i = 0, n = testkit::image_u32(image, table); i < n; ++i) {
+    const size_t at = table + 4 + 40 * i;
+    sections[int(testkit::image_u32(image, at))] = {
+        testkit::image_section_place(image, testkit::image_u32(image, at + 4)).offset,
+        testkit::image_section_place(image, testkit::image_u32(image, at + 8)).offset};
+  }
+  const int bulgarian = list_tables::b_row::b_bulgarian, english_list = list_tables::kBCount;
+  ASSERT_EQ(sections.size(), 3u);
+  ASSERT_TRUE(sections.contains(english_row) && sections.contains(bulgarian) && sections.contains(english_list));
+  for (int asked : {bulgarian, english_list}) {
+    SCOPED_TRACE(asked);
+    EXPECT_LT(sections[english_row].second, sections[asked].first);
+    EXPECT_GT(sections[asked].first, sections[english_row].first);
+  }
+  const uint64_t first_asked = std::min(sections[bulgarian].first, sections[english_list].first);
+  EXPECT_EQ(first_asked % kRun, 0u);
+  EXPECT_LT(testkit::image_section_place(image, 4).offset + read_end * sizeof(WordPair), first_asked - kRun)
+      << "the slots and sections never read fill a run of their own";
 }
 
 // The large list loaded from the image takes its order from the image; its
@@ -743,6 +818,41 @@ TEST(DataImageSources, AnImageNamingNoListIsRefused) {
     if (!with_source) {
       EXPECT_EQ(why, "names no list it was made from");
     }
+  }
+}
+
+// A section may start at a run of the file, after zeros: the table says
+// where, and the image reads every section back as written. A section's
+// bytes are replaced only by as many.
+TEST(DataImageSources, ASectionAtARunOfTheFileIsReadWhereTheTableSays) {
+  testkit::TempDir dir;
+  const fs::path list = dir.write("a.txt", "word\r\n");
+  constexpr uint64_t kRun = 4096;
+  DataImageWriter writer(0x31313131, 77);
+  writer.add_source(stamp_image_source(list.string()));
+  const std::vector<std::vector<uint8_t>> made = {
+      std::vector<uint8_t>(100, 1), std::vector<uint8_t>(300, 2), std::vector<uint8_t>(5000, 3), {4}};
+  writer.add_section(made[0]);
+  writer.add_section(std::vector<uint8_t>(300, 0));
+  const uint64_t natural = writer.offset_of(2, made.size());
+  writer.add_section(made[2], kRun);
+  writer.add_section(made[3], kRun);
+  writer.set_section(1, made[1]);
+  writer.set_section(0, std::vector<uint8_t>(99, 9));  // another size: not taken
+  const std::vector<uint8_t> b = writer.bytes();
+  const std::string bytes(b.begin(), b.end());
+  const uint64_t third = testkit::image_section_place(bytes, 2).offset;
+  const uint64_t fourth = testkit::image_section_place(bytes, 3).offset;
+  EXPECT_EQ(third, (natural / kRun + 1) * kRun);
+  EXPECT_EQ(fourth, third + 2 * kRun);
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(testkit::image_section_place(bytes, i).offset, writer.offset_of(i, made.size())) << i;
+  DataImage image;
+  std::string why;
+  ASSERT_TRUE(image.open_bytes(b, 0x31313131, 77, why)) << why;
+  ASSERT_EQ(image.section_count(), made.size());
+  for (size_t i = 0; i < made.size(); ++i) {
+    const std::span<const uint8_t> got = image.section(i);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), made[i]) << i;
   }
 }
 
