@@ -10,20 +10,9 @@ namespace {
 constexpr size_t kPlacesWords = AnalysesPlaces::kBlockWords;
 constexpr size_t kPlacesPer = AnalysesPlaces::kBlockRecords;
 constexpr size_t kPlacesHeader = 64;  // the section's bytes before its blocks
+constexpr int kCountBits = AnalysesPlaces::kCountBits;
 
 }  // namespace
-
-uint32_t AnalysesPlaces::place_of(size_t i) const {
-  const size_t b = i / kPlacesPer;
-  if (b >= block_count) return kNoPlace;
-  const uint64_t* block = blocks + b * kPlacesWords;
-  const size_t k = i % kPlacesPer, word = 1 + k / 64;
-  const uint64_t bit = uint64_t(1) << (k % 64);
-  if (!(block[word] & bit)) return kNoPlace;
-  uint64_t rank = block[0] + uint64_t(std::popcount(block[word] & (bit - 1)));
-  for (size_t w = 1; w < word; ++w) rank += uint64_t(std::popcount(block[w]));
-  return rank < place_count ? places[rank] : kNoPlace;
-}
 
 void AnalysesPlacesMaker::add(uint32_t place) {
   const size_t k = records_ % kPlacesPer;
@@ -32,8 +21,11 @@ void AnalysesPlacesMaker::add(uint32_t place) {
     blocks_[blocks_.size() - kPlacesWords] = places_.size();
   }
   ++records_;
+  uint64_t* block = blocks_.data() + blocks_.size() - kPlacesWords;
   if (place == kNoPlace) return;
-  blocks_[blocks_.size() - kPlacesWords + 1 + k / 64] |= uint64_t(1) << (k % 64);
+  block[2 + k / 64] |= uint64_t(1) << (k % 64);
+  // The counts before the later words of bits.
+  for (size_t w = k / 64 + 1; w < AnalysesPlaces::kBitWords; ++w) block[1] += uint64_t(1) << (kCountBits * w);
   places_.push_back(place);
 }
 
@@ -63,14 +55,21 @@ bool read_analyses_places(std::span<const uint8_t> bytes, uint64_t records, Anal
   const auto* words = reinterpret_cast<const uint64_t*>(bytes.data() + kPlacesHeader);
   uint64_t before = 0;
   for (size_t b = 0; b < blocks; ++b) {
-    if (words[b * kPlacesWords] != before) return false;
-    for (size_t w = 1; w < kPlacesWords; ++w) before += uint64_t(std::popcount(words[b * kPlacesWords + w]));
+    const uint64_t* block = words + b * kPlacesWords;
+    if (block[0] != before) return false;
+    uint64_t counts = 0, in_block = 0;
+    for (size_t w = 0; w < AnalysesPlaces::kBitWords; ++w) {
+      counts |= in_block << (kCountBits * w);
+      in_block += uint64_t(std::popcount(block[2 + w]));
+    }
+    if (block[1] != counts) return false;
+    before += in_block;
   }
   // No bit past the last record.
   if (blocks) {
     const uint64_t* last = words + (blocks - 1) * kPlacesWords;
     for (uint64_t k = records - (blocks - 1) * kPlacesPer; k < kPlacesPer; ++k)
-      if ((last[1 + k / 64] >> (k % 64)) & 1) return false;
+      if ((last[2 + k / 64] >> (k % 64)) & 1) return false;
   }
   if (before != places) return false;
   out = {blocks ? words : nullptr, blocks, reinterpret_cast<const uint32_t*>(bytes.data() + places_at),

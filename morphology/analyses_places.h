@@ -3,10 +3,12 @@
 // records: few records have analyses, so a place in every record would
 // cost four bytes each for nothing.
 //
-// The records go in blocks of 448, each one cache line: its first word
-// the count of homographs in the blocks before it, then a bit for each of
-// its records that has analyses. The places follow, one for each set bit,
-// in record order. A record's place costs one line of bits and one place.
+// The records go in blocks of 384, each one cache line: its first word
+// the count of homographs in the blocks before it, its second the count
+// before each of its six words of bits (nine bits each, the first 0),
+// then a bit for each of its records that has analyses. The places
+// follow, one for each set bit, in record order. A record's place costs
+// one line of bits, one bit count and one place.
 //
 // As an image section (little-endian): u64 records, u64 places, zeros to
 // 64 bytes, the blocks (eight u64 each), the places (u32 each), zeros to
@@ -15,6 +17,7 @@
 // against its pool, at each read.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,8 +29,10 @@ inline constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
 
 // A view of the blocks and places (a maker's, or an image's).
 struct AnalysesPlaces {
-  static constexpr size_t kBlockWords = 8;  // a cache line: the count, then seven words of bits
-  static constexpr size_t kBlockRecords = (kBlockWords - 1) * 64;
+  static constexpr size_t kBlockWords = 8;  // a cache line: the counts, then six words of bits
+  static constexpr size_t kBitWords = kBlockWords - 2;
+  static constexpr size_t kBlockRecords = kBitWords * 64;
+  static constexpr int kCountBits = 9;  // a count before a word of bits: at most 320
 
   const uint64_t* blocks = nullptr;  // kBlockWords words each
   size_t block_count = 0;
@@ -36,7 +41,17 @@ struct AnalysesPlaces {
 
   // The place of record `i`'s analyses; kNoPlace when it has none or is
   // past the records.
-  uint32_t place_of(size_t i) const;
+  uint32_t place_of(size_t i) const {
+    const size_t b = i / kBlockRecords;
+    if (b >= block_count) return kNoPlace;
+    const uint64_t* block = blocks + b * kBlockWords;
+    const size_t k = i % kBlockRecords, word = k / 64;
+    const uint64_t bit = uint64_t(1) << (k % 64);
+    if (!(block[2 + word] & bit)) return kNoPlace;
+    const uint64_t rank = block[0] + ((block[1] >> (kCountBits * word)) & ((uint64_t(1) << kCountBits) - 1)) +
+                          uint64_t(std::popcount(block[2 + word] & (bit - 1)));
+    return rank < place_count ? places[rank] : kNoPlace;
+  }
 };
 
 // The blocks and places made record by record, in order.

@@ -82,6 +82,7 @@ TEST(AnalysesPlaces, EveryRecordReadsBackItsPlaceFromTheMakerAndTheSection) {
 
 TEST(AnalysesPlaces, ASectionWhoseCountsOrBitsDoNotAddUpIsRefused) {
   // 1000 records: three blocks, the last one part full.
+  static_assert(kPlacesPerBlock == 384);
   const PlaceList places = places_where(1000, [](size_t i) { return i % 4 == 0 || i == 999; });
   const std::vector<uint8_t> good = made_of(places).bytes();
   const size_t blocks = 64, block = 64, places_at = blocks + 3 * block;
@@ -100,11 +101,18 @@ TEST(AnalysesPlaces, ASectionWhoseCountsOrBitsDoNotAddUpIsRefused) {
       {"the places past the records", flip(8 + 4, 0x01)},
       {"the first block's count", flip(blocks, 0x01)},
       {"the second block's count", flip(blocks + block, 0x01)},
-      {"a bit added", flip(blocks + 8, 0x02)},
-      {"a bit taken", flip(blocks + 8, 0x01)},
+      {"the count before a block's second word", flip(blocks + 8 + 1, 0x02)},
+      {"a count past the block's words", flip(blocks + 8 + 7, 0x40)},
+      {"a bit added", flip(blocks + 16, 0x02)},
+      {"a bit taken", flip(blocks + 16, 0x01)},
       {"a bit moved to the next block", [&](std::vector<uint8_t> b) {
-         b[blocks + 8] ^= 0x01;                // record 0
-         b[blocks + block + 8] ^= 0x02;        // record 449
+         b[blocks + 16] ^= 0x01;          // record 0
+         b[blocks + block + 16] ^= 0x02;  // record 385
+         return b;
+       }},
+      {"a bit moved to the next word, the counts kept", [&](std::vector<uint8_t> b) {
+         b[blocks + 16] ^= 0x01;      // record 0
+         b[blocks + 24] ^= 0x02;      // record 65
          return b;
        }},
       {"a bit past the last record", flip(blocks + 2 * block + 63, 0x80)},

@@ -416,7 +416,8 @@ TEST_F(DataImageTest, TheAnalysesPlacesAreCheckedAtLoadAndWhereRead) {
   std::memcpy(head, good.data() + p.offset, sizeof head);
   ASSERT_EQ(head[0], uint64_t(bgmul_ct));
   ASSERT_GT(head[1], 1u);
-  const size_t blocks = size_t((head[0] + 447) / 448), places = p.offset + 64 + blocks * 64;
+  const size_t per = AnalysesPlaces::kBlockRecords;
+  const size_t blocks = size_t((head[0] + per - 1) / per), places = p.offset + 64 + blocks * 64;
   const struct {
     const char* what;
     size_t at;  // the byte changed
@@ -425,7 +426,8 @@ TEST_F(DataImageTest, TheAnalysesPlacesAreCheckedAtLoadAndWhereRead) {
       {"the records", p.offset, 1},
       {"the places", p.offset + 8, 1},
       {"the first block's count", p.offset + 64, 1},
-      {"a bit", p.offset + 64 + 8, 0x04},
+      {"the count before its second word", p.offset + 64 + 9, 0x02},
+      {"a bit", p.offset + 64 + 16, 0x04},
       {"a bit past the last record", p.offset + 64 + (blocks - 1) * 64 + 63, 0x80},
   };
   for (const auto& c : cases) {
@@ -463,7 +465,8 @@ TEST_F(DataImageTest, TheImagesHomographsAnswerAsTheLists) {
   const long fixture = bgmul_ct;
   const auto homograph = [&](int i) {
     const long at = fixture + i;
-    return i % 5 == 0 || i == 1399 || at % 448 == 0 || at % 448 == 447;
+    const long per = long(AnalysesPlaces::kBlockRecords);
+    return i % 5 == 0 || i == 1399 || at % per == 0 || at % per == per - 1;
   };
   std::string lines(morphtest::kLemmaLines);
   for (int i = 0; i < 1400; ++i) {
