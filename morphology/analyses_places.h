@@ -1,7 +1,7 @@
 // Where the analyses of a word-form table's homographs (records of two
 // readings or more) start in its analyses pool, kept apart from the
-// records: few records have analyses, so a place in every record would
-// cost four bytes each for nothing.
+// records: five records in six have none (of the real forms), so a place
+// in every record would mostly cost four bytes for nothing.
 //
 // The records go in blocks of 384, each one cache line: its first word
 // the count of homographs in the blocks before it, its second the count
